@@ -1,0 +1,128 @@
+// Reads and decodes every field of every record of a 200,000-row table with
+// the payment orders' layout, beside a plain sequential read of the same file.
+// Usage: dbf_scan [rows] [folder]  (a PM.dbf already in the folder is reused)
+#include "dbf/DbfFile.h"
+#include "dbf/DbfRecord.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+DbfFieldDefs paymentOrderFields()
+{
+    // The payment orders' layout: 37 columns.
+    auto c = [](const char* n, int l) { return DbfFieldDef{QString::fromLatin1(n), DbfType::Character, l, 0}; };
+    auto n = [](const char* f, int l, int d = 0) { return DbfFieldDef{QString::fromLatin1(f), DbfType::Numeric, l, d}; };
+    auto d = [](const char* f) { return DbfFieldDef{QString::fromLatin1(f), DbfType::Date, 8, 0}; };
+    return {c("ND", 10), d("DATED"), n("MFOA", 9), c("NLSA", 29), c("OKPOA", 10), c("NAMEA", 38),
+            n("MFOP", 9), c("NLSP", 29), c("OKPOP", 10), c("NAMEP", 38), n("S", 15, 2), c("NAZN", 160),
+            n("VZK", 2), n("SK", 1), n("KPK", 7), n("KFK", 6), n("KEKV", 4), n("S1", 15, 2),
+            n("KEKV2", 4), n("S2", 15, 2), n("KEKV3", 4), n("S3", 15, 2), n("KEKV4", 4), n("S4", 15, 2),
+            c("NDOC", 10), d("DATEDOC"), c("RRAX", 12), n("OP", 1), d("DATEP"), c("PASP", 20),
+            c("NDOCF", 10), d("DATEDOCF"), n("KVK", 3), n("KPOL", 6), c("BUDGET", 10), n("NP", 3), c("FLAGS", 2)};
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const std::int64_t rows = argc > 1 ? std::atoll(argv[1]) : 200000;
+    QTemporaryDir tmp;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
+    const QString path = folder + QStringLiteral("/PM.dbf");
+
+    if (!QFile::exists(path)) {
+        DbfFile f = DbfFile::create(path, paymentOrderFields(), 0x65);
+        f.setDurable(false);
+        std::vector<char> batch;
+        const int per = 1000;
+        batch.reserve(std::size_t(per * f.recordLength()));
+        for (std::int64_t i = 0; i < rows; i += per) {
+            batch.clear();
+            for (int k = 0; k < per && i + k < rows; ++k) {
+                QByteArray rec = dbfvalue::blankRecord(f.fields(), f.recordLength());
+                const auto& fl = f.fields();
+                const std::int64_t r = i + k;
+                dbfvalue::writeValue(fl[0], rec.data(), QString::number(r % 5000).rightJustified(10), f.codec());
+                dbfvalue::writeValue(fl[1], rec.data(), QDate(2024, 1, 1).addDays(r % 366), f.codec());
+                dbfvalue::writeValue(fl[3], rec.data(), QStringLiteral("UA21322313000002600723356600%1").arg(r % 10), f.codec());
+                dbfvalue::writeValue(fl[5], rec.data(), QStringLiteral("Управління освіти міської ради"), f.codec());
+                dbfvalue::writeValue(fl[9], rec.data(), QStringLiteral("ТОВ Постачальник %1").arg(r), f.codec());
+                dbfvalue::writeValue(fl[10], rec.data(), double(r % 100000) + 0.25, f.codec());
+                dbfvalue::writeValue(fl[11], rec.data(), QStringLiteral("Оплата за послуги згідно договору №%1, ПДВ 20%").arg(r), f.codec());
+                dbfvalue::writeValue(fl[16], rec.data(), 2240, f.codec());
+                batch.insert(batch.end(), rec.constData(), rec.constData() + rec.size());
+            }
+            f.appendRecords(batch.data(), std::int64_t(batch.size()) / f.recordLength());
+        }
+    }
+    const double megabytes = double(QFile(path).size()) / 1e6;
+
+    // Warm the page cache, then time a plain read.
+    auto rawRead = [&]() {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        std::vector<char> buf(1 << 20);
+        std::int64_t sum = 0;
+        while (true) {
+            const qint64 n = file.read(buf.data(), qint64(buf.size()));
+            if (n <= 0)
+                break;
+            sum += buf[std::size_t(n - 1)];
+        }
+        return sum;
+    };
+    rawRead();
+    QElapsedTimer t;
+    t.start();
+    const auto rawCheck = rawRead();
+    const double rawSeconds = double(t.nsecsElapsed()) / 1e9;
+
+    t.restart();
+    DbfFile f = DbfFile::open(path);
+    const int chunk = 128;  // a buffer that stays in the cache
+    std::vector<char> buf(std::size_t(chunk * f.recordLength()));
+    QString text;
+    std::int64_t units = 0;
+    std::int64_t checksum = 0;
+    for (std::int64_t first = 0; first < f.recordCount(); first += chunk) {
+        const std::int64_t count = std::min<std::int64_t>(chunk, f.recordCount() - first);
+        f.readRecords(first, count, buf.data());
+        for (std::int64_t k = 0; k < count; ++k) {
+            const char* rec = buf.data() + k * f.recordLength();
+            for (const DbfField& field : f.fields()) {
+                switch (field.type) {
+                case DbfType::Character:
+                    dbfvalue::readText(field, rec, f.codec(), text);
+                    checksum += text.size();
+                    break;
+                case DbfType::Numeric:
+                case DbfType::Float:
+                    if (dbfvalue::readNumber(field, rec, units))
+                        checksum += units;
+                    break;
+                case DbfType::Date:
+                    checksum += dbfvalue::readDate(field, rec).day();
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+    const double decodeSeconds = double(t.nsecsElapsed()) / 1e9;
+    std::printf("rows %lld, file %.1f MB (checks %lld %lld)\n", (long long)rows, megabytes, (long long)rawCheck,
+                (long long)checksum);
+    std::printf("raw read:    %8.3f s  %10.0f MB/s\n", rawSeconds, megabytes / rawSeconds);
+    std::printf("decode all:  %8.3f s  %10.0f MB/s  %12.0f rows/s\n", decodeSeconds, megabytes / decodeSeconds,
+                double(rows) / decodeSeconds);
+    std::printf("decode rate is %.2f of the raw read rate (goal: at least 0.25)\n", rawSeconds / decodeSeconds);
+    return 0;
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only when one is missing.
+# Usage: scripts/install-deps.sh [build|test]
+set -euo pipefail
+
+build_pkgs=(cmake ninja-build g++ pkg-config ccache
+            qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
+            libsqlite3-dev libzip-dev libpugixml-dev libgtest-dev)
+test_pkgs=(python3 python3-dbf python3-stdnum python3-num2words python3-openpyxl
+           poppler-utils xvfb xauth libxlsxwriter-dev)
+
+want=("${build_pkgs[@]}")
+if [[ "${1:-build}" == "test" ]]; then
+    want+=("${test_pkgs[@]}")
+fi
+
+missing=()
+for p in "${want[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,58 @@
+#include "core/Messages.h"
+
+#include <cstdio>
+
+namespace {
+
+class StderrSink : public MessageSink {
+public:
+    void show(MessageKind, const QString& text, const QString& caption) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    }
+    Answer ask(const QString& text, const QString& caption, bool) override
+    {
+        std::fprintf(stderr, "%s? %s -> No\n", qPrintable(caption), qPrintable(text));
+        return Answer::No;
+    }
+};
+
+StderrSink g_stderrSink;
+MessageSink* g_sink = nullptr;
+
+}  // namespace
+
+void setMessageSink(MessageSink* sink)
+{
+    g_sink = sink;
+}
+
+MessageSink& messageSink()
+{
+    return g_sink ? *g_sink : g_stderrSink;
+}
+
+void ShowError(const QString& text)
+{
+    messageSink().show(MessageKind::Error, text, QStringLiteral("Помилка"));
+}
+
+void ShowMessage(const QString& text)
+{
+    messageSink().show(MessageKind::Information, text, QStringLiteral("TORVENIX"));
+}
+
+void ShowMessageBox(MessageKind kind, const QString& text, const QString& caption)
+{
+    messageSink().show(kind, text, caption);
+}
+
+bool AskYesNo(const QString& text, const QString& caption)
+{
+    return messageSink().ask(text, caption.isEmpty() ? QStringLiteral("Підтвердження") : caption, false) == Answer::Yes;
+}
+
+Answer AskYesNoCancel(const QString& text, const QString& caption)
+{
+    return messageSink().ask(text, caption.isEmpty() ? QStringLiteral("Підтвердження") : caption, true);
+}

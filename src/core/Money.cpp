@@ -1,0 +1,39 @@
+#include "core/Money.h"
+
+#include "dbf/Decimal.h"
+
+Money Money::fromDouble(double hryvnias)
+{
+    std::int64_t units = 0;
+    decimal::fromDouble(hryvnias, 2, units);
+    return Money(units);
+}
+
+std::optional<Money> Money::parse(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    t.remove(QChar(0x00A0));
+    if (t.isEmpty())
+        return std::nullopt;
+    const QByteArray bytes = t.toLatin1();
+    std::int64_t units = 0;
+    if (!decimal::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())), 2, units))
+        return std::nullopt;
+    return Money(units);
+}
+
+QString Money::toString(QChar separator) const
+{
+    return QString::fromStdString(decimal::format(m_kopecks, 2, char(separator.unicode())));
+}
+
+QString Money::toGroupedString(QChar groupSeparator, QChar separator) const
+{
+    QString s = toString(separator);
+    const qsizetype point = s.indexOf(separator);
+    const qsizetype start = s.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype i = point - 3; i > start; i -= 3)
+        s.insert(i, groupSeparator);
+    return s;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+// A sum of money in integer kopecks. Every sum the program adds or compares
+// is a Money; doubles appear only at the edges (a grid cell, a SQL value).
+class Money {
+public:
+    constexpr Money() = default;
+    static constexpr Money fromKopecks(std::int64_t kopecks) { return Money(kopecks); }
+    // Rounded half away from zero on the shortest decimal form of the double.
+    static Money fromDouble(double hryvnias);
+    // "1234.56", "1 234,56", "-5"; nothing for text that is not a sum.
+    static std::optional<Money> parse(const QString& text);
+
+    constexpr std::int64_t kopecks() const { return m_kopecks; }
+    double toDouble() const { return double(m_kopecks) / 100.0; }
+    constexpr bool isZero() const { return m_kopecks == 0; }
+
+    // "1234.56" with the given decimal separator; no grouping.
+    QString toString(QChar separator = QLatin1Char('.')) const;
+    // "1 234,56": groups of three and a decimal comma, as the prints show sums.
+    QString toGroupedString(QChar groupSeparator = QLatin1Char(' '), QChar separator = QLatin1Char(',')) const;
+
+    constexpr Money operator+(Money o) const { return Money(m_kopecks + o.m_kopecks); }
+    constexpr Money operator-(Money o) const { return Money(m_kopecks - o.m_kopecks); }
+    constexpr Money operator-() const { return Money(-m_kopecks); }
+    constexpr Money& operator+=(Money o) { m_kopecks += o.m_kopecks; return *this; }
+    constexpr Money& operator-=(Money o) { m_kopecks -= o.m_kopecks; return *this; }
+    constexpr auto operator<=>(const Money&) const = default;
+
+private:
+    constexpr explicit Money(std::int64_t kopecks) : m_kopecks(kopecks) {}
+    std::int64_t m_kopecks = 0;
+};

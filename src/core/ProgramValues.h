@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// The program-wide values: the database folder, one value per key of the
+// settings file (read at every change of the database folder) and the few
+// modes that callers set before they open a window.
+struct ProgramValues {
+    QString DbDir;        // the database folder, with a trailing separator
+    QString IniFileName;
+
+    // Settings, section DBConnection of DA2Zur.INI.
+    QString NameR, EDRPOU, MFOCA, NameCA, NameK, MFOA, NameA, EdrpouK, EdrpouCA;
+    QString BUDG, SumK, Vrosp, NReg;
+    int MFOI = 0;
+    QString Ker, PKer, Buh, Vik, DVik, PBuh, cxRiv, cxSrk, cxObl, NameTer, Keru, PKeru;
+    bool VddR0 = false;
+
+    QString BudgetKind;   // "ДБ" or "МБ"
+    QString VidB;         // "ДБ", "ПКВМБ" or "ТКВМБ"
+    QString BudgetKpol;
+    int EditMode = 0;
+    QString BasisText;
+    bool CertificatePicked = false;
+
+    // The payment documents' numbers (right-aligned in 10 characters) and the
+    // purpose remembered for repeating it.
+    QString NewOrderNumber, PreviousOrderNumber, LastPurposeText;
+
+    ProgramValues();
+    // Every settings value back to its default.
+    void resetSettings();
+};
+
+// The one instance, alive from start to exit.
+ProgramValues& Program();
+
+inline constexpr const char* kUndefined = "<невизначено>";

@@ -1,0 +1,267 @@
+#include "dbf/CodePage.h"
+
+#include <array>
+#include <cstring>
+
+namespace codepage {
+namespace {
+
+constexpr char16_t kCp866High[128] = {
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+    0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+};
+
+// 0x98 is unassigned in cp1251; it maps to U+0098 so every byte survives a round trip.
+constexpr char16_t kCp1251High[128] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+
+const char16_t* highTable(TextCodec codec)
+{
+    return codec == TextCodec::Cp866 ? kCp866High : kCp1251High;
+}
+
+// All 256 bytes, so decoding needs no branch per byte.
+struct FullTable {
+    std::array<char16_t, 256> chars{};
+    explicit FullTable(TextCodec codec)
+    {
+        for (int b = 0; b < 256; ++b)
+            chars[std::size_t(b)] = b < 128 ? char16_t(b) : highTable(codec)[b - 128];
+    }
+};
+
+const char16_t* fullTable(TextCodec codec)
+{
+    static const FullTable cp866(TextCodec::Cp866);
+    static const FullTable cp1251(TextCodec::Cp1251);
+    return codec == TextCodec::Cp866 ? cp866.chars.data() : cp1251.chars.data();
+}
+
+// UTF-8 forms of every byte, built once per codec so decoding is a table copy.
+struct Utf8Table {
+    std::array<std::array<char, 3>, 256> bytes{};
+    std::array<std::uint8_t, 256> length{};
+    explicit Utf8Table(TextCodec codec)
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char16_t u = b < 128 ? char16_t(b) : highTable(codec)[b - 128];
+            if (u < 0x80) {
+                bytes[b] = {char(u), 0, 0};
+                length[b] = 1;
+            } else if (u < 0x800) {
+                bytes[b] = {char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F)), 0};
+                length[b] = 2;
+            } else {
+                bytes[b] = {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)),
+                            char(0x80 | (u & 0x3F))};
+                length[b] = 3;
+            }
+        }
+    }
+};
+
+const Utf8Table& utf8Table(TextCodec codec)
+{
+    static const Utf8Table cp866(TextCodec::Cp866);
+    static const Utf8Table cp1251(TextCodec::Cp1251);
+    return codec == TextCodec::Cp866 ? cp866 : cp1251;
+}
+
+// Reverse map of the basic multilingual plane's Cyrillic and symbol ranges.
+struct ReverseTable {
+    std::array<unsigned char, 0x10000> bytes{};
+    explicit ReverseTable(TextCodec codec)
+    {
+        bytes.fill('?');
+        for (int b = 0; b < 128; ++b)
+            bytes[b] = static_cast<unsigned char>(b);
+        const char16_t* high = highTable(codec);
+        for (int b = 0; b < 128; ++b)
+            bytes[high[b]] = static_cast<unsigned char>(b + 128);
+        if (codec == TextCodec::Cp866) {
+            bytes[0x0406] = 'I';
+            bytes[0x0456] = 'i';
+            bytes[0x0490] = bytes[0x0413];  // Ґ -> Г
+            bytes[0x0491] = bytes[0x0433];  // ґ -> г
+        }
+    }
+};
+
+const ReverseTable& reverseTable(TextCodec codec)
+{
+    static const ReverseTable cp866(TextCodec::Cp866);
+    static const ReverseTable cp1251(TextCodec::Cp1251);
+    return codec == TextCodec::Cp866 ? cp866 : cp1251;
+}
+
+}  // namespace
+
+bool codecForMark(std::uint8_t mark, TextCodec& codec)
+{
+    switch (mark) {
+    case kMarkCp866:
+    case kMarkDos:
+        codec = TextCodec::Cp866;
+        return true;
+    case kMarkCp1251:
+    case kMarkWindows:
+        codec = TextCodec::Cp1251;
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::uint8_t markForCodec(TextCodec codec)
+{
+    return codec == TextCodec::Cp866 ? kMarkCp866 : kMarkCp1251;
+}
+
+bool detectOemText(const char* data, std::size_t length)
+{
+    int dosLetters = 0;
+    int winLetters = 0;
+    int graphic = 0;
+    int perGraphic[48] = {};
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        if ((b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xEF))
+            ++dosLetters;
+        if (b >= 0xC0)
+            ++winLetters;
+        if (b >= 0xB0 && b <= 0xDF) {
+            ++graphic;
+            ++perGraphic[b - 0xB0];
+        }
+    }
+    if (winLetters < dosLetters)
+        return true;
+    if (graphic < winLetters)
+        return false;
+    for (int count : perGraphic) {
+        if (count > graphic / 2)
+            return true;
+    }
+    return false;
+}
+
+TextCodec detectCodec(const char* sample, std::size_t length)
+{
+    bool anyHigh = false;
+    for (std::size_t i = 0; i < length && !anyHigh; ++i)
+        anyHigh = static_cast<unsigned char>(sample[i]) >= 0x80;
+    if (!anyHigh)
+        return TextCodec::Cp1251;
+    return detectOemText(sample, length) ? TextCodec::Cp866 : TextCodec::Cp1251;
+}
+
+char16_t toUnicode(TextCodec codec, unsigned char byte)
+{
+    return byte < 128 ? char16_t(byte) : highTable(codec)[byte - 128];
+}
+
+void decode(TextCodec codec, const char* data, std::size_t length, QString& out)
+{
+    out.resize(qsizetype(length));
+    const char16_t* table = fullTable(codec);
+    auto* dst = reinterpret_cast<char16_t*>(out.data());
+    std::size_t i = 0;
+    // Most of the text is ASCII: widen eight bytes at a time while it is.
+    while (i + 8 <= length) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+        for (int k = 0; k < 8; ++k)
+            dst[i + std::size_t(k)] = char16_t(static_cast<unsigned char>(data[i + std::size_t(k)]));
+        i += 8;
+    }
+    for (; i < length; ++i)
+        dst[i] = table[static_cast<unsigned char>(data[i])];
+}
+
+QString decode(TextCodec codec, const char* data, std::size_t length)
+{
+    QString out;
+    decode(codec, data, length, out);
+    return out;
+}
+
+void decodeToUtf8(TextCodec codec, const char* data, std::size_t length, std::string& out)
+{
+    const Utf8Table& table = utf8Table(codec);
+    const std::size_t start = out.size();
+    out.resize(start + length * 3);
+    char* dst = out.data() + start;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        if (b < 0x80) {
+            *dst++ = char(b);
+            continue;
+        }
+        const auto& bytes = table.bytes[b];
+        for (int k = 0; k < table.length[b]; ++k)
+            *dst++ = bytes[k];
+    }
+    out.resize(std::size_t(dst - out.data()));
+}
+
+unsigned char fromUnicode(TextCodec codec, char16_t ch)
+{
+    return reverseTable(codec).bytes[ch];
+}
+
+std::size_t encode(TextCodec codec, QStringView text, char* out, std::size_t capacity)
+{
+    const ReverseTable& table = reverseTable(codec);
+    std::size_t n = 0;
+    for (qsizetype i = 0; i < text.size() && n < capacity; ++i) {
+        const char16_t ch = text[i].unicode();
+        if (QChar::isHighSurrogate(ch) && i + 1 < text.size()) {
+            ++i;  // a character outside the plane has no single-byte form
+            out[n++] = '?';
+            continue;
+        }
+        out[n++] = static_cast<char>(table.bytes[ch]);
+    }
+    return n;
+}
+
+QByteArray encode(TextCodec codec, QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    out.resize(qsizetype(encode(codec, text, out.data(), std::size_t(out.size()))));
+    return out;
+}
+
+}  // namespace codepage

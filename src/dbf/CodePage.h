@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <string>
+
+// The single-byte text encodings that the tables of the program carry.
+// Byte 29 of a dBase header says which one a file uses; text is decoded and
+// encoded by that mark so that what is written reads back the same.
+enum class TextCodec : std::uint8_t { Cp1251, Cp866 };
+
+namespace codepage {
+
+inline constexpr std::uint8_t kMarkCp866 = 0x65;    // the working tables
+inline constexpr std::uint8_t kMarkCp1251 = 0xC9;   // the nine templates
+inline constexpr std::uint8_t kMarkDos = 0x26;      // TDBF's DOS kind
+inline constexpr std::uint8_t kMarkWindows = 0x57;  // TDBF's Windows kind
+
+// The codec that a mark names, or false when the mark names none of ours.
+bool codecForMark(std::uint8_t mark, TextCodec& codec);
+std::uint8_t markForCodec(TextCodec codec);
+
+// True when the bytes look like text in the DOS code page (cp866): counts the
+// Cyrillic letters of both code pages and, when they tie, looks for one
+// dominating pseudo-graphic byte value.
+bool detectOemText(const char* data, std::size_t length);
+
+// The codec to use for a file whose mark names none of ours: detected from a
+// sample of its records, cp1251 when there is nothing to tell by.
+TextCodec detectCodec(const char* sample, std::size_t length);
+
+char16_t toUnicode(TextCodec codec, unsigned char byte);
+
+// Decodes a byte run into `out`, reusing its storage.
+void decode(TextCodec codec, const char* data, std::size_t length, QString& out);
+QString decode(TextCodec codec, const char* data, std::size_t length);
+// Appends the UTF-8 form of a byte run.
+void decodeToUtf8(TextCodec codec, const char* data, std::size_t length, std::string& out);
+
+// Encodes one character. Characters the code page lacks are replaced: in cp866
+// the Ukrainian І, і become the Latin I, i (as the tables have always held them)
+// and Ґ, ґ become Г, г; anything else becomes '?'.
+unsigned char fromUnicode(TextCodec codec, char16_t ch);
+// Encodes text into at most `capacity` bytes; returns the number written.
+std::size_t encode(TextCodec codec, QStringView text, char* out, std::size_t capacity);
+QByteArray encode(TextCodec codec, QStringView text);
+
+}  // namespace codepage

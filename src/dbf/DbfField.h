@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+enum class DbfType : char {
+    Character = 'C',
+    Numeric = 'N',
+    Float = 'F',
+    Date = 'D',
+    Logical = 'L',
+    Memo = 'M',
+};
+
+// One column of a dBase table as its descriptor states it.
+struct DbfField {
+    QString name;        // as stored: upper case ASCII, at most 10 characters
+    DbfType type = DbfType::Character;
+    int length = 0;
+    int decimals = 0;
+    int offset = 0;      // position in the record; the deletion flag is byte 0
+
+    bool isNumeric() const { return type == DbfType::Numeric || type == DbfType::Float; }
+};
+
+using DbfFields = std::vector<DbfField>;
+
+// A field as a caller defines it before a table exists.
+struct DbfFieldDef {
+    QString name;
+    DbfType type = DbfType::Character;
+    int length = 0;
+    int decimals = 0;
+};
+
+using DbfFieldDefs = std::vector<DbfFieldDef>;
+
+// Index of a field by name without regard to letter case, or -1.
+int findField(const DbfFields& fields, QStringView name);

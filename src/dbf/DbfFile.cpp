@@ -1,0 +1,339 @@
+#include "dbf/DbfFile.h"
+
+#include "dbf/DbfError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Holds an exclusive advisory lock for the length of an append, so that two
+// handles never write the same record slot.
+class FileLock {
+public:
+    explicit FileLock(int fd) : m_fd(fd) { while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {} }
+    ~FileLock() { ::flock(m_fd, LOCK_UN); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+}  // namespace
+
+DbfFile::~DbfFile()
+{
+    close();
+}
+
+DbfFile::DbfFile(DbfFile&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_path = std::move(other.m_path);
+        m_fd = other.m_fd;
+        m_access = other.m_access;
+        m_durable = other.m_durable;
+        m_header = std::move(other.m_header);
+        m_codec = other.m_codec;
+        m_inode = other.m_inode;
+        m_device = other.m_device;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+void DbfFile::close()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+void DbfFile::fail(const QString& what) const
+{
+    throw DbfError(QStringLiteral("Файл %1: %2 (%3)").arg(m_path, what, systemError(errno)));
+}
+
+DbfFile DbfFile::open(const QString& path, Access access)
+{
+    DbfFile f;
+    f.m_path = path;
+    f.m_access = access;
+    const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+    f.m_fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (f.m_fd < 0) {
+        if (errno == ENOENT)
+            throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(path));
+        f.fail(QStringLiteral("не вдалося відкрити"));
+    }
+    f.readHeader();
+    return f;
+}
+
+DbfFile DbfFile::create(const QString& path, const DbfFieldDefs& defs, std::uint8_t codePageMark)
+{
+    if (defs.empty())
+        throw DbfError(QStringLiteral("Файл %1: не задано описи полів").arg(path));
+    for (const auto& def : defs)
+        checkFieldDef(def, path);
+    QByteArray bytes = DbfHeader::build(defs, codePageMark, QDate::currentDate());
+    bytes.append(kDbfEndOfFile);
+
+    // Written beside the target and renamed over it, so that a failure never
+    // leaves a half-written table under the real name.
+    const QString temp = path + QStringLiteral(".new");
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(path, out.errorString()));
+    if (out.write(bytes) != bytes.size() || !out.flush()) {
+        const QString why = out.errorString();
+        out.close();
+        QFile::remove(temp);
+        throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(path, why));
+    }
+    ::fsync(out.handle());
+    out.close();
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int err = errno;
+        QFile::remove(temp);
+        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(path, systemError(err)));
+    }
+    return open(path, Access::ReadWrite);
+}
+
+void DbfFile::readHeader()
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        fail(QStringLiteral("не вдалося прочитати"));
+    m_inode = st.st_ino;
+    m_device = st.st_dev;
+    const std::int64_t fileSize = st.st_size;
+
+    char prefix[kDbfPrefixSize];
+    const ssize_t got = ::pread(m_fd, prefix, sizeof prefix, 0);
+    if (got < 0)
+        fail(QStringLiteral("не вдалося прочитати заголовок"));
+    if (got < kDbfPrefixSize)
+        throw DbfError(QStringLiteral("Файл %1 пошкоджено: заголовок обрізано").arg(m_path));
+
+    const std::int64_t wanted = std::min<std::int64_t>(DbfHeader::declaredHeaderLength(prefix), fileSize);
+    std::vector<char> bytes(std::size_t(std::max<std::int64_t>(wanted, kDbfPrefixSize)));
+    const ssize_t n = ::pread(m_fd, bytes.data(), bytes.size(), 0);
+    if (n < 0)
+        fail(QStringLiteral("не вдалося прочитати заголовок"));
+    m_header = DbfHeader::parse(bytes.data(), n, fileSize, m_path);
+
+    if (!codepage::codecForMark(m_header.codePageMark, m_codec)) {
+        const std::int64_t sampleRecords =
+            std::min<std::int64_t>(m_header.recordCount, std::max(1, 16384 / m_header.recordLength));
+        std::vector<char> sample(std::size_t(sampleRecords * m_header.recordLength));
+        if (!sample.empty())
+            readRecords(0, sampleRecords, sample.data());
+        m_codec = codepage::detectCodec(sample.data(), sample.size());
+    }
+}
+
+void DbfFile::refresh()
+{
+    char prefix[kDbfPrefixSize];
+    if (::pread(m_fd, prefix, sizeof prefix, 0) != kDbfPrefixSize)
+        fail(QStringLiteral("не вдалося прочитати заголовок"));
+    const int headerLength = DbfHeader::declaredHeaderLength(prefix);
+    const int recordLength = std::uint8_t(prefix[10]) | (std::uint8_t(prefix[11]) << 8);
+    if (headerLength != m_header.headerLength || recordLength != m_header.recordLength) {
+        readHeader();
+        return;
+    }
+    std::int64_t count = 0;
+    for (int i = 3; i >= 0; --i)
+        count = (count << 8) | std::uint8_t(prefix[4 + i]);
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        fail(QStringLiteral("не вдалося прочитати"));
+    if (headerLength + count * recordLength > st.st_size) {
+        throw DbfError(QStringLiteral("Файл %1 пошкоджено: кількість записів %2 більша, ніж уміщує файл")
+                           .arg(m_path).arg(count));
+    }
+    m_header.recordCount = count;
+    const auto mark = std::uint8_t(prefix[kDbfCodePageByte]);
+    if (mark != m_header.codePageMark) {
+        m_header.codePageMark = mark;
+        codepage::codecForMark(mark, m_codec);
+    }
+}
+
+bool DbfFile::replacedOnDisk() const
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return true;
+    return std::uint64_t(st.st_ino) != m_inode || std::uint64_t(st.st_dev) != m_device;
+}
+
+void DbfFile::checkIndex(std::int64_t index) const
+{
+    if (index < 0 || index >= m_header.recordCount) {
+        throw DbfError(QStringLiteral("Файл %1: запису №%2 немає (записів %3)")
+                           .arg(m_path).arg(index + 1).arg(m_header.recordCount));
+    }
+}
+
+void DbfFile::readRecord(std::int64_t index, char* buffer) const
+{
+    readRecords(index, 1, buffer);
+}
+
+void DbfFile::readRecords(std::int64_t first, std::int64_t count, char* buffer) const
+{
+    if (count <= 0)
+        return;
+    checkIndex(first);
+    checkIndex(first + count - 1);
+    const std::size_t size = std::size_t(count) * std::size_t(m_header.recordLength);
+    std::int64_t offset = m_header.headerLength + first * std::int64_t(m_header.recordLength);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(m_fd, buffer + done, size - done, offset + std::int64_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(QStringLiteral("помилка читання запису"));
+        if (n == 0)
+            throw DbfError(QStringLiteral("Файл %1 пошкоджено: запис №%2 обрізано").arg(m_path).arg(first + 1));
+        done += std::size_t(n);
+    }
+}
+
+void DbfFile::requireWritable() const
+{
+    if (m_access != Access::ReadWrite)
+        throw DbfError(QStringLiteral("Файл %1 відкрито лише для читання").arg(m_path));
+}
+
+void DbfFile::pwriteAll(const char* data, std::size_t size, std::int64_t offset, const QString& what)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(m_fd, data + done, size - done, offset + std::int64_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(what);
+        done += std::size_t(n);
+    }
+}
+
+void DbfFile::syncData()
+{
+    if (m_durable && ::fdatasync(m_fd) != 0)
+        fail(QStringLiteral("помилка запису на диск"));
+}
+
+void DbfFile::writeCount(std::int64_t count)
+{
+    // Date and count in one write: a reader sees either the old count or the new one.
+    char bytes[7];
+    const QDate today = QDate::currentDate();
+    putHeaderDate(bytes, today);
+    for (int i = 0; i < 4; ++i)
+        bytes[3 + i] = char((count >> (8 * i)) & 0xFF);
+    pwriteAll(bytes, sizeof bytes, 1, QStringLiteral("помилка запису заголовка"));
+    m_header.recordCount = count;
+    m_header.lastUpdate = today;
+}
+
+void DbfFile::writeRecord(std::int64_t index, const char* record)
+{
+    requireWritable();
+    checkIndex(index);
+    pwriteAll(record, std::size_t(m_header.recordLength),
+              m_header.headerLength + index * std::int64_t(m_header.recordLength),
+              QStringLiteral("помилка запису"));
+    const QDate today = QDate::currentDate();
+    if (m_header.lastUpdate != today) {
+        char bytes[3];
+        putHeaderDate(bytes, today);
+        pwriteAll(bytes, sizeof bytes, 1, QStringLiteral("помилка запису заголовка"));
+        m_header.lastUpdate = today;
+    }
+}
+
+std::int64_t DbfFile::appendRecord(const char* record)
+{
+    return appendRecords(record, 1);
+}
+
+std::int64_t DbfFile::appendRecords(const char* records, std::int64_t count)
+{
+    requireWritable();
+    FileLock lock(m_fd);
+    refresh();  // another handle may have appended since we last looked
+    const std::int64_t first = m_header.recordCount;
+    if (count <= 0)
+        return first;
+    if (first + count > 0xFFFFFFFFLL)
+        throw DbfError(QStringLiteral("Файл %1: перевищено найбільшу кількість записів").arg(m_path));
+
+    const std::int64_t start = m_header.dataEnd();
+    const std::size_t size = std::size_t(count) * std::size_t(m_header.recordLength);
+    std::vector<char> bytes(size + 1);
+    std::memcpy(bytes.data(), records, size);
+    bytes[size] = kDbfEndOfFile;
+    try {
+        pwriteAll(bytes.data(), bytes.size(), start, QStringLiteral("помилка запису"));
+        const std::int64_t end = start + std::int64_t(bytes.size());
+        struct stat st {};
+        if (::fstat(m_fd, &st) == 0 && st.st_size > end && ::ftruncate(m_fd, end) != 0)
+            fail(QStringLiteral("помилка запису"));
+        syncData();
+    } catch (const DbfError&) {
+        // Put the end-of-file byte back where the counted records end; the
+        // header was not touched, so the earlier rows stay as they were.
+        const char eof = kDbfEndOfFile;
+        if (::pwrite(m_fd, &eof, 1, start) == 1)
+            (void)::ftruncate(m_fd, start + 1);
+        throw;
+    }
+    writeCount(first + count);
+    return first;
+}
+
+void DbfFile::setDeleted(std::int64_t index, bool deleted)
+{
+    requireWritable();
+    checkIndex(index);
+    const char mark = deleted ? '*' : ' ';
+    pwriteAll(&mark, 1, m_header.headerLength + index * std::int64_t(m_header.recordLength),
+              QStringLiteral("помилка запису"));
+}
+
+void DbfFile::setCodePageMark(std::uint8_t mark)
+{
+    requireWritable();
+    const char byte = char(mark);
+    pwriteAll(&byte, 1, kDbfCodePageByte, QStringLiteral("помилка запису заголовка"));
+    m_header.codePageMark = mark;
+    codepage::codecForMark(mark, m_codec);
+}

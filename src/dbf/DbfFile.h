@@ -1,0 +1,85 @@
+#pragma once
+
+#include "dbf/CodePage.h"
+#include "dbf/DbfHeader.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// One open dBase table file: its header and raw records.
+//
+// Appends are crash-safe: the record and the end-of-file byte are written and
+// made durable before the header counts the record, so a reader never sees a
+// counted record that is not whole. A reader trusts the header's count and
+// ignores any bytes past it (a torn append of a killed writer).
+class DbfFile {
+public:
+    enum class Access { ReadOnly, ReadWrite };
+
+    DbfFile() = default;
+    ~DbfFile();
+    DbfFile(DbfFile&& other) noexcept;
+    DbfFile& operator=(DbfFile&& other) noexcept;
+    DbfFile(const DbfFile&) = delete;
+    DbfFile& operator=(const DbfFile&) = delete;
+
+    // Opens and checks the table; throws DbfError naming the file.
+    static DbfFile open(const QString& path, Access access = Access::ReadOnly);
+    // Creates (replacing) an empty table and opens it for writing.
+    static DbfFile create(const QString& path, const DbfFieldDefs& defs, std::uint8_t codePageMark);
+
+    bool isOpen() const { return m_fd >= 0; }
+    void close();
+
+    const QString& path() const { return m_path; }
+    const DbfHeader& header() const { return m_header; }
+    const DbfFields& fields() const { return m_header.fields; }
+    int fieldIndex(QStringView name) const { return findField(m_header.fields, name); }
+    std::int64_t recordCount() const { return m_header.recordCount; }
+    int recordLength() const { return m_header.recordLength; }
+
+    // Text codec: from the code-page mark; for a mark that names none, detected
+    // from the first records. A caller that knows better may force it.
+    TextCodec codec() const { return m_codec; }
+    void setCodec(TextCodec codec) { m_codec = codec; }
+
+    // Re-reads the record count (another handle may have appended). When the
+    // file's structure changed, the whole header is read again.
+    void refresh();
+    // True when the path now names another file than the open one (replaced by
+    // a pack, a template copy or a reference update) or no file at all.
+    bool replacedOnDisk() const;
+
+    void readRecord(std::int64_t index, char* buffer) const;
+    // Reads `count` consecutive records into `buffer` (count × record length bytes).
+    void readRecords(std::int64_t first, std::int64_t count, char* buffer) const;
+    void writeRecord(std::int64_t index, const char* record);
+    std::int64_t appendRecord(const char* record);
+    // Appends many records with one header update; returns the first new index.
+    std::int64_t appendRecords(const char* records, std::int64_t count);
+    void setDeleted(std::int64_t index, bool deleted);
+    void setCodePageMark(std::uint8_t mark);
+
+    // Whether appends wait for the disk before the header counts them. On by
+    // default; work tables that are rebuilt anyway may turn it off.
+    void setDurable(bool durable) { m_durable = durable; }
+
+private:
+    void readHeader();
+    void requireWritable() const;
+    void checkIndex(std::int64_t index) const;
+    void pwriteAll(const char* data, std::size_t size, std::int64_t offset, const QString& what);
+    void syncData();
+    void writeCount(std::int64_t count);
+    [[noreturn]] void fail(const QString& what) const;
+
+    QString m_path;
+    int m_fd = -1;
+    Access m_access = Access::ReadOnly;
+    bool m_durable = true;
+    DbfHeader m_header;
+    TextCodec m_codec = TextCodec::Cp1251;
+    std::uint64_t m_inode = 0;
+    std::uint64_t m_device = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "dbf/CodePage.h"
+#include "dbf/DbfField.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// Reading and writing the values of one field inside a raw record.
+//
+// C values lose their trailing blanks on reading and keep their leading ones
+// (order numbers are stored right-aligned). A blank N reads as 0; a blank or
+// "00000000" D reads as an empty date. Writing a number that does not fit its
+// field is an error: it is never cut or turned into asterisks.
+namespace dbfvalue {
+
+// The field's bytes without trailing blanks and NULs.
+std::string_view rawTrimmed(const DbfField& field, const char* record);
+
+void readText(const DbfField& field, const char* record, TextCodec codec, QString& out);
+QString readText(const DbfField& field, const char* record, TextCodec codec);
+// The number in units at the field's own scale (its decimals); false when the
+// bytes are not a number.
+bool readNumber(const DbfField& field, const char* record, std::int64_t& units);
+QDate readDate(const DbfField& field, const char* record);
+std::optional<bool> readLogical(const DbfField& field, const char* record);
+
+// C: QString; N and F: qlonglong without decimals, double with them (or an
+// invalid QVariant when the bytes are not a number); D: QDate (null when
+// empty); L: bool (invalid when unknown); M: the memo block reference text.
+QVariant readValue(const DbfField& field, const char* record, TextCodec codec);
+
+void writeBlank(const DbfField& field, char* record);
+void writeText(const DbfField& field, char* record, QStringView text, TextCodec codec);
+// Throws DbfError when the value does not fit.
+void writeNumber(const DbfField& field, char* record, std::int64_t units, int scale);
+void writeDouble(const DbfField& field, char* record, double value);
+void writeDate(const DbfField& field, char* record, const QDate& date);
+void writeLogical(const DbfField& field, char* record, std::optional<bool> value);
+// Converts by the field's type: text is parsed for N, F and D fields
+// ("yyyyMMdd" or "dd.MM.yyyy"); an invalid QVariant writes blanks.
+// Throws DbfError naming the field when the value cannot be stored.
+void writeValue(const DbfField& field, char* record, const QVariant& value, TextCodec codec);
+
+// A live record of blanks.
+QByteArray blankRecord(const DbfFields& fields, int recordLength);
+
+}  // namespace dbfvalue

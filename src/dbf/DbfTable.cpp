@@ -1,0 +1,150 @@
+#include "dbf/DbfTable.h"
+
+#include "dbf/DbfError.h"
+#include "dbf/DbfRecord.h"
+
+void DbfTable::open(const QString& path, DbfFile::Access access)
+{
+    close();
+    m_file = std::make_unique<DbfFile>(DbfFile::open(path, access));
+    m_path = path;
+    m_state = State::Browse;
+    first();
+}
+
+void DbfTable::close()
+{
+    m_file.reset();
+    m_record.clear();
+    m_index = -1;
+    m_eof = true;
+    m_state = State::Inactive;
+}
+
+bool DbfTable::seekLive(std::int64_t from)
+{
+    m_record.resize(m_file->recordLength());
+    for (std::int64_t i = from; i < m_file->recordCount(); ++i) {
+        m_file->readRecord(i, m_record.data());
+        if (m_record[0] != '*') {
+            m_index = i;
+            m_eof = false;
+            return true;
+        }
+    }
+    m_index = m_file->recordCount();
+    m_eof = true;
+    return false;
+}
+
+bool DbfTable::first()
+{
+    if (!m_file)
+        return false;
+    m_file->refresh();
+    m_state = State::Browse;
+    return seekLive(0);
+}
+
+bool DbfTable::next()
+{
+    if (!m_file || m_eof)
+        return false;
+    return seekLive(m_index + 1);
+}
+
+bool DbfTable::locate(const QString& field, const QVariant& wanted)
+{
+    const int f = requireField(field);
+    // The wanted value goes through the field's own encoding, so the
+    // comparison is the one the file would make.
+    QByteArray probe = dbfvalue::blankRecord(fields(), m_file->recordLength());
+    dbfvalue::writeValue(fields()[std::size_t(f)], probe.data(), wanted, m_file->codec());
+    const DbfField& def = fields()[std::size_t(f)];
+    const QVariant key = dbfvalue::readValue(def, probe.constData(), m_file->codec());
+    for (bool ok = first(); ok; ok = next()) {
+        if (value(f) == key)
+            return true;
+    }
+    return false;
+}
+
+std::int64_t DbfTable::liveRecordCount()
+{
+    std::int64_t n = 0;
+    for (bool ok = first(); ok; ok = next())
+        ++n;
+    first();
+    return n;
+}
+
+QVariant DbfTable::value(int field) const
+{
+    if (!m_file || (m_eof && m_state == State::Browse) || field < 0 || field >= int(fields().size()))
+        return {};
+    return dbfvalue::readValue(fields()[std::size_t(field)], m_record.constData(), m_file->codec());
+}
+
+QVariant DbfTable::value(const QString& field) const
+{
+    return value(fieldIndex(field));
+}
+
+int DbfTable::requireField(const QString& name) const
+{
+    const int f = fieldIndex(name);
+    if (f < 0)
+        throw DbfError(QStringLiteral("Файл %1: немає поля %2").arg(m_path, name));
+    return f;
+}
+
+void DbfTable::append()
+{
+    m_record = dbfvalue::blankRecord(fields(), m_file->recordLength());
+    m_state = State::Insert;
+}
+
+void DbfTable::edit()
+{
+    if (m_eof)
+        throw DbfError(QStringLiteral("Файл %1: немає поточного запису").arg(m_path));
+    m_state = State::Edit;
+}
+
+void DbfTable::setValue(int field, const QVariant& v)
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        edit();
+    dbfvalue::writeValue(fields()[std::size_t(field)], m_record.data(), v, m_file->codec());
+}
+
+void DbfTable::setValue(const QString& field, const QVariant& v)
+{
+    setValue(requireField(field), v);
+}
+
+void DbfTable::post()
+{
+    if (m_state == State::Insert) {
+        m_index = m_file->appendRecord(m_record.constData());
+        m_eof = false;
+    } else if (m_state == State::Edit) {
+        m_file->writeRecord(m_index, m_record.constData());
+    }
+    m_state = State::Browse;
+}
+
+void DbfTable::cancel()
+{
+    m_state = State::Browse;
+    if (!m_eof)
+        m_file->readRecord(m_index, m_record.data());
+}
+
+void DbfTable::deleteCurrent()
+{
+    if (m_eof)
+        return;
+    m_file->setDeleted(m_index, true);
+    seekLive(m_index + 1);
+}

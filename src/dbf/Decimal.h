@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Exact decimal numbers as an integer count of units at a fixed scale
+// (scale 2: kopecks). Every sum the program stores or compares passes
+// through here, never through a comparison of doubles.
+namespace decimal {
+
+// 10^scale for 0 <= scale <= 18.
+std::int64_t pow10(int scale);
+
+// Parses "  -123.45" (blanks around, a point or a comma, an optional
+// exponent) into units at `scale`; surplus digits round half away from zero.
+// An empty or blank text is 0. False for anything else or on overflow.
+bool parse(std::string_view text, int scale, std::int64_t& units);
+
+// The units of a double at `scale`, rounded half away from zero on the
+// shortest decimal form of the double (so 0.285 gives 29 kopecks, not 28).
+bool fromDouble(double value, int scale, std::int64_t& units);
+
+// Changes the scale, rounding half away from zero when it shrinks.
+bool rescale(std::int64_t units, int fromScale, int toScale, std::int64_t& out);
+
+// "-123.45" with exactly `scale` decimals and the given separator.
+std::string format(std::int64_t units, int scale, char separator = '.');
+
+}  // namespace decimal

@@ -1,0 +1,146 @@
+#include "dbf/TDBF.h"
+
+#include "dbf/DbfError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+TDBF::TDBF() = default;
+
+TDBF::~TDBF()
+{
+    if (Active())
+        Close();
+}
+
+void TDBF::setTableName(const QString& name)
+{
+    if (Active())
+        throw ED(QStringLiteral("TableName: Это свойство нельзя изменять, если файл открыт"));
+    if (QFileInfo(name).suffix().compare(QLatin1String("DBF"), Qt::CaseInsensitive) != 0)
+        throw ED(QStringLiteral("TableName: Недопустимый тип файла"));
+    m_tableName = name;
+}
+
+void TDBF::setExclusive(bool exclusive)
+{
+    if (Active())
+        throw ED(QStringLiteral("Exclusive: Это свойство нельзя изменять, если файл открыт"));
+    m_exclusive = exclusive;
+}
+
+int TDBF::FieldCount() const
+{
+    return m_file ? int(m_file->fields().size()) : int(m_defs.size());
+}
+
+std::int64_t TDBF::RecordCount() const
+{
+    return m_file ? m_file->recordCount() : 0;
+}
+
+void TDBF::AddFieldDefs(const QString& name, int type, int decimals, int size)
+{
+    if (Active())
+        throw ED(QStringLiteral("AddFieldDefs: В открытом файле нельзя изменять описания полей"));
+    if (size == 0)
+        throw ED(QStringLiteral("AddFieldDefs: Недопустимый размер поля"));
+    DbfFieldDef def;
+    def.name = name.toUpper().left(10);
+    switch (type) {
+    case ftL: def.type = DbfType::Logical; def.length = 1; break;
+    case ftD: def.type = DbfType::Date; def.length = 8; break;
+    case ftF: def.type = DbfType::Float; def.length = size; break;
+    case ftN: def.type = DbfType::Numeric; def.length = size; break;
+    case ftC: def.type = DbfType::Character; def.length = size; break;
+    default:
+        throw ED(QStringLiteral("AddFieldDefs: Недопустимый размер поля"));
+    }
+    if (type == ftF || type == ftN) {
+        if (decimals != 0 && decimals > size - 2)
+            throw ED(QStringLiteral("AddFieldDefs: Недопустимое значение FldPrecision"));
+        def.decimals = decimals;
+    }
+    m_defs.push_back(def);
+}
+
+void TDBF::CreateTable()
+{
+    if (Active())
+        throw ED(QStringLiteral("CreateTable: Необходимо закрыть открытый файл"));
+    if (m_tableName.isEmpty())
+        throw ED(QStringLiteral("CreateTable: Необходимо указать имя файла"));
+    if (m_defs.empty())
+        throw ED(QStringLiteral("CreateTable: Не заданы описания полей"));
+    try {
+        DbfFile::create(m_tableName, m_defs, 0);
+    } catch (const DbfError&) {
+        throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
+    }
+    Open();
+}
+
+void TDBF::Open()
+{
+    if (Active())
+        throw ED(QStringLiteral("Open: Необходимо закрыть открытый файл"));
+    if (!QFileInfo::exists(m_tableName))
+        throw ED(QStringLiteral("Open: Не найден файл ") + m_tableName);
+    const QString busy = QStringLiteral("Файл ") + m_tableName
+                         + QStringLiteral(" невозможно открыть в монопольном\nрежиме, т.к. он уже используется другой программой");
+    if (m_exclusive) {
+        m_lockFd = ::open(QFile::encodeName(m_tableName).constData(), O_RDWR | O_CLOEXEC);
+        if (m_lockFd < 0 || ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+            if (m_lockFd >= 0)
+                ::close(m_lockFd);
+            m_lockFd = -1;
+            throw ED(busy);
+        }
+    }
+    try {
+        m_file = std::make_unique<DbfFile>(DbfFile::open(m_tableName, DbfFile::Access::ReadWrite));
+    } catch (const DbfError& e) {
+        if (m_lockFd >= 0) {
+            ::close(m_lockFd);
+            m_lockFd = -1;
+        }
+        if (e.message().contains(QStringLiteral("пошкоджено")))
+            throw ED(QStringLiteral("ReadHeader: Ошибка чтения заголовка файла"));
+        throw ED(busy);
+    }
+    switch (m_file->header().codePageMark) {
+    case 0x26: m_codePage = cpDos; break;
+    case 0x57: m_codePage = cpWindows; break;
+    default: m_codePage = cpNone; break;
+    }
+    m_defs.clear();
+}
+
+void TDBF::Close()
+{
+    if (!Active())
+        throw ED(QStringLiteral("Close: Файл не открыт"));
+    m_file.reset();
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+    m_defs.clear();
+}
+
+void TDBF::SetCodePage(int kind)
+{
+    if (!Active())
+        throw ED(QStringLiteral("CodePage: Ошибка записи в заголовок файла"));
+    const std::uint8_t mark = kind == cpWindows ? 0x57 : kind == cpDos ? 0x26 : 0x00;
+    try {
+        m_file->setCodePageMark(mark);
+    } catch (const DbfError&) {
+        throw ED(QStringLiteral("CodePage: Ошибка записи в заголовок файла"));
+    }
+    m_codePage = kind;
+}

@@ -1,0 +1,84 @@
+#include "dbf/TableFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace tablefiles {
+namespace {
+
+QStringList components(const QString& name, bool table = true)
+{
+    QString n = name.trimmed();
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QStringList parts = n.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (table && !parts.isEmpty() && QFileInfo(parts.last()).suffix().isEmpty())
+        parts.last() += QStringLiteral(".dbf");
+    return parts;
+}
+
+// The entry of `dir` named `entry` in any letter case.
+std::optional<QString> matchEntry(const QString& dir, const QString& entry)
+{
+    const QString exact = dir + QLatin1Char('/') + entry;
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& n : names) {
+        if (n.compare(entry, Qt::CaseInsensitive) == 0)
+            return dir + QLatin1Char('/') + n;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool isPlainFileName(const QString& name)
+{
+    const QString n = name.trimmed();
+    return !n.isEmpty() && !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\'))
+           && n != QLatin1String(".") && n != QLatin1String("..");
+}
+
+std::optional<QString> find(const QString& folder, const QString& name)
+{
+    const QStringList parts = components(name);
+    if (parts.isEmpty())
+        return std::nullopt;
+    QString dir = QDir::cleanPath(folder);
+    for (const QString& part : parts) {
+        if (part == QLatin1String("..") || part == QLatin1String("."))
+            return std::nullopt;
+        const auto next = matchEntry(dir, part);
+        if (!next)
+            return std::nullopt;
+        dir = *next;
+    }
+    return QFileInfo(dir).isFile() ? std::optional<QString>(dir) : std::nullopt;
+}
+
+QString subfolder(const QString& folder, const QString& name)
+{
+    QString dir = QDir::cleanPath(folder);
+    for (const QString& part : components(name, false)) {
+        const auto next = matchEntry(dir, part);
+        dir = next ? *next : dir + QLatin1Char('/') + part;
+    }
+    return dir;
+}
+
+QString path(const QString& folder, const QString& name)
+{
+    if (auto found = find(folder, name))
+        return *found;
+    const QStringList parts = components(name);
+    QString dir = QDir::cleanPath(folder);
+    for (int i = 0; i < parts.size(); ++i) {
+        const bool last = i == parts.size() - 1;
+        const auto next = last ? std::nullopt : matchEntry(dir, parts[i]);
+        dir = next ? *next : dir + QLatin1Char('/') + parts[i];
+    }
+    return dir;
+}
+
+}  // namespace tablefiles

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Table names as statements and the Parts spell them ("Klstt.dbf",
+// "KLstt.DBF", "\ndi\klstt.dbf", "klstt") resolved to the file of a folder
+// without regard to letter case. Every file open of the program goes
+// through here.
+namespace tablefiles {
+
+// The existing file that `name` names inside `folder`, or nothing. A name
+// without an extension means the ".dbf" file; backslashes separate
+// sub-folders; a leading separator is relative to the folder.
+std::optional<QString> find(const QString& folder, const QString& name);
+
+// The existing file, or where a new one of that name goes (the sub-folders
+// matched without regard to case, the file name as given).
+QString path(const QString& folder, const QString& name);
+
+// A sub-folder ("NDI", "ARCHIVE") matched without regard to case; when
+// none exists, the name as given.
+QString subfolder(const QString& folder, const QString& name);
+
+// True when `name` is a plain file name (no folder part, no "..").
+bool isPlainFileName(const QString& name);
+
+}  // namespace tablefiles

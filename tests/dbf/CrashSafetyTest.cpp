@@ -1,0 +1,86 @@
+#include "DbfTestTables.h"
+#include "support/TestSupport.h"
+
+#include "dbf/DbfError.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace dbftest;
+using testsupport::TempFolder;
+
+namespace {
+
+QString childPath()
+{
+    return QStringLiteral(TORVENIX_BIN_DIR "/dbf_append_child");
+}
+
+// Every counted record must be whole and hold what the child wrote for it.
+void expectRecordsAsWritten(const QString& path)
+{
+    DbfFile f = DbfFile::open(path);
+    QByteArray rec(f.recordLength(), '\0');
+    for (std::int64_t i = 0; i < f.recordCount(); ++i) {
+        f.readRecord(i, rec.data());
+        const QByteArray expected = makeRecord(
+            f, {QString::number(i).rightJustified(10), QStringLiteral("UA%1").arg(i, 27, 10, QLatin1Char('0')),
+                QStringLiteral("Запис №%1 Київ").arg(i), double(i) * 1.01, int(i % 8), QDate(2024, 1, 1).addDays(i % 365),
+                (i % 2) == 0});
+        ASSERT_EQ(rec, expected) << "record " << i << " of " << f.recordCount();
+    }
+}
+
+}  // namespace
+
+TEST(DbfCrashSafety, KilledWriterLeavesOnlyWholeRecords)
+{
+    TempFolder dir;
+    QRandomGenerator rng(4242);
+    std::int64_t total = 0;
+    const int runs = 60;
+    for (int run = 0; run < runs; ++run) {
+        const QString path = dir.file(QStringLiteral("crash.dbf"));
+        if (run % 3 == 0)  // every third run starts afresh, the others grow the table
+            DbfFile::create(path, paymentLikeFields(), 0x65);
+        QProcess child;
+        child.start(childPath(), {path, QStringLiteral("append")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForReadyRead(10000));
+        QThread::usleep(rng.bounded(1, 30000));
+        child.kill();
+        child.waitForFinished(10000);
+
+        expectRecordsAsWritten(path);
+        DbfFile f = DbfFile::open(path, DbfFile::Access::ReadWrite);
+        total += f.recordCount();
+        // The table takes appends again after the crash, over any torn bytes.
+        const std::int64_t i = f.recordCount();
+        f.appendRecord(makeRecord(f, {QString::number(i).rightJustified(10), QStringLiteral("UA%1").arg(i, 27, 10, QLatin1Char('0')),
+                                      QStringLiteral("Запис №%1 Київ").arg(i), double(i) * 1.01, int(i % 8),
+                                      QDate(2024, 1, 1).addDays(i % 365), (i % 2) == 0})
+                           .constData());
+        expectRecordsAsWritten(path);
+    }
+    EXPECT_GT(total, runs);  // the children did write
+}
+
+TEST(DbfCrashSafety, FailedWriteIsReportedAndEarlierRowsStay)
+{
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("full.dbf"));
+    DbfFile::create(path, paymentLikeFields(), 0x65).close();
+    QProcess child;
+    child.start(childPath(), {path, QStringLiteral("limit"), QStringLiteral("20000")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("error: Файл ") + path)) << out.toStdString();
+
+    expectRecordsAsWritten(path);
+    DbfFile f = DbfFile::open(path);
+    EXPECT_GT(f.recordCount(), 50);
+    EXPECT_LE(f.header().dataEnd() + 1, 20000);
+}

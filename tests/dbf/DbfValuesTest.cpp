@@ -1,0 +1,133 @@
+#include "DbfTestTables.h"
+
+#include "dbf/DbfError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+DbfField field(DbfType type, int length, int decimals = 0)
+{
+    DbfField f;
+    f.name = QStringLiteral("F");
+    f.type = type;
+    f.length = length;
+    f.decimals = decimals;
+    f.offset = 1;
+    return f;
+}
+
+QByteArray recordWith(const DbfField& f, const QByteArray& bytes)
+{
+    QByteArray rec(1 + f.length, ' ');
+    rec.replace(1, bytes.size(), bytes);
+    return rec;
+}
+
+}  // namespace
+
+TEST(DbfValues, NumbersReadFromTheirText)
+{
+    struct Case {
+        const char* stored;
+        int length, decimals;
+        QVariant expected;  // invalid: not a number
+    };
+    const Case cases[] = {
+        {"      ", 6, 0, QVariant(qlonglong(0))},  // blank N reads as 0
+        {"    42", 6, 0, QVariant(qlonglong(42))},
+        {"   -42", 6, 0, QVariant(qlonglong(-42))},
+        {"  12.50", 7, 2, QVariant(12.5)},
+        {"   -0.01", 8, 2, QVariant(-0.01)},
+        {"    7", 5, 2, QVariant(7.0)},  // written without decimals by another program
+        {"*****", 5, 0, QVariant()},     // an overflow mark of another writer
+        {"  1a ", 5, 0, QVariant()},
+    };
+    for (const Case& c : cases) {
+        const DbfField f = field(DbfType::Numeric, c.length, c.decimals);
+        const QByteArray rec = recordWith(f, c.stored);
+        EXPECT_EQ(dbfvalue::readValue(f, rec.constData(), TextCodec::Cp866), c.expected) << c.stored;
+    }
+}
+
+TEST(DbfValues, NumbersAreWrittenRightAlignedAndNeverCut)
+{
+    struct Case {
+        QVariant value;
+        int length, decimals;
+        const char* expected;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {QVariant(1234.56), 15, 2, "        1234.56"},
+        {QVariant(0.285), 6, 2, "  0.29"},  // the decimal value rounds, not the binary one
+        {QVariant(-2.5), 5, 0, "   -3"},
+        {QVariant(qlonglong(6)), 2, 0, " 6"},
+        {QVariant(QStringLiteral("12,5")), 6, 2, " 12.50"},
+        {QVariant(qlonglong(123)), 2, 0, nullptr},
+        {QVariant(99999.99), 7, 2, nullptr},
+        {QVariant(-9999.99), 7, 2, nullptr},
+        {QVariant(QStringLiteral("abc")), 6, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const DbfField f = field(DbfType::Numeric, c.length, c.decimals);
+        QByteArray rec(1 + c.length, 'x');
+        if (!c.expected) {
+            EXPECT_THROW(dbfvalue::writeValue(f, rec.data(), c.value, TextCodec::Cp866), DbfError)
+                << c.value.toString().toStdString();
+            continue;
+        }
+        dbfvalue::writeValue(f, rec.data(), c.value, TextCodec::Cp866);
+        EXPECT_EQ(rec.mid(1), QByteArray(c.expected)) << c.value.toString().toStdString();
+    }
+}
+
+TEST(DbfValues, DatesTextAndLogicals)
+{
+    const DbfField d = field(DbfType::Date, 8);
+    struct DateCase {
+        const char* stored;
+        QDate expected;
+    };
+    const DateCase dates[] = {
+        {"20240305", QDate(2024, 3, 5)},
+        {"        ", QDate()},
+        {"00000000", QDate()},
+        {"2024x305", QDate()},
+    };
+    for (const DateCase& c : dates)
+        EXPECT_EQ(dbfvalue::readDate(d, recordWith(d, c.stored).constData()), c.expected) << c.stored;
+
+    QByteArray rec(9, 'x');
+    dbfvalue::writeValue(d, rec.data(), QStringLiteral("05.03.2024"), TextCodec::Cp866);
+    EXPECT_EQ(rec.mid(1), QByteArray("20240305"));
+    dbfvalue::writeValue(d, rec.data(), QVariant(), TextCodec::Cp866);
+    EXPECT_EQ(rec.mid(1), QByteArray("        "));
+
+    const DbfField c = field(DbfType::Character, 10);
+    QByteArray text(11, 'x');
+    dbfvalue::writeText(c, text.data(), u"   41", TextCodec::Cp866);
+    EXPECT_EQ(text.mid(1), QByteArray("   41     "));
+    EXPECT_EQ(dbfvalue::readText(c, text.constData(), TextCodec::Cp866), QStringLiteral("   41"));
+    dbfvalue::writeText(c, text.data(), u"0123456789ABC", TextCodec::Cp866);
+    EXPECT_EQ(text.mid(1), QByteArray("0123456789"));
+
+    const DbfField l = field(DbfType::Logical, 1);
+    EXPECT_EQ(dbfvalue::readLogical(l, recordWith(l, "T").constData()), true);
+    EXPECT_EQ(dbfvalue::readLogical(l, recordWith(l, "n").constData()), false);
+    EXPECT_EQ(dbfvalue::readLogical(l, recordWith(l, "?").constData()), std::nullopt);
+}
+
+TEST(DbfValues, EveryUkrainianLetterSurvivesCp1251AndTheCp866Substitutes)
+{
+    const QString letters = QStringLiteral("АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯабвгґдеєжзиіїйклмнопрстуфхцчшщьюя'");
+    const DbfField c = field(DbfType::Character, 200);
+    QByteArray rec(201, ' ');
+    dbfvalue::writeText(c, rec.data(), letters, TextCodec::Cp1251);
+    EXPECT_EQ(dbfvalue::readText(c, rec.constData(), TextCodec::Cp1251), letters);
+
+    dbfvalue::writeText(c, rec.data(), letters, TextCodec::Cp866);
+    QString expected = letters;
+    expected.replace(QChar(0x0490), QChar(0x0413)).replace(QChar(0x0491), QChar(0x0433));
+    expected.replace(QChar(0x0406), QLatin1Char('I')).replace(QChar(0x0456), QLatin1Char('i'));
+    EXPECT_EQ(dbfvalue::readText(c, rec.constData(), TextCodec::Cp866), expected);
+}

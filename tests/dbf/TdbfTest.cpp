@@ -1,0 +1,170 @@
+#include "support/TestSupport.h"
+
+#include "dbf/DbfFile.h"
+#include "dbf/TDBF.h"
+#include "dbf/TXBase.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::TempFolder;
+using testsupport::readFile;
+
+namespace {
+
+void addPlanOfUseLeading(TDBF& t, bool changeTable)
+{
+    t.AddFieldDefs(QStringLiteral("Budget"), TDBF::ftC, 0, 10);
+    t.AddFieldDefs(QStringLiteral("Srk"), TDBF::ftN, 0, 1);
+    if (changeTable) {
+        t.AddFieldDefs(QStringLiteral("Nom"), TDBF::ftC, 0, 10);
+        t.AddFieldDefs(QStringLiteral("Dat"), TDBF::ftD, 0, 8);
+    }
+    t.AddFieldDefs(QStringLiteral("Kvk"), TDBF::ftN, 0, 3);
+    t.AddFieldDefs(QStringLiteral("Kpol"), TDBF::ftN, 0, 6);
+    t.AddFieldDefs(QStringLiteral("Uor"), TDBF::ftN, 0, 2);
+    t.AddFieldDefs(QStringLiteral("Vor"), TDBF::ftN, 0, 2);
+    t.AddFieldDefs(QStringLiteral("Kpk"), TDBF::ftN, 0, 7);
+    t.AddFieldDefs(QStringLiteral("Kfk"), TDBF::ftN, 0, 6);
+    t.AddFieldDefs(QStringLiteral("Kekvb"), TDBF::ftN, 0, 4);
+    t.AddFieldDefs(QStringLiteral("Kekv"), TDBF::ftN, 0, 4);
+    t.AddFieldDefs(QStringLiteral("Sk"), TDBF::ftN, 0, 2);
+    t.AddFieldDefs(QStringLiteral("Sutvg"), TDBF::ftN, 2, 15);
+    t.AddFieldDefs(QStringLiteral("Sutvsg"), TDBF::ftN, 2, 15);
+    t.AddFieldDefs(QStringLiteral("Sutvr"), TDBF::ftN, 2, 15);
+    for (int m = 1; m <= 12; ++m)
+        t.AddFieldDefs(QStringLiteral("Sutv%1").arg(m), TDBF::ftN, 2, 13);
+}
+
+}  // namespace
+
+TEST(TDBF, PlanOfUseTablesHaveTheirSizesAndTheWindowsMark)
+{
+    TempFolder dir;
+    struct Case {
+        const char* name;
+        bool changeTable;
+        qsizetype size;
+    };
+    for (const Case& c : {Case{"Pvdb_26.dbf", false, 866}, Case{"Zmpv_26.dbf", true, 930}}) {
+        TDBF t;
+        t.setTableName(dir.file(QString::fromLatin1(c.name)));
+        addPlanOfUseLeading(t, c.changeTable);
+        t.CreateTable();
+        t.SetCodePage(TDBF::cpWindows);
+        t.Close();
+        const QByteArray b = readFile(dir.file(QString::fromLatin1(c.name)));
+        EXPECT_EQ(b.size(), c.size) << c.name;
+        EXPECT_EQ(std::uint8_t(b[29]), 0x57) << c.name;
+        EXPECT_EQ(DbfFile::open(dir.file(QString::fromLatin1(c.name))).codec(), TextCodec::Cp1251);
+    }
+}
+
+TEST(TDBF, FieldDefinitionsAndTheirRefusals)
+{
+    TempFolder dir;
+    TDBF t;
+    t.setTableName(dir.file(QStringLiteral("a.DbF")));
+    t.AddFieldDefs(QStringLiteral("Dat"), TDBF::ftD, 0, 10);
+    t.AddFieldDefs(QStringLiteral("Sutv1"), TDBF::ftN, 2, 13);
+    t.AddFieldDefs(QStringLiteral("LongFieldName"), TDBF::ftC, 0, 5);
+    EXPECT_THROW(t.AddFieldDefs(QStringLiteral("X"), TDBF::ftN, 2, 3), ED);
+    EXPECT_THROW(t.AddFieldDefs(QStringLiteral("X"), TDBF::ftC, 0, 0), ED);
+    t.CreateTable();
+    t.Close();
+
+    DbfFile f = DbfFile::open(dir.file(QStringLiteral("a.DbF")));
+    ASSERT_EQ(f.fields().size(), 3u);
+    EXPECT_EQ(f.fields()[0].type, DbfType::Date);
+    EXPECT_EQ(f.fields()[0].length, 8);
+    EXPECT_EQ(f.fields()[1].length, 13);
+    EXPECT_EQ(f.fields()[1].decimals, 2);
+    EXPECT_EQ(f.fields()[2].name, QStringLiteral("LONGFIELDN"));
+    EXPECT_EQ(readFile(dir.file(QStringLiteral("a.DbF"))).size(), 32 + 32 * 3 + 2);
+}
+
+TEST(TDBF, MessagesOfTheComponent)
+{
+    TempFolder dir;
+    auto message = [](auto&& action) -> QString {
+        try {
+            action();
+        } catch (const ED& e) {
+            return e.message();
+        }
+        return QStringLiteral("no error");
+    };
+    TDBF t;
+    EXPECT_EQ(message([&] { t.setTableName(QStringLiteral("x.txt")); }),
+              QStringLiteral("TableName: Недопустимый тип файла"));
+    EXPECT_EQ(message([&] { t.CreateTable(); }), QStringLiteral("CreateTable: Необходимо указать имя файла"));
+    t.setTableName(dir.file(QStringLiteral("b.dbf")));
+    EXPECT_EQ(message([&] { t.CreateTable(); }), QStringLiteral("CreateTable: Не заданы описания полей"));
+    EXPECT_EQ(message([&] { t.Close(); }), QStringLiteral("Close: Файл не открыт"));
+    EXPECT_EQ(message([&] { t.Open(); }), QStringLiteral("Open: Не найден файл ") + dir.file(QStringLiteral("b.dbf")));
+    t.AddFieldDefs(QStringLiteral("A"), TDBF::ftC, 0, 5);
+    t.CreateTable();
+    EXPECT_EQ(message([&] { t.setTableName(QStringLiteral("c.dbf")); }),
+              QStringLiteral("TableName: Это свойство нельзя изменять, если файл открыт"));
+    EXPECT_EQ(message([&] { t.setExclusive(true); }),
+              QStringLiteral("Exclusive: Это свойство нельзя изменять, если файл открыт"));
+    EXPECT_EQ(message([&] { t.AddFieldDefs(QStringLiteral("B"), TDBF::ftC, 0, 5); }),
+              QStringLiteral("AddFieldDefs: В открытом файле нельзя изменять описания полей"));
+    EXPECT_EQ(message([&] { t.CreateTable(); }), QStringLiteral("CreateTable: Необходимо закрыть открытый файл"));
+    EXPECT_EQ(message([&] { t.Open(); }), QStringLiteral("Open: Необходимо закрыть открытый файл"));
+    t.Close();
+
+    // CreateTable over an existing file replaces it.
+    t.AddFieldDefs(QStringLiteral("Z"), TDBF::ftL, 0, 1);
+    t.CreateTable();
+    EXPECT_EQ(t.FieldCount(), 1);
+    t.Close();
+}
+
+TEST(TXBase, ReadsRecordsDeletionAndMemo)
+{
+    TempFolder dir;
+    const QString base = dir.file(QStringLiteral("memo"));
+    // A dBase III table with a memo field, written by hand: version 0x83.
+    QByteArray header(32 + 64 + 1, '\0');
+    header[0] = char(0x83);
+    header[4] = 2;
+    header[8] = char(header.size());
+    header[10] = 1 + 5 + 10;
+    header[29] = char(0x65);
+    header.replace(32, 4, "NAME");
+    header[32 + 11] = 'C';
+    header[32 + 16] = 5;
+    header.replace(64, 4, "NOTE");
+    header[64 + 11] = 'M';
+    header[64 + 16] = 10;
+    header[96] = 0x0D;
+    QByteArray records = QByteArray(" Ann           1") + QByteArray("*Bob            ") + QByteArray(1, 0x1A);
+    testsupport::writeFile(base + QStringLiteral(".dbf"), header + records);
+    QByteArray memo(512, '\0');
+    memo += QByteArray("\x8f\xe0\xa8\xa2\xa5\xe2", 6) + QByteArray("\x1a\x1a", 2);  // "Привет" in cp866
+    testsupport::writeFile(base + QStringLiteral(".dbt"), memo);
+
+    TXBase x;
+    x.setFilename(base + QStringLiteral(".anything"));
+    x.setActive(true);
+    ASSERT_TRUE(x.Active());
+    EXPECT_EQ(x.RecordCount(), 2);
+    EXPECT_TRUE(x.Bof());
+    EXPECT_EQ(x.FieldValue(QStringLiteral("name")).toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(x.MemoText(QStringLiteral("NOTE")), QStringLiteral("Привет"));
+    x.Next();
+    EXPECT_TRUE(x.Eof());
+    EXPECT_TRUE(x.Deleted());
+    x.setDeleted(false);
+    EXPECT_FALSE(x.Deleted());
+    x.OnDeleting = [] { return false; };
+    x.setDeleted(true);
+    EXPECT_FALSE(x.Deleted());
+    x.setActive(false);
+    EXPECT_FALSE(x.Active());
+
+    TXBase missing;
+    missing.setFilename(dir.file(QStringLiteral("none")));
+    missing.setActive(true);
+    EXPECT_FALSE(missing.Active());
+}

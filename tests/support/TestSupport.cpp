@@ -1,0 +1,102 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace testsupport {
+
+TempFolder::TempFolder()
+{
+    m_dir.setAutoRemove(true);
+}
+
+RecordingSink::RecordingSink()
+{
+    setMessageSink(this);
+}
+
+RecordingSink::~RecordingSink()
+{
+    setMessageSink(nullptr);
+}
+
+void RecordingSink::show(MessageKind kind, const QString& text, const QString& caption)
+{
+    shown.push_back({kind, text, caption});
+}
+
+Answer RecordingSink::ask(const QString& text, const QString&, bool)
+{
+    questions << text;
+    if (answers.empty())
+        return Answer::No;
+    const Answer a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+}
+
+ProcessResult runPython(const QString& script, const QStringList& args)
+{
+    QProcess p;
+    QStringList all{QStringLiteral("-c"), script};
+    all += args;
+    p.start(QStringLiteral(TORVENIX_PYTHON), all);
+    ProcessResult r;
+    if (!p.waitForFinished(120000)) {
+        r.err = QStringLiteral("python did not finish: ") + p.errorString();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+bool pythonHas(const QString& module)
+{
+    return runPython(QStringLiteral("import ") + module).exitCode == 0;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+::testing::AssertionResult matchesGolden(const QByteArray& actual, const QString& relative)
+{
+    const QString path = QStringLiteral(TORVENIX_TEST_DATA) + QLatin1Char('/') + relative;
+    if (qEnvironmentVariableIsSet("TORVENIX_UPDATE_GOLDEN")) {
+        writeFile(path, actual);
+        return ::testing::AssertionSuccess() << "reference written: " << path.toStdString();
+    }
+    if (!QFileInfo::exists(path))
+        return ::testing::AssertionFailure() << "no reference " << path.toStdString()
+                                             << " (run with TORVENIX_UPDATE_GOLDEN=1 to write it)";
+    const QByteArray expected = readFile(path);
+    if (expected == actual)
+        return ::testing::AssertionSuccess();
+    const qsizetype n = std::min(expected.size(), actual.size());
+    qsizetype at = 0;
+    while (at < n && expected[at] == actual[at])
+        ++at;
+    return ::testing::AssertionFailure()
+           << "differs from " << path.toStdString() << " at byte " << at << " (expected " << expected.size()
+           << " bytes, got " << actual.size() << ")\nexpected: "
+           << expected.mid(std::max<qsizetype>(0, at - 40), 120).toStdString() << "\nactual:   "
+           << actual.mid(std::max<qsizetype>(0, at - 40), 120).toStdString();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace testsupport {
+
+// A folder that exists for one test and is removed afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Records every message instead of showing it; answers questions from a queue
+// (No when the queue is empty). Installed for its lifetime.
+class RecordingSink : public MessageSink {
+public:
+    struct Shown {
+        MessageKind kind;
+        QString text;
+        QString caption;
+    };
+
+    RecordingSink();
+    ~RecordingSink() override;
+
+    void show(MessageKind kind, const QString& text, const QString& caption) override;
+    Answer ask(const QString& text, const QString& caption, bool withCancel) override;
+
+    std::vector<Shown> shown;
+    QStringList questions;
+    std::vector<Answer> answers;
+};
+
+struct ProcessResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs Debian's python3 (the one whose modules the test command installs)
+// with a script text and arguments.
+ProcessResult runPython(const QString& script, const QStringList& args = {});
+// True when Debian's python3 can import the module.
+bool pythonHas(const QString& module);
+
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+// Compares text or bytes with tests/data/<relative>. With the environment
+// variable TORVENIX_UPDATE_GOLDEN set, writes the reference instead.
+::testing::AssertionResult matchesGolden(const QByteArray& actual, const QString& relative);
+
+}  // namespace testsupport
