@@ -192,7 +192,8 @@ char16_t toUnicode(TextCodec codec, unsigned char byte)
 
 void decode(TextCodec codec, const char* data, std::size_t length, QString& out)
 {
-    out.resize(qsizetype(length));
+    if (out.size() != qsizetype(length))
+        out.resize(qsizetype(length));
     const char16_t* table = fullTable(codec);
     auto* dst = reinterpret_cast<char16_t*>(out.data());
     std::size_t i = 0;

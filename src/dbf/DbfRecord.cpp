@@ -81,8 +81,41 @@ QString readText(const DbfField& field, const char* record, TextCodec codec)
 
 bool readNumber(const DbfField& field, const char* record, std::int64_t& units)
 {
-    return decimal::parse(std::string_view(record + field.offset, std::size_t(field.length)),
-                          field.decimals, units);
+    // The common shape first: blanks, an optional minus, digits, a point and
+    // exactly the field's decimals. Anything else goes the general way.
+    const char* p = record + field.offset;
+    const char* end = p + field.length;
+    while (p < end && *p == ' ')
+        ++p;
+    if (p == end) {
+        units = 0;
+        return true;
+    }
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    std::int64_t value = 0;
+    int digits = 0;
+    while (p < end && unsigned(*p - '0') < 10u) {
+        value = value * 10 + (*p - '0');
+        ++p;
+        ++digits;
+    }
+    int fraction = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        while (p < end && unsigned(*p - '0') < 10u && fraction < field.decimals) {
+            value = value * 10 + (*p - '0');
+            ++p;
+            ++fraction;
+        }
+    }
+    if (p == end && digits + fraction > 0 && digits + fraction <= 18 && fraction == field.decimals) {
+        units = negative ? -value : value;
+        return true;
+    }
+    return decimal::parse(std::string_view(record + field.offset, std::size_t(field.length)), field.decimals,
+                          units);
 }
 
 QDate readDate(const DbfField& field, const char* record)
