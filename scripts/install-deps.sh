@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config ccache
             qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
-            libsqlite3-dev libzip-dev libpugixml-dev libgtest-dev)
+            libsqlite3-dev libzip-dev libpugixml-dev libgtest-dev fonts-liberation2)
 test_pkgs=(python3 python3-dbf python3-stdnum python3-num2words python3-openpyxl
            poppler-utils xvfb xauth libxlsxwriter-dev)
 
