@@ -15,6 +15,9 @@ struct ProgramValues {
     int MFOI = 0;
     QString Ker, PKer, Buh, Vik, DVik, PBuh, cxRiv, cxSrk, cxObl, NameTer, Keru, PKeru;
     bool VddR0 = false;
+    // Written by the estimates settings, never read back: empty in every run
+    // until the individual estimate is chosen.
+    QString Vkosh;
 
     QString BudgetKind;   // "ДБ" or "МБ"
     QString VidB;         // "ДБ", "ПКВМБ" or "ТКВМБ"

@@ -1,0 +1,216 @@
+#include "core/CodePageStamp.h"
+
+#include "core/Messages.h"
+#include "dbf/CodePage.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfFile.h"
+#include "dbf/TableFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+#include <cerrno>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const std::array<const char*, 9> kTemplateNames = {
+    "Zplat.Dbf", "Zfinzb.Dbf", "ZUrzb1.Dbf", "zvdd1.dbf", "Zzdb1.Dbf",
+    "ZzPvdb.Dbf", "Zmin.Dbf", "Zzdbu1.Dbf", "Zzdbu.Dbf",
+};
+
+// Closes a descriptor on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool readAll(int fd, char* data, std::size_t size, std::int64_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, data + done, size - done, offset + std::int64_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+// Every byte of one code page to the byte of the other that reads as the
+// same character. Both are single-byte code pages, so recoding a text field
+// never changes its length.
+std::array<unsigned char, 256> byteMap(TextCodec from, TextCodec to)
+{
+    std::array<unsigned char, 256> map {};
+    for (int b = 0; b < 256; ++b)
+        map[std::size_t(b)] = codepage::fromUnicode(to, codepage::toUnicode(from, static_cast<unsigned char>(b)));
+    return map;
+}
+
+// Builds the table anew beside itself, with the new mark and its text
+// fields recoded, and renames it over the old file. Anything after the
+// counted records (the end-of-file byte) is copied as it stands.
+bool recodeTable(const QString& path, int fd, std::uint8_t mark, TextCodec from, TextCodec to)
+{
+    // Beside the real file, when the table is reached through a link.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    try {
+        const DbfFile table = DbfFile::open(target);
+        const DbfHeader& header = table.header();
+
+        QByteArray head(header.headerLength, '\0');
+        if (!readAll(fd, head.data(), std::size_t(head.size()), 0))
+            return false;
+        head[kDbfCodePageByte] = char(mark);
+
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(head) != head.size())
+            return false;
+
+        std::vector<const DbfField*> textFields;
+        for (const DbfField& field : table.fields()) {
+            if (field.type == DbfType::Character)
+                textFields.push_back(&field);
+        }
+        const auto map = byteMap(from, to);
+        const std::int64_t batch = std::max<std::int64_t>(1, (1 << 20) / header.recordLength);
+        QByteArray records;
+        for (std::int64_t first = 0; first < header.recordCount; first += batch) {
+            const std::int64_t count = std::min(batch, header.recordCount - first);
+            records.resize(qsizetype(count * header.recordLength));
+            table.readRecords(first, count, records.data());
+            for (std::int64_t r = 0; r < count; ++r) {
+                char* record = records.data() + r * header.recordLength;
+                for (const DbfField* field : textFields) {
+                    auto* bytes = reinterpret_cast<unsigned char*>(record + field->offset);
+                    for (int i = 0; i < field->length; ++i)
+                        bytes[i] = map[bytes[i]];
+                }
+            }
+            if (out.write(records) != records.size())
+                return false;
+        }
+
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return false;
+        const std::int64_t tail = std::int64_t(st.st_size) - header.dataEnd();
+        if (tail > 0) {
+            QByteArray rest(qsizetype(tail), '\0');
+            if (!readAll(fd, rest.data(), std::size_t(rest.size()), header.dataEnd()) || out.write(rest) != rest.size())
+                return false;
+        }
+        return out.commit();
+    } catch (const DbfError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::uint8_t WantedCodePageMark(const QString& fileName, bool inNdi)
+{
+    if (!inNdi) {
+        for (const char* name : kTemplateNames) {
+            if (fileName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return codepage::kMarkCp1251;
+        }
+    }
+    return codepage::kMarkCp866;
+}
+
+StampOutcome SetCodePageMark(const QString& path, std::uint8_t mark)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int handle = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    bool writable = handle >= 0;
+    if (!writable)
+        handle = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const Descriptor fd(handle);
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+        return StampOutcome::Failed;
+    // The permission bits themselves, so that a table marked read-only is
+    // respected even where the privileges would allow writing it.
+    writable = writable && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+
+    char prefix[kDbfPrefixSize];
+    if (st.st_size < kDbfPrefixSize || !readAll(fd.get(), prefix, sizeof prefix, 0))
+        return StampOutcome::NotATable;
+    const auto current = std::uint8_t(prefix[kDbfCodePageByte]);
+    if (current == mark)
+        return StampOutcome::Unchanged;  // nothing to write, so read-only is no obstacle
+    if (!writable)
+        return StampOutcome::Failed;
+
+    TextCodec from {};
+    TextCodec to {};
+    std::uint32_t records = 0;
+    for (int i = 3; i >= 0; --i)
+        records = (records << 8) | std::uint8_t(prefix[4 + i]);
+    if (codepage::codecForMark(current, from) && codepage::codecForMark(mark, to) && from != to && records > 0)
+        return recodeTable(path, fd.get(), mark, from, to) ? StampOutcome::Recoded : StampOutcome::Failed;
+
+    const char byte = char(mark);
+    ssize_t n = 0;
+    do {
+        n = ::pwrite(fd.get(), &byte, 1, kDbfCodePageByte);
+    } while (n < 0 && errno == EINTR);
+    return n == 1 ? StampOutcome::Marked : StampOutcome::Failed;
+}
+
+StampReport StampCodePages(const QString& folder)
+{
+    StampReport report;
+    const QString dir = folder.trimmed();
+    const auto stampFolder = [&](const QString& path, bool inNdi) {
+        const QFileInfoList files =
+            QDir(path).entryInfoList({QStringLiteral("*.dbf")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QFileInfo& file : files) {
+            switch (SetCodePageMark(file.filePath(), WantedCodePageMark(file.fileName(), inNdi))) {
+            case StampOutcome::Recoded:
+                ++report.recoded;
+                [[fallthrough]];
+            case StampOutcome::Marked:
+                ++report.marked;
+                break;
+            case StampOutcome::Failed:
+                report.failed << file.filePath();
+                ShowMessageBox(MessageKind::Error,
+                               QStringLiteral("не можливо встановити кодову сторінку в файлі ") + file.filePath()
+                                   + QLatin1Char('\n')
+                                   + (inNdi ? QStringLiteral("файл заблоковано або недостатньо прав")
+                                            : QStringLiteral("файл заблоковано або не достатньо прав")),
+                               QStringLiteral("ПОМИЛКА!!!"));
+                break;
+            case StampOutcome::Unchanged:
+            case StampOutcome::NotATable:
+                break;
+            }
+        }
+    };
+    stampFolder(tablefiles::subfolder(dir, QStringLiteral("NDI")), true);
+    stampFolder(dir, false);
+    return report;
+}

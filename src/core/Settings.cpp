@@ -1,0 +1,188 @@
+#include "core/Settings.h"
+
+#include "core/IniFile.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "dbf/TableFiles.h"
+
+#include <functional>
+
+namespace {
+
+const QString& section()
+{
+    static const QString name = QString::fromLatin1(kSettingsSection);
+    return name;
+}
+
+QString settingsPath()
+{
+    const QString folder = Program().DbDir.isEmpty() ? QStringLiteral(".") : Program().DbDir;
+    return tablefiles::path(folder, QString::fromLatin1(kSettingsFileName));
+}
+
+// Reads the file afresh, lets `fill` set its keys and writes it back.
+bool writeSettings(const QString& path, const std::function<void(IniFile&)>& fill)
+{
+    IniFile ini(path.isEmpty() ? settingsPath() : path);
+    if (!ini.load())
+        return false;
+    fill(ini);
+    return ini.save();
+}
+
+bool writeProgramSettings(const std::function<void(IniFile&)>& fill)
+{
+    if (writeSettings(Program().IniFileName, fill))
+        return true;
+    ShowError(QStringLiteral("Помилка запису параметрів налаштування в файл DA2zur.ini!"));
+    return false;
+}
+
+}  // namespace
+
+QString BudgetKindOfBudgetText(const QString& budgetText)
+{
+    return budgetText.section(QLatin1Char('-'), 0, 0).trimmed() == QLatin1String("9900000000")
+               ? QStringLiteral("ДБ")
+               : QStringLiteral("МБ");
+}
+
+QString VidbOfBudgetText(const QString& budgetText)
+{
+    return budgetText.count(QLatin1Char('-')) < 2 ? QString() : budgetText.section(QLatin1Char('-'), 2, 2).trimmed();
+}
+
+void LoadSettings()
+{
+    ProgramValues& p = Program();
+    p.IniFileName = settingsPath();
+    IniFile ini(p.IniFileName);
+    if (!ini.load())
+        return;
+
+    const auto text = [&](const char* key, const QString& defaultValue = QString::fromUtf8(kUndefined)) {
+        return ini.readString(section(), QString::fromLatin1(key), defaultValue);
+    };
+    p.NameR = text("NameR");
+    p.EDRPOU = text("EDRPOU");
+    p.MFOCA = text("MFOCA");
+    p.NameCA = text("NameCA");
+    p.NameK = text("NameK");
+    p.MFOA = text("MFOA");
+    p.NameA = text("NameA");
+    p.EdrpouK = text("EdrpouK");
+    p.EdrpouCA = text("EdrpouCA");
+    p.BUDG = text("BUDG");
+    p.SumK = text("SumK", QStringLiteral("грн."));
+    p.Vrosp = text("Vrosp", QStringLiteral("звед."));
+    p.NReg = text("NReg");
+    p.MFOI = ini.readInteger(section(), QStringLiteral("MFOI"), 0);
+    p.BudgetKind = BudgetKindOfBudgetText(p.BUDG);
+    p.VidB = VidbOfBudgetText(p.BUDG);
+    p.Ker = text("Ker");
+    p.PKer = text("PKer", QStringLiteral("Керівник"));
+    p.Buh = text("Buh");
+    p.Vik = text("Vik");
+    p.DVik = text("DVik");
+    p.PBuh = text("PBuh", QStringLiteral("Головний бухгалтер"));
+    p.cxRiv = text("cxRiv");
+    p.cxSrk = text("cxSrk");
+    p.cxObl = text("cxObl");
+    p.NameTer = text("NameTer");
+    p.Keru = text("Keru");
+    p.PKeru = text("PKeru", QStringLiteral("Керівник установи"));
+    p.VddR0 = ini.readBool(section(), QStringLiteral("VddR0"), false);
+}
+
+bool SaveSettingsDialogValues()
+{
+    return writeProgramSettings([](IniFile& ini) {
+        const ProgramValues& p = Program();
+        const auto text = [&](const char* key, const QString& value) {
+            ini.writeString(section(), QString::fromLatin1(key), value);
+        };
+        // A name in quotes is written with one more pair, which IniFile does
+        // for every such value: reading strips one pair.
+        text("NameR", p.NameR);
+        text("EDRPOU", p.EDRPOU);
+        ini.writeInteger(section(), QStringLiteral("MFOI"), p.MFOI);
+        text("MFOCA", p.MFOCA);
+        text("NameCA", p.NameCA);
+        text("EdrpouCA", p.EdrpouCA);
+        text("MFOA", p.MFOA);
+        text("NameA", p.NameA);
+        text("EdrpouK", p.EdrpouK);
+        text("NameK", p.NameK);
+        text("Ker", p.Ker);
+        text("PKer", p.PKer);
+        text("Buh", p.Buh);
+        text("Vik", p.Vik);
+        text("PBuh", p.PBuh);
+        text("cxSrk", p.cxSrk);
+        text("cxRiv", p.cxRiv);
+        text("cxObl", p.cxObl);
+        text("Keru", p.Keru);
+        text("PKeru", p.PKeru);
+        ini.writeBool(section(), QStringLiteral("VddR0"), p.VddR0);
+    });
+}
+
+bool SaveClosingSettings(const std::optional<QString>& budgetText)
+{
+    return writeProgramSettings([&](IniFile& ini) {
+        if (budgetText)
+            ini.writeString(section(), QStringLiteral("BUDG"), *budgetText);
+        ini.writeString(section(), QStringLiteral("SumK"), Program().SumK);
+    });
+}
+
+bool SaveEstimateSettings()
+{
+    return writeProgramSettings([](IniFile& ini) {
+        const ProgramValues& p = Program();
+        ini.writeString(section(), QStringLiteral("NReg"), p.NReg);
+        ini.writeString(section(), QStringLiteral("DVik"), p.DVik);
+        ini.writeString(section(), QStringLiteral("SumK"), p.SumK);
+        ini.writeString(section(), QStringLiteral("Vrosp"), p.Vrosp);
+        ini.writeString(section(), QStringLiteral("Vkosh"), p.Vkosh);
+    });
+}
+
+bool SaveTerritoryName()
+{
+    return writeProgramSettings([](IniFile& ini) {
+        ini.writeString(section(), QStringLiteral("NameTer"), Program().NameTer);
+    });
+}
+
+std::optional<WindowPlacement> ReadWindowPlacement(const QString& windowName)
+{
+    IniFile ini(Program().IniFileName.isEmpty() ? settingsPath() : Program().IniFileName);
+    if (!ini.load())
+        return std::nullopt;
+    const QStringList keys = {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
+                              QStringLiteral("Height")};
+    for (const QString& key : keys) {
+        if (!ini.hasKey(windowName, key))
+            return std::nullopt;
+    }
+    WindowPlacement placement;
+    placement.geometry = QRect(ini.readInteger(windowName, keys[0], 0), ini.readInteger(windowName, keys[1], 0),
+                               ini.readInteger(windowName, keys[2], 0), ini.readInteger(windowName, keys[3], 0));
+    placement.maximized = ini.readBool(windowName, QStringLiteral("Maximized"), false);
+    if (placement.geometry.width() <= 0 || placement.geometry.height() <= 0)
+        return std::nullopt;
+    return placement;
+}
+
+bool SaveWindowPlacement(const QString& windowName, const WindowPlacement& placement)
+{
+    return writeSettings(Program().IniFileName, [&](IniFile& ini) {
+        ini.writeInteger(windowName, QStringLiteral("Left"), placement.geometry.x());
+        ini.writeInteger(windowName, QStringLiteral("Top"), placement.geometry.y());
+        ini.writeInteger(windowName, QStringLiteral("Width"), placement.geometry.width());
+        ini.writeInteger(windowName, QStringLiteral("Height"), placement.geometry.height());
+        ini.writeBool(windowName, QStringLiteral("Maximized"), placement.maximized);
+    });
+}

@@ -1,0 +1,205 @@
+#include "support/TestSupport.h"
+
+#include "core/CodePageStamp.h"
+#include "dbf/CodePage.h"
+#include "dbf/DbfFile.h"
+#include "dbf/DbfRecord.h"
+#include "dbf/DbfTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+using testsupport::TempFolder;
+
+namespace {
+
+const QStringList kNames = {QStringLiteral("Київська школа №5"), QStringLiteral("Ґанок, їжак, Європа"),
+                            QStringLiteral("  з пробілом попереду")};
+
+// A table with a name and a number field, marked `mark`, holding `rows` rows
+// of kNames written in the mark's code page; the second row is deleted.
+void makeTable(const QString& path, std::uint8_t mark, int rows)
+{
+    DbfFile file = DbfFile::create(path, {{QStringLiteral("NAME"), DbfType::Character, 30, 0},
+                                          {QStringLiteral("KEKV"), DbfType::Numeric, 4, 0}},
+                                   mark);
+    for (int i = 0; i < rows; ++i) {
+        QByteArray rec = dbfvalue::blankRecord(file.fields(), file.recordLength());
+        dbfvalue::writeText(file.fields()[0], rec.data(), kNames[i % kNames.size()], file.codec());
+        dbfvalue::writeNumber(file.fields()[1], rec.data(), 2240 + i, 0);
+        file.appendRecord(rec.constData());
+    }
+    if (rows > 1)
+        file.setDeleted(1, true);
+}
+
+std::uint8_t markOf(const QString& path)
+{
+    return std::uint8_t(testsupport::readFile(path).at(29));
+}
+
+QStringList namesOf(const QString& path)
+{
+    const DbfFile file = DbfFile::open(path);
+    QStringList names;
+    QByteArray rec(file.recordLength(), '\0');
+    for (std::int64_t i = 0; i < file.recordCount(); ++i) {
+        file.readRecord(i, rec.data());
+        names << dbfvalue::readText(file.fields()[0], rec.constData(), file.codec());
+    }
+    return names;
+}
+
+void makeOld(const QString& path)
+{
+    utimbuf times {1000000000, 1000000000};
+    ::utime(QFile::encodeName(path).constData(), &times);
+}
+
+qint64 modified(const QString& path)
+{
+    return QFileInfo(path).lastModified().toSecsSinceEpoch();
+}
+
+}  // namespace
+
+TEST(CodePageStamp, MarksOfTheFolderAndItsNdi)
+{
+    TempFolder dir;
+    QDir(dir.path()).mkdir(QStringLiteral("Ndi"));
+    const QString pm = dir.file(QStringLiteral("PM.dbf"));
+    const QString zplat = dir.file(QStringLiteral("zplat.dbf"));
+    const QString zmin = dir.file(QStringLiteral("ZMIN.DBF"));
+    const QString ndiZplat = dir.file(QStringLiteral("Ndi/Zplat.dbf"));
+    const QString right = dir.file(QStringLiteral("Budget.dbf"));
+    const QString junk = dir.file(QStringLiteral("junk.dbf"));
+    makeTable(pm, 0x03, 0);
+    makeTable(zplat, codepage::kMarkCp866, 0);
+    makeTable(zmin, 0x00, 0);
+    makeTable(ndiZplat, codepage::kMarkCp1251, 0);
+    makeTable(right, codepage::kMarkCp866, 2);
+    testsupport::writeFile(junk, "not a table");
+    testsupport::writeFile(dir.file(QStringLiteral("notes.txt")), QByteArray(40, 'x'));
+    makeOld(right);
+    makeOld(junk);
+    const QByteArray rightBytes = testsupport::readFile(right);
+
+    testsupport::RecordingSink sink;
+    const StampReport report = StampCodePages(QStringLiteral("  ") + dir.path() + QStringLiteral(" "));
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_EQ(report.marked, 4);
+    EXPECT_EQ(report.recoded, 0);  // no rows to recode
+    EXPECT_EQ(markOf(pm), 0x65);
+    EXPECT_EQ(markOf(zplat), 0xC9);
+    EXPECT_EQ(markOf(zmin), 0xC9);
+    EXPECT_EQ(markOf(ndiZplat), 0x65);  // the templates' mark is for the folder itself
+    EXPECT_EQ(testsupport::readFile(right), rightBytes);
+    EXPECT_EQ(modified(right), 1000000000);  // marked right: not touched
+    EXPECT_EQ(modified(junk), 1000000000);
+    EXPECT_EQ(testsupport::readFile(dir.file(QStringLiteral("notes.txt"))), QByteArray(40, 'x'));
+
+    // A second pass finds nothing to do.
+    EXPECT_EQ(StampCodePages(dir.path()).marked, 0);
+}
+
+TEST(CodePageStamp, ChangingTheCodePageRecodesTheRows)
+{
+    TempFolder dir;
+    QDir(dir.path()).mkdir(QStringLiteral("NDI"));
+    const QString to866 = dir.file(QStringLiteral("NDI/Otrim.dbf"));      // cp1251 rows, wants 0x65
+    const QString to1251 = dir.file(QStringLiteral("Zfinzb.dbf"));        // cp866 rows, wants 0xC9
+    const QString fromTdbf = dir.file(QStringLiteral("Work.dbf"));        // TDBF's Windows kind
+    makeTable(to866, codepage::kMarkCp1251, 3);
+    makeTable(to1251, codepage::kMarkCp866, 3);
+    makeTable(fromTdbf, codepage::kMarkWindows, 3);
+    QFile::setPermissions(to866, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    const QByteArray before = testsupport::readFile(to866);
+
+    testsupport::RecordingSink sink;
+    const StampReport report = StampCodePages(dir.path());
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_EQ(report.recoded, 3);
+
+    // What cp866 can hold reads back the same; І, і and Ґ, ґ become what the
+    // tables keep for them.
+    const QStringList expected = {QStringLiteral("Київська школа №5"), QStringLiteral("Ганок, їжак, Європа"),
+                                  QStringLiteral("  з пробiлом попереду")};
+    EXPECT_EQ(markOf(to866), 0x65);
+    EXPECT_EQ(namesOf(to866), expected);
+    EXPECT_EQ(markOf(fromTdbf), 0x65);
+    EXPECT_EQ(namesOf(fromTdbf), expected);
+    EXPECT_EQ(markOf(to1251), 0xC9);
+    EXPECT_EQ(namesOf(to1251), expected);  // written in cp866 in the first place
+
+    // Only the mark and the text bytes changed: numbers, deletion marks, the
+    // date of the header and the end-of-file byte are as they were.
+    const QByteArray after = testsupport::readFile(to866);
+    ASSERT_EQ(after.size(), before.size());
+    const DbfFile file = DbfFile::open(to866);
+    const int nameStart = file.header().headerLength + file.fields()[0].offset;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const qsizetype inRecord = (i - file.header().headerLength) % file.recordLength();
+        const bool nameByte = i >= file.header().headerLength && i < file.header().dataEnd()
+                              && inRecord >= file.fields()[0].offset
+                              && inRecord < file.fields()[0].offset + file.fields()[0].length;
+        if (i != 29 && !nameByte) {
+            EXPECT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
+    EXPECT_NE(after.mid(nameStart, 6), before.mid(nameStart, 6));
+    EXPECT_EQ(after.at(file.header().headerLength + file.recordLength()), '*');  // still deleted
+    EXPECT_EQ(QFile::permissions(to866) & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("NDI"))).entryList(QDir::Files), QStringList{QStringLiteral("Otrim.dbf")});
+}
+
+TEST(CodePageStamp, ATableThatCannotBeWrittenIsReportedAndTheOthersStamped)
+{
+    TempFolder dir;
+    QDir(dir.path()).mkdir(QStringLiteral("NDI"));
+    const QString locked = dir.file(QStringLiteral("Accounts.dbf"));
+    const QString lockedNdi = dir.file(QStringLiteral("NDI/Bnk.dbf"));
+    const QString lockedRows = dir.file(QStringLiteral("Zplat.dbf"));
+    const QString broken = dir.file(QStringLiteral("Broken.dbf"));
+    const QString other = dir.file(QStringLiteral("Zvdd.dbf"));
+    const QString lockedRight = dir.file(QStringLiteral("Budget.dbf"));  // needs no write: no message
+    makeTable(lockedRight, codepage::kMarkCp866, 1);
+    QFile::setPermissions(lockedRight, QFileDevice::ReadOwner);
+    makeTable(locked, 0x03, 1);
+    makeTable(lockedNdi, 0x03, 0);
+    makeTable(lockedRows, codepage::kMarkCp866, 2);
+    makeTable(broken, codepage::kMarkCp1251, 3);
+    makeTable(other, 0x03, 0);
+    for (const QString& f : {locked, lockedNdi, lockedRows})
+        QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    // A count of rows that the file cannot hold: recoding it would lose them.
+    QByteArray bytes = testsupport::readFile(broken);
+    bytes[4] = 50;
+    testsupport::writeFile(broken, bytes);
+    const QByteArray lockedRowsBytes = testsupport::readFile(lockedRows);
+
+    testsupport::RecordingSink sink;
+    const StampReport report = StampCodePages(dir.path());
+    ASSERT_EQ(sink.shown.size(), 4u);
+    EXPECT_EQ(sink.shown[0].caption, QStringLiteral("ПОМИЛКА!!!"));
+    EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("не можливо встановити кодову сторінку в файлі ") + lockedNdi
+                                      + QStringLiteral("\nфайл заблоковано або недостатньо прав"));
+    EXPECT_EQ(sink.shown[1].text, QStringLiteral("не можливо встановити кодову сторінку в файлі ") + locked
+                                      + QStringLiteral("\nфайл заблоковано або не достатньо прав"));
+    EXPECT_TRUE(sink.shown[2].text.contains(broken));
+    EXPECT_TRUE(sink.shown[3].text.contains(lockedRows));
+    EXPECT_EQ(report.failed, QStringList({lockedNdi, locked, broken, lockedRows}));
+
+    EXPECT_EQ(markOf(other), 0x65);
+    EXPECT_EQ(markOf(locked), 0x03);
+    EXPECT_EQ(testsupport::readFile(broken), bytes);
+    EXPECT_EQ(testsupport::readFile(lockedRows), lockedRowsBytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);  // no temporary file left behind
+}
