@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 
 QVariant NullDefault(const QVariant& value, const QVariant& defaultValue)
 {
