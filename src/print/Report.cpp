@@ -1,0 +1,471 @@
+#include "print/Report.h"
+
+#include "dbf/Decimal.h"
+#include "print/DisplayMask.h"
+#include "print/TextMeasure.h"
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// BandContext
+
+QVariant BandContext::value(const QString& field) const
+{
+    const ReportDataSet* data = m_report->m_data;
+    return data && m_row >= 0 ? data->value(m_row, field) : QVariant();
+}
+
+bool BandContext::hasField(const QString& field) const
+{
+    const ReportDataSet* data = m_report->m_data;
+    return data && data->hasField(field);
+}
+
+ElementState& BandContext::element(const QString& name)
+{
+    for (ElementState& state : m_elements) {
+        if (state.design->name == name)
+            return state;
+    }
+    throw ReportError(QStringLiteral("Макет друку %1: у смузі %2 немає елемента %3")
+                          .arg(m_report->m_layout.name, m_band->name, name));
+}
+
+ReportTotals& BandContext::totals()
+{
+    return m_report->m_totals;
+}
+
+// ---------------------------------------------------------------------------
+// Report
+
+Report::Report(ReportLayout layout) : m_layout(std::move(layout)) {}
+
+const ReportBand& Report::requireBand(const QString& name) const
+{
+    const ReportBand* band = m_layout.band(name);
+    if (!band)
+        throw ReportError(QStringLiteral("Макет друку %1 не має смуги %2").arg(m_layout.name, name));
+    return *band;
+}
+
+void Report::setExpression(const QString& name, Expression expression)
+{
+    m_expressions[name] = std::move(expression);
+}
+
+void Report::setBeforePrint(const QString& band, BeforePrint handler)
+{
+    requireBand(band);
+    m_before[band] = std::move(handler);
+}
+
+void Report::setAfterPrint(const QString& band, AfterPrint handler)
+{
+    requireBand(band);
+    m_after[band] = std::move(handler);
+}
+
+void Report::sumField(const QString& total, const QString& field)
+{
+    m_sums.emplace_back(total, field);
+}
+
+// ---------------------------------------------------------------------------
+// The run: pagination of one report into a document.
+
+class ReportRun {
+public:
+    ReportRun(Report& report, ReportDocument& doc, int& pageNumber)
+        : m_report(report), m_layout(report.m_layout), m_doc(doc), m_pageNumber(pageNumber),
+          m_measure(report.m_layout.unitsPerInch)
+    {
+        m_separators.decimal = m_layout.decimalSeparator;
+        for (const ReportBand& band : m_layout.bands) {
+            switch (band.kind) {
+            case BandKind::Title: m_title = &band; break;
+            case BandKind::PageHeader: m_pageHeader = &band; break;
+            case BandKind::ColumnHeader: m_columnHeader = &band; break;
+            case BandKind::Detail: m_details.push_back(&band); break;
+            case BandKind::Summary: m_summary = &band; break;
+            case BandKind::PageFooter: m_pageFooter = &band; break;
+            case BandKind::GroupHeader: m_groups.push_back({&band, nullptr}); break;
+            case BandKind::GroupFooter: break;
+            }
+        }
+        for (Group& group : m_groups) {
+            for (const ReportBand& band : m_layout.bands) {
+                if (band.kind == BandKind::GroupFooter && band.group == group.header->group)
+                    group.footer = &band;
+            }
+        }
+        resolveSources();
+    }
+
+    void run()
+    {
+        const ReportDataSet* data = m_report.m_data;
+        const int rows = data ? data->rowCount() : 0;
+        m_report.m_totals.resetAll();
+        startPage(rows > 0 ? 0 : -1, true);
+        std::vector<QVariant> keys(m_groups.size());
+        for (int row = 0; row < rows; ++row) {
+            std::size_t level = m_groups.size();
+            for (std::size_t g = 0; g < m_groups.size(); ++g) {
+                const QVariant key = groupKey(m_groups[g], row);
+                if (row == 0 || key != keys[g]) {
+                    level = std::min(level, g);
+                }
+                keys[g] = key;
+            }
+            if (row > 0) {
+                for (std::size_t g = m_groups.size(); g-- > level;)
+                    placeGroupFooter(m_groups[g], row - 1);
+            }
+            for (std::size_t g = level; g < m_groups.size(); ++g)
+                place(*m_groups[g].header, row);
+            for (const ReportBand* detail : m_details)
+                place(*detail, row);
+            m_lastRow = row;
+        }
+        if (rows > 0) {
+            for (std::size_t g = m_groups.size(); g-- > 0;)
+                placeGroupFooter(m_groups[g], rows - 1);
+        }
+        if (m_summary)
+            place(*m_summary, rows - 1);
+        finishPage();
+    }
+
+private:
+    struct Group {
+        const ReportBand* header;
+        const ReportBand* footer;
+    };
+
+    // Field indexes of the elements, found once.
+    void resolveSources()
+    {
+        const ReportDataSet* data = m_report.m_data;
+        for (const ReportBand& band : m_layout.bands) {
+            for (const ReportElement& e : band.elements) {
+                if (e.kind == ElementKind::Field)
+                    m_fieldIndex[&e] = data ? data->fieldIndex(e.source) : -1;
+            }
+        }
+        for (const auto& [total, field] : m_report.m_sums)
+            m_sumIndexes.emplace_back(total, data ? data->fieldIndex(field) : -1);
+    }
+
+    QVariant groupKey(const Group& group, int row) const
+    {
+        const ReportBand& band = *group.header;
+        if (!band.keyExpression.isEmpty())
+            return expression(band.keyExpression, row);
+        return m_report.m_data->value(row, band.keyField);
+    }
+
+    QVariant expression(const QString& name, int row) const
+    {
+        const auto it = m_report.m_expressions.find(name);
+        if (it == m_report.m_expressions.end())
+            throw ReportError(QStringLiteral("Макет друку %1: вираз %2 не задано").arg(m_layout.name, name));
+        return it->second(row);
+    }
+
+    QString elementText(const ReportElement& e, int row, int detailNumber) const
+    {
+        displaymask::Separators separators = m_separators;
+        if (!e.decimalSeparator.isNull())
+            separators.decimal = e.decimalSeparator;
+        QString text;
+        switch (e.kind) {
+        case ElementKind::Label:
+            text = e.text;
+            break;
+        case ElementKind::Field: {
+            const int index = m_fieldIndex.at(&e);
+            if (index >= 0 && row >= 0)
+                text = displaymask::formatValue(m_report.m_data->value(row, index), e.mask, separators);
+            break;
+        }
+        case ElementKind::Expression:
+            text = displaymask::formatValue(expression(e.source, row), e.mask, separators);
+            break;
+        case ElementKind::Total: {
+            const std::int64_t units = m_report.m_totals.units(e.source);
+            text = e.mask.isEmpty()
+                ? QString::fromStdString(decimal::format(units, ReportTotals::kScale, char(separators.decimal.toLatin1())))
+                : displaymask::formatUnits(units, ReportTotals::kScale, e.mask, separators);
+            break;
+        }
+        case ElementKind::DetailNumber:
+            text = QString::number(detailNumber);
+            break;
+        case ElementKind::PageNumber:
+            text = e.text + QString::number(m_pageNumber);
+            break;
+        case ElementKind::Line:
+        case ElementKind::Rect:
+            break;
+        }
+        return e.trim ? text.trimmed() : text;
+    }
+
+    BandContext makeContext(const ReportBand& band, int row)
+    {
+        BandContext ctx;
+        ctx.m_band = &band;
+        ctx.m_report = &m_report;
+        ctx.m_row = row;
+        ctx.m_pageNumber = m_pageNumber;
+        ctx.m_detailNumber = m_detailNumber + 1;
+        ctx.m_elements.reserve(band.elements.size());
+        for (const ReportElement& e : band.elements) {
+            ElementState state;
+            state.design = &e;
+            state.text = elementText(e, row, ctx.m_detailNumber);
+            state.rect = e.rect;
+            state.font = e.font;
+            state.alignment = e.alignment;
+            state.visible = e.visible;
+            ctx.m_elements.push_back(std::move(state));
+        }
+        return ctx;
+    }
+
+    // Wrapped lines of the stretching and wrapping texts, and the height the
+    // band needs for them; elements under a growing text move down with it.
+    struct Measured {
+        double height = 0;
+        std::vector<QStringList> lines;   // per element; empty when one line
+    };
+
+    Measured measure(BandContext& ctx)
+    {
+        Measured m;
+        m.lines.resize(ctx.m_elements.size());
+        std::vector<std::pair<double, double>> growths;   // bottom edge, growth
+        for (std::size_t i = 0; i < ctx.m_elements.size(); ++i) {
+            ElementState& s = ctx.m_elements[i];
+            if (!s.visible || !s.design->wordWrap || s.text.isEmpty())
+                continue;
+            m.lines[i] = m_measure.wrap(s.font, s.text, s.rect.width());
+            if (s.design->stretch) {
+                const double needed = m.lines[i].size() * m_measure.lineHeight(s.font);
+                if (needed > s.rect.height()) {
+                    growths.emplace_back(s.rect.bottom(), needed - s.rect.height());
+                    s.rect.setHeight(needed);
+                }
+            }
+        }
+        double bandGrowth = 0;
+        for (const auto& [bottom, growth] : growths)
+            bandGrowth = std::max(bandGrowth, growth);
+        if (!growths.empty()) {
+            for (ElementState& s : ctx.m_elements) {
+                double shift = 0;
+                for (const auto& [bottom, growth] : growths) {
+                    if (s.rect.top() >= bottom - 0.01)
+                        shift = std::max(shift, growth);
+                }
+                s.rect.translate(0, shift);
+            }
+        }
+        m.height = ctx.m_band->height + bandGrowth;
+        for (ElementState& s : ctx.m_elements) {
+            if (s.design->toBandBottom && s.design->kind != ElementKind::Line)
+                s.rect.setBottom(std::max(s.rect.bottom(), m.height));
+        }
+        return m;
+    }
+
+    double blockHeight(const BandContext& ctx, double height) const
+    {
+        const ReportBand& band = *ctx.m_band;
+        return band.copies > 1 ? band.copyPitch * (band.copies - 1) + height : height;
+    }
+
+    void draw(const BandContext& ctx, const Measured& m, double top)
+    {
+        const ReportBand& band = *ctx.m_band;
+        const double left = m_layout.margins.left();
+        std::vector<PageItem>& items = m_page.items;
+        for (int copy = 0; copy < band.copies; ++copy) {
+            const QPointF origin(left, top + copy * band.copyPitch);
+            for (std::size_t i = 0; i < ctx.m_elements.size(); ++i) {
+                const ElementState& s = ctx.m_elements[i];
+                if (!s.visible)
+                    continue;
+                const ReportElement& e = *s.design;
+                const QRectF rect = s.rect.translated(origin);
+                if (e.kind == ElementKind::Line) {
+                    QRectF line = rect;
+                    if (e.toBandBottom)
+                        line.setBottom(origin.y() + m.height);
+                    items.push_back({PageItem::Kind::Line, line, {}, -1, 0, e.frameWidth});
+                    continue;
+                }
+                if (e.kind == ElementKind::Rect) {
+                    items.push_back({PageItem::Kind::Rect, rect, {}, -1, 0, e.frameWidth});
+                    continue;
+                }
+                drawFrame(e, rect);
+                if (s.text.isEmpty())
+                    continue;
+                const int font = m_doc.fontIndex(s.font);
+                if (m.lines[i].size() <= 1 && !e.wordWrap) {
+                    items.push_back({PageItem::Kind::Text, rect, s.text, font,
+                                     int(s.alignment) | Qt::TextSingleLine | Qt::TextDontClip, 1});
+                    continue;
+                }
+                const QStringList lines = m.lines[i].isEmpty() ? QStringList{s.text} : m.lines[i];
+                const double lineHeight = m_measure.lineHeight(s.font);
+                const int fitting = e.stretch ? int(lines.size())
+                                              : std::max(1, int((rect.height() + 0.01) / lineHeight));
+                const int count = std::min(int(lines.size()), fitting);
+                double y = rect.top();
+                if (s.alignment & Qt::AlignVCenter)
+                    y += (rect.height() - count * lineHeight) / 2;
+                else if (s.alignment & Qt::AlignBottom)
+                    y += rect.height() - count * lineHeight;
+                const int horizontal = int(s.alignment & Qt::AlignHorizontal_Mask);
+                for (int l = 0; l < count; ++l) {
+                    items.push_back({PageItem::Kind::Text, QRectF(rect.left(), y + l * lineHeight, rect.width(), lineHeight),
+                                     lines[l], font, horizontal | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, 1});
+                }
+            }
+        }
+    }
+
+    void drawFrame(const ReportElement& e, const QRectF& r)
+    {
+        if (e.frame == 0)
+            return;
+        auto line = [&](QPointF a, QPointF b) {
+            m_page.items.push_back({PageItem::Kind::Line, QRectF(a, b), {}, -1, 0, e.frameWidth});
+        };
+        if (e.frame == unsigned(Frame::All)) {
+            m_page.items.push_back({PageItem::Kind::Rect, r, {}, -1, 0, e.frameWidth});
+            return;
+        }
+        if (e.frame & unsigned(Frame::Left)) line(r.topLeft(), r.bottomLeft());
+        if (e.frame & unsigned(Frame::Top)) line(r.topLeft(), r.topRight());
+        if (e.frame & unsigned(Frame::Right)) line(r.topRight(), r.bottomRight());
+        if (e.frame & unsigned(Frame::Bottom)) line(r.bottomLeft(), r.bottomRight());
+    }
+
+    // Prepares, decides and draws one band; true when it printed.
+    bool place(const ReportBand& band, int row)
+    {
+        BandContext ctx = makeContext(band, row);
+        bool print = true;
+        if (const auto it = m_report.m_before.find(band.name); it != m_report.m_before.end())
+            print = it->second(ctx);
+        if (print) {
+            if (band.kind == BandKind::Detail) {
+                ++m_detailNumber;
+                for (const auto& [total, index] : m_sumIndexes) {
+                    if (index >= 0)
+                        m_report.m_totals.add(total, m_report.m_data->value(row, index));
+                }
+            }
+            const Measured m = measure(ctx);
+            const double height = blockHeight(ctx, m.height);
+            double needed = height;
+            if (!band.keepWith.isEmpty())
+                needed += m_layout.band(band.keepWith)->height;
+            const bool pageBand = band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter;
+            if (!pageBand && ((band.newPageBefore && m_y > m_bodyTop + 0.01)
+                              || (m_y + needed > m_bodyBottom + 0.01 && m_y > m_bodyTop + 0.01))) {
+                newPage(row);
+            }
+            draw(ctx, m, m_y);
+            m_y += height;
+        }
+        if (const auto it = m_report.m_after.find(band.name); it != m_report.m_after.end())
+            it->second(ctx);
+        for (const QString& total : band.resetTotals)
+            m_report.m_totals.reset(total);
+        return print;
+    }
+
+    void placeGroupFooter(const Group& group, int row)
+    {
+        if (group.footer)
+            place(*group.footer, row);
+    }
+
+    void startPage(int row, bool first)
+    {
+        ++m_pageNumber;
+        m_page = ReportPage();
+        m_page.orientation = m_layout.orientation;
+        m_page.unitsPerInch = m_layout.unitsPerInch;
+        m_y = m_layout.margins.top();
+        m_bodyTop = m_y;
+        m_bodyBottom = m_layout.pageHeight() - m_layout.margins.bottom()
+                       - (m_pageFooter ? m_pageFooter->height : 0);
+        if (m_pageHeader)
+            place(*m_pageHeader, row);
+        if (first && m_title)
+            place(*m_title, row);
+        if (m_columnHeader)
+            place(*m_columnHeader, row);
+        m_bodyTop = m_y;
+    }
+
+    void finishPage()
+    {
+        if (m_pageFooter) {
+            m_y = m_layout.pageHeight() - m_layout.margins.bottom() - m_pageFooter->height;
+            place(*m_pageFooter, m_lastRow);
+        }
+        m_doc.pages.push_back(std::move(m_page));
+    }
+
+    void newPage(int row)
+    {
+        finishPage();
+        startPage(row, false);
+    }
+
+    Report& m_report;
+    const ReportLayout& m_layout;
+    ReportDocument& m_doc;
+    int& m_pageNumber;
+    TextMeasure m_measure;
+    displaymask::Separators m_separators;
+
+    const ReportBand* m_title = nullptr;
+    const ReportBand* m_pageHeader = nullptr;
+    const ReportBand* m_columnHeader = nullptr;
+    const ReportBand* m_summary = nullptr;
+    const ReportBand* m_pageFooter = nullptr;
+    std::vector<const ReportBand*> m_details;
+    std::vector<Group> m_groups;
+    std::map<const ReportElement*, int> m_fieldIndex;
+    std::vector<std::pair<QString, int>> m_sumIndexes;
+
+    ReportPage m_page;
+    double m_y = 0;
+    double m_bodyTop = 0;
+    double m_bodyBottom = 0;
+    int m_detailNumber = 0;
+    int m_lastRow = -1;
+};
+
+ReportDocument Report::render()
+{
+    return RenderReports({this}, m_layout.caption);
+}
+
+ReportDocument RenderReports(const std::vector<Report*>& reports, const QString& caption)
+{
+    ReportDocument doc;
+    doc.caption = caption;
+    int pageNumber = 0;
+    for (Report* report : reports)
+        ReportRun(*report, doc, pageNumber).run();
+    return doc;
+}

@@ -1,0 +1,30 @@
+#include "print/ReportLayout.h"
+
+namespace {
+constexpr double kA4WidthInch = 210.0 / 25.4;
+constexpr double kA4HeightInch = 297.0 / 25.4;
+}  // namespace
+
+const ReportBand* ReportLayout::band(const QString& bandName) const
+{
+    for (const ReportBand& b : bands) {
+        if (b.name == bandName)
+            return &b;
+    }
+    return nullptr;
+}
+
+ReportBand* ReportLayout::band(const QString& bandName)
+{
+    return const_cast<ReportBand*>(std::as_const(*this).band(bandName));
+}
+
+double ReportLayout::pageWidth() const
+{
+    return (orientation == QPageLayout::Portrait ? kA4WidthInch : kA4HeightInch) * unitsPerInch;
+}
+
+double ReportLayout::pageHeight() const
+{
+    return (orientation == QPageLayout::Portrait ? kA4HeightInch : kA4WidthInch) * unitsPerInch;
+}
