@@ -74,6 +74,10 @@ void Report::sumField(const QString& total, const QString& field)
 // ---------------------------------------------------------------------------
 // The run: pagination of one report into a document.
 
+namespace {
+constexpr double kCellPadding = 2;   // layout units
+}  // namespace
+
 class ReportRun {
 public:
     ReportRun(Report& report, ReportDocument& doc, int& pageNumber)
@@ -250,7 +254,8 @@ private:
             ElementState& s = ctx.m_elements[i];
             if (!s.visible || !s.design->wordWrap || s.text.isEmpty())
                 continue;
-            m.lines[i] = m_measure.wrap(s.font, s.text, s.rect.width());
+            const double padding = s.design->frame ? 2 * kCellPadding : 0;
+            m.lines[i] = m_measure.wrap(s.font, s.text, s.rect.width() - padding);
             if (s.design->stretch) {
                 const double needed = m.lines[i].size() * m_measure.lineHeight(s.font);
                 if (needed > s.rect.height()) {
@@ -313,25 +318,27 @@ private:
                 drawFrame(e, rect);
                 if (s.text.isEmpty())
                     continue;
+                // Text in a framed cell keeps clear of the frame lines.
+                const QRectF textRect = e.frame ? rect.adjusted(kCellPadding, 0, -kCellPadding, 0) : rect;
                 const int font = m_doc.fontIndex(s.font);
                 if (m.lines[i].size() <= 1 && !e.wordWrap) {
-                    items.push_back({PageItem::Kind::Text, rect, s.text, font,
+                    items.push_back({PageItem::Kind::Text, textRect, s.text, font,
                                      int(s.alignment) | Qt::TextSingleLine | Qt::TextDontClip, 1});
                     continue;
                 }
                 const QStringList lines = m.lines[i].isEmpty() ? QStringList{s.text} : m.lines[i];
                 const double lineHeight = m_measure.lineHeight(s.font);
                 const int fitting = e.stretch ? int(lines.size())
-                                              : std::max(1, int((rect.height() + 0.01) / lineHeight));
+                                              : std::max(1, int((textRect.height() + 0.01) / lineHeight));
                 const int count = std::min(int(lines.size()), fitting);
-                double y = rect.top();
+                double y = textRect.top();
                 if (s.alignment & Qt::AlignVCenter)
-                    y += (rect.height() - count * lineHeight) / 2;
+                    y += (textRect.height() - count * lineHeight) / 2;
                 else if (s.alignment & Qt::AlignBottom)
-                    y += rect.height() - count * lineHeight;
+                    y += textRect.height() - count * lineHeight;
                 const int horizontal = int(s.alignment & Qt::AlignHorizontal_Mask);
                 for (int l = 0; l < count; ++l) {
-                    items.push_back({PageItem::Kind::Text, QRectF(rect.left(), y + l * lineHeight, rect.width(), lineHeight),
+                    items.push_back({PageItem::Kind::Text, QRectF(textRect.left(), y + l * lineHeight, textRect.width(), lineHeight),
                                      lines[l], font, horizontal | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, 1});
                 }
             }

@@ -13,15 +13,22 @@ class LayoutReader {
 public:
     LayoutReader(const QByteArray& xml, const QString& fileName) : m_xml(xml), m_fileName(fileName) {}
 
-    ReportLayout read()
+    std::vector<ReportLayout> read()
     {
-        m_layout.fileName = m_fileName;
-        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("report"))
-            fail(QStringLiteral("очікується елемент <report>"));
-        readReport();
+        std::vector<ReportLayout> layouts;
+        if (!m_xml.readNextStartElement())
+            fail(m_xml.hasError() ? m_xml.errorString() : QStringLiteral("очікується елемент <report>"));
+        if (m_xml.name() == QLatin1String("reports")) {
+            while (m_xml.readNextStartElement())
+                layouts.push_back(readOne());
+        } else {
+            layouts.push_back(readOne());
+        }
         if (m_xml.hasError())
             fail(m_xml.errorString());
-        return std::move(m_layout);
+        if (layouts.empty())
+            fail(QStringLiteral("файл не містить жодного звіту"));
+        return layouts;
     }
 
 private:
@@ -73,6 +80,16 @@ private:
         if (has("underline"))
             f.setUnderline(flag("underline"));
         return f;
+    }
+
+    ReportLayout readOne()
+    {
+        if (m_xml.name() != QLatin1String("report"))
+            fail(QStringLiteral("очікується елемент <report>"));
+        m_layout = ReportLayout();
+        m_layout.fileName = m_fileName;
+        readReport();
+        return std::move(m_layout);
     }
 
     void readReport()
@@ -269,20 +286,35 @@ private:
 
 }  // namespace
 
-ReportLayout ReadReportLayout(const QByteArray& xml, const QString& fileName)
+std::vector<ReportLayout> ReadReportLayouts(const QByteArray& xml, const QString& fileName)
 {
     return LayoutReader(xml, fileName).read();
 }
 
-ReportLayout LoadReportLayout(const QString& path)
+ReportLayout ReadReportLayout(const QByteArray& xml, const QString& fileName)
+{
+    return ReadReportLayouts(xml, fileName).front();
+}
+
+std::vector<ReportLayout> LoadReportLayouts(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("Макет друку %1 не знайдено!").arg(path));
-    return ReadReportLayout(file.readAll(), path);
+    return ReadReportLayouts(file.readAll(), path);
+}
+
+ReportLayout LoadReportLayout(const QString& path)
+{
+    return LoadReportLayouts(path).front();
 }
 
 ReportLayout LoadFormLayout(const QString& formName)
 {
     return LoadReportLayout(QStringLiteral(":/forms/%1.report").arg(formName));
+}
+
+std::vector<ReportLayout> LoadFormLayouts(const QString& formName)
+{
+    return LoadReportLayouts(QStringLiteral(":/forms/%1.report").arg(formName));
 }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 // Reads a print form's layout. The notation, by example:
 //
 //   <report name="TfrmR_ZPRPrint" caption="..." units="px" orientation="portrait"
@@ -38,8 +40,14 @@
 // that must fit on the same page), newPage, copies, copyPitch, resetTotals
 // (totals set to zero after the band, separated by blanks).
 
+// A form made of several reports printed one after the other (a register
+// and its totals) keeps them in one file under <reports>.
+
 // Throws ReportError naming the file and the line.
-ReportLayout ReadReportLayout(const QByteArray& xml, const QString& fileName);
+std::vector<ReportLayout> ReadReportLayouts(const QByteArray& xml, const QString& fileName);
+ReportLayout ReadReportLayout(const QByteArray& xml, const QString& fileName);   // the first report
+std::vector<ReportLayout> LoadReportLayouts(const QString& path);
 ReportLayout LoadReportLayout(const QString& path);
-// The layout of a print form built into the program (":/forms/<name>.report").
+// The layouts of a print form built into the program (":/forms/<name>.report").
 ReportLayout LoadFormLayout(const QString& formName);
+std::vector<ReportLayout> LoadFormLayouts(const QString& formName);
