@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Writes the installed data of the program into `folder`: every template of
+// the layout table (in the folder or in its NDI subfolder), the document
+// tables (empty but for the network of spending units), the demo reference
+// set and the settings file. Returns the paths of the tables written.
+// Throws (DbfError or std::runtime_error) with a message naming the file.
+QStringList writeDemoDatabase(const QString& folder);

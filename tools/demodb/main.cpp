@@ -1,0 +1,31 @@
+// torvenix-demodb FOLDER: writes the installed data of the program into a
+// folder (the templates, the document tables, a demo reference set in NDI
+// and DA2Zur.INI), replacing files of the same names.
+#include "DemoDatabase.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "Usage: torvenix-demodb FOLDER\n"
+                             "Writes the table templates, the document tables, a demo reference set\n"
+                             "and DA2Zur.INI into FOLDER (created when missing).\n");
+        return 2;
+    }
+    try {
+        const QStringList written = writeDemoDatabase(args.at(1));
+        std::printf("torvenix-demodb: %lld tables written into %s\n", static_cast<long long>(written.size()),
+                    qUtf8Printable(args.at(1)));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "torvenix-demodb: %s\n", e.what());
+        return 1;
+    }
+}
