@@ -222,10 +222,14 @@ QString formatUnits(std::int64_t units, int scale, const QString& mask, Separato
 
 QString formatNumber(const QVariant& value, const QString& mask, Separators separators)
 {
-    const auto units = toUnits(value, kMaxScale);
+    // Read at the finest scale any section shows, so large sums fit in 64 bits.
+    int scale = 0;
+    for (const QString& section : splitSections(mask))
+        scale = std::max(scale, parseSection(section, separators.thousands).maxDecimals);
+    const auto units = toUnits(value, scale);
     if (!units)
         return value.isValid() ? value.toString() : QString();
-    return formatUnits(*units, kMaxScale, mask, separators);
+    return formatUnits(*units, scale, mask, separators);
 }
 
 QString formatDate(const QDate& date, const QString& mask)

@@ -1,0 +1,250 @@
+// The banded report engine: band order, groups and totals, page breaks,
+// stretching texts, copies and layout errors.
+#include "PrintTestSupport.h"
+
+#include "print/Report.h"
+#include "print/ReportLayoutReader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReportEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { printtest::ensureApp(); }
+};
+
+// Regions, institutions and sums; the zero row is not printed.
+TableDataSet regionRows()
+{
+    TableDataSet rows({QStringLiteral("UOR"), QStringLiteral("KPOL"), QStringLiteral("S")});
+    const struct { int uor, kpol; double s; } data[] = {
+        {1, 100, 1}, {1, 100, 2}, {1, 101, 5}, {1, 101, 0}, {2, 200, 10.25}, {2, 200, 0.75}};
+    for (const auto& d : data)
+        rows.appendRow({d.uor, d.kpol, d.s});
+    return rows;
+}
+
+const char* kGroupsLayout = R"(
+<report name="Groups" units="px" margins="10 10 10 %1" font="Arial" size="8">
+  <band name="Title" kind="title" height="20"><label x="0" y="0" w="300" h="16">ЗАГОЛОВОК</label></band>
+  <band name="Cols" kind="columnHeader" height="16"><label x="0" y="0" w="300" h="16">КОЛОНКИ</label></band>
+  <band name="GUor" kind="groupHeader" group="uor" keyField="UOR" height="16">
+    <field source="UOR" mask="'Область '0" x="0" y="0" w="300" h="16"/>
+  </band>
+  <band name="GKpol" kind="groupHeader" group="kpol" keyField="kpol" height="16">
+    <field source="KPOL" mask="'Установа '0" x="0" y="0" w="300" h="16"/>
+  </band>
+  <band name="Detail" kind="detail" height="16">
+    <detailNumber x="0" y="0" w="30" h="16"/>
+    <field source="S" mask="0.00" x="40" y="0" w="100" h="16"/>
+  </band>
+  <band name="FKpol" kind="groupFooter" group="kpol" height="16" resetTotals="kpolS">
+    <label name="caption" x="0" y="0" w="100" h="16">Разом установа</label>
+    <total source="kpolS" mask="0.00" x="140" y="0" w="100" h="16"/>
+  </band>
+  <band name="FUor" kind="groupFooter" group="uor" height="16" resetTotals="uorS">
+    <label x="0" y="0" w="100" h="16">Разом область</label>
+    <total source="uorS" mask="0.00" x="140" y="0" w="100" h="16"/>
+  </band>
+  <band name="Sum" kind="summary" height="16">
+    <label x="0" y="0" w="100" h="16">Усього</label>
+    <total source="allS" mask="0.00" x="140" y="0" w="100" h="16"/>
+  </band>
+  <band name="Foot" kind="pageFooter" height="16"><pageNumber x="200" y="0" w="100" h="16">Стор. </pageNumber></band>
+</report>)";
+
+Report groupsReport(const TableDataSet& rows, int bottomMargin)
+{
+    Report report(ReadReportLayout(QString::fromUtf8(kGroupsLayout).arg(bottomMargin).toUtf8(), QStringLiteral("groups")));
+    report.setDataSet(&rows);
+    report.sumField(QStringLiteral("allS"), QStringLiteral("S"));
+    // Every row counts towards its groups, printed or not; zero rows are left out.
+    report.setBeforePrint(QStringLiteral("Detail"), [](BandContext& band) {
+        band.totals().add(QStringLiteral("kpolS"), band.value(QStringLiteral("S")));
+        band.totals().add(QStringLiteral("uorS"), band.value(QStringLiteral("S")));
+        return band.value(QStringLiteral("S")).toDouble() != 0;
+    });
+    report.setBeforePrint(QStringLiteral("FKpol"), [](BandContext& band) {
+        band.element(QStringLiteral("caption")).text += QStringLiteral(" ") + band.value(QStringLiteral("KPOL")).toString();
+        return true;
+    });
+    return report;
+}
+
+TEST_F(ReportEngineTest, NestedGroupsPrintHeadersFootersAndTheirOwnTotals)
+{
+    const TableDataSet rows = regionRows();
+    Report report = groupsReport(rows, 10);
+    const ReportDocument doc = report.render();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList expected = {
+        "ЗАГОЛОВОК", "КОЛОНКИ",
+        "Область 1", "Установа 100", "1", "1.00", "2", "2.00", "Разом установа 100", "3.00",
+        "Установа 101", "3", "5.00", "Разом установа 101", "5.00", "Разом область", "8.00",
+        "Область 2", "Установа 200", "4", "10.25", "5", "0.75", "Разом установа 200", "11.00", "Разом область", "11.00",
+        "Усього", "19.00", "Стор. 1"};
+    EXPECT_EQ(doc.pageTexts(0), expected);
+    EXPECT_EQ(report.totals().units(QStringLiteral("kpolS")), 0) << "cleared by the last footer";
+}
+
+TEST_F(ReportEngineTest, PagesRepeatTheirHeadersAndNumberTheFooters)
+{
+    TableDataSet rows({QStringLiteral("UOR"), QStringLiteral("KPOL"), QStringLiteral("S")});
+    for (int i = 0; i < 40; ++i)
+        rows.appendRow({1, 100 + i / 10, i + 1});
+    // A body of about 12 bands a page.
+    Report report = groupsReport(rows, 1123 - 10 - 16 - 200);
+    const ReportDocument doc = report.render();
+    ASSERT_GE(doc.pageCount(), 5);
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        const QStringList texts = doc.pageTexts(page);
+        EXPECT_EQ(texts.contains(QStringLiteral("ЗАГОЛОВОК")), page == 0);
+        EXPECT_EQ(texts.value(page == 0 ? 1 : 0), QStringLiteral("КОЛОНКИ")) << page;
+        EXPECT_EQ(texts.last(), QStringLiteral("Стор. %1").arg(page + 1));
+        for (const PageItem& item : doc.pages[std::size_t(page)].items)
+            EXPECT_LE(item.rect.bottom(), 1123 - 10 + 0.01) << item.text.toStdString();
+    }
+    EXPECT_TRUE(doc.pageTexts(doc.pageCount() - 1).contains(QStringLiteral("820.00")));
+}
+
+TEST_F(ReportEngineTest, StretchingTextGrowsTheBandAndPushesWhatLiesBelow)
+{
+    const char* xml = R"(
+<report name="Stretch" units="px" margins="0 0 0 0" font="Arial" size="8">
+  <band name="Detail" kind="detail" height="20">
+    <field name="name" source="NAME" x="0" y="2" w="60" h="14" stretch="true" frame="LTRB"/>
+    <field name="code" source="CODE" x="70" y="2" w="60" h="14" frame="LTRB" toBandBottom="true"/>
+    <label name="below" x="0" y="16" w="60" h="4">под</label>
+  </band>
+</report>)";
+    TableDataSet rows({QStringLiteral("NAME"), QStringLiteral("CODE")});
+    rows.appendRow({QStringLiteral("коротко"), 1});
+    rows.appendRow({QStringLiteral("дуже довга назва установи у кілька рядків"), 2});
+    rows.appendRow({QStringLiteral("знову"), 3});
+    Report report(ReadReportLayout(xml, QStringLiteral("stretch")));
+    report.setDataSet(&rows);
+    const ReportDocument doc = report.render();
+    std::vector<double> tops;
+    std::vector<double> belows;
+    for (const PageItem& item : doc.pages.front().items) {
+        if (item.kind == PageItem::Kind::Text && item.text.size() == 1 && item.text[0].isDigit())
+            tops.push_back(item.rect.top());
+        if (item.text == QStringLiteral("под"))
+            belows.push_back(item.rect.top());
+    }
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_DOUBLE_EQ(tops[1] - tops[0], 20) << "a short name keeps the band's height";
+    const double grown = tops[2] - tops[1];
+    EXPECT_GT(grown, 40) << "the long name takes several lines";
+    EXPECT_DOUBLE_EQ(belows[1] - tops[1], grown - 4 - 2) << "the label under the name moves down with it";
+    int nameLines = 0;
+    for (const PageItem& item : doc.pages.front().items)
+        nameLines += item.kind == PageItem::Kind::Text && item.rect.top() > tops[1] - 3 && item.rect.top() < tops[2] - 3
+                     && item.rect.left() < 10 && item.text != QStringLiteral("под");
+    EXPECT_GE(nameLines, 3);
+}
+
+TEST_F(ReportEngineTest, KeptTogetherBandsMoveToTheNextPageTogether)
+{
+    const char* xml = R"(
+<report name="Keep" units="px" margins="0 0 0 %1" font="Arial" size="8">
+  <band name="Detail" kind="detail" height="100"><field source="N" x="0" y="0" w="50" h="16"/></band>
+  <band name="Footer" kind="groupFooter" group="g" height="20" keepWith="Sum"><label x="0" y="0" w="50" h="16">РАЗОМ</label></band>
+  <band name="Header" kind="groupHeader" group="g" keyField="G" height="0"/>
+  <band name="Sum" kind="summary" height="60"><label x="0" y="0" w="50" h="16">ПІДПИСИ</label></band>
+</report>)";
+    TableDataSet rows({QStringLiteral("G"), QStringLiteral("N")});
+    for (int i = 0; i < 3; ++i)
+        rows.appendRow({1, i});
+    // Room for 3 details and the footer, not for the summary as well.
+    Report report(ReadReportLayout(QString::fromUtf8(xml).arg(1123 - 330).toUtf8(), QStringLiteral("keep")));
+    report.setDataSet(&rows);
+    const ReportDocument doc = report.render();
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pageTexts(1), (QStringList{"РАЗОМ", "ПІДПИСИ"}));
+}
+
+TEST_F(ReportEngineTest, CopiesRepeatTheBandAtItsPitch)
+{
+    const char* xml = R"(
+<report name="Copies" units="mm" margins="10 10 10 10" orientation="landscape">
+  <band name="Detail" kind="detail" height="80" copies="2" copyPitch="90">
+    <field source="N" x="5" y="5" w="50" h="6"/>
+  </band>
+</report>)";
+    TableDataSet rows({QStringLiteral("N")});
+    rows.appendRow({QStringLiteral("перший")});
+    rows.appendRow({QStringLiteral("другий")});
+    Report report(ReadReportLayout(xml, QStringLiteral("copies")));
+    report.setDataSet(&rows);
+    const ReportDocument doc = report.render();
+    ASSERT_EQ(doc.pageCount(), 2) << "two copies of 80 mm fill a landscape page";
+    EXPECT_EQ(doc.pages[0].orientation, QPageLayout::Landscape);
+    const auto& items = doc.pages[0].items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].text, items[1].text);
+    EXPECT_DOUBLE_EQ(items[1].rect.top() - items[0].rect.top(), 90);
+    EXPECT_DOUBLE_EQ(items[0].rect.left(), 15);
+}
+
+TEST_F(ReportEngineTest, PdfOfAReportHoldsItsText)
+{
+    if (!printtest::havePdfTools())
+        GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+    const TableDataSet rows = regionRows();
+    Report report = groupsReport(rows, 10);
+    const QString path = printtest::outputFolder() + QStringLiteral("/engine-groups.pdf");
+    ASSERT_TRUE(report.render().writePdf(path));
+    const QString text = printtest::pdfText(path, false);
+    EXPECT_TRUE(text.contains(QStringLiteral("Разом установа 101"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("19.00")));
+}
+
+TEST(ReportLayoutReader, BadLayoutsAreReportedWithFileAndReason)
+{
+    const struct { const char* xml; const char* reason; } cases[] = {
+        {"<form/>", "очікується елемент <report>"},
+        {"<report><band kind=\"middle\"/></report>", "невідомий вид смуги"},
+        {"<report><band kind=\"groupFooter\" group=\"g\"/></report>", "без її заголовка"},
+        {"<report><band kind=\"groupHeader\" group=\"g\"/></report>", "без ключа"},
+        {"<report><band kind=\"detail\"><circle/></band></report>", "невідомий елемент <circle>"},
+        {"<report><band kind=\"detail\"><field x=\"1\"/></band></report>", "без атрибута source"},
+        {"<report><band kind=\"detail\"><label x=\"a\"/></band></report>", "атрибут x не є числом"},
+        {"<report><band kind=\"detail\" keepWith=\"none\"/></report>", "невідому смугу none"},
+        {"<report units=\"inch\"/>", "невідомі одиниці"},
+        {"<report><band kind=\"detail\">", "Макет друку bad.report"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadReportLayout(c.xml, QStringLiteral("bad.report"));
+            ADD_FAILURE() << "accepted: " << c.xml;
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("bad.report")));
+        }
+    }
+    EXPECT_THROW(LoadFormLayout(QStringLiteral("NoSuchForm")), ReportError);
+}
+
+TEST_F(ReportEngineTest, HandlersNamingUnknownBandsOrElementsFail)
+{
+    Report report(ReadReportLayout(R"(<report name="R"><band name="D" kind="detail" height="10"/></report>)", QStringLiteral("r")));
+    EXPECT_THROW(report.setBeforePrint(QStringLiteral("Missing"), [](BandContext&) { return true; }), ReportError);
+    TableDataSet rows({QStringLiteral("A")});
+    rows.appendRow({1});
+    report.setDataSet(&rows);
+    report.setBeforePrint(QStringLiteral("D"), [](BandContext& band) {
+        band.element(QStringLiteral("nothing"));
+        return true;
+    });
+    EXPECT_THROW(report.render(), ReportError);
+}
+
+TEST_F(ReportEngineTest, EveryBuiltInFormLayoutLoads)
+{
+    for (const char* form : {"TfrmR_ZPDPrint", "TfrmR_ZPDPrint1", "TfrmR_ZPRPrint", "TfrmR_FPrint", "TfrmR_ZPrint"})
+        EXPECT_NO_THROW(LoadFormLayouts(QString::fromLatin1(form))) << form;
+}
+
+}  // namespace
