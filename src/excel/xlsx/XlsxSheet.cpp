@@ -1,0 +1,729 @@
+#include "excel/xlsx/XlsxSheet.h"
+
+#include "excel/xlsx/XlsxError.h"
+#include "excel/xlsx/XmlText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <map>
+
+using cellref::Area;
+
+const char* xlsxLocalName(const pugi::xml_node& node)
+{
+    const char* name = node.name();
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+namespace {
+
+constexpr const char* kRowsMarker = "TORVENIXSHEETROWSMARKER";
+
+// The order of a worksheet's elements, for inserting one that is missing.
+const char* const kWorksheetOrder[] = {
+    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
+    "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate",
+    "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks",
+    "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties",
+    "cellWatches", "ignoredErrors", "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF",
+    "picture", "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
+
+int orderOf(const char* local)
+{
+    for (size_t i = 0; i < std::size(kWorksheetOrder); ++i)
+        if (std::strcmp(kWorksheetOrder[i], local) == 0)
+            return int(i);
+    return int(std::size(kWorksheetOrder));
+}
+
+void appendAttribute(std::string& out, const pugi::xml_attribute& a)
+{
+    out += ' ';
+    out += a.name();
+    out += "=\"";
+    xmltext::appendEscaped(out, a.value(), true);
+    out += '"';
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+void appendInt(std::string& out, int value)
+{
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, r.ptr);
+}
+
+bool parseIntAttr(const pugi::xml_attribute& a, int& value)
+{
+    const char* s = a.value();
+    const auto r = std::from_chars(s, s + std::strlen(s), value);
+    return r.ec == std::errc();
+}
+
+XlsxCell::Type typeOf(const char* t, bool hasValue)
+{
+    if (t == nullptr || *t == 0 || std::strcmp(t, "n") == 0)
+        return hasValue ? XlsxCell::Type::Number : XlsxCell::Type::None;
+    if (std::strcmp(t, "s") == 0)
+        return XlsxCell::Type::Shared;
+    if (std::strcmp(t, "b") == 0)
+        return XlsxCell::Type::Bool;
+    if (std::strcmp(t, "e") == 0)
+        return XlsxCell::Type::Error;
+    if (std::strcmp(t, "str") == 0)
+        return XlsxCell::Type::Str;
+    if (std::strcmp(t, "inlineStr") == 0)
+        return XlsxCell::Type::Inline;
+    if (std::strcmp(t, "d") == 0)
+        return XlsxCell::Type::IsoDate;
+    return hasValue ? XlsxCell::Type::Number : XlsxCell::Type::None;
+}
+
+const char* typeAttr(XlsxCell::Type t)
+{
+    switch (t) {
+    case XlsxCell::Type::Shared: return "s";
+    case XlsxCell::Type::Bool: return "b";
+    case XlsxCell::Type::Error: return "e";
+    case XlsxCell::Type::Str: return "str";
+    case XlsxCell::Type::Inline: return "inlineStr";
+    case XlsxCell::Type::IsoDate: return "d";
+    default: return nullptr;
+    }
+}
+
+auto rowLess = [](const XlsxRow& r, int number) { return r.number < number; };
+auto cellLess = [](const XlsxCell& c, int column) { return c.column < column; };
+
+// Splits a header or footer text into its left, centre and right parts.
+struct HeaderParts {
+    std::string left, center, right;
+};
+
+HeaderParts splitHeader(std::string_view s)
+{
+    HeaderParts parts;
+    std::string* cur = &parts.center;  // text before any section code is centred
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&' && i + 1 < s.size()) {
+            const char c = s[i + 1];
+            if (c == 'L' || c == 'C' || c == 'R') {
+                cur = c == 'L' ? &parts.left : c == 'C' ? &parts.center : &parts.right;
+                ++i;
+                continue;
+            }
+            *cur += '&';
+            *cur += c;
+            ++i;
+            if (c == '"') {  // a font name runs to the closing quote
+                while (i + 1 < s.size() && s[i + 1] != '"')
+                    *cur += s[++i];
+                if (i + 1 < s.size())
+                    *cur += s[++i];
+            }
+            continue;
+        }
+        *cur += s[i];
+    }
+    return parts;
+}
+
+std::string joinHeader(const HeaderParts& p)
+{
+    std::string out;
+    if (!p.left.empty())
+        out += "&L" + p.left;
+    if (!p.center.empty())
+        out += "&C" + p.center;
+    if (!p.right.empty())
+        out += "&R" + p.right;
+    return out;
+}
+
+}  // namespace
+
+pugi::xml_node XlsxSheet::child(const char* local) const
+{
+    for (pugi::xml_node n : root().children())
+        if (std::strcmp(xlsxLocalName(n), local) == 0)
+            return n;
+    return {};
+}
+
+pugi::xml_node XlsxSheet::ensureChild(const char* local)
+{
+    if (pugi::xml_node found = child(local))
+        return found;
+    const int order = orderOf(local);
+    pugi::xml_node before;
+    for (pugi::xml_node n : root().children()) {
+        if (n.type() == pugi::node_element && orderOf(xlsxLocalName(n)) > order) {
+            before = n;
+            break;
+        }
+    }
+    const std::string name = m_prefix + local;
+    return before ? root().insert_child_before(name.c_str(), before) : root().append_child(name.c_str());
+}
+
+void XlsxSheet::load(std::string_view xml)
+{
+    const pugi::xml_parse_result ok =
+        m_doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    if (!ok || !root())
+        throw XlsxError(QStringLiteral("Пошкоджений аркуш книги: %1").arg(QString::fromUtf8(ok.description())));
+    const std::string rootName = root().name();
+    const size_t colon = rootName.rfind(':');
+    m_prefix = colon == std::string::npos ? std::string() : rootName.substr(0, colon + 1);
+
+    pugi::xml_node sheetData = ensureChild("sheetData");
+    struct Master {
+        int row, column;
+        std::string formula;
+    };
+    std::map<std::string, Master> masters;
+    m_rows.clear();
+    int lastRow = 0;
+    for (pugi::xml_node rowNode : sheetData.children()) {
+        if (std::strcmp(xlsxLocalName(rowNode), "row") != 0)
+            continue;
+        XlsxRow row;
+        if (!parseIntAttr(rowNode.attribute("r"), row.number))
+            row.number = lastRow + 1;
+        lastRow = row.number;
+        for (pugi::xml_attribute a : rowNode.attributes())
+            if (std::strcmp(a.name(), "r") != 0 && std::strcmp(a.name(), "spans") != 0)
+                appendAttribute(row.attrs, a);
+        int lastColumn = 0;
+        for (pugi::xml_node c : rowNode.children()) {
+            if (std::strcmp(xlsxLocalName(c), "c") != 0)
+                continue;
+            XlsxCell cell;
+            cellref::Cell at;
+            cell.column = cellref::parseCell(c.attribute("r").value(), at) ? at.column : lastColumn + 1;
+            lastColumn = cell.column;
+            const char* t = nullptr;
+            for (pugi::xml_attribute a : c.attributes()) {
+                if (std::strcmp(a.name(), "r") == 0)
+                    continue;
+                if (std::strcmp(a.name(), "s") == 0)
+                    parseIntAttr(a, cell.style);
+                else if (std::strcmp(a.name(), "t") == 0)
+                    t = a.value();
+                else
+                    appendAttribute(cell.extraAttrs, a);
+            }
+            bool hasValue = false;
+            for (pugi::xml_node part : c.children()) {
+                const char* local = xlsxLocalName(part);
+                if (std::strcmp(local, "v") == 0) {
+                    cell.value = part.text().get();
+                    hasValue = true;
+                } else if (std::strcmp(local, "is") == 0) {
+                    StringWriter w;
+                    for (pugi::xml_node k : part.children())
+                        k.print(w, "", pugi::format_raw | pugi::format_no_declaration);
+                    cell.value = std::move(w.out);
+                    hasValue = true;
+                } else if (std::strcmp(local, "f") == 0) {
+                    const char* ft = part.attribute("t").value();
+                    if (std::strcmp(ft, "shared") == 0) {
+                        const std::string si = part.attribute("si").value();
+                        const char* text = part.text().get();
+                        if (*text) {
+                            masters[si] = Master{row.number, cell.column, text};
+                            cell.formula = text;
+                        } else if (const auto m = masters.find(si); m != masters.end()) {
+                            cell.formula = formularefs::shiftForCopy(m->second.formula, row.number - m->second.row,
+                                                                     cell.column - m->second.column);
+                        }
+                    } else {
+                        cell.formula = part.text().get();
+                        for (pugi::xml_attribute a : part.attributes()) {
+                            if (std::strcmp(a.name(), "ref") == 0)
+                                cell.formulaRef = a.value();
+                            else
+                                appendAttribute(cell.formulaAttrs, a);
+                        }
+                    }
+                }
+            }
+            cell.type = typeOf(t, hasValue);
+            if (!cell.formula.empty()) {
+                // Cached results go stale once rows move; the workbook is
+                // recalculated when it is opened.
+                cell.type = XlsxCell::Type::None;
+                cell.value.clear();
+            }
+            row.cells.push_back(std::move(cell));
+        }
+        std::sort(row.cells.begin(), row.cells.end(),
+                  [](const XlsxCell& a, const XlsxCell& b) { return a.column < b.column; });
+        m_rows.push_back(std::move(row));
+    }
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const XlsxRow& a, const XlsxRow& b) { return a.number < b.number; });
+    while (sheetData.first_child())
+        sheetData.remove_child(sheetData.first_child());
+}
+
+void XlsxSheet::appendRowXml(std::string& out, const XlsxRow& row) const
+{
+    if (row.cells.empty() && row.attrs.empty())
+        return;
+    out += "<row r=\"";
+    appendInt(out, row.number);
+    out += '"';
+    out += row.attrs;
+    if (row.cells.empty()) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    for (const XlsxCell& c : row.cells) {
+        out += "<c r=\"";
+        cellref::appendColumnName(out, c.column);
+        appendInt(out, row.number);
+        out += '"';
+        if (c.style != 0) {
+            out += " s=\"";
+            appendInt(out, c.style);
+            out += '"';
+        }
+        if (const char* t = typeAttr(c.type)) {
+            out += " t=\"";
+            out += t;
+            out += '"';
+        }
+        out += c.extraAttrs;
+        if (!c.hasContent()) {
+            out += "/>";
+            continue;
+        }
+        out += '>';
+        if (!c.formula.empty()) {
+            out += "<f";
+            out += c.formulaAttrs;
+            if (!c.formulaRef.empty()) {
+                out += " ref=\"";
+                out += c.formulaRef;
+                out += '"';
+            }
+            out += '>';
+            xmltext::appendEscaped(out, c.formula);
+            out += "</f>";
+        }
+        if (c.type == XlsxCell::Type::Inline) {
+            out += "<is>";
+            out += c.value;
+            out += "</is>";
+        } else if (c.type != XlsxCell::Type::None) {
+            out += "<v>";
+            xmltext::appendEscaped(out, c.value);
+            out += "</v>";
+        }
+        out += "</c>";
+    }
+    out += "</row>";
+}
+
+std::string XlsxSheet::toXml()
+{
+    Area used;
+    ensureChild("dimension").remove_attribute("ref");
+    child("dimension").append_attribute("ref").set_value(
+        usedRange(used) ? cellref::areaText(used).c_str() : "A1");
+
+    pugi::xml_node sheetData = ensureChild("sheetData");
+    pugi::xml_node marker = sheetData.append_child(pugi::node_pcdata);
+    marker.set_value(kRowsMarker);
+    StringWriter w;
+    w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    m_doc.save(w, "", pugi::format_raw | pugi::format_no_declaration);
+    sheetData.remove_child(marker);
+
+    std::string rowsXml;
+    size_t cells = 0;
+    for (const XlsxRow& r : m_rows)
+        cells += r.cells.size();
+    rowsXml.reserve(cells * 40 + m_rows.size() * 24);
+    for (const XlsxRow& r : m_rows)
+        appendRowXml(rowsXml, r);
+
+    const size_t at = w.out.find(kRowsMarker);
+    if (at == std::string::npos)
+        throw XlsxError(QStringLiteral("Не вдалося записати аркуш книги"));
+    std::string out;
+    out.reserve(w.out.size() + rowsXml.size());
+    out.append(w.out, 0, at);
+    out += rowsXml;
+    out.append(w.out, at + std::strlen(kRowsMarker), std::string::npos);
+    return out;
+}
+
+const XlsxRow* XlsxSheet::findRow(int number) const
+{
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), number, rowLess);
+    return it != m_rows.end() && it->number == number ? &*it : nullptr;
+}
+
+XlsxRow* XlsxSheet::findRow(int number)
+{
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), number, rowLess);
+    return it != m_rows.end() && it->number == number ? &*it : nullptr;
+}
+
+XlsxRow& XlsxSheet::row(int number)
+{
+    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), number, rowLess);
+    if (it != m_rows.end() && it->number == number)
+        return *it;
+    XlsxRow r;
+    r.number = number;
+    return *m_rows.insert(it, std::move(r));
+}
+
+size_t XlsxSheet::ensureRows(int first, int count)
+{
+    const size_t start = size_t(std::lower_bound(m_rows.begin(), m_rows.end(), first, rowLess) - m_rows.begin());
+    bool complete = start + size_t(count) <= m_rows.size();
+    for (int i = 0; complete && i < count; ++i)
+        complete = m_rows[start + size_t(i)].number == first + i;
+    if (complete)
+        return start;
+    std::vector<XlsxRow> merged;
+    merged.reserve(m_rows.size() + size_t(count));
+    size_t i = 0;
+    for (; i < start; ++i)
+        merged.push_back(std::move(m_rows[i]));
+    for (int n = first; n < first + count; ++n) {
+        if (i < m_rows.size() && m_rows[i].number == n) {
+            merged.push_back(std::move(m_rows[i++]));
+        } else {
+            XlsxRow r;
+            r.number = n;
+            merged.push_back(std::move(r));
+        }
+    }
+    for (; i < m_rows.size(); ++i)
+        merged.push_back(std::move(m_rows[i]));
+    m_rows = std::move(merged);
+    return start;
+}
+
+const XlsxCell* XlsxSheet::findCell(int rowNumber, int column) const
+{
+    const XlsxRow* r = findRow(rowNumber);
+    if (!r)
+        return nullptr;
+    const auto it = std::lower_bound(r->cells.begin(), r->cells.end(), column, cellLess);
+    return it != r->cells.end() && it->column == column ? &*it : nullptr;
+}
+
+XlsxCell& XlsxSheet::cell(XlsxRow& row, int column)
+{
+    auto it = std::lower_bound(row.cells.begin(), row.cells.end(), column, cellLess);
+    if (it != row.cells.end() && it->column == column)
+        return *it;
+    XlsxCell c;
+    c.column = column;
+    return *row.cells.insert(it, std::move(c));
+}
+
+bool XlsxSheet::usedRange(Area& area) const
+{
+    bool any = false;
+    for (const XlsxRow& r : m_rows) {
+        if (r.cells.empty())
+            continue;
+        if (!any) {
+            area = Area{r.number, r.cells.front().column, r.number, r.cells.back().column};
+            any = true;
+            continue;
+        }
+        area.row1 = std::min(area.row1, r.number);
+        area.row2 = std::max(area.row2, r.number);
+        area.column1 = std::min(area.column1, r.cells.front().column);
+        area.column2 = std::max(area.column2, r.cells.back().column);
+    }
+    return any;
+}
+
+void XlsxSheet::moveRowsDown(int at, int count)
+{
+    for (XlsxRow& r : m_rows)
+        if (r.number >= at)
+            r.number += count;
+}
+
+void XlsxSheet::fillDown(int rowNumber, int lastColumn, int count)
+{
+    if (count <= 1)
+        return;
+    XlsxRow source;
+    source.number = rowNumber;
+    if (const XlsxRow* src = findRow(rowNumber)) {
+        source.attrs = src->attrs;
+        for (const XlsxCell& c : src->cells)
+            if (c.column <= lastColumn)
+                source.cells.push_back(c);
+    }
+    const auto begin = std::lower_bound(m_rows.begin(), m_rows.end(), rowNumber + 1, rowLess);
+    const auto end = std::lower_bound(begin, m_rows.end(), rowNumber + count, rowLess);
+    // Cells right of the copied columns stay where they are.
+    std::map<int, std::vector<XlsxCell>> kept;
+    for (auto it = begin; it != end; ++it)
+        for (XlsxCell& c : it->cells)
+            if (c.column > lastColumn)
+                kept[it->number].push_back(std::move(c));
+
+    std::vector<XlsxRow> copies;
+    copies.reserve(size_t(count - 1));
+    for (int i = 1; i < count; ++i) {
+        XlsxRow r;
+        r.number = rowNumber + i;
+        r.attrs = source.attrs;
+        r.cells = source.cells;
+        for (XlsxCell& c : r.cells) {
+            if (!c.formula.empty())
+                c.formula = formularefs::shiftForCopy(c.formula, i, 0);
+            if (!c.formulaRef.empty()) {
+                Area a;
+                if (cellref::parseArea(c.formulaRef, a)) {
+                    a.row1 += i;
+                    a.row2 += i;
+                    c.formulaRef = cellref::areaText(a);
+                }
+            }
+        }
+        if (const auto k = kept.find(r.number); k != kept.end())
+            for (XlsxCell& c : k->second)
+                r.cells.push_back(std::move(c));
+        copies.push_back(std::move(r));
+    }
+    const auto at = m_rows.erase(begin, end);
+    m_rows.insert(at, std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
+
+    // Merged areas of the source row are repeated on every copy; merges that
+    // the copies overwrite go.
+    pugi::xml_node merges = child("mergeCells");
+    if (!merges)
+        return;
+    std::vector<Area> repeat;
+    for (pugi::xml_node m = merges.first_child(); m;) {
+        pugi::xml_node next = m.next_sibling();
+        Area a;
+        if (cellref::parseArea(m.attribute("ref").value(), a)) {
+            if (a.row1 == rowNumber && a.row2 == rowNumber && a.column2 <= lastColumn)
+                repeat.push_back(a);
+            else if (a.row1 > rowNumber && a.row2 < rowNumber + count && a.column2 <= lastColumn)
+                merges.remove_child(m);
+        }
+        m = next;
+    }
+    const std::string name = m_prefix + "mergeCell";
+    for (int i = 1; i < count; ++i) {
+        for (Area a : repeat) {
+            a.row1 += i;
+            a.row2 += i;
+            merges.append_child(name.c_str()).append_attribute("ref").set_value(cellref::areaText(a).c_str());
+        }
+    }
+    if (pugi::xml_attribute n = merges.attribute("count"))
+        n.set_value(int(std::distance(merges.children().begin(), merges.children().end())));
+}
+
+void XlsxSheet::deleteCells(const Area& area, bool shiftUp)
+{
+    const int h = area.rows();
+    const int w = area.columns();
+    if (shiftUp && area.column1 == 1 && area.column2 == cellref::kMaxColumn) {
+        std::erase_if(m_rows, [&](const XlsxRow& r) { return r.number >= area.row1 && r.number <= area.row2; });
+        for (XlsxRow& r : m_rows)
+            if (r.number > area.row2)
+                r.number -= h;
+        return;
+    }
+    if (!shiftUp) {
+        for (XlsxRow& r : m_rows) {
+            if (r.number < area.row1 || r.number > area.row2)
+                continue;
+            std::erase_if(r.cells, [&](const XlsxCell& c) { return c.column >= area.column1 && c.column <= area.column2; });
+            for (XlsxCell& c : r.cells)
+                if (c.column > area.column2)
+                    c.column -= w;
+        }
+        if (area.row1 == 1 && area.row2 == cellref::kMaxRow) {
+            // Whole columns: their widths go along.
+            if (pugi::xml_node cols = child("cols")) {
+                for (pugi::xml_node col = cols.first_child(); col;) {
+                    pugi::xml_node next = col.next_sibling();
+                    int lo = col.attribute("min").as_int(), hi = col.attribute("max").as_int();
+                    const int d = area.column2 - area.column1 + 1;
+                    if (hi < area.column1) {
+                    } else if (lo > area.column2) {
+                        col.attribute("min").set_value(lo - d);
+                        col.attribute("max").set_value(hi - d);
+                    } else if (lo >= area.column1 && hi <= area.column2) {
+                        cols.remove_child(col);
+                    } else {
+                        col.attribute("min").set_value(lo < area.column1 ? lo : area.column1);
+                        col.attribute("max").set_value(hi > area.column2 ? hi - d : area.column1 - 1);
+                    }
+                    col = next;
+                }
+            }
+        }
+        return;
+    }
+    // Cells below the area, within its columns, move up.
+    std::vector<std::pair<int, XlsxCell>> moved;
+    for (XlsxRow& r : m_rows) {
+        if (r.number < area.row1)
+            continue;
+        const bool inside = r.number <= area.row2;
+        std::erase_if(r.cells, [&](XlsxCell& c) {
+            if (c.column < area.column1 || c.column > area.column2)
+                return false;
+            if (!inside)
+                moved.emplace_back(r.number - h, std::move(c));
+            return true;
+        });
+    }
+    for (auto& [number, c] : moved)
+        cell(row(number), c.column) = std::move(c);
+}
+
+void XlsxSheet::rewriteFormulas(const std::function<std::string(std::string_view)>& rewrite)
+{
+    for (XlsxRow& r : m_rows)
+        for (XlsxCell& c : r.cells)
+            if (!c.formula.empty())
+                c.formula = rewrite(c.formula);
+}
+
+namespace {
+
+template <typename ListFn, typename FormulaFn, typename BreakFn>
+void adjustSheetAreas(pugi::xml_node root, ListFn list, FormulaFn formula, BreakFn moveBreak)
+{
+    const auto listAttr = [&](pugi::xml_node n, const char* attr, bool mayGrow) {
+        pugi::xml_attribute a = n.attribute(attr);
+        if (!a)
+            return true;
+        const std::string updated = list(a.value(), mayGrow);
+        if (updated.empty())
+            return false;
+        a.set_value(updated.c_str());
+        return true;
+    };
+    for (pugi::xml_node section = root.first_child(); section;) {
+        pugi::xml_node nextSection = section.next_sibling();
+        const char* name = xlsxLocalName(section);
+        if (std::strcmp(name, "mergeCells") == 0 || std::strcmp(name, "hyperlinks") == 0 ||
+            std::strcmp(name, "dataValidations") == 0) {
+            const bool grows = std::strcmp(name, "dataValidations") == 0;
+            const char* attr = std::strcmp(name, "dataValidations") == 0 ? "sqref" : "ref";
+            for (pugi::xml_node item = section.first_child(); item;) {
+                pugi::xml_node next = item.next_sibling();
+                if (!listAttr(item, attr, grows))
+                    section.remove_child(item);
+                else
+                    for (pugi::xml_node f : item.children())
+                        if (f.first_child().type() == pugi::node_pcdata)
+                            f.text().set(formula(f.text().get()).c_str());
+                item = next;
+            }
+            if (pugi::xml_attribute count = section.attribute("count"))
+                count.set_value(int(std::distance(section.children().begin(), section.children().end())));
+            if (!section.first_child())
+                root.remove_child(section);
+        } else if (std::strcmp(name, "conditionalFormatting") == 0) {
+            if (!listAttr(section, "sqref", true)) {
+                root.remove_child(section);
+            } else {
+                for (pugi::xml_node rule : section.children())
+                    for (pugi::xml_node f : rule.children())
+                        if (std::strcmp(xlsxLocalName(f), "formula") == 0)
+                            f.text().set(formula(f.text().get()).c_str());
+            }
+        } else if (std::strcmp(name, "autoFilter") == 0) {
+            if (!listAttr(section, "ref", true))
+                root.remove_child(section);
+        } else if (std::strcmp(name, "rowBreaks") == 0) {
+            for (pugi::xml_node brk = section.first_child(); brk;) {
+                pugi::xml_node next = brk.next_sibling();
+                const int id = moveBreak(brk.attribute("id").as_int());
+                if (id < 0)
+                    section.remove_child(brk);
+                else
+                    brk.attribute("id").set_value(id);
+                brk = next;
+            }
+        }
+        section = nextSection;
+    }
+}
+
+}  // namespace
+
+void XlsxSheet::adjustAreas(const formularefs::RowInsertion& change, std::string_view sheetName)
+{
+    adjustSheetAreas(
+        root(),
+        [&](std::string_view list, bool mayGrow) { return formularefs::applyInsertionToList(list, change, mayGrow); },
+        [&](std::string_view f) { return formularefs::applyInsertion(f, sheetName, change); },
+        [&](int id) { return id >= change.at ? id + change.count : id; });
+}
+
+void XlsxSheet::adjustAreas(const formularefs::CellDeletion& change, std::string_view sheetName)
+{
+    const Area& d = change.area;
+    const bool wholeRows = change.shiftUp && d.column1 == 1 && d.column2 == cellref::kMaxColumn;
+    adjustSheetAreas(
+        root(), [&](std::string_view list, bool) { return formularefs::applyDeletionToList(list, change); },
+        [&](std::string_view f) { return formularefs::applyDeletion(f, sheetName, change); },
+        [&](int id) {
+            if (!wholeRows || id < d.row1)
+                return id;
+            return id <= d.row2 ? -1 : id - d.rows();
+        });
+}
+
+std::string XlsxSheet::centerSection(bool header) const
+{
+    pugi::xml_node hf = child("headerFooter");
+    if (!hf)
+        return {};
+    for (pugi::xml_node n : hf.children())
+        if (std::strcmp(xlsxLocalName(n), header ? "oddHeader" : "oddFooter") == 0)
+            return splitHeader(n.text().get()).center;
+    return {};
+}
+
+void XlsxSheet::setCenterSection(bool header, std::string_view text)
+{
+    pugi::xml_node hf = ensureChild("headerFooter");
+    const char* local = header ? "oddHeader" : "oddFooter";
+    pugi::xml_node target;
+    for (pugi::xml_node n : hf.children())
+        if (std::strcmp(xlsxLocalName(n), local) == 0)
+            target = n;
+    if (!target) {
+        // oddHeader opens the element and oddFooter follows it.
+        const std::string name = m_prefix + local;
+        pugi::xml_node oddHeader;
+        for (pugi::xml_node n : hf.children())
+            if (std::strcmp(xlsxLocalName(n), "oddHeader") == 0)
+                oddHeader = n;
+        target = !header && oddHeader ? hf.insert_child_after(name.c_str(), oddHeader) : hf.prepend_child(name.c_str());
+    }
+    HeaderParts parts = splitHeader(target.text().get());
+    parts.center = std::string(text);
+    target.text().set(joinHeader(parts).c_str());
+}
