@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/MemTable.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+// Shows a memory table in a table view: one view row per visible table row,
+// the columns a grid chooses (field and caption) or every field, and the sums
+// of a footer. The grid's current row is the table's current row: the model
+// reports the table's moves through currentRowChanged, and a view's selection
+// moves the table through setCurrentRow.
+class MemTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString caption;
+        bool footerSum = false;  // the footer shows the column's sum
+    };
+
+    // The raw stored value of a cell, beside the formatted DisplayRole text.
+    static constexpr int ValueRole = Qt::UserRole + 1;
+
+    explicit MemTableModel(MemTable* table, QObject* parent = nullptr);
+
+    MemTable* table() const { return m_table; }
+    // The grid's columns; by default every field with its name as caption.
+    void setColumns(const QList<Column>& columns);
+    const QList<Column>& columns() const { return m_columns; }
+    // The table field behind a column, or -1.
+    int fieldOfColumn(int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    int currentRow() const { return m_table ? m_table->currentRow() : -1; }
+    void setCurrentRow(int row);
+
+    // Footer: whether any column sums, and the formatted sum of a column
+    // (empty for columns without one).
+    bool hasFooter() const;
+    QString footerText(int column) const;
+
+    // The text a cell shows: sums "1 234.56", dates "dd.MM.yyyy", numbers
+    // with their decimals.
+    static QString displayText(const MemField& field, const QVariant& value);
+
+signals:
+    void currentRowChanged(int row);
+    void footerChanged();
+
+private:
+    void defaultColumns();
+    void resolveColumns();
+
+    QPointer<MemTable> m_table;
+    QList<Column> m_columns;
+    std::vector<int> m_fieldOfColumn;
+    bool m_ownColumns = false;
+};

@@ -1,0 +1,631 @@
+/*
+** The "dbf" virtual-table module: the records of a dBase (.dbf) file as the
+** rows of an SQL table, one column per field in field order.
+**
+** The connection creates one table per name that its statements give a file:
+**
+**     CREATE VIRTUAL TABLE "Rsk.dbf" USING dbf(7);
+**
+** where 7 names a DbfSource the connection holds. Then:
+**
+**   - records with the deletion mark are not rows; DELETE sets the mark and
+**     leaves the record in the file;
+**   - INSERT appends a record, UPDATE rewrites one in place; a column that a
+**     statement leaves out is blank (spaces, 0, an empty date), never NULL;
+**     values are written by the field codec, so a number that does not fit
+**     its field is an error and nothing of the statement is written;
+**   - C fields read without their trailing blanks, N fields as INTEGER (no
+**     decimals) or REAL, D fields as 'yyyy-mm-dd' text or NULL when empty.
+**
+** The scan reads whole records in blocks and decodes only the columns SQLite
+** asks for. Comparisons of a column with a value (=, <, <=, >, >=; for text
+** only = under the column's own collation) are handed to xFilter through
+** xBestIndex, and xNext tests them on the record bytes, so that rows that
+** cannot match are never decoded. The test is exact or lets a row through;
+** SQLite checks every row it gets again.
+*/
+#include "db/DbfModule.h"
+
+#include "db/DbfSource.h"
+#include "db/SqlFunctions.h"
+#include "dbf/CodePage.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfRecord.h"
+#include "dbf/Decimal.h"
+
+#include <sqlite3.h>
+
+#include <QStringList>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace dbfmodule {
+namespace {
+
+/* One table: the source and the fields it was declared with. */
+struct DbfVtab {
+    sqlite3_vtab base;
+    std::shared_ptr<DbfSource> source;
+    DbfFields fields;
+    int recordLength = 0;
+};
+
+/* A constraint tested on the record bytes. */
+struct ScanTest {
+    enum Kind { Text, Number, Date };
+    int field = 0;
+    int op = 0;
+    Kind kind = Text;
+    std::string bytes;      // Text: the value in the file's code page; Date: the value's text
+    bool integer = false;   // Number: the kind of `i` / `d`
+    std::int64_t i = 0;
+    double d = 0;
+};
+
+/* One scan. */
+struct DbfVtabCursor {
+    sqlite3_vtab_cursor base;
+    DbfVtab* table = nullptr;
+    std::vector<char> block;        // whole records, read in one go
+    std::int64_t blockFirst = 0;
+    std::int64_t blockCount = 0;
+    std::int64_t row = 0;
+    std::int64_t end = 0;           // the record count when the scan began
+    const char* record = nullptr;   // the current record inside `block`
+    std::vector<ScanTest> tests;
+    bool none = false;              // a test against NULL: no row can match
+    std::string utf8;               // scratch for decoded text
+};
+
+constexpr std::size_t kBlockBytes = 256 * 1024;
+
+const char kOps[] = {SQLITE_INDEX_CONSTRAINT_EQ, SQLITE_INDEX_CONSTRAINT_GT, SQLITE_INDEX_CONSTRAINT_LE,
+                     SQLITE_INDEX_CONSTRAINT_LT, SQLITE_INDEX_CONSTRAINT_GE};
+
+bool usableOp(int op)
+{
+    return std::memchr(kOps, op, sizeof kOps) != nullptr;
+}
+
+void setError(sqlite3_vtab* vtab, const QString& message)
+{
+    sqlite3_free(vtab->zErrMsg);
+    vtab->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
+}
+
+int twoDigits(const char* p)
+{
+    return unsigned(p[0] - '0') < 10u && unsigned(p[1] - '0') < 10u ? (p[0] - '0') * 10 + (p[1] - '0') : -1;
+}
+
+/* The field's date as 'yyyy-mm-dd', or false when it is empty or not a date. */
+bool dateText(const DbfField& field, const char* record, char out[10])
+{
+    if (field.length < 8)
+        return false;
+    const char* p = record + field.offset;
+    const int c = twoDigits(p);
+    const int y = twoDigits(p + 2);
+    const int m = twoDigits(p + 4);
+    const int d = twoDigits(p + 6);
+    if (c < 0 || y < 0 || m < 1 || m > 12 || d < 1)
+        return false;
+    const int year = c * 100 + y;
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || d > days[m - 1] + (m == 2 && leap ? 1 : 0))
+        return false;
+    std::memcpy(out, p, 4);
+    out[4] = '-';
+    std::memcpy(out + 5, p + 4, 2);
+    out[7] = '-';
+    std::memcpy(out + 8, p + 6, 2);
+    return true;
+}
+
+int compareBytes(std::string_view a, std::string_view b)
+{
+    const int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    if (c != 0)
+        return c;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+bool opHolds(int op, int c)
+{
+    switch (op) {
+    case SQLITE_INDEX_CONSTRAINT_EQ: return c == 0;
+    case SQLITE_INDEX_CONSTRAINT_GT: return c > 0;
+    case SQLITE_INDEX_CONSTRAINT_GE: return c >= 0;
+    case SQLITE_INDEX_CONSTRAINT_LT: return c < 0;
+    case SQLITE_INDEX_CONSTRAINT_LE: return c <= 0;
+    default: return true;
+    }
+}
+
+/* Whether the record can satisfy the test: the column's value compared as
+** SQLite compares it (false only when it certainly does not). */
+bool passes(const DbfVtab* t, const char* record, const ScanTest& test)
+{
+    const DbfField& f = t->fields[std::size_t(test.field)];
+    switch (test.kind) {
+    case ScanTest::Text:
+        return dbfvalue::rawTrimmed(f, record) == test.bytes;
+    case ScanTest::Date: {
+        char text[10];
+        if (!dateText(f, record, text))
+            return false;  // NULL compares to nothing
+        return opHolds(test.op, compareBytes(std::string_view(text, 10), test.bytes));
+    }
+    case ScanTest::Number: {
+        std::int64_t units = 0;
+        if (!dbfvalue::readNumber(f, record, units))
+            return false;
+        int c = 0;
+        if (f.decimals == 0 && test.integer) {
+            c = units < test.i ? -1 : (units > test.i ? 1 : 0);
+        } else {
+            const double v = f.decimals == 0 ? double(units) : double(units) / double(decimal::pow10(f.decimals));
+            const double p = test.integer ? double(test.i) : test.d;
+            c = v < p ? -1 : (v > p ? 1 : 0);
+        }
+        return opHolds(test.op, c);
+    }
+    }
+    return true;
+}
+
+QString declaration(const DbfFields& fields)
+{
+    QStringList columns;
+    for (const DbfField& f : fields)
+        columns.push_back(QLatin1Char('"') + f.name + QStringLiteral("\" ") + columnType(f));
+    return QStringLiteral("CREATE TABLE x(") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+/* Writes one SQL value into a field of a record; throws DbfError. */
+void writeField(const DbfField& f, char* record, sqlite3_value* v, TextCodec codec)
+{
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) {
+        dbfvalue::writeBlank(f, record);
+        return;
+    }
+    if (f.isNumeric() && type == SQLITE_INTEGER) {
+        dbfvalue::writeNumber(f, record, sqlite3_value_int64(v), 0);
+        return;
+    }
+    if (f.isNumeric() && type == SQLITE_FLOAT) {
+        dbfvalue::writeDouble(f, record, sqlite3_value_double(v));
+        return;
+    }
+    if (f.type == DbfType::Logical && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
+        dbfvalue::writeLogical(f, record, sqlite3_value_double(v) != 0);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const QString s = QString::fromUtf8(text, sqlite3_value_bytes(v));
+    if (f.type == DbfType::Character || f.type == DbfType::Memo)
+        dbfvalue::writeText(f, record, s, codec);
+    else
+        dbfvalue::writeValue(f, record, QVariant(s), codec);
+}
+
+/* Lookup of the connection's sources, kept as the module's client data. */
+struct ModuleData {
+    SourceLookup lookup;
+};
+
+/*
+** xCreate and xConnect: declare the columns of the source's fields.
+*/
+int dbfConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out, char** err)
+{
+    auto* data = static_cast<ModuleData*>(aux);
+    std::shared_ptr<DbfSource> source = argc > 3 ? data->lookup(std::atoi(argv[3])) : nullptr;
+    if (!source) {
+        *err = sqlite3_mprintf("dbf: no table source");
+        return SQLITE_ERROR;
+    }
+    auto* t = new DbfVtab();
+    try {
+        t->source = source;
+        t->fields = source->file().fields();
+        t->recordLength = source->file().recordLength();
+    } catch (const DbfError& e) {
+        delete t;
+        *err = sqlite3_mprintf("%s", e.message().toUtf8().constData());
+        return SQLITE_ERROR;
+    }
+    const int rc = sqlite3_declare_vtab(db, declaration(t->fields).toUtf8().constData());
+    if (rc != SQLITE_OK) {
+        delete t;
+        return rc;
+    }
+    *out = &t->base;
+    return SQLITE_OK;
+}
+
+/*
+** xBestIndex: every comparison the scan can test goes to xFilter; idxStr
+** lists them as "field op" pairs, in the order of their arguments.
+*/
+int dbfBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
+{
+    auto* t = reinterpret_cast<DbfVtab*>(vtab);
+    std::string plan;
+    int argument = 0;
+    double rows = 1000;
+    try {
+        rows = double(std::max<std::int64_t>(1, t->source->file().recordCount()));
+    } catch (const DbfError&) {
+    }
+    double cost = rows;
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (!c.usable || c.iColumn < 0 || !usableOp(c.op) || sqlite3_vtab_in(info, i, -1))
+            continue;
+        const DbfField& f = t->fields[std::size_t(c.iColumn)];
+        const bool text = f.type == DbfType::Character;
+        if (text && (c.op != SQLITE_INDEX_CONSTRAINT_EQ
+                     || std::strcmp(sqlite3_vtab_collation(info, i), sqlfunctions::kTextCollation) != 0))
+            continue;
+        if (!text && !f.isNumeric() && f.type != DbfType::Date)
+            continue;
+        info->aConstraintUsage[i].argvIndex = ++argument;
+        info->aConstraintUsage[i].omit = 0;
+        plan += std::to_string(c.iColumn) + ' ' + std::to_string(c.op) + ' ';
+        const double share = c.op == SQLITE_INDEX_CONSTRAINT_EQ ? 0.1 : 0.5;
+        rows *= share;
+        cost *= 0.9;  // the scan stays whole, but a tested row costs less
+    }
+    info->estimatedRows = sqlite3_int64(std::max(1.0, rows));
+    info->estimatedCost = cost;
+    if (!plan.empty()) {
+        info->idxStr = sqlite3_mprintf("%s", plan.c_str());
+        info->needToFreeIdxStr = 1;
+    }
+    return SQLITE_OK;
+}
+
+/*
+** xDisconnect and xDestroy: the file stays; only the declaration goes.
+*/
+int dbfDisconnect(sqlite3_vtab* vtab)
+{
+    auto* t = reinterpret_cast<DbfVtab*>(vtab);
+    sqlite3_free(t->base.zErrMsg);
+    delete t;
+    return SQLITE_OK;
+}
+
+int dbfOpen(sqlite3_vtab* vtab, sqlite3_vtab_cursor** out)
+{
+    auto* c = new DbfVtabCursor();
+    c->table = reinterpret_cast<DbfVtab*>(vtab);
+    *out = &c->base;
+    return SQLITE_OK;
+}
+
+int dbfClose(sqlite3_vtab_cursor* cursor)
+{
+    delete reinterpret_cast<DbfVtabCursor*>(cursor);
+    return SQLITE_OK;
+}
+
+/* Moves to the first live record at or after c->row that passes the tests. */
+int seekRow(DbfVtabCursor* c)
+{
+    DbfVtab* t = c->table;
+    const std::size_t length = std::size_t(t->recordLength);
+    try {
+        for (; c->row < c->end; ++c->row) {
+            if (c->row < c->blockFirst || c->row >= c->blockFirst + c->blockCount) {
+                const std::int64_t per = std::max<std::int64_t>(1, std::int64_t(kBlockBytes / length));
+                c->blockFirst = c->row;
+                c->blockCount = std::min(per, c->end - c->row);
+                c->block.resize(std::size_t(c->blockCount) * length);
+                t->source->file().readRecords(c->blockFirst, c->blockCount, c->block.data());
+            }
+            const char* record = c->block.data() + std::size_t(c->row - c->blockFirst) * length;
+            if (record[0] == '*')
+                continue;
+            bool ok = true;
+            for (const ScanTest& test : c->tests) {
+                if (!passes(t, record, test)) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (ok) {
+                c->record = record;
+                return SQLITE_OK;
+            }
+        }
+    } catch (const DbfError& e) {
+        setError(&t->base, e.message());
+        return SQLITE_ERROR;
+    }
+    c->record = nullptr;
+    return SQLITE_OK;
+}
+
+/*
+** xFilter: the tests of xBestIndex with their values, then the first row.
+*/
+int dbfFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc, sqlite3_value** argv)
+{
+    auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
+    DbfVtab* t = c->table;
+    c->tests.clear();
+    c->none = false;
+    c->blockFirst = c->blockCount = 0;
+    c->row = 0;
+    TextCodec codec = TextCodec::Cp1251;
+    try {
+        c->end = t->source->file().recordCount();
+        codec = t->source->file().codec();
+    } catch (const DbfError& e) {
+        setError(&t->base, e.message());
+        return SQLITE_ERROR;
+    }
+    const char* p = idxStr;
+    for (int k = 0; p && *p && k < argc; ++k) {
+        char* next = nullptr;
+        ScanTest test;
+        test.field = int(std::strtol(p, &next, 10));
+        test.op = int(std::strtol(next, &next, 10));
+        p = next + 1;
+        sqlite3_value* v = argv[k];
+        const int type = sqlite3_value_type(v);
+        if (type == SQLITE_NULL) {
+            c->none = true;  // a comparison with NULL holds for no row
+            continue;
+        }
+        const DbfField& f = t->fields[std::size_t(test.field)];
+        if (f.type == DbfType::Character) {
+            if (type == SQLITE_BLOB)
+                continue;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            QString s = QString::fromUtf8(text, sqlite3_value_bytes(v));
+            while (s.endsWith(QLatin1Char(' ')))
+                s.chop(1);
+            const QByteArray bytes = codepage::encode(codec, s);
+            test.kind = ScanTest::Text;
+            test.bytes.assign(bytes.constData(), std::size_t(bytes.size()));
+        } else if (f.type == DbfType::Date) {
+            if (type != SQLITE_TEXT)
+                continue;
+            test.kind = ScanTest::Date;
+            test.bytes.assign(reinterpret_cast<const char*>(sqlite3_value_text(v)), std::size_t(sqlite3_value_bytes(v)));
+        } else {
+            if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+                continue;
+            test.kind = ScanTest::Number;
+            test.integer = type == SQLITE_INTEGER;
+            test.i = sqlite3_value_int64(v);
+            test.d = sqlite3_value_double(v);
+        }
+        c->tests.push_back(std::move(test));
+    }
+    if (c->none) {
+        c->end = 0;
+        return SQLITE_OK;
+    }
+    return seekRow(c);
+}
+
+int dbfNext(sqlite3_vtab_cursor* cursor)
+{
+    auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
+    ++c->row;
+    return seekRow(c);
+}
+
+int dbfEof(sqlite3_vtab_cursor* cursor)
+{
+    const auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
+    return c->row >= c->end;
+}
+
+/*
+** xColumn: one field of the current record, decoded straight into the
+** result. During an UPDATE, columns the statement does not set are not read.
+*/
+int dbfColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column)
+{
+    auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
+    if (sqlite3_vtab_nochange(ctx))
+        return SQLITE_OK;
+    const DbfField& f = c->table->fields[std::size_t(column)];
+    const char* record = c->record;
+    switch (f.type) {
+    case DbfType::Character:
+    case DbfType::Memo: {
+        const std::string_view raw = dbfvalue::rawTrimmed(f, record);
+        bool ascii = true;
+        for (const char ch : raw) {
+            if (static_cast<unsigned char>(ch) >= 0x80 || ch == 0) {
+                ascii = false;
+                break;
+            }
+        }
+        if (ascii) {
+            sqlite3_result_text(ctx, raw.data(), int(raw.size()), SQLITE_TRANSIENT);
+        } else {
+            c->utf8.clear();
+            codepage::decodeToUtf8(c->table->source->file().codec(), raw.data(), raw.size(), c->utf8);
+            sqlite3_result_text(ctx, c->utf8.data(), int(c->utf8.size()), SQLITE_TRANSIENT);
+        }
+        break;
+    }
+    case DbfType::Numeric:
+    case DbfType::Float: {
+        std::int64_t units = 0;
+        if (!dbfvalue::readNumber(f, record, units))
+            sqlite3_result_null(ctx);
+        else if (f.decimals == 0)
+            sqlite3_result_int64(ctx, units);
+        else
+            sqlite3_result_double(ctx, double(units) / double(decimal::pow10(f.decimals)));
+        break;
+    }
+    case DbfType::Date: {
+        char text[10];
+        if (dateText(f, record, text))
+            sqlite3_result_text(ctx, text, 10, SQLITE_TRANSIENT);
+        else
+            sqlite3_result_null(ctx);
+        break;
+    }
+    case DbfType::Logical: {
+        const auto b = dbfvalue::readLogical(f, record);
+        if (b)
+            sqlite3_result_int(ctx, *b ? 1 : 0);
+        else
+            sqlite3_result_null(ctx);
+        break;
+    }
+    }
+    return SQLITE_OK;
+}
+
+int dbfRowid(sqlite3_vtab_cursor* cursor, sqlite3_int64* rowid)
+{
+    *rowid = reinterpret_cast<DbfVtabCursor*>(cursor)->row;
+    return SQLITE_OK;
+}
+
+/*
+** xUpdate: delete (one argument), insert (no old rowid) or update in place.
+** The change is staged in the source and written when the statement ends.
+*/
+int dbfUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64* rowid)
+{
+    auto* t = reinterpret_cast<DbfVtab*>(vtab);
+    DbfSource& source = *t->source;
+    try {
+        if (argc == 1) {
+            source.stageDelete(sqlite3_value_int64(argv[0]));
+            return SQLITE_OK;
+        }
+        const DbfFile& file = source.file();
+        QByteArray record;
+        const bool insert = sqlite3_value_type(argv[0]) == SQLITE_NULL;
+        if (insert) {
+            record = dbfvalue::blankRecord(t->fields, t->recordLength);
+        } else {
+            if (sqlite3_value_int64(argv[0]) != sqlite3_value_int64(argv[1])) {
+                setError(vtab, QStringLiteral("Файл %1: номер запису не змінюється").arg(source.name()));
+                return SQLITE_CONSTRAINT;
+            }
+            record.resize(t->recordLength);
+            source.readRecord(sqlite3_value_int64(argv[0]), record.data());
+        }
+        for (std::size_t i = 0; i < t->fields.size(); ++i) {
+            sqlite3_value* v = argv[2 + i];
+            if (!insert && sqlite3_value_nochange(v))
+                continue;
+            writeField(t->fields[i], record.data(), v, file.codec());
+        }
+        if (insert)
+            *rowid = source.stageAppend(record.constData());
+        else
+            source.stageWrite(sqlite3_value_int64(argv[0]), record.constData());
+    } catch (const DbfError& e) {
+        setError(vtab, QStringLiteral("Файл %1: %2").arg(source.name(), e.message()));
+        return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
+int dbfBegin(sqlite3_vtab*)
+{
+    return SQLITE_OK;
+}
+
+/*
+** xSync: the statement succeeded; its staged changes go to the file.
+*/
+int dbfSync(sqlite3_vtab* vtab)
+{
+    auto* t = reinterpret_cast<DbfVtab*>(vtab);
+    try {
+        t->source->commit();
+    } catch (const DbfError& e) {
+        setError(vtab, e.message());
+        return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
+int dbfCommit(sqlite3_vtab*)
+{
+    return SQLITE_OK;
+}
+
+int dbfRollback(sqlite3_vtab* vtab)
+{
+    reinterpret_cast<DbfVtab*>(vtab)->source->rollback();
+    return SQLITE_OK;
+}
+
+sqlite3_module makeModule()
+{
+    sqlite3_module m{};
+    m.iVersion = 1;
+    m.xCreate = dbfConnect;
+    m.xConnect = dbfConnect;
+    m.xBestIndex = dbfBestIndex;
+    m.xDisconnect = dbfDisconnect;
+    m.xDestroy = dbfDisconnect;
+    m.xOpen = dbfOpen;
+    m.xClose = dbfClose;
+    m.xFilter = dbfFilter;
+    m.xNext = dbfNext;
+    m.xEof = dbfEof;
+    m.xColumn = dbfColumn;
+    m.xRowid = dbfRowid;
+    m.xUpdate = dbfUpdate;
+    m.xBegin = dbfBegin;
+    m.xSync = dbfSync;
+    m.xCommit = dbfCommit;
+    m.xRollback = dbfRollback;
+    return m;
+}
+
+const sqlite3_module kModule = makeModule();
+
+}  // namespace
+
+QString columnType(const DbfField& field)
+{
+    switch (field.type) {
+    case DbfType::Character:
+        return QStringLiteral("CHAR(%1) COLLATE %2").arg(field.length).arg(QLatin1String(sqlfunctions::kTextCollation));
+    case DbfType::Numeric:
+        return field.decimals == 0 ? QStringLiteral("NUMERIC(%1)").arg(field.length)
+                                   : QStringLiteral("NUMERIC(%1,%2)").arg(field.length).arg(field.decimals);
+    case DbfType::Float:
+        return QStringLiteral("FLOAT(%1,%2)").arg(field.length).arg(field.decimals);
+    case DbfType::Date:
+        return QStringLiteral("DATE");
+    case DbfType::Logical:
+        return QStringLiteral("BOOLEAN");
+    case DbfType::Memo:
+        return QStringLiteral("TEXT");
+    }
+    return {};
+}
+
+bool registerModule(sqlite3* db, SourceLookup lookup)
+{
+    auto* data = new ModuleData{std::move(lookup)};
+    return sqlite3_create_module_v2(db, "dbf", &kModule, data,
+                                    [](void* p) { delete static_cast<ModuleData*>(p); })
+           == SQLITE_OK;
+}
+
+}  // namespace dbfmodule

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "dbf/DbfField.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+class DbfSource;
+
+// The virtual-table module "dbf": a dBase table as an SQL table (see the
+// comment at the top of DbfModule.cpp).
+namespace dbfmodule {
+
+// Finds the source a CREATE VIRTUAL TABLE ... USING dbf(id) names.
+using SourceLookup = std::function<std::shared_ptr<DbfSource>(int id)>;
+
+bool registerModule(sqlite3* db, SourceLookup lookup);
+
+// The SQL type a column of the field gets: CHAR(n) (text, compared by the
+// DBFTEXT collation), NUMERIC(n) (integers), NUMERIC(n,d) (numbers with
+// decimals, as REAL), FLOAT(n,d), DATE ('yyyy-mm-dd' text, NULL when empty),
+// BOOLEAN, TEXT (memo block numbers).
+QString columnType(const DbfField& field);
+
+}  // namespace dbfmodule

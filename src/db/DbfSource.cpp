@@ -1,0 +1,135 @@
+#include "db/DbfSource.h"
+
+#include "core/DataAccess.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfTable.h"
+#include "dbf/TableFiles.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+DbfSource::DbfSource(const QString& folder, const QString& name, const QString& path)
+    : m_folder(folder), m_name(name)
+{
+    openFile(path);
+}
+
+DbfSource::DbfSource(DbfTable& table) : m_name(table.path()), m_table(&table) {}
+
+void DbfSource::openFile(const QString& path)
+{
+    // A read-only file (a reference set on a write-protected medium) can
+    // still be queried; a write to it fails with the engine's message.
+    const bool writable = QFileInfo(path).isWritable();
+    m_file = std::make_unique<DbfFile>(
+        DbfFile::open(path, writable ? DbfFile::Access::ReadWrite : DbfFile::Access::ReadOnly));
+}
+
+DbfFile& DbfSource::file()
+{
+    if (m_table) {
+        if (!m_table->isOpen())
+            throw DbfError(QStringLiteral("Таблицю %1 закрито").arg(m_name));
+        return m_table->file();
+    }
+    return *m_file;
+}
+
+void DbfSource::refresh()
+{
+    if (m_table) {
+        file().refresh();
+        return;
+    }
+    if (m_file->replacedOnDisk()) {
+        const auto found = tablefiles::find(m_folder, m_name);
+        if (!found)
+            throw DataError(QStringLiteral("Файл %1 не знайдено!").arg(m_name), m_name);
+        openFile(*found);
+        return;
+    }
+    m_file->refresh();
+}
+
+void DbfSource::readRecord(std::int64_t index, char* buffer)
+{
+    const auto it = m_writes.find(index);
+    if (it != m_writes.end()) {
+        std::memcpy(buffer, it->second.data(), it->second.size());
+        return;
+    }
+    DbfFile& f = file();
+    if (index >= f.recordCount()) {
+        const std::size_t at = std::size_t(index - f.recordCount()) * std::size_t(f.recordLength());
+        if (at + std::size_t(f.recordLength()) > m_appends.size())
+            throw DbfError(QStringLiteral("Файл %1: запису №%2 немає").arg(m_name).arg(index + 1));
+        std::memcpy(buffer, m_appends.data() + at, std::size_t(f.recordLength()));
+        return;
+    }
+    f.readRecord(index, buffer);
+}
+
+std::int64_t DbfSource::stageAppend(const char* record)
+{
+    DbfFile& f = file();
+    const std::int64_t index = f.recordCount() + std::int64_t(m_appends.size()) / f.recordLength();
+    m_appends.insert(m_appends.end(), record, record + f.recordLength());
+    return index;
+}
+
+void DbfSource::stageWrite(std::int64_t index, const char* record)
+{
+    DbfFile& f = file();
+    if (index >= f.recordCount()) {
+        const std::size_t at = std::size_t(index - f.recordCount()) * std::size_t(f.recordLength());
+        std::memcpy(m_appends.data() + at, record, std::size_t(f.recordLength()));
+        return;
+    }
+    m_writes[index].assign(record, record + f.recordLength());
+}
+
+void DbfSource::stageDelete(std::int64_t index)
+{
+    DbfFile& f = file();
+    if (index >= f.recordCount()) {
+        m_appends[std::size_t(index - f.recordCount()) * std::size_t(f.recordLength())] = '*';
+        return;
+    }
+    const auto it = m_writes.find(index);
+    if (it != m_writes.end())
+        it->second[0] = '*';
+    else
+        m_deletes.push_back(index);
+}
+
+bool DbfSource::hasStaged() const
+{
+    return !m_writes.empty() || !m_deletes.empty() || !m_appends.empty();
+}
+
+void DbfSource::commit()
+{
+    if (!hasStaged())
+        return;
+    DbfFile& f = file();
+    try {
+        for (const auto& [index, record] : m_writes)
+            f.writeRecord(index, record.data());
+        for (const std::int64_t index : m_deletes)
+            f.setDeleted(index, true);
+        if (!m_appends.empty())
+            f.appendRecords(m_appends.data(), std::int64_t(m_appends.size()) / f.recordLength());
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    rollback();
+}
+
+void DbfSource::rollback()
+{
+    m_writes.clear();
+    m_deletes.clear();
+    m_appends.clear();
+}

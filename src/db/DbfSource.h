@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dbf/DbfFile.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class DbfTable;
+
+// A dBase file as the SQL engine reads and writes it: a table file of a
+// connection's folder, or a table a caller opened directly (local SQL). One
+// source serves every name a statement gives the file.
+//
+// The changes of a statement are staged and written when it ends, so that a
+// statement that fails half-way (a value too wide for its field) leaves the
+// file as it was: changed records are written in place, deletion marks set,
+// and new records appended in one crash-safe append.
+class DbfSource {
+public:
+    // A file of a folder, found again by its name when it is replaced on disk.
+    // Opened for writing when the file allows it. Throws DbfError.
+    DbfSource(const QString& folder, const QString& name, const QString& path);
+    // A directly opened table; the caller keeps it open while it is used.
+    explicit DbfSource(DbfTable& table);
+
+    const QString& name() const { return m_name; }
+    DbfFile& file();
+
+    // At the start of a statement: a file replaced on disk (pack, template
+    // copy, reference update) is opened again, and the header re-read so that
+    // other handles' appends are seen. Throws DataError naming the file
+    // when it is gone, DbfError when it cannot be read.
+    void refresh();
+
+    // The record as this statement sees it: staged or on disk.
+    void readRecord(std::int64_t index, char* buffer);
+    std::int64_t stageAppend(const char* record);
+    void stageWrite(std::int64_t index, const char* record);
+    void stageDelete(std::int64_t index);
+    bool hasStaged() const;
+    // Writes the staged changes; throws DbfError.
+    void commit();
+    void rollback();
+
+private:
+    void openFile(const QString& path);
+
+    QString m_folder;
+    QString m_name;
+    DbfTable* m_table = nullptr;
+    std::unique_ptr<DbfFile> m_file;
+    std::map<std::int64_t, std::vector<char>> m_writes;
+    std::vector<std::int64_t> m_deletes;
+    std::vector<char> m_appends;
+};

@@ -1,0 +1,389 @@
+#include "db/SqlConnection.h"
+
+#include "db/DbfModule.h"
+#include "db/MemTableModule.h"
+#include "db/SqlConnectionPrivate.h"
+#include "db/SqlFunctions.h"
+#include "db/SqlQuery.h"
+#include "db/SqlStatement.h"
+#include "db/SqlText.h"
+#include "dbf/DbfTable.h"
+#include "dbf/TableFiles.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstring>
+
+namespace {
+
+bool sameLayout(const DbfFields& a, const DbfFields& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].name != b[i].name || a[i].type != b[i].type || a[i].length != b[i].length
+            || a[i].decimals != b[i].decimals)
+            return false;
+    }
+    return true;
+}
+
+bool sameLayout(const MemFields& a, const MemFields& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].name != b[i].name || a[i].type != b[i].type || a[i].size != b[i].size
+            || a[i].decimals != b[i].decimals)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int SqlConnection::Private::collectTables(void* data, int action, const char* table, const char*, const char*,
+                                          const char*)
+{
+    auto* d = static_cast<Private*>(data);
+    if (!d->collecting || !table || !*table)
+        return SQLITE_OK;
+    if (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE)
+        return SQLITE_OK;
+    if (std::strncmp(table, "sqlite_", 7) == 0)
+        return SQLITE_OK;
+    const QString name = QString::fromUtf8(table);
+    if (!d->collecting->contains(name, Qt::CaseInsensitive))
+        d->collecting->push_back(name);
+    return SQLITE_OK;
+}
+
+namespace {
+
+// True when what follows a statement is only blanks, comments and ";".
+bool onlyBlankAfter(const QString& tail)
+{
+    for (const sqltext::Token& t : sqltext::tokenize(tail)) {
+        if (t.kind == sqltext::Token::Space || t.kind == sqltext::Token::Comment)
+            continue;
+        if (t.kind == sqltext::Token::Symbol && tail.mid(t.begin, t.length) == QLatin1String(";"))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SqlConnection::Private::Private()
+{
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        throw DataError(QStringLiteral("Не вдалося запустити рушій SQL"));
+    sqlite3_extended_result_codes(db, 1);
+    const bool ok = sqlfunctions::registerAll(db)
+                    && dbfmodule::registerModule(db, [this](int id) {
+                           const auto it = pendingDbf.find(id);
+                           return it != pendingDbf.end() ? it->second : nullptr;
+                       })
+                    && memtablemodule::registerModule(db, [this](int id) {
+                           const auto it = pendingMemory.find(id);
+                           return it != pendingMemory.end() ? it->second : QPointer<MemTable>();
+                       });
+    if (!ok) {
+        sqlite3_close(db);
+        throw DataError(QStringLiteral("Не вдалося запустити рушій SQL"));
+    }
+    sqlite3_set_authorizer(db, collectTables, this);
+}
+
+SqlConnection::Private::~Private()
+{
+    sqlite3_close_v2(db);
+}
+
+void SqlConnection::Private::run(const QString& sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        throw DataError(text);
+    }
+}
+
+DataError SqlConnection::Private::error(const QString& message, const QStringList& tables) const
+{
+    if (tables.isEmpty())
+        return DataError(QStringLiteral("Помилка запиту: %1").arg(message));
+    return DataError(QStringLiteral("Помилка запиту (%1): %2").arg(tables.join(QStringLiteral(", ")), message));
+}
+
+void SqlConnection::Private::declare(const QString& name, Attached& entry)
+{
+    const int id = nextId++;
+    QString module;
+    if (entry.memory) {
+        pendingMemory[id] = entry.memory;
+        entry.memoryLayout = entry.memory->fields();
+        module = QStringLiteral("memtable");
+    } else {
+        pendingDbf[id] = entry.dbf;
+        entry.dbfLayout = entry.dbf->file().fields();
+        module = QStringLiteral("dbf");
+    }
+    try {
+        run(QStringLiteral("CREATE VIRTUAL TABLE main.%1 USING %2(%3)").arg(sqltext::quoteName(name), module).arg(id));
+    } catch (const DataError& e) {
+        pendingDbf.erase(id);
+        pendingMemory.erase(id);
+        throw error(e.message(), {name});
+    }
+    pendingDbf.erase(id);
+    pendingMemory.erase(id);
+}
+
+void SqlConnection::Private::attach(const QString& name)
+{
+    const QString key = name.toLower();
+    Attached entry;
+    entry.name = name;
+    const auto alias = aliases.find(key);
+    try {
+        if (alias != aliases.end()) {
+            if (alias->second.memory)
+                entry.memory = alias->second.memory;
+            else if (alias->second.dbf)
+                entry.dbf = std::make_shared<DbfSource>(*alias->second.dbf);
+            else
+                throw DataError(QStringLiteral("Таблицю %1 не задано").arg(name), name);
+        } else {
+            const auto path = folder.isEmpty() ? std::nullopt : tablefiles::find(folder, name);
+            if (!path)
+                throw DataError(QStringLiteral("Файл %1 не знайдено!").arg(name), name);
+            const QString canonical = QFileInfo(*path).canonicalFilePath();
+            entry.dbf = files[canonical].lock();
+            if (!entry.dbf) {
+                entry.dbf = std::make_shared<DbfSource>(folder, name, *path);
+                files[canonical] = entry.dbf;
+            }
+        }
+    } catch (const DataError&) {
+        throw;
+    } catch (const DbfError& e) {
+        throw error(e.message(), {name});
+    }
+    declare(name, entry);
+    attached[key] = std::move(entry);
+}
+
+void SqlConnection::Private::detach(const QString& lowerName)
+{
+    const auto it = attached.find(lowerName);
+    if (it == attached.end())
+        return;
+    const QString name = it->second.name;
+    attached.erase(it);
+    run(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(sqltext::quoteName(name)));
+}
+
+void SqlConnection::Private::detachAll()
+{
+    while (!attached.empty())
+        detach(attached.begin()->first);
+    files.clear();
+    ++generation;
+}
+
+sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables)
+{
+    static const QRegularExpression tooFewValues(
+        QStringLiteral("^table (.+) has (\\d+) columns but (\\d+) values were supplied$"));
+    QString text = sqltext::quoteBareFileNames(sqltext::withoutSetNull(sql));
+    sql = text;
+    if (text.trimmed().isEmpty())
+        return nullptr;
+    QStringList known;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        tables.clear();
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        collecting = &tables;
+        const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+        collecting = nullptr;
+        if (rc == SQLITE_OK) {
+            const QString rest = QString::fromUtf8(tail, int(utf8.constData() + utf8.size() - tail));
+            if (!onlyBlankAfter(rest)) {
+                sqlite3_finalize(stmt);
+                throw error(QStringLiteral("у тексті більше одного оператора"), tables);
+            }
+            sql = text;
+            return stmt;
+        }
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        for (const QString& t : tables) {
+            if (!known.contains(t, Qt::CaseInsensitive))
+                known.push_back(t);
+        }
+        static const QLatin1String noSuchTable("no such table: ");
+        if (message.startsWith(noSuchTable)) {
+            QString name = message.mid(noSuchTable.size());
+            if (name.startsWith(QLatin1String("main."), Qt::CaseInsensitive))
+                name = name.mid(5);
+            if (attached.count(name.toLower()))
+                throw error(message, known);
+            known.push_back(name);
+            attach(name);
+            continue;
+        }
+        const auto m = tooFewValues.match(message);
+        if (m.hasMatch() && m.captured(3).toInt() < m.captured(2).toInt()) {
+            // Columns fill by position: the values a SELECT gives go to the
+            // first columns and the rest stay blank.
+            const auto it = attached.find(m.captured(1).toLower());
+            QStringList columns;
+            if (it != attached.end()) {
+                if (it->second.memory) {
+                    for (const MemField& f : it->second.memoryLayout)
+                        columns.push_back(f.name);
+                } else {
+                    for (const DbfField& f : it->second.dbfLayout)
+                        columns.push_back(f.name);
+                }
+            }
+            const auto withColumns = sqltext::withInsertColumns(text, columns.mid(0, m.captured(3).toInt()));
+            if (withColumns && columns.size() >= m.captured(3).toInt()) {
+                text = *withColumns;
+                continue;
+            }
+        }
+        throw error(message, known);
+    }
+    throw error(QStringLiteral("забагато таблиць"), known);
+}
+
+void SqlConnection::Private::beginStatement(const QStringList& tables)
+{
+    for (const QString& name : tables) {
+        const auto it = attached.find(name.toLower());
+        if (it == attached.end())
+            continue;
+        Attached& entry = it->second;
+        bool redeclare = false;
+        if (entry.memory || (!entry.dbf && aliases.count(it->first))) {
+            if (!entry.memory)
+                throw DataError(QStringLiteral("Таблицю %1 знищено").arg(entry.name), entry.name);
+            redeclare = !sameLayout(entry.memory->fields(), entry.memoryLayout);
+        } else {
+            try {
+                entry.dbf->refresh();
+                redeclare = !sameLayout(entry.dbf->file().fields(), entry.dbfLayout);
+            } catch (const DataError&) {
+                throw;
+            } catch (const DbfError& e) {
+                throw error(e.message(), tables);
+            }
+        }
+        if (redeclare) {
+            run(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(sqltext::quoteName(entry.name)));
+            declare(entry.name, entry);
+        }
+    }
+}
+
+SqlConnection::SqlConnection() : d(std::make_unique<Private>()) {}
+
+SqlConnection::SqlConnection(const QString& folder) : SqlConnection()
+{
+    open(folder);
+}
+
+SqlConnection::~SqlConnection()
+{
+    for (SqlQuery* q : d->queries)
+        q->m_connection = nullptr;
+}
+
+void SqlConnection::open(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder.trimmed());
+    if (clean.isEmpty() || !QFileInfo(clean).isDir())
+        throw DataError(QStringLiteral("Папку %1 не знайдено!").arg(folder.trimmed()));
+    d->detachAll();
+    d->folder = clean;
+}
+
+void SqlConnection::close()
+{
+    d->detachAll();
+    d->folder.clear();
+}
+
+bool SqlConnection::isOpen() const
+{
+    return !d->folder.isEmpty();
+}
+
+QString SqlConnection::folder() const
+{
+    return d->folder;
+}
+
+void SqlConnection::setAlias(const QString& alias, MemTable& table)
+{
+    d->detach(alias.toLower());
+    d->aliases[alias.toLower()] = Private::Alias{nullptr, &table};
+}
+
+void SqlConnection::setAlias(const QString& alias, DbfTable& table)
+{
+    d->detach(alias.toLower());
+    d->aliases[alias.toLower()] = Private::Alias{&table, nullptr};
+}
+
+void SqlConnection::removeAlias(const QString& alias)
+{
+    d->detach(alias.toLower());
+    d->aliases.erase(alias.toLower());
+}
+
+QString SqlConnection::tableName(const QString& fileName) const
+{
+    const QString name = fileName.trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char('"')) || d->folder.isEmpty()
+        || !tablefiles::find(d->folder, name))
+        throw DataError(QStringLiteral("Файл %1 не знайдено!").arg(name), name);
+    return sqltext::quoteName(name);
+}
+
+int SqlConnection::execute(const QString& sql, const QVariantMap& parameters)
+{
+    SqlStatement statement(*this, sql);
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        statement.bind(it.key(), it.value());
+    while (statement.step()) {
+    }
+    return statement.changes();
+}
+
+QList<DataQuery*> SqlConnection::queries() const
+{
+    QList<DataQuery*> out;
+    for (SqlQuery* q : d->queries)
+        out.push_back(q);
+    return out;
+}
+
+void SqlConnection::reconnect()
+{
+    d->detachAll();
+}
+
+sqlite3* SqlConnection::handle() const
+{
+    return d->db;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/DataAccess.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+struct sqlite3;
+class DbfTable;
+class MemTable;
+class SqlQuery;
+
+// A connection to the dBase tables of one folder (the reference folder NDI,
+// the database folder, a folder of exchange files), or, without a folder,
+// the local SQL engine over the datasets given to it under aliases.
+//
+// Statements name tables by file name as the program writes them: quoted or
+// bare, in any letter case, with or without ".dbf", and through a sub-folder
+// with backslashes ("\ndi\klstt.dbf", relative to the folder). A table is
+// attached on first use. At the start of every statement each of its tables
+// is checked: a file replaced on disk is opened afresh, and the header is
+// read again, so two connections see each other's writes.
+//
+// Failures are DataError: "Файл <name> не знайдено!" for a table whose file
+// is missing, otherwise a message naming the statement's tables.
+class SqlConnection : public DataConnection {
+public:
+    // A connection without a folder: local SQL over aliases only.
+    SqlConnection();
+    // Opens on a folder; throws DataError when it does not exist.
+    explicit SqlConnection(const QString& folder);
+    ~SqlConnection() override;
+    SqlConnection(const SqlConnection&) = delete;
+    SqlConnection& operator=(const SqlConnection&) = delete;
+
+    // Points the connection at another folder; throws DataError when it does
+    // not exist. Open queries keep their rows.
+    void open(const QString& folder);
+    void close();
+    bool isOpen() const;
+    QString folder() const;
+
+    // Local SQL: a dataset under the name statements give it ("tbSrc").
+    // The table must outlive the alias or be given again after reopening.
+    void setAlias(const QString& alias, MemTable& table);
+    void setAlias(const QString& alias, DbfTable& table);
+    void removeAlias(const QString& alias);
+
+    // A table name ready to be put into a statement ("\"Zvdb_24.dbf\""),
+    // only for a file that exists in the folder; throws DataError otherwise.
+    QString tableName(const QString& fileName) const;
+
+    // Runs one statement without rows; the number of rows changed.
+    int execute(const QString& sql, const QVariantMap& parameters = {});
+
+    // DataConnection
+    QList<DataQuery*> queries() const override;
+    void reconnect() override;
+
+    // The SQLite handle, for statements prepared through SqlStatement.
+    sqlite3* handle() const;
+
+private:
+    friend class SqlStatement;
+    friend class SqlQuery;
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+// The inside of SqlConnection, shared with SqlStatement and SqlQuery.
+
+#include "db/DbfSource.h"
+#include "db/SqlConnection.h"
+
+#include <QPointer>
+
+#include <map>
+
+struct sqlite3_stmt;
+
+struct SqlConnection::Private {
+    // A name the statements use, bound to one virtual table.
+    struct Attached {
+        QString name;
+        std::shared_ptr<DbfSource> dbf;   // a file or a directly opened table
+        QPointer<MemTable> memory;        // or a memory table
+        DbfFields dbfLayout;              // the fields the table was declared with
+        MemFields memoryLayout;
+    };
+    struct Alias {
+        DbfTable* dbf = nullptr;
+        QPointer<MemTable> memory;
+    };
+
+    sqlite3* db = nullptr;
+    QString folder;
+    quint64 generation = 0;  // grows when every table is dropped (reconnect)
+    std::map<QString, Attached> attached;  // by lower-case name
+    std::map<QString, Alias> aliases;      // by lower-case alias
+    std::map<QString, std::weak_ptr<DbfSource>> files;  // by canonical path
+    std::map<int, std::shared_ptr<DbfSource>> pendingDbf;   // for the module's xCreate
+    std::map<int, QPointer<MemTable>> pendingMemory;
+    int nextId = 1;
+    QList<SqlQuery*> queries;
+    QStringList* collecting = nullptr;  // the tables of the statement being prepared
+
+    Private();
+    ~Private();
+
+    // Prepares one statement, attaching the tables it names; the text SQLite
+    // ran is left in `sql`. Null for a text with nothing to run.
+    sqlite3_stmt* prepare(QString& sql, QStringList& tables);
+    // Checks the statement's tables against their files.
+    void beginStatement(const QStringList& tables);
+    DataError error(const QString& message, const QStringList& tables) const;
+
+    void attach(const QString& name);
+    void declare(const QString& name, Attached& entry);
+    void detach(const QString& lowerName);
+    void detachAll();
+    void run(const QString& sql);
+    // The authorizer: notes the tables a statement reads or writes.
+    static int collectTables(void* data, int action, const char* table, const char*, const char*, const char*);
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+struct sqlite3;
+
+// The collation and the functions that the program's statements rely on,
+// with the meaning the dBase SQL dialect gives them:
+//
+//   DBFTEXT         collation of every text column: equal without trailing
+//                   blanks (leading blanks count), ordered by textorder
+//   alltrim(s)      s without leading and trailing blanks
+//   trim(s)         s without trailing blanks (rtrim and ltrim as SQLite's)
+//   str(n[,w[,d]])  n rounded to d decimals (0), right-aligned in w (10)
+//                   characters; fewer decimals when it does not fit, w
+//                   asterisks when the whole part does not fit
+//   int(x)          x truncated toward zero
+//   mod(a,b)        remainder with the sign of b
+//   nvl(a,b)        b when a is NULL
+//
+// LIKE is case-sensitive, as in the dBase dialect.
+namespace sqlfunctions {
+
+inline constexpr const char* kTextCollation = "DBFTEXT";
+
+// Registers everything on a connection; false when SQLite refuses.
+bool registerAll(sqlite3* db);
+
+}  // namespace sqlfunctions

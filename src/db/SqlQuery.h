@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/DataAccess.h"
+#include "core/MemTable.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class SqlConnection;
+class SqlStatement;
+
+// A query of a connection: a statement text with named parameters. Opening
+// it runs the statement and keeps its whole result as a memory table
+// (rows()), navigable and readable in place; executing it runs a statement
+// that changes tables.
+//
+// Parameters are bound with their own type (text stays text, so "0012" is
+// not 12). A list parameter (setParameterList) stands for several values:
+// "Nom IN (:noms)" matches any of them.
+class SqlQuery : public DataQuery {
+public:
+    explicit SqlQuery(SqlConnection& connection, const QString& sql = {});
+    ~SqlQuery() override;
+    SqlQuery(const SqlQuery&) = delete;
+    SqlQuery& operator=(const SqlQuery&) = delete;
+
+    SqlConnection* connection() const { return m_connection; }
+
+    // The text, also line by line: several callers replace one line (the
+    // table line) before they run a query.
+    QString sql() const override { return m_sql; }
+    void setSql(const QString& text) override;
+    QStringList sqlLines() const;
+    void setSqlLine(int index, const QString& line);
+
+    QStringList parameterNames() const override;
+    bool hasParameter(const QString& name) const override;
+    void setParameter(const QString& name, const QVariant& value) override;
+    QVariant parameter(const QString& name) const override;
+    void setParameterList(const QString& name, const QVariantList& values);
+
+    void open() override;
+    int execute() override;
+    void close() override;
+    bool isOpen() const override { return m_open; }
+    MemTable& rows() override { return m_rows; }
+    const MemTable& rows() const { return m_rows; }
+    std::unique_ptr<DataQuery> newQuery() const override;
+
+    // Conveniences over the open rows.
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    QVariant value(QStringView field) const { return m_rows.fieldValue(field); }
+
+private:
+    friend class SqlConnection;
+    SqlConnection& requireConnection() const;
+    SqlStatement& prepared();
+    void bindAll();
+
+    SqlConnection* m_connection;
+    QString m_sql;
+    QList<QPair<QString, QVariant>> m_parameters;
+    QHash<QString, QVariantList> m_lists;  // by lower-case name
+    std::unique_ptr<SqlStatement> m_statement;
+    QString m_preparedFor;     // the text the statement was prepared from
+    quint64 m_generation = 0;  // the connection's generation then
+    MemTable m_rows;
+    bool m_open = false;
+};

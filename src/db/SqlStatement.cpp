@@ -1,0 +1,179 @@
+#include "db/SqlStatement.h"
+
+#include "db/SqlConnectionPrivate.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql) : m_connection(connection), m_sql(sql)
+{
+    m_stmt = connection.d->prepare(m_sql, m_tables);
+}
+
+SqlStatement::~SqlStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void SqlStatement::bind(const QString& name, const QVariant& value)
+{
+    if (!m_stmt)
+        return;
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* own = sqlite3_bind_parameter_name(m_stmt, i);
+        if (!own || QString::fromUtf8(own + 1).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!value.isValid() || value.isNull()) {
+            sqlite3_bind_null(m_stmt, i);
+            continue;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(m_stmt, i, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+            sqlite3_bind_int64(m_stmt, i, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(m_stmt, i, value.toDouble());
+            break;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            // By day: a time of day never makes a date differ from a D field.
+            const QDate day = value.typeId() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
+            if (!day.isValid()) {
+                sqlite3_bind_null(m_stmt, i);
+                break;
+            }
+            const QByteArray text = day.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+            sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            sqlite3_bind_blob(m_stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+}
+
+void SqlStatement::clearBindings()
+{
+    if (m_stmt)
+        sqlite3_clear_bindings(m_stmt);
+}
+
+bool SqlStatement::step()
+{
+    if (!m_stmt)
+        return false;
+    if (!m_started) {
+        m_connection.d->beginStatement(m_tables);
+        m_started = true;
+    }
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection.d->db));
+    sqlite3_reset(m_stmt);
+    m_started = false;
+    throw m_connection.d->error(message, m_tables);
+}
+
+void SqlStatement::reset()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    m_started = false;
+}
+
+int SqlStatement::changes() const
+{
+    return m_stmt ? sqlite3_changes(m_connection.d->db) : 0;
+}
+
+int SqlStatement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString SqlStatement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+QString SqlStatement::columnDeclaredType(int column) const
+{
+    const char* type = sqlite3_column_decltype(m_stmt, column);
+    return type ? QString::fromUtf8(type) : QString();
+}
+
+QVariant SqlStatement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                                          sqlite3_column_bytes(m_stmt, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, column)),
+                                   sqlite3_column_bytes(m_stmt, column)));
+    default:
+        return {};
+    }
+}
+
+MemField SqlStatement::fieldOfType(const QString& name, const QString& declaredType)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\s*([A-Za-z]+)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?"));
+    MemField field;
+    field.name = name;
+    const auto m = shape.match(declaredType);
+    if (!m.hasMatch())
+        return field;
+    const QString type = m.captured(1).toUpper();
+    const int size = m.captured(2).toInt();
+    const bool hasDecimals = !m.captured(3).isEmpty();
+    const int decimals = m.captured(3).toInt();
+    field.size = size;
+    if (type == QLatin1String("CHAR") || type == QLatin1String("VARCHAR") || type == QLatin1String("TEXT")) {
+        field.type = MemFieldType::Text;
+    } else if (type == QLatin1String("NUMERIC") || type == QLatin1String("FLOAT") || type == QLatin1String("DECIMAL")) {
+        field.type = hasDecimals && (decimals > 0 || type == QLatin1String("NUMERIC")) ? MemFieldType::Number
+                                                                                      : MemFieldType::Integer;
+        field.decimals = decimals;
+    } else if (type == QLatin1String("INTEGER") || type == QLatin1String("INT")) {
+        field.type = MemFieldType::Integer;
+    } else if (type == QLatin1String("REAL") || type == QLatin1String("DOUBLE")) {
+        field.type = MemFieldType::Number;
+        field.decimals = 2;
+    } else if (type == QLatin1String("DATE")) {
+        field.type = MemFieldType::Date;
+    } else if (type == QLatin1String("BOOLEAN")) {
+        field.type = MemFieldType::Boolean;
+    }
+    return field;
+}

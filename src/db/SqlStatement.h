@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/MemTable.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3_stmt;
+class SqlConnection;
+
+// One prepared statement of a connection. Preparing attaches the tables the
+// statement names; the first step() checks them against their files. Values
+// are always bound, never written into the text.
+class SqlStatement {
+public:
+    // Prepares the text; throws DataError. A text that is only "SET NULL
+    // OFF" prepares to a statement that does nothing.
+    SqlStatement(SqlConnection& connection, const QString& sql);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    // The tables the statement reads or writes, as it names them.
+    const QStringList& tables() const { return m_tables; }
+    // The text SQLite runs (bare file names quoted, column lists added).
+    const QString& preparedSql() const { return m_sql; }
+
+    // Binds every parameter of that name (":name", letter case ignored).
+    // Dates bind as 'yyyy-mm-dd', so they compare with D fields by day.
+    void bind(const QString& name, const QVariant& value);
+    void clearBindings();
+
+    // Runs to the next row: true when there is one. Throws DataError.
+    bool step();
+    // Back to the start, keeping the bindings.
+    void reset();
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    // The declared type of a column that is a table column, else empty.
+    QString columnDeclaredType(int column) const;
+    // The value of a column of the current row: qlonglong, double, QString,
+    // QByteArray, or an invalid QVariant for NULL.
+    QVariant value(int column) const;
+
+    sqlite3_stmt* handle() const { return m_stmt; }
+
+    // The memory-table field a declared type stands for (CHAR(n), NUMERIC(n),
+    // NUMERIC(n,d), FLOAT(n,d), DATE, BOOLEAN, TEXT); Variant when none.
+    static MemField fieldOfType(const QString& name, const QString& declaredType);
+
+private:
+    SqlConnection& m_connection;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+    QStringList m_tables;
+    bool m_started = false;
+};

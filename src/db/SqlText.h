@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// The few changes the SQL layer makes to a statement's text before SQLite
+// reads it. The text is split into tokens first, so that nothing inside a
+// string literal, a quoted name or a comment is ever touched.
+namespace sqltext {
+
+struct Token {
+    enum Kind { Space, Comment, String, QuotedName, Word, Number, Parameter, Symbol };
+    Kind kind;
+    qsizetype begin;
+    qsizetype length;
+};
+
+std::vector<Token> tokenize(QStringView text);
+
+// The text without a leading "SET NULL OFF" (or "SET NULL ON"): columns that
+// a statement does not fill always get blanks here, so the command has
+// nothing left to do. Empty when nothing else remains.
+QString withoutSetNull(const QString& text);
+
+// A file name written bare (Klstt.dbf, which SQL would read as a schema and
+// a table) put in double quotes.
+QString quoteBareFileNames(const QString& text);
+
+// The ":name" parameters in order of first appearance, spelled as the text
+// first spells them; names repeated in another letter case are one.
+QStringList parameterNames(const QString& text);
+
+// Every ":name" of a list parameter (lower-case name -> number of values)
+// replaced by ":name__1, :name__2, ..."; an empty list becomes NULL, which
+// no IN list matches.
+QString expandListParameters(const QString& text, const QHash<QString, int>& counts);
+QString listElementName(const QString& name, int index);
+
+// "INSERT INTO t SELECT ..." with "(c1, ..., cN)" put after the table name,
+// or nothing when the statement is not of that form.
+std::optional<QString> withInsertColumns(const QString& text, const QStringList& columns);
+
+// A name in double quotes, inner quotes doubled.
+QString quoteName(const QString& name);
+
+}  // namespace sqltext

@@ -1,0 +1,364 @@
+// What the program's statements rely on: hidden deleted rows, DELETE that
+// only marks, blanks for unnamed columns, text compared without trailing
+// blanks, the alphabet order, parameters with their own types, the dialect's
+// functions, staged writes and the names statements give tables.
+#include "DbTestTables.h"
+
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "db/SqlStatement.h"
+#include "dbf/DbfRecord.h"
+#include "support/TestSupport.h"
+
+#include <QDateTime>
+#include <QFile>
+
+using namespace dbtest;
+
+namespace {
+
+QStringList column(SqlQuery& q, int field = 0)
+{
+    QStringList out;
+    for (int r = 0; r < q.rows().rowCount(); ++r)
+        out.push_back(q.rows().value(r, field).toString());
+    return out;
+}
+
+QStringList select(SqlConnection& conn, const QString& sql, const QVariantMap& params = {})
+{
+    SqlQuery q(conn, sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParameter(it.key(), it.value());
+    q.open();
+    return column(q);
+}
+
+class SqlSemantics : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        makeTable(dir.path(), QStringLiteral("Rsk.dbf"), {n("SK", 1), c("NSK", 40), n("TAG", 2)},
+                  {{1, QStringLiteral("Загальний фонд"), 0},
+                   {2, QStringLiteral("Спеціальний фонд"), 0},
+                   {3, QStringLiteral("Власні надходження"), 0},
+                   {QStringLiteral("*deleted*"), 4, QStringLiteral("Вилучений"), 3}},
+                  codepage::kMarkCp1251);
+        makeTable(dir.path(), QStringLiteral("PM.dbf"),
+                  {c("ND", 10), d("DA"), c("NLSA", 29), n("S", 17, 2), n("SK", 1), c("POLUT", 38), n("KEKV", 4)},
+                  {{QStringLiteral("        41"), QDate(2024, 3, 5), QStringLiteral("UA213223130000026007233566001"), 100.25, 1,
+                    QStringLiteral("Гарбуз"), 2210},
+                   {QStringLiteral("41"), QDate(2024, 3, 6), QStringLiteral("26007233566"), 5.5, 1, QStringLiteral("Ґанок"), 2240},
+                   {QStringLiteral("0012"), QDate(2024, 4, 1), QStringLiteral("26007233566"), 7, 2, QStringLiteral("Дуб"), 2240},
+                   {QStringLiteral("*deleted*"), QStringLiteral("        99"), QDate(2024, 3, 5),
+                    QStringLiteral("UA213223130000026007233566001"), 1, 1, QStringLiteral("Вилучений"), 2210}});
+    }
+
+    DbfFile openFile(const QString& name) { return DbfFile::open(dir.file(name)); }
+
+    testsupport::TempFolder dir;
+};
+
+TEST_F(SqlSemantics, DeleteSetsTheMarkAndHidesTheRow)
+{
+    SqlConnection conn(dir.path());
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT Nsk FROM \"Rsk.dbf\" ORDER BY Sk")).size(), 3);
+    EXPECT_EQ(conn.execute(QStringLiteral("DELETE FROM \"Rsk.dbf\" WHERE Sk=3")), 1);
+
+    const DbfFile f = openFile(QStringLiteral("Rsk.dbf"));
+    ASSERT_EQ(f.recordCount(), 4);
+    EXPECT_TRUE(isDeleted(f, 2));
+    QByteArray record(f.recordLength(), '\0');
+    f.readRecord(2, record.data());
+    EXPECT_EQ(dbfvalue::readText(f.fields()[1], record.constData(), f.codec()), QStringLiteral("Власні надходження"));
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT Sk FROM \"Rsk.dbf\"")), (QStringList{"1", "2"}));
+}
+
+TEST_F(SqlSemantics, InsertSelectCopiesOnlyLiveRowsByPosition)
+{
+    makeTable(dir.path(), QStringLiteral("PmTmp.dbf"),
+              {c("ND", 10), d("DA"), c("NLSA", 29), n("S", 17, 2), n("SK", 1), c("POLUT", 38), n("KEKV", 4)}, {});
+    SqlConnection conn(dir.path());
+    EXPECT_EQ(conn.execute(QStringLiteral("Insert into\n\"PmTmp.dbf\"\nSELECT * from\n\"PM.dbf\"")), 3);
+    const DbfFile f = openFile(QStringLiteral("PmTmp.dbf"));
+    ASSERT_EQ(f.recordCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(isDeleted(f, i));
+    EXPECT_EQ(rawField(f, 0, QStringLiteral("ND")), QByteArray("        41"));
+    EXPECT_EQ(rawField(f, 0, QStringLiteral("DA")), QByteArray("20240305"));
+    EXPECT_EQ(rawField(f, 0, QStringLiteral("S")), QByteArray("           100.25"));
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT POLUT FROM PmTmp.dbf")),
+              (QStringList{"Гарбуз", "Ганок", "Дуб"}));  // the DOS code page has no Ґ
+}
+
+TEST_F(SqlSemantics, InsertSelectWithFewerColumnsFillsTheFirstOnes)
+{
+    makeTable(dir.path(), QStringLiteral("Work.dbf"), {n("SKR", 1), c("NAMER", 20), n("EXTRA", 5, 2), d("DATR")}, {});
+    SqlConnection conn(dir.path());
+    EXPECT_EQ(conn.execute(QStringLiteral("INSERT INTO \"Work.dbf\" SELECT MAX(Sk), 'Разом' FROM \"Rsk.dbf\"")), 1);
+    const DbfFile f = openFile(QStringLiteral("Work.dbf"));
+    ASSERT_EQ(f.recordCount(), 1);
+    EXPECT_EQ(rawField(f, 0, QStringLiteral("SKR")), QByteArray("3"));
+    EXPECT_EQ(rawField(f, 0, QStringLiteral("EXTRA")), QByteArray("     "));
+    EXPECT_EQ(rawField(f, 0, QStringLiteral("DATR")), QByteArray("        "));
+}
+
+TEST_F(SqlSemantics, UnnamedColumnsOfAnInsertAreBlankInTheFile)
+{
+    SqlConnection conn(dir.path());
+    EXPECT_EQ(conn.execute(QStringLiteral("SET NULL OFF")), 0);
+    EXPECT_EQ(conn.execute(QStringLiteral("SET NULL OFF\nINSERT INTO \"PM.dbf\" (ND, NLSA, SK) VALUES (:ND, :NLSA, :SK)"),
+                           {{"ND", "       100"}, {"NLSA", "UA11"}, {"SK", 1}}),
+              1);
+    const DbfFile f = openFile(QStringLiteral("PM.dbf"));
+    ASSERT_EQ(f.recordCount(), 5);
+    EXPECT_EQ(rawField(f, 4, QStringLiteral("ND")), QByteArray("       100"));
+    EXPECT_EQ(rawField(f, 4, QStringLiteral("POLUT")), QByteArray(38, ' '));
+    EXPECT_EQ(rawField(f, 4, QStringLiteral("DA")), QByteArray(8, ' '));
+    EXPECT_EQ(rawField(f, 4, QStringLiteral("S")), QByteArray(17, ' '));
+
+    SqlQuery q(conn, QStringLiteral("SELECT S, DA, POLUT FROM \"PM.dbf\" WHERE ND = '       100'"));
+    q.open();
+    ASSERT_EQ(q.rows().rowCount(), 1);
+    EXPECT_EQ(q.rows().value(0, 0).toDouble(), 0.0);  // a blank number reads as 0
+    EXPECT_FALSE(q.rows().value(0, 1).isValid());     // an empty date as NULL
+    EXPECT_EQ(q.rows().value(0, 2).toString(), QString());
+}
+
+TEST_F(SqlSemantics, TextComparesWithLeadingBlanksAndWithoutTrailingOnes)
+{
+    SqlConnection conn(dir.path());
+    const QString byNumber = QStringLiteral("SELECT DA FROM \"PM.dbf\" WHERE ND = :n");
+    EXPECT_EQ(select(conn, byNumber, {{"n", "        41"}}), QStringList{"2024-03-05"});
+    EXPECT_EQ(select(conn, byNumber, {{"n", "41"}}), QStringList{"2024-03-06"});
+    EXPECT_EQ(select(conn, byNumber, {{"n", "        41   "}}), QStringList{"2024-03-05"});
+    // Text stays text: "0012" is not the number 12.
+    EXPECT_EQ(select(conn, byNumber, {{"n", "0012"}}), QStringList{"2024-04-01"});
+    EXPECT_TRUE(select(conn, byNumber, {{"n", 12}}).isEmpty());
+
+    const QString byAccount = QStringLiteral("SELECT ND FROM \"PM.dbf\" WHERE NLSA = :a");
+    EXPECT_EQ(select(conn, byAccount, {{"a", "UA213223130000026007233566001"}}), QStringList{"        41"});
+    EXPECT_EQ(select(conn, byAccount, {{"a", "26007233566"}}).size(), 2);
+    EXPECT_EQ(select(conn, byAccount, {{"a", "26007233566                  "}}).size(), 2);
+    EXPECT_TRUE(select(conn, byAccount, {{"a", " 26007233566"}}).isEmpty());
+}
+
+TEST_F(SqlSemantics, DateParametersCompareByDay)
+{
+    SqlConnection conn(dir.path());
+    const QString sql = QStringLiteral("SELECT ND FROM \"PM.dbf\" WHERE DA >= :stDA AND DA <= :finDA ORDER BY DA");
+    EXPECT_EQ(select(conn, sql, {{"stDA", QDate(2024, 3, 5)}, {"finDA", QDate(2024, 3, 5)}}), QStringList{"        41"});
+    EXPECT_EQ(select(conn, sql, {{"stDA", QDateTime(QDate(2024, 3, 5), QTime(15, 30))},
+                                 {"finDA", QDateTime(QDate(2024, 3, 6), QTime(0, 0, 1))}}),
+              (QStringList{"        41", "41"}));
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT ND FROM \"PM.dbf\" WHERE DA = :d"), {{"d", QDate(2024, 4, 1)}}),
+              QStringList{"0012"});
+}
+
+TEST_F(SqlSemantics, OrderByTextFollowsTheUkrainianAlphabet)
+{
+    const QStringList names{"Їжак", "Жук", "Іра", "Дуб", "Иван", "Єва", "Ґанок", "Евген", "Гарбуз"};
+    Rows rows;
+    for (const QString& name : names)
+        rows.push_back({name});
+    makeTable(dir.path(), QStringLiteral("Names.dbf"), {c("NAME", 20)}, rows, codepage::kMarkCp1251);
+    SqlConnection conn(dir.path());
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT Name FROM \"Names.dbf\" ORDER BY Name")),
+              (QStringList{"Гарбуз", "Ґанок", "Дуб", "Евген", "Єва", "Жук", "Иван", "Іра", "Їжак"}));
+}
+
+TEST_F(SqlSemantics, DialectFunctions)
+{
+    SqlConnection conn;
+    struct Case {
+        const char* expression;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"str(41)", "        41"},
+        {"str(1234567)", "   1234567"},
+        {"alltrim(str(1234567))", "1234567"},
+        {"str(3.456, 6, 2)", "  3.46"},
+        {"str(123.456, 5, 2)", "123.5"},
+        {"str(1234567, 4)", "****"},
+        {"str(-2.5, 4)", "  -3"},
+        {"INT(2281/10)", "228"},
+        {"INT(-7.9)", "-7"},
+        {"INT(228.9)", "228"},
+        {"mod(2281, 100)", "81"},
+        {"mod(-7, 3)", "2"},
+        {"mod(7, -3)", "-2"},
+        {"nvl(NULL, '0')", "0"},
+        {"nvl(5, 0)", "5"},
+        {"alltrim('  a b  ')", "a b"},
+        {"trim('  a b  ')", "  a b"},
+        {"ltrim('  a b  ')", "a b  "},
+        {"'Abc' LIKE 'abc'", "0"},
+        {"'Abc' LIKE 'A_c'", "1"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(select(conn, QStringLiteral("SELECT ") + QLatin1String(k.expression)).value(0),
+                  QString::fromUtf8(k.expected))
+            << k.expression;
+    }
+}
+
+TEST_F(SqlSemantics, NamesOfTables)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("NDI"));
+    makeTable(dir.path() + QStringLiteral("/NDI"), QStringLiteral("KLstt.DBF"), {n("KEKV", 4), c("NA", 30)},
+              {{2210, QStringLiteral("Предмети")}, {2240, QStringLiteral("Послуги")}});
+    SqlConnection conn(dir.path());
+    const QStringList spellings{"\"Rsk.dbf\"", "Rsk.dbf", "RSK.DBF", "rsk", "\"rsk\"", "[Rsk.dbf]"};
+    for (const QString& name : spellings)
+        EXPECT_EQ(select(conn, QStringLiteral("SELECT count(*) FROM ") + name).value(0), "3") << name.toStdString();
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT st.Na FROM \"\\ndi\\klstt.dbf\" st WHERE st.kekv = 2240")),
+              QStringList{"Послуги"});
+    // A correlated sub-select over a sub-folder table.
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT (select st.Na from \"\\ndi\\klstt.dbf\" st where fr.kekv = st.kekv) "
+                                          "as N_kekv FROM \"PM.dbf\" fr WHERE fr.SK = 1 ORDER BY fr.DA")),
+              (QStringList{"Предмети", "Послуги"}));
+
+    EXPECT_EQ(conn.tableName(QStringLiteral("pm.dbf")), QStringLiteral("\"pm.dbf\""));
+    EXPECT_THROW(conn.tableName(QStringLiteral("Zvdb_99.dbf")), DataError);
+    EXPECT_THROW(conn.tableName(QStringLiteral("x\" ; drop")), DataError);
+    EXPECT_THROW(conn.tableName(QStringLiteral("..\\PM.dbf")), DataError);
+}
+
+TEST_F(SqlSemantics, MissingTableAndOtherFailures)
+{
+    SqlConnection conn(dir.path());
+    try {
+        select(conn, QStringLiteral("SELECT * FROM \"Nope.dbf\""));
+        FAIL() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.missingTable(), QStringLiteral("Nope.dbf"));
+        EXPECT_EQ(e.message(), QStringLiteral("Файл Nope.dbf не знайдено!"));
+    }
+    try {
+        select(conn, QStringLiteral("SELECT NoSuchColumn FROM \"Rsk.dbf\""));
+        FAIL() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_TRUE(e.missingTable().isEmpty());
+        EXPECT_TRUE(e.message().contains(QLatin1String("Rsk.dbf"))) << e.message().toStdString();
+    }
+    EXPECT_THROW(SqlConnection(dir.file(QStringLiteral("no-such-folder"))), DataError);
+}
+
+TEST_F(SqlSemantics, UpdateWritesInPlaceAndATooWideValueChangesNothing)
+{
+    SqlConnection conn(dir.path());
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"PM.dbf\" SET S = :s WHERE NLSA = :a"),
+                           {{"s", 0.285}, {"a", "26007233566"}}),
+              2);
+    DbfFile f = openFile(QStringLiteral("PM.dbf"));
+    EXPECT_EQ(f.recordCount(), 4);
+    EXPECT_EQ(rawField(f, 1, QStringLiteral("S")), QByteArray("             0.29"));
+    EXPECT_EQ(rawField(f, 1, QStringLiteral("POLUT")).trimmed(), QByteArray("\x83\xa0\xad\xae\xaa"));  // Ганок, cp866
+
+    // The second row's value does not fit N 17.2: neither row changes.
+    SqlQuery q(conn, QStringLiteral("UPDATE \"PM.dbf\" SET S = CASE WHEN ND = '0012' THEN 1e20 ELSE 1 END WHERE NLSA = :a"));
+    q.setParameter(QStringLiteral("a"), QStringLiteral("26007233566"));
+    try {
+        q.execute();
+        FAIL() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("PM.dbf"))) << e.message().toStdString();
+    }
+    f.refresh();
+    EXPECT_EQ(rawField(f, 1, QStringLiteral("S")), QByteArray("             0.29"));
+    EXPECT_EQ(rawField(f, 2, QStringLiteral("S")), QByteArray("             0.29"));
+}
+
+TEST_F(SqlSemantics, ReplacedFilesAndOtherConnectionsAreSeen)
+{
+    SqlConnection first(dir.path());
+    SqlConnection second(dir.path());
+    SqlQuery count(first, QStringLiteral("SELECT count(*) FROM \"Rsk.dbf\""));
+    count.open();
+    EXPECT_EQ(count.rows().value(0, 0).toInt(), 3);
+
+    second.execute(QStringLiteral("INSERT INTO \"Rsk.dbf\" (SK, NSK) VALUES (5, 'Новий')"));
+    count.open();
+    EXPECT_EQ(count.rows().value(0, 0).toInt(), 4);
+
+    // Packed: a new file with another layout under the same name.
+    makeTable(dir.path(), QStringLiteral("RSK.tmp"), {n("SK", 2), c("NSK", 10)}, {{7, QStringLiteral("Сім")}});
+    QFile::remove(dir.file(QStringLiteral("Rsk.dbf")));
+    QFile::rename(dir.file(QStringLiteral("RSK.tmp")), dir.file(QStringLiteral("Rsk.dbf")));
+    count.open();
+    EXPECT_EQ(count.rows().value(0, 0).toInt(), 1);
+    EXPECT_EQ(select(first, QStringLiteral("SELECT * FROM \"Rsk.dbf\"")), QStringList{"7"});
+
+    QFile::remove(dir.file(QStringLiteral("Rsk.dbf")));
+    try {
+        count.open();
+        FAIL() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.missingTable(), QStringLiteral("Rsk.dbf"));
+    }
+}
+
+TEST_F(SqlSemantics, ListParameters)
+{
+    SqlConnection conn(dir.path());
+    SqlQuery q(conn, QStringLiteral("SELECT Nsk FROM \"Rsk.dbf\" WHERE Sk IN (:sks) ORDER BY Sk"));
+    q.setParameterList(QStringLiteral("sks"), {1, 3});
+    q.open();
+    EXPECT_EQ(column(q), (QStringList{"Загальний фонд", "Власні надходження"}));
+    q.setParameterList(QStringLiteral("sks"), {});
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    q.setParameterList(QStringLiteral("sks"), {2, QStringLiteral("x' OR 1=1 --")});
+    q.open();
+    EXPECT_EQ(column(q), QStringList{"Спеціальний фонд"});
+}
+
+// The scan's own tests of comparisons must give exactly what SQLite's
+// comparisons give: the same statement over a materialized copy (where
+// nothing reaches the scan) is the reference.
+TEST_F(SqlSemantics, ScanTestsAgreeWithSqlite)
+{
+    Rows rows;
+    const QStringList accounts{"A1", " A1", "A1 x", "Б2", "", "A10"};
+    for (int i = 0; i < 300; ++i) {
+        rows.push_back({accounts[i % accounts.size()], QDate(2024, 1, 1).addDays(i % 40),
+                        i % 7 == 0 ? QVariant() : QVariant(double(i % 13) / 4.0), i % 5, QString::number(i)});
+    }
+    rows.push_back({QStringLiteral("*deleted*"), QStringLiteral("A1"), QDate(2024, 1, 3), 1.0, 1, QStringLiteral("dead")});
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ACC", 10), d("DA"), n("S", 8, 2), n("K", 2), c("ID", 5)}, rows);
+    SqlConnection conn(dir.path());
+    const QStringList conditions{
+        "ACC = :t", "DA >= :d1 AND DA < :d2", "DA = :d1", "S > :x", "S = :x", "S <= :i", "K = :i", "K < :x",
+        "K >= :i AND ACC = :t", "S = :t", "K = :t", "ACC = :i", "DA > :i", "ACC = :null", "K > :null",
+    };
+    const QVariantMap values{{"t", "A1"}, {"d1", QDate(2024, 1, 10)}, {"d2", QDate(2024, 1, 20)},
+                             {"x", 1.25}, {"i", 2}, {"null", QVariant()}};
+    for (const QString& cond : conditions) {
+        const QString direct = QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE ") + cond + QStringLiteral(" ORDER BY ID");
+        const QString copied = QStringLiteral("WITH m AS MATERIALIZED (SELECT * FROM \"T.dbf\") SELECT ID FROM m WHERE ")
+                               + cond + QStringLiteral(" ORDER BY ID");
+        EXPECT_EQ(select(conn, direct, values), select(conn, copied, values)) << cond.toStdString();
+    }
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT count(*) FROM \"T.dbf\" WHERE ACC = 'A1'")).value(0), "50");
+}
+
+TEST_F(SqlSemantics, DeclaredTypesMakeMemoryFields)
+{
+    SqlConnection conn(dir.path());
+    SqlQuery q(conn, QStringLiteral("SELECT ND, DA, S, SK, MAX(DA) AS Last, SUM(S) AS Total, 'x' AS T FROM \"PM.dbf\""));
+    q.open();
+    const MemFields& f = q.rows().fields();
+    ASSERT_EQ(f.size(), 7);
+    EXPECT_EQ(f[0].type, MemFieldType::Text);
+    EXPECT_EQ(f[0].size, 10);
+    EXPECT_EQ(f[1].type, MemFieldType::Date);
+    EXPECT_TRUE(f[2].isMoney());
+    EXPECT_EQ(f[3].type, MemFieldType::Integer);
+    EXPECT_EQ(f[4].type, MemFieldType::Date);
+    EXPECT_EQ(q.rows().value(0, 4).toDate(), QDate(2024, 4, 1));
+    EXPECT_TRUE(f[5].isMoney());
+    EXPECT_EQ(f[6].type, MemFieldType::Text);
+}
+
+}  // namespace
