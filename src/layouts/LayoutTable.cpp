@@ -2,11 +2,12 @@
 //
 // Where the program fixes a width, it stands here as the program writes it.
 // Where the tables come with the reference set or the database folder and
-// only their columns are fixed, the width is ours and the line says "choice";
-// the codes then take the widths the document tables give the same codes
-// (KVK 3, KPOL 6, KPK 7, KFK 6, KEKV 4, UOR and VOR 2, SK 2, SRK 1), sums are
-// N 15.2, certificate sums in thousands N 15.3, names their dictionaries'
-// widths. Field names are written as the files store them, in upper case.
+// only their columns are fixed, the width is ours and its comment says
+// "choice": the codes then take the widths the document tables give the same
+// codes (KVK 3, KPOL 6, KPK 7, KFK 6, KEKV 4, UOR and VOR 2, SK 2, SRK 1),
+// sums are N 15.2, certificate sums in thousands N 15.3, names their
+// dictionaries' widths. Field names are written as the files store them, in
+// upper case.
 #include "layouts/TableLayouts.h"
 
 #include <algorithm>
@@ -122,19 +123,19 @@ Fields paymentExchange()
 }
 
 // Commitment balance windows.
-Fields legalBalanceStaging()  // ZUrzbf.Dbf
+Fields legalBalanceStaging()  // ZUrzbf.Dbf; widths a choice, as in URZB.dbf
 {
     return Fields{N("KEKV", 4), D("DATEDOCR"), C("NDOC", 16)} + sums({"SR", "SOR", "SF", "SOF"});
 }
 
-Fields legalBalances()  // ZUrzbf1.Dbf; NP N 9 a choice, as the commitments' NP
+Fields legalBalances()  // ZUrzbf1.Dbf; widths a choice, as in URZB.dbf
 {
     return Fields{N("NP", 9), C("RRAX", 30), C("NDOC", 16), D("DATEDOC"), D("DATERU"), N("KEKV", 4)}
            + sums({"SU", "SOU"}) + Fields{C("NDOCF", 16), D("DATERF"), D("DATEDOCF")}
            + sums({"SF", "SOF", "ZSU"});
 }
 
-Fields finBalances()  // ZfinzbP.Dbf; order sums N 17.2 as in PM.dbf (choice)
+Fields finBalances()  // ZfinzbP.Dbf; widths a choice, order sums N 17.2 as in PM.dbf
 {
     return Fields{N("NP", 9), C("RRAX", 30), C("NDOCF", 16), D("DATEDOCF"), N("KEKV", 4)}
            + sums({"SF", "SOF"})
@@ -297,12 +298,12 @@ Fields financeMinistryBudgets()  // Klbud_mf.dbf; MF as wide as the transfer fil
     return {C("OBL", 2), N("RVOR", 2), N("MF", 11), C("NAMEK", 50)};
 }
 
-Fields codeGroups()  // ZKpk.Dbf
+Fields codeGroups()  // ZKpk.Dbf (choice)
 {
     return {N("KPKR", 7), N("KFKR", 6)};
 }
 
-Fields codeNames()  // ZKekv.Dbf: codes of Klstt.dbf with their full names
+Fields codeNames()  // ZKekv.Dbf (choice): codes of Klstt.dbf with their full names
 {
     return {N("KEKVR", 7), C("NAR", 125)};
 }
@@ -310,7 +311,8 @@ Fields codeNames()  // ZKekv.Dbf: codes of Klstt.dbf with their full names
 // ---- Estimates and plans ---------------------------------------------------
 
 // BUDGET, SRK, KVK, KPOL, UOR, VOR, KPK, KFK, KEKV, SK with a suffix
-// ("" for year tables, "R" or "RR" for work tables).
+// ("" for year tables, "R" or "RR" for work tables). Widths a choice: those
+// of the plan of use table; a line code may need eight digits.
 Fields estimateKey(const char* suffix, int kekvWidth = 4)
 {
     const QString s = QString::fromLatin1(suffix);
@@ -343,23 +345,23 @@ Fields monthlySums(const char* suffix)
            + months("SUTV", suffix);
 }
 
-Fields estimateRow()  // Zzdb.Dbf and the estimate year tables, 36 columns
+Fields estimateRow()  // Zzdb.Dbf and the estimate year tables, 36 columns (choice)
 {
     return estimateKey("") + annualSums("") + monthlySums("");
 }
 
-Fields otherReceipts()  // Zzdbf.Dbf, 13 columns; KFD a revenue code, KFB a financing code
+Fields otherReceipts()  // Zzdbf.Dbf, 13 columns (choice): KFD a revenue code, KFB a financing code
 {
     return estimateKey("") + Fields{N("KFD", 8), N("KFB", 6), N("SUTVF", 15, 2)};
 }
 
-Fields annualSchedule()  // Rvdb_, Rkdb_, Rpdb_: no network code or departments
+Fields annualSchedule()  // Rvdb_, Rkdb_, Rpdb_ (choice): no network code or departments
 {
     return Fields{C("BUDGET", 10), N("KVK", 3), N("KPK", 7), N("KFK", 6), N("KEKV", 4), N("SK", 2)}
            + sums({"SUTVG", "SUTVSG"}) + monthlySums("");
 }
 
-Fields specialFundSchedule()  // Rvsf_: KFK holds an eight-digit receipt code
+Fields specialFundSchedule()  // Rvsf_ (choice): KFK holds an eight-digit receipt code
 {
     return {N("KVK", 3), N("KPK", 7), N("KFK", 8), N("S1", 15, 2)};
 }
@@ -374,45 +376,45 @@ Fields refinedSums(const char* suffix)
     return f + monthlySums(suffix);
 }
 
-Fields refinedEstimate()  // Zzdbu.Dbf, 36 columns
+Fields refinedEstimate()  // Zzdbu.Dbf, 36 columns (choice)
 {
     return estimateKey("") + refinedSums("") + Fields{D("DAGL")};
 }
 
-Fields refinedStaging()  // Zzdbu1.Dbf: the same positions under the work names
+Fields refinedStaging()  // Zzdbu1.Dbf (choice): the same positions under the work names
 {
     return Fields{C("BUDGET", 10), N("SRKR", 1), N("KVK", 3), N("KPOL", 6), N("UOR", 2),
                   N("VORR", 2), N("KPK", 7), N("KFK", 6), N("KEKV", 4), N("SK", 2)}
            + refinedSums("R") + Fields{D("DAGLR")};
 }
 
-Fields planCheck()  // ZZdbch.Dbf
+Fields planCheck()  // ZZdbch.Dbf (choice)
 {
     return Fields{C("BUDGET", 10), N("KVKR", 3), N("KPOL", 6), N("UOR", 2), N("VOR", 2),
                   N("KPK", 7), N("KFK", 6), N("KEKVR", 4), N("SKR", 2)}
            + sums({"SUTVGR", "SUTVSGR", "SUTVRR"});
 }
 
-Fields specialFundCheck()  // ZZrvsf.Dbf; KFKR holds an eight-digit receipt code
+Fields specialFundCheck()  // ZZrvsf.Dbf (choice); KFKR holds an eight-digit receipt code
 {
     return Fields{N("KVK", 3), N("KPK", 7), N("KFKR", 8), N("SKR", 2)}
            + numbered("S", 101, 104, "R", 15, 2) + numbered("S", 201, 203, "R", 15, 2)
            + numbered("S", 101, 104, "RR", 15, 2) + numbered("S", 201, 203, "RR", 15, 2);
 }
 
-Fields scheduleCheck()  // ZzdbA.Dbf
+Fields scheduleCheck()  // ZzdbA.Dbf (choice)
 {
     return Fields{C("BUDGET", 10), N("SRKR", 1), N("KVKR", 3), N("KPOLR", 6), N("UORR", 2),
                   N("VORR", 2), N("KPK", 7), N("KFK", 6), N("KEKV", 4), N("SK", 2)}
            + sums({"SUTVGR", "SUTVSGR"}) + monthlySums("R");
 }
 
-Fields estimatePrint()  // Zzdbr.Dbf, 23 columns
+Fields estimatePrint()  // Zzdbr.Dbf, 23 columns (choice)
 {
     return estimateKey("R") + annualSums("R");
 }
 
-Fields planPrint()  // Zzdbm.Dbf, 23 columns
+Fields planPrint()  // Zzdbm.Dbf, 23 columns (choice)
 {
     return estimateKey("R") + monthlySums("R");
 }
@@ -427,7 +429,7 @@ Fields estimateStatement()
     return f + rest + Fields{C("NKEKVR", 254)};
 }
 
-Fields estimateStatementTotals()  // Zzdbri1.Dbf
+Fields estimateStatementTotals()  // Zzdbri1.Dbf (choice: the statement's widths)
 {
     return estimateKey("RR", 8) + annualSums("RR");
 }
@@ -437,7 +439,8 @@ Fields estimateStatementTotals()  // Zzdbri1.Dbf
 // BUDGET, SRK, NR, NOM, DAT, KVK, KPOL, UOR, VOR, KPK, KFK, KEKV, SK: the
 // change key, plain or with a work suffix. The certificate work tables suffix
 // NR, NOM and DAT as well (NRR, NOMR, DATR); the register work tables keep
-// them plain. `codeName` is the twelfth column (KEKV, or KOD).
+// them plain. `codeName` is the twelfth column (KEKV, or KOD). Widths a
+// choice; NR takes the register numbers up to 999.
 Fields changeKey(const char* suffix, bool suffixedCertificate, const char* codeName = "KEKV",
                  int codeWidth = 4)
 {
@@ -459,12 +462,13 @@ Fields changeKey(const char* suffix, bool suffixedCertificate, const char* codeN
             f(QStringLiteral("SK") + s, DbfType::Numeric, 2)};
 }
 
-Fields changeRow()  // Zmin.Dbf and the change year tables, 39 columns
+Fields changeRow()  // Zmin.Dbf and the change year tables, 39 columns (choice)
 {
     return changeKey("", false) + annualSums("") + monthlySums("");
 }
 
-// Certificates of the Ministry of Finance, in thousands with three decimals.
+// Certificates of the Ministry of Finance, in thousands with three decimals
+// (widths a choice).
 Fields certificateKey()
 {
     return {C("BUDGET", 10), D("DATVV"), C("NMIN", 10), D("DTSP"), N("KVK", 3), N("KPK", 7),
@@ -481,19 +485,19 @@ Fields monthlyCertificate()  // Zdvdm.Dbf, 22 columns
     return certificateKey() + Fields{N("SUTVR", 15, 3)} + numbered("SUTV", 1, 12, "", 15, 3);
 }
 
-Fields certificateNumbers()  // ZDvd.Dbf
+Fields certificateNumbers()  // ZDvd.Dbf (choice)
 {
     return {C("NOM", 10), D("DAT")};
 }
 
-Fields changeReceipts()  // Zzminf.Dbf, 28 columns
+Fields changeReceipts()  // Zzminf.Dbf, 28 columns (choice)
 {
     return changeKey("", false) + Fields{N("KFD", 8), N("KFB", 6), N("SUTVF", 15, 2)}
            + months("SUTVF");
 }
 
 // The certificate check: the first thirteen change columns (certificate rows
-// keep SRK, KPOL, UOR, VOR at 0), then the sums in hryvnias.
+// keep SRK, KPOL, UOR, VOR at 0), then the sums in hryvnias (choice).
 Fields annualChangeCheck()  // ZmChR.Dbf, 15 columns
 {
     return changeKey("", false) + sums({"SUTVGR", "SUTVSGR"});
@@ -504,18 +508,18 @@ Fields monthlyChangeCheck()  // ZmChM.Dbf, 26 columns
     return changeKey("", false) + monthlySums("R");
 }
 
-Fields changeRegister()  // Zzminr.Dbf, 26 columns; UORR holds -2 on roll-up rows
+Fields changeRegister()  // Zzminr.Dbf, 26 columns (choice); UORR holds -2 on roll-ups
 {
     return changeKey("R", false) + annualSums("R");
 }
 
-Fields planChangeRegister()  // Zzminm.Dbf, 26 columns
+Fields planChangeRegister()  // Zzminm.Dbf, 26 columns (choice)
 {
     return changeKey("R", false) + monthlySums("R");
 }
 
 // Zzminri.Dbf, the estimate change certificate (28 columns): row codes of up
-// to eight digits and names of up to 143 characters.
+// to eight digits and names of up to 143 characters (choice: C 254).
 Fields changeCertificate()
 {
     Fields sumsR = annualSums("R");
@@ -523,18 +527,18 @@ Fields changeCertificate()
     return changeKey("R", true, "KEKV", 8) + sumsR + Fields{C("NKEKVR", 254)};
 }
 
-Fields changeCertificateTotals()  // Zzminri1.Dbf, 26 columns
+Fields changeCertificateTotals()  // Zzminri1.Dbf, 26 columns (choice)
 {
     return changeKey("RR", true, "KEKV", 8) + annualSums("RR");
 }
 
-Fields specialPlanCertificate()  // Zzminmsi.Dbf, 27 columns
+Fields specialPlanCertificate()  // Zzminmsi.Dbf, 27 columns (choice)
 {
     return changeKey("R", true, "KOD", 8) + Fields{N("SUTVFR", 15, 2)} + months("SUTVF", "R")
            + Fields{C("NKODR", 254)};
 }
 
-// Zzminms1.Dbf, 27 columns; column 12 carries the name KEKVRR.
+// Zzminms1.Dbf, 27 columns (choice); column 12 carries the name KEKVRR.
 Fields specialPlanCertificateTotals()
 {
     return changeKey("RR", true, "KEKV", 8) + Fields{N("SUTVFRR", 15, 2)} + months("SUTVF", "RR")
@@ -573,7 +577,7 @@ Fields planOfUseKey(const char* suffix, bool change)
                         f("SK", DbfType::Numeric, 2)};
 }
 
-Fields planOfUseCheck()  // ZZpvCh.dbf
+Fields planOfUseCheck()  // ZZpvCh.dbf (choice)
 {
     return Fields{C("BUDGET", 10), N("KVKR", 3), N("KPOL", 6), N("UOR", 2), N("VOR", 2),
                   N("KPK", 7), N("KFK", 6), N("KEKVB", 4), N("KEKVR", 4), N("SKR", 2)}
@@ -592,22 +596,22 @@ Fields planOfUseMonthlyPrint()  // Zzpvdbm.Dbf
     return planOfUseKey("R", false) + monthlySums("R");
 }
 
-Fields planOfUseStatement()  // Zzpvri.Dbf; names as long as the estimate statement's
+Fields planOfUseStatement()  // Zzpvri.Dbf (choice); names as long as the estimate statement's
 {
     return planOfUseKey("R", false) + sums({"SUTVGR", "SUTVSGR"}) + Fields{C("NKEKVR", 254)};
 }
 
-Fields planOfUseStatementTotals()  // Zzpvri1.Dbf
+Fields planOfUseStatementTotals()  // Zzpvri1.Dbf (choice)
 {
     return planOfUseKey("RR", false) + sums({"SUTVGRR", "SUTVSGRR"});
 }
 
-Fields planOfUseChangeNotice()  // Zzmpvri.Dbf
+Fields planOfUseChangeNotice()  // Zzmpvri.Dbf (choice)
 {
     return planOfUseKey("R", true) + sums({"SUTVGR", "SUTVSGR"}) + Fields{C("NKEKVR", 254)};
 }
 
-Fields planOfUseMonthlyNotice()  // Zzmpvmi.Dbf
+Fields planOfUseMonthlyNotice()  // Zzmpvmi.Dbf (choice)
 {
     return planOfUseKey("R", true) + monthlySums("R");
 }
@@ -632,9 +636,9 @@ struct Builder {
     {
         add(name, Folder::Database, Role::YearTable, std::move(fields), from);
     }
-    void work(const char* name, const char* from, Fields fields)
+    void work(const char* name, const char* from, Fields fields, Folder folder = Folder::Database)
     {
-        add(name, Folder::Database, Role::WorkTable, std::move(fields), from);
+        add(name, folder, Role::WorkTable, std::move(fields), from);
     }
 };
 
@@ -807,6 +811,25 @@ std::vector<TableLayout> buildLayouts()
     b.work("ZmvriTmp.Dbf", "Zzmpvri.Dbf", planOfUseChangeNotice());
     b.work("ZmvmiTmp.Dbf", "Zzmpvmi.Dbf", planOfUseMonthlyNotice());
 
+    // The empty copies that packing fills with the live rows of a table. Two
+    // of its names, "URZBTmp.dbf" and "FINZBTmp.dbf", are also the names of
+    // the balance work tables above, which the program rebuilds whenever it
+    // uses them; the table holds those. "ZminTmp.Dbf" is the import buffer.
+    b.work("OrderTmp.Dbf", "", orderLine(false));  // created from the orders field list
+    b.work("VddTmp.Dbf", "Zvdd.Dbf", distributionLine());
+    b.work("PmTmp.Dbf", "Zplat1.Dbf", paymentOrder());
+    b.work("FpoTmp.Dbf", "Zfpo.Dbf", networkUnit());
+    b.work("AccouTmp.Dbf", "ZAccount.Dbf", ownAccounts(), Folder::Ndi);
+    b.work("AccDiTmp.Dbf", "ZAccount.Dbf", ownAccounts(), Folder::Ndi);
+    b.work("OtrimTmp.Dbf", "ZOtrim.Dbf", payees(), Folder::Ndi);
+    b.work("RskTmp.Dbf", "ZRsk.Dbf", fundCodes(), Folder::Ndi);
+    b.work("BudgTmp.Dbf", "ZBudget.Dbf", budgets(), Folder::Ndi);
+    b.work("BnpTmp.Dbf", "ZBnp.Dbf", paymentPurposes(), Folder::Ndi);
+    b.work("ZdbTmp.Dbf", "Zzdb.Dbf", estimateRow());
+    b.work("ZdbfTmp.Dbf", "Zzdbf.Dbf", otherReceipts());
+    b.work("PvdbTmp.Dbf", "Zzpvdb1.Dbf", planOfUse(false));
+    b.work("ZmPvTmp.Dbf", "Zzmpv.Dbf", planOfUse(true));
+
     // Exchange files made from field lists: work copies in the database
     // folder and the names proposed for the copy on removable media.
     b.db("fplat.dbf", R::Exchange, paymentExchange());
@@ -821,6 +844,18 @@ std::vector<TableLayout> buildLayouts()
     b.db("vdt_*.dbf", R::Exchange,
          distributionExchangeCommon(20) + Fields{N("KKD", 8), C("MF", 11), C("IBANA", 29), C("IBANK", 29)});
     b.db("fr??????.dbf", R::Exchange, orderLine(true));
+
+    // Exchange and individual files copied from a template, under the names
+    // they are built and proposed with; they leave with the template's mark.
+    b.add("fZ?db_*.dbf", Folder::Database, R::Exchange, estimateRow(), "Zzdb1.Dbf", kWindows);
+    b.add("Z?db_??_*.dbf", Folder::Database, R::Exchange, estimateRow(), "Zzdb1.Dbf", kWindows);
+    b.add("fZmn?_??.dbf", Folder::Database, R::Exchange, changeRow(), "Zmin.Dbf", kWindows);
+    b.add("fZmg?_??.dbf", Folder::Database, R::Exchange, changeRow(), "Zmin.Dbf", kWindows);
+    b.add("Zm???_??_*.dbf", Folder::Database, R::Exchange, changeRow(), "Zmin.Dbf", kWindows);
+    b.add("fPvdb_??_*.dbf", Folder::Database, R::Exchange, planOfUse(false), "ZzPvdb.Dbf", kWindows);
+    b.add("Pvdb_??_*.dbf", Folder::Database, R::Exchange, planOfUse(false), "ZzPvdb.Dbf", kWindows);
+    b.add("fZmpv_??*.dbf", Folder::Database, R::Exchange, planOfUse(true), "Zzmpv.Dbf");
+    b.add("Zmpv_??_*.dbf", Folder::Database, R::Exchange, planOfUse(true), "Zzmpv.Dbf");
 
     return std::move(b.list);
 }

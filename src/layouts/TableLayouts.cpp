@@ -78,8 +78,7 @@ const TableLayout* findLayout(QStringView fileName)
 {
     const auto& all = allLayouts();
     for (const auto& layout : all)
-        if (!layout.isYearTable() && !isPattern(layout.fileName)
-            && fileName.compare(layout.fileName, Qt::CaseInsensitive) == 0)
+        if (fileName.compare(layout.fileName, Qt::CaseInsensitive) == 0)
             return &layout;
     for (const auto& layout : all)
         if (isYearTableOf(layout, fileName))

@@ -28,7 +28,7 @@ enum class Role {
     Template,   // an empty table that lies in its folder and is copied
     YearTable,  // prefix + year suffix + ".dbf"; made from a template or a field list
     Schedule,   // a year table placed in the folder from outside, only read
-    WorkTable,  // rebuilt by a check, print or balance window from its template
+    WorkTable,  // rebuilt from its template by a check, print, balance window or pack
     Exchange,   // an exchange file made from a field list
 };
 
@@ -60,8 +60,9 @@ struct TableLayout {
 const std::vector<TableLayout>& allLayouts();
 
 // The layout of a file, by its bare name without regard to letter case:
-// first the fixed names, then the year tables (prefix + two digits +
-// ".dbf"), then the name patterns. Null when no layout matches.
+// first the layouts' own names ("PM.dbf", "Zvdb_gg.dbf"), then the year
+// tables (prefix + two digits + ".dbf"), then the name patterns. Null when
+// no layout matches.
 const TableLayout* findLayout(QStringView fileName);
 
 // The exchange layouts that their writers name.

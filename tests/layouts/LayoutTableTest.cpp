@@ -251,7 +251,7 @@ TEST(LayoutTable, NamesAreUniqueAndTemplatesAgreeWithTheirCopies)
                                                           << field.name.toStdString();
             fieldNames.insert(field.name);
         }
-        if (layout.codePageMark == 0xC9)
+        if (layout.codePageMark == 0xC9 && layout.role == layouts::Role::Template)
             ++cp1251;
 
         if (layout.copiedFrom.isEmpty())
@@ -284,7 +284,8 @@ TEST(LayoutTable, LooksUpNamesWithoutRegardToCase)
         {"UZvdb_09.dbf", "UZvdb_gg.dbf"},
         {"ZmPv_12.dbf", "Zmpv_gg.dbf"},
         {"Zvdb_2025.dbf", nullptr},
-        {"Zvdb_gg.dbf", nullptr},            // the placeholder is no year
+        {"zvdb_GG.dbf", "Zvdb_gg.dbf"},     // the layout's own spelling
+        {"Zvdb_2g.dbf", nullptr},
         {"Fp00012305032024.dbf", "Fp??????????????.dbf"},
         {"Fpo.dbf", "Fpo.dbf"},              // a fixed name before a pattern
         {"fplat.dbf", "fplat.dbf"},
@@ -292,6 +293,10 @@ TEST(LayoutTable, LooksUpNamesWithoutRegardToCase)
         {"FR050309.DBF", "fr??????.dbf"},
         {"vdd_104512.dbf", "vdd_*.dbf"},
         {"Vdd.dbf", "Vdd.dbf"},
+        {"Zvdb_25_001234.dbf", "Z?db_??_*.dbf"},  // an individual estimate file
+        {"fZmnv_25.dbf", "fZmn?_??.dbf"},        // a change export work file
+        {"fZmpv_25.dbf", "fZmpv_??*.dbf"},       // and that of the plan of use
+        {"Zmpv_25_1234.dbf", "Zmpv_??_*.dbf"},
         {"unknown.dbf", nullptr},
     };
     for (const auto& c : cases) {
