@@ -1,0 +1,46 @@
+#include "core/Progress.h"
+
+namespace {
+ProgressSink* g_sink = nullptr;
+}
+
+void setProgressSink(ProgressSink* sink)
+{
+    g_sink = sink;
+}
+
+void ProgressShow(const QString& text)
+{
+    if (g_sink)
+        g_sink->show(text);
+}
+
+void ProgressAdd(const QString& text)
+{
+    if (g_sink)
+        g_sink->add(text);
+}
+
+void ProgressHide()
+{
+    if (g_sink)
+        g_sink->hide();
+}
+
+void GaugeStart(int minimum, int maximum, int step, const QString& header)
+{
+    if (g_sink)
+        g_sink->gaugeStart(minimum, maximum, step, header);
+}
+
+void GaugeStep(const QString& text)
+{
+    if (g_sink)
+        g_sink->gaugeStep(text);
+}
+
+void GaugeHide()
+{
+    if (g_sink)
+        g_sink->gaugeHide();
+}

@@ -1,0 +1,167 @@
+#include "core/ui/MemGrid.h"
+
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Adds the row icon to the first column without touching the table's model.
+class IconProxy : public QIdentityProxyModel {
+public:
+    std::function<QIcon(int)>* icon = nullptr;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DecorationRole && index.column() == 0 && icon && *icon)
+            return (*icon)(index.row());
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+}  // namespace
+
+MemGrid::MemGrid(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_view = new QTableView(this);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setAlternatingRowColors(true);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->verticalHeader()->setVisible(false);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->installEventFilter(this);
+    layout->addWidget(m_view);
+
+    m_footer = new QTableView(this);
+    m_footer->setModel(new QStandardItemModel(1, 0, m_footer));
+    m_footer->horizontalHeader()->setVisible(false);
+    m_footer->verticalHeader()->setVisible(false);
+    m_footer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_footer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_footer->setFocusPolicy(Qt::NoFocus);
+    m_footer->setSelectionMode(QAbstractItemView::NoSelection);
+    m_footer->setFixedHeight(m_view->verticalHeader()->defaultSectionSize() + 4);
+    m_footer->setVisible(false);
+    layout->addWidget(m_footer);
+
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) { m_footer->setColumnWidth(section, size); });
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Q_EMIT activated(index.row());
+    });
+}
+
+MemGrid::~MemGrid() = default;
+
+void MemGrid::setTable(MemTable* table, const QList<MemTableModel::Column>& columns)
+{
+    if (m_model)
+        m_model->deleteLater();
+    if (m_proxy)
+        m_proxy->deleteLater();
+    m_model = new MemTableModel(table, this);
+    if (!columns.isEmpty())
+        m_model->setColumns(columns);
+    auto* proxy = new IconProxy;
+    proxy->setParent(this);
+    proxy->icon = &m_rowIcon;
+    proxy->setSourceModel(m_model);
+    m_proxy = proxy;
+    m_view->setModel(m_proxy);
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() != m_model->currentRow())
+                    m_model->setCurrentRow(current.row());
+            });
+    connect(m_model, &MemTableModel::currentRowChanged, this, [this](int row) {
+        syncViewToTable(row);
+        Q_EMIT currentRowChanged(row);
+    });
+    connect(m_model, &MemTableModel::footerChanged, this, &MemGrid::updateFooter);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        updateFooter();
+        syncViewToTable(m_model->currentRow());
+    });
+    m_view->resizeColumnsToContents();
+    updateFooter();
+    syncViewToTable(m_model->currentRow());
+}
+
+MemTable* MemGrid::table() const
+{
+    return m_model ? m_model->table() : nullptr;
+}
+
+void MemGrid::setRowIcon(std::function<QIcon(int)> icon)
+{
+    m_rowIcon = std::move(icon);
+    m_view->viewport()->update();
+}
+
+void MemGrid::focusCurrentRow()
+{
+    m_view->setFocus();
+    syncViewToTable(m_model ? m_model->currentRow() : -1);
+}
+
+void MemGrid::syncViewToTable(int row)
+{
+    if (!m_model)
+        return;
+    const QModelIndex current = m_view->currentIndex();
+    if (row < 0) {
+        m_view->clearSelection();
+        return;
+    }
+    if (current.isValid() && current.row() == row)
+        return;
+    const int column = current.isValid() ? current.column() : 0;
+    const QModelIndex index = m_proxy->index(row, column);
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(index);
+}
+
+void MemGrid::updateFooter()
+{
+    const bool visible = m_model && m_model->hasFooter();
+    m_footer->setVisible(visible);
+    if (!visible)
+        return;
+    auto* footer = static_cast<QStandardItemModel*>(m_footer->model());
+    footer->setColumnCount(m_model->columnCount());
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        auto* item = new QStandardItem(m_model->footerText(c));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+        footer->setItem(0, c, item);
+        m_footer->setColumnWidth(c, m_view->columnWidth(c));
+    }
+}
+
+bool MemGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_model
+            && m_model->currentRow() >= 0) {
+            Q_EMIT activated(m_model->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

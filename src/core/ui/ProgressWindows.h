@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/Progress.h"
+
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TfrmGauge;
+class TfrmGauge1;
+}
+
+// The list progress window: one line per step of a long operation.
+class TfrmGauge : public QWidget {
+    Q_OBJECT
+public:
+    TfrmGauge();
+    ~TfrmGauge() override;
+    void start(const QString& text);
+    void add(const QString& text);
+
+private:
+    std::unique_ptr<Ui::TfrmGauge> ui;
+};
+
+// The bar progress window with the item being worked on and the time left.
+class TfrmGauge1 : public QFrame {
+    Q_OBJECT
+public:
+    TfrmGauge1();
+    ~TfrmGauge1() override;
+    void start(int minimum, int maximum, int step, const QString& header);
+    void step(const QString& text);
+
+private:
+    std::unique_ptr<Ui::TfrmGauge1> ui;
+    QElapsedTimer m_started;
+    int m_step = 1;
+};
+
+// Shows the two windows for the program's long operations. Each window is
+// created on first use and afterwards only hidden; the event loop runs after
+// every call so the program stays responsive.
+class ProgressWindows : public ProgressSink {
+public:
+    ProgressWindows();
+    ~ProgressWindows() override;
+    void show(const QString& text) override;
+    void add(const QString& text) override;
+    void hide() override;
+    void gaugeStart(int minimum, int maximum, int step, const QString& header) override;
+    void gaugeStep(const QString& text) override;
+    void gaugeHide() override;
+
+private:
+    std::unique_ptr<TfrmGauge> m_gauge;
+    std::unique_ptr<TfrmGauge1> m_gauge1;
+};

@@ -1,0 +1,43 @@
+#include "core/ui/QtMessageSink.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+QWidget* owner()
+{
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+}
+
+}  // namespace
+
+void QtMessageSink::show(MessageKind kind, const QString& text, const QString& caption)
+{
+    const QMessageBox::Icon icon = kind == MessageKind::Error     ? QMessageBox::Critical
+                                   : kind == MessageKind::Warning ? QMessageBox::Warning
+                                                                  : QMessageBox::Information;
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner());
+    box.exec();
+}
+
+Answer QtMessageSink::ask(const QString& text, const QString& caption, bool withCancel)
+{
+    QMessageBox box(QMessageBox::Question, caption, text,
+                    withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                               : QMessageBox::Yes | QMessageBox::No,
+                    owner());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Так"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Ні"));
+    if (withCancel)
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Скасувати"));
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return withCancel ? Answer::Cancel : Answer::No;
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/Messages.h"
+
+class QWidget;
+
+// Shows the program's messages and questions in real message boxes, over the
+// active window.
+class QtMessageSink : public MessageSink {
+public:
+    void show(MessageKind kind, const QString& text, const QString& caption) override;
+    Answer ask(const QString& text, const QString& caption, bool withCancel) override;
+};
