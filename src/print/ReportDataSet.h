@@ -19,8 +19,9 @@ public:
     virtual QVariant value(int row, int field) const = 0;
 
     // Field names are matched without regard to letter case, as the tables
-    // and the queries spell them differently ("Namer", "NAMER").
-    int fieldIndex(const QString& name) const;
+    // and the queries spell them differently ("Namer", "NAMER"); -1 when
+    // there is no such field.
+    virtual int fieldIndex(const QString& name) const;
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     // Null when the row or the field does not exist.
     QVariant value(int row, const QString& name) const;

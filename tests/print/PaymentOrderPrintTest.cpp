@@ -1,6 +1,7 @@
 // The printed payment order: its PDF text and the account cell layout.
 #include "PrintTestSupport.h"
 
+#include "core/MemTable.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "core/XBaseRoutines.h"
@@ -212,6 +213,28 @@ TEST_F(PaymentOrderPrintTest, RegisterOrderWithIbanInNlsaTakesTheBankFromIt)
     EXPECT_EQ(texts.count(QStringLiteral("ГУ ОРВЕНТИ У М.")), 2);
     EXPECT_EQ(texts.count(QStringLiteral("КИЄВІ")), 2);
     EXPECT_EQ(texts.count(QStringLiteral("Код банку")), 2);
+}
+
+TEST_F(PaymentOrderPrintTest, RegisterPrintsFromTheRowsOfItsQuery)
+{
+    // The register hands over its open query's memory table.
+    const TableDataSet source = registerOrder();
+    MemFields fields;
+    for (const QString& name : kOrderFields)
+        fields.append(MemField{name, MemFieldType::Variant, 0, 0});
+    MemTable qrSelR_ZP1(fields);
+    MemRow row;
+    for (int i = 0; i < kOrderFields.size(); ++i)
+        row.append(source.value(0, i));
+    qrSelR_ZP1.appendRow(row);
+
+    printtest::CapturingPresenter presenter;
+    PrintRegisterPaymentOrder(qrSelR_ZP1);
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    const QStringList texts = presenter.documents.front().pageTexts(0);
+    EXPECT_EQ(texts.count(QStringLiteral("17")), 2);
+    EXPECT_EQ(texts.count(QStringLiteral("1 234,56")), 2);
+    EXPECT_EQ(texts.count(QStringLiteral("від 05 березня 2024р.")), 2);
 }
 
 TEST_F(PaymentOrderPrintTest, OnePerPageFormPrintsEachOrderOnItsOwnPage)

@@ -8,6 +8,7 @@
 #include "dbf/TableFiles.h"
 #include "print/DbfDataSet.h"
 #include "print/DisplayMask.h"
+#include "print/MemTableDataSet.h"
 #include "print/ReportLayoutReader.h"
 #include "print/payments/PaymentTextSplits.h"
 #include "print/ui/ReportPreview.h"
@@ -143,6 +144,11 @@ void PrintRegisterPaymentOrder(const ReportDataSet& qrSelR_ZP1)
     } catch (const ReportError& e) {
         ShowError(e.message());
     }
+}
+
+void PrintRegisterPaymentOrder(const MemTable& qrSelR_ZP1)
+{
+    PrintRegisterPaymentOrder(MemTableDataSet(qrSelR_ZP1));
 }
 
 namespace {

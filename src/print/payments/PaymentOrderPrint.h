@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class MemTable;
+
 // The printed payment order, form "0410001": one detail band per order.
 // TfrmR_ZPDPrint puts two identical copies of an order on an A4 page,
 // TfrmR_ZPDPrint1 one copy. Every cell reads the orders' dataset: the
@@ -51,8 +53,10 @@ public:
 QString PaymentOrderDateText(const QDate& date);
 
 // Prints the register's current order (its query of PM.dbf, one row) in
-// the two-copy form and shows the preview.
+// the two-copy form and shows the preview. The register passes its open
+// query's rows: PrintRegisterPaymentOrder(qrSelR_ZP1->rows()).
 void PrintRegisterPaymentOrder(const ReportDataSet& qrSelR_ZP1);
+void PrintRegisterPaymentOrder(const MemTable& qrSelR_ZP1);
 // Every order of a payment exchange file in the folder, two copies a page;
 // an empty file prints nothing and says nothing. A file that cannot be read
 // is reported with its error.
