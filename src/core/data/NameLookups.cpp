@@ -1,0 +1,67 @@
+#include "core/data/NameLookups.h"
+
+#include "core/LetterMaps.h"
+#include "core/data/Tdm.h"
+
+namespace {
+
+bool isStateBudget(const QString& budgetCode)
+{
+    return budgetCode.trimmed().startsWith(QLatin1String("99"));
+}
+
+// The text of `column` in the first row of `table` whose `keyColumn` is `key`.
+QString lookUp(const MemTable& table, const QString& keyColumn, const QVariant& key, const QString& column)
+{
+    const int row = table.find({keyColumn}, {key});
+    return row < 0 ? QString() : table.value(row, column).toString();
+}
+
+}  // namespace
+
+QString BudgetName(const QString& code)
+{
+    const int row = dm().tbBudgets.find({QStringLiteral("Code")}, {code});
+    if (row >= 0)
+        return dm().tbBudgets.value(row, QStringLiteral("Name")).toString();
+    return FixUkrLetters(isStateBudget(code) ? QStringLiteral("Державни бюджет") : QStringLiteral("Місцевий бюджет"));
+}
+
+QString ProgramName(qint64 kpk, const QString& budgetCode)
+{
+    if (isStateBudget(budgetCode))
+        return FixUkrLetters(lookUp(dm().tbKpkAll, QStringLiteral("Kpk"), kpk, QStringLiteral("Namep")));
+    const int row = dm().tbKpkMb.find({QStringLiteral("Kpk")}, {kpk});
+    if (row >= 0)
+        return FixUkrLetters(dm().tbKpkMb.value(row, QStringLiteral("Namep")).toString());
+    return FixUkrLetters(lookUp(dm().tbTKpkMB, QStringLiteral("Ktpk"), kpk % 10000, QStringLiteral("Namep")));
+}
+
+QString FunctionName(qint64 kfk)
+{
+    return FixUkrLetters(lookUp(dm().tbKFK, QStringLiteral("Kfk"), kfk, QStringLiteral("Namep")));
+}
+
+QString ProgramOrFunctionName(qint64 kpk, qint64 kfk, const QString& budgetCode)
+{
+    if (!isStateBudget(budgetCode) && kfk != 0)
+        return FunctionName(kfk);
+    return ProgramName(kpk, budgetCode);
+}
+
+QString DepartmentName(qint64 kvk, const QString& budgetCode)
+{
+    const QString missing = QStringLiteral("******");
+    if (isStateBudget(budgetCode)) {
+        const int row = dm().tbKpkAll.find({QStringLiteral("Kpk")}, {kvk * 10000});
+        return row < 0 ? missing : FixUkrLetters(dm().tbKpkAll.value(row, QStringLiteral("Namep")).toString());
+    }
+    const int budget = dm().tbBudgets.find({QStringLiteral("Kvk"), QStringLiteral("Code")}, {kvk, budgetCode});
+    if (budget >= 0) {
+        const QString naVk = dm().tbBudgets.value(budget, QStringLiteral("NaVk")).toString();
+        if (!naVk.trimmed().isEmpty())
+            return naVk;
+    }
+    const int row = dm().tbKvkMb.find({QStringLiteral("Kvk")}, {kvk});
+    return row < 0 ? missing : FixUkrLetters(dm().tbKvkMb.value(row, QStringLiteral("Namep")).toString());
+}
