@@ -11,6 +11,8 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -268,6 +270,28 @@ TEST_F(PaymentOrderPrintTest, UnreadableExchangeFileIsReported)
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_TRUE(sink.shown.front().text.contains(QStringLiteral("Fp1.dbf"), Qt::CaseInsensitive))
         << sink.shown.front().text.toStdString();
+}
+
+TEST_F(PaymentOrderPrintTest, PrinterPathPaintsTheSamePages)
+{
+    // The preview and the print button paint onto a QPrinter; a PDF printer
+    // shows that path without a printing system.
+    const TableDataSet orders = registerOrder();
+    const BankNames banks = demoBanks();
+    TfrmR_ZPDPrint form(orders, banks);
+    const ReportDocument doc = form.render();
+    const QString path = QDir(printtest::outputFolder()).filePath(QStringLiteral("payment-order-printer.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setFullPage(true);
+    doc.paint(printer);
+    ASSERT_TRUE(QFileInfo(path).size() > 0);
+    if (!printtest::havePdfTools())
+        GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+    const QString text = squeezed(printtest::pdfText(path));
+    EXPECT_EQ(text.count(QStringLiteral("1 234,56")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("0410001")), 2);
 }
 
 TEST(PaymentOrderDate, DayIsZeroFilledAndMonthInTheGenitive)
