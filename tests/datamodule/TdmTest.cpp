@@ -1,0 +1,51 @@
+#include "support/DemoFolder.h"
+
+#include "core/DataAccess.h"
+#include "core/data/NameLookups.h"
+#include "core/data/Tdm.h"
+
+#include <gtest/gtest.h>
+
+TEST(Tdm, ReferenceQueriesRunOnTheDemoFolder)
+{
+    testsupport::DemoFolder demo;
+    testsupport::RecordingSink sink;
+    Tdm& d = dm();
+    struct Load {
+        SqlQuery* query;
+        MemTable* table;
+    };
+    const Load loads[] = {
+        {&d.qrSelUor, &d.dxMemR_Uor},     {&d.qrSelBNK, &d.dxMemR_ZPB},   {&d.qrSelBudg, &d.dxMemR_ZPBudg},
+        {&d.qrBudgets, &d.tbBudgets},     {&d.qrKpkAll, &d.tbKpkAll},     {&d.qrKfk, &d.tbKFK},
+        {&d.qrKpkMb, &d.tbKpkMb},         {&d.qrTKpkMB, &d.tbTKpkMB},     {&d.qrKvkMbAll, &d.tbKvkMb},
+        {&d.qrSelKFB, &d.dxMemR_KFB},     {&d.qrKKDAll, &d.tbKKDAll},     {&d.qrBudMF, &d.tbBudMF},
+        {&d.qrSelKFK, &d.dxMemR_ZPF},     {&d.qrSelKpkMb, &d.dxMemR_ZppMb}, {&d.qrSelKEKV, &d.dxMemR_ZPK},
+        {&d.qrSelBnp, &d.dxMemR_BNP},     {&d.qrSelRSK, &d.dxMemR_SK},    {&d.qrSelAccD, &d.dxMemAccD},
+    };
+    for (const Load& l : loads) {
+        EXPECT_TRUE(LoadQueryToMemNoParams(*l.query, *l.table)) << l.query->sql().toStdString();
+        EXPECT_GT(l.table->rowCount(), 0) << l.query->sql().toStdString();
+    }
+    EXPECT_TRUE(sink.shown.empty());
+
+    // The state programmes of the state budget's departmental code.
+    ASSERT_TRUE(d.dxMemR_ZPBudg.locate(QStringLiteral("Code"), QStringLiteral("9900000000")));
+    d.LoadStateProgrammes();
+    ASSERT_GT(d.dxMemR_ZPP.rowCount(), 0);
+    const QString kvk = d.dxMemR_ZPBudg.fieldValue(QStringLiteral("Kvk")).toString();
+    for (int r = 0; r < d.dxMemR_ZPP.rowCount(); ++r)
+        EXPECT_TRUE(d.dxMemR_ZPP.value(r, QStringLiteral("Kpk")).toString().startsWith(kvk));
+
+    EXPECT_EQ(BudgetName(QStringLiteral("0000000000")), QStringLiteral("Місцевий бюджет"));
+    EXPECT_EQ(DepartmentName(999, QStringLiteral("9900000000")), QStringLiteral("******"));
+    EXPECT_FALSE(FunctionName(d.tbKFK.value(0, QStringLiteral("Kfk")).toLongLong()).isEmpty());
+
+    // Every subset of the economic codes runs.
+    for (SqlQuery* q : {&d.qrSelKekvSh, &d.qrSelKekvShPv, &d.qrSelKEKVpv, &d.qrSelKekvCr, &d.qrSelKekvCrP,
+                        &d.qrSelKekvA, &d.qrSelKekvAPv})
+        EXPECT_NO_THROW(q->open()) << q->sql().toStdString();
+    d.qrSelKekvA.open();
+    EXPECT_TRUE(d.qrSelKekvA.rows().locate(QStringLiteral("Kekv"), 2240));
+    EXPECT_FALSE(d.qrSelKekvA.rows().locate(QStringLiteral("Kekv"), 2200));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "support/TestSupport.h"
+
+#include <QString>
+
+namespace testsupport {
+
+// A database folder filled with the installed data and the demo reference
+// set, with the program pointed at it: Program().DbDir set, the settings
+// defaults restored, the data module created and its two connections open
+// on NDI and the folder. Removed with its folder afterwards.
+class DemoFolder {
+public:
+    DemoFolder();
+    ~DemoFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.file(name); }
+    QString ndi(const QString& name) const;
+
+private:
+    TempFolder m_dir;
+};
+
+}  // namespace testsupport
