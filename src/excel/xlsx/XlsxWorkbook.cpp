@@ -404,15 +404,19 @@ int XlsxWorkbook::dateStyle(int style)
 template <typename Fn>
 void XlsxWorkbook::rewriteEverywhere(int sheetIndex, Fn rewrite)
 {
-    const std::string& target = sheetName(sheetIndex);
     for (int i = 0; i < sheetCount(); ++i) {
         SheetEntry& e = m_sheets[size_t(i)];
         if (!e.isWorksheet)
             continue;
-        // Another sheet points here only when its part names this sheet.
-        if (i != sheetIndex && !e.loaded &&
-            (!m_package.contains(e.part) || m_package.part(e.part).find(xmltext::decodeCellText(target)) == std::string::npos))
-            continue;
+        // Another sheet can point here only through a formula naming a sheet
+        // (the name itself may be written as character references).
+        if (i != sheetIndex && !e.loaded) {
+            if (!m_package.contains(e.part))
+                continue;
+            const std::string& raw = m_package.part(e.part);
+            if (raw.find("<f") == std::string::npos || raw.find('!') == std::string::npos)
+                continue;
+        }
         const std::string home = e.name;
         sheet(i).rewriteFormulas([&](std::string_view f) { return rewrite(f, home); });
     }
