@@ -388,8 +388,12 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc, sq
         if (f.type == DbfType::Character) {
             if (type == SQLITE_BLOB)
                 continue;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            QString s = QString::fromUtf8(text, sqlite3_value_bytes(v));
+            // A number compares with a text column as its text; it is read
+            // from a copy so that SQLite's own value keeps its type.
+            sqlite3_value* copy = sqlite3_value_dup(v);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(copy));
+            QString s = QString::fromUtf8(text, sqlite3_value_bytes(copy));
+            sqlite3_value_free(copy);
             while (s.endsWith(QLatin1Char(' ')))
                 s.chop(1);
             const QByteArray bytes = codepage::encode(codec, s);

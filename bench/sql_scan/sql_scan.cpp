@@ -1,0 +1,200 @@
+// The payment register's load (one payer account, one period, one fund) over
+// a 200,000-row PM.dbf, beside the same statement over a native SQLite table
+// (in memory, same rows, same column types and collation) in the same engine.
+// Prints both times and their ratio; the goal is at most 2.0.
+// Usage: sql_scan [rows] [folder]  (a PM.dbf already in the folder is reused)
+#include "db/SqlConnection.h"
+#include "db/SqlStatement.h"
+#include "dbf/DbfFile.h"
+#include "dbf/DbfRecord.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The 37 columns of the payment orders in the order of their insert.
+DbfFieldDefs paymentOrderFields()
+{
+    auto c = [](const char* n, int l) { return DbfFieldDef{QString::fromLatin1(n), DbfType::Character, l, 0}; };
+    auto n = [](const char* f, int l, int d = 0) { return DbfFieldDef{QString::fromLatin1(f), DbfType::Numeric, l, d}; };
+    auto d = [](const char* f) { return DbfFieldDef{QString::fromLatin1(f), DbfType::Date, 8, 0}; };
+    return {n("OP", 1),     c("ND", 10),    d("DA"),        n("MFOP", 9),   c("NLSA", 29),  c("KOKPOR", 14),
+            c("RRAX", 12),  n("KVK", 3),    n("KPK", 7),    n("KPOL", 6),   n("S", 17, 2),  n("KFK", 6),
+            n("KEKV", 4),   n("S1", 17, 2), n("KEKV1", 4),  n("S2", 17, 2), n("KEKV2", 4),  n("S3", 17, 2),
+            n("KEKV3", 4),  n("S4", 17, 2), c("NAZB", 38),  n("MFO", 9),    c("NLSK", 29),  c("KOKPO", 14),
+            c("POLUT", 38), c("NAZ", 160),  n("VZK", 2),    n("SK", 1),     c("NAMER", 38), d("DATERZ"),
+            n("NREE", 4),   c("PRM1", 15),  c("PRM2", 1),   c("NDOC", 16),  d("DATEDOC"),   c("NDOCU", 16),
+            d("DATEDOCU")};
+}
+
+constexpr int kAccounts = 20;
+
+QString account(int k)
+{
+    return QStringLiteral("UA21820172034425000%1").arg(10000000 + k * 7919, 10, 10, QLatin1Char('0'));
+}
+
+void writeTable(const QString& path, std::int64_t rows)
+{
+    DbfFile f = DbfFile::create(path, paymentOrderFields(), 0x65);
+    f.setDurable(false);
+    const DbfFields& fl = f.fields();
+    auto field = [&](const char* name) { return fl[std::size_t(f.fieldIndex(QString::fromLatin1(name)))]; };
+    std::vector<char> batch;
+    const int per = 1000;
+    for (std::int64_t i = 0; i < rows; i += per) {
+        batch.clear();
+        for (int k = 0; k < per && i + k < rows; ++k) {
+            const std::int64_t r = i + k;
+            QByteArray rec = dbfvalue::blankRecord(fl, f.recordLength());
+            char* p = rec.data();
+            const TextCodec cp = f.codec();
+            dbfvalue::writeValue(field("OP"), p, 0, cp);
+            dbfvalue::writeValue(field("ND"), p, QString::number(r % 5000 + 1).rightJustified(10), cp);
+            dbfvalue::writeValue(field("DA"), p, QDate(2024, 1, 1).addDays(int(r % 366)), cp);
+            dbfvalue::writeValue(field("MFOP"), p, 820172, cp);
+            dbfvalue::writeValue(field("NLSA"), p, account(int(r % kAccounts)), cp);
+            dbfvalue::writeValue(field("KOKPOR"), p, QStringLiteral("02125237"), cp);
+            dbfvalue::writeValue(field("RRAX"), p, QStringLiteral("000000123456"), cp);
+            dbfvalue::writeValue(field("KVK"), p, 220, cp);
+            dbfvalue::writeValue(field("KPK"), p, 2201160, cp);
+            dbfvalue::writeValue(field("KPOL"), p, 123456, cp);
+            dbfvalue::writeValue(field("S"), p, double(r % 100000) + 0.25, cp);
+            dbfvalue::writeValue(field("KEKV"), p, 2240, cp);
+            dbfvalue::writeValue(field("S1"), p, double(r % 100000) + 0.25, cp);
+            dbfvalue::writeValue(field("NAZB"), p, QStringLiteral("Держказначейська служба України"), cp);
+            dbfvalue::writeValue(field("MFO"), p, 820172, cp);
+            dbfvalue::writeValue(field("NLSK"), p, QStringLiteral("UA4532000000026007%1").arg(r, 11, 10, QLatin1Char('0')), cp);
+            dbfvalue::writeValue(field("KOKPO"), p, QString::number(30000000 + r % 9000), cp);
+            dbfvalue::writeValue(field("POLUT"), p, QStringLiteral("ТОВ Постачальник %1").arg(r % 9000), cp);
+            dbfvalue::writeValue(field("NAZ"), p, QStringLiteral("Оплата за послуги згідно договору №%1, ПДВ 20%").arg(r), cp);
+            dbfvalue::writeValue(field("VZK"), p, 6, cp);
+            dbfvalue::writeValue(field("SK"), p, int(r % 2) + 1, cp);
+            dbfvalue::writeValue(field("NAMER"), p, QStringLiteral("Управління освіти міської ради"), cp);
+            dbfvalue::writeValue(field("DATERZ"), p, QDate(2024, 1, 1).addDays(int(r % 366)), cp);
+            dbfvalue::writeValue(field("NREE"), p, 0, cp);
+            dbfvalue::writeValue(field("PRM2"), p, QStringLiteral("0"), cp);
+            batch.insert(batch.end(), rec.constData(), rec.constData() + rec.size());
+        }
+        f.appendRecords(batch.data(), std::int64_t(batch.size()) / f.recordLength());
+    }
+}
+
+struct Run {
+    double seconds = 0;
+    std::int64_t rows = 0;
+    std::int64_t checksum = 0;
+};
+
+// Runs the statement and reads every column of every row, as a load does.
+Run runOnce(SqlStatement& statement)
+{
+    Run run;
+    QElapsedTimer t;
+    t.start();
+    statement.reset();
+    statement.bind(QStringLiteral("stDA"), QDate(2024, 3, 1));
+    statement.bind(QStringLiteral("finDA"), QDate(2024, 3, 31));
+    statement.bind(QStringLiteral("aAccount"), account(8));
+    statement.bind(QStringLiteral("cbSK"), 1);
+    sqlite3_stmt* s = statement.handle();
+    const int columns = statement.columnCount();
+    while (statement.step()) {
+        ++run.rows;
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER:
+                run.checksum += sqlite3_column_int64(s, c);
+                break;
+            case SQLITE_FLOAT:
+                run.checksum += std::int64_t(sqlite3_column_double(s, c));
+                break;
+            case SQLITE_TEXT:
+                run.checksum += sqlite3_column_bytes(s, c);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    run.seconds = double(t.nsecsElapsed()) / 1e9;
+    return run;
+}
+
+Run best(SqlStatement& statement, int times)
+{
+    Run fastest;
+    fastest.seconds = 1e9;
+    for (int i = 0; i < times; ++i) {
+        const Run r = runOnce(statement);
+        if (r.seconds < fastest.seconds)
+            fastest = r;
+    }
+    return fastest;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const std::int64_t rows = argc > 1 ? std::atoll(argv[1]) : 200000;
+    QTemporaryDir tmp;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
+    const QString path = folder + QStringLiteral("/PM.dbf");
+    if (!QFile::exists(path))
+        writeTable(path, rows);
+
+    try {
+        SqlConnection connection(folder);
+        // The native copy: the same columns, types and collation, filled from the file.
+        QStringList columns;
+        for (const DbfFieldDef& f : paymentOrderFields()) {
+            QString type;
+            switch (f.type) {
+            case DbfType::Character:
+                type = QStringLiteral("CHAR(%1) COLLATE DBFTEXT").arg(f.length);
+                break;
+            case DbfType::Numeric:
+                type = f.decimals ? QStringLiteral("NUMERIC(%1,%2)").arg(f.length).arg(f.decimals)
+                                  : QStringLiteral("NUMERIC(%1)").arg(f.length);
+                break;
+            default:
+                type = QStringLiteral("DATE");
+                break;
+            }
+            columns.push_back(f.name + QLatin1Char(' ') + type);
+        }
+        connection.execute(QStringLiteral("CREATE TABLE pm_native (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        connection.execute(QStringLiteral("INSERT INTO pm_native SELECT * FROM \"PM.dbf\""));
+
+        const QString load = QStringLiteral("SELECT * FROM %1 WHERE DA >= :stDA AND DA <= :finDA AND NLSA = :aAccount AND SK = :cbSK");
+        SqlStatement onFile(connection, load.arg(QStringLiteral("\"PM.dbf\"")));
+        SqlStatement native(connection, load.arg(QStringLiteral("pm_native")));
+        runOnce(onFile);  // warm the page cache
+        runOnce(native);
+        const Run file = best(onFile, 7);
+        const Run mem = best(native, 7);
+        if (file.rows != mem.rows || file.checksum != mem.checksum) {
+            std::fprintf(stderr, "results differ: %lld rows vs %lld\n", (long long)file.rows, (long long)mem.rows);
+            return 1;
+        }
+        std::printf("PM.dbf: %lld rows, %.1f MB; the load yields %lld rows\n", (long long)DbfFile::open(path).recordCount(),
+                    double(QFile(path).size()) / 1e6, (long long)file.rows);
+        std::printf("over the dBase file:      %8.2f ms\n", file.seconds * 1e3);
+        std::printf("over a native table:      %8.2f ms\n", mem.seconds * 1e3);
+        std::printf("ratio file / native:      %8.2f (goal: at most 2.0)\n", file.seconds / mem.seconds);
+    } catch (const DbfError& e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}

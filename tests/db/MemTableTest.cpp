@@ -1,0 +1,194 @@
+// The memory table: edit buffer, navigation, locate, filter, sort, sums; and
+// its table model, whose current row is the table's.
+#include "core/MemTable.h"
+#include "core/MemTableModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace {
+
+MemFields orderFields()
+{
+    return {{QStringLiteral("ND"), MemFieldType::Text, 10, 0},
+            {QStringLiteral("DA"), MemFieldType::Date, 8, 0},
+            {QStringLiteral("S"), MemFieldType::Number, 17, 2},
+            {QStringLiteral("KEKV"), MemFieldType::Integer, 4, 0},
+            {QStringLiteral("POLUT"), MemFieldType::Text, 38, 0}};
+}
+
+void fill(MemTable& t)
+{
+    t.setFields(orderFields());
+    t.appendRow({QStringLiteral("1"), QDate(2024, 3, 5), 0.1, 2210, QStringLiteral("Дуб")});
+    t.appendRow({QStringLiteral("2"), QDate(2024, 3, 6), 0.2, 2240, QStringLiteral("Гарбуз")});
+    t.appendRow({QStringLiteral("3"), QDate(2024, 3, 7), 1234567.7, 2210, QStringLiteral("Ґанок")});
+}
+
+QStringList column(const MemTable& t, int field)
+{
+    QStringList out;
+    for (int r = 0; r < t.rowCount(); ++r)
+        out.push_back(t.value(r, field).toString());
+    return out;
+}
+
+TEST(MemTable, EditBufferAppendInsertEditPostCancelDelete)
+{
+    MemTable t;
+    fill(t);
+    ASSERT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(t.currentRow(), 0);
+
+    t.append();
+    t.setFieldValue(u"ND", QStringLiteral("4"));
+    t.setFieldValue(u"S", QStringLiteral("12,5"));  // text converts to the field's kind
+    t.setFieldValue(u"DA", QStringLiteral("01.04.2024"));
+    EXPECT_EQ(t.rowCount(), 3);  // not before post
+    t.post();
+    EXPECT_EQ(t.rowCount(), 4);
+    EXPECT_EQ(t.currentRow(), 3);
+    EXPECT_EQ(t.fieldValue(u"S").toDouble(), 12.5);
+    EXPECT_EQ(t.fieldValue(u"DA").toDate(), QDate(2024, 4, 1));
+    EXPECT_FALSE(t.fieldValue(u"KEKV").isValid());  // never set: null
+
+    t.setCurrentRow(1);
+    t.insert();
+    t.setFieldValue(u"ND", QStringLiteral("1a"));
+    t.post();
+    EXPECT_EQ(column(t, 0), (QStringList{"1", "1a", "2", "3", "4"}));
+    EXPECT_EQ(t.currentRow(), 1);
+
+    t.setCurrentRow(2);
+    t.edit();
+    t.setFieldValue(u"POLUT", QStringLiteral("Змінений"));
+    t.cancel();
+    EXPECT_EQ(t.fieldValue(u"POLUT").toString(), QStringLiteral("Гарбуз"));
+    t.edit();
+    t.setFieldValue(u"POLUT", QStringLiteral("Змінений"));
+    EXPECT_TRUE(t.next());  // moving posts the edit, as a grid does
+    EXPECT_EQ(t.value(2, 4).toString(), QStringLiteral("Змінений"));
+
+    t.setCurrentRow(4);
+    t.deleteCurrent();
+    EXPECT_EQ(t.rowCount(), 4);
+    EXPECT_EQ(t.currentRow(), 3);
+    EXPECT_THROW(t.setFieldValue(u"ND", QStringLiteral("x")), std::logic_error);  // not editing
+}
+
+TEST(MemTable, NavigationEofAndBof)
+{
+    MemTable t;
+    fill(t);
+    QStringList seen;
+    for (t.first(); !t.eof(); t.next())
+        seen.push_back(t.fieldValue(u"ND").toString());
+    EXPECT_EQ(seen, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(t.currentRow(), 2);
+    EXPECT_TRUE(t.last());
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.prior());
+    EXPECT_FALSE(t.eof());
+
+    MemTable empty(orderFields());
+    EXPECT_FALSE(empty.first());
+    EXPECT_TRUE(empty.eof());
+    EXPECT_EQ(empty.currentRow(), -1);
+}
+
+TEST(MemTable, LocateFilterSortAndSums)
+{
+    MemTable t;
+    fill(t);
+    EXPECT_TRUE(t.locate(u"KEKV", QStringLiteral("2240")));
+    EXPECT_EQ(t.currentRow(), 1);
+    EXPECT_TRUE(t.locate({QStringLiteral("kekv"), QStringLiteral("nd")}, {2210, QStringLiteral("3  ")}));
+    EXPECT_EQ(t.currentRow(), 2);
+    EXPECT_FALSE(t.locate(u"POLUT", QStringLiteral("дуб")));
+    EXPECT_EQ(t.currentRow(), 2);  // kept when nothing is found
+    EXPECT_TRUE(t.locate(u"POLUT", QStringLiteral("дуб"), MemTable::CaseInsensitive));
+    EXPECT_TRUE(t.locate(u"POLUT", QStringLiteral("Ґа"), MemTable::PartialKey));
+    EXPECT_EQ(t.currentRow(), 2);
+
+    // Money sums are exact: 0.1 + 0.2 + 1234567.7 is 1234568.00, not 1234567.9999999998.
+    EXPECT_EQ(t.moneySum(u"S"), Money::fromKopecks(123456800));
+    EXPECT_EQ(t.sum(u"KEKV"), 2210 + 2240 + 2210);
+
+    const int kekv = t.fieldIndex(u"KEKV");
+    t.setFilter([kekv](const MemRow& row) { return row[kekv].toInt() == 2210; });
+    EXPECT_EQ(column(t, 0), (QStringList{"1", "3"}));
+    EXPECT_EQ(t.moneySum(u"S"), Money::fromKopecks(123456780));
+    t.clearFilter();
+    EXPECT_EQ(t.rowCount(), 3);
+
+    t.setCurrentRow(0);  // "Дуб"
+    t.sort(QStringLiteral("POLUT"));
+    EXPECT_EQ(column(t, 4), (QStringList{"Гарбуз", "Ґанок", "Дуб"}));
+    EXPECT_EQ(t.fieldValue(u"POLUT").toString(), QStringLiteral("Дуб"));  // the current row follows its record
+    t.sort({{QStringLiteral("KEKV"), true}, {QStringLiteral("DA"), false}});
+    EXPECT_EQ(column(t, 0), (QStringList{"3", "1", "2"}));
+}
+
+TEST(MemTable, TextOrderOfTheAlphabets)
+{
+    const QStringList sorted{"Гарбуз", "Ґанок", "Дуб", "Евген", "Єва", "Жук", "Иван", "Іра", "Їжак", "Йод", "Юрій", "Яр"};
+    for (int i = 0; i + 1 < sorted.size(); ++i)
+        EXPECT_LT(textorder::compare(sorted[i], sorted[i + 1]), 0) << sorted[i].toStdString();
+    EXPECT_EQ(textorder::compare(u"абв  ", u"абв"), 0);        // trailing blanks do not count
+    EXPECT_NE(textorder::compare(u"  41", u"41"), 0);           // leading ones do
+    EXPECT_NE(textorder::compare(u"іра", u"Іра"), 0);           // equal only when the same
+    // The DOS tables hold І as a Latin I: beside Cyrillic letters it sorts as І.
+    EXPECT_GT(textorder::compare(u"I\u0440\u0430", u"Иван"), 0);
+    EXPECT_LT(textorder::compare(u"I\u0440\u0430", u"Їжак"), 0);
+    EXPECT_LT(textorder::compare(u"Ira", u"Абрикос"), 0);
+    EXPECT_LT(textorder::compare(u"Zebra", u"Абрикос"), 0);     // Latin words before Cyrillic
+    EXPECT_LT(textorder::compare(u"Дуб", u"Дуб а"), 0);
+    EXPECT_EQ(textorder::compareUtf8("Їжак ", "Їжак"), 0);
+    EXPECT_LT(textorder::compareUtf8("Иван", "Іра"), 0);
+}
+
+TEST(MemTableModel, ShowsTheTableAndFollowsItsCurrentRow)
+{
+    MemTable t;
+    fill(t);
+    MemTableModel model(&t);
+    model.setColumns({{QStringLiteral("ND"), QStringLiteral("№ док-та"), false},
+                      {QStringLiteral("DA"), QStringLiteral("Дата док-та"), false},
+                      {QStringLiteral("S"), QStringLiteral("Сума по документу"), true},
+                      {QStringLiteral("KEKV"), QStringLiteral("КЕКВ"), false}});
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.columnCount(), 4);
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Сума по документу"));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("05.03.2024"));
+    EXPECT_EQ(model.data(model.index(2, 2)).toString(), QStringLiteral("1 234 567.70"));
+    EXPECT_EQ(model.data(model.index(2, 2), MemTableModel::ValueRole).toDouble(), 1234567.7);
+    EXPECT_TRUE(model.hasFooter());
+    EXPECT_EQ(model.footerText(2), QStringLiteral("1 234 568.00"));
+    EXPECT_EQ(model.footerText(3), QString());
+
+    QSignalSpy current(&model, &MemTableModel::currentRowChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy footer(&model, &MemTableModel::footerChanged);
+    t.append();
+    t.setFieldValue(u"S", 1.0);
+    t.post();
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_GE(footer.count(), 1);
+    EXPECT_EQ(model.footerText(2), QStringLiteral("1 234 569.00"));
+    ASSERT_GE(current.count(), 1);
+    EXPECT_EQ(current.last().at(0).toInt(), 3);
+
+    model.setCurrentRow(1);  // the view's selection moves the table
+    EXPECT_EQ(t.currentRow(), 1);
+    EXPECT_EQ(t.fieldValue(u"ND").toString(), QStringLiteral("2"));
+
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    t.sort(QStringLiteral("ND"), false);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("3"));
+    EXPECT_EQ(model.data(model.index(3, 0)).toString(), QString());  // the new row has no number: last
+}
+
+}  // namespace
