@@ -100,8 +100,7 @@ int main(int argc, char* argv[])
             for (const DbfField& field : f.fields()) {
                 switch (field.type) {
                 case DbfType::Character:
-                    dbfvalue::readText(field, rec, f.codec(), text);
-                    checksum += text.size();
+                    checksum += dbfvalue::readTextView(field, rec, f.codec(), text).size();
                     break;
                 case DbfType::Numeric:
                 case DbfType::Float:

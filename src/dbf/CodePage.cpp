@@ -190,12 +190,9 @@ char16_t toUnicode(TextCodec codec, unsigned char byte)
     return byte < 128 ? char16_t(byte) : highTable(codec)[byte - 128];
 }
 
-void decode(TextCodec codec, const char* data, std::size_t length, QString& out)
+void decode(TextCodec codec, const char* data, std::size_t length, char16_t* dst)
 {
-    if (out.size() != qsizetype(length))
-        out.resize(qsizetype(length));
     const char16_t* table = fullTable(codec);
-    auto* dst = reinterpret_cast<char16_t*>(out.data());
     std::size_t i = 0;
     // Most of the text is ASCII: widen eight bytes at a time while it is.
     while (i + 8 <= length) {
@@ -209,6 +206,13 @@ void decode(TextCodec codec, const char* data, std::size_t length, QString& out)
     }
     for (; i < length; ++i)
         dst[i] = table[static_cast<unsigned char>(data[i])];
+}
+
+void decode(TextCodec codec, const char* data, std::size_t length, QString& out)
+{
+    if (out.size() != qsizetype(length))
+        out.resize(qsizetype(length));
+    decode(codec, data, length, reinterpret_cast<char16_t*>(out.data()));
 }
 
 QString decode(TextCodec codec, const char* data, std::size_t length)

@@ -33,6 +33,8 @@ TextCodec detectCodec(const char* sample, std::size_t length);
 
 char16_t toUnicode(TextCodec codec, unsigned char byte);
 
+// Decodes a byte run into `out`, which holds at least `length` characters.
+void decode(TextCodec codec, const char* data, std::size_t length, char16_t* out);
 // Decodes a byte run into `out`, reusing its storage.
 void decode(TextCodec codec, const char* data, std::size_t length, QString& out);
 QString decode(TextCodec codec, const char* data, std::size_t length);

@@ -72,6 +72,16 @@ void readText(const DbfField& field, const char* record, TextCodec codec, QStrin
     codepage::decode(codec, raw.data(), raw.size(), out);
 }
 
+QStringView readTextView(const DbfField& field, const char* record, TextCodec codec, QString& scratch)
+{
+    const std::string_view raw = rawTrimmed(field, record);
+    if (scratch.size() < qsizetype(raw.size()))
+        scratch.resize(std::max<qsizetype>(qsizetype(raw.size()), 256));
+    char16_t* out = reinterpret_cast<char16_t*>(scratch.data());
+    codepage::decode(codec, raw.data(), raw.size(), out);
+    return QStringView(out, qsizetype(raw.size()));
+}
+
 QString readText(const DbfField& field, const char* record, TextCodec codec)
 {
     QString out;

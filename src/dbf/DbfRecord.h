@@ -24,6 +24,9 @@ namespace dbfvalue {
 std::string_view rawTrimmed(const DbfField& field, const char* record);
 
 void readText(const DbfField& field, const char* record, TextCodec codec, QString& out);
+// The text decoded into `scratch` (grown when needed, never shrunk), without
+// an allocation per value: the view stays valid until scratch is used again.
+QStringView readTextView(const DbfField& field, const char* record, TextCodec codec, QString& scratch);
 QString readText(const DbfField& field, const char* record, TextCodec codec);
 // The number in units at the field's own scale (its decimals); false when the
 // bytes are not a number.
