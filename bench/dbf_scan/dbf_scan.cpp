@@ -3,6 +3,7 @@
 // Usage: dbf_scan [rows] [folder]  (a PM.dbf already in the folder is reused)
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
+#include "layouts/TableLayouts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,23 +13,6 @@
 
 #include <cstdio>
 
-namespace {
-
-DbfFieldDefs paymentOrderFields()
-{
-    // The payment orders' layout: 37 columns.
-    auto c = [](const char* n, int l) { return DbfFieldDef{QString::fromLatin1(n), DbfType::Character, l, 0}; };
-    auto n = [](const char* f, int l, int d = 0) { return DbfFieldDef{QString::fromLatin1(f), DbfType::Numeric, l, d}; };
-    auto d = [](const char* f) { return DbfFieldDef{QString::fromLatin1(f), DbfType::Date, 8, 0}; };
-    return {c("ND", 10), d("DATED"), n("MFOA", 9), c("NLSA", 29), c("OKPOA", 10), c("NAMEA", 38),
-            n("MFOP", 9), c("NLSP", 29), c("OKPOP", 10), c("NAMEP", 38), n("S", 15, 2), c("NAZN", 160),
-            n("VZK", 2), n("SK", 1), n("KPK", 7), n("KFK", 6), n("KEKV", 4), n("S1", 15, 2),
-            n("KEKV2", 4), n("S2", 15, 2), n("KEKV3", 4), n("S3", 15, 2), n("KEKV4", 4), n("S4", 15, 2),
-            c("NDOC", 10), d("DATEDOC"), c("RRAX", 12), n("OP", 1), d("DATEP"), c("PASP", 20),
-            c("NDOCF", 10), d("DATEDOCF"), n("KVK", 3), n("KPOL", 6), c("BUDGET", 10), n("NP", 3), c("FLAGS", 2)};
-}
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -39,7 +23,7 @@ int main(int argc, char* argv[])
     const QString path = folder + QStringLiteral("/PM.dbf");
 
     if (!QFile::exists(path)) {
-        DbfFile f = DbfFile::create(path, paymentOrderFields(), 0x65);
+        DbfFile f = DbfFile::create(path, layouts::findLayout(u"PM.dbf")->fields, 0x65);
         f.setDurable(false);
         std::vector<char> batch;
         const int per = 1000;
