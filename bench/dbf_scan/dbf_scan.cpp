@@ -32,16 +32,20 @@ int main(int argc, char* argv[])
             batch.clear();
             for (int k = 0; k < per && i + k < rows; ++k) {
                 QByteArray rec = dbfvalue::blankRecord(f.fields(), f.recordLength());
-                const auto& fl = f.fields();
+                auto set = [&](const char* name, const QVariant& v) {
+                    dbfvalue::writeValue(f.fields()[std::size_t(f.fieldIndex(QLatin1String(name)))], rec.data(), v,
+                                         f.codec());
+                };
                 const std::int64_t r = i + k;
-                dbfvalue::writeValue(fl[0], rec.data(), QString::number(r % 5000).rightJustified(10), f.codec());
-                dbfvalue::writeValue(fl[1], rec.data(), QDate(2024, 1, 1).addDays(r % 366), f.codec());
-                dbfvalue::writeValue(fl[3], rec.data(), QStringLiteral("UA21322313000002600723356600%1").arg(r % 10), f.codec());
-                dbfvalue::writeValue(fl[5], rec.data(), QStringLiteral("Управління освіти міської ради"), f.codec());
-                dbfvalue::writeValue(fl[9], rec.data(), QStringLiteral("ТОВ Постачальник %1").arg(r), f.codec());
-                dbfvalue::writeValue(fl[10], rec.data(), double(r % 100000) + 0.25, f.codec());
-                dbfvalue::writeValue(fl[11], rec.data(), QStringLiteral("Оплата за послуги згідно договору №%1, ПДВ 20%").arg(r), f.codec());
-                dbfvalue::writeValue(fl[16], rec.data(), 2240, f.codec());
+                set("ND", QString::number(r % 5000).rightJustified(10));
+                set("DA", QDate(2024, 1, 1).addDays(r % 366));
+                set("MFOP", 614053);
+                set("NLSA", QStringLiteral("UA21322313000002600723356600%1").arg(r % 10));
+                set("NAZB", QStringLiteral("Управління освіти міської ради"));
+                set("POLUT", QStringLiteral("ТОВ Постачальник %1").arg(r));
+                set("S", double(r % 100000) + 0.25);
+                set("NAZ", QStringLiteral("Оплата за послуги згідно договору №%1, ПДВ 20%").arg(r));
+                set("KEKV", 2240);
                 batch.insert(batch.end(), rec.constData(), rec.constData() + rec.size());
             }
             f.appendRecords(batch.data(), std::int64_t(batch.size()) / f.recordLength());
