@@ -33,7 +33,7 @@ int main(int argc, char* argv[])
             for (int k = 0; k < per && i + k < rows; ++k) {
                 QByteArray rec = dbfvalue::blankRecord(f.fields(), f.recordLength());
                 auto set = [&](const char* name, const QVariant& v) {
-                    dbfvalue::writeValue(f.fields()[std::size_t(f.fieldIndex(QLatin1String(name)))], rec.data(), v,
+                    dbfvalue::writeValue(f.fields()[std::size_t(f.fieldIndex(QString::fromLatin1(name)))], rec.data(), v,
                                          f.codec());
                 };
                 const std::int64_t r = i + k;
