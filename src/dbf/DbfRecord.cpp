@@ -95,6 +95,15 @@ bool readNumber(const DbfField& field, const char* record, std::int64_t& units)
     // exactly the field's decimals. Anything else goes the general way.
     const char* p = record + field.offset;
     const char* end = p + field.length;
+    // Numbers are right-aligned in wide fields: skip the blanks eight at a time.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word != kBlanks)
+            break;
+        p += 8;
+    }
     while (p < end && *p == ' ')
         ++p;
     if (p == end) {
