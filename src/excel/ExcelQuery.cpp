@@ -1,5 +1,7 @@
 #include "excel/ExcelQuery.h"
 
+#include "excel/SqlExcelConnection.h"
+
 namespace {
 ExcelConnectionFactory& factory()
 {
@@ -15,7 +17,8 @@ void setExcelConnectionFactory(ExcelConnectionFactory f)
 
 std::unique_ptr<ExcelQueryConnection> createExcelConnection()
 {
+    // The program's SQL layer unless a test or a caller installed another.
     if (!factory())
-        throw ExcelQueryError(QStringLiteral("Не налаштовано з'єднання з базою даних для звіту"));
+        return std::make_unique<SqlExcelConnection>();
     return factory()();
 }

@@ -30,9 +30,9 @@ public:
     virtual std::unique_ptr<ExcelRowSource> runQuery(const QString& sql, int timeoutSeconds) = 0;
 };
 
-// Makes the connections the kit opens from a template's connection text;
-// installed by the SQL layer's adapter. Without one the kit reports that it
-// cannot connect.
+// Makes the connections the kit opens from a template's connection text.
+// Without one installed the kit connects through the program's SQL layer
+// (SqlExcelConnection).
 using ExcelConnectionFactory = std::function<std::unique_ptr<ExcelQueryConnection>()>;
 void setExcelConnectionFactory(ExcelConnectionFactory factory);
 std::unique_ptr<ExcelQueryConnection> createExcelConnection();

@@ -1,5 +1,6 @@
 #include "excel/RegisterWorkbook.h"
 
+#include "excel/MemTableRows.h"
 #include "excel/TExcelReport.h"
 
 #include "core/TextRoutines.h"
@@ -30,4 +31,11 @@ QStringList Excel_Export_3(QObject* owner, const ExcelRowSource& legalCommitment
     report.Options = 0;
     report.Finish(false);
     return report.savedWorkbooks();
+}
+
+QStringList Excel_Export_3(QObject* owner, const MemTable& legalCommitments, const MemTable& financialCommitments,
+                           const MemTable& paymentOrders, const QString& outputFolder)
+{
+    return Excel_Export_3(owner, MemTableRows(legalCommitments), MemTableRows(financialCommitments),
+                          MemTableRows(paymentOrders), outputFolder);
 }

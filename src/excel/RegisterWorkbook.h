@@ -2,6 +2,8 @@
 
 #include "excel/ExcelRowSource.h"
 
+class MemTable;
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,3 +17,8 @@
 QStringList Excel_Export_3(QObject* owner, const ExcelRowSource& legalCommitments,
                            const ExcelRowSource& financialCommitments, const ExcelRowSource& paymentOrders,
                            const QString& outputFolder = QString());
+
+// The same over the register's memory tables (dm.dxMemR_ZU, dm.dxMemR_ZF,
+// dm.dxMemR_ZP), their rows as the grids show them.
+QStringList Excel_Export_3(QObject* owner, const MemTable& legalCommitments, const MemTable& financialCommitments,
+                           const MemTable& paymentOrders, const QString& outputFolder = QString());
