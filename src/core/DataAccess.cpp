@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 #include <cmath>
 #include <optional>
@@ -229,7 +230,7 @@ ParamType ParamTypeOfVariant(const QVariant& value)
     if (ok && QString::number(n) == text)
         return ParamType::Integer;
     const double d = text.toDouble(&ok);
-    if (ok && std::isfinite(d) && QString::number(d, 'g', 17) == text)
+    if (ok && std::isfinite(d) && QString::number(d, 'g', QLocale::FloatingPointShortest) == text)
         return ParamType::Float;
     if (QDate::fromString(text, QStringLiteral("dd.MM.yyyy")).isValid())
         return ParamType::Date;

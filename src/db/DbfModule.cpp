@@ -359,9 +359,10 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc, sq
 {
     auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
     DbfVtab* t = c->table;
+    // The block read for an earlier call stays: within one statement the
+    // file does not change, and an inner loop of a join rescans it often.
     c->tests.clear();
     c->none = false;
-    c->blockFirst = c->blockCount = 0;
     c->row = 0;
     TextCodec codec = TextCodec::Cp1251;
     try {

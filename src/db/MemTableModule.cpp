@@ -164,8 +164,10 @@ int memColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column)
     if (sqlite3_vtab_nochange(ctx))
         return SQLITE_OK;
     const QVariant v = c->vtab->table->value(c->row, column);
-    if (!v.isValid() || v.isNull())
-        return sqlite3_result_null(ctx), SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_result_null(ctx);
+        return SQLITE_OK;
+    }
     switch (v.typeId()) {
     case QMetaType::Bool:
         sqlite3_result_int(ctx, v.toBool() ? 1 : 0);

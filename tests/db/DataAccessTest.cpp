@@ -187,6 +187,8 @@ TEST(ParamTypes, OfVariants)
         {QVariant(QStringLiteral("0012")), ParamType::Text},         // codes keep their zeros
         {QVariant(QStringLiteral("        41")), ParamType::Text},   // and their blanks
         {QVariant(QStringLiteral("12.5")), ParamType::Float},
+        {QVariant(QStringLiteral("0.1")), ParamType::Float},
+        {QVariant(QStringLiteral("12.50")), ParamType::Text},
         {QVariant(QDate(2024, 3, 5)), ParamType::Date},
         {QVariant(QStringLiteral("05.03.2024")), ParamType::Date},
         {QVariant(QStringLiteral("ВСІ довідки")), ParamType::Text},

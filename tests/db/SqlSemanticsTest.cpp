@@ -270,6 +270,26 @@ TEST_F(SqlSemantics, UpdateWritesInPlaceAndATooWideValueChangesNothing)
     EXPECT_EQ(rawField(f, 2, QStringLiteral("S")), QByteArray("             0.29"));
 }
 
+TEST_F(SqlSemantics, UpdateLeavesTheBytesOfOtherColumnsAlone)
+{
+    // Bytes no writer of ours would produce: a number with one decimal in an
+    // N 17.2 field. Rewriting it from its value would change them.
+    {
+        DbfFile f = DbfFile::open(dir.file(QStringLiteral("PM.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray rec(f.recordLength(), '\0');
+        f.readRecord(0, rec.data());
+        const DbfField& s = f.fields()[std::size_t(f.fieldIndex(u"S"))];
+        const QByteArray odd = QByteArray("100.2").rightJustified(s.length, ' ');
+        rec.replace(s.offset, s.length, odd);
+        f.writeRecord(0, rec.constData());
+    }
+    SqlConnection conn(dir.path());
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"PM.dbf\" SET KEKV = 2250 WHERE ND = :n"), {{"n", "        41"}}), 1);
+    const DbfFile f = openFile(QStringLiteral("PM.dbf"));
+    EXPECT_EQ(rawField(f, 0, QStringLiteral("KEKV")), QByteArray("2250"));
+    EXPECT_EQ(rawField(f, 0, QStringLiteral("S")), QByteArray("100.2").rightJustified(17, ' '));
+}
+
 TEST_F(SqlSemantics, ReplacedFilesAndOtherConnectionsAreSeen)
 {
     SqlConnection first(dir.path());
