@@ -274,9 +274,9 @@ void SqlConnection::Private::beginStatement(const QStringList& tables)
             continue;
         Attached& entry = it->second;
         bool redeclare = false;
-        if (entry.memory || (!entry.dbf && aliases.count(it->first))) {
+        if (!entry.dbf) {
             if (!entry.memory)
-                throw DataError(QStringLiteral("Таблицю %1 знищено").arg(entry.name), entry.name);
+                throw error(QStringLiteral("таблицю %1 знищено").arg(entry.name), tables);
             redeclare = !sameLayout(entry.memory->fields(), entry.memoryLayout);
         } else {
             try {
