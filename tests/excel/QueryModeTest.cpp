@@ -147,3 +147,40 @@ TEST_F(QueryModeTest, AConnectionWithoutPasswordAsksForALoginAndItsFailureIsFina
     EXPECT_EQ(ui.errors.at(0), QStringLiteral("Q1!Перший\r\nнемає такої бази"));
     EXPECT_TRUE(log.queries.isEmpty());
 }
+
+#include "db/DbTestTables.h"
+#include "excel/SqlExcelConnection.h"
+
+TEST(SqlExcelConnection, ATemplateQueryRunsOverTheTablesOfItsFolder)
+{
+    if (!testsupport::pythonHas(QStringLiteral("openpyxl")))
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    RecordingKitUi ui;
+    testsupport::TempFolder folder;
+    const QString db = folder.file(QStringLiteral("db"));
+    dbtest::makeTable(db, QStringLiteral("PM.dbf"), {dbtest::c("ND", 10), dbtest::n("S", 17, 2), dbtest::d("DA")},
+                      {{QStringLiteral("         7"), 12.5, QDate(2024, 5, 6)},
+                       {QStringLiteral("         8"), 100.0, QDate(2024, 5, 7)},
+                       {QStringLiteral("*deleted*"), QStringLiteral("         9"), 1.0, QDate(2024, 5, 8)}});
+    EXPECT_EQ(SqlExcelConnection::folderOf(QStringLiteral("Provider=X;Data Source=") + db + QStringLiteral(";Password=")),
+              db);
+
+    const QString path = folder.file(QStringLiteral("Q.xltx"));
+    kittest::writeTemplate(
+        path, QJsonObject{{"sheets", QJsonArray{querySheet(QStringLiteral("Платежі"))}},
+                          {"names", QJsonArray{QJsonArray{"Data", 0, "'Платежі'!$A$2:$B$2"},
+                                               QJsonArray{"NN", 0, "\"S/DA\""},
+                                               QJsonArray{"Meta_Query", 0, "\"select * from pm order by nd\""},
+                                               QJsonArray{"Meta_ConnStr", 0, QStringLiteral("\"Data Source=%1\"").arg(db)}}}});
+    TExcelReport report(std::make_shared<TWarnManagerNotif>());
+    report.setOutputFolder(folder.path());
+    report.SetTemplateFile(path);
+    report.SetSheetIndex(1);
+    report.Execute();
+    EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join(QLatin1Char('\n')).toStdString();
+    const QJsonObject book = kittest::readWorkbook(report.savedWorkbooks().value(0));
+    EXPECT_DOUBLE_EQ(cellOf(book, 0, "A2")["v"].toDouble(), 12.5);
+    // A date keeps the cell's own number format ("0" here): its day number shows.
+    EXPECT_EQ(cellOf(book, 0, "B3")["v"].toInt(), QDate(1899, 12, 30).daysTo(QDate(2024, 5, 7)));
+    EXPECT_TRUE(cellOf(book, 0, "A4")["v"].isNull());  // the deleted row is not seen
+}
