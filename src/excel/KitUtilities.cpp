@@ -1,13 +1,7 @@
 #include "excel/KitUtilities.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QLocale>
-
 #include <pwd.h>
 #include <unistd.h>
-
-#include <cmath>
 
 QString JoinLines(const QString& text)
 {

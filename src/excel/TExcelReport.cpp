@@ -8,7 +8,6 @@
 #include "core/TextRoutines.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -355,8 +354,6 @@ void TExcelReport::deleteMetaRange()
         m_book->deleteCells(m_worksheet, area, area.columns() > area.rows());
         DeleteExcelName(*m_book, QStringLiteral("Meta_Delete"), m_worksheet);
     } catch (const SilentAbort&) {
-        throw;
-    } catch (const SkipSheet&) {
         throw;
     } catch (const std::exception& e) {
         reportQuestion(WarnKindWarning, m_operation, errorText(e));

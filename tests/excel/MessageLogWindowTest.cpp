@@ -19,16 +19,6 @@
 
 namespace {
 
-int argc = 1;
-char arg0[] = "test";
-char* argv[] = {arg0, nullptr};
-
-QApplication& app()
-{
-    static QApplication a(argc, argv);
-    return a;
-}
-
 // Runs `inspect` on the message box once it is shown, then presses the
 // button with the caption.
 void whenBoxShows(const std::function<void(QMessageBox*)>& inspect, const QString& press)
@@ -57,7 +47,6 @@ TLogMem sampleLog()
 
 TEST(KitDialogs, TheQuestionCarriesTheThreeCaptionsAndTheirHints)
 {
-    app();
     ExcelKitWidgets widgets;
     struct Case {
         const char* press;
@@ -94,7 +83,6 @@ TEST(KitDialogs, TheQuestionCarriesTheThreeCaptionsAndTheirHints)
 
 TEST(KitDialogs, ErrorBoxIsCaptionedAndCarriesTheErrorIcon)
 {
-    app();
     whenBoxShows(
         [](QMessageBox* box) {
             EXPECT_EQ(box->windowTitle(), QStringLiteral("Помилка!"));
@@ -107,7 +95,6 @@ TEST(KitDialogs, ErrorBoxIsCaptionedAndCarriesTheErrorIcon)
 
 TEST(MessageLogWindow, ShowsTheLogColouredByKind)
 {
-    app();
     QWidget owner;
     const TLogMem log = sampleLog();
     TFrmMesLog window(&owner, &log, QStringLiteral("Звіт на двох листах"));
@@ -165,7 +152,6 @@ TEST(MessageLogWindow, ShowsTheLogColouredByKind)
 
 TEST(MessageLogWindow, WithoutALogTheGridIsEmpty)
 {
-    app();
     TFrmMesLog window(nullptr, nullptr, QStringLiteral("t"));
     EXPECT_EQ(window.model()->rowCount(), 0);
     EXPECT_EQ(window.model()->columnCount(), 5);
@@ -173,7 +159,6 @@ TEST(MessageLogWindow, WithoutALogTheGridIsEmpty)
 
 TEST(KitDialogs, FitGridColumnLeavesHiddenColumnsAndNarrowGridsAlone)
 {
-    app();
     const TLogMem log = sampleLog();
     MesLogModel model(&log);
     QTableView grid;
@@ -190,4 +175,11 @@ TEST(KitDialogs, FitGridColumnLeavesHiddenColumnsAndNarrowGridsAlone)
     const int objName = grid.columnWidth(MesLogModel::ColObjName);
     FitGridColumn(&grid, -1);  // the last visible column: ObjName
     EXPECT_EQ(grid.columnWidth(MesLogModel::ColObjName), objName);
+}
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
