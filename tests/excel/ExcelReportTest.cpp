@@ -379,3 +379,21 @@ TEST_F(ExcelReportTest, DoNotDisturbLogsTheRestAndShowsTheLogWhenTheRunEnds)
     const QJsonObject book = kittest::readWorkbook(report.savedWorkbooks().value(0));
     EXPECT_EQ(cellOf(book, 0, "C5")["v"].toInt(), 2);
 }
+
+TEST_F(ExcelReportTest, AWorkbookThatCannotBeWrittenIsReported)
+{
+    const ExcelRowTable rows = sampleRows(1);
+    TExcelReport report(std::make_shared<TWarnManagerNotif>());
+    const QString blocked = folder.file(QStringLiteral("file-not-folder"));
+    testsupport::writeFile(blocked, "x");
+    report.setOutputFolder(blocked + QStringLiteral("/sub"));
+    report.SetTemplateFile(makeTemplate(blockTemplate()));
+    report.SetDataSet(&rows);
+    report.Execute();
+    EXPECT_TRUE(report.savedWorkbooks().isEmpty());
+    EXPECT_TRUE(ui.opened.isEmpty());
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].kind, WarnKindError);
+    EXPECT_TRUE(ui.questions[0].text.startsWith(QStringLiteral("Закриття Excel\r\nНе вдалося записати книгу ")))
+        << ui.questions[0].text.toStdString();
+}
