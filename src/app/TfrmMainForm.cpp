@@ -1,7 +1,327 @@
 #include "app/TfrmMainForm.h"
 
-TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent)
+#include "app/BudgetChoice.h"
+#include "app/CommandGuard.h"
+#include "app/HelpFile.h"
+#include "app/MainMenuRules.h"
+#include "app/TfrmNastr.h"
+#include "core/Progress.h"
+#include "core/ProgramValues.h"
+#include "core/Settings.h"
+#include "core/TextRoutines.h"
+#include "core/data/Tdm.h"
+
+#include "ui_TfrmMainForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+
+TfrmMainForm::TfrmMainForm(const QString& startFolder, QWidget* parent)
+    : QMainWindow(parent),
+      ui(std::make_unique<Ui::TfrmMainForm>()),
+      m_startFolder(DatabaseFolder::normalized(startFolder)),
+      m_folder(startFolder)
 {
-    setWindowTitle(QStringLiteral("Облік Велмарі"));
-    setMinimumSize(355, 140);
+    ui->setupUi(this);
+    ui->dxfPictureButton1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    ui->btDir->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+
+    m_budgetPanel = new QLabel(this);
+    m_budgetPanel->setFixedWidth(150);
+    ui->sb->addWidget(m_budgetPanel);
+    m_versionPanel = new QLabel(versionText(), this);
+    m_versionPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui->sb->addWidget(m_versionPanel, 1);
+
+    buildMenus();
+
+    connect(ui->edDir, &QLineEdit::editingFinished, this, &TfrmMainForm::edDirEditingFinished);
+    connect(ui->btDir, &QToolButton::clicked, this, &TfrmMainForm::browseFolder);
+    connect(ui->cxBudget, &ButtonEdit::buttonClicked, this, &TfrmMainForm::cxBudgetButtonClick);
+    connect(ui->cxBudget, &ButtonEdit::editingLeft, this, &TfrmMainForm::cxBudgetExit);
+    connect(ui->btNastr, &QPushButton::clicked, this, &TfrmMainForm::btNastrClick);
+    connect(ui->dxfPictureButton1, &QToolButton::clicked, this, [] { OpenHelpFile(AppFolder()); });
+    // The picker button waits for the budget picker.
+    for (QAction* pick : ui->cxBudget->actions())
+        pick->setEnabled(mainEntry(MainCommand::PickBudget) != nullptr);
+
+    // A fixed frame, as large as its contents.
+    adjustSize();
+    setFixedSize(size());
+}
+
+TfrmMainForm::~TfrmMainForm() = default;
+
+QString TfrmMainForm::versionText()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        return QString();
+    return QStringLiteral("v.") + version + QStringLiteral(" build ") + QStringLiteral(TORVENIX_FILE_DESCRIPTION);
+}
+
+void TfrmMainForm::buildMenus()
+{
+    m_estimatesMenu = new QMenu(this);
+    m_estimatesMenu->setObjectName(QStringLiteral("PopupMenu3"));
+    addCommand(MainCommand::EstimateRegister, QStringLiteral("N12"), QStringLiteral("Кошторис та помісячний план"),
+               m_estimatesMenu);
+    addCommand(MainCommand::ChangeRegister, QStringLiteral("N13"),
+               QStringLiteral("Зміни кошторису та поміс. плану за довідками Мінфіну"), m_estimatesMenu);
+    addCommand(MainCommand::ChangeRegisterGl, QStringLiteral("N14"),
+               QStringLiteral("Зміни кошторису та поміс. плану за довідками ГРК"), m_estimatesMenu);
+    addCommand(MainCommand::RefinedEstimate, QStringLiteral("N16"), QStringLiteral("Уточнений кошторис"),
+               m_estimatesMenu);
+    addCommand(MainCommand::PlanOfUse, QStringLiteral("N28"), QStringLiteral("План використання бюджетних коштів "),
+               m_estimatesMenu);
+    addCommand(MainCommand::PlanOfUseChanges, QStringLiteral("N30"),
+               QStringLiteral("Зміни плану використання бюджетних коштів "), m_estimatesMenu);
+    addCommand(MainCommand::EstimateSettings, QStringLiteral("N27"), QStringLiteral("Налаштування параметрів"),
+               m_estimatesMenu);
+    addCommand(MainCommand::PackYearTables, QStringLiteral("N15"),
+               QStringLiteral("Сервіс (стиснення бази кошторисів та поміс.планів) "), m_estimatesMenu);
+    addCommand(MainCommand::ArchiveYearTables, QStringLiteral("N17"),
+               QStringLiteral("Сервіс (збереж. бази кошторисів та поміс.планів в архів)"), m_estimatesMenu);
+    addCommand(MainCommand::EstimateMenuHelp, QStringLiteral("N19"), QStringLiteral("Призначення програми"),
+               m_estimatesMenu);
+    ui->cxButton10->setMenu(m_estimatesMenu);
+
+    bindButton(ui->cxButton9, addCommand(MainCommand::OrdersRegister, QStringLiteral("Action22"),
+                                         QStringLiteral("Розпорядження (МБ)")));
+    bindButton(ui->cxButton1,
+               addCommand(MainCommand::DistributionRegister, QStringLiteral("Action5"), QStringLiteral("Розподіл")));
+    bindButton(ui->cxButton3, addCommand(MainCommand::PaymentDocuments, QStringLiteral("Action1"),
+                                         QStringLiteral("Платіжні документи")));
+
+    m_dictionariesMenu = new QMenu(this);
+    m_dictionariesMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    const struct {
+        MainCommand command;
+        const char* action;
+        const char* caption;
+    } dictionaries[] = {
+        {MainCommand::Budgets, "Action17", "Бюджети"},
+        {MainCommand::StateProgrammes, "Action18", "Програми (ДБ)"},
+        {MainCommand::Functions, "Action19", "Функції"},
+        {MainCommand::SourceAccounts, "Action6", "Рахунки (розподіл-дебет)"},
+        {MainCommand::RecipientAccounts, "Action8", "Рахунки (розподіл-кредит)"},
+        {MainCommand::ExpenditureAccounts, "Action11", "Рахунки (видатки)"},
+        {MainCommand::Network, "Action7", "Мережа"},
+        {MainCommand::EconomicCodes, "Action12", "Економічна класифікація"},
+        {MainCommand::Banks, "Action21", "Банки"},
+        {MainCommand::PaymentPurposes, "Action24", "Призначення плажежу"},
+        {MainCommand::Payees, "Action3", "Отримувачі коштів"},
+        {MainCommand::Funds, "Action4", "Фонди"},
+        {MainCommand::LocalDepartments, "Action9", "Відомства (МБ)"},
+        {MainCommand::LocalProgrammes, "Action10", "Програми (МБ)"},
+        {MainCommand::ReferenceUpdate, "Action23", "Поновлення довідників"},
+    };
+    for (const auto& d : dictionaries)
+        addCommand(d.command, QLatin1String(d.action), QString::fromUtf8(d.caption), m_dictionariesMenu);
+    connect(m_dictionariesMenu, &QMenu::aboutToShow, this, &TfrmMainForm::PopupMenu1Popup);
+    ui->cxButton4->setMenu(m_dictionariesMenu);
+
+    bindButton(ui->cxButton5, addCommand(MainCommand::DocumentSearch, QStringLiteral("cxButton5Click"),
+                                         QStringLiteral("Пошук документів")));
+    bindButton(ui->cxButton6, addCommand(MainCommand::DocumentExport, QStringLiteral("Action16"),
+                                         QStringLiteral("Експорт документів")));
+    bindButton(ui->cxButton7, addCommand(MainCommand::ExchangeFileViewer, QStringLiteral("Action2"),
+                                         QStringLiteral("Документи на МД")));
+
+    m_serviceMenu = new QMenu(this);
+    m_serviceMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    addCommand(MainCommand::PackDocuments, QStringLiteral("N2"), QStringLiteral("Стиснути базу документів"),
+               m_serviceMenu);
+    addCommand(MainCommand::PackReference, QStringLiteral("N3"), QStringLiteral("Стиснути базу довідників"),
+               m_serviceMenu);
+    addCommand(MainCommand::ArchiveDocuments, QStringLiteral("N5"), QStringLiteral("Зберегти базу документів в архів"),
+               m_serviceMenu);
+    addCommand(MainCommand::ClearDocuments, QStringLiteral("N6"), QStringLiteral("Очистити базу даних документів"),
+               m_serviceMenu);
+    ui->cxButton8->setMenu(m_serviceMenu);
+
+    auto* exitAction = new QAction(QStringLiteral("Вихід"), this);
+    exitAction->setObjectName(QStringLiteral("Action20"));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    bindButton(ui->cxButton2, exitAction);
+}
+
+QAction* TfrmMainForm::addCommand(MainCommand command, const QString& objectName, const QString& caption, QMenu* menu)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(objectName);
+    // Windows of subsystems still to be built are shown, but cannot be opened.
+    action->setEnabled(mainEntry(command) != nullptr);
+    connect(action, &QAction::triggered, this, [this, command] { runEntry(command); });
+    m_actions.insert(command, action);
+    if (menu)
+        menu->addAction(action);
+    return action;
+}
+
+void TfrmMainForm::bindButton(QPushButton* button, QAction* action)
+{
+    button->setEnabled(action->isEnabled());
+    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+}
+
+void TfrmMainForm::runEntry(MainCommand command)
+{
+    const MainEntry entry = mainEntry(command);
+    if (!entry)
+        return;
+    RunCommand([&] { entry(*this); });
+    FormActivate();
+}
+
+QString TfrmMainForm::databaseFolder() const
+{
+    return ui->edDir->text();
+}
+
+QString TfrmMainForm::budgetFieldText() const
+{
+    return ui->cxBudget->text();
+}
+
+void TfrmMainForm::setBudgetField(const BudgetField& field)
+{
+    ui->cxBudget->setText(field.text);
+    ui->cxBudget->setCursorPosition(0);
+    ui->cxBudget->setToolTip(field.hint.isEmpty() ? QStringLiteral("Бюджет") : field.hint);
+}
+
+void TfrmMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmMainForm::FormShow()
+{
+    ProgressShow(QStringLiteral("Завантаження модулів програми ..."));
+    changeFolder(m_startFolder);
+    restorePlacement();
+    ProgressHide();
+    FormActivate();
+}
+
+void TfrmMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TfrmMainForm::FormActivate()
+{
+    m_budgetPanel->setText(BudgetStatusText());
+}
+
+void TfrmMainForm::changeFolder(const QString& text)
+{
+    if (m_changingFolder)
+        return;
+    m_changingFolder = true;
+    RunCommand([&] {
+        if (m_folder.change(text))
+            setBudgetField(ShowChosenBudget());
+    });
+    // The field names the folder the program stands on, also after a failure.
+    ui->edDir->setText(QDir::toNativeSeparators(m_folder.current()));
+    m_changingFolder = false;
+    FormActivate();
+}
+
+void TfrmMainForm::edDirEditingFinished()
+{
+    const QString text = ui->edDir->text();
+    if (m_folder.isOpen() && DatabaseFolder::normalized(text) == m_folder.current())
+        return;
+    changeFolder(text);
+}
+
+void TfrmMainForm::browseFolder()
+{
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Шлях до файлів бази даних"), m_folder.current());
+    if (chosen.isEmpty())
+        return;
+    ui->edDir->setText(QDir::toNativeSeparators(chosen));
+    changeFolder(chosen);
+}
+
+void TfrmMainForm::cxBudgetButtonClick()
+{
+    runEntry(MainCommand::PickBudget);
+}
+
+void TfrmMainForm::cxBudgetExit()
+{
+    RunCommand([&] {
+        const QString hint = BudgetFieldLeft();
+        if (!hint.isEmpty())
+            ui->cxBudget->setToolTip(hint);
+    });
+}
+
+void TfrmMainForm::btNastrClick()
+{
+    RunCommand([&] {
+        ShowSettingsDialog(this);
+        dm().LoadStateProgrammes();
+    });
+    FormActivate();
+}
+
+void TfrmMainForm::PopupMenu1Popup()
+{
+    const DictionaryMenuRule rule = DictionaryMenuRuleFor(Program().cxRiv);
+    m_actions.value(MainCommand::SourceAccounts)->setText(rule.sourceAccountsCaption);
+    m_actions.value(MainCommand::RecipientAccounts)->setVisible(rule.recipientAccountsVisible);
+}
+
+void TfrmMainForm::restorePlacement()
+{
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const auto placement = ReadWindowPlacement(placementSection());
+    // The frame is fixed: only the place is restored, and only where it can
+    // be seen on the screen.
+    if (placement && (screen.isEmpty() || screen.contains(QRect(placement->geometry.topLeft(), size())))) {
+        move(placement->geometry.topLeft());
+    } else if (!screen.isEmpty()) {
+        move(screen.center() - rect().center());
+    }
+}
+
+void TfrmMainForm::savePlacement()
+{
+    SaveWindowPlacement(placementSection(), WindowPlacement{QRect(pos(), size()), false});
+}
+
+void TfrmMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        RunCommand([&] {
+            // Nothing is written into a folder that never opened.
+            if (m_folder.isOpen()) {
+                SaveBudgetOnClose();
+                savePlacement();
+            }
+            dm().ADOConnection1.close();
+            dm().ADOConnection2.close();
+        });
+    }
+    event->accept();
 }

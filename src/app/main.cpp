@@ -1,13 +1,35 @@
+#include "app/CommandGuard.h"
 #include "app/TfrmMainForm.h"
-
-#include <QApplication>
+#include "core/Messages.h"
+#include "core/Progress.h"
+#include "core/TextRoutines.h"
+#include "core/data/Tdm.h"
+#include "core/ui/ProgressWindows.h"
+#include "core/ui/QtMessageSink.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    TorvenixApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TORVENIX"));
     QApplication::setApplicationDisplayName(QStringLiteral("TORVENIX"));
-    TfrmMainForm frmMainForm;
-    frmMainForm.show();
-    return app.exec();
+    QApplication::setApplicationVersion(QStringLiteral(TORVENIX_VERSION));
+
+    QtMessageSink messages;
+    setMessageSink(&messages);
+    ProgressWindows progress;
+    setProgressSink(&progress);
+
+    // The main window first, the data module second; the window's first
+    // showing opens the program's own folder.
+    int result = 0;
+    {
+        TfrmMainForm frmMainForm(AppFolder());
+        createDataModule();
+        frmMainForm.show();
+        result = QApplication::exec();
+    }
+    destroyDataModule();
+    setProgressSink(nullptr);
+    setMessageSink(nullptr);
+    return result;
 }

@@ -1,0 +1,192 @@
+#include "app/DatabaseFolder.h"
+
+#include "app/BudgetChoice.h"
+#include "app/ReferenceReloads.h"
+#include "core/CodePageStamp.h"
+#include "core/DataAccess.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/Settings.h"
+#include "core/TextRoutines.h"
+#include "core/XBaseRoutines.h"
+#include "core/data/Tdm.h"
+#include "dbf/TableFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+#include <optional>
+
+namespace {
+
+QString ndiOf(const QString& folder)
+{
+    return tablefiles::subfolder(folder, QStringLiteral("NDI"));
+}
+
+// What keeps the folder from being opened, found before anything changes:
+// the folder and its NDI must exist (the connections need them) and a
+// stored budget must name its departmental code as a number.
+std::optional<QString> obstacle(const QString& folder)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("Не вказано каталог бази даних.");
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("Каталог %1 не знайдено.").arg(folder);
+    if (!QFileInfo(ndiOf(folder)).isDir())
+        return QStringLiteral("У каталозі %1 немає папки довідників NDI.").arg(folder);
+    const ProgramValues& p = Program();
+    if (p.BUDG != QString::fromUtf8(kUndefined)) {
+        bool numeric = false;
+        BudgetKvkPart(p.BUDG).toInt(&numeric);
+        if (!numeric)
+            return QStringLiteral("У файлі %1 бюджет BUDG=\"%2\" не містить числового коду відомства.")
+                .arg(QDir::toNativeSeparators(p.IniFileName), p.BUDG);
+    }
+    return std::nullopt;
+}
+
+void openConnections(const QString& folder)
+{
+    dm().ADOConnection1.open(ndiOf(folder));
+    dm().ADOConnection2.open(folder);
+}
+
+// The reference copies in the order later steps need them: the budgets
+// before the chosen budget row, whose classification kind decides which
+// local-budget queries are opened.
+void loadReferenceCopies()
+{
+    Tdm& d = dm();
+    ProgramValues& p = Program();
+    LoadQueryToMemNoParams(d.qrSelUor, d.dxMemR_Uor);
+    LoadQueryToMemNoParams(d.qrSelBNK, d.dxMemR_ZPB);
+    LoadQueryToMemNoParams(d.qrSelBudg, d.dxMemR_ZPBudg);
+    OpenXBaseTable(d.tblBudg, QStringLiteral("Budget.dbf"), true, XBaseTranslation::Detect);
+
+    MemTable& budgets = d.dxMemR_ZPBudg;
+    if (!budgets.isEmpty()) {
+        if (p.BUDG != QString::fromUtf8(kUndefined)) {
+            // No matching row leaves the first one chosen.
+            budgets.locate({QStringLiteral("Code"), QStringLiteral("Kvk")},
+                           {BudgetCodePart(p.BUDG), BudgetKvkPart(p.BUDG).toInt()});
+        } else {
+            budgets.first();
+            p.BUDG = ChosenBudgetText();
+            // The kind follows the budget text, as it does when the text is read.
+            p.BudgetKind = BudgetKindOfBudgetText(p.BUDG);
+        }
+        d.LoadStateProgrammes();
+        p.VidB = budgets.fieldValue(QStringLiteral("Vidb")).toString().trimmed();
+    }
+
+    LoadQueryToMemNoParams(d.qrBudgets, d.tbBudgets);
+    LoadQueryToMemNoParams(d.qrKpkAll, d.tbKpkAll);
+    LoadQueryToMemNoParams(d.qrKfk, d.tbKFK);
+    LoadQueryToMemNoParams(d.qrKpkMb, d.tbKpkMb);
+    LoadQueryToMemNoParams(d.qrTKpkMB, d.tbTKpkMB);
+    LoadQueryToMemNoParams(d.qrKvkMbAll, d.tbKvkMb);
+    LoadQueryToMemNoParams(d.qrSelKFB, d.dxMemR_KFB);
+    LoadQueryToMemNoParams(d.qrKKDAll, d.tbKKDAll);
+    LoadQueryToMemNoParams(d.qrBudMF, d.tbBudMF);
+    LoadQueryToMemNoParams(d.qrSelKFK, d.dxMemR_ZPF);
+    LoadQueryToMemNoParams(d.qrSelKpkMb, d.dxMemR_ZppMb);
+
+    if (p.VidB == QStringLiteral("ПКВМБ") || p.VidB == QStringLiteral("ТКВМБ")) {
+        ReopenReferenceQuery(d.qrSelTPklvkmb, QStringLiteral("TPklvkmb.dbf"));
+        if (tablefiles::find(NdiFolder(), QStringLiteral("Kvk_mb.dbf")))
+            ReopenReferenceQuery(d.qrSelKVK_MB, QStringLiteral("Kvk_mb.dbf"));
+    }
+
+    LoadQueryToMemNoParams(d.qrSelKEKV, d.dxMemR_ZPK);
+    LoadQueryToMemNoParams(d.qrSelBnp, d.dxMemR_BNP);
+    LoadQueryToMemNoParams(d.qrSelRSK, d.dxMemR_SK);
+    OpenXBaseTableIn(d.tbAccPD, QStringLiteral("Accounts.dbf"), true);
+}
+
+}  // namespace
+
+DatabaseFolder::DatabaseFolder(const QString& homeFolder) : m_current(normalized(homeFolder))
+{
+}
+
+QString DatabaseFolder::normalized(const QString& folder)
+{
+    const QString trimmed = folder.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(QDir::fromNativeSeparators(trimmed)).absolutePath());
+}
+
+bool DatabaseFolder::change(const QString& text)
+{
+    const QString folder = normalized(text);
+    const ProgramValues before = Program();
+    Program().DbDir = folder + QLatin1Char('/');
+    LoadSettings();
+
+    std::optional<QString> problem = obstacle(folder);
+    bool started = false;
+    if (!problem) {
+        try {
+            started = true;
+            apply(folder);
+            m_current = folder;
+            m_open = true;
+            return true;
+        } catch (const std::exception& e) {
+            problem = QString::fromUtf8(e.what());
+        }
+    }
+
+    Program() = before;
+    Program().DbDir = m_current + QLatin1Char('/');
+    restoreConnections();
+    if (started && m_open) {
+        // The new folder may have replaced some copies already: they go
+        // back to the folder the program stays on.
+        try {
+            loadReferenceCopies();
+        } catch (const std::exception&) {
+            // Whatever the old folder still offers stays loaded.
+        }
+    }
+    ShowError(*problem + QStringLiteral("\n\n")
+              + (m_open ? QStringLiteral("Робота продовжується з базою даних у каталозі %1.")
+                              .arg(QDir::toNativeSeparators(m_current))
+                        : QStringLiteral("Базу даних не відкрито: вкажіть каталог з базою даних.")));
+    return false;
+}
+
+void DatabaseFolder::apply(const QString& folder)
+{
+    Tdm& d = dm();
+    openConnections(folder);
+
+    // Nothing may hold a table open while the marks are set: a table whose
+    // text is recoded is replaced by a new file.
+    d.ADOConnection1.close();
+    d.ADOConnection2.close();
+    d.tbAccPD.close();
+    d.tblBudg.close();
+    StampCodePages(folder);
+    openConnections(folder);
+
+    loadReferenceCopies();
+}
+
+void DatabaseFolder::restoreConnections()
+{
+    Tdm& d = dm();
+    try {
+        if (m_open) {
+            openConnections(m_current);
+            return;
+        }
+    } catch (const std::exception&) {
+        // The old folder is gone as well: nothing stays connected.
+    }
+    d.ADOConnection1.close();
+    d.ADOConnection2.close();
+}

@@ -1,0 +1,90 @@
+#include "app/MainDispatch.h"
+
+#include "app/MainMenuRules.h"
+
+// One function per command, named in the switch below. A command whose
+// window is still to be built returns nullptr; its comment says what its
+// entry does, so that wiring it is a function of a few lines here:
+//
+//     void openBanks(MainWindowAccess&)
+//     {
+//         if (ReloadReferenceCopy(dm().qrSelBNK, dm().dxMemR_ZPB, QStringLiteral("Bnk.dbf")))
+//             ShowBanksDictionary();
+//     }
+//
+// Dictionary windows open in maintenance mode; the reloads before them and
+// the files their messages name are those of the dictionaries menu.
+
+MainEntry mainEntry(MainCommand command)
+{
+    switch (command) {
+    // if (OrdersRegisterAllowed()) ShowOrdersRegister();
+    case MainCommand::OrdersRegister: return nullptr;
+    // ShowDistributionRegister();
+    case MainCommand::DistributionRegister: return nullptr;
+    // if (ConfirmNetworkCode()) ShowDocumentRegister();
+    case MainCommand::PaymentDocuments: return nullptr;
+    // ShowDocumentSearch(), ShowDocumentExport(), ShowExchangeFileViewer().
+    case MainCommand::DocumentSearch: return nullptr;
+    case MainCommand::DocumentExport: return nullptr;
+    case MainCommand::ExchangeFileViewer: return nullptr;
+
+    // ShowEstimateRegister(), ShowChangeRegister(), ShowChangeRegisterGl(),
+    // ShowRefinedEstimateRegister(), ShowPlanOfUseRegister(),
+    // ShowPlanOfUseChangeRegister(), ShowEstimateSettings(),
+    // ShowEstimateMenuHelp().
+    case MainCommand::EstimateRegister: return nullptr;
+    case MainCommand::ChangeRegister: return nullptr;
+    case MainCommand::ChangeRegisterGl: return nullptr;
+    case MainCommand::RefinedEstimate: return nullptr;
+    case MainCommand::PlanOfUse: return nullptr;
+    case MainCommand::PlanOfUseChanges: return nullptr;
+    case MainCommand::EstimateSettings: return nullptr;
+    case MainCommand::EstimateMenuHelp: return nullptr;
+    // The database service on main.databaseFolder(): service::PackYearBase,
+    // ArchiveYearBase, PackDocumentBase, PackReferenceBase,
+    // ArchiveDocumentBase and ShowClearWindow(folder, main.parentWindow()).
+    case MainCommand::PackYearTables: return nullptr;
+    case MainCommand::ArchiveYearTables: return nullptr;
+    case MainCommand::PackDocuments: return nullptr;
+    case MainCommand::PackReference: return nullptr;
+    case MainCommand::ArchiveDocuments: return nullptr;
+    case MainCommand::ClearDocuments: return nullptr;
+
+    // PositionOnBudgetField(main.budgetFieldText()); the budgets window;
+    // then, also after a failure, main.setBudgetField(BudgetsDictionaryClosed()).
+    case MainCommand::Budgets: return nullptr;
+    // The windows alone: TfrmKPK, TfrmKfk, TfrmKEKVn, TfrmNDI.
+    case MainCommand::StateProgrammes: return nullptr;
+    case MainCommand::Functions: return nullptr;
+    case MainCommand::EconomicCodes: return nullptr;
+    case MainCommand::ReferenceUpdate: return nullptr;
+    // LoadQueryToMemNoParams(qrSelAccD, dxMemAccD), then the window whatever
+    // the load gave.
+    case MainCommand::SourceAccounts: return nullptr;
+    // The departments (Uor.dbf, district ones for levels 2 and 3), the
+    // window's query by masks ("AccDisKr.dbf"), then the window.
+    case MainCommand::RecipientAccounts: return nullptr;
+    // The window's query by masks into dxMemR_ACC ("Accounts.dbf").
+    case MainCommand::ExpenditureAccounts: return nullptr;
+    // dxMemR_FPO ("Fpo.dbf"), the departments, the window without toolbar.
+    case MainCommand::Network: return nullptr;
+    // qrSelBNK into dxMemR_ZPB ("Bnk.dbf"); qrSelBnp into dxMemR_BNP
+    // ("Bnp.dbf"); Otrim.Dbf from ZOtrim.Dbf when missing, then the
+    // window's query ("Otrim.dbf"); the window's query ("Rsk.dbf");
+    // qrSelKpkMb into dxMemR_ZppMb ("PklvidMB.dbf").
+    case MainCommand::Banks: return nullptr;
+    case MainCommand::PaymentPurposes: return nullptr;
+    case MainCommand::Payees: return nullptr;
+    case MainCommand::Funds: return nullptr;
+    case MainCommand::LocalProgrammes: return nullptr;
+    // qrSelKVK_MB into dxMemKvkMB ("Kvk_MB.dbf"); the window opens even
+    // when the load fails.
+    case MainCommand::LocalDepartments: return nullptr;
+
+    // SelectBudget(main.budgetFieldText()); when a row was confirmed,
+    // main.setBudgetField(BudgetPicked()).
+    case MainCommand::PickBudget: return nullptr;
+    }
+    return nullptr;
+}

@@ -1,0 +1,33 @@
+#include "app/MainMenuRules.h"
+
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+
+bool ConfirmNetworkCode()
+{
+    const MemTable& budgets = dm().dxMemR_ZPBudg;
+    const qlonglong kpol = budgets.isEmpty() ? 0 : budgets.fieldValue(QStringLiteral("Kpol")).toLongLong();
+    if (kpol != 0 && kpol != 1)
+        return true;
+    return AskYesNo(QStringLiteral("В меню \"Довідники->Бюджети\" перевірте та при необхідності виправте значеннея "
+                                   "коду розпорядника(КПОЛ)\n"
+                                   "відповідно до Єдиного реєстру розпорядників та одержувачів бюджетних коштів !\n\n"
+                                   "Продовжити роботу в меню Платіжні документи ?"));
+}
+
+bool OrdersRegisterAllowed()
+{
+    const QString& vidB = Program().VidB;
+    if (vidB == QStringLiteral("ТКВМБ") || vidB == QStringLiteral("ПКВМБ"))
+        return true;
+    ShowMessage(QStringLiteral("Меню \"Розпорядження\" працює тільки для місцевих бюджетів!"));
+    return false;
+}
+
+DictionaryMenuRule DictionaryMenuRuleFor(const QString& cxRiv)
+{
+    if (cxRiv == QLatin1String("1"))
+        return {QStringLiteral("Рахунки відкритих асигн."), false};
+    return {QStringLiteral("Рахунки (розподіл-дебет)"), true};
+}

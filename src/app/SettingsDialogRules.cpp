@@ -1,0 +1,111 @@
+#include "app/SettingsDialogRules.h"
+
+#include "core/AccountChecks.h"
+#include "core/LetterMaps.h"
+#include "core/ProgramValues.h"
+#include "core/Settings.h"
+#include "core/data/Tdm.h"
+
+SettingsDialogValues SettingsDialogOpened()
+{
+    const ProgramValues& p = Program();
+    SettingsDialogValues v;
+    v.NameR = p.NameR;
+    v.Edrpou = p.EDRPOU;
+    v.pker = p.PKer;
+    v.ker = p.Ker;
+    v.pbuh = p.PBuh;
+    v.buh = p.Buh;
+    v.vik = p.Vik;
+    v.pkeru = p.PKeru;
+    v.keru = p.Keru;
+    v.cxRiv = p.cxRiv;
+    v.cxSrk = p.cxSrk;
+    v.NameK = p.NameK;
+    v.EdrpouK = p.EdrpouK;
+    v.MFOA = p.MFOA;
+    v.NameA = p.NameA;
+    v.cxObl = p.cxObl;
+    v.MFOCA = p.MFOCA;
+    v.NameCA = p.NameCA;
+    v.EdrpouCA = p.EdrpouCA;
+    v.rbGOK = p.MFOI == 1;
+    v.VddR0 = p.VddR0;
+    return v;
+}
+
+QString LevelValue(const QString& comboText)
+{
+    if (comboText == QString::fromUtf8(kUndefined))
+        return comboText;
+    return comboText.left(1);
+}
+
+bool SettingsDialogClosed(const SettingsDialogValues& v)
+{
+    ProgramValues& p = Program();
+    p.NameR = v.NameR;
+    p.EDRPOU = v.Edrpou;
+    p.PKer = v.pker;
+    p.Ker = v.ker;
+    p.PBuh = v.pbuh;
+    p.Buh = v.buh;
+    p.Vik = v.vik;
+    p.PKeru = v.pkeru;
+    p.Keru = v.keru;
+    p.cxRiv = LevelValue(v.cxRiv);
+    p.cxSrk = LevelValue(v.cxSrk);
+    p.NameK = v.NameK;
+    p.EdrpouK = v.EdrpouK;
+    p.MFOA = v.MFOA;
+    p.NameA = v.NameA;
+    p.cxObl = v.cxObl;
+    p.MFOCA = v.MFOCA;
+    p.NameCA = v.NameCA;
+    p.EdrpouCA = v.EdrpouCA;
+    p.MFOI = v.rbGOK ? 1 : 0;
+    p.VddR0 = v.VddR0;
+    return SaveSettingsDialogValues();
+}
+
+std::optional<QString> BankNameOf(const QString& mfo)
+{
+    const QString wanted = mfo.trimmed();
+    bool numeric = false;
+    const qlonglong wantedNumber = wanted.toLongLong(&numeric);
+    if (!numeric)
+        return std::nullopt;
+    const MemTable& banks = dm().dxMemR_ZPB;
+    const int mfoField = banks.fieldIndex(u"Mfo");
+    if (mfoField < 0)
+        return std::nullopt;
+    for (int r = 0; r < banks.rowCount(); ++r) {
+        if (banks.value(r, mfoField).toLongLong() == wantedNumber)
+            return FixUkrLetters(banks.value(r, u"Naz").toString());
+    }
+    return std::nullopt;
+}
+
+QString SettingsFieldError(SettingsField field, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    switch (field) {
+    case SettingsField::Riv:
+        return trimmed.isEmpty() ? QStringLiteral("Відсутній рівень розподілу !") : QString();
+    case SettingsField::Srk:
+        return trimmed.isEmpty() ? QStringLiteral("Відсутній рівень розпорядника коштів!") : QString();
+    case SettingsField::Edrpou:
+        return IsEdrpouValid(trimmed) ? QString() : QStringLiteral("Помилка в ідентифікаційному коді розпорядника");
+    case SettingsField::EdrpouK:
+    case SettingsField::EdrpouCA:
+        return IsEdrpouValid(trimmed) ? QString() : QStringLiteral("Помилка в ідентифікаційному коді орвенти");
+    case SettingsField::MFOA:
+    case SettingsField::MFOCA:
+        if (trimmed.isEmpty())
+            return QStringLiteral("Відсутній код МФО!");
+        return BankNameOf(trimmed) ? QString() : QStringLiteral("Невірний код МФО!");
+    case SettingsField::Obl:
+        return trimmed.isEmpty() ? QStringLiteral("Відсутній код УОР") : QString();
+    }
+    return QString();
+}

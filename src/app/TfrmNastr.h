@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/SettingsDialogRules.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLineEdit;
+
+namespace Ui {
+class TfrmNastr;
+}
+
+// The settings dialog: the institution's own details, its servicing body
+// and banks, the signatories and the network and manager levels. Whichever
+// way it closes, what it shows is stored.
+class TfrmNastr : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmNastr(QWidget* parent = nullptr);
+    ~TfrmNastr() override;
+
+    SettingsDialogValues values() const;
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showValues(const SettingsDialogValues& values);
+    // The check of a field that was left; false puts the focus back.
+    void fieldLeft(QWidget* field);
+    bool checkField(QWidget* field);
+
+    std::unique_ptr<Ui::TfrmNastr> ui;
+    bool m_closing = false;
+};
+
+// Opens the settings dialog modally.
+void ShowSettingsDialog(QWidget* parent = nullptr);

@@ -1,0 +1,235 @@
+#include "support/OpenedDemoFolder.h"
+
+#include "app/BudgetChoice.h"
+#include "app/DatabaseFolder.h"
+#include "core/IniFile.h"
+#include "core/ProgramValues.h"
+#include "core/Settings.h"
+#include "core/data/Tdm.h"
+#include "dbf/TableFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+using testsupport::DemoFolder;
+using testsupport::RecordingSink;
+
+namespace {
+
+std::uint8_t markOf(const QString& path)
+{
+    return std::uint8_t(testsupport::readFile(path).at(29));
+}
+
+void setMark(const QString& path, std::uint8_t mark)
+{
+    QByteArray bytes = testsupport::readFile(path);
+    bytes[29] = char(mark);
+    testsupport::writeFile(path, bytes);
+}
+
+QString settingsValue(const QString& folder, const QString& key)
+{
+    IniFile ini(QDir(folder).filePath(QStringLiteral("DA2Zur.INI")));
+    EXPECT_TRUE(ini.load());
+    return ini.readString(QStringLiteral("DBConnection"), key, QStringLiteral("(none)"));
+}
+
+}  // namespace
+
+TEST(DatabaseFolder, WithoutSettingsFileOpensWithTheDefaultsAndTheFirstBudget)
+{
+    DemoFolder demo;
+    RecordingSink sink;
+    QFile::remove(demo.file(QStringLiteral("DA2Zur.INI")));
+    DatabaseFolder folder(demo.path());
+    ASSERT_TRUE(folder.change(demo.path()));
+    EXPECT_TRUE(sink.shown.empty()) << sink.shown.front().text.toStdString();
+
+    const ProgramValues& p = Program();
+    EXPECT_EQ(p.DbDir, demo.path() + QLatin1Char('/'));
+    EXPECT_EQ(p.NameR, QString::fromUtf8(kUndefined));
+    EXPECT_EQ(p.PKer, QStringLiteral("Керівник"));
+    EXPECT_EQ(p.SumK, QStringLiteral("грн."));
+    // The first budget row is chosen and named in BUDG; its kind follows it.
+    EXPECT_EQ(dm().dxMemR_ZPBudg.currentRow(), 0);
+    EXPECT_EQ(p.BUDG, QStringLiteral("9900000000-230-Державний бюджет"));
+    EXPECT_EQ(p.VidB, QStringLiteral("ДБ"));
+    EXPECT_EQ(p.BudgetKind, QStringLiteral("ДБ"));
+    // The state programmes of its departmental code, every copy, both tables.
+    EXPECT_GT(dm().dxMemR_ZPP.rowCount(), 0);
+    for (const MemTable* copy : {&dm().dxMemR_Uor, &dm().dxMemR_ZPB, &dm().tbBudgets, &dm().tbKpkAll, &dm().tbKFK,
+                                 &dm().tbKpkMb, &dm().tbTKpkMB, &dm().tbKvkMb, &dm().dxMemR_KFB, &dm().tbKKDAll,
+                                 &dm().tbBudMF, &dm().dxMemR_ZPF, &dm().dxMemR_ZppMb, &dm().dxMemR_ZPK,
+                                 &dm().dxMemR_BNP, &dm().dxMemR_SK})
+        EXPECT_GT(copy->rowCount(), 0);
+    EXPECT_TRUE(dm().tbAccPD.isOpen());
+    EXPECT_TRUE(dm().tblBudg.isOpen());
+    EXPECT_EQ(QDir(dm().ADOConnection2.folder()), QDir(demo.path()));
+    EXPECT_EQ(QDir(dm().ADOConnection1.folder()), QDir(demo.ndi(QString())));
+    EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("DA2Zur.INI"))));
+
+    // Closing the main window writes the four-part budget and SumK.
+    SaveBudgetOnClose();
+    EXPECT_EQ(settingsValue(demo.path(), QStringLiteral("BUDG")), QStringLiteral("9900000000-230-ДБ-Державний бюджет"));
+    EXPECT_EQ(settingsValue(demo.path(), QStringLiteral("SumK")), QStringLiteral("грн."));
+}
+
+TEST(DatabaseFolder, StoredBudgetChoosesItsRowAndOpensTheLocalBudgetQueries)
+{
+    DemoFolder demo;
+    RecordingSink sink;
+    IniFile ini(demo.file(QStringLiteral("DA2Zur.INI")));
+    ASSERT_TRUE(ini.load());
+    ini.writeString(QStringLiteral("DBConnection"), QStringLiteral("BUDG"),
+                    QStringLiteral("1052100000-1-ТКВМБ-Бюджет Фастівської міської територіальної громади"));
+    ASSERT_TRUE(ini.save());
+
+    DatabaseFolder folder(demo.path());
+    ASSERT_TRUE(folder.change(demo.path()));
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_EQ(dm().dxMemR_ZPBudg.fieldValue(QStringLiteral("Code")).toString(), QStringLiteral("1052100000"));
+    EXPECT_EQ(Program().VidB, QStringLiteral("ТКВМБ"));
+    EXPECT_EQ(Program().BudgetKind, QStringLiteral("МБ"));
+    EXPECT_TRUE(dm().qrSelTPklvkmb.isOpen());
+    EXPECT_TRUE(dm().qrSelKVK_MB.isOpen());
+    const BudgetField field = ShowChosenBudget();
+    EXPECT_TRUE(field.text.startsWith(QStringLiteral("1052100000-1-")));
+    EXPECT_EQ(Program().BudgetKpol, QStringLiteral("301208"));
+    EXPECT_EQ(BudgetStatusText(), QStringLiteral("ТКВМБ-Бюджет Фастівської міської територіальної громади"));
+}
+
+TEST(DatabaseFolder, StampsTheMarksOfTheFolderAndOfNdi)
+{
+    DemoFolder demo;
+    RecordingSink sink;
+    const QString pm = demo.file(QStringLiteral("PM.dbf"));
+    setMark(pm, 0x57);
+    // A template in lower case is still a template.
+    const QString zplat = demo.file(QStringLiteral("zplat.dbf"));
+    ASSERT_TRUE(QFile::rename(demo.file(QStringLiteral("Zplat.Dbf")), zplat));
+    setMark(zplat, 0x65);
+    const QString klstt = demo.ndi(QStringLiteral("Klstt.dbf"));
+    setMark(klstt, 0x00);
+    // Marked right already: not written, so its time stays.
+    const QString budget = demo.ndi(QStringLiteral("Budget.dbf"));
+    ASSERT_EQ(markOf(budget), 0x65);
+    struct utimbuf old {};
+    old.actime = old.modtime = 1000000000;
+    ASSERT_EQ(::utime(QFile::encodeName(budget).constData(), &old), 0);
+    // A read-only table that needs a new mark is reported; the pass goes on.
+    const QString order = demo.file(QStringLiteral("Order.dbf"));
+    setMark(order, 0x57);
+    ASSERT_TRUE(QFile::setPermissions(order, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    DatabaseFolder folder(demo.path());
+    ASSERT_TRUE(folder.change(demo.path()));
+    EXPECT_EQ(markOf(pm), 0x65);
+    EXPECT_EQ(markOf(zplat), 0xC9);
+    EXPECT_EQ(markOf(klstt), 0x65);
+    EXPECT_EQ(QFileInfo(budget).lastModified().toSecsSinceEpoch(), 1000000000);
+    EXPECT_EQ(markOf(order), 0x57);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].caption, QStringLiteral("ПОМИЛКА!!!"));
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("не можливо встановити кодову сторінку в файлі ") + order
+                                      + QStringLiteral("\nфайл заблоковано або не достатньо прав"));
+    // The copies were loaded after the stamping, from the stamped tables.
+    EXPECT_GT(dm().dxMemR_ZPK.rowCount(), 0);
+}
+
+TEST(DatabaseFolder, FailedChangeLeavesTheProgramOnThePreviousFolder)
+{
+    testsupport::OpenedDemoFolder demo;
+    const QString before = demo.path();
+    const QString nameR = Program().NameR;
+    const int budgets = dm().dxMemR_ZPBudg.rowCount();
+
+    // A database folder that is a folder of .dbf tables with no NDI, and
+    // one whose stored budget names no departmental code.
+    testsupport::TempFolder other;
+    const QString noNdi = other.file(QStringLiteral("noNdi"));
+    ASSERT_TRUE(QDir().mkpath(noNdi));
+    QFile::copy(demo.file(QStringLiteral("PM.dbf")), QDir(noNdi).filePath(QStringLiteral("PM.dbf")));
+    setMark(QDir(noNdi).filePath(QStringLiteral("PM.dbf")), 0x57);
+    const QString badBudget = other.file(QStringLiteral("badBudget"));
+    ASSERT_TRUE(QDir().mkpath(QDir(badBudget).filePath(QStringLiteral("NDI"))));
+    testsupport::writeFile(QDir(badBudget).filePath(QStringLiteral("DA2Zur.INI")),
+                           "[DBConnection]\r\nNameR=Other\r\nBUDG=9900000000\r\n");
+    QFile::copy(demo.file(QStringLiteral("PM.dbf")), QDir(badBudget).filePath(QStringLiteral("PM.dbf")));
+    setMark(QDir(badBudget).filePath(QStringLiteral("PM.dbf")), 0x57);
+
+    struct Case {
+        QString folder;
+        QString reason;
+    };
+    const Case cases[] = {
+        {other.file(QStringLiteral("missing")), QStringLiteral("не знайдено")},
+        {noNdi, QStringLiteral("немає папки довідників NDI")},
+        {badBudget, QStringLiteral("BUDG=\"9900000000\"")},
+        {QStringLiteral("   "), QStringLiteral("Не вказано каталог")},
+    };
+    for (const Case& c : cases) {
+        RecordingSink sink;
+        EXPECT_FALSE(demo.folder().change(c.folder)) << c.folder.toStdString();
+        ASSERT_EQ(sink.shown.size(), 1u) << c.folder.toStdString();
+        EXPECT_TRUE(sink.shown[0].text.contains(c.reason)) << sink.shown[0].text.toStdString();
+        EXPECT_TRUE(sink.shown[0].text.contains(before)) << sink.shown[0].text.toStdString();
+
+        // One folder everywhere: DbDir, the current folder, both connections,
+        // the settings and the copies of the folder the program stays on.
+        EXPECT_EQ(demo.folder().current(), before);
+        EXPECT_EQ(Program().DbDir, before + QLatin1Char('/'));
+        EXPECT_EQ(QDir(dm().ADOConnection2.folder()), QDir(before));
+        EXPECT_EQ(QDir(dm().ADOConnection1.folder()), QDir(demo.ndi(QString())));
+        EXPECT_EQ(Program().NameR, nameR);
+        EXPECT_EQ(Program().IniFileName, tablefiles::path(before + QLatin1Char('/'), QStringLiteral("DA2Zur.INI")));
+        EXPECT_EQ(dm().dxMemR_ZPBudg.rowCount(), budgets);
+    }
+    // Nothing was stamped in the folders that did not open.
+    EXPECT_EQ(markOf(QDir(noNdi).filePath(QStringLiteral("PM.dbf"))), 0x57);
+    EXPECT_EQ(markOf(QDir(badBudget).filePath(QStringLiteral("PM.dbf"))), 0x57);
+}
+
+TEST(DatabaseFolder, FailedFirstChangeLeavesNothingConnected)
+{
+    DemoFolder demo;
+    dm().ADOConnection1.close();
+    dm().ADOConnection2.close();
+    RecordingSink sink;
+    testsupport::TempFolder empty;
+    DatabaseFolder folder(empty.path());
+    EXPECT_FALSE(folder.change(empty.path()));
+    EXPECT_FALSE(folder.isOpen());
+    EXPECT_EQ(Program().DbDir, empty.path() + QLatin1Char('/'));
+    EXPECT_FALSE(dm().ADOConnection1.isOpen());
+    EXPECT_FALSE(dm().ADOConnection2.isOpen());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("Базу даних не відкрито")));
+
+    // The next good folder opens.
+    EXPECT_TRUE(folder.change(demo.path()));
+    EXPECT_TRUE(folder.isOpen());
+}
+
+TEST(DatabaseFolder, MissingReferenceTablesAreReportedAndTheChangeGoesOn)
+{
+    DemoFolder demo;
+    RecordingSink sink;
+    ASSERT_TRUE(QFile::remove(demo.ndi(QStringLiteral("Bnk.dbf"))));
+    ASSERT_TRUE(QFile::remove(demo.ndi(QStringLiteral("Accounts.dbf"))));
+    DatabaseFolder folder(demo.path());
+    EXPECT_TRUE(folder.change(demo.path()));
+    QStringList texts;
+    for (const auto& shown : sink.shown)
+        texts << shown.text;
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Файл BNK.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"),
+                                  QStringLiteral("Файл ACCOUNTS.DBF не знайдено!\nПеревірте його існування в папці ...\\NDI")}));
+    EXPECT_GT(dm().dxMemR_ZPK.rowCount(), 0);
+    EXPECT_FALSE(dm().tbAccPD.isOpen());
+}

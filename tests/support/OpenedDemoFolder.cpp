@@ -1,0 +1,17 @@
+#include "support/OpenedDemoFolder.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace testsupport {
+
+OpenedDemoFolder::OpenedDemoFolder(bool withSettings) : m_folder(path())
+{
+    if (!withSettings)
+        QFile::remove(file(QStringLiteral("DA2Zur.INI")));
+    if (!m_folder.change(path()))
+        throw std::runtime_error("the demo folder could not be opened");
+}
+
+}  // namespace testsupport
