@@ -1,0 +1,164 @@
+#include "commitments/exchange/DocumentExport.h"
+
+#include "core/DataAccess.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+
+namespace {
+
+constexpr int kMarked = 4;
+
+const char* kSelAccounts =
+    "SELECT Sk, Account, Naz, Kpk, Tag FROM \"Accounts.dbf\"\n"
+    "WHERE Tag <> 3 AND (Account LIKE :pa1NLSA OR Account LIKE :pa2NLSA OR Account LIKE :pa3NLSA\n"
+    " OR Account LIKE :pa4NLSA OR Account LIKE :pa5NLSA OR Account LIKE :pa6NLSA\n"
+    " OR Account LIKE :pa11NLSA OR Account LIKE :pa12NLSA OR Account LIKE :pa13NLSA\n"
+    " OR Account LIKE :pa14NLSA OR Account LIKE :pa15NLSA OR Account LIKE :pa16NLSA)";
+
+// One statement for both commitment tables: the table line is replaced.
+const char* kSelCommitments = "SELECT * FROM\n"
+                              "URZB.dbf\n"
+                              "where DATER = :stDA and RRAX = :aAccount and OP <>3";
+const char* kSelOrders = "SELECT * FROM\n"
+                         "PM.dbf\n"
+                         "where DA = :stDA and NLSA  = :aAccount and OP <>3";
+
+void closeBuffers()
+{
+    for (DocumentKind kind : {DocumentKind::Legal, DocumentKind::Financial, DocumentKind::Payment})
+        DocumentBuffer(kind).setFields({});
+}
+
+bool loadBuffer(SqlQuery& query, DocumentKind kind, const QVariantList& values)
+{
+    MemTable& buffer = DocumentBuffer(kind);
+    if (LoadQueryToMem(query, buffer, QStringLiteral("stDA;aAccount;"), values))
+        return true;
+    // Rows of another account or day must not stay behind to be exported.
+    buffer.clear();
+    return false;
+}
+
+// Applies `change` to the OP of every row; the first row becomes current.
+template <typename Change>
+void changeMarks(DocumentKind kind, Change change)
+{
+    MemTable& buffer = DocumentBuffer(kind);
+    const int op = buffer.fieldIndex(u"OP");
+    if (op < 0)
+        return;
+    for (int row = 0; row < buffer.rowCount(); ++row) {
+        const QVariant value = buffer.value(row, op);
+        const QVariant changed = change(value);
+        if (changed.isValid())
+            buffer.setValue(row, op, changed);
+    }
+    buffer.first();
+}
+
+bool isUnmarked(const QVariant& op)
+{
+    return op.isNull() || op.toLongLong() == 0;
+}
+
+}  // namespace
+
+QList<QPair<QString, QString>> ExportAccountMasks(const QString& vidB, const QString& mfoa, const QString& mfoca)
+{
+    const bool state = vidB == QStringLiteral("ДБ");
+    const QString own = QStringLiteral("UA__") + mfoa;
+    const QString revenue = QStringLiteral("UA__") + (state ? mfoca : mfoa);
+    return {
+        {QStringLiteral("pa1NLSA"), own + (state ? QStringLiteral("%0343%") : QStringLiteral("%0344%"))},
+        {QStringLiteral("pa2NLSA"), own + QStringLiteral("%0355%")},
+        {QStringLiteral("pa3NLSA"), own + QStringLiteral("%031%")},
+        {QStringLiteral("pa4NLSA"), own + QStringLiteral("%032%")},
+        {QStringLiteral("pa5NLSA"), own + QStringLiteral("%034%")},
+        {QStringLiteral("pa6NLSA"), own + QStringLiteral("%041%")},
+        {QStringLiteral("pa11NLSA"), own + QStringLiteral("%042%")},
+        {QStringLiteral("pa12NLSA"), revenue + QStringLiteral("%0355%")},
+        {QStringLiteral("pa13NLSA"), revenue + QStringLiteral("%0099%")},
+        {QStringLiteral("pa14NLSA"), revenue + QStringLiteral("%0099%")},
+        {QStringLiteral("pa15NLSA"), revenue + QStringLiteral("%0099%")},
+        {QStringLiteral("pa16NLSA"), revenue + QStringLiteral("%0099%")},
+    };
+}
+
+DocumentExport::DocumentExport()
+{
+    m_savedAccounts.copyFrom(dm().dxMemR_ACC);
+    // Rows another window left in the buffers belong to no day and account
+    // of this window; they must not be marked and exported from here.
+    closeBuffers();
+}
+
+DocumentExport::~DocumentExport()
+{
+    closeBuffers();
+    dm().dxMemR_ACC.copyFrom(m_savedAccounts);
+}
+
+bool DocumentExport::loadAccounts()
+{
+    const ProgramValues& p = Program();
+    SqlQuery query(dm().ADOConnection1, QString::fromUtf8(kSelAccounts));
+    QString names;
+    QVariantList values;
+    for (const auto& [name, mask] : ExportAccountMasks(p.VidB, p.MFOA, p.MFOCA)) {
+        names += name + QLatin1Char(';');
+        values << mask;
+    }
+    MemTable accounts;
+    if (!LoadQueryToMem(query, accounts, names, values))
+        return false;
+    dm().dxMemR_ACC.copyFrom(accounts);
+    return true;
+}
+
+bool DocumentExport::load(const QString& account, const QDate& day)
+{
+    const QString wanted = account.trimmed();
+    if (wanted.isEmpty()) {
+        ShowMessage(QStringLiteral("Потрібно задати параметри відбору!"));
+        return false;
+    }
+    m_loadedAccount = wanted;
+    const QVariantList values{day, wanted};
+    SqlQuery commitments(dm().ADOConnection2, QString::fromUtf8(kSelCommitments));
+    bool ok = loadBuffer(commitments, DocumentKind::Legal, values);
+    commitments.setSqlLine(1, QStringLiteral("FINZB.dbf"));
+    ok = loadBuffer(commitments, DocumentKind::Financial, values) && ok;
+    SqlQuery orders(dm().ADOConnection2, QString::fromUtf8(kSelOrders));
+    ok = loadBuffer(orders, DocumentKind::Payment, values) && ok;
+    return ok;
+}
+
+void DocumentExport::toggleMark(DocumentKind kind)
+{
+    MemTable& buffer = DocumentBuffer(kind);
+    const int op = buffer.fieldIndex(u"OP");
+    const int row = buffer.currentRow();
+    if (op < 0 || row < 0 || buffer.eof())
+        return;
+    const QVariant value = buffer.value(row, op);
+    if (isUnmarked(value))
+        buffer.setValue(row, op, kMarked);
+    else if (value.toLongLong() == kMarked)
+        buffer.setValue(row, op, 0);
+}
+
+void DocumentExport::markAll(DocumentKind kind)
+{
+    changeMarks(kind, [](const QVariant& op) { return isUnmarked(op) ? QVariant(kMarked) : QVariant(); });
+}
+
+void DocumentExport::clearMarks(DocumentKind kind)
+{
+    changeMarks(kind, [](const QVariant& op) { return op.toLongLong() == kMarked ? QVariant(0) : QVariant(); });
+}
+
+ExchangeWriteResult DocumentExport::write(DocumentKind kind, ExchangeSaveChooser& chooser)
+{
+    return WriteExchangeFile(kind, m_loadedAccount, chooser);
+}

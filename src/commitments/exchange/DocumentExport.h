@@ -1,0 +1,48 @@
+#pragma once
+
+#include "commitments/exchange/ExchangeFileWriter.h"
+#include "core/MemTable.h"
+
+#include <QDate>
+#include <QString>
+
+// What the export window does, without the window: the account list of the
+// picker, the load of one day of one payer account into the three document
+// buffers, the marks, and the write of the marked rows of a page.
+//
+// While it lives it holds the data module's accounts copy aside and puts it
+// back when it goes; it closes the three document buffers then as well.
+class DocumentExport {
+public:
+    DocumentExport();
+    ~DocumentExport();
+    DocumentExport(const DocumentExport&) = delete;
+    DocumentExport& operator=(const DocumentExport&) = delete;
+
+    // Reloads dxMemR_ACC with the accounts of the settings' banks; a failure
+    // is reported and the list stays as it was.
+    bool loadAccounts();
+
+    // Loads the legal commitments, financial commitments and payment orders
+    // of the day and account. An empty account is refused with a message.
+    bool load(const QString& account, const QDate& day);
+    // The account the buffers were loaded for; exchange files go under it.
+    const QString& loadedAccount() const { return m_loadedAccount; }
+
+    // Marks (OP 4) in the kind's buffer only. Toggling changes rows with OP 0
+    // (or none) and 4; the others stay.
+    void toggleMark(DocumentKind kind);
+    void markAll(DocumentKind kind);
+    void clearMarks(DocumentKind kind);
+
+    ExchangeWriteResult write(DocumentKind kind, ExchangeSaveChooser& chooser);
+
+private:
+    MemTable m_savedAccounts;
+    QString m_loadedAccount;
+};
+
+// The LIKE masks of the export's account list, by parameter name
+// ("pa1NLSA" ...), for the budget's classification kind and the two bank
+// codes of the settings.
+QList<QPair<QString, QString>> ExportAccountMasks(const QString& vidB, const QString& mfoa, const QString& mfoca);

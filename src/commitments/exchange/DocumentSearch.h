@@ -1,0 +1,91 @@
+#pragma once
+
+#include "commitments/exchange/ExchangeFiles.h"
+#include "core/MemTable.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// What the search window does, without the window: the periods, the fund
+// and account list, and the search of one kind of document with its count
+// and sum. It only reads.
+
+enum class SearchPeriod { None = -1, Day, Month, Quarter, Year, Free };
+
+struct DateRange {
+    QDate from;
+    QDate to;
+};
+
+// The items of the period's second list ("на"): the months, the quarters, or
+// the years offered; empty for a day and a free period.
+QStringList PeriodChoices(SearchPeriod period, const QStringList& years);
+// The choice shown when the period kind is picked: the current month,
+// quarter or year (the last offered year when the current one is missing).
+int DefaultPeriodChoice(SearchPeriod period, const QStringList& years, const QDate& today);
+// The dates when the period kind is picked: a day and a free period today,
+// a month or quarter the current one, a year 1 January to today.
+DateRange PeriodDates(SearchPeriod period, const QDate& today);
+// The dates when an item of the second list is picked: a month or quarter of
+// the current year, a whole year.
+DateRange ChoiceDates(SearchPeriod period, int choice, const QStringList& years, const QDate& today);
+
+// The optional fields of the search, as typed.
+struct SearchFilters {
+    QString fund;          // "1-Загальний фонд": the first character is the fund code
+    QString account;       // payer account, digits or IBAN
+    QString number;        // document number
+    QString request;       // request number of payment orders
+    QString sum;           // exact sum
+    QString kekv;          // economic code of commitments
+    QString payeeBank;     // bank code of the payee
+    QString payeeAccount;
+    QString payeeCode;     // identification code of the payee
+};
+
+// The list or count statement of a kind: lines 0 to 5 always, each further
+// line with its condition when its field is filled and empty otherwise.
+// Every value travels as a parameter.
+QString SearchSql(DocumentKind kind, bool count, const SearchFilters& filters);
+// The parameters of both statements; throws DbfError for a sum that is not
+// a number or a fund field that does not begin with a digit.
+QVariantMap SearchParameters(DocumentKind kind, const DateRange& dates, const SearchFilters& filters,
+                             const QString& vidB, const QString& mfoa, const QString& mfoca);
+
+// The sum as the status bar shows it: "." for decimals, no trailing zeros.
+QString PlainSumText(Money sum);
+
+class DocumentSearch {
+public:
+    // Holds the data module's accounts copy aside until it goes.
+    DocumentSearch();
+    ~DocumentSearch();
+    DocumentSearch(const DocumentSearch&) = delete;
+    DocumentSearch& operator=(const DocumentSearch&) = delete;
+
+    // The years from the earliest document of the three tables to the
+    // current one.
+    QStringList yearChoices(const QDate& today) const;
+
+    // The fund field when the window opens (the current fund code and its
+    // name) after the account list of that fund is loaded.
+    QString openingFund();
+    // The fund field when the focus leaves it: empty becomes "0", a fund code
+    // gets its name and reloads the account list; other text stays.
+    QString fundLeft(const QString& text);
+
+    // Searches the kind's table for the period and filters into its buffer.
+    // The status text gets the count and the sum. False, after a message,
+    // when nothing could be searched.
+    bool search(DocumentKind kind, SearchPeriod period, DateRange dates, const SearchFilters& filters,
+                QString& statusText);
+
+private:
+    bool loadAccounts(int fund, const QList<QPair<QString, QString>>& masks);
+
+    MemTable m_savedAccounts;
+};

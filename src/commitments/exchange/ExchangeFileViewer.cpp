@@ -1,0 +1,186 @@
+#include "commitments/exchange/ExchangeFileViewer.h"
+
+#include "core/DataAccess.h"
+#include "core/Messages.h"
+#include "core/data/NameLookups.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "db/SqlText.h"
+#include "print/payments/CommitmentRegisterPrints.h"
+#include "print/payments/PaymentOrderPrint.h"
+#include "print/payments/PaymentRegisterPrint.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kDeleted = 3;
+
+// The record number travels as the first column of the read and is split
+// off before the rows reach the buffer, which keeps the file's own columns.
+const char* kRecordColumn = "RECORD_NO_";
+
+const char* const kDeleteQuestions[] = {
+    " з бази юридичних зобов\"язань?",
+    " з бази фінансових зобов\"язань?",
+    " з бази платіжних документів?",
+};
+
+void reportOpenFailure()
+{
+    ShowError(QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутній драйвер"));
+}
+
+// The key the row is checked by besides its record, so that a file replaced
+// since it was read keeps its rows. IS lets an empty date match itself.
+QString keyCondition(DocumentKind kind)
+{
+    return kind == DocumentKind::Payment ? QStringLiteral("ND IS :ND")
+                                         : QStringLiteral("NP IS :NP and RRAX IS :RRAX and DATER IS :DATER");
+}
+
+QVariantMap keyValues(DocumentKind kind, const MemTable& buffer)
+{
+    QVariantMap values;
+    const QStringList fields = kind == DocumentKind::Payment
+                                   ? QStringList{QStringLiteral("ND")}
+                                   : QStringList{QStringLiteral("NP"), QStringLiteral("RRAX"), QStringLiteral("DATER")};
+    for (const QString& f : fields)
+        values.insert(f, buffer.fieldValue(f));
+    return values;
+}
+
+}  // namespace
+
+CommitmentRegisterNames DataModuleRegisterNames()
+{
+    CommitmentRegisterNames names;
+    names.budgetName = [](const QString& budget) { return BudgetName(budget); };
+    names.departmentName = [](int kvk, const QString& budget) { return DepartmentName(kvk, budget); };
+    names.programOrFunctionName = [](int kpk, int kfk, const QString& budget) {
+        return ProgramOrFunctionName(kpk, kfk, budget);
+    };
+    return names;
+}
+
+ExchangeFileViewer::ExchangeFileViewer() = default;
+
+ExchangeFileViewer::~ExchangeFileViewer()
+{
+    for (DocumentKind kind : {DocumentKind::Legal, DocumentKind::Financial, DocumentKind::Payment})
+        DocumentBuffer(kind).setFields({});
+}
+
+bool ExchangeFileViewer::open(DocumentKind kind, const QString& path)
+{
+    const QFileInfo info(path);
+    Page& p = page(kind);
+    p.fileName = info.fileName();
+    p.folder = info.absolutePath() + QLatin1Char('/');
+    p.records.clear();
+    MemTable& buffer = DocumentBuffer(kind);
+    buffer.setFields({});
+
+    MemTable read;
+    try {
+        p.connection = std::make_unique<SqlConnection>(info.absolutePath());
+        SqlQuery query(*p.connection, QStringLiteral("SELECT rowid AS %1, *\nFROM\n%2")
+                                          .arg(QLatin1String(kRecordColumn), sqltext::quoteName(p.fileName)));
+        LoadQueryToMemNoParams(query, read);
+    } catch (const DbfError&) {
+        reportOpenFailure();
+        return false;
+    }
+
+    if (read.fieldCount() > 1) {
+        MemFields fields = read.fields();
+        fields.removeFirst();
+        std::vector<MemRow> rows;
+        rows.reserve(std::size_t(read.rowCount()));
+        p.records.reserve(std::size_t(read.rowCount()));
+        for (int r = 0; r < read.rowCount(); ++r) {
+            MemRow row = read.row(r);
+            p.records.push_back(row.takeFirst().toLongLong());
+            rows.push_back(std::move(row));
+        }
+        buffer.assign(fields, std::move(rows));
+    }
+    if (buffer.isEmpty()) {
+        ShowMessage(QStringLiteral("По вказаних параметрах відсутня інформація!"));
+        return false;
+    }
+    return true;
+}
+
+bool ExchangeFileViewer::canDelete(DocumentKind kind) const
+{
+    const MemTable& buffer = DocumentBuffer(kind);
+    const int row = buffer.currentRow();
+    const int op = buffer.fieldIndex(u"OP");
+    return page(kind).connection && row >= 0 && !buffer.eof() && std::size_t(row) < page(kind).records.size()
+           && op >= 0 && buffer.value(row, op).toLongLong() == 0;
+}
+
+bool ExchangeFileViewer::deleteCurrent(DocumentKind kind)
+{
+    if (!canDelete(kind))
+        return false;
+    if (!AskYesNo(QStringLiteral("Ви бажаєте вилучити запис\n") + QString::fromUtf8(kDeleteQuestions[int(kind)])))
+        return false;
+
+    Page& p = page(kind);
+    MemTable& buffer = DocumentBuffer(kind);
+    const int row = buffer.currentRow();
+    const int op = buffer.fieldIndex(u"OP");
+    QVariantMap values = keyValues(kind, buffer);
+    values.insert(QStringLiteral("REC"), qlonglong(p.records[std::size_t(row)]));
+    values.insert(QStringLiteral("OP"), kDeleted);
+    const QString table = sqltext::quoteName(p.fileName);
+    const QString where = QStringLiteral("WHERE rowid = :REC and ") + keyCondition(kind);
+    try {
+        const int changed =
+            p.connection->execute(QStringLiteral("UPDATE\n%1\nSET OP=:OP\n%2").arg(table, where), values);
+        if (changed != 1) {
+            ShowError(QStringLiteral("Запис не вилучено: файл %1 змінено після відкриття.\nВідкрийте його знову.")
+                          .arg(p.fileName));
+            return false;
+        }
+        p.connection->execute(QStringLiteral("DELETE FROM\n%1\n%2").arg(table, where), values);
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return false;
+    }
+    buffer.setValue(row, op, kDeleted);
+    return true;
+}
+
+void ExchangeFileViewer::printRegister(DocumentKind kind)
+{
+    const Page& p = page(kind);
+    if (DocumentBuffer(kind).isEmpty())
+        return;
+    switch (kind) {
+    case DocumentKind::Legal:
+        PrintExchangeLegalCommitmentRegister(p.fileName, p.folder, DataModuleRegisterNames());
+        break;
+    case DocumentKind::Financial:
+        PrintExchangeFinCommitmentRegister(p.fileName, p.folder, DataModuleRegisterNames());
+        break;
+    case DocumentKind::Payment:
+        PrintExchangePaymentRegister(p.fileName, p.folder);
+        break;
+    }
+}
+
+void ExchangeFileViewer::printOrders(bool onePerPage)
+{
+    MemTable& buffer = DocumentBuffer(DocumentKind::Payment);
+    if (buffer.isEmpty())
+        return;
+    buffer.first();
+    const Page& p = page(DocumentKind::Payment);
+    if (onePerPage)
+        PrintExchangePaymentOrdersOnePerPage(p.fileName, p.folder);
+    else
+        PrintExchangePaymentOrders(p.fileName, p.folder);
+}

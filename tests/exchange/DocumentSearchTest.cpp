@@ -1,0 +1,189 @@
+// The document search: the count and sum of a period, fund and filter, the
+// filters taken literally, accounts in IBAN form, the years offered and the
+// accounts copy given back.
+#include "ExchangeFixture.h"
+
+#include "commitments/exchange/DocumentSearch.h"
+#include "core/MemTable.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+
+namespace {
+
+const QString kPayer = QStringLiteral("35112002201011");
+
+class DocumentSearchTest : public ExchangeFixture {
+protected:
+    void order(const QDate& day, int sk, const QString& nlsa, const char* nd, double s, const char* kokpo = "32048710")
+    {
+        insertRow(QStringLiteral("PM.dbf"), {{"OP", 0}, {"ND", QString::fromLatin1(nd).rightJustified(10)},
+                                             {"DA", day}, {"NLSA", nlsa}, {"SK", sk}, {"S", s}, {"S1", s},
+                                             {"KOKPO", kokpo}, {"NLSK", "26001234567890"}, {"MFO", 322313}});
+    }
+
+    void legal(const QDate& day, const char* ndoc, double s, int kekv = 2240)
+    {
+        insertRow(QStringLiteral("URZB.dbf"), {{"OP", 0}, {"NP", 1}, {"DATER", day}, {"RRAX", kPayer}, {"SK", 1},
+                                               {"NDOC", QString::fromUtf8(ndoc)}, {"S", s}, {"KEKV", kekv}});
+    }
+
+    QString search(DocumentKind kind, const DateRange& dates, SearchFilters filters,
+                   SearchPeriod period = SearchPeriod::Free)
+    {
+        if (filters.fund.isEmpty())
+            filters.fund = QStringLiteral("1-Загальний фонд");
+        QString status;
+        EXPECT_TRUE(m_search.search(kind, period, dates, filters, status)) << messages().join('|').toStdString();
+        return status;
+    }
+
+    DocumentSearch m_search;
+    const DateRange march{QDate(2024, 3, 1), QDate(2024, 3, 31)};
+};
+
+TEST_F(DocumentSearchTest, CountAndSumOfAPeriodFundAndFilter)
+{
+    order(QDate(2024, 3, 5), 1, kPayer, "1", 1500.50);
+    order(QDate(2024, 3, 31), 1, kPayer, "2", 10.00);
+    order(QDate(2024, 3, 20), 1, kPayer, "3", 99.99, "11111111");
+    order(QDate(2024, 4, 1), 1, kPayer, "4", 7.00);                  // after the period
+    order(QDate(2024, 3, 6), 7, kPayer, "5", 8.00);                  // another fund
+    order(QDate(2024, 3, 6), 1, QStringLiteral("26000000000001"), "6", 9.00);  // not a budget account
+
+    EXPECT_EQ(search(DocumentKind::Payment, march, {}),
+              QStringLiteral("Кількість документів- 3 на суму- 1610.49"));
+    EXPECT_EQ(DocumentBuffer(DocumentKind::Payment).rowCount(), 3);
+
+    SearchFilters byPayee;
+    byPayee.payeeCode = QStringLiteral("32048710");
+    EXPECT_EQ(search(DocumentKind::Payment, march, byPayee), QStringLiteral("Кількість документів- 2 на суму- 1510.5"));
+
+    SearchFilters bySum;
+    bySum.sum = QStringLiteral("99.99");
+    EXPECT_EQ(search(DocumentKind::Payment, march, bySum), QStringLiteral("Кількість документів- 1 на суму- 99.99"));
+
+    // A number with blanks around it; the stored number is right-aligned.
+    SearchFilters byNumber;
+    byNumber.number = QStringLiteral(" 2 ");
+    EXPECT_EQ(search(DocumentKind::Payment, march, byNumber), QStringLiteral("Кількість документів- 1 на суму- 10"));
+
+    // A day takes the first date only.
+    EXPECT_EQ(search(DocumentKind::Payment, {QDate(2024, 3, 5), QDate(2024, 3, 31)}, {}, SearchPeriod::Day),
+              QStringLiteral("Кількість документів- 1 на суму- 1500.5"));
+    EXPECT_EQ(search(DocumentKind::Payment, {QDate(2025, 1, 1), QDate(2025, 1, 31)}, {}),
+              QStringLiteral("Кількість документів- 0 на суму- 0"));
+    EXPECT_TRUE(DocumentBuffer(DocumentKind::Payment).isEmpty());
+}
+
+TEST_F(DocumentSearchTest, FilterTextsAreTakenLiterally)
+{
+    legal(QDate(2024, 3, 5), "Д'5%", 1.00);
+    legal(QDate(2024, 3, 5), "Д'5x", 2.00);
+    legal(QDate(2024, 3, 5), "Д'5%1", 4.00);
+    legal(QDate(2024, 3, 5), "Д'", 8.00);
+
+    SearchFilters filters;
+    filters.number = QStringLiteral("Д'5%");
+    EXPECT_EQ(search(DocumentKind::Legal, march, filters), QStringLiteral("Кількість документів- 1 на суму- 1"));
+    ASSERT_EQ(DocumentBuffer(DocumentKind::Legal).rowCount(), 1);
+    EXPECT_EQ(DocumentBuffer(DocumentKind::Legal).value(0, u"NDOC").toString(), QStringLiteral("Д'5%"));
+
+    filters.number = QStringLiteral("%");
+    EXPECT_EQ(search(DocumentKind::Legal, march, filters), QStringLiteral("Кількість документів- 0 на суму- 0"));
+    filters.number = QStringLiteral("x' OR '1'='1");
+    EXPECT_EQ(search(DocumentKind::Legal, march, filters), QStringLiteral("Кількість документів- 0 на суму- 0"));
+}
+
+TEST_F(DocumentSearchTest, APayerAccountInIbanFormIsFound)
+{
+    const QString iban = TestIban(QStringLiteral("563317"), QStringLiteral("0000035112002201011"));
+    order(QDate(2024, 3, 5), 1, iban, "1", 5.00);
+    order(QDate(2024, 3, 5), 1, kPayer, "2", 7.00);
+    EXPECT_EQ(search(DocumentKind::Payment, march, {}), QStringLiteral("Кількість документів- 2 на суму- 12"));
+    SearchFilters byAccount;
+    byAccount.account = iban;
+    EXPECT_EQ(search(DocumentKind::Payment, march, byAccount), QStringLiteral("Кількість документів- 1 на суму- 5"));
+}
+
+TEST_F(DocumentSearchTest, BadInputIsReported)
+{
+    const struct {
+        SearchPeriod period;
+        const char* fund;
+        const char* sum;
+        const char* message;
+    } cases[] = {
+        {SearchPeriod::None, "1", "", "Потрібно задати період або дату для пошуку документів!"},
+        {SearchPeriod::Month, "1", "12,3,4", "Неможливо загрузити файл \nпомилкова структура"},
+        {SearchPeriod::Month, " ", "", "Неможливо загрузити файл \nпомилкова структура"},
+    };
+    for (const auto& c : cases) {
+        sink.shown.clear();
+        SearchFilters filters;
+        filters.fund = QString::fromUtf8(c.fund);
+        filters.sum = QString::fromUtf8(c.sum);
+        QString status;
+        EXPECT_FALSE(m_search.search(DocumentKind::Legal, c.period, march, filters, status));
+        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.message)});
+    }
+}
+
+TEST_F(DocumentSearchTest, StatementsCarryOnlyTheFilledConditions)
+{
+    SearchFilters filters;
+    const QStringList empty = SearchSql(DocumentKind::Payment, false, filters).split(QLatin1Char('\n'));
+    ASSERT_EQ(empty.size(), 13);
+    EXPECT_EQ(empty[1], QStringLiteral("PM.dbf"));
+    for (int line = 6; line < 13; ++line)
+        EXPECT_TRUE(empty[line].isEmpty()) << line;
+    filters.kekv = QStringLiteral("2240");  // no such condition for payment orders
+    filters.request = QStringLiteral("77");
+    const QStringList lines = SearchSql(DocumentKind::Payment, true, filters).split(QLatin1Char('\n'));
+    EXPECT_EQ(lines[0], QStringLiteral("SELECT SUM(S)  as vSum, COUNT(*) as vCnt FROM"));
+    EXPECT_EQ(lines[11], QStringLiteral("and alltrim(NPD) =:nZp"));
+    EXPECT_FALSE(lines.join(QLatin1Char(' ')).contains(QStringLiteral("KEKV =")));
+}
+
+TEST_F(DocumentSearchTest, YearsRunFromTheEarliestDocumentToTheCurrentYear)
+{
+    const QDate today(2031, 6, 15);
+    EXPECT_EQ(m_search.yearChoices(today), QStringList{QStringLiteral("2031")});
+    legal(QDate(2027, 1, 10), "1", 1.0);
+    order(QDate(2026, 12, 31), 1, kPayer, "1", 1.0);
+    const QStringList years = m_search.yearChoices(today);
+    EXPECT_EQ(years, (QStringList{"2026", "2027", "2028", "2029", "2030", "2031"}));
+    EXPECT_EQ(DefaultPeriodChoice(SearchPeriod::Year, years, today), 5);
+    const DateRange year = ChoiceDates(SearchPeriod::Year, 1, years, today);
+    EXPECT_EQ(year.from, QDate(2027, 1, 1));
+    EXPECT_EQ(year.to, QDate(2027, 12, 31));
+    EXPECT_EQ(PeriodDates(SearchPeriod::Year, today).from, QDate(2031, 1, 1));
+    EXPECT_EQ(PeriodDates(SearchPeriod::Year, today).to, today);
+    EXPECT_EQ(PeriodDates(SearchPeriod::Quarter, today).from, QDate(2031, 4, 1));
+    EXPECT_EQ(ChoiceDates(SearchPeriod::Month, 1, years, today).to, QDate(2031, 2, 28));
+    EXPECT_EQ(PeriodChoices(SearchPeriod::Quarter, years).value(3), QStringLiteral("\u0406V квартал"));
+}
+
+TEST(DocumentSearchAccounts, TheAccountsCopyIsGivenBackWhenTheWindowCloses)
+{
+    testsupport::DemoFolder demo;
+    testsupport::RecordingSink sink;
+    Program().VidB = QStringLiteral("МБ");
+    MemTable& accounts = dm().dxMemR_ACC;
+    accounts.assign({{QStringLiteral("ACCOUNT"), MemFieldType::Text}}, {MemRow{QStringLiteral("register's account")}});
+    dm().qrSelRSK.open();
+    dm().dxMemR_SK.copyFrom(dm().qrSelRSK.rows());
+    dm().dxMemR_SK.locate(u"SK", 1);
+    {
+        DocumentSearch search;
+        EXPECT_TRUE(search.openingFund().startsWith(QStringLiteral("1-")));
+        EXPECT_NE(accounts.fieldIndex(u"NAZ"), -1);
+        EXPECT_EQ(search.fundLeft(QString()), QStringLiteral("0"));
+        EXPECT_EQ(search.fundLeft(QStringLiteral("x")), QStringLiteral("x"));
+        EXPECT_TRUE(search.fundLeft(QStringLiteral("1")).startsWith(QStringLiteral("1-")));
+    }
+    ASSERT_EQ(accounts.rowCount(), 1);
+    EXPECT_EQ(accounts.value(0, 0).toString(), QStringLiteral("register's account"));
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "ExchangeFixture.h"
+
+#include "core/AccountChecks.h"
+#include "core/MemTable.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "db/SqlQuery.h"
+
+#include <QStringList>
+
+ExchangeFixture::ExchangeFixture()
+{
+    ProgramValues& p = Program();
+    p.VidB = QStringLiteral("ДБ");
+    p.MFOA = QStringLiteral("614053");
+    p.MFOCA = QStringLiteral("563317");
+    dm().dxMemR_ZPBudg.assign({MemField{QStringLiteral("KPOL"), MemFieldType::Integer, 6, 0}}, {MemRow{123}});
+}
+
+void ExchangeFixture::insertRow(const QString& table, const QVariantMap& values)
+{
+    QStringList columns;
+    QStringList parameters;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        columns << it.key();
+        parameters << QLatin1Char(':') + it.key();
+    }
+    dm().ADOConnection2.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                    .arg(table, columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", "))),
+                                values);
+}
+
+void ExchangeFixture::loadAll(DocumentKind kind)
+{
+    static const char* const tables[] = {"URZB.dbf", "FINZB.dbf", "PM.dbf"};
+    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(QLatin1String(tables[int(kind)])));
+    query.open();
+    DocumentBuffer(kind).copyFrom(query.rows());
+}
+
+void ExchangeFixture::mark(DocumentKind kind, std::initializer_list<int> rows)
+{
+    MemTable& buffer = DocumentBuffer(kind);
+    for (int row : rows)
+        buffer.setValue(row, buffer.fieldIndex(u"OP"), 4);
+}
+
+QList<qint64> ExchangeFixture::marks(DocumentKind kind) const
+{
+    const MemTable& buffer = DocumentBuffer(kind);
+    QList<qint64> out;
+    for (int row = 0; row < buffer.rowCount(); ++row)
+        out << buffer.value(row, u"OP").toLongLong();
+    return out;
+}
+
+QStringList ExchangeFixture::messages() const
+{
+    QStringList out;
+    for (const auto& m : sink.shown)
+        out << m.text;
+    return out;
+}
+
+bool ChosenFolder::chooseSaveFile(QString& folder, QString& fileName)
+{
+    ++asked;
+    proposed = fileName;
+    if (cancel)
+        return false;
+    folder = m_folder;
+    return true;
+}
+
+QString TestIban(const QString& bank, const QString& account19)
+{
+    QString iban = QStringLiteral("UA00") + bank + account19;
+    iban.replace(2, 2, IbanCheckDigits(iban));
+    return iban;
+}
+
+QByteArray WithoutUpdateDate(QByteArray bytes)
+{
+    for (int i = 1; i <= 3 && i < bytes.size(); ++i)
+        bytes[i] = 0;
+    return bytes;
+}

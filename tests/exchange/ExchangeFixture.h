@@ -1,0 +1,55 @@
+#pragma once
+
+#include "commitments/exchange/ExchangeFileWriter.h"
+#include "support/DemoFolder.h"
+#include "support/TestSupport.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+
+// The demo database folder with the settings of a state-budget institution
+// (expenditure bank 614053, revenue bank 563317), the chosen budget's
+// network code 123 and the helpers the exchange tests share.
+class ExchangeFixture : public ::testing::Test {
+protected:
+    ExchangeFixture();
+
+    // Appends a row to a table of the database folder.
+    void insertRow(const QString& table, const QVariantMap& values);
+    // Loads every row of the table into the kind's buffer, as the export
+    // window would after loading (tests then mark rows themselves).
+    void loadAll(DocumentKind kind);
+    // Sets OP 4 on the buffer rows.
+    void mark(DocumentKind kind, std::initializer_list<int> rows);
+    QList<qint64> marks(DocumentKind kind) const;
+
+    // The shown texts of the messages so far.
+    QStringList messages() const;
+
+    testsupport::DemoFolder demo;
+    testsupport::RecordingSink sink;
+};
+
+// The save dialog of a test: the folder it answers with, or a cancel.
+class ChosenFolder : public ExchangeSaveChooser {
+public:
+    explicit ChosenFolder(QString folder) : m_folder(std::move(folder)) {}
+    bool chooseSaveFile(QString& folder, QString& fileName) override;
+
+    bool cancel = false;
+    int asked = 0;
+    QString proposed;
+
+private:
+    QString m_folder;
+};
+
+// A Ukrainian IBAN at the bank with valid check digits.
+QString TestIban(const QString& bank, const QString& account19);
+
+// The bytes of a dBase file with its date of last update (header bytes 1 to
+// 3) blanked, for comparing with a reference.
+QByteArray WithoutUpdateDate(QByteArray bytes);
+
+inline const QDate kDay{2024, 3, 5};
