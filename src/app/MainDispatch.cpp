@@ -1,6 +1,7 @@
 #include "app/MainDispatch.h"
 
 #include "app/MainMenuRules.h"
+#include "app/service/ServiceActions.h"
 
 // One function per command, named in the switch below. A command whose
 // window is still to be built returns nullptr; its comment says what its
@@ -14,6 +15,18 @@
 //
 // Dictionary windows open in maintenance mode; the reloads before them and
 // the files their messages name are those of the dictionaries menu.
+
+namespace {
+
+// The database service on the folder the folder field names.
+void packYearTables(MainWindowAccess& main) { service::PackYearBase(main.databaseFolder()); }
+void archiveYearTables(MainWindowAccess& main) { service::ArchiveYearBase(main.databaseFolder()); }
+void packDocuments(MainWindowAccess& main) { service::PackDocumentBase(main.databaseFolder()); }
+void packReference(MainWindowAccess& main) { service::PackReferenceBase(main.databaseFolder()); }
+void archiveDocuments(MainWindowAccess& main) { service::ArchiveDocumentBase(main.databaseFolder()); }
+void clearDocuments(MainWindowAccess& main) { service::ShowClearWindow(main.databaseFolder(), main.parentWindow()); }
+
+}  // namespace
 
 MainEntry mainEntry(MainCommand command)
 {
@@ -41,15 +54,12 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::PlanOfUseChanges: return nullptr;
     case MainCommand::EstimateSettings: return nullptr;
     case MainCommand::EstimateMenuHelp: return nullptr;
-    // The database service on main.databaseFolder(): service::PackYearBase,
-    // ArchiveYearBase, PackDocumentBase, PackReferenceBase,
-    // ArchiveDocumentBase and ShowClearWindow(folder, main.parentWindow()).
-    case MainCommand::PackYearTables: return nullptr;
-    case MainCommand::ArchiveYearTables: return nullptr;
-    case MainCommand::PackDocuments: return nullptr;
-    case MainCommand::PackReference: return nullptr;
-    case MainCommand::ArchiveDocuments: return nullptr;
-    case MainCommand::ClearDocuments: return nullptr;
+    case MainCommand::PackYearTables: return packYearTables;
+    case MainCommand::ArchiveYearTables: return archiveYearTables;
+    case MainCommand::PackDocuments: return packDocuments;
+    case MainCommand::PackReference: return packReference;
+    case MainCommand::ArchiveDocuments: return archiveDocuments;
+    case MainCommand::ClearDocuments: return clearDocuments;
 
     // PositionOnBudgetField(main.budgetFieldText()); the budgets window;
     // then, also after a failure, main.setBudgetField(BudgetsDictionaryClosed()).

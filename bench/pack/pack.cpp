@@ -1,0 +1,138 @@
+// Packs a 200,000-row payment orders table with half its rows deleted, beside
+// plain copies of the same file in the same run (the goal: a pack takes no
+// more than three times a copy). The pack includes everything it does before
+// it returns: the new file written, read back and checked, made durable, and
+// the swap; the backup of the pack before is deleted in the background, timed
+// apart.
+// Usage: bench_pack [rows] [runs] [folder]
+#include "app/service/SafeFiles.h"
+#include "app/service/TableRebuild.h"
+#include "dbf/DbfFile.h"
+#include "dbf/DbfRecord.h"
+#include "layouts/TableLayouts.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+void writeTable(const QString& path, std::int64_t rows)
+{
+    DbfFile f = DbfFile::create(path, layouts::findLayout(u"PM.dbf")->fields, 0x65);
+    f.setDurable(false);
+    const int per = 1000;
+    std::vector<char> batch;
+    for (std::int64_t i = 0; i < rows; i += per) {
+        batch.clear();
+        const int n = int(std::min<std::int64_t>(per, rows - i));
+        for (int k = 0; k < n; ++k) {
+            QByteArray rec = dbfvalue::blankRecord(f.fields(), f.recordLength());
+            auto set = [&](const char* name, const QVariant& v) {
+                dbfvalue::writeValue(f.fields()[std::size_t(f.fieldIndex(QString::fromLatin1(name)))], rec.data(), v,
+                                     f.codec());
+            };
+            const std::int64_t r = i + k;
+            set("OP", 1);
+            set("ND", QString::number(r % 5000).rightJustified(10));
+            set("DA", QDate(2024, 1, 1).addDays(r % 366));
+            set("MFOP", 614053);
+            set("NLSA", QStringLiteral("UA21322313000002600723356600%1").arg(r % 10));
+            set("NAZB", QStringLiteral("Управління освіти міської ради"));
+            set("POLUT", QStringLiteral("ТОВ Постачальник %1").arg(r));
+            set("S", double(r % 100000) + 0.25);
+            set("NAZ", QStringLiteral("Оплата за послуги згідно договору №%1, ПДВ 20%").arg(r));
+            set("KEKV", 2240);
+            if ((r * 7919) % 200 < 100)  // half the rows, scattered
+                rec[0] = '*';
+            batch.insert(batch.end(), rec.constData(), rec.constData() + rec.size());
+        }
+        f.appendRecords(batch.data(), n);
+    }
+}
+
+// What `cp` does: the whole file copied in the kernel, no wait for the disk.
+void kernelCopy(const QString& from, const QString& to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY);
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    while (::copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0) > 0) {
+    }
+    ::close(in);
+    ::close(out);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double timed(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const std::int64_t rows = argc > 1 ? std::atoll(argv[1]) : 200000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
+    QTemporaryDir tmp;
+    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : tmp.path();
+    const QString pristine = folder + QStringLiteral("/pristine.dbf");
+    const QString table = folder + QStringLiteral("/PM.dbf");
+    const QString copy = folder + QStringLiteral("/copy.dbf");
+    layouts::createEmptyTable(*layouts::findLayout(u"Zplat1.Dbf"), folder);
+    writeTable(pristine, rows);
+
+    service::RebuildStep step;
+    step.folder = folder;
+    step.table = QStringLiteral("PM.dbf");
+    step.emptyCopy = QStringLiteral("PmTmp.Dbf");
+    step.backup = QStringLiteral("PM.Bak");
+    step.templateName = QStringLiteral("Zplat1.Dbf");
+
+    std::vector<double> qtCopy, cpCopy, pack, removal;
+    service::RebuildResult result;
+    for (int run = 0; run < runs; ++run) {
+        kernelCopy(pristine, table);
+        ::sync();  // every run starts from the same state of the disk
+        QFile::remove(copy);
+        qtCopy.push_back(timed([&] { QFile::copy(table, copy); }));
+        QFile::remove(copy);
+        cpCopy.push_back(timed([&] { kernelCopy(table, copy); }));
+        QFile::remove(copy);
+        ::sync();
+        pack.push_back(timed([&] { result = service::rebuildTable(step); }));
+        // From the second run on, the backup of the run before is replaced and
+        // deleted on a thread of its own while the program goes on.
+        removal.push_back(timed([] { safefiles::waitForRemovals(); }));
+    }
+    const double mb = double(QFile(pristine).size()) / 1e6;
+    const double copyMs = std::min(median(qtCopy), median(cpCopy));
+    std::printf("table: %lld rows (%lld live), %.1f MB; medians of %d runs\n", (long long)result.rowsBefore,
+                (long long)result.rowsKept, mb, runs);
+    std::printf("plain copy, QFile::copy:        %8.1f ms\n", median(qtCopy));
+    std::printf("plain copy, copy_file_range:    %8.1f ms\n", median(cpCopy));
+    std::printf("pack (build, sync, check, swap): %7.1f ms  (%s)\n", median(pack),
+                result.copiedAsStored ? "records copied as stored" : "column by column");
+    std::printf("pack / faster copy:              %7.2f  (goal: 3 or less)\n", median(pack) / copyMs);
+    std::printf("old backup deleted in the background: %.1f ms after the pack returned\n", median(removal));
+    return 0;
+}

@@ -1,0 +1,48 @@
+#include "app/service/ServiceActions.h"
+
+#include "app/service/DatabaseService.h"
+#include "app/service/TableHolders.h"
+#include "app/service/TfrmClear.h"
+#include "core/ProgramValues.h"
+
+#include <QDate>
+
+namespace service {
+
+void PackDocumentBase(const QString& folder)
+{
+    DataModuleHolders holders;
+    DatabaseService(folder, QDate::currentDate(), &holders).packDocuments();
+}
+
+void PackReferenceBase(const QString& folder)
+{
+    DataModuleHolders holders;
+    DatabaseService(folder, QDate::currentDate(), &holders).packReferences();
+}
+
+void ArchiveDocumentBase(const QString& folder)
+{
+    DatabaseService(folder, QDate::currentDate()).archiveDocuments();
+}
+
+void ShowClearWindow(const QString& folder, QWidget* parent)
+{
+    DataModuleHolders holders;
+    DatabaseService service(folder, QDate::currentDate(), &holders);
+    TfrmClear window(service, parent);
+    window.exec();
+}
+
+void PackYearBase(const QString& folder)
+{
+    DataModuleHolders holders;
+    DatabaseService(folder, QDate::currentDate(), &holders).packYearTables(Program().Vrosp);
+}
+
+void ArchiveYearBase(const QString& folder)
+{
+    DatabaseService(folder, QDate::currentDate()).archiveYearTables();
+}
+
+}  // namespace service

@@ -1,0 +1,401 @@
+#include "app/service/TableRebuild.h"
+
+#include "app/service/SafeFiles.h"
+#include "db/SqlConnection.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfFile.h"
+#include "dbf/DbfHeader.h"
+#include "dbf/DbfRecord.h"
+#include "dbf/TableFiles.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <climits>
+
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace service {
+namespace {
+
+constexpr std::size_t kChunkBytes = std::size_t(4) << 20;
+
+// What tells that a file changed: its identity, size and modification time.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+
+    bool operator==(const FileState& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+               && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+FileState stateOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(path));
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// An order-dependent hash of records, to compare the rows written with the
+// rows read back without keeping either. Four independent lanes keep it
+// about as fast as the memory it reads.
+class RecordHash {
+public:
+    void add(const char* record, std::size_t length)
+    {
+        std::uint64_t lane[4] = {0x9E3779B97F4A7C15ULL ^ length, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
+                                 0x27D4EB2F165667C5ULL};
+        std::size_t i = 0;
+        for (; i + 32 <= length; i += 32) {
+            for (int k = 0; k < 4; ++k) {
+                std::uint64_t word;
+                std::memcpy(&word, record + i + 8 * k, 8);
+                lane[k] = (lane[k] ^ word) * 0xBF58476D1CE4E5B9ULL;
+                lane[k] ^= lane[k] >> 29;
+            }
+        }
+        std::uint64_t h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
+        for (; i < length; ++i)
+            h = (h ^ std::uint8_t(record[i])) * 0x94D049BB133111EBULL;
+        m_value = (m_value ^ h) * 0x100000001B3ULL + 0x632BE59BD9B4E019ULL;
+        m_value ^= m_value >> 31;
+    }
+    std::uint64_t value() const { return m_value; }
+
+private:
+    std::uint64_t m_value = 0;
+};
+
+bool sameRecords(const DbfHeader& a, const DbfHeader& b)
+{
+    if (a.recordLength != b.recordLength || a.fields.size() != b.fields.size())
+        return false;
+    for (std::size_t i = 0; i < a.fields.size(); ++i) {
+        const DbfField& x = a.fields[i];
+        const DbfField& y = b.fields[i];
+        if (x.name.compare(y.name, Qt::CaseInsensitive) != 0 || x.type != y.type || x.length != y.length
+            || x.decimals != y.decimals || x.offset != y.offset)
+            return false;
+    }
+    return true;
+}
+
+QByteArray headerBytesOf(const QString& path, int headerLength)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbfError(QStringLiteral("Файл %1: не вдалося відкрити (%2)").arg(path, file.errorString()));
+    QByteArray bytes = file.read(headerLength);
+    if (bytes.size() != headerLength)
+        throw DbfError(QStringLiteral("Файл %1 пошкоджено: заголовок обрізано").arg(path));
+    return bytes;
+}
+
+// The header of the empty copy, with no records counted.
+struct EmptyCopy {
+    QByteArray header;
+    DbfHeader parsed;
+};
+
+EmptyCopy emptyCopyHeader(const RebuildStep& step, const QString& tablePath, const DbfFile& table)
+{
+    EmptyCopy copy;
+    if (!step.templateName.isEmpty()) {
+        const QString folder = step.templateFolder.isEmpty() ? step.folder : step.templateFolder;
+        const auto path = tablefiles::find(folder, step.templateName);
+        if (!path)
+            throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(step.templateName));
+        const DbfFile templ = DbfFile::open(*path);
+        copy.header = headerBytesOf(*path, templ.header().headerLength);
+    } else if (!step.fields.empty()) {
+        copy.header = DbfHeader::build(step.fields, 0x65, QDate::currentDate());
+    } else {
+        copy.header = headerBytesOf(tablePath, table.header().headerLength);
+    }
+    char* p = copy.header.data();
+    putHeaderDate(p + 1, QDate::currentDate());
+    std::memset(p + 4, 0, 4);
+    const QString name = step.emptyCopy;
+    copy.parsed = DbfHeader::parse(copy.header.constData(), copy.header.size(), copy.header.size() + 1, name);
+    return copy;
+}
+
+void putCount(QByteArray& header, std::int64_t count)
+{
+    for (int i = 0; i < 4; ++i)
+        header[4 + i] = char((count >> (8 * i)) & 0xFF);
+}
+
+// Decides which records of the table stay: live ones, less those whose
+// numeric field holds the dropped value.
+class RowFilter {
+public:
+    RowFilter(const RebuildStep& step, const DbfFile& table)
+    {
+        if (step.dropField.isEmpty())
+            return;
+        const int index = table.fieldIndex(step.dropField);
+        if (index < 0 || !table.fields()[std::size_t(index)].isNumeric())
+            throw DbfError(QStringLiteral("Файл %1: немає числового поля %2").arg(table.path(), step.dropField));
+        m_field = &table.fields()[std::size_t(index)];
+        m_units = step.dropValue;
+        for (int i = 0; i < m_field->decimals; ++i)
+            m_units *= 10;
+    }
+    bool keeps(const char* record) const
+    {
+        if (record[0] == '*')
+            return false;
+        std::int64_t units = 0;
+        return !m_field || !dbfvalue::readNumber(*m_field, record, units) || units != m_units;
+    }
+
+private:
+    const DbfField* m_field = nullptr;
+    std::int64_t m_units = 0;
+};
+
+void writeAll(int fd, const char* data, std::size_t size, std::int64_t offset, const QString& path)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, offset + std::int64_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        done += std::size_t(n);
+    }
+}
+
+// Writes runs of memory one after another into a file with as few calls as
+// the system allows, so that the kept records go out of the read buffer
+// without being gathered first.
+class RunWriter {
+public:
+    RunWriter(int fd, std::int64_t offset, const QString& path) : m_fd(fd), m_offset(offset), m_path(path) {}
+    void add(const char* data, std::size_t size)
+    {
+        if (!m_runs.empty() && static_cast<const char*>(m_runs.back().iov_base) + m_runs.back().iov_len == data) {
+            m_runs.back().iov_len += size;
+            return;
+        }
+        m_runs.push_back({const_cast<char*>(data), size});
+    }
+    // Writes what was added; the memory may be reused afterwards.
+    void flush()
+    {
+        iovec* run = m_runs.data();
+        int left = int(m_runs.size());
+        while (left > 0) {
+            const ssize_t n = ::pwritev(m_fd, run, std::min(left, IOV_MAX), m_offset);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)")
+                                   .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
+            }
+            m_offset += n;
+            for (std::size_t done = std::size_t(n); done > 0;) {
+                if (done >= run->iov_len) {
+                    done -= run->iov_len;
+                    ++run;
+                    --left;
+                } else {
+                    run->iov_base = static_cast<char*>(run->iov_base) + done;
+                    run->iov_len -= done;
+                    done = 0;
+                }
+            }
+        }
+        m_runs.clear();
+    }
+    std::int64_t offset() const { return m_offset; }
+
+private:
+    int m_fd;
+    std::int64_t m_offset;
+    const QString& m_path;
+    std::vector<iovec> m_runs;
+};
+
+// Writes the empty copy (header and end-of-file byte only) and returns its
+// descriptor, open for writing.
+int createCopyFile(const QString& path, const QByteArray& header)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    try {
+        writeAll(fd, header.constData(), std::size_t(header.size()), 0, path);
+        writeAll(fd, &kDbfEndOfFile, 1, header.size(), path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    return fd;
+}
+
+// The copy must hold the kept rows, and (copied as stored) exactly their bytes.
+void checkCopy(const QString& copyPath, const QString& tablePath, std::int64_t expected, const std::uint64_t* hash)
+{
+    const DbfFile copy = DbfFile::open(copyPath);
+    if (copy.recordCount() != expected) {
+        throw DbfError(QStringLiteral("Файл %1: у новій копії %2 записів замість %3; таблицю залишено без змін")
+                           .arg(tablePath).arg(copy.recordCount()).arg(expected));
+    }
+    if (!hash)
+        return;
+    const auto length = std::size_t(copy.recordLength());
+    const std::int64_t perChunk = std::max<std::int64_t>(1, std::int64_t(kChunkBytes / length));
+    std::vector<char> in(std::size_t(perChunk) * length);
+    RecordHash readBack;
+    for (std::int64_t first = 0; first < copy.recordCount(); first += perChunk) {
+        const std::int64_t count = std::min(perChunk, copy.recordCount() - first);
+        copy.readRecords(first, count, in.data());
+        for (std::int64_t i = 0; i < count; ++i)
+            readBack.add(in.data() + std::size_t(i) * length, length);
+    }
+    if (readBack.value() != *hash) {
+        throw DbfError(QStringLiteral("Файл %1: нова копія не збігається з записами таблиці; таблицю залишено без змін")
+                           .arg(tablePath));
+    }
+}
+
+// Copies the kept records as they stand, checks the copy and makes it
+// durable; returns the number of rows kept.
+std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QString& copyPath, QByteArray header)
+{
+    const int fd = createCopyFile(copyPath, header);
+    std::int64_t kept = 0;
+    try {
+        RecordHash hash;
+        const auto length = std::size_t(table.recordLength());
+        const std::int64_t perChunk = std::max<std::int64_t>(1, std::int64_t(kChunkBytes / length));
+        std::vector<char> in(std::size_t(perChunk) * length);
+        RunWriter out(fd, header.size(), copyPath);
+        for (std::int64_t first = 0; first < table.recordCount(); first += perChunk) {
+            const std::int64_t count = std::min(perChunk, table.recordCount() - first);
+            table.readRecords(first, count, in.data());
+            const std::int64_t start = out.offset();
+            for (std::int64_t i = 0; i < count; ++i) {
+                const char* record = in.data() + std::size_t(i) * length;
+                if (!filter.keeps(record))
+                    continue;
+                hash.add(record, length);
+                out.add(record, length);
+                ++kept;
+            }
+            out.flush();
+            // The disk starts on this chunk while the next one is built, so
+            // that the wait for it at the end is short.
+            ::sync_file_range(fd, start, out.offset() - start, SYNC_FILE_RANGE_WRITE);
+        }
+        const std::int64_t offset = out.offset();
+        writeAll(fd, &kDbfEndOfFile, 1, offset, copyPath);
+        putCount(header, kept);
+        writeAll(fd, header.constData(), 8, 0, copyPath);
+        const std::uint64_t written = hash.value();
+        checkCopy(copyPath, table.path(), kept, &written);
+        if (::fsync(fd) != 0)
+            throw DbfError(QStringLiteral("Файл %1: помилка запису на диск").arg(copyPath));
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0)
+        throw DbfError(QStringLiteral("Файл %1: помилка запису").arg(copyPath));
+    return kept;
+}
+
+std::int64_t countKept(const DbfFile& table, const RowFilter& filter)
+{
+    const auto length = std::size_t(table.recordLength());
+    const std::int64_t perChunk = std::max<std::int64_t>(1, std::int64_t(kChunkBytes / length));
+    std::vector<char> in(std::size_t(perChunk) * length);
+    std::int64_t kept = 0;
+    for (std::int64_t first = 0; first < table.recordCount(); first += perChunk) {
+        const std::int64_t count = std::min(perChunk, table.recordCount() - first);
+        table.readRecords(first, count, in.data());
+        for (std::int64_t i = 0; i < count; ++i)
+            kept += filter.keeps(in.data() + std::size_t(i) * length) ? 1 : 0;
+    }
+    return kept;
+}
+
+// Fills the copy column by column with one statement on a connection of its own.
+void insertSelect(const RebuildStep& step, const QString& tablePath, const QString& copyPath)
+{
+    SqlConnection connection(step.folder);
+    QString sql = QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                      .arg(connection.tableName(QFileInfo(copyPath).fileName()),
+                           connection.tableName(QFileInfo(tablePath).fileName()));
+    QVariantMap parameters;
+    if (!step.dropField.isEmpty()) {
+        sql += QStringLiteral(" WHERE %1 <> :dropped").arg(step.dropField);
+        parameters.insert(QStringLiteral("dropped"), qlonglong(step.dropValue));
+    }
+    connection.execute(sql, parameters);
+}
+
+}  // namespace
+
+RebuildResult rebuildTable(const RebuildStep& step)
+{
+    const auto found = tablefiles::find(step.folder, step.table);
+    if (!found)
+        throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(step.table));
+    const QString tablePath = *found;
+    const QString copyPath = tablefiles::path(step.folder, step.emptyCopy);
+    const QString backupPath = tablefiles::path(step.folder, step.backup);
+
+    const FileState before = stateOf(tablePath);
+    RebuildResult result;
+    try {
+        DbfFile table = DbfFile::open(tablePath);
+        result.rowsBefore = table.recordCount();
+        const RowFilter filter(step, table);
+        EmptyCopy empty = emptyCopyHeader(step, tablePath, table);
+        result.copiedAsStored = sameRecords(empty.parsed, table.header());
+        if (result.copiedAsStored) {
+            // The bytes are the table's, so they keep the table's code page.
+            empty.header[kDbfCodePageByte] = char(table.header().codePageMark);
+            result.rowsKept = copyRecords(table, filter, copyPath, empty.header);
+            table.close();
+        } else {
+            const std::int64_t kept = countKept(table, filter);
+            table.close();
+            ::close(createCopyFile(copyPath, empty.header));
+            insertSelect(step, tablePath, copyPath);
+            safefiles::syncFile(copyPath);
+            checkCopy(copyPath, tablePath, kept, nullptr);
+            result.rowsKept = kept;
+        }
+        if (!(stateOf(tablePath) == before)) {
+            throw DbfError(QStringLiteral("Файл %1 змінився під час стиснення; таблицю залишено без змін")
+                               .arg(tablePath));
+        }
+        safefiles::replaceKeepingBackup(tablePath, copyPath, backupPath);
+    } catch (...) {
+        // Once the copy took the table's name, this path names nothing.
+        safefiles::removeQuietly(copyPath);
+        throw;
+    }
+    return result;
+}
+
+}  // namespace service

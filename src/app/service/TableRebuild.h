@@ -1,0 +1,54 @@
+#pragma once
+
+#include "dbf/DbfField.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Rebuilds a dBase table without its deleted rows (packing):
+//
+//   1. an empty copy is made beside the table, from the table's empty
+//      template file or from a field list (or, with neither, from the
+//      table's own structure);
+//   2. every live row of the table goes into it, in order; when the copy has
+//      the table's very fields the records are copied as they stand, byte for
+//      byte, otherwise one INSERT ... SELECT * fills the copy through a
+//      connection of its own, column by column;
+//   3. the copy is made durable and read back: it must hold exactly the live
+//      rows of the table, and the table must not have changed meanwhile;
+//   4. only then one rename puts the copy in the table's place, and the old
+//      file takes the backup name.
+//
+// A failure at any step throws DbfError with a message for the user and
+// leaves the table as it was; nothing but the copy (removed) and a stray
+// "*.new" file can be half written. Whoever holds the table open lets go of
+// it before the rebuild (see TableHandles.h).
+namespace service {
+
+struct RebuildStep {
+    QString folder;        // where the table, its copy and its backup lie
+    QString table;         // "PM.dbf", found without regard to letter case
+    QString emptyCopy;     // "PmTmp.Dbf"
+    QString backup;        // "PM.Bak"
+    // The empty copy is a copy of this template (in `templateFolder`, or in
+    // `folder` when that is empty) ...
+    QString templateName;
+    QString templateFolder;
+    // ... or, without a template, a new table of these fields; with neither,
+    // the table's own structure.
+    DbfFieldDefs fields;
+    // Rows whose numeric field holds this value are dropped as well.
+    QString dropField;
+    std::int64_t dropValue = 0;
+};
+
+struct RebuildResult {
+    std::int64_t rowsBefore = 0;  // records of the old file, deleted ones included
+    std::int64_t rowsKept = 0;    // rows of the new table
+    bool copiedAsStored = false;  // records copied byte for byte (same fields)
+};
+
+RebuildResult rebuildTable(const RebuildStep& step);
+
+}  // namespace service

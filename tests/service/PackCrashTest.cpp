@@ -1,0 +1,98 @@
+#include "ServiceTables.h"
+#include "support/TestSupport.h"
+
+#include "app/service/SafeFiles.h"
+#include "app/service/TableRebuild.h"
+#include "dbf/DbfFile.h"
+#include "layouts/TableLayouts.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace servicetest;
+using testsupport::readFile;
+
+namespace {
+
+QString childPath()
+{
+    return QStringLiteral(TORVENIX_BIN_DIR "/service_pack_child");
+}
+
+// Starts the child on the folder; returns once it is about to pack.
+void startChild(QProcess& child, const QString& folder)
+{
+    child.start(childPath(), {folder});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForReadyRead(10000));
+}
+
+}  // namespace
+
+TEST(PackCrashSafety, AKilledPackLeavesTheOldTableOrTheNewOneNeverLess)
+{
+    testsupport::TempFolder dir;
+    const QString pristine = dir.file(QStringLiteral("pristine.dbf"));
+    writeTable(pristine, QStringLiteral("PM.dbf"), 100000, [](std::int64_t i) { return i % 3 == 1; });
+    const QByteArray oldBytes = readFile(pristine);
+    const QByteArray live = liveRecordsOf(pristine);
+
+    const QString folder = dir.file(QStringLiteral("db"));
+    QDir().mkpath(folder);
+    layouts::createEmptyTable(*layouts::findLayout(u"Zplat1.Dbf"), folder);
+    const QString table = folder + QStringLiteral("/PM.dbf");
+
+    // One undisturbed run tells how long a pack takes here.
+    safefiles::copyFile(pristine, table);
+    QProcess calibration;
+    startChild(calibration, folder);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(calibration.waitForFinished(120000));
+    const qint64 packMicroseconds = std::max<qint64>(1000, timer.nsecsElapsed() / 1000);
+    ASSERT_EQ(calibration.exitCode(), 0) << calibration.readAllStandardOutput().toStdString();
+    ASSERT_EQ(recordsOf(table), live);
+
+    QRandomGenerator rng(20250310);
+    int oldSeen = 0;
+    int newSeen = 0;
+    const int runs = 40;
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE(run);
+        safefiles::copyFile(pristine, table);
+        QProcess child;
+        startChild(child, folder);
+        // Anywhere from the start to a little past the usual end.
+        QThread::usleep(rng.bounded(quint64(packMicroseconds * 6 / 5)));
+        child.kill();
+        child.waitForFinished(10000);
+
+        const QByteArray now = readFile(table);
+        if (now == oldBytes) {
+            ++oldSeen;
+            continue;
+        }
+        ASSERT_EQ(recordsOf(table), live) << "the table holds neither the old file nor the packed one";
+        ++newSeen;
+    }
+    EXPECT_EQ(oldSeen + newSeen, runs);
+    EXPECT_GT(oldSeen, 0);
+    EXPECT_GT(newSeen, 0);
+
+    // Whatever a killed run left beside the table does not stop the next one.
+    safefiles::copyFile(pristine, table);
+    service::RebuildStep step;
+    step.folder = folder;
+    step.table = QStringLiteral("PM.dbf");
+    step.emptyCopy = QStringLiteral("PmTmp.Dbf");
+    step.backup = QStringLiteral("PM.Bak");
+    step.templateName = QStringLiteral("Zplat1.Dbf");
+    service::rebuildTable(step);
+    EXPECT_EQ(recordsOf(table), live);
+    EXPECT_EQ(readFile(folder + QStringLiteral("/PM.Bak")), oldBytes);
+}

@@ -1,0 +1,270 @@
+#include "ServiceTables.h"
+#include "support/TestSupport.h"
+
+#include "app/service/SafeFiles.h"
+#include "app/service/TableRebuild.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfFile.h"
+#include "dbf/DbfRecord.h"
+#include "dbf/TableFiles.h"
+#include "layouts/TableLayouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace servicetest;
+using service::RebuildStep;
+using service::rebuildTable;
+using testsupport::readFile;
+using testsupport::TempFolder;
+
+namespace {
+
+// A folder with the payment orders' template, as packing finds it.
+class PackFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        layouts::createEmptyTable(*layouts::findLayout(u"Zplat1.Dbf"), dir.path());
+    }
+    QString file(const QString& name) const { return dir.file(name); }
+    RebuildStep pmStep() const
+    {
+        RebuildStep step;
+        step.folder = dir.path();
+        step.table = QStringLiteral("PM.dbf");
+        step.emptyCopy = QStringLiteral("PmTmp.Dbf");
+        step.backup = QStringLiteral("PM.Bak");
+        step.templateName = QStringLiteral("Zplat1.Dbf");
+        return step;
+    }
+    QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+
+    TempFolder dir;
+};
+
+}  // namespace
+
+TEST_F(PackFolder, AllRowsDeletedLeavesAnEmptyTableAndTheOldRowsInTheBackup)
+{
+    writeTable(file("PM.dbf"), QStringLiteral("PM.dbf"), 25, [](std::int64_t) { return true; });
+    const QByteArray old = readFile(file("PM.dbf"));
+
+    const auto result = rebuildTable(pmStep());
+
+    EXPECT_EQ(result.rowsBefore, 25);
+    EXPECT_EQ(result.rowsKept, 0);
+    const DbfFile packed = DbfFile::open(file("PM.dbf"));
+    EXPECT_EQ(packed.recordCount(), 0);
+    EXPECT_EQ(QFile(file("PM.dbf")).size(), packed.header().headerLength + 1);  // header and end-of-file byte
+    EXPECT_EQ(readFile(file("PM.Bak")), old);
+    // The copy took the table's name; nothing else is left behind.
+    EXPECT_EQ(entries(), (QStringList{"PM.Bak", "PM.dbf", "Zplat1.Dbf"}));
+}
+
+TEST_F(PackFolder, KeepsExactlyTheLiveRowsByteForByteInTheirOrder)
+{
+    // 1,000 live and 1,000 deleted rows, interleaved unevenly.
+    auto deleted = [](std::int64_t i) { return (i * 37 % 100) < 50; };
+    writeTable(file("PM.dbf"), QStringLiteral("PM.dbf"), 2000, deleted);
+    QByteArray expected;
+    {
+        const DbfFile old = DbfFile::open(file("PM.dbf"));
+        for (std::int64_t i = 0; i < 2000; ++i) {
+            if (!deleted(i))
+                expected += rowRecord(old, i);
+        }
+    }
+    ASSERT_EQ(expected.size() / DbfFile::open(file("PM.dbf")).recordLength(), 1000);
+    const QByteArray old = readFile(file("PM.dbf"));
+
+    const auto result = rebuildTable(pmStep());
+
+    EXPECT_TRUE(result.copiedAsStored);
+    EXPECT_EQ(result.rowsKept, 1000);
+    EXPECT_EQ(recordsOf(file("PM.dbf")), expected);
+    EXPECT_EQ(readFile(file("PM.Bak")), old);
+    // The header is the table's own but for the count and the date.
+    const QByteArray packed = readFile(file("PM.dbf"));
+    const int headerLength = DbfFile::open(file("PM.dbf")).header().headerLength;
+    EXPECT_EQ(packed.mid(8, headerLength - 8), old.mid(8, headerLength - 8));
+    EXPECT_EQ(packed.back(), char(0x1A));
+}
+
+TEST_F(PackFolder, ACopyWithOtherFieldsIsFilledColumnByColumn)
+{
+    // An older table whose purpose field is narrower than the template's.
+    DbfFieldDefs older = layouts::findLayout(u"PM.dbf")->fields;
+    for (auto& f : older) {
+        if (f.name == QLatin1String("NAZ"))
+            f.length = 100;
+    }
+    {
+        DbfFile t = DbfFile::create(file("PM.dbf"), older, 0x65);
+        for (int i = 0; i < 6; ++i) {
+            QByteArray r = dbfvalue::blankRecord(t.fields(), t.recordLength());
+            dbfvalue::writeText(t.fields()[t.fieldIndex(u"ND")], r.data(), QString::number(i + 1).rightJustified(10),
+                                t.codec());
+            dbfvalue::writeText(t.fields()[t.fieldIndex(u"NAZ")], r.data(), QStringLiteral("Оплата №%1").arg(i), t.codec());
+            dbfvalue::writeNumber(t.fields()[t.fieldIndex(u"S")], r.data(), 12345 + i, 2);
+            t.appendRecord(r.constData());
+        }
+        t.setDeleted(2, true);
+    }
+
+    const auto result = rebuildTable(pmStep());
+
+    EXPECT_FALSE(result.copiedAsStored);
+    EXPECT_EQ(result.rowsKept, 5);
+    DbfFile packed = DbfFile::open(file("PM.dbf"));
+    EXPECT_EQ(packed.fields()[packed.fieldIndex(u"NAZ")].length, 160);
+    QByteArray r(packed.recordLength(), '\0');
+    packed.readRecord(2, r.data());  // the fourth row of the old table
+    EXPECT_EQ(dbfvalue::readValue(packed.fields()[packed.fieldIndex(u"ND")], r.constData(), packed.codec()).toString(),
+              QStringLiteral("         4"));
+    EXPECT_EQ(dbfvalue::readValue(packed.fields()[packed.fieldIndex(u"NAZ")], r.constData(), packed.codec()).toString(),
+              QStringLiteral("Оплата №3"));
+    EXPECT_DOUBLE_EQ(dbfvalue::readValue(packed.fields()[packed.fieldIndex(u"S")], r.constData(), packed.codec()).toDouble(),
+                     123.48);
+    EXPECT_EQ(DbfFile::open(file("PM.Bak")).fields()[packed.fieldIndex(u"NAZ")].length, 100);
+}
+
+TEST_F(PackFolder, NetworkRowsInState3GoWithTheDeletedOnes)
+{
+    layouts::createEmptyTable(*layouts::findLayout(u"Zfpo.Dbf"), dir.path());
+    const int states[] = {0, 3, 50, 3, 0, 0, 3};
+    {
+        DbfFile t = DbfFile::open(layouts::createEmptyTable(*layouts::findLayout(u"Fpo.dbf"), dir.path()),
+                                  DbfFile::Access::ReadWrite);
+        for (int i = 0; i < 7; ++i) {
+            QByteArray r = rowRecord(t, i);
+            dbfvalue::writeNumber(t.fields()[t.fieldIndex(u"IPS")], r.data(), states[i], 0);
+            t.appendRecord(r.constData());
+        }
+        t.setDeleted(4, true);
+    }
+    RebuildStep step;
+    step.folder = dir.path();
+    step.table = QStringLiteral("Fpo.dbf");
+    step.emptyCopy = QStringLiteral("FpoTmp.Dbf");
+    step.backup = QStringLiteral("Fpo.Bak");
+    step.templateName = QStringLiteral("Zfpo.Dbf");
+    step.dropField = QStringLiteral("IPS");
+    step.dropValue = 3;
+
+    rebuildTable(step);
+
+    DbfFile packed = DbfFile::open(file("Fpo.dbf"));
+    QByteArray expected;
+    for (int i : {0, 2, 5}) {
+        QByteArray r = rowRecord(packed, i);
+        dbfvalue::writeNumber(packed.fields()[packed.fieldIndex(u"IPS")], r.data(), states[i], 0);
+        expected += r;
+    }
+    EXPECT_EQ(recordsOf(file("Fpo.dbf")), expected);
+    EXPECT_EQ(recordCount(file("Fpo.Bak")), 7);
+}
+
+TEST_F(PackFolder, WithoutATemplateTheTableIsRebuiltFromItsOwnStructureOrAFieldList)
+{
+    // The recipient accounts have no template; the orders come from a field list.
+    writeTable(file("AccDisKr.dbf"), QStringLiteral("AccDisKr.dbf"), 40, [](std::int64_t i) { return i % 4 == 1; });
+    RebuildStep own;
+    own.folder = dir.path();
+    own.table = QStringLiteral("AccDisKr.dbf");
+    own.emptyCopy = QStringLiteral("AccDkTmp.Dbf");
+    own.backup = QStringLiteral("AccDisKr.Bak");
+    const QByteArray live = liveRecordsOf(file("AccDisKr.dbf"));
+    EXPECT_TRUE(rebuildTable(own).copiedAsStored);
+    EXPECT_EQ(recordsOf(file("AccDisKr.dbf")), live);
+
+    writeTable(file("Order.dbf"), QStringLiteral("Order.dbf"), 10, [](std::int64_t i) { return i < 3; });
+    RebuildStep listed;
+    listed.folder = dir.path();
+    listed.table = QStringLiteral("Order.dbf");
+    listed.emptyCopy = QStringLiteral("OrderTmp.Dbf");
+    listed.backup = QStringLiteral("Order.Bak");
+    listed.fields = layouts::findLayout(u"OrderTmp.Dbf")->fields;
+    const QByteArray orders = liveRecordsOf(file("Order.dbf"));
+    EXPECT_TRUE(rebuildTable(listed).copiedAsStored);
+    EXPECT_EQ(recordsOf(file("Order.dbf")), orders);
+}
+
+TEST_F(PackFolder, TableNamesMatchWithoutRegardToCase)
+{
+    writeTable(file("pm.DBF"), QStringLiteral("PM.dbf"), 10, [](std::int64_t i) { return i % 2 == 0; });
+    testsupport::writeFile(file("pm.bak"), "an older backup");
+    const QByteArray old = readFile(file("pm.DBF"));
+
+    rebuildTable(pmStep());
+    safefiles::waitForRemovals();  // the older backup goes in the background
+
+    EXPECT_EQ(recordCount(file("pm.DBF")), 5);
+    EXPECT_EQ(readFile(file("pm.bak")), old);
+    EXPECT_EQ(entries(), (QStringList{"Zplat1.Dbf", "pm.DBF", "pm.bak"}));
+}
+
+TEST_F(PackFolder, AFailedStepLeavesTheTableAsItWas)
+{
+    writeTable(file("PM.dbf"), QStringLiteral("PM.dbf"), 30, [](std::int64_t i) { return i % 3 == 0; });
+    const QByteArray old = readFile(file("PM.dbf"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* message;  // a part of the error's text
+    };
+    const Case cases[] = {
+        {"missing template", [&] { QFile::remove(file("Zplat1.Dbf")); }, "Zplat1.Dbf не знайдено"},
+        {"copy cannot be written",
+         [&] {
+             QDir().mkpath(file("PmTmp.Dbf/x"));
+         },
+         "PmTmp.Dbf"},
+        {"backup cannot be named",
+         [&] {
+             QDir().mkpath(file("PM.Bak.new/x"));
+         },
+         "PM.Bak"},
+        {"field to drop is missing",
+         [&] {},
+         "NOSUCH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layouts::createEmptyTable(*layouts::findLayout(u"Zplat1.Dbf"), dir.path());
+        c.arrange();
+        RebuildStep step = pmStep();
+        if (QByteArray(c.what) == "field to drop is missing")
+            step.dropField = QStringLiteral("NOSUCH");
+        try {
+            rebuildTable(step);
+            ADD_FAILURE() << "no error";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
+        }
+        EXPECT_EQ(readFile(file("PM.dbf")), old);
+        EXPECT_FALSE(QFile::exists(file("PM.Bak")));
+        EXPECT_FALSE(QFileInfo(file("PmTmp.Dbf")).isFile());
+        QDir(file("PmTmp.Dbf")).removeRecursively();
+        QDir(file("PM.Bak.new")).removeRecursively();
+    }
+    // A table that is not there is an error too.
+    QFile::remove(file("PM.dbf"));
+    EXPECT_THROW(rebuildTable(pmStep()), DbfError);
+}
+
+TEST(SafeFiles, CopyReplacesTheTargetWhole)
+{
+    TempFolder dir;
+    testsupport::writeFile(dir.file("a.dbf"), QByteArray(300000, 'x'));
+    testsupport::writeFile(dir.file("b.dbf"), "old");
+    safefiles::copyFile(dir.file("a.dbf"), dir.file("b.dbf"));
+    EXPECT_EQ(readFile(dir.file("b.dbf")), QByteArray(300000, 'x'));
+    EXPECT_FALSE(QFile::exists(dir.file("b.dbf.new")));
+    EXPECT_THROW(safefiles::copyFile(dir.file("none.dbf"), dir.file("b.dbf")), DbfError);
+    EXPECT_EQ(readFile(dir.file("b.dbf")), QByteArray(300000, 'x'));
+}
