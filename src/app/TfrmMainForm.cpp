@@ -29,7 +29,7 @@ TfrmMainForm::TfrmMainForm(const QString& startFolder, QWidget* parent)
       m_folder(startFolder)
 {
     ui->setupUi(this);
-    ui->dxfPictureButton1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    ui->dxfPictureButton1->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     ui->btDir->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 
     m_budgetPanel = new QLabel(this);

@@ -1,0 +1,84 @@
+// main_window_shot FOLDER PNG: shows the main window on a database folder
+// under the X server of DISPLAY, takes the screen's pixels around it into
+// PNG and checks what the window shows. Exit code 0 when every check holds;
+// each failed check is printed.
+#include "app/TfrmMainForm.h"
+#include "core/data/Tdm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const QString& what)
+{
+    if (!ok) {
+        ++failures;
+        std::fprintf(stderr, "FAILED: %s\n", qUtf8Printable(what));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "Usage: main_window_shot FOLDER PNG\n");
+        return 2;
+    }
+    const QString folder = args.at(1);
+    createDataModule();
+    int result = 0;
+    {
+        TfrmMainForm window(folder);
+        window.show();
+        check(QTest::qWaitForWindowExposed(&window), QStringLiteral("the window is shown"));
+        QTest::qWait(300);
+
+        const auto* edDir = window.findChild<QLineEdit*>(QStringLiteral("edDir"));
+        const auto* budget = window.findChild<QLineEdit*>(QStringLiteral("cxBudget"));
+        check(edDir && edDir->text() == QDir::toNativeSeparators(folder), QStringLiteral("the folder field"));
+        check(budget && budget->text() == QStringLiteral("9900000000-230-Державний бюджет"),
+              QStringLiteral("the budget field: ") + (budget ? budget->text() : QString()));
+
+        // The caption as the X server holds it for the window.
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
+                                              QStringLiteral("_NET_WM_NAME"), QStringLiteral("WM_NAME")});
+        xprop.waitForFinished(5000);
+        const QString properties = QString::fromUtf8(xprop.readAllStandardOutput());
+        check(properties.contains(QStringLiteral("\"Облік Велмарі\"")), QStringLiteral("the caption: ") + properties);
+
+        // The screen's own pixels, not the widget painting itself.
+        const QRect frame = window.frameGeometry().adjusted(-8, -8, 8, 8);
+        const QImage shot = window.screen()
+                                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                                .toImage();
+        check(!shot.isNull() && shot.save(args.at(2), "PNG"), QStringLiteral("the screenshot is saved"));
+        // The fields' text is on the screen: the pixels under them vary.
+        const QRect field = budget ? QRect(budget->mapTo(&window, QPoint(0, 0)), budget->size()) : QRect();
+        int dark = 0;
+        const QPoint origin = window.geometry().topLeft() - frame.topLeft();
+        for (int y = field.top(); y <= field.bottom(); ++y)
+            for (int x = field.left(); x <= field.right(); ++x)
+                if (qGray(shot.pixel(origin + QPoint(x, y))) < 96)
+                    ++dark;
+        check(dark > 50, QStringLiteral("text in the budget field's pixels"));
+        window.close();
+    }
+    destroyDataModule();
+    result = failures == 0 ? 0 : 1;
+    return result;
+}

@@ -1,0 +1,209 @@
+#include "support/DemoFolder.h"
+
+#include "app/CommandGuard.h"
+#include "app/MainDispatch.h"
+#include "app/TfrmMainForm.h"
+#include "core/IniFile.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "demodb/DemoDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using testsupport::DemoFolder;
+using testsupport::RecordingSink;
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the test devices of QTest outlive every static.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+template <typename T>
+T* child(const QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+QString iniValue(const QString& folder, const QString& section, const QString& key)
+{
+    IniFile ini(QDir(folder).filePath(QStringLiteral("DA2Zur.INI")));
+    EXPECT_TRUE(ini.load());
+    return ini.readString(section, key, QStringLiteral("(none)"));
+}
+
+}  // namespace
+
+TEST(TfrmMainForm, StartsOnItsFolderAndWritesTheBudgetOnClosing)
+{
+    app();
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
+    DemoFolder demo;
+    QFile::remove(demo.file(QStringLiteral("DA2Zur.INI")));
+    RecordingSink sink;
+    {
+        TfrmMainForm window(demo.path());
+        window.show();
+        EXPECT_TRUE(sink.shown.empty());
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Облік Велмарі"));
+        EXPECT_EQ(child<QLineEdit>(window, "edDir")->text(), QDir::toNativeSeparators(demo.path()));
+        auto* budget = child<QLineEdit>(window, "cxBudget");
+        EXPECT_EQ(budget->text(), QStringLiteral("9900000000-230-Державний бюджет"));
+        EXPECT_EQ(budget->toolTip(), QStringLiteral("Державний бюджет"));
+        const QList<QLabel*> panels = child<QStatusBar>(window, "sb")->findChildren<QLabel*>();
+        ASSERT_EQ(panels.size(), 2);
+        EXPECT_EQ(panels[0]->text(), QStringLiteral("Державний бюджет"));
+        EXPECT_EQ(panels[1]->text(), QStringLiteral("v.1.2.3 build Облік Велмарі"));
+        EXPECT_TRUE(window.close());
+    }
+    EXPECT_EQ(iniValue(demo.path(), QStringLiteral("DBConnection"), QStringLiteral("BUDG")),
+              QStringLiteral("9900000000-230-ДБ-Державний бюджет"));
+    EXPECT_EQ(iniValue(demo.path(), QStringLiteral("DBConnection"), QStringLiteral("SumK")), QStringLiteral("грн."));
+    EXPECT_NE(iniValue(demo.path(), TfrmMainForm::placementSection(), QStringLiteral("Left")), QStringLiteral("(none)"));
+    EXPECT_FALSE(dm().ADOConnection1.isOpen());
+    EXPECT_FALSE(dm().ADOConnection2.isOpen());
+}
+
+TEST(TfrmMainForm, EveryCommandIsThereAndOpensOnlyWhatIsBuilt)
+{
+    app();
+    DemoFolder demo;
+    RecordingSink sink;
+    TfrmMainForm window(demo.path());
+    window.show();
+
+    const char* column[] = {"Кошториси", "Розпорядження (МБ)", "Розподіл", "Платіжні документи", "Довідники",
+                            "Пошук документів", "Експорт документів", "Документи на МД", "Сервіс", "Вихід"};
+    const QList<QPushButton*> buttons = child<QWidget>(window, "buttonColumn")->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), int(std::size(column)));
+    for (int i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(buttons[i]->text(), QString::fromUtf8(column[i]));
+
+    auto captions = [](QMenu* menu) {
+        QStringList list;
+        for (QAction* a : menu->actions())
+            list << a->text();
+        return list;
+    };
+    EXPECT_EQ(captions(window.estimatesMenu()),
+              QStringList({"Кошторис та помісячний план", "Зміни кошторису та поміс. плану за довідками Мінфіну",
+                           "Зміни кошторису та поміс. плану за довідками ГРК", "Уточнений кошторис",
+                           "План використання бюджетних коштів ", "Зміни плану використання бюджетних коштів ",
+                           "Налаштування параметрів", "Сервіс (стиснення бази кошторисів та поміс.планів) ",
+                           "Сервіс (збереж. бази кошторисів та поміс.планів в архів)", "Призначення програми"}));
+    EXPECT_EQ(captions(window.serviceMenu()),
+              QStringList({"Стиснути базу документів", "Стиснути базу довідників", "Зберегти базу документів в архів",
+                           "Очистити базу даних документів"}));
+    EXPECT_EQ(captions(window.dictionariesMenu()),
+              QStringList({"Бюджети", "Програми (ДБ)", "Функції", "Рахунки (розподіл-дебет)",
+                           "Рахунки (розподіл-кредит)", "Рахунки (видатки)", "Мережа", "Економічна класифікація",
+                           "Банки", "Призначення плажежу", "Отримувачі коштів", "Фонди", "Відомства (МБ)",
+                           "Програми (МБ)", "Поновлення довідників"}));
+
+    // A command is enabled exactly when its window exists.
+    for (int c = int(MainCommand::OrdersRegister); c < int(MainCommand::PickBudget); ++c) {
+        QAction* action = window.commandAction(MainCommand(c));
+        ASSERT_NE(action, nullptr) << c;
+        EXPECT_EQ(action->isEnabled(), mainEntry(MainCommand(c)) != nullptr) << action->text().toStdString();
+    }
+    EXPECT_EQ(buttons[2]->isEnabled(), window.commandAction(MainCommand::DistributionRegister)->isEnabled());
+    EXPECT_TRUE(buttons[9]->isEnabled());
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST(TfrmMainForm, DictionariesMenuFollowsTheNetworkLevel)
+{
+    app();
+    DemoFolder demo;
+    RecordingSink sink;
+    TfrmMainForm window(demo.path());
+    window.show();
+    QAction* source = window.commandAction(MainCommand::SourceAccounts);
+    QAction* recipient = window.commandAction(MainCommand::RecipientAccounts);
+    Program().cxRiv = QStringLiteral("1");
+    Q_EMIT window.dictionariesMenu()->aboutToShow();
+    EXPECT_EQ(source->text(), QStringLiteral("Рахунки відкритих асигн."));
+    EXPECT_FALSE(recipient->isVisible());
+    Program().cxRiv = QStringLiteral("3");
+    Q_EMIT window.dictionariesMenu()->aboutToShow();
+    EXPECT_EQ(source->text(), QStringLiteral("Рахунки (розподіл-дебет)"));
+    EXPECT_TRUE(recipient->isVisible());
+}
+
+TEST(TfrmMainForm, FolderChangesWhenTypingIsFinished)
+{
+    app();
+    DemoFolder demo;
+    testsupport::TempFolder second;
+    writeDemoDatabase(second.path());
+    RecordingSink sink;
+    TfrmMainForm window(demo.path());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* edDir = child<QLineEdit>(window, "edDir");
+    edDir->setFocus();
+    edDir->selectAll();
+
+    // Every keystroke leaves the program where it was.
+    QTest::keyClicks(edDir, QDir::toNativeSeparators(second.path()));
+    EXPECT_EQ(Program().DbDir, demo.path() + QLatin1Char('/'));
+    QTest::keyClick(edDir, Qt::Key_Return);
+    EXPECT_EQ(Program().DbDir, second.path() + QLatin1Char('/'));
+    EXPECT_EQ(QDir(dm().ADOConnection2.folder()), QDir(second.path()));
+    EXPECT_TRUE(sink.shown.empty());
+
+    // A folder that cannot be opened: told, and the field names the folder
+    // the program stays on.
+    edDir->selectAll();
+    QTest::keyClicks(edDir, second.file(QStringLiteral("nothing")));
+    QTest::keyClick(edDir, Qt::Key_Return);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(edDir->text(), QDir::toNativeSeparators(second.path()));
+    EXPECT_EQ(Program().DbDir, second.path() + QLatin1Char('/'));
+    EXPECT_EQ(QDir(dm().ADOConnection2.folder()), QDir(second.path()));
+}
+
+TEST(TfrmMainForm, HelpWithoutItsFileStaysSilent)
+{
+    app();
+    DemoFolder demo;
+    RecordingSink sink;
+    TfrmMainForm window(demo.path());
+    window.show();
+    ASSERT_FALSE(QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/help.chm")));
+    QTest::mouseClick(child<QWidget>(window, "dxfPictureButton1"), Qt::LeftButton);
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST(CommandGuard, AnEscapedExceptionBecomesAMessage)
+{
+    RecordingSink sink;
+    RunCommand([] { throw std::runtime_error("В налаштуванні не задано код УОР !"); });
+    RunCommand([] { throw 42; });
+    ASSERT_EQ(sink.shown.size(), 2u);
+    EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("В налаштуванні не задано код УОР !"));
+    EXPECT_EQ(sink.shown[1].text, QStringLiteral("Невідома помилка: команду не виконано."));
+}

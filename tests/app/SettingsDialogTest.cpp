@@ -1,0 +1,122 @@
+#include "support/OpenedDemoFolder.h"
+
+#include "app/TfrmNastr.h"
+#include "app/TypingLimit.h"
+#include "core/IniFile.h"
+#include "core/ProgramValues.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testsupport::OpenedDemoFolder;
+using testsupport::RecordingSink;
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the test devices of QTest outlive every static.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+template <typename T>
+T* child(const QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+}  // namespace
+
+TEST(TfrmNastr, ClosingWithCloseStoresLikeOk)
+{
+    app();
+    OpenedDemoFolder demo;
+    RecordingSink sink;
+    {
+        TfrmNastr dialog;
+        dialog.show();
+        // The level combos show the stored character.
+        auto* riv = child<QComboBox>(dialog, "cxRiv");
+        EXPECT_EQ(riv->currentText(), QStringLiteral("2"));
+        riv->setCurrentIndex(2);  // "3 - рай"
+        child<QLineEdit>(dialog, "NameR")->setText(QStringLiteral("'Центр'"));
+        QTest::mouseClick(child<QPushButton>(dialog, "btClose"), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_EQ(Program().cxRiv, QStringLiteral("3"));
+    IniFile ini(demo.file(QStringLiteral("DA2Zur.INI")));
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.readString(QStringLiteral("DBConnection"), QStringLiteral("cxRiv"), QString()), QStringLiteral("3"));
+    EXPECT_EQ(ini.readString(QStringLiteral("DBConnection"), QStringLiteral("NameR"), QString()),
+              QStringLiteral("'Центр'"));
+
+    TfrmNastr again;
+    again.show();
+    EXPECT_EQ(child<QComboBox>(again, "cxRiv")->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(child<QLineEdit>(again, "NameR")->text(), QStringLiteral("'Центр'"));
+    again.reject();
+}
+
+TEST(TfrmNastr, UnknownBankCodeIsRefusedOnLeavingTheField)
+{
+    app();
+    OpenedDemoFolder demo;
+    RecordingSink sink;
+    TfrmNastr dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* mfo = child<QLineEdit>(dialog, "MFOA");
+    auto* name = child<QLineEdit>(dialog, "NameA");
+    const QString nameBefore = name->text();
+
+    mfo->setFocus();
+    mfo->selectAll();
+    QTest::keyClicks(mfo, QStringLiteral("99x9999"));  // the letter is refused
+    EXPECT_EQ(mfo->text(), QStringLiteral("999999"));
+    QTest::keyClick(mfo, Qt::Key_Tab);
+    QTest::qWait(20);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Невірний код МФО!"));
+    EXPECT_EQ(name->text(), nameBefore);
+    EXPECT_TRUE(mfo->hasFocus());
+
+    // A known code fills the bank's name.
+    mfo->selectAll();
+    QTest::keyClicks(mfo, QStringLiteral("563317"));
+    QTest::keyClick(mfo, Qt::Key_Return);  // Enter moves on, as Tab does
+    QTest::qWait(20);
+    EXPECT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(name->text(), QStringLiteral("Орвента України (доходи)"));
+    dialog.reject();
+}
+
+TEST(TypingLimit, LimitsTypingButKeepsWhatTheProgramPutThere)
+{
+    app();
+    QLineEdit field;
+    field.setText(QStringLiteral("<невизначено>"));
+    new TypingLimit(&field, 8, true);
+    field.show();
+    field.setFocus();
+    field.end(false);
+    QTest::keyClicks(&field, QStringLiteral("1"));
+    EXPECT_EQ(field.text(), QStringLiteral("<невизначено>"));
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_EQ(field.text(), QStringLiteral("<невизначено"));
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("1234567890"));
+    EXPECT_EQ(field.text(), QStringLiteral("12345678"));
+}
