@@ -6,7 +6,8 @@
 // or half written under its own name: a new file is written beside its
 // target, made durable, and renamed over it. A process killed at any moment
 // leaves the target either as it was or as it was meant to be; what it may
-// leave besides is a stray "*.new" file that the next run overwrites.
+// leave besides is a stray file named like the target with ".new" or ".old"
+// added, which the next run overwrites.
 //
 // Failures throw DbfError with a message for the user naming the file.
 namespace safefiles {
@@ -20,9 +21,9 @@ void writeDurableCopy(const QString& source, const QString& copy);
 
 // Puts `replacement` in the place of `table` by one rename, after which the
 // file that was the table goes by the name `backup` (an earlier backup is
-// removed in the background). The
-// table's name always names a whole file: the old one up to the rename, the
-// new one after it. `replacement` must be whole and durable already.
+// removed in the background). The table's name always names a whole file:
+// the old one up to the rename, the new one after it. `replacement` must be
+// whole and durable already.
 void replaceKeepingBackup(const QString& table, const QString& replacement, const QString& backup);
 
 // Waits until the file's contents are on the disk.

@@ -13,14 +13,13 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
-#include <climits>
-
 #include <fcntl.h>
-#include <sys/uio.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace service {
@@ -28,12 +27,18 @@ namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t(4) << 20;
 
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
 // What tells that a file changed: its identity, size and modification time.
 struct FileState {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     timespec modified {};
+    mode_t permissions = 0644;
 
     bool operator==(const FileState& o) const
     {
@@ -47,7 +52,7 @@ FileState stateOf(const QString& path)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(path));
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, mode_t(st.st_mode & 07777)};
 }
 
 // An order-dependent hash of records, to compare the rows written with the
@@ -129,8 +134,8 @@ EmptyCopy emptyCopyHeader(const RebuildStep& step, const QString& tablePath, con
     char* p = copy.header.data();
     putHeaderDate(p + 1, QDate::currentDate());
     std::memset(p + 4, 0, 4);
-    const QString name = step.emptyCopy;
-    copy.parsed = DbfHeader::parse(copy.header.constData(), copy.header.size(), copy.header.size() + 1, name);
+    copy.parsed =
+        DbfHeader::parse(copy.header.constData(), copy.header.size(), copy.header.size() + 1, step.emptyCopy);
     return copy;
 }
 
@@ -177,7 +182,7 @@ void writeAll(int fd, const char* data, std::size_t size, std::int64_t offset, c
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(path, systemError(errno)));
         done += std::size_t(n);
     }
 }
@@ -206,8 +211,7 @@ public:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
-                throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)")
-                                   .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
+                throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(m_path, systemError(errno)));
             }
             m_offset += n;
             for (std::size_t done = std::size_t(n); done > 0;) {
@@ -233,13 +237,14 @@ private:
     std::vector<iovec> m_runs;
 };
 
-// Writes the empty copy (header and end-of-file byte only) and returns its
-// descriptor, open for writing.
-int createCopyFile(const QString& path, const QByteArray& header)
+// Writes the empty copy (header and end-of-file byte only) with the table's
+// permissions and returns its descriptor, open for writing.
+int createCopyFile(const QString& path, const QByteArray& header, mode_t mode)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
-        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(path, systemError(errno)));
+    ::fchmod(fd, mode);  // the creation mask may have taken bits away
     try {
         writeAll(fd, header.constData(), std::size_t(header.size()), 0, path);
         writeAll(fd, &kDbfEndOfFile, 1, header.size(), path);
@@ -278,9 +283,10 @@ void checkCopy(const QString& copyPath, const QString& tablePath, std::int64_t e
 
 // Copies the kept records as they stand, checks the copy and makes it
 // durable; returns the number of rows kept.
-std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QString& copyPath, QByteArray header)
+std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QString& copyPath, QByteArray header,
+                         mode_t mode)
 {
-    const int fd = createCopyFile(copyPath, header);
+    const int fd = createCopyFile(copyPath, header, mode);
     std::int64_t kept = 0;
     try {
         RecordHash hash;
@@ -374,12 +380,12 @@ RebuildResult rebuildTable(const RebuildStep& step)
         if (result.copiedAsStored) {
             // The bytes are the table's, so they keep the table's code page.
             empty.header[kDbfCodePageByte] = char(table.header().codePageMark);
-            result.rowsKept = copyRecords(table, filter, copyPath, empty.header);
+            result.rowsKept = copyRecords(table, filter, copyPath, empty.header, before.permissions);
             table.close();
         } else {
             const std::int64_t kept = countKept(table, filter);
             table.close();
-            ::close(createCopyFile(copyPath, empty.header));
+            ::close(createCopyFile(copyPath, empty.header, before.permissions));
             insertSelect(step, tablePath, copyPath);
             safefiles::syncFile(copyPath);
             checkCopy(copyPath, tablePath, kept, nullptr);
