@@ -1,0 +1,81 @@
+#include "ServiceTables.h"
+#include "support/OpenedDemoFolder.h"
+
+#include "app/MainDispatch.h"
+#include "app/service/SafeFiles.h"
+#include "core/data/Tdm.h"
+#include "dbf/TableFiles.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace servicetest;
+
+namespace {
+
+// The main window as the entries see it: only its folder field matters here.
+class FolderField : public MainWindowAccess {
+public:
+    explicit FolderField(const QString& folder) : m_folder(folder) {}
+    QWidget* parentWindow() override { return nullptr; }
+    QString databaseFolder() const override { return m_folder; }
+    QString budgetFieldText() const override { return {}; }
+    void setBudgetField(const BudgetField&) override {}
+
+private:
+    QString m_folder;
+};
+
+}  // namespace
+
+TEST(ServiceMenuEntries, PackAndArchiveFromTheMenusOnAFolderTheProgramOpened)
+{
+    for (MainCommand c : {MainCommand::PackDocuments, MainCommand::PackReference, MainCommand::ArchiveDocuments,
+                          MainCommand::ClearDocuments, MainCommand::PackYearTables, MainCommand::ArchiveYearTables})
+        EXPECT_NE(mainEntry(c), nullptr);
+
+    testsupport::OpenedDemoFolder demo;
+    testsupport::RecordingSink sink;
+    FolderField main(demo.path() + QLatin1Char('/'));
+    Tdm& d = dm();
+    ASSERT_TRUE(d.tbAccPD.isOpen());
+    ASSERT_TRUE(d.tblBudg.isOpen());
+
+    writeTable(demo.file("PM.dbf"), QStringLiteral("PM.dbf"), 30, [](std::int64_t i) { return i % 2 == 0; });
+    mainEntry(MainCommand::PackDocuments)(main);
+    mainEntry(MainCommand::PackReference)(main);
+    EXPECT_EQ(recordCount(demo.file("PM.dbf")), 15);
+
+    // The folder's directly opened tables now read the packed files.
+    for (DbfTable* t : {&d.tbAccPD, &d.tblBudg}) {
+        ASSERT_TRUE(t->isOpen());
+        EXPECT_FALSE(t->file().replacedOnDisk()) << t->path().toStdString();
+        EXPECT_TRUE(t->first());
+    }
+    EXPECT_TRUE(d.tbAccPD.path().endsWith(QStringLiteral("Accounts.dbf")));
+    d.qrSelBudg.open();
+    EXPECT_GT(d.qrSelBudg.rows().rowCount(), 0);
+
+    // The year tables of this year, into the folder of today's weekday.
+    const QString yy = QStringLiteral("%1").arg(QDate::currentDate().year() % 100, 2, 10, QLatin1Char('0'));
+    writeTable(demo.file("Zvdb_" + yy + ".dbf"), QStringLiteral("Zvdb_gg.dbf"), 6, [](std::int64_t i) { return i < 2; });
+    mainEntry(MainCommand::PackYearTables)(main);
+    mainEntry(MainCommand::ArchiveYearTables)(main);
+    EXPECT_EQ(recordCount(demo.file("Zvdb_" + yy + ".dbf")), 4);
+    const QString weekday = QString::number(QDate::currentDate().dayOfWeek() % 7 + 1);
+    EXPECT_EQ(recordCount(demo.file(weekday + "/Zvdb_" + yy + ".dbf")), 4);
+
+    mainEntry(MainCommand::ArchiveDocuments)(main);
+    EXPECT_EQ(recordCount(demo.file("ARCHIVE/PM.dbf")), 15);
+
+    QStringList texts;
+    for (const auto& s : sink.shown)
+        texts << s.text;
+    EXPECT_EQ(texts.size(), 5) << texts.join(" | ").toStdString();
+    for (const auto& s : sink.shown)
+        EXPECT_EQ(s.kind, MessageKind::Information) << s.text.toStdString();
+    safefiles::waitForRemovals();
+}
