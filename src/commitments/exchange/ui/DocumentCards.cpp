@@ -1,0 +1,180 @@
+#include "commitments/exchange/ui/DocumentCards.h"
+
+#include "core/LetterMaps.h"
+#include "core/MemTableModel.h"
+
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+struct CardItem {
+    const char* caption;
+    const char* field;
+};
+
+// One line of a card: captions with their values side by side.
+using CardLine = std::vector<CardItem>;
+
+struct CardDescription {
+    const char* numberField;
+    const char* dateField;
+    std::vector<CardLine> lines;
+};
+
+const CardDescription& describe(DocumentKind kind)
+{
+    static const CardDescription legal = {
+        "NDOC", "DATEDOC",
+        {{{"Платник", "NAMER"}, {"ЄДРПОУ", "EDRPOUR"}},
+         {{"Одержувач", "POLUT"}, {"ЄДРПОУ", "EDRPOUK"}},
+         {{"Сума", "S"}, {"КЕКВ", "KEKV"}},
+         {{"Рахунок", "RRAX"}},
+         {{"Дата реєстру", "DATER"}, {"№ з/п", "NP"}},
+         {{"Термін дії угоди", "DATETERM"}},
+         {{"Сума поперед,оплати", "SO"}}}};
+    static const CardDescription financial = {
+        "NDOC", "DATEDOC",
+        {{{"Платник", "NAMER"}, {"ЄДРПОУ", "EDRPOUR"}},
+         {{"Рахунок", "RRAX"}},
+         {{"Сума", "S"}, {"КЕКВ", "KEKV"}},
+         {{"Одержувач", "POLUT"}, {"ЄДРПОУ", "EDRPOUK"}},
+         {{"МФО", "MFOK"}, {"Рахунок", "NLSK"}},
+         {{"Сума поперед,оплати", "SO"}},
+         {{"Дата реєстру", "DATER"}, {"№ з/п", "NP"}}}};
+    static const CardDescription payment = {
+        "ND", "DA",
+        {{{"Платник", "NAMER"}, {"ЄДРПОУ", "KOKPOR"}},
+         {{"МФО", "MFOP"}, {"Рахунок", "NLSA"}},
+         {{"Сума", "S"}},
+         {{"Одержувач", "POLUT"}, {"ЄДРПОУ", "KOKPO"}},
+         {{"МФО", "MFO"}, {"Рахунок", "NLSK"}},
+         {{"Призначення платежу ", "NAZ"}}}};
+    switch (kind) {
+    case DocumentKind::Legal: return legal;
+    case DocumentKind::Financial: return financial;
+    case DocumentKind::Payment: break;
+    }
+    return payment;
+}
+
+QString text(const MemTable& table, int row, const char* field)
+{
+    const int f = table.fieldIndex(QString::fromLatin1(field));
+    if (f < 0)
+        return QString();
+    return FixUkrLetters(MemTableModel::displayText(table.field(f), table.value(row, f)).trimmed());
+}
+
+// "2240 - 700.00; 2210 - 300.25": the economic codes of an order with sums.
+QString economicCodes(const MemTable& table, int row)
+{
+    static const std::pair<const char*, const char*> pairs[] = {
+        {"KEKV", "S1"}, {"KEKV1", "S2"}, {"KEKV2", "S3"}, {"KEKV3", "S4"}};
+    QStringList parts;
+    for (const auto& [code, sum] : pairs) {
+        const int s = table.fieldIndex(QString::fromLatin1(sum));
+        if (s < 0 || table.value(row, s).toDouble() == 0)
+            continue;
+        parts << text(table, row, code) + QStringLiteral(" - ") + text(table, row, sum);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+constexpr int kCardWidth = 380;
+constexpr int kPadding = 8;
+
+class CardDelegate : public QStyledItemDelegate {
+public:
+    explicit CardDelegate(DocumentCards* cards) : QStyledItemDelegate(cards), m_cards(cards) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QStringList lines = m_cards->cardLines(index.row());
+        const int lh = option.fontMetrics.height();
+        // The title stands apart; the purpose of an order takes three lines.
+        const bool purpose = !lines.isEmpty() && lines.last().startsWith(QStringLiteral("Призначення"));
+        return {kCardWidth, 2 * kPadding + int(lines.size()) * lh + lh / 2 + (purpose ? 2 * lh : 0)};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QStringList lines = m_cards->cardLines(index.row());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(option.rect).adjusted(3, 3, -3, -3);
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setPen(option.palette.color(selected ? QPalette::Highlight : QPalette::Mid));
+        painter->setBrush(option.palette.color(QPalette::Base));
+        painter->drawRoundedRect(card, 5, 5);
+        const int lh = option.fontMetrics.height();
+        QRect line(int(card.left()) + kPadding, int(card.top()) + kPadding / 2, int(card.width()) - 2 * kPadding, lh);
+        QFont bold = option.font;
+        bold.setBold(true);
+        for (int i = 0; i < lines.size(); ++i) {
+            painter->setFont(i == 0 ? bold : option.font);
+            painter->setPen(option.palette.color(QPalette::Text));
+            const bool purpose = i == lines.size() - 1 && lines[i].startsWith(QStringLiteral("Призначення"));
+            QRect box = line;
+            if (purpose)
+                box.setHeight(3 * lh);
+            painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | (purpose ? Qt::TextWordWrap : 0),
+                              purpose ? lines[i] : option.fontMetrics.elidedText(lines[i], Qt::ElideRight, box.width()));
+            line.translate(0, i == 0 ? lh + lh / 2 : lh);
+        }
+        painter->restore();
+    }
+
+private:
+    DocumentCards* m_cards;
+};
+
+}  // namespace
+
+DocumentCards::DocumentCards(QWidget* parent) : QListView(parent)
+{
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setSpacing(4);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new CardDelegate(this));
+}
+
+DocumentCards::~DocumentCards() = default;
+
+void DocumentCards::setDocuments(MemTable* table, DocumentKind kind)
+{
+    m_kind = kind;
+    auto* model = new MemTableModel(table, this);
+    setModel(model);
+    if (m_model)
+        m_model->deleteLater();
+    m_model = model;
+}
+
+QStringList DocumentCards::cardLines(int row) const
+{
+    const MemTable* table = m_model ? m_model->table() : nullptr;
+    if (!table || row < 0 || row >= table->rowCount())
+        return {};
+    const CardDescription& d = describe(m_kind);
+    QStringList lines;
+    lines << QStringLiteral("Документ № ") + text(*table, row, d.numberField) + QStringLiteral(" від ")
+                 + text(*table, row, d.dateField);
+    for (const CardLine& items : d.lines) {
+        QStringList parts;
+        for (const CardItem& item : items)
+            parts << QString::fromUtf8(item.caption).trimmed() + QStringLiteral(": ") + text(*table, row, item.field);
+        lines << parts.join(QStringLiteral("   "));
+    }
+    if (m_kind == DocumentKind::Payment) {
+        // The purpose wraps over the last lines of the card.
+        const QString purpose = lines.takeLast();
+        lines << QStringLiteral("Розпис суми по КЕКВ: ") + economicCodes(*table, row) << purpose;
+    }
+    return lines;
+}

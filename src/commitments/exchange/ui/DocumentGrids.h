@@ -1,0 +1,17 @@
+#pragma once
+
+#include "commitments/exchange/ExchangeFiles.h"
+#include "core/MemTableModel.h"
+
+#include <QList>
+
+class MemGrid;
+
+// The grid columns of the document pages: the export window's views of the
+// rows loaded from the tables, and the viewer's views of an exchange file.
+QList<MemTableModel::Column> ExportColumns(DocumentKind kind);
+QList<MemTableModel::Column> ViewerColumns(DocumentKind kind);
+
+// Puts the kind's buffer into the grid with the columns, the state image of
+// each row's OP before the first column and the sums of S and S1 below.
+void BindDocumentGrid(MemGrid& grid, DocumentKind kind, const QList<MemTableModel::Column>& columns);

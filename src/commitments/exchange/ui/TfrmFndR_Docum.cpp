@@ -1,0 +1,196 @@
+#include "commitments/exchange/ui/TfrmFndR_Docum.h"
+
+#include "commitments/exchange/ui/DocumentCards.h"
+#include "commitments/exchange/ui/DocumentHelp.h"
+#include "commitments/exchange/ui/ExchangeDialogs.h"
+#include "reference/Pickers.h"
+#include "ui_TfrmFndR_Docum.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+
+TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmFndR_Docum>())
+{
+    ui->setupUi(this);
+    const QStyle* s = style();
+    QAction* acExec = newAction("acExec", QStringLiteral("Завантажити"), &TfrmFndR_Docum::acExecExecute);
+    acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
+    // Printing from the search has never been offered; the button stays.
+    QAction* acPrint = newAction("acPrint", QStringLiteral("Друк ПД"), nullptr);
+    acPrint->setEnabled(false);
+    QAction* acHelp = newAction("acHelp", QStringLiteral("Допомога"), nullptr);
+    acHelp->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    connect(acHelp, &QAction::triggered, this, [] { ShowSearchHelp(); });
+    QAction* acExit = newAction("acExit", QStringLiteral("Вихід"), nullptr);
+    acExit->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(acExit, &QAction::triggered, this, &QDialog::close);
+    for (const auto& [button, action] : {std::pair{ui->tbExec, acExec}, {ui->tbPrint, acPrint},
+                                         {ui->tbHelp, acHelp}, {ui->tbExit, acExit}}) {
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+    }
+
+    m_panel2 = new QLabel(this);
+    ui->StatusBar1->addWidget(new QLabel(this), 1);
+    ui->StatusBar1->addWidget(m_panel2, 3);
+    ui->StatusBar1->setSizeGripEnabled(false);
+
+    ui->cbPeriod->setCurrentIndex(-1);
+    ui->cbSel->setVisible(false);
+    ui->lbSel->setVisible(false);
+    connect(ui->cbPeriod, &QComboBox::activated, this, &TfrmFndR_Docum::cbPeriodChanged);
+    connect(ui->cbSel, &QComboBox::activated, this, &TfrmFndR_Docum::cbSelChanged);
+
+    const auto digits = [](int n) {
+        return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(n)));
+    };
+    ui->aAccount->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Za-z]{0,2}[0-9]{0,27}")), ui->aAccount));
+    ui->bMfo->setValidator(digits(9));
+    ui->pKekv->setValidator(digits(4));
+    ui->Sum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9 ]*[.,]?[0-9]{0,2}"))));
+    connect(ui->cbSK, &ButtonEdit::editingLeft, this, &TfrmFndR_Docum::cbSKExit);
+    connect(ui->cbSK, &ButtonEdit::buttonClicked, this, &TfrmFndR_Docum::pickFund);
+    connect(ui->aAccount, &ButtonEdit::buttonClicked, this, &TfrmFndR_Docum::pickAccount);
+    // Enter in a field goes on to the next one.
+    for (QWidget* field : std::initializer_list<QWidget*>{ui->cbPeriod, ui->cbSel, ui->stDa, ui->FinDA, ui->cbSK,
+                                                          ui->aAccount, ui->Ndoc, ui->Nzp, ui->Sum, ui->pKekv,
+                                                          ui->bMfo, ui->bAccount, ui->bCode})
+        field->installEventFilter(this);
+
+    ui->cvLegal->setDocuments(&DocumentBuffer(DocumentKind::Legal), DocumentKind::Legal);
+    ui->cvFinancial->setDocuments(&DocumentBuffer(DocumentKind::Financial), DocumentKind::Financial);
+    ui->cvPayment->setDocuments(&DocumentBuffer(DocumentKind::Payment), DocumentKind::Payment);
+}
+
+TfrmFndR_Docum::~TfrmFndR_Docum() = default;
+
+QAction* TfrmFndR_Docum::newAction(const char* name, const QString& hint, void (TfrmFndR_Docum::*handler)())
+{
+    auto* action = new QAction(hint, this);
+    action->setObjectName(QLatin1String(name));
+    action->setToolTip(hint);
+    addAction(action);
+    if (handler)
+        connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+DocumentKind TfrmFndR_Docum::activeKind() const
+{
+    return DocumentKind(ui->pcDocuments->currentIndex());
+}
+
+QString TfrmFndR_Docum::statusText() const
+{
+    return m_panel2->text();
+}
+
+void TfrmFndR_Docum::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_years = m_search.yearChoices(QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    ui->stDa->setDate(today);
+    ui->FinDA->setDate(today);
+    ui->cbSK->setText(m_search.openingFund());
+    const bool accounts = DocumentAccountPicker() != nullptr;
+    for (QAction* pick : ui->aAccount->actions())
+        pick->setEnabled(accounts);
+}
+
+bool TfrmFndR_Docum::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmFndR_Docum::cbPeriodChanged(int index)
+{
+    const auto period = SearchPeriod(index);
+    const QDate today = QDate::currentDate();
+    const bool list = period == SearchPeriod::Month || period == SearchPeriod::Quarter || period == SearchPeriod::Year;
+    ui->cbSel->clear();
+    ui->cbSel->addItems(PeriodChoices(period, m_years));
+    ui->cbSel->setCurrentIndex(DefaultPeriodChoice(period, m_years, today));
+    // A day is picked in the first date field under the label "на"; a free
+    // period in both date fields, "з" and "по".
+    const bool day = period == SearchPeriod::Day;
+    const bool free = period == SearchPeriod::Free;
+    ui->lbSel->setVisible(list || day);
+    ui->cbSel->setVisible(list);
+    ui->stDa->setVisible(day || free);
+    ui->lbStDa->setVisible(free);
+    ui->FinDA->setVisible(free);
+    ui->lbFinDA->setVisible(free);
+    const DateRange dates = PeriodDates(period, today);
+    ui->stDa->setDate(dates.from);
+    ui->FinDA->setDate(dates.to);
+}
+
+void TfrmFndR_Docum::cbSelChanged(int index)
+{
+    const DateRange dates = ChoiceDates(SearchPeriod(ui->cbPeriod->currentIndex()), index, m_years, QDate::currentDate());
+    ui->stDa->setDate(dates.from);
+    ui->FinDA->setDate(dates.to);
+}
+
+void TfrmFndR_Docum::cbSKExit()
+{
+    ui->cbSK->setText(m_search.fundLeft(ui->cbSK->text()));
+}
+
+SearchFilters TfrmFndR_Docum::filters() const
+{
+    SearchFilters f;
+    f.fund = ui->cbSK->text();
+    f.account = ui->aAccount->text();
+    f.number = ui->Ndoc->text();
+    f.request = ui->Nzp->text();
+    f.sum = ui->Sum->text();
+    f.kekv = ui->pKekv->text();
+    f.payeeBank = ui->bMfo->text();
+    f.payeeAccount = ui->bAccount->text();
+    f.payeeCode = ui->bCode->text();
+    return f;
+}
+
+void TfrmFndR_Docum::acExecExecute()
+{
+    QString status;
+    if (m_search.search(activeKind(), SearchPeriod(ui->cbPeriod->currentIndex()), {ui->stDa->date(), ui->FinDA->date()},
+                        filters(), status))
+        m_panel2->setText(status);
+}
+
+void TfrmFndR_Docum::pickFund()
+{
+    ui->cbSK->setText(SelectFund(ui->cbSK->text().left(1)));
+    cbSKExit();
+}
+
+void TfrmFndR_Docum::pickAccount()
+{
+    if (AccountPicker picker = DocumentAccountPicker())
+        ui->aAccount->setText(picker(ui->aAccount->text()));
+}
+
+void ShowDocumentSearch()
+{
+    TfrmFndR_Docum window(QApplication::activeWindow());
+    window.exec();
+}

@@ -1,0 +1,243 @@
+// The windows driven offscreen: the export from load to file, the viewer's
+// open, delete and print menu, the search's status bar and cards, and the
+// help windows.
+#include "ExchangeFixture.h"
+
+#include "../print/PrintTestSupport.h"
+#include "commitments/exchange/ui/DocumentCards.h"
+#include "commitments/exchange/ui/DocumentHelp.h"
+#include "commitments/exchange/ui/ExchangeDialogs.h"
+#include "commitments/exchange/ui/TfrmExpR_Docum.h"
+#include "commitments/exchange/ui/TfrmFndR_Docum.h"
+#include "commitments/exchange/ui/TfrmImR_Docum.h"
+#include "core/MemTable.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "core/ui/ButtonEdit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+const QString kPayer = QStringLiteral("35412002201011");
+
+class OpenFile : public ExchangeOpenChooser {
+public:
+    QString path;
+    QString chooseOpenFile(DocumentKind) override { return path; }
+};
+
+class ExchangeWindowsTest : public ExchangeFixture {
+protected:
+    ExchangeWindowsTest() { printtest::ensureApp(); }
+
+    void order(const char* nd, const QDate& day, double s, const QString& account = kPayer)
+    {
+        insertRow(QStringLiteral("PM.dbf"), {{"OP", 0}, {"ND", QString::fromLatin1(nd).rightJustified(10)}, {"DA", day},
+                                             {"NLSA", account}, {"MFOP", 614053}, {"SK", 1}, {"VZK", 1}, {"S", s},
+                                             {"KEKV", 2240}, {"S1", s}, {"NAMER", "Вiддiл освiти"},
+                                             {"POLUT", "ТОВ Ромашка"}, {"MFO", 322313}, {"NLSK", "26001234567890"}});
+    }
+
+    static void trigger(QWidget& window, const char* action)
+    {
+        QAction* a = window.findChild<QAction*>(QLatin1String(action));
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+    }
+
+    testsupport::TempFolder media;
+};
+
+TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
+{
+    order("1", kDay, 100.0);
+    order("2", kDay, 200.0);
+    order("3", kDay.addDays(1), 300.0);  // another day
+    insertRow(QStringLiteral("PM.dbf"), {{"OP", 3}, {"ND", "         4"}, {"DA", kDay}, {"NLSA", kPayer}, {"S", 1.0}});
+    ChosenFolder chooser(media.path());
+    {
+        TfrmExpR_Docum window(nullptr, &chooser);
+        window.show();
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Експорт документів"));
+        EXPECT_EQ(window.activeKind(), DocumentKind::Legal);
+        EXPECT_EQ(window.findChild<QDateEdit*>(QStringLiteral("stDa"))->date(), QDate::currentDate());
+
+        // An empty account is refused.
+        trigger(window, "acExec");
+        EXPECT_EQ(messages().last(), QStringLiteral("Потрібно задати параметри відбору!"));
+
+        window.findChild<ButtonEdit*>(QStringLiteral("aAccount"))->setText(kPayer);
+        window.findChild<QDateEdit*>(QStringLiteral("stDa"))->setDate(kDay);
+        trigger(window, "acExec");
+        MemTable& orders = DocumentBuffer(DocumentKind::Payment);
+        ASSERT_EQ(orders.rowCount(), 2);  // the deleted order is not loaded
+        EXPECT_TRUE(DocumentBuffer(DocumentKind::Legal).isEmpty());
+
+        // Writing the empty legal page asks for a load first.
+        trigger(window, "acSaveFplat");
+        EXPECT_EQ(messages().last(), QStringLiteral("Потрібно завантажити юридичні зобов\"язання !"));
+
+        window.findChild<QTabWidget*>(QStringLiteral("pcDocuments"))->setCurrentIndex(2);
+        orders.setCurrentRow(1);
+        trigger(window, "acEnable");
+        EXPECT_EQ(orders.value(1, u"OP").toInt(), 4);
+        trigger(window, "acEnableAll");
+        trigger(window, "acRecallAll");
+        EXPECT_EQ(marks(DocumentKind::Payment), (QList<qint64>{0, 0}));
+        orders.setCurrentRow(1);
+        trigger(window, "acEnable");
+        trigger(window, "acSaveFplat");
+        EXPECT_EQ(marks(DocumentKind::Payment), (QList<qint64>{0, 0}));
+    }
+    const QString file = media.path() + QLatin1Char('/') + kPayer + QStringLiteral("/Fp00012305032024.dbf");
+    ASSERT_TRUE(QFile::exists(file)) << messages().join(QLatin1Char('|')).toStdString();
+    const auto read = testsupport::runPython(
+        QStringLiteral("import dbf, sys\nt = dbf.Table(sys.argv[1]); t.open()\nprint(' '.join(r.nd.strip() for r in t))"),
+        {file});
+    EXPECT_EQ(read.out.trimmed(), QStringLiteral("2"));
+    // Closing the window closes the buffers.
+    EXPECT_EQ(DocumentBuffer(DocumentKind::Payment).fieldCount(), 0);
+}
+
+TEST_F(ExchangeWindowsTest, ViewerOpensDeletesAndOffersThePrintsOfThePage)
+{
+    order("7", kDay, 100.0);
+    order("7", kDay, 200.0);
+    order("8", kDay, 300.0);
+    ChosenFolder chooser(media.path());
+    loadAll(DocumentKind::Payment);
+    mark(DocumentKind::Payment, {0, 1, 2});
+    ASSERT_EQ(WriteExchangeFile(DocumentKind::Payment, kPayer, chooser).status, ExchangeWriteStatus::Written);
+
+    OpenFile open;
+    open.path = media.path() + QLatin1Char('/') + kPayer + QStringLiteral("/Fp00012305032024.dbf");
+    TfrmImR_Docum window(nullptr, &open);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Документи на магнітному носієві"));
+    auto* print = window.findChild<QToolButton*>(QStringLiteral("tbPrint"));
+    EXPECT_EQ(print->menu(), nullptr);
+    window.findChild<QTabWidget*>(QStringLiteral("pcDocuments"))->setCurrentIndex(2);
+    ASSERT_NE(print->menu(), nullptr);
+    QStringList items;
+    for (QAction* a : print->menu()->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, (QStringList{"Друк платіжних документів", "Друк платіжних документів2", "-", "Друк реєстра ПД"}));
+
+    trigger(window, "Action1");
+    MemTable& orders = DocumentBuffer(DocumentKind::Payment);
+    ASSERT_EQ(orders.rowCount(), 3);
+    orders.setCurrentRow(1);
+    sink.answers = {Answer::Yes};
+    trigger(window, "acDelete");
+    EXPECT_EQ(marks(DocumentKind::Payment), (QList<qint64>{0, 3, 0}));
+
+    printtest::CapturingPresenter presenter;
+    trigger(window, "acPrintRee");
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    // The deleted order is left out of the register.
+    const QString register_ = presenter.documents[0].pageTexts(0).join(QLatin1Char(' '));
+    EXPECT_TRUE(register_.contains(QStringLiteral("100.00"))) << register_.toStdString();
+    EXPECT_FALSE(register_.contains(QStringLiteral("200.00"))) << register_.toStdString();
+    EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("acSaveChanges"))->isEnabled() == false);
+}
+
+TEST_F(ExchangeWindowsTest, SearchShowsCountSumAndCards)
+{
+    // Accounts of the state budget's masks begin 351, 352, 37, 31 or 44.
+    order("1", kDay, 100.0, QStringLiteral("35112002201011"));
+    order("2", kDay.addDays(3), 23.45, QStringLiteral("35112002201011"));
+    // An account outside the budget's masks.
+    insertRow(QStringLiteral("PM.dbf"), {{"OP", 0}, {"ND", "         9"}, {"DA", kDay}, {"NLSA", "35312002201011"},
+                                         {"SK", 1}, {"S", 7.0}, {"S1", 7.0}, {"KEKV", 2210}});
+    dm().qrSelRSK.open();
+    dm().dxMemR_SK.copyFrom(dm().qrSelRSK.rows());
+    dm().dxMemR_SK.locate(u"SK", 1);
+
+    TfrmFndR_Docum window;
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Пошук документів"));
+    EXPECT_TRUE(window.findChild<ButtonEdit*>(QStringLiteral("cbSK"))->text().startsWith(QStringLiteral("1-")));
+
+    // No period chosen yet.
+    trigger(window, "acExec");
+    EXPECT_EQ(messages().last(), QStringLiteral("Потрібно задати період або дату для пошуку документів!"));
+
+    auto* period = window.findChild<QComboBox*>(QStringLiteral("cbPeriod"));
+    period->setCurrentIndex(4);
+    Q_EMIT period->activated(4);
+    EXPECT_TRUE(window.findChild<QDateEdit*>(QStringLiteral("FinDA"))->isVisible());
+    EXPECT_FALSE(window.findChild<QComboBox*>(QStringLiteral("cbSel"))->isVisible());
+    window.findChild<QDateEdit*>(QStringLiteral("stDa"))->setDate(QDate(2024, 3, 1));
+    window.findChild<QDateEdit*>(QStringLiteral("FinDA"))->setDate(QDate(2024, 3, 31));
+    window.findChild<QTabWidget*>(QStringLiteral("pcDocuments"))->setCurrentIndex(2);
+    trigger(window, "acExec");
+    EXPECT_EQ(window.statusText(), QStringLiteral("Кількість документів- 2 на суму- 123.45"));
+    auto* cards = window.findChild<DocumentCards*>(QStringLiteral("cvPayment"));
+    ASSERT_EQ(cards->model()->rowCount(), 2);
+    const QStringList card = cards->cardLines(1);
+    EXPECT_EQ(card.value(0), QStringLiteral("Документ № 2 від 08.03.2024"));
+    EXPECT_TRUE(card.join(QLatin1Char('\n')).contains(QStringLiteral("Розпис суми по КЕКВ: 2240 - 23.45")))
+        << card.join(QLatin1Char('\n')).toStdString();
+
+    // A year: the list runs to the current year and picks it.
+    period->setCurrentIndex(3);
+    Q_EMIT period->activated(3);
+    auto* years = window.findChild<QComboBox*>(QStringLiteral("cbSel"));
+    EXPECT_EQ(years->itemText(0), QStringLiteral("2024"));
+    EXPECT_EQ(years->currentText(), QString::number(QDate::currentDate().year()));
+}
+
+TEST_F(ExchangeWindowsTest, HelpWindows)
+{
+    const struct {
+        DocumentHelp help;
+        const char* name;
+        const char* firstLine;
+        const char* mentions;
+    } cases[] = {
+        {DocumentHelp::TfrmR_ZUHlp, "TfrmR_ZUHlp",
+         "Діалогове вікно \"Документи\" має наступні кнопки на панелі інструментів:", "Додати запис до реєстру"},
+        {DocumentHelp::TfrmR_ZFHlp, "TfrmR_ZFHlp",
+         "Діалогове вікно \"Документи\" має наступні кнопки на панелі інструментів:", "Дата погашення"},
+        {DocumentHelp::TfrmR_ZPHlp, "TfrmR_ZPHlp",
+         "Діалогове вікно \"Документи\" має наступні кнопки на панелі інструментів:", "Додатково"},
+        {DocumentHelp::TfrmExpR_ZPHlp, "TfrmExpR_ZPHlp",
+         "Діалогове вікно \"Експорт документів\" має наступні кнопки на панелі інструментів:",
+         "Зняти відмітку з усіх записів"},
+        {DocumentHelp::TfrmImR_ZUHlp, "TfrmImR_ZUHlp",
+         "Діалогове вікно \"Документи на магнітному носієві\" має наступні кнопки на панелі інструментів:",
+         "реєстр бюджетних зобов'язань"},
+        {DocumentHelp::TfrmImR_ZFHlp, "TfrmImR_ZFHlp",
+         "Діалогове вікно \"Документи на магнітному носієві\" має наступні кнопки на панелі інструментів:",
+         "фінансових зобов'язань файлу"},
+        {DocumentHelp::TfrmImR_ZPHlp, "TfrmImR_ZPHlp",
+         "Діалогове вікно \"Документи на магнітному носієві\" має наступні кнопки на панелі інструментів:",
+         "Друк реєстра ПД"},
+        {DocumentHelp::TfrmFndHlp, "TfrmFndHlp",
+         "Діалогове вікно \"Пошук документів\" має наступні кнопки на панелі інструментів:", "№ запиту"},
+    };
+    for (const auto& c : cases) {
+        TfrmDocumentHelp window(c.help);
+        EXPECT_EQ(window.objectName(), QLatin1String(c.name));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Допомога"));
+        EXPECT_EQ(window.minimumSize(), window.maximumSize()) << c.name;
+        EXPECT_EQ(window.text().section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(c.firstLine)) << c.name;
+        EXPECT_TRUE(window.text().contains(QString::fromUtf8(c.mentions))) << c.name;
+        auto* close = window.findChild<QPushButton*>(QStringLiteral("btnClose"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(), QStringLiteral("Закрити"));
+        window.show();
+        close->click();
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+}  // namespace
