@@ -1,0 +1,558 @@
+#include "documents/DocumentRegister.h"
+
+#include "core/AccountChecks.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/Progress.h"
+#include "core/TextRoutines.h"
+#include "core/data/Tdm.h"
+#include "documents/OrderNumbering.h"
+#include "documents/PaymentDocuments.h"
+#include "documents/RegisterMarks.h"
+
+#include <utility>
+
+namespace {
+
+QString quoted(const QString& fileName)
+{
+    return QLatin1Char('"') + fileName + QLatin1Char('"');
+}
+
+// "юридичних зобов"язань", ...: the table as the questions name it.
+QString baseName(DocumentTable table)
+{
+    switch (table) {
+    case DocumentTable::LegalCommitments:
+        return QStringLiteral("юридичних зобов\"язань");
+    case DocumentTable::FinCommitments:
+        return QStringLiteral("фінансових зобов\"язань");
+    case DocumentTable::PaymentOrders:
+        break;
+    }
+    return QStringLiteral("платіжних документів");
+}
+
+QString progressLine(DocumentTable table, const MemTable& buffer, int row)
+{
+    if (table == DocumentTable::PaymentOrders)
+        return QStringLiteral("вилучення платіжного документа № ") + RemoveBlanks(buffer.value(row, u"ND").toString())
+               + QStringLiteral(" від ") + ShortDate(buffer.value(row, u"DA").toDate());
+    return QStringLiteral("вилучення зобо\"язання №  ") + RemoveBlanks(buffer.value(row, u"NDOC").toString())
+           + QStringLiteral(" від ") + ShortDate(buffer.value(row, u"DATEDOC").toDate());
+}
+
+RowState stateOf(const MemTable& buffer, int row)
+{
+    return RowStateOf(buffer.value(row, u"OP"));
+}
+
+// An order settles a financial commitment when it repeats the commitment's
+// payer account, payee account, first economic code, number and date.
+bool settles(const MemTable& orders, int order, const MemTable& commitments, int commitment)
+{
+    static const std::pair<const char16_t*, const char16_t*> pairs[] = {
+        {u"NLSA", u"RRAX"}, {u"NLSK", u"NLSK"}, {u"KEKV", u"KEKV"}, {u"NDOC", u"NDOCF"}, {u"DATEDOC", u"DATEDOCF"}};
+    for (const auto& [own, theirs] : pairs) {
+        QVariant a = orders.value(order, QStringView(own));
+        QVariant b = commitments.value(commitment, QStringView(theirs));
+        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+            a = a.toString().trimmed();
+            b = b.toString().trimmed();
+        }
+        if (!MemTable::valuesEqual(a, b))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RegisterDialog DialogOfKind(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::ExpenditureOrder:
+        return RegisterDialog::PayOrder;
+    case DocumentKind::OtherClientsOrder:
+        return RegisterDialog::PayOther;
+    case DocumentKind::CashOrder:
+        return RegisterDialog::PayCash;
+    case DocumentKind::TransferOrder:
+        return RegisterDialog::PaySubv;
+    }
+    return RegisterDialog::None;
+}
+
+DocumentRegister::DocumentRegister()
+    : m_qrSelR(dm().ADOConnection2, QStringLiteral("SELECT ") + BufferColumns()
+                                        + QStringLiteral(" FROM\n\"URZB.dbf\"\n"
+                                                         "WHERE DATER BETWEEN :stDA AND :finDA AND RRAX = :aAccount"
+                                                         " AND SK = :cbSK")),
+      m_qrSelR_ZP(dm().ADOConnection2, QStringLiteral("SELECT ") + BufferColumns()
+                                           + QStringLiteral(" FROM \"PM.dbf\"\n"
+                                                            "WHERE DA BETWEEN :stDA AND :finDA AND NLSA = :aAccount"
+                                                            " AND SK = :cbSK")),
+      m_qrSelR_ZP1(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"PM.dbf\"\n"
+                                                       "WHERE rowid = :RECNO AND ND = :ND AND Nlsa = :Nlsa"
+                                                       " AND OP <> 3"))
+{
+}
+
+DocumentRegister::~DocumentRegister() = default;
+
+// ---- Parameters ------------------------------------------------------------
+
+PeriodView DocumentRegister::setPeriodKind(std::optional<PeriodKind> kind, const QDate& today)
+{
+    m_periodKind = kind;
+    if (!kind)
+        return {};
+    const PeriodView view = PeriodOfKind(*kind, today);
+    m_start = view.start;
+    m_end = view.end;
+    return view;
+}
+
+void DocumentRegister::choosePeriod(int index, const QDate& today)
+{
+    if (!m_periodKind)
+        return;
+    const PeriodDates dates = PeriodOfChoice(*m_periodKind, index, today);
+    if (dates.start.isValid()) {
+        m_start = dates.start;
+        m_end = dates.end;
+    }
+}
+
+QChar DocumentRegister::fundCode() const
+{
+    return m_fundText.isEmpty() ? QChar() : m_fundText.at(0);
+}
+
+int DocumentRegister::fund() const
+{
+    return fundCode().isDigit() ? fundCode().digitValue() : -1;
+}
+
+void DocumentRegister::setFundText(const QString& text)
+{
+    m_fundText = text;
+    m_account.clear();
+    m_menus.applyKinds(OrderKindsOfFund(fundCode()));
+}
+
+QString DocumentRegister::fundLeft(const QString& text)
+{
+    QString shown = text.trimmed().isEmpty() ? QStringLiteral("0") : text;
+    const QChar code = shown.at(0);
+    const MemTable& funds = dm().dxMemR_SK;
+    int found = -1;
+    for (int row = 0; code.isDigit() && row < funds.rowCount(); ++row) {
+        if (funds.value(row, u"SK").toInt() == code.digitValue()) {
+            found = row;
+            break;
+        }
+    }
+    if (found >= 0)
+        shown = funds.value(found, u"SK").toString() + QLatin1Char('-') + funds.value(found, u"NSK").toString().trimmed();
+    if (shown != m_fundText)
+        setFundText(shown);
+    if (found >= 0)
+        loadAccountList();
+    return shown;
+}
+
+void DocumentRegister::setAccount(const QString& text)
+{
+    m_account = text;
+    m_menus.applyKinds(OrderKindsOfAccount(text, fundCode()));
+}
+
+void DocumentRegister::accountLeft()
+{
+    const QString account = m_account.trimmed().toUpper();
+    if (account.isEmpty())
+        return;
+    if (!dm().AccountExists(m_account.trimmed(), fund())) {
+        ShowMessage(QStringLiteral("рахунок ") + account + QStringLiteral(" не знайдено!\n")
+                    + QStringLiteral("заповніть довідник Рахунки(видатки)"));
+        return;
+    }
+    const QString& a = Program().MFOA;
+    const QString& ca = Program().MFOCA;
+    if (!IsAccountValid(a, account) && !IsAccountValid(ca, account) && !IsIbanValid(a, account)
+        && !IsIbanValid(ca, account))
+        ShowMessage(QStringLiteral("рахунок ") + account + QStringLiteral(" не відповідає МФО !"));
+}
+
+// ---- Tabs ------------------------------------------------------------------
+
+void DocumentRegister::setActiveTab(DocumentTable tab)
+{
+    m_tab = tab;
+    if (tab == DocumentTable::PaymentOrders)
+        m_menus.showPaymentTab(m_account, fundCode());
+    else
+        m_menus.showCommitmentTab();
+}
+
+// ---- Opening and closing ---------------------------------------------------
+
+void DocumentRegister::open(const QDate& today)
+{
+    setPeriodKind(PeriodKind::Day, today);
+    if (loadFunds() && !dm().dxMemR_SK.isEmpty()) {
+        const MemTable& funds = dm().dxMemR_SK;
+        setFundText(funds.value(0, u"SK").toString() + QLatin1Char('-') + funds.value(0, u"NSK").toString().trimmed());
+    }
+    m_menus = RegisterMenus::onOpening();
+    m_tab = DocumentTable::LegalCommitments;
+    loadAccountList();
+    prepareBuffers();
+}
+
+void DocumentRegister::close()
+{
+    dm().dxMemR_ZU.clear();
+    dm().dxMemR_ZF.clear();
+    dm().dxMemR_ZP.clear();
+    Program().LastPurposeText.clear();
+}
+
+bool DocumentRegister::loadFunds()
+{
+    try {
+        dm().qrSelRSK.close();
+        dm().qrSelRSK.open();
+        dm().dxMemR_SK.copyFrom(dm().qrSelRSK.rows());
+        return true;
+    } catch (const DbfError&) {
+        ShowMessage(QStringLiteral("Файл Rsk.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
+        return false;
+    }
+}
+
+bool DocumentRegister::loadAccountList()
+{
+    // Expenditure accounts of the two banks of the settings, by the account
+    // kinds their numbers carry.
+    const bool stateBudget = Program().VidB == QStringLiteral("ДБ");
+    const QString a = QStringLiteral("UA__") + Program().MFOA;
+    const QString ca = QStringLiteral("UA__") + Program().MFOCA;
+    const QString special = stateBudget ? ca : a;
+    SqlQuery& query = dm().qrSelACC;
+    try {
+        query.close();
+        query.setParameter(QStringLiteral("paSk"), fund());
+        query.setParameter(QStringLiteral("pa1NLSA"), a + (stateBudget ? QStringLiteral("%0343%") : QStringLiteral("%0344%")));
+        query.setParameter(QStringLiteral("pa2NLSA"), a + QStringLiteral("%0355%"));
+        query.setParameter(QStringLiteral("pa3NLSA"), a + QStringLiteral("%031%"));
+        query.setParameter(QStringLiteral("pa4NLSA"), a + QStringLiteral("%032%"));
+        query.setParameter(QStringLiteral("pa5NLSA"), a + QStringLiteral("%034%"));
+        query.setParameter(QStringLiteral("pa6NLSA"), a + QStringLiteral("%041%"));
+        query.setParameter(QStringLiteral("pa11NLSA"), a + QStringLiteral("%042%"));
+        query.setParameter(QStringLiteral("pa12NLSA"), special + QStringLiteral("%0355%"));
+        for (int i = 13; i <= 16; ++i)
+            query.setParameter(QStringLiteral("pa%1NLSA").arg(i), special + QStringLiteral("%0099%"));
+        query.open();
+        dm().dxMemR_ACC.copyFrom(query.rows());
+        query.close();
+        return true;
+    } catch (const DbfError&) {
+        ShowMessage(QStringLiteral("Файл Accounts.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
+        return false;
+    }
+}
+
+// The buffers take their tables' columns at once, so that a document can be
+// added before anything is loaded.
+void DocumentRegister::prepareBuffers()
+{
+    for (DocumentTable table :
+         {DocumentTable::LegalCommitments, DocumentTable::FinCommitments, DocumentTable::PaymentOrders}) {
+        try {
+            SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT ") + BufferColumns() + QStringLiteral(" FROM ")
+                                                    + quoted(TableFileName(table)) + QStringLiteral(" LIMIT 0"));
+            query.open();
+            BufferOf(table).copyFrom(query.rows());
+        } catch (const DbfError&) {
+            // The load reports a table it cannot read.
+            BufferOf(table).clear();
+        }
+    }
+}
+
+// ---- Loading ---------------------------------------------------------------
+
+bool DocumentRegister::acExecExecute()
+{
+    if (!m_periodKind || !dm().AccountExists(m_account.trimmed(), fund())) {
+        ShowMessage(QStringLiteral("Потрібно задати правильні параметри відбору!"));
+        return false;
+    }
+    if (*m_periodKind == PeriodKind::Day)
+        m_end = m_start;
+    for (SqlQuery* query : {&m_qrSelR, &m_qrSelR_ZP}) {
+        query->setParameter(QStringLiteral("stDA"), m_start);
+        query->setParameter(QStringLiteral("finDA"), m_end);
+        query->setParameter(QStringLiteral("aAccount"), m_account);
+        query->setParameter(QStringLiteral("cbSK"), fund());
+    }
+    auto load = [](SqlQuery& query, MemTable& buffer) {
+        query.close();
+        query.open();
+        buffer.copyFrom(query.rows());
+        query.close();
+    };
+    try {
+        ProgressShow(QStringLiteral("Завантажуються юридичні зобов\"язання ..."));
+        m_qrSelR.setSqlLine(1, quoted(TableFileName(DocumentTable::LegalCommitments)));
+        load(m_qrSelR, dm().dxMemR_ZU);
+        ProgressAdd(QStringLiteral("Завантажуються фінансові зобов\"язання ..."));
+        m_qrSelR.setSqlLine(1, quoted(TableFileName(DocumentTable::FinCommitments)));
+        load(m_qrSelR, dm().dxMemR_ZF);
+        ProgressAdd(QStringLiteral("Завантажуються платіжні документи ..."));
+        load(m_qrSelR_ZP, dm().dxMemR_ZP);
+        ProgressHide();
+        return true;
+    } catch (const DbfError&) {
+        ProgressHide();
+        ShowMessage(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+        return false;
+    }
+}
+
+// ---- Entry dialogs ---------------------------------------------------------
+
+RegisterDialog DocumentRegister::acInsertItemUFExecute()
+{
+    if (!dm().AccountExists(m_account.trimmed(), fund())) {
+        ShowError(QStringLiteral("Не вказано або невірний рахунок платника!"));
+        return RegisterDialog::None;
+    }
+    Program().EditMode = 1;
+    switch (m_tab) {
+    case DocumentTable::LegalCommitments:
+        return RegisterDialog::LegalCommitment;
+    case DocumentTable::FinCommitments:
+        return RegisterDialog::FinCommitment;
+    case DocumentTable::PaymentOrders:
+        break;
+    }
+    return RegisterDialog::None;
+}
+
+bool DocumentRegister::prepareNewOrder(DocumentKind kind)
+{
+    if (m_account.trimmed().isEmpty()) {
+        ShowError(QStringLiteral("Не вказано рахунок платника!"));
+        return false;
+    }
+    Program().EditMode = 1;
+    try {
+        Program().NewOrderNumber = NextOrderNumber(m_account, kind);
+        return true;
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return false;
+    }
+}
+
+RegisterDialog DocumentRegister::acUpdateExecute()
+{
+    Program().EditMode = 1;
+    const MemTable& buffer = BufferOf(m_tab);
+    const int row = buffer.currentRow();
+    if (row < 0)
+        return RegisterDialog::None;
+    const RowState state = stateOf(buffer, row);
+    if (m_tab != DocumentTable::PaymentOrders) {
+        if (state != RowState::Stored && state != RowState::Changed)
+            return RegisterDialog::None;
+        Program().EditMode = 0;
+        return m_tab == DocumentTable::LegalCommitments ? RegisterDialog::LegalCommitment
+                                                        : RegisterDialog::FinCommitment;
+    }
+    if (state == RowState::Deleted)
+        return RegisterDialog::None;
+    Program().EditMode = 0;
+    Program().PreviousOrderNumber = buffer.value(row, u"ND").toString();
+    switch (buffer.value(row, u"VZK").toInt()) {
+    case int(DocumentKind::ExpenditureOrder):
+        return RegisterDialog::PayOrder;
+    case int(DocumentKind::OtherClientsOrder):
+        return RegisterDialog::PayOther;
+    case int(DocumentKind::CashOrder):
+        return RegisterDialog::PayCash;
+    case int(DocumentKind::TransferOrder):
+        return RegisterDialog::PaySubv;
+    default:
+        return RegisterDialog::None;
+    }
+}
+
+// ---- Marks and deletion ----------------------------------------------------
+
+void DocumentRegister::acEnableExecute()
+{
+    RegisterMarks::toggle(BufferOf(m_tab));
+}
+
+void DocumentRegister::acEnableAllExecute()
+{
+    RegisterMarks::markAll(BufferOf(m_tab));
+}
+
+void DocumentRegister::acRecallAllExecute()
+{
+    RegisterMarks::clearAll(BufferOf(m_tab));
+}
+
+void DocumentRegister::acDeleteExecute()
+{
+    const DocumentTable table = m_tab;
+    MemTable& buffer = BufferOf(table);
+    if (buffer.isEmpty())
+        return;
+    const int firstMarked = RegisterMarks::firstMarked(buffer);
+    if (firstMarked < 0)
+        deleteCurrent(table, buffer, buffer.currentRow());
+    else
+        deleteMarked(table, buffer, firstMarked);
+}
+
+bool DocumentRegister::deleteRow(DocumentTable table, MemTable& buffer, int row)
+{
+    try {
+        DeleteDocumentRow(table, buffer, row);
+        return true;
+    } catch (const RowNotFound& e) {
+        ShowError(e.message());
+    } catch (const DbfError& e) {
+        ShowError(QStringLiteral("Запис не вилучено з бази ") + baseName(table) + QStringLiteral(":\n") + e.message());
+    }
+    return false;
+}
+
+void DocumentRegister::deleteCurrent(DocumentTable table, MemTable& buffer, int row)
+{
+    if (row < 0 || stateOf(buffer, row) == RowState::Deleted)
+        return;
+    if (!AskYesNo(QStringLiteral("Ви бажаєте вилучити запис\n з бази ") + baseName(table) + QLatin1Char('?')))
+        return;
+    if (!deleteRow(table, buffer, row))
+        return;
+    if (table == DocumentTable::FinCommitments) {
+        offerSettlingOrders(buffer, row);
+        buffer.setCurrentRow(row);
+    }
+}
+
+void DocumentRegister::deleteMarked(DocumentTable table, MemTable& buffer, int firstMarked)
+{
+    if (!AskYesNo(QStringLiteral("Ви бажаєте вилучити відмічені записи\n з бази ") + baseName(table)
+                  + QLatin1Char('?')))
+        return;
+    // Financial commitments go without a bar: each may ask about its orders.
+    const bool withBar = table != DocumentTable::FinCommitments;
+    if (withBar)
+        GaugeStart(0, RegisterMarks::countMarked(buffer), 1, QStringLiteral("вилучення відмічених документів з бази..."));
+    int last = -1;
+    for (int row = firstMarked; row < buffer.rowCount(); ++row) {
+        if (stateOf(buffer, row) != RowState::Marked)
+            continue;
+        if (withBar)
+            GaugeStep(progressLine(table, buffer, row));
+        if (!deleteRow(table, buffer, row)) {
+            last = row;
+            break;
+        }
+        last = row;
+        if (!withBar)
+            offerSettlingOrders(buffer, row);
+    }
+    if (withBar)
+        GaugeHide();
+    if (last >= 0)
+        buffer.setCurrentRow(last);
+}
+
+// The payment orders of a deleted financial commitment go with it when the
+// user agrees: those of the loaded period, which the user can see, and no
+// other.
+void DocumentRegister::offerSettlingOrders(const MemTable& commitments, int row)
+{
+    const QString number = RemoveBlanks(commitments.value(row, u"NDOCF").toString());
+    const QString date = ShortDate(commitments.value(row, u"DATEDOCF").toDate());
+    if (!AskYesNo(QStringLiteral("Фінзобо\"язання № ") + number + QStringLiteral(" від ") + date
+                  + QStringLiteral(" вилучено з бази фінансових зобов\"язань.\n")
+                  + QStringLiteral("Ви бажаєте одночасно вилучити платіжні доручення, які відповідають вилученому "
+                                   "фінзобов\"язанню?")))
+        return;
+    MemTable& orders = dm().dxMemR_ZP;
+    int deleted = 0;
+    for (int order = 0; order < orders.rowCount() && orders.fieldIndex(u"OP") >= 0; ++order) {
+        const RowState state = stateOf(orders, order);
+        if ((state != RowState::Stored && state != RowState::Marked) || !settles(orders, order, commitments, row))
+            continue;
+        if (!deleteRow(DocumentTable::PaymentOrders, orders, order))
+            break;
+        ++deleted;
+    }
+    ShowMessage(QStringLiteral("Вилучено платіжних доручень, які відповідають фінзобов\"язанню № %1 від %2: %3.")
+                    .arg(number, date)
+                    .arg(deleted));
+}
+
+// ---- Print and balances ----------------------------------------------------
+
+bool DocumentRegister::openOrderForPrint()
+{
+    const MemTable& orders = dm().dxMemR_ZP;
+    const int row = orders.currentRow();
+    if (row < 0)
+        return false;
+    try {
+        m_qrSelR_ZP1.close();
+        m_qrSelR_ZP1.setParameter(RecordField(), orders.value(row, RecordField()));
+        m_qrSelR_ZP1.setParameter(QStringLiteral("ND"), orders.value(row, u"ND"));
+        m_qrSelR_ZP1.setParameter(QStringLiteral("Nlsa"), orders.value(row, u"NLSA"));
+        m_qrSelR_ZP1.open();
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return false;
+    }
+    if (m_qrSelR_ZP1.isEmpty()) {
+        m_qrSelR_ZP1.close();
+        return false;
+    }
+    return true;
+}
+
+int DocumentRegister::acZalExecute()
+{
+    if (m_periodKind == PeriodKind::Day)
+        m_end = m_start;
+    if (m_account.trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("Для перегляду залишків зобов\"язань/фінзобов\"язань потрібно задати рахунок!"));
+        return 0;
+    }
+    return m_tab == DocumentTable::LegalCommitments ? 1 : 2;
+}
+
+// ---- Save routines ---------------------------------------------------------
+
+bool DocumentRegister::acSavePExecute()
+{
+    return PaymentDocuments::acSavePExecute(dm().dxMemR_ZP);
+}
+
+bool DocumentRegister::acSaveUExecute(const QDate& OldDater)
+{
+    return PaymentDocuments::acSaveUExecute(dm().dxMemR_ZU, OldDater);
+}
+
+bool DocumentRegister::acSaveFExecute(const QDate& OldDater)
+{
+    return PaymentDocuments::acSaveFExecute(dm().dxMemR_ZF, OldDater);
+}

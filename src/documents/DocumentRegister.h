@@ -1,0 +1,160 @@
+#pragma once
+
+#include "db/SqlQuery.h"
+#include "documents/DocumentTables.h"
+#include "documents/DocumentTypes.h"
+#include "documents/RegisterMenus.h"
+#include "documents/RegisterPeriod.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// The entry dialog a command of the register asks its window to open.
+enum class RegisterDialog {
+    None,
+    LegalCommitment,  // OpenLegalCommitmentForm over dm().dxMemR_ZU
+    FinCommitment,    // OpenFinCommitmentForm over dm().dxMemR_ZF
+    PayOrder,         // expenditure order (kind 6) over dm().dxMemR_ZP
+    PayOther,         // other clients' accounts (kind 2)
+    PayCash,          // cash withdrawal (kind 7)
+    PaySubv,          // inter-budget transfer (kind 5)
+};
+
+// The dialog of an order kind.
+RegisterDialog DialogOfKind(DocumentKind kind);
+
+// The logic of the payment documents register TfrmR_Docum: the documents of
+// one payer account, fund and period, loaded from URZB.dbf, FINZB.dbf and
+// PM.dbf into the data module's buffers dm().dxMemR_ZU, dxMemR_ZF and
+// dxMemR_ZP (one tab each), with marks, deletion, the numbers of new orders
+// and the save routines that the entry dialogs call. The window writes its
+// controls' values into the parameters and runs the commands; everything
+// here works without a screen.
+//
+// For the entry dialogs, while the register is open (TfrmR_Docum::documents()):
+//   - aAccount(): the payer account as typed; fundCode(): the fund's digit;
+//     cbPeriod(): the period kind's index (0 is "День"); stDa(), FinDA();
+//   - Program().EditMode (1 add, 0 change), Program().NewOrderNumber (add)
+//     and Program().PreviousOrderNumber (change) are set before a dialog
+//     opens;
+//   - a dialog writes the current buffer row (OP 2 new, 1 changed), posts it
+//     and calls acSavePExecute(), acSaveUExecute(OldDater) or
+//     acSaveFExecute(OldDater): on false the write failed and was shown, the
+//     row keeps its state, and the dialog stays as it is. Buffer rows carry
+//     the column RECNO (DocumentTables.h), which dialogs leave alone.
+class DocumentRegister {
+public:
+    DocumentRegister();
+    ~DocumentRegister();
+    DocumentRegister(const DocumentRegister&) = delete;
+    DocumentRegister& operator=(const DocumentRegister&) = delete;
+
+    // ---- Parameters --------------------------------------------------------
+    std::optional<PeriodKind> periodKind() const { return m_periodKind; }
+    int cbPeriod() const { return m_periodKind ? int(*m_periodKind) : -1; }
+    QDate stDa() const { return m_start; }
+    QDate FinDA() const { return m_end; }
+    // Choosing a kind sets its period (today's) and returns what it shows.
+    PeriodView setPeriodKind(std::optional<PeriodKind> kind, const QDate& today = QDate::currentDate());
+    // An entry of the month, quarter or year list.
+    void choosePeriod(int index, const QDate& today = QDate::currentDate());
+    void setStart(const QDate& date) { m_start = date; }
+    void setEnd(const QDate& date) { m_end = date; }
+
+    // The fund field: code, "-" and name; every reader takes its first
+    // character.
+    QString cbSK() const { return m_fundText; }
+    QChar fundCode() const;
+    int fund() const;
+    QString aAccount() const { return m_account; }
+
+    // A change of the fund's text: the account is to be emptied (the window
+    // does so, which comes back as setAccount) and the order kinds follow
+    // the fund.
+    void setFundText(const QString& text);
+    // Leaving the fund field: the text the field is to show. Empty becomes
+    // "0"; a code of the funds list becomes code "-" name and the account
+    // list is loaded for it; any other text stays.
+    QString fundLeft(const QString& text);
+    // A change of the account's text: the order kinds follow it.
+    void setAccount(const QString& text);
+    // Leaving the account field: an account missing from the accounts
+    // dictionary for the fund, or one that belongs to neither bank of the
+    // settings, is reported; the text stays.
+    void accountLeft();
+
+    // ---- Tabs and menus ----------------------------------------------------
+    DocumentTable activeTab() const { return m_tab; }
+    void setActiveTab(DocumentTable tab);
+    const RegisterMenus& menus() const { return m_menus; }
+
+    // ---- Commands ------------------------------------------------------------
+    // Opening: the funds (the first one into the fund field), the menus, the
+    // account list of the fund, and the buffers emptied with their tables'
+    // columns. Today is a day period.
+    void open(const QDate& today = QDate::currentDate());
+    // Closing: the buffers emptied, the remembered purpose forgotten.
+    void close();
+
+    // "Завантажити": the three buffers from the three tables for the period,
+    // account and fund. False (with a message) when the parameters are not
+    // right or a table cannot be read.
+    bool acExecExecute();
+
+    // A new commitment: the dialog of the active tab, None on the payment
+    // orders tab or when the account is not in the dictionary for the fund.
+    RegisterDialog acInsertItemUFExecute();
+    // A new payment order of a kind: its number into NewOrderNumber and
+    // EditMode 1. False (with a message) when the account is empty or the
+    // numbers cannot be read.
+    bool prepareNewOrder(DocumentKind kind);
+    // Change of the current row: the dialog to open in change mode (EditMode
+    // 0; for an order also PreviousOrderNumber), None for a row that cannot
+    // be changed.
+    RegisterDialog acUpdateExecute();
+
+    void acEnableExecute();     // toggles the current row's mark
+    void acEnableAllExecute();  // marks every row of the active tab
+    void acRecallAllExecute();  // clears the marks of the active tab
+    // Deletes the marked rows of the active tab, or its current row when none
+    // is marked, after the user's consent; a deleted financial commitment
+    // offers the loaded payment orders that settle it.
+    void acDeleteExecute();
+
+    // The current payment order as stored, for printing: qrSelR_ZP1 open on
+    // it. False when there is no order or it is not in the table.
+    bool openOrderForPrint();
+    SqlQuery& qrSelR_ZP1() { return m_qrSelR_ZP1; }
+
+    // Commitment balances: 1 for the legal commitments tab, 2 for the
+    // others; 0 (with a message) without an account.
+    int acZalExecute();
+
+    // The save routines of the entry dialogs (PaymentDocuments.h).
+    bool acSavePExecute();
+    bool acSaveUExecute(const QDate& OldDater);
+    bool acSaveFExecute(const QDate& OldDater);
+
+private:
+    bool loadFunds();
+    bool loadAccountList();
+    void prepareBuffers();
+    bool deleteRow(DocumentTable table, MemTable& buffer, int row);
+    void deleteCurrent(DocumentTable table, MemTable& buffer, int row);
+    void deleteMarked(DocumentTable table, MemTable& buffer, int firstMarked);
+    void offerSettlingOrders(const MemTable& commitments, int row);
+
+    std::optional<PeriodKind> m_periodKind;
+    QDate m_start;
+    QDate m_end;
+    QString m_fundText;
+    QString m_account;
+    DocumentTable m_tab = DocumentTable::LegalCommitments;
+    RegisterMenus m_menus = RegisterMenus::onOpening();
+
+    SqlQuery m_qrSelR;
+    SqlQuery m_qrSelR_ZP;
+    SqlQuery m_qrSelR_ZP1;
+};

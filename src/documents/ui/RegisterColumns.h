@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/MemTableModel.h"
+#include "documents/DocumentTables.h"
+
+#include <QList>
+
+// The columns of the register's three grids, in the order they are shown.
+// The first column "*" shows the row state as an icon only.
+QList<MemTableModel::Column> RegisterColumns(DocumentTable table);

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "documents/DocumentRegister.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+class MemGrid;
+class QAction;
+class QMenu;
+class QStatusBar;
+class QToolButton;
+
+namespace Ui {
+class TfrmR_Docum;
+}
+
+// The payment documents register, "Платіжні документи": the legal
+// commitments, financial commitments and payment orders of one payer
+// account, fund and period on three tabs, with the load, marks, deletion,
+// the print of the current order and the entry dialogs. The window binds its
+// controls and commands to DocumentRegister, which holds the logic.
+//
+// While the register is open, frmR_Docum points to it. Entry dialogs read
+// the register's parameters and call its save routines through
+// frmR_Docum->documents() (see DocumentRegister.h for the contract); a
+// dialog joins the register by its case in hasDialog() and openDialog().
+class TfrmR_Docum : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmR_Docum(QWidget* parent = nullptr);
+    ~TfrmR_Docum() override;
+
+    DocumentRegister& documents() { return m_register; }
+
+    // The save routines of the entry dialogs.
+    bool acSavePExecute() { return m_register.acSavePExecute(); }
+    bool acSaveUExecute(const QDate& OldDater) { return m_register.acSaveUExecute(OldDater); }
+    bool acSaveFExecute(const QDate& OldDater) { return m_register.acSaveFExecute(OldDater); }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void createActions();
+    void createToolBar();
+    void createMenus();
+    void setUpGrids();
+    void FormShow();
+
+    void cbPeriodChange(int index);
+    void cbSelChange(int index);
+    void showPeriod(const PeriodView& view);
+    void showDates();
+    void cbSKChange(const QString& text);
+    void cbSKExit();
+    void aAccountChange(const QString& text);
+    void cxGrid1ActiveTabChanged(int index);
+    void applyMenus();
+
+    void acExecExecute();
+    void acInsertItemUFExecute();
+    void newOrder(DocumentKind kind);
+    void acUpdateExecute();
+    void acPrintPdExecute();
+
+    // The entry dialogs this register can open.
+    bool hasDialog(RegisterDialog dialog) const;
+    void openDialog(RegisterDialog dialog);
+
+    MemGrid* gridOf(DocumentTable table) const;
+
+    std::unique_ptr<Ui::TfrmR_Docum> ui;
+    DocumentRegister m_register;
+    bool m_shown = false;
+    QStatusBar* m_status = nullptr;
+    QToolButton* m_addButton = nullptr;
+    QAction* m_printButton = nullptr;  // the toolbar's print, on the payment orders tab only
+
+    QAction* acExec = nullptr;
+    QAction* acInsertItemUF = nullptr;
+    QAction* acInsertItem = nullptr;
+    QAction* acInsertItem2 = nullptr;
+    QAction* acInsertItem1 = nullptr;
+    QAction* acInsertItem3 = nullptr;
+    QAction* acUpdate = nullptr;
+    QAction* acEnable = nullptr;
+    QAction* acEnableAll = nullptr;
+    QAction* acRecallAll = nullptr;
+    QAction* acDelete = nullptr;
+    QAction* acPrintPd = nullptr;
+    QAction* acExcel = nullptr;
+    QAction* acZal = nullptr;
+    QAction* acHelp = nullptr;
+    QAction* acExit = nullptr;
+
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu5 = nullptr;
+    std::array<QAction*, 10> m_popup1{};
+    std::array<QAction*, 5> m_popup5{};
+};
+
+// The open register, or null.
+extern TfrmR_Docum* frmR_Docum;
+
+// Opens the register modally and frees it when it closes.
+void ShowDocumentRegister();

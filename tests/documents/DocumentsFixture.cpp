@@ -1,0 +1,95 @@
+#include "DocumentsFixture.h"
+
+#include "core/AccountChecks.h"
+#include "core/ProgramValues.h"
+#include "core/Settings.h"
+#include "core/XBaseRoutines.h"
+#include "core/data/Tdm.h"
+#include "dbf/TableFiles.h"
+
+#include <QStringList>
+
+DocumentsTest::DocumentsTest()
+{
+    LoadSettings();
+    OpenXBaseTableIn(dm().tbAccPD, QStringLiteral("Accounts.dbf"), true);
+}
+
+DocumentsTest::~DocumentsTest() = default;
+
+QString DocumentsTest::iban(const char* bank, const char* account)
+{
+    QString text = QStringLiteral("UA00") + QLatin1String(bank) + QLatin1String(account);
+    text.replace(2, 2, IbanCheckDigits(text));
+    return text;
+}
+
+QString DocumentsTest::generalAccount()
+{
+    return iban("614053", "0343122301010000012");
+}
+
+QString DocumentsTest::transferAccount()
+{
+    return iban("614053", "0344220611010000021");
+}
+
+void DocumentsTest::addRow(const QString& fileName, const QVariantMap& values)
+{
+    QStringList names;
+    QStringList parameters;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        names << it.key();
+        parameters << QLatin1Char(':') + it.key();
+    }
+    dm().ADOConnection2.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                    .arg(fileName, names.join(u", "), parameters.join(u", ")),
+                                values);
+}
+
+void DocumentsTest::addOrder(const QString& number, const QDate& date, int kind, const QVariantMap& more)
+{
+    QVariantMap values{{QStringLiteral("OP"), 0},
+                       {QStringLiteral("ND"), number.rightJustified(10, QLatin1Char(' '))},
+                       {QStringLiteral("DA"), date},
+                       {QStringLiteral("NLSA"), generalAccount()},
+                       {QStringLiteral("SK"), 1},
+                       {QStringLiteral("VZK"), kind},
+                       {QStringLiteral("S"), 100.0},
+                       {QStringLiteral("S1"), 100.0},
+                       {QStringLiteral("KEKV"), 2210}};
+    for (auto it = more.begin(); it != more.end(); ++it)
+        values.insert(it.key(), it.value());
+    addRow(QStringLiteral("PM.dbf"), values);
+}
+
+QStringList DocumentsTest::recordsOf(const QString& fileName, const QStringList& fields)
+{
+    static const char* script = R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1]); t.open()
+for r in t:
+    cells = []
+    for name in sys.argv[2:]:
+        v = r[name.lower()]
+        if v is None:
+            v = ''
+        elif isinstance(v, str):
+            v = v.rstrip()
+        elif hasattr(v, 'isoformat'):
+            v = v.isoformat()
+        cells.append(str(v))
+    print(('*' if dbf.is_deleted(r) else ' ') + '|'.join(cells))
+t.close()
+)";
+    const QString path = tablefiles::path(demo.path(), fileName);
+    const testsupport::ProcessResult result = testsupport::runPython(QString::fromUtf8(script),
+                                                                     QStringList{path} + fields);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    return result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+int DocumentsTest::rowWhere(const MemTable& table, const QString& field, const QVariant& value)
+{
+    return table.find({field}, {value});
+}

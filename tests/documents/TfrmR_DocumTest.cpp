@@ -1,0 +1,218 @@
+// The register window driven offscreen: the parameter fields, the load, the
+// tabs with their menus, marks, deletion and the print of the current order.
+#include "DocumentsFixture.h"
+
+#include "core/data/Tdm.h"
+#include "core/ui/ButtonEdit.h"
+#include "core/ui/MemGrid.h"
+#include "documents/ui/TfrmR_Docum.h"
+#include "print/ui/ReportPreview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class Presenter : public ReportPresenter {
+public:
+    Presenter() { setReportPresenter(this); }
+    ~Presenter() override { setReportPresenter(nullptr); }
+    void present(const ReportDocument&) override { ++shown; }
+    int shown = 0;
+};
+
+class RegisterWindowTest : public DocumentsTest {
+protected:
+    RegisterWindowTest()
+    {
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    template <typename T>
+    T* child(const char* name)
+    {
+        T* found = form.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void trigger(const char* action) { child<QAction>(action)->trigger(); }
+
+    // "Рік", the demo's general account typed in, "Завантажити".
+    void loadYear()
+    {
+        child<QComboBox>("cbPeriod")->setCurrentIndex(3);
+        auto* account = child<ButtonEdit>("aAccount");
+        account->setFocus();
+        QTest::keyClicks(account, generalAccount());
+        trigger("acExec");
+    }
+
+    TfrmR_Docum form;
+    const QDate today = QDate::currentDate();
+};
+
+TEST_F(RegisterWindowTest, OpensOnADayOfTheFirstFund)
+{
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Платіжні документи"));
+    EXPECT_EQ(child<QComboBox>("cbPeriod")->currentText(), QStringLiteral("День"));
+    EXPECT_TRUE(child<QDateEdit>("stDa")->isVisible());
+    EXPECT_FALSE(child<QComboBox>("cbSel")->isVisible());
+    EXPECT_FALSE(child<QDateEdit>("FinDA")->isVisible());
+    EXPECT_EQ(child<QDateEdit>("stDa")->date(), today);
+    EXPECT_EQ(child<ButtonEdit>("cbSK")->text(), QStringLiteral("1-Загальний фонд"));
+    EXPECT_EQ(child<QTabWidget>("cxGrid1")->currentIndex(), 0);
+    EXPECT_EQ(child<QTabWidget>("cxGrid1")->tabText(0), QStringLiteral("Юридичні зобов\"язання"));
+    EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>("cbPeriod"));
+
+    // Commands whose windows are not here yet stay disabled; the pickers too.
+    for (const char* name : {"acInsertItem", "acInsertItem1", "acInsertItem2", "acInsertItem3", "acInsertItemUF",
+                             "acUpdate", "acZal", "acHelp"})
+        EXPECT_FALSE(child<QAction>(name)->isEnabled()) << name;
+    for (const char* name : {"acExec", "acEnable", "acEnableAll", "acRecallAll", "acDelete", "acPrintPd"})
+        EXPECT_TRUE(child<QAction>(name)->isEnabled()) << name;
+    for (QAction* pick : child<ButtonEdit>("aAccount")->actions())
+        EXPECT_FALSE(pick->isEnabled());
+
+    // Enter moves on from a parameter field.
+    QTest::keyClick(child<QComboBox>("cbPeriod"), Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), child<QComboBox>("cbPeriod"));
+
+    // A month shows its list with today's month chosen.
+    child<QComboBox>("cbPeriod")->setCurrentIndex(1);
+    EXPECT_TRUE(child<QComboBox>("cbSel")->isVisible());
+    EXPECT_EQ(child<QComboBox>("cbSel")->currentIndex(), today.month() - 1);
+    child<QComboBox>("cbPeriod")->setCurrentIndex(4);
+    EXPECT_TRUE(child<QDateEdit>("FinDA")->isVisible());
+}
+
+TEST_F(RegisterWindowTest, TabsSwitchTheAddButtonAndPrint)
+{
+    auto* add = child<QToolButton>("bAdd");
+    auto* print = child<QAction>("bPrintPd");
+    EXPECT_EQ(add->menu(), nullptr);
+    EXPECT_FALSE(print->isVisible());
+    child<ButtonEdit>("aAccount")->setText(transferAccount());
+    child<QTabWidget>("cxGrid1")->setCurrentIndex(2);
+    EXPECT_EQ(add->menu(), child<QMenu>("PopupMenu5"));
+    EXPECT_TRUE(print->isVisible());
+    const QList<QAction*> items = child<QMenu>("PopupMenu5")->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_TRUE(items[3]->isVisible());  // transfers are offered on a 3442 account ...
+    EXPECT_FALSE(items[3]->isEnabled());  // ... once their dialog is part of the program
+    EXPECT_TRUE(items[4]->isVisible());
+    EXPECT_EQ(items[4]->text(), QStringLiteral("відновлення видатків\tCtrl+V"));
+
+    // A fund emptied and left becomes "0" and clears the account.
+    auto* fund = child<ButtonEdit>("cbSK");
+    fund->setFocus();
+    fund->clear();
+    child<ButtonEdit>("aAccount")->setFocus();
+    EXPECT_EQ(fund->text(), QStringLiteral("0"));
+    EXPECT_TRUE(child<ButtonEdit>("aAccount")->text().isEmpty());
+    EXPECT_FALSE(items[4]->isVisible());
+}
+
+TEST_F(RegisterWindowTest, ScriptedLoadMarkDeleteReload)
+{
+    for (int n = 1; n <= 4; ++n)
+        addOrder(QString::number(n), today, 6);
+    addOrder(QStringLiteral("2"), QDate(today.year() - 1, 5, 5), 6);
+    addRow(QStringLiteral("URZB.dbf"), {{QStringLiteral("DATER"), today}, {QStringLiteral("RRAX"), generalAccount()},
+                                        {QStringLiteral("SK"), 1}, {QStringLiteral("NP"), 1}});
+    loadYear();
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_EQ(child<MemGrid>("gridZU")->model()->rowCount(), 1);
+    EXPECT_EQ(child<MemGrid>("gridZF")->model()->rowCount(), 0);
+
+    child<QTabWidget>("cxGrid1")->setCurrentIndex(2);
+    QApplication::processEvents();
+    MemGrid* grid = child<MemGrid>("gridZP");
+    QTableView* view = grid->view();
+    ASSERT_EQ(view->model()->rowCount(), 4);
+    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("№ док-та"));
+
+    // Mark the first order with a double click (as the system delivers one:
+    // a click, then the second press) and the third with the command.
+    const QPoint first = view->visualRect(view->model()->index(0, 2)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, first);
+    view->setCurrentIndex(view->model()->index(2, 2));
+    trigger("acEnable");
+    MemTable& zp = dm().dxMemR_ZP;
+    EXPECT_EQ(zp.value(0, u"OP").toInt(), 4);
+    EXPECT_EQ(zp.value(2, u"OP").toInt(), 4);
+    EXPECT_FALSE(view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_TRUE(view->model()->index(1, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+
+    sink.answers = {Answer::Yes};
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(sink.questions.size(), 1);
+    EXPECT_EQ(zp.value(0, u"OP").toInt(), 3);
+
+    trigger("acExec");
+    ASSERT_EQ(view->model()->rowCount(), 2);
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("         2"));
+    EXPECT_EQ(recordsOf(QStringLiteral("PM.dbf"), {QStringLiteral("OP"), QStringLiteral("ND"), QStringLiteral("DA")}),
+              (QStringList{QStringLiteral("*3|         1|") + today.toString(Qt::ISODate),
+                           QStringLiteral(" 0|         2|") + today.toString(Qt::ISODate),
+                           QStringLiteral("*3|         3|") + today.toString(Qt::ISODate),
+                           QStringLiteral(" 0|         4|") + today.toString(Qt::ISODate),
+                           QStringLiteral(" 0|         2|") + QDate(today.year() - 1, 5, 5).toString(Qt::ISODate)}));
+}
+
+TEST_F(RegisterWindowTest, PrintKeyPrintsTheCurrentOrderOnEveryTab)
+{
+    addOrder(QStringLiteral("7"), today, 6);
+    Presenter presenter;
+    trigger("acPrintPd");
+    EXPECT_EQ(presenter.shown, 0);  // nothing loaded
+    loadYear();
+    ASSERT_EQ(child<QTabWidget>("cxGrid1")->currentIndex(), 0);
+    QTest::keyClick(child<MemGrid>("gridZU")->view(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(presenter.shown, 1);
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST_F(RegisterWindowTest, ClosingEmptiesTheBuffers)
+{
+    addOrder(QStringLiteral("7"), today, 6);
+    loadYear();
+    ASSERT_EQ(dm().dxMemR_ZP.rowCount(), 1);
+    trigger("acExit");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(dm().dxMemR_ZP.isEmpty());
+}
+
+TEST_F(RegisterWindowTest, ShowDocumentRegisterIsModalAndKnownWhileOpen)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        seen = frmR_Docum != nullptr && frmR_Docum->isModal();
+        if (frmR_Docum)
+            frmR_Docum->reject();
+    });
+    ShowDocumentRegister();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(frmR_Docum, nullptr);
+}
+
+}  // namespace
+
+// The application lives on main's stack, so that it goes before the
+// statics of the test library.
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
