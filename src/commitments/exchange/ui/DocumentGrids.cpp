@@ -3,6 +3,10 @@
 #include "commitments/exchange/ui/DocumentStateIcons.h"
 #include "core/ui/MemGrid.h"
 
+#include <QTableView>
+
+#include <algorithm>
+
 namespace {
 
 using Column = MemTableModel::Column;
@@ -92,4 +96,17 @@ void BindDocumentGrid(MemGrid& grid, DocumentKind kind, const QList<MemTableMode
         const int op = buffer->fieldIndex(u"OP");
         return op < 0 || row >= buffer->rowCount() ? QIcon() : DocumentStateIcon(buffer->value(row, op));
     });
+}
+
+void FitDocumentGrid(MemGrid& grid)
+{
+    constexpr int kWidest = 280;
+    constexpr int kStateImage = 22;
+    QTableView* view = grid.view();
+    view->resizeColumnsToContents();
+    const int columns = view->model() ? view->model()->columnCount() : 0;
+    for (int c = 0; c < columns; ++c) {
+        const int width = std::min(view->columnWidth(c), kWidest) + (c == 0 ? kStateImage : 0);
+        view->setColumnWidth(c, width);
+    }
 }

@@ -15,3 +15,6 @@ QList<MemTableModel::Column> ViewerColumns(DocumentKind kind);
 // Puts the kind's buffer into the grid with the columns, the state image of
 // each row's OP before the first column and the sums of S and S1 below.
 void BindDocumentGrid(MemGrid& grid, DocumentKind kind, const QList<MemTableModel::Column>& columns);
+// Fits the columns to the rows just loaded: long names and purposes get a
+// readable width, the first column room for the state image.
+void FitDocumentGrid(MemGrid& grid);

@@ -112,6 +112,8 @@ void TfrmExpR_Docum::showEvent(QShowEvent* event)
 void TfrmExpR_Docum::acExecExecute()
 {
     m_export.load(ui->aAccount->text(), ui->stDa->date());
+    for (MemGrid* grid : {ui->grLegal, ui->grFinancial, ui->grPayment})
+        FitDocumentGrid(*grid);
 }
 
 void TfrmExpR_Docum::acEnableExecute()

@@ -114,8 +114,11 @@ void TfrmImR_Docum::Action1Execute()
 {
     const DocumentKind kind = activeKind();
     const QString path = m_chooser->chooseOpenFile(kind);
-    if (!path.isEmpty())
-        m_viewer.open(kind, path);
+    if (path.isEmpty())
+        return;
+    m_viewer.open(kind, path);
+    MemGrid* grids[] = {ui->grLegal, ui->grFinancial, ui->grPayment};
+    FitDocumentGrid(*grids[int(kind)]);
 }
 
 void TfrmImR_Docum::acDeleteExecute()
