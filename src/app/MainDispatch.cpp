@@ -2,6 +2,7 @@
 
 #include "app/MainMenuRules.h"
 #include "app/service/ServiceActions.h"
+#include "documents/ui/TfrmR_Docum.h"
 
 // One function per command, named in the switch below. A command whose
 // window is still to be built returns nullptr; its comment says what its
@@ -26,6 +27,14 @@ void packReference(MainWindowAccess& main) { service::PackReferenceBase(main.dat
 void archiveDocuments(MainWindowAccess& main) { service::ArchiveDocumentBase(main.databaseFolder()); }
 void clearDocuments(MainWindowAccess& main) { service::ShowClearWindow(main.databaseFolder(), main.parentWindow()); }
 
+// The payment documents register, after the question about the budget's
+// network code.
+void openPaymentDocuments(MainWindowAccess&)
+{
+    if (ConfirmNetworkCode())
+        ShowDocumentRegister();
+}
+
 }  // namespace
 
 MainEntry mainEntry(MainCommand command)
@@ -35,8 +44,7 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::OrdersRegister: return nullptr;
     // ShowDistributionRegister();
     case MainCommand::DistributionRegister: return nullptr;
-    // if (ConfirmNetworkCode()) ShowDocumentRegister();
-    case MainCommand::PaymentDocuments: return nullptr;
+    case MainCommand::PaymentDocuments: return openPaymentDocuments;
     // ShowDocumentSearch(), ShowDocumentExport(), ShowExchangeFileViewer().
     case MainCommand::DocumentSearch: return nullptr;
     case MainCommand::DocumentExport: return nullptr;

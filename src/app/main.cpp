@@ -10,8 +10,9 @@
 int main(int argc, char* argv[])
 {
     TorvenixApplication app(argc, argv);
+    // The application's title; the main window keeps its own caption
+    // (a display name would be appended to every window's caption).
     QApplication::setApplicationName(QStringLiteral("TORVENIX"));
-    QApplication::setApplicationDisplayName(QStringLiteral("TORVENIX"));
     QApplication::setApplicationVersion(QStringLiteral(TORVENIX_VERSION));
 
     QtMessageSink messages;

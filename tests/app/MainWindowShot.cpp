@@ -59,7 +59,8 @@ int main(int argc, char* argv[])
                                               QStringLiteral("_NET_WM_NAME"), QStringLiteral("WM_NAME")});
         xprop.waitForFinished(5000);
         const QString properties = QString::fromUtf8(xprop.readAllStandardOutput());
-        check(properties.contains(QStringLiteral("\"Облік Велмарі\"")), QStringLiteral("the caption: ") + properties);
+        check(properties.contains(QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Облік Велмарі\"")),
+              QStringLiteral("the caption: ") + properties);
 
         // The screen's own pixels, not the widget painting itself.
         const QRect frame = window.frameGeometry().adjusted(-8, -8, 8, 8);
