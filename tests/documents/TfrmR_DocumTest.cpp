@@ -76,12 +76,15 @@ TEST_F(RegisterWindowTest, OpensOnADayOfTheFirstFund)
 
     // Commands whose windows are not here yet stay disabled; the pickers too.
     for (const char* name : {"acInsertItem", "acInsertItem1", "acInsertItem2", "acInsertItem3", "acInsertItemUF",
-                             "acUpdate", "acZal", "acHelp"})
+                             "acUpdate", "acZal"})
         EXPECT_FALSE(child<QAction>(name)->isEnabled()) << name;
-    for (const char* name : {"acExec", "acEnable", "acEnableAll", "acRecallAll", "acDelete", "acPrintPd"})
+    for (const char* name : {"acExec", "acEnable", "acEnableAll", "acRecallAll", "acDelete", "acPrintPd", "acExcel",
+                             "acHelp"})
         EXPECT_TRUE(child<QAction>(name)->isEnabled()) << name;
     for (QAction* pick : child<ButtonEdit>("aAccount")->actions())
         EXPECT_FALSE(pick->isEnabled());
+    for (QAction* pick : child<ButtonEdit>("cbSK")->actions())
+        EXPECT_TRUE(pick->isEnabled());
 
     // Enter moves on from a parameter field.
     QTest::keyClick(child<QComboBox>("cbPeriod"), Qt::Key_Return);
@@ -181,6 +184,23 @@ TEST_F(RegisterWindowTest, PrintKeyPrintsTheCurrentOrderOnEveryTab)
     QTest::keyClick(child<MemGrid>("gridZU")->view(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(presenter.shown, 1);
     EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST_F(RegisterWindowTest, HelpOfTheActiveTab)
+{
+    QStringList opened;
+    auto closeHelp = [&] {
+        QWidget* help = QApplication::activeModalWidget();
+        opened << (help && help != &form ? help->objectName() : QString());
+        if (help && help != &form)
+            help->close();
+    };
+    for (int tab : {0, 2}) {
+        child<QTabWidget>("cxGrid1")->setCurrentIndex(tab);
+        QTimer::singleShot(0, closeHelp);
+        trigger("acHelp");
+    }
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TfrmR_ZUHlp"), QStringLiteral("TfrmR_ZPHlp")}));
 }
 
 TEST_F(RegisterWindowTest, ClosingEmptiesTheBuffers)

@@ -2,10 +2,13 @@
 
 #include "ui_TfrmR_Docum.h"
 
+#include "commitments/exchange/ui/DocumentHelp.h"
 #include "core/data/Tdm.h"
 #include "core/ui/MemGrid.h"
 #include "documents/ui/RegisterColumns.h"
+#include "excel/RegisterWorkbook.h"
 #include "print/payments/PaymentOrderPrint.h"
+#include "reference/Pickers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,8 +84,8 @@ TfrmR_Docum::TfrmR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_unique
     ui->cbPeriod->addItems(PeriodKindNames());
     ui->aAccount->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[\\p{L}\\d]{0,2}\\d{0,12}[\\d+-]{0,15}")), ui->aAccount));
-    // The fund and account pickers join when their dictionaries do.
-    for (QAction* pick : ui->cbSK->actions() + ui->aAccount->actions())
+    // The account picker joins with the accounts dictionary.
+    for (QAction* pick : ui->aAccount->actions())
         pick->setEnabled(false);
 
     createActions();
@@ -103,6 +106,7 @@ TfrmR_Docum::TfrmR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_unique
     connect(ui->FinDA, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_register.setEnd(d); });
     connect(ui->cbSK, &QLineEdit::textChanged, this, &TfrmR_Docum::cbSKChange);
     connect(ui->cbSK, &ButtonEdit::editingLeft, this, &TfrmR_Docum::cbSKExit);
+    connect(ui->cbSK, &ButtonEdit::buttonClicked, this, [this] { ui->cbSK->setText(SelectFund(ui->cbSK->text())); });
     connect(ui->aAccount, &QLineEdit::textChanged, this, &TfrmR_Docum::aAccountChange);
     connect(ui->aAccount, &ButtonEdit::editingLeft, this, [this] { m_register.accountLeft(); });
     connect(ui->cxGrid1, &QTabWidget::currentChanged, this, &TfrmR_Docum::cxGrid1ActiveTabChanged);
@@ -172,13 +176,13 @@ void TfrmR_Docum::createActions()
     connect(acRecallAll, &QAction::triggered, this, [this] { m_register.acRecallAllExecute(); });
     connect(acDelete, &QAction::triggered, this, [this] { m_register.acDeleteExecute(); });
     connect(acPrintPd, &QAction::triggered, this, &TfrmR_Docum::acPrintPdExecute);
+    connect(acExcel, &QAction::triggered, this,
+            [this] { Excel_Export_3(this, dm().dxMemR_ZU, dm().dxMemR_ZF, dm().dxMemR_ZP); });
+    connect(acHelp, &QAction::triggered, this, &TfrmR_Docum::acHelpExecute);
     connect(acExit, &QAction::triggered, this, &QDialog::reject);
 
-    // Commands whose windows are not part of the program yet: the commitment
-    // balances, the workbook and the help windows.
+    // The commitment balances join with their window.
     acZal->setEnabled(false);
-    acExcel->setEnabled(false);
-    acHelp->setEnabled(false);
     acInsertItemUF->setEnabled(hasDialog(RegisterDialog::LegalCommitment) || hasDialog(RegisterDialog::FinCommitment));
     acInsertItem->setEnabled(hasDialog(RegisterDialog::PayOrder));
     acInsertItem2->setEnabled(hasDialog(RegisterDialog::PayOther));
@@ -483,6 +487,21 @@ void TfrmR_Docum::acPrintPdExecute()
         return;
     PrintRegisterPaymentOrder(m_register.qrSelR_ZP1().rows());
     m_register.qrSelR_ZP1().close();
+}
+
+void TfrmR_Docum::acHelpExecute()
+{
+    switch (m_register.activeTab()) {
+    case DocumentTable::LegalCommitments:
+        ShowLegalCommitmentsHelp();
+        break;
+    case DocumentTable::FinCommitments:
+        ShowFinCommitmentsHelp();
+        break;
+    case DocumentTable::PaymentOrders:
+        ShowPaymentOrdersHelp();
+        break;
+    }
 }
 
 // The commitment dialogs and the payment order dialogs are not part of the

@@ -69,6 +69,7 @@ private:
     void newOrder(DocumentKind kind);
     void acUpdateExecute();
     void acPrintPdExecute();
+    void acHelpExecute();
 
     // The entry dialogs this register can open.
     bool hasDialog(RegisterDialog dialog) const;
