@@ -4,6 +4,13 @@
 #include "app/service/ServiceActions.h"
 #include "documents/ui/TfrmR_Docum.h"
 
+// The entry routines of the exchange windows (commitments/exchange/ui): their
+// headers cannot share this file with the register's, as both subsystems
+// name a different enum DocumentKind.
+void ShowDocumentSearch();
+void ShowDocumentExport();
+void ShowExchangeFileViewer();
+
 // One function per command, named in the switch below. A command whose
 // window is still to be built returns nullptr; its comment says what its
 // entry does, so that wiring it is a function of a few lines here:
@@ -35,6 +42,11 @@ void openPaymentDocuments(MainWindowAccess&)
         ShowDocumentRegister();
 }
 
+// The document search, the export and the viewer of exchange files.
+void openDocumentSearch(MainWindowAccess&) { ShowDocumentSearch(); }
+void openDocumentExport(MainWindowAccess&) { ShowDocumentExport(); }
+void openExchangeFileViewer(MainWindowAccess&) { ShowExchangeFileViewer(); }
+
 }  // namespace
 
 MainEntry mainEntry(MainCommand command)
@@ -45,10 +57,9 @@ MainEntry mainEntry(MainCommand command)
     // ShowDistributionRegister();
     case MainCommand::DistributionRegister: return nullptr;
     case MainCommand::PaymentDocuments: return openPaymentDocuments;
-    // ShowDocumentSearch(), ShowDocumentExport(), ShowExchangeFileViewer().
-    case MainCommand::DocumentSearch: return nullptr;
-    case MainCommand::DocumentExport: return nullptr;
-    case MainCommand::ExchangeFileViewer: return nullptr;
+    case MainCommand::DocumentSearch: return openDocumentSearch;
+    case MainCommand::DocumentExport: return openDocumentExport;
+    case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
     // ShowEstimateRegister(), ShowChangeRegister(), ShowChangeRegisterGl(),
     // ShowRefinedEstimateRegister(), ShowPlanOfUseRegister(),
