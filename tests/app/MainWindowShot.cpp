@@ -3,6 +3,7 @@
 // PNG and checks what the window shows. Exit code 0 when every check holds;
 // each failed check is printed.
 #include "app/TfrmMainForm.h"
+#include "app/TfrmNastr.h"
 #include "core/data/Tdm.h"
 
 #include <QApplication>
@@ -77,6 +78,18 @@ int main(int argc, char* argv[])
                 if (qGray(shot.pixel(origin + QPoint(x, y))) < 96)
                     ++dark;
         check(dark > 50, QStringLiteral("text in the budget field's pixels"));
+
+        // The settings dialog beside it, for the eye only.
+        TfrmNastr settings(&window);
+        settings.show();
+        if (QTest::qWaitForWindowExposed(&settings)) {
+            QTest::qWait(200);
+            const QRect area = settings.frameGeometry().adjusted(-8, -8, 8, 8);
+            QString settingsPng = args.at(2);
+            settingsPng.replace(QStringLiteral(".png"), QStringLiteral("-settings.png"));
+            window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(settingsPng, "PNG");
+        }
+        settings.reject();
         window.close();
     }
     destroyDataModule();
