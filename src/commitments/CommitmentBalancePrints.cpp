@@ -1,0 +1,64 @@
+#include "commitments/CommitmentBalancePrints.h"
+
+#include "core/LetterMaps.h"
+#include "core/TextRoutines.h"
+#include "core/data/Tdm.h"
+#include "print/ReportLayoutReader.h"
+
+QString BalancePrintDateLine(const QDate& endDate, const QString& account)
+{
+    // DateInWords writes " 5 березня 2024 р.": its second word is the month.
+    const QString month = DateInWords(endDate).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1);
+    return QStringLiteral("на %1 %2 %3р., рахунок № %4")
+        .arg(endDate.day(), 2, 10, QLatin1Char('0'))
+        .arg(month)
+        .arg(endDate.year(), 4, 10, QLatin1Char('0'))
+        .arg(account);
+}
+
+QString EconomicCodeName(int kekv)
+{
+    const MemTable& codes = dm().dxMemR_ZPK;
+    if (codes.fieldIndex(u"KEKV") < 0 || codes.fieldIndex(u"Namek") < 0)
+        return QString();
+    const int row = codes.find({QStringLiteral("KEKV")}, {kekv});
+    return row < 0 ? QString() : FixUkrLetters(codes.value(row, u"Namek").toString().trimmed());
+}
+
+CommitmentBalancePrint::CommitmentBalancePrint(const QString& formName, const ReportDataSet& rows,
+                                               const QDate& endDate, KekvName kekvName)
+    : m_report(LoadFormLayout(formName)), m_endDate(endDate), m_kekvName(std::move(kekvName))
+{
+    m_report.setDataSet(&rows);
+    m_report.setBeforePrint(QStringLiteral("TitleBand1"), [this](BandContext& b) { return beforeTitle(b); });
+    m_report.setBeforePrint(QStringLiteral("PageFooterBand1"), [](BandContext& band) {
+        band.element(QStringLiteral("qrPrinted")).text =
+            QStringLiteral("Віддрук. ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return true;
+    });
+}
+
+bool CommitmentBalancePrint::beforeTitle(BandContext& band)
+{
+    // The title names the account and code of the first work row.
+    band.element(QStringLiteral("qrDate")).text =
+        BalancePrintDateLine(m_endDate, band.value(QStringLiteral("RRAX")).toString().trimmed());
+    const int kekv = band.value(QStringLiteral("KEKV")).toInt();
+    band.element(QStringLiteral("qrKekv")).text = QString::number(kekv);
+    band.element(QStringLiteral("qrKekvName")).text = m_kekvName ? m_kekvName(kekv) : EconomicCodeName(kekv);
+    return true;
+}
+
+TfrmR_ZalZPr::TfrmR_ZalZPr(const ReportDataSet& rows, const QDate& endDate, KekvName kekvName)
+    : CommitmentBalancePrint(QStringLiteral("TfrmR_ZalZPr"), rows, endDate, std::move(kekvName))
+{
+    report().sumField(QStringLiteral("SumSu"), QStringLiteral("SU"));
+    report().sumField(QStringLiteral("SumSf"), QStringLiteral("SF"));
+}
+
+TfrmR_ZalZFPr::TfrmR_ZalZFPr(const ReportDataSet& rows, const QDate& endDate, KekvName kekvName)
+    : CommitmentBalancePrint(QStringLiteral("TfrmR_ZalZFPr"), rows, endDate, std::move(kekvName))
+{
+    report().sumField(QStringLiteral("SumSf"), QStringLiteral("SF"));
+    report().sumField(QStringLiteral("SumSp"), QStringLiteral("SP"));
+}

@@ -1,0 +1,233 @@
+#include "commitments/CommitmentBalanceTables.h"
+
+#include "commitments/CommitmentEntry.h"
+#include "commitments/CommitmentSums.h"
+#include "commitments/WorkTables.h"
+#include "core/Messages.h"
+#include "core/data/Tdm.h"
+#include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+
+namespace {
+
+// Thrown when a tab has nothing to show for the account and code.
+struct NoCommitments {};
+
+QVariant dateOrNull(const QVariant& value)
+{
+    return value.toDate().isValid() ? QVariant(value.toDate()) : QVariant();
+}
+
+}  // namespace
+
+QString CommitmentBalances::workTableOf(Tab tab)
+{
+    return tab == Tab::Legal ? QStringLiteral("UrzbTmp1.Dbf") : QStringLiteral("FinPmTmp.Dbf");
+}
+
+void CommitmentBalances::closeRows(Tab tab)
+{
+    rows(tab).clear();
+}
+
+bool CommitmentBalances::build(Tab tab, const QString& account, const QString& kekv, const QDate& endDate)
+{
+    if (kekv.trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("Для перегляду залишків зобов\"язань потрібно задати КЕКВ!"));
+        return false;
+    }
+    closeRows(tab);
+    const bool legal = tab == Tab::Legal;
+    if (!RebuildWorkTable(legal ? QStringLiteral("ZUrzbf1.Dbf") : QStringLiteral("ZfinzbP.Dbf"), workTableOf(tab)))
+        return false;
+    try {
+        if (legal)
+            buildLegal(account, kekv.trimmed().toInt(), endDate);
+        else
+            buildFinancial(account, kekv.trimmed().toInt(), endDate);
+        loadRows(tab);
+    } catch (const NoCommitments&) {
+        ShowMessage((legal ? QStringLiteral("Відсутні юридичні зобов\"язання по рахунку ")
+                           : QStringLiteral("Відсутні фінансові зобов\"яання по рахунку "))
+                    + account + QStringLiteral(" КЕКВ ") + kekv.trimmed());
+        return false;
+    } catch (const DbfError&) {
+        ShowQueryFailure();
+        return false;
+    }
+    return !rows(tab).isEmpty();
+}
+
+void CommitmentBalances::buildLegal(const QString& account, int kekv, const QDate& endDate)
+{
+    SqlConnection& db = dm().ADOConnection2;
+    SqlQuery legal(db, QStringLiteral("SELECT RRAX, NDOC, DATEDOC, DATER, KEKV, S, SO FROM \"URZB.dbf\"\n"
+                                      "WHERE RRAX = :RRAX AND KEKV = :KEKV AND DATER <= :FINDA AND OP <> 3\n"
+                                      "ORDER BY NDOC"));
+    legal.setParameter(QStringLiteral("RRAX"), account);
+    legal.setParameter(QStringLiteral("KEKV"), kekv);
+    legal.setParameter(QStringLiteral("FINDA"), endDate);
+    legal.open();
+    const MemTable& commitments = legal.rows();
+    if (commitments.isEmpty())
+        throw NoCommitments{};
+
+    SqlQuery financial(db, QStringLiteral("SELECT RRAX, KEKV, NDOCF, DATER, DATEDOCF, S, SO FROM \"FINZB.dbf\"\n"
+                                          "WHERE RRAX = :RRAX AND NDOC = :NDOC AND KEKV = :KEKV "
+                                          "AND DATER <= :FINDA AND OP <> 3"));
+    financial.setParameter(QStringLiteral("RRAX"), account);
+    financial.setParameter(QStringLiteral("KEKV"), kekv);
+    financial.setParameter(QStringLiteral("FINDA"), endDate);
+    SqlQuery insert(db, QStringLiteral("INSERT INTO \"UrzbTmp1.Dbf\" (NP, RRAX, NDOC, DATEDOC, DATERU, KEKV, SU, SOU, "
+                                       "NDOCF, DATERF, DATEDOCF, SF, SOF, ZSU)\n"
+                                       "VALUES (:NP, :RRAX, :NDOC, :DATEDOC, :DATERU, :KEKV, :SU, :SOU, :NDOCF, "
+                                       ":DATERF, :DATEDOCF, :SF, :SOF, :ZSU)"));
+    int number = 0;
+    auto write = [&](const QVariantMap& values, Money balance) {
+        insert.setParameter(QStringLiteral("NP"), ++number);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            insert.setParameter(it.key(), it.value());
+        insert.setParameter(QStringLiteral("ZSU"), balance.toDouble());
+        insert.execute();
+    };
+
+    // One group per commitment number, whatever its dates: every row of the
+    // number adds to one running balance before its financial commitments
+    // take from it.
+    for (int first = 0; first < commitments.rowCount();) {
+        const QString ndoc = commitments.value(first, u"NDOC").toString();
+        int end = first;
+        while (end < commitments.rowCount()
+               && MemTable::valuesEqual(commitments.value(end, u"NDOC"), ndoc))
+            ++end;
+        Money balance;
+        for (int r = first; r < end; ++r) {
+            const Money sum = MoneyOf(commitments.value(r, u"S"));
+            balance += sum;
+            write({{QStringLiteral("RRAX"), commitments.value(r, u"RRAX")},
+                   {QStringLiteral("NDOC"), commitments.value(r, u"NDOC")},
+                   {QStringLiteral("DATEDOC"), dateOrNull(commitments.value(r, u"DATEDOC"))},
+                   {QStringLiteral("DATERU"), dateOrNull(commitments.value(r, u"DATER"))},
+                   {QStringLiteral("KEKV"), commitments.value(r, u"KEKV")},
+                   {QStringLiteral("SU"), sum.toDouble()},
+                   {QStringLiteral("SOU"), MoneyOf(commitments.value(r, u"SO")).toDouble()},
+                   {QStringLiteral("NDOCF"), QString()},
+                   {QStringLiteral("DATERF"), QVariant()},
+                   {QStringLiteral("DATEDOCF"), QVariant()},
+                   {QStringLiteral("SF"), 0.0},
+                   {QStringLiteral("SOF"), 0.0}},
+                  balance);
+        }
+        financial.setParameter(QStringLiteral("NDOC"), ndoc);
+        financial.open();
+        const MemTable& taken = financial.rows();
+        for (int r = 0; r < taken.rowCount(); ++r) {
+            const Money sum = MoneyOf(taken.value(r, u"S"));
+            balance -= sum;
+            write({{QStringLiteral("RRAX"), taken.value(r, u"RRAX")},
+                   {QStringLiteral("NDOC"), QString()},
+                   {QStringLiteral("DATEDOC"), QVariant()},
+                   {QStringLiteral("DATERU"), QVariant()},
+                   {QStringLiteral("KEKV"), taken.value(r, u"KEKV")},
+                   {QStringLiteral("SU"), 0.0},
+                   {QStringLiteral("SOU"), 0.0},
+                   {QStringLiteral("NDOCF"), taken.value(r, u"NDOCF")},
+                   {QStringLiteral("DATERF"), dateOrNull(taken.value(r, u"DATER"))},
+                   {QStringLiteral("DATEDOCF"), dateOrNull(taken.value(r, u"DATEDOCF"))},
+                   {QStringLiteral("SF"), sum.toDouble()},
+                   {QStringLiteral("SOF"), MoneyOf(taken.value(r, u"SO")).toDouble()}},
+                  balance);
+        }
+        first = end;
+    }
+}
+
+void CommitmentBalances::buildFinancial(const QString& account, int kekv, const QDate& endDate)
+{
+    SqlConnection& db = dm().ADOConnection2;
+    SqlQuery financial(db, QStringLiteral("SELECT RRAX, NDOCF, DATEDOCF, KEKV, S, SO, DATER FROM \"FINZB.dbf\"\n"
+                                          "WHERE RRAX = :RRAX AND KEKV = :KEKV AND DATER <= :FINDA AND OP <> 3\n"
+                                          "ORDER BY NDOCF"));
+    financial.setParameter(QStringLiteral("RRAX"), account);
+    financial.setParameter(QStringLiteral("KEKV"), kekv);
+    financial.setParameter(QStringLiteral("FINDA"), endDate);
+    financial.open();
+    const MemTable& commitments = financial.rows();
+    if (commitments.isEmpty())
+        throw NoCommitments{};
+
+    SqlQuery insert(db, QStringLiteral("INSERT INTO \"FinPmTmp.Dbf\" (NP, RRAX, NDOCF, DATEDOCF, KEKV, SF, SOF, "
+                                       "DATERF, ND, DA, SP, ZSF)\n"
+                                       "VALUES (:NP, :RRAX, :NDOCF, :DATEDOCF, :KEKV, :SF, :SOF, :DATERF, :ND, :DA, "
+                                       ":SP, :ZSF)"));
+    int number = 0;
+    auto write = [&](const QVariantMap& values, Money balance) {
+        insert.setParameter(QStringLiteral("NP"), ++number);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            insert.setParameter(it.key(), it.value());
+        insert.setParameter(QStringLiteral("ZSF"), balance.toDouble());
+        insert.execute();
+    };
+
+    for (int first = 0; first < commitments.rowCount();) {
+        const QString ndocF = commitments.value(first, u"NDOCF").toString();
+        int end = first;
+        while (end < commitments.rowCount()
+               && MemTable::valuesEqual(commitments.value(end, u"NDOCF"), ndocF))
+            ++end;
+        Money balance;
+        for (int r = first; r < end; ++r) {
+            const Money sum = MoneyOf(commitments.value(r, u"S"));
+            balance += sum;
+            write({{QStringLiteral("RRAX"), commitments.value(r, u"RRAX")},
+                   {QStringLiteral("NDOCF"), commitments.value(r, u"NDOCF")},
+                   {QStringLiteral("DATEDOCF"), dateOrNull(commitments.value(r, u"DATEDOCF"))},
+                   {QStringLiteral("KEKV"), commitments.value(r, u"KEKV")},
+                   {QStringLiteral("SF"), sum.toDouble()},
+                   {QStringLiteral("SOF"), MoneyOf(commitments.value(r, u"SO")).toDouble()},
+                   {QStringLiteral("DATERF"), dateOrNull(commitments.value(r, u"DATER"))},
+                   {QStringLiteral("ND"), QString()},
+                   {QStringLiteral("DA"), QVariant()},
+                   {QStringLiteral("SP"), 0.0}},
+                  balance);
+        }
+        // An order pays under the commitment in every slot that carries the
+        // code: each such slot is an entry of its own.
+        for (const OrderSlot& slot : kOrderSlots) {
+            SqlQuery orders(db, QStringLiteral("SELECT NLSA, ND, DA, %1 AS SP FROM \"PM.dbf\"\n"
+                                               "WHERE NLSA = :NLSA AND NDOC = :NDOC AND DA <= :FINDA AND OP <> 3 "
+                                               "AND %2 = :KEKV")
+                                    .arg(QLatin1String(slot.sum), QLatin1String(slot.kekv)));
+            orders.setParameter(QStringLiteral("NLSA"), account);
+            orders.setParameter(QStringLiteral("NDOC"), ndocF);
+            orders.setParameter(QStringLiteral("FINDA"), endDate);
+            orders.setParameter(QStringLiteral("KEKV"), kekv);
+            orders.open();
+            const MemTable& paid = orders.rows();
+            for (int r = 0; r < paid.rowCount(); ++r) {
+                const Money sum = MoneyOf(paid.value(r, u"SP"));
+                balance -= sum;
+                write({{QStringLiteral("RRAX"), paid.value(r, u"NLSA")},
+                       {QStringLiteral("NDOCF"), QString()},
+                       {QStringLiteral("DATEDOCF"), QVariant()},
+                       {QStringLiteral("KEKV"), kekv},
+                       {QStringLiteral("SF"), 0.0},
+                       {QStringLiteral("SOF"), 0.0},
+                       {QStringLiteral("DATERF"), QVariant()},
+                       {QStringLiteral("ND"), paid.value(r, u"ND")},
+                       {QStringLiteral("DA"), dateOrNull(paid.value(r, u"DA"))},
+                       {QStringLiteral("SP"), sum.toDouble()}},
+                      balance);
+            }
+        }
+        first = end;
+    }
+}
+
+void CommitmentBalances::loadRows(Tab tab)
+{
+    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(workTableOf(tab)));
+    query.open();
+    rows(tab).copyFrom(query.rows());
+    rows(tab).first();
+}

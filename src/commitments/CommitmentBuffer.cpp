@@ -1,0 +1,50 @@
+#include "commitments/CommitmentBuffer.h"
+
+#include "dbf/DbfError.h"
+
+void BufferRowSave::append()
+{
+    m_appending = true;
+    m_row = -1;
+    m_buffer.append();
+}
+
+void BufferRowSave::edit()
+{
+    m_appending = false;
+    m_row = m_buffer.currentRow();
+    if (m_row >= 0)
+        m_before = m_buffer.row(m_row);
+    m_buffer.edit();
+}
+
+void BufferRowSave::post()
+{
+    m_buffer.post();
+    if (m_appending)
+        m_row = m_buffer.currentRow();
+}
+
+void BufferRowSave::rollback()
+{
+    if (m_buffer.state() != MemTable::State::Browse)
+        m_buffer.cancel();
+    if (m_row < 0 || m_row >= m_buffer.rowCount())
+        return;
+    if (m_appending) {
+        m_buffer.setCurrentRow(m_row);
+        m_buffer.deleteCurrent();
+        m_row = -1;
+        return;
+    }
+    for (int field = 0; field < m_before.size() && field < m_buffer.fieldCount(); ++field)
+        m_buffer.setValue(m_row, field, m_before.at(field));
+    m_buffer.setCurrentRow(m_row);
+}
+
+QString FailureText(const std::exception& error)
+{
+    if (const auto* dbf = dynamic_cast<const DbfError*>(&error))
+        return dbf->message();
+    return QString::fromUtf8(error.what());
+}

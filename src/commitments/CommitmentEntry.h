@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+
+// What a field check or a save of a commitment dialog asks of its window.
+
+// Nothing when the value is accepted; otherwise the field to put the focus
+// into (often the field itself).
+template <typename Field>
+using FocusRequest = std::optional<Field>;
+
+template <typename Field>
+struct SaveResult {
+    bool saved = false;
+    std::optional<Field> focus;  // where the focus goes after a refusal
+};
+
+// The two texts of "Неможливо загрузити файл \rпомилкова структура": a
+// failed query of a commitment window, shown in a plain message box.
+void ShowQueryFailure();

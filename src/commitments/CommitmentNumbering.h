@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The two commitment tables of the database folder.
+enum class CommitmentTable {
+    Legal,      // URZB.dbf
+    Financial,  // FINZB.dbf
+};
+
+QString CommitmentTableFile(CommitmentTable table);
+
+// The register number (NREE) of a new commitment registered on `date` for
+// the payer account: the number of the register the account already has on
+// that date (1 when its number is null), otherwise the largest number of the
+// table plus 1, and 1 in an empty table. Deleted rows do not count.
+// Throws DataError.
+int RegisterNumberFor(CommitmentTable table, const QDate& date, const QString& account);

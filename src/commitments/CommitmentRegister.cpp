@@ -1,0 +1,38 @@
+#include "commitments/CommitmentRegister.h"
+
+#include "documents/DocumentRegister.h"
+
+QString DocumentsOfRegister::account() const
+{
+    return m_documents.aAccount();
+}
+
+int DocumentsOfRegister::fund() const
+{
+    return m_documents.fund();
+}
+
+bool DocumentsOfRegister::periodIsDay() const
+{
+    return m_documents.cbPeriod() == 0;
+}
+
+QDate DocumentsOfRegister::startDate() const
+{
+    return m_documents.stDa();
+}
+
+QDate DocumentsOfRegister::endDate() const
+{
+    return m_documents.FinDA();
+}
+
+bool DocumentsOfRegister::saveLegalCommitment(const QDate& oldDater)
+{
+    return m_documents.acSaveUExecute(oldDater);
+}
+
+bool DocumentsOfRegister::saveFinCommitment(const QDate& oldDater)
+{
+    return m_documents.acSaveFExecute(oldDater);
+}

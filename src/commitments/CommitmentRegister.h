@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class DocumentRegister;
+
+// What the commitment windows use of the payment documents register that
+// opened them: its parameter fields and its two save routines.
+class CommitmentRegister {
+public:
+    virtual ~CommitmentRegister() = default;
+
+    virtual QString account() const = 0;    // aAccount, as typed
+    virtual int fund() const = 0;           // the first character of cbSK
+    virtual bool periodIsDay() const = 0;   // cbPeriod on "День"
+    virtual QDate startDate() const = 0;    // stDa
+    virtual QDate endDate() const = 0;      // FinDA
+
+    // Write the current row of dm().dxMemR_ZU or dm().dxMemR_ZF to its table
+    // (insert for OP 2, update of the row stored under `oldDater` for OP 1).
+    // False when the write failed; the failure has then been shown.
+    virtual bool saveLegalCommitment(const QDate& oldDater) = 0;
+    virtual bool saveFinCommitment(const QDate& oldDater) = 0;
+};
+
+// The register's logic as the commitment windows see it.
+class DocumentsOfRegister : public CommitmentRegister {
+public:
+    explicit DocumentsOfRegister(DocumentRegister& documents) : m_documents(documents) {}
+
+    QString account() const override;
+    int fund() const override;
+    bool periodIsDay() const override;
+    QDate startDate() const override;
+    QDate endDate() const override;
+    bool saveLegalCommitment(const QDate& oldDater) override;
+    bool saveFinCommitment(const QDate& oldDater) override;
+
+private:
+    DocumentRegister& m_documents;
+};

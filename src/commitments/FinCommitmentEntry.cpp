@@ -1,0 +1,495 @@
+#include "commitments/FinCommitmentEntry.h"
+
+#include "commitments/CommitmentNumbering.h"
+#include "commitments/CommitmentRegister.h"
+#include "commitments/CommitmentSums.h"
+#include "commitments/PayeeBook.h"
+#include "core/AccountChecks.h"
+#include "core/LetterMaps.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "dbf/DbfError.h"
+
+#include <QDateTime>
+
+namespace {
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// Departments of the chosen budget whose commitments may be kept from
+// publication.
+bool offersPublicationChoice()
+{
+    const MemTable& budgets = dm().dxMemR_ZPBudg;
+    if (budgets.currentRow() < 0)
+        return false;
+    const int kvk = budgets.fieldValue(u"Kvk").toInt();
+    static const int listed[] = {100, 210, 230, 330, 360, 596, 632, 638, 660, 652, 662, 664, 4, 7};
+    return kvk >= 900 || std::find(std::begin(listed), std::end(listed), kvk) != std::end(listed);
+}
+
+QDate dateOrEmpty(const QVariant& value)
+{
+    const QDate date = value.toDate();
+    return date.isValid() && date.toJulianDay() != 0 ? date : QDate();
+}
+
+QString bankNameOf(const QString& code)
+{
+    MemTable& banks = dm().dxMemR_ZPB;
+    bool isNumber = false;
+    const qint64 mfo = code.toLongLong(&isNumber);
+    if (!isNumber || banks.fieldIndex(u"MFO") < 0 || !banks.locate(u"MFO", mfo))
+        return QString();
+    return FixUkrLetters(banks.fieldValue(u"Naz").toString().trimmed());
+}
+
+}  // namespace
+
+bool CreditorAccountValid(const QString& mfo, const QString& account)
+{
+    if (CheckAccountDigit(mfo.trimmed(), account))
+        return true;
+    return account.size() > 4 && IbanCheckDigits(account) == account.mid(2, 2);
+}
+
+FinCommitmentEntry::FinCommitmentEntry(CommitmentRegister& documents, MemTable& buffer)
+    : m_register(documents), m_buffer(buffer)
+{
+    m_legalList.setFields(LegalCommitmentListFields());
+}
+
+bool FinCommitmentEntry::open(int mode)
+{
+    Program().EditMode = mode;
+    m_adding = mode == 1;
+    m_publicationShown = offersPublicationChoice();
+    m_fields = FinCommitmentFields();
+    m_fields.operDate = QDate::currentDate();
+    if (m_adding) {
+        try {
+            fillNew();
+        } catch (const DbfError&) {
+            ShowQueryFailure();
+            return false;
+        }
+    } else {
+        fillFromRow();
+    }
+    // A changed commitment brings its creditor's bank: its payees are loaded
+    // for the account and code checks.
+    if (!isBlank(m_fields.bMFO)) {
+        if (payeebook::SelectPayeesOfBank(m_fields.bMFO) == payeebook::BankCheck::Refused)
+            payeebook::SelectPayeesOfBank(QString());
+        if (!payeebook::LoadPayees(false, false))
+            return false;
+    }
+    return true;
+}
+
+void FinCommitmentEntry::fillFromRow()
+{
+    const MemTable& row = m_buffer;
+    auto value = [&](const char* field) { return row.fieldValue(QString::fromLatin1(field)); };
+    auto text = [&](const char* field) { return value(field).toString().trimmed(); };
+    FinCommitmentFields& f = m_fields;
+
+    PositionCodeTables(value("KEKV"), value("KPK"), value("KFK"));
+    if (dm().dxMemR_ACC.fieldIndex(u"Account") >= 0)
+        dm().dxMemR_ACC.locate(u"Account", text("RRAX"));
+    if (dm().dxMemR_ZPB.fieldIndex(u"Mfo") >= 0)
+        dm().dxMemR_ZPB.locate(u"Mfo", value("MFOK"));
+
+    try {
+        f.balance = FinCommitmentBalance(text("RRAX"), value("KEKV").toInt(), text("NDOCF"), text("NLSK"));
+    } catch (const DbfError&) {
+        ShowQueryFailure();
+    }
+
+    f.baseNum = QString::number(value("NREE").toInt());
+    f.aName = Program().NameR;
+    f.baseDate = value("DATER").toDate();
+    f.dateDoc = value("DATEDOC").toDate();
+    f.dateDocF = value("DATEDOCF").toDate();
+    f.note = dateOrEmpty(value("NOTE"));
+    f.daterz = dateOrEmpty(value("DATERZ"));
+    f.nDoc = text("NDOC");
+    f.nDocF = text("NDOCF");
+    f.np = CodeText(value("NP"));
+    f.bMFO = CodeText(value("MFOK"));
+    f.bpMFO = text("NAZB");
+    f.aAccount = text("RRAX");
+    f.bAccount = text("NLSK");
+    f.aCode = text("EDRPOUR");
+    f.bCode = text("EDRPOUK");
+    f.amount = MoneyOf(value("S"));
+    f.kekv = CodeText(value("KEKV"));
+    f.cS1 = MoneyOf(value("SO"));
+    f.kvk = CodeText(value("KVK"));
+    f.kpol = CodeText(value("KPOL"));
+    f.budget = text("BUDGET");
+    f.bName = text("POLUT");
+    f.nprz = CodeText(value("NPRZ"));
+    if (!ProgrammeCodesOfAccount(f.aAccount, f.codes, QStringLiteral("0"))) {
+        f.codes.kpk = CodeText(value("KPK"));
+        f.codes.kfk = CodeText(value("KFK"));
+    }
+    const QString flags = value("FLAGS").toString();
+    f.notPublished = flags.size() > 0 && flags.at(0) == QLatin1Char('1');
+    f.hidePersonal = flags.size() > 1 && flags.at(1) == QLatin1Char('1');
+    m_previousSum = f.amount;
+    setNoteHintForOpening();
+}
+
+void FinCommitmentEntry::fillNew()
+{
+    FinCommitmentFields& f = m_fields;
+    RewindCodeTables();
+    f.aAccount = m_register.account();
+    const QDate day = m_register.periodIsDay() ? m_register.startDate() : QDate::currentDate();
+    f.baseDate = f.dateDoc = f.dateDocF = day;
+    f.baseNum = QString::number(RegisterNumberFor(CommitmentTable::Financial, f.baseDate, f.aAccount));
+    f.aName = Program().NameR;
+    f.aCode = Program().EDRPOU;
+    const BudgetDefaults budget = BudgetDefaultsOfChosenBudget();
+    f.budget = budget.budget;
+    f.kvk = budget.kvk;
+    f.kpol = budget.kpol;
+    ProgrammeCodesOfAccount(f.aAccount, f.codes, QStringLiteral("0"));
+    m_previousSum = Money();
+    setNoteHintForOpening();
+}
+
+void FinCommitmentEntry::setNoteHintForOpening()
+{
+    m_noteHint = m_fields.cS1.isZero() ? QStringLiteral("Термін погашення бюджетного фінансового зобов\"язання")
+                                       : QStringLiteral("Термін погашення попередньої оплати");
+}
+
+FocusRequest<FinField> FinCommitmentEntry::kekvLeft()
+{
+    FinCommitmentFields& f = m_fields;
+    f.kekv = f.kekv.trimmed();
+    FocusRequest<FinField> focus;
+    const MemTable& codes = dm().dxMemR_ZPK;
+    bool isNumber = false;
+    const int kekv = f.kekv.toInt(&isNumber);
+    if (!isNumber || codes.fieldIndex(u"KEKV") < 0 || codes.find({QStringLiteral("KEKV")}, {kekv}) < 0) {
+        ShowError(QStringLiteral("Невірний код КЕКВ"));
+        focus = FinField::Kekv;
+    }
+    lookUpLegalCommitment();
+    return focus;
+}
+
+FocusRequest<FinField> FinCommitmentEntry::nDocLeft()
+{
+    FinCommitmentFields& f = m_fields;
+    f.nDoc = f.nDoc.trimmed();
+    FocusRequest<FinField> focus;
+    if (f.nDoc.isEmpty()) {
+        ShowError(QStringLiteral("Не задано номер документу зобов\"язання !"));
+        focus = FinField::nDoc;
+    } else if (f.nDoc.size() > 16) {
+        ShowError(QStringLiteral("Довжина номера зобов\"язання не може перевищувати 16 символів."));
+        focus = FinField::nDoc;
+    }
+    lookUpLegalCommitment();
+    return focus;
+}
+
+void FinCommitmentEntry::lookUpLegalCommitment()
+{
+    const FinCommitmentFields& f = m_fields;
+    const QString account = f.aAccount.trimmed();
+    if (account.isEmpty() || isBlank(f.kekv) || isBlank(f.nDoc))
+        return;
+    try {
+        const std::optional<QVariant> position = LegalCommitmentPosition(account, f.kekv.toInt(), f.nDoc.trimmed());
+        if (!position) {
+            ShowError(QStringLiteral("Зобов\"язання №") + f.nDoc + QStringLiteral(" по рахунку") + account
+                      + QStringLiteral(",КЕКВ ") + f.kekv
+                      + QStringLiteral(" вiдсутнє в базi юридичних зобов\"язань!"));
+            return;
+        }
+        m_fields.nprz = CodeText(*position);
+    } catch (const DbfError&) {
+        ShowQueryFailure();
+    }
+}
+
+FocusRequest<FinField> FinCommitmentEntry::nDocFLeft()
+{
+    FinCommitmentFields& f = m_fields;
+    f.nDocF = f.nDocF.trimmed();
+    if (f.nDocF.isEmpty()) {
+        ShowError(QStringLiteral("Не задано номер документу фінансового зобов\"язання !"));
+        return FinField::nDocF;
+    }
+    if (f.nDocF.size() > 16) {
+        ShowError(QStringLiteral("Довжина номера фінансового зобов\"язання не може перевищувати 16 символів."));
+        return FinField::nDocF;
+    }
+    return std::nullopt;
+}
+
+FocusRequest<FinField> FinCommitmentEntry::amountLeft()
+{
+    const FinCommitmentFields& f = m_fields;
+    if (f.amount.isZero()) {
+        ShowError(QStringLiteral("Відсутня сума!"));
+        return FinField::Amount;
+    }
+    const QString account = f.aAccount.trimmed();
+    if (account.isEmpty() || isBlank(f.kekv) || isBlank(f.nDoc))
+        return std::nullopt;
+    Money balance;
+    try {
+        balance = LegalCommitmentBalance(account, f.kekv.toInt(), f.nDoc.trimmed());
+    } catch (const DbfError&) {
+        ShowQueryFailure();
+        return std::nullopt;
+    }
+    if (balance + m_previousSum - f.amount + Money::fromKopecks(1) <= Money()) {
+        ShowError(QStringLiteral(" УВАГА ! Залишок коштiв юридичного зобов\"язання складає:  ") + balance.toString()
+                  + QStringLiteral(" грн"));
+        return FinField::Amount;
+    }
+    return std::nullopt;
+}
+
+FocusRequest<FinField> FinCommitmentEntry::prepaymentLeft()
+{
+    const FinCommitmentFields& f = m_fields;
+    FocusRequest<FinField> focus;
+    if (f.cS1 > f.amount && f.cS1 > Money()) {
+        ShowError(QStringLiteral("Сума попередньої оплати не може перевищувати суму зобов\"язання!"));
+        focus = FinField::Amount;
+    }
+    m_noteHint = f.cS1.isZero() ? QStringLiteral("Дата погашення зобов\"язання")
+                                : QStringLiteral("Дата погашення попередньої оплати");
+    return focus;
+}
+
+FocusRequest<FinField> FinCommitmentEntry::bankLeft()
+{
+    FinCommitmentFields& f = m_fields;
+    f.bMFO = f.bMFO.trimmed();
+    QString bankName;
+    switch (payeebook::SelectPayeesOfBank(f.bMFO, &bankName)) {
+    case payeebook::BankCheck::Refused:
+        ShowError(QStringLiteral("Невірний код МФО"));
+        return FinField::bMFO;
+    case payeebook::BankCheck::Known:
+        f.bpMFO = bankName;
+        break;
+    case payeebook::BankCheck::NoBank:
+        break;
+    }
+    payeebook::LoadPayees(true);
+    return std::nullopt;
+}
+
+FocusRequest<FinField> FinCommitmentEntry::accountLeft()
+{
+    FinCommitmentFields& f = m_fields;
+    f.bAccount = f.bAccount.trimmed();
+    f.bCode = f.bCode.trimmed();
+    const qsizetype length = f.bAccount.size();
+    if (length < 5 || (length >= 15 && length <= 28)) {
+        ShowError(QStringLiteral("Не повністю заданий рахунок!"));
+        return FinField::bAccount;
+    }
+    if (!isBlank(f.bMFO)) {
+        const int payee = payeebook::FindPayee(f.bAccount, f.bCode);
+        if (payee >= 0) {
+            f.bCode = dm().dxMemR_OTR.value(payee, u"Kokpo").toString().trimmed();
+            f.bName = payeebook::PayeeName(payee);
+        } else if (!CreditorAccountValid(f.bMFO, f.bAccount)) {
+            ShowError(QStringLiteral("Помилка значення рахунку!"));
+            return FinField::bMFO;
+        }
+    }
+    if (IsIbanForm(f.bAccount)) {
+        const QString name = bankNameOf(f.bAccount.mid(4, 6));
+        if (!name.isEmpty())
+            f.bpMFO = name;
+    }
+    return std::nullopt;
+}
+
+FocusRequest<FinField> FinCommitmentEntry::codeLeft()
+{
+    FinCommitmentFields& f = m_fields;
+    f.bCode = f.bCode.trimmed();
+    const int payee = payeebook::FindPayee(f.bAccount, f.bCode);
+    if (payee >= 0) {
+        f.bName = payeebook::PayeeName(payee);
+        return std::nullopt;
+    }
+    if (!IsEdrpouValid(f.bCode)) {
+        ShowError(QStringLiteral("Помилка в ідентифікаційному коді одержувача"));
+        return FinField::bCode;
+    }
+    return std::nullopt;
+}
+
+void FinCommitmentEntry::nameEntered()
+{
+    FinCommitmentFields& f = m_fields;
+    if (isBlank(f.bAccount) || isBlank(f.bMFO) || isBlank(f.bCode))
+        return;
+    const int payee = payeebook::FindPayee(f.bAccount, f.bCode);
+    if (payee >= 0)
+        f.bName = payeebook::PayeeName(payee);
+}
+
+FocusRequest<FinField> FinCommitmentEntry::nameLeft()
+{
+    FinCommitmentFields& f = m_fields;
+    f.bName = f.bName.trimmed();
+    f.bCode = f.bCode.trimmed();
+    // A payee without an account, a code or a name is not worth keeping.
+    if (f.bName.isEmpty() || isBlank(f.bAccount) || f.bCode.isEmpty())
+        return std::nullopt;
+    const qint64 mfo = f.bMFO.trimmed().toLongLong();
+    const int payee = payeebook::FindPayee(f.bAccount, f.bCode);
+    if (payee >= 0) {
+        if (payeebook::PayeeName(payee) != f.bName)
+            payeebook::RenamePayee(payee, mfo, f.bName);
+        return std::nullopt;
+    }
+    if (!CreditorAccountValid(f.bMFO, f.bAccount.trimmed())) {
+        ShowError(QStringLiteral("Помилка значення рахунку!"));
+        return FinField::bMFO;
+    }
+    payeebook::AddPayee(mfo, f.bAccount.trimmed(), f.bCode, f.bName);
+    return std::nullopt;
+}
+
+void FinCommitmentEntry::notPublishedChanged(bool checked)
+{
+    m_fields.notPublished = checked;
+    if (checked)
+        m_fields.hidePersonal = false;
+}
+
+FocusRequest<FinField> FinCommitmentEntry::pickPayee(const PayeePicker& picker)
+{
+    FinCommitmentFields& f = m_fields;
+    const QString account = f.bAccount.trimmed();
+    if (isBlank(f.bMFO))
+        f.bMFO = QStringLiteral("0");
+    FocusRequest<FinField> focus;
+    QString bankName;
+    switch (payeebook::SelectPayeesOfBank(f.bMFO, &bankName)) {
+    case payeebook::BankCheck::Refused:
+        ShowError(QStringLiteral("Невірний код МФО"));
+        focus = FinField::bMFO;
+        break;
+    case payeebook::BankCheck::Known:
+        f.bpMFO = bankName;
+        payeebook::LoadPayees(true);
+        break;
+    case payeebook::BankCheck::NoBank:
+        payeebook::LoadPayees(true);
+        break;
+    }
+    const std::optional<QString> chosen = picker ? picker(account) : std::nullopt;
+    f.bAccount = chosen ? *chosen : account;
+    if (chosen && dm().dxMemR_OTR.currentRow() >= 0)
+        f.bCode = dm().dxMemR_OTR.fieldValue(u"Kokpo").toString().trimmed();
+    return focus;
+}
+
+void FinCommitmentEntry::takeLegalCommitment(const LegalCommitmentRow& row, Money left, Money prepaymentLeft)
+{
+    FinCommitmentFields& f = m_fields;
+    f.amount = left;
+    f.cS1 = prepaymentLeft;
+    m_previousSum = f.amount;
+    f.kvk = CodeText(row.kvk);
+    f.kpol = CodeText(row.kpol);
+    f.budget = row.budget;
+    if (ClassifiesByFunction())
+        f.codes.kfk = CodeText(row.kfk);
+    else
+        f.codes.kpk = CodeText(row.kpk);
+    f.nprz = CodeText(row.np);
+}
+
+void FinCommitmentEntry::pickLegalCommitment(const LegalPicker& picker)
+{
+    FinCommitmentFields& f = m_fields;
+    const QString account = f.aAccount.trimmed();
+    if (account.isEmpty() || isBlank(f.kekv) || !picker)
+        return;
+    const QString previous = f.nDoc;
+    try {
+        if (BuildLegalCommitmentList(account, f.kekv.toInt(), m_legalList) && !m_legalList.isEmpty()) {
+            // A change starts on the commitment the row already names.
+            if (m_adding)
+                m_legalList.first();
+            else
+                LocateLegalCommitment(m_legalList, f.dateDoc, f.nDoc, f.kekv.toInt());
+            const QString chosen = picker(account, m_legalList);
+            if (!chosen.isEmpty()) {
+                f.nDoc = chosen.trimmed();
+                const QDate datedoc = m_legalList.fieldValue(u"DATEDOCR").toDate();
+                LegalCommitmentRow row;
+                if (FindLegalCommitment(account, m_legalList.fieldValue(u"KEKV").toInt(),
+                                        m_legalList.fieldValue(u"NDOC").toString(), datedoc, row)) {
+                    f.dateDoc = datedoc;
+                    takeLegalCommitment(row, MoneyOf(m_legalList.fieldValue(u"ZS")),
+                                        MoneyOf(m_legalList.fieldValue(u"ZSO")));
+                }
+            }
+        }
+    } catch (const DbfError&) {
+        ShowQueryFailure();
+    }
+    if (isBlank(f.nDoc))
+        f.nDoc = previous;
+}
+
+void FinCommitmentEntry::pickAccountLegalCommitment(const LegalPicker& picker)
+{
+    FinCommitmentFields& f = m_fields;
+    const QString account = f.aAccount.trimmed();
+    if (account.isEmpty()) {
+        ShowMessage(QStringLiteral("Для перегляду юридичних зобов\"язань потрібно задати рахунок!"));
+        return;
+    }
+    try {
+        if (!BuildAccountLegalCommitmentList(account, m_legalList))
+            return;
+        if (m_legalList.isEmpty()) {
+            ShowMessage(QStringLiteral("Відсутні юридичні зобов\"язання по рахунку ") + account);
+            return;
+        }
+        if (m_adding)
+            m_legalList.first();
+        else
+            LocateLegalCommitment(m_legalList, f.dateDoc, f.nDoc, f.kekv.toInt());
+        const QString chosen = picker ? picker(account, m_legalList) : QString();
+        if (chosen.isEmpty())
+            return;
+        LegalCommitmentRow row;
+        if (!FindLegalCommitment(account, m_legalList.fieldValue(u"KEKV").toInt(),
+                                 m_legalList.fieldValue(u"NDOC").toString(),
+                                 m_legalList.fieldValue(u"DATEDOCR").toDate(), row))
+            return;
+        f.nDoc = row.ndoc;
+        f.dateDoc = row.datedoc;
+        f.bCode = row.edrpouk;
+        f.bName = row.polut;
+        f.kekv = QString::number(row.kekv);
+        takeLegalCommitment(row, MoneyOf(m_legalList.fieldValue(u"ZS")), MoneyOf(m_legalList.fieldValue(u"ZSO")));
+    } catch (const DbfError&) {
+        ShowQueryFailure();
+    }
+}

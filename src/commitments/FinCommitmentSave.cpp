@@ -1,0 +1,239 @@
+// The save of the financial commitment window: the checks of the whole
+// commitment in their fixed order and the write through the register.
+#include "commitments/CommitmentBuffer.h"
+#include "commitments/CommitmentRegister.h"
+#include "commitments/CommitmentSums.h"
+#include "commitments/FinCommitmentEntry.h"
+#include "core/AccountChecks.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "dbf/DbfError.h"
+#include "db/SqlQuery.h"
+
+#include <QDateTime>
+
+namespace {
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+QString shortDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QVariant dateOrNull(const QDate& date)
+{
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+}  // namespace
+
+QString FinCommitmentEntry::flagsText() const
+{
+    return QString(m_fields.notPublished ? QLatin1Char('1') : QLatin1Char('0'))
+           + (m_fields.hidePersonal ? QLatin1Char('1') : QLatin1Char('0'));
+}
+
+bool FinCommitmentEntry::keyFieldsUnchanged() const
+{
+    const FinCommitmentFields& f = m_fields;
+    auto text = [&](const char* field) { return m_buffer.fieldValue(QString::fromLatin1(field)).toString().trimmed(); };
+    auto date = [&](const char* field) { return m_buffer.fieldValue(QString::fromLatin1(field)).toDate(); };
+    return date("DATER").toString(QStringLiteral("yyyyMMdd")) == f.baseDate.toString(QStringLiteral("yyyyMMdd"))
+           && m_buffer.fieldValue(u"KEKV").toInt() == f.kekv.trimmed().toInt() && text("NDOCF") == f.nDocF.trimmed()
+           && date("DATEDOCF") == f.dateDocF && text("EDRPOUK") == f.bCode.trimmed()
+           && text("NDOC") == f.nDoc.trimmed() && m_buffer.fieldValue(u"MFOK").toLongLong() == f.bMFO.toLongLong()
+           && text("NLSK") == f.bAccount.trimmed() && date("DATEDOC") == f.dateDoc;
+}
+
+bool FinCommitmentEntry::isDuplicate(const QString& flags) const
+{
+    const FinCommitmentFields& f = m_fields;
+    SqlQuery query(dm().ADOConnection2,
+                   QStringLiteral("SELECT NP FROM \"FINZB.dbf\"\n"
+                                  "WHERE OP <> 3 AND DATER = :DATER AND RRAX = :RRAX AND KEKV = :KEKV "
+                                  "AND NDOCF = :NDOCF AND DATEDOCF = :DATEDOCF AND EDRPOUK = :EDRPOUK "
+                                  "AND NDOC = :NDOC AND DATEDOC = :DATEDOC AND MFOK = :MFOK AND NLSK = :NLSK\n"
+                                  "AND (FLAGS = :FLAGS OR nvl(alltrim(FLAGS), '') = '')"));
+    query.setParameter(QStringLiteral("DATER"), f.baseDate);
+    query.setParameter(QStringLiteral("RRAX"), f.aAccount.trimmed());
+    query.setParameter(QStringLiteral("KEKV"), f.kekv.trimmed().toInt());
+    query.setParameter(QStringLiteral("NDOCF"), f.nDocF.trimmed());
+    query.setParameter(QStringLiteral("DATEDOCF"), f.dateDocF);
+    query.setParameter(QStringLiteral("EDRPOUK"), f.bCode.trimmed());
+    query.setParameter(QStringLiteral("NDOC"), f.nDoc.trimmed());
+    query.setParameter(QStringLiteral("DATEDOC"), f.dateDoc);
+    query.setParameter(QStringLiteral("MFOK"), f.bMFO.trimmed().toLongLong());
+    query.setParameter(QStringLiteral("NLSK"), f.bAccount.trimmed());
+    query.setParameter(QStringLiteral("FLAGS"), flags);
+    query.open();
+    return !query.isEmpty();
+}
+
+bool FinCommitmentEntry::balanceCheckPassed()
+{
+    const FinCommitmentFields& f = m_fields;
+    const QString account = f.aAccount.trimmed();
+    if (account.isEmpty() || isBlank(f.kekv) || isBlank(f.nDoc))
+        return false;
+    Money balance;
+    try {
+        balance = LegalCommitmentBalance(account, f.kekv.trimmed().toInt(), f.nDoc.trimmed());
+    } catch (const DbfError&) {
+        ShowQueryFailure();
+        return false;
+    }
+    // When changing, the commitment's own stored sum is still available.
+    const Money previous = m_adding ? Money() : MoneyOf(m_buffer.fieldValue(u"S"));
+    if (balance + previous - f.amount + Money::fromKopecks(1) > Money())
+        return true;
+    ShowError(QStringLiteral(" УВАГА ! Залишок коштiв юридичного зобов\"язання складає:  ") + balance.toString()
+              + QStringLiteral(" грн"));
+    return false;
+}
+
+SaveResult<FinField> FinCommitmentEntry::save()
+{
+    const FinCommitmentFields& f = m_fields;
+    auto refuse = [](const QString& message, FocusRequest<FinField> focus = std::nullopt) {
+        ShowError(message);
+        return SaveResult<FinField>{false, focus};
+    };
+    const QString creditorAccount = f.bAccount.trimmed();
+    const bool byFunction = Program().VidB == QStringLiteral("ТКВМБ");
+    const bool byProgramme = Program().VidB == QStringLiteral("ДБ") || Program().VidB == QStringLiteral("ПКВМБ");
+
+    if (isBlank(f.bMFO))
+        return refuse(QStringLiteral("Не вказано МФО банку одержувача."));
+    if (creditorAccount.isEmpty())
+        return refuse(QStringLiteral("Не вказано рахунок одержувача."));
+    if (!CreditorAccountValid(f.bMFO, creditorAccount))
+        return refuse(QStringLiteral("Помилка значення рахунку."), FinField::bMFO);
+    if (isBlank(f.nDoc))
+        return refuse(QStringLiteral("Не задано номер документу зобов\"язання."));
+    if (isBlank(f.nDocF))
+        return refuse(QStringLiteral("Не задано номер документу фінансового зобов\"язання."));
+    if (isBlank(f.aAccount))
+        return refuse(QStringLiteral("Не вказано рахунок платника."));
+    if (isBlank(f.aCode))
+        return refuse(QStringLiteral("Не вказано ідентифікаційний код платника."));
+    if (isBlank(f.aName))
+        return refuse(QStringLiteral("Не вказано назву платника (налаштування)."));
+    if (isBlank(f.bCode))
+        return refuse(QStringLiteral("Не вказано код ЕДРПОУ кредитора."));
+    if (isBlank(f.bName))
+        return refuse(QStringLiteral("Не вказано назву кредитора."));
+    if (isBlank(f.codes.kpk) && byProgramme)
+        return refuse(QStringLiteral("Не вказано код програмної класифікації!"));
+    if (isBlank(f.codes.kfk) && byFunction)
+        return refuse(QStringLiteral("Не вказано код функціональної класифікації!"));
+    if (isBlank(f.kekv))
+        return refuse(QStringLiteral("Не вказано код економічної класифікації видатків."));
+    if (f.amount.isZero())
+        return refuse(QStringLiteral("Відсутня сума!"), FinField::Amount);
+    if (f.cS1 > f.amount && f.cS1 > Money())
+        return refuse(QStringLiteral("Сума попередньої оплати не може перевищувати суму зобов\"язання!"),
+                      FinField::Amount);
+
+    const QString flags = flagsText();
+    if (f.amount > Money() && !(!m_adding && keyFieldsUnchanged())) {
+        bool duplicate = false;
+        try {
+            duplicate = isDuplicate(flags);
+        } catch (const DbfError&) {
+            ShowQueryFailure();
+            return {};
+        }
+        if (duplicate) {
+            return refuse(QStringLiteral("У реєстрі від %1 присутній документ за № %2 від %3 з реквізитами: рахунок "
+                                         "платника- %4, № зобов. %5 від %6, КЕКВ - %7, ЄДРПОУ кредитора- %8, "
+                                         "рахунок одерж.- %9 !")
+                              .arg(shortDate(f.baseDate), f.nDocF.trimmed(), shortDate(f.dateDocF),
+                                   f.aAccount.trimmed(), f.nDoc.trimmed(), shortDate(f.dateDoc), f.kekv.trimmed(),
+                                   f.bCode.trimmed(), creditorAccount),
+                          FinField::nDocF);
+        }
+    }
+    if (!balanceCheckPassed())
+        return {};
+
+    BufferRowSave row(m_buffer);
+    bool saved = false;
+    try {
+        QDate oldDater;
+        if (m_adding) {
+            row.append();
+            m_buffer.setFieldValue(u"OP", 2);
+        } else {
+            oldDater = m_buffer.fieldValue(u"DATER").toDate();
+            row.edit();
+            m_buffer.setFieldValue(u"OP", 1);
+        }
+        writeRow(m_buffer, flags);
+        row.post();
+        saved = m_register.saveFinCommitment(oldDater);
+    } catch (const std::exception& e) {
+        ShowError(FailureText(e));
+    }
+    if (!saved) {
+        row.rollback();
+        return {};
+    }
+    if (m_adding)
+        clear();
+    return {true, std::nullopt};
+}
+
+void FinCommitmentEntry::writeRow(MemTable& buffer, const QString& flags) const
+{
+    const FinCommitmentFields& f = m_fields;
+    const StoredCodes codes = StoredCodesOf(f.kvk, f.codes, f.budget);
+
+    buffer.setFieldValue(u"DATER", f.baseDate);
+    buffer.setFieldValue(u"NREE", f.baseNum.trimmed().toInt());
+    buffer.setFieldValue(u"RRAX", f.aAccount.trimmed());
+    buffer.setFieldValue(u"EDRPOUR", f.aCode.trimmed());
+    buffer.setFieldValue(u"NAMER", f.aName);
+    buffer.setFieldValue(u"SK", PayerFund(f.aAccount, m_register.fund()));
+    buffer.setFieldValue(u"KPOL", f.kpol.trimmed().toInt());
+    buffer.setFieldValue(u"KVK", codes.kvk);
+    buffer.setFieldValue(u"KPK", codes.kpk);
+    buffer.setFieldValue(u"KFK", codes.kfk);
+    buffer.setFieldValue(u"BUDGET", codes.budget);
+    buffer.setFieldValue(u"NDOC", f.nDoc.trimmed());
+    buffer.setFieldValue(u"DATEDOC", f.dateDoc);
+    buffer.setFieldValue(u"NDOCF", f.nDocF.trimmed());
+    buffer.setFieldValue(u"DATEDOCF", f.dateDocF);
+    buffer.setFieldValue(u"KEKV", f.kekv.trimmed().toInt());
+    buffer.setFieldValue(u"S", f.amount.toDouble());
+    buffer.setFieldValue(u"SO", f.cS1.toDouble());
+    buffer.setFieldValue(u"NOTE", dateOrNull(f.note));
+    buffer.setFieldValue(u"NAZB", f.bpMFO);
+    buffer.setFieldValue(u"MFOK", f.bMFO.trimmed().toLongLong());
+    buffer.setFieldValue(u"NLSK", f.bAccount.trimmed());
+    buffer.setFieldValue(u"EDRPOUK", f.bCode.trimmed());
+    buffer.setFieldValue(u"POLUT", f.bName);
+    buffer.setFieldValue(u"DATERZ", dateOrNull(f.daterz));
+    buffer.setFieldValue(u"NPRZ", f.nprz.trimmed().toLongLong());
+    buffer.setFieldValue(u"FLAGS", flags);
+}
+
+void FinCommitmentEntry::clear()
+{
+    FinCommitmentFields& f = m_fields;
+    f.bMFO.clear();
+    f.bpMFO.clear();
+    f.bAccount.clear();
+    f.bCode.clear();
+    f.nDoc.clear();
+    f.nDocF.clear();
+    f.nprz.clear();
+    f.bName.clear();
+    f.amount = Money();
+    f.cS1 = Money();
+    f.daterz = QDate::currentDate();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "commitments/CommitmentCodes.h"
+#include "commitments/CommitmentEntry.h"
+#include "core/MemTable.h"
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class CommitmentRegister;
+
+// The fields of the legal commitment window as the user sees them.
+struct LegalCommitmentFields {
+    QDate operDate;                 // OperDate, today
+    QString baseNum;                // BaseNum: the register number
+    QString aCode, aName;           // the payer
+    QString kvk;
+    QString aAccount;               // the payer account
+    std::optional<Money> balance;   // aBal: what is left, shown only when changing
+    QString kpol;
+    QDate baseDate;                 // BaseDate: the registration date
+    QString np;                     // Np: the position in the register
+    ProgrammeCodes codes;           // KPK, or KFK for "ТКВМБ"
+    QString kekv;
+    QString budget;
+    QDate dateDoc;                  // the contract: date and number
+    QString nDoc;
+    Money amount;                   // Amount
+    QDate datePoch, dateTerm;       // the contract's term
+    QString note;                   // other essential terms
+    Money cS1;                      // the prepayment
+    QString ozntn;                  // edtOZNTN: the procurement code
+};
+
+enum class LegalField { Kekv, DateDoc, nDoc, Amount, cS1 };
+
+// The logic of the legal commitment window TfrmCommitUr: filling it from the
+// register and the stored row, the field checks, the checks of the whole
+// commitment and the write into dm().dxMemR_ZU through the register's save.
+class LegalCommitmentEntry {
+public:
+    LegalCommitmentEntry(CommitmentRegister& documents, MemTable& buffer);
+
+    // Mode 1 adds, 0 changes the buffer's current row. False when the window
+    // must not be shown.
+    bool open(int mode);
+    bool adding() const { return m_adding; }
+
+    LegalCommitmentFields& fields() { return m_fields; }
+    const LegalCommitmentFields& fields() const { return m_fields; }
+
+    FocusRequest<LegalField> kekvLeft();
+    FocusRequest<LegalField> nDocLeft();
+    FocusRequest<LegalField> amountLeft();
+    FocusRequest<LegalField> prepaymentLeft();
+
+    // "&Зберегти": checks, writes the buffer row and calls the register's
+    // save. After a new commitment the fields are cleared for the next one.
+    SaveResult<LegalField> save();
+    // "Очистити".
+    void clear();
+
+private:
+    void fillFromRow();
+    void fillNew();
+    bool keyFieldsUnchanged() const;
+    bool isDuplicate() const;
+    void writeRow(MemTable& buffer) const;
+
+    CommitmentRegister& m_register;
+    MemTable& m_buffer;
+    LegalCommitmentFields m_fields;
+    bool m_adding = true;
+};

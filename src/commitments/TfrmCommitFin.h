@@ -1,0 +1,39 @@
+#pragma once
+
+#include "commitments/CommitmentDialog.h"
+#include "commitments/FinCommitmentEntry.h"
+
+#include <memory>
+
+namespace Ui {
+class TfrmCommitFin;
+}
+
+// The financial commitment window "Фінансове зобов'язання": binds its
+// fields and buttons to FinCommitmentEntry.
+class TfrmCommitFin : public CommitmentDialog {
+    Q_OBJECT
+public:
+    TfrmCommitFin(CommitmentRegister& documents, MemTable& buffer, QWidget* parent = nullptr);
+    ~TfrmCommitFin() override;
+
+    // Fills the window for a new commitment (mode 1) or the buffer's current
+    // row (mode 0); false when it must not be shown.
+    bool prepare(int mode);
+
+    FinCommitmentEntry& entry() { return m_entry; }
+
+private:
+    void readFields();
+    void showFields();
+    void check(FocusRequest<FinField> (FinCommitmentEntry::*check)());
+    void applyFocus(const FocusRequest<FinField>& focus);
+    QWidget* widgetOf(FinField field) const;
+    void showPublicationChoice();
+
+    void acSaveExecute();
+    void acClearExecute();
+
+    std::unique_ptr<Ui::TfrmCommitFin> ui;
+    FinCommitmentEntry m_entry;
+};

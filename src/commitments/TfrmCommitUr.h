@@ -1,0 +1,38 @@
+#pragma once
+
+#include "commitments/CommitmentDialog.h"
+#include "commitments/LegalCommitmentEntry.h"
+
+#include <memory>
+
+namespace Ui {
+class TfrmCommitUr;
+}
+
+// The legal commitment window "Бюджетне зобов'язання": binds its fields and
+// buttons to LegalCommitmentEntry.
+class TfrmCommitUr : public CommitmentDialog {
+    Q_OBJECT
+public:
+    TfrmCommitUr(CommitmentRegister& documents, MemTable& buffer, QWidget* parent = nullptr);
+    ~TfrmCommitUr() override;
+
+    // Fills the window for a new commitment (mode 1) or the buffer's current
+    // row (mode 0); false when it must not be shown.
+    bool prepare(int mode);
+
+    LegalCommitmentEntry& entry() { return m_entry; }
+
+private:
+    void readFields();
+    void showFields();
+    void check(FocusRequest<LegalField> (LegalCommitmentEntry::*check)());
+    void applyFocus(const FocusRequest<LegalField>& focus);
+    QWidget* widgetOf(LegalField field) const;
+
+    void acSaveExecute();
+    void acClearExecute();
+
+    std::unique_ptr<Ui::TfrmCommitUr> ui;
+    LegalCommitmentEntry m_entry;
+};

@@ -1,0 +1,210 @@
+// The windows over their logic: the two pick lists, and the financial
+// commitment dialog driven through its fields and buttons.
+#include "CommitmentsFixture.h"
+
+#include "commitments/CommitmentLists.h"
+#include "PrintTestSupport.h"
+
+#include "commitments/TfrmCommitFin.h"
+#include "commitments/TfrmCommitUr.h"
+#include "commitments/TfrmR_ZalDoc.h"
+#include "core/ui/MemGrid.h"
+#include "core/data/Tdm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QAction>
+#include <QDateEdit>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+// Runs `action` on the modal window as soon as it is shown.
+void whenShown(std::function<void(QWidget*)> action)
+{
+    QTimer::singleShot(0, [action] { action(QApplication::activeModalWidget()); });
+}
+
+void pressKey(QWidget* target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+void fillFinBalances(MemTable& rows)
+{
+    auto money = [](const char* name) { return MemField{QString::fromLatin1(name), MemFieldType::Number, 15, 2}; };
+    rows.setFields(MemFields{{QStringLiteral("DateDoc"), MemFieldType::Date, 8, 0},
+                            {QStringLiteral("Ndoc"), MemFieldType::Text, 16, 0},
+                            {QStringLiteral("DateDocr"), MemFieldType::Date, 8, 0},
+                            {QStringLiteral("NdocF"), MemFieldType::Text, 16, 0},
+                            {QStringLiteral("Kekv"), MemFieldType::Integer, 4, 0},
+                            {QStringLiteral("Edrpoukr_"), MemFieldType::Text, 14, 0},
+                            {QStringLiteral("Nlsk"), MemFieldType::Text, 30, 0},
+                            money("SOf_"), money("Sf_"), money("Zs")});
+    rows.appendRow({QDate(2024, 2, 28), "Д-15", QDate(2024, 3, 4), "Ф-1", 2240, "32048710", "26001", 0.0, 400.0, 250.0});
+    rows.appendRow({QDate(2024, 2, 20), "Д-16", QDate(2024, 3, 6), "Ф-3", 2240, "32048710", "26001", 10.0, 350.0, 350.0});
+}
+
+using CommitmentLists = CommitmentsTest;
+
+TEST_F(CommitmentLists, TheFinancialListReturnsTheRowUnderTheCursor)
+{
+    MemTable rows;
+    fillFinBalances(rows);
+    rows.setCurrentRow(1);
+    QString caption;
+    QString footer;
+    whenShown([&](QWidget* window) {
+        caption = window->windowTitle();
+        footer = window->findChild<MemGrid*>()->model()->footerText(9);
+        window->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    EXPECT_EQ(SelectFinCommitment(account(), rows), QStringLiteral("Ф-3"));
+    EXPECT_EQ(rows.currentRow(), 1);  // the caller reads the chosen row
+    EXPECT_EQ(caption, QStringLiteral("Фінансові зобов\"язання по рахунку ") + account());
+    EXPECT_EQ(footer.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.')),
+              QStringLiteral("600.00"));  // every row, whatever is chosen
+
+    // Enter in the grid confirms the row the user moved to.
+    whenShown([](QWidget* window) {
+        QTableView* view = window->findChild<MemGrid*>()->view();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        pressKey(view, Qt::Key_Return);
+    });
+    EXPECT_EQ(SelectFinCommitment(account(), rows), QStringLiteral("Ф-1"));
+    EXPECT_EQ(rows.currentRow(), 0);
+
+    // Cancelling returns nothing even with a row under the cursor.
+    whenShown([](QWidget* window) { window->findChild<QPushButton*>(QStringLiteral("btnClose"))->click(); });
+    EXPECT_TRUE(SelectFinCommitment(account(), rows).isEmpty());
+}
+
+TEST_F(CommitmentLists, AnEmptyLegalListConfirmsToNothing)
+{
+    MemTable rows(MemFields{{QStringLiteral("DATEDOCR"), MemFieldType::Date, 8, 0},
+                            {QStringLiteral("NDOC"), MemFieldType::Text, 16, 0},
+                            {QStringLiteral("KEKV"), MemFieldType::Integer, 4, 0},
+                            {QStringLiteral("SOR"), MemFieldType::Number, 15, 2},
+                            {QStringLiteral("ZSO"), MemFieldType::Number, 15, 2},
+                            {QStringLiteral("SR"), MemFieldType::Number, 15, 2},
+                            {QStringLiteral("ZS"), MemFieldType::Number, 15, 2}});
+    QString caption;
+    whenShown([&](QWidget* window) {
+        caption = window->windowTitle();
+        window->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    EXPECT_TRUE(SelectLegalCommitment(account(), rows).isEmpty());
+    EXPECT_EQ(caption, QStringLiteral("Юридичні зобов\"язання по рахунку ") + account());
+}
+
+class FinDialog : public CommitmentsTest {
+protected:
+    FinDialog() { addLegalCommitment(QStringLiteral("Д-15"), QDate(2024, 2, 28), QDate(2024, 3, 1), 1000.00); }
+
+    template <typename Widget = QLineEdit>
+    Widget* field(QWidget& window, const char* name)
+    {
+        auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+};
+
+TEST_F(FinDialog, TypedFieldsAreStoredAndTheWindowClearsForTheNextOne)
+{
+    TfrmCommitFin window(access, dm().dxMemR_ZF);
+    ASSERT_TRUE(window.prepare(1));
+    window.show();
+    EXPECT_EQ(field(window, "aAccount")->text(), account());
+    EXPECT_EQ(field(window, "BaseNum")->text(), QStringLiteral("1"));
+    EXPECT_FALSE(field<QDateEdit>(window, "BaseDate")->isEnabled());
+    EXPECT_FALSE(field(window, "aBal")->isVisible());
+    EXPECT_TRUE(field<QCheckBox>(window, "chkPMPub")->isVisible());
+
+    field(window, "KEKV")->setText(QStringLiteral("2240"));
+    field<QDateEdit>(window, "DateDoc")->setDate(QDate(2024, 2, 28));
+    field(window, "nDoc")->setText(QStringLiteral("Д-15"));
+    field(window, "nDocF")->setText(QStringLiteral("Ф-7"));
+    field(window, "Amount")->setText(QStringLiteral("1 000.00"));
+    field(window, "bMFO")->setText(QStringLiteral("322313"));
+    field(window, "bAccount")->setText(payeeAccount());
+    field(window, "bCode")->setText(payeeCode());
+    field(window, "bName")->setText(QStringLiteral("ТОВ \"Світло-Постач\""));
+    field(window, "Daterz")->setText(QStringLiteral("05.03.2024"));
+    field<QCheckBox>(window, "chkPMPub")->setChecked(true);
+    EXPECT_FALSE(field<QCheckBox>(window, "chkPKPerson")->isVisible());
+    field<QPushButton>(window, "btnSave")->click();
+
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано запис за №1 від 05.03.2024.")});
+    EXPECT_EQ(rowsOf(QStringLiteral("FINZB.dbf"), {"NDOCF", "S", "FLAGS", "DATERZ", "NOTE"}),
+              QStringList{"NDOCF=Ф-7|S=1000.00|FLAGS=10|DATERZ=2024-03-05|NOTE="});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(field(window, "nDocF")->text().isEmpty());
+    EXPECT_EQ(field(window, "Amount")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(field(window, "KEKV")->text(), QStringLiteral("2240"));
+}
+
+TEST_F(FinDialog, LeavingAFieldChecksItAndARefusalKeepsTheFocus)
+{
+    TfrmCommitFin window(access, dm().dxMemR_ZF);
+    ASSERT_TRUE(window.prepare(1));
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    if (!window.isActiveWindow())
+        GTEST_SKIP() << "the platform gives the window no focus";
+
+    QLineEdit* nDocF = field(window, "nDocF");
+    nDocF->setFocus();
+    pressKey(nDocF, Qt::Key_Return);  // Enter moves on: the empty number is refused
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Не задано номер документу фінансового зобов\"язання !")});
+    EXPECT_EQ(QApplication::focusWidget(), nDocF);
+
+    // Leaving for "Закрити" checks nothing.
+    field<QPushButton>(window, "btnClose")->setFocus();
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the three windows for a person to look at:
+// <build>/test-output/commitments/*.png.
+TEST_F(FinDialog, WindowPictures)
+{
+    const QString folder = QDir(printtest::outputFolder()).absoluteFilePath(QStringLiteral("../commitments"));
+    QDir().mkpath(folder);
+    addFinCommitment(QStringLiteral("Ф-1"), day(), QStringLiteral("Д-15"), QDate(2024, 2, 28), 1200.00);
+    documents.setPeriodKind(PeriodKind::Custom, day());
+    documents.setStart(QDate(2024, 3, 1));
+    ASSERT_TRUE(documents.acExecExecute());
+
+    TfrmCommitFin fin(access, dm().dxMemR_ZF);
+    ASSERT_TRUE(fin.prepare(0));
+    fin.show();
+    EXPECT_TRUE(fin.grab().save(folder + QStringLiteral("/TfrmCommitFin.png")));
+    EXPECT_TRUE(field(fin, "aBal")->isVisible());
+    EXPECT_EQ(field(fin, "aBal")->text(), QStringLiteral("1 200.00"));
+
+    TfrmCommitUr legal(access, dm().dxMemR_ZU);
+    ASSERT_TRUE(legal.prepare(0));
+    legal.show();
+    EXPECT_TRUE(legal.grab().save(folder + QStringLiteral("/TfrmCommitUr.png")));
+    EXPECT_EQ(field(legal, "aBal")->text(), QStringLiteral("-200.00"));
+    EXPECT_EQ(field(legal, "aBal")->styleSheet(), QStringLiteral("color: red"));
+
+    TfrmR_ZalDoc balances(account(), day(), 1);
+    balances.show();
+    field(balances, "KEKV")->setText(QStringLiteral("2240"));
+    balances.zalZAction()->trigger();
+    EXPECT_TRUE(balances.grab().save(folder + QStringLiteral("/TfrmR_ZalDoc.png")));
+}
+
+}  // namespace
