@@ -3,6 +3,7 @@
 #include "app/MainMenuRules.h"
 #include "app/service/ServiceActions.h"
 #include "documents/ui/TfrmR_Docum.h"
+#include "reference/MaintenanceEntries.h"
 
 // The entry routines of the exchange windows (commitments/exchange/ui): their
 // headers cannot share this file with the register's, as both subsystems
@@ -33,6 +34,15 @@ void packDocuments(MainWindowAccess& main) { service::PackDocumentBase(main.data
 void packReference(MainWindowAccess& main) { service::PackReferenceBase(main.databaseFolder()); }
 void archiveDocuments(MainWindowAccess& main) { service::ArchiveDocumentBase(main.databaseFolder()); }
 void clearDocuments(MainWindowAccess& main) { service::ShowClearWindow(main.databaseFolder(), main.parentWindow()); }
+
+// The dictionaries in maintenance mode, each entry with its own reload.
+void openStateProgrammes(MainWindowAccess&) { ShowKpkDictionary(); }
+void openFunctions(MainWindowAccess&) { ShowKfkDictionary(); }
+void openEconomicCodes(MainWindowAccess&) { ShowKekvDictionary(); }
+void openBanks(MainWindowAccess&) { ShowBankDictionary(); }
+void openFunds(MainWindowAccess&) { ShowFundDictionary(); }
+void openLocalDepartments(MainWindowAccess&) { ShowKvkMbDictionary(); }
+void openLocalProgrammes(MainWindowAccess&) { ShowKpkMbDictionary(); }
 
 // The payment documents register, after the question about the budget's
 // network code.
@@ -84,9 +94,9 @@ MainEntry mainEntry(MainCommand command)
     // then, also after a failure, main.setBudgetField(BudgetsDictionaryClosed()).
     case MainCommand::Budgets: return nullptr;
     // The windows alone: TfrmKPK, TfrmKfk, TfrmKEKVn, TfrmNDI.
-    case MainCommand::StateProgrammes: return nullptr;
-    case MainCommand::Functions: return nullptr;
-    case MainCommand::EconomicCodes: return nullptr;
+    case MainCommand::StateProgrammes: return openStateProgrammes;
+    case MainCommand::Functions: return openFunctions;
+    case MainCommand::EconomicCodes: return openEconomicCodes;
     case MainCommand::ReferenceUpdate: return nullptr;
     // LoadQueryToMemNoParams(qrSelAccD, dxMemAccD), then the window whatever
     // the load gave.
@@ -102,14 +112,14 @@ MainEntry mainEntry(MainCommand command)
     // ("Bnp.dbf"); Otrim.Dbf from ZOtrim.Dbf when missing, then the
     // window's query ("Otrim.dbf"); the window's query ("Rsk.dbf");
     // qrSelKpkMb into dxMemR_ZppMb ("PklvidMB.dbf").
-    case MainCommand::Banks: return nullptr;
+    case MainCommand::Banks: return openBanks;
     case MainCommand::PaymentPurposes: return nullptr;
     case MainCommand::Payees: return nullptr;
-    case MainCommand::Funds: return nullptr;
-    case MainCommand::LocalProgrammes: return nullptr;
+    case MainCommand::Funds: return openFunds;
+    case MainCommand::LocalProgrammes: return openLocalProgrammes;
     // qrSelKVK_MB into dxMemKvkMB ("Kvk_MB.dbf"); the window opens even
     // when the load fails.
-    case MainCommand::LocalDepartments: return nullptr;
+    case MainCommand::LocalDepartments: return openLocalDepartments;
 
     // SelectBudget(main.budgetFieldText()); when a row was confirmed,
     // main.setBudgetField(BudgetPicked()).

@@ -118,6 +118,8 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
     case ValueRole:
         return m_table->value(index.row(), f);
     case Qt::TextAlignmentRole:
+        if (m_columns[index.column()].alignment != Qt::Alignment())
+            return QVariant(int(m_columns[index.column()].alignment | Qt::AlignVCenter));
         if (field.isNumeric())
             return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
         return {};
@@ -133,6 +135,32 @@ QVariant MemTableModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation == Qt::Vertical)
         return section + 1;
     return section >= 0 && section < m_columns.size() ? QVariant(m_columns[section].caption) : QVariant();
+}
+
+void MemTableModel::setCellEditHandler(CellEditHandler handler)
+{
+    m_cellEdit = std::move(handler);
+}
+
+bool MemTableModel::isColumnEditable(int column) const
+{
+    return m_cellEdit && column >= 0 && column < m_columns.size() && m_columns[column].editable
+           && fieldOfColumn(column) >= 0;
+}
+
+Qt::ItemFlags MemTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && isColumnEditable(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !isColumnEditable(index.column()))
+        return false;
+    return m_cellEdit(index.row(), fieldOfColumn(index.column()), value);
 }
 
 void MemTableModel::setCurrentRow(int row)

@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+#include <functional>
+
 // Shows a memory table in a table view: one view row per visible table row,
 // the columns a grid chooses (field and caption) or every field, and the sums
 // of a footer. The grid's current row is the table's current row: the model
@@ -17,7 +19,14 @@ public:
         QString field;
         QString caption;
         bool footerSum = false;  // the footer shows the column's sum
+        bool editable = false;   // edited through the cell edit handler
+        Qt::Alignment alignment = {};  // default: numbers right, text left
     };
+
+    // Takes a value confirmed in a cell of an editable column: the view row,
+    // the table field and the value as typed. It writes the table itself and
+    // tells whether the value was taken.
+    using CellEditHandler = std::function<bool(int row, int field, const QVariant& value)>;
 
     // The raw stored value of a cell, beside the formatted DisplayRole text.
     static constexpr int ValueRole = Qt::UserRole + 1;
@@ -31,10 +40,16 @@ public:
     // The table field behind a column, or -1.
     int fieldOfColumn(int column) const;
 
+    // Without a handler no cell is editable.
+    void setCellEditHandler(CellEditHandler handler);
+    bool isColumnEditable(int column) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     int currentRow() const { return m_table ? m_table->currentRow() : -1; }
     void setCurrentRow(int row);
@@ -60,4 +75,5 @@ private:
     QList<Column> m_columns;
     std::vector<int> m_fieldOfColumn;
     bool m_ownColumns = false;
+    CellEditHandler m_cellEdit;
 };

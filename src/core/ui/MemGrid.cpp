@@ -1,9 +1,14 @@
 #include "core/ui/MemGrid.h"
 
+#include "core/ui/ButtonEdit.h"
+
+#include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -23,6 +28,93 @@ public:
 };
 
 }  // namespace
+
+// The cell editor of an editing grid: a text field (with a picker button
+// where the field has a picker) that takes digits only in integer columns
+// and no more characters than the field holds. The value reaches the model
+// only when it differs from the cell's text, and once per confirmation: a
+// check message shown while the value is taken moves the focus away, which
+// would otherwise confirm it a second time.
+class MemCellDelegate : public QStyledItemDelegate {
+public:
+    MemCellDelegate(MemGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QHash<QString, std::function<QString(const QString&)>> pickers;  // by upper-case field
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const MemField* f = field(index);
+        QLineEdit* editor = nullptr;
+        const auto picker = f ? pickers.value(f->name.toUpper()) : nullptr;
+        if (picker) {
+            auto* button = new ButtonEdit(parent);
+            QObject::connect(button, &ButtonEdit::buttonClicked, button,
+                             [button, picker] { button->setText(picker(button->text())); });
+            editor = button;
+        } else {
+            editor = new QLineEdit(parent);
+        }
+        editor->setFrame(false);
+        if (f && f->type == MemFieldType::Integer)
+            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), editor));
+        else if (f && f->type == MemFieldType::Number)
+            editor->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*[.,]?\\d*")), editor));
+        if (f && f->size > 0)
+            editor->setMaxLength(f->size);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QLineEdit*>(editor)->setText(index.data(Qt::DisplayRole).toString());
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        m_taken = false;
+        if (m_busy)
+            return;
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        if (text == index.data(Qt::DisplayRole).toString()) {
+            m_taken = true;
+            return;
+        }
+        m_busy = true;
+        m_taken = model->setData(index, text, Qt::EditRole);
+        m_busy = false;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                Q_EMIT commitData(editor);
+                const bool taken = m_taken;
+                Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (taken)
+                    m_grid->moveToNextCell();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    const MemField* field(const QModelIndex& index) const
+    {
+        MemTableModel* model = m_grid->model();
+        const int f = model ? model->fieldOfColumn(index.column()) : -1;
+        return f >= 0 && model->table() ? &model->table()->field(f) : nullptr;
+    }
+
+    MemGrid* m_grid;
+    mutable bool m_busy = false;
+    mutable bool m_taken = false;
+};
 
 MemGrid::MemGrid(QWidget* parent) : QWidget(parent)
 {
@@ -117,6 +209,61 @@ void MemGrid::focusCurrentRow()
     syncViewToTable(m_model ? m_model->currentRow() : -1);
 }
 
+void MemGrid::setCellEditing(bool on)
+{
+    finishEditing();
+    m_cellEditing = on;
+    if (on) {
+        if (!m_delegate)
+            m_delegate = new MemCellDelegate(this);
+        m_view->setItemDelegate(m_delegate);
+        m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
+        m_view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                                | QAbstractItemView::SelectedClicked);
+    } else {
+        m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    syncViewToTable(m_model ? m_model->currentRow() : -1);
+}
+
+void MemGrid::setCellPicker(const QString& field, std::function<QString(const QString&)> picker)
+{
+    if (!m_delegate)
+        m_delegate = new MemCellDelegate(this);
+    m_delegate->pickers.insert(field.toUpper(), std::move(picker));
+}
+
+void MemGrid::finishEditing()
+{
+    QWidget* editor = m_view->indexWidget(m_view->currentIndex());
+    QAbstractItemDelegate* delegate = m_view->itemDelegate();
+    if (!editor || !delegate)
+        return;
+    Q_EMIT delegate->commitData(editor);
+    Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void MemGrid::moveToNextCell()
+{
+    if (!m_model)
+        return;
+    const QModelIndex current = m_view->currentIndex();
+    int row = current.isValid() ? current.row() : 0;
+    int column = current.isValid() ? current.column() : -1;
+    const int columns = m_proxy->columnCount();
+    while (row < m_proxy->rowCount()) {
+        for (int c = column + 1; c < columns; ++c) {
+            if (m_model->isColumnEditable(c)) {
+                m_view->setCurrentIndex(m_proxy->index(row, c));
+                return;
+            }
+        }
+        ++row;
+        column = -1;
+    }
+}
+
 void MemGrid::syncViewToTable(int row)
 {
     if (!m_model)
@@ -159,7 +306,10 @@ bool MemGrid::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_model
             && m_model->currentRow() >= 0) {
-            Q_EMIT activated(m_model->currentRow());
+            if (m_cellEditing)
+                moveToNextCell();
+            else
+                Q_EMIT activated(m_model->currentRow());
             return true;
         }
     }

@@ -9,11 +9,17 @@
 
 class QTableView;
 class QIdentityProxyModel;
+class MemCellDelegate;
 
 // The grid of a memory table: the table's rows in the chosen columns, a
 // footer with the column sums where the columns ask for them, and one current
 // row shared by the grid and the table. Enter or a double click activate the
 // current row.
+//
+// With cell editing on, single cells take the focus, the editable columns
+// (MemTableModel::Column::editable, with the model's cell edit handler) open
+// a text editor on typing, F2 or a click, and Enter confirms the cell and
+// moves to the next editable one; a double click still activates the row.
 class MemGrid : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +35,18 @@ public:
     void setRowIcon(std::function<QIcon(int row)> icon);
     // Puts the keyboard focus on the current row.
     void focusCurrentRow();
+
+    // Whole rows selected and nothing edited (off), or single cells that
+    // the editable columns let the user type into (on).
+    void setCellEditing(bool on);
+    bool cellEditing() const { return m_cellEditing; }
+    // The cell editor of a field gets a picker button (and F4): the picker
+    // gets the editor's text and gives the text to put there.
+    void setCellPicker(const QString& field, std::function<QString(const QString&)> picker);
+    // Confirms an open cell editor, as leaving the cell would.
+    void finishEditing();
+    // The next editable cell to the right, then on the following rows.
+    void moveToNextCell();
 
 signals:
     void activated(int row);
@@ -46,4 +64,6 @@ private:
     QTableView* m_view = nullptr;
     QTableView* m_footer = nullptr;
     std::function<QIcon(int)> m_rowIcon;
+    MemCellDelegate* m_delegate = nullptr;
+    bool m_cellEditing = false;
 };

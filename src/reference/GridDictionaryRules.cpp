@@ -1,0 +1,232 @@
+#include "reference/GridDictionaryRules.h"
+
+#include "core/LetterMaps.h"
+#include "core/MemTable.h"
+#include "core/Messages.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+
+namespace {
+
+bool isEmptyValue(const QVariant& value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+QString writeFailed(const DbfError& e)
+{
+    return QStringLiteral("Запис не збережено:\n") + e.message();
+}
+
+}  // namespace
+
+ValueCheck NonZeroCheck(const QString& message)
+{
+    return [message](const QVariant& value) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        return isEmptyValue(value) || !ok || number == 0 ? message : QString();
+    };
+}
+
+ValueCheck TextCheck(const QString& message)
+{
+    return [message](const QVariant& value) {
+        return isEmptyValue(value) || value.toString().trimmed().isEmpty() ? message : QString();
+    };
+}
+
+ValueCheck EmptyCheck(const QString& message)
+{
+    return [message](const QVariant& value) {
+        return isEmptyValue(value) || value.toString().isEmpty() ? message : QString();
+    };
+}
+
+GridDictionaryRules::GridDictionaryRules(const GridDictionarySpec& spec, MemTable& copy, SqlConnection& connection)
+    : m_spec(spec), m_copy(copy), m_connection(connection)
+{
+}
+
+int GridDictionaryRules::rowState(int row) const
+{
+    if (!hasState() || m_copy.fieldIndex(m_spec.stateField) < 0)
+        return rowstate::Stored;
+    if (row < 0)
+        row = m_copy.currentRow();
+    const QVariant state = row == m_copy.currentRow() ? m_copy.fieldValue(m_spec.stateField)
+                                                       : m_copy.value(row, m_spec.stateField);
+    return isEmptyValue(state) ? rowstate::Stored : state.toInt();
+}
+
+const GridColumnRule* GridDictionaryRules::column(const QString& field) const
+{
+    for (const GridColumnRule& c : m_spec.columns) {
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+QString GridDictionaryRules::checkField(const QString& field, const QVariant& value) const
+{
+    const GridColumnRule* rule = column(field);
+    if (!rule || !rule->check)
+        return {};
+    const int f = m_copy.fieldIndex(rule->field);
+    return rule->check(f >= 0 ? MemTable::convert(m_copy.field(f), value) : value);
+}
+
+QString GridDictionaryRules::checkRecord() const
+{
+    for (const auto& [field, check] : m_spec.recordChecks) {
+        const QString message = check(m_copy.fieldValue(field));
+        if (!message.isEmpty())
+            return message;
+    }
+    return m_spec.recordCheck ? m_spec.recordCheck(m_copy) : QString();
+}
+
+void GridDictionaryRules::bindRow(SqlQuery& query, const QVariantMap& overrides) const
+{
+    for (const QString& name : query.parameterNames()) {
+        bool overridden = false;
+        for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) {
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+                query.setParameter(name, it.value());
+                overridden = true;
+                break;
+            }
+        }
+        if (!overridden && m_copy.fieldIndex(name) >= 0)
+            query.setParameter(name, m_copy.fieldValue(name));
+    }
+}
+
+void GridDictionaryRules::updateField(const QString& field, const QVariant& value)
+{
+    const GridColumnRule* rule = column(field);
+    if (!rule)
+        throw DataError(QStringLiteral("Стовпець %1 довідника не змінюється.").arg(field));
+    if (m_copy.currentRow() < 0 || rowState() != rowstate::Stored || m_spec.updateLines.size() < 6)
+        return;
+    QStringList lines = m_spec.updateLines;
+    lines[3] = rule->field + QStringLiteral("=:") + rule->field;
+    SqlQuery query(m_connection, lines.join(QLatin1Char('\n')));
+    const int f = m_copy.fieldIndex(rule->field);
+    const QVariant typed = f >= 0 ? MemTable::convert(m_copy.field(f), value) : value;
+    bindRow(query, {{rule->field, typed}, {m_spec.keyParamS, m_copy.fieldValue(m_spec.keyField)}});
+    query.execute();
+}
+
+bool GridDictionaryRules::editCell(const QString& field, const QVariant& value)
+{
+    const GridColumnRule* rule = column(field);
+    const int f = rule ? m_copy.fieldIndex(rule->field) : -1;
+    const int row = m_copy.currentRow();
+    if (f < 0 || row < 0)
+        return false;
+    if (m_copy.state() != MemTable::State::Browse)
+        m_copy.post();
+    const QVariant typed = MemTable::convert(m_copy.field(f), value);
+    if (rowState() != rowstate::Stored) {
+        m_copy.setValue(row, f, typed);
+        return true;
+    }
+    const QString problem = checkField(rule->field, value);
+    if (!problem.isEmpty()) {
+        ShowError(problem);
+        return false;
+    }
+    try {
+        updateField(rule->field, rule->mapLetters ? QVariant(MapUkrLettersSimple(typed.toString())) : typed);
+    } catch (const DbfError& e) {
+        ShowError(writeFailed(e));
+        return false;
+    }
+    m_copy.setValue(row, f, typed);
+    return true;
+}
+
+bool GridDictionaryRules::storeNewRow(bool reportChecks)
+{
+    if (m_copy.currentRow() < 0 || rowState() != rowstate::New)
+        return false;
+    const QString problem = checkRecord();
+    if (!problem.isEmpty()) {
+        if (reportChecks)
+            ShowError(problem);
+        return false;
+    }
+    QStringList keys = m_spec.duplicateKey.isEmpty() ? QStringList{m_spec.keyField} : m_spec.duplicateKey;
+    QVariantList values;
+    for (const QString& k : keys)
+        values << m_copy.fieldValue(k);
+    keys << m_spec.stateField;
+    values << rowstate::Stored;
+    if (m_copy.find(keys, values) >= 0) {
+        ShowError(m_spec.duplicateMessage);
+        return false;
+    }
+    try {
+        if (m_spec.setNullOffBeforeInsert)
+            m_connection.execute(QStringLiteral("SET NULL OFF"));
+        SqlQuery insert(m_connection, m_spec.insertSql);
+        bindRow(insert, {{m_spec.stateField, rowstate::Stored}});
+        insert.execute();
+    } catch (const DbfError& e) {
+        ShowError(writeFailed(e));
+        return false;
+    }
+    m_copy.setValue(m_copy.currentRow(), m_copy.fieldIndex(m_spec.stateField), rowstate::Stored);
+    ShowMessage(m_spec.addedMessage);
+    return true;
+}
+
+bool GridDictionaryRules::add()
+{
+    if (m_copy.fieldIndex(m_spec.stateField) < 0)
+        return false;
+    if (m_copy.state() != MemTable::State::Browse)
+        m_copy.post();
+    if (m_copy.last() && rowState() == rowstate::New && !storeNewRow(false))
+        return false;
+    m_copy.append();
+    for (auto it = m_spec.blankRow.cbegin(); it != m_spec.blankRow.cend(); ++it)
+        m_copy.setFieldValue(it.key(), it.value());
+    m_copy.setFieldValue(m_spec.stateField, rowstate::New);
+    m_copy.post();
+    return true;
+}
+
+bool GridDictionaryRules::confirm()
+{
+    if (m_copy.state() != MemTable::State::Browse)
+        m_copy.post();
+    if (m_copy.currentRow() >= 0 && hasState() && rowState() == rowstate::New) {
+        storeNewRow(true);
+        return false;
+    }
+    return true;
+}
+
+bool GridDictionaryRules::remove()
+{
+    if (!hasState() || m_spec.deleteSql.isEmpty() || m_copy.currentRow() < 0 || rowState() != rowstate::Stored)
+        return false;
+    if (!AskYesNo(m_spec.deleteQuestion, QStringLiteral("Увага")))
+        return false;
+    try {
+        SqlQuery state(m_connection, m_spec.stateSql);
+        bindRow(state, {{m_spec.stateField, rowstate::Deleted}});
+        state.execute();
+        SqlQuery deletion(m_connection, m_spec.deleteSql);
+        bindRow(deletion, {});
+        deletion.execute();
+    } catch (const DbfError& e) {
+        ShowError(QStringLiteral("Запис не вилучено:\n") + e.message());
+        return false;
+    }
+    m_copy.setValue(m_copy.currentRow(), m_copy.fieldIndex(m_spec.stateField), rowstate::Deleted);
+    return true;
+}

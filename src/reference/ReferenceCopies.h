@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class MemTable;
+class SqlQuery;
+
+// The loads of reference copies that the dictionaries do themselves, and
+// the key a picker returns.
+
+// A maintenance entry's reload: the query is closed and run again and the
+// copy takes its fields and rows, on its first row. When the table cannot be
+// read the message "Файл <fileName> не знайдено!" with the hint about the
+// NDI folder is shown, the copy keeps its rows and the result is false.
+// `closeAfter` closes the query once the copy holds its rows.
+bool ReloadReferenceCopy(SqlQuery& query, MemTable& copy, const QString& fileName, bool closeAfter = false);
+
+// The key column of the copy's current row as a picker returns it: an
+// integer code in plain digits (no leading zeros), a text as stored; the
+// `nullText` for an empty value, an empty text when the copy has no rows
+// or no such column.
+QString CurrentKeyText(const MemTable& copy, const QString& keyField, const QString& nullText = QString());
+
+// The region of the finance ministry's budget list: the last two characters
+// of "00" followed by the code (7 gives "07", 123 gives "23").
+QString BudgetMfRegion(const QString& regionCode);
+// Loads tbBudMF with the budgets of the region that have a budget code and
+// filters it to that region (the filter stays until the next call). The
+// query qrBudMF is left selecting every region's budgets afterwards, also
+// when the load fails (the failure is shown).
+bool LoadBudgetsOfRegion(const QString& region);

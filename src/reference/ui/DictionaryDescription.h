@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <qnamespace.h>
+
+#include <functional>
+
+class MemTable;
+struct GridDictionarySpec;
+
+// What one dictionary window shows and does. Every dictionary of the program
+// is such a description shown by the one window class TfrmDictionary, in
+// pick mode (a modal chooser that returns the key of the chosen row) or in
+// maintenance mode (the same window from the main menu, with its toolbar).
+//
+// A description names the memory copy the grid shows, the key a picker
+// returns, the columns with their captions, the commands of the toolbar and
+// of the context menu, and the machinery its maintenance uses:
+//
+//   - dialog style: `editItem` opens the add (1), change (0) or clone (2)
+//     dialog on the copy (ItemEntries.h; the rules are an ItemDialogSpec);
+//   - in-grid style: `grid` points at a GridDictionarySpec; in maintenance
+//     mode single cells of the editable columns are typed into and written
+//     at once, Add appends a row in state 50 and Delete marks a row 3;
+//   - read-only lists have neither.
+//
+// A dictionary with a handler of its own (the delete of the local
+// programmes, a picker in a cell) adds it here. New dictionaries are added
+// as a function in Dictionaries.cpp and a picker in Pickers.cpp.
+
+enum class DictionaryCommand {
+    Add,     // dialog style: the add dialog; in-grid: store a pending row, append a blank one
+    Change,  // the change dialog on the current row
+    Clone,   // the clone dialog on the current row
+    Delete,  // `deleteRow`, or the in-grid delete with its question
+    Help,    // ShowDictionaryHelp
+    Nothing  // a menu item that is there and does nothing
+};
+
+struct DictionaryAction {
+    DictionaryCommand command;
+    QString caption;
+    QString shortcut;  // as QKeySequence reads it ("Ins", "Ctrl+Enter"); empty: none
+};
+
+struct DictionaryColumn {
+    QString field;           // the copy's column; empty: the row state image column
+    QString caption;
+    bool editable = false;   // typed into in maintenance mode (in-grid style)
+    Qt::Alignment alignment = {};
+};
+
+struct DictionaryDescription {
+    QString windowClass;  // the window's name ("TfrmRSK"), its object name
+    QString caption;
+    std::function<MemTable&()> rows;  // the copy (or an open query's rows) the grid shows
+    QString keyField;                 // the column a picker returns
+    QString nullKeyText;              // returned for an empty key ("" as a rule)
+    QList<DictionaryColumn> columns;
+    QString sortField;                // the copy is put in this order when the window opens
+    QList<DictionaryAction> toolbar;  // shown in maintenance mode only
+    QList<DictionaryAction> contextMenu;
+    bool chooseOnDoubleClick = true;
+
+    const GridDictionarySpec* grid = nullptr;
+    std::function<void(MemTable& copy, int mode)> editItem;
+    std::function<void(MemTable& copy)> deleteRow;
+    // A picker button in the cell editor of a column: default text in, text out.
+    QHash<QString, std::function<QString(const QString&)>> cellPickers;
+};

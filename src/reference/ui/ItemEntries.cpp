@@ -1,0 +1,63 @@
+#include "reference/ui/ItemEntries.h"
+
+#include "core/MemTable.h"
+#include "core/Messages.h"
+#include "core/data/Tdm.h"
+#include "reference/DictionarySpecs.h"
+#include "reference/EditModeScope.h"
+#include "reference/ui/TfrmItemsAdd.h"
+#include "reference/ui/TfrmItemsAddKpkMb.h"
+
+#include <QApplication>
+
+namespace {
+
+void editItem(const ItemDialogSpec& spec, MemTable& copy, int mode)
+{
+    EditModeScope scope(mode);
+    TfrmItemsAdd dialog(spec, copy, QApplication::activeWindow());
+    dialog.exec();
+}
+
+}  // namespace
+
+void EditKfkItem(MemTable& copy, int mode)
+{
+    editItem(FunctionalCodeDialog(), copy, mode);
+}
+
+void EditKpkItem(MemTable& copy, int mode)
+{
+    editItem(StateProgrammeDialog(), copy, mode);
+}
+
+void EditKekvItem(MemTable& copy, int mode)
+{
+    editItem(EconomicCodeDialog(), copy, mode);
+}
+
+void EditKvkMbItem(MemTable& copy, int mode)
+{
+    editItem(LocalDepartmentDialog(), copy, mode);
+}
+
+void EditBankItem(MemTable& copy, int mode)
+{
+    editItem(BankDialog(), copy, mode);
+}
+
+void EditKpkMbItem(MemTable& copy, int mode)
+{
+    EditModeScope scope(mode);
+    // A new code starts from the chosen budget's departmental code.
+    const MemTable& budgets = dm().dxMemR_ZPBudg;
+    const QVariant kvk = budgets.fieldIndex(QStringLiteral("KVK")) >= 0 && budgets.currentRow() >= 0
+                             ? budgets.fieldValue(QStringLiteral("KVK"))
+                             : QVariant();
+    try {
+        TfrmItemsAddKpkMb dialog(LocalProgrammeForm(mode, copy, kvk), copy, QApplication::activeWindow());
+        dialog.exec();
+    } catch (const LocalProgrammeForm::Refused& refused) {
+        ShowError(refused.message);
+    }
+}

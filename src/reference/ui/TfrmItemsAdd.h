@@ -1,0 +1,42 @@
+#pragma once
+
+#include "reference/ItemDialogRules.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLineEdit;
+
+namespace Ui {
+class TfrmItemsAdd;
+}
+
+// The add/change dialog of a dialog-style dictionary, built from its
+// ItemDialogSpec: one labelled field per spec field in tab order (code fields
+// take digits only), "OK" and "Закрити". The dialog stays open after every
+// "OK", so that the next row can be typed; only "Закрити" or Esc close it.
+// In the change mode (EditMode 0) the fields start from the copy's current
+// row. Leaving the code field asks for its full length.
+class TfrmItemsAdd : public QDialog {
+    Q_OBJECT
+public:
+    TfrmItemsAdd(const ItemDialogSpec& spec, MemTable& copy, QWidget* parent = nullptr);
+    ~TfrmItemsAdd() override;
+
+    QLineEdit* field(const QString& name) const;
+    ItemValues values() const;
+    // "OK": the save in the mode EditMode holds.
+    void save();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool codeFieldRefused();
+
+    std::unique_ptr<Ui::TfrmItemsAdd> ui;
+    ItemDialogRules m_rules;
+    QList<QLineEdit*> m_fields;
+    QLineEdit* m_code = nullptr;
+};

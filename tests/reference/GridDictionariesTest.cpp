@@ -1,0 +1,256 @@
+// The dictionaries edited in the grid: the fund codes (the whole style) and
+// the banks (cell changes without row states), over the demo reference set.
+#include "ReferenceFixture.h"
+
+#include "core/DataAccess.h"
+#include "core/LetterMaps.h"
+#include "core/data/Tdm.h"
+#include "reference/DictionarySpecs.h"
+
+#include <gtest/gtest.h>
+
+using reftest::ReferenceFolder;
+using testsupport::RecordingSink;
+
+namespace {
+
+// The demo folder without fund 3, so that it can be added.
+class FundCodes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm().ADOConnection1.execute(QStringLiteral("DELETE FROM \"Rsk.dbf\" WHERE Sk = 3"));
+        dm().qrSelRSK.close();
+        dm().qrSelRSK.open();
+        copy().copyFrom(dm().qrSelRSK.rows());
+        m_firstNew = reftest::fileRecords(folder.ndi(QStringLiteral("Rsk.dbf"))).size();
+    }
+    static MemTable& copy() { return dm().dxMemR_SK; }
+    // The records of a fund appended since the set-up.
+    QList<reftest::FileRecord> fundRecords(int sk) const
+    {
+        QList<reftest::FileRecord> out;
+        const auto all = reftest::fileRecords(folder.ndi(QStringLiteral("Rsk.dbf")));
+        for (qsizetype i = m_firstNew; i < all.size(); ++i)
+            if (all[i].values.value(QStringLiteral("SK")).toInt() == sk)
+                out.push_back(all[i]);
+        return out;
+    }
+
+    ReferenceFolder folder;
+    RecordingSink sink;
+    GridDictionaryRules rules{FundCodesGrid(), copy(), dm().ADOConnection1};
+    qsizetype m_firstNew = 0;
+};
+
+}  // namespace
+
+TEST_F(FundCodes, AddingFundThreeStoresItWithStateZeroAndDeletingItMarksIt)
+{
+    const int before = copy().rowCount();
+    // Add: a blank row in state 50, typed into, stays out of the table.
+    ASSERT_TRUE(rules.add());
+    EXPECT_EQ(copy().rowCount(), before + 1);
+    EXPECT_EQ(rules.rowState(), rowstate::New);
+    EXPECT_EQ(copy().fieldValue(QStringLiteral("Sk")).toInt(), 0);
+    EXPECT_TRUE(rules.editCell(QStringLiteral("Sk"), QStringLiteral("3")));
+    EXPECT_TRUE(rules.editCell(QStringLiteral("Nsk"), QStringLiteral("Фонд розвитку")));
+    EXPECT_TRUE(fundRecords(3).isEmpty());
+    EXPECT_TRUE(sink.shown.empty());
+
+    // The next Add stores it with state 0 (the name as typed) and appends the next blank row.
+    ASSERT_TRUE(rules.add());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Фонд внесено в довідник !"));
+    auto stored = fundRecords(3);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_FALSE(stored[0].deleted);
+    EXPECT_EQ(stored[0].values.value(QStringLiteral("TAG")).toInt(), 0);
+    EXPECT_EQ(stored[0].values.value(QStringLiteral("NSK")).toString(), QStringLiteral("Фонд розвитку"));
+    EXPECT_EQ(copy().rowCount(), before + 2);
+    EXPECT_EQ(rules.rowState(), rowstate::New);
+    const int fund3 = copy().find({QStringLiteral("Sk")}, {3});
+    EXPECT_EQ(rules.rowState(fund3), rowstate::Stored);
+
+    // Delete: the question, then state 3 and the deletion mark in the file,
+    // state 3 in the copy, where the row stays.
+    copy().setCurrentRow(fund3);
+    sink.shown.clear();
+    sink.answers = {Answer::Yes};
+    ASSERT_TRUE(rules.remove());
+    ASSERT_EQ(sink.questions.size(), 1);
+    EXPECT_EQ(sink.questions[0], QStringLiteral("Ви бажаєте вилучити запис \n з довідника ?"));
+    stored = fundRecords(3);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored[0].deleted);
+    EXPECT_EQ(stored[0].values.value(QStringLiteral("TAG")).toInt(), 3);
+    EXPECT_TRUE(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 3")).isEmpty());
+    EXPECT_EQ(rules.rowState(fund3), rowstate::Deleted);
+    EXPECT_EQ(copy().rowCount(), before + 2);
+
+    // python3-dbf reads the same: the record is deleted and carries state 3.
+    const auto python = reftest::pythonRecords(folder.ndi(QStringLiteral("Rsk.dbf")), {QStringLiteral("sk"), QStringLiteral("tag")});
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-dbf is not installed";
+    ASSERT_EQ(python.size(), reftest::fileRecords(folder.ndi(QStringLiteral("Rsk.dbf"))).size());
+    const reftest::FileRecord& added = python.at(m_firstNew);
+    EXPECT_EQ(added.values.value(QStringLiteral("sk")).toString(), QStringLiteral("3"));
+    EXPECT_TRUE(added.deleted);
+    EXPECT_EQ(added.values.value(QStringLiteral("tag")).toString(), QStringLiteral("3"));
+}
+
+TEST_F(FundCodes, AddPassesOverAnEmptyNewRowAndReportsADuplicate)
+{
+    ASSERT_TRUE(rules.add());
+    const int rows = copy().rowCount();
+    // Twice without typing: the blank row (code 0) fails its check silently.
+    EXPECT_FALSE(rules.add());
+    EXPECT_EQ(copy().rowCount(), rows);
+    EXPECT_TRUE(sink.shown.empty());
+
+    // A stored code: the duplicate message, no blank row.
+    rules.editCell(QStringLiteral("Sk"), 1);
+    rules.editCell(QStringLiteral("Nsk"), QStringLiteral("Ще один"));
+    EXPECT_FALSE(rules.add());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Фонд раніше вже внесено в довідник !"));
+    EXPECT_EQ(copy().rowCount(), rows);
+    EXPECT_EQ(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 1")).size(), 1);
+
+    // OK on the new row shows its failed check and keeps the window.
+    sink.shown.clear();
+    rules.editCell(QStringLiteral("Sk"), 3);
+    rules.editCell(QStringLiteral("Nsk"), QStringLiteral("  "));
+    EXPECT_FALSE(rules.confirm());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Не вказано назву фонду!"));
+    // Filled, OK stores it and still keeps the window; the second OK closes.
+    rules.editCell(QStringLiteral("Nsk"), QStringLiteral("Фонд 3"));
+    EXPECT_FALSE(rules.confirm());
+    EXPECT_EQ(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 3 AND Tag = 0")).size(), 1);
+    EXPECT_TRUE(rules.confirm());
+}
+
+TEST_F(FundCodes, CellsOfStoredRowsAreCheckedAndWrittenOneColumnAtATime)
+{
+    ASSERT_TRUE(copy().locate(QStringLiteral("Sk"), 2));
+    // The name is written through the letter map; the copy keeps it as typed.
+    EXPECT_TRUE(rules.editCell(QStringLiteral("Nsk"), QStringLiteral("Власні надходження і гранти")));
+    auto rows = folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 2"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("NSK")).toString(), MapUkrLettersSimple(QStringLiteral("Власні надходження і гранти")));
+    EXPECT_EQ(copy().fieldValue(QStringLiteral("Nsk")).toString(), QStringLiteral("Власні надходження і гранти"));
+
+    // Failed checks: the value is not taken.
+    struct Case {
+        const char* field;
+        QVariant value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Sk", QStringLiteral("0"), "Не вказано код коштів!"},
+        {"Sk", QString(), "Не вказано код коштів!"},
+        {"Nsk", QStringLiteral("   "), "Не вказано назву фонду!"},
+        {"nsk", QVariant(), "Не вказано назву фонду!"},
+    };
+    for (const Case& c : cases) {
+        sink.shown.clear();
+        EXPECT_FALSE(rules.editCell(QString::fromLatin1(c.field), c.value)) << c.field;
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].text, QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(copy().fieldValue(QStringLiteral("Sk")).toInt(), 2);
+
+    // A code another stored row has is written without objection.
+    sink.shown.clear();
+    EXPECT_TRUE(rules.editCell(QStringLiteral("Sk"), 7));
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_EQ(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 7")).size(), 2);
+    EXPECT_TRUE(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 2")).isEmpty());
+
+    // A code too wide for the table's column is refused with the reason.
+    EXPECT_FALSE(rules.editCell(QStringLiteral("Sk"), 12));
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Запис не збережено:")));
+    EXPECT_EQ(copy().fieldValue(QStringLiteral("Sk")).toInt(), 7);
+}
+
+TEST_F(FundCodes, AnUpdateNamesOnlyTheGridsColumns)
+{
+    ASSERT_TRUE(copy().locate(QStringLiteral("Sk"), 1));
+    const auto before = folder.rows(QStringLiteral("Rsk.dbf"));
+    for (const char* field : {"Tag", "Nsk=Nsk, Tag", "Sk=1 --"}) {
+        EXPECT_THROW(rules.updateField(QString::fromLatin1(field), 3), DataError) << field;
+        EXPECT_FALSE(rules.editCell(QString::fromLatin1(field), 3)) << field;
+    }
+    EXPECT_EQ(folder.rows(QStringLiteral("Rsk.dbf")), before);
+}
+
+TEST_F(FundCodes, NewAndDeletedRowsAreNotWrittenAndNotDeleted)
+{
+    ASSERT_TRUE(rules.add());
+    EXPECT_TRUE(rules.editCell(QStringLiteral("Sk"), 0));  // not checked: the row is new
+    sink.answers = {Answer::Yes};
+    EXPECT_FALSE(rules.remove());
+    EXPECT_TRUE(sink.questions.isEmpty());
+
+    ASSERT_TRUE(copy().locate(QStringLiteral("Sk"), 7));
+    ASSERT_TRUE(rules.remove());
+    const auto before = folder.rows(QStringLiteral("Rsk.dbf"));
+    EXPECT_FALSE(rules.remove());
+    EXPECT_TRUE(rules.editCell(QStringLiteral("Nsk"), QStringLiteral("Змінено")));
+    EXPECT_EQ(folder.rows(QStringLiteral("Rsk.dbf")), before);
+    EXPECT_EQ(sink.questions.size(), 1);
+}
+
+TEST_F(FundCodes, DeleteAnsweredNoLeavesTheRow)
+{
+    ASSERT_TRUE(copy().locate(QStringLiteral("Sk"), 1));
+    sink.answers = {Answer::No};
+    EXPECT_FALSE(rules.remove());
+    EXPECT_EQ(rules.rowState(), rowstate::Stored);
+    EXPECT_EQ(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 1")).size(), 1);
+}
+
+TEST(Banks, CellsOfAnyRowAreWrittenAsTypedWithoutADuplicateTest)
+{
+    ReferenceFolder folder;
+    RecordingSink sink;
+    MemTable& copy = dm().dxMemR_ZPB;
+    GridDictionaryRules rules(BanksGrid(), copy, dm().ADOConnection1);
+    ASSERT_TRUE(copy.locate(QStringLiteral("Mfo"), 322313));
+
+    EXPECT_TRUE(rules.editCell(QStringLiteral("Naz"), QStringLiteral("АТ \"Банк Вересень та Ко\"")));
+    auto rows = folder.rows(QStringLiteral("Bnk.dbf"), QStringLiteral("WHERE MFO = 322313"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("NAZ")).toString(), QStringLiteral("АТ \"Банк Вересень та Ко\""));
+
+    struct Case {
+        const char* field;
+        QVariant value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Mfo", QString(), "Не вказано МФО !"},
+        {"Naz", QStringLiteral(" "), "Не вказано назву банку!"},
+        {"Ncks", QString(), "Не вказано Ncks !"},
+    };
+    for (const Case& c : cases) {
+        sink.shown.clear();
+        EXPECT_FALSE(rules.editCell(QString::fromLatin1(c.field), c.value)) << c.field;
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].text, QString::fromUtf8(c.message));
+    }
+
+    // Another bank's code is taken: both rows now carry it.
+    sink.shown.clear();
+    EXPECT_TRUE(rules.editCell(QStringLiteral("Mfo"), QStringLiteral("339500")));
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_EQ(folder.rows(QStringLiteral("Bnk.dbf"), QStringLiteral("WHERE MFO = 339500")).size(), 2);
+    EXPECT_EQ(copy.fieldValue(QStringLiteral("Mfo")).toLongLong(), 339500);
+
+    // No row states: no rows are added or deleted in the grid.
+    EXPECT_FALSE(rules.add());
+    EXPECT_FALSE(rules.remove());
+    EXPECT_TRUE(rules.confirm());
+}

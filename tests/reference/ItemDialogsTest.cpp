@@ -1,0 +1,176 @@
+// The add/change dialogs driven offscreen: opened from a picker's context
+// menu, filled from the current row, the code field's leave check, and the
+// local programme dialog.
+#include "ReferenceFixture.h"
+#include "WindowDriver.h"
+
+#include "core/LetterMaps.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "core/ui/ButtonEdit.h"
+#include "core/ui/MemGrid.h"
+#include "reference/MaintenanceEntries.h"
+#include "reference/Pickers.h"
+#include "reference/ui/ItemEntries.h"
+#include "reference/ui/TfrmDictionary.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using reftest::ReferenceFolder;
+using testsupport::RecordingSink;
+
+namespace {
+
+QLineEdit* field(QWidget* dialog, const char* name)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+    EXPECT_NE(edit, nullptr) << name;
+    return edit;
+}
+
+void click(QWidget* window, const char* button)
+{
+    window->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+}
+
+}  // namespace
+
+TEST(ItemDialogs, ACodeAddedInAPickerIsChosenAndTheCallersModeStays)
+{
+    reftest::app();
+    ReferenceFolder folder;
+    RecordingSink sink;
+    Program().EditMode = 0;  // an entry dialog underneath is changing its row
+    int modeInDialog = -1;
+    reftest::onNextModal([&](QWidget* picker) {
+        reftest::onNextModal([&](QWidget* dialog) {
+            modeInDialog = Program().EditMode;
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmItemsAddkekv"));
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Економічна класифікація (КЕКВ)"));
+            EXPECT_EQ(field(dialog, "Prim")->maxLength(), 30);  // the width of the table's note
+            field(dialog, "kekv")->setText(QStringLiteral("2230"));
+            field(dialog, "Namek")->setText(QStringLiteral("Продукти харчування"));
+            click(dialog, "btOK");
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::keyClick(qobject_cast<TfrmDictionary*>(picker)->grid()->view(), Qt::Key_Insert);
+        click(picker, "BitBtn2");
+    });
+    EXPECT_EQ(SelectKekv(QStringLiteral("2240")), QStringLiteral("2230"));
+    EXPECT_EQ(modeInDialog, 1);
+    EXPECT_EQ(Program().EditMode, 0);
+    EXPECT_EQ(folder.rows(QStringLiteral("Klstt.dbf"), QStringLiteral("WHERE KEKV = 2230")).size(), 1);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("КЕКВ внесено в довідник!"));
+}
+
+TEST(ItemDialogs, ChangeStartsFromTheCurrentRow)
+{
+    reftest::app();
+    ReferenceFolder folder;
+    RecordingSink sink;
+    reftest::onNextModal([&](QWidget* w) {
+        auto* window = qobject_cast<TfrmDictionary*>(w);
+        ASSERT_TRUE(window->rows().locate(QStringLiteral("Kfk"), 80101));
+        reftest::onNextModal([&](QWidget* dialog) {
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmItemsAddKfk"));
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Функції"));
+            EXPECT_EQ(field(dialog, "kfk")->text(), QStringLiteral("80101"));
+            // As the copy holds it: the table keeps the Latin "i".
+            EXPECT_EQ(field(dialog, "Namek")->text(), MapUkrLettersSimple(QStringLiteral("Лікарні")));
+            field(dialog, "Namek")->setText(QStringLiteral("Лікарні загального профілю"));
+            click(dialog, "btOK");
+            click(dialog, "btClose");
+        });
+        QTest::keyClick(window->grid()->view(), Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(window->rows().fieldValue(QStringLiteral("Namek")).toString(), QStringLiteral("Лікарні загального профілю"));
+        w->close();
+    });
+    ShowKfkDictionary();
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Зміни в дані про функцію внесено!"));
+}
+
+TEST(ItemDialogs, AFourDigitFunctionalCodeIsRefusedOnLeavingTheField)
+{
+    reftest::app();
+    ReferenceFolder folder;
+    RecordingSink sink;
+    reftest::onNextModal([&](QWidget* dialog) {
+        QLineEdit* code = field(dialog, "kfk");
+        code->setFocus();
+        QTest::keyClicks(code, QStringLiteral("9041x"));  // the letter is not taken
+        EXPECT_EQ(code->text(), QStringLiteral("9041"));
+        QTest::keyClick(code, Qt::Key_Return);  // Enter moves on: the code is left
+        EXPECT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(QApplication::focusWidget(), code);
+        QTest::keyClicks(code, QStringLiteral("2"));
+        QTest::keyClick(code, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), field(dialog, "Namek"));
+        EXPECT_EQ(sink.shown.size(), 1u);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EditKfkItem(dm().dxMemR_ZPF, 1);
+    ASSERT_GE(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Не повністю заданий код функції!"));
+    EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+}
+
+TEST(ItemDialogs, TheLocalProgrammeDialogComposesTheCodeOfATypicalProgramme)
+{
+    reftest::app();
+    ReferenceFolder folder;
+    RecordingSink sink;
+    // Under the state budget (departmental code 230) no local code can be added.
+    EditKpkMbItem(dm().dxMemR_ZppMb, 1);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Не допустиме значення КВК для МБ!")));
+
+    ASSERT_TRUE(dm().dxMemR_ZPBudg.locate(QStringLiteral("Kvk"), 1));
+    sink.shown.clear();
+    reftest::onNextModal([&](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmItemsAddKpkMb"));
+        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("cxkvk"))->text(), QStringLiteral("01"));
+        auto* executor = dialog->findChild<QComboBox*>(QStringLiteral("cxVv"));
+        EXPECT_EQ(QApplication::focusWidget(), executor);
+        executor->setCurrentIndex(executor->findText(QStringLiteral("2")));
+        auto* typical = dialog->findChild<ButtonEdit*>(QStringLiteral("cxTKpk"));
+        typical->setFocus();
+
+        // The typical code's button picks from the typical programmes.
+        reftest::onNextModal([](QWidget* picker) {
+            auto* window = qobject_cast<TfrmDictionary*>(picker);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->objectName(), QStringLiteral("TfrmTPKlVKMB"));
+            window->rows().locate(QStringLiteral("Ktpk"), 160);
+            QTest::keyClick(window->grid()->view(), Qt::Key_Return);
+        });
+        Q_EMIT typical->buttonClicked();
+        EXPECT_EQ(typical->text(), QStringLiteral("0160"));
+        dialog->activateWindow();  // the window manager's part when the picker closes
+        QTest::qWait(20);
+        EXPECT_EQ(QApplication::focusWidget(), typical);
+
+        typical->setText(QStringLiteral("1010"));
+        QTest::keyClick(typical, Qt::Key_Return);  // leaves the field
+        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("cxkpk"))->text(), QStringLiteral("0121010"));
+        EXPECT_EQ(field(dialog, "Namek")->text(), QStringLiteral("Надання дошкільної освіти"));
+        click(dialog, "btOK");
+        click(dialog, "btClose");
+    });
+    EditKpkMbItem(dm().dxMemR_ZppMb, 1);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Програму внесено в довідник!"));
+    const auto rows = folder.rows(QStringLiteral("PklvidMb.dbf"), QStringLiteral("WHERE KPK = 121010"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("KTKV")).toInt(), 0);
+}

@@ -1,0 +1,240 @@
+// The maintenance entries of the dictionaries menu, driven offscreen: the
+// fund codes edited in the grid, the banks, the help window, the reloads.
+#include "ReferenceFixture.h"
+#include "WindowDriver.h"
+
+#include "core/data/Tdm.h"
+#include "core/ui/MemGrid.h"
+#include "reference/MaintenanceEntries.h"
+#include "reference/ui/TfrmDictionary.h"
+#include "reference/ui/TfrmNdiHlp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using reftest::ReferenceFolder;
+using testsupport::RecordingSink;
+
+namespace {
+
+QAction* toolbarAction(TfrmDictionary* window, const QString& caption)
+{
+    for (QAction* a : window->toolBar()->actions()) {
+        if (a->text() == caption)
+            return a;
+    }
+    ADD_FAILURE() << "no toolbar button " << caption.toStdString();
+    return nullptr;
+}
+
+// Types a value into a cell and confirms it with Enter.
+void typeIntoCell(QTableView* view, int row, int column, const QString& text)
+{
+    const QModelIndex index = view->model()->index(row, column);
+    view->setCurrentIndex(index);
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+}  // namespace
+
+TEST(FundCodesWindow, AddAndDeleteInTheGridShowTheDeletionIcon)
+{
+    reftest::app();
+    ReferenceFolder folder;
+    RecordingSink sink;
+    dm().ADOConnection1.execute(QStringLiteral("DELETE FROM \"Rsk.dbf\" WHERE Sk = 3"));
+
+    reftest::onNextModal([&](QWidget* w) {
+        auto* window = qobject_cast<TfrmDictionary*>(w);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->objectName(), QStringLiteral("TfrmRSK"));
+        EXPECT_TRUE(window->toolBar()->isVisible());
+        MemTable& funds = window->rows();
+        EXPECT_EQ(funds.find({QStringLiteral("Sk")}, {3}), -1);  // reloaded by the entry
+        QTableView* view = window->grid()->view();
+
+        // Ins appends a row in state 50 and puts the focus on its code.
+        QTest::keyClick(view, Qt::Key_Insert);
+        const int row = funds.rowCount() - 1;
+        EXPECT_EQ(funds.currentRow(), row);
+        EXPECT_EQ(view->currentIndex().column(), 1);
+        typeIntoCell(view, row, 1, QStringLiteral("3"));
+        EXPECT_EQ(view->currentIndex().column(), 2);  // Enter moved on to the name
+        typeIntoCell(view, row, 2, QStringLiteral("Fond 3"));
+        EXPECT_EQ(funds.value(row, QStringLiteral("Tag")).toInt(), 50);
+
+        // OK stores it and keeps the window.
+        window->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(funds.value(row, QStringLiteral("Tag")).toInt(), 0);
+        const auto stored = folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 3"));
+        EXPECT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored.value(0).value(QStringLiteral("NSK")).toString(), QStringLiteral("Fond 3"));
+        EXPECT_EQ(stored.value(0).value(QStringLiteral("TAG")).toInt(), 0);
+
+        // Ctrl+Del, answered Yes: the row is marked and shows the icon.
+        sink.answers = {Answer::Yes};
+        view->setCurrentIndex(view->model()->index(row, 1));
+        QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(sink.questions.size(), 1);
+        EXPECT_EQ(funds.value(row, QStringLiteral("Tag")).toInt(), 3);
+        const QVariant icon = view->model()->index(row, 0).data(Qt::DecorationRole);
+        EXPECT_FALSE(icon.value<QIcon>().isNull());
+        EXPECT_TRUE(view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        window->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    ShowFundDictionary();
+
+    const auto records = reftest::fileRecords(folder.ndi(QStringLiteral("Rsk.dbf")));
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_EQ(records.last().values.value(QStringLiteral("SK")).toInt(), 3);
+    EXPECT_TRUE(records.last().deleted);
+    EXPECT_EQ(records.last().values.value(QStringLiteral("TAG")).toInt(), 3);
+    EXPECT_EQ(sink.shown.size(), 1u);  // "Фонд внесено в довідник !"
+}
+
+TEST(FundCodesWindow, CellChangesAreWrittenAndADoubleClickCloses)
+{
+    reftest::app();
+    ReferenceFolder folder;
+    RecordingSink sink;
+    reftest::onNextModal([&](QWidget* w) {
+        auto* window = qobject_cast<TfrmDictionary*>(w);
+        ASSERT_NE(window, nullptr);
+        QTableView* view = window->grid()->view();
+        const int row = window->rows().find({QStringLiteral("Sk")}, {7});
+        view->setCurrentIndex(view->model()->index(row, 2));
+        typeIntoCell(view, row, 2, QStringLiteral("Special"));
+        // An empty name is refused with its message.
+        typeIntoCell(view, row, 2, QString());
+        EXPECT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(window->rows().value(row, QStringLiteral("Nsk")).toString(), QStringLiteral("Special"));
+        Q_EMIT view->doubleClicked(view->model()->index(row, 1));
+    });
+    ShowFundDictionary();
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Не вказано назву фонду!"));
+    EXPECT_EQ(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 7")).value(0).value(QStringLiteral("NSK")),
+              QStringLiteral("Special"));
+}
+
+TEST(BanksWindow, AddsThroughItsDialogAndChangesInTheGrid)
+{
+    reftest::app();
+    ReferenceFolder folder;
+    RecordingSink sink;
+    reftest::onNextModal([&](QWidget* w) {
+        auto* window = qobject_cast<TfrmDictionary*>(w);
+        ASSERT_NE(window, nullptr);
+        MemTable& banks = window->rows();
+        const int rows = banks.rowCount();
+        // The grid's own add and delete do nothing here.
+        QTest::keyClick(window->grid()->view(), Qt::Key_Insert);
+        EXPECT_EQ(banks.rowCount(), rows);
+
+        reftest::onNextModal([&](QWidget* dialog) {
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmItemsAddBnk"));
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Банки"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("Mfo"))->setText(QStringLiteral("351005"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("Naz"))->setText(QStringLiteral("Bank Pivden"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("Ncks"))->setText(QStringLiteral("3510"));
+            dialog->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+            EXPECT_TRUE(dialog->isVisible());
+            dialog->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+        });
+        toolbarAction(window, QStringLiteral("Додати"))->trigger();
+        EXPECT_EQ(banks.rowCount(), rows + 1);
+        EXPECT_EQ(banks.fieldValue(QStringLiteral("Mfo")).toLongLong(), 351005);
+
+        QTableView* view = window->grid()->view();
+        view->setCurrentIndex(view->model()->index(banks.currentRow(), 2));
+        typeIntoCell(view, banks.currentRow(), 2, QStringLiteral("3511"));
+        window->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    ShowBankDictionary();
+    const auto rows = folder.rows(QStringLiteral("Bnk.dbf"), QStringLiteral("WHERE MFO = 351005"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("NAZ")).toString(), QStringLiteral("Bank Pivden"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("NCKS")).toString(), QStringLiteral("3511"));
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Банк внесено в довідник!"));
+}
+
+TEST(MaintenanceEntries, AMissingTableIsReportedAndTheWindowStaysShut)
+{
+    reftest::app();
+    ReferenceFolder folder;
+    RecordingSink sink;
+    ASSERT_TRUE(QFile::remove(folder.ndi(QStringLiteral("Bnk.dbf"))));
+    ShowBankDictionary();  // returns at once: no window to drive
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Файл Bnk.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
+
+    // The departmental codes open all the same, with the rows they had.
+    ASSERT_TRUE(QFile::remove(folder.ndi(QStringLiteral("Kvk_mb.dbf"))));
+    const int rows = dm().dxMemKvkMB.rowCount();
+    int shown = -1;
+    reftest::onNextModal([&](QWidget* w) {
+        shown = qobject_cast<TfrmDictionary*>(w)->rows().rowCount();
+        w->close();
+    });
+    ShowKvkMbDictionary();
+    EXPECT_EQ(shown, rows);
+    EXPECT_EQ(sink.shown.back().text, QStringLiteral("Файл Kvk_MB.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
+}
+
+TEST(MaintenanceEntries, HelpAndTheLocalProgrammesDelete)
+{
+    reftest::app();
+    ReferenceFolder folder;
+    RecordingSink sink;
+    reftest::onNextModal([&](QWidget* w) {
+        auto* window = qobject_cast<TfrmDictionary*>(w);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->objectName(), QStringLiteral("TfrmKpkMb"));
+        QStringList buttons;
+        for (QAction* a : window->toolBar()->actions())
+            buttons << a->text();
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("Додати"), QStringLiteral("Змінити"), QStringLiteral("Вилучити")}));
+        QStringList menu;
+        for (QAction* a : window->contextMenu()->actions())
+            menu << a->text() + QLatin1Char(' ') + a->shortcut().toString();
+        EXPECT_EQ(menu, (QStringList{QStringLiteral("Додати запис Ins"), QStringLiteral("Клонувати запис Ctrl+Ins"),
+                                     QStringLiteral("Змінити запис Ctrl+Return")}));
+        ASSERT_TRUE(window->rows().locate(QStringLiteral("Kpk"), 611021));
+        toolbarAction(window, QStringLiteral("Вилучити"))->trigger();
+        EXPECT_EQ(window->rows().find({QStringLiteral("Kpk")}, {611021}), -1);
+        w->close();
+    });
+    ShowKpkMbDictionary();
+    EXPECT_TRUE(folder.rows(QStringLiteral("PklvidMb.dbf"), QStringLiteral("WHERE KPK = 611021")).isEmpty());
+    EXPECT_TRUE(sink.shown.empty());
+
+    reftest::onNextModal([&](QWidget* w) {
+        auto* window = qobject_cast<TfrmDictionary*>(w);
+        ASSERT_NE(window, nullptr);
+        reftest::onNextModal([](QWidget* help) {
+            EXPECT_EQ(help->objectName(), QStringLiteral("TfrmNdiHlp"));
+            EXPECT_EQ(help->windowTitle(), QStringLiteral("Допомога"));
+            EXPECT_TRUE(qobject_cast<TfrmNdiHlp*>(help)->text().contains(QStringLiteral("\"Вилучити\"")));
+            help->close();
+        });
+        toolbarAction(window, QStringLiteral("Допомога"))->trigger();
+        w->close();
+    });
+    ShowFundDictionary();
+}

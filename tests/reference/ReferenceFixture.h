@@ -1,0 +1,40 @@
+#pragma once
+
+#include "support/DemoFolder.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace reftest {
+
+// The demo folder with the reference copies the dictionaries show loaded as
+// a change of the database folder loads them, and the state budget chosen.
+class ReferenceFolder : public testsupport::DemoFolder {
+public:
+    ReferenceFolder();
+    // The rows of an NDI table as a connection of its own reads them now
+    // (records with the deletion mark are not rows); keys in upper case.
+    QList<QVariantMap> rows(const QString& file, const QString& condition = QString()) const;
+};
+
+// One record of a table file as it lies on disk, deleted ones included.
+struct FileRecord {
+    bool deleted = false;
+    QVariantMap values;  // by upper-case field name
+};
+QList<FileRecord> fileRecords(const QString& path);
+
+// python3-dbf's reading of a table: per record the deletion flag and the
+// named fields' values as text; empty when the module is missing (skip).
+QList<FileRecord> pythonRecords(const QString& path, const QStringList& fields);
+
+}  // namespace reftest
