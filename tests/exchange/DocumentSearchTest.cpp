@@ -27,7 +27,7 @@ protected:
                                                {"NDOC", QString::fromUtf8(ndoc)}, {"S", s}, {"KEKV", kekv}});
     }
 
-    QString search(DocumentKind kind, const DateRange& dates, SearchFilters filters,
+    QString search(DocumentPage kind, const DateRange& dates, SearchFilters filters,
                    SearchPeriod period = SearchPeriod::Free)
     {
         if (filters.fund.isEmpty())
@@ -50,29 +50,29 @@ TEST_F(DocumentSearchTest, CountAndSumOfAPeriodFundAndFilter)
     order(QDate(2024, 3, 6), 7, kPayer, "5", 8.00);                  // another fund
     order(QDate(2024, 3, 6), 1, QStringLiteral("26000000000001"), "6", 9.00);  // not a budget account
 
-    EXPECT_EQ(search(DocumentKind::Payment, march, {}),
+    EXPECT_EQ(search(DocumentPage::Payment, march, {}),
               QStringLiteral("Кількість документів- 3 на суму- 1610.49"));
-    EXPECT_EQ(DocumentBuffer(DocumentKind::Payment).rowCount(), 3);
+    EXPECT_EQ(DocumentBuffer(DocumentPage::Payment).rowCount(), 3);
 
     SearchFilters byPayee;
     byPayee.payeeCode = QStringLiteral("32048710");
-    EXPECT_EQ(search(DocumentKind::Payment, march, byPayee), QStringLiteral("Кількість документів- 2 на суму- 1510.5"));
+    EXPECT_EQ(search(DocumentPage::Payment, march, byPayee), QStringLiteral("Кількість документів- 2 на суму- 1510.5"));
 
     SearchFilters bySum;
     bySum.sum = QStringLiteral("99.99");
-    EXPECT_EQ(search(DocumentKind::Payment, march, bySum), QStringLiteral("Кількість документів- 1 на суму- 99.99"));
+    EXPECT_EQ(search(DocumentPage::Payment, march, bySum), QStringLiteral("Кількість документів- 1 на суму- 99.99"));
 
     // A number with blanks around it; the stored number is right-aligned.
     SearchFilters byNumber;
     byNumber.number = QStringLiteral(" 2 ");
-    EXPECT_EQ(search(DocumentKind::Payment, march, byNumber), QStringLiteral("Кількість документів- 1 на суму- 10"));
+    EXPECT_EQ(search(DocumentPage::Payment, march, byNumber), QStringLiteral("Кількість документів- 1 на суму- 10"));
 
     // A day takes the first date only.
-    EXPECT_EQ(search(DocumentKind::Payment, {QDate(2024, 3, 5), QDate(2024, 3, 31)}, {}, SearchPeriod::Day),
+    EXPECT_EQ(search(DocumentPage::Payment, {QDate(2024, 3, 5), QDate(2024, 3, 31)}, {}, SearchPeriod::Day),
               QStringLiteral("Кількість документів- 1 на суму- 1500.5"));
-    EXPECT_EQ(search(DocumentKind::Payment, {QDate(2025, 1, 1), QDate(2025, 1, 31)}, {}),
+    EXPECT_EQ(search(DocumentPage::Payment, {QDate(2025, 1, 1), QDate(2025, 1, 31)}, {}),
               QStringLiteral("Кількість документів- 0 на суму- 0"));
-    EXPECT_TRUE(DocumentBuffer(DocumentKind::Payment).isEmpty());
+    EXPECT_TRUE(DocumentBuffer(DocumentPage::Payment).isEmpty());
 }
 
 TEST_F(DocumentSearchTest, FilterTextsAreTakenLiterally)
@@ -84,14 +84,14 @@ TEST_F(DocumentSearchTest, FilterTextsAreTakenLiterally)
 
     SearchFilters filters;
     filters.number = QStringLiteral("Д'5%");
-    EXPECT_EQ(search(DocumentKind::Legal, march, filters), QStringLiteral("Кількість документів- 1 на суму- 1"));
-    ASSERT_EQ(DocumentBuffer(DocumentKind::Legal).rowCount(), 1);
-    EXPECT_EQ(DocumentBuffer(DocumentKind::Legal).value(0, u"NDOC").toString(), QStringLiteral("Д'5%"));
+    EXPECT_EQ(search(DocumentPage::Legal, march, filters), QStringLiteral("Кількість документів- 1 на суму- 1"));
+    ASSERT_EQ(DocumentBuffer(DocumentPage::Legal).rowCount(), 1);
+    EXPECT_EQ(DocumentBuffer(DocumentPage::Legal).value(0, u"NDOC").toString(), QStringLiteral("Д'5%"));
 
     filters.number = QStringLiteral("%");
-    EXPECT_EQ(search(DocumentKind::Legal, march, filters), QStringLiteral("Кількість документів- 0 на суму- 0"));
+    EXPECT_EQ(search(DocumentPage::Legal, march, filters), QStringLiteral("Кількість документів- 0 на суму- 0"));
     filters.number = QStringLiteral("x' OR '1'='1");
-    EXPECT_EQ(search(DocumentKind::Legal, march, filters), QStringLiteral("Кількість документів- 0 на суму- 0"));
+    EXPECT_EQ(search(DocumentPage::Legal, march, filters), QStringLiteral("Кількість документів- 0 на суму- 0"));
 }
 
 TEST_F(DocumentSearchTest, APayerAccountInIbanFormIsFound)
@@ -99,10 +99,10 @@ TEST_F(DocumentSearchTest, APayerAccountInIbanFormIsFound)
     const QString iban = TestIban(QStringLiteral("563317"), QStringLiteral("0000035112002201011"));
     order(QDate(2024, 3, 5), 1, iban, "1", 5.00);
     order(QDate(2024, 3, 5), 1, kPayer, "2", 7.00);
-    EXPECT_EQ(search(DocumentKind::Payment, march, {}), QStringLiteral("Кількість документів- 2 на суму- 12"));
+    EXPECT_EQ(search(DocumentPage::Payment, march, {}), QStringLiteral("Кількість документів- 2 на суму- 12"));
     SearchFilters byAccount;
     byAccount.account = iban;
-    EXPECT_EQ(search(DocumentKind::Payment, march, byAccount), QStringLiteral("Кількість документів- 1 на суму- 5"));
+    EXPECT_EQ(search(DocumentPage::Payment, march, byAccount), QStringLiteral("Кількість документів- 1 на суму- 5"));
 }
 
 TEST_F(DocumentSearchTest, BadInputIsReported)
@@ -123,7 +123,7 @@ TEST_F(DocumentSearchTest, BadInputIsReported)
         filters.fund = QString::fromUtf8(c.fund);
         filters.sum = QString::fromUtf8(c.sum);
         QString status;
-        EXPECT_FALSE(m_search.search(DocumentKind::Legal, c.period, march, filters, status));
+        EXPECT_FALSE(m_search.search(DocumentPage::Legal, c.period, march, filters, status));
         EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.message)});
     }
 }
@@ -131,14 +131,14 @@ TEST_F(DocumentSearchTest, BadInputIsReported)
 TEST_F(DocumentSearchTest, StatementsCarryOnlyTheFilledConditions)
 {
     SearchFilters filters;
-    const QStringList empty = SearchSql(DocumentKind::Payment, false, filters).split(QLatin1Char('\n'));
+    const QStringList empty = SearchSql(DocumentPage::Payment, false, filters).split(QLatin1Char('\n'));
     ASSERT_EQ(empty.size(), 13);
     EXPECT_EQ(empty[1], QStringLiteral("PM.dbf"));
     for (int line = 6; line < 13; ++line)
         EXPECT_TRUE(empty[line].isEmpty()) << line;
     filters.kekv = QStringLiteral("2240");  // no such condition for payment orders
     filters.request = QStringLiteral("77");
-    const QStringList lines = SearchSql(DocumentKind::Payment, true, filters).split(QLatin1Char('\n'));
+    const QStringList lines = SearchSql(DocumentPage::Payment, true, filters).split(QLatin1Char('\n'));
     EXPECT_EQ(lines[0], QStringLiteral("SELECT SUM(S)  as vSum, COUNT(*) as vCnt FROM"));
     EXPECT_EQ(lines[11], QStringLiteral("and alltrim(NPD) =:nZp"));
     EXPECT_FALSE(lines.join(QLatin1Char(' ')).contains(QStringLiteral("KEKV =")));

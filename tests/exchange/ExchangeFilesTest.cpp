@@ -39,13 +39,13 @@ QString describe(const DbfFieldDefs& defs)
 TEST(ExchangeLayouts, FieldListsGiveTheServicingBodysLayouts)
 {
     const struct {
-        DocumentKind kind;
+        DocumentPage kind;
         const char* expected;
         int fields;
     } cases[] = {
-        {DocumentKind::Payment, kPaymentLayout, 51},
-        {DocumentKind::Financial, kFinancialLayout, 30},
-        {DocumentKind::Legal, kLegalLayout, 24},
+        {DocumentPage::Payment, kPaymentLayout, 51},
+        {DocumentPage::Financial, kFinancialLayout, 30},
+        {DocumentPage::Legal, kLegalLayout, 24},
     };
     for (const auto& c : cases) {
         const DbfFieldDefs defs = fieldlist::parse(ExchangeFieldList(c.kind));
@@ -56,25 +56,25 @@ TEST(ExchangeLayouts, FieldListsGiveTheServicingBodysLayouts)
 
 TEST(ExchangeLayouts, PaymentInsertLeavesTheTenServicingBodyFieldsEmpty)
 {
-    const QStringList columns = ExchangeInsertColumns(DocumentKind::Payment);
+    const QStringList columns = ExchangeInsertColumns(DocumentPage::Payment);
     EXPECT_EQ(columns.size(), 41);
     for (const char* unwritten : {"KOBL", "KRAJ", "KSEL", "NPRZ", "NPRZ1", "NPRZ2", "NPRZ3", "PRM", "SKD", "KEKD"})
         EXPECT_FALSE(columns.contains(QLatin1String(unwritten))) << unwritten;
-    EXPECT_EQ(ExchangeInsertColumns(DocumentKind::Financial).size(), 30);
-    EXPECT_EQ(ExchangeInsertColumns(DocumentKind::Legal).size(), 24);
+    EXPECT_EQ(ExchangeInsertColumns(DocumentPage::Financial).size(), 30);
+    EXPECT_EQ(ExchangeInsertColumns(DocumentPage::Legal).size(), 24);
 }
 
 TEST(ExchangeLayouts, FileNames)
 {
-    EXPECT_EQ(ExchangeFileName(DocumentKind::Payment, QStringLiteral("123"), {2024, 3, 5}),
+    EXPECT_EQ(ExchangeFileName(DocumentPage::Payment, QStringLiteral("123"), {2024, 3, 5}),
               QStringLiteral("Fp00012305032024.dbf"));
-    EXPECT_EQ(ExchangeFileName(DocumentKind::Financial, QStringLiteral("104512"), {2023, 12, 31}),
+    EXPECT_EQ(ExchangeFileName(DocumentPage::Financial, QStringLiteral("104512"), {2023, 12, 31}),
               QStringLiteral("Ff10451231122023.dbf"));
-    EXPECT_EQ(ExchangeFileName(DocumentKind::Legal, QString(), {2024, 1, 9}), QStringLiteral("Fu00000009012024.dbf"));
-    EXPECT_EQ(ExchangeWorkCopyName(DocumentKind::Payment, QStringLiteral("35412345678901")), QStringLiteral("fplat.dbf"));
-    EXPECT_EQ(ExchangeWorkCopyName(DocumentKind::Financial, QStringLiteral(" 35412345678901 ")),
+    EXPECT_EQ(ExchangeFileName(DocumentPage::Legal, QString(), {2024, 1, 9}), QStringLiteral("Fu00000009012024.dbf"));
+    EXPECT_EQ(ExchangeWorkCopyName(DocumentPage::Payment, QStringLiteral("35412345678901")), QStringLiteral("fplat.dbf"));
+    EXPECT_EQ(ExchangeWorkCopyName(DocumentPage::Financial, QStringLiteral(" 35412345678901 ")),
               QStringLiteral("f345f.dbf"));
-    EXPECT_EQ(ExchangeWorkCopyName(DocumentKind::Legal, QStringLiteral("35412345678901")), QStringLiteral("f345u.dbf"));
+    EXPECT_EQ(ExchangeWorkCopyName(DocumentPage::Legal, QStringLiteral("35412345678901")), QStringLiteral("f345u.dbf"));
 }
 
 // One payment order row with the columns of PM.dbf that the rules read.
@@ -114,7 +114,7 @@ TEST(ExchangeRows, CommitmentNumbersOfPaymentOrders)
         const QString nlsa = c.nlsa ? QString::fromLatin1(c.nlsa) : iban3546;
         MemTable row;
         orderRow(row, c.sk, c.vzk, nlsa, c.ndoc);
-        const QVariantMap values = ExchangeRowValues(DocumentKind::Payment, row, 0, QStringLiteral("ДБ"));
+        const QVariantMap values = ExchangeRowValues(DocumentPage::Payment, row, 0, QStringLiteral("ДБ"));
         const std::string label = QStringLiteral("SK %1 VZK %2 %3").arg(c.sk).arg(c.vzk).arg(nlsa).toStdString();
         EXPECT_EQ(values.value(QStringLiteral("NDOC")).toString(), QString::fromUtf8(c.ndocOut)) << label;
         EXPECT_EQ(values.value(QStringLiteral("NDOCU")).toString(), QString::fromUtf8(c.ndocuOut)) << label;
@@ -127,7 +127,7 @@ TEST(ExchangeRows, AccountsInIbanFormMoveToTheirOwnColumns)
     const QString payer = TestIban(QStringLiteral("614053"), QStringLiteral("0000035412002201011"));
     MemTable iban;
     orderRow(iban, 1, 1, payer, QStringLiteral("1"));
-    QVariantMap v = ExchangeRowValues(DocumentKind::Payment, iban, 0, QStringLiteral("ДБ"));
+    QVariantMap v = ExchangeRowValues(DocumentPage::Payment, iban, 0, QStringLiteral("ДБ"));
     EXPECT_EQ(v.value(QStringLiteral("MFOP")).toInt(), 0);
     EXPECT_EQ(v.value(QStringLiteral("NLSA")).toString(), QString());
     EXPECT_EQ(v.value(QStringLiteral("IBANA")).toString(), payer);
@@ -140,7 +140,7 @@ TEST(ExchangeRows, AccountsInIbanFormMoveToTheirOwnColumns)
 
     MemTable classic;
     orderRow(classic, 1, 1, QStringLiteral("35412002201011"), QStringLiteral("1"));
-    v = ExchangeRowValues(DocumentKind::Payment, classic, 0, QStringLiteral("ДБ"));
+    v = ExchangeRowValues(DocumentPage::Payment, classic, 0, QStringLiteral("ДБ"));
     EXPECT_EQ(v.value(QStringLiteral("MFOP")).toInt(), 614053);
     EXPECT_EQ(v.value(QStringLiteral("NLSA")).toString(), QStringLiteral("35412002201011"));
     EXPECT_EQ(v.value(QStringLiteral("IBANA")).toString(), QString());
@@ -157,7 +157,7 @@ TEST(ExchangeRows, CommitmentCodesFollowTheClassificationKind)
         const char* vidB;
         int kpk, kfk;
     } cases[] = {{"ДБ", 2301010, 0}, {"ПКВМБ", 2301010, 10116}, {"ТКВМБ", 0, 10116}};
-    for (DocumentKind kind : {DocumentKind::Financial, DocumentKind::Legal}) {
+    for (DocumentPage kind : {DocumentPage::Financial, DocumentPage::Legal}) {
         for (const auto& c : cases) {
             const QVariantMap v = ExchangeRowValues(kind, row, 0, QString::fromUtf8(c.vidB));
             EXPECT_EQ(v.value(QStringLiteral("KPK")).toInt(), c.kpk) << c.vidB;
@@ -165,9 +165,9 @@ TEST(ExchangeRows, CommitmentCodesFollowTheClassificationKind)
         }
     }
     // An empty FLAGS goes as "00"; the legal file has no FLAGS.
-    EXPECT_EQ(ExchangeRowValues(DocumentKind::Financial, row, 0, QStringLiteral("ДБ")).value(QStringLiteral("FLAGS")),
+    EXPECT_EQ(ExchangeRowValues(DocumentPage::Financial, row, 0, QStringLiteral("ДБ")).value(QStringLiteral("FLAGS")),
               QStringLiteral("00"));
-    EXPECT_FALSE(ExchangeRowValues(DocumentKind::Legal, row, 0, QStringLiteral("ДБ")).contains(QStringLiteral("FLAGS")));
+    EXPECT_FALSE(ExchangeRowValues(DocumentPage::Legal, row, 0, QStringLiteral("ДБ")).contains(QStringLiteral("FLAGS")));
 }
 
 }  // namespace

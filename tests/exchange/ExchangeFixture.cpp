@@ -30,7 +30,7 @@ void ExchangeFixture::insertRow(const QString& table, const QVariantMap& values)
                                 values);
 }
 
-void ExchangeFixture::loadAll(DocumentKind kind)
+void ExchangeFixture::loadAll(DocumentPage kind)
 {
     static const char* const tables[] = {"URZB.dbf", "FINZB.dbf", "PM.dbf"};
     SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(QLatin1String(tables[int(kind)])));
@@ -38,14 +38,14 @@ void ExchangeFixture::loadAll(DocumentKind kind)
     DocumentBuffer(kind).copyFrom(query.rows());
 }
 
-void ExchangeFixture::mark(DocumentKind kind, std::initializer_list<int> rows)
+void ExchangeFixture::mark(DocumentPage kind, std::initializer_list<int> rows)
 {
     MemTable& buffer = DocumentBuffer(kind);
     for (int row : rows)
         buffer.setValue(row, buffer.fieldIndex(u"OP"), 4);
 }
 
-QList<qint64> ExchangeFixture::marks(DocumentKind kind) const
+QList<qint64> ExchangeFixture::marks(DocumentPage kind) const
 {
     const MemTable& buffer = DocumentBuffer(kind);
     QList<qint64> out;

@@ -19,10 +19,10 @@ protected:
     void insertRow(const QString& table, const QVariantMap& values);
     // Loads every row of the table into the kind's buffer, as the export
     // window would after loading (tests then mark rows themselves).
-    void loadAll(DocumentKind kind);
+    void loadAll(DocumentPage kind);
     // Sets OP 4 on the buffer rows.
-    void mark(DocumentKind kind, std::initializer_list<int> rows);
-    QList<qint64> marks(DocumentKind kind) const;
+    void mark(DocumentPage kind, std::initializer_list<int> rows);
+    QList<qint64> marks(DocumentPage kind) const;
 
     // The shown texts of the messages so far.
     QStringList messages() const;

@@ -18,7 +18,7 @@ namespace {
 class ExchangeViewerTest : public ExchangeFixture {
 protected:
     // An exchange file of the kind in a folder of the removable media.
-    QString exchangeFile(DocumentKind kind, const QString& name, const QList<QVariantMap>& rows)
+    QString exchangeFile(DocumentPage kind, const QString& name, const QList<QVariantMap>& rows)
     {
         const QString folder = media.path() + QStringLiteral("/35412002201011");
         QDir().mkpath(folder);
@@ -73,16 +73,16 @@ TEST_F(ExchangeViewerTest, ReadsTheFileWhereItLiesAndLeavesTheDatabaseFolderAlon
     const QByteArray before = testsupport::readFile(live);
     const QStringList databaseFiles = QDir(demo.path()).entryList(QDir::Files);
 
-    const QString file = exchangeFile(DocumentKind::Legal, QStringLiteral("Zvdbf_24.dbf"),
+    const QString file = exchangeFile(DocumentPage::Legal, QStringLiteral("Zvdbf_24.dbf"),
                                       {legal(1, 100.0), legal(2, 250.5)});
     ExchangeFileViewer viewer;
-    for (DocumentKind kind : {DocumentKind::Legal, DocumentKind::Financial, DocumentKind::Payment}) {
+    for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment}) {
         ASSERT_TRUE(viewer.open(kind, file));
         EXPECT_EQ(DocumentBuffer(kind).rowCount(), 2);
         EXPECT_EQ(DocumentBuffer(kind).value(1, u"S").toDouble(), 250.5);
         EXPECT_EQ(viewer.fileName(kind), QStringLiteral("Zvdbf_24.dbf"));
     }
-    viewer.printRegister(DocumentKind::Legal);
+    viewer.printRegister(DocumentPage::Legal);
     ASSERT_EQ(presenter.documents.size(), 1u);
     // The title block takes its names from the data module's look-ups.
     const QString department = DepartmentName(230, QStringLiteral("9900000000"));
@@ -96,23 +96,23 @@ TEST_F(ExchangeViewerTest, ReadsTheFileWhereItLiesAndLeavesTheDatabaseFolderAlon
 
 TEST_F(ExchangeViewerTest, DeletesTheChosenOrderOfTwoWithOneNumber)
 {
-    const QString file = exchangeFile(DocumentKind::Payment, QStringLiteral("Fp00012305032024.dbf"),
+    const QString file = exchangeFile(DocumentPage::Payment, QStringLiteral("Fp00012305032024.dbf"),
                                       {payment("15", 100.0), payment("15", 200.0), payment("16", 300.0)});
     ExchangeFileViewer viewer;
-    ASSERT_TRUE(viewer.open(DocumentKind::Payment, file));
-    MemTable& orders = DocumentBuffer(DocumentKind::Payment);
+    ASSERT_TRUE(viewer.open(DocumentPage::Payment, file));
+    MemTable& orders = DocumentBuffer(DocumentPage::Payment);
     orders.setCurrentRow(1);
 
     // "No" leaves everything as it was.
-    EXPECT_FALSE(viewer.deleteCurrent(DocumentKind::Payment));
+    EXPECT_FALSE(viewer.deleteCurrent(DocumentPage::Payment));
     EXPECT_EQ(orders.value(1, u"OP").toInt(), 0);
 
     sink.answers = {Answer::Yes};
-    EXPECT_TRUE(viewer.deleteCurrent(DocumentKind::Payment));
+    EXPECT_TRUE(viewer.deleteCurrent(DocumentPage::Payment));
     EXPECT_EQ(sink.questions.last(), QStringLiteral("Ви бажаєте вилучити запис\n з бази платіжних документів?"));
     EXPECT_EQ(orders.value(0, u"OP").toInt(), 0);
     EXPECT_EQ(orders.value(1, u"OP").toInt(), 3);
-    EXPECT_FALSE(viewer.canDelete(DocumentKind::Payment));
+    EXPECT_FALSE(viewer.canDelete(DocumentPage::Payment));
 
     DbfFile dbf = DbfFile::open(file);
     ASSERT_EQ(dbf.recordCount(), 3);
@@ -128,33 +128,33 @@ TEST_F(ExchangeViewerTest, DeletesTheChosenOrderOfTwoWithOneNumber)
 
 TEST_F(ExchangeViewerTest, DeletesCommitmentsByTheirRecordAndKey)
 {
-    const QString file = exchangeFile(DocumentKind::Financial, QStringLiteral("Ff00012305032024.dbf"),
+    const QString file = exchangeFile(DocumentPage::Financial, QStringLiteral("Ff00012305032024.dbf"),
                                       {legal(1, 10.0), legal(2, 20.0)});
     ExchangeFileViewer viewer;
-    ASSERT_TRUE(viewer.open(DocumentKind::Financial, file));
-    DocumentBuffer(DocumentKind::Financial).setCurrentRow(0);
+    ASSERT_TRUE(viewer.open(DocumentPage::Financial, file));
+    DocumentBuffer(DocumentPage::Financial).setCurrentRow(0);
     sink.answers = {Answer::Yes};
-    EXPECT_TRUE(viewer.deleteCurrent(DocumentKind::Financial));
+    EXPECT_TRUE(viewer.deleteCurrent(DocumentPage::Financial));
     EXPECT_EQ(sink.questions.last(), QStringLiteral("Ви бажаєте вилучити запис\n з бази фінансових зобов\"язань?"));
 
     // Opened again, the file shows the other commitment only.
-    ASSERT_TRUE(viewer.open(DocumentKind::Financial, file));
-    ASSERT_EQ(DocumentBuffer(DocumentKind::Financial).rowCount(), 1);
-    EXPECT_EQ(DocumentBuffer(DocumentKind::Financial).value(0, u"NP").toInt(), 2);
+    ASSERT_TRUE(viewer.open(DocumentPage::Financial, file));
+    ASSERT_EQ(DocumentBuffer(DocumentPage::Financial).rowCount(), 1);
+    EXPECT_EQ(DocumentBuffer(DocumentPage::Financial).value(0, u"NP").toInt(), 2);
 }
 
 TEST_F(ExchangeViewerTest, ARowTheFileNoLongerHoldsIsNotDeleted)
 {
-    const QString file = exchangeFile(DocumentKind::Payment, QStringLiteral("Fp1.dbf"),
+    const QString file = exchangeFile(DocumentPage::Payment, QStringLiteral("Fp1.dbf"),
                                       {payment("15", 100.0), payment("16", 200.0)});
     ExchangeFileViewer viewer;
-    ASSERT_TRUE(viewer.open(DocumentKind::Payment, file));
+    ASSERT_TRUE(viewer.open(DocumentPage::Payment, file));
     // Another program replaces the file meanwhile.
-    exchangeFile(DocumentKind::Payment, QStringLiteral("Fp1.dbf"), {payment("21", 5.0), payment("22", 6.0)});
-    DocumentBuffer(DocumentKind::Payment).setCurrentRow(1);
+    exchangeFile(DocumentPage::Payment, QStringLiteral("Fp1.dbf"), {payment("21", 5.0), payment("22", 6.0)});
+    DocumentBuffer(DocumentPage::Payment).setCurrentRow(1);
     sink.answers = {Answer::Yes};
-    EXPECT_FALSE(viewer.deleteCurrent(DocumentKind::Payment));
-    EXPECT_EQ(DocumentBuffer(DocumentKind::Payment).value(1, u"OP").toInt(), 0);
+    EXPECT_FALSE(viewer.deleteCurrent(DocumentPage::Payment));
+    EXPECT_EQ(DocumentBuffer(DocumentPage::Payment).value(1, u"OP").toInt(), 0);
     ASSERT_FALSE(sink.shown.empty());
     EXPECT_EQ(sink.shown.back().kind, MessageKind::Error);
     DbfFile dbf = DbfFile::open(file);
@@ -165,17 +165,17 @@ TEST_F(ExchangeViewerTest, ARowTheFileNoLongerHoldsIsNotDeleted)
 
 TEST_F(ExchangeViewerTest, EmptyAndUnreadableFiles)
 {
-    const QString empty = exchangeFile(DocumentKind::Legal, QStringLiteral("Fu0.dbf"), {});
+    const QString empty = exchangeFile(DocumentPage::Legal, QStringLiteral("Fu0.dbf"), {});
     ExchangeFileViewer viewer;
-    EXPECT_FALSE(viewer.open(DocumentKind::Legal, empty));
+    EXPECT_FALSE(viewer.open(DocumentPage::Legal, empty));
     EXPECT_EQ(messages().last(), QStringLiteral("По вказаних параметрах відсутня інформація!"));
 
     const QString notDbf = media.file(QStringLiteral("Fu1.dbf"));
     testsupport::writeFile(notDbf, "not a table");
-    EXPECT_FALSE(viewer.open(DocumentKind::Legal, notDbf));
+    EXPECT_FALSE(viewer.open(DocumentPage::Legal, notDbf));
     EXPECT_EQ(messages().last(), QStringLiteral("По вказаних параметрах відсутня інформація!"));
-    EXPECT_TRUE(DocumentBuffer(DocumentKind::Legal).isEmpty());
-    EXPECT_FALSE(viewer.canDelete(DocumentKind::Legal));
+    EXPECT_TRUE(DocumentBuffer(DocumentPage::Legal).isEmpty());
+    EXPECT_FALSE(viewer.canDelete(DocumentPage::Legal));
 }
 
 }  // namespace

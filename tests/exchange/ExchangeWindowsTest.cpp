@@ -31,7 +31,7 @@ const QString kPayer = QStringLiteral("35412002201011");
 class OpenFile : public ExchangeOpenChooser {
 public:
     QString path;
-    QString chooseOpenFile(DocumentKind) override { return path; }
+    QString chooseOpenFile(DocumentPage) override { return path; }
 };
 
 class ExchangeWindowsTest : public ExchangeFixture {
@@ -67,7 +67,7 @@ TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
         TfrmExpR_Docum window(nullptr, &chooser);
         window.show();
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Експорт документів"));
-        EXPECT_EQ(window.activeKind(), DocumentKind::Legal);
+        EXPECT_EQ(window.activeKind(), DocumentPage::Legal);
         EXPECT_EQ(window.findChild<QDateEdit*>(QStringLiteral("stDa"))->date(), QDate::currentDate());
 
         // An empty account is refused.
@@ -77,9 +77,9 @@ TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
         window.findChild<ButtonEdit*>(QStringLiteral("aAccount"))->setText(kPayer);
         window.findChild<QDateEdit*>(QStringLiteral("stDa"))->setDate(kDay);
         trigger(window, "acExec");
-        MemTable& orders = DocumentBuffer(DocumentKind::Payment);
+        MemTable& orders = DocumentBuffer(DocumentPage::Payment);
         ASSERT_EQ(orders.rowCount(), 2);  // the deleted order is not loaded
-        EXPECT_TRUE(DocumentBuffer(DocumentKind::Legal).isEmpty());
+        EXPECT_TRUE(DocumentBuffer(DocumentPage::Legal).isEmpty());
 
         // Writing the empty legal page asks for a load first.
         trigger(window, "acSaveFplat");
@@ -91,11 +91,11 @@ TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
         EXPECT_EQ(orders.value(1, u"OP").toInt(), 4);
         trigger(window, "acEnableAll");
         trigger(window, "acRecallAll");
-        EXPECT_EQ(marks(DocumentKind::Payment), (QList<qint64>{0, 0}));
+        EXPECT_EQ(marks(DocumentPage::Payment), (QList<qint64>{0, 0}));
         orders.setCurrentRow(1);
         trigger(window, "acEnable");
         trigger(window, "acSaveFplat");
-        EXPECT_EQ(marks(DocumentKind::Payment), (QList<qint64>{0, 0}));
+        EXPECT_EQ(marks(DocumentPage::Payment), (QList<qint64>{0, 0}));
     }
     const QString file = media.path() + QLatin1Char('/') + kPayer + QStringLiteral("/Fp00012305032024.dbf");
     ASSERT_TRUE(QFile::exists(file)) << messages().join(QLatin1Char('|')).toStdString();
@@ -104,7 +104,7 @@ TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
         {file});
     EXPECT_EQ(read.out.trimmed(), QStringLiteral("2"));
     // Closing the window closes the buffers.
-    EXPECT_EQ(DocumentBuffer(DocumentKind::Payment).fieldCount(), 0);
+    EXPECT_EQ(DocumentBuffer(DocumentPage::Payment).fieldCount(), 0);
 }
 
 TEST_F(ExchangeWindowsTest, ViewerOpensDeletesAndOffersThePrintsOfThePage)
@@ -113,9 +113,9 @@ TEST_F(ExchangeWindowsTest, ViewerOpensDeletesAndOffersThePrintsOfThePage)
     order("7", kDay, 200.0);
     order("8", kDay, 300.0);
     ChosenFolder chooser(media.path());
-    loadAll(DocumentKind::Payment);
-    mark(DocumentKind::Payment, {0, 1, 2});
-    ASSERT_EQ(WriteExchangeFile(DocumentKind::Payment, kPayer, chooser).status, ExchangeWriteStatus::Written);
+    loadAll(DocumentPage::Payment);
+    mark(DocumentPage::Payment, {0, 1, 2});
+    ASSERT_EQ(WriteExchangeFile(DocumentPage::Payment, kPayer, chooser).status, ExchangeWriteStatus::Written);
 
     OpenFile open;
     open.path = media.path() + QLatin1Char('/') + kPayer + QStringLiteral("/Fp00012305032024.dbf");
@@ -132,12 +132,12 @@ TEST_F(ExchangeWindowsTest, ViewerOpensDeletesAndOffersThePrintsOfThePage)
     EXPECT_EQ(items, (QStringList{"Друк платіжних документів", "Друк платіжних документів2", "-", "Друк реєстра ПД"}));
 
     trigger(window, "Action1");
-    MemTable& orders = DocumentBuffer(DocumentKind::Payment);
+    MemTable& orders = DocumentBuffer(DocumentPage::Payment);
     ASSERT_EQ(orders.rowCount(), 3);
     orders.setCurrentRow(1);
     sink.answers = {Answer::Yes};
     trigger(window, "acDelete");
-    EXPECT_EQ(marks(DocumentKind::Payment), (QList<qint64>{0, 3, 0}));
+    EXPECT_EQ(marks(DocumentPage::Payment), (QList<qint64>{0, 3, 0}));
 
     printtest::CapturingPresenter presenter;
     trigger(window, "acPrintRee");

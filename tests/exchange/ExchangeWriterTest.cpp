@@ -84,8 +84,8 @@ protected:
         insertRow(QStringLiteral("PM.dbf"),
                   with(order(105), {{"NLSA", "35462002201013"}, {"SK", 0}, {"S", 250.0}, {"S1", 250.0},
                                     {"POLUT", "ПП \"Єдність\""}, {"NAZ", "Повернення їжі; кошти спецфонду"}}));
-        loadAll(DocumentKind::Payment);
-        mark(DocumentKind::Payment, {0, 2, 4});
+        loadAll(DocumentPage::Payment);
+        mark(DocumentPage::Payment, {0, 2, 4});
     }
 
     void markedFinCommitments()
@@ -96,8 +96,8 @@ protected:
                   with(finCommitment(3),
                        {{"MFOK", 0}, {"NLSK", TestIban(QStringLiteral("339500"), QStringLiteral("0000026003017724501"))},
                         {"FLAGS", "01"}, {"S", 320.10}, {"SO", 100.0}, {"POLUT", "ТОВ \"Медтехсервіс\""}}));
-        loadAll(DocumentKind::Financial);
-        mark(DocumentKind::Financial, {0, 2});
+        loadAll(DocumentPage::Financial);
+        mark(DocumentPage::Financial, {0, 2});
     }
 
     void markedLegalCommitments()
@@ -106,8 +106,8 @@ protected:
         insertRow(QStringLiteral("URZB.dbf"),
                   with(legalCommitment(2), {{"KEKV", 2210}, {"NDOC", "Д-12/24"}, {"S", 640.0}, {"SO", 0},
                                             {"NOTE", "Оплата після поставки"}, {"OZNTN", "00"}}));
-        loadAll(DocumentKind::Legal);
-        mark(DocumentKind::Legal, {0, 1});
+        loadAll(DocumentPage::Legal);
+        mark(DocumentPage::Legal, {0, 1});
     }
 
     testsupport::TempFolder media;
@@ -119,17 +119,17 @@ TEST_F(ExchangeWriterTest, ThreeKindsGiveTheReferenceFiles)
     markedFinCommitments();
     markedLegalCommitments();
     const struct {
-        DocumentKind kind;
+        DocumentPage kind;
         const char* name;
         int rows;
         const char* message;
         const char* workCopy;
         bool workCopyStays;
     } cases[] = {
-        {DocumentKind::Payment, "Fp00012305032024.dbf", 3, "Файл платіжних доручень %1 зформовано!", "fplat.dbf", false},
-        {DocumentKind::Financial, "Ff00012305032024.dbf", 2, "Файл фінансових зобов\"язань %1 зформовано!",
+        {DocumentPage::Payment, "Fp00012305032024.dbf", 3, "Файл платіжних доручень %1 зформовано!", "fplat.dbf", false},
+        {DocumentPage::Financial, "Ff00012305032024.dbf", 2, "Файл фінансових зобов\"язань %1 зформовано!",
          "f002f.dbf", false},
-        {DocumentKind::Legal, "Fu00012305032024.dbf", 2, "Файл юридичних зобов\"язань %1 зформовано!", "f002u.dbf",
+        {DocumentPage::Legal, "Fu00012305032024.dbf", 2, "Файл юридичних зобов\"язань %1 зформовано!", "f002u.dbf",
          true},
     };
     for (const auto& c : cases) {
@@ -201,7 +201,7 @@ TEST_F(ExchangeWriterTest, LocalBudgetsByFunctionCarryNoProgrammeCode)
     Program().VidB = QStringLiteral("ТКВМБ");
     markedFinCommitments();
     markedLegalCommitments();
-    for (DocumentKind kind : {DocumentKind::Financial, DocumentKind::Legal}) {
+    for (DocumentPage kind : {DocumentPage::Financial, DocumentPage::Legal}) {
         ChosenFolder chooser(media.path());
         const ExchangeWriteResult result = WriteExchangeFile(kind, kPayer, chooser);
         ASSERT_EQ(result.status, ExchangeWriteStatus::Written);
@@ -218,14 +218,14 @@ TEST_F(ExchangeWriterTest, CancelledDialogLeavesNoFileAndTheRowsUnmarked)
     markedOrders();
     ChosenFolder chooser(media.path());
     chooser.cancel = true;
-    const ExchangeWriteResult result = WriteExchangeFile(DocumentKind::Payment, kPayer, chooser);
+    const ExchangeWriteResult result = WriteExchangeFile(DocumentPage::Payment, kPayer, chooser);
     EXPECT_EQ(result.status, ExchangeWriteStatus::Cancelled);
     EXPECT_EQ(chooser.asked, 1);
     EXPECT_TRUE(QDir(media.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-    EXPECT_EQ(marks(DocumentKind::Payment), (QList<qint64>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(marks(DocumentPage::Payment), (QList<qint64>{0, 0, 0, 0, 0}));
     EXPECT_TRUE(messages().isEmpty());
     // A second write finds nothing marked.
-    WriteExchangeFile(DocumentKind::Payment, kPayer, chooser);
+    WriteExchangeFile(DocumentPage::Payment, kPayer, chooser);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Відсутні відмічені платіжні доручення !")});
 }
 
@@ -235,13 +235,13 @@ TEST_F(ExchangeWriterTest, FailedCopyIsReportedAndTheRowsKeepTheirMarks)
     // Something that is no file stands where the exchange file must go.
     ASSERT_TRUE(QDir().mkpath(media.path() + QLatin1Char('/') + kPayer + QStringLiteral("/Fp00012305032024.dbf")));
     ChosenFolder chooser(media.path());
-    const ExchangeWriteResult result = WriteExchangeFile(DocumentKind::Payment, kPayer, chooser);
+    const ExchangeWriteResult result = WriteExchangeFile(DocumentPage::Payment, kPayer, chooser);
     EXPECT_EQ(result.status, ExchangeWriteStatus::Failed);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
     EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Файл "))) << sink.shown[0].text.toStdString();
     EXPECT_FALSE(sink.shown[0].text.contains(QStringLiteral("зформовано")));
-    EXPECT_EQ(marks(DocumentKind::Payment), (QList<qint64>{4, 0, 4, 0, 4}));
+    EXPECT_EQ(marks(DocumentPage::Payment), (QList<qint64>{4, 0, 4, 0, 4}));
     // Nothing but the obstacle is in the account's folder.
     EXPECT_EQ(QDir(media.path() + QLatin1Char('/') + kPayer).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Fp00012305032024.dbf")});
@@ -251,29 +251,29 @@ TEST_F(ExchangeWriterTest, FailedRowStopsBeforeTheDialogAndKeepsTheMarks)
 {
     markedOrders();
     // A sum too wide for the file's field.
-    MemTable& orders = DocumentBuffer(DocumentKind::Payment);
+    MemTable& orders = DocumentBuffer(DocumentPage::Payment);
     orders.setValue(2, orders.fieldIndex(u"S"), 1e18);
     ChosenFolder chooser(media.path());
-    const ExchangeWriteResult result = WriteExchangeFile(DocumentKind::Payment, kPayer, chooser);
+    const ExchangeWriteResult result = WriteExchangeFile(DocumentPage::Payment, kPayer, chooser);
     EXPECT_EQ(result.status, ExchangeWriteStatus::Failed);
     EXPECT_EQ(chooser.asked, 0);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
-    EXPECT_EQ(marks(DocumentKind::Payment), (QList<qint64>{4, 0, 4, 0, 4}));
+    EXPECT_EQ(marks(DocumentPage::Payment), (QList<qint64>{4, 0, 4, 0, 4}));
     EXPECT_TRUE(QDir(media.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(ExchangeWriterTest, NothingLoadedOrMarked)
 {
     const struct {
-        DocumentKind kind;
+        DocumentPage kind;
         const char* notLoaded;
         const char* nothingMarked;
     } cases[] = {
-        {DocumentKind::Legal, "Потрібно завантажити юридичні зобов\"язання !", "Відсутні відмічені юридичні зобов\"язання !"},
-        {DocumentKind::Financial, "Потрібно завантажити фінансові зобов\"язання !",
+        {DocumentPage::Legal, "Потрібно завантажити юридичні зобов\"язання !", "Відсутні відмічені юридичні зобов\"язання !"},
+        {DocumentPage::Financial, "Потрібно завантажити фінансові зобов\"язання !",
          "Відсутні відмічені фінансові зобов\"язання !"},
-        {DocumentKind::Payment, "Потрібно завантажити платіжні доручення !", "Відсутні відмічені платіжні доручення !"},
+        {DocumentPage::Payment, "Потрібно завантажити платіжні доручення !", "Відсутні відмічені платіжні доручення !"},
     };
     insertRow(QStringLiteral("PM.dbf"), order(1));
     insertRow(QStringLiteral("FINZB.dbf"), finCommitment(1));

@@ -26,11 +26,11 @@ const char* kSelOrders = "SELECT * FROM\n"
 
 void closeBuffers()
 {
-    for (DocumentKind kind : {DocumentKind::Legal, DocumentKind::Financial, DocumentKind::Payment})
+    for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment})
         DocumentBuffer(kind).setFields({});
 }
 
-bool loadBuffer(SqlQuery& query, DocumentKind kind, const QVariantList& values)
+bool loadBuffer(SqlQuery& query, DocumentPage kind, const QVariantList& values)
 {
     MemTable& buffer = DocumentBuffer(kind);
     if (LoadQueryToMem(query, buffer, QStringLiteral("stDA;aAccount;"), values))
@@ -42,7 +42,7 @@ bool loadBuffer(SqlQuery& query, DocumentKind kind, const QVariantList& values)
 
 // Applies `change` to the OP of every row; the first row becomes current.
 template <typename Change>
-void changeMarks(DocumentKind kind, Change change)
+void changeMarks(DocumentPage kind, Change change)
 {
     MemTable& buffer = DocumentBuffer(kind);
     const int op = buffer.fieldIndex(u"OP");
@@ -126,15 +126,15 @@ bool DocumentExport::load(const QString& account, const QDate& day)
     m_loadedAccount = wanted;
     const QVariantList values{day, wanted};
     SqlQuery commitments(dm().ADOConnection2, QString::fromUtf8(kSelCommitments));
-    bool ok = loadBuffer(commitments, DocumentKind::Legal, values);
+    bool ok = loadBuffer(commitments, DocumentPage::Legal, values);
     commitments.setSqlLine(1, QStringLiteral("FINZB.dbf"));
-    ok = loadBuffer(commitments, DocumentKind::Financial, values) && ok;
+    ok = loadBuffer(commitments, DocumentPage::Financial, values) && ok;
     SqlQuery orders(dm().ADOConnection2, QString::fromUtf8(kSelOrders));
-    ok = loadBuffer(orders, DocumentKind::Payment, values) && ok;
+    ok = loadBuffer(orders, DocumentPage::Payment, values) && ok;
     return ok;
 }
 
-void DocumentExport::toggleMark(DocumentKind kind)
+void DocumentExport::toggleMark(DocumentPage kind)
 {
     MemTable& buffer = DocumentBuffer(kind);
     const int op = buffer.fieldIndex(u"OP");
@@ -148,17 +148,17 @@ void DocumentExport::toggleMark(DocumentKind kind)
         buffer.setValue(row, op, 0);
 }
 
-void DocumentExport::markAll(DocumentKind kind)
+void DocumentExport::markAll(DocumentPage kind)
 {
     changeMarks(kind, [](const QVariant& op) { return isUnmarked(op) ? QVariant(kMarked) : QVariant(); });
 }
 
-void DocumentExport::clearMarks(DocumentKind kind)
+void DocumentExport::clearMarks(DocumentPage kind)
 {
     changeMarks(kind, [](const QVariant& op) { return op.toLongLong() == kMarked ? QVariant(0) : QVariant(); });
 }
 
-ExchangeWriteResult DocumentExport::write(DocumentKind kind, ExchangeSaveChooser& chooser)
+ExchangeWriteResult DocumentExport::write(DocumentPage kind, ExchangeSaveChooser& chooser)
 {
     return WriteExchangeFile(kind, m_loadedAccount, chooser);
 }

@@ -31,11 +31,11 @@ public:
 
     // Marks (OP 4) in the kind's buffer only. Toggling changes rows with OP 0
     // (or none) and 4; the others stay.
-    void toggleMark(DocumentKind kind);
-    void markAll(DocumentKind kind);
-    void clearMarks(DocumentKind kind);
+    void toggleMark(DocumentPage kind);
+    void markAll(DocumentPage kind);
+    void clearMarks(DocumentPage kind);
 
-    ExchangeWriteResult write(DocumentKind kind, ExchangeSaveChooser& chooser);
+    ExchangeWriteResult write(DocumentPage kind, ExchangeSaveChooser& chooser);
 
 private:
     MemTable m_savedAccounts;

@@ -84,7 +84,7 @@ struct Condition {
 };
 
 // Lines 6 and on of each kind's statements.
-const std::vector<Condition>& conditions(DocumentKind kind)
+const std::vector<Condition>& conditions(DocumentPage kind)
 {
     static const std::vector<Condition> legal = {
         {&SearchFilters::account, "and RRAX =:aAccount"},
@@ -112,9 +112,9 @@ const std::vector<Condition>& conditions(DocumentKind kind)
         {&SearchFilters::sum, "and S =:Sum"},
     };
     switch (kind) {
-    case DocumentKind::Legal: return legal;
-    case DocumentKind::Financial: return financial;
-    case DocumentKind::Payment: break;
+    case DocumentPage::Legal: return legal;
+    case DocumentPage::Financial: return financial;
+    case DocumentPage::Payment: break;
     }
     return orders;
 }
@@ -191,10 +191,10 @@ DateRange ChoiceDates(SearchPeriod period, int choice, const QStringList& years,
     }
 }
 
-QString SearchSql(DocumentKind kind, bool count, const SearchFilters& filters)
+QString SearchSql(DocumentPage kind, bool count, const SearchFilters& filters)
 {
     static const char* const tables[] = {"URZB.dbf", "FINZB.dbf", "PM.dbf"};
-    const QString column = kind == DocumentKind::Payment ? QStringLiteral("NLSA") : QStringLiteral("RRAX");
+    const QString column = kind == DocumentPage::Payment ? QStringLiteral("NLSA") : QStringLiteral("RRAX");
     const QString date = DocumentDateField(kind);
     QStringList lines;
     lines << (count ? QStringLiteral("SELECT SUM(S)  as vSum, COUNT(*) as vCnt FROM") : QStringLiteral("SELECT * FROM"));
@@ -202,7 +202,7 @@ QString SearchSql(DocumentKind kind, bool count, const SearchFilters& filters)
     lines << QStringLiteral("where %1 >= :stDA and %1 <= :finDA").arg(date);
     lines << QStringLiteral("and SK = :cbSK");
     const auto like = [&](int n) { return QStringLiteral("%1 like :pa%2NLSA").arg(column).arg(n); };
-    if (kind == DocumentKind::Payment) {
+    if (kind == DocumentPage::Payment) {
         lines << QStringLiteral("and (%1 or %2 or %3").arg(like(1), like(2), like(3));
         lines << QStringLiteral("or %1 or %2 or %3 or %4 or %5 or %6 or %7 or %8 or %9)")
                      .arg(like(4), like(5), like(6), like(11), like(12), like(13), like(14), like(15), like(16));
@@ -215,7 +215,7 @@ QString SearchSql(DocumentKind kind, bool count, const SearchFilters& filters)
     return lines.join(QLatin1Char('\n'));
 }
 
-QVariantMap SearchParameters(DocumentKind kind, const DateRange& dates, const SearchFilters& filters,
+QVariantMap SearchParameters(DocumentPage kind, const DateRange& dates, const SearchFilters& filters,
                              const QString& vidB, const QString& mfoa, const QString& mfoca)
 {
     QVariantMap p;
@@ -225,7 +225,7 @@ QVariantMap SearchParameters(DocumentKind kind, const DateRange& dates, const Se
     if (fund.isEmpty() || !fund.at(0).isDigit())
         throw DbfError(QStringLiteral("Не задано фонд"));
     p.insert(QStringLiteral("cbSK"), fund.at(0).digitValue());
-    const Masks masks = kind == DocumentKind::Payment ? orderMasks(vidB, mfoa, mfoca)
+    const Masks masks = kind == DocumentPage::Payment ? orderMasks(vidB, mfoa, mfoca)
                                                       : commitmentMasks(vidB, mfoa, mfoca);
     for (const auto& [name, mask] : masks)
         p.insert(name, mask);
@@ -264,7 +264,7 @@ DocumentSearch::DocumentSearch()
 
 DocumentSearch::~DocumentSearch()
 {
-    for (DocumentKind kind : {DocumentKind::Legal, DocumentKind::Financial, DocumentKind::Payment})
+    for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment})
         DocumentBuffer(kind).setFields({});
     dm().dxMemR_ACC.copyFrom(m_savedAccounts);
 }
@@ -337,7 +337,7 @@ QString DocumentSearch::fundLeft(const QString& text)
     return code + QLatin1Char('-') + funds.fieldValue(u"NSK").toString().trimmed();
 }
 
-bool DocumentSearch::search(DocumentKind kind, SearchPeriod period, DateRange dates, const SearchFilters& filters,
+bool DocumentSearch::search(DocumentPage kind, SearchPeriod period, DateRange dates, const SearchFilters& filters,
                             QString& statusText)
 {
     if (period == SearchPeriod::None) {

@@ -50,10 +50,10 @@ struct SearchFilters {
 // The list or count statement of a kind: lines 0 to 5 always, each further
 // line with its condition when its field is filled and empty otherwise.
 // Every value travels as a parameter.
-QString SearchSql(DocumentKind kind, bool count, const SearchFilters& filters);
+QString SearchSql(DocumentPage kind, bool count, const SearchFilters& filters);
 // The parameters of both statements; throws DbfError for a sum that is not
 // a number or a fund field that does not begin with a digit.
-QVariantMap SearchParameters(DocumentKind kind, const DateRange& dates, const SearchFilters& filters,
+QVariantMap SearchParameters(DocumentPage kind, const DateRange& dates, const SearchFilters& filters,
                              const QString& vidB, const QString& mfoa, const QString& mfoca);
 
 // The sum as the status bar shows it: "." for decimals, no trailing zeros.
@@ -81,7 +81,7 @@ public:
     // Searches the kind's table for the period and filters into its buffer.
     // The status text gets the count and the sum. False, after a message,
     // when nothing could be searched.
-    bool search(DocumentKind kind, SearchPeriod period, DateRange dates, const SearchFilters& filters,
+    bool search(DocumentPage kind, SearchPeriod period, DateRange dates, const SearchFilters& filters,
                 QString& statusText);
 
 private:

@@ -33,16 +33,16 @@ void reportOpenFailure()
 
 // The key the row is checked by besides its record, so that a file replaced
 // since it was read keeps its rows. IS lets an empty date match itself.
-QString keyCondition(DocumentKind kind)
+QString keyCondition(DocumentPage kind)
 {
-    return kind == DocumentKind::Payment ? QStringLiteral("ND IS :ND")
+    return kind == DocumentPage::Payment ? QStringLiteral("ND IS :ND")
                                          : QStringLiteral("NP IS :NP and RRAX IS :RRAX and DATER IS :DATER");
 }
 
-QVariantMap keyValues(DocumentKind kind, const MemTable& buffer)
+QVariantMap keyValues(DocumentPage kind, const MemTable& buffer)
 {
     QVariantMap values;
-    const QStringList fields = kind == DocumentKind::Payment
+    const QStringList fields = kind == DocumentPage::Payment
                                    ? QStringList{QStringLiteral("ND")}
                                    : QStringList{QStringLiteral("NP"), QStringLiteral("RRAX"), QStringLiteral("DATER")};
     for (const QString& f : fields)
@@ -67,11 +67,11 @@ ExchangeFileViewer::ExchangeFileViewer() = default;
 
 ExchangeFileViewer::~ExchangeFileViewer()
 {
-    for (DocumentKind kind : {DocumentKind::Legal, DocumentKind::Financial, DocumentKind::Payment})
+    for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment})
         DocumentBuffer(kind).setFields({});
 }
 
-bool ExchangeFileViewer::open(DocumentKind kind, const QString& path)
+bool ExchangeFileViewer::open(DocumentPage kind, const QString& path)
 {
     const QFileInfo info(path);
     Page& p = page(kind);
@@ -112,7 +112,7 @@ bool ExchangeFileViewer::open(DocumentKind kind, const QString& path)
     return true;
 }
 
-bool ExchangeFileViewer::canDelete(DocumentKind kind) const
+bool ExchangeFileViewer::canDelete(DocumentPage kind) const
 {
     const MemTable& buffer = DocumentBuffer(kind);
     const int row = buffer.currentRow();
@@ -121,7 +121,7 @@ bool ExchangeFileViewer::canDelete(DocumentKind kind) const
            && op >= 0 && buffer.value(row, op).toLongLong() == 0;
 }
 
-bool ExchangeFileViewer::deleteCurrent(DocumentKind kind)
+bool ExchangeFileViewer::deleteCurrent(DocumentPage kind)
 {
     if (!canDelete(kind))
         return false;
@@ -154,19 +154,19 @@ bool ExchangeFileViewer::deleteCurrent(DocumentKind kind)
     return true;
 }
 
-void ExchangeFileViewer::printRegister(DocumentKind kind)
+void ExchangeFileViewer::printRegister(DocumentPage kind)
 {
     const Page& p = page(kind);
     if (DocumentBuffer(kind).isEmpty())
         return;
     switch (kind) {
-    case DocumentKind::Legal:
+    case DocumentPage::Legal:
         PrintExchangeLegalCommitmentRegister(p.fileName, p.folder, DataModuleRegisterNames());
         break;
-    case DocumentKind::Financial:
+    case DocumentPage::Financial:
         PrintExchangeFinCommitmentRegister(p.fileName, p.folder, DataModuleRegisterNames());
         break;
-    case DocumentKind::Payment:
+    case DocumentPage::Payment:
         PrintExchangePaymentRegister(p.fileName, p.folder);
         break;
     }
@@ -174,11 +174,11 @@ void ExchangeFileViewer::printRegister(DocumentKind kind)
 
 void ExchangeFileViewer::printOrders(bool onePerPage)
 {
-    MemTable& buffer = DocumentBuffer(DocumentKind::Payment);
+    MemTable& buffer = DocumentBuffer(DocumentPage::Payment);
     if (buffer.isEmpty())
         return;
     buffer.first();
-    const Page& p = page(DocumentKind::Payment);
+    const Page& p = page(DocumentPage::Payment);
     if (onePerPage)
         PrintExchangePaymentOrdersOnePerPage(p.fileName, p.folder);
     else

@@ -31,23 +31,23 @@ public:
     // Reads the file at `path` into the kind's buffer. A file that cannot be
     // read is reported; an empty result is reported as such. True when rows
     // were read.
-    bool open(DocumentKind kind, const QString& path);
+    bool open(DocumentPage kind, const QString& path);
 
-    const QString& fileName(DocumentKind kind) const { return page(kind).fileName; }
-    const QString& folder(DocumentKind kind) const { return page(kind).folder; }
+    const QString& fileName(DocumentPage kind) const { return page(kind).fileName; }
+    const QString& folder(DocumentPage kind) const { return page(kind).folder; }
 
     // Whether the current row of the kind's buffer may be deleted: a row of
     // an opened file whose OP is 0.
-    bool canDelete(DocumentKind kind) const;
+    bool canDelete(DocumentPage kind) const;
     // Asks, then marks the current row deleted in the file (OP 3 and the
     // dBase deletion mark) and shows OP 3 in the buffer. A row the file no
     // longer holds as it was read is reported and left as it was. True when
     // the row was deleted.
-    bool deleteCurrent(DocumentKind kind);
+    bool deleteCurrent(DocumentPage kind);
 
     // The register of the kind's file; the orders of the payment file, two
     // copies or one copy a page. Nothing happens while the buffer is empty.
-    void printRegister(DocumentKind kind);
+    void printRegister(DocumentPage kind);
     void printOrders(bool onePerPage);
 
 private:
@@ -57,8 +57,8 @@ private:
         std::unique_ptr<SqlConnection> connection;
         std::vector<std::int64_t> records;  // the file record of each buffer row
     };
-    const Page& page(DocumentKind kind) const { return m_pages[std::size_t(kind)]; }
-    Page& page(DocumentKind kind) { return m_pages[std::size_t(kind)]; }
+    const Page& page(DocumentPage kind) const { return m_pages[std::size_t(kind)]; }
+    Page& page(DocumentPage kind) { return m_pages[std::size_t(kind)]; }
 
     std::array<Page, 3> m_pages;
 };

@@ -22,7 +22,7 @@ struct KindTexts {
     const char* written;
 };
 
-const KindTexts& textsOf(DocumentKind kind)
+const KindTexts& textsOf(DocumentPage kind)
 {
     static const KindTexts texts[] = {
         {"Потрібно завантажити юридичні зобов\"язання !", "Відсутні відмічені юридичні зобов\"язання !",
@@ -49,7 +49,7 @@ bool isMarked(const MemTable& buffer, int row, int op)
 
 // Inserts the marked rows from `first` on; returns the rows written. Throws
 // DbfError (DataError) with the statement's own message.
-std::vector<int> writeRows(DocumentKind kind, MemTable& buffer, int first, const QString& workCopy)
+std::vector<int> writeRows(DocumentPage kind, MemTable& buffer, int first, const QString& workCopy)
 {
     Tdm& d = dm();
     SqlQuery insert(d.ADOConnection2, ExchangeInsertSql(kind, d.ADOConnection2.tableName(workCopy)));
@@ -106,7 +106,7 @@ void reportCopyFailure(const QString& target, const QString& reason)
 
 }  // namespace
 
-ExchangeWriteResult WriteExchangeFile(DocumentKind kind, const QString& payerAccount, ExchangeSaveChooser& chooser)
+ExchangeWriteResult WriteExchangeFile(DocumentPage kind, const QString& payerAccount, ExchangeSaveChooser& chooser)
 {
     const KindTexts& texts = textsOf(kind);
     MemTable& buffer = DocumentBuffer(kind);
@@ -180,7 +180,7 @@ ExchangeWriteResult WriteExchangeFile(DocumentKind kind, const QString& payerAcc
     result.path = target;
     ShowMessage(QString::fromUtf8(texts.written).arg(QDir::toNativeSeparators(target)));
     // The legal commitments' work copy stays until the next legal export.
-    if (kind != DocumentKind::Legal)
+    if (kind != DocumentPage::Legal)
         QFile::remove(workPath);
     buffer.first();
     return result;

@@ -34,4 +34,4 @@ struct ExchangeWriteResult {
 // whole, so a failed copy never leaves half a file under the exchange name.
 // Every outcome is reported to the user; the marks of the written rows are
 // cleared only when the file is in place or the user cancelled the dialog.
-ExchangeWriteResult WriteExchangeFile(DocumentKind kind, const QString& payerAccount, ExchangeSaveChooser& chooser);
+ExchangeWriteResult WriteExchangeFile(DocumentPage kind, const QString& payerAccount, ExchangeSaveChooser& chooser);

@@ -142,42 +142,42 @@ QVariantMap legalValues(const RowReader& row, const QString& vidB)
 
 }  // namespace
 
-MemTable& DocumentBuffer(DocumentKind kind)
+MemTable& DocumentBuffer(DocumentPage kind)
 {
     switch (kind) {
-    case DocumentKind::Legal: return dm().dxMemR_ZU;
-    case DocumentKind::Financial: return dm().dxMemR_ZF;
-    case DocumentKind::Payment: break;
+    case DocumentPage::Legal: return dm().dxMemR_ZU;
+    case DocumentPage::Financial: return dm().dxMemR_ZF;
+    case DocumentPage::Payment: break;
     }
     return dm().dxMemR_ZP;
 }
 
-const layouts::TableLayout& ExchangeLayout(DocumentKind kind)
+const layouts::TableLayout& ExchangeLayout(DocumentPage kind)
 {
     switch (kind) {
-    case DocumentKind::Legal: return layouts::LegalCommitmentExchangeLayout();
-    case DocumentKind::Financial: return layouts::FinCommitmentExchangeLayout();
-    case DocumentKind::Payment: break;
+    case DocumentPage::Legal: return layouts::LegalCommitmentExchangeLayout();
+    case DocumentPage::Financial: return layouts::FinCommitmentExchangeLayout();
+    case DocumentPage::Payment: break;
     }
     return layouts::PaymentExchangeLayout();
 }
 
-QString ExchangeFieldList(DocumentKind kind)
+QString ExchangeFieldList(DocumentPage kind)
 {
     return fieldlist::format(ExchangeLayout(kind).fields);
 }
 
-QString ExchangeWorkCopyName(DocumentKind kind, const QString& payerAccount)
+QString ExchangeWorkCopyName(DocumentPage kind, const QString& payerAccount)
 {
     switch (kind) {
-    case DocumentKind::Payment: return QStringLiteral("fplat.dbf");
-    case DocumentKind::Financial: return QLatin1Char('f') + payerAccount.trimmed().mid(5, 3) + QStringLiteral("f.dbf");
-    case DocumentKind::Legal: break;
+    case DocumentPage::Payment: return QStringLiteral("fplat.dbf");
+    case DocumentPage::Financial: return QLatin1Char('f') + payerAccount.trimmed().mid(5, 3) + QStringLiteral("f.dbf");
+    case DocumentPage::Legal: break;
     }
     return QLatin1Char('f') + payerAccount.trimmed().mid(5, 3) + QStringLiteral("u.dbf");
 }
 
-QString ExchangeFileName(DocumentKind kind, const QString& networkCode, const QDate& firstDate)
+QString ExchangeFileName(DocumentPage kind, const QString& networkCode, const QDate& firstDate)
 {
     static const char* const prefixes[] = {"Fu", "Ff", "Fp"};
     return QLatin1String(prefixes[int(kind)]) + PadLeft(networkCode, 6, QLatin1Char('0'))
@@ -192,22 +192,22 @@ QString CurrentNetworkCode()
     return QString::number(budgets.fieldValue(u"KPOL").toLongLong());
 }
 
-QString DocumentDateField(DocumentKind kind)
+QString DocumentDateField(DocumentPage kind)
 {
-    return kind == DocumentKind::Payment ? QStringLiteral("DA") : QStringLiteral("DATER");
+    return kind == DocumentPage::Payment ? QStringLiteral("DA") : QStringLiteral("DATER");
 }
 
-QStringList ExchangeInsertColumns(DocumentKind kind)
+QStringList ExchangeInsertColumns(DocumentPage kind)
 {
     QStringList columns;
     for (const DbfFieldDef& field : ExchangeLayout(kind).fields) {
-        if (kind != DocumentKind::Payment || !unwrittenPaymentFields().contains(field.name))
+        if (kind != DocumentPage::Payment || !unwrittenPaymentFields().contains(field.name))
             columns << field.name;
     }
     return columns;
 }
 
-QString ExchangeInsertSql(DocumentKind kind, const QString& quotedTable)
+QString ExchangeInsertSql(DocumentPage kind, const QString& quotedTable)
 {
     const QStringList columns = ExchangeInsertColumns(kind);
     QStringList parameters;
@@ -219,13 +219,13 @@ QString ExchangeInsertSql(DocumentKind kind, const QString& quotedTable)
         .arg(quotedTable, columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
 }
 
-QVariantMap ExchangeRowValues(DocumentKind kind, const MemTable& buffer, int row, const QString& vidB)
+QVariantMap ExchangeRowValues(DocumentPage kind, const MemTable& buffer, int row, const QString& vidB)
 {
     const RowReader reader(buffer, row);
     switch (kind) {
-    case DocumentKind::Legal: return legalValues(reader, vidB);
-    case DocumentKind::Financial: return financialValues(reader, vidB);
-    case DocumentKind::Payment: break;
+    case DocumentPage::Legal: return legalValues(reader, vidB);
+    case DocumentPage::Financial: return financialValues(reader, vidB);
+    case DocumentPage::Payment: break;
     }
     return paymentValues(reader);
 }

@@ -10,33 +10,33 @@ namespace layouts {
 struct TableLayout;
 }
 
-// The three kinds of documents that leave for the servicing body, in the
-// order of the pages of the export window, the viewer and the search.
-enum class DocumentKind { Legal = 0, Financial = 1, Payment = 2 };
+// The three kinds of documents that leave for the servicing body: a page
+// each, in this order, of the export window, the viewer and the search.
+enum class DocumentPage { Legal = 0, Financial = 1, Payment = 2 };
 
 // The data module's buffer of a kind: dxMemR_ZU, dxMemR_ZF or dxMemR_ZP.
-MemTable& DocumentBuffer(DocumentKind kind);
+MemTable& DocumentBuffer(DocumentPage kind);
 
 // The exchange file of a kind: its layout, the field list CreateDbfTable
 // takes, the work copy it is written as in the database folder and the name
 // it leaves under.
 //
-//     ExchangeWorkCopyName(DocumentKind::Financial, "35412345678901")  -> "f234f.dbf"
-//     ExchangeFileName(DocumentKind::Payment, "123", {2024, 3, 5})     -> "Fp00012305032024.dbf"
-const layouts::TableLayout& ExchangeLayout(DocumentKind kind);
-QString ExchangeFieldList(DocumentKind kind);
-QString ExchangeWorkCopyName(DocumentKind kind, const QString& payerAccount);
-QString ExchangeFileName(DocumentKind kind, const QString& networkCode, const QDate& firstDate);
+//     ExchangeWorkCopyName(DocumentPage::Financial, "35412345678901")  -> "f345f.dbf"
+//     ExchangeFileName(DocumentPage::Payment, "123", {2024, 3, 5})     -> "Fp00012305032024.dbf"
+const layouts::TableLayout& ExchangeLayout(DocumentPage kind);
+QString ExchangeFieldList(DocumentPage kind);
+QString ExchangeWorkCopyName(DocumentPage kind, const QString& payerAccount);
+QString ExchangeFileName(DocumentPage kind, const QString& networkCode, const QDate& firstDate);
 // The network code of the chosen budget (the current row of dxMemR_ZPBudg).
 QString CurrentNetworkCode();
 
 // The date column of a kind's rows: DA for payment orders, DATER otherwise.
-QString DocumentDateField(DocumentKind kind);
+QString DocumentDateField(DocumentPage kind);
 
 // The columns the insert fills, in file order (the payment file leaves ten of
 // its 51 fields empty), and the statement itself on the quoted table name.
-QStringList ExchangeInsertColumns(DocumentKind kind);
-QString ExchangeInsertSql(DocumentKind kind, const QString& quotedTable);
+QStringList ExchangeInsertColumns(DocumentPage kind);
+QString ExchangeInsertSql(DocumentPage kind, const QString& quotedTable);
 
 // The values of one buffer row as the exchange file takes them, by column:
 // accounts in IBAN form moved to the IBAN columns (bank code 0, account
@@ -44,4 +44,4 @@ QString ExchangeInsertSql(DocumentKind kind, const QString& quotedTable);
 // functional codes of commitments by the budget's classification kind `vidB`,
 // the commitment numbers of payment orders by the "mt" rule, FLAGS "00"
 // when empty, OP 0.
-QVariantMap ExchangeRowValues(DocumentKind kind, const MemTable& buffer, int row, const QString& vidB);
+QVariantMap ExchangeRowValues(DocumentPage kind, const MemTable& buffer, int row, const QString& vidB);

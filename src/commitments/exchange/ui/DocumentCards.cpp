@@ -22,7 +22,7 @@ struct CardDescription {
     std::vector<CardLine> lines;
 };
 
-const CardDescription& describe(DocumentKind kind)
+const CardDescription& describe(DocumentPage kind)
 {
     static const CardDescription legal = {
         "NDOC", "DATEDOC",
@@ -51,9 +51,9 @@ const CardDescription& describe(DocumentKind kind)
          {{"МФО", "MFO"}, {"Рахунок", "NLSK"}},
          {{"Призначення платежу ", "NAZ"}}}};
     switch (kind) {
-    case DocumentKind::Legal: return legal;
-    case DocumentKind::Financial: return financial;
-    case DocumentKind::Payment: break;
+    case DocumentPage::Legal: return legal;
+    case DocumentPage::Financial: return financial;
+    case DocumentPage::Payment: break;
     }
     return payment;
 }
@@ -146,7 +146,7 @@ DocumentCards::DocumentCards(QWidget* parent) : QListView(parent)
 
 DocumentCards::~DocumentCards() = default;
 
-void DocumentCards::setDocuments(MemTable* table, DocumentKind kind)
+void DocumentCards::setDocuments(MemTable* table, DocumentPage kind)
 {
     m_kind = kind;
     auto* model = new MemTableModel(table, this);
@@ -171,7 +171,7 @@ QStringList DocumentCards::cardLines(int row) const
             parts << QString::fromUtf8(item.caption).trimmed() + QStringLiteral(": ") + text(*table, row, item.field);
         lines << parts.join(QStringLiteral("   "));
     }
-    if (m_kind == DocumentKind::Payment) {
+    if (m_kind == DocumentPage::Payment) {
         // The purpose wraps over the last lines of the card.
         const QString purpose = lines.takeLast();
         lines << QStringLiteral("Розпис суми по КЕКВ: ") + economicCodes(*table, row) << purpose;

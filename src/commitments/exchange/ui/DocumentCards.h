@@ -16,11 +16,11 @@ public:
     explicit DocumentCards(QWidget* parent = nullptr);
     ~DocumentCards() override;
 
-    void setDocuments(MemTable* table, DocumentKind kind);
+    void setDocuments(MemTable* table, DocumentPage kind);
     // The text of a card, line by line (also what a card shows).
     QStringList cardLines(int row) const;
 
 private:
     MemTableModel* m_model = nullptr;
-    DocumentKind m_kind = DocumentKind::Legal;
+    DocumentPage m_kind = DocumentPage::Legal;
 };

@@ -28,16 +28,16 @@ Columns economicCodes(const char* fourth)
 
 }  // namespace
 
-QList<MemTableModel::Column> ExportColumns(DocumentKind kind)
+QList<MemTableModel::Column> ExportColumns(DocumentPage kind)
 {
     switch (kind) {
-    case DocumentKind::Legal:
+    case DocumentPage::Legal:
         return {col("DATER", "Дата реєстру"), col("NREE", "№ реєстру"), col("NP", "№ зап."),
                 col("NDOC", "№ док-та"), col("DATEDOC", "Дата док-та"), col("S", "Сума зобов\"язання"),
                 col("SO", "Сума поп. оплати"), col("DATEPOCH", "Дата поч.дії договору"),
                 col("DATETERM", "Дата закінч. дії договору"), col("NOTE", "Інші суттєві умови"),
                 col("KEKV", "КЕКВ"), col("KVK", "КВК"), col("KPK", "КПК"), col("KFK", "КФК"), col("KPOL", "КПОЛ")};
-    case DocumentKind::Financial:
+    case DocumentPage::Financial:
         return {col("DATER", "Дата реєстру"), col("NREE", "№ реєстру"), col("NP", "№ зап."),
                 col("DATEDOC", "Дата док-та"), col("NDOC", "№ док-та"), col("DATEDOCF", "Дата док.фінзобов."),
                 col("NDOCF", "№ док.фінзобов."), col("S", "Сума зобов\"язання"), col("SO", "Сума поп. оплати"),
@@ -45,7 +45,7 @@ QList<MemTableModel::Column> ExportColumns(DocumentKind kind)
                 col("NAZB", "Назва банку"), col("NLSK", "Рахунок_К"), col("DATERZ", "Дата прийняття"),
                 col("NPRZ", "№ з/п у реєстрі"), col("KEKV", "КЕКВ"), col("KVK", "КВК"), col("KPK", "КПК"),
                 col("KFK", "КФК"), col("KPOL", "КПОЛ")};
-    case DocumentKind::Payment: break;
+    case DocumentPage::Payment: break;
     }
     return Columns{col("ND", "№ док-та"), col("DA", "Дата док-та"), col("DATERZ", "Дата введення"),
                    col("S", "Сума по документу"), col("KOKPO", "ЄДРПОУ_К"), col("POLUT", "Одержувач"),
@@ -55,17 +55,17 @@ QList<MemTableModel::Column> ExportColumns(DocumentKind kind)
            + economicCodes("КЕКВ4");
 }
 
-QList<MemTableModel::Column> ViewerColumns(DocumentKind kind)
+QList<MemTableModel::Column> ViewerColumns(DocumentPage kind)
 {
     switch (kind) {
-    case DocumentKind::Legal:
+    case DocumentPage::Legal:
         return {col("RRAX", "Рахунок"), col("DATER", "Дата реєстру"), col("NREE", "№ реєстру"), col("NP", "№ зап."),
                 col("NDOC", "№ док-та"), col("DATEDOC", "Дата док-та"), col("S", "Сума зобов\"язання"),
                 col("SO", "Сума поп. оплати"), col("EDRPOUK", "ЄДРПОУ_К"), col("POLUT", "Одержувач"),
                 col("DATETERM", "Дата закінч. дії договору"), col("KEKV", "КЕКВ"), col("KVK", "КВК"),
                 col("KPK", "КПК"), col("KFK", "КФК"), col("KPOL", "КПОЛ"), col("NOTE", "Інші суттєві  умови"),
                 col("OZNTN", "озн.закупівлі")};
-    case DocumentKind::Financial:
+    case DocumentPage::Financial:
         return {col("RRAX", "Рахунок"), col("DATER", "Дата реєстру"), col("NREE", "№ реєстру"), col("NP", "№ зап."),
                 col("DATEDOC", "Дата док-та"), col("NDOC", "№ док-та"), col("DATEDOCF", "Дата док.фінзобов."),
                 col("NDOCF", "№ док.фінзобов."), col("S", "Сума зобов\"язання"), col("SO", "Сума поп. оплати"),
@@ -73,7 +73,7 @@ QList<MemTableModel::Column> ViewerColumns(DocumentKind kind)
                 col("MFOK", "МФО_К"), col("NLSK", "Рахунок_К"), col("DATERZ", "Дата прийняття"),
                 col("NPRZ", "№ з/п у реєстрі"), col("KEKV", "КЕКВ"), col("KVK", "КВК"), col("KPK", "КПК"),
                 col("KFK", "КФК"), col("KPOL", "КПОЛ"), col("IBANK", "IBAN_K")};
-    case DocumentKind::Payment: break;
+    case DocumentPage::Payment: break;
     }
     // "KEKВ4" and "МФО_A" are spelled with Latin letters, as the window
     // has always shown them.
@@ -88,7 +88,7 @@ QList<MemTableModel::Column> ViewerColumns(DocumentKind kind)
                      col("IBANK", "IBAN_K"), col("IBANA", "IBAN_A")};
 }
 
-void BindDocumentGrid(MemGrid& grid, DocumentKind kind, const QList<MemTableModel::Column>& columns)
+void BindDocumentGrid(MemGrid& grid, DocumentPage kind, const QList<MemTableModel::Column>& columns)
 {
     MemTable* buffer = &DocumentBuffer(kind);
     grid.setTable(buffer, columns);

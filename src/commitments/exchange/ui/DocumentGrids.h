@@ -9,12 +9,12 @@ class MemGrid;
 
 // The grid columns of the document pages: the export window's views of the
 // rows loaded from the tables, and the viewer's views of an exchange file.
-QList<MemTableModel::Column> ExportColumns(DocumentKind kind);
-QList<MemTableModel::Column> ViewerColumns(DocumentKind kind);
+QList<MemTableModel::Column> ExportColumns(DocumentPage kind);
+QList<MemTableModel::Column> ViewerColumns(DocumentPage kind);
 
 // Puts the kind's buffer into the grid with the columns, the state image of
 // each row's OP before the first column and the sums of S and S1 below.
-void BindDocumentGrid(MemGrid& grid, DocumentKind kind, const QList<MemTableModel::Column>& columns);
+void BindDocumentGrid(MemGrid& grid, DocumentPage kind, const QList<MemTableModel::Column>& columns);
 // Fits the columns to the rows just loaded: long names and purposes get a
 // readable width, the first column room for the state image.
 void FitDocumentGrid(MemGrid& grid);

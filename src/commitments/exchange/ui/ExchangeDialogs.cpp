@@ -30,7 +30,7 @@ bool ExchangeSaveDialog::chooseSaveFile(QString& folder, QString& fileName)
     return true;
 }
 
-QString ExchangeOpenDialog::chooseOpenFile(DocumentKind kind)
+QString ExchangeOpenDialog::chooseOpenFile(DocumentPage kind)
 {
     static const char* const masks[] = {"fu*.dbf f???u.dbf", "ff*.dbf f???f.dbf", "Fp*.dbf fplat.dbf"};
     const QString start = g_lastFolder.isEmpty() ? QDir::homePath() : g_lastFolder;

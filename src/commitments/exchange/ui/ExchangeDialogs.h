@@ -20,7 +20,7 @@ private:
 class ExchangeOpenChooser {
 public:
     virtual ~ExchangeOpenChooser() = default;
-    virtual QString chooseOpenFile(DocumentKind kind) = 0;
+    virtual QString chooseOpenFile(DocumentPage kind) = 0;
 };
 
 // The open dialog "Документи в файлі DBF на ГМД" with the page's file masks,
@@ -28,7 +28,7 @@ public:
 class ExchangeOpenDialog : public ExchangeOpenChooser {
 public:
     explicit ExchangeOpenDialog(QWidget* parent) : m_parent(parent) {}
-    QString chooseOpenFile(DocumentKind kind) override;
+    QString chooseOpenFile(DocumentPage kind) override;
 
 private:
     QWidget* m_parent;

@@ -64,7 +64,7 @@ TfrmExpR_Docum::TfrmExpR_Docum(QWidget* parent, ExchangeSaveChooser* chooser)
     connect(ui->aAccount, &ButtonEdit::buttonClicked, this, &TfrmExpR_Docum::pickAccount);
 
     MemGrid* grids[] = {ui->grLegal, ui->grFinancial, ui->grPayment};
-    for (DocumentKind kind : {DocumentKind::Legal, DocumentKind::Financial, DocumentKind::Payment}) {
+    for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment}) {
         MemGrid* grid = grids[int(kind)];
         BindDocumentGrid(*grid, kind, ExportColumns(kind));
         connect(grid, &MemGrid::activated, this, [this] { acEnableExecute(); });
@@ -91,9 +91,9 @@ QAction* TfrmExpR_Docum::addAction(const char* name, const QString& text, const 
     return action;
 }
 
-DocumentKind TfrmExpR_Docum::activeKind() const
+DocumentPage TfrmExpR_Docum::activeKind() const
 {
-    return DocumentKind(ui->pcDocuments->currentIndex());
+    return DocumentPage(ui->pcDocuments->currentIndex());
 }
 
 void TfrmExpR_Docum::showEvent(QShowEvent* event)
@@ -102,7 +102,7 @@ void TfrmExpR_Docum::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    ui->pcDocuments->setCurrentIndex(int(DocumentKind::Legal));
+    ui->pcDocuments->setCurrentIndex(int(DocumentPage::Legal));
     ui->stDa->setDate(QDate::currentDate());
     m_export.loadAccounts();
     for (QAction* pick : ui->aAccount->actions())

@@ -26,7 +26,7 @@ public:
     explicit TfrmExpR_Docum(QWidget* parent = nullptr, ExchangeSaveChooser* chooser = nullptr);
     ~TfrmExpR_Docum() override;
 
-    DocumentKind activeKind() const;
+    DocumentPage activeKind() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -63,9 +63,9 @@ TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_
                                                           ui->bMfo, ui->bAccount, ui->bCode})
         field->installEventFilter(this);
 
-    ui->cvLegal->setDocuments(&DocumentBuffer(DocumentKind::Legal), DocumentKind::Legal);
-    ui->cvFinancial->setDocuments(&DocumentBuffer(DocumentKind::Financial), DocumentKind::Financial);
-    ui->cvPayment->setDocuments(&DocumentBuffer(DocumentKind::Payment), DocumentKind::Payment);
+    ui->cvLegal->setDocuments(&DocumentBuffer(DocumentPage::Legal), DocumentPage::Legal);
+    ui->cvFinancial->setDocuments(&DocumentBuffer(DocumentPage::Financial), DocumentPage::Financial);
+    ui->cvPayment->setDocuments(&DocumentBuffer(DocumentPage::Payment), DocumentPage::Payment);
 }
 
 TfrmFndR_Docum::~TfrmFndR_Docum() = default;
@@ -81,9 +81,9 @@ QAction* TfrmFndR_Docum::newAction(const char* name, const QString& hint, void (
     return action;
 }
 
-DocumentKind TfrmFndR_Docum::activeKind() const
+DocumentPage TfrmFndR_Docum::activeKind() const
 {
-    return DocumentKind(ui->pcDocuments->currentIndex());
+    return DocumentPage(ui->pcDocuments->currentIndex());
 }
 
 QString TfrmFndR_Docum::statusText() const

@@ -22,7 +22,7 @@ public:
     explicit TfrmFndR_Docum(QWidget* parent = nullptr);
     ~TfrmFndR_Docum() override;
 
-    DocumentKind activeKind() const;
+    DocumentPage activeKind() const;
     QString statusText() const;
 
 protected:

@@ -59,7 +59,7 @@ TfrmImR_Docum::TfrmImR_Docum(QWidget* parent, ExchangeOpenChooser* chooser)
     // The button prints the register of a commitments page; on the payment
     // page only its menu prints.
     connect(ui->tbPrint, &QToolButton::clicked, this, [this] {
-        if (activeKind() != DocumentKind::Payment)
+        if (activeKind() != DocumentPage::Payment)
             acPrintReeUFExecute();
     });
     m_printMenu = new QMenu(this);
@@ -69,17 +69,17 @@ TfrmImR_Docum::TfrmImR_Docum(QWidget* parent, ExchangeOpenChooser* chooser)
     m_printMenu->addAction(acPrintRee);
 
     MemGrid* grids[] = {ui->grLegal, ui->grFinancial, ui->grPayment};
-    for (DocumentKind kind : {DocumentKind::Legal, DocumentKind::Financial, DocumentKind::Payment}) {
+    for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment}) {
         MemGrid* grid = grids[int(kind)];
         BindDocumentGrid(*grid, kind, ViewerColumns(kind));
         grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
-        if (kind == DocumentKind::Payment)
+        if (kind == DocumentPage::Payment)
             grid->view()->addActions({Action1, acDelete, acPrintPd, acPrintRee, acSaveChanges});
         else
             grid->view()->addActions({Action1, acDelete, acPrintReeUF, acSaveChanges});
     }
     connect(ui->pcDocuments, &QTabWidget::currentChanged, this, &TfrmImR_Docum::pageChanged);
-    ui->pcDocuments->setCurrentIndex(int(DocumentKind::Legal));
+    ui->pcDocuments->setCurrentIndex(int(DocumentPage::Legal));
     pageChanged();
 }
 
@@ -98,21 +98,21 @@ QAction* TfrmImR_Docum::newAction(const char* name, const QString& text, const Q
     return action;
 }
 
-DocumentKind TfrmImR_Docum::activeKind() const
+DocumentPage TfrmImR_Docum::activeKind() const
 {
-    return DocumentKind(ui->pcDocuments->currentIndex());
+    return DocumentPage(ui->pcDocuments->currentIndex());
 }
 
 void TfrmImR_Docum::pageChanged()
 {
-    const bool payment = activeKind() == DocumentKind::Payment;
+    const bool payment = activeKind() == DocumentPage::Payment;
     ui->tbPrint->setMenu(payment ? m_printMenu : nullptr);
     ui->tbPrint->setPopupMode(payment ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
 }
 
 void TfrmImR_Docum::Action1Execute()
 {
-    const DocumentKind kind = activeKind();
+    const DocumentPage kind = activeKind();
     const QString path = m_chooser->chooseOpenFile(kind);
     if (path.isEmpty())
         return;
@@ -143,15 +143,15 @@ void TfrmImR_Docum::printOrdersOnePerPage()
 
 void TfrmImR_Docum::acPrintReeExecute()
 {
-    m_viewer.printRegister(DocumentKind::Payment);
+    m_viewer.printRegister(DocumentPage::Payment);
 }
 
 void TfrmImR_Docum::Action8Execute()
 {
     switch (activeKind()) {
-    case DocumentKind::Legal: ShowViewerLegalCommitmentsHelp(); break;
-    case DocumentKind::Financial: ShowViewerFinCommitmentsHelp(); break;
-    case DocumentKind::Payment: ShowViewerPaymentOrdersHelp(); break;
+    case DocumentPage::Legal: ShowViewerLegalCommitmentsHelp(); break;
+    case DocumentPage::Financial: ShowViewerFinCommitmentsHelp(); break;
+    case DocumentPage::Payment: ShowViewerPaymentOrdersHelp(); break;
     }
 }
 

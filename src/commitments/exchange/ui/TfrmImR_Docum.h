@@ -25,7 +25,7 @@ public:
     explicit TfrmImR_Docum(QWidget* parent = nullptr, ExchangeOpenChooser* chooser = nullptr);
     ~TfrmImR_Docum() override;
 
-    DocumentKind activeKind() const;
+    DocumentPage activeKind() const;
     ExchangeFileViewer& viewer() { return m_viewer; }
 
 private:
