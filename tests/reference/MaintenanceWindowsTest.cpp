@@ -4,8 +4,10 @@
 #include "WindowDriver.h"
 
 #include "core/data/Tdm.h"
+#include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
 #include "reference/MaintenanceEntries.h"
+#include "reference/ui/Dictionaries.h"
 #include "reference/ui/TfrmDictionary.h"
 #include "reference/ui/TfrmNdiHlp.h"
 
@@ -237,4 +239,44 @@ TEST(MaintenanceEntries, HelpAndTheLocalProgrammesDelete)
         w->close();
     });
     ShowFundDictionary();
+}
+
+TEST(DictionaryWindow, CellPickersAndListsThatIgnoreADoubleClick)
+{
+    reftest::app();
+    ReferenceFolder folder;
+    RecordingSink sink;
+    // A dictionary described with a picker in a cell and without the double
+    // click, as the accounts and the network lists are.
+    DictionaryDescription description = FundCodes();
+    description.chooseOnDoubleClick = false;
+    QString pickerGot;
+    description.cellPickers.insert(QStringLiteral("Nsk"), [&pickerGot](const QString& text) {
+        pickerGot = text;
+        return QStringLiteral("Picked");
+    });
+    TfrmDictionary window(description, DictionaryMode::Maintenance);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTableView* view = window.grid()->view();
+    const int row = window.rows().find({QStringLiteral("Sk")}, {1});
+    const QModelIndex name = view->model()->index(row, 2);
+    view->setCurrentIndex(name);
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* editor = qobject_cast<ButtonEdit*>(view->indexWidget(name));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_F4);
+    EXPECT_EQ(pickerGot, window.rows().value(row, QStringLiteral("Nsk")).toString());
+    EXPECT_EQ(editor->text(), QStringLiteral("Picked"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 1")).value(0).value(QStringLiteral("NSK")),
+              QStringLiteral("Picked"));
+
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(name).center());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_NE(window.result(), QDialog::Accepted);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
