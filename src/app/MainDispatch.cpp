@@ -2,15 +2,9 @@
 
 #include "app/MainMenuRules.h"
 #include "app/service/ServiceActions.h"
+#include "commitments/exchange/ui/DocumentWindows.h"
 #include "documents/ui/TfrmR_Docum.h"
 #include "reference/MaintenanceEntries.h"
-
-// The entry routines of the exchange windows (commitments/exchange/ui): their
-// headers cannot share this file with the register's, as both subsystems
-// name a different enum DocumentKind.
-void ShowDocumentSearch();
-void ShowDocumentExport();
-void ShowExchangeFileViewer();
 
 // One function per command, named in the switch below. A command whose
 // window is still to be built returns nullptr; its comment says what its

@@ -2,6 +2,7 @@
 
 #include "commitments/exchange/ui/DocumentGrids.h"
 #include "commitments/exchange/ui/DocumentHelp.h"
+#include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/exchange/ui/ExchangeDialogs.h"
 #include "ui_TfrmExpR_Docum.h"
 

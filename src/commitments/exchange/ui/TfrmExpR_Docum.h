@@ -48,6 +48,3 @@ private:
     ExchangeSaveChooser* m_chooser;
     bool m_shown = false;
 };
-
-// Opens the export window modally and frees it.
-void ShowDocumentExport();

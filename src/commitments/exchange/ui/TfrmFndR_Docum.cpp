@@ -2,6 +2,7 @@
 
 #include "commitments/exchange/ui/DocumentCards.h"
 #include "commitments/exchange/ui/DocumentHelp.h"
+#include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/exchange/ui/ExchangeDialogs.h"
 #include "reference/Pickers.h"
 #include "ui_TfrmFndR_Docum.h"

@@ -45,6 +45,3 @@ private:
     QLabel* m_panel2 = nullptr;
     bool m_shown = false;
 };
-
-// Opens the search window modally and frees it.
-void ShowDocumentSearch();

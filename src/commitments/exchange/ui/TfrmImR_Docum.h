@@ -46,6 +46,3 @@ private:
     ExchangeOpenChooser* m_chooser;
     QMenu* m_printMenu = nullptr;
 };
-
-// Opens the viewer modally and frees it.
-void ShowExchangeFileViewer();
