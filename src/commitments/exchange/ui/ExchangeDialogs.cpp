@@ -10,7 +10,6 @@ QString g_lastFolder;
 // Qt's own dialog matches the file masks without regard to letter case, as
 // the names on removable media come in either.
 constexpr QFileDialog::Options kOptions = QFileDialog::DontUseNativeDialog;
-AccountPicker g_accountPicker = nullptr;
 
 }  // namespace
 
@@ -40,14 +39,4 @@ QString ExchangeOpenDialog::chooseOpenFile(DocumentPage kind)
     if (!chosen.isEmpty())
         g_lastFolder = QFileInfo(chosen).absolutePath();
     return chosen;
-}
-
-void SetDocumentAccountPicker(AccountPicker picker)
-{
-    g_accountPicker = picker;
-}
-
-AccountPicker DocumentAccountPicker()
-{
-    return g_accountPicker;
 }

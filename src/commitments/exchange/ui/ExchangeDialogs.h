@@ -33,10 +33,3 @@ public:
 private:
     QWidget* m_parent;
 };
-
-// The account picker of the export and search windows: the accounts
-// dictionary's picker over dxMemR_ACC once the application installs it;
-// without one the windows' account buttons stay disabled.
-using AccountPicker = QString (*)(const QString& defaultText);
-void SetDocumentAccountPicker(AccountPicker picker);
-AccountPicker DocumentAccountPicker();

@@ -62,7 +62,9 @@ TfrmExpR_Docum::TfrmExpR_Docum(QWidget* parent, ExchangeSaveChooser* chooser)
         QRegularExpression(QStringLiteral("[A-Za-z]{0,2}[0-9]{0,27}")), ui->aAccount));
     connect(ui->aAccount, &QLineEdit::textEdited, ui->aAccount,
             [this](const QString& text) { ui->aAccount->setText(text.toUpper()); });
-    connect(ui->aAccount, &ButtonEdit::buttonClicked, this, &TfrmExpR_Docum::pickAccount);
+    // The account picker joins with the accounts dictionary.
+    for (QAction* pick : ui->aAccount->actions())
+        pick->setEnabled(false);
 
     MemGrid* grids[] = {ui->grLegal, ui->grFinancial, ui->grPayment};
     for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment}) {
@@ -106,8 +108,6 @@ void TfrmExpR_Docum::showEvent(QShowEvent* event)
     ui->pcDocuments->setCurrentIndex(int(DocumentPage::Legal));
     ui->stDa->setDate(QDate::currentDate());
     m_export.loadAccounts();
-    for (QAction* pick : ui->aAccount->actions())
-        pick->setEnabled(DocumentAccountPicker() != nullptr);
 }
 
 void TfrmExpR_Docum::acExecExecute()
@@ -140,12 +140,6 @@ void TfrmExpR_Docum::acSaveFplatExecute()
 void TfrmExpR_Docum::acHelpExecute()
 {
     ShowExportHelp();
-}
-
-void TfrmExpR_Docum::pickAccount()
-{
-    if (AccountPicker picker = DocumentAccountPicker())
-        ui->aAccount->setText(picker(ui->aAccount->text()));
 }
 
 void ShowDocumentExport()

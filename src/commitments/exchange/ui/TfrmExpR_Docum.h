@@ -40,7 +40,6 @@ private:
     void acRecallAllExecute();
     void acSaveFplatExecute();
     void acHelpExecute();
-    void pickAccount();
 
     std::unique_ptr<Ui::TfrmExpR_Docum> ui;
     DocumentExport m_export;

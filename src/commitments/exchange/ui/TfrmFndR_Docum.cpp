@@ -3,7 +3,6 @@
 #include "commitments/exchange/ui/DocumentCards.h"
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
-#include "commitments/exchange/ui/ExchangeDialogs.h"
 #include "reference/Pickers.h"
 #include "ui_TfrmFndR_Docum.h"
 
@@ -57,7 +56,9 @@ TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_
     ui->Sum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9 ]*[.,]?[0-9]{0,2}"))));
     connect(ui->cbSK, &ButtonEdit::editingLeft, this, &TfrmFndR_Docum::cbSKExit);
     connect(ui->cbSK, &ButtonEdit::buttonClicked, this, &TfrmFndR_Docum::pickFund);
-    connect(ui->aAccount, &ButtonEdit::buttonClicked, this, &TfrmFndR_Docum::pickAccount);
+    // The account picker joins with the accounts dictionary.
+    for (QAction* pick : ui->aAccount->actions())
+        pick->setEnabled(false);
     // Enter in a field goes on to the next one.
     for (QWidget* field : std::initializer_list<QWidget*>{ui->cbPeriod, ui->cbSel, ui->stDa, ui->FinDA, ui->cbSK,
                                                           ui->aAccount, ui->Ndoc, ui->Nzp, ui->Sum, ui->pKekv,
@@ -103,9 +104,6 @@ void TfrmFndR_Docum::showEvent(QShowEvent* event)
     ui->stDa->setDate(today);
     ui->FinDA->setDate(today);
     ui->cbSK->setText(m_search.openingFund());
-    const bool accounts = DocumentAccountPicker() != nullptr;
-    for (QAction* pick : ui->aAccount->actions())
-        pick->setEnabled(accounts);
 }
 
 bool TfrmFndR_Docum::eventFilter(QObject* watched, QEvent* event)
@@ -182,12 +180,6 @@ void TfrmFndR_Docum::pickFund()
 {
     ui->cbSK->setText(SelectFund(ui->cbSK->text().left(1)));
     cbSKExit();
-}
-
-void TfrmFndR_Docum::pickAccount()
-{
-    if (AccountPicker picker = DocumentAccountPicker())
-        ui->aAccount->setText(picker(ui->aAccount->text()));
 }
 
 void ShowDocumentSearch()

@@ -36,7 +36,6 @@ private:
     void cbSKExit();
     void acExecExecute();
     void pickFund();
-    void pickAccount();
     SearchFilters filters() const;
 
     std::unique_ptr<Ui::TfrmFndR_Docum> ui;
