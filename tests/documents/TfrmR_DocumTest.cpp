@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QImage>
+#include <QSet>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
@@ -201,6 +204,31 @@ TEST_F(RegisterWindowTest, HelpOfTheActiveTab)
         trigger("acHelp");
     }
     EXPECT_EQ(opened, (QStringList{QStringLiteral("TfrmR_ZUHlp"), QStringLiteral("TfrmR_ZPHlp")}));
+}
+
+// A picture of the payment orders tab for a person to look at, in
+// <build>/screenshots/documents.
+TEST_F(RegisterWindowTest, WindowPicture)
+{
+    for (int n = 1; n <= 4; ++n)
+        addOrder(QString::number(n), today, 6,
+                 {{QStringLiteral("POLUT"), QStringLiteral("ТОВ \"Світло-Постач\"")},
+                  {QStringLiteral("NAZ"), QStringLiteral("Оплата за електричну енергію згідно з рахунком № %1").arg(n)}});
+    loadYear();
+    child<QTabWidget>("cxGrid1")->setCurrentIndex(2);
+    child<MemGrid>("gridZP")->view()->setCurrentIndex(child<MemGrid>("gridZP")->view()->model()->index(1, 1));
+    trigger("acEnable");
+    form.resize(1100, 480);
+    QApplication::processEvents();
+    const QString folder = QStringLiteral(TORVENIX_BIN_DIR "/../screenshots/documents");
+    QDir().mkpath(folder);
+    const QImage picture = form.grab().toImage();
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/TfrmR_Docum.png")));
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 8);
 }
 
 TEST_F(RegisterWindowTest, ClosingEmptiesTheBuffers)

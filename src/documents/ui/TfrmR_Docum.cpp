@@ -270,7 +270,9 @@ void TfrmR_Docum::setUpGrids()
             return op < 0 || row >= buffer->rowCount() ? QIcon() : stateIcon(style(), buffer->value(row, op));
         });
         QTableView* view = grid->view();
+        // Lines between rows only.
         view->setShowGrid(false);
+        view->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid palette(midlight); }"));
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QTableView::customContextMenuRequested, this,
                 [this, view](const QPoint& at) { PopupMenu1->popup(view->viewport()->mapToGlobal(at)); });
@@ -456,7 +458,11 @@ void TfrmR_Docum::applyMenus()
 
 void TfrmR_Docum::acExecExecute()
 {
-    m_register.acExecExecute();
+    if (m_register.acExecExecute()) {
+        for (DocumentTable table :
+             {DocumentTable::LegalCommitments, DocumentTable::FinCommitments, DocumentTable::PaymentOrders})
+            gridOf(table)->view()->resizeColumnsToContents();
+    }
     showDates();
     gridOf(m_register.activeTab())->focusCurrentRow();
 }
