@@ -75,8 +75,8 @@ QString updateText(const QString& fileName, const QStringList& columns, const QS
            + QStringLiteral("\nWHERE ") + where;
 }
 
-// The row's values of the columns; the names and texts the servicing body
-// reads pass through the letter map.
+// The row's values of the columns. The mapped names and texts get the Latin
+// I and i for the Ukrainian letters, which the DOS-coded tables lack.
 QVariantMap rowValues(const MemTable& buffer, int row, const QStringList& columns, const QStringList& mapped)
 {
     QVariantMap values;
