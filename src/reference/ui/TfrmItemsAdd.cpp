@@ -43,8 +43,10 @@ TfrmItemsAdd::TfrmItemsAdd(const ItemDialogSpec& spec, MemTable& copy, QWidget* 
     }
     if (Program().EditMode != 1) {
         const ItemValues start = m_rules.currentValues();
-        for (QLineEdit* edit : m_fields)
+        for (QLineEdit* edit : m_fields) {
             edit->setText(start.value(edit->objectName()));
+            edit->setCursorPosition(0);  // long names read from their start
+        }
     }
     connect(ui->btOK, &QPushButton::clicked, this, &TfrmItemsAdd::save);
     connect(ui->btClose, &QPushButton::clicked, this, &QDialog::reject);

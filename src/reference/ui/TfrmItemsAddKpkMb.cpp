@@ -66,6 +66,9 @@ void TfrmItemsAddKpkMb::showForm()
     ui->Namek->setText(m_form.namek);
     ui->Namep->setText(m_form.namep);
     ui->Prim->setText(m_form.prim);
+    // Long names read from their start.
+    for (QLineEdit* edit : {ui->Namek, ui->Namep, ui->Prim})
+        edit->setCursorPosition(0);
 }
 
 void TfrmItemsAddKpkMb::readForm()
