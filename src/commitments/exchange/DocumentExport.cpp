@@ -24,12 +24,6 @@ const char* kSelOrders = "SELECT * FROM\n"
                          "PM.dbf\n"
                          "where DA = :stDA and NLSA  = :aAccount and OP <>3";
 
-void closeBuffers()
-{
-    for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment})
-        DocumentBuffer(kind).setFields({});
-}
-
 bool loadBuffer(SqlQuery& query, DocumentPage kind, const QVariantList& values)
 {
     MemTable& buffer = DocumentBuffer(kind);
@@ -90,12 +84,12 @@ DocumentExport::DocumentExport()
     m_savedAccounts.copyFrom(dm().dxMemR_ACC);
     // Rows another window left in the buffers belong to no day and account
     // of this window; they must not be marked and exported from here.
-    closeBuffers();
+    CloseDocumentBuffers();
 }
 
 DocumentExport::~DocumentExport()
 {
-    closeBuffers();
+    CloseDocumentBuffers();
     dm().dxMemR_ACC.copyFrom(m_savedAccounts);
 }
 

@@ -260,12 +260,12 @@ QString PlainSumText(Money sum)
 DocumentSearch::DocumentSearch()
 {
     m_savedAccounts.copyFrom(dm().dxMemR_ACC);
+    CloseDocumentBuffers();
 }
 
 DocumentSearch::~DocumentSearch()
 {
-    for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment})
-        DocumentBuffer(kind).setFields({});
+    CloseDocumentBuffers();
     dm().dxMemR_ACC.copyFrom(m_savedAccounts);
 }
 
@@ -276,10 +276,10 @@ QStringList DocumentSearch::yearChoices(const QDate& today) const
         {"URZB.dbf", "DATER"}, {"FINZB.dbf", "DATER"}, {"PM.dbf", "DA"}};
     for (const auto& [table, column] : sources) {
         try {
-            SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT MIN(%1) AS First FROM \"%2\"")
+            SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT MIN(%1) AS Earliest FROM \"%2\"")
                                                     .arg(QLatin1String(column), QLatin1String(table)));
             query.open();
-            const int year = query.value(u"First").toString().left(4).toInt();
+            const int year = query.value(u"Earliest").toString().left(4).toInt();
             if (year > 0 && year < first)
                 first = year;
         } catch (const DbfError&) {

@@ -63,12 +63,14 @@ CommitmentRegisterNames DataModuleRegisterNames()
     return names;
 }
 
-ExchangeFileViewer::ExchangeFileViewer() = default;
+ExchangeFileViewer::ExchangeFileViewer()
+{
+    CloseDocumentBuffers();
+}
 
 ExchangeFileViewer::~ExchangeFileViewer()
 {
-    for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment})
-        DocumentBuffer(kind).setFields({});
+    CloseDocumentBuffers();
 }
 
 bool ExchangeFileViewer::open(DocumentPage kind, const QString& path)

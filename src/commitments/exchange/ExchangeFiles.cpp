@@ -152,6 +152,12 @@ MemTable& DocumentBuffer(DocumentPage kind)
     return dm().dxMemR_ZP;
 }
 
+void CloseDocumentBuffers()
+{
+    for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment})
+        DocumentBuffer(kind).setFields({});
+}
+
 const layouts::TableLayout& ExchangeLayout(DocumentPage kind)
 {
     switch (kind) {

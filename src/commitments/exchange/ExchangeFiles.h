@@ -16,6 +16,10 @@ enum class DocumentPage { Legal = 0, Financial = 1, Payment = 2 };
 
 // The data module's buffer of a kind: dxMemR_ZU, dxMemR_ZF or dxMemR_ZP.
 MemTable& DocumentBuffer(DocumentPage kind);
+// Empties the three buffers, fields and rows. The export, the viewer and the
+// search do so when they open, so that no rows another window left show on
+// their pages, and when they close.
+void CloseDocumentBuffers();
 
 // The exchange file of a kind: its layout, the field list CreateDbfTable
 // takes, the work copy it is written as in the database folder and the name
