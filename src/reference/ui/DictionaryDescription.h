@@ -27,8 +27,21 @@ struct GridDictionarySpec;
 //   - read-only lists have neither.
 //
 // A dictionary with a handler of its own (the delete of the local
-// programmes, a picker in a cell) adds it here. New dictionaries are added
-// as a function in Dictionaries.cpp and a picker in Pickers.cpp.
+// programmes, a picker in a cell) adds it here.
+//
+// Adding a dictionary:
+//   1. its rules, widget-free, beside the others in src/reference: an
+//      ItemDialogSpec (dialog style) or a GridDictionarySpec (in-grid), with
+//      further tests as std::function members where the simple ones do not
+//      do (GridDictionarySpec::recordCheck);
+//   2. its description, a function in Dictionaries.cpp over the data
+//      module's copy, naming the rules (`grid`, `editItem`);
+//   3. its picker in Pickers.h/.cpp: PickDictionaryRow and the key of the
+//      copy's current row (CurrentKeyText), with a reload first where the
+//      picker reloads; a picker that reports the confirmation returns it;
+//   4. its maintenance entry in MaintenanceEntries.h/.cpp: the reload
+//      (ReloadReferenceCopy names the file in its message), then
+//      ShowDictionaryMaintenance; and its line in the main window's dispatch.
 
 enum class DictionaryCommand {
     Add,     // dialog style: the add dialog; in-grid: store a pending row, append a blank one

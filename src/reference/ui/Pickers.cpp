@@ -1,18 +1,15 @@
 #include "reference/Pickers.h"
 
-#include "core/data/Tdm.h"
 #include "reference/ReferenceCopies.h"
 #include "reference/ui/Dictionaries.h"
 #include "reference/ui/TfrmDictionary.h"
 
-#include <QApplication>
 
 namespace {
 
 QString pick(const DictionaryDescription& description, const QString& defaultText)
 {
-    TfrmDictionary window(description, DictionaryMode::Pick, QApplication::activeWindow());
-    if (window.exec() != QDialog::Accepted)
+    if (!PickDictionaryRow(description))
         return defaultText;
     return CurrentKeyText(description.rows(), description.keyField, description.nullKeyText);
 }

@@ -9,6 +9,7 @@
 #include "reference/ui/TfrmNdiHlp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
@@ -209,4 +210,16 @@ bool TfrmDictionary::eventFilter(QObject* watched, QEvent* event)
         && event->type() == QEvent::MouseButtonDblClick)
         return true;
     return QDialog::eventFilter(watched, event);
+}
+
+bool PickDictionaryRow(const DictionaryDescription& description)
+{
+    TfrmDictionary window(description, DictionaryMode::Pick, QApplication::activeWindow());
+    return window.exec() == QDialog::Accepted;
+}
+
+void ShowDictionaryMaintenance(const DictionaryDescription& description)
+{
+    TfrmDictionary window(description, DictionaryMode::Maintenance, QApplication::activeWindow());
+    window.exec();
 }

@@ -61,3 +61,9 @@ private:
     std::unique_ptr<GridDictionaryRules> m_rules;
     QMenu* m_menu = nullptr;
 };
+
+// Shows a dictionary as a modal picker and frees the window: true when the
+// user confirmed a row, which is then the current row of the copy.
+bool PickDictionaryRow(const DictionaryDescription& description);
+// Shows a dictionary in maintenance mode, modally, and frees the window.
+void ShowDictionaryMaintenance(const DictionaryDescription& description);
