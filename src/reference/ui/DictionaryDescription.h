@@ -59,7 +59,7 @@ struct DictionaryAction {
 };
 
 struct DictionaryColumn {
-    QString field;           // the copy's column; empty: the row state image column
+    QString field;           // the copy's column; empty: the row state image column (put first)
     QString caption;
     bool editable = false;   // typed into in maintenance mode (in-grid style)
     Qt::Alignment alignment = {};
