@@ -49,3 +49,12 @@ TEST(Tdm, ReferenceQueriesRunOnTheDemoFolder)
     EXPECT_TRUE(d.qrSelKekvA.rows().locate(QStringLiteral("Kekv"), 2240));
     EXPECT_FALSE(d.qrSelKekvA.rows().locate(QStringLiteral("Kekv"), 2200));
 }
+
+TEST(NameLookups, CopiesNotLoadedYetFindNothing)
+{
+    testsupport::DemoFolder demo;
+    EXPECT_EQ(FunctionName(1010), QString());
+    EXPECT_EQ(ProgramName(2301010, QStringLiteral("9900000000")), QString());
+    EXPECT_EQ(DepartmentName(230, QStringLiteral("1051000000")), QStringLiteral("******"));
+    EXPECT_EQ(BudgetName(QStringLiteral("9900000000")), QStringLiteral("Державни бюджет"));
+}
