@@ -15,6 +15,6 @@ struct SaveResult {
     std::optional<Field> focus;  // where the focus goes after a refusal
 };
 
-// The two texts of "Неможливо загрузити файл \rпомилкова структура": a
-// failed query of a commitment window, shown in a plain message box.
+// A query of a commitment window that failed: "Неможливо загрузити файл"
+// and "помилкова структура" on two lines of a plain message box.
 void ShowQueryFailure();

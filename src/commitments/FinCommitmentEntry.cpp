@@ -11,7 +11,8 @@
 #include "core/data/Tdm.h"
 #include "dbf/DbfError.h"
 
-#include <QDateTime>
+#include <algorithm>
+
 
 namespace {
 
@@ -83,6 +84,7 @@ bool FinCommitmentEntry::open(int mode)
     // A changed commitment brings its creditor's bank: its payees are loaded
     // for the account and code checks.
     if (!isBlank(m_fields.bMFO)) {
+        // A bank that has left the banks list: the payees without a bank.
         if (payeebook::SelectPayeesOfBank(m_fields.bMFO) == payeebook::BankCheck::Refused)
             payeebook::SelectPayeesOfBank(QString());
         if (!payeebook::LoadPayees(false, false))

@@ -11,7 +11,6 @@
 #include "dbf/DbfError.h"
 #include "db/SqlQuery.h"
 
-#include <QDateTime>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "commitments/TfrmCommitFin.h"
 
 #include "commitments/CommitmentLists.h"
+#include "reference/Pickers.h"
 #include "ui_TfrmCommitFin.h"
 
 #include <QAction>
@@ -44,12 +45,11 @@ TfrmCommitFin::TfrmCommitFin(CommitmentRegister& documents, MemTable& buffer, QW
         m_entry.pickAccountLegalCommitment(SelectLegalCommitment);
         showFields();
     });
-    // The dictionary pickers of the economic code, the bank and the payee
-    // join when the reference windows are part of the program.
-    for (ButtonEdit* field : {ui->KEKV, ui->bMFO, ui->bAccount}) {
-        for (QAction* action : field->actions())
-            action->setEnabled(false);
-    }
+    connect(ui->KEKV, &ButtonEdit::buttonClicked, this, [this] { ui->KEKV->setText(SelectKekv(ui->KEKV->text())); });
+    connect(ui->bMFO, &ButtonEdit::buttonClicked, this, [this] { ui->bMFO->setText(SelectBank(ui->bMFO->text())); });
+    // The payee picker joins with the payees dictionary.
+    for (QAction* action : ui->bAccount->actions())
+        action->setEnabled(false);
 
     connect(ui->chkPMPub, &QCheckBox::toggled, this, [this](bool checked) {
         m_entry.notPublishedChanged(checked);

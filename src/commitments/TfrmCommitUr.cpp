@@ -1,8 +1,8 @@
 #include "commitments/TfrmCommitUr.h"
 
+#include "reference/Pickers.h"
 #include "ui_TfrmCommitUr.h"
 
-#include <QAction>
 #include <QShortcut>
 
 TfrmCommitUr::TfrmCommitUr(CommitmentRegister& documents, MemTable& buffer, QWidget* parent)
@@ -17,10 +17,7 @@ TfrmCommitUr::TfrmCommitUr(CommitmentRegister& documents, MemTable& buffer, QWid
     onLeave(ui->nDoc, [this] { check(&LegalCommitmentEntry::nDocLeft); });
     onLeave(ui->Amount, [this] { check(&LegalCommitmentEntry::amountLeft); });
     onLeave(ui->cS1, [this] { check(&LegalCommitmentEntry::prepaymentLeft); });
-    // The economic code picker joins when the reference windows are part of
-    // the program.
-    for (QAction* action : ui->KEKV->actions())
-        action->setEnabled(false);
+    connect(ui->KEKV, &ButtonEdit::buttonClicked, this, [this] { ui->KEKV->setText(SelectKekv(ui->KEKV->text())); });
 
     connect(ui->btnSave, &QPushButton::clicked, this, &TfrmCommitUr::acSaveExecute);
     connect(ui->btnClear, &QPushButton::clicked, this, &TfrmCommitUr::acClearExecute);

@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/data/Tdm.h"
 #include "core/ui/MemGrid.h"
+#include "reference/Pickers.h"
 #include "ui_TfrmR_ZalDoc.h"
 
 #include <QAction>
@@ -64,10 +65,7 @@ TfrmR_ZalDoc::TfrmR_ZalDoc(const QString& account, const QDate& endDate, int kin
     ui->cxPageControl->setCurrentWidget(kind == 1 ? ui->tsLegal : ui->tsFin);
     ui->OperDate->setDate(endDate);
     ui->aAccount->setText(account);
-    // The economic code picker joins when the reference windows are part of
-    // the program.
-    for (QAction* action : ui->KEKV->actions())
-        action->setEnabled(false);
+    connect(ui->KEKV, &ButtonEdit::buttonClicked, this, [this] { ui->KEKV->setText(SelectKekv(ui->KEKV->text())); });
     connect(ui->KEKV, &ButtonEdit::editingLeft, this, &TfrmR_ZalDoc::KEKVExit);
     connect(ui->KEKV, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(ui->cxPageControl, &QTabWidget::currentChanged, this, &TfrmR_ZalDoc::showPrintAction);

@@ -8,7 +8,9 @@
 #include "commitments/TfrmCommitFin.h"
 #include "commitments/TfrmCommitUr.h"
 #include "commitments/TfrmR_ZalDoc.h"
+#include "core/ProgramValues.h"
 #include "core/ui/MemGrid.h"
+#include "documents/ui/TfrmR_Docum.h"
 #include "core/data/Tdm.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -205,6 +208,41 @@ TEST_F(FinDialog, WindowPictures)
     field(balances, "KEKV")->setText(QStringLiteral("2240"));
     balances.zalZAction()->trigger();
     EXPECT_TRUE(balances.grab().save(folder + QStringLiteral("/TfrmR_ZalDoc.png")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FinDialog, TheRegisterOpensTheCommitmentWindows)
+{
+    TfrmR_Docum form;
+    form.show();
+    form.findChild<QLineEdit*>(QStringLiteral("aAccount"))->setText(account());
+    auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("cxGrid1"));
+    auto* add = form.findChild<QAction*>(QStringLiteral("acInsertItemUF"));
+    auto* balances = form.findChild<QAction*>(QStringLiteral("acZal"));
+    ASSERT_TRUE(tabs && add && balances);
+
+    QStringList opened;
+    auto closeWhenShown = [&] {
+        whenShown([&](QWidget* window) {
+            opened << QString::fromLatin1(window->metaObject()->className()) + QLatin1Char(' ') + window->windowTitle();
+            window->close();
+        });
+    };
+    closeWhenShown();
+    add->trigger();
+    tabs->setCurrentIndex(1);
+    closeWhenShown();
+    add->trigger();
+    closeWhenShown();
+    balances->trigger();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TfrmCommitUr Бюджетне зобов'язання"),
+                                   QStringLiteral("TfrmCommitFin Фінансове зобов'язання"),
+                                   QStringLiteral("TfrmR_ZalDoc Інформація про залишки юридичних та фінансових "
+                                                  "зобо\"язань")}));
+    EXPECT_EQ(Program().EditMode, 1);
 }
 
 }  // namespace

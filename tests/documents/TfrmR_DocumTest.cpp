@@ -78,11 +78,10 @@ TEST_F(RegisterWindowTest, OpensOnADayOfTheFirstFund)
     EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>("cbPeriod"));
 
     // Commands whose windows are not here yet stay disabled; the pickers too.
-    for (const char* name : {"acInsertItem", "acInsertItem1", "acInsertItem2", "acInsertItem3", "acInsertItemUF",
-                             "acUpdate", "acZal"})
+    for (const char* name : {"acInsertItem", "acInsertItem1", "acInsertItem2", "acInsertItem3"})
         EXPECT_FALSE(child<QAction>(name)->isEnabled()) << name;
-    for (const char* name : {"acExec", "acEnable", "acEnableAll", "acRecallAll", "acDelete", "acPrintPd", "acExcel",
-                             "acHelp"})
+    for (const char* name : {"acExec", "acInsertItemUF", "acUpdate", "acEnable", "acEnableAll", "acRecallAll",
+                             "acDelete", "acPrintPd", "acExcel", "acHelp", "acZal"})
         EXPECT_TRUE(child<QAction>(name)->isEnabled()) << name;
     for (QAction* pick : child<ButtonEdit>("aAccount")->actions())
         EXPECT_FALSE(pick->isEnabled());

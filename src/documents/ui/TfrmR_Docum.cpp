@@ -2,7 +2,9 @@
 
 #include "ui_TfrmR_Docum.h"
 
+#include "commitments/CommitmentWindows.h"
 #include "commitments/exchange/ui/DocumentHelp.h"
+#include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
 #include "core/ui/MemGrid.h"
 #include "documents/ui/RegisterColumns.h"
@@ -181,8 +183,12 @@ void TfrmR_Docum::createActions()
     connect(acHelp, &QAction::triggered, this, &TfrmR_Docum::acHelpExecute);
     connect(acExit, &QAction::triggered, this, &QDialog::reject);
 
-    // The commitment balances join with their window.
-    acZal->setEnabled(false);
+    connect(acZal, &QAction::triggered, this, [this] {
+        const int kind = m_register.acZalExecute();
+        showDates();
+        if (kind != 0)
+            ShowCommitmentBalances(m_register, kind);
+    });
     acInsertItemUF->setEnabled(hasDialog(RegisterDialog::LegalCommitment) || hasDialog(RegisterDialog::FinCommitment));
     acInsertItem->setEnabled(hasDialog(RegisterDialog::PayOrder));
     acInsertItem2->setEnabled(hasDialog(RegisterDialog::PayOther));
@@ -515,6 +521,9 @@ void TfrmR_Docum::acHelpExecute()
 bool TfrmR_Docum::hasDialog(RegisterDialog dialog) const
 {
     switch (dialog) {
+    case RegisterDialog::LegalCommitment:
+    case RegisterDialog::FinCommitment:
+        return true;
     default:
         return false;
     }
@@ -523,6 +532,12 @@ bool TfrmR_Docum::hasDialog(RegisterDialog dialog) const
 void TfrmR_Docum::openDialog(RegisterDialog dialog)
 {
     switch (dialog) {
+    case RegisterDialog::LegalCommitment:
+        OpenLegalCommitmentForm(m_register, dm().dxMemR_ZU, Program().EditMode);
+        break;
+    case RegisterDialog::FinCommitment:
+        OpenFinCommitmentForm(m_register, dm().dxMemR_ZF, Program().EditMode);
+        break;
     default:
         break;
     }
