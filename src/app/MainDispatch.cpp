@@ -5,6 +5,7 @@
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "documents/ui/TfrmR_Docum.h"
 #include "reference/MaintenanceEntries.h"
+#include "reference/Pickers.h"
 
 // One function per command, named in the switch below. A command whose
 // window is still to be built returns nullptr; its comment says what its
@@ -37,6 +38,37 @@ void openBanks(MainWindowAccess&) { ShowBankDictionary(); }
 void openFunds(MainWindowAccess&) { ShowFundDictionary(); }
 void openLocalDepartments(MainWindowAccess&) { ShowKvkMbDictionary(); }
 void openLocalProgrammes(MainWindowAccess&) { ShowKpkMbDictionary(); }
+void openSourceAccounts(MainWindowAccess&) { ShowSourceAccountDictionary(); }
+void openRecipientAccounts(MainWindowAccess&) { ShowRecipientAccountDictionary(); }
+void openExpenditureAccounts(MainWindowAccess&) { ShowAccountDictionary(); }
+void openNetwork(MainWindowAccess&) { ShowNetworkDictionary(); }
+void openPaymentPurposes(MainWindowAccess&) { ShowPurposeDictionary(); }
+void openPayees(MainWindowAccess&) { ShowPayeeDictionary(); }
+void openReferenceUpdate(MainWindowAccess&) { ShowReferenceUpdate(); }
+
+// The budgets open on the budget the field names; whatever row is current
+// when they close is the chosen budget, also after a failure.
+void openBudgets(MainWindowAccess& main)
+{
+    PositionOnBudgetField(main.budgetFieldText());
+    try {
+        ShowBudgetDictionary();
+    } catch (...) {
+        main.setBudgetField(BudgetsDictionaryClosed());
+        throw;
+    }
+    main.setBudgetField(BudgetsDictionaryClosed());
+}
+
+// The ellipsis of the budget field: a confirmed row becomes the chosen
+// budget; a cancelled picker gives the field its own text back.
+void pickBudget(MainWindowAccess& main)
+{
+    bool confirmed = false;
+    SelectBudget(main.budgetFieldText(), &confirmed);
+    if (confirmed)
+        main.setBudgetField(BudgetPicked());
+}
 
 // The payment documents register, after the question about the budget's
 // network code.
@@ -84,40 +116,24 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::ArchiveDocuments: return archiveDocuments;
     case MainCommand::ClearDocuments: return clearDocuments;
 
-    // PositionOnBudgetField(main.budgetFieldText()); the budgets window;
-    // then, also after a failure, main.setBudgetField(BudgetsDictionaryClosed()).
-    case MainCommand::Budgets: return nullptr;
-    // The windows alone: TfrmKPK, TfrmKfk, TfrmKEKVn, TfrmNDI.
+    // The dictionaries menu; each entry loads what its window shows.
+    case MainCommand::Budgets: return openBudgets;
     case MainCommand::StateProgrammes: return openStateProgrammes;
     case MainCommand::Functions: return openFunctions;
+    case MainCommand::SourceAccounts: return openSourceAccounts;
+    case MainCommand::RecipientAccounts: return openRecipientAccounts;
+    case MainCommand::ExpenditureAccounts: return openExpenditureAccounts;
+    case MainCommand::Network: return openNetwork;
     case MainCommand::EconomicCodes: return openEconomicCodes;
-    case MainCommand::ReferenceUpdate: return nullptr;
-    // LoadQueryToMemNoParams(qrSelAccD, dxMemAccD), then the window whatever
-    // the load gave.
-    case MainCommand::SourceAccounts: return nullptr;
-    // The departments (Uor.dbf, district ones for levels 2 and 3), the
-    // window's query by masks ("AccDisKr.dbf"), then the window.
-    case MainCommand::RecipientAccounts: return nullptr;
-    // The window's query by masks into dxMemR_ACC ("Accounts.dbf").
-    case MainCommand::ExpenditureAccounts: return nullptr;
-    // dxMemR_FPO ("Fpo.dbf"), the departments, the window without toolbar.
-    case MainCommand::Network: return nullptr;
-    // qrSelBNK into dxMemR_ZPB ("Bnk.dbf"); qrSelBnp into dxMemR_BNP
-    // ("Bnp.dbf"); Otrim.Dbf from ZOtrim.Dbf when missing, then the
-    // window's query ("Otrim.dbf"); the window's query ("Rsk.dbf");
-    // qrSelKpkMb into dxMemR_ZppMb ("PklvidMB.dbf").
     case MainCommand::Banks: return openBanks;
-    case MainCommand::PaymentPurposes: return nullptr;
-    case MainCommand::Payees: return nullptr;
+    case MainCommand::PaymentPurposes: return openPaymentPurposes;
+    case MainCommand::Payees: return openPayees;
     case MainCommand::Funds: return openFunds;
-    case MainCommand::LocalProgrammes: return openLocalProgrammes;
-    // qrSelKVK_MB into dxMemKvkMB ("Kvk_MB.dbf"); the window opens even
-    // when the load fails.
     case MainCommand::LocalDepartments: return openLocalDepartments;
+    case MainCommand::LocalProgrammes: return openLocalProgrammes;
+    case MainCommand::ReferenceUpdate: return openReferenceUpdate;
 
-    // SelectBudget(main.budgetFieldText()); when a row was confirmed,
-    // main.setBudgetField(BudgetPicked()).
-    case MainCommand::PickBudget: return nullptr;
+    case MainCommand::PickBudget: return pickBudget;
     }
     return nullptr;
 }

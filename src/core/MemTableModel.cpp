@@ -107,6 +107,13 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
 {
     if (!m_table || !index.isValid())
         return {};
+    if (m_columns[index.column()].rowNumber) {
+        if (role == Qt::DisplayRole)
+            return QString::number(index.row() + 1);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    }
     const int f = fieldOfColumn(index.column());
     if (f < 0)
         return {};

@@ -21,6 +21,7 @@ public:
         bool footerSum = false;  // the footer shows the column's sum
         bool editable = false;   // edited through the cell edit handler
         Qt::Alignment alignment = {};  // default: numbers right, text left
+        bool rowNumber = false;  // shows the row's place (1, 2, ...) instead of a field
     };
 
     // Takes a value confirmed in a cell of an editable column: the view row,

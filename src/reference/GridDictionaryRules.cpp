@@ -43,6 +43,16 @@ ValueCheck EmptyCheck(const QString& message)
     };
 }
 
+std::function<QVariantMap(const MemTable& copy)> MappedOnInsert(const QStringList& fields)
+{
+    return [fields](const MemTable& copy) {
+        QVariantMap values;
+        for (const QString& f : fields)
+            values.insert(f, MapUkrLettersSimple(copy.fieldValue(f).toString()));
+        return values;
+    };
+}
+
 GridDictionaryRules::GridDictionaryRules(const GridDictionarySpec& spec, MemTable& copy, SqlConnection& connection)
     : m_spec(spec), m_copy(copy), m_connection(connection)
 {
@@ -71,10 +81,16 @@ const GridColumnRule* GridDictionaryRules::column(const QString& field) const
 QString GridDictionaryRules::checkField(const QString& field, const QVariant& value) const
 {
     const GridColumnRule* rule = column(field);
-    if (!rule || !rule->check)
+    if (!rule)
         return {};
     const int f = m_copy.fieldIndex(rule->field);
-    return rule->check(f >= 0 ? MemTable::convert(m_copy.field(f), value) : value);
+    const QVariant typed = f >= 0 ? MemTable::convert(m_copy.field(f), value) : value;
+    if (rule->check) {
+        const QString message = rule->check(typed);
+        if (!message.isEmpty())
+            return message;
+    }
+    return rule->rowCheck ? rule->rowCheck(m_copy, typed) : QString();
 }
 
 QString GridDictionaryRules::checkRecord() const
@@ -103,6 +119,25 @@ void GridDictionaryRules::bindRow(SqlQuery& query, const QVariantMap& overrides)
     }
 }
 
+bool GridDictionaryRules::knowsRecord() const
+{
+    if (m_spec.recordField.isEmpty() || m_copy.fieldIndex(m_spec.recordField) < 0 || m_copy.currentRow() < 0)
+        return false;
+    const QVariant record = m_copy.fieldValue(m_spec.recordField);
+    return record.isValid() && !record.isNull();
+}
+
+QString GridDictionaryRules::forRecord(const QString& sql) const
+{
+    return knowsRecord() ? sql + QStringLiteral("\nAND rowid = :") + m_spec.recordField : sql;
+}
+
+void GridDictionaryRules::written() const
+{
+    if (m_spec.afterWrite)
+        m_spec.afterWrite();
+}
+
 void GridDictionaryRules::updateField(const QString& field, const QVariant& value)
 {
     const GridColumnRule* rule = column(field);
@@ -110,13 +145,26 @@ void GridDictionaryRules::updateField(const QString& field, const QVariant& valu
         throw DataError(QStringLiteral("Стовпець %1 довідника не змінюється.").arg(field));
     if (m_copy.currentRow() < 0 || rowState() != rowstate::Stored || m_spec.updateLines.size() < 6)
         return;
-    QStringList lines = m_spec.updateLines;
-    lines[3] = rule->field + QStringLiteral("=:") + rule->field;
-    SqlQuery query(m_connection, lines.join(QLatin1Char('\n')));
     const int f = m_copy.fieldIndex(rule->field);
     const QVariant typed = f >= 0 ? MemTable::convert(m_copy.field(f), value) : value;
-    bindRow(query, {{rule->field, typed}, {m_spec.keyParamS, m_copy.fieldValue(m_spec.keyField)}});
-    query.execute();
+    // The key as the copy holds it, which during an edit of a key column is
+    // still the old one: the row is found by the key it had.
+    QVariantMap keys;
+    if (m_spec.keyParams.isEmpty()) {
+        keys.insert(m_spec.keyParamS, m_copy.fieldValue(m_spec.keyField));
+    } else {
+        for (const auto& [param, keyField] : m_spec.keyParams)
+            keys.insert(param, m_copy.fieldValue(keyField));
+    }
+    for (const QString& target : QStringList{rule->field} + rule->alsoWrites) {
+        QStringList lines = m_spec.updateLines;
+        lines[3] = target + QStringLiteral("=:") + target;
+        SqlQuery query(m_connection, forRecord(lines.join(QLatin1Char('\n'))));
+        QVariantMap values = keys;
+        values.insert(target, typed);
+        bindRow(query, values);
+        query.execute();
+    }
 }
 
 bool GridDictionaryRules::editCell(const QString& field, const QVariant& value)
@@ -128,12 +176,13 @@ bool GridDictionaryRules::editCell(const QString& field, const QVariant& value)
         return false;
     if (m_copy.state() != MemTable::State::Browse)
         m_copy.post();
-    const QVariant typed = MemTable::convert(m_copy.field(f), value);
-    if (rowState() != rowstate::Stored) {
+    const QVariant adjusted = rule->adjust ? rule->adjust(m_copy, value) : value;
+    const QVariant typed = MemTable::convert(m_copy.field(f), adjusted);
+    if (rowState() != rowstate::Stored || (rule->writes && !rule->writes(typed))) {
         m_copy.setValue(row, f, typed);
         return true;
     }
-    const QString problem = checkField(rule->field, value);
+    const QString problem = checkField(rule->field, adjusted);
     if (!problem.isEmpty()) {
         ShowError(problem);
         return false;
@@ -145,10 +194,44 @@ bool GridDictionaryRules::editCell(const QString& field, const QVariant& value)
         return false;
     }
     m_copy.setValue(row, f, typed);
+    for (const QString& other : rule->alsoWrites) {
+        const int o = m_copy.fieldIndex(other);
+        if (o >= 0)
+            m_copy.setValue(row, o, MemTable::convert(m_copy.field(o), typed));
+    }
+    written();
     return true;
 }
 
-bool GridDictionaryRules::storeNewRow(bool reportChecks)
+bool GridDictionaryRules::takePicked(const QString& field, const QVariant& value)
+{
+    const GridColumnRule* rule = column(field);
+    const int f = rule ? m_copy.fieldIndex(rule->field) : -1;
+    const int row = m_copy.currentRow();
+    if (f < 0 || row < 0)
+        return false;
+    if (m_copy.state() != MemTable::State::Browse)
+        m_copy.post();
+    const QVariant typed = MemTable::convert(m_copy.field(f), value);
+    m_copy.setValue(row, f, typed);
+    const QString problem = checkField(rule->field, value);
+    if (!problem.isEmpty()) {
+        ShowError(problem);
+        return false;
+    }
+    if (rowState() != rowstate::Stored || (rule->writes && !rule->writes(typed)))
+        return true;
+    try {
+        updateField(rule->field, rule->mapLetters ? QVariant(MapUkrLettersSimple(typed.toString())) : typed);
+    } catch (const DbfError& e) {
+        ShowError(writeFailed(e));
+        return false;
+    }
+    written();
+    return true;
+}
+
+bool GridDictionaryRules::storeNewRow(bool reportChecks, bool byOk)
 {
     if (m_copy.currentRow() < 0 || rowState() != rowstate::New)
         return false;
@@ -158,28 +241,43 @@ bool GridDictionaryRules::storeNewRow(bool reportChecks)
             ShowError(problem);
         return false;
     }
-    QStringList keys = m_spec.duplicateKey.isEmpty() ? QStringList{m_spec.keyField} : m_spec.duplicateKey;
-    QVariantList values;
-    for (const QString& k : keys)
-        values << m_copy.fieldValue(k);
-    keys << m_spec.stateField;
-    values << rowstate::Stored;
-    if (m_copy.find(keys, values) >= 0) {
-        ShowError(m_spec.duplicateMessage);
-        return false;
+    if (m_spec.findsDuplicates) {
+        QStringList keys = m_spec.duplicateKey.isEmpty() ? QStringList{m_spec.keyField} : m_spec.duplicateKey;
+        QVariantList values;
+        for (const QString& k : keys)
+            values << m_copy.fieldValue(k);
+        keys << m_spec.stateField;
+        values << rowstate::Stored;
+        const int found = m_copy.find(keys, values);
+        if (found >= 0) {
+            ShowError(m_spec.duplicateMessage);
+            if (m_spec.duplicateBecomesCurrent)
+                m_copy.setCurrentRow(found);
+            return false;
+        }
     }
+    const int row = m_copy.currentRow();
     try {
-        if (m_spec.setNullOffBeforeInsert)
+        if (m_spec.setNullOffBeforeInsert || (byOk && m_spec.setNullOffBeforeOkInsert))
             m_connection.execute(QStringLiteral("SET NULL OFF"));
         SqlQuery insert(m_connection, m_spec.insertSql);
-        bindRow(insert, {{m_spec.stateField, rowstate::Stored}});
+        QVariantMap values = m_spec.insertValues ? m_spec.insertValues(m_copy) : QVariantMap();
+        values.insert(m_spec.stateField, rowstate::Stored);
+        bindRow(insert, values);
         insert.execute();
+        const int record = m_spec.recordField.isEmpty() ? -1 : m_copy.fieldIndex(m_spec.recordField);
+        if (record >= 0) {
+            SqlQuery last(m_connection, QStringLiteral("SELECT last_insert_rowid() AS REC"));
+            last.open();
+            m_copy.setValue(row, record, last.value(u"REC"));
+        }
     } catch (const DbfError& e) {
         ShowError(writeFailed(e));
         return false;
     }
-    m_copy.setValue(m_copy.currentRow(), m_copy.fieldIndex(m_spec.stateField), rowstate::Stored);
-    ShowMessage(m_spec.addedMessage);
+    m_copy.setValue(row, m_copy.fieldIndex(m_spec.stateField), rowstate::Stored);
+    written();
+    ShowMessage(byOk && !m_spec.okAddedMessage.isEmpty() ? m_spec.okAddedMessage : m_spec.addedMessage);
     return true;
 }
 
@@ -189,10 +287,23 @@ bool GridDictionaryRules::add()
         return false;
     if (m_copy.state() != MemTable::State::Browse)
         m_copy.post();
-    if (m_copy.last() && rowState() == rowstate::New && !storeNewRow(false))
+    if (m_spec.addStoresCurrentRow) {
+        if (m_copy.currentRow() >= 0 && rowState() == rowstate::New && !storeNewRow(m_spec.addReportsChecks))
+            return false;
+    } else if (m_copy.last() && rowState() == rowstate::New && !storeNewRow(m_spec.addReportsChecks)) {
         return false;
+    }
+    QVariantMap values = m_spec.blankRow;
+    if (m_spec.blankRowValues) {
+        try {
+            values.insert(m_spec.blankRowValues(m_connection));
+        } catch (const DbfError& e) {
+            ShowError(e.message());
+            return false;
+        }
+    }
     m_copy.append();
-    for (auto it = m_spec.blankRow.cbegin(); it != m_spec.blankRow.cend(); ++it)
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
         m_copy.setFieldValue(it.key(), it.value());
     m_copy.setFieldValue(m_spec.stateField, rowstate::New);
     m_copy.post();
@@ -204,7 +315,7 @@ bool GridDictionaryRules::confirm()
     if (m_copy.state() != MemTable::State::Browse)
         m_copy.post();
     if (m_copy.currentRow() >= 0 && hasState() && rowState() == rowstate::New) {
-        storeNewRow(true);
+        storeNewRow(true, true);
         return false;
     }
     return true;
@@ -217,10 +328,10 @@ bool GridDictionaryRules::remove()
     if (!AskYesNo(m_spec.deleteQuestion, QStringLiteral("Увага")))
         return false;
     try {
-        SqlQuery state(m_connection, m_spec.stateSql);
+        SqlQuery state(m_connection, forRecord(m_spec.stateSql));
         bindRow(state, {{m_spec.stateField, rowstate::Deleted}});
         state.execute();
-        SqlQuery deletion(m_connection, m_spec.deleteSql);
+        SqlQuery deletion(m_connection, forRecord(m_spec.deleteSql));
         bindRow(deletion, {});
         deletion.execute();
     } catch (const DbfError& e) {
@@ -228,5 +339,6 @@ bool GridDictionaryRules::remove()
         return false;
     }
     m_copy.setValue(m_copy.currentRow(), m_copy.fieldIndex(m_spec.stateField), rowstate::Deleted);
+    written();
     return true;
 }

@@ -45,18 +45,41 @@ ValueCheck TextCheck(const QString& message);
 // Fails on an empty value only.
 ValueCheck EmptyCheck(const QString& message);
 
+// A test of one value that also reads the row it goes into: the row's other
+// columns as the copy holds them, before the value is taken.
+using RowValueCheck = std::function<QString(const MemTable& copy, const QVariant& value)>;
+
 // An editable column of the grid. These entries are the only column names a
 // cell update puts into its statement.
 struct GridColumnRule {
     QString field;            // as the copy and the table name it
     ValueCheck check;         // the cell check; none: not tested
     bool mapLetters = false;  // a changed value is written through MapUkrLettersSimple
+    RowValueCheck rowCheck;   // a further cell check that reads the row, after `check`
+    // What the typed value becomes before anything else, on any row (an
+    // emptied code becomes 0, a column that cannot change keeps its value).
+    std::function<QVariant(const MemTable& copy, const QVariant& value)> adjust;
+    // Further columns of the table that a change writes the same value to.
+    QStringList alsoWrites;
+    // Whether a value of a stored row is tested and written now; when not,
+    // the copy alone takes it. None: always.
+    std::function<bool(const QVariant& value)> writes;
 };
 
 struct GridDictionarySpec {
     QString keyField;         // "Sk"
     QString keyParamS;        // the cell update's parameter of the key before the edit: "SkS"
+    // A key of several columns: the cell update's parameters with the columns
+    // whose values before the edit they take ("paCode" for "Code", ...). When
+    // given it stands in for keyParamS.
+    QList<QPair<QString, QString>> keyParams;
     QString stateField;       // "Tag"; empty: no row state
+    // The copy's column of the record number ("rowid AS RECNO" where the copy
+    // is loaded). When the copy carries it, cell updates, state changes and
+    // deletions reach that one record besides their key condition, so that
+    // rows sharing a key are changed one at a time; a stored new row gets
+    // its record number.
+    QString recordField;
     QList<GridColumnRule> columns;
     // The whole-row check of a new row: fields with their tests, in order,
     // then a test of its own where a dictionary needs one.
@@ -64,21 +87,42 @@ struct GridDictionarySpec {
     std::function<QString(const MemTable& copy)> recordCheck;
     // The columns a new row may not share with a stored row; empty: the key.
     QStringList duplicateKey;
-    // Initial values of a row appended for typing (the state becomes 50).
+    // Initial values of a row appended for typing (the state becomes 50),
+    // and those computed at the time (a next number); the second may throw
+    // DbfError, which is shown, and no row is appended.
     QVariantMap blankRow;
+    std::function<QVariantMap(SqlConnection& connection)> blankRowValues;
+    // Add reports a failed check of the pending new row (off: passes over it
+    // without a word), and stores the current new row rather than the last.
+    bool addReportsChecks = false;
+    bool addStoresCurrentRow = false;
+    // A new row is looked up among the stored ones before it is inserted; a
+    // row found becomes the current one when `duplicateBecomesCurrent`.
+    bool findsDuplicates = true;
+    bool duplicateBecomesCurrent = false;
     // Statements. Their parameters are named after the copy's columns and
     // take the current row's values; the state parameter of the insert gets
     // 0, that of the state update 3.
     QString insertSql;
+    // Parameters of the insert that take other values than the row's (names
+    // through the letter map).
+    std::function<QVariantMap(const MemTable& copy)> insertValues;
     bool setNullOffBeforeInsert = false;  // "SET NULL OFF" on the connection first
+    bool setNullOffBeforeOkInsert = false;  // the same for the insert of the OK button only
     // The cell update: six lines, the fourth replaced by "<column>=:<column>".
     QStringList updateLines;
     QString stateSql;
     QString deleteSql;
     QString duplicateMessage;
     QString addedMessage;
+    QString okAddedMessage;  // the OK button's box when it differs from addedMessage
     QString deleteQuestion;
+    // Runs after every write that reached the table (a second copy reloaded).
+    std::function<void()> afterWrite;
 };
+
+// Insert parameters of the named columns passed through MapUkrLettersSimple.
+std::function<QVariantMap(const MemTable& copy)> MappedOnInsert(const QStringList& fields);
 
 class GridDictionaryRules {
 public:
@@ -106,11 +150,17 @@ public:
     // Writes one column of the current row when it is stored; the column
     // must be one of the grid's. Throws DataError.
     void updateField(const QString& field, const QVariant& value);
+    // A value chosen by the picker button of a cell, on any row: the copy
+    // takes it whatever follows; the cell check runs (its failure is shown,
+    // the table keeps its value) and a stored row is written. False when the
+    // check failed or the write did.
+    bool takePicked(const QString& field, const QVariant& value);
 
     // Stores the current row when it is new: check, duplicate look-up among
     // the stored rows, insert with state 0, the copy's state 0, the "added"
-    // box. Failed checks are shown only when `reportChecks`.
-    bool storeNewRow(bool reportChecks);
+    // box. Failed checks are shown only when `reportChecks`; `byOk` says the
+    // OK button stores it.
+    bool storeNewRow(bool reportChecks, bool byOk = false);
     // Add: a pending new row at the end is stored first; then a blank row in
     // state 50 is appended and becomes current. False when nothing was added.
     bool add();
@@ -124,6 +174,10 @@ public:
 private:
     bool hasState() const { return !m_spec.stateField.isEmpty(); }
     void bindRow(class SqlQuery& query, const QVariantMap& overrides) const;
+    // A statement narrowed to the current row's record where the copy knows it.
+    QString forRecord(const QString& sql) const;
+    bool knowsRecord() const;
+    void written() const;
 
     const GridDictionarySpec& m_spec;
     MemTable& m_copy;

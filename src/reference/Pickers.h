@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The dictionary pickers that code fields, registers and other dictionaries
 // open (defined in torvenix_reference_ui). Each creates its dictionary
 // window over the data module's copy as it stands, shows it modally with
@@ -32,3 +34,34 @@ QString SelectVor(const QString& defaultText);       // district departments, dx
 // budgets of the region (the code filled with "0" to two digits, "123" gives
 // "23") that have a budget code, and stays filtered to it; returns MF.
 QString SelectBudgetMf(const QString& defaultText, const QString& regionCode);
+
+// The institution's expenditure accounts, dxMemR_ACC as its caller loaded
+// it: Account (any current row, whatever its state).
+QString SelectAccount(const QString& defaultText);
+// The payees: Otrim.dbf is loaded into dxMemR_OTR first (a table that cannot
+// be read is reported and the window opens over the rows it had); Scep of
+// the chosen row, or the default. `confirmed` tells whether a row was chosen;
+// the chosen payee stays the current row of dxMemR_OTR.
+QString SelectPayee(const QString& defaultText, bool* confirmed = nullptr);
+// The purpose book, dxMemR_BNP as loaded: the text (Nap) of the chosen row,
+// nothing when the user closed the window without choosing.
+std::optional<QString> SelectPaymentPurpose();
+// The budgets, dxMemR_ZPBudg as the main window loaded it: Code. The chosen
+// row stays current, and so becomes the chosen budget for a caller that
+// takes it; `confirmed` tells whether a row was chosen.
+QString SelectBudget(const QString& defaultText, bool* confirmed = nullptr);
+// The network of spending units, dxMemR_FPO as its caller loaded it: Kpol,
+// "0" for a unit without one and for an empty list. A double click chooses
+// nothing here; "OK" and Enter do.
+QString SelectNetworkUnit(const QString& defaultText);
+// The recipient accounts of distributions: dxMemAccKr is loaded by the
+// account masks of the budget's kind first (a table that cannot be read is
+// reported and the window opens over the rows it had); Account, and the
+// chosen row stays current.
+QString SelectCreditAccount(const QString& defaultText);
+// The recipients as main fund managers, dxMemAccKr as its caller loaded it,
+// with nothing to add or delete: Kpol.
+QString SelectMainUnit(const QString& defaultText);
+// The source accounts of distributions, dxMemAccD as its caller loaded it:
+// Account.
+QString SelectSourceAccount(const QString& defaultText);

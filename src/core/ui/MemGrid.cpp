@@ -2,6 +2,7 @@
 
 #include "core/ui/ButtonEdit.h"
 
+#include <QComboBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -40,10 +41,16 @@ public:
     MemCellDelegate(MemGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
     QHash<QString, std::function<QString(const QString&)>> pickers;  // by upper-case field
+    QHash<QString, QStringList> choices;                             // by upper-case field
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         const MemField* f = field(index);
+        if (f && choices.contains(f->name.toUpper())) {
+            auto* list = new QComboBox(parent);
+            list->addItems(choices.value(f->name.toUpper()));
+            return list;
+        }
         QLineEdit* editor = nullptr;
         const auto picker = f ? pickers.value(f->name.toUpper()) : nullptr;
         if (picker) {
@@ -67,7 +74,11 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        static_cast<QLineEdit*>(editor)->setText(index.data(Qt::DisplayRole).toString());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (auto* list = qobject_cast<QComboBox*>(editor))
+            list->setCurrentIndex(list->findText(text.trimmed()));
+        else
+            static_cast<QLineEdit*>(editor)->setText(text);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -75,7 +86,8 @@ public:
         m_taken = false;
         if (m_busy)
             return;
-        const QString text = static_cast<QLineEdit*>(editor)->text();
+        auto* list = qobject_cast<QComboBox*>(editor);
+        const QString text = list ? list->currentText() : static_cast<QLineEdit*>(editor)->text();
         if (text == index.data(Qt::DisplayRole).toString()) {
             m_taken = true;
             return;
@@ -232,6 +244,13 @@ void MemGrid::setCellPicker(const QString& field, std::function<QString(const QS
     if (!m_delegate)
         m_delegate = new MemCellDelegate(this);
     m_delegate->pickers.insert(field.toUpper(), std::move(picker));
+}
+
+void MemGrid::setCellChoices(const QString& field, const QStringList& choices)
+{
+    if (!m_delegate)
+        m_delegate = new MemCellDelegate(this);
+    m_delegate->choices.insert(field.toUpper(), choices);
 }
 
 void MemGrid::finishEditing()

@@ -3,6 +3,7 @@
 #include "core/MemTableModel.h"
 
 #include <QIcon>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -43,6 +44,8 @@ public:
     // The cell editor of a field gets a picker button (and F4): the picker
     // gets the editor's text and gives the text to put there.
     void setCellPicker(const QString& field, std::function<QString(const QString&)> picker);
+    // The cell editor of a field is a list of the texts it may take.
+    void setCellChoices(const QString& field, const QStringList& choices);
     // Confirms an open cell editor, as leaving the cell would.
     void finishEditing();
     // The next editable cell to the right, then on the following rows.

@@ -1,7 +1,16 @@
 #include "reference/ui/Dictionaries.h"
 
+#include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
+#include "reference/AccountRules.h"
+#include "reference/BudgetRules.h"
 #include "reference/DictionarySpecs.h"
+#include "reference/PayeeRules.h"
+#include "reference/Pickers.h"
+#include "reference/PurposeRules.h"
+#include "reference/RecipientAccountRules.h"
+#include "reference/ReferenceChecks.h"
+#include "reference/SourceAccountRules.h"
 #include "reference/ui/ItemEntries.h"
 
 namespace {
@@ -246,6 +255,252 @@ const DictionaryDescription& DistrictDepartments()
         d.keyField = QStringLiteral("Vor");
         d.columns = {column("Uor", QStringLiteral("Код ГУОРУ")), column("Vor", QStringLiteral("Код УОР")),
                      column("Namek", QStringLiteral("Назва УОР")), column("kokpo", QStringLiteral("ЄДРПОУ"))};
+        return d;
+    }();
+    return d;
+}
+
+namespace {
+
+// The commands of the dictionaries edited in the grid.
+const QList<DictionaryAction> kGridToolbar = {{C::Add, QStringLiteral("Додати"), {}},
+                                              {C::Delete, QStringLiteral("Вилучити"), {}},
+                                              {C::Help, QStringLiteral("Допомога"), {}}};
+const QList<DictionaryAction> kGridMenu = {{C::Add, QStringLiteral("Додати запис"), QStringLiteral("Ins")},
+                                           {C::Delete, QStringLiteral("Вилучити запис"), QStringLiteral("Ctrl+Del")}};
+
+const DictionaryColumn kStateColumn{QString(), QStringLiteral("*"), false, {}};
+
+using Picker = std::function<QString(const QString&)>;
+
+// The picker button of a cell: the row takes the answer at once, whatever
+// the check that follows says, and a stored row is written; the cell shows
+// the answer.
+Picker pickedInto(const GridDictionarySpec& (*spec)(), MemTable& (*copy)(), const char* field, Picker picker)
+{
+    const QString name = QLatin1String(field);
+    return [spec, copy, name, picker](const QString& text) {
+        const QString chosen = picker(text);
+        GridDictionaryRules(spec(), copy(), dm().ADOConnection1).takePicked(name, chosen);
+        return chosen;
+    };
+}
+
+// The programme or functional codes of the chosen budget's classification.
+QString pickProgramme(const QString& text)
+{
+    const QString& vidB = Program().VidB;
+    if (vidB == QStringLiteral("ДБ"))
+        return SelectKpk(text);
+    if (vidB == QStringLiteral("ТКВМБ"))
+        return SelectKfk(text);
+    if (vidB == QStringLiteral("ПКВМБ"))
+        return SelectKpkMb(text);
+    return text;
+}
+
+QString zeroWhenEmpty(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+MemTable& accountsCopy() { return dm().dxMemR_ACC; }
+MemTable& recipientsCopy() { return dm().dxMemAccKr; }
+MemTable& sourcesCopy() { return dm().dxMemAccD; }
+
+}  // namespace
+
+const DictionaryDescription& Accounts()
+{
+    static const DictionaryDescription d = [] {
+        DictionaryDescription d;
+        d.windowClass = QStringLiteral("TfrmAcc");
+        d.caption = QStringLiteral("Рахунки ( видатки )");
+        d.rows = accountsCopy;
+        d.keyField = QStringLiteral("Account");
+        d.columns = {kStateColumn, column("Account", QStringLiteral("Рахунок"), true),
+                     column("Sk", QStringLiteral("Код кошт."), true), column("Kpk", QStringLiteral("КПК/КФК"), true),
+                     column("Naz", QStringLiteral("Назва"), true)};
+        d.toolbar = kGridToolbar;
+        d.contextMenu = kGridMenu;
+        d.grid = &AccountsGrid();
+        d.cellPickers = {{QStringLiteral("Sk"), pickedInto(AccountsGrid, accountsCopy, "Sk", SelectFund)},
+                         {QStringLiteral("Kpk"), pickedInto(AccountsGrid, accountsCopy, "Kpk", pickProgramme)}};
+        return d;
+    }();
+    return d;
+}
+
+const DictionaryDescription& Payees()
+{
+    static const DictionaryDescription d = [] {
+        DictionaryDescription d;
+        d.windowClass = QStringLiteral("TfrmOTRIM");
+        d.caption = QStringLiteral("Довідник отримувачів коштів");
+        d.rows = []() -> MemTable& { return dm().dxMemR_OTR; };
+        d.keyField = QStringLiteral("Scep");
+        d.columns = {kStateColumn, column("Mfop", QStringLiteral("МФО"), true),
+                     column("Scep", QStringLiteral("Рахунок"), true), column("Kokpo", QStringLiteral("ЄДРПОУ"), true),
+                     column("Polut", QStringLiteral("Назва одержувача"), true)};
+        d.toolbar = kGridToolbar;
+        d.contextMenu = kGridMenu;
+        d.grid = &PayeesGrid();
+        return d;
+    }();
+    return d;
+}
+
+const DictionaryDescription& PaymentPurposes()
+{
+    static const DictionaryDescription d = [] {
+        DictionaryDescription d;
+        d.windowClass = QStringLiteral("TfrmBnp");
+        d.caption = QStringLiteral("Довідник призначень платежу");
+        d.rows = []() -> MemTable& { return dm().dxMemR_BNP; };
+        d.keyField = QStringLiteral("Nap");
+        d.columns = {kStateColumn, column("Nom", QStringLiteral("Номер")),
+                     column("Nap", QStringLiteral("Призначення платежу"), true)};
+        d.toolbar = kGridToolbar;
+        d.contextMenu = kGridMenu;
+        d.grid = &PurposesGrid();
+        d.rowsFitText = true;
+        return d;
+    }();
+    return d;
+}
+
+const DictionaryDescription& Budgets()
+{
+    static const DictionaryDescription d = [] {
+        DictionaryDescription d;
+        d.windowClass = QStringLiteral("TfrmBudg");
+        d.caption = QStringLiteral("Довідник бюджетів");
+        d.rows = []() -> MemTable& { return dm().dxMemR_ZPBudg; };
+        d.keyField = QStringLiteral("Code");
+        d.columns = {kStateColumn,
+                     column("Code", QStringLiteral("Код бюджету"), true),
+                     column("Name", QStringLiteral("Назва бюджету"), true),
+                     column("Vidb", QStringLiteral("Вид бюджету"), true),
+                     {QStringLiteral("Kvk"), QStringLiteral("КВК"), true, Qt::AlignRight},
+                     {QStringLiteral("Kpol"), QStringLiteral("КПОЛ"), true, Qt::AlignRight},
+                     column("NaVk", QStringLiteral("Найменування розпорядника коштів (МБ)"), true)};
+        d.toolbar = kGridToolbar;
+        d.contextMenu = kGridMenu;
+        d.grid = &BudgetsGrid();
+        d.cellChoices = {{QStringLiteral("Vidb"), BudgetKinds()}};
+        return d;
+    }();
+    return d;
+}
+
+const DictionaryDescription& NetworkUnits()
+{
+    static const DictionaryDescription d = [] {
+        DictionaryDescription d;
+        d.windowClass = QStringLiteral("TfrmFpo");
+        d.caption = QStringLiteral("Довідник мережі");
+        d.rows = []() -> MemTable& { return dm().dxMemR_FPO; };
+        d.keyField = QStringLiteral("Kpol");
+        d.nullKeyText = QStringLiteral("0");
+        d.columns = {kStateColumn,
+                     {QString(), QStringLiteral("№ з/п"), false, {}, true},
+                     column("Kvk", QStringLiteral("КВК")),
+                     column("Kpol", QStringLiteral("КПОЛ")),
+                     column("Npo", QStringLiteral("Назва")),
+                     column("Uor", QStringLiteral("Код ГУОРСУ")),
+                     column("Vor", QStringLiteral("Код УОРСУ")),
+                     column("Srk", QStringLiteral("Рів.розп.")),
+                     column("Kokpo", QStringLiteral("ЄДРПОУ"))};
+        d.stateImageField = QStringLiteral("Ips");
+        // The list is chosen from by "OK" and Enter only.
+        d.chooseOnDoubleClick = false;
+        return d;
+    }();
+    return d;
+}
+
+const DictionaryDescription& RecipientAccounts()
+{
+    static const DictionaryDescription d = [] {
+        DictionaryDescription d;
+        d.windowClass = QStringLiteral("TfrmAccKr");
+        d.caption = QStringLiteral("Рахунки ( розподіл-кредит )");
+        d.rows = recipientsCopy;
+        d.keyField = QStringLiteral("Account");
+        d.columns = {kStateColumn,
+                     {QStringLiteral("Uor"), QStringLiteral("Код ГУОРСУ"), true, Qt::AlignHCenter},
+                     {QStringLiteral("Vor"), QStringLiteral("Код УОРСУ"), true, Qt::AlignHCenter},
+                     {QStringLiteral("Mfop"), QStringLiteral("МФО"), true, Qt::AlignHCenter},
+                     column("Account", QStringLiteral("Рахунок"), true),
+                     column("Kpk", QStringLiteral("КПК/КФК"), true),
+                     column("Kpol", QStringLiteral("КПОЛ"), true),
+                     column("Kokpo", QStringLiteral("ЄДРПОУ"), true),
+                     column("Sk", QStringLiteral("Код кошт."), true),
+                     column("Naz", QStringLiteral("Назва одержувача"), true)};
+        d.toolbar = kGridToolbar;
+        d.contextMenu = kGridMenu;
+        d.grid = &RecipientAccountsGrid();
+        d.cellPickers = {
+            {QStringLiteral("Uor"),
+             pickedInto(RecipientAccountsGrid, recipientsCopy, "Uor",
+                        [](const QString& text) { return SelectUor(zeroWhenEmpty(text)); })},
+            {QStringLiteral("Vor"),
+             [](const QString& text) {
+                 // The districts of the row's own region, at the levels that have them.
+                 MemTable& copy = recipientsCopy();
+                 if (!IsDistrictLevel(Program().cxRiv) || copy.fieldValue(u"Tag").toInt() == rowstate::Deleted)
+                     return text;
+                 LoadDistricts(copy.fieldValue(u"Uor"));
+                 return pickedInto(RecipientAccountsGrid, recipientsCopy, "Vor",
+                                   [](const QString& t) { return SelectVor(zeroWhenEmpty(t)); })(text);
+             }},
+            {QStringLiteral("Kpk"), pickedInto(RecipientAccountsGrid, recipientsCopy, "Kpk", pickProgramme)},
+            {QStringLiteral("Sk"), pickedInto(RecipientAccountsGrid, recipientsCopy, "Sk", SelectFund)}};
+        return d;
+    }();
+    return d;
+}
+
+const DictionaryDescription& MainUnits()
+{
+    static const DictionaryDescription d = [] {
+        // The recipients as a list of main fund managers: no bank, account or
+        // identification code, and nothing to add or delete.
+        DictionaryDescription d = RecipientAccounts();
+        d.caption = QStringLiteral("Головні розпорядники коштів");
+        d.keyField = QStringLiteral("Kpol");
+        d.columns.removeIf([](const DictionaryColumn& c) {
+            return c.field == QLatin1String("Mfop") || c.field == QLatin1String("Account")
+                   || c.field == QLatin1String("Kokpo");
+        });
+        for (DictionaryColumn& c : d.columns)
+            c.editable = false;
+        d.toolbar.clear();
+        d.contextMenu.clear();
+        d.grid = nullptr;
+        d.cellPickers.clear();
+        d.stateImageField = QStringLiteral("Tag");
+        return d;
+    }();
+    return d;
+}
+
+const DictionaryDescription& SourceAccounts()
+{
+    static const DictionaryDescription d = [] {
+        DictionaryDescription d;
+        d.windowClass = QStringLiteral("TfrmAccD");
+        d.caption = QStringLiteral("Рахунки відкритих асигнувань (розподіл)");
+        d.rows = sourcesCopy;
+        d.keyField = QStringLiteral("Account");
+        d.columns = {kStateColumn, column("Account", QStringLiteral("Рахунок"), true),
+                     column("Sk", QStringLiteral("Код кошт."), true), column("Kpk", QStringLiteral("КПК/КФК"), true),
+                     column("Naz", QStringLiteral("Назва"), true)};
+        d.toolbar = kGridToolbar;
+        d.contextMenu = kGridMenu;
+        d.grid = &SourceAccountsGrid();
+        d.cellPickers = {{QStringLiteral("Sk"), pickedInto(SourceAccountsGrid, sourcesCopy, "Sk", SelectFund)},
+                         {QStringLiteral("Kpk"), pickedInto(SourceAccountsGrid, sourcesCopy, "Kpk", pickProgramme)}};
         return d;
     }();
     return d;

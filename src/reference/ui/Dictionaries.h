@@ -16,3 +16,11 @@ const DictionaryDescription& RevenueCodes();            // TfrmKKD, tbKKDAll
 const DictionaryDescription& FinanceMinistryBudgets();  // TfrmBudMFn, tbBudMF
 const DictionaryDescription& RegionalDepartments();     // TfrmUor, dxMemR_Uor
 const DictionaryDescription& DistrictDepartments();     // TfrmVor, dxMemR_Vor
+const DictionaryDescription& Accounts();                // TfrmAcc, dxMemR_ACC
+const DictionaryDescription& Payees();                  // TfrmOTRIM, dxMemR_OTR
+const DictionaryDescription& PaymentPurposes();         // TfrmBnp, dxMemR_BNP
+const DictionaryDescription& Budgets();                 // TfrmBudg, dxMemR_ZPBudg
+const DictionaryDescription& NetworkUnits();            // TfrmFpo, dxMemR_FPO
+const DictionaryDescription& RecipientAccounts();       // TfrmAccKr, dxMemAccKr
+const DictionaryDescription& MainUnits();               // TfrmAccKr as the list of main fund managers
+const DictionaryDescription& SourceAccounts();          // TfrmAccD, dxMemAccD

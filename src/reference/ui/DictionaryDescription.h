@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <qnamespace.h>
 
 #include <functional>
@@ -63,6 +64,7 @@ struct DictionaryColumn {
     QString caption;
     bool editable = false;   // typed into in maintenance mode (in-grid style)
     Qt::Alignment alignment = {};
+    bool rowNumber = false;  // the row's place in the list ("№ з/п"), no field
 };
 
 struct DictionaryDescription {
@@ -82,4 +84,11 @@ struct DictionaryDescription {
     std::function<void(MemTable& copy)> deleteRow;
     // A picker button in the cell editor of a column: default text in, text out.
     QHash<QString, std::function<QString(const QString&)>> cellPickers;
+    // The texts the cell of a column may take, offered as a list.
+    QHash<QString, QStringList> cellChoices;
+    // The row state a list without in-grid maintenance shows as the deletion
+    // icon (the network's `Ips`).
+    QString stateImageField;
+    // Rows grow in height to show long texts whole.
+    bool rowsFitText = false;
 };

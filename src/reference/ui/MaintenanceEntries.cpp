@@ -1,9 +1,18 @@
 #include "reference/MaintenanceEntries.h"
 
 #include "core/data/Tdm.h"
+#include "reference/AccountRules.h"
+#include "reference/NetworkList.h"
+#include "reference/PayeeRules.h"
+#include "reference/PurposeRules.h"
+#include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceCopies.h"
+#include "reference/SourceAccountRules.h"
 #include "reference/ui/Dictionaries.h"
 #include "reference/ui/TfrmDictionary.h"
+#include "reference/ui/TfrmNDI.h"
+
+#include <QApplication>
 
 
 void ShowKpkDictionary()
@@ -43,4 +52,56 @@ void ShowKpkMbDictionary()
 {
     if (ReloadReferenceCopy(dm().qrSelKpkMb, dm().dxMemR_ZppMb, QStringLiteral("PklvidMB.dbf")))
         ShowDictionaryMaintenance(LocalProgrammes());
+}
+
+void ShowBudgetDictionary()
+{
+    ShowDictionaryMaintenance(Budgets());
+}
+
+void ShowSourceAccountDictionary()
+{
+    LoadSourceAccounts();
+    ShowDictionaryMaintenance(SourceAccounts());
+}
+
+void ShowRecipientAccountDictionary()
+{
+    LoadDepartments();
+    if (LoadRecipientAccounts())
+        ShowDictionaryMaintenance(RecipientAccounts());
+}
+
+void ShowAccountDictionary()
+{
+    if (LoadAccountsByMasks())
+        ShowDictionaryMaintenance(Accounts());
+}
+
+void ShowNetworkDictionary()
+{
+    if (!LoadNetwork())
+        return;
+    LoadDepartments();
+    ShowDictionaryMaintenance(NetworkUnits());
+}
+
+void ShowPurposeDictionary()
+{
+    if (LoadPurposes())
+        ShowDictionaryMaintenance(PaymentPurposes());
+}
+
+void ShowPayeeDictionary()
+{
+    EnsurePayeeTable();
+    if (LoadPayees())
+        ShowDictionaryMaintenance(Payees());
+}
+
+void ShowReferenceUpdate()
+{
+    DialogReferenceFileChooser chooser;
+    TfrmNDI window(chooser, QApplication::activeWindow());
+    window.exec();
 }

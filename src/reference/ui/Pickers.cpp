@@ -1,5 +1,9 @@
 #include "reference/Pickers.h"
 
+#include "core/MemTable.h"
+#include "core/data/Tdm.h"
+#include "reference/PayeeRules.h"
+#include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceCopies.h"
 #include "reference/ui/Dictionaries.h"
 #include "reference/ui/TfrmDictionary.h"
@@ -80,4 +84,58 @@ QString SelectBudgetMf(const QString& defaultText, const QString& regionCode)
 {
     LoadBudgetsOfRegion(BudgetMfRegion(regionCode));
     return pick(FinanceMinistryBudgets(), defaultText);
+}
+
+QString SelectAccount(const QString& defaultText)
+{
+    return pick(Accounts(), defaultText);
+}
+
+QString SelectPayee(const QString& defaultText, bool* confirmed)
+{
+    LoadPayees();
+    const bool chosen = PickDictionaryRow(Payees());
+    if (confirmed)
+        *confirmed = chosen;
+    return chosen ? CurrentKeyText(dm().dxMemR_OTR, Payees().keyField) : defaultText;
+}
+
+std::optional<QString> SelectPaymentPurpose()
+{
+    if (!PickDictionaryRow(PaymentPurposes()))
+        return std::nullopt;
+    return CurrentKeyText(dm().dxMemR_BNP, PaymentPurposes().keyField);
+}
+
+QString SelectBudget(const QString& defaultText, bool* confirmed)
+{
+    const bool chosen = PickDictionaryRow(Budgets());
+    if (confirmed)
+        *confirmed = chosen;
+    return chosen ? CurrentKeyText(dm().dxMemR_ZPBudg, Budgets().keyField) : defaultText;
+}
+
+QString SelectNetworkUnit(const QString& defaultText)
+{
+    const DictionaryDescription& network = NetworkUnits();
+    if (!PickDictionaryRow(network))
+        return defaultText;
+    const QString key = CurrentKeyText(network.rows(), network.keyField, network.nullKeyText);
+    return key.isEmpty() ? network.nullKeyText : key;
+}
+
+QString SelectCreditAccount(const QString& defaultText)
+{
+    LoadRecipientAccounts();
+    return pick(RecipientAccounts(), defaultText);
+}
+
+QString SelectMainUnit(const QString& defaultText)
+{
+    return pick(MainUnits(), defaultText);
+}
+
+QString SelectSourceAccount(const QString& defaultText)
+{
+    return pick(SourceAccounts(), defaultText);
 }

@@ -32,11 +32,13 @@ TfrmDictionary::TfrmDictionary(const DictionaryDescription& description, Diction
     const bool editing = mode == DictionaryMode::Maintenance && m_rules;
     QList<MemTableModel::Column> columns;
     for (const DictionaryColumn& c : description.columns)
-        columns.push_back({c.field, c.caption, false, editing && c.editable, c.alignment});
+        columns.push_back({c.field, c.caption, false, editing && c.editable, c.alignment, c.rowNumber});
     MemGrid* grid = ui->cxGrid1;
     grid->setTable(&copy, columns);
     for (auto it = description.cellPickers.cbegin(); it != description.cellPickers.cend(); ++it)
         grid->setCellPicker(it.key(), it.value());
+    for (auto it = description.cellChoices.cbegin(); it != description.cellChoices.cend(); ++it)
+        grid->setCellChoices(it.key(), it.value());
     if (editing) {
         grid->model()->setCellEditHandler([this](int row, int field, const QVariant& value) {
             MemTable& copy = rows();
@@ -51,6 +53,20 @@ TfrmDictionary::TfrmDictionary(const DictionaryDescription& description, Diction
         grid->setRowIcon([this](int row) {
             return m_rules->rowState(row) == rowstate::Deleted ? deletedRowIcon() : QIcon();
         });
+    } else if (!description.stateImageField.isEmpty() && copy.fieldIndex(description.stateImageField) >= 0) {
+        grid->setRowIcon([this](int row) {
+            const QVariant state = rows().value(row, m_description.stateImageField);
+            return state.isValid() && state.toInt() == rowstate::Deleted ? deletedRowIcon() : QIcon();
+        });
+    }
+    if (description.rowsFitText) {
+        QTableView* view = grid->view();
+        view->setWordWrap(true);
+        const auto fit = [view] { view->resizeRowsToContents(); };
+        connect(view->model(), &QAbstractItemModel::modelReset, view, fit);
+        connect(view->model(), &QAbstractItemModel::rowsInserted, view, fit);
+        connect(view->model(), &QAbstractItemModel::dataChanged, view, fit);
+        fit();
     }
     // The chosen row stays marked while the focus is on the buttons.
     QPalette palette = grid->view()->palette();

@@ -1,0 +1,221 @@
+#include "reference/AccountRules.h"
+
+#include "core/AccountChecks.h"
+#include "core/MemTable.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "db/SqlQuery.h"
+#include "reference/ReferenceChecks.h"
+#include "reference/ReferenceCopies.h"
+
+namespace {
+
+const QString kIncomplete = QStringLiteral("Не повністю заданий рахунок!");
+const QString kWrongValue = QStringLiteral("Помилка значення рахунку!");
+const QString kNoFund = QStringLiteral("Не вказано код коштів!");
+const QString kNoProgramme = QStringLiteral("Не вказано код програми/функції!");
+
+// The four prefixes the checks look at.
+struct AccountParts {
+    QString p4, p2, b4, b2;
+
+    explicit AccountParts(const QString& account)
+    {
+        p4 = account.left(4);
+        p2 = account.left(2);
+        QString b = account.mid(10, 19);
+        qsizetype zeros = 0;
+        while (zeros < b.size() && b.at(zeros) == QLatin1Char('0'))
+            ++zeros;
+        b.remove(0, zeros);
+        b4 = b.left(4);
+        b2 = b.left(2);
+    }
+    bool anyIn(const QStringList& prefixes) const
+    {
+        return prefixes.contains(p4) || prefixes.contains(p2) || prefixes.contains(b4) || prefixes.contains(b2);
+    }
+};
+
+QString accountOf(const MemTable& accounts)
+{
+    return accounts.fieldValue(u"Account").toString();
+}
+
+// Lengths a new account may have: 6 to 14 characters, or 29 and more.
+bool incompleteLength(qsizetype n)
+{
+    return n <= 5 || (n >= 15 && n <= 28);
+}
+
+// The programme code, looked up by the classification kind of the budget.
+QString programmeProblem(const QVariant& kpk, const AccountParts& parts, bool exempt)
+{
+    const QString& vidB = Program().VidB;
+    const Tdm& d = dm();
+    if (vidB == QStringLiteral("ДБ")) {
+        if (parts.b2 != QLatin1String("35") && !HasCode(d.dxMemR_ZPP, QStringLiteral("KPK"), kpk.toLongLong()))
+            return QStringLiteral("Не вірний код програмної класифікації!");
+    } else if (vidB == QStringLiteral("ТКВМБ")) {
+        if (!exempt && !HasCode(d.dxMemR_ZPF, QStringLiteral("KFK"), kpk.toLongLong()))
+            return QStringLiteral(
+                "Не вірний код тимчасової класифікації видатків та кредитування місцевих бюджетів!");
+    } else if (vidB == QStringLiteral("ПКВМБ")) {
+        if (!exempt && !HasCode(d.dxMemR_ZppMb, QStringLiteral("KPK"), kpk.toLongLong()))
+            return QStringLiteral(
+                "Не вірний код програмної класифікації видатків та кредитування місцевих бюджетів!");
+    }
+    return {};
+}
+
+}  // namespace
+
+const QStringList& AccountPrefixes()
+{
+    static const QStringList prefixes = {QStringLiteral("35"), QStringLiteral("38"), QStringLiteral("3145"),
+                                         QStringLiteral("41"), QStringLiteral("42"), QStringLiteral("31"),
+                                         QStringLiteral("34")};
+    return prefixes;
+}
+
+const QStringList& AccountPrefixesB()
+{
+    static const QStringList prefixes = {QStringLiteral("3431"), QStringLiteral("3432"), QStringLiteral("3433"),
+                                         QStringLiteral("3442"), QStringLiteral("3443"), QStringLiteral("3444")};
+    return prefixes;
+}
+
+QString CheckAccountRecord(const MemTable& accounts)
+{
+    const QString account = accountOf(accounts);
+    const QString trimmed = account.trimmed();
+    if (incompleteLength(trimmed.size()))
+        return kIncomplete;
+    // A classic account belongs to the expenditure bank; an IBAN may carry
+    // either bank of the servicing body.
+    const ProgramValues& p = Program();
+    if (!IsAccountValid(p.MFOA, trimmed) && !IsIbanValid(p.MFOA, trimmed) && !IsIbanValid(p.MFOCA, trimmed))
+        return kWrongValue;
+
+    const AccountParts parts(account);
+    const bool exempt = parts.anyIn(AccountPrefixes());
+    // An emptied fund cell counts as no fund.
+    const QVariant sk = accounts.fieldValue(u"Sk");
+    const QVariant kpk = accounts.fieldValue(u"Kpk");
+    if (IsZeroValue(sk) && !exempt)
+        return kNoFund;
+    if (IsZeroValue(kpk) && !exempt)
+        return kNoProgramme;
+    const QString programme = programmeProblem(kpk, parts, exempt);
+    if (!programme.isEmpty())
+        return programme;
+
+    const bool generalFundAccount =
+        AccountPrefixesB().contains(parts.p4) || AccountPrefixesB().contains(parts.b4);
+    const bool generalFund = !IsZeroValue(sk) && sk.toLongLong() == 1;
+    if (generalFund != generalFundAccount)
+        return QStringLiteral("Рахунок невідповідає фонду!");
+    return {};
+}
+
+QString CheckAccountField(const MemTable& accounts, const QString& field, const QVariant& value)
+{
+    const QString account = accountOf(accounts);
+    const QString p2 = account.left(2);
+    const QString p4 = account.left(4);
+    const bool withoutCodes = p2 == QLatin1String("37") || p2 == QLatin1String("44") || p2 == QLatin1String("32");
+    const ProgramValues& p = Program();
+
+    if (field.compare(QLatin1String("Account"), Qt::CaseInsensitive) == 0) {
+        const QString typed = value.toString().trimmed();
+        if (typed.size() <= 5)
+            return kIncomplete;
+        QString bank;
+        if (p2 == QLatin1String("37"))
+            bank = p.MFOI == 0 ? p.MFOA : p.MFOCA;
+        else
+            bank = p.BUDG.startsWith(QLatin1String("99")) ? p.MFOCA : p.MFOA;
+        return CheckAccountDigit(bank, typed) ? QString() : kWrongValue;
+    }
+    if (field.compare(QLatin1String("Sk"), Qt::CaseInsensitive) == 0) {
+        // An emptied fund cell is no fund either.
+        return IsZeroValue(value) && !withoutCodes && p4 != QLatin1String("3144") ? kNoFund : QString();
+    }
+    if (field.compare(QLatin1String("Kpk"), Qt::CaseInsensitive) == 0) {
+        const QString text = value.isNull() ? QString() : QString::number(value.toLongLong());
+        return text.size() == 1 && !withoutCodes ? kNoProgramme : QString();
+    }
+    if (field.compare(QLatin1String("Naz"), Qt::CaseInsensitive) == 0)
+        return IsBlankValue(value) ? QStringLiteral("Не вказано назву рахунка!") : QString();
+    return {};
+}
+
+const GridDictionarySpec& AccountsGrid()
+{
+    static const GridDictionarySpec spec = [] {
+        const auto fieldCheck = [](const char* field) -> RowValueCheck {
+            const QString name = QLatin1String(field);
+            return [name](const MemTable& copy, const QVariant& value) { return CheckAccountField(copy, name, value); };
+        };
+        GridDictionarySpec s;
+        s.keyField = QStringLiteral("Account");
+        s.keyParamS = QStringLiteral("AccountS");
+        s.stateField = QStringLiteral("Tag");
+        s.recordField = QStringLiteral("RECNO");
+        s.columns = {{QStringLiteral("Account"), {}, false, fieldCheck("Account")},
+                     {QStringLiteral("Sk"), {}, false, fieldCheck("Sk")},
+                     {QStringLiteral("Kpk"), {}, false, fieldCheck("Kpk"), ZeroWhenEmpty},
+                     {QStringLiteral("Naz"), {}, true, fieldCheck("Naz")}};
+        s.recordCheck = CheckAccountRecord;
+        s.blankRow = {{QStringLiteral("Kpk"), 0}, {QStringLiteral("Sk"), 0}, {QStringLiteral("Account"), QString()},
+                      {QStringLiteral("Naz"), QVariant()}};
+        s.addReportsChecks = true;
+        s.insertSql = QStringLiteral("INSERT INTO \"Accounts.dbf\" (SK, ACCOUNT, NAZ, KPK, TAG)\n"
+                                     "VALUES (:Sk, :Account, :Naz, :Kpk, :Tag)");
+        s.insertValues = MappedOnInsert({QStringLiteral("Naz")});
+        s.updateLines = {QStringLiteral("UPDATE \"Accounts.dbf\""), QString(), QStringLiteral("SET"), QString(),
+                         QString(), QStringLiteral("WHERE Account =:AccountS and Tag =0")};
+        s.stateSql = QStringLiteral("UPDATE \"Accounts.dbf\"\nSET TAG=:TAG\nWHERE Account=:Account");
+        s.deleteSql = QStringLiteral("DELETE FROM \"Accounts.dbf\"\n WHERE Account=:Account");
+        s.duplicateMessage = QStringLiteral("Рахунок раніше вже внесено в довідник рахунків !");
+        s.addedMessage = QStringLiteral("Рахунок внесено в довідник рахунків!");
+        s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити рахунок \n з довідника рахунків ?");
+        return s;
+    }();
+    return spec;
+}
+
+QVariantMap AccountMasks(const QString& vidB, const QString& mfoa, const QString& mfoca)
+{
+    const bool state = vidB == QStringLiteral("ДБ");
+    const QString own = QStringLiteral("UA__") + mfoa;
+    const QString revenue = QStringLiteral("UA__") + (state ? mfoca : mfoa);
+    QVariantMap masks = {
+        {QStringLiteral("pa1NLSA"), own + (state ? QStringLiteral("%0343%") : QStringLiteral("%0344%"))},
+        {QStringLiteral("pa2NLSA"), own + QStringLiteral("%0355%")},
+        {QStringLiteral("pa3NLSA"), own + QStringLiteral("%031%")},
+        {QStringLiteral("pa4NLSA"), own + QStringLiteral("%032%")},
+        {QStringLiteral("pa5NLSA"), own + QStringLiteral("%034%")},
+        {QStringLiteral("pa6NLSA"), own + QStringLiteral("%041%")},
+        {QStringLiteral("pa11NLSA"), own + QStringLiteral("%042%")},
+        {QStringLiteral("pa12NLSA"), revenue + QStringLiteral("%0355%")},
+    };
+    for (int i = 13; i <= 16; ++i)
+        masks.insert(QStringLiteral("pa%1NLSA").arg(i), revenue + QStringLiteral("%0099%"));
+    return masks;
+}
+
+bool LoadAccountsByMasks()
+{
+    const ProgramValues& p = Program();
+    const QVariantMap masks = AccountMasks(p.VidB, p.MFOA, p.MFOCA);
+    QStringList conditions;
+    for (auto it = masks.cbegin(); it != masks.cend(); ++it)
+        conditions << QStringLiteral("Account LIKE :") + it.key();
+    SqlQuery query(dm().ADOConnection1, QStringLiteral("SELECT Sk, Account, Naz, Kpk, Tag, rowid AS RECNO\n"
+                                                       "FROM \"Accounts.dbf\"\nWHERE ")
+                                            + conditions.join(QStringLiteral(" OR ")));
+    for (auto it = masks.cbegin(); it != masks.cend(); ++it)
+        query.setParameter(it.key(), it.value());
+    return ReloadReferenceCopy(query, dm().dxMemR_ACC, QStringLiteral("Accounts.dbf"), true);
+}

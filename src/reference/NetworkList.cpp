@@ -1,0 +1,23 @@
+#include "reference/NetworkList.h"
+
+#include "core/MemTable.h"
+#include "core/Messages.h"
+#include "core/data/Tdm.h"
+#include "db/SqlQuery.h"
+
+bool LoadNetwork()
+{
+    Tdm& d = dm();
+    SqlQuery query(d.ADOConnection2, QStringLiteral("SELECT rm, ips, kvk, kobl, kraj, ksel, kpol, Uor, Vor, srk, npo, "
+                                                    "npop, kokpo\nFROM \"Fpo.dbf\""));
+    try {
+        query.open();
+    } catch (const DbfError&) {
+        // The network lies in the database folder itself, not in NDI.
+        ShowMessage(QStringLiteral("Файл Fpo.dbf не знайдено!"));
+        return false;
+    }
+    d.dxMemR_FPO.copyFrom(query.rows());
+    d.dxMemR_FPO.first();
+    return true;
+}

@@ -1,0 +1,145 @@
+#include "reference/PayeeRules.h"
+
+#include "core/AccountChecks.h"
+#include "core/LetterMaps.h"
+#include "core/MemTable.h"
+#include "core/XBaseRoutines.h"
+#include "core/data/Tdm.h"
+#include "db/SqlQuery.h"
+#include "dbf/TableFiles.h"
+#include "reference/ReferenceChecks.h"
+#include "reference/ReferenceCopies.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kUnknownBank = QStringLiteral("Код МФО відсутній в довіднику!");
+const QString kIncomplete = QStringLiteral("Не повністю заданий рахунок!");
+const QString kWrongValue = QStringLiteral("Помилка значення рахунку!");
+
+QString bankText(const QVariant& mfo)
+{
+    return mfo.isNull() || !mfo.isValid() ? QString() : QString::number(mfo.toLongLong());
+}
+
+bool knownBank(const QVariant& mfo)
+{
+    return HasCode(dm().dxMemR_ZPB, QStringLiteral("Mfo"), mfo.toLongLong());
+}
+
+}  // namespace
+
+QString CheckPayeeRecord(const MemTable& payees)
+{
+    const QVariant mfo = payees.fieldValue(u"Mfop");
+    if (bankText(mfo).isEmpty())
+        return QStringLiteral("Невірний код МФО");
+    const QString account = payees.fieldValue(u"Scep").toString().trimmed();
+    if (!account.startsWith(QLatin1String("UA"), Qt::CaseInsensitive)) {
+        if (!knownBank(mfo))
+            return kUnknownBank;
+        if (account.size() <= 5)
+            return kIncomplete;
+        if (!CheckAccountDigit(bankText(mfo), account))
+            return kWrongValue;
+    } else {
+        // The bank code of an IBAN payee is not compared with the IBAN.
+        if (account.size() < 29)
+            return QStringLiteral("Не повністю заданий рахунок IBAN!");
+        if (account.mid(2, 2) != IbanCheckDigits(account))
+            return QStringLiteral("Помилка значення рахунку IBAN!");
+    }
+    if (!IsEdrpouValid(payees.fieldValue(u"Kokpo").toString().trimmed()))
+        return QStringLiteral("Помилка в ідентифікаційному коді одержувача");
+    if (IsBlankValue(payees.fieldValue(u"Polut")))
+        return QStringLiteral("Не вказано назву одержувача");
+    return {};
+}
+
+QString CheckPayeeField(const MemTable& payees, const QString& field, const QVariant& value)
+{
+    const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("Mfop")) {
+        if (bankText(value).isEmpty())
+            return QStringLiteral("Невірний код МФО!");
+        return knownBank(value) ? QString() : kUnknownBank;
+    }
+    if (is("Scep")) {
+        const QString account = value.toString().trimmed();
+        if (account.size() <= 5)
+            return kIncomplete;
+        return CheckAccountDigit(bankText(payees.fieldValue(u"Mfop")), account) ? QString() : kWrongValue;
+    }
+    if (is("Kokpo"))
+        return IsEdrpouValid(value.toString().trimmed()) ? QString()
+                                                         : QStringLiteral("Помилка в ідентифікаційному коді одержувача!");
+    if (is("Polut"))
+        return IsBlankValue(value) ? QStringLiteral("Не вказано назву одержувача!") : QString();
+    return {};
+}
+
+const GridDictionarySpec& PayeesGrid()
+{
+    static const GridDictionarySpec spec = [] {
+        const auto fieldCheck = [](const char* field) -> RowValueCheck {
+            const QString name = QLatin1String(field);
+            return [name](const MemTable& copy, const QVariant& value) { return CheckPayeeField(copy, name, value); };
+        };
+        GridDictionarySpec s;
+        s.keyField = QStringLiteral("Scep");
+        s.keyParams = {{QStringLiteral("paMFOP"), QStringLiteral("Mfop")},
+                       {QStringLiteral("paSCEP"), QStringLiteral("Scep")},
+                       {QStringLiteral("paKOKPO"), QStringLiteral("Kokpo")}};
+        s.stateField = QStringLiteral("Tag");
+        s.recordField = QStringLiteral("RECNO");
+        GridColumnRule name{QStringLiteral("Polut"), {}, true, fieldCheck("Polut")};
+        name.alsoWrites = {QStringLiteral("Name")};
+        s.columns = {{QStringLiteral("Mfop"), {}, false, fieldCheck("Mfop")},
+                     {QStringLiteral("Scep"), {}, false, fieldCheck("Scep")},
+                     {QStringLiteral("Kokpo"), {}, false, fieldCheck("Kokpo")},
+                     name};
+        s.recordCheck = CheckPayeeRecord;
+        s.duplicateKey = {QStringLiteral("Mfop"), QStringLiteral("Scep"), QStringLiteral("Kokpo")};
+        s.blankRow = {{QStringLiteral("Mfop"), 0}, {QStringLiteral("Scep"), QString()},
+                      {QStringLiteral("Kokpo"), QString()}, {QStringLiteral("Polut"), QString()},
+                      {QStringLiteral("Name"), QString()}};
+        s.addReportsChecks = true;
+        s.insertSql = QStringLiteral("INSERT INTO \"Otrim.dbf\" (Mfop, Scep, Kokpo, Polut, Name, Tag)\n"
+                                     "VALUES (:Mfop, :Scep, :Kokpo, :Polut, :Name, :Tag)");
+        // The full name is the name as shown, through the letter map.
+        s.insertValues = [](const MemTable& copy) {
+            const QString name = MapUkrLettersSimple(copy.fieldValue(u"Polut").toString());
+            return QVariantMap{{QStringLiteral("Polut"), name}, {QStringLiteral("Name"), name}};
+        };
+        s.setNullOffBeforeOkInsert = true;
+        s.updateLines = {QStringLiteral("UPDATE \"OTRIM.dbf\""), QString(), QStringLiteral("SET "), QString(),
+                         QString(), QStringLiteral("WHERE  MFOP =:paMFOP and  SCEP=:paSCEP and KOKPO =:paKOKPO"),
+                         QStringLiteral("and Tag =0")};
+        s.stateSql = QStringLiteral("UPDATE \"OTRIM.dbf\"\nSET TAG=:TAG\n"
+                                    "WHERE  MFOP =:MFOP and  SCEP=:SCEP and KOKPO =:KOKPO");
+        s.deleteSql = QStringLiteral("DELETE FROM \"OTRIM.dbf\"\nWHERE  MFOP =:MFOP and  SCEP=:SCEP and KOKPO =:KOKPO");
+        s.duplicateMessage = QStringLiteral("Подібний запис раніше вже внесено в довідник !");
+        s.addedMessage = QStringLiteral("Запис внесено в довідник !");
+        s.okAddedMessage = QStringLiteral("Запис внесено в довідник!");
+        s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити запис \n з довідника ?");
+        return s;
+    }();
+    return spec;
+}
+
+bool LoadPayees()
+{
+    SqlQuery query(dm().ADOConnection1,
+                   QStringLiteral("SELECT Mfop, Scep, Kokpo, Polut, Name, Tag, rowid AS RECNO FROM \"Otrim.dbf\""));
+    return ReloadReferenceCopy(query, dm().dxMemR_OTR, QStringLiteral("Otrim.dbf"), true);
+}
+
+void EnsurePayeeTable()
+{
+    const QString ndi = NdiFolder();
+    if (tablefiles::find(ndi, QStringLiteral("Otrim.dbf")))
+        return;
+    if (const auto templ = tablefiles::find(ndi, QStringLiteral("ZOtrim.Dbf")))
+        QFile::copy(*templ, tablefiles::path(ndi, QStringLiteral("Otrim.Dbf")));
+}

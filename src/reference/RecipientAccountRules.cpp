@@ -1,0 +1,258 @@
+#include "reference/RecipientAccountRules.h"
+
+#include "core/AccountChecks.h"
+#include "core/MemTable.h"
+#include "core/ProgramValues.h"
+#include "core/TextRoutines.h"
+#include "core/data/Tdm.h"
+#include "db/SqlQuery.h"
+#include "reference/ReferenceChecks.h"
+#include "reference/ReferenceCopies.h"
+
+namespace {
+
+const QString kIncomplete = QStringLiteral("Не повністю заданий рахунок!");
+const QString kWrongValue = QStringLiteral("Помилка значення рахунку!");
+const QString kNoFund = QStringLiteral("Не вказано код коштів!");
+const QString kNoProgramme = QStringLiteral("Не вказано код програми/функції!");
+const QString kNoName = QStringLiteral("Не вказано назву рахунка!");
+const QString kNoRegion = QStringLiteral("Відсутній код ГУОРУ !");
+const QString kUnknownRegion = QStringLiteral("Код ГУОРУ відсутній в довіднику!");
+const QString kUnknownDistrict = QStringLiteral("Код УОР відсутній в довіднику!");
+const QString kNoKpol = QStringLiteral("Відсутній код за мережею (КПОЛ)!");
+const QString kNoCode = QStringLiteral("Відсутній ідентифікаційний код!");
+const QString kWrongCode = QStringLiteral("Помилка в ідентифікаційному коді одержувача!");
+
+QString bankText(const QVariant& mfo)
+{
+    return mfo.isNull() || !mfo.isValid() ? QString() : QString::number(mfo.toLongLong());
+}
+
+bool validFor(const QString& bank, const QString& account)
+{
+    return IsAccountValid(bank, account) || IsIbanValid(bank, account);
+}
+
+// Accounts of the kinds 37 and 32 go without a fund and a programme.
+bool withoutCodes(const QString& prefix2)
+{
+    return prefix2 == QLatin1String("37") || prefix2 == QLatin1String("32");
+}
+
+QString regionProblem(const QVariant& uor)
+{
+    if (IsZeroValue(uor))
+        return kNoRegion;
+    return HasCode(dm().dxMemR_Uor, QStringLiteral("UOR"), uor.toLongLong()) ? QString() : kUnknownRegion;
+}
+
+QString districtProblem(const QVariant& vor)
+{
+    if (!IsDistrictLevel(Program().cxRiv))
+        return {};
+    return HasCode(dm().dxMemR_Vor, QStringLiteral("VOR"), vor.isNull() ? 0 : vor.toLongLong()) ? QString()
+                                                                                                  : kUnknownDistrict;
+}
+
+QString codeProblem(const QVariant& code)
+{
+    const QString text = code.isNull() ? QString() : code.toString().trimmed();
+    if (text.isEmpty())
+        return kNoCode;
+    return IsEdrpouValid(text) ? QString() : kWrongCode;
+}
+
+// The district column follows the row's region: at the levels 2 and 3 an
+// emptied cell keeps the row's district, at level 1 the column keeps it
+// whatever is typed.
+QVariant districtTyped(const MemTable& accounts, const QVariant& value)
+{
+    const QVariant present = accounts.fieldValue(u"Vor");
+    if (!IsDistrictLevel(Program().cxRiv))
+        return present;
+    return value.isNull() || value.toString().trimmed().isEmpty() ? present : value;
+}
+
+}  // namespace
+
+QString CheckCreditAccountRecord(const MemTable& accounts)
+{
+    const QString account = accounts.fieldValue(u"Account").toString().trimmed();
+    const QString bank = bankText(accounts.fieldValue(u"Mfop"));
+    const bool iban = IsIbanForm(account);
+    if (bank.isEmpty() && !iban)
+        return QStringLiteral("Невірний код МФО");
+    const qsizetype n = account.size();
+    if (n < 5 || (n >= 15 && n <= 28))
+        return kIncomplete;
+    // An IBAN must carry the row's bank code.
+    if (!validFor(bank, account))
+        return kWrongValue;
+    const QString prefix2 = (iban ? AccountFromIban(account) : account).left(2);
+    if (IsZeroValue(accounts.fieldValue(u"Sk")) && !withoutCodes(prefix2))
+        return kNoFund;
+    if (IsZeroValue(accounts.fieldValue(u"Kpk")) && !withoutCodes(prefix2))
+        return kNoProgramme;
+    if (IsBlankValue(accounts.fieldValue(u"Naz")))
+        return kNoName;
+    for (const QString& problem : {regionProblem(accounts.fieldValue(u"Uor")),
+                                   districtProblem(accounts.fieldValue(u"Vor"))}) {
+        if (!problem.isEmpty())
+            return problem;
+    }
+    if (IsZeroValue(accounts.fieldValue(u"Kpol")))
+        return kNoKpol;
+    return codeProblem(accounts.fieldValue(u"Kokpo"));
+}
+
+QString CheckCreditAccountField(const MemTable& accounts, const QString& field, const QVariant& value)
+{
+    const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    const QString rowAccount = accounts.fieldValue(u"Account").toString();
+    if (is("Mfop")) {
+        if (bankText(value).isEmpty())
+            return QStringLiteral("Невірний код МФО!");
+        if (value.toLongLong() != 0 && !HasCode(dm().dxMemR_ZPB, QStringLiteral("Mfo"), value.toLongLong()))
+            return QStringLiteral("Код МФО відсутній в довіднику!");
+        return {};
+    }
+    if (is("Account")) {
+        const QString account = value.toString().trimmed();
+        const qsizetype n = account.size();
+        if (n <= 5 || (n >= 15 && n <= 28))
+            return kIncomplete;
+        return validFor(bankText(accounts.fieldValue(u"Mfop")), account) ? QString() : kWrongValue;
+    }
+    if (is("Sk"))
+        return value.isNull() && !rowAccount.startsWith(QLatin1String("37")) ? kNoFund : QString();
+    if (is("Kpk")) {
+        // An emptied code is refused like a missing one.
+        if (value.isNull())
+            return kNoProgramme;
+        return value.toLongLong() == 0 && !withoutCodes(rowAccount.left(2)) ? kNoProgramme : QString();
+    }
+    if (is("Naz"))
+        return IsBlankValue(value) ? kNoName : QString();
+    if (is("Uor"))
+        return regionProblem(value);
+    if (is("Vor")) {
+        // The district is looked up among those of the row's region.
+        if (IsDistrictLevel(Program().cxRiv))
+            LoadDistricts(accounts.fieldValue(u"Uor"));
+        return districtProblem(value);
+    }
+    if (is("Kpol"))
+        return IsZeroValue(value) ? kNoKpol : QString();
+    if (is("Kokpo"))
+        return codeProblem(value);
+    return {};
+}
+
+const GridDictionarySpec& RecipientAccountsGrid()
+{
+    static const GridDictionarySpec spec = [] {
+        const auto fieldCheck = [](const char* field) -> RowValueCheck {
+            const QString name = QLatin1String(field);
+            return [name](const MemTable& copy, const QVariant& value) {
+                return CheckCreditAccountField(copy, name, value);
+            };
+        };
+        GridDictionarySpec s;
+        s.keyField = QStringLiteral("Account");
+        s.keyParamS = QStringLiteral("AccountS");
+        s.stateField = QStringLiteral("Tag");
+        s.recordField = QStringLiteral("RECNO");
+        GridColumnRule district{QStringLiteral("Vor"), {}, false, fieldCheck("Vor"), districtTyped};
+        s.columns = {{QStringLiteral("Uor"), {}, false, fieldCheck("Uor")},
+                     district,
+                     {QStringLiteral("Mfop"), {}, false, fieldCheck("Mfop")},
+                     {QStringLiteral("Account"), {}, false, fieldCheck("Account")},
+                     {QStringLiteral("Kpk"), {}, false, fieldCheck("Kpk")},
+                     {QStringLiteral("Kpol"), {}, false, fieldCheck("Kpol")},
+                     {QStringLiteral("Kokpo"), {}, false, fieldCheck("Kokpo")},
+                     {QStringLiteral("Sk"), {}, false, fieldCheck("Sk")},
+                     {QStringLiteral("Naz"), {}, false, fieldCheck("Naz")}};
+        s.recordCheck = CheckCreditAccountRecord;
+        s.duplicateKey = {QStringLiteral("Account"), QStringLiteral("Kpol")};
+        s.duplicateBecomesCurrent = true;
+        s.blankRow = {{QStringLiteral("Kpk"), 0},      {QStringLiteral("Kpol"), 0},
+                      {QStringLiteral("Kokpo"), QString()}, {QStringLiteral("Sk"), 0},
+                      {QStringLiteral("Uor"), 0},      {QStringLiteral("Vor"), 0},
+                      {QStringLiteral("Account"), QString()}};
+        // New accounts belong to the bank of the distribution accounts.
+        s.blankRowValues = [](SqlConnection&) {
+            return QVariantMap{{QStringLiteral("Mfop"), DistributionBank().toLongLong()}};
+        };
+        s.addReportsChecks = true;
+        s.insertSql = QStringLiteral("INSERT INTO \"AccDisKr.dbf\" (SK, UOR, VOR, MFOP, ACCOUNT, NAZ, KPK, KPOL, KOKPO, TAG)\n"
+                                     "VALUES (:Sk, :Uor, :Vor, :Mfop, :Account, :Naz, :Kpk, :Kpol, :Kokpo, :Tag)");
+        s.updateLines = {QStringLiteral("UPDATE \"AccDisKr.dbf\""), QString(), QStringLiteral("SET"), QString(),
+                         QString(), QStringLiteral("WHERE Account =:AccountS and Tag =0")};
+        s.stateSql = QStringLiteral("UPDATE \"AccDisKr.dbf\"\nSET TAG=:TAG\nWHERE Account=:Account");
+        s.deleteSql = QStringLiteral("DELETE FROM \"AccDisKr.dbf\"\n WHERE Account=:Account");
+        s.duplicateMessage = QStringLiteral("Рахунок раніше вже внесено в довідник рахунків !");
+        s.addedMessage = QStringLiteral("Рахунок внесено в довідник рахунків!");
+        s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити рахунок \n з довідника рахунків ?");
+        return s;
+    }();
+    return spec;
+}
+
+QVariantMap RecipientAccountMasks(const QString& vidB)
+{
+    const bool state = vidB == QStringLiteral("ДБ");
+    const QStringList kinds = {state ? QStringLiteral("351") : QStringLiteral("353"),
+                               state ? QStringLiteral("352") : QStringLiteral("354"), QStringLiteral("907"),
+                               QStringLiteral("31"), QStringLiteral("32")};
+    QVariantMap masks;
+    for (int i = 0; i < kinds.size(); ++i) {
+        // Classic accounts by their beginning; IBANs of the servicing body
+        // (an "8" opens its bank code) by the account inside them.
+        masks.insert(QStringLiteral("pa%1NLSA").arg(i + 1), kinds[i] + QLatin1Char('%'));
+        masks.insert(QStringLiteral("pa%1NLSA").arg(i + 11), QStringLiteral("UA__8_____%") + kinds[i] + QLatin1Char('%'));
+    }
+    return masks;
+}
+
+bool LoadRecipientAccounts()
+{
+    const QVariantMap masks = RecipientAccountMasks(Program().VidB);
+    QStringList conditions;
+    for (auto it = masks.cbegin(); it != masks.cend(); ++it)
+        conditions << QStringLiteral("Account LIKE :") + it.key();
+    SqlQuery query(dm().ADOConnection1,
+                   QStringLiteral("SELECT Sk, Uor, Vor, Mfop, Account, Naz, Kpk, Kpol, Kokpo, Tag, rowid AS RECNO\n"
+                                  "FROM \"AccDisKr.dbf\"\nWHERE ")
+                       + conditions.join(QStringLiteral(" OR ")));
+    for (auto it = masks.cbegin(); it != masks.cend(); ++it)
+        query.setParameter(it.key(), it.value());
+    return ReloadReferenceCopy(query, dm().dxMemAccKr, QStringLiteral("AccDisKr.dbf"), true);
+}
+
+QString OwnRegionCode(const QString& cxObl)
+{
+    const QString trimmed = cxObl.trimmed();
+    if (trimmed.size() == 1 || trimmed.size() == 2)
+        return cxObl;
+    return PadLeft(cxObl, 4, QLatin1Char('0')).left(2);
+}
+
+bool LoadDistricts(const QVariant& region)
+{
+    Tdm& d = dm();
+    d.qrSelVor.close();
+    // The region column holds numbers: a code that reads as one is given as one.
+    bool numeric = false;
+    const qlonglong code = region.toString().trimmed().toLongLong(&numeric);
+    d.qrSelVor.setParameter(QStringLiteral("paUor"),
+                            region.isNull() ? QVariant(0) : numeric ? QVariant(code) : region);
+    return ReloadReferenceCopy(d.qrSelVor, d.dxMemR_Vor, QStringLiteral("Uor.dbf"));
+}
+
+void LoadDepartments()
+{
+    Tdm& d = dm();
+    ReloadReferenceCopy(d.qrSelUor, d.dxMemR_Uor, QStringLiteral("Uor.dbf"));
+    if (IsDistrictLevel(Program().cxRiv))
+        LoadDistricts(OwnRegionCode(Program().cxObl));
+}

@@ -1,0 +1,40 @@
+#include "reference/ReferenceChecks.h"
+
+#include "core/MemTable.h"
+#include "core/ProgramValues.h"
+
+bool IsBlankValue(const QVariant& value)
+{
+    return !value.isValid() || value.isNull() || value.toString().trimmed().isEmpty();
+}
+
+bool IsZeroValue(const QVariant& value)
+{
+    return !value.isValid() || value.isNull() || value.toLongLong() == 0;
+}
+
+bool HasCode(const MemTable& copy, const QString& field, const QVariant& code)
+{
+    const int f = copy.fieldIndex(field);
+    return f >= 0 && copy.find({field}, {MemTable::convert(copy.field(f), code)}) >= 0;
+}
+
+bool IsLocalClassification(const QString& vidB)
+{
+    return vidB == QStringLiteral("ТКВМБ") || vidB == QStringLiteral("ПКВМБ");
+}
+
+bool IsDistrictLevel(const QString& cxRiv)
+{
+    return cxRiv == QLatin1String("2") || cxRiv == QLatin1String("3");
+}
+
+QString DistributionBank()
+{
+    return Program().BUDG.startsWith(QLatin1String("99")) ? Program().MFOCA : Program().MFOA;
+}
+
+QVariant ZeroWhenEmpty(const MemTable&, const QVariant& value)
+{
+    return value.isNull() || value.toString().trimmed().isEmpty() ? QVariant(QStringLiteral("0")) : value;
+}

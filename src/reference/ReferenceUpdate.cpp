@@ -1,0 +1,158 @@
+#include "reference/ReferenceUpdate.h"
+
+#include "app/service/SafeFiles.h"
+#include "core/Messages.h"
+#include "core/Progress.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "dbf/DbfFile.h"
+#include "dbf/TableFiles.h"
+#include "layouts/TableLayouts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Fields of one kind hold the same values: numbers, text, dates, flags.
+char kindOf(DbfType type)
+{
+    return type == DbfType::Float ? char(DbfType::Numeric) : char(type);
+}
+
+}  // namespace
+
+QList<ReferenceFileColumn> ReferenceFileColumns(const QStringList& fieldNames)
+{
+    struct Known {
+        const char* field;
+        int column;  // 1 is the second column of the grid
+        const char* caption;
+        int width;
+    };
+    static const Known known[] = {
+        {"MFO", 1, "МФО", 0},        {"NAZ", 2, "Назва", 245},          {"NCKS", 3, "NCKS", 0},
+        {"KEKV", 1, "КЕКВ", 0},      {"NAMEK", 2, "Коротка назва", 245}, {"NA", 3, "Повна назва", 0},
+        {"PRIM", 4, "Примітка", 0},  {"KPK", 1, "Код пр.", 0},           {"KFK", 2, "Код функ.", 60},
+        {"NAMEP", 3, "Повна назва", 0}, {"NOMG", 1, "Номер гр.", 0},     {"NOM", 2, "Номер", 60},
+        {"NAP", 3, "Назва", 0},
+    };
+    ReferenceFileColumn placed[5];
+    placed[0] = {QString(), QStringLiteral("Номер з/п"), 0};
+    for (const QString& name : fieldNames) {
+        for (const Known& k : known) {
+            if (name.compare(QLatin1String(k.field), Qt::CaseInsensitive) == 0)
+                placed[k.column] = {name, QString::fromUtf8(k.caption), k.width};
+        }
+    }
+    QList<ReferenceFileColumn> columns{placed[0]};
+    for (int c = 1; c < 5; ++c) {
+        if (!placed[c].field.isEmpty())
+            columns.push_back(placed[c]);
+    }
+    return columns;
+}
+
+QString ReferenceFileProblem(const QString& path)
+{
+    DbfFile file;
+    try {
+        file = DbfFile::open(path);
+    } catch (const DbfError& e) {
+        return QStringLiteral("Файл %1 не є таблицею dBase:\n%2\nДовідник не замінено.").arg(path, e.message());
+    }
+    const layouts::TableLayout* layout = layouts::findLayout(QFileInfo(path).fileName());
+    if (!layout || layout->folder != layouts::Folder::Ndi)
+        return {};
+    QStringList missing;
+    for (const DbfFieldDef& def : layout->fields) {
+        const int f = file.fieldIndex(def.name);
+        if (f < 0 || kindOf(file.fields()[std::size_t(f)].type) != kindOf(def.type))
+            missing << def.name;
+    }
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("У файлі %1 немає полів, потрібних довіднику %2: %3.\nДовідник не замінено.")
+        .arg(path, layout->fileName, missing.join(QStringLiteral(", ")));
+}
+
+QString ReplaceReferenceTable(const QString& source, const QString& ndiFolder)
+{
+    const QString name = QFileInfo(source).fileName();
+    const std::optional<QString> existing = tablefiles::find(ndiFolder, name);
+    if (!existing) {
+        const QString target = QDir(ndiFolder).filePath(name);
+        safefiles::copyFile(source, target);
+        return target;
+    }
+    // The copy is whole on the disk before the table's name moves to it.
+    const QString& target = *existing;
+    const QFileInfo info(target);
+    const QString staged = target + QStringLiteral(".new");
+    safefiles::writeDurableCopy(source, staged);
+    try {
+        safefiles::replaceKeepingBackup(target, staged,
+                                        info.dir().filePath(info.completeBaseName() + QStringLiteral(".Bak")));
+    } catch (const DbfError&) {
+        safefiles::removeQuietly(staged);
+        throw;
+    }
+    return target;
+}
+
+ReferenceUpdate::ReferenceUpdate(ReferenceFileChooser& chooser) : m_chooser(chooser) {}
+
+bool ReferenceUpdate::open()
+{
+    const QString chosen = m_chooser.chooseFile(QDir::homePath());
+    if (chosen.isEmpty())
+        return false;
+    const QFileInfo info(chosen);
+    m_fileName = info.fileName();
+    m_folder = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
+
+    ProgressShow(QStringLiteral("Підготовка до роботи ..."));
+    try {
+        ProgressAdd(QStringLiteral("Встановлення зв\"язку з базою даних ") + m_folder + QStringLiteral(" ..."));
+        SqlConnection connection(info.absolutePath());
+        SqlQuery query(connection, QStringLiteral("Select *\nfrom \n\n\"") + m_fileName + QLatin1Char('"'));
+        query.open();
+        ProgressAdd(QStringLiteral("Завантаження довідника ") + m_fileName + QStringLiteral(" ..."));
+        MemTable& file = query.rows();
+        QStringList names;
+        for (int f = 0; f < file.fieldCount(); ++f)
+            names << file.fieldName(f);
+        m_rows.copyFrom(file);
+        m_rows.first();
+        m_columns = ReferenceFileColumns(names);
+    } catch (const DbfError&) {
+        ProgressHide();
+        ShowError(QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутні дрйвера"));
+        return false;
+    }
+    ProgressHide();
+    return true;
+}
+
+bool ReferenceUpdate::save(const QString& ndiFolder)
+{
+    if (!hasFile())
+        return false;
+    const QString source = m_folder + m_fileName;
+    if (!AskYesNo(QStringLiteral("Ви бажаєте внести файл \n") + source + QStringLiteral(" до бази довідників?"),
+                  QStringLiteral("Увага")))
+        return false;
+    const QString problem = ReferenceFileProblem(source);
+    if (!problem.isEmpty()) {
+        ShowError(problem);
+        return false;
+    }
+    try {
+        ReplaceReferenceTable(source, ndiFolder);
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return false;
+    }
+    ShowMessage(QStringLiteral("Файл ") + source + QStringLiteral(" записано в базу довідників!"));
+    return true;
+}

@@ -1,0 +1,160 @@
+#include "reference/SourceAccountRules.h"
+
+#include "core/AccountChecks.h"
+#include "core/DataAccess.h"
+#include "core/MemTable.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "db/SqlQuery.h"
+#include "reference/ReferenceChecks.h"
+
+namespace {
+
+const QString kIncomplete = QStringLiteral("Не повністю заданий рахунок!");
+const QString kWrongValue = QStringLiteral("Помилка значення рахунку!");
+const QString kNoFund = QStringLiteral("Не вказано код коштів!");
+const QString kNoStateProgramme = QStringLiteral("Не вказано код програмної класифікації!");
+const QString kWrongStateProgramme = QStringLiteral("Не вірний код програмної класифікації!");
+
+bool validAccount(const QString& account)
+{
+    const QString bank = DistributionBank();
+    return IsAccountValid(bank, account) || IsIbanValid(bank, account);
+}
+
+// Accounts of these prefixes may go without a fund and a local code.
+bool exemptAccount(const QString& account)
+{
+    const QString prefix = (IsIbanForm(account) ? AccountFromIban(account) : account).left(4);
+    return prefix == QLatin1String("3142") || prefix == QLatin1String("3152");
+}
+
+bool stateProgrammesAsked()
+{
+    return IsDistrictLevel(Program().cxRiv) && Program().VidB == QStringLiteral("ДБ");
+}
+
+}  // namespace
+
+QString CheckSourceAccountRecord(const MemTable& accounts)
+{
+    GatheredMessages failures;
+    const QString account = accounts.fieldValue(u"Account").toString().trimmed();
+    const qsizetype n = account.size();
+    if (n < 5 || (n >= 15 && n <= 28))
+        failures.add(kIncomplete);
+    if (!validAccount(account))
+        failures.add(kWrongValue);
+    const bool exempt = exemptAccount(account);
+    if (IsZeroValue(accounts.fieldValue(u"Sk")) && !exempt)
+        failures.add(kNoFund);
+
+    const QVariant kpk = accounts.fieldValue(u"Kpk");
+    const QString& vidB = Program().VidB;
+    const Tdm& d = dm();
+    if (stateProgrammesAsked()) {
+        if (IsZeroValue(kpk))
+            failures.add(kNoStateProgramme);
+        else if (!HasCode(d.dxMemR_ZPP, QStringLiteral("KPK"), kpk.toLongLong()))
+            failures.add(kWrongStateProgramme);
+    }
+    if (vidB == QStringLiteral("ТКВМБ") && !exempt) {
+        if (IsZeroValue(kpk))
+            failures.add(QStringLiteral(
+                "Не вказано код тимчасової класифікації видатків та кредитування місцевих бюджетів!"));
+        else if (!HasCode(d.dxMemR_ZPF, QStringLiteral("KFK"), kpk.toLongLong()))
+            failures.add(QStringLiteral(
+                "Не вірний код тимчасової класифікації видатків та кредитування місцевих бюджетів!"));
+    }
+    if (vidB == QStringLiteral("ПКВМБ") && !exempt) {
+        if (IsZeroValue(kpk))
+            failures.add(QStringLiteral(
+                "Не вказано код програмної класифікації видатків та кредитування місцевих бюджетів!"));
+        else if (!HasCode(d.dxMemR_ZppMb, QStringLiteral("KPK"), kpk.toLongLong()))
+            failures.add(QStringLiteral(
+                "Не вірний код програмної класифікації видатків та кредитування місцевих бюджетів!"));
+    }
+    return failures.text();
+}
+
+QString CheckSourceAccountField(const MemTable&, const QString& field, const QVariant& value)
+{
+    const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    GatheredMessages failures;
+    if (is("Account")) {
+        const QString account = value.toString().trimmed();
+        const qsizetype n = account.size();
+        if (n <= 5 || (n >= 15 && n <= 28))
+            failures.add(kIncomplete);
+        if (!validAccount(account))
+            failures.add(kWrongValue);
+    } else if (is("Sk")) {
+        if (value.isNull() || value.toString().isEmpty())
+            failures.add(kNoFund);
+    } else if (is("Kpk")) {
+        const QString& vidB = Program().VidB;
+        const Tdm& d = dm();
+        if (stateProgrammesAsked()) {
+            if (IsZeroValue(value))
+                failures.add(kNoStateProgramme);
+            else if (!HasCode(d.dxMemR_ZPP, QStringLiteral("KPK"), value.toLongLong()))
+                failures.add(kWrongStateProgramme);
+        } else if (vidB == QStringLiteral("ТКВМБ")) {
+            if (!IsZeroValue(value) && !HasCode(d.dxMemR_ZPF, QStringLiteral("KFK"), value.toLongLong()))
+                failures.add(QStringLiteral(
+                    "Невірний код тимчасової класифікації видатків та кредитування місцевих бюджетів !"));
+        } else if (vidB == QStringLiteral("ПКВМБ")) {
+            if (!IsZeroValue(value) && !HasCode(d.dxMemR_ZppMb, QStringLiteral("KPK"), value.toLongLong()))
+                failures.add(QStringLiteral(
+                    "Невірний код програмної класифікації видатків та кредитування місцевих бюджетів!"));
+        }
+    }
+    return failures.text();
+}
+
+const GridDictionarySpec& SourceAccountsGrid()
+{
+    static const GridDictionarySpec spec = [] {
+        const auto fieldCheck = [](const char* field) -> RowValueCheck {
+            const QString name = QLatin1String(field);
+            return [name](const MemTable& copy, const QVariant& value) {
+                return CheckSourceAccountField(copy, name, value);
+            };
+        };
+        GridDictionarySpec s;
+        s.keyField = QStringLiteral("Account");
+        s.keyParamS = QStringLiteral("AccountS");
+        s.stateField = QStringLiteral("Tag");
+        s.recordField = QStringLiteral("RECNO");
+        // An emptied name is not written: the table keeps the name it had.
+        GridColumnRule name{QStringLiteral("Naz"), {}, true};
+        name.writes = [](const QVariant& value) { return !value.toString().isEmpty(); };
+        s.columns = {{QStringLiteral("Account"), {}, false, fieldCheck("Account")},
+                     {QStringLiteral("Sk"), {}, false, fieldCheck("Sk")},
+                     {QStringLiteral("Kpk"), {}, false, fieldCheck("Kpk"), ZeroWhenEmpty},
+                     name};
+        s.recordCheck = CheckSourceAccountRecord;
+        s.blankRow = {{QStringLiteral("Kpk"), 0}, {QStringLiteral("Sk"), 0}, {QStringLiteral("Account"), QString()},
+                      {QStringLiteral("Naz"), QString()}};
+        s.addReportsChecks = true;
+        s.duplicateBecomesCurrent = true;
+        s.insertSql = QStringLiteral("INSERT INTO \"AccDistr.dbf\" (SK, ACCOUNT, NAZ, KPK, TAG)\n"
+                                     "VALUES (:Sk, :Account, :Naz, :Kpk, :Tag)");
+        s.insertValues = MappedOnInsert({QStringLiteral("Naz")});
+        s.updateLines = {QStringLiteral("UPDATE \"AccDistr.dbf\""), QString(), QStringLiteral("SET"), QString(),
+                         QString(), QStringLiteral("WHERE Account =:AccountS and Tag =0")};
+        s.stateSql = QStringLiteral("UPDATE \"AccDistr.dbf\"\nSET TAG=:TAG\nWHERE Account=:Account");
+        s.deleteSql = QStringLiteral("DELETE FROM \"AccDistr.dbf\"\n WHERE Account=:Account");
+        s.duplicateMessage = QStringLiteral("Рахунок раніше вже внесено в довідник рахунків !");
+        s.addedMessage = QStringLiteral("Запис внесено в довідник !");
+        s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити рахунок \n з довідника рахунків ?");
+        return s;
+    }();
+    return spec;
+}
+
+bool LoadSourceAccounts()
+{
+    SqlQuery query(dm().ADOConnection1, QStringLiteral("SELECT *, rowid AS RECNO FROM \"AccDistr.dbf\""));
+    return LoadQueryToMemNoParams(query, dm().dxMemAccD);
+}
