@@ -86,9 +86,6 @@ TfrmR_Docum::TfrmR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_unique
     ui->cbPeriod->addItems(PeriodKindNames());
     ui->aAccount->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[\\p{L}\\d]{0,2}\\d{0,12}[\\d+-]{0,15}")), ui->aAccount));
-    // The account picker joins with the accounts dictionary.
-    for (QAction* pick : ui->aAccount->actions())
-        pick->setEnabled(false);
 
     createActions();
     createToolBar();
@@ -111,6 +108,8 @@ TfrmR_Docum::TfrmR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_unique
     connect(ui->cbSK, &ButtonEdit::buttonClicked, this, [this] { ui->cbSK->setText(SelectFund(ui->cbSK->text())); });
     connect(ui->aAccount, &QLineEdit::textChanged, this, &TfrmR_Docum::aAccountChange);
     connect(ui->aAccount, &ButtonEdit::editingLeft, this, [this] { m_register.accountLeft(); });
+    connect(ui->aAccount, &ButtonEdit::buttonClicked, this,
+            [this] { ui->aAccount->setText(SelectAccount(ui->aAccount->text())); });
     connect(ui->cxGrid1, &QTabWidget::currentChanged, this, &TfrmR_Docum::cxGrid1ActiveTabChanged);
 }
 

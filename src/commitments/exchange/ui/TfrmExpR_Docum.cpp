@@ -4,6 +4,7 @@
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/exchange/ui/ExchangeDialogs.h"
+#include "reference/Pickers.h"
 #include "ui_TfrmExpR_Docum.h"
 
 #include <QAction>
@@ -62,9 +63,8 @@ TfrmExpR_Docum::TfrmExpR_Docum(QWidget* parent, ExchangeSaveChooser* chooser)
         QRegularExpression(QStringLiteral("[A-Za-z]{0,2}[0-9]{0,27}")), ui->aAccount));
     connect(ui->aAccount, &QLineEdit::textEdited, ui->aAccount,
             [this](const QString& text) { ui->aAccount->setText(text.toUpper()); });
-    // The account picker joins with the accounts dictionary.
-    for (QAction* pick : ui->aAccount->actions())
-        pick->setEnabled(false);
+    connect(ui->aAccount, &ButtonEdit::buttonClicked, this,
+            [this] { ui->aAccount->setText(SelectAccount(ui->aAccount->text())); });
 
     MemGrid* grids[] = {ui->grLegal, ui->grFinancial, ui->grPayment};
     for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment}) {

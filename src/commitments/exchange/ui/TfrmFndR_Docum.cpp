@@ -56,9 +56,8 @@ TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_
     ui->Sum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9 ]*[.,]?[0-9]{0,2}"))));
     connect(ui->cbSK, &ButtonEdit::editingLeft, this, &TfrmFndR_Docum::cbSKExit);
     connect(ui->cbSK, &ButtonEdit::buttonClicked, this, &TfrmFndR_Docum::pickFund);
-    // The account picker joins with the accounts dictionary.
-    for (QAction* pick : ui->aAccount->actions())
-        pick->setEnabled(false);
+    connect(ui->aAccount, &ButtonEdit::buttonClicked, this,
+            [this] { ui->aAccount->setText(SelectAccount(ui->aAccount->text())); });
     // Enter in a field goes on to the next one.
     for (QWidget* field : std::initializer_list<QWidget*>{ui->cbPeriod, ui->cbSel, ui->stDa, ui->FinDA, ui->cbSK,
                                                           ui->aAccount, ui->Ndoc, ui->Nzp, ui->Sum, ui->pKekv,
