@@ -77,16 +77,16 @@ TEST_F(RegisterWindowTest, OpensOnADayOfTheFirstFund)
     EXPECT_EQ(child<QTabWidget>("cxGrid1")->tabText(0), QStringLiteral("Юридичні зобов\"язання"));
     EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>("cbPeriod"));
 
-    // Commands whose windows are not here yet stay disabled; the pickers too.
+    // Commands whose windows are not here yet stay disabled.
     for (const char* name : {"acInsertItem", "acInsertItem1", "acInsertItem2", "acInsertItem3"})
         EXPECT_FALSE(child<QAction>(name)->isEnabled()) << name;
     for (const char* name : {"acExec", "acInsertItemUF", "acUpdate", "acEnable", "acEnableAll", "acRecallAll",
                              "acDelete", "acPrintPd", "acExcel", "acHelp", "acZal"})
         EXPECT_TRUE(child<QAction>(name)->isEnabled()) << name;
-    for (QAction* pick : child<ButtonEdit>("aAccount")->actions())
-        EXPECT_FALSE(pick->isEnabled());
-    for (QAction* pick : child<ButtonEdit>("cbSK")->actions())
-        EXPECT_TRUE(pick->isEnabled());
+    for (const char* field : {"aAccount", "cbSK"}) {
+        for (QAction* pick : child<ButtonEdit>(field)->actions())
+            EXPECT_TRUE(pick->isEnabled()) << field;
+    }
 
     // Enter moves on from a parameter field.
     QTest::keyClick(child<QComboBox>("cbPeriod"), Qt::Key_Return);
