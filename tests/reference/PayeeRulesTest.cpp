@@ -1,0 +1,175 @@
+// The payees over the opened demo folder: the whole-row and cell checks, the
+// key of bank code, account and identification code, the writes.
+#include "DictionaryTestData.h"
+
+#include "core/LetterMaps.h"
+#include "core/data/Tdm.h"
+#include "reference/PayeeRules.h"
+#include "support/OpenedDemoFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace dictest;
+using testsupport::OpenedDemoFolder;
+using testsupport::RecordingSink;
+
+namespace {
+
+class Payees : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(LoadPayees()); }
+    static MemTable& copy() { return dm().dxMemR_OTR; }
+    // A new row typed into the grid.
+    void typeNew(const QVariant& mfo, const QString& account, const QString& code, const QString& name)
+    {
+        ASSERT_TRUE(rules.add());
+        rules.editCell(QStringLiteral("Mfop"), mfo);
+        rules.editCell(QStringLiteral("Scep"), account);
+        rules.editCell(QStringLiteral("Kokpo"), code);
+        rules.editCell(QStringLiteral("Polut"), name);
+    }
+    QList<Record> stored(const QString& account) const
+    {
+        return recordsWhere(folder.ndi(QStringLiteral("Otrim.dbf")), QStringLiteral("SCEP"), account);
+    }
+
+    OpenedDemoFolder folder;
+    RecordingSink sink;
+    GridDictionaryRules rules{PayeesGrid(), copy(), dm().ADOConnection1};
+};
+
+}  // namespace
+
+TEST_F(Payees, RecordCheckInItsOrder)
+{
+    const QString iban = ibanOf(QStringLiteral("322313"), QStringLiteral("0000026007233566009"));
+    QString wrongDigit = iban;
+    wrongDigit[20] = wrongDigit[20] == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1');
+    const QString code = edrpouOf(QStringLiteral("3204871"));
+    const QString classic = classicAccount(QStringLiteral("322313"), QStringLiteral("26000233566777"));
+    struct Case {
+        QVariant mfo;
+        QString account;
+        QString code;
+        QString name;
+        QString message;
+    };
+    const Case cases[] = {
+        {0, iban, code, QStringLiteral("ТОВ"), QString()},
+        {0, wrongDigit, code, QStringLiteral("ТОВ"), QStringLiteral("Помилка значення рахунку IBAN!")},
+        {0, iban.left(28), code, QStringLiteral("ТОВ"), QStringLiteral("Не повністю заданий рахунок IBAN!")},
+        // The bank is looked up before the account is looked at.
+        {111111, QStringLiteral("1"), code, QStringLiteral("ТОВ"), QStringLiteral("Код МФО відсутній в довіднику!")},
+        {QVariant(), classic, code, QStringLiteral("ТОВ"), QStringLiteral("Невірний код МФО")},
+        {322313, classic.left(5), code, QStringLiteral("ТОВ"), QStringLiteral("Не повністю заданий рахунок!")},
+        {339500, classic, code, QStringLiteral("ТОВ"), QStringLiteral("Помилка значення рахунку!")},
+        {322313, classic, QStringLiteral("1234567"), QStringLiteral("ТОВ"),
+         QStringLiteral("Помилка в ідентифікаційному коді одержувача")},
+        {322313, classic, code, QStringLiteral("  "), QStringLiteral("Не вказано назву одержувача")},
+        {322313, classic, code, QStringLiteral("ТОВ"), QString()},
+    };
+    ASSERT_TRUE(rules.add());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account.toStdString());
+        copy().setValue(copy().currentRow(), copy().fieldIndex(u"Mfop"), c.mfo);
+        copy().setValue(copy().currentRow(), copy().fieldIndex(u"Scep"), c.account);
+        copy().setValue(copy().currentRow(), copy().fieldIndex(u"Kokpo"), c.code);
+        copy().setValue(copy().currentRow(), copy().fieldIndex(u"Polut"), c.name);
+        EXPECT_EQ(CheckPayeeRecord(copy()), c.message);
+    }
+}
+
+TEST_F(Payees, IbanPayeeWithBankZeroIsStoredWithTheMappedNameAsFullName)
+{
+    const QString iban = ibanOf(QStringLiteral("322313"), QStringLiteral("0000026007233566009"));
+    const QString name = QStringLiteral("ТОВ \"Сільпостач\"");
+    typeNew(0, iban, edrpouOf(QStringLiteral("3204871")), name);
+    EXPECT_FALSE(rules.confirm());  // OK stores the new row and keeps the window
+    EXPECT_EQ(texts(sink), QStringList{QStringLiteral("Запис внесено в довідник!")});
+    const auto rows = stored(iban);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].values.value(QStringLiteral("MFOP")).toInt(), 0);
+    EXPECT_EQ(rows[0].values.value(QStringLiteral("POLUT")).toString(), MapUkrLettersSimple(name));
+    EXPECT_EQ(rows[0].values.value(QStringLiteral("NAME")).toString(), MapUkrLettersSimple(name));
+    EXPECT_EQ(rows[0].values.value(QStringLiteral("TAG")).toInt(), 0);
+    EXPECT_EQ(rules.rowState(), rowstate::Stored);
+    EXPECT_TRUE(rules.confirm());  // a second OK closes the window
+}
+
+TEST_F(Payees, TheKeyIsBankAccountAndCode)
+{
+    const QString account = classicAccount(QStringLiteral("322313"), QStringLiteral("26000233566777"));
+    typeNew(322313, account, edrpouOf(QStringLiteral("3204871")), QStringLiteral("Перший"));
+    // Add stores the pending row before it appends the next.
+    typeNew(322313, account, edrpouOf(QStringLiteral("3204872")), QStringLiteral("Другий"));
+    EXPECT_EQ(texts(sink), QStringList{QStringLiteral("Запис внесено в довідник !")});
+    EXPECT_FALSE(rules.confirm());
+    EXPECT_EQ(stored(account).size(), 2);
+
+    // The same three values again: refused, and the row stays new.
+    sink.shown.clear();
+    typeNew(322313, account, edrpouOf(QStringLiteral("3204872")), QStringLiteral("Третій"));
+    EXPECT_FALSE(rules.confirm());
+    EXPECT_EQ(texts(sink), QStringList{QStringLiteral("Подібний запис раніше вже внесено в довідник !")});
+    EXPECT_EQ(rules.rowState(), rowstate::New);
+    EXPECT_EQ(stored(account).size(), 2);
+}
+
+TEST_F(Payees, CellsOfAStoredPayee)
+{
+    // The first demo payee: a classic account at bank 322313.
+    ASSERT_TRUE(copy().first());
+    const QString account = copy().fieldValue(u"Scep").toString();
+    const QList<std::pair<QString, QString>> refused = {
+        {QStringLiteral("Polut"), QStringLiteral(" ")},
+        {QStringLiteral("Scep"), ibanOf(QStringLiteral("322313"), QStringLiteral("0000026007233566009"))},
+        {QStringLiteral("Scep"), QStringLiteral("26000")},
+        {QStringLiteral("Mfop"), QStringLiteral("111111")},
+        {QStringLiteral("Kokpo"), QStringLiteral("1234567")},
+    };
+    for (const auto& [field, value] : refused)
+        EXPECT_FALSE(rules.editCell(field, value)) << field.toStdString();
+    EXPECT_EQ(texts(sink), (QStringList{QStringLiteral("Не вказано назву одержувача!"),
+                                        QStringLiteral("Помилка значення рахунку!"),
+                                        QStringLiteral("Не повністю заданий рахунок!"),
+                                        QStringLiteral("Код МФО відсутній в довіднику!"),
+                                        QStringLiteral("Помилка в ідентифікаційному коді одержувача!")}));
+
+    // A new name reaches both names of the table, through the letter map.
+    const QString name = QStringLiteral("Світлопостач і К");
+    EXPECT_TRUE(rules.editCell(QStringLiteral("Polut"), name));
+    auto rows = stored(account);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].values.value(QStringLiteral("POLUT")).toString(), MapUkrLettersSimple(name));
+    EXPECT_EQ(rows[0].values.value(QStringLiteral("NAME")).toString(), MapUkrLettersSimple(name));
+
+    // A changed account finds the row by the account it had.
+    const QString other = classicAccount(QStringLiteral("322313"), QStringLiteral("26000233566555"));
+    EXPECT_TRUE(rules.editCell(QStringLiteral("Scep"), other));
+    EXPECT_TRUE(stored(account).isEmpty());
+    EXPECT_EQ(stored(other).size(), 1);
+
+    // Delete marks the row in the table and keeps it in the copy.
+    sink.answers = {Answer::Yes};
+    ASSERT_TRUE(rules.remove());
+    rows = stored(other);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].deleted);
+    EXPECT_EQ(rows[0].values.value(QStringLiteral("TAG")).toInt(), 3);
+    // A deleted row is left alone without a word.
+    sink.shown.clear();
+    EXPECT_FALSE(rules.remove());
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST(PayeeTable, MadeFromItsTemplateWhenMissing)
+{
+    OpenedDemoFolder folder;
+    ASSERT_TRUE(QFile::remove(folder.ndi(QStringLiteral("Otrim.dbf"))));
+    EnsurePayeeTable();
+    ASSERT_TRUE(LoadPayees());
+    EXPECT_EQ(dm().dxMemR_OTR.rowCount(), 0);
+    EXPECT_GE(dm().dxMemR_OTR.fieldIndex(u"Polut"), 0);
+}
