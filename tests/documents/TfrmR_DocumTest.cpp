@@ -77,11 +77,9 @@ TEST_F(RegisterWindowTest, OpensOnADayOfTheFirstFund)
     EXPECT_EQ(child<QTabWidget>("cxGrid1")->tabText(0), QStringLiteral("Юридичні зобов\"язання"));
     EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>("cbPeriod"));
 
-    // Commands whose windows are not here yet stay disabled.
-    for (const char* name : {"acInsertItem", "acInsertItem1", "acInsertItem2", "acInsertItem3"})
-        EXPECT_FALSE(child<QAction>(name)->isEnabled()) << name;
-    for (const char* name : {"acExec", "acInsertItemUF", "acUpdate", "acEnable", "acEnableAll", "acRecallAll",
-                             "acDelete", "acPrintPd", "acExcel", "acHelp", "acZal"})
+    for (const char* name : {"acExec", "acInsertItemUF", "acInsertItem", "acInsertItem1", "acInsertItem2",
+                             "acInsertItem3", "acUpdate", "acEnable", "acEnableAll", "acRecallAll", "acDelete",
+                             "acPrintPd", "acExcel", "acHelp", "acZal"})
         EXPECT_TRUE(child<QAction>(name)->isEnabled()) << name;
     for (const char* field : {"aAccount", "cbSK"}) {
         for (QAction* pick : child<ButtonEdit>(field)->actions())
@@ -112,8 +110,7 @@ TEST_F(RegisterWindowTest, TabsSwitchTheAddButtonAndPrint)
     EXPECT_TRUE(print->isVisible());
     const QList<QAction*> items = child<QMenu>("PopupMenu5")->actions();
     ASSERT_EQ(items.size(), 5);
-    EXPECT_TRUE(items[3]->isVisible());  // transfers are offered on a 3442 account ...
-    EXPECT_FALSE(items[3]->isEnabled());  // ... once their dialog is part of the program
+    EXPECT_TRUE(items[3]->isVisible() && items[3]->isEnabled());  // transfers are offered on a 3442 account
     EXPECT_TRUE(items[4]->isVisible());
     EXPECT_EQ(items[4]->text(), QStringLiteral("відновлення видатків\tCtrl+V"));
 

@@ -7,6 +7,7 @@
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
 #include "core/ui/MemGrid.h"
+#include "documents/ui/PaymentOrderForms.h"
 #include "documents/ui/RegisterColumns.h"
 #include "excel/RegisterWorkbook.h"
 #include "print/payments/PaymentOrderPrint.h"
@@ -515,13 +516,17 @@ void TfrmR_Docum::acHelpExecute()
     }
 }
 
-// The commitment dialogs and the payment order dialogs are not part of the
-// program yet; their commands stay disabled until each joins here.
+// The entry dialogs the register opens; a command whose dialog is not here
+// stays disabled.
 bool TfrmR_Docum::hasDialog(RegisterDialog dialog) const
 {
     switch (dialog) {
     case RegisterDialog::LegalCommitment:
     case RegisterDialog::FinCommitment:
+    case RegisterDialog::PayOrder:
+    case RegisterDialog::PayOther:
+    case RegisterDialog::PayCash:
+    case RegisterDialog::PaySubv:
         return true;
     default:
         return false;
@@ -536,6 +541,18 @@ void TfrmR_Docum::openDialog(RegisterDialog dialog)
         break;
     case RegisterDialog::FinCommitment:
         OpenFinCommitmentForm(m_register, dm().dxMemR_ZF, Program().EditMode);
+        break;
+    case RegisterDialog::PayOrder:
+        OpenPayOrderForm(m_register, dm().dxMemR_ZP, Program().EditMode);
+        break;
+    case RegisterDialog::PayOther:
+        OpenPayOtherForm(m_register, dm().dxMemR_ZP, Program().EditMode);
+        break;
+    case RegisterDialog::PayCash:
+        OpenPayCashForm(m_register, dm().dxMemR_ZP, Program().EditMode);
+        break;
+    case RegisterDialog::PaySubv:
+        OpenPaySubvForm(m_register, dm().dxMemR_ZP, Program().EditMode);
         break;
     default:
         break;

@@ -1,0 +1,169 @@
+#include "documents/orders/CashOrderEntry.h"
+
+#include "commitments/CommitmentCodes.h"
+#include "commitments/CommitmentSums.h"
+#include "core/AccountChecks.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/TextRoutines.h"
+#include "documents/orders/OrderPayees.h"
+
+CashOrderEntry::CashOrderEntry(DocumentRegister& documents, MemTable& orders)
+    : ExpenditureOrderEntry(documents, orders)
+{
+}
+
+PaymentOrderEntry::PayeeRules CashOrderEntry::payeeRules() const
+{
+    PayeeRules rules = ExpenditureOrderEntry::payeeRules();
+    rules.emptiesWithoutBank = false;
+    rules.accountRuleFocus = OrderField::bAccount;
+    return rules;
+}
+
+void CashOrderEntry::fillNew()
+{
+    ExpenditureOrderEntry::fillNew();
+    // The servicing body, in the payer's own bank.
+    PaymentOrderFields& f = m_fields;
+    const ProgramValues& p = Program();
+    const bool revenueBank = OrventaBankOfIban(registerAccount()) == QStringLiteral("563317");
+    f.bMFO = revenueBank ? p.MFOCA : p.MFOA;
+    f.bpMFO = revenueBank ? p.NameCA : p.NameA;
+    f.bCode = p.EdrpouK;
+    f.bName = p.NameK;
+}
+
+OrderFocus CashOrderEntry::pickPayee(const PayeePicker& picker)
+{
+    PaymentOrderFields& f = m_fields;
+    const QString account = f.bAccount;
+    const OrderFocus focus = takeBankCode();
+    // The payee's code and name come with the account when it is left.
+    if (const std::optional<QString> chosen = picker ? picker(account) : std::nullopt)
+        f.bAccount = *chosen;
+    return focus;
+}
+
+OrderFocus CashOrderEntry::accountLeft()
+{
+    PaymentOrderFields& f = m_fields;
+    f.bAccount = f.bAccount.trimmed();
+    OrderFocus focus;
+    if (f.bAccount.size() == 5) {
+        ShowError(QStringLiteral("Не повністю заданий рахунок!"));
+        focus = OrderField::bAccount;
+    }
+    if (!f.bMFO.trimmed().isEmpty()) {
+        const int payee = orderpayees::FindPayeeByAccount(f.bAccount);
+        if (payee >= 0) {
+            f.bCode = orderpayees::PayeeCode(payee);
+            f.bName = orderpayees::PayeeName(payee);
+        } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
+            ShowError(QStringLiteral("Помилка значення рахунку!"));
+            focus = OrderField::bAccount;
+        } else {
+            orderpayees::AddPayee(f.bMFO, f.bAccount, f.bCode, f.bName);
+        }
+    }
+    takeIbanBank();
+    return focus;
+}
+
+QString CashOrderEntry::unknownKekvText() const
+{
+    return QStringLiteral("Невірний код КЕКВ");
+}
+
+OrderFocus CashOrderEntry::firstKekvLeft()
+{
+    const PaymentOrderFields& f = m_fields;
+    const QString code = f.kekv[0].trimmed();
+    OrderFocus focus;
+    if (code.isEmpty() || !KnownKekv(code)) {
+        ShowError(unknownKekvText());
+        focus = OrderField::Kekv1;
+    }
+    for (std::size_t other = 1; other < 4; ++other) {
+        if (code == f.kekv[other].trimmed()) {
+            ShowError(QStringLiteral("Забороняється повторно вводити КЕКВ!"));
+            return OrderField::Kekv1;
+        }
+    }
+    return focus;
+}
+
+std::optional<CashPayee> CashOrderEntry::commitmentPayee() const
+{
+    return CashPayee{m_fields.bCode, m_fields.bMFO};
+}
+
+void CashOrderEntry::takeCommitment()
+{
+    PaymentOrderFields& f = m_fields;
+    const MemTable& chosen = m_choices;
+    f.bAccount = trimmedText(chosen.fieldValue(u"Nlsk"));
+    // A creditor account with IBAN check digits carries no bank code.
+    if (f.bAccount.mid(2, 2) == IbanCheckDigits(f.bAccount))
+        f.bMFO = QStringLiteral("0");
+    f.nDoc = trimmedText(chosen.fieldValue(u"NdocF"));
+    f.dateDoc = chosen.fieldValue(u"Datedocr").toDate();
+    f.kekv[0] = CodeText(chosen.fieldValue(u"Kekv"));
+    f.sums[0] = MoneyOf(chosen.fieldValue(u"Zs"));
+    f.amount = f.sums[0] + m_enteredSums[1] + m_enteredSums[2] + m_enteredSums[3];
+    m_enteredSums[0] = f.sums[0];
+    m_legalDate = chosen.fieldValue(u"Datedoc").toDate();
+    m_legalNumber = trimmedText(chosen.fieldValue(u"Ndoc"));
+    // The payee stays the servicing body; the codes come from the commitment.
+    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(f.aAccount, chosen)) {
+        f.kvk = origin->kvk;
+        f.kpol = origin->kpol;
+        if (ClassifiesByFunction())
+            f.kfk = origin->kfk;
+        else
+            f.kpk = origin->kpk;
+    }
+}
+
+bool CashOrderEntry::needsCommitmentNumber() const
+{
+    return m_fields.nDoc.trimmed().isEmpty();
+}
+
+std::vector<BalancePosition> CashOrderEntry::balancePositions() const
+{
+    const PaymentOrderFields& f = m_fields;
+    std::vector<BalancePosition> positions{{0, f.kekv[0], f.sums[0], m_originalSums[0]}};
+    for (std::size_t n = 1; n < 4; ++n) {
+        if (!f.kekv[n].isEmpty())
+            positions.push_back({int(n), f.kekv[n], f.sums[n], m_originalSums[n]});
+    }
+    return positions;
+}
+
+QStringList CashOrderEntry::codesForPurpose() const
+{
+    const PaymentOrderFields& f = m_fields;
+    QStringList codes{f.kekv[0]};
+    for (std::size_t n = 1; n < 4; ++n) {
+        if (!f.kekv[n].isEmpty())
+            codes << f.kekv[n];
+    }
+    return codes;
+}
+
+QString CashOrderEntry::endingWithoutTax() const
+{
+    return QStringLiteral(";#без ПДВ");
+}
+
+QVariant CashOrderEntry::passportColumn() const
+{
+    return QVariant(m_fields.bGorod);
+}
+
+void CashOrderEntry::clear()
+{
+    clearOrderFields();
+    m_fields.bGorod.clear();
+}

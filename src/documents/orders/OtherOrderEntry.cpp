@@ -1,0 +1,109 @@
+#include "documents/orders/OtherOrderEntry.h"
+
+#include "commitments/CommitmentCodes.h"
+#include "commitments/CommitmentSums.h"
+#include "core/LetterMaps.h"
+#include "core/MemTable.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "documents/orders/PurposeLine.h"
+
+namespace {
+
+const QString kNoCode = QStringLiteral("0000000000");
+
+}  // namespace
+
+OtherOrderEntry::OtherOrderEntry(DocumentRegister& documents, MemTable& orders)
+    : PaymentOrderEntry(documents, orders)
+{
+}
+
+PaymentOrderEntry::PayeeRules OtherOrderEntry::payeeRules() const
+{
+    PayeeRules rules;
+    rules.restoresPayeeBook = false;
+    // The account and code are looked up as typed; a renamed payee keeps its
+    // Name in memory.
+    rules.trimsForLookUp = false;
+    rules.renamesMemoryName = false;
+    rules.loadFailure = QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутній драйвер");
+    return rules;
+}
+
+void OtherOrderEntry::fillFromRow(const MemTable& row)
+{
+    auto value = [&row](const char* field) { return row.fieldValue(QString::fromLatin1(field)); };
+    auto text = [&value](const char* field) { return trimmedText(value(field)); };
+    PaymentOrderFields& f = m_fields;
+    f.baseDate = value("DA").toDate();
+    f.number = text("ND");
+    f.operDate = value("DATERZ").toDate();
+    f.bMFO = CodeText(value("MFO"));
+    f.bpMFO = text("NAZB");
+    f.aAccount = text("NLSA");
+    f.bAccount = text("NLSK");
+    f.bCode = text("KOKPO");
+    f.dopEnabled = f.bCode == kNoCode;
+    f.notes = text("NAZ");
+    f.amount = MoneyOf(value("S"));
+    f.bName = text("POLUT");
+    f.dop = text("PRM1");
+    f.prepayment = text("PRM2") == QLatin1String("1");
+    Program().LastPurposeText = f.notes;
+}
+
+void OtherOrderEntry::sbCreate1Click()
+{
+    m_fields.notes += PurposeFromPayer(m_fields.aName);
+}
+
+void OtherOrderEntry::sbCreate2Click()
+{
+    m_fields.notes += PurposeTaxNote(m_fields.amount);
+}
+
+bool OtherOrderEntry::passesChecks(OrderFocus& focus)
+{
+    if (!passesPartyChecks(focus, payeeRules().accountRuleFocus) || !passesPassportCheck())
+        return false;
+    // The total is tested before the number here.
+    if (m_fields.amount <= Money()) {
+        ShowError(QStringLiteral("Не вірно вказано суму документу."));
+        return false;
+    }
+    return !refuseUsedNumber(focus);
+}
+
+void OtherOrderEntry::writeColumns(MemTable& buffer)
+{
+    const PaymentOrderFields& f = m_fields;
+    buffer.setFieldValue(u"S", f.amount.toDouble());
+    buffer.setFieldValue(u"KEKV", 0);
+    buffer.setFieldValue(u"S1", f.amount.toDouble());
+    for (const char16_t* column : {u"KEKV1", u"S2", u"KEKV2", u"S3", u"KEKV3", u"S4"})
+        buffer.setFieldValue(QStringView(column), 0);
+    buffer.setFieldValue(u"DATEDOC", f.baseDate);
+    buffer.setFieldValue(u"DATEDOCU", f.baseDate);
+    buffer.setFieldValue(u"NDOC", QString());
+    buffer.setFieldValue(u"NDOCU", QString());
+    if (f.bCode == kNoCode)
+        buffer.setFieldValue(u"PRM1", f.dop);
+    buffer.setFieldValue(u"PRM2", f.prepayment ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void OtherOrderEntry::clear()
+{
+    PaymentOrderFields& f = m_fields;
+    f.bMFO.clear();
+    f.bpMFO.clear();
+    f.bAccount.clear();
+    f.bCode.clear();
+    f.notes.clear();
+    f.bName.clear();
+    f.dop.clear();
+    f.dopEnabled = false;
+    f.bGorod.clear();
+    f.amount = Money();
+    f.prepayment = false;
+}

@@ -1,0 +1,477 @@
+#include "documents/orders/PaymentOrderEntry.h"
+
+#include "commitments/CommitmentCodes.h"
+#include "core/AccountChecks.h"
+#include "core/LetterMaps.h"
+#include "core/MemTable.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/TextRoutines.h"
+#include "core/data/Tdm.h"
+#include "dbf/DbfError.h"
+#include "documents/DocumentRegister.h"
+#include "documents/orders/OrderPayees.h"
+#include "documents/orders/PaymentOrderRules.h"
+#include "documents/orders/PurposeLine.h"
+
+namespace {
+
+const QString kNoCode = QStringLiteral("0000000000");
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+}  // namespace
+
+std::optional<QString> BankName(const QString& code)
+{
+    MemTable& banks = dm().dxMemR_ZPB;
+    bool isNumber = false;
+    const qlonglong mfo = code.trimmed().toLongLong(&isNumber);
+    if (!isNumber || banks.fieldIndex(u"MFO") < 0)
+        return std::nullopt;
+    const int row = banks.find({QStringLiteral("MFO")}, {mfo});
+    if (row < 0)
+        return std::nullopt;
+    return FixUkrLetters(banks.value(row, u"Naz").toString().trimmed());
+}
+
+bool KnownKekv(const QString& code)
+{
+    const QString trimmed = code.trimmed();
+    bool isNumber = false;
+    const qlonglong kekv = trimmed.toLongLong(&isNumber);
+    const MemTable& codes = dm().dxMemR_ZPK;
+    return isNumber && codes.fieldIndex(u"KEKV") >= 0 && codes.find({QStringLiteral("KEKV")}, {kekv}) >= 0;
+}
+
+PaymentOrderEntry::PaymentOrderEntry(DocumentRegister& documents, MemTable& orders)
+    : m_documents(documents), m_orders(orders)
+{
+}
+
+PaymentOrderEntry::~PaymentOrderEntry() = default;
+
+PaymentOrderEntry::PayeeRules PaymentOrderEntry::payeeRules() const
+{
+    PayeeRules rules;
+    rules.loadFailure = QStringLiteral("Неможливо загрузити файл \nпомилкова структура");
+    return rules;
+}
+
+QString PaymentOrderEntry::trimmedText(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+QVariant PaymentOrderEntry::codeValue(const QString& text)
+{
+    const QString code = text.trimmed();
+    return code.isEmpty() ? QVariant(0) : QVariant(code);
+}
+
+QString PaymentOrderEntry::registerAccount() const
+{
+    return m_documents.aAccount();
+}
+
+void PaymentOrderEntry::open(int mode)
+{
+    Program().EditMode = mode;
+    m_adding = mode == 1;
+    m_fields = PaymentOrderFields();
+    if (m_adding) {
+        PaymentOrderFields& f = m_fields;
+        f.number = Program().NewOrderNumber.trimmed();
+        f.aAccount = registerAccount();
+        f.baseDate = m_documents.cbPeriod() == int(PeriodKind::Day) ? m_documents.stDa() : QDate::currentDate();
+        fillNew();
+    } else {
+        // A row that cannot be read whole opens with what was filled.
+        try {
+            fillFromRow(m_orders);
+        } catch (const std::exception&) {
+        }
+    }
+    fillPayer();
+
+    const PayeeRules rules = payeeRules();
+    if (!isBlank(m_fields.bMFO)) {
+        if (!orderpayees::LoadBankPayees(m_fields.bMFO, false))
+            ShowMessage(rules.loadFailure);
+    } else if (rules.emptiesWithoutBank) {
+        orderpayees::ForgetPayees();
+    }
+}
+
+void PaymentOrderEntry::fillPayer()
+{
+    PaymentOrderFields& f = m_fields;
+    const ProgramValues& p = Program();
+    const bool revenueBank = OrventaBankOfIban(registerAccount()) == QStringLiteral("563317");
+    f.aMfo = revenueBank ? p.MFOCA : p.MFOA;
+    f.apMFO = revenueBank ? p.NameCA : p.NameA;
+    f.aName = p.NameR;
+    f.aCode = p.EDRPOU;
+    f.operDate = QDate::currentDate();
+}
+
+void PaymentOrderEntry::activated()
+{
+    fillPayer();
+}
+
+// ---- Payee --------------------------------------------------------------------
+
+OrderFocus PaymentOrderEntry::takeBankCode()
+{
+    PaymentOrderFields& f = m_fields;
+    f.bMFO = f.bMFO.trimmed();
+    if (f.bMFO.isEmpty())
+        f.bMFO = QStringLiteral("0");
+    if (const std::optional<QString> name = BankName(f.bMFO)) {
+        f.bpMFO = *name;
+        if (!orderpayees::LoadBankPayees(f.bMFO, false))
+            orderpayees::ShowPayeeBookMissing();
+        return std::nullopt;
+    }
+    if (f.bMFO != QLatin1String("0")) {
+        ShowError(QStringLiteral("Невірний код МФО"));
+        return OrderField::bMFO;
+    }
+    if (!orderpayees::LoadBankPayees(f.bMFO, payeeRules().restoresPayeeBook))
+        orderpayees::ShowPayeeBookMissing();
+    return std::nullopt;
+}
+
+void PaymentOrderEntry::takeIbanBank()
+{
+    PaymentOrderFields& f = m_fields;
+    if (!IsIbanForm(f.bAccount))
+        return;
+    if (const std::optional<QString> name = BankName(f.bAccount.mid(4, 6)))
+        f.bpMFO = *name;
+}
+
+OrderFocus PaymentOrderEntry::bankLeft()
+{
+    return takeBankCode();
+}
+
+void PaymentOrderEntry::pickBank(const CodePicker& picker)
+{
+    if (picker)
+        m_fields.bMFO = picker(m_fields.bMFO);
+}
+
+OrderFocus PaymentOrderEntry::pickPayee(const PayeePicker& picker)
+{
+    PaymentOrderFields& f = m_fields;
+    const QString account = f.bAccount;
+    // A bank code the dictionary lacks is reported, and the list opens.
+    const OrderFocus focus = takeBankCode();
+    const std::optional<QString> chosen = picker ? picker(account) : std::nullopt;
+    if (chosen) {
+        f.bAccount = *chosen;
+        if (dm().dxMemR_OTR.currentRow() >= 0)
+            f.bCode = orderpayees::PayeeCode(dm().dxMemR_OTR.currentRow());
+    }
+    return focus;
+}
+
+OrderFocus PaymentOrderEntry::accountLeft()
+{
+    PaymentOrderFields& f = m_fields;
+    const PayeeRules rules = payeeRules();
+    f.bAccount = f.bAccount.trimmed();
+    if (rules.trimsForLookUp)
+        f.bCode = f.bCode.trimmed();
+    OrderFocus focus;
+    if (f.bAccount.size() == 5) {
+        ShowError(QStringLiteral("Не повністю заданий рахунок!"));
+        focus = OrderField::bAccount;
+    }
+    if (!isBlank(f.bMFO)) {
+        const int payee = orderpayees::FindPayee(f.bAccount, f.bCode);
+        if (payee >= 0) {
+            f.bCode = orderpayees::PayeeCode(payee);
+            f.bName = orderpayees::PayeeName(payee);
+        } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
+            ShowError(QStringLiteral("Помилка значення рахунку!"));
+            focus = OrderField::bMFO;
+        }
+    }
+    takeIbanBank();
+    return focus;
+}
+
+OrderFocus PaymentOrderEntry::codeLeft()
+{
+    PaymentOrderFields& f = m_fields;
+    f.bCode = f.bCode.trimmed();
+    const QString account = payeeRules().trimsForLookUp ? f.bAccount.trimmed() : f.bAccount;
+    OrderFocus focus;
+    const int payee = orderpayees::FindPayee(account, f.bCode);
+    if (payee >= 0) {
+        f.bName = orderpayees::PayeeName(payee);
+    } else if (!IsEdrpouValid(f.bCode)) {
+        ShowError(QStringLiteral("Помилка в ідентифікаційному коді одержувача"));
+        focus = OrderField::bCode;
+    }
+    followPayeeCode();
+    return focus;
+}
+
+OrderFocus PaymentOrderEntry::nameLeft()
+{
+    PaymentOrderFields& f = m_fields;
+    const PayeeRules rules = payeeRules();
+    f.bName = f.bName.trimmed();
+    const QString account = rules.trimsForLookUp ? f.bAccount.trimmed() : f.bAccount;
+    const QString code = rules.trimsForLookUp ? f.bCode.trimmed() : f.bCode;
+    // A name left empty neither renames a payee nor adds one.
+    if (f.bName.isEmpty())
+        return std::nullopt;
+    const int payee = orderpayees::FindPayee(account, code);
+    if (payee >= 0) {
+        if (orderpayees::NameDiffers(payee, f.bName))
+            orderpayees::RenamePayee(payee, f.bName, rules.renamesMemoryName);
+        return std::nullopt;
+    }
+    if (!PayeeAccountPasses(f.bMFO, account)) {
+        ShowError(QStringLiteral("Помилка значення рахунку!"));
+        return OrderField::bMFO;
+    }
+    orderpayees::AddPayee(f.bMFO, account, code, f.bName);
+    return std::nullopt;
+}
+
+void PaymentOrderEntry::followPayeeCode()
+{
+    m_fields.dopEnabled = m_fields.bCode == kNoCode;
+    if (!m_fields.dopEnabled)
+        m_fields.dop.clear();
+}
+
+OrderFocus PaymentOrderEntry::dopLeft()
+{
+    PaymentOrderFields& f = m_fields;
+    f.dop = RemoveBlanks(f.dop);
+    if (f.bCode == kNoCode && !f.dop.contains(QStringLiteral("ф"))) {
+        ShowError(QStringLiteral("Не задано номер паспорта фізичної особи, якій не присвоєний ідентифікаційний код !"));
+        return OrderField::Dop;
+    }
+    return std::nullopt;
+}
+
+// ---- Codes, sums and commitment --------------------------------------------------
+
+OrderFocus PaymentOrderEntry::kekvLeft(int)
+{
+    return std::nullopt;
+}
+
+void PaymentOrderEntry::pickKekv(int position, const CodePicker& picker)
+{
+    if (picker)
+        m_fields.kekv[std::size_t(position)] = picker(m_fields.kekv[std::size_t(position)]);
+}
+
+OrderFocus PaymentOrderEntry::sumLeft(int)
+{
+    return std::nullopt;
+}
+
+OrderFocus PaymentOrderEntry::nDocLeft()
+{
+    return std::nullopt;
+}
+
+void PaymentOrderEntry::pickCommitment(const CommitmentPicker&)
+{
+}
+
+// ---- Purpose --------------------------------------------------------------------
+
+OrderFocus PaymentOrderEntry::notesLeft()
+{
+    PaymentOrderFields& f = m_fields;
+    f.notes = JoinedPurpose(f.notes);
+    Program().LastPurposeText = f.notes;
+    if (const std::optional<QString> error = PurposeLengthError(f.notes)) {
+        ShowError(*error);
+        return OrderField::Notes;
+    }
+    return std::nullopt;
+}
+
+void PaymentOrderEntry::repeatPurpose()
+{
+    m_fields.notes = Program().LastPurposeText;
+}
+
+void PaymentOrderEntry::purposeFromBook(const PurposePicker& picker)
+{
+    if (!picker)
+        return;
+    if (const std::optional<QString> chosen = picker())
+        m_fields.notes += *chosen;
+}
+
+void PaymentOrderEntry::purposeToBook()
+{
+    m_fields.notes = JoinedPurpose(m_fields.notes);
+    AddToPurposeBook(m_fields.notes);
+}
+
+// ---- Checks -------------------------------------------------------------------
+
+bool PaymentOrderEntry::passesPartyChecks(OrderFocus& focus, OrderField accountFocus)
+{
+    const PaymentOrderFields& f = m_fields;
+    const auto refuse = [&focus](const QString& message, OrderFocus where = std::nullopt) {
+        ShowError(message);
+        focus = where;
+        return false;
+    };
+    if (isBlank(f.apMFO))
+        return refuse(QStringLiteral("Не вказано МФО банку платника."));
+    if (isBlank(f.aAccount))
+        return refuse(QStringLiteral("Не вказано рахунок платника."));
+    if (isBlank(f.bAccount))
+        return refuse(QStringLiteral("Не вказано рахунок одержувача."));
+    if (!PayeeAccountPasses(f.bMFO, f.bAccount.trimmed()))
+        return refuse(QStringLiteral("Помилка значення рахунку."), accountFocus);
+    if (isBlank(f.aCode))
+        return refuse(QStringLiteral("Не вказано ідентифікаційний код платника."));
+    if (isBlank(f.aName))
+        return refuse(QStringLiteral("Не вказано назву платника (налаштування)."));
+    if (isBlank(f.bCode))
+        return refuse(QStringLiteral("Не вказано ідентифікаційний код одержувача."));
+    if (isBlank(f.bName))
+        return refuse(QStringLiteral("Не вказано назву одержувача."));
+    if (isBlank(f.notes))
+        return refuse(QStringLiteral("Не вказано призначення платежу."));
+    return true;
+}
+
+bool PaymentOrderEntry::passesPassportCheck()
+{
+    if (m_fields.bCode == kNoCode && !m_fields.dop.contains(QStringLiteral("ф"))) {
+        ShowError(QStringLiteral("Не задано номер паспорта фізичної особи, якій не присвоєний ідентифікаційний код !"));
+        return false;
+    }
+    return true;
+}
+
+bool PaymentOrderEntry::refuseUsedNumber(OrderFocus& focus)
+{
+    if (!m_numberUsed)
+        return false;
+    ShowError(NumberUsedText(m_fields.number, registerAccount()));
+    focus = OrderField::Number;
+    return true;
+}
+
+QString PaymentOrderEntry::storedPayeeName() const
+{
+    return m_fields.bName.trimmed().left(38);
+}
+
+// ---- Save -----------------------------------------------------------------------
+
+OrderSaveResult PaymentOrderEntry::save()
+{
+    OrderSaveResult result;
+    PaymentOrderFields& f = m_fields;
+    // A purpose too long for the table is not cut short on the way in: the
+    // save refuses it as leaving the field does.
+    f.notes = JoinedPurpose(f.notes);
+    if (const std::optional<QString> error = PurposeLengthError(f.notes)) {
+        ShowError(*error);
+        result.focus = OrderField::Notes;
+        return result;
+    }
+    try {
+        m_numberUsed = NumberNeedsLookUp(m_adding, Program().PreviousOrderNumber, f.number)
+                       && OrderNumberUsed(f.number, registerAccount(), f.baseDate);
+        if (!passesChecks(result.focus))
+            return result;
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return result;
+    }
+    store(result);
+    return result;
+}
+
+bool PaymentOrderEntry::store(OrderSaveResult& result)
+{
+    MemTable& buffer = m_orders;
+    PaymentOrderFields& f = m_fields;
+    MemRow before;
+    try {
+        if (m_adding) {
+            buffer.append();
+            buffer.setFieldValue(u"OP", OpValue(RowState::New));
+        } else {
+            before = buffer.row(buffer.currentRow());
+            buffer.edit();
+            buffer.setFieldValue(u"OP", OpValue(RowState::Changed));
+        }
+        writeCommonColumns(buffer);
+        writeColumns(buffer);
+        buffer.post();
+    } catch (const std::exception& e) {
+        if (buffer.state() != MemTable::State::Browse)
+            buffer.cancel();
+        ShowError(QStringLiteral("Документ за №%1 не записано:\n%2")
+                      .arg(f.number.trimmed(), QString::fromUtf8(e.what())));
+        return false;
+    }
+
+    const int row = buffer.currentRow();
+    if (!m_documents.acSavePExecute()) {
+        // The failure was shown; the buffer goes back to what the table holds
+        // and the dialog keeps what the user typed.
+        if (m_adding) {
+            buffer.removeRow(row);
+        } else {
+            for (int c = 0; c < buffer.fieldCount() && c < before.size(); ++c)
+                buffer.setValue(row, c, before[c]);
+        }
+        return false;
+    }
+    result.stored = true;
+    if (!m_adding) {
+        result.closes = true;
+        clear();
+        return true;
+    }
+    f.number = QString::number(f.number.trimmed().toLongLong() + 1);
+    clear();
+    result.focus = OrderField::BaseDate;
+    return true;
+}
+
+void PaymentOrderEntry::writeCommonColumns(MemTable& buffer)
+{
+    const PaymentOrderFields& f = m_fields;
+    buffer.setFieldValue(u"ND", StoredOrderNumber(f.number));
+    buffer.setFieldValue(u"DA", f.baseDate);
+    buffer.setFieldValue(u"DATERZ", f.operDate);
+    buffer.setFieldValue(u"MFOP", f.aMfo.trimmed());
+    buffer.setFieldValue(u"NLSA", f.aAccount);
+    buffer.setFieldValue(u"KOKPOR", f.aCode);
+    buffer.setFieldValue(u"NAMER", f.aName);
+    buffer.setFieldValue(u"VZK", int(kind()));
+    buffer.setFieldValue(u"SK", PayerFund(f.aAccount, m_documents.fund()));
+    buffer.setFieldValue(u"NAZB", f.bpMFO);
+    buffer.setFieldValue(u"MFO", f.bMFO.trimmed());
+    buffer.setFieldValue(u"NLSK", f.bAccount);
+    buffer.setFieldValue(u"KOKPO", f.bCode);
+    buffer.setFieldValue(u"POLUT", storedPayeeName());
+    buffer.setFieldValue(u"NAZ", f.notes);
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "documents/DocumentTypes.h"
+#include "documents/orders/OrderFields.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class DocumentRegister;
+class MemTable;
+
+// What the four payment order dialogs share: opening for a new order or on
+// the buffer's current order, the payer from the settings, the payee fields
+// and the payee book, the purpose field with its book and repetition, and the
+// write of the order into the buffer dm().dxMemR_ZP through the register's
+// save routine. Each kind (ExpenditureOrderEntry, CashOrderEntry,
+// TransferOrderEntry, OtherOrderEntry) adds its fields, checks and columns.
+//
+// The window binds its fields to fields() and calls a handler when a field
+// is left or a button pressed: a handler shows its own messages and answers
+// with the field to focus, if any. Pickers are passed in, so that the logic
+// runs without a screen.
+class PaymentOrderEntry {
+public:
+    // A dictionary picker: the code chosen, or the default text on cancel.
+    using CodePicker = std::function<QString(const QString& defaultText)>;
+    // The payee picker: the account chosen, nothing when cancelled; the chosen
+    // payee stays current in dm().dxMemR_OTR.
+    using PayeePicker = std::function<std::optional<QString>(const QString& account)>;
+    // The purpose book: the text chosen, nothing when cancelled.
+    using PurposePicker = std::function<std::optional<QString>()>;
+    // The financial commitment list: the number chosen (its row stays
+    // current), or an empty text.
+    using CommitmentPicker = std::function<QString(const QString& account, MemTable& choices)>;
+
+    PaymentOrderEntry(DocumentRegister& documents, MemTable& orders);
+    virtual ~PaymentOrderEntry();
+    PaymentOrderEntry(const PaymentOrderEntry&) = delete;
+    PaymentOrderEntry& operator=(const PaymentOrderEntry&) = delete;
+
+    virtual DocumentKind kind() const = 0;
+
+    // Mode 1 adds an order, 0 changes the buffer's current row (EditMode
+    // becomes the mode). The payees of the payee's bank are loaded; a failure
+    // is shown and the window opens all the same.
+    void open(int mode);
+    bool adding() const { return m_adding; }
+
+    PaymentOrderFields& fields() { return m_fields; }
+    const PaymentOrderFields& fields() const { return m_fields; }
+
+    // The window became active: the payer's bank, code and name are taken
+    // from the settings again, and the entry date is today.
+    void activated();
+
+    // ---- Payee --------------------------------------------------------------
+    virtual OrderFocus bankLeft();                  // bMFO
+    void pickBank(const CodePicker& picker);        // SelectBank
+    virtual OrderFocus pickPayee(const PayeePicker& picker);
+    virtual OrderFocus accountLeft();               // bAccount
+    OrderFocus codeLeft();                          // bCode
+    OrderFocus nameLeft();                          // bName
+    OrderFocus dopLeft();                           // the passport
+
+    // ---- Codes, sums and commitment (the kinds that have them) ----------------
+    virtual OrderFocus kekvLeft(int position);
+    void pickKekv(int position, const CodePicker& picker);
+    virtual OrderFocus sumLeft(int position);
+    virtual OrderFocus nDocLeft();
+    virtual void pickCommitment(const CommitmentPicker& picker);
+
+    // ---- Purpose ------------------------------------------------------------
+    OrderFocus notesLeft();
+    void repeatPurpose();                               // sbAdd
+    void purposeFromBook(const PurposePicker& picker);  // sbOpen
+    void purposeToBook();                               // sbSave
+    // The generated lines of the kind's three buttons.
+    virtual void sbCreate1Click() {}
+    virtual void sbCreate2Click() {}
+    virtual void sbCreateClick() {}
+
+    // ---- Save and clear -----------------------------------------------------
+    // "Зберегти": the checks in their order, stopping at the first failure;
+    // then the row into the buffer and the register's save. A changed order
+    // then closes the window; after a new one the number goes up by one and
+    // the fields are cleared for the next.
+    OrderSaveResult save();
+    // "Очистити" (offered for new orders only; also run after every save).
+    virtual void clear() = 0;
+
+protected:
+    // How a kind treats its payee fields.
+    struct PayeeRules {
+        bool restoresPayeeBook = true;      // bank code 0 makes a missing Otrim.dbf
+        bool trimsForLookUp = true;         // code and account trimmed for the look-ups
+        bool renamesMemoryName = true;      // a renamed payee's Name follows in memory
+        bool emptiesWithoutBank = true;     // no bank code at opening: no payees
+        OrderField accountRuleFocus = OrderField::bMFO;
+        QString loadFailure;                // the message of a failed load at opening
+    };
+
+    virtual PayeeRules payeeRules() const;
+    // Fills the fields from the buffer's current row (change) or for a new
+    // order; the common payer and number are done before.
+    virtual void fillFromRow(const MemTable& row) = 0;
+    virtual void fillNew() = 0;
+    // The checks in their fixed order, after the number was looked up; false
+    // stops the save with `focus`.
+    virtual bool passesChecks(OrderFocus& focus) = 0;
+    // The columns of the kind, into the buffer's edit row.
+    virtual void writeColumns(MemTable& buffer) = 0;
+
+    DocumentRegister& documents() { return m_documents; }
+    QString registerAccount() const;
+    // Whether the number was found in the year (step 0 of the save).
+    bool numberUsed() const { return m_numberUsed; }
+    // The register's number already used: shown, focus to the number.
+    bool refuseUsedNumber(OrderFocus& focus);
+
+    // Checks 1 to 9: payer and payee present, the account rule, the purpose.
+    bool passesPartyChecks(OrderFocus& focus, OrderField accountFocus);
+    // The payee code "0000000000" needs a passport with "ф".
+    bool passesPassportCheck();
+    // The passport field follows the payee code.
+    void followPayeeCode();
+    // The payer's bank, code and name from the settings; the entry date today.
+    void fillPayer();
+    // The payee bank steps of bMFOExit; "Невірний код МФО" gives the focus.
+    OrderFocus takeBankCode();
+    // The bank name of an IBAN's bank code when the banks list has it.
+    void takeIbanBank();
+    // The payee's name as the order stores it (38 characters).
+    QString storedPayeeName() const;
+
+    static QString trimmedText(const QVariant& value);
+    // A code field as a number column takes it: 0 when empty.
+    static QVariant codeValue(const QString& text);
+
+    PaymentOrderFields m_fields;
+
+private:
+    bool store(OrderSaveResult& result);
+    void writeCommonColumns(MemTable& buffer);
+
+    DocumentRegister& m_documents;
+    MemTable& m_orders;
+    bool m_adding = true;
+    bool m_numberUsed = false;
+};
+
+// The name of a bank of the banks list (dm().dxMemR_ZPB), repaired for the
+// screen; nothing when the list does not hold the code.
+std::optional<QString> BankName(const QString& code);
+
+// Whether the economic code is one of the economic codes dictionary
+// (dm().dxMemR_ZPK).
+bool KnownKekv(const QString& code);

@@ -1,0 +1,348 @@
+// The expenditure order from its fields to PM.dbf: the road of one order,
+// the commitment balance, the duplicate number within the year, the purpose
+// questions, the stored codes, and what a failed write leaves.
+#include "OrdersFixture.h"
+
+#include "core/LetterMaps.h"
+#include "core/ProgramValues.h"
+#include "core/XBaseRoutines.h"
+#include "core/data/Tdm.h"
+#include "documents/orders/ExpenditureOrderEntry.h"
+
+namespace {
+
+using ExpenditureOrder = OrdersTest;
+
+Money hryvnias(const char* text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+class Entry : public ExpenditureOrderEntry {
+public:
+    using ExpenditureOrderEntry::ExpenditureOrderEntry;
+};
+
+// The payee of the book, a code and its sum, typed and left field by field.
+void typeOrder(ExpenditureOrderEntry& entry, const QString& kekv, const char* sum, const QString& nDoc,
+               const QString& purpose)
+{
+    PaymentOrderFields& f = entry.fields();
+    f.bMFO = QStringLiteral("322313");
+    EXPECT_FALSE(entry.bankLeft());
+    f.bAccount = OrdersTest::payeeAccount();
+    EXPECT_FALSE(entry.accountLeft());
+    f.bCode = OrdersTest::payeeCode();
+    EXPECT_FALSE(entry.codeLeft());
+    f.kekv[0] = kekv;
+    EXPECT_FALSE(entry.kekvLeft(0));
+    f.sums[0] = hryvnias(sum);
+    EXPECT_FALSE(entry.sumLeft(0));
+    f.nDoc = nDoc;
+    if (!nDoc.isEmpty())
+        EXPECT_FALSE(entry.nDocLeft());
+    f.notes = purpose;
+}
+
+TEST_F(ExpenditureOrder, TheRoadOfOneOrder)
+{
+    addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00);
+    prepareNew(DocumentKind::ExpenditureOrder);
+    Entry entry(documents, dm().dxMemR_ZP);
+    entry.open(1);
+    PaymentOrderFields& f = entry.fields();
+    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_EQ(f.number, QStringLiteral("1"));
+    EXPECT_EQ(f.baseDate, QDate::currentDate());
+    EXPECT_EQ(f.aAccount, account());
+    EXPECT_EQ(f.aMfo, QStringLiteral("614053"));
+    EXPECT_EQ(f.apMFO, Program().NameA);
+    EXPECT_EQ(f.aCode, Program().EDRPOU);
+    EXPECT_EQ(f.aName, Program().NameR);
+    EXPECT_EQ(f.kpk, QStringLiteral("2301010"));
+    EXPECT_EQ(f.kfk, QStringLiteral("0"));
+    EXPECT_EQ(f.kvk, QStringLiteral("230"));
+    EXPECT_EQ(f.kpol, QStringLiteral("104512"));
+
+    typeOrder(entry, QStringLiteral("2240"), "600.00", QStringLiteral("Ф-1"), QStringLiteral("оплата"));
+    EXPECT_EQ(f.bpMFO, QStringLiteral("АТ \"Банк Вересень\""));
+    EXPECT_EQ(f.bCode, payeeCode());
+    EXPECT_EQ(f.bName, MapUkrLettersSimple(QStringLiteral("ТОВ \"Світло-Постач\"")));
+    EXPECT_EQ(f.amount, hryvnias("600.00"));
+    EXPECT_EQ(entry.legalCommitmentNumber(), QStringLiteral("Д-Ф-1"));
+    entry.sbCreate1Click();
+    EXPECT_EQ(f.notes, QStringLiteral("2301010;2240;;в т.ч.ПДВ-100,00оплата"));
+
+    const OrderSaveResult result = entry.save();
+    EXPECT_TRUE(result.stored);
+    EXPECT_FALSE(result.closes);
+    EXPECT_EQ(result.focus, OrderField::BaseDate);
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+    EXPECT_TRUE(sink.questions.isEmpty());
+
+    const QStringList stored =
+        rowsOf(QStringLiteral("PM.dbf"),
+               {"OP", "ND", "DA", "VZK", "SK", "S", "S1", "KEKV", "KEKV1", "S2", "RRAX", "KPOL", "KVK", "KPK", "KFK",
+                "MFOP", "NLSA", "MFO", "NLSK", "KOKPO", "POLUT", "NAZ", "NDOC", "DATEDOC", "NDOCU", "DATEDOCU",
+                "PRM2", "NREE"});
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0],
+              QStringList({"OP=0", "ND=         1", "DA=" + today(), "VZK=6", "SK=1", "S=600.00", "S1=600.00",
+                           "KEKV=2240", "KEKV1=0", "S2=0.00", "RRAX=000000104512", "KPOL=104512", "KVK=230",
+                           "KPK=2301010", "KFK=0", "MFOP=614053", "NLSA=" + account(), "MFO=322313",
+                           "NLSK=" + payeeAccount(), "KOKPO=" + payeeCode(),
+                           "POLUT=" + MapUkrLettersSimple(QStringLiteral("ТОВ \"Світло-Постач\"")),
+                           "NAZ=2301010;2240;;в т.ч.ПДВ-100,00оплата", "NDOC=Ф-1", "DATEDOC=" + today(),
+                           "NDOCU=Д-Ф-1",
+                           "DATEDOCU=" + QDate::currentDate().addDays(-10).toString(Qt::ISODate), "PRM2=0",
+                           "NREE=0"})
+                  .join(QLatin1Char('|')));
+
+    // Ready for the next order: number 2, the payee, purpose and sums
+    // cleared, the dates, payer and codes kept, no legal commitment.
+    EXPECT_EQ(f.number, QStringLiteral("2"));
+    EXPECT_TRUE(f.bAccount.isEmpty() && f.bMFO.isEmpty() && f.bName.isEmpty() && f.notes.isEmpty());
+    EXPECT_TRUE(f.kekv[0].isEmpty() && f.nDoc.isEmpty());
+    EXPECT_EQ(f.amount, Money());
+    EXPECT_EQ(f.kpk, QStringLiteral("2301010"));
+    EXPECT_EQ(f.baseDate, QDate::currentDate());
+    EXPECT_TRUE(entry.legalCommitmentNumber().isEmpty());
+    ASSERT_EQ(dm().dxMemR_ZP.rowCount(), 1);
+    EXPECT_EQ(dm().dxMemR_ZP.value(0, u"OP").toInt(), 0);
+}
+
+TEST_F(ExpenditureOrder, TheSumMayTakeWhatTheCommitmentHasLeft)
+{
+    addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00);
+    // 400.00 of it paid already, in the second slot of an older order.
+    addOrder(QStringLiteral("3"), 6,
+             {{"KEKV", 2210}, {"S1", 50.0}, {"KEKV1", 2240}, {"S2", 400.0}, {"S", 450.0}, {"NDOC", "Ф-1"},
+              {"NLSK", payeeAccount()}, {"DA", QDate::currentDate().addYears(-1)}});
+    const QString refusal =
+        QStringLiteral("УВАГА! Залишок коштiв фінзобов\"язання док.№ Ф-1 складає:\n    КЕКВ 2240:  600.00 грн.");
+    struct Case {
+        const char* sum;
+        bool stored;
+    };
+    for (const Case& c : {Case{"600.01", false}, Case{"600.00", true}}) {
+        prepareNew(DocumentKind::ExpenditureOrder);
+        Entry entry(documents, dm().dxMemR_ZP);
+        entry.open(1);
+        typeOrder(entry, QStringLiteral("2240"), c.sum, QStringLiteral("Ф-1"), QStringLiteral("2301010 2240"));
+        EXPECT_EQ(entry.save().stored, c.stored) << c.sum;
+        const QStringList messages = takeMessages();
+        ASSERT_EQ(messages.size(), 1);
+        if (c.stored)
+            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Додано документ за №4")));
+        else
+            EXPECT_EQ(messages[0], refusal);
+    }
+
+    // Changing the order: its own stored sum counts as available.
+    documents.setPeriodKind(PeriodKind::Year);
+    ASSERT_TRUE(documents.acExecExecute());
+    documents.setActiveTab(DocumentTable::PaymentOrders);
+    const int row = dm().dxMemR_ZP.find({QStringLiteral("ND")}, {QStringLiteral("         4")});
+    ASSERT_GE(row, 0);
+    for (const Case& c : {Case{"600.01", false}, Case{"600.00", true}}) {
+        dm().dxMemR_ZP.setCurrentRow(row);
+        ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOrder);
+        Entry entry(documents, dm().dxMemR_ZP);
+        entry.open(0);
+        PaymentOrderFields& f = entry.fields();
+        EXPECT_EQ(f.sums[0], hryvnias("600.00"));
+        f.sums[0] = hryvnias(c.sum);
+        entry.sumLeft(0);
+        const OrderSaveResult result = entry.save();
+        EXPECT_EQ(result.stored, c.stored) << c.sum;
+        EXPECT_EQ(result.closes, c.stored);
+        if (!c.stored)
+            EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("УВАГА! Залишок коштiв фінзобов\"язання док.№ Ф-1 "
+                                                                 "складає:\n    КЕКВ 2240:  0.00 грн.")});
+    }
+    EXPECT_EQ(takeMessages(), QStringList());
+}
+
+TEST_F(ExpenditureOrder, BalanceLinesNameEachCodeThatDoesNotFit)
+{
+    addFinCommitment(QStringLiteral("Ф-2"), 2210, 100.00);
+    addFinCommitment(QStringLiteral("Ф-2"), 2240, 100.00);
+    prepareNew(DocumentKind::ExpenditureOrder);
+    Entry entry(documents, dm().dxMemR_ZP);
+    entry.open(1);
+    typeOrder(entry, QStringLiteral("2210"), "100.00", QStringLiteral("Ф-2"), QStringLiteral("2301010 2210 2240"));
+    PaymentOrderFields& f = entry.fields();
+    f.kekv[2] = QStringLiteral("2240");
+    f.sums[2] = hryvnias("100.01");
+    EXPECT_FALSE(entry.sumLeft(2));
+    EXPECT_FALSE(entry.save().stored);
+    // The first code fits: the list begins with an empty line.
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("УВАГА! Залишок коштiв фінзобов\"язання док.№ Ф-2 складає:\n"
+                                                         "\n    КЕКВ 2240:  100.00 грн.")});
+}
+
+TEST_F(ExpenditureOrder, NumbersAreLookedUpAmongEveryKindWithinTheYear)
+{
+    const QDate lastYear(QDate::currentDate().year() - 1, 12, 31);
+    addOrder(QStringLiteral("50"), 2);
+    addOrder(QStringLiteral("51"), 5);
+    addOrder(QStringLiteral("52"), 7);
+    addOrder(QStringLiteral("53"), 6, {{"DA", lastYear}});
+    struct Case {
+        const char* number;
+        bool stored;
+    };
+    for (const Case& c : {Case{"50", false}, Case{"51", false}, Case{"52", false}, Case{"53", true}}) {
+        prepareNew(DocumentKind::ExpenditureOrder);
+        Entry entry(documents, dm().dxMemR_ZP);
+        entry.open(1);
+        entry.fields().number = QString::fromLatin1(c.number);
+        typeOrder(entry, QStringLiteral("2620"), "10.00", QString(), QStringLiteral("2301010;2620"));
+        const OrderSaveResult result = entry.save();
+        EXPECT_EQ(result.stored, c.stored) << c.number;
+        const QStringList messages = takeMessages();
+        ASSERT_EQ(messages.size(), 1);
+        if (!c.stored) {
+            EXPECT_EQ(result.focus, OrderField::Number);
+            EXPECT_EQ(messages[0], QStringLiteral("Документ за №%1, рахунок %2 раніше введено в базу документів!")
+                                       .arg(QLatin1String(c.number), account()));
+        }
+    }
+}
+
+TEST_F(ExpenditureOrder, ChangingTheNumberLooksItUp)
+{
+    addOrder(QStringLiteral("1"), 2);
+    addOrder(QStringLiteral("2"), 6, {{"KEKV", 2620}, {"NAZ", "2301010;2620"}, {"KPK", 2301010}, {"KPOL", 104512},
+                                      {"MFO", 322313}, {"NLSK", payeeAccount()}, {"KOKPO", payeeCode()},
+                                      {"POLUT", "ТОВ"}, {"NAZB", "Банк"}});
+    documents.setPeriodKind(PeriodKind::Year);
+    ASSERT_TRUE(documents.acExecExecute());
+    documents.setActiveTab(DocumentTable::PaymentOrders);
+    const int row = dm().dxMemR_ZP.find({QStringLiteral("ND")}, {QStringLiteral("         2")});
+    for (const char* number : {"1", "2"}) {
+        dm().dxMemR_ZP.setCurrentRow(row);
+        ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOrder);
+        Entry entry(documents, dm().dxMemR_ZP);
+        entry.open(0);
+        entry.fields().number = QString::fromLatin1(number);
+        const bool stored = entry.save().stored;
+        EXPECT_EQ(stored, QLatin1String(number) == QLatin1String("2")) << number;
+    }
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Документ за №1, рахунок %1 раніше введено в базу документів!")
+                                              .arg(account())});
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "VZK"}), (QStringList{"ND=         1|VZK=2", "ND=         2|VZK=6"}));
+}
+
+TEST_F(ExpenditureOrder, PurposeQuestionsStopOnYesAndGoOnOnNo)
+{
+    prepareNew(DocumentKind::ExpenditureOrder);
+    Entry entry(documents, dm().dxMemR_ZP);
+    entry.open(1);
+    typeOrder(entry, QStringLiteral("2620"), "10.00", QString(), QStringLiteral("оплата"));
+    const QString kekvQuestion =
+        QStringLiteral("В призначенні платежу помилкове або відсутнє значення КЕКВ: \n     2620 \nВи бажаєте виправити його?");
+    const QString kpkQuestion =
+        QStringLiteral("В призначенні платежу помилкове або відсутнє значення КПКВК: 2301010\nВи бажаєте виправити його?");
+
+    sink.answers = {Answer::Yes};
+    OrderSaveResult result = entry.save();
+    EXPECT_FALSE(result.stored);
+    EXPECT_EQ(result.focus, OrderField::Notes);
+    EXPECT_EQ(sink.questions, QStringList{kekvQuestion});
+
+    sink.questions.clear();
+    sink.answers = {Answer::No, Answer::Yes};
+    result = entry.save();
+    EXPECT_FALSE(result.stored);
+    EXPECT_EQ(result.focus, OrderField::Notes);
+    EXPECT_EQ(sink.questions, (QStringList{kekvQuestion, kpkQuestion}));
+
+    sink.questions.clear();
+    sink.answers = {Answer::No, Answer::No};
+    EXPECT_TRUE(entry.save().stored);
+    EXPECT_EQ(sink.questions.size(), 2);
+}
+
+TEST_F(ExpenditureOrder, StoredCodesFollowTheClassificationKind)
+{
+    struct Case {
+        const char* kpk;
+        const char* kpol;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"1234567", "4567", "KVK=123|KPK=1234567|KFK=0|RRAX=000000004567|KPOL=4567"},
+        {"12345", "104512", "KVK=1|KPK=12345|KFK=0|RRAX=000000104512|KPOL=104512"},
+    };
+    int number = 1;
+    for (const Case& c : cases) {
+        prepareNew(DocumentKind::ExpenditureOrder);
+        Entry entry(documents, dm().dxMemR_ZP);
+        entry.open(1);
+        entry.fields().kpk = QString::fromLatin1(c.kpk);
+        entry.fields().kpol = QString::fromLatin1(c.kpol);
+        typeOrder(entry, QStringLiteral("2620"), "10.00", QString(),
+                  QStringLiteral("%1;2620").arg(QLatin1String(c.kpk)));
+        // A second code with a sum of 0 is stored as none.
+        entry.fields().kekv[1] = QStringLiteral("2210");
+        ASSERT_TRUE(entry.save().stored) << takeMessages().join(u'\n').toStdString();
+        EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"KVK", "KPK", "KFK", "RRAX", "KPOL"},
+                         QStringLiteral("ND = '%1'").arg(QString::number(number).rightJustified(10, QLatin1Char(' ')))),
+                  QStringList{QString::fromLatin1(c.stored)});
+        EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"KEKV1", "S2"},
+                         QStringLiteral("ND = '%1'").arg(QString::number(number).rightJustified(10, QLatin1Char(' ')))),
+                  QStringList{"KEKV1=0|S2=0.00"});
+        ++number;
+    }
+}
+
+TEST_F(ExpenditureOrder, AnOrderWithoutCommitmentCarriesNoLegalCommitmentOfAnother)
+{
+    addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00);
+    {
+        prepareNew(DocumentKind::ExpenditureOrder);
+        Entry entry(documents, dm().dxMemR_ZP);
+        entry.open(1);
+        typeOrder(entry, QStringLiteral("2240"), "100.00", QStringLiteral("Ф-1"), QStringLiteral("2301010;2240"));
+        ASSERT_TRUE(entry.save().stored);
+        // The same dialog, the next order without a commitment.
+        typeOrder(entry, QStringLiteral("2620"), "10.00", QString(), QStringLiteral("2301010;2620"));
+        ASSERT_TRUE(entry.save().stored);
+    }
+    // A new dialog starts without one too.
+    prepareNew(DocumentKind::ExpenditureOrder);
+    Entry entry(documents, dm().dxMemR_ZP);
+    entry.open(1);
+    EXPECT_TRUE(entry.legalCommitmentNumber().isEmpty());
+    EXPECT_FALSE(entry.legalCommitmentDate().isValid());
+    typeOrder(entry, QStringLiteral("2620"), "20.00", QString(), QStringLiteral("2301010;2620"));
+    ASSERT_TRUE(entry.save().stored);
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "NDOC", "NDOCU", "DATEDOCU"}),
+              (QStringList{"ND=         1|NDOC=Ф-1|NDOCU=Д-Ф-1|DATEDOCU=" +
+                               QDate::currentDate().addDays(-10).toString(Qt::ISODate),
+                           "ND=         2|NDOC=|NDOCU=|DATEDOCU=", "ND=         3|NDOC=|NDOCU=|DATEDOCU="}));
+}
+
+TEST_F(ExpenditureOrder, AFailedWriteIsReportedAndKeepsTheDialogAsItWas)
+{
+    prepareNew(DocumentKind::ExpenditureOrder);
+    Entry entry(documents, dm().dxMemR_ZP);
+    entry.open(1);
+    typeOrder(entry, QStringLiteral("2620"), "10.00", QString(), QStringLiteral("2301010;2620"));
+    // A table that can be searched for the number but not written.
+    ASSERT_TRUE(CreateDbTable(QStringLiteral("PM.dbf"), QStringLiteral("ND;C;10;0;\nNLSA;C;29;0;\nDA;D;8;0;"), 1));
+
+    const OrderSaveResult result = entry.save();
+    EXPECT_FALSE(result.stored);
+    const QStringList messages = takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Документ за №1 не збережено в базі платіжних документів:")))
+        << messages[0].toStdString();
+    EXPECT_EQ(entry.fields().number, QStringLiteral("1"));
+    EXPECT_EQ(entry.fields().bAccount, payeeAccount());
+    EXPECT_EQ(entry.fields().amount, hryvnias("10.00"));
+    EXPECT_EQ(dm().dxMemR_ZP.rowCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+// The four payment order windows driven offscreen: fields typed and left,
+// buttons pressed, the order read back from PM.dbf; the register opening
+// them; a picture of the expenditure order filled in, kept in
+// <build>/screenshots/orders.
+#include "OrdersFixture.h"
+
+#include "core/LetterMaps.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "core/ui/ButtonEdit.h"
+#include "documents/ui/TfrmPayCash.h"
+#include "documents/ui/TfrmPayOrder.h"
+#include "documents/ui/TfrmPayOther.h"
+#include "documents/ui/TfrmPaySubv.h"
+#include "documents/ui/TfrmR_Docum.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class OrderDialogs : public OrdersTest {
+protected:
+    template <typename T = QWidget>
+    static T* child(QWidget& window, const char* name)
+    {
+        T* found = window.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    static void show(QWidget& window)
+    {
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Puts the focus into a field (leaving the one before, whose check
+    // runs) and types the text at the end of what it holds.
+    static void type(QWidget& window, const char* name, const QString& text)
+    {
+        QWidget* field = child(window, name);
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        QApplication::processEvents();
+        // Key by key, as the keyboard sends Cyrillic letters.
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(field, &release);
+        }
+    }
+
+    // Moves on to a field without typing: the check of the field left runs.
+    static void enter(QWidget& window, const char* name)
+    {
+        child(window, name)->setFocus();
+        QApplication::processEvents();
+    }
+
+    static void press(QWidget& window, const char* name)
+    {
+        auto* button = child<QAbstractButton>(window, name);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    static QString text(QWidget& window, const char* name)
+    {
+        QWidget* field = child(window, name);
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            return edit->text();
+        if (auto* panel = qobject_cast<QLabel*>(field))
+            return panel->text();
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
+            return memo->toPlainText();
+        return {};
+    }
+
+    // The payee of the book: bank, account and code typed and left.
+    static void typePayee(QWidget& window)
+    {
+        type(window, "bMFO", QStringLiteral("322313"));
+        type(window, "bAccount", payeeAccount());
+        type(window, "bCode", payeeCode());
+    }
+};
+
+TEST_F(OrderDialogs, ExpenditureOrderTypedSavedAndPictured)
+{
+    addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00);
+    prepareNew(DocumentKind::ExpenditureOrder);
+    TfrmPayOrder window(documents, dm().dxMemR_ZP);
+    window.prepare(1);
+    show(window);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Платіжне доручення (видатки)"));
+    EXPECT_EQ(child<QSpinBox>(window, "cxBaseNum")->value(), 1);
+    EXPECT_EQ(text(window, "aAccount"), account());
+    EXPECT_EQ(text(window, "KPK"), QStringLiteral("2301010"));
+    EXPECT_TRUE(child(window, "KPK")->isVisible());
+    EXPECT_FALSE(child(window, "KFK")->isVisible());
+    EXPECT_FALSE(child(window, "aCode")->isEnabled());
+    EXPECT_TRUE(child(window, "bCut")->isEnabled());
+
+    typePayee(window);
+    enter(window, "bName");
+    EXPECT_EQ(text(window, "bpMFO"), QStringLiteral("АТ \"Банк Вересень\""));
+    EXPECT_EQ(text(window, "bName"), MapUkrLettersSimple(QStringLiteral("ТОВ \"Світло-Постач\"")));
+    type(window, "KEKV1", QStringLiteral("2240"));
+    type(window, "cS1", QStringLiteral("600"));
+    type(window, "nDoc", QStringLiteral("Ф-1"));
+    type(window, "Notes", QStringLiteral("оплата"));
+    EXPECT_EQ(text(window, "cS1"), QStringLiteral("600.00"));
+    EXPECT_EQ(text(window, "Amount"), QStringLiteral("600.00"));
+    press(window, "sbCreate1");
+    EXPECT_EQ(text(window, "Notes"), QStringLiteral("2301010;2240;;в т.ч.ПДВ-100,00оплата"));
+    EXPECT_TRUE(takeMessages().isEmpty());
+
+    window.resize(window.sizeHint().expandedTo(QSize(980, 600)));
+    QApplication::processEvents();
+    const QString folder = QStringLiteral(TORVENIX_BIN_DIR "/../screenshots/orders");
+    QDir().mkpath(folder);
+    const QImage picture = window.grab().toImage();
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/TfrmPayOrder.png")));
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 8);
+
+    press(window, "bSave");
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "VZK", "S", "S1", "RRAX", "NAZ"}),
+              QStringList{"ND=         1|VZK=6|S=600.00|S1=600.00|RRAX=000000104512|"
+                          "NAZ=2301010;2240;;в т.ч.ПДВ-100,00оплата"});
+    // The window stays for the next order, with the next number.
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(child<QSpinBox>(window, "cxBaseNum")->value(), 2);
+    EXPECT_TRUE(text(window, "bAccount").isEmpty() && text(window, "Notes").isEmpty());
+    EXPECT_EQ(text(window, "Amount"), QStringLiteral("0.00"));
+    EXPECT_EQ(QApplication::focusWidget(), child(window, "BaseDate"));
+}
+
+TEST_F(OrderDialogs, ALeftFieldThatIsRefusedTakesTheFocusBack)
+{
+    prepareNew(DocumentKind::ExpenditureOrder);
+    TfrmPayOrder window(documents, dm().dxMemR_ZP);
+    window.prepare(1);
+    show(window);
+    type(window, "KEKV1", QStringLiteral("9999"));
+    enter(window, "cS1");
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Невірний код КЕКВ!")});
+    EXPECT_EQ(QApplication::focusWidget(), child(window, "KEKV1"));
+
+    // The passport field opens for a payee without identification code.
+    EXPECT_FALSE(child(window, "Dop")->isEnabled());
+    child<QLineEdit>(window, "KEKV1")->clear();
+    type(window, "KEKV1", QStringLiteral("0"));
+    type(window, "bCode", QStringLiteral("0000000000"));
+    enter(window, "bName");
+    EXPECT_TRUE(child(window, "Dop")->isEnabled());
+
+    // Typing stops at 160 characters; the generated line may go beyond and
+    // is refused when the field is left.
+    type(window, "Notes", QString(170, QLatin1Char('x')));
+    EXPECT_EQ(text(window, "Notes").size(), 160);
+    type(window, "KEKV2", QString());
+    press(window, "sbCreate2");
+    enter(window, "Notes");
+    enter(window, "cS2");
+    const int length = 160 + int(QStringLiteral("2301010;0;;без ПДВ").size());
+    EXPECT_TRUE(takeMessages().contains(QStringLiteral("Ви ввели призначення платежу довжиною %1 символів! "
+                                                       "Допустима довжина - 160 символів.")
+                                            .arg(length)));
+    EXPECT_EQ(QApplication::focusWidget(), child(window, "Notes"));
+    press(window, "bCut");
+    EXPECT_TRUE(text(window, "Notes").isEmpty());
+}
+
+TEST_F(OrderDialogs, TransferOrderTypedAndSaved)
+{
+    prepareNew(DocumentKind::TransferOrder);
+    TfrmPaySubv window(documents, dm().dxMemR_ZP);
+    window.prepare(1);
+    show(window);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Платіжне доручення (міжбюджетні трансферти)"));
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("KEKV2")), nullptr);
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("sbCreate")), nullptr);
+    typePayee(window);
+    type(window, "KEKV1", QStringLiteral("2620"));
+    type(window, "cS1", QStringLiteral("1200"));
+    enter(window, "Notes");
+    press(window, "sbCreate1");
+    press(window, "bSave");
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"VZK", "S", "KEKV", "KFK", "NDOC", "NAZ"}),
+              QStringList{"VZK=5|S=1200.00|KEKV=2620|KFK=763|NDOC=|NAZ=2301010;2620;;в т.ч.ПДВ-200,00"});
+    EXPECT_EQ(child<QSpinBox>(window, "cxBaseNum")->value(), 2);
+}
+
+TEST_F(OrderDialogs, CashOrderTypedAndSaved)
+{
+    const QString cashAccount = iban("614053", "0213512000010000100");
+    addFinCommitment(QStringLiteral("К-1"), 2240, 5000.00,
+                     {{"EDRPOUK", Program().EdrpouK}, {"MFOK", 614053}, {"NLSK", cashAccount},
+                      {"POLUT", Program().NameK}});
+    prepareNew(DocumentKind::CashOrder);
+    TfrmPayCash window(documents, dm().dxMemR_ZP);
+    window.prepare(1);
+    show(window);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Платіжне доручення (виплата готівки)"));
+    EXPECT_EQ(text(window, "bName"), Program().NameK);
+    EXPECT_EQ(text(window, "bCode"), Program().EdrpouK);
+    EXPECT_TRUE(child<QLineEdit>(window, "bName")->isReadOnly());
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("Dop")), nullptr);
+
+    type(window, "bAccount", cashAccount);
+    type(window, "KEKV1", QStringLiteral("2240"));
+    type(window, "cS1", QStringLiteral("300.50"));
+    type(window, "nDoc", QStringLiteral("К-1"));
+    type(window, "Notes", QStringLiteral("2240 видача готівки"));
+    press(window, "bSave");
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"VZK", "S", "NLSK", "KOKPO", "NDOC", "NDOCU"}),
+              QStringList{QStringLiteral("VZK=7|S=300.50|NLSK=%1|KOKPO=%2|NDOC=К-1|NDOCU=Д-К-1")
+                              .arg(cashAccount, Program().EdrpouK)});
+    // The payee stays for the next cash order.
+    EXPECT_EQ(text(window, "bCode"), Program().EdrpouK);
+}
+
+TEST_F(OrderDialogs, OtherClientsOrderTypedSavedAndClosed)
+{
+    prepareNew(DocumentKind::OtherClientsOrder);
+    TfrmPayOther window(documents, dm().dxMemR_ZP);
+    window.prepare(1);
+    show(window);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Платіжне доручення за рахунками інших клієнтів (видатки)"));
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("KEKV1")), nullptr);
+    typePayee(window);
+    type(window, "Amount", QStringLiteral("1000"));
+    type(window, "Notes", QStringLiteral("Повернення "));
+    press(window, "sbCreate2");
+    EXPECT_EQ(text(window, "Notes"), QStringLiteral("Повернення ,ПДВ-166.67грн."));
+    EXPECT_EQ(text(window, "Amount"), QStringLiteral("1 000.00"));
+    press(window, "bSave");
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"VZK", "S", "KEKV", "S1"}),
+              QStringList{"VZK=2|S=1000.00|KEKV=0|S1=1000.00"});
+    EXPECT_EQ(child<QSpinBox>(window, "cxBaseNum")->value(), 2);
+    press(window, "bCancel");
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(OrderDialogs, TheRegisterOpensTheDialogOfEachKind)
+{
+    addOrder(QStringLiteral("1"), 5, {{"KEKV", 2620}, {"NAZ", "трансферт"}});
+    TfrmR_Docum form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* account = form.findChild<ButtonEdit*>(QStringLiteral("aAccount"));
+    account->setText(OrdersTest::account());
+    form.findChild<QTabWidget*>(QStringLiteral("cxGrid1"))->setCurrentIndex(2);
+
+    QStringList opened;
+    const auto closeWhenShown = [&opened] {
+        QTimer::singleShot(0, [&opened] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            opened << dialog->objectName() + QLatin1Char(' ')
+                          + QString::number(dialog->findChild<QSpinBox*>(QStringLiteral("cxBaseNum"))->value());
+            dialog->findChild<QAbstractButton*>(QStringLiteral("bCancel"))->click();
+        });
+    };
+    for (const char* action : {"acInsertItem", "acInsertItem1", "acInsertItem2", "acInsertItem3"}) {
+        closeWhenShown();
+        form.findChild<QAction*>(QLatin1String(action))->trigger();
+    }
+    // Change: the dialog of the order's kind, on the order.
+    form.findChild<QAction*>(QStringLiteral("acExec"))->trigger();
+    ASSERT_EQ(dm().dxMemR_ZP.rowCount(), 1);
+    closeWhenShown();
+    form.findChild<QAction*>(QStringLiteral("acUpdate"))->trigger();
+    EXPECT_EQ(opened, (QStringList{"TfrmPayOrder 2", "TfrmPayCash 1", "TfrmPayOther 2", "TfrmPaySubv 2",
+                                   "TfrmPaySubv 1"}));
+}
+
+}  // namespace
+
+// The application lives on main's stack, so that it goes before the
+// statics of the test library.
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

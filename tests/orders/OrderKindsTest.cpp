@@ -1,0 +1,347 @@
+// The three other kinds of payment order: the inter-budget transfer, the
+// cash withdrawal in its own number series, and the order on other clients'
+// accounts, each from its fields to PM.dbf.
+#include "OrdersFixture.h"
+
+#include "core/LetterMaps.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "documents/orders/CashOrderEntry.h"
+#include "documents/orders/OtherOrderEntry.h"
+#include "documents/orders/TransferOrderEntry.h"
+
+#include <QFile>
+
+namespace {
+
+using OrderKinds = OrdersTest;
+
+Money hryvnias(const char* text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+QString storedNumber(int number)
+{
+    return QString::number(number).rightJustified(10, QLatin1Char(' '));
+}
+
+// The order of the buffer's current row opened again for a change, as the
+// register's change command does.
+void prepareChange()
+{
+    const MemTable& orders = dm().dxMemR_ZP;
+    Program().EditMode = 0;
+    Program().PreviousOrderNumber = orders.value(orders.currentRow(), u"ND").toString();
+}
+
+void typePayee(PaymentOrderEntry& entry)
+{
+    PaymentOrderFields& f = entry.fields();
+    f.bMFO = QStringLiteral("322313");
+    EXPECT_FALSE(entry.bankLeft());
+    f.bAccount = OrdersTest::payeeAccount();
+    EXPECT_FALSE(entry.accountLeft());
+    f.bCode = OrdersTest::payeeCode();
+    EXPECT_FALSE(entry.codeLeft());
+}
+
+// ---- Inter-budget transfers ------------------------------------------------------
+
+TEST_F(OrderKinds, TransferStoresOneCodeAndNoCommitment)
+{
+    struct Case {
+        QString account;
+        const char* afterChange;  // NDOC and NDOCU once the order was changed
+    };
+    const Case cases[] = {{account(), ""}, {iban("614053", "0344420611010000021"), "mt"}};
+    for (const Case& c : cases) {
+        documents.setAccount(c.account);
+        prepareNew(DocumentKind::TransferOrder);
+        {
+            TransferOrderEntry entry(documents, dm().dxMemR_ZP);
+            entry.open(1);
+            PaymentOrderFields& f = entry.fields();
+            typePayee(entry);
+            f.kekv[0] = QStringLiteral("2620");
+            EXPECT_FALSE(entry.kekvLeft(0));
+            f.sums[0] = hryvnias("1200.00");
+            EXPECT_FALSE(entry.sumLeft(0));
+            entry.sbCreate1Click();
+            const QString head = f.kpk.isEmpty() ? QStringLiteral("0000000") : f.kpk;
+            EXPECT_EQ(f.notes, QStringLiteral("%1;2620;;в т.ч.ПДВ-200,00").arg(head));
+            const OrderSaveResult result = entry.save();
+            ASSERT_TRUE(result.stored) << takeMessages().join(u'\n').toStdString();
+            EXPECT_EQ(f.number, QStringLiteral("2"));
+            EXPECT_TRUE(f.kekv[0].isEmpty() && f.sums[0].isZero() && f.bAccount.isEmpty());
+        }
+        const QString where = QStringLiteral("NLSA = '%1'").arg(c.account);
+        const QStringList fields{"ND", "VZK", "S", "KEKV", "S1", "KEKV1", "S2", "NDOC", "NDOCU", "DATEDOC", "DATEDOCU"};
+        EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), fields, where),
+                  QStringList{QStringLiteral("ND=         1|VZK=5|S=1200.00|KEKV=2620|S1=1200.00|KEKV1=0|S2=0.00|NDOC=|"
+                                             "NDOCU=|DATEDOC=%1|DATEDOCU=%1")
+                                  .arg(today())});
+
+        prepareChange();
+        TransferOrderEntry entry(documents, dm().dxMemR_ZP);
+        entry.open(0);
+        EXPECT_EQ(entry.fields().sums[0], hryvnias("1200.00"));
+        const OrderSaveResult result = entry.save();
+        EXPECT_TRUE(result.stored && result.closes);
+        EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"NDOC", "NDOCU"}, where),
+                  QStringList{QStringLiteral("NDOC=%1|NDOCU=%1").arg(QLatin1String(c.afterChange))});
+    }
+    // The state programme's functional code goes with a transfer.
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"KVK", "KPK", "KFK"}, QStringLiteral("NLSA = '%1'").arg(account())),
+              QStringList{"KVK=230|KPK=2301010|KFK=763"});
+}
+
+TEST_F(OrderKinds, TransferChecksItsOneCodeAndSum)
+{
+    prepareNew(DocumentKind::TransferOrder);
+    TransferOrderEntry entry(documents, dm().dxMemR_ZP);
+    entry.open(1);
+    PaymentOrderFields& f = entry.fields();
+    f.kekv[0] = QStringLiteral("0");
+    EXPECT_EQ(entry.kekvLeft(0), OrderField::Kekv1);
+    EXPECT_EQ(entry.sumLeft(0), OrderField::Sum1);
+    EXPECT_EQ(takeMessages(), (QStringList{QStringLiteral("Невірний код КЕКВ"), QStringLiteral("Відсутня сума по КЕКВ!")}));
+
+    typePayee(entry);
+    f.kekv[0] = QStringLiteral("2240");
+    f.notes = QStringLiteral("трансферт");
+    EXPECT_FALSE(entry.save().stored);
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Не вірно вказано суму документа.")});
+    // No commitment and no balance, whatever the code and fund; the code is
+    // asked for in the purpose.
+    f.sums[0] = hryvnias("10.00");
+    sink.answers = {Answer::No};
+    EXPECT_TRUE(entry.save().stored);
+    EXPECT_EQ(sink.questions, QStringList{QStringLiteral("В призначенні платежу помилкове або відсутнє значення КЕКВ: "
+                                                         "\n     2240 \nВи бажаєте виправити його?")});
+}
+
+TEST_F(OrderKinds, TransferDoesNotRestoreAMissingPayeeBook)
+{
+    ASSERT_TRUE(QFile::remove(demo.ndi(QStringLiteral("Otrim.dbf"))));
+    prepareNew(DocumentKind::TransferOrder);
+    TransferOrderEntry entry(documents, dm().dxMemR_ZP);
+    entry.open(1);
+    entry.fields().bMFO = QString();
+    EXPECT_FALSE(entry.bankLeft());
+    EXPECT_EQ(takeMessages(),
+              QStringList{QStringLiteral("Файл Otrim.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI")});
+}
+
+// ---- Cash withdrawal ---------------------------------------------------------------
+
+class CashOrder : public OrdersTest {
+protected:
+    // An account of the servicing body in its bank, of the kinds its cash
+    // commitments carry.
+    static QString cashAccount() { return iban("614053", "0213512000010000100"); }
+
+    void addCashCommitment(const QString& ndocF, double sum)
+    {
+        addFinCommitment(ndocF, 2240, sum,
+                         {{"EDRPOUK", Program().EdrpouK}, {"MFOK", 614053}, {"NLSK", cashAccount()},
+                          {"POLUT", Program().NameK}});
+    }
+};
+
+TEST_F(CashOrder, TheFirstCashOrderOfAnAccountIsNumberOne)
+{
+    // Expenditure orders of last year: their numbers are free this year.
+    for (int n = 1; n <= 3; ++n)
+        addOrder(QString::number(n), 6, {{"DA", QDate::currentDate().addYears(-1)}});
+    addCashCommitment(QStringLiteral("К-1"), 5000.00);
+    addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00);  // another payee's: not offered
+    prepareNew(DocumentKind::CashOrder);
+    EXPECT_EQ(Program().NewOrderNumber, storedNumber(1));
+
+    CashOrderEntry entry(documents, dm().dxMemR_ZP);
+    entry.open(1);
+    PaymentOrderFields& f = entry.fields();
+    EXPECT_EQ(f.number, QStringLiteral("1"));
+    EXPECT_EQ(f.bCode, Program().EdrpouK);
+    EXPECT_EQ(f.bName, Program().NameK);
+    EXPECT_EQ(f.bMFO, Program().MFOA);
+    EXPECT_EQ(f.bpMFO, Program().NameA);
+
+    QStringList offered;
+    entry.pickCommitment([&offered](const QString&, MemTable& choices) {
+        for (int r = 0; r < choices.rowCount(); ++r)
+            offered << choices.value(r, u"NdocF").toString();
+        return choices.fieldValue(u"NdocF").toString();
+    });
+    EXPECT_EQ(offered, QStringList{QStringLiteral("К-1")});
+    EXPECT_EQ(f.bAccount, cashAccount());
+    EXPECT_EQ(f.bMFO, QStringLiteral("0"));  // an IBAN carries its bank
+    EXPECT_EQ(f.nDoc, QStringLiteral("К-1"));
+    EXPECT_EQ(f.amount, hryvnias("5000.00"));
+    EXPECT_EQ(f.bName, Program().NameK);
+
+    // The account joins the payee book once, with the servicing body.
+    EXPECT_FALSE(entry.accountLeft());
+    EXPECT_FALSE(entry.accountLeft());
+    EXPECT_EQ(rowsOf(QStringLiteral("Otrim.dbf"), {"MFOP", "KOKPO", "POLUT"},
+                     QStringLiteral("SCEP = '%1'").arg(cashAccount()), true),
+              QStringList{QStringLiteral("MFOP=0|KOKPO=%1|POLUT=%2")
+                              .arg(Program().EdrpouK, MapUkrLettersSimple(Program().NameK))});
+
+    f.sums[0] = hryvnias("300.00");
+    entry.sumLeft(0);
+    entry.sbCreate2Click();
+    EXPECT_EQ(f.notes, QStringLiteral("2301010;2240;;#без ПДВ"));
+    const OrderSaveResult result = entry.save();
+    ASSERT_TRUE(result.stored) << takeMessages().join(u'\n').toStdString();
+    EXPECT_EQ(sink.questions, QStringList());
+    EXPECT_EQ(f.number, QStringLiteral("2"));
+    // The payee stays for the next order, as the book keeps it.
+    EXPECT_EQ(f.bName, MapUkrLettersSimple(Program().NameK));
+    EXPECT_TRUE(f.bAccount.isEmpty());
+
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"),
+                     {"ND", "VZK", "S", "S1", "KEKV", "MFO", "NLSK", "KOKPO", "POLUT", "NAZB", "KVK", "KPK", "KFK",
+                      "NDOC", "NDOCU", "PRM1"},
+                     QStringLiteral("VZK = 7")),
+              QStringList{QStringLiteral("ND=         1|VZK=7|S=300.00|S1=300.00|KEKV=2240|MFO=0|NLSK=%1|KOKPO=%2|"
+                                         "POLUT=%3|NAZB=%4|KVK=230|KPK=2301010|KFK=763|NDOC=К-1|NDOCU=Д-К-1|PRM1=")
+                              .arg(cashAccount(), Program().EdrpouK, MapUkrLettersSimple(Program().NameK),
+                                   MapUkrLettersSimple(Program().NameA))});
+    prepareNew(DocumentKind::CashOrder);
+    EXPECT_EQ(Program().NewOrderNumber, storedNumber(2));
+    prepareNew(DocumentKind::ExpenditureOrder);
+    EXPECT_EQ(Program().NewOrderNumber, storedNumber(4));
+}
+
+TEST_F(CashOrder, EveryCashOrderSettlesACommitment)
+{
+    addOrder(QStringLiteral("1"), 6);
+    prepareNew(DocumentKind::CashOrder);
+    CashOrderEntry entry(documents, dm().dxMemR_ZP);
+    entry.open(1);
+    PaymentOrderFields& f = entry.fields();
+    // The first code has no exemption: empty is refused, and so is a repeat.
+    EXPECT_EQ(entry.kekvLeft(0), OrderField::Kekv1);
+    EXPECT_EQ(takeMessages(), (QStringList{QStringLiteral("Невірний код КЕКВ"),
+                                           QStringLiteral("Забороняється повторно вводити КЕКВ!")}));
+
+    f.bAccount = cashAccount();
+    f.kekv[0] = QStringLiteral("2620");
+    f.sums[0] = hryvnias("10.00");
+    entry.sumLeft(0);
+    f.notes = QStringLiteral("2620");
+    EXPECT_FALSE(entry.save().stored);
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Не вказано номер фінансового зобов\"язання.")});
+
+    // A number an expenditure order of the year carries is refused here too.
+    f.nDoc = QStringLiteral("К-9");
+    EXPECT_EQ(entry.save().focus, OrderField::Number);
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Документ за №1, рахунок %1 раніше введено в базу документів!")
+                                              .arg(account())});
+    // 2620 is held to the commitment's balance as well.
+    f.number = QStringLiteral("7");
+    EXPECT_FALSE(entry.save().stored);
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("УВАГА! Залишок коштiв фінзобов\"язання док.№ К-9 складає:\n"
+                                                         "    КЕКВ 2620:  0.00 грн.")});
+}
+
+TEST_F(CashOrder, AChangedCashOrderKeepsItsPassThroughText)
+{
+    addCashCommitment(QStringLiteral("К-1"), 500.00);
+    addOrder(QStringLiteral("4"), 7,
+             {{"KEKV", 2240}, {"S", 100.0}, {"S1", 100.0}, {"NDOC", "К-1"}, {"NLSK", cashAccount()}, {"MFO", 0},
+              {"KOKPO", Program().EdrpouK}, {"POLUT", "ГУ"}, {"NAZ", "2240 готівка"}, {"KPK", 2301010},
+              {"KVK", 230}, {"KPOL", 104512}, {"PRM1", "Фастів"}});
+    documents.setPeriodKind(PeriodKind::Year);
+    ASSERT_TRUE(documents.acExecExecute());
+    documents.setActiveTab(DocumentTable::PaymentOrders);
+    ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayCash);
+    CashOrderEntry entry(documents, dm().dxMemR_ZP);
+    entry.open(0);
+    // The legal commitment is the order's own; a null date becomes today.
+    EXPECT_EQ(entry.legalCommitmentDate(), QDate::currentDate());
+    entry.fields().sums[0] = hryvnias("500.00");
+    entry.sumLeft(0);
+    EXPECT_TRUE(entry.save().closes);
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "S", "PRM1", "DATEDOCU"}),
+              QStringList{QStringLiteral("ND=         4|S=500.00|PRM1=%1|DATEDOCU=%2")
+                              .arg(MapUkrLettersSimple(QStringLiteral("Фастів")), today())});
+}
+
+// ---- Other clients' accounts -------------------------------------------------------
+
+TEST_F(OrderKinds, OtherClientsOrderStoresItsTotalUnderCodeZero)
+{
+    prepareNew(DocumentKind::OtherClientsOrder);
+    OtherOrderEntry entry(documents, dm().dxMemR_ZP);
+    entry.open(1);
+    PaymentOrderFields& f = entry.fields();
+    typePayee(entry);
+    f.bName = QStringLiteral("Товариство з обмеженою відповідальністю \"Світло-Постач\"");
+    f.amount = hryvnias("250.00");
+    f.notes = QStringLiteral("Повернення коштів ");
+    entry.sbCreate1Click();
+    entry.sbCreate2Click();
+    EXPECT_EQ(f.notes, QStringLiteral("Повернення коштів За %1,ПДВ-41.67грн.").arg(Program().NameR));
+    f.prepayment = true;
+    ASSERT_TRUE(entry.save().stored) << takeMessages().join(u'\n').toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"),
+                     {"ND", "VZK", "S", "KEKV", "S1", "KEKV1", "S2", "KPOL", "RRAX", "KVK", "KPK", "KFK", "NDOC",
+                      "NDOCU", "DATEDOC", "DATEDOCU", "POLUT", "PRM2"}),
+              QStringList{QStringLiteral("ND=         1|VZK=2|S=250.00|KEKV=0|S1=250.00|KEKV1=0|S2=0.00|KPOL=0|RRAX=|"
+                                         "KVK=0|KPK=0|KFK=0|NDOC=|NDOCU=|DATEDOC=%1|DATEDOCU=%1|POLUT=%2|PRM2=1")
+                              .arg(today(), MapUkrLettersSimple(QStringLiteral(
+                                                "Товариство з обмеженою відповідальністю \"Світло-Постач\"").left(38)))});
+    EXPECT_TRUE(f.amount.isZero() && f.notes.isEmpty() && !f.prepayment);
+}
+
+TEST_F(OrderKinds, OtherClientsOrderTestsItsTotalBeforeItsNumber)
+{
+    addOrder(QStringLiteral("1"), 6);
+    prepareNew(DocumentKind::OtherClientsOrder);
+    OtherOrderEntry entry(documents, dm().dxMemR_ZP);
+    entry.open(1);
+    PaymentOrderFields& f = entry.fields();
+    typePayee(entry);
+    f.number = QStringLiteral("1");
+    f.notes = QStringLiteral("Повернення");
+    EXPECT_FALSE(entry.save().stored);
+    f.amount = hryvnias("1.00");
+    EXPECT_EQ(entry.save().focus, OrderField::Number);
+    f.bCode = QStringLiteral("0000000000");
+    f.dop = QStringLiteral("СН123456");
+    EXPECT_FALSE(entry.save().stored);
+    EXPECT_EQ(takeMessages(),
+              (QStringList{QStringLiteral("Не вірно вказано суму документу."),
+                           QStringLiteral("Документ за №1, рахунок %1 раніше введено в базу документів!").arg(account()),
+                           QStringLiteral("Не задано номер паспорта фізичної особи, якій не присвоєний "
+                                          "ідентифікаційний код !")}));
+    f.number = QStringLiteral("2");
+    f.dop = QStringLiteral("#фСН123456#");
+    ASSERT_TRUE(entry.save().stored);
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"KOKPO", "PRM1"}, QStringLiteral("VZK = 2")),
+              QStringList{"KOKPO=0000000000|PRM1=#фСН123456#"});
+}
+
+TEST_F(OrderKinds, AChangedOtherClientsOrderKeepsItsBudgetCodes)
+{
+    addOrder(QStringLiteral("5"), 2,
+             {{"KEKV", 0}, {"S", 70.0}, {"S1", 70.0}, {"KPOL", 104512}, {"RRAX", "000000104512"}, {"KVK", 230},
+              {"KPK", 2301010}, {"MFO", 322313}, {"NLSK", payeeAccount()}, {"KOKPO", payeeCode()},
+              {"POLUT", "ТОВ"}, {"NAZ", "Повернення"}, {"PRM1", "лишається"}});
+    documents.setPeriodKind(PeriodKind::Year);
+    ASSERT_TRUE(documents.acExecExecute());
+    documents.setActiveTab(DocumentTable::PaymentOrders);
+    ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOther);
+    OtherOrderEntry entry(documents, dm().dxMemR_ZP);
+    entry.open(0);
+    EXPECT_EQ(entry.fields().amount, hryvnias("70.00"));
+    entry.fields().amount = hryvnias("80.00");
+    EXPECT_TRUE(entry.save().closes);
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"S", "S1", "KPOL", "RRAX", "KVK", "KPK", "PRM1"}),
+              QStringList{"S=80.00|S1=80.00|KPOL=104512|RRAX=000000104512|KVK=230|KPK=2301010|PRM1=лишається"});
+}
+
+}  // namespace

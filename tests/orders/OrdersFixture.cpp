@@ -1,0 +1,146 @@
+#include "OrdersFixture.h"
+
+#include "core/AccountChecks.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "db/SqlQuery.h"
+
+OrdersTest::OrdersTest()
+{
+    documents.open();
+    documents.setAccount(account());
+    sink.shown.clear();
+}
+
+OrdersTest::~OrdersTest() = default;
+
+QString OrdersTest::iban(const char* bank, const char* account)
+{
+    QString text = QStringLiteral("UA00") + QLatin1String(bank) + QLatin1String(account);
+    text.replace(2, 2, IbanCheckDigits(text));
+    return text;
+}
+
+QString OrdersTest::account()
+{
+    return iban("614053", "0343122301010000012");
+}
+
+QString OrdersTest::payeeAccount()
+{
+    QString account = QStringLiteral("26000233566001");
+    account[4] = AccountControlDigit(QStringLiteral("322313"), account);
+    return account;
+}
+
+QString OrdersTest::payeeCode()
+{
+    for (char last = '0'; last <= '9'; ++last) {
+        const QString code = QStringLiteral("3204871") + QLatin1Char(last);
+        if (IsEdrpouValid(code))
+            return code;
+    }
+    return {};
+}
+
+QString OrdersTest::today(const char* format)
+{
+    return QDate::currentDate().toString(QLatin1String(format));
+}
+
+void OrdersTest::addRow(const QString& fileName, const QVariantMap& values)
+{
+    QStringList names;
+    QStringList parameters;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        names << it.key();
+        parameters << QLatin1Char(':') + it.key();
+    }
+    dm().ADOConnection2.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                    .arg(fileName, names.join(u", "), parameters.join(u", ")),
+                                values);
+}
+
+void OrdersTest::addFinCommitment(const QString& ndocF, int kekv, double sum, const QVariantMap& more)
+{
+    QVariantMap values{{QStringLiteral("OP"), 0},
+                       {QStringLiteral("NP"), 1},
+                       {QStringLiteral("DATER"), QDate::currentDate()},
+                       {QStringLiteral("RRAX"), account()},
+                       {QStringLiteral("KPK"), 2301010},
+                       {QStringLiteral("KVK"), 230},
+                       {QStringLiteral("KPOL"), 104512},
+                       {QStringLiteral("KEKV"), kekv},
+                       {QStringLiteral("DATEDOC"), QDate::currentDate().addDays(-10)},
+                       {QStringLiteral("NDOC"), QStringLiteral("Д-") + ndocF},
+                       {QStringLiteral("DATEDOCF"), QDate::currentDate().addDays(-5)},
+                       {QStringLiteral("NDOCF"), ndocF},
+                       {QStringLiteral("S"), sum},
+                       {QStringLiteral("EDRPOUK"), payeeCode()},
+                       {QStringLiteral("POLUT"), QStringLiteral("ТОВ \"Світло-Постач\"")},
+                       {QStringLiteral("NAZB"), QStringLiteral("АТ \"Банк Вересень\"")},
+                       {QStringLiteral("MFOK"), 322313},
+                       {QStringLiteral("NLSK"), payeeAccount()},
+                       {QStringLiteral("SK"), 1}};
+    for (auto it = more.begin(); it != more.end(); ++it)
+        values.insert(it.key(), it.value());
+    addRow(QStringLiteral("FINZB.dbf"), values);
+}
+
+void OrdersTest::addOrder(const QString& number, int kind, const QVariantMap& more)
+{
+    QVariantMap values{{QStringLiteral("OP"), 0},
+                       {QStringLiteral("ND"), number.rightJustified(10, QLatin1Char(' '))},
+                       {QStringLiteral("DA"), QDate::currentDate()},
+                       {QStringLiteral("NLSA"), account()},
+                       {QStringLiteral("SK"), 1},
+                       {QStringLiteral("VZK"), kind},
+                       {QStringLiteral("S"), 100.0},
+                       {QStringLiteral("S1"), 100.0},
+                       {QStringLiteral("KEKV"), 2210}};
+    for (auto it = more.begin(); it != more.end(); ++it)
+        values.insert(it.key(), it.value());
+    addRow(QStringLiteral("PM.dbf"), values);
+}
+
+QStringList OrdersTest::rowsOf(const QString& fileName, const QStringList& fields, const QString& where,
+                               bool reference)
+{
+    SqlQuery query(reference ? dm().ADOConnection1 : dm().ADOConnection2,
+                   QStringLiteral("SELECT %1 FROM \"%2\"%3")
+                       .arg(fields.join(u", "), fileName,
+                            where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+    query.open();
+    QStringList rows;
+    const MemTable& table = query.rows();
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < fields.size(); ++c) {
+            const QVariant v = table.value(r, c);
+            QString text;
+            if (v.typeId() == QMetaType::QDate)
+                text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            else if (v.typeId() == QMetaType::Double)
+                text = QString::number(v.toDouble(), 'f', 2);
+            else
+                text = v.toString();
+            cells << fields[c] + QLatin1Char('=') + text;
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList OrdersTest::takeMessages()
+{
+    QStringList texts;
+    for (const auto& shown : sink.shown)
+        texts << shown.text;
+    sink.shown.clear();
+    return texts;
+}
+
+void OrdersTest::prepareNew(DocumentKind kind)
+{
+    ASSERT_TRUE(documents.prepareNewOrder(kind));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "support/OpenedDemoFolder.h"
+#include "support/TestSupport.h"
+
+#include "documents/DocumentRegister.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <ostream>
+
+// Texts in failure messages as they read.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// The demo folder opened as the program opens it (settings, reference
+// copies, the state budget chosen) and the payment documents register (its
+// logic) open on the demo's general-fund account of programme 2301010 for
+// today, with a recording message sink.
+class OrdersTest : public ::testing::Test {
+public:
+    static QString iban(const char* bank, const char* account);
+    static QString account();
+    // A payee of the demo book: a classic account of bank 322313, its code.
+    static QString payeeAccount();
+    static QString payeeCode();
+
+protected:
+    OrdersTest();
+    ~OrdersTest() override;
+
+    void addRow(const QString& fileName, const QVariantMap& values);
+    // A stored financial commitment of the account for the book's payee
+    // unless the values say otherwise.
+    void addFinCommitment(const QString& ndocF, int kekv, double sum, const QVariantMap& more = {});
+    // A stored payment order of the account (fund 1, today) unless told.
+    void addOrder(const QString& number, int kind, const QVariantMap& more = {});
+    // The rows of a table as "FIELD=value" joined by "|": texts as the table
+    // holds them (leading blanks kept), dates yyyy-MM-dd, sums with two
+    // decimals.
+    QStringList rowsOf(const QString& fileName, const QStringList& fields, const QString& where = {},
+                       bool reference = false);
+    // The texts of the messages shown so far, then forgotten.
+    QStringList takeMessages();
+    // A new order of the kind as the register proposes it: EditMode 1 and
+    // NewOrderNumber.
+    void prepareNew(DocumentKind kind);
+
+    static QString today(const char* format = "yyyy-MM-dd");
+
+    testsupport::OpenedDemoFolder demo;
+    testsupport::RecordingSink sink;
+    DocumentRegister documents;
+};
