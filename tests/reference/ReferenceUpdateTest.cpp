@@ -1,0 +1,172 @@
+// The reference update without a screen: a chooser that answers for the
+// user, files that are no dBase tables or lack fields, a good file that
+// replaces the table and keeps the old one as .Bak, the grid's columns.
+#include "DictionaryTestData.h"
+
+#include "core/data/Tdm.h"
+#include "dbf/DbfTable.h"
+#include "layouts/TableLayouts.h"
+#include "reference/ReferenceUpdate.h"
+#include "support/OpenedDemoFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace dictest;
+using testsupport::OpenedDemoFolder;
+using testsupport::RecordingSink;
+using testsupport::TempFolder;
+
+namespace {
+
+// Answers the open dialog with a fixed file and remembers where it began.
+class FixedChoice : public ReferenceFileChooser {
+public:
+    QString file;
+    QString startedIn;
+    QString chooseFile(const QString& startFolder) override
+    {
+        startedIn = startFolder;
+        return file;
+    }
+};
+
+// A bank table of the given fields with one bank, in the folder.
+QString bankTable(const QString& folder, const DbfFieldDefs& fields, const QString& name = QStringLiteral("Bnk.dbf"))
+{
+    const QString path = QDir(folder).filePath(name);
+    DbfFile::create(path, fields, 0x65).close();
+    DbfTable table;
+    table.open(path);
+    table.append();
+    table.setValue(QStringLiteral("MFO"), 820172);
+    table.setValue(QStringLiteral("NAZ"), QStringLiteral("Новий банк"));
+    table.post();
+    return path;
+}
+
+class ReferenceUpdateFiles : public ::testing::Test {
+protected:
+    QByteArray ndiBanks() const { return testsupport::readFile(folder.ndi(QStringLiteral("Bnk.dbf"))); }
+    bool backupExists() const { return QFile::exists(QDir(QFileInfo(folder.ndi(QStringLiteral("Bnk.dbf"))).path()).filePath(QStringLiteral("Bnk.Bak"))); }
+    // Open, then save with Yes to the question.
+    bool openAndSave(const QString& file)
+    {
+        choice.file = file;
+        update.open();
+        sink.answers = {Answer::Yes};
+        return update.save(QFileInfo(folder.ndi(QStringLiteral("Bnk.dbf"))).path());
+    }
+
+    OpenedDemoFolder folder;
+    TempFolder source;
+    RecordingSink sink;
+    FixedChoice choice;
+    ReferenceUpdate update{choice};
+};
+
+}  // namespace
+
+TEST_F(ReferenceUpdateFiles, AFileThatIsNoDbaseTableChangesNothing)
+{
+    const QByteArray before = ndiBanks();
+    const QString fake = source.file(QStringLiteral("Bnk.dbf"));
+    testsupport::writeFile(fake, "not a table at all");
+    EXPECT_FALSE(openAndSave(fake));
+    ASSERT_EQ(sink.shown.size(), 2u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутні дрйвера"));
+    EXPECT_TRUE(sink.shown[1].text.startsWith(QStringLiteral("Файл %1 не є таблицею dBase").arg(fake)))
+        << sink.shown[1].text.toStdString();
+    EXPECT_EQ(ndiBanks(), before);
+    EXPECT_FALSE(backupExists());
+}
+
+TEST_F(ReferenceUpdateFiles, AFileWithoutTheFieldsOfItsDictionaryChangesNothing)
+{
+    const QByteArray before = ndiBanks();
+    // No NCKS, and MFO as text.
+    const QString path = bankTable(source.path(), {{QStringLiteral("MFO"), DbfType::Character, 10, 0},
+                                                   {QStringLiteral("NAZ"), DbfType::Character, 38, 0}});
+    EXPECT_FALSE(openAndSave(path));
+    EXPECT_EQ(update.rows().rowCount(), 1);  // the rows were shown
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("У файлі %1 немає полів, потрібних довіднику Bnk.dbf: MFO, NCKS.\n"
+                                                 "Довідник не замінено.")
+                                      .arg(path));
+    EXPECT_EQ(ndiBanks(), before);
+    EXPECT_FALSE(backupExists());
+}
+
+TEST_F(ReferenceUpdateFiles, AGoodFileReplacesTheTableAndTheOldOneStaysAsBak)
+{
+    const QByteArray before = ndiBanks();
+    const QString path = bankTable(source.path(), layouts::findLayout(u"Bnk.dbf")->fields);
+    EXPECT_TRUE(openAndSave(path));
+    EXPECT_EQ(choice.startedIn, QDir::homePath());
+    EXPECT_EQ(update.fileName(), QStringLiteral("Bnk.dbf"));
+    EXPECT_EQ(sink.questions,
+              QStringList{QStringLiteral("Ви бажаєте внести файл \n%1 до бази довідників?").arg(path)});
+    EXPECT_EQ(texts(sink), QStringList{QStringLiteral("Файл %1 записано в базу довідників!").arg(path)});
+    EXPECT_EQ(ndiBanks(), testsupport::readFile(path));
+    ASSERT_TRUE(backupExists());
+    EXPECT_EQ(testsupport::readFile(QDir(QFileInfo(folder.ndi(QStringLiteral("Bnk.dbf"))).path())
+                                        .filePath(QStringLiteral("Bnk.Bak"))),
+              before);
+    // The reference connection reads the new table at once.
+    SqlQuery banks(dm().ADOConnection1, QStringLiteral("SELECT Mfo FROM \"Bnk.dbf\""));
+    banks.open();
+    ASSERT_EQ(banks.rows().rowCount(), 1);
+    EXPECT_EQ(banks.value(u"Mfo").toLongLong(), 820172);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(QFileInfo(folder.ndi(QStringLiteral("Bnk.dbf"))).path())
+                  .entryList({QStringLiteral("*.new")}, QDir::Files),
+              QStringList());
+}
+
+TEST_F(ReferenceUpdateFiles, ANameNothingReadsIsAddedAndNoAnswerMeansNoCopy)
+{
+    const QString path = bankTable(source.path(), {{QStringLiteral("MFO"), DbfType::Numeric, 10, 0},
+                                                   {QStringLiteral("NAZ"), DbfType::Character, 38, 0}},
+                                   QStringLiteral("BnkCopy.dbf"));
+    choice.file = path;
+    ASSERT_TRUE(update.open());
+    sink.answers = {Answer::No};
+    const QString ndi = QFileInfo(folder.ndi(QStringLiteral("Bnk.dbf"))).path();
+    EXPECT_FALSE(update.save(ndi));
+    EXPECT_FALSE(QFile::exists(QDir(ndi).filePath(QStringLiteral("BnkCopy.dbf"))));
+    sink.answers = {Answer::Yes};
+    EXPECT_TRUE(update.save(ndi));
+    EXPECT_EQ(testsupport::readFile(QDir(ndi).filePath(QStringLiteral("BnkCopy.dbf"))), testsupport::readFile(path));
+}
+
+TEST_F(ReferenceUpdateFiles, NothingChosenNothingSaved)
+{
+    EXPECT_FALSE(update.open());
+    EXPECT_FALSE(update.hasFile());
+    EXPECT_FALSE(update.save(source.path()));
+    EXPECT_TRUE(sink.questions.isEmpty());
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST(ReferenceUpdateColumns, TheKnownFieldsInTheirColumns)
+{
+    const auto captions = [](const QStringList& fields) {
+        QStringList out;
+        for (const ReferenceFileColumn& c : ReferenceFileColumns(fields))
+            out << c.caption + QLatin1Char('/') + QString::number(c.width);
+        return out;
+    };
+    // The purpose book: number of the row, group, number (60 wide), text.
+    EXPECT_EQ(captions({QStringLiteral("NOMG"), QStringLiteral("NOM"), QStringLiteral("NAP")}),
+              (QStringList{QStringLiteral("Номер з/п/0"), QStringLiteral("Номер гр./0"), QStringLiteral("Номер/60"),
+                           QStringLiteral("Назва/0")}));
+    // A later field takes the column of an earlier one.
+    EXPECT_EQ(captions({QStringLiteral("KPK"), QStringLiteral("KFK"), QStringLiteral("NAMEK"), QStringLiteral("NAMEP"),
+                        QStringLiteral("PRIM")}),
+              (QStringList{QStringLiteral("Номер з/п/0"), QStringLiteral("Код пр./0"),
+                           QStringLiteral("Коротка назва/245"), QStringLiteral("Повна назва/0"),
+                           QStringLiteral("Примітка/0")}));
+    EXPECT_EQ(captions({QStringLiteral("OTHER")}), QStringList{QStringLiteral("Номер з/п/0")});
+}
