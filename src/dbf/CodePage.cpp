@@ -1,7 +1,12 @@
 #include "dbf/CodePage.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace codepage {
 namespace {
@@ -50,21 +55,21 @@ const char16_t* highTable(TextCodec codec)
     return codec == TextCodec::Cp866 ? kCp866High : kCp1251High;
 }
 
-// All 256 bytes, so decoding needs no branch per byte.
-struct FullTable {
+// All 256 bytes, so decoding needs no branch per byte; built by the compiler.
+constexpr std::array<char16_t, 256> fullTableOf(const char16_t (&high)[128])
+{
     std::array<char16_t, 256> chars{};
-    explicit FullTable(TextCodec codec)
-    {
-        for (int b = 0; b < 256; ++b)
-            chars[std::size_t(b)] = b < 128 ? char16_t(b) : highTable(codec)[b - 128];
-    }
-};
+    for (int b = 0; b < 256; ++b)
+        chars[std::size_t(b)] = b < 128 ? char16_t(b) : high[b - 128];
+    return chars;
+}
+
+constexpr std::array<char16_t, 256> kCp866Full = fullTableOf(kCp866High);
+constexpr std::array<char16_t, 256> kCp1251Full = fullTableOf(kCp1251High);
 
 const char16_t* fullTable(TextCodec codec)
 {
-    static const FullTable cp866(TextCodec::Cp866);
-    static const FullTable cp1251(TextCodec::Cp1251);
-    return codec == TextCodec::Cp866 ? cp866.chars.data() : cp1251.chars.data();
+    return codec == TextCodec::Cp866 ? kCp866Full.data() : kCp1251Full.data();
 }
 
 // UTF-8 forms of every byte, built once per codec so decoding is a table copy.
@@ -190,22 +195,87 @@ char16_t toUnicode(TextCodec codec, unsigned char byte)
     return byte < 128 ? char16_t(byte) : highTable(codec)[byte - 128];
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Eight bytes at once: ASCII widens as it is, and the runs of Cyrillic
+// letters that both code pages keep in alphabetical order move by a
+// constant; the few other bytes (Ukrainian letters, signs, pseudo-graphics)
+// are looked up one by one afterwards.
+template <TextCodec codec>
+inline void decodeEight(const unsigned char* src, char16_t* dst, const char16_t* table)
+{
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+    __m128i lane = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+    if ((_mm_movemask_epi8(bytes) & 0xFF) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), lane);
+        return;
+    }
+    const auto within = [&lane](int first, int last) {
+        return _mm_and_si128(_mm_cmpgt_epi16(lane, _mm_set1_epi16(short(first - 1))),
+                             _mm_cmplt_epi16(lane, _mm_set1_epi16(short(last + 1))));
+    };
+    __m128i regular = _mm_cmplt_epi16(lane, _mm_set1_epi16(0x80));
+    if constexpr (codec == TextCodec::Cp1251) {
+        const __m128i letters = within(0xC0, 0xFF);  // А..я
+        regular = _mm_or_si128(regular, letters);
+        lane = _mm_add_epi16(lane, _mm_and_si128(letters, _mm_set1_epi16(0x350)));
+    } else {
+        const __m128i first = within(0x80, 0xAF);   // А..п
+        const __m128i second = within(0xE0, 0xEF);  // р..я
+        regular = _mm_or_si128(regular, _mm_or_si128(first, second));
+        lane = _mm_add_epi16(lane, _mm_or_si128(_mm_and_si128(first, _mm_set1_epi16(0x390)),
+                                                _mm_and_si128(second, _mm_set1_epi16(0x360))));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), lane);
+    unsigned others = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(regular, regular))) & 0xFFu;
+    while (others) {
+        const int k = std::countr_zero(others);
+        dst[k] = table[src[k]];
+        others &= others - 1;
+    }
+}
+
+// Whole runs of eight, the last one overlapping the one before: decoding a
+// byte twice gives the same character. Shorter runs are left to the caller.
+template <TextCodec codec>
+std::size_t decodeBlocks(const unsigned char* src, std::size_t length, char16_t* dst, const char16_t* table)
+{
+    if (length < 8)
+        return 0;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8)
+        decodeEight<codec>(src + i, dst + i, table);
+    if (i < length)
+        decodeEight<codec>(src + length - 8, dst + length - 8, table);
+    return length;
+}
+
+}  // namespace
+#endif
+
 void decode(TextCodec codec, const char* data, std::size_t length, char16_t* dst)
 {
     const char16_t* table = fullTable(codec);
+    const auto* src = reinterpret_cast<const unsigned char*>(data);
     std::size_t i = 0;
+#if defined(__SSE2__)
+    i = codec == TextCodec::Cp866 ? decodeBlocks<TextCodec::Cp866>(src, length, dst, table)
+                                  : decodeBlocks<TextCodec::Cp1251>(src, length, dst, table);
+#else
     // Most of the text is ASCII: widen eight bytes at a time while it is.
     while (i + 8 <= length) {
         std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
+        std::memcpy(&word, src + i, 8);
         if (word & 0x8080808080808080ULL)
             break;
         for (int k = 0; k < 8; ++k)
-            dst[i + std::size_t(k)] = char16_t(static_cast<unsigned char>(data[i + std::size_t(k)]));
+            dst[i + std::size_t(k)] = char16_t(src[i + std::size_t(k)]);
         i += 8;
     }
+#endif
     for (; i < length; ++i)
-        dst[i] = table[static_cast<unsigned char>(data[i])];
+        dst[i] = table[src[i]];
 }
 
 void decode(TextCodec codec, const char* data, std::size_t length, QString& out)

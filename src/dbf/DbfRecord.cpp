@@ -5,7 +5,12 @@
 
 #include <QDateTime>
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace dbfvalue {
 namespace {
@@ -25,6 +30,83 @@ int twoDigits(const char* p)
     const int a = digit(p[0]);
     const int b = digit(p[1]);
     return a < 0 || b < 0 ? -1 : a * 10 + b;
+}
+
+// Bytes that are neither a blank nor a NUL: a byte b is one of the two
+// exactly when b & ~0x20 is zero. Every byte of `word` that is neither gets
+// its high bit set in the result, and no other.
+inline std::uint64_t nonBlankBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t w = word & 0xDFDFDFDFDFDFDFDFULL;
+    return (((w & kLow7) + kLow7) | w) & ~kLow7;
+}
+
+// The length of a field's bytes without their trailing blanks and NULs.
+// Text fields are mostly padding, so the padding is skipped a block at a
+// time; `before` bytes ahead of the field belong to the same record and may
+// be read (and ignored), so that a short remainder is one more block.
+std::size_t trimmedLength(const char* p, std::size_t n, std::size_t before)
+{
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i nul = _mm_setzero_si128();
+    const auto padding = [&](const char* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, nul))));
+    };
+    while (n >= 16) {
+        const unsigned pad = padding(p + n - 16);
+        if (pad != 0xFFFFu)
+            return n - 16 + std::size_t(32 - std::countl_zero(~pad & 0xFFFFu));
+        n -= 16;
+    }
+    if (n > 0 && before + n >= 16) {
+        const unsigned pad = padding(p + n - 16) | ((1u << (16 - n)) - 1);  // what lies ahead counts as padding
+        return pad == 0xFFFFu ? 0 : n - 16 + std::size_t(32 - std::countl_zero(~pad & 0xFFFFu));
+    }
+#endif
+    while (n >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + n - 8, 8);
+        if (const std::uint64_t kept = nonBlankBytes(word))
+            return n - 8 + std::size_t((63 - std::countl_zero(kept)) / 8) + 1;
+        n -= 8;
+    }
+    if (n > 0 && before + n >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + n - 8, 8);
+        const std::uint64_t kept = nonBlankBytes(word) & (~std::uint64_t(0) << (8 * (8 - n)));
+        return kept ? n - 8 + std::size_t((63 - std::countl_zero(kept)) / 8) + 1 : 0;
+    }
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
+        --n;
+    return n;
+}
+
+// The first byte of [p, end) that is not a blank, or end. Numbers are
+// right-aligned, so the blanks ahead of them are skipped a word at a time;
+// as above, `before` bytes ahead of p may be read.
+const char* firstNonBlank(const char* p, const char* end, std::size_t before)
+{
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    while (end - p > 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (const std::uint64_t other = word ^ kBlanks)
+            return p + std::countr_zero(other) / 8;
+        p += 8;
+    }
+    if (p < end && std::size_t(end - p) + before >= 8) {
+        // The word that ends where the field ends; its bytes ahead of p are not looked at.
+        std::uint64_t word;
+        std::memcpy(&word, end - 8, 8);
+        const std::uint64_t other = (word ^ kBlanks) >> (8 * (p - (end - 8)));
+        return other ? p + std::countr_zero(other) / 8 : end;
+    }
+    while (p < end && *p == ' ')
+        ++p;
+    return p;
 }
 
 QDate dateFromText(const QString& text, bool& ok)
@@ -51,19 +133,7 @@ QDate dateFromText(const QString& text, bool& ok)
 std::string_view rawTrimmed(const DbfField& field, const char* record)
 {
     const char* p = record + field.offset;
-    std::size_t n = std::size_t(field.length);
-    // Text fields are mostly padding: drop blanks eight at a time first.
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    while (n >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + n - 8, 8);
-        if (word != kBlanks)
-            break;
-        n -= 8;
-    }
-    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
-        --n;
-    return {p, n};
+    return {p, trimmedLength(p, std::size_t(field.length), std::size_t(field.offset))};
 }
 
 void readText(const DbfField& field, const char* record, TextCodec codec, QString& out)
@@ -75,6 +145,8 @@ void readText(const DbfField& field, const char* record, TextCodec codec, QStrin
 QStringView readTextView(const DbfField& field, const char* record, TextCodec codec, QString& scratch)
 {
     const std::string_view raw = rawTrimmed(field, record);
+    if (raw.empty())
+        return QStringView(scratch.constData(), qsizetype(0));
     if (scratch.size() < qsizetype(raw.size()))
         scratch.resize(std::max<qsizetype>(qsizetype(raw.size()), 256));
     char16_t* out = reinterpret_cast<char16_t*>(scratch.data());
@@ -93,19 +165,8 @@ bool readNumber(const DbfField& field, const char* record, std::int64_t& units)
 {
     // The common shape first: blanks, an optional minus, digits, a point and
     // exactly the field's decimals. Anything else goes the general way.
-    const char* p = record + field.offset;
-    const char* end = p + field.length;
-    // Numbers are right-aligned in wide fields: skip the blanks eight at a time.
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    while (end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word != kBlanks)
-            break;
-        p += 8;
-    }
-    while (p < end && *p == ' ')
-        ++p;
+    const char* end = record + field.offset + field.length;
+    const char* p = firstNonBlank(record + field.offset, end, std::size_t(field.offset));
     if (p == end) {
         units = 0;
         return true;
@@ -146,9 +207,19 @@ QDate readDate(const DbfField& field, const char* record)
     const int y = twoDigits(p + 2);
     const int m = twoDigits(p + 4);
     const int d = twoDigits(p + 6);
-    if (c < 0 || y < 0 || m < 0 || d < 0)
+    // "00000000" and anything that is not a day of the calendar are an empty date.
+    if (c < 0 || y < 0 || m < 1 || m > 12 || d < 1)
         return {};
-    return QDate(c * 100 + y, m, d);  // "00000000" gives an invalid, that is empty, date
+    const int year = c * 100 + y;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
+        return {};
+    // The day number of the proleptic Gregorian calendar, as QDate counts.
+    const int a = (14 - m) / 12;
+    const qint64 ys = year + 4800 - a;
+    const int ms = m + 12 * a - 3;
+    return QDate::fromJulianDay(d + (153 * ms + 2) / 5 + 365 * ys + ys / 4 - ys / 100 + ys / 400 - 32045);
 }
 
 std::optional<bool> readLogical(const DbfField& field, const char* record)

@@ -1,6 +1,7 @@
 #include "DbfTestTables.h"
 
 #include "dbf/DbfError.h"
+#include "dbf/Decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,16 @@ TEST(DbfValues, DatesTextAndLogicals)
         {"        ", QDate()},
         {"00000000", QDate()},
         {"2024x305", QDate()},
+        {"20240229", QDate(2024, 2, 29)},
+        {"20230229", QDate()},
+        {"20000229", QDate(2000, 2, 29)},
+        {"21000229", QDate()},
+        {"20241231", QDate(2024, 12, 31)},
+        {"20241301", QDate()},
+        {"20240431", QDate()},
+        {"00010101", QDate(1, 1, 1)},
+        {"00000101", QDate()},
+        {"99991231", QDate(9999, 12, 31)},
     };
     for (const DateCase& c : dates)
         EXPECT_EQ(dbfvalue::readDate(d, recordWith(d, c.stored).constData()), c.expected) << c.stored;
@@ -130,4 +141,79 @@ TEST(DbfValues, EveryUkrainianLetterSurvivesCp1251AndTheCp866Substitutes)
     expected.replace(QChar(0x0490), QChar(0x0413)).replace(QChar(0x0491), QChar(0x0433));
     expected.replace(QChar(0x0406), QLatin1Char('I')).replace(QChar(0x0456), QLatin1Char('i'));
     EXPECT_EQ(dbfvalue::readText(c, rec.constData(), TextCodec::Cp866), expected);
+}
+
+// The decoders work on blocks of bytes; every length, alignment and mix of
+// bytes must give what a byte-by-byte reading gives.
+TEST(DbfValues, BlockDecodersAgreeWithAByteByByteReading)
+{
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (const TextCodec codec : {TextCodec::Cp866, TextCodec::Cp1251}) {
+        for (int round = 0; round < 3000; ++round) {
+            const int length = int(next() % 70);
+            // Bytes of earlier fields ahead of the field: never part of its value.
+            const int offset = int(next() % 20);
+            QByteArray bytes(offset + length, 'x');
+            const int kind = round % 4;  // any byte; letters and ASCII; Cyrillic text; mostly padding
+            for (int i = 0; i < bytes.size(); ++i) {
+                const unsigned r = next();
+                char& b = bytes[i];
+                if (i < offset)
+                    b = "x \0"[r % 3];
+                else if (kind == 0)
+                    b = char(r & 0xFF);
+                else if (kind == 1)
+                    b = char(r % 3 == 0 ? 'a' + r % 26 : 0x80 + r % 128);
+                else if (kind == 2)
+                    b = char(r % 5 == 0 ? ' ' : 0xA0 + r % 96);
+                else
+                    b = char(r % 7 == 0 ? 'x' : (r % 7 == 1 ? '\0' : ' '));
+            }
+            const char* data = bytes.constData() + offset;
+
+            QString expected;
+            for (int i = 0; i < length; ++i)
+                expected += QChar(codepage::toUnicode(codec, static_cast<unsigned char>(data[i])));
+            EXPECT_EQ(codepage::decode(codec, data, std::size_t(length)), expected) << round;
+
+            DbfField f;
+            f.type = DbfType::Character;
+            f.length = length;
+            f.offset = offset;
+            int trimmed = length;
+            while (trimmed > 0 && (data[trimmed - 1] == ' ' || data[trimmed - 1] == '\0'))
+                --trimmed;
+            EXPECT_EQ(dbfvalue::rawTrimmed(f, bytes.constData()).size(), std::size_t(trimmed)) << round;
+        }
+    }
+
+    // Numbers: blanks before the value of every width, signs and decimals.
+    for (int length = 1; length <= 20; ++length) {
+        for (int decimals = 0; decimals <= 3 && decimals < length - 1; ++decimals) {
+            for (int round = 0; round < 40; ++round) {
+                const bool negative = round % 3 == 0;
+                const int digits = 1 + int(next() % unsigned(length));
+                QByteArray text = QByteArray::number(qlonglong(next() % 1000000000u) * (negative ? -1 : 1));
+                if (decimals > 0)
+                    text += '.' + QByteArray::number(qlonglong(next() % 1000u)).rightJustified(decimals, '0').left(decimals);
+                text = text.right(std::min<int>(digits, length));
+                DbfField f = field(DbfType::Numeric, length, decimals);
+                f.offset = round % 12;
+                const QByteArray rec = QByteArray(f.offset, '7') + text.rightJustified(length, ' ');
+                std::int64_t fast = 0;
+                std::int64_t reference = 0;
+                const bool ok = dbfvalue::readNumber(f, rec.constData(), fast);
+                const bool referenceOk = decimal::parse(
+                    std::string_view(rec.constData() + f.offset, std::size_t(length)), decimals, reference);
+                EXPECT_EQ(ok, referenceOk) << rec.constData();
+                if (ok && referenceOk) {
+                    EXPECT_EQ(fast, reference) << rec.constData();
+                }
+            }
+        }
+    }
 }
