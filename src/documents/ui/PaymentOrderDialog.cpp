@@ -110,6 +110,8 @@ void PaymentOrderDialog::bind()
     leave("Dop", [&e] { return e.dopLeft(); });
     leave("nDoc", [&e] { return e.nDocLeft(); });
     leave("Notes", [&e] { return e.notesLeft(); });
+    // A typed total shows as a sum once it is left.
+    leave("Amount", [] { return OrderFocus(); });
     for (int n = 0; n < 4; ++n) {
         leave(kKekvNames[n], [&e, n] { return e.kekvLeft(n); });
         leave(kSumNames[n], [&e, n] { return e.sumLeft(n); });
