@@ -5,7 +5,6 @@
 #include "core/AccountChecks.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
-#include "core/TextRoutines.h"
 #include "documents/orders/OrderPayees.h"
 
 CashOrderEntry::CashOrderEntry(DocumentRegister& documents, MemTable& orders)

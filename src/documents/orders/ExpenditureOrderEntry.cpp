@@ -3,7 +3,6 @@
 #include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentEntry.h"
 #include "commitments/CommitmentSums.h"
-#include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
@@ -30,14 +29,6 @@ bool laterCodeGiven(const QString& code)
 }
 
 }  // namespace
-
-qlonglong FunctionOfStateProgramme(const QString& kpk)
-{
-    MemTable& programmes = dm().dxMemR_ZPP;
-    if (programmes.fieldIndex(u"KPK") < 0 || !programmes.locate(u"KPK", kpk.trimmed().toLongLong()))
-        return 0;
-    return programmes.fieldValue(u"KFK").toLongLong();
-}
 
 ExpenditureOrderEntry::ExpenditureOrderEntry(DocumentRegister& documents, MemTable& orders)
     : PaymentOrderEntry(documents, orders)

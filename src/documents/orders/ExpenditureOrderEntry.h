@@ -81,7 +81,3 @@ protected:
     QDate m_legalDate;
     MemTable m_choices;                     // dxMemR_ZFP
 };
-
-// The state programme's functional code (dm().dxMemR_ZPP), 0 when the
-// programme is not there.
-qlonglong FunctionOfStateProgramme(const QString& kpk);

@@ -2,7 +2,6 @@
 
 #include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentSums.h"
-#include "core/LetterMaps.h"
 #include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"

@@ -47,6 +47,14 @@ bool KnownKekv(const QString& code)
     return isNumber && codes.fieldIndex(u"KEKV") >= 0 && codes.find({QStringLiteral("KEKV")}, {kekv}) >= 0;
 }
 
+qlonglong FunctionOfStateProgramme(const QString& kpk)
+{
+    MemTable& programmes = dm().dxMemR_ZPP;
+    if (programmes.fieldIndex(u"KPK") < 0 || !programmes.locate(u"KPK", kpk.trimmed().toLongLong()))
+        return 0;
+    return programmes.fieldValue(u"KFK").toLongLong();
+}
+
 PaymentOrderEntry::PaymentOrderEntry(DocumentRegister& documents, MemTable& orders)
     : m_documents(documents), m_orders(orders)
 {
