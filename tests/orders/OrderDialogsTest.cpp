@@ -264,6 +264,30 @@ TEST_F(OrderDialogs, OtherClientsOrderTypedSavedAndClosed)
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(OrderDialogs, AChangedOrderClosesWithItsSave)
+{
+    addOrder(QStringLiteral("3"), 2,
+             {{"KEKV", 0}, {"S", 70.0}, {"S1", 70.0}, {"MFO", 322313}, {"NLSK", payeeAccount()},
+              {"KOKPO", payeeCode()}, {"POLUT", "ТОВ"}, {"NAZ", "Повернення"}});
+    documents.setPeriodKind(PeriodKind::Year);
+    ASSERT_TRUE(documents.acExecExecute());
+    documents.setActiveTab(DocumentTable::PaymentOrders);
+    ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOther);
+    TfrmPayOther window(documents, dm().dxMemR_ZP);
+    window.prepare(0);
+    show(window);
+    EXPECT_EQ(child<QSpinBox>(window, "cxBaseNum")->value(), 3);
+    EXPECT_EQ(text(window, "Amount"), QStringLiteral("70.00"));
+    EXPECT_FALSE(child(window, "bCut")->isEnabled());
+    type(window, "Amount", QStringLiteral("75"));
+    press(window, "bSave");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "S"}), QStringList{"ND=         3|S=75.00"});
+    EXPECT_EQ(dm().dxMemR_ZP.value(0, u"OP").toInt(), 0);
+}
+
 TEST_F(OrderDialogs, TheRegisterOpensTheDialogOfEachKind)
 {
     addOrder(QStringLiteral("1"), 5, {{"KEKV", 2620}, {"NAZ", "трансферт"}});
