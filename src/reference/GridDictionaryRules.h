@@ -28,8 +28,10 @@ class SqlConnection;
 // What differs between the dictionaries is a GridDictionarySpec; the
 // commands of the window call GridDictionaryRules over the copy's current
 // row. Failed checks, duplicates and failed writes are shown with ShowError;
-// the Add command alone passes over a failed check of the pending new row
-// without a word (pressing it twice on an empty new row does nothing).
+// the Add command of the fund codes and the budgets passes over a failed
+// check of the pending new row without a word (pressing it twice on an empty
+// new row does nothing), that of the others reports it
+// (GridDictionarySpec::addReportsChecks).
 namespace rowstate {
 inline constexpr int Stored = 0;
 inline constexpr int Deleted = 3;

@@ -396,3 +396,21 @@ TEST(ReferenceUpdateWindow, ShowsTheColumnsOfTheOpenedFile)
     EXPECT_EQ(texts(sink), QStringList{QStringLiteral("Файл %1 записано в базу довідників!").arg(copy)});
     EXPECT_TRUE(QFile::exists(QFileInfo(folder.ndi(QStringLiteral("Bnp.dbf"))).dir().filePath(QStringLiteral("Bnp.Bak"))));
 }
+
+TEST(DictionaryPickers, BudgetsOfRegionSevenAreThoseOfRegion07)
+{
+    reftest::app();
+    OpenedDemoFolder folder;
+    RecordingSink sink;
+    dm().ADOConnection1.execute(QStringLiteral("INSERT INTO \"Klbud_mf.dbf\" (OBL, RVOR, MF, NAMEK) "
+                                               "VALUES ('07', 0, 715100000, 'Обласний бюджет')"));
+    QStringList regions;
+    reftest::onNextModal([&](QWidget* w) {
+        const MemTable& rows = dictionaryWindow(w)->rows();
+        for (int r = 0; r < rows.rowCount(); ++r)
+            regions << rows.value(r, u"obl").toString();
+        clickOk(w);
+    });
+    EXPECT_EQ(SelectBudgetMf(QString(), QStringLiteral("7")), QStringLiteral("715100000"));
+    EXPECT_EQ(regions, QStringList{QStringLiteral("07")});
+}

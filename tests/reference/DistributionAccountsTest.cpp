@@ -248,7 +248,14 @@ TEST(SourceAccounts, FailedTestsAreReportedTogether)
     EXPECT_EQ(texts(sink), QStringList{QStringLiteral("\nНе вказано код коштів!")});
     EXPECT_TRUE(rules.editCell(QStringLiteral("Naz"), QString()));
     EXPECT_TRUE(rules.editCell(QStringLiteral("Kpk"), QString()));
-    const auto stored = recordsWhere(folder.ndi(QStringLiteral("AccDistr.dbf")), QStringLiteral("ACCOUNT"), account);
+    auto stored = recordsWhere(folder.ndi(QStringLiteral("AccDistr.dbf")), QStringLiteral("ACCOUNT"), account);
     EXPECT_EQ(stored[0].values.value(QStringLiteral("NAZ")).toString(), name);
     EXPECT_EQ(stored[0].values.value(QStringLiteral("KPK")).toInt(), 0);
+
+    sink.answers = {Answer::Yes};
+    ASSERT_TRUE(rules.remove());
+    EXPECT_EQ(sink.questions, QStringList{QStringLiteral("Ви бажаєте вилучити рахунок \n з довідника рахунків ?")});
+    stored = recordsWhere(folder.ndi(QStringLiteral("AccDistr.dbf")), QStringLiteral("ACCOUNT"), account);
+    EXPECT_TRUE(stored[0].deleted);
+    EXPECT_EQ(stored[0].values.value(QStringLiteral("TAG")).toInt(), 3);
 }

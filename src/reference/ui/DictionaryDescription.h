@@ -34,7 +34,7 @@ struct GridDictionarySpec;
 //   1. its rules, widget-free, beside the others in src/reference: an
 //      ItemDialogSpec (dialog style) or a GridDictionarySpec (in-grid), with
 //      further tests as std::function members where the simple ones do not
-//      do (GridDictionarySpec::recordCheck);
+//      do (GridDictionarySpec::recordCheck, GridColumnRule::rowCheck);
 //   2. its description, a function in Dictionaries.cpp over the data
 //      module's copy, naming the rules (`grid`, `editItem`);
 //   3. its picker in Pickers.h/.cpp: PickDictionaryRow and the key of the
