@@ -28,6 +28,52 @@ DictionaryColumn column(const char* field, const QString& caption, bool editable
     return {QLatin1String(field), caption, editable, {}};
 }
 
+// The commands of the dictionaries edited in the grid.
+const QList<DictionaryAction> kGridToolbar = {{C::Add, QStringLiteral("Додати"), {}},
+                                              {C::Delete, QStringLiteral("Вилучити"), {}},
+                                              {C::Help, QStringLiteral("Допомога"), {}}};
+const QList<DictionaryAction> kGridMenu = {{C::Add, QStringLiteral("Додати запис"), QStringLiteral("Ins")},
+                                           {C::Delete, QStringLiteral("Вилучити запис"), QStringLiteral("Ctrl+Del")}};
+
+const DictionaryColumn kStateColumn{QString(), QStringLiteral("*"), false, {}};
+
+using Picker = std::function<QString(const QString&)>;
+
+// The picker button of a cell: the row takes the answer at once, whatever
+// the check that follows says, and a stored row is written; the cell shows
+// the answer.
+Picker pickedInto(const GridDictionarySpec& (*spec)(), MemTable& (*copy)(), const char* field, Picker picker)
+{
+    const QString name = QLatin1String(field);
+    return [spec, copy, name, picker](const QString& text) {
+        const QString chosen = picker(text);
+        GridDictionaryRules(spec(), copy(), dm().ADOConnection1).takePicked(name, chosen);
+        return chosen;
+    };
+}
+
+// The programme or functional codes of the chosen budget's classification.
+QString pickProgramme(const QString& text)
+{
+    const QString& vidB = Program().VidB;
+    if (vidB == QStringLiteral("ДБ"))
+        return SelectKpk(text);
+    if (vidB == QStringLiteral("ТКВМБ"))
+        return SelectKfk(text);
+    if (vidB == QStringLiteral("ПКВМБ"))
+        return SelectKpkMb(text);
+    return text;
+}
+
+QString zeroWhenEmpty(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+MemTable& accountsCopy() { return dm().dxMemR_ACC; }
+MemTable& recipientsCopy() { return dm().dxMemAccKr; }
+MemTable& sourcesCopy() { return dm().dxMemAccD; }
+
 }  // namespace
 
 const DictionaryDescription& FunctionalCodes()
@@ -259,56 +305,6 @@ const DictionaryDescription& DistrictDepartments()
     }();
     return d;
 }
-
-namespace {
-
-// The commands of the dictionaries edited in the grid.
-const QList<DictionaryAction> kGridToolbar = {{C::Add, QStringLiteral("Додати"), {}},
-                                              {C::Delete, QStringLiteral("Вилучити"), {}},
-                                              {C::Help, QStringLiteral("Допомога"), {}}};
-const QList<DictionaryAction> kGridMenu = {{C::Add, QStringLiteral("Додати запис"), QStringLiteral("Ins")},
-                                           {C::Delete, QStringLiteral("Вилучити запис"), QStringLiteral("Ctrl+Del")}};
-
-const DictionaryColumn kStateColumn{QString(), QStringLiteral("*"), false, {}};
-
-using Picker = std::function<QString(const QString&)>;
-
-// The picker button of a cell: the row takes the answer at once, whatever
-// the check that follows says, and a stored row is written; the cell shows
-// the answer.
-Picker pickedInto(const GridDictionarySpec& (*spec)(), MemTable& (*copy)(), const char* field, Picker picker)
-{
-    const QString name = QLatin1String(field);
-    return [spec, copy, name, picker](const QString& text) {
-        const QString chosen = picker(text);
-        GridDictionaryRules(spec(), copy(), dm().ADOConnection1).takePicked(name, chosen);
-        return chosen;
-    };
-}
-
-// The programme or functional codes of the chosen budget's classification.
-QString pickProgramme(const QString& text)
-{
-    const QString& vidB = Program().VidB;
-    if (vidB == QStringLiteral("ДБ"))
-        return SelectKpk(text);
-    if (vidB == QStringLiteral("ТКВМБ"))
-        return SelectKfk(text);
-    if (vidB == QStringLiteral("ПКВМБ"))
-        return SelectKpkMb(text);
-    return text;
-}
-
-QString zeroWhenEmpty(const QString& text)
-{
-    return text.isEmpty() ? QStringLiteral("0") : text;
-}
-
-MemTable& accountsCopy() { return dm().dxMemR_ACC; }
-MemTable& recipientsCopy() { return dm().dxMemAccKr; }
-MemTable& sourcesCopy() { return dm().dxMemAccD; }
-
-}  // namespace
 
 const DictionaryDescription& Accounts()
 {
