@@ -100,7 +100,7 @@ bool LoadQueryToMem(DataQuery& query, MemTable& memTable, const QString& names, 
                 query.setParameter(a.name, a.value);
         }
         query.open();
-        memTable.copyFrom(query.rows());
+        memTable.takeFrom(query.rows());
         query.close();
         return true;
     } catch (const DataError& e) {

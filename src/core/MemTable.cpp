@@ -1,5 +1,8 @@
 #include "core/MemTable.h"
 
+#include "dbf/DbfRecord.h"
+#include "dbf/Decimal.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -215,6 +218,28 @@ bool isIntegerType(int type)
     return isNumberType(type) && type != QMetaType::Double && type != QMetaType::Float;
 }
 
+// A value that convert() would give back unchanged for the field.
+bool hasKind(const MemField& field, const QVariant& value)
+{
+    if (isNullValue(value))
+        return !value.isValid();
+    switch (field.type) {
+    case MemFieldType::Variant:
+        return true;
+    case MemFieldType::Text:
+        return value.typeId() == QMetaType::QString;
+    case MemFieldType::Integer:
+        return value.typeId() == QMetaType::LongLong;
+    case MemFieldType::Number:
+        return value.typeId() == QMetaType::Double;
+    case MemFieldType::Date:
+        return value.typeId() == QMetaType::QDate && value.toDate().isValid();
+    case MemFieldType::Boolean:
+        return value.typeId() == QMetaType::Bool;
+    }
+    return false;
+}
+
 QStringView withoutTrailingBlanks(QStringView s)
 {
     while (!s.isEmpty() && s.back() == QLatin1Char(' '))
@@ -235,6 +260,35 @@ QDate parseDate(const QString& text)
 }
 
 }  // namespace
+
+QVariant memRecordValue(const DbfField& field, const char* record, TextCodec codec)
+{
+    switch (field.type) {
+    case DbfType::Character:
+    case DbfType::Memo: {
+        const std::string_view raw = dbfvalue::rawTrimmed(field, record);
+        return QVariant(codepage::decode(codec, raw.data(), raw.size()));
+    }
+    case DbfType::Numeric:
+    case DbfType::Float: {
+        std::int64_t units = 0;
+        if (!dbfvalue::readNumber(field, record, units))
+            return {};
+        if (field.decimals == 0)
+            return QVariant(qlonglong(units));
+        return QVariant(double(units) / double(decimal::pow10(field.decimals)));
+    }
+    case DbfType::Date: {
+        const QDate d = dbfvalue::readDate(field, record);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case DbfType::Logical: {
+        const auto b = dbfvalue::readLogical(field, record);
+        return b ? QVariant(*b) : QVariant();
+    }
+    }
+    return {};
+}
 
 MemTable::MemTable(QObject* parent) : QObject(parent) {}
 
@@ -263,12 +317,62 @@ void MemTable::requireBrowse(const char* what) const
         throw std::logic_error(std::string("MemTable: ") + what + " outside edit mode");
 }
 
+QVariant MemTable::storedValue(int stored, int field) const
+{
+    if (!m_records.empty()) {
+        if (const char* record = m_records[std::size_t(stored)]) {
+            if (field < 0 || field >= fieldCount())
+                return {};
+            return memRecordValue(m_source->columns[std::size_t(field)], record, m_source->codec);
+        }
+    }
+    return m_rows[std::size_t(stored)].value(field);
+}
+
+const MemRow& MemTable::storedRow(int stored) const
+{
+    if (m_records.empty() || !m_records[std::size_t(stored)])
+        return m_rows[std::size_t(stored)];
+    ensureRows();
+    MemRow& row = m_rows[std::size_t(stored)];
+    const char* record = m_records[std::size_t(stored)];
+    row.reserve(fieldCount());
+    for (const DbfField& column : m_source->columns)
+        row.push_back(memRecordValue(column, record, m_source->codec));
+    m_records[std::size_t(stored)] = nullptr;
+    if (--m_undecoded == 0)
+        dropRecords();
+    return row;
+}
+
+std::size_t MemTable::storedCount() const
+{
+    return std::max(m_rows.size(), m_records.size());
+}
+
+// A slot for every row, once one of them is decoded.
+void MemTable::ensureRows() const
+{
+    if (m_rows.size() < m_records.size())
+        m_rows.resize(m_records.size());
+}
+
+// Every row is decoded (or none came from records): the records can go.
+void MemTable::dropRecords() const
+{
+    m_records.clear();
+    m_records.shrink_to_fit();
+    m_undecoded = 0;
+    m_source.reset();
+}
+
 void MemTable::setFields(const MemFields& fields)
 {
     emit aboutToReset();
     m_state = State::Browse;
     m_fields = fields;
     m_rows.clear();
+    dropRecords();
     m_view.clear();
     m_filter = {};
     m_current = -1;
@@ -282,6 +386,7 @@ void MemTable::clear()
     emit aboutToReset();
     m_state = State::Browse;
     m_rows.clear();
+    dropRecords();
     m_view.clear();
     m_current = -1;
     m_eof = m_bof = true;
@@ -293,18 +398,70 @@ void MemTable::copyFrom(const MemTable& other)
 {
     emit aboutToReset();
     m_state = State::Browse;
+    // Built aside first, so that a table may copy its own visible rows.
+    std::vector<MemRow> rows;
+    std::vector<const char*> records;
+    std::size_t undecoded = 0;
+    const bool anyDecoded = !other.m_rows.empty();  // else every row is still a record
+    if (anyDecoded)
+        rows.reserve(other.m_view.size());
+    if (!other.m_records.empty())
+        records.reserve(other.m_view.size());
+    for (int stored : other.m_view) {
+        if (anyDecoded)
+            rows.push_back(other.m_rows[std::size_t(stored)]);
+        if (!other.m_records.empty()) {
+            records.push_back(other.m_records[std::size_t(stored)]);
+            undecoded += records.back() ? 1 : 0;
+        }
+    }
     m_fields = other.m_fields;
     m_filter = {};
-    m_rows.clear();
-    m_rows.reserve(other.m_view.size());
-    for (int stored : other.m_view)
-        m_rows.push_back(other.m_rows[std::size_t(stored)]);
-    m_view.resize(m_rows.size());
+    m_source = other.m_source;
+    m_rows = std::move(rows);
+    m_records = std::move(records);
+    m_undecoded = undecoded;
+    if (m_undecoded == 0)
+        dropRecords();
+    m_view.resize(other.m_view.size());
     for (std::size_t i = 0; i < m_view.size(); ++i)
         m_view[i] = int(i);
     m_current = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
+    emit reset();
+    emit currentRowChanged(m_current);
+}
+
+void MemTable::takeFrom(MemTable& other)
+{
+    if (&other == this || other.m_filter || other.m_view.size() != other.storedCount()) {
+        copyFrom(other);  // only visible rows come over, as a copy
+        other.clear();
+        return;
+    }
+    emit aboutToReset();
+    emit other.aboutToReset();
+    m_state = State::Browse;
+    m_fields = other.m_fields;
+    m_filter = {};
+    m_rows = std::move(other.m_rows);
+    m_records = std::move(other.m_records);
+    m_undecoded = other.m_undecoded;
+    m_source = std::move(other.m_source);
+    m_view = std::move(other.m_view);
+    other.m_state = State::Browse;
+    other.m_buffer.clear();
+    other.m_rows.clear();
+    other.m_view.clear();
+    other.dropRecords();
+    other.m_current = -1;
+    other.m_eof = other.m_bof = true;
+    m_current = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    emit other.reset();
+    emit other.currentRowChanged(other.m_current);
     emit reset();
     emit currentRowChanged(m_current);
 }
@@ -316,12 +473,38 @@ void MemTable::assign(const MemFields& fields, std::vector<MemRow> rows)
     m_fields = fields;
     m_filter = {};
     m_rows = std::move(rows);
+    dropRecords();
     for (MemRow& r : m_rows) {
         r.resize(fieldCount());
-        for (int f = 0; f < fieldCount(); ++f)
-            r[f] = convert(m_fields[f], r[f]);
+        for (int f = 0; f < fieldCount(); ++f) {
+            if (!hasKind(m_fields[f], r[f]))
+                r[f] = convert(m_fields[f], r[f]);
+        }
     }
     m_view.resize(m_rows.size());
+    for (std::size_t i = 0; i < m_view.size(); ++i)
+        m_view[i] = int(i);
+    m_current = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    emit reset();
+    emit currentRowChanged(m_current);
+}
+
+void MemTable::assignRecords(const MemFields& fields, std::shared_ptr<const MemRecordSource> source,
+                             std::vector<const char*> records)
+{
+    emit aboutToReset();
+    m_state = State::Browse;
+    m_fields = fields;
+    m_filter = {};
+    m_rows.clear();  // a slot per row only once one is decoded
+    m_records = std::move(records);
+    m_undecoded = m_records.size();
+    m_source = std::move(source);
+    if (m_undecoded == 0)
+        dropRecords();
+    m_view.resize(m_records.size());
     for (std::size_t i = 0; i < m_view.size(); ++i)
         m_view[i] = int(i);
     m_current = m_view.empty() ? -1 : 0;
@@ -335,7 +518,7 @@ QVariant MemTable::value(int row, int field) const
 {
     if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
         return {};
-    return m_rows[std::size_t(m_view[std::size_t(row)])].value(field);
+    return storedValue(m_view[std::size_t(row)], field);
 }
 
 QVariant MemTable::value(int row, QStringView field) const
@@ -348,7 +531,7 @@ void MemTable::appendRow(MemRow values)
     values.resize(fieldCount());
     for (int f = 0; f < fieldCount(); ++f)
         values[f] = convert(m_fields[f], values[f]);
-    insertStored(int(m_rows.size()), std::move(values), false);
+    insertStored(int(storedCount()), std::move(values), false);
     if (m_current < 0)
         moveTo(0);
 }
@@ -357,7 +540,9 @@ void MemTable::setValue(int row, int field, const QVariant& value)
 {
     if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
         throw std::out_of_range("MemTable::setValue");
-    m_rows[std::size_t(m_view[std::size_t(row)])][field] = convert(m_fields[field], value);
+    const int stored = m_view[std::size_t(row)];
+    storedRow(stored);  // the other values are decoded before one changes
+    m_rows[std::size_t(stored)][field] = convert(m_fields[field], value);
     emit rowChanged(row);
 }
 
@@ -367,7 +552,15 @@ void MemTable::removeRow(int row)
         throw std::out_of_range("MemTable::removeRow");
     const int stored = m_view[std::size_t(row)];
     emit aboutToRemoveRow(row);
-    m_rows.erase(m_rows.begin() + stored);
+    if (!m_rows.empty())
+        m_rows.erase(m_rows.begin() + stored);
+    if (!m_records.empty()) {
+        if (m_records[std::size_t(stored)])
+            --m_undecoded;
+        m_records.erase(m_records.begin() + stored);
+        if (m_undecoded == 0)
+            dropRecords();
+    }
     m_view.erase(m_view.begin() + row);
     for (int& s : m_view) {
         if (s > stored)
@@ -389,7 +582,10 @@ void MemTable::removeRow(int row)
 
 void MemTable::insertStored(int storedIndex, MemRow values, bool makeCurrent)
 {
+    ensureRows();
     m_rows.insert(m_rows.begin() + storedIndex, std::move(values));
+    if (!m_records.empty())
+        m_records.insert(m_records.begin() + storedIndex, nullptr);
     for (int& s : m_view) {
         if (s >= storedIndex)
             ++s;
@@ -541,12 +737,13 @@ void MemTable::post()
     MemRow values = std::move(m_buffer);
     m_buffer.clear();
     if (was == State::Insert) {
-        const int at = m_insertBefore >= 0 ? m_insertBefore : int(m_rows.size());
+        const int at = m_insertBefore >= 0 ? m_insertBefore : int(storedCount());
         insertStored(at, std::move(values), true);
         return;
     }
     const int row = m_current;
     const int stored = m_view[std::size_t(row)];
+    storedRow(stored);  // the record gives way to the edited values
     m_rows[std::size_t(stored)] = std::move(values);
     emit rowChanged(row);
     if (m_filter && !m_filter(m_rows[std::size_t(stored)])) {
@@ -585,10 +782,10 @@ int MemTable::find(const QStringList& fields, const QVariantList& values, Locate
         wanted.push_back(convert(m_fields[f], values.value(k)));
     }
     for (int r = 0; r < rowCount(); ++r) {
-        const MemRow& values = row(r);
+        const int stored = m_view[std::size_t(r)];
         bool all = true;
         for (std::size_t k = 0; k < index.size() && all; ++k)
-            all = valuesEqual(values.value(index[k]), wanted[int(k)], options);
+            all = valuesEqual(storedValue(stored, index[k]), wanted[int(k)], options);
         if (all)
             return r;
     }
@@ -614,8 +811,8 @@ bool MemTable::locate(QStringView field, const QVariant& value, LocateOptions op
 void MemTable::rebuildView()
 {
     m_view.clear();
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (!m_filter || m_filter(m_rows[i]))
+    for (std::size_t i = 0; i < storedCount(); ++i) {
+        if (!m_filter || m_filter(storedRow(int(i))))
             m_view.push_back(int(i));
     }
 }
@@ -648,28 +845,43 @@ void MemTable::sort(const QList<SortKey>& keys)
         index.emplace_back(requireField(k.field), k.ascending);
     const int currentStored = m_current >= 0 ? m_view[std::size_t(m_current)] : -1;
 
-    std::vector<int> order(m_rows.size());
+    // The keys of every row once, rather than at every comparison.
+    const std::size_t width = index.size();
+    const std::size_t count = storedCount();
+    std::vector<QVariant> rowKeys(count * width);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < width; ++k)
+            rowKeys[i * width + k] = storedValue(int(i), index[k].first);
+    }
+    std::vector<int> order(count);
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (const auto& [f, ascending] : index) {
-            const int c = compareValues(m_rows[std::size_t(a)].value(f), m_rows[std::size_t(b)].value(f));
+        for (std::size_t k = 0; k < width; ++k) {
+            const int c = compareValues(rowKeys[std::size_t(a) * width + k], rowKeys[std::size_t(b) * width + k]);
             if (c != 0)
-                return ascending ? c < 0 : c > 0;
+                return index[k].second ? c < 0 : c > 0;
         }
         return false;
     });
 
     emit aboutToReset();
     std::vector<MemRow> sorted;
+    std::vector<const char*> sortedRecords;
     sorted.reserve(m_rows.size());
+    sortedRecords.reserve(m_records.size());
     int newCurrentStored = -1;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (order[i] == currentStored)
             newCurrentStored = int(i);
-        sorted.push_back(std::move(m_rows[std::size_t(order[i])]));
+        if (!m_rows.empty())
+            sorted.push_back(std::move(m_rows[std::size_t(order[i])]));
+        if (!m_records.empty())
+            sortedRecords.push_back(m_records[std::size_t(order[i])]);
     }
     m_rows = std::move(sorted);
+    if (!m_records.empty())
+        m_records = std::move(sortedRecords);
     rebuildView();
     const auto at = std::find(m_view.begin(), m_view.end(), newCurrentStored);
     m_current = at != m_view.end() ? int(at - m_view.begin()) : (m_view.empty() ? -1 : 0);
@@ -682,7 +894,7 @@ Money MemTable::moneySum(int field) const
 {
     Money total;
     for (int stored : m_view) {
-        const QVariant& v = m_rows[std::size_t(stored)].at(field);
+        const QVariant v = storedValue(stored, field);
         if (!isNullValue(v))
             total += Money::fromDouble(v.toDouble());
     }
@@ -693,7 +905,7 @@ double MemTable::sum(int field) const
 {
     double total = 0;
     for (int stored : m_view) {
-        const QVariant& v = m_rows[std::size_t(stored)].at(field);
+        const QVariant v = storedValue(stored, field);
         if (!isNullValue(v))
             total += v.toDouble();
     }

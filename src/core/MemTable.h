@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Money.h"
+#include "dbf/CodePage.h"
+#include "dbf/DbfField.h"
 
 #include <QDate>
 #include <QList>
@@ -10,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +47,21 @@ struct MemField {
 
 using MemFields = QList<MemField>;
 using MemRow = QList<QVariant>;
+
+// The records of a dBase table as they were read, for a memory table that
+// decodes a row only when its values are first read (assignRecords): a large
+// dictionary then loads at about the cost of reading its file.
+struct MemRecordSource {
+    std::unique_ptr<char[]> bytes;  // the records, back to back
+    TextCodec codec = TextCodec::Cp1251;
+    DbfFields columns;              // per column of the memory table, the field it reads
+};
+
+// The value a field of a record has in a memory table, as the SQL layer
+// yields it: C and M text without trailing blanks, N and F as qlonglong (no
+// decimals) or double, D as QDate, L as bool; null for an empty date, an
+// unknown logical and a number field that does not hold a number.
+QVariant memRecordValue(const DbfField& field, const char* record, TextCodec codec);
 
 // An in-memory dataset: the program's copy of a query result or of a
 // register's rows. Fields and rows, a current row with navigation, an edit
@@ -82,16 +100,26 @@ public:
     // Takes the structure and the visible rows of another table and goes to
     // the first row; no link to it remains.
     void copyFrom(const MemTable& other);
+    // As copyFrom, but the rows move over: `other` keeps its fields and is
+    // left without rows (a query's result handed to the copy that keeps it).
+    void takeFrom(MemTable& other);
     // New fields and rows at once (values converted to the fields' kinds);
     // the first row becomes current.
     void assign(const MemFields& fields, std::vector<MemRow> rows);
+    // New fields and rows at once, a row for each record (pointers into
+    // source->bytes), in that order; each value is memRecordValue() of the
+    // source's column, which must be of its field's kind. A row is decoded
+    // when it is first read whole, edited or filtered; the first row becomes
+    // current.
+    void assignRecords(const MemFields& fields, std::shared_ptr<const MemRecordSource> source,
+                       std::vector<const char*> records);
 
     // Rows.
     int rowCount() const { return int(m_view.size()); }
     bool isEmpty() const { return m_view.empty(); }
     QVariant value(int row, int field) const;
     QVariant value(int row, QStringView field) const;
-    const MemRow& row(int row) const { return m_rows[std::size_t(m_view[std::size_t(row)])]; }
+    const MemRow& row(int row) const { return storedRow(m_view[std::size_t(row)]); }
     // Direct changes, outside the edit buffer (loaders and local SQL).
     void appendRow(MemRow values);
     void setValue(int row, int field, const QVariant& value);
@@ -170,9 +198,21 @@ private:
     void moveTo(int row);
     void insertStored(int storedIndex, MemRow values, bool makeCurrent);
     void requireBrowse(const char* what) const;
+    // Rows kept as records: a stored row's value, and the row decoded.
+    QVariant storedValue(int stored, int field) const;
+    const MemRow& storedRow(int stored) const;
+    std::size_t storedCount() const;
+    void ensureRows() const;
+    void dropRecords() const;
 
     MemFields m_fields;
-    std::vector<MemRow> m_rows;   // every row, in sort order
+    // Every row, in sort order. A row that still has a record in m_records
+    // is empty here until it is decoded (and there are no slots at all
+    // before the first is), so these change in const reads.
+    mutable std::vector<MemRow> m_rows;
+    mutable std::vector<const char*> m_records;  // empty when no row has a record
+    mutable std::size_t m_undecoded = 0;
+    mutable std::shared_ptr<const MemRecordSource> m_source;
     std::vector<int> m_view;      // stored indexes of the visible rows
     RowFilter m_filter;
     int m_current = -1;

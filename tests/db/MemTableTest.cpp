@@ -130,6 +130,28 @@ TEST(MemTable, LocateFilterSortAndSums)
     EXPECT_EQ(column(t, 0), (QStringList{"3", "1", "2"}));
 }
 
+TEST(MemTable, TakeFromMovesTheVisibleRows)
+{
+    MemTable source;
+    fill(source);
+    source.setCurrentRow(2);
+    MemTable target;
+    target.takeFrom(source);
+    EXPECT_EQ(column(target, 0), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(target.currentRow(), 0);
+    EXPECT_EQ(source.rowCount(), 0);
+    EXPECT_EQ(source.fieldCount(), 5);  // the fields stay
+    EXPECT_EQ(source.currentRow(), -1);
+
+    target.setFilter([](const MemRow& row) { return row.value(3).toInt() == 2210; });
+    MemTable filtered;
+    filtered.takeFrom(target);
+    EXPECT_EQ(column(filtered, 0), (QStringList{"1", "3"}));
+    EXPECT_EQ(target.rowCount(), 0);
+    target.clearFilter();
+    EXPECT_EQ(target.rowCount(), 0);
+}
+
 TEST(MemTable, TextOrderOfTheAlphabets)
 {
     const QStringList sorted{"Гарбуз", "Ґанок", "Дуб", "Евген", "Єва", "Жук", "Иван", "Іра", "Їжак", "Йод", "Юрій", "Яр"};
