@@ -50,6 +50,17 @@ int SqlConnection::Private::collectTables(void* data, int action, const char* ta
                                           const char*)
 {
     auto* d = static_cast<Private*>(data);
+    switch (action) {
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_ATTACH:
+        d->ownTables = true;
+        break;
+    default:
+        break;
+    }
     if (!d->collecting || !table || !*table)
         return SQLITE_OK;
     if (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE)
@@ -178,6 +189,32 @@ void SqlConnection::Private::attach(const QString& name)
     }
     declare(name, entry);
     attached[key] = std::move(entry);
+}
+
+bool SqlConnection::Private::readPlain(const plainselect::Statement& statement, MemTable& rows)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString key = statement.table.toLower();
+    if (aliases.count(key))
+        return false;
+    if (ownTables && !attached.count(key)) {
+        // A table the engine holds itself (made by CREATE TABLE) goes before any file.
+        const QByteArray name = statement.table.toUtf8();
+        if (sqlite3_table_column_metadata(db, nullptr, name.constData(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr)
+            == SQLITE_OK)
+            return false;
+    }
+    const auto path = tablefiles::find(folder, statement.table);
+    if (!path)
+        return false;
+    try {
+        const DbfFile file = DbfFile::open(*path);
+        return plainselect::run(statement, file, rows);
+    } catch (const DbfError&) {
+        return false;  // the engine reports it as it reports every statement's failure
+    }
 }
 
 void SqlConnection::Private::detach(const QString& lowerName)

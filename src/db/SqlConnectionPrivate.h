@@ -3,6 +3,7 @@
 // The inside of SqlConnection, shared with SqlStatement and SqlQuery.
 
 #include "db/DbfSource.h"
+#include "db/PlainSelect.h"
 #include "db/SqlConnection.h"
 
 #include <QPointer>
@@ -36,6 +37,7 @@ struct SqlConnection::Private {
     int nextId = 1;
     QList<SqlQuery*> queries;
     QStringList* collecting = nullptr;  // the tables of the statement being prepared
+    bool ownTables = false;             // a table or view of the engine's own may exist
 
     Private();
     ~Private();
@@ -46,6 +48,11 @@ struct SqlConnection::Private {
     // Checks the statement's tables against their files.
     void beginStatement(const QStringList& tables);
     DataError error(const QString& message, const QStringList& tables) const;
+
+    // Reads a plain statement's table of the folder straight into `rows`;
+    // false when the engine must run it (an alias or a table of the engine,
+    // a missing or unreadable file, a name that is no field).
+    bool readPlain(const plainselect::Statement& statement, MemTable& rows);
 
     void attach(const QString& name);
     void declare(const QString& name, Attached& entry);

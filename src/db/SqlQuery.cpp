@@ -156,9 +156,27 @@ void SqlQuery::bindAll()
     }
 }
 
+// A plain statement over a table of the folder is read without the engine.
+bool SqlQuery::openPlain()
+{
+    SqlConnection& connection = requireConnection();
+    if (connection.d->folder.isEmpty() || !m_lists.isEmpty())
+        return false;
+    if (!m_parsed || m_parsedFor != m_sql) {
+        m_plain = plainselect::parse(sqltext::quoteBareFileNames(sqltext::withoutSetNull(m_sql)));
+        m_parsedFor = m_sql;
+        m_parsed = true;
+    }
+    return m_plain && connection.d->readPlain(*m_plain, m_rows);
+}
+
 void SqlQuery::open()
 {
     close();
+    if (openPlain()) {
+        m_open = true;
+        return;
+    }
     SqlStatement& statement = prepared();
     statement.reset();
     bindAll();

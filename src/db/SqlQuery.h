@@ -2,6 +2,7 @@
 
 #include "core/DataAccess.h"
 #include "core/MemTable.h"
+#include "db/PlainSelect.h"
 
 #include <QHash>
 #include <QList>
@@ -62,6 +63,7 @@ private:
     SqlConnection& requireConnection() const;
     SqlStatement& prepared();
     void bindAll();
+    bool openPlain();
 
     SqlConnection* m_connection;
     QString m_sql;
@@ -70,6 +72,9 @@ private:
     std::unique_ptr<SqlStatement> m_statement;
     QString m_preparedFor;     // the text the statement was prepared from
     quint64 m_generation = 0;  // the connection's generation then
+    bool m_parsed = false;
+    QString m_parsedFor;       // the text m_plain was parsed from
+    std::optional<plainselect::Statement> m_plain;
     MemTable m_rows;
     bool m_open = false;
 };

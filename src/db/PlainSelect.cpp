@@ -1,0 +1,463 @@
+#include "db/PlainSelect.h"
+
+#include "core/MemTable.h"
+#include "db/SqlText.h"
+#include "dbf/DbfFile.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace plainselect {
+namespace {
+
+using sqltext::Token;
+
+// The tokens of a statement without blanks and comments.
+class Reader {
+public:
+    explicit Reader(const QString& text) : m_text(text)
+    {
+        for (const Token& t : sqltext::tokenize(text)) {
+            if (t.kind != Token::Space && t.kind != Token::Comment)
+                m_tokens.push_back(t);
+        }
+    }
+
+    bool atEnd() const { return m_at >= m_tokens.size(); }
+    QStringView text() const { return atEnd() ? QStringView() : QStringView(m_text).mid(peek().begin, peek().length); }
+    const Token& peek() const { return m_tokens[m_at]; }
+    void skip() { ++m_at; }
+
+    bool word(const char* keyword)
+    {
+        if (atEnd() || peek().kind != Token::Word || text().compare(QLatin1String(keyword), Qt::CaseInsensitive) != 0)
+            return false;
+        skip();
+        return true;
+    }
+    bool symbol(char c)
+    {
+        if (atEnd() || peek().kind != Token::Symbol || text() != QLatin1Char(c))
+            return false;
+        skip();
+        return true;
+    }
+
+    // A name: a word that is no keyword of the SQL engine, or a quoted name.
+    std::optional<QString> name()
+    {
+        if (atEnd())
+            return std::nullopt;
+        const QString t = text().toString();
+        if (peek().kind == Token::Word) {
+            const QByteArray utf8 = t.toUtf8();
+            if (sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
+                return std::nullopt;
+            skip();
+            return t;
+        }
+        if (peek().kind == Token::QuotedName && t.size() >= 2) {
+            const QChar close = t.back();
+            QString inner = t.mid(1, t.size() - 2);
+            if (close != QLatin1Char(']'))
+                inner.replace(QString(2, close), QString(close));
+            skip();
+            return inner;
+        }
+        return std::nullopt;
+    }
+
+    // A literal: a number, signed or not, or text in single quotes.
+    bool literal(Test& test)
+    {
+        if (atEnd())
+            return false;
+        if (peek().kind == Token::String) {
+            const QString t = text().toString();
+            if (t.size() < 2 || !t.endsWith(QLatin1Char('\'')))
+                return false;
+            test.literal = Test::Text;
+            test.text = t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+            skip();
+            return true;
+        }
+        bool negative = false;
+        if (symbol('-'))
+            negative = true;
+        else
+            symbol('+');
+        if (atEnd() || peek().kind != Token::Number)
+            return false;
+        const QStringView digits = text();
+        bool ok = false;
+        if (std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; })) {
+            if (digits.size() > 18)
+                return false;
+            test.literal = Test::Integer;
+            test.integer = digits.toLongLong(&ok);
+            test.integer = negative ? -test.integer : test.integer;
+        } else {
+            // Digits with one point; exponents and hexadecimal go to the engine.
+            if (digits.count(QLatin1Char('.')) != 1
+                || !std::all_of(digits.begin(), digits.end(),
+                                [](QChar c) { return c == QLatin1Char('.') || (c.isDigit() && c.unicode() < 0x80); }))
+                return false;
+            test.literal = Test::Real;
+            test.real = digits.toDouble(&ok);
+            test.real = negative ? -test.real : test.real;
+        }
+        skip();
+        return ok;
+    }
+
+private:
+    QString m_text;
+    std::vector<Token> m_tokens;
+    std::size_t m_at = 0;
+};
+
+bool parseTest(Reader& r, Test& test)
+{
+    const auto field = r.name();
+    if (!field)
+        return false;
+    test.field = *field;
+    if (r.word("IS")) {
+        test.op = r.word("NOT") ? Test::NotNull : Test::IsNull;
+        return r.word("NULL");
+    }
+    if (r.word("LIKE")) {
+        test.op = Test::Like;
+        return r.literal(test) && test.literal == Test::Text && !r.word("ESCAPE");
+    }
+    if (r.symbol('=')) {
+        r.symbol('=');
+        test.op = Test::Eq;
+    } else if (r.symbol('!')) {
+        if (!r.symbol('='))
+            return false;
+        test.op = Test::Ne;
+    } else if (r.symbol('<')) {
+        test.op = r.symbol('=') ? Test::Le : (r.symbol('>') ? Test::Ne : Test::Lt);
+    } else if (r.symbol('>')) {
+        test.op = r.symbol('=') ? Test::Ge : Test::Gt;
+    } else {
+        return false;
+    }
+    return r.literal(test);
+}
+
+// Letter case as the engine ignores it in names: ASCII only.
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= 'a' && x <= 'z')
+            x -= 32;
+        if (y >= 'a' && y <= 'z')
+            y -= 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+int fieldNamed(const DbfFields& fields, QStringView name)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (sameName(fields[i].name, name))
+            return int(i);
+    }
+    return -1;
+}
+
+// The engine's LIKE with case-sensitive matching: "%" any run, "_" one
+// character; both texts end at a NUL, as the engine reads them.
+bool likeMatches(QStringView pattern, QStringView text)
+{
+    if (const qsizetype nul = pattern.indexOf(QChar(0)); nul >= 0)
+        pattern = pattern.left(nul);
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+        text = text.left(nul);
+    qsizetype p = 0, t = 0, star = -1, resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == QLatin1Char('_') || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (p < pattern.size() && pattern[p] == QLatin1Char('%')) {
+            star = p++;
+            resume = t;
+        } else if (star >= 0) {
+            p = star + 1;
+            t = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('%'))
+        ++p;
+    return p == pattern.size();
+}
+
+bool holds(Test::Op op, int c)
+{
+    switch (op) {
+    case Test::Eq: return c == 0;
+    case Test::Ne: return c != 0;
+    case Test::Lt: return c < 0;
+    case Test::Le: return c <= 0;
+    case Test::Gt: return c > 0;
+    case Test::Ge: return c >= 0;
+    default: return false;
+    }
+}
+
+template <typename T>
+int order(T a, T b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+// The memory-table field of a column, as SqlStatement::fieldOfType reads the
+// type the column is declared with (dbfmodule::columnType).
+MemField columnField(const QString& name, const DbfField& f)
+{
+    MemField field;
+    field.name = name;
+    switch (f.type) {
+    case DbfType::Character:
+        field.type = MemFieldType::Text;
+        field.size = f.length;
+        break;
+    case DbfType::Memo:
+        field.type = MemFieldType::Text;
+        break;
+    case DbfType::Numeric:
+    case DbfType::Float:
+        field.type = f.decimals > 0 ? MemFieldType::Number : MemFieldType::Integer;
+        field.size = f.length;
+        field.decimals = f.decimals;
+        break;
+    case DbfType::Date:
+        field.type = MemFieldType::Date;
+        break;
+    case DbfType::Logical:
+        field.type = MemFieldType::Boolean;
+        break;
+    }
+    return field;
+}
+
+// A test with its field found in the file.
+struct BoundTest {
+    const Test* test;
+    const DbfField* field;
+};
+
+// Whether the test can be decided here as the engine decides it: numbers
+// against number columns (L columns are 1 and 0), text against C columns.
+bool decidable(const Test& test, const DbfField& field)
+{
+    switch (test.op) {
+    case Test::IsNull:
+    case Test::NotNull:
+        return true;
+    case Test::Like:
+        return field.type == DbfType::Character;
+    default:
+        if (field.type == DbfType::Character)
+            return test.literal == Test::Text;
+        if (field.isNumeric() || field.type == DbfType::Logical)
+            return test.literal == Test::Integer || test.literal == Test::Real;
+        return false;
+    }
+}
+
+bool passes(const BoundTest& bound, const char* record, TextCodec codec)
+{
+    const Test& test = *bound.test;
+    const QVariant value = memRecordValue(*bound.field, record, codec);
+    if (test.op == Test::IsNull || test.op == Test::NotNull)
+        return value.isValid() == (test.op == Test::NotNull);
+    if (!value.isValid())
+        return false;  // NULL compares to nothing
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (test.op == Test::Like)
+            return likeMatches(test.text, text);
+        return holds(test.op, textorder::compare(text, test.text));
+    }
+    case QMetaType::Double: {
+        const double v = value.toDouble();
+        const int c = test.literal == Test::Real ? order(v, test.real)
+                                                 : order<long double>(v, static_cast<long double>(test.integer));
+        return holds(test.op, c);
+    }
+    default: {
+        const qlonglong v = value.toLongLong();  // integers and logicals
+        const int c = test.literal == Test::Integer ? order<qlonglong>(v, test.integer)
+                                                    : order<long double>(v, static_cast<long double>(test.real));
+        return holds(test.op, c);
+    }
+    }
+}
+
+}  // namespace
+
+std::optional<Statement> parse(const QString& sql)
+{
+    Reader r(sql);
+    Statement s;
+    if (!r.word("SELECT"))
+        return std::nullopt;
+    do {
+        Column column;
+        if (!r.symbol('*')) {
+            const auto field = r.name();
+            if (!field)
+                return std::nullopt;
+            column.field = *field;
+            if (r.word("AS")) {
+                const auto alias = r.name();
+                if (!alias)
+                    return std::nullopt;
+                column.alias = *alias;
+            }
+        }
+        s.columns.push_back(column);
+    } while (r.symbol(','));
+    if (!r.word("FROM"))
+        return std::nullopt;
+    const auto table = r.name();
+    if (!table || table->isEmpty())
+        return std::nullopt;
+    s.table = *table;
+    if (r.word("WHERE")) {
+        do {
+            Test test;
+            if (!parseTest(r, test))
+                return std::nullopt;
+            s.tests.push_back(test);
+        } while (r.word("AND"));
+    }
+    if (r.word("ORDER")) {
+        if (!r.word("BY"))
+            return std::nullopt;
+        do {
+            OrderKey key;
+            const auto name = r.name();
+            if (!name)
+                return std::nullopt;
+            key.name = *name;
+            if (r.word("DESC"))
+                key.ascending = false;
+            else
+                r.word("ASC");
+            s.order.push_back(key);
+        } while (r.symbol(','));
+    }
+    r.symbol(';');
+    if (!r.atEnd())
+        return std::nullopt;
+    return s;
+}
+
+bool run(const Statement& statement, const DbfFile& file, MemTable& rows)
+{
+    const DbfFields& fields = file.fields();
+    auto source = std::make_shared<MemRecordSource>();
+    source->codec = file.codec();
+    MemFields columns;
+    for (const Column& c : statement.columns) {
+        if (c.field.isEmpty()) {
+            for (const DbfField& f : fields) {
+                source->columns.push_back(f);
+                columns.push_back(columnField(f.name, f));
+            }
+            continue;
+        }
+        const int f = fieldNamed(fields, c.field);
+        if (f < 0)
+            return false;
+        const DbfField& field = fields[std::size_t(f)];
+        source->columns.push_back(field);
+        columns.push_back(columnField(c.alias.isEmpty() ? field.name : c.alias, field));
+    }
+    std::vector<BoundTest> tests;
+    for (const Test& t : statement.tests) {
+        const int f = fieldNamed(fields, t.field);
+        if (f < 0 || !decidable(t, fields[std::size_t(f)]))
+            return false;
+        tests.push_back({&t, &fields[std::size_t(f)]});
+    }
+    // An ORDER BY name is a column's alias first, then a field of the table.
+    struct SortField {
+        const DbfField* field;
+        bool ascending;
+    };
+    std::vector<SortField> sortFields;
+    for (const OrderKey& key : statement.order) {
+        const DbfField* field = nullptr;
+        for (std::size_t i = 0; i < statement.columns.size() && !field; ++i) {
+            if (!statement.columns[i].alias.isEmpty() && sameName(statement.columns[i].alias, key.name))
+                field = &fields[std::size_t(fieldNamed(fields, statement.columns[i].field))];
+        }
+        if (!field) {
+            const int f = fieldNamed(fields, key.name);
+            if (f < 0)
+                return false;
+            field = &fields[std::size_t(f)];
+        }
+        sortFields.push_back({field, key.ascending});
+    }
+
+    const std::int64_t count = file.recordCount();
+    const std::size_t length = std::size_t(file.recordLength());
+    source->bytes.reset(new char[std::max<std::size_t>(1, std::size_t(count) * length)]);
+    file.readRecords(0, count, source->bytes.get());
+    std::vector<const char*> selected;
+    selected.reserve(std::size_t(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+        const char* record = source->bytes.get() + std::size_t(i) * length;
+        if (record[0] == '*')
+            continue;
+        bool ok = true;
+        for (std::size_t k = 0; k < tests.size() && ok; ++k)
+            ok = passes(tests[k], record, source->codec);
+        if (ok)
+            selected.push_back(record);
+    }
+
+    if (!sortFields.empty()) {
+        const std::size_t width = sortFields.size();
+        std::vector<QVariant> keys(selected.size() * width);
+        for (std::size_t i = 0; i < selected.size(); ++i) {
+            for (std::size_t k = 0; k < width; ++k)
+                keys[i * width + k] = memRecordValue(*sortFields[k].field, selected[i], source->codec);
+        }
+        std::vector<std::size_t> sorted(selected.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            sorted[i] = i;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+            for (std::size_t k = 0; k < width; ++k) {
+                const int c = MemTable::compareValues(keys[a * width + k], keys[b * width + k]);
+                if (c != 0)
+                    return sortFields[k].ascending ? c < 0 : c > 0;
+            }
+            return false;
+        });
+        std::vector<const char*> inOrder(selected.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            inOrder[i] = selected[sorted[i]];
+        selected = std::move(inOrder);
+    }
+    rows.assignRecords(columns, std::move(source), std::move(selected));
+    return true;
+}
+
+}  // namespace plainselect

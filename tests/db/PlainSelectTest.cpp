@@ -1,0 +1,229 @@
+// Plain statements (the loads of whole dictionaries) are read straight from
+// the records, and their rows are decoded when first read: both must give
+// exactly what the SQL engine gives, before and after the rows are edited.
+#include "DbTestTables.h"
+
+#include "core/MemTable.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace dbtest;
+
+namespace {
+
+DbfFieldDef logical(const char* name)
+{
+    return {QString::fromLatin1(name), DbfType::Logical, 1, 0};
+}
+
+class PlainSelect : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Ties in every column, blanks, the Latin I of the DOS tables, a
+        // deleted row, and below a number that is no number.
+        makeTable(dir.path(), QStringLiteral("Mix.dbf"),
+                  {c("NAME", 12), n("CODE", 6), n("SUM", 9, 2), d("DA"), logical("OK"), c("NOTE", 3),
+                   {QStringLiteral("RATE"), DbfType::Float, 8, 2}, {QStringLiteral("CNT"), DbfType::Float, 5, 0},
+                   {QStringLiteral("MEMO"), DbfType::Memo, 10, 0}},
+                  {{QStringLiteral("Гарбуз"), 3, 7.0, QDate(2024, 3, 5), true, QStringLiteral("a"), 1.5, 2, QStringLiteral("7")},
+                   {QStringLiteral("  Дуб"), 1, 10.5, QDate(), false, QString(), QVariant(), 1, QString()},
+                   {QStringLiteral("Ґанок"), 3, 2.25, QDate(2024, 1, 9), QVariant(), QStringLiteral("b"), 0.25, 0, QString()},
+                   {QStringLiteral("Iванів"), -2, QVariant(), QDate(2024, 3, 5), true, QStringLiteral("c"), -3.0, 5,
+                    QStringLiteral("12")},
+                   {QStringLiteral("*deleted*"), QStringLiteral("Гарбуз"), 9, 1.0, QDate(2024, 3, 5), true, QString()},
+                   {QStringLiteral("гарбуз"), 5, 7.0, QDate(2023, 12, 31), false, QStringLiteral("a")},
+                   {QStringLiteral("Гарбуз"), 4, 99.99, QDate(2024, 3, 5), true, QStringLiteral("d")},
+                   {QString(), 0, 0.0, QDate(), QVariant(), QString()},
+                   {QStringLiteral("Вишня"), 8, 0.0, QDate(2024, 2, 29), false, QStringLiteral("e")}});
+        DbfFile f = DbfFile::open(dir.file(QStringLiteral("Mix.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record(f.recordLength(), ' ');
+        f.readRecord(8, record.data());
+        const DbfField& code = f.fields()[1];
+        record.replace(code.offset, code.length, "  **  ");  // another writer's overflow mark
+        f.writeRecord(8, record.constData());
+        f.readRecord(7, record.data());
+        record[f.fields()[4].offset] = '?';  // a logical neither true nor false
+        f.writeRecord(7, record.constData());
+    }
+
+    testsupport::TempFolder dir;
+};
+
+// The same statement as the engine runs it: a limit of -1 is no limit.
+QString throughTheEngine(QString sql)
+{
+    while (sql.trimmed().endsWith(QLatin1Char(';')))
+        sql = sql.trimmed().chopped(1);
+    return sql + QStringLiteral(" LIMIT -1");
+}
+
+// Values one by one; whole rows (which decodes them all) only when asked.
+void expectSameRows(const MemTable& plain, const MemTable& engine, const QString& what, bool wholeRows = true)
+{
+    SCOPED_TRACE(what.toStdString());
+    ASSERT_EQ(plain.fieldCount(), engine.fieldCount());
+    for (int f = 0; f < plain.fieldCount(); ++f) {
+        EXPECT_EQ(plain.field(f).name, engine.field(f).name);
+        EXPECT_EQ(plain.field(f).type, engine.field(f).type);
+        EXPECT_EQ(plain.field(f).size, engine.field(f).size);
+        EXPECT_EQ(plain.field(f).decimals, engine.field(f).decimals);
+    }
+    ASSERT_EQ(plain.rowCount(), engine.rowCount());
+    for (int r = 0; r < plain.rowCount(); ++r) {
+        for (int f = 0; f < plain.fieldCount(); ++f) {
+            EXPECT_EQ(plain.value(r, f), engine.value(r, f)) << "row " << r << " field " << f;
+            EXPECT_EQ(plain.value(r, f).typeId(), engine.value(r, f).typeId()) << "row " << r << " field " << f;
+        }
+    }
+    for (int r = 0; r < plain.rowCount() && wholeRows; ++r)
+        EXPECT_EQ(plain.row(r), engine.row(r)) << "row " << r;
+    EXPECT_EQ(plain.currentRow(), engine.currentRow());
+}
+
+int declaredTables(SqlConnection& conn)
+{
+    SqlQuery q(conn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
+    q.open();
+    return q.rows().value(0, 0).toInt();
+}
+
+TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
+{
+    const QStringList statements = {
+        "SELECT * FROM \"Mix.dbf\"",
+        "SET NULL OFF\nSELECT * FROM Mix.dbf;",
+        "SELECT code, Name AS N, [sum], \"Da\" FROM mix ORDER BY name",
+        "SELECT NAME FROM \"mix.DBF\" WHERE CODE >= 3 AND SUM < 10.5 ORDER BY SUM DESC, NAME",
+        "SELECT * FROM \"Mix.dbf\" WHERE NAME = 'Гарбуз   ' ORDER BY OK",
+        "SELECT * FROM \"Mix.dbf\" WHERE NAME <> 'Гарбуз' ORDER BY DA, CODE DESC",
+        "SELECT * FROM \"Mix.dbf\" WHERE NAME > 'Д' ORDER BY NAME DESC",
+        "SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE 'Г%'",
+        "SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE '_ар%' AND NOTE LIKE '%'",
+        "SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE 'гарбуз'",
+        "SELECT * FROM \"Mix.dbf\" WHERE DA IS NULL",
+        "SELECT * FROM \"Mix.dbf\" WHERE CODE IS NOT NULL ORDER BY CODE DESC",
+        "SELECT * FROM \"Mix.dbf\" WHERE OK = 1",
+        "SELECT * FROM \"Mix.dbf\" WHERE CODE != -2 AND SUM == 7",
+        "SELECT * FROM \"Mix.dbf\" WHERE SUM = 7.0 AND CODE < 4.5",
+        "SELECT NAME AS CODE, CODE AS NAME FROM Mix.dbf ORDER BY CODE",
+        "SELECT NOTE FROM \"Mix.dbf\" WHERE NAME = 'Нема'",
+    };
+    for (const QString& sql : statements) {
+        SqlConnection conn(dir.path());
+        SqlQuery plain(conn, sql);
+        plain.open();
+        // Read from the file: the engine has not declared the table.
+        EXPECT_EQ(declaredTables(conn), 0) << sql.toStdString();
+        SqlQuery engine(conn, throughTheEngine(sql));
+        engine.open();
+        EXPECT_EQ(declaredTables(conn), 1) << sql.toStdString();
+        expectSameRows(plain.rows(), engine.rows(), sql);
+    }
+}
+
+TEST_F(PlainSelect, WhatIsNotPlainOrNotAFieldIsLeftToTheEngine)
+{
+    SqlConnection conn(dir.path());
+    conn.execute(QStringLiteral("CREATE TABLE \"Own.dbf\" (NAME CHAR(5))"));
+    conn.execute(QStringLiteral("INSERT INTO \"Own.dbf\" VALUES ('own')"));
+    makeTable(dir.path(), QStringLiteral("Own.dbf"), {c("NAME", 5)}, {{QStringLiteral("file")}});
+    SqlQuery own(conn, QStringLiteral("SELECT NAME FROM \"Own.dbf\""));
+    own.open();
+    EXPECT_EQ(own.rows().value(0, 0).toString(), QStringLiteral("own"));  // the engine's table goes first
+
+    SqlQuery noSuchField(conn, QStringLiteral("SELECT NOSUCH FROM \"Mix.dbf\""));
+    EXPECT_THROW(noSuchField.open(), DataError);
+    SqlQuery noSuchFile(conn, QStringLiteral("SELECT * FROM \"None.dbf\""));
+    try {
+        noSuchFile.open();
+        ADD_FAILURE() << "a missing table opened";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.missingTable(), QStringLiteral("None.dbf"));
+    }
+
+    // A text column against a number, a date against text: the engine's
+    // own affinities decide.
+    for (const QString& sql : {QStringLiteral("SELECT * FROM \"Mix.dbf\" WHERE NOTE = 5"),
+                               QStringLiteral("SELECT * FROM \"Mix.dbf\" WHERE DA >= '2024-03-01'"),
+                               QStringLiteral("SELECT * FROM \"Mix.dbf\" WHERE CODE = '3'")}) {
+        SqlConnection fresh(dir.path());
+        SqlQuery q(fresh, sql);
+        q.open();
+        EXPECT_EQ(declaredTables(fresh), 1) << sql.toStdString();
+        SqlQuery engine(fresh, throughTheEngine(sql));
+        engine.open();
+        expectSameRows(q.rows(), engine.rows(), sql);
+    }
+}
+
+// Rows decoded when first read behave as rows loaded whole: the same
+// sequence of changes on both gives the same table at every step.
+TEST_F(PlainSelect, RowsDecodedLaterBehaveAsRowsLoadedWhole)
+{
+    SqlConnection conn(dir.path());
+    const QString sql = QStringLiteral("SELECT * FROM \"Mix.dbf\"");
+    SqlQuery plainQuery(conn, sql);
+    SqlQuery engineQuery(conn, throughTheEngine(sql));
+    plainQuery.open();
+    engineQuery.open();
+    MemTable plain;
+    MemTable engine;
+    plain.copyFrom(plainQuery.rows());
+    engine.copyFrom(engineQuery.rows());
+    plainQuery.close();
+    engineQuery.close();
+
+    const std::vector<std::pair<const char*, std::function<void(MemTable&)>>> steps = {
+        {"copied", [](MemTable&) {}},
+        {"located", [](MemTable& t) { t.locate(u"NAME", QStringLiteral("Ґанок")); }},
+        {"set value", [](MemTable& t) { t.setValue(2, 1, 77); }},
+        {"edited", [](MemTable& t) {
+             t.setCurrentRow(4);
+             t.edit();
+             t.setFieldValue(u"NOTE", QStringLiteral("zz"));
+             t.post();
+         }},
+        {"inserted", [](MemTable& t) {
+             t.setCurrentRow(1);
+             t.insert();
+             t.setFieldValue(u"NAME", QStringLiteral("Нова"));
+             t.post();
+         }},
+        {"removed", [](MemTable& t) { t.removeRow(0); }},
+        {"sorted", [](MemTable& t) { t.sort({{QStringLiteral("NAME"), true}, {QStringLiteral("CODE"), false}}); }},
+        {"deleted current", [](MemTable& t) {
+             t.last();
+             t.deleteCurrent();
+         }},
+        {"filtered", [](MemTable& t) { t.setFilter([](const MemRow& row) { return row.value(1).toInt() >= 3; }); }},
+        {"unfiltered", [](MemTable& t) { t.clearFilter(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step(plain);
+        step(engine);
+        expectSameRows(plain, engine, QString::fromLatin1(what), false);
+        EXPECT_EQ(plain.moneySum(u"SUM"), engine.moneySum(u"SUM")) << what;
+        EXPECT_EQ(plain.sum(u"CODE"), engine.sum(u"CODE")) << what;
+        EXPECT_EQ(plain.find({QStringLiteral("NAME")}, {QStringLiteral("гарбуз")}),
+                  engine.find({QStringLiteral("NAME")}, {QStringLiteral("гарбуз")}))
+            << what;
+    }
+    expectSameRows(plain, engine, QStringLiteral("whole rows"));
+
+    // A copy of rows not yet decoded outlives the table it came from.
+    SqlQuery again(conn, sql);
+    again.open();
+    MemTable copy;
+    copy.copyFrom(again.rows());
+    again.close();
+    EXPECT_EQ(copy.rowCount(), 8);
+    EXPECT_EQ(copy.value(0, 0).toString(), QStringLiteral("Гарбуз"));
+    EXPECT_EQ(copy.value(1, 0).toString(), QStringLiteral("  Дуб"));
+    EXPECT_FALSE(copy.value(7, 1).isValid());  // "**" is no number
+}
+
+}  // namespace
