@@ -6,7 +6,6 @@
 #include "dbf/DbfFile.h"
 #include "dbf/TableFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,9 +13,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,6 +131,51 @@ bool recodeTable(const QString& path, int fd, std::uint8_t mark, TextCodec from,
     }
 }
 
+// The entries of a folder that end in ".dbf" in any letter case and are no
+// folders (links followed), hidden ones too, in the order of their names.
+// Read straight from the directory: only a link or an entry of unknown kind
+// costs a look at what it names.
+struct TableEntry {
+    QByteArray raw;  // the name as the file system has it
+    QString name;
+};
+
+std::vector<TableEntry> tableEntries(DIR* dir, const QByteArray& path)
+{
+    std::vector<TableEntry> entries;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::size_t length = std::strlen(entry->d_name);
+        if (length < 4 || ::strcasecmp(entry->d_name + length - 4, ".dbf") != 0 || entry->d_type == DT_DIR)
+            continue;
+        if (entry->d_type != DT_REG) {
+            struct stat st {};
+            const QByteArray full = path + '/' + entry->d_name;
+            if (::stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                continue;
+        }
+        entries.push_back({QByteArray(entry->d_name), QFile::decodeName(entry->d_name)});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const TableEntry& a, const TableEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+// The mark of a table already right (or no table at all) is found with one
+// read-only look at its header through the folder's handle; anything else
+// is left to SetCodePageMark.
+std::optional<StampOutcome> settledWithoutWriting(int dirFd, const char* name, std::uint8_t mark)
+{
+    const Descriptor fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return std::nullopt;
+    char prefix[kDbfPrefixSize];
+    if (!readAll(fd.get(), prefix, sizeof prefix, 0))
+        return StampOutcome::NotATable;
+    if (std::uint8_t(prefix[kDbfCodePageByte]) == mark)
+        return StampOutcome::Unchanged;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::uint8_t WantedCodePageMark(const QString& fileName, bool inNdi)
@@ -143,26 +191,28 @@ std::uint8_t WantedCodePageMark(const QString& fileName, bool inNdi)
 
 StampOutcome SetCodePageMark(const QString& path, std::uint8_t mark)
 {
+    // Most tables are marked right already: a read-only look at the header
+    // is all they cost, and nothing is opened for writing.
     const QByteArray name = QFile::encodeName(path);
-    int handle = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    bool writable = handle >= 0;
-    if (!writable)
-        handle = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    const Descriptor fd(handle);
+    char prefix[kDbfPrefixSize];
+    {
+        const Descriptor reader(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+        if (reader.get() < 0)
+            return StampOutcome::Failed;
+        if (!readAll(reader.get(), prefix, sizeof prefix, 0))
+            return StampOutcome::NotATable;  // shorter than a table header
+    }
+    const auto current = std::uint8_t(prefix[kDbfCodePageByte]);
+    if (current == mark)
+        return StampOutcome::Unchanged;  // nothing to write, so read-only is no obstacle
+
+    const Descriptor fd(::open(name.constData(), O_RDWR | O_CLOEXEC));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
         return StampOutcome::Failed;
     // The permission bits themselves, so that a table marked read-only is
     // respected even where the privileges would allow writing it.
-    writable = writable && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-
-    char prefix[kDbfPrefixSize];
-    if (st.st_size < kDbfPrefixSize || !readAll(fd.get(), prefix, sizeof prefix, 0))
-        return StampOutcome::NotATable;
-    const auto current = std::uint8_t(prefix[kDbfCodePageByte]);
-    if (current == mark)
-        return StampOutcome::Unchanged;  // nothing to write, so read-only is no obstacle
-    if (!writable)
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return StampOutcome::Failed;
 
     TextCodec from {};
@@ -186,10 +236,15 @@ StampReport StampCodePages(const QString& folder)
     StampReport report;
     const QString dir = folder.trimmed();
     const auto stampFolder = [&](const QString& path, bool inNdi) {
-        const QFileInfoList files =
-            QDir(path).entryInfoList({QStringLiteral("*.dbf")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        for (const QFileInfo& file : files) {
-            switch (SetCodePageMark(file.filePath(), WantedCodePageMark(file.fileName(), inNdi))) {
+        const QByteArray encoded = QFile::encodeName(path);
+        DIR* listing = ::opendir(encoded.constData());
+        if (!listing)
+            return;
+        for (const TableEntry& entry : tableEntries(listing, encoded)) {
+            const QString filePath = path + QLatin1Char('/') + entry.name;
+            const std::uint8_t mark = WantedCodePageMark(entry.name, inNdi);
+            const std::optional<StampOutcome> settled = settledWithoutWriting(::dirfd(listing), entry.raw.constData(), mark);
+            switch (settled ? *settled : SetCodePageMark(filePath, mark)) {
             case StampOutcome::Recoded:
                 ++report.recoded;
                 [[fallthrough]];
@@ -197,9 +252,9 @@ StampReport StampCodePages(const QString& folder)
                 ++report.marked;
                 break;
             case StampOutcome::Failed:
-                report.failed << file.filePath();
+                report.failed << filePath;
                 ShowMessageBox(MessageKind::Error,
-                               QStringLiteral("не можливо встановити кодову сторінку в файлі ") + file.filePath()
+                               QStringLiteral("не можливо встановити кодову сторінку в файлі ") + filePath
                                    + QLatin1Char('\n')
                                    + (inNdi ? QStringLiteral("файл заблоковано або недостатньо прав")
                                             : QStringLiteral("файл заблоковано або не достатньо прав")),
@@ -210,6 +265,7 @@ StampReport StampCodePages(const QString& folder)
                 break;
             }
         }
+        ::closedir(listing);
     };
     stampFolder(tablefiles::subfolder(dir, QStringLiteral("NDI")), true);
     stampFolder(dir, false);

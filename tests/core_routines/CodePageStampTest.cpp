@@ -86,6 +86,16 @@ TEST(CodePageStamp, MarksOfTheFolderAndItsNdi)
     makeTable(right, codepage::kMarkCp866, 2);
     testsupport::writeFile(junk, "not a table");
     testsupport::writeFile(dir.file(QStringLiteral("notes.txt")), QByteArray(40, 'x'));
+    // A folder named like a table is no table; a table reached through a
+    // link is stamped, and so is a hidden one.
+    QDir(dir.path()).mkdir(QStringLiteral("Old.DBF"));
+    QDir(dir.path()).mkdir(QStringLiteral("Sub"));
+    const QString linked = dir.file(QStringLiteral("Sub/Real.dbf"));
+    makeTable(linked, 0x03, 0);
+    QFile::link(linked, dir.file(QStringLiteral("Link.dbf")));
+    QFile::link(dir.file(QStringLiteral("Sub")), dir.file(QStringLiteral("Folder.dbf")));
+    const QString hidden = dir.file(QStringLiteral(".Hidden.dbf"));
+    makeTable(hidden, 0x03, 0);
     makeOld(right);
     makeOld(junk);
     const QByteArray rightBytes = testsupport::readFile(right);
@@ -93,7 +103,9 @@ TEST(CodePageStamp, MarksOfTheFolderAndItsNdi)
     testsupport::RecordingSink sink;
     const StampReport report = StampCodePages(QStringLiteral("  ") + dir.path() + QStringLiteral(" "));
     EXPECT_TRUE(sink.shown.empty());
-    EXPECT_EQ(report.marked, 4);
+    EXPECT_EQ(report.marked, 6);
+    EXPECT_EQ(markOf(linked), 0x65);
+    EXPECT_EQ(markOf(hidden), 0x65);
     EXPECT_EQ(report.recoded, 0);  // no rows to recode
     EXPECT_EQ(markOf(pm), 0x65);
     EXPECT_EQ(markOf(zplat), 0xC9);
