@@ -1,8 +1,13 @@
 #include "dbf/TableFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <cstring>
+
+#include <dirent.h>
 
 namespace tablefiles {
 namespace {
@@ -17,18 +22,29 @@ QStringList components(const QString& name, bool table = true)
     return parts;
 }
 
-// The entry of `dir` named `entry` in any letter case.
+// The entry of `dir` named `entry` in any letter case. The directory is
+// read as it stands (no sorting, no look at each entry): of two names that
+// differ only in case, the first in name order is taken.
 std::optional<QString> matchEntry(const QString& dir, const QString& entry)
 {
     const QString exact = dir + QLatin1Char('/') + entry;
     if (QFileInfo::exists(exact))
         return exact;
-    const QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& n : names) {
-        if (n.compare(entry, Qt::CaseInsensitive) == 0)
-            return dir + QLatin1Char('/') + n;
+    DIR* listing = ::opendir(QFile::encodeName(dir).constData());
+    if (!listing)
+        return std::nullopt;
+    std::optional<QString> found;
+    while (const dirent* e = ::readdir(listing)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        const QString n = QFile::decodeName(e->d_name);
+        if (n.compare(entry, Qt::CaseInsensitive) == 0 && (!found || n < *found))
+            found = n;
     }
-    return std::nullopt;
+    ::closedir(listing);
+    if (!found)
+        return std::nullopt;
+    return dir + QLatin1Char('/') + *found;
 }
 
 }  // namespace
