@@ -188,7 +188,7 @@ int main(int argc, char* argv[])
     if (!databaseFolder.change(folder))  // warms the page cache, stamps once
         return 1;
 
-    const int runs = 7;
+    const int runs = 25;
     std::vector<double> change;
     std::vector<double> raw;
     std::vector<double> decode;
@@ -210,12 +210,18 @@ int main(int argc, char* argv[])
     std::printf("reference set: %d banks, %d payees, %d accounts, %d economic codes, %d budgets (%.1f MB read)\n",
                 d.dxMemR_ZPB.rowCount(), kPayees + 5, int(kAccounts + 7), d.dxMemR_ZPK.rowCount(),
                 d.dxMemR_ZPBudg.rowCount(), double(bytes) / 1e6);
-    std::printf("raw read of the loaded tables: %8.2f ms (median of %d; check %lld)\n", median(raw), runs,
+    // Other work on the machine only slows a run: the fastest runs are the
+    // steadiest measure, the medians are shown beside them.
+    const auto fastest = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    std::printf("%d runs each                   median    fastest\n", runs);
+    std::printf("raw read of the loaded tables: %8.2f ms %8.2f ms (check %lld)\n", median(raw), fastest(raw),
                 static_cast<long long>(check));
-    std::printf("decode of the same tables:     %8.2f ms (median of %d)\n", median(decode), runs);
-    std::printf("folder change:                 %8.2f ms (median of %d)\n", median(change), runs);
-    std::printf("folder change / raw read: %.2f (goal: at most 5); / decode: %.2f; messages shown: %d\n",
-                median(change) / median(raw), median(change) / median(decode), sink.count);
+    std::printf("decode of the same tables:     %8.2f ms %8.2f ms\n", median(decode), fastest(decode));
+    std::printf("folder change:                 %8.2f ms %8.2f ms\n", median(change), fastest(change));
+    std::printf("folder change / raw read: %.2f of the medians, %.2f of the fastest (goal: at most 5); "
+                "/ decode: %.2f; messages shown: %d\n",
+                median(change) / median(raw), fastest(change) / fastest(raw), median(change) / median(decode),
+                sink.count);
     destroyDataModule();
     setMessageSink(nullptr);
     return 0;
