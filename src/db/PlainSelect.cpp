@@ -1,8 +1,11 @@
 #include "db/PlainSelect.h"
 
 #include "core/MemTable.h"
+#include "db/SqlFunctions.h"
 #include "db/SqlText.h"
 #include "dbf/DbfFile.h"
+
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -68,11 +71,16 @@ public:
         return std::nullopt;
     }
 
-    // A literal: a number, signed or not, or text in single quotes.
+    // A value: a number, signed or not, text in single quotes or a parameter.
     bool literal(Test& test)
     {
         if (atEnd())
             return false;
+        if (peek().kind == Token::Parameter) {
+            test.parameter = text().mid(1).toString();
+            skip();
+            return true;
+        }
         if (peek().kind == Token::String) {
             const QString t = text().toString();
             if (t.size() < 2 || !t.endsWith(QLatin1Char('\'')))
@@ -111,25 +119,79 @@ public:
         return ok;
     }
 
+    // A whole number written as digits.
+    std::optional<int> smallNumber()
+    {
+        if (atEnd() || peek().kind != Token::Number)
+            return std::nullopt;
+        const QStringView digits = text();
+        if (digits.size() > 3
+            || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
+            return std::nullopt;
+        skip();
+        return digits.toInt();
+    }
+
 private:
     QString m_text;
     std::vector<Token> m_tokens;
     std::size_t m_at = 0;
 };
 
+// A column, or alltrim(), trim() or str() of an operand.
+std::optional<Operand> parseOperand(Reader& r)
+{
+    const auto name = r.name();
+    if (!name)
+        return std::nullopt;
+    if (!r.symbol('(')) {
+        Operand operand;
+        operand.field = *name;
+        return operand;
+    }
+    Operand::Call call;
+    if (name->compare(QLatin1String("str"), Qt::CaseInsensitive) == 0)
+        call.function = Operand::Str;
+    else if (name->compare(QLatin1String("alltrim"), Qt::CaseInsensitive) == 0)
+        call.function = Operand::Alltrim;
+    else if (name->compare(QLatin1String("trim"), Qt::CaseInsensitive) == 0)
+        call.function = Operand::Trim;
+    else
+        return std::nullopt;
+    auto operand = parseOperand(r);
+    if (!operand)
+        return std::nullopt;
+    if (call.function == Operand::Str && r.symbol(',')) {
+        const auto width = r.smallNumber();
+        if (!width)
+            return std::nullopt;
+        call.width = *width;
+        if (r.symbol(',')) {
+            const auto decimals = r.smallNumber();
+            if (!decimals)
+                return std::nullopt;
+            call.decimals = *decimals;
+        }
+    }
+    if (!r.symbol(')'))
+        return std::nullopt;
+    operand->calls.push_back(call);
+    return operand;
+}
+
 bool parseTest(Reader& r, Test& test)
 {
-    const auto field = r.name();
-    if (!field)
+    auto operand = parseOperand(r);
+    if (!operand)
         return false;
-    test.field = *field;
+    test.operand = std::move(*operand);
     if (r.word("IS")) {
         test.op = r.word("NOT") ? Test::NotNull : Test::IsNull;
         return r.word("NULL");
     }
     if (r.word("LIKE")) {
         test.op = Test::Like;
-        return r.literal(test) && test.literal == Test::Text && !r.word("ESCAPE");
+        return r.literal(test) && (test.literal == Test::Text || !test.parameter.isEmpty()) && !r.word("ESCAPE");
     }
     if (r.symbol('=')) {
         r.symbol('=');
@@ -252,45 +314,156 @@ MemField columnField(const QString& name, const DbfField& f)
     return field;
 }
 
-// A test with its field found in the file.
+// A test with its field found in the file and its value known.
 struct BoundTest {
-    const Test* test;
+    Test test;
     const DbfField* field;
+    int day = 0;  // a D column's value as yyyymmdd, which orders as its text does
 };
 
+// The value a parameter is bound with, as SqlStatement::bind binds it; false
+// for a value that is no number, text or date.
+bool bindValue(const QVariant& value, Test& test)
+{
+    if (!value.isValid() || value.isNull()) {
+        test.literal = Test::Null;
+        return true;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        test.literal = Test::Integer;
+        test.integer = value.toBool() ? 1 : 0;
+        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+        test.literal = Test::Integer;
+        test.integer = value.toLongLong();
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        test.literal = Test::Real;
+        test.real = value.toDouble();
+        return true;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const QDate day = value.typeId() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
+        test.literal = day.isValid() ? Test::Text : Test::Null;
+        test.text = day.toString(QStringLiteral("yyyy-MM-dd"));
+        return true;
+    }
+    case QMetaType::QByteArray:
+        return false;
+    default:
+        test.literal = Test::Text;
+        test.text = value.toString();
+        return true;
+    }
+}
+
+// A date as the engine compares D columns: 'yyyy-mm-dd' text, which no
+// number reads as, so the column's numeric affinity leaves it text.
+bool isDayText(const QString& text)
+{
+    static const QRegularExpression day(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    return day.match(text).hasMatch();
+}
+
 // Whether the test can be decided here as the engine decides it: numbers
-// against number columns (L columns are 1 and 0), text against C columns.
+// against number columns (L columns are 1 and 0), text against C columns,
+// days against D columns; a NULL value matches nothing; functions of a
+// column only with LIKE.
 bool decidable(const Test& test, const DbfField& field)
 {
+    if (!test.operand.calls.empty()) {
+        if (test.op != Test::Like || (test.literal != Test::Text && test.literal != Test::Null))
+            return false;
+        bool text = field.type == DbfType::Character;
+        for (const Operand::Call& call : test.operand.calls) {
+            if (call.function == Operand::Str) {
+                if (text || !field.isNumeric() || !sqlfunctions::strArgumentsValid(call.width, call.decimals))
+                    return false;
+            } else if (!text) {
+                return false;
+            }
+            text = true;
+        }
+        return true;
+    }
     switch (test.op) {
     case Test::IsNull:
     case Test::NotNull:
         return true;
     case Test::Like:
-        return field.type == DbfType::Character;
+        return field.type == DbfType::Character && (test.literal == Test::Text || test.literal == Test::Null);
     default:
+        if (test.literal == Test::Null)
+            return true;
         if (field.type == DbfType::Character)
             return test.literal == Test::Text;
+        if (field.type == DbfType::Date)
+            return test.literal == Test::Text && isDayText(test.text);
         if (field.isNumeric() || field.type == DbfType::Logical)
             return test.literal == Test::Integer || test.literal == Test::Real;
         return false;
     }
 }
 
+// The text a column's functions give, or nothing for NULL.
+std::optional<QString> operandText(const Operand& operand, const QVariant& value)
+{
+    if (!value.isValid())
+        return std::nullopt;
+    QString text = value.typeId() == QMetaType::QString ? value.toString() : QString();
+    for (const Operand::Call& call : operand.calls) {
+        switch (call.function) {
+        case Operand::Str: {
+            const bool integer = value.typeId() == QMetaType::LongLong;
+            text = QString::fromStdString(sqlfunctions::strText(integer, value.toLongLong(), value.toDouble(),
+                                                                call.width, call.decimals));
+            break;
+        }
+        case Operand::Alltrim:
+            while (text.startsWith(QLatin1Char(' ')))
+                text.remove(0, 1);
+            [[fallthrough]];
+        case Operand::Trim:
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            break;
+        }
+    }
+    return text;
+}
+
 bool passes(const BoundTest& bound, const char* record, TextCodec codec)
 {
-    const Test& test = *bound.test;
+    const Test& test = bound.test;
     const QVariant value = memRecordValue(*bound.field, record, codec);
     if (test.op == Test::IsNull || test.op == Test::NotNull)
         return value.isValid() == (test.op == Test::NotNull);
-    if (!value.isValid())
+    if (!value.isValid() || test.literal == Test::Null)
         return false;  // NULL compares to nothing
+    if (!test.operand.calls.empty()) {
+        const auto text = operandText(test.operand, value);
+        return text && likeMatches(test.text, *text);
+    }
     switch (value.typeId()) {
     case QMetaType::QString: {
         const QString text = value.toString();
         if (test.op == Test::Like)
             return likeMatches(test.text, text);
         return holds(test.op, textorder::compare(text, test.text));
+    }
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        return holds(test.op, order(d.year() * 10000 + d.month() * 100 + d.day(), bound.day));
     }
     case QMetaType::Double: {
         const double v = value.toDouble();
@@ -367,7 +540,7 @@ std::optional<Statement> parse(const QString& sql)
     return s;
 }
 
-bool run(const Statement& statement, const DbfFile& file, MemTable& rows)
+bool run(const Statement& statement, const DbfFile& file, const Parameters& parameters, MemTable& rows)
 {
     const DbfFields& fields = file.fields();
     auto source = std::make_shared<MemRecordSource>();
@@ -390,10 +563,16 @@ bool run(const Statement& statement, const DbfFile& file, MemTable& rows)
     }
     std::vector<BoundTest> tests;
     for (const Test& t : statement.tests) {
-        const int f = fieldNamed(fields, t.field);
-        if (f < 0 || !decidable(t, fields[std::size_t(f)]))
+        BoundTest bound{t, nullptr};
+        if (!t.parameter.isEmpty() && !bindValue(parameters(t.parameter), bound.test))
             return false;
-        tests.push_back({&t, &fields[std::size_t(f)]});
+        const int f = fieldNamed(fields, t.operand.field);
+        if (f < 0 || !decidable(bound.test, fields[std::size_t(f)]))
+            return false;
+        bound.field = &fields[std::size_t(f)];
+        if (bound.field->type == DbfType::Date && bound.test.literal == Test::Text)
+            bound.day = QString(bound.test.text).remove(QLatin1Char('-')).toInt();
+        tests.push_back(std::move(bound));
     }
     // An ORDER BY name is a column's alias first, then a field of the table.
     struct SortField {

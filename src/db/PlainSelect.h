@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,20 +12,21 @@
 class MemTable;
 class DbfFile;
 
-// The plain statements that load a whole dictionary, read straight from the
-// table's records without the SQL engine:
+// The plain statements that load a whole dictionary or a register, read
+// straight from the table's records without the SQL engine:
 //
 //     SELECT * | column [AS name], ... FROM table
 //         [WHERE test AND test ...] [ORDER BY column [ASC | DESC], ...]
 //
-// where a test compares a column with a literal (=, ==, <>, !=, <, <=, >, >=:
-// a number with an N, F or L column, text in quotes with a C column), is
-// "column IS [NOT] NULL", or "column LIKE 'pattern'" on a C column. The rows
-// are exactly those the engine gives: the same columns, names, kinds and
-// values, deleted records left out, text compared and ordered by the
-// program's text order, ties in the order of the file. Anything else (other
-// expressions, parameters, joins, an unknown column) is not a plain
-// statement, and the engine runs it.
+// where a test compares a column with a value, a literal or a ":parameter"
+// (=, ==, <>, !=, <, <=, >, >=: a number with an N, F or L column, text with
+// a C column, a date's 'yyyy-mm-dd' with a D column), is "column IS [NOT]
+// NULL", or matches text with LIKE: a C column, or alltrim(), trim() and
+// str() of a column. The rows are exactly those the engine gives: the same
+// columns, names, kinds and values, deleted records left out, text compared
+// and ordered by the program's text order, ties in the order of the file.
+// Anything else (other expressions, joins, an unknown column, a value of
+// another kind) is not a plain statement, and the engine runs it.
 namespace plainselect {
 
 struct Column {
@@ -31,15 +34,28 @@ struct Column {
     QString alias;
 };
 
+// A column, or functions of it, innermost first: alltrim(str(KPK)).
+struct Operand {
+    enum Function { Str, Alltrim, Trim };
+    struct Call {
+        Function function;
+        int width = 10;  // str()
+        int decimals = 0;
+    };
+    QString field;
+    std::vector<Call> calls;
+};
+
 struct Test {
     enum Op { Eq, Ne, Lt, Le, Gt, Ge, IsNull, NotNull, Like };
-    enum Literal { None, Integer, Real, Text };
-    QString field;
+    enum Literal { None, Null, Integer, Real, Text };
+    Operand operand;
     Op op = Eq;
     Literal literal = None;
     std::int64_t integer = 0;
     double real = 0;
     QString text;
+    QString parameter;  // the value is the parameter's, when named
 };
 
 struct OrderKey {
@@ -58,9 +74,14 @@ struct Statement {
 // dropped, bare file names quoted) is a plain one.
 std::optional<Statement> parse(const QString& sql);
 
+// The value of a parameter as the statement is run; an invalid QVariant
+// for one that is not set.
+using Parameters = std::function<QVariant(const QString& name)>;
+
 // Reads the file's records into `rows` as the statement selects them; false
 // (and `rows` untouched) when a name of the statement is no field of the
-// file. Throws DbfError when the file cannot be read.
-bool run(const Statement& statement, const DbfFile& file, MemTable& rows);
+// file or a value is not of a kind decided here. Throws DbfError when the
+// file cannot be read.
+bool run(const Statement& statement, const DbfFile& file, const Parameters& parameters, MemTable& rows);
 
 }  // namespace plainselect

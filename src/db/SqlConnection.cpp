@@ -191,7 +191,8 @@ void SqlConnection::Private::attach(const QString& name)
     attached[key] = std::move(entry);
 }
 
-bool SqlConnection::Private::readPlain(const plainselect::Statement& statement, MemTable& rows)
+bool SqlConnection::Private::readPlain(const plainselect::Statement& statement,
+                                       const plainselect::Parameters& parameters, MemTable& rows)
 {
     if (folder.isEmpty())
         return false;
@@ -211,7 +212,7 @@ bool SqlConnection::Private::readPlain(const plainselect::Statement& statement, 
         return false;
     try {
         const DbfFile file = DbfFile::open(*path);
-        return plainselect::run(statement, file, rows);
+        return plainselect::run(statement, file, parameters, rows);
     } catch (const DbfError&) {
         return false;  // the engine reports it as it reports every statement's failure
     }

@@ -52,7 +52,8 @@ struct SqlConnection::Private {
     // Reads a plain statement's table of the folder straight into `rows`;
     // false when the engine must run it (an alias or a table of the engine,
     // a missing or unreadable file, a name that is no field).
-    bool readPlain(const plainselect::Statement& statement, MemTable& rows);
+    bool readPlain(const plainselect::Statement& statement, const plainselect::Parameters& parameters,
+                   MemTable& rows);
 
     void attach(const QString& name);
     void declare(const QString& name, Attached& entry);

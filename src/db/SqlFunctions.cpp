@@ -53,13 +53,13 @@ void trimFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // The number as text with `decimals` decimals, rounded half away from zero.
-bool formatNumber(sqlite3_value* v, int decimals, std::string& out)
+bool formatNumber(bool integer, std::int64_t i, double d, int decimals, std::string& out)
 {
     std::int64_t units = 0;
-    if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER) {
-        if (!decimal::rescale(sqlite3_value_int64(v), 0, decimals, units))
+    if (integer) {
+        if (!decimal::rescale(i, 0, decimals, units))
             return false;
-    } else if (!decimal::fromDouble(sqlite3_value_double(v), decimals, units)) {
+    } else if (!decimal::fromDouble(d, decimals, units)) {
         return false;
     }
     out = decimal::format(units, decimals);
@@ -72,16 +72,10 @@ void strFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return sqlite3_result_null(ctx);
     const int width = argc > 1 ? int(sqlite3_value_int(argv[1])) : 10;
     const int wanted = argc > 2 ? int(sqlite3_value_int(argv[2])) : 0;
-    if (width < 1 || width > 255 || wanted < 0 || wanted > 18)
+    if (!strArgumentsValid(width, wanted))
         return sqlite3_result_error(ctx, "str(): недопустима довжина або кількість знаків", -1);
-    std::string text;
-    for (int decimals = wanted; decimals >= 0; --decimals) {
-        if (formatNumber(argv[0], decimals, text) && int(text.size()) <= width) {
-            text.insert(0, std::size_t(width) - text.size(), ' ');
-            return resultText(ctx, text);
-        }
-    }
-    resultText(ctx, std::string(std::size_t(width), '*'));
+    const bool integer = sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER;
+    resultText(ctx, strText(integer, sqlite3_value_int64(argv[0]), sqlite3_value_double(argv[0]), width, wanted));
 }
 
 void intFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -134,6 +128,23 @@ void nvlFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 }  // namespace
+
+bool strArgumentsValid(int width, int decimals)
+{
+    return width >= 1 && width <= 255 && decimals >= 0 && decimals <= 18;
+}
+
+std::string strText(bool integer, std::int64_t i, double d, int width, int decimals)
+{
+    std::string text;
+    for (int k = decimals; k >= 0; --k) {
+        if (formatNumber(integer, i, d, k, text) && int(text.size()) <= width) {
+            text.insert(0, std::size_t(width) - text.size(), ' ');
+            return text;
+        }
+    }
+    return std::string(std::size_t(width), '*');
+}
 
 bool registerAll(sqlite3* db)
 {

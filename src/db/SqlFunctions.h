@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 struct sqlite3;
 
 // The collation and the functions that the program's statements rely on,
@@ -23,5 +26,10 @@ inline constexpr const char* kTextCollation = "DBFTEXT";
 
 // Registers everything on a connection; false when SQLite refuses.
 bool registerAll(sqlite3* db);
+
+// str() of an integer (`integer`) or a real number, for the statements read
+// without the engine; the width and decimals must be valid.
+bool strArgumentsValid(int width, int decimals);
+std::string strText(bool integer, std::int64_t i, double d, int width, int decimals);
 
 }  // namespace sqlfunctions

@@ -167,7 +167,8 @@ bool SqlQuery::openPlain()
         m_parsedFor = m_sql;
         m_parsed = true;
     }
-    return m_plain && connection.d->readPlain(*m_plain, m_rows);
+    return m_plain
+           && connection.d->readPlain(*m_plain, [this](const QString& name) { return parameter(name); }, m_rows);
 }
 
 void SqlQuery::open()

@@ -91,37 +91,70 @@ int declaredTables(SqlConnection& conn)
     return q.rows().value(0, 0).toInt();
 }
 
+struct Case {
+    const char* sql;
+    QVariantMap parameters;
+};
+
+// Opens the statement as it is and as the engine runs it; `plain` says
+// whether the first was read from the file without the engine.
+void expectLikeTheEngine(const QString& folder, const Case& c, bool plain)
+{
+    const QString sql = QString::fromUtf8(c.sql);
+    SqlConnection conn(folder);
+    SqlQuery first(conn, sql);
+    SqlQuery engine(conn, throughTheEngine(sql));
+    for (auto it = c.parameters.begin(); it != c.parameters.end(); ++it) {
+        first.setParameter(it.key(), it.value());
+        engine.setParameter(it.key(), it.value());
+    }
+    first.open();
+    EXPECT_EQ(declaredTables(conn), plain ? 0 : 1) << c.sql;
+    engine.open();
+    EXPECT_EQ(declaredTables(conn), 1) << c.sql;
+    expectSameRows(first.rows(), engine.rows(), sql);
+}
+
 TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
 {
-    const QStringList statements = {
-        "SELECT * FROM \"Mix.dbf\"",
-        "SET NULL OFF\nSELECT * FROM Mix.dbf;",
-        "SELECT code, Name AS N, [sum], \"Da\" FROM mix ORDER BY name",
-        "SELECT NAME FROM \"mix.DBF\" WHERE CODE >= 3 AND SUM < 10.5 ORDER BY SUM DESC, NAME",
-        "SELECT * FROM \"Mix.dbf\" WHERE NAME = 'Гарбуз   ' ORDER BY OK",
-        "SELECT * FROM \"Mix.dbf\" WHERE NAME <> 'Гарбуз' ORDER BY DA, CODE DESC",
-        "SELECT * FROM \"Mix.dbf\" WHERE NAME > 'Д' ORDER BY NAME DESC",
-        "SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE 'Г%'",
-        "SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE '_ар%' AND NOTE LIKE '%'",
-        "SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE 'гарбуз'",
-        "SELECT * FROM \"Mix.dbf\" WHERE DA IS NULL",
-        "SELECT * FROM \"Mix.dbf\" WHERE CODE IS NOT NULL ORDER BY CODE DESC",
-        "SELECT * FROM \"Mix.dbf\" WHERE OK = 1",
-        "SELECT * FROM \"Mix.dbf\" WHERE CODE != -2 AND SUM == 7",
-        "SELECT * FROM \"Mix.dbf\" WHERE SUM = 7.0 AND CODE < 4.5",
-        "SELECT NAME AS CODE, CODE AS NAME FROM Mix.dbf ORDER BY CODE",
-        "SELECT NOTE FROM \"Mix.dbf\" WHERE NAME = 'Нема'",
+    const Case cases[] = {
+        {"SELECT * FROM \"Mix.dbf\"", {}},
+        {"SET NULL OFF\nSELECT * FROM Mix.dbf;", {}},
+        {"SELECT code, Name AS N, [sum], \"Da\" FROM mix ORDER BY name", {}},
+        {"SELECT NAME FROM \"mix.DBF\" WHERE CODE >= 3 AND SUM < 10.5 ORDER BY SUM DESC, NAME", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME = 'Гарбуз   ' ORDER BY OK", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME <> 'Гарбуз' ORDER BY DA, CODE DESC", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME > 'Д' ORDER BY NAME DESC", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE 'Г%'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE '_ар%' AND NOTE LIKE '%'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE 'гарбуз'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE DA IS NULL", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE CODE IS NOT NULL ORDER BY CODE DESC", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE OK = 1", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE CODE != -2 AND SUM == 7", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE SUM = 7.0 AND CODE < 4.5", {}},
+        {"SELECT NAME AS CODE, CODE AS NAME FROM Mix.dbf ORDER BY CODE", {}},
+        {"SELECT NOTE FROM \"Mix.dbf\" WHERE NAME = 'Нема'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE DA >= '2024-03-01' ORDER BY DA", {}},
+        // Values of parameters, bound as the engine binds them.
+        {"SELECT * FROM \"Mix.dbf\" WHERE DA >= :d1 AND DA < :d2", {{"d1", QDate(2024, 1, 9)}, {"D2", QDate(2024, 3, 5)}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE DA = :d", {{"d", QDate()}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE CODE = :i OR CODE = 4", {{"i", 3}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE CODE = :i AND SUM > :x", {{"i", 3}, {"x", 2.5}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME = :t AND OK = :b", {{"t", QStringLiteral("Гарбуз")}, {"b", true}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME = :unset", {}},
+        // Functions of a column with LIKE.
+        {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(str(CODE)) LIKE :p", {{"p", QStringLiteral("3%")}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(str(SUM, 8, 1)) LIKE '7%'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE str(SUM, 3, 2) LIKE '*%'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE str(CNT) LIKE '%5' OR str(RATE, 10, 2) LIKE '%-3.00'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE STR(RATE, 10, 2) LIKE '%-3.00'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE trim(NAME) LIKE 'Г%' AND alltrim(NAME) LIKE '%б%'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(NAME) LIKE 'Дуб'", {}},
     };
-    for (const QString& sql : statements) {
-        SqlConnection conn(dir.path());
-        SqlQuery plain(conn, sql);
-        plain.open();
-        // Read from the file: the engine has not declared the table.
-        EXPECT_EQ(declaredTables(conn), 0) << sql.toStdString();
-        SqlQuery engine(conn, throughTheEngine(sql));
-        engine.open();
-        EXPECT_EQ(declaredTables(conn), 1) << sql.toStdString();
-        expectSameRows(plain.rows(), engine.rows(), sql);
+    for (const Case& c : cases) {
+        // Statements with OR are the engine's.
+        expectLikeTheEngine(dir.path(), c, !QString::fromUtf8(c.sql).contains(QLatin1String(" OR ")));
     }
 }
 
@@ -145,19 +178,23 @@ TEST_F(PlainSelect, WhatIsNotPlainOrNotAFieldIsLeftToTheEngine)
         EXPECT_EQ(e.missingTable(), QStringLiteral("None.dbf"));
     }
 
-    // A text column against a number, a date against text: the engine's
-    // own affinities decide.
-    for (const QString& sql : {QStringLiteral("SELECT * FROM \"Mix.dbf\" WHERE NOTE = 5"),
-                               QStringLiteral("SELECT * FROM \"Mix.dbf\" WHERE DA >= '2024-03-01'"),
-                               QStringLiteral("SELECT * FROM \"Mix.dbf\" WHERE CODE = '3'")}) {
-        SqlConnection fresh(dir.path());
-        SqlQuery q(fresh, sql);
-        q.open();
-        EXPECT_EQ(declaredTables(fresh), 1) << sql.toStdString();
-        SqlQuery engine(fresh, throughTheEngine(sql));
-        engine.open();
-        expectSameRows(q.rows(), engine.rows(), sql);
-    }
+    // A text column against a number, a number column against text, a date
+    // against text that reads as a number: the engine's own affinities
+    // decide. Functions only where their meaning is plain.
+    const Case cases[] = {
+        {"SELECT * FROM \"Mix.dbf\" WHERE NOTE = 5", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE CODE = '3'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE DA >= '20240301'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE DA >= :d", {{"d", QStringLiteral("2024")}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME = :n", {{"n", 5}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME = :raw", {{"raw", QByteArray("Дуб")}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(CODE) LIKE '3'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE str(NAME) LIKE '%'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(str(CODE)) = '3'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(str(CODE)) LIKE :n", {{"n", 3}}},
+    };
+    for (const Case& c : cases)
+        expectLikeTheEngine(dir.path(), c, false);
 }
 
 // Rows decoded when first read behave as rows loaded whole: the same
