@@ -4,12 +4,15 @@
 #include "db/SqlFunctions.h"
 #include "db/SqlText.h"
 #include "dbf/DbfFile.h"
+#include "dbf/DbfRecord.h"
+#include "dbf/Decimal.h"
 
 #include <QRegularExpression>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace plainselect {
 namespace {
@@ -317,8 +320,12 @@ MemField columnField(const QString& name, const DbfField& f)
 // A test with its field found in the file and its value known.
 struct BoundTest {
     Test test;
-    const DbfField* field;
+    const DbfField* field = nullptr;
     int day = 0;  // a D column's value as yyyymmdd, which orders as its text does
+    // A C column's (in)equality: the text in the file's code page, when the
+    // code page holds every character of it (else no row can equal it).
+    std::string bytes;
+    bool encodable = true;
 };
 
 // The value a parameter is bound with, as SqlStatement::bind binds it; false
@@ -442,43 +449,146 @@ std::optional<QString> operandText(const Operand& operand, const QVariant& value
     return text;
 }
 
-bool passes(const BoundTest& bound, const char* record, TextCodec codec)
+// Whether the record passes the test, decided on its bytes where that is
+// exact; text that must be ordered or matched is decoded into `scratch`.
+bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString& scratch)
 {
     const Test& test = bound.test;
-    const QVariant value = memRecordValue(*bound.field, record, codec);
-    if (test.op == Test::IsNull || test.op == Test::NotNull)
-        return value.isValid() == (test.op == Test::NotNull);
-    if (!value.isValid() || test.literal == Test::Null)
-        return false;  // NULL compares to nothing
+    const DbfField& field = *bound.field;
     if (!test.operand.calls.empty()) {
-        const auto text = operandText(test.operand, value);
+        if (test.literal == Test::Null)
+            return false;
+        const auto text = operandText(test.operand, memRecordValue(field, record, codec));
         return text && likeMatches(test.text, *text);
     }
-    switch (value.typeId()) {
-    case QMetaType::QString: {
-        const QString text = value.toString();
+    switch (field.type) {
+    case DbfType::Character:
+    case DbfType::Memo: {
+        // Text is never NULL.
+        if (test.op == Test::IsNull || test.op == Test::NotNull)
+            return test.op == Test::NotNull;
+        if (test.literal == Test::Null)
+            return false;
+        if (test.op == Test::Eq || test.op == Test::Ne) {
+            const bool equal = bound.encodable && dbfvalue::rawTrimmed(field, record) == bound.bytes;
+            return equal == (test.op == Test::Eq);
+        }
+        const QStringView text = dbfvalue::readTextView(field, record, codec, scratch);
         if (test.op == Test::Like)
             return likeMatches(test.text, text);
         return holds(test.op, textorder::compare(text, test.text));
     }
-    case QMetaType::QDate: {
-        const QDate d = value.toDate();
-        return holds(test.op, order(d.year() * 10000 + d.month() * 100 + d.day(), bound.day));
-    }
-    case QMetaType::Double: {
-        const double v = value.toDouble();
+    case DbfType::Numeric:
+    case DbfType::Float: {
+        std::int64_t units = 0;
+        const bool number = dbfvalue::readNumber(field, record, units);
+        if (test.op == Test::IsNull || test.op == Test::NotNull)
+            return number == (test.op == Test::NotNull);
+        if (!number || test.literal == Test::Null)
+            return false;  // NULL compares to nothing
+        if (field.decimals == 0) {
+            const int c = test.literal == Test::Integer ? order<std::int64_t>(units, test.integer)
+                                                        : order<long double>(units, static_cast<long double>(test.real));
+            return holds(test.op, c);
+        }
+        const double v = double(units) / double(decimal::pow10(field.decimals));
         const int c = test.literal == Test::Real ? order(v, test.real)
                                                  : order<long double>(v, static_cast<long double>(test.integer));
         return holds(test.op, c);
     }
-    default: {
-        const qlonglong v = value.toLongLong();  // integers and logicals
-        const int c = test.literal == Test::Integer ? order<qlonglong>(v, test.integer)
-                                                    : order<long double>(v, static_cast<long double>(test.real));
+    case DbfType::Date: {
+        const int day = dbfvalue::readDay(field, record);
+        if (test.op == Test::IsNull || test.op == Test::NotNull)
+            return (day >= 0) == (test.op == Test::NotNull);
+        if (day < 0 || test.literal == Test::Null)
+            return false;
+        return holds(test.op, order(day, bound.day));
+    }
+    case DbfType::Logical: {
+        const auto b = dbfvalue::readLogical(field, record);
+        if (test.op == Test::IsNull || test.op == Test::NotNull)
+            return b.has_value() == (test.op == Test::NotNull);
+        if (!b || test.literal == Test::Null)
+            return false;
+        const int c = test.literal == Test::Integer ? order<std::int64_t>(*b ? 1 : 0, test.integer)
+                                                    : order<long double>(*b ? 1 : 0, static_cast<long double>(test.real));
         return holds(test.op, c);
     }
     }
+    return false;
 }
+
+// Which tests go first: all must hold, so the cheap ones are tried first.
+int testCost(const BoundTest& bound)
+{
+    const Test& test = bound.test;
+    if (!test.operand.calls.empty())
+        return 4;
+    switch (bound.field->type) {
+    case DbfType::Character:
+    case DbfType::Memo:
+        return test.op == Test::Eq || test.op == Test::Ne || test.op == Test::IsNull || test.op == Test::NotNull ? 0 : 3;
+    case DbfType::Logical:
+    case DbfType::Numeric:
+    case DbfType::Float:
+        return 1;
+    case DbfType::Date:
+        return 2;
+    }
+    return 4;
+}
+
+// The records kept for the rows, back to back, in a store that grows as
+// they come (a table's rows may be few of its records).
+class RecordStore {
+public:
+    RecordStore(std::size_t length, std::size_t capacity) : m_length(length) { reserve(std::max<std::size_t>(1, capacity)); }
+
+    // Room for `count` more records after the kept ones.
+    char* room(std::size_t count)
+    {
+        reserve(std::max((m_kept + count) * m_length, m_capacity));
+        return end();
+    }
+    char* end() { return m_bytes.get() + m_kept * m_length; }
+    // Keeps the record (which lies in the room given last) as the next one.
+    void keep(const char* record)
+    {
+        if (record != end())
+            std::memcpy(end(), record, m_length);
+        ++m_kept;
+    }
+    std::size_t kept() const { return m_kept; }
+    // The bytes, no larger than twice what they hold.
+    std::unique_ptr<char[]> take()
+    {
+        if (m_capacity > 2 * m_kept * m_length + 4096)
+            resize(m_kept * m_length);
+        return std::move(m_bytes);
+    }
+
+private:
+    void reserve(std::size_t bytes)
+    {
+        if (bytes > m_capacity)
+            resize(std::max(bytes, 2 * m_capacity));
+    }
+    void resize(std::size_t bytes)
+    {
+        std::unique_ptr<char[]> grown(new char[std::max<std::size_t>(1, bytes)]);
+        if (m_bytes)
+            std::memcpy(grown.get(), m_bytes.get(), m_kept * m_length);
+        m_bytes = std::move(grown);
+        m_capacity = bytes;
+    }
+
+    std::size_t m_length;
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_capacity = 0;
+    std::size_t m_kept = 0;
+};
+
+constexpr std::size_t kBlockBytes = 256 * 1024;
 
 }  // namespace
 
@@ -563,7 +673,8 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     }
     std::vector<BoundTest> tests;
     for (const Test& t : statement.tests) {
-        BoundTest bound{t, nullptr};
+        BoundTest bound;
+        bound.test = t;
         if (!t.parameter.isEmpty() && !bindValue(parameters(t.parameter), bound.test))
             return false;
         const int f = fieldNamed(fields, t.operand.field);
@@ -572,6 +683,14 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
         bound.field = &fields[std::size_t(f)];
         if (bound.field->type == DbfType::Date && bound.test.literal == Test::Text)
             bound.day = QString(bound.test.text).remove(QLatin1Char('-')).toInt();
+        if (bound.field->type == DbfType::Character && bound.test.literal == Test::Text) {
+            QString text = bound.test.text;
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            const QByteArray encoded = codepage::encode(file.codec(), text);
+            bound.bytes.assign(encoded.constData(), std::size_t(encoded.size()));
+            bound.encodable = codepage::decode(file.codec(), encoded.constData(), std::size_t(encoded.size())) == text;
+        }
         tests.push_back(std::move(bound));
     }
     // An ORDER BY name is a column's alias first, then a field of the table.
@@ -595,22 +714,38 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
         sortFields.push_back({field, key.ascending});
     }
 
+    // The tests decided on bytes first: the others decode text or dates.
+    std::stable_sort(tests.begin(), tests.end(), [](const BoundTest& a, const BoundTest& b) {
+        return testCost(a) < testCost(b);
+    });
+
+    // A block of records at a time is read straight after the records kept
+    // so far; deleted and rejected ones are overwritten by the next kept.
     const std::int64_t count = file.recordCount();
     const std::size_t length = std::size_t(file.recordLength());
-    source->bytes.reset(new char[std::max<std::size_t>(1, std::size_t(count) * length)]);
-    file.readRecords(0, count, source->bytes.get());
-    std::vector<const char*> selected;
-    selected.reserve(std::size_t(count));
-    for (std::int64_t i = 0; i < count; ++i) {
-        const char* record = source->bytes.get() + std::size_t(i) * length;
-        if (record[0] == '*')
-            continue;
-        bool ok = true;
-        for (std::size_t k = 0; k < tests.size() && ok; ++k)
-            ok = passes(tests[k], record, source->codec);
-        if (ok)
-            selected.push_back(record);
+    const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t(kBlockBytes / length));
+    RecordStore store(length, (tests.empty() ? std::size_t(count) : std::size_t(std::min(count, perBlock))) * length);
+    QString scratch;
+    for (std::int64_t first = 0; first < count; first += perBlock) {
+        const std::int64_t n = std::min(perBlock, count - first);
+        const char* block = store.room(std::size_t(n));
+        file.readRecords(first, n, store.end());
+        for (std::int64_t i = 0; i < n; ++i) {
+            const char* record = block + std::size_t(i) * length;
+            if (record[0] == '*')
+                continue;
+            bool ok = true;
+            for (std::size_t k = 0; k < tests.size() && ok; ++k)
+                ok = passes(tests[k], record, source->codec, scratch);
+            if (ok)
+                store.keep(record);
+        }
     }
+    const std::size_t kept = store.kept();
+    source->bytes = store.take();
+    std::vector<const char*> selected(kept);
+    for (std::size_t i = 0; i < kept; ++i)
+        selected[i] = source->bytes.get() + i * length;
 
     if (!sortFields.empty()) {
         const std::size_t width = sortFields.size();

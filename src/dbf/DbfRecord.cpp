@@ -198,26 +198,36 @@ bool readNumber(const DbfField& field, const char* record, std::int64_t& units)
                           units);
 }
 
-QDate readDate(const DbfField& field, const char* record)
+int readDay(const DbfField& field, const char* record)
 {
     const char* p = record + field.offset;
     if (field.length < 8)
-        return {};
+        return -1;
     const int c = twoDigits(p);
     const int y = twoDigits(p + 2);
     const int m = twoDigits(p + 4);
     const int d = twoDigits(p + 6);
     // "00000000" and anything that is not a day of the calendar are an empty date.
     if (c < 0 || y < 0 || m < 1 || m > 12 || d < 1)
-        return {};
+        return -1;
     const int year = c * 100 + y;
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (year < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
+        return -1;
+    return year * 10000 + m * 100 + d;
+}
+
+QDate readDate(const DbfField& field, const char* record)
+{
+    const int day = readDay(field, record);
+    if (day < 0)
         return {};
     // The day number of the proleptic Gregorian calendar, as QDate counts.
+    const int d = day % 100;
+    const int m = day / 100 % 100;
     const int a = (14 - m) / 12;
-    const qint64 ys = year + 4800 - a;
+    const qint64 ys = day / 10000 + 4800 - a;
     const int ms = m + 12 * a - 3;
     return QDate::fromJulianDay(d + (153 * ms + 2) / 5 + 365 * ys + ys / 4 - ys / 100 + ys / 400 - 32045);
 }

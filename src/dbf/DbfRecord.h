@@ -32,6 +32,9 @@ QString readText(const DbfField& field, const char* record, TextCodec codec);
 // bytes are not a number.
 bool readNumber(const DbfField& field, const char* record, std::int64_t& units);
 QDate readDate(const DbfField& field, const char* record);
+// The date as yyyymmdd (which orders as dates do), or -1 when it is empty
+// or no day of the calendar: what readDate reads, without a QDate.
+int readDay(const DbfField& field, const char* record);
 std::optional<bool> readLogical(const DbfField& field, const char* record);
 
 // C: QString; N and F: qlonglong without decimals, double with them (or an

@@ -135,6 +135,10 @@ TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
         {"SELECT * FROM \"Mix.dbf\" WHERE SUM = 7.0 AND CODE < 4.5", {}},
         {"SELECT NAME AS CODE, CODE AS NAME FROM Mix.dbf ORDER BY CODE", {}},
         {"SELECT NOTE FROM \"Mix.dbf\" WHERE NAME = 'Нема'", {}},
+        // The DOS code page stores І as the Latin I: equal bytes, other text.
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME = 'Іванів'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME <> 'Іванів' AND NAME <> '  Дуб'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME = 'Iванів' AND NOTE <> 'x'", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE DA >= '2024-03-01' ORDER BY DA", {}},
         // Values of parameters, bound as the engine binds them.
         {"SELECT * FROM \"Mix.dbf\" WHERE DA >= :d1 AND DA < :d2", {{"d1", QDate(2024, 1, 9)}, {"D2", QDate(2024, 3, 5)}}},
