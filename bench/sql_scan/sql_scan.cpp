@@ -1,9 +1,11 @@
 // The payment register's load (one payer account, one period, one fund) over
 // a 200,000-row PM.dbf, beside the same statement over a native SQLite table
 // (in memory, same rows, same column types and collation) in the same engine.
-// Prints both times and their ratio; the goal is at most 2.0.
+// Prints both times and their ratio; the goal is at most 2.0. The load as
+// the program runs it, a query into its rows, is timed beside them.
 // Usage: sql_scan [rows] [folder]  (a PM.dbf already in the folder is reused)
 #include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
 #include "db/SqlStatement.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
@@ -141,6 +143,46 @@ Run best(SqlStatement& statement, int times)
     return fastest;
 }
 
+// The same load as the program runs it: a query opened into its rows (read
+// from the file without the engine), every value of every row read.
+Run loadOnce(SqlQuery& query)
+{
+    Run run;
+    QElapsedTimer t;
+    t.start();
+    query.setParameter(QStringLiteral("stDA"), QDate(2024, 3, 1));
+    query.setParameter(QStringLiteral("finDA"), QDate(2024, 3, 31));
+    query.setParameter(QStringLiteral("aAccount"), account(8));
+    query.setParameter(QStringLiteral("cbSK"), 1);
+    query.open();
+    const MemTable& rows = query.rows();
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        ++run.rows;
+        for (int c = 0; c < rows.fieldCount(); ++c) {
+            const QVariant v = rows.value(r, c);
+            switch (v.typeId()) {
+            case QMetaType::LongLong:
+                run.checksum += v.toLongLong();
+                break;
+            case QMetaType::Double:
+                run.checksum += std::int64_t(v.toDouble());
+                break;
+            case QMetaType::QString:
+                run.checksum += v.toString().toUtf8().size();
+                break;
+            case QMetaType::QDate:
+                run.checksum += 10;  // the engine's 'yyyy-mm-dd'
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    run.seconds = double(t.nsecsElapsed()) / 1e9;
+    query.close();
+    return run;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -183,6 +225,19 @@ int main(int argc, char* argv[])
         runOnce(native);
         const Run file = best(onFile, 7);
         const Run mem = best(native, 7);
+        SqlQuery query(connection, load.arg(QStringLiteral("\"PM.dbf\"")));
+        Run loaded;
+        loaded.seconds = 1e9;
+        for (int i = 0; i < 7; ++i) {
+            const Run r = loadOnce(query);
+            if (r.seconds < loaded.seconds)
+                loaded = r;
+        }
+        if (loaded.rows != file.rows || loaded.checksum != file.checksum) {
+            std::fprintf(stderr, "the query's rows differ: %lld rows vs %lld\n", (long long)loaded.rows,
+                         (long long)file.rows);
+            return 1;
+        }
         if (file.rows != mem.rows || file.checksum != mem.checksum) {
             std::fprintf(stderr, "results differ: %lld rows vs %lld\n", (long long)file.rows, (long long)mem.rows);
             return 1;
@@ -192,6 +247,9 @@ int main(int argc, char* argv[])
         std::printf("over the dBase file:      %8.2f ms\n", file.seconds * 1e3);
         std::printf("over a native table:      %8.2f ms\n", mem.seconds * 1e3);
         std::printf("ratio file / native:      %8.2f (goal: at most 2.0)\n", file.seconds / mem.seconds);
+        std::printf("the register's query:     %8.2f ms (read from the file into its rows, every value read)\n",
+                    loaded.seconds * 1e3);
+        std::printf("ratio query / native:     %8.2f\n", loaded.seconds / mem.seconds);
     } catch (const DbfError& e) {
         std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
         return 1;
