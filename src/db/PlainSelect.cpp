@@ -49,6 +49,14 @@ public:
         skip();
         return true;
     }
+    // The second character of an operator ("<=", "<>", "!=", "=="): a
+    // symbol that follows the one before without a blank between.
+    bool joined(char c)
+    {
+        if (atEnd() || m_at == 0 || m_tokens[m_at - 1].begin + m_tokens[m_at - 1].length != peek().begin)
+            return false;
+        return symbol(c);
+    }
 
     // A name: a word that is no keyword of the SQL engine, or a quoted name.
     std::optional<QString> name()
@@ -63,12 +71,11 @@ public:
             skip();
             return t;
         }
-        if (peek().kind == Token::QuotedName && t.size() >= 2) {
-            const QChar close = t.back();
-            QString inner = t.mid(1, t.size() - 2);
-            if (close != QLatin1Char(']'))
-                inner.replace(QString(2, close), QString(close));
-            skip();
+        if (peek().kind == Token::QuotedName) {
+            const QChar close = t.front() == QLatin1Char('[') ? QLatin1Char(']') : t.front();
+            auto inner = unquoted(t, close, close != QLatin1Char(']'));
+            if (inner)
+                skip();
             return inner;
         }
         return std::nullopt;
@@ -85,11 +92,11 @@ public:
             return true;
         }
         if (peek().kind == Token::String) {
-            const QString t = text().toString();
-            if (t.size() < 2 || !t.endsWith(QLatin1Char('\'')))
+            const auto inner = unquoted(text().toString(), QLatin1Char('\''), true);
+            if (!inner)
                 return false;
             test.literal = Test::Text;
-            test.text = t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+            test.text = *inner;
             skip();
             return true;
         }
@@ -136,6 +143,25 @@ public:
     }
 
 private:
+    // What a closed quoted token holds, its doubled quotes made single; an
+    // unclosed one (which the engine refuses) is nothing.
+    static std::optional<QString> unquoted(const QString& token, QChar close, bool doubled)
+    {
+        if (token.size() < 2 || token.back() != close)
+            return std::nullopt;
+        const QStringView inner = QStringView(token).mid(1, token.size() - 2);
+        QString out;
+        for (qsizetype i = 0; i < inner.size(); ++i) {
+            if (inner[i] == close) {
+                if (!doubled || i + 1 >= inner.size() || inner[i + 1] != close)
+                    return std::nullopt;
+                ++i;
+            }
+            out += inner[i];
+        }
+        return out;
+    }
+
     QString m_text;
     std::vector<Token> m_tokens;
     std::size_t m_at = 0;
@@ -197,16 +223,16 @@ bool parseTest(Reader& r, Test& test)
         return r.literal(test) && (test.literal == Test::Text || !test.parameter.isEmpty()) && !r.word("ESCAPE");
     }
     if (r.symbol('=')) {
-        r.symbol('=');
+        r.joined('=');
         test.op = Test::Eq;
     } else if (r.symbol('!')) {
-        if (!r.symbol('='))
+        if (!r.joined('='))
             return false;
         test.op = Test::Ne;
     } else if (r.symbol('<')) {
-        test.op = r.symbol('=') ? Test::Le : (r.symbol('>') ? Test::Ne : Test::Lt);
+        test.op = r.joined('=') ? Test::Le : (r.joined('>') ? Test::Ne : Test::Lt);
     } else if (r.symbol('>')) {
-        test.op = r.symbol('=') ? Test::Ge : Test::Gt;
+        test.op = r.joined('=') ? Test::Ge : Test::Gt;
     } else {
         return false;
     }

@@ -135,6 +135,7 @@ TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
         {"SELECT * FROM \"Mix.dbf\" WHERE SUM = 7.0 AND CODE < 4.5", {}},
         {"SELECT NAME AS CODE, CODE AS NAME FROM Mix.dbf ORDER BY CODE", {}},
         {"SELECT NOTE FROM \"Mix.dbf\" WHERE NAME = 'Нема'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NOTE <> 'it''s' AND NOTE <> ''''''", {}},
         // The DOS code page stores І as the Latin I: equal bytes, other text.
         {"SELECT * FROM \"Mix.dbf\" WHERE NAME = 'Іванів'", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE NAME <> 'Іванів' AND NAME <> '  Дуб'", {}},
@@ -199,6 +200,15 @@ TEST_F(PlainSelect, WhatIsNotPlainOrNotAFieldIsLeftToTheEngine)
     };
     for (const Case& c : cases)
         expectLikeTheEngine(dir.path(), c, false);
+
+    // Unclosed quotes and split operators are the engine's to refuse.
+    for (const QString& sql : {QStringLiteral("SELECT * FROM \"Mix.dbf\" WHERE NAME = 'ab''"),
+                               QStringLiteral("SELECT * FROM \"Mix.dbf\" WHERE NAME = '''''"),
+                               QStringLiteral("SELECT \"NAME FROM \"Mix.dbf\""),
+                               QStringLiteral("SELECT * FROM \"Mix.dbf\" WHERE CODE < = 3")}) {
+        SqlQuery q(conn, sql);
+        EXPECT_THROW(q.open(), DataError) << sql.toStdString();
+    }
 }
 
 // Rows decoded when first read behave as rows loaded whole: the same
