@@ -19,7 +19,9 @@ class SqlStatement;
 // A query of a connection: a statement text with named parameters. Opening
 // it runs the statement and keeps its whole result as a memory table
 // (rows()), navigable and readable in place; executing it runs a statement
-// that changes tables.
+// that changes tables. A plain statement over one table of the folder
+// (PlainSelect.h) is read from the table's records without the SQL engine,
+// its rows decoded when first read.
 //
 // Parameters are bound with their own type (text stays text, so "0012" is
 // not 12). A list parameter (setParameterList) stands for several values:
