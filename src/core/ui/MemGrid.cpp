@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -55,8 +56,19 @@ public:
         const auto picker = f ? pickers.value(f->name.toUpper()) : nullptr;
         if (picker) {
             auto* button = new ButtonEdit(parent);
-            QObject::connect(button, &ButtonEdit::buttonClicked, button,
-                             [button, picker] { button->setText(picker(button->text())); });
+            // The picker is a modal window: while it shows, the editor loses
+            // the focus, which must not close it (the choice would land in a
+            // deleted editor).
+            QObject::connect(button, &ButtonEdit::buttonClicked, button, [this, button, picker] {
+                QPointer<ButtonEdit> guard(button);
+                m_picking = true;
+                const QString chosen = picker(button->text());
+                m_picking = false;
+                if (guard) {
+                    guard->setText(chosen);
+                    guard->setFocus();
+                }
+            });
             editor = button;
         } else {
             editor = new QLineEdit(parent);
@@ -101,6 +113,8 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* editor = qobject_cast<QWidget*>(object);
+        if (m_picking && event->type() == QEvent::FocusOut)
+            return true;
         if (editor && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -124,6 +138,7 @@ private:
     }
 
     MemGrid* m_grid;
+    mutable bool m_picking = false;
     mutable bool m_busy = false;
     mutable bool m_taken = false;
 };
