@@ -61,24 +61,32 @@ TEST(PackCrashSafety, AKilledPackLeavesTheOldTableOrTheNewOneNeverLess)
     QRandomGenerator rng(20250310);
     int oldSeen = 0;
     int newSeen = 0;
-    const int runs = 40;
-    for (int run = 0; run < runs; ++run) {
-        SCOPED_TRACE(run);
+    // On a loaded machine one pack may take much longer or shorter than the
+    // calibration said: the kill window follows what the runs show, so both
+    // outcomes are met and the test never passes on one of them alone.
+    double scale = 1.2;
+    int runs = 0;
+    for (; runs < 40 || ((oldSeen == 0 || newSeen == 0) && runs < 160); ++runs) {
+        SCOPED_TRACE(runs);
         safefiles::copyFile(pristine, table);
         QProcess child;
         startChild(child, folder);
         // Anywhere from the start to a little past the usual end.
-        QThread::usleep(rng.bounded(quint64(packMicroseconds * 6 / 5)));
+        QThread::usleep(rng.bounded(quint64(std::max(1.0, double(packMicroseconds) * scale))));
         child.kill();
         child.waitForFinished(10000);
 
         const QByteArray now = readFile(table);
         if (now == oldBytes) {
             ++oldSeen;
+            if (newSeen == 0)
+                scale *= 1.25;
             continue;
         }
         ASSERT_EQ(recordsOf(table), live) << "the table holds neither the old file nor the packed one";
         ++newSeen;
+        if (oldSeen == 0)
+            scale /= 1.25;
     }
     EXPECT_EQ(oldSeen + newSeen, runs);
     EXPECT_GT(oldSeen, 0);
