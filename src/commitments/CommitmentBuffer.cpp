@@ -1,5 +1,6 @@
 #include "commitments/CommitmentBuffer.h"
 
+#include "core/Messages.h"
 #include "dbf/DbfError.h"
 
 void BufferRowSave::append()
@@ -40,6 +41,32 @@ void BufferRowSave::rollback()
     for (int field = 0; field < m_before.size() && field < m_buffer.fieldCount(); ++field)
         m_buffer.setValue(m_row, field, m_before.at(field));
     m_buffer.setCurrentRow(m_row);
+}
+
+bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
+                   const std::function<bool(const QDate& oldDater)>& save)
+{
+    BufferRowSave row(buffer);
+    bool saved = false;
+    try {
+        QDate oldDater;
+        if (adding) {
+            row.append();
+            buffer.setFieldValue(u"OP", 2);
+        } else {
+            oldDater = buffer.fieldValue(u"DATER").toDate();
+            row.edit();
+            buffer.setFieldValue(u"OP", 1);
+        }
+        write(buffer);
+        row.post();
+        saved = save(oldDater);
+    } catch (const std::exception& e) {
+        ShowError(FailureText(e));
+    }
+    if (!saved)
+        row.rollback();
+    return saved;
 }
 
 QString FailureText(const std::exception& error)

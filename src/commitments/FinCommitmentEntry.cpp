@@ -1,6 +1,5 @@
 #include "commitments/FinCommitmentEntry.h"
 
-#include "commitments/CommitmentNumbering.h"
 #include "commitments/CommitmentRegister.h"
 #include "commitments/CommitmentSums.h"
 #include "commitments/PayeeBook.h"
@@ -8,6 +7,7 @@
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/TextRoutines.h"
 #include "core/data/Tdm.h"
 #include "dbf/DbfError.h"
 
@@ -15,11 +15,6 @@
 
 
 namespace {
-
-bool isBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
 
 // Departments of the chosen budget whose commitments may be kept from
 // publication.
@@ -83,7 +78,7 @@ bool FinCommitmentEntry::open(int mode)
     }
     // A changed commitment brings its creditor's bank: its payees are loaded
     // for the account and code checks.
-    if (!isBlank(m_fields.bMFO)) {
+    if (!IsBlank(m_fields.bMFO)) {
         // A bank that has left the banks list: the payees without a bank.
         if (payeebook::SelectPayeesOfBank(m_fields.bMFO) == payeebook::BankCheck::Refused)
             payeebook::SelectPayeesOfBank(QString());
@@ -100,46 +95,25 @@ void FinCommitmentEntry::fillFromRow()
     auto text = [&](const char* field) { return value(field).toString().trimmed(); };
     FinCommitmentFields& f = m_fields;
 
-    PositionCodeTables(value("KEKV"), value("KPK"), value("KFK"));
-    if (dm().dxMemR_ACC.fieldIndex(u"Account") >= 0)
-        dm().dxMemR_ACC.locate(u"Account", text("RRAX"));
+    FillHeadFromRow(f, row);
     if (dm().dxMemR_ZPB.fieldIndex(u"Mfo") >= 0)
         dm().dxMemR_ZPB.locate(u"Mfo", value("MFOK"));
-
     try {
-        f.balance = FinCommitmentBalance(text("RRAX"), value("KEKV").toInt(), text("NDOCF"), text("NLSK"));
+        f.balance = FinCommitmentBalance(f.aAccount, f.kekv.toInt(), text("NDOCF"), text("NLSK"));
     } catch (const DbfError&) {
         ShowQueryFailure();
     }
 
-    f.baseNum = QString::number(value("NREE").toInt());
-    f.aName = Program().NameR;
-    f.baseDate = value("DATER").toDate();
-    f.dateDoc = value("DATEDOC").toDate();
     f.dateDocF = value("DATEDOCF").toDate();
     f.note = dateOrEmpty(value("NOTE"));
     f.daterz = dateOrEmpty(value("DATERZ"));
-    f.nDoc = text("NDOC");
     f.nDocF = text("NDOCF");
-    f.np = CodeText(value("NP"));
     f.bMFO = CodeText(value("MFOK"));
     f.bpMFO = text("NAZB");
-    f.aAccount = text("RRAX");
     f.bAccount = text("NLSK");
-    f.aCode = text("EDRPOUR");
     f.bCode = text("EDRPOUK");
-    f.amount = MoneyOf(value("S"));
-    f.kekv = CodeText(value("KEKV"));
-    f.cS1 = MoneyOf(value("SO"));
-    f.kvk = CodeText(value("KVK"));
-    f.kpol = CodeText(value("KPOL"));
-    f.budget = text("BUDGET");
     f.bName = text("POLUT");
     f.nprz = CodeText(value("NPRZ"));
-    if (!ProgrammeCodesOfAccount(f.aAccount, f.codes, QStringLiteral("0"))) {
-        f.codes.kpk = CodeText(value("KPK"));
-        f.codes.kfk = CodeText(value("KFK"));
-    }
     const QString flags = value("FLAGS").toString();
     f.notPublished = flags.size() > 0 && flags.at(0) == QLatin1Char('1');
     f.hidePersonal = flags.size() > 1 && flags.at(1) == QLatin1Char('1');
@@ -150,18 +124,7 @@ void FinCommitmentEntry::fillFromRow()
 void FinCommitmentEntry::fillNew()
 {
     FinCommitmentFields& f = m_fields;
-    RewindCodeTables();
-    f.aAccount = m_register.account();
-    const QDate day = m_register.periodIsDay() ? m_register.startDate() : QDate::currentDate();
-    f.baseDate = f.dateDoc = f.dateDocF = day;
-    f.baseNum = QString::number(RegisterNumberFor(CommitmentTable::Financial, f.baseDate, f.aAccount));
-    f.aName = Program().NameR;
-    f.aCode = Program().EDRPOU;
-    const BudgetDefaults budget = BudgetDefaultsOfChosenBudget();
-    f.budget = budget.budget;
-    f.kvk = budget.kvk;
-    f.kpol = budget.kpol;
-    ProgrammeCodesOfAccount(f.aAccount, f.codes, QStringLiteral("0"));
+    f.dateDocF = FillNewHead(f, m_register, CommitmentTable::Financial, QStringLiteral("0"));
     m_previousSum = Money();
     setNoteHintForOpening();
 }
@@ -174,16 +137,10 @@ void FinCommitmentEntry::setNoteHintForOpening()
 
 FocusRequest<FinField> FinCommitmentEntry::kekvLeft()
 {
-    FinCommitmentFields& f = m_fields;
-    f.kekv = f.kekv.trimmed();
+    m_fields.kekv = m_fields.kekv.trimmed();
     FocusRequest<FinField> focus;
-    const MemTable& codes = dm().dxMemR_ZPK;
-    bool isNumber = false;
-    const int kekv = f.kekv.toInt(&isNumber);
-    if (!isNumber || codes.fieldIndex(u"KEKV") < 0 || codes.find({QStringLiteral("KEKV")}, {kekv}) < 0) {
-        ShowError(QStringLiteral("Невірний код КЕКВ"));
+    if (!KekvKnown(m_fields.kekv))
         focus = FinField::Kekv;
-    }
     lookUpLegalCommitment();
     return focus;
 }
@@ -208,7 +165,7 @@ void FinCommitmentEntry::lookUpLegalCommitment()
 {
     const FinCommitmentFields& f = m_fields;
     const QString account = f.aAccount.trimmed();
-    if (account.isEmpty() || isBlank(f.kekv) || isBlank(f.nDoc))
+    if (account.isEmpty() || IsBlank(f.kekv) || IsBlank(f.nDoc))
         return;
     try {
         const std::optional<QVariant> position = LegalCommitmentPosition(account, f.kekv.toInt(), f.nDoc.trimmed());
@@ -247,7 +204,7 @@ FocusRequest<FinField> FinCommitmentEntry::amountLeft()
         return FinField::Amount;
     }
     const QString account = f.aAccount.trimmed();
-    if (account.isEmpty() || isBlank(f.kekv) || isBlank(f.nDoc))
+    if (account.isEmpty() || IsBlank(f.kekv) || IsBlank(f.nDoc))
         return std::nullopt;
     Money balance;
     try {
@@ -306,7 +263,7 @@ FocusRequest<FinField> FinCommitmentEntry::accountLeft()
         ShowError(QStringLiteral("Не повністю заданий рахунок!"));
         return FinField::bAccount;
     }
-    if (!isBlank(f.bMFO)) {
+    if (!IsBlank(f.bMFO)) {
         const int payee = payeebook::FindPayee(f.bAccount, f.bCode);
         if (payee >= 0) {
             f.bCode = dm().dxMemR_OTR.value(payee, u"Kokpo").toString().trimmed();
@@ -343,7 +300,7 @@ FocusRequest<FinField> FinCommitmentEntry::codeLeft()
 void FinCommitmentEntry::nameEntered()
 {
     FinCommitmentFields& f = m_fields;
-    if (isBlank(f.bAccount) || isBlank(f.bMFO) || isBlank(f.bCode))
+    if (IsBlank(f.bAccount) || IsBlank(f.bMFO) || IsBlank(f.bCode))
         return;
     const int payee = payeebook::FindPayee(f.bAccount, f.bCode);
     if (payee >= 0)
@@ -356,7 +313,7 @@ FocusRequest<FinField> FinCommitmentEntry::nameLeft()
     f.bName = f.bName.trimmed();
     f.bCode = f.bCode.trimmed();
     // A payee without an account, a code or a name is not worth keeping.
-    if (f.bName.isEmpty() || isBlank(f.bAccount) || f.bCode.isEmpty())
+    if (f.bName.isEmpty() || IsBlank(f.bAccount) || f.bCode.isEmpty())
         return std::nullopt;
     const qint64 mfo = f.bMFO.trimmed().toLongLong();
     const int payee = payeebook::FindPayee(f.bAccount, f.bCode);
@@ -384,7 +341,7 @@ FocusRequest<FinField> FinCommitmentEntry::pickPayee(const PayeePicker& picker)
 {
     FinCommitmentFields& f = m_fields;
     const QString account = f.bAccount.trimmed();
-    if (isBlank(f.bMFO))
+    if (IsBlank(f.bMFO))
         f.bMFO = QStringLiteral("0");
     FocusRequest<FinField> focus;
     QString bankName;
@@ -428,7 +385,7 @@ void FinCommitmentEntry::pickLegalCommitment(const LegalPicker& picker)
 {
     FinCommitmentFields& f = m_fields;
     const QString account = f.aAccount.trimmed();
-    if (account.isEmpty() || isBlank(f.kekv) || !picker)
+    if (account.isEmpty() || IsBlank(f.kekv) || !picker)
         return;
     const QString previous = f.nDoc;
     try {
@@ -454,7 +411,7 @@ void FinCommitmentEntry::pickLegalCommitment(const LegalPicker& picker)
     } catch (const DbfError&) {
         ShowQueryFailure();
     }
-    if (isBlank(f.nDoc))
+    if (IsBlank(f.nDoc))
         f.nDoc = previous;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentEntry.h"
+#include "commitments/CommitmentHead.h"
 #include "commitments/LegalCommitmentLists.h"
 #include "core/MemTable.h"
-#include "core/Money.h"
 
 #include <QDate>
 #include <QString>
@@ -14,26 +13,12 @@
 
 class CommitmentRegister;
 
-// The fields of the financial commitment window as the user sees them.
-struct FinCommitmentFields {
-    QDate operDate;                 // OperDate, today
-    QString baseNum;                // BaseNum: the register number
-    QString aCode, aName;           // the payer
-    QString kvk;
-    QString aAccount;               // the payer account
-    std::optional<Money> balance;   // aBal: what is left, shown only when changing
-    QString kpol;
-    QDate baseDate;                 // BaseDate: the registration date
-    QString np;                     // Np: the position in the register
-    ProgrammeCodes codes;           // KPK, or KFK for "ТКВМБ"
-    QString kekv;
-    QString budget;
-    QDate dateDoc;                  // the legal commitment: date and number
-    QString nDoc;
+// The fields of the financial commitment window as the user sees them: the
+// shared head (dateDoc and nDoc name the legal commitment taken) and the
+// financial commitment's own.
+struct FinCommitmentFields : CommitmentFields {
     QDate dateDocF;                 // the financial commitment's own document
     QString nDocF;
-    Money amount;                   // Amount
-    Money cS1;                      // the prepayment
     QString bMFO, bpMFO;            // the creditor's bank: code and name
     QString bAccount, bCode, bName; // the creditor
     QDate daterz;                   // accepted for execution; null when empty

@@ -7,22 +7,13 @@
 #include "core/AccountChecks.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/TextRoutines.h"
 #include "core/data/Tdm.h"
 #include "dbf/DbfError.h"
 #include "db/SqlQuery.h"
 
 
 namespace {
-
-bool isBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
-
-QString shortDate(const QDate& date)
-{
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 QVariant dateOrNull(const QDate& date)
 {
@@ -41,12 +32,9 @@ bool FinCommitmentEntry::keyFieldsUnchanged() const
 {
     const FinCommitmentFields& f = m_fields;
     auto text = [&](const char* field) { return m_buffer.fieldValue(QString::fromLatin1(field)).toString().trimmed(); };
-    auto date = [&](const char* field) { return m_buffer.fieldValue(QString::fromLatin1(field)).toDate(); };
-    return date("DATER").toString(QStringLiteral("yyyyMMdd")) == f.baseDate.toString(QStringLiteral("yyyyMMdd"))
-           && m_buffer.fieldValue(u"KEKV").toInt() == f.kekv.trimmed().toInt() && text("NDOCF") == f.nDocF.trimmed()
-           && date("DATEDOCF") == f.dateDocF && text("EDRPOUK") == f.bCode.trimmed()
-           && text("NDOC") == f.nDoc.trimmed() && m_buffer.fieldValue(u"MFOK").toLongLong() == f.bMFO.toLongLong()
-           && text("NLSK") == f.bAccount.trimmed() && date("DATEDOC") == f.dateDoc;
+    return HeadKeysUnchanged(m_buffer, f) && text("NDOCF") == f.nDocF.trimmed()
+           && m_buffer.fieldValue(u"DATEDOCF").toDate() == f.dateDocF && text("EDRPOUK") == f.bCode.trimmed()
+           && m_buffer.fieldValue(u"MFOK").toLongLong() == f.bMFO.toLongLong() && text("NLSK") == f.bAccount.trimmed();
 }
 
 bool FinCommitmentEntry::isDuplicate(const QString& flags) const
@@ -77,7 +65,7 @@ bool FinCommitmentEntry::balanceCheckPassed()
 {
     const FinCommitmentFields& f = m_fields;
     const QString account = f.aAccount.trimmed();
-    if (account.isEmpty() || isBlank(f.kekv) || isBlank(f.nDoc))
+    if (account.isEmpty() || IsBlank(f.kekv) || IsBlank(f.nDoc))
         return false;
     Money balance;
     try {
@@ -103,34 +91,30 @@ SaveResult<FinField> FinCommitmentEntry::save()
         return SaveResult<FinField>{false, focus};
     };
     const QString creditorAccount = f.bAccount.trimmed();
-    const bool byFunction = Program().VidB == QStringLiteral("ТКВМБ");
-    const bool byProgramme = Program().VidB == QStringLiteral("ДБ") || Program().VidB == QStringLiteral("ПКВМБ");
 
-    if (isBlank(f.bMFO))
+    if (IsBlank(f.bMFO))
         return refuse(QStringLiteral("Не вказано МФО банку одержувача."));
     if (creditorAccount.isEmpty())
         return refuse(QStringLiteral("Не вказано рахунок одержувача."));
     if (!CreditorAccountValid(f.bMFO, creditorAccount))
         return refuse(QStringLiteral("Помилка значення рахунку."), FinField::bMFO);
-    if (isBlank(f.nDoc))
+    if (IsBlank(f.nDoc))
         return refuse(QStringLiteral("Не задано номер документу зобов\"язання."));
-    if (isBlank(f.nDocF))
+    if (IsBlank(f.nDocF))
         return refuse(QStringLiteral("Не задано номер документу фінансового зобов\"язання."));
-    if (isBlank(f.aAccount))
+    if (IsBlank(f.aAccount))
         return refuse(QStringLiteral("Не вказано рахунок платника."));
-    if (isBlank(f.aCode))
+    if (IsBlank(f.aCode))
         return refuse(QStringLiteral("Не вказано ідентифікаційний код платника."));
-    if (isBlank(f.aName))
+    if (IsBlank(f.aName))
         return refuse(QStringLiteral("Не вказано назву платника (налаштування)."));
-    if (isBlank(f.bCode))
+    if (IsBlank(f.bCode))
         return refuse(QStringLiteral("Не вказано код ЕДРПОУ кредитора."));
-    if (isBlank(f.bName))
+    if (IsBlank(f.bName))
         return refuse(QStringLiteral("Не вказано назву кредитора."));
-    if (isBlank(f.codes.kpk) && byProgramme)
-        return refuse(QStringLiteral("Не вказано код програмної класифікації!"));
-    if (isBlank(f.codes.kfk) && byFunction)
-        return refuse(QStringLiteral("Не вказано код функціональної класифікації!"));
-    if (isBlank(f.kekv))
+    if (const QString missing = MissingClassificationCode(f.codes); !missing.isEmpty())
+        return refuse(missing);
+    if (IsBlank(f.kekv))
         return refuse(QStringLiteral("Не вказано код економічної класифікації видатків."));
     if (f.amount.isZero())
         return refuse(QStringLiteral("Відсутня сума!"), FinField::Amount);
@@ -151,8 +135,8 @@ SaveResult<FinField> FinCommitmentEntry::save()
             return refuse(QStringLiteral("У реєстрі від %1 присутній документ за № %2 від %3 з реквізитами: рахунок "
                                          "платника- %4, № зобов. %5 від %6, КЕКВ - %7, ЄДРПОУ кредитора- %8, "
                                          "рахунок одерж.- %9 !")
-                              .arg(shortDate(f.baseDate), f.nDocF.trimmed(), shortDate(f.dateDocF),
-                                   f.aAccount.trimmed(), f.nDoc.trimmed(), shortDate(f.dateDoc), f.kekv.trimmed(),
+                              .arg(ShortDate(f.baseDate), f.nDocF.trimmed(), ShortDate(f.dateDocF),
+                                   f.aAccount.trimmed(), f.nDoc.trimmed(), ShortDate(f.dateDoc), f.kekv.trimmed(),
                                    f.bCode.trimmed(), creditorAccount),
                           FinField::nDocF);
         }
@@ -160,28 +144,11 @@ SaveResult<FinField> FinCommitmentEntry::save()
     if (!balanceCheckPassed())
         return {};
 
-    BufferRowSave row(m_buffer);
-    bool saved = false;
-    try {
-        QDate oldDater;
-        if (m_adding) {
-            row.append();
-            m_buffer.setFieldValue(u"OP", 2);
-        } else {
-            oldDater = m_buffer.fieldValue(u"DATER").toDate();
-            row.edit();
-            m_buffer.setFieldValue(u"OP", 1);
-        }
-        writeRow(m_buffer, flags);
-        row.post();
-        saved = m_register.saveFinCommitment(oldDater);
-    } catch (const std::exception& e) {
-        ShowError(FailureText(e));
-    }
-    if (!saved) {
-        row.rollback();
+    const bool saved = SaveBufferRow(
+        m_buffer, m_adding, [&](MemTable& buffer) { writeRow(buffer, flags); },
+        [this](const QDate& oldDater) { return m_register.saveFinCommitment(oldDater); });
+    if (!saved)
         return {};
-    }
     if (m_adding)
         clear();
     return {true, std::nullopt};
@@ -190,26 +157,9 @@ SaveResult<FinField> FinCommitmentEntry::save()
 void FinCommitmentEntry::writeRow(MemTable& buffer, const QString& flags) const
 {
     const FinCommitmentFields& f = m_fields;
-    const StoredCodes codes = StoredCodesOf(f.kvk, f.codes, f.budget);
-
-    buffer.setFieldValue(u"DATER", f.baseDate);
-    buffer.setFieldValue(u"NREE", f.baseNum.trimmed().toInt());
-    buffer.setFieldValue(u"RRAX", f.aAccount.trimmed());
-    buffer.setFieldValue(u"EDRPOUR", f.aCode.trimmed());
-    buffer.setFieldValue(u"NAMER", f.aName);
-    buffer.setFieldValue(u"SK", PayerFund(f.aAccount, m_register.fund()));
-    buffer.setFieldValue(u"KPOL", f.kpol.trimmed().toInt());
-    buffer.setFieldValue(u"KVK", codes.kvk);
-    buffer.setFieldValue(u"KPK", codes.kpk);
-    buffer.setFieldValue(u"KFK", codes.kfk);
-    buffer.setFieldValue(u"BUDGET", codes.budget);
-    buffer.setFieldValue(u"NDOC", f.nDoc.trimmed());
-    buffer.setFieldValue(u"DATEDOC", f.dateDoc);
+    WriteHead(buffer, f, m_register.fund());
     buffer.setFieldValue(u"NDOCF", f.nDocF.trimmed());
     buffer.setFieldValue(u"DATEDOCF", f.dateDocF);
-    buffer.setFieldValue(u"KEKV", f.kekv.trimmed().toInt());
-    buffer.setFieldValue(u"S", f.amount.toDouble());
-    buffer.setFieldValue(u"SO", f.cS1.toDouble());
     buffer.setFieldValue(u"NOTE", dateOrNull(f.note));
     buffer.setFieldValue(u"NAZB", f.bpMFO);
     buffer.setFieldValue(u"MFOK", f.bMFO.trimmed().toLongLong());

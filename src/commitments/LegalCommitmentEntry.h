@@ -1,9 +1,8 @@
 #pragma once
 
-#include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentEntry.h"
+#include "commitments/CommitmentHead.h"
 #include "core/MemTable.h"
-#include "core/Money.h"
 
 #include <QDate>
 #include <QString>
@@ -12,26 +11,12 @@
 
 class CommitmentRegister;
 
-// The fields of the legal commitment window as the user sees them.
-struct LegalCommitmentFields {
-    QDate operDate;                 // OperDate, today
-    QString baseNum;                // BaseNum: the register number
-    QString aCode, aName;           // the payer
-    QString kvk;
-    QString aAccount;               // the payer account
-    std::optional<Money> balance;   // aBal: what is left, shown only when changing
-    QString kpol;
-    QDate baseDate;                 // BaseDate: the registration date
-    QString np;                     // Np: the position in the register
-    ProgrammeCodes codes;           // KPK, or KFK for "ТКВМБ"
-    QString kekv;
-    QString budget;
-    QDate dateDoc;                  // the contract: date and number
-    QString nDoc;
-    Money amount;                   // Amount
+// The fields of the legal commitment window as the user sees them: the
+// shared head (dateDoc and nDoc name the contract) and the contract's term
+// and other terms.
+struct LegalCommitmentFields : CommitmentFields {
     QDate datePoch, dateTerm;       // the contract's term
     QString note;                   // other essential terms
-    Money cS1;                      // the prepayment
     QString ozntn;                  // edtOZNTN: the procurement code
 };
 
@@ -66,7 +51,6 @@ public:
 private:
     void fillFromRow();
     void fillNew();
-    bool keyFieldsUnchanged() const;
     bool isDuplicate() const;
     void writeRow(MemTable& buffer) const;
 

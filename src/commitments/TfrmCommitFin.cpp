@@ -8,16 +8,18 @@
 #include <QShortcut>
 
 TfrmCommitFin::TfrmCommitFin(CommitmentRegister& documents, MemTable& buffer, QWidget* parent)
-    : CommitmentDialog(parent), ui(std::make_unique<Ui::TfrmCommitFin>()), m_entry(documents, buffer)
+    : CommitmentHeadDialog(parent), ui(std::make_unique<Ui::TfrmCommitFin>()), m_entry(documents, buffer)
 {
     ui->setupUi(this);
-    AcceptOnly(ui->KEKV, QStringLiteral("\\d{0,4}"));
+    bindHead({ui->OperDate, ui->BaseNum, ui->aCode, ui->aName, ui->kvk, ui->aAccount, ui->aBal, ui->lblBal, ui->Kpol,
+              ui->BaseDate, ui->Np, ui->KPK, ui->lblKpk, ui->KFK, ui->lblKfk, ui->KEKV, ui->Budget, ui->DateDoc,
+              ui->nDoc, ui->Amount, ui->cS1},
+             ui->btnSave, ui->btnClear, ui->btnClose);
     AcceptOnly(ui->bMFO, QStringLiteral("\\d{0,6}"));
     // Two letters or digits (a country code), then digits.
     AcceptOnly(ui->bAccount, QStringLiteral("[A-Za-z0-9]{0,2}\\d{0,28}"));
     SetupOptionalDate(ui->Daterz);
     SetupOptionalDate(ui->Note);
-    setCloseButton(ui->btnClose);
     prepareFields();
 
     onLeave(ui->KEKV, [this] { check(&FinCommitmentEntry::kekvLeft); });
@@ -45,7 +47,6 @@ TfrmCommitFin::TfrmCommitFin(CommitmentRegister& documents, MemTable& buffer, QW
         m_entry.pickAccountLegalCommitment(SelectLegalCommitment);
         showFields();
     });
-    connect(ui->KEKV, &ButtonEdit::buttonClicked, this, [this] { ui->KEKV->setText(SelectKekv(ui->KEKV->text())); });
     connect(ui->bMFO, &ButtonEdit::buttonClicked, this, [this] { ui->bMFO->setText(SelectBank(ui->bMFO->text())); });
     // The payee picker joins with the payees dictionary.
     for (QAction* action : ui->bAccount->actions())
@@ -55,13 +56,8 @@ TfrmCommitFin::TfrmCommitFin(CommitmentRegister& documents, MemTable& buffer, QW
         m_entry.notPublishedChanged(checked);
         showPublicationChoice();
     });
-    connect(ui->btnSave, &QPushButton::clicked, this, &TfrmCommitFin::acSaveExecute);
-    connect(ui->btnClear, &QPushButton::clicked, this, &TfrmCommitFin::acClearExecute);
-    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this,
             &TfrmCommitFin::acSaveExecute);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), this), &QShortcut::activated, this,
-            &TfrmCommitFin::acClearExecute);
 }
 
 TfrmCommitFin::~TfrmCommitFin() = default;
@@ -70,15 +66,7 @@ bool TfrmCommitFin::prepare(int mode)
 {
     if (!m_entry.open(mode))
         return false;
-    const bool byFunction = ClassifiesByFunction();
-    ui->KPK->setVisible(!byFunction);
-    ui->lblKpk->setVisible(!byFunction);
-    ui->KFK->setVisible(byFunction);
-    ui->lblKfk->setVisible(byFunction);
-    ui->BaseNum->setEnabled(m_entry.adding());
-    ui->BaseDate->setEnabled(!m_entry.adding());
-    ui->aBal->setVisible(!m_entry.adding());
-    ui->lblBal->setVisible(!m_entry.adding());
+    prepareHead(m_entry.adding());
     showFields();
     showPublicationChoice();
     return true;
@@ -99,23 +87,9 @@ void TfrmCommitFin::showPublicationChoice()
 void TfrmCommitFin::readFields()
 {
     FinCommitmentFields& f = m_entry.fields();
-    f.baseNum = ui->BaseNum->text();
-    f.aCode = ui->aCode->text();
-    f.aName = ui->aName->text();
-    f.kvk = ui->kvk->text();
-    f.aAccount = ui->aAccount->text();
-    f.kpol = ui->Kpol->text();
-    f.baseDate = DateOf(ui->BaseDate);
-    f.codes.kpk = ui->KPK->text();
-    f.codes.kfk = ui->KFK->text();
-    f.kekv = ui->KEKV->text();
-    f.budget = ui->Budget->text();
-    f.dateDoc = DateOf(ui->DateDoc);
-    f.nDoc = ui->nDoc->text();
+    readHead(f);
     f.dateDocF = DateOf(ui->DateDocF);
     f.nDocF = ui->nDocF->text();
-    f.amount = MoneyFromField(ui->Amount->text());
-    f.cS1 = MoneyFromField(ui->cS1->text());
     f.bMFO = ui->bMFO->text();
     f.bpMFO = ui->bpMFO->text();
     f.bAccount = ui->bAccount->text();
@@ -130,25 +104,9 @@ void TfrmCommitFin::readFields()
 void TfrmCommitFin::showFields()
 {
     const FinCommitmentFields& f = m_entry.fields();
-    ShowDate(ui->OperDate, f.operDate);
-    ui->BaseNum->setText(f.baseNum);
-    ui->aCode->setText(f.aCode);
-    ui->aName->setText(f.aName);
-    ui->kvk->setText(f.kvk);
-    ui->aAccount->setText(f.aAccount);
-    ui->Kpol->setText(f.kpol);
-    ShowDate(ui->BaseDate, f.baseDate);
-    ui->Np->setText(f.np);
-    ui->KPK->setText(f.codes.kpk);
-    ui->KFK->setText(f.codes.kfk);
-    ui->KEKV->setText(f.kekv);
-    ui->Budget->setText(f.budget);
-    ShowDate(ui->DateDoc, f.dateDoc);
-    ui->nDoc->setText(f.nDoc);
+    showHead(f);
     ShowDate(ui->DateDocF, f.dateDocF);
     ui->nDocF->setText(f.nDocF);
-    ui->Amount->setText(MoneyFieldText(f.amount));
-    ui->cS1->setText(MoneyFieldText(f.cS1));
     ui->bMFO->setText(f.bMFO);
     ui->bpMFO->setText(f.bpMFO);
     ui->bAccount->setText(f.bAccount);
@@ -158,31 +116,20 @@ void TfrmCommitFin::showFields()
     ShowOptionalDate(ui->Note, f.note);
     ui->chkPMPub->setChecked(f.notPublished);
     ui->chkPKPerson->setChecked(f.hidePersonal);
-    if (f.balance) {
-        ui->aBal->setText(MoneyFieldText(*f.balance));
-        ui->aBal->setStyleSheet(*f.balance < Money() ? QStringLiteral("color: red") : QString());
-    }
     ui->Note->setToolTip(m_entry.noteHint());
     ui->lblNote->setToolTip(m_entry.noteHint());
 }
 
 void TfrmCommitFin::check(FocusRequest<FinField> (FinCommitmentEntry::*check)())
 {
-    readFields();
-    const FocusRequest<FinField> focus = (m_entry.*check)();
-    showFields();
-    applyFocus(focus);
+    runCheck([this, check] { return widgetOf((m_entry.*check)()); });
 }
 
-void TfrmCommitFin::applyFocus(const FocusRequest<FinField>& focus)
+QWidget* TfrmCommitFin::widgetOf(FocusRequest<FinField> field) const
 {
-    if (focus)
-        focusField(widgetOf(*focus));
-}
-
-QWidget* TfrmCommitFin::widgetOf(FinField field) const
-{
-    switch (field) {
+    if (!field)
+        return nullptr;
+    switch (*field) {
     case FinField::BaseDate:
         return ui->BaseDate;
     case FinField::Kekv:
@@ -213,20 +160,12 @@ void TfrmCommitFin::acSaveExecute()
 {
     readFields();
     const SaveResult<FinField> result = m_entry.save();
-    if (result.saved && !m_entry.adding()) {
-        accept();
-        return;
-    }
-    showFields();
-    if (result.saved)
-        focusField(ui->DateDoc);
-    applyFocus(result.focus);
+    finishSave(result.saved, m_entry.adding(), widgetOf(result.focus));
 }
 
 void TfrmCommitFin::acClearExecute()
 {
     readFields();
     m_entry.clear();
-    showFields();
-    focusField(ui->DateDoc);
+    showCleared();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commitments/CommitmentDialog.h"
+#include "commitments/CommitmentHeadDialog.h"
 #include "commitments/FinCommitmentEntry.h"
 
 #include <memory>
@@ -11,7 +11,7 @@ class TfrmCommitFin;
 
 // The financial commitment window "Фінансове зобов'язання": binds its
 // fields and buttons to FinCommitmentEntry.
-class TfrmCommitFin : public CommitmentDialog {
+class TfrmCommitFin : public CommitmentHeadDialog {
     Q_OBJECT
 public:
     TfrmCommitFin(CommitmentRegister& documents, MemTable& buffer, QWidget* parent = nullptr);
@@ -24,15 +24,14 @@ public:
     FinCommitmentEntry& entry() { return m_entry; }
 
 private:
-    void readFields();
-    void showFields();
+    void readFields() override;
+    void showFields() override;
     void check(FocusRequest<FinField> (FinCommitmentEntry::*check)());
-    void applyFocus(const FocusRequest<FinField>& focus);
-    QWidget* widgetOf(FinField field) const;
+    QWidget* widgetOf(FocusRequest<FinField> field) const;
     void showPublicationChoice();
 
-    void acSaveExecute();
-    void acClearExecute();
+    void acSaveExecute() override;
+    void acClearExecute() override;
 
     std::unique_ptr<Ui::TfrmCommitFin> ui;
     FinCommitmentEntry m_entry;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commitments/CommitmentDialog.h"
+#include "commitments/CommitmentHeadDialog.h"
 #include "commitments/LegalCommitmentEntry.h"
 
 #include <memory>
@@ -11,7 +11,7 @@ class TfrmCommitUr;
 
 // The legal commitment window "Бюджетне зобов'язання": binds its fields and
 // buttons to LegalCommitmentEntry.
-class TfrmCommitUr : public CommitmentDialog {
+class TfrmCommitUr : public CommitmentHeadDialog {
     Q_OBJECT
 public:
     TfrmCommitUr(CommitmentRegister& documents, MemTable& buffer, QWidget* parent = nullptr);
@@ -24,14 +24,13 @@ public:
     LegalCommitmentEntry& entry() { return m_entry; }
 
 private:
-    void readFields();
-    void showFields();
+    void readFields() override;
+    void showFields() override;
     void check(FocusRequest<LegalField> (LegalCommitmentEntry::*check)());
-    void applyFocus(const FocusRequest<LegalField>& focus);
-    QWidget* widgetOf(LegalField field) const;
+    QWidget* widgetOf(FocusRequest<LegalField> field) const;
 
-    void acSaveExecute();
-    void acClearExecute();
+    void acSaveExecute() override;
+    void acClearExecute() override;
 
     std::unique_ptr<Ui::TfrmCommitUr> ui;
     LegalCommitmentEntry m_entry;

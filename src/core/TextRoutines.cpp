@@ -13,6 +13,11 @@ QVariant NullDefault(const QVariant& value, const QVariant& defaultValue)
     return !value.isValid() || value.isNull() ? defaultValue : value;
 }
 
+bool IsBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
 QString RemoveBlanks(const QString& text)
 {
     QString out;

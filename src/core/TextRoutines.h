@@ -16,6 +16,8 @@
 // null database value).
 QVariant NullDefault(const QVariant& value, const QVariant& defaultValue);
 
+// True when the text is empty or white space only.
+bool IsBlank(const QString& text);
 // The text without its blanks and non-breaking spaces.
 QString RemoveBlanks(const QString& text);
 // The character put in front until the text has the length; a longer text

@@ -18,11 +18,6 @@ namespace {
 
 const QString kNoCode = QStringLiteral("0000000000");
 
-bool isBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
-
 }  // namespace
 
 std::optional<QString> BankName(const QString& code)
@@ -106,7 +101,7 @@ void PaymentOrderEntry::open(int mode)
     fillPayer();
 
     const PayeeRules rules = payeeRules();
-    if (!isBlank(m_fields.bMFO)) {
+    if (!IsBlank(m_fields.bMFO)) {
         if (!orderpayees::LoadBankPayees(m_fields.bMFO, false))
             ShowMessage(rules.loadFailure);
     } else if (rules.emptiesWithoutBank) {
@@ -201,7 +196,7 @@ OrderFocus PaymentOrderEntry::accountLeft()
         ShowError(QStringLiteral("Не повністю заданий рахунок!"));
         focus = OrderField::bAccount;
     }
-    if (!isBlank(f.bMFO)) {
+    if (!IsBlank(f.bMFO)) {
         const int payee = orderpayees::FindPayee(f.bAccount, f.bCode);
         if (payee >= 0) {
             f.bCode = orderpayees::PayeeCode(payee);
@@ -344,23 +339,23 @@ bool PaymentOrderEntry::passesPartyChecks(OrderFocus& focus, OrderField accountF
         focus = where;
         return false;
     };
-    if (isBlank(f.apMFO))
+    if (IsBlank(f.apMFO))
         return refuse(QStringLiteral("Не вказано МФО банку платника."));
-    if (isBlank(f.aAccount))
+    if (IsBlank(f.aAccount))
         return refuse(QStringLiteral("Не вказано рахунок платника."));
-    if (isBlank(f.bAccount))
+    if (IsBlank(f.bAccount))
         return refuse(QStringLiteral("Не вказано рахунок одержувача."));
     if (!PayeeAccountPasses(f.bMFO, f.bAccount.trimmed()))
         return refuse(QStringLiteral("Помилка значення рахунку."), accountFocus);
-    if (isBlank(f.aCode))
+    if (IsBlank(f.aCode))
         return refuse(QStringLiteral("Не вказано ідентифікаційний код платника."));
-    if (isBlank(f.aName))
+    if (IsBlank(f.aName))
         return refuse(QStringLiteral("Не вказано назву платника (налаштування)."));
-    if (isBlank(f.bCode))
+    if (IsBlank(f.bCode))
         return refuse(QStringLiteral("Не вказано ідентифікаційний код одержувача."));
-    if (isBlank(f.bName))
+    if (IsBlank(f.bName))
         return refuse(QStringLiteral("Не вказано назву одержувача."));
-    if (isBlank(f.notes))
+    if (IsBlank(f.notes))
         return refuse(QStringLiteral("Не вказано призначення платежу."));
     return true;
 }

@@ -1,0 +1,109 @@
+#include "commitments/CommitmentHead.h"
+
+#include "commitments/CommitmentRegister.h"
+#include "commitments/CommitmentSums.h"
+#include "core/MemTable.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+
+QDate FillNewHead(CommitmentFields& f, const CommitmentRegister& documents, CommitmentTable table,
+                  const QString& otherCodeField)
+{
+    RewindCodeTables();
+    f.aAccount = documents.account();
+    const QDate day = documents.periodIsDay() ? documents.startDate() : QDate::currentDate();
+    f.baseDate = f.dateDoc = day;
+    f.baseNum = QString::number(RegisterNumberFor(table, f.baseDate, f.aAccount));
+    f.aName = Program().NameR;
+    f.aCode = Program().EDRPOU;
+    const BudgetDefaults budget = BudgetDefaultsOfChosenBudget();
+    f.budget = budget.budget;
+    f.kvk = budget.kvk;
+    f.kpol = budget.kpol;
+    ProgrammeCodesOfAccount(f.aAccount, f.codes, otherCodeField);
+    return day;
+}
+
+void FillHeadFromRow(CommitmentFields& f, const MemTable& row)
+{
+    auto value = [&](const char* field) { return row.fieldValue(QString::fromLatin1(field)); };
+    auto text = [&](const char* field) { return value(field).toString().trimmed(); };
+
+    PositionCodeTables(value("KEKV"), value("KPK"), value("KFK"));
+    f.baseNum = QString::number(value("NREE").toInt());
+    f.aName = Program().NameR;
+    f.baseDate = value("DATER").toDate();
+    f.dateDoc = value("DATEDOC").toDate();
+    f.nDoc = text("NDOC");
+    f.np = CodeText(value("NP"));
+    f.aAccount = text("RRAX");
+    f.aCode = text("EDRPOUR");
+    f.amount = MoneyOf(value("S"));
+    f.kekv = CodeText(value("KEKV"));
+    f.cS1 = MoneyOf(value("SO"));
+    f.budget = text("BUDGET");
+    f.kvk = CodeText(value("KVK"));
+    f.kpol = CodeText(value("KPOL"));
+    if (!ProgrammeCodesOfAccount(f.aAccount, f.codes, QStringLiteral("0"))) {
+        f.codes.kpk = CodeText(value("KPK"));
+        f.codes.kfk = CodeText(value("KFK"));
+    }
+}
+
+bool KekvKnown(const QString& kekv)
+{
+    const MemTable& codes = dm().dxMemR_ZPK;
+    bool isNumber = false;
+    const int code = kekv.toInt(&isNumber);
+    if (isNumber && codes.fieldIndex(u"KEKV") >= 0 && codes.find({QStringLiteral("KEKV")}, {code}) >= 0)
+        return true;
+    ShowError(QStringLiteral("Невірний код КЕКВ"));
+    return false;
+}
+
+QString MissingClassificationCode(const ProgrammeCodes& codes)
+{
+    const QString vidB = Program().VidB;
+    const bool byProgramme = vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ");
+    if (codes.kpk.trimmed().isEmpty() && byProgramme)
+        return QStringLiteral("Не вказано код програмної класифікації!");
+    if (codes.kfk.trimmed().isEmpty() && ClassifiesByFunction())
+        return QStringLiteral("Не вказано код функціональної класифікації!");
+    return QString();
+}
+
+bool HeadKeysUnchanged(const MemTable& buffer, const CommitmentFields& f)
+{
+    return buffer.fieldValue(u"DATER").toDate().toString(QStringLiteral("yyyyMMdd"))
+               == f.baseDate.toString(QStringLiteral("yyyyMMdd"))
+           && buffer.fieldValue(u"KEKV").toInt() == f.kekv.trimmed().toInt()
+           && buffer.fieldValue(u"NDOC").toString().trimmed() == f.nDoc.trimmed()
+           && buffer.fieldValue(u"DATEDOC").toDate() == f.dateDoc;
+}
+
+QString ShortDate(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+void WriteHead(MemTable& buffer, const CommitmentFields& f, int registerFund)
+{
+    const StoredCodes codes = StoredCodesOf(f.kvk, f.codes, f.budget);
+    buffer.setFieldValue(u"DATER", f.baseDate);
+    buffer.setFieldValue(u"NREE", f.baseNum.trimmed().toInt());
+    buffer.setFieldValue(u"RRAX", f.aAccount.trimmed());
+    buffer.setFieldValue(u"EDRPOUR", f.aCode.trimmed());
+    buffer.setFieldValue(u"NAMER", f.aName);
+    buffer.setFieldValue(u"SK", PayerFund(f.aAccount, registerFund));
+    buffer.setFieldValue(u"KPOL", f.kpol.trimmed().toInt());
+    buffer.setFieldValue(u"KVK", codes.kvk);
+    buffer.setFieldValue(u"KPK", codes.kpk);
+    buffer.setFieldValue(u"KFK", codes.kfk);
+    buffer.setFieldValue(u"BUDGET", codes.budget);
+    buffer.setFieldValue(u"NDOC", f.nDoc.trimmed());
+    buffer.setFieldValue(u"DATEDOC", f.dateDoc);
+    buffer.setFieldValue(u"KEKV", f.kekv.trimmed().toInt());
+    buffer.setFieldValue(u"S", f.amount.toDouble());
+    buffer.setFieldValue(u"SO", f.cS1.toDouble());
+}
