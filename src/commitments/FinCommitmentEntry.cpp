@@ -28,6 +28,12 @@ bool offersPublicationChoice()
     return kvk >= 900 || std::find(std::begin(listed), std::end(listed), kvk) != std::end(listed);
 }
 
+// The creditor's row of the payee book, by the trimmed account and code.
+int creditorRow(const FinCommitmentFields& f)
+{
+    return payeebook::FindPayee(f.bAccount.trimmed(), f.bCode.trimmed());
+}
+
 QDate dateOrEmpty(const QVariant& value)
 {
     const QDate date = value.toDate();
@@ -264,9 +270,9 @@ FocusRequest<FinField> FinCommitmentEntry::accountLeft()
         return FinField::bAccount;
     }
     if (!IsBlank(f.bMFO)) {
-        const int payee = payeebook::FindPayee(f.bAccount, f.bCode);
+        const int payee = creditorRow(f);
         if (payee >= 0) {
-            f.bCode = dm().dxMemR_OTR.value(payee, u"Kokpo").toString().trimmed();
+            f.bCode = payeebook::PayeeCode(payee);
             f.bName = payeebook::PayeeName(payee);
         } else if (!CreditorAccountValid(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
@@ -285,7 +291,7 @@ FocusRequest<FinField> FinCommitmentEntry::codeLeft()
 {
     FinCommitmentFields& f = m_fields;
     f.bCode = f.bCode.trimmed();
-    const int payee = payeebook::FindPayee(f.bAccount, f.bCode);
+    const int payee = creditorRow(f);
     if (payee >= 0) {
         f.bName = payeebook::PayeeName(payee);
         return std::nullopt;
@@ -302,7 +308,7 @@ void FinCommitmentEntry::nameEntered()
     FinCommitmentFields& f = m_fields;
     if (IsBlank(f.bAccount) || IsBlank(f.bMFO) || IsBlank(f.bCode))
         return;
-    const int payee = payeebook::FindPayee(f.bAccount, f.bCode);
+    const int payee = creditorRow(f);
     if (payee >= 0)
         f.bName = payeebook::PayeeName(payee);
 }
@@ -315,18 +321,17 @@ FocusRequest<FinField> FinCommitmentEntry::nameLeft()
     // A payee without an account, a code or a name is not worth keeping.
     if (f.bName.isEmpty() || IsBlank(f.bAccount) || f.bCode.isEmpty())
         return std::nullopt;
-    const qint64 mfo = f.bMFO.trimmed().toLongLong();
-    const int payee = payeebook::FindPayee(f.bAccount, f.bCode);
+    const int payee = creditorRow(f);
     if (payee >= 0) {
         if (payeebook::PayeeName(payee) != f.bName)
-            payeebook::RenamePayee(payee, mfo, f.bName);
+            payeebook::RenamePayee(payee, FixUkrLetters(f.bName), f.bName, false);
         return std::nullopt;
     }
     if (!CreditorAccountValid(f.bMFO, f.bAccount.trimmed())) {
         ShowError(QStringLiteral("Помилка значення рахунку!"));
         return FinField::bMFO;
     }
-    payeebook::AddPayee(mfo, f.bAccount.trimmed(), f.bCode, f.bName);
+    payeebook::AddPayee(f.bMFO.trimmed().toLongLong(), f.bAccount.trimmed(), f.bCode, FixUkrLetters(f.bName), f.bName);
     return std::nullopt;
 }
 

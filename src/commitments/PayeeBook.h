@@ -2,9 +2,12 @@
 
 #include <QString>
 
-// The payee book Otrim.dbf of the NDI folder as the financial commitment
-// dialog keeps it: the data module's query qrSelOtr, loaded into
-// dm().dxMemR_OTR for one bank, and its writers qrUpOTR and qrInOTR.
+// The payee book Otrim.dbf of the NDI folder as the financial commitment and
+// the payment order dialogs keep it: the payees of one bank loaded through
+// the data module's query qrSelOtr into dm().dxMemR_OTR, found by account
+// and code, renamed and added as the user types them (qrUpOTR, qrInOTR).
+// Each dialog writes names in the letters its readers expect: the caller
+// gives the name as the file keeps it and as memory shows it.
 namespace payeebook {
 
 enum class BankCheck {
@@ -24,18 +27,38 @@ BankCheck SelectPayeesOfBank(const QString& code, QString* bankName = nullptr);
 // не знайдено!" with the hint about NDI) when `report` is set; false then.
 bool LoadPayees(bool createMissing, bool report = true);
 
-// The row of dm().dxMemR_OTR with the account and code, or -1.
+// LoadBankPayees: the payees of the bank code (as a number; empty is 0) and
+// the payees without a bank code whose IBAN carries it, or with the code 0
+// every payee without a bank code, into dm().dxMemR_OTR, on its first row;
+// whether the bank is known is not asked. With `restoreMissing`, a missing
+// Otrim.dbf is first made from ZOtrim.Dbf. False, with nothing shown, when
+// the book cannot be read.
+bool LoadBankPayees(const QString& code, bool restoreMissing);
+// The message of a failed load when a bank code is left or a payee picked.
+void ShowPayeeBookMissing();
+// dm().dxMemR_OTR without rows.
+void ForgetPayees();
+
+// The row of dm().dxMemR_OTR with the account and code (compared as given,
+// trailing blanks aside), or -1.
 int FindPayee(const QString& scep, const QString& kokpo);
-// The name of a payee of the book, as stored.
+// The first row with the account, or -1.
+int FindPayeeByAccount(const QString& scep);
+// The code and the name of a payee of the book, trimmed.
+QString PayeeCode(int row);
 QString PayeeName(int row);
 
-// Stores a new name of the payee in that row of dm().dxMemR_OTR. The memory
-// row changes only after the file was written; a failure is shown and gives
-// false.
-bool RenamePayee(int row, qint64 mfo, const QString& name);
+// A new name for the payee of that row: `storedName` into its row of
+// Otrim.dbf (POLUT and NAME), named by the row's own bank code, account and
+// code (a payee listed for its IBAN carries 0 there whatever bank the dialog
+// shows); then `shownName` into the memory row's Polut, and Name with
+// `memoryNameToo`. A failure is shown and gives false, memory unchanged.
+bool RenamePayee(int row, const QString& storedName, const QString& shownName, bool memoryNameToo);
 
-// Adds a payee to Otrim.dbf and then to dm().dxMemR_OTR; a failure is shown
-// and gives false, with nothing added to memory.
-bool AddPayee(qint64 mfo, const QString& scep, const QString& kokpo, const QString& name);
+// A new payee with Tag 0: `storedName` into Otrim.dbf (POLUT and NAME), then,
+// when the book is loaded, a row of dm().dxMemR_OTR with `shownName`. A
+// failure is shown and gives false, with nothing added to memory.
+bool AddPayee(qint64 mfo, const QString& scep, const QString& kokpo, const QString& storedName,
+              const QString& shownName);
 
 }  // namespace payeebook

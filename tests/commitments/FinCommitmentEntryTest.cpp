@@ -6,6 +6,7 @@
 #include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
 #include "core/DataAccess.h"
+#include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
 #include "db/SqlQuery.h"
@@ -180,6 +181,33 @@ TEST_F(FinCommitment, ADuplicateInTheRegisterIsRefused)
     fillValid(entry, uah("100.00"));
     entry.fields().hidePersonal = true;
     EXPECT_FALSE(entry.save().saved);
+}
+
+TEST_F(FinCommitment, APayeeListedForItsIbanIsRenamedInItsOwnRow)
+{
+    FinCommitmentEntry entry(access, dm().dxMemR_ZF);
+    ASSERT_TRUE(entry.open(1));
+    FinCommitmentFields& f = entry.fields();
+    f.bMFO = QStringLiteral("322313");
+    ASSERT_EQ(entry.bankLeft(), std::nullopt);
+    // The book lists the payee for the bank code its IBAN carries; its own
+    // row has no bank code.
+    const QString iban = QStringLiteral("UA213223130000026007233566001");
+    const int listed = dm().dxMemR_OTR.find({QStringLiteral("Scep")}, {iban});
+    ASSERT_GE(listed, 0);
+    f.bAccount = iban;
+    f.bCode = dm().dxMemR_OTR.value(listed, u"Kokpo").toString().trimmed();
+    f.bName = QStringLiteral("КП \"Водоканал Плюс\"");
+    EXPECT_EQ(entry.nameLeft(), std::nullopt);
+
+    SqlQuery book(dm().ADOConnection1,
+                  QStringLiteral("SELECT MFOP, POLUT, NAME FROM \"Otrim.dbf\" WHERE SCEP = '%1'").arg(iban));
+    book.open();
+    ASSERT_EQ(book.rows().rowCount(), 1);
+    EXPECT_EQ(book.rows().value(0, 0).toInt(), 0);
+    EXPECT_EQ(book.rows().value(0, 1).toString().trimmed(), FixUkrLetters(f.bName));
+    EXPECT_EQ(book.rows().value(0, 2).toString().trimmed(), FixUkrLetters(f.bName));
+    EXPECT_EQ(payeebook::PayeeName(listed), f.bName);
 }
 
 TEST_F(FinCommitment, LeavingTheCreditorsNameKeepsThePayeeBook)

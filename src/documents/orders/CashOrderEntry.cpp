@@ -2,10 +2,10 @@
 
 #include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentSums.h"
+#include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
-#include "documents/orders/OrderPayees.h"
 
 CashOrderEntry::CashOrderEntry(DocumentRegister& documents, MemTable& orders)
     : ExpenditureOrderEntry(documents, orders)
@@ -54,15 +54,15 @@ OrderFocus CashOrderEntry::accountLeft()
         focus = OrderField::bAccount;
     }
     if (!f.bMFO.trimmed().isEmpty()) {
-        const int payee = orderpayees::FindPayeeByAccount(f.bAccount);
+        const int payee = payeebook::FindPayeeByAccount(f.bAccount);
         if (payee >= 0) {
-            f.bCode = orderpayees::PayeeCode(payee);
-            f.bName = orderpayees::PayeeName(payee);
+            f.bCode = payeebook::PayeeCode(payee);
+            f.bName = payeebook::PayeeName(payee);
         } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             focus = OrderField::bAccount;
         } else {
-            orderpayees::AddPayee(f.bMFO, f.bAccount, f.bCode, f.bName);
+            addPayee(f.bAccount, f.bCode);
         }
     }
     takeIbanBank();

@@ -1,6 +1,7 @@
 #include "documents/orders/PaymentOrderEntry.h"
 
 #include "commitments/CommitmentCodes.h"
+#include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
 #include "core/MemTable.h"
@@ -10,13 +11,19 @@
 #include "core/data/Tdm.h"
 #include "dbf/DbfError.h"
 #include "documents/DocumentRegister.h"
-#include "documents/orders/OrderPayees.h"
 #include "documents/orders/PaymentOrderRules.h"
 #include "documents/orders/PurposeLine.h"
 
 namespace {
 
 const QString kNoCode = QStringLiteral("0000000000");
+
+// Whether the typed name differs from the book's other than in how the book
+// keeps Ukrainian letters.
+bool nameDiffers(int row, const QString& name)
+{
+    return MapUkrLettersSimple(name.trimmed()) != MapUkrLettersSimple(payeebook::PayeeName(row));
+}
 
 }  // namespace
 
@@ -102,10 +109,10 @@ void PaymentOrderEntry::open(int mode)
 
     const PayeeRules rules = payeeRules();
     if (!IsBlank(m_fields.bMFO)) {
-        if (!orderpayees::LoadBankPayees(m_fields.bMFO, false))
+        if (!payeebook::LoadBankPayees(m_fields.bMFO, false))
             ShowMessage(rules.loadFailure);
     } else if (rules.emptiesWithoutBank) {
-        orderpayees::ForgetPayees();
+        payeebook::ForgetPayees();
     }
 }
 
@@ -136,16 +143,16 @@ OrderFocus PaymentOrderEntry::takeBankCode()
         f.bMFO = QStringLiteral("0");
     if (const std::optional<QString> name = BankName(f.bMFO)) {
         f.bpMFO = *name;
-        if (!orderpayees::LoadBankPayees(f.bMFO, false))
-            orderpayees::ShowPayeeBookMissing();
+        if (!payeebook::LoadBankPayees(f.bMFO, false))
+            payeebook::ShowPayeeBookMissing();
         return std::nullopt;
     }
     if (f.bMFO != QLatin1String("0")) {
         ShowError(QStringLiteral("Невірний код МФО"));
         return OrderField::bMFO;
     }
-    if (!orderpayees::LoadBankPayees(f.bMFO, payeeRules().restoresPayeeBook))
-        orderpayees::ShowPayeeBookMissing();
+    if (!payeebook::LoadBankPayees(f.bMFO, payeeRules().restoresPayeeBook))
+        payeebook::ShowPayeeBookMissing();
     return std::nullopt;
 }
 
@@ -179,7 +186,7 @@ OrderFocus PaymentOrderEntry::pickPayee(const PayeePicker& picker)
     if (chosen) {
         f.bAccount = *chosen;
         if (dm().dxMemR_OTR.currentRow() >= 0)
-            f.bCode = orderpayees::PayeeCode(dm().dxMemR_OTR.currentRow());
+            f.bCode = payeebook::PayeeCode(dm().dxMemR_OTR.currentRow());
     }
     return focus;
 }
@@ -197,10 +204,10 @@ OrderFocus PaymentOrderEntry::accountLeft()
         focus = OrderField::bAccount;
     }
     if (!IsBlank(f.bMFO)) {
-        const int payee = orderpayees::FindPayee(f.bAccount, f.bCode);
+        const int payee = payeebook::FindPayee(f.bAccount, f.bCode);
         if (payee >= 0) {
-            f.bCode = orderpayees::PayeeCode(payee);
-            f.bName = orderpayees::PayeeName(payee);
+            f.bCode = payeebook::PayeeCode(payee);
+            f.bName = payeebook::PayeeName(payee);
         } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             focus = OrderField::bMFO;
@@ -216,9 +223,9 @@ OrderFocus PaymentOrderEntry::codeLeft()
     f.bCode = f.bCode.trimmed();
     const QString account = payeeRules().trimsForLookUp ? f.bAccount.trimmed() : f.bAccount;
     OrderFocus focus;
-    const int payee = orderpayees::FindPayee(account, f.bCode);
+    const int payee = payeebook::FindPayee(account, f.bCode);
     if (payee >= 0) {
-        f.bName = orderpayees::PayeeName(payee);
+        f.bName = payeebook::PayeeName(payee);
     } else if (!IsEdrpouValid(f.bCode)) {
         ShowError(QStringLiteral("Помилка в ідентифікаційному коді одержувача"));
         focus = OrderField::bCode;
@@ -237,18 +244,26 @@ OrderFocus PaymentOrderEntry::nameLeft()
     // A name left empty neither renames a payee nor adds one.
     if (f.bName.isEmpty())
         return std::nullopt;
-    const int payee = orderpayees::FindPayee(account, code);
+    const int payee = payeebook::FindPayee(account, code);
     if (payee >= 0) {
-        if (orderpayees::NameDiffers(payee, f.bName))
-            orderpayees::RenamePayee(payee, f.bName, rules.renamesMemoryName);
+        if (nameDiffers(payee, f.bName)) {
+            const QString stored = MapUkrLettersSimple(f.bName);
+            payeebook::RenamePayee(payee, stored, stored, rules.renamesMemoryName);
+        }
         return std::nullopt;
     }
     if (!PayeeAccountPasses(f.bMFO, account)) {
         ShowError(QStringLiteral("Помилка значення рахунку!"));
         return OrderField::bMFO;
     }
-    orderpayees::AddPayee(f.bMFO, account, code, f.bName);
+    addPayee(account, code);
     return std::nullopt;
+}
+
+void PaymentOrderEntry::addPayee(const QString& account, const QString& code)
+{
+    const QString stored = MapUkrLettersSimple(m_fields.bName);
+    payeebook::AddPayee(m_fields.bMFO.trimmed().toLongLong(), account, code, stored, stored);
 }
 
 void PaymentOrderEntry::followPayeeCode()

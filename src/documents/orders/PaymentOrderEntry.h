@@ -125,6 +125,10 @@ protected:
     bool passesPassportCheck();
     // The passport field follows the payee code.
     void followPayeeCode();
+    // The typed payee (bank, name) with the account and code into the payee
+    // book; the order dialogs keep its names through the letter map, in the
+    // file and in memory alike.
+    void addPayee(const QString& account, const QString& code);
     // The payer's bank, code and name from the settings; the entry date today.
     void fillPayer();
     // The payee bank steps of bMFOExit; "Невірний код МФО" gives the focus.
