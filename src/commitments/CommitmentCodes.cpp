@@ -1,5 +1,6 @@
 #include "commitments/CommitmentCodes.h"
 
+#include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "core/data/Tdm.h"
@@ -98,6 +99,23 @@ void RewindCodeTables()
 {
     for (MemTable* table : {&dm().dxMemR_ZPK, &programmeTable(), &dm().dxMemR_ACC, &dm().dxMemR_ZPB})
         table->first();
+}
+
+bool KnownKekv(const QString& code)
+{
+    const QString trimmed = code.trimmed();
+    bool isNumber = false;
+    const qlonglong kekv = trimmed.toLongLong(&isNumber);
+    const MemTable& codes = dm().dxMemR_ZPK;
+    return isNumber && codes.fieldIndex(u"KEKV") >= 0 && codes.find({QStringLiteral("KEKV")}, {kekv}) >= 0;
+}
+
+bool KekvAccepted(const QString& code)
+{
+    if (KnownKekv(code))
+        return true;
+    ShowError(QStringLiteral("Невірний код КЕКВ"));
+    return false;
 }
 
 QString CodeText(const QVariant& value)

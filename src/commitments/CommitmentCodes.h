@@ -52,5 +52,11 @@ BudgetDefaults BudgetDefaultsOfChosenBudget();
 void PositionCodeTables(const QVariant& kekv, const QVariant& kpk, const QVariant& kfk);
 void RewindCodeTables();
 
+// Whether the economic code is one of the economic codes dictionary
+// (dm().dxMemR_ZPK).
+bool KnownKekv(const QString& code);
+// The same, with "Невірний код КЕКВ" shown when it is not.
+bool KekvAccepted(const QString& code);
+
 // A number field as the dialogs show it: empty for null.
 QString CodeText(const QVariant& value);

@@ -3,9 +3,7 @@
 #include "commitments/CommitmentRegister.h"
 #include "commitments/CommitmentSums.h"
 #include "core/MemTable.h"
-#include "core/Messages.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
 
 QDate FillNewHead(CommitmentFields& f, const CommitmentRegister& documents, CommitmentTable table,
                   const QString& otherCodeField)
@@ -49,17 +47,6 @@ void FillHeadFromRow(CommitmentFields& f, const MemTable& row)
         f.codes.kpk = CodeText(value("KPK"));
         f.codes.kfk = CodeText(value("KFK"));
     }
-}
-
-bool KekvKnown(const QString& kekv)
-{
-    const MemTable& codes = dm().dxMemR_ZPK;
-    bool isNumber = false;
-    const int code = kekv.toInt(&isNumber);
-    if (isNumber && codes.fieldIndex(u"KEKV") >= 0 && codes.find({QStringLiteral("KEKV")}, {code}) >= 0)
-        return true;
-    ShowError(QStringLiteral("Невірний код КЕКВ"));
-    return false;
 }
 
 QString MissingClassificationCode(const ProgrammeCodes& codes)

@@ -46,10 +46,6 @@ QDate FillNewHead(CommitmentFields& f, const CommitmentRegister& documents, Comm
 // codes. The balance is left to the caller.
 void FillHeadFromRow(CommitmentFields& f, const MemTable& row);
 
-// Whether the economic code is one of dm().dxMemR_ZPK; "Невірний код КЕКВ"
-// is shown when it is not.
-bool KekvKnown(const QString& kekv);
-
 // The refusal of a commitment that lacks the code its budget kind
 // classifies by; empty when the code is there.
 QString MissingClassificationCode(const ProgrammeCodes& codes);

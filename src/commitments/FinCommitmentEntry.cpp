@@ -145,7 +145,7 @@ FocusRequest<FinField> FinCommitmentEntry::kekvLeft()
 {
     m_fields.kekv = m_fields.kekv.trimmed();
     FocusRequest<FinField> focus;
-    if (!KekvKnown(m_fields.kekv))
+    if (!KekvAccepted(m_fields.kekv))
         focus = FinField::Kekv;
     lookUpLegalCommitment();
     return focus;

@@ -63,7 +63,7 @@ void LegalCommitmentEntry::fillNew()
 FocusRequest<LegalField> LegalCommitmentEntry::kekvLeft()
 {
     m_fields.kekv = m_fields.kekv.trimmed();
-    if (!KekvKnown(m_fields.kekv))
+    if (!KekvAccepted(m_fields.kekv))
         return LegalField::Kekv;
     return std::nullopt;
 }

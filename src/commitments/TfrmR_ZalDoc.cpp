@@ -1,8 +1,7 @@
 #include "commitments/TfrmR_ZalDoc.h"
 
+#include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentWindows.h"
-#include "core/Messages.h"
-#include "core/data/Tdm.h"
 #include "core/ui/MemGrid.h"
 #include "reference/Pickers.h"
 #include "ui_TfrmR_ZalDoc.h"
@@ -90,14 +89,8 @@ void TfrmR_ZalDoc::KEKVExit()
     // Leaving for another window (a message box) checks nothing.
     if (!isActiveWindow())
         return;
-    const QString code = ui->KEKV->text().trimmed();
-    const MemTable& codes = dm().dxMemR_ZPK;
-    bool isNumber = false;
-    const int kekv = code.toInt(&isNumber);
-    if (!isNumber || codes.fieldIndex(u"KEKV") < 0 || codes.find({QStringLiteral("KEKV")}, {kekv}) < 0) {
-        ShowError(QStringLiteral("Невірний код КЕКВ"));
+    if (!KekvAccepted(ui->KEKV->text()))
         ui->KEKV->setFocus();
-    }
 }
 
 void TfrmR_ZalDoc::acZalZExecute()

@@ -40,15 +40,6 @@ std::optional<QString> BankName(const QString& code)
     return FixUkrLetters(banks.value(row, u"Naz").toString().trimmed());
 }
 
-bool KnownKekv(const QString& code)
-{
-    const QString trimmed = code.trimmed();
-    bool isNumber = false;
-    const qlonglong kekv = trimmed.toLongLong(&isNumber);
-    const MemTable& codes = dm().dxMemR_ZPK;
-    return isNumber && codes.fieldIndex(u"KEKV") >= 0 && codes.find({QStringLiteral("KEKV")}, {kekv}) >= 0;
-}
-
 qlonglong FunctionOfStateProgramme(const QString& kpk)
 {
     MemTable& programmes = dm().dxMemR_ZPP;

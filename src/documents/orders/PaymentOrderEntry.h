@@ -161,7 +161,3 @@ std::optional<QString> BankName(const QString& code);
 // The state programme's functional code (dm().dxMemR_ZPP, which is moved to
 // the programme), 0 when the programme is not there.
 qlonglong FunctionOfStateProgramme(const QString& kpk);
-
-// Whether the economic code is one of the economic codes dictionary
-// (dm().dxMemR_ZPK).
-bool KnownKekv(const QString& code);

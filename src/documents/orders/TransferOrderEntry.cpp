@@ -67,10 +67,8 @@ OrderFocus TransferOrderEntry::kekvLeft(int position)
 {
     if (position != 0)
         return std::nullopt;
-    if (!KnownKekv(m_fields.kekv[0])) {
-        ShowError(QStringLiteral("Невірний код КЕКВ"));
+    if (!KekvAccepted(m_fields.kekv[0]))
         return OrderField::Kekv1;
-    }
     return std::nullopt;
 }
 
