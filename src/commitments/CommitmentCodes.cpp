@@ -10,6 +10,17 @@ bool ClassifiesByFunction()
     return Program().VidB == QStringLiteral("ТКВМБ");
 }
 
+QString MissingClassificationCode(const ProgrammeCodes& codes)
+{
+    const QString vidB = Program().VidB;
+    const bool byProgramme = vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ");
+    if (codes.kpk.trimmed().isEmpty() && byProgramme)
+        return QStringLiteral("Не вказано код програмної класифікації!");
+    if (codes.kfk.trimmed().isEmpty() && ClassifiesByFunction())
+        return QStringLiteral("Не вказано код функціональної класифікації!");
+    return QString();
+}
+
 bool ProgrammeCodesOfAccount(const QString& account, ProgrammeCodes& codes, const QString& otherField)
 {
     MemTable& accounts = dm().dxMemR_ACC;

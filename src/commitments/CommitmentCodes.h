@@ -15,6 +15,11 @@ struct ProgrammeCodes {
     QString kfk;
 };
 
+// The refusal of a document that lacks the code its budget kind classifies
+// by ("ДБ" and "ПКВМБ" the programme code, "ТКВМБ" the functional code);
+// empty when the code is there.
+QString MissingClassificationCode(const ProgrammeCodes& codes);
+
 // Moves dm().dxMemR_ACC to the payer account's row. When it is there, its
 // Kpk goes to the functional code ("ТКВМБ") or to the programme code, with
 // `otherField` in the other; false and nothing changed when it is not.

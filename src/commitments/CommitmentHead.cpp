@@ -49,17 +49,6 @@ void FillHeadFromRow(CommitmentFields& f, const MemTable& row)
     }
 }
 
-QString MissingClassificationCode(const ProgrammeCodes& codes)
-{
-    const QString vidB = Program().VidB;
-    const bool byProgramme = vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ");
-    if (codes.kpk.trimmed().isEmpty() && byProgramme)
-        return QStringLiteral("Не вказано код програмної класифікації!");
-    if (codes.kfk.trimmed().isEmpty() && ClassifiesByFunction())
-        return QStringLiteral("Не вказано код функціональної класифікації!");
-    return QString();
-}
-
 bool HeadKeysUnchanged(const MemTable& buffer, const CommitmentFields& f)
 {
     return buffer.fieldValue(u"DATER").toDate().toString(QStringLiteral("yyyyMMdd"))

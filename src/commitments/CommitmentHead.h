@@ -46,10 +46,6 @@ QDate FillNewHead(CommitmentFields& f, const CommitmentRegister& documents, Comm
 // codes. The balance is left to the caller.
 void FillHeadFromRow(CommitmentFields& f, const MemTable& row);
 
-// The refusal of a commitment that lacks the code its budget kind
-// classifies by; empty when the code is there.
-QString MissingClassificationCode(const ProgrammeCodes& codes);
-
 // Whether a changed row keeps the keys of the head that a duplicate is
 // looked up by: the registration day, the economic code and the legal
 // commitment's number and date.

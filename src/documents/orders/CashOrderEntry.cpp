@@ -26,9 +26,9 @@ void CashOrderEntry::fillNew()
     // The servicing body, in the payer's own bank.
     PaymentOrderFields& f = m_fields;
     const ProgramValues& p = Program();
-    const bool revenueBank = OrventaBankOfIban(registerAccount()) == QStringLiteral("563317");
-    f.bMFO = revenueBank ? p.MFOCA : p.MFOA;
-    f.bpMFO = revenueBank ? p.NameCA : p.NameA;
+    const Bank bank = payerBank();
+    f.bMFO = bank.mfo;
+    f.bpMFO = bank.name;
     f.bCode = p.EdrpouK;
     f.bName = p.NameK;
 }
@@ -100,28 +100,13 @@ std::optional<CashPayee> CashOrderEntry::commitmentPayee() const
 void CashOrderEntry::takeCommitment()
 {
     PaymentOrderFields& f = m_fields;
-    const MemTable& chosen = m_choices;
-    f.bAccount = trimmedText(chosen.fieldValue(u"Nlsk"));
+    takeChosenCommitment();
     // A creditor account with IBAN check digits carries no bank code.
     if (f.bAccount.mid(2, 2) == IbanCheckDigits(f.bAccount))
         f.bMFO = QStringLiteral("0");
-    f.nDoc = trimmedText(chosen.fieldValue(u"NdocF"));
-    f.dateDoc = chosen.fieldValue(u"Datedocr").toDate();
-    f.kekv[0] = CodeText(chosen.fieldValue(u"Kekv"));
-    f.sums[0] = MoneyOf(chosen.fieldValue(u"Zs"));
-    f.amount = f.sums[0] + m_enteredSums[1] + m_enteredSums[2] + m_enteredSums[3];
-    m_enteredSums[0] = f.sums[0];
-    m_legalDate = chosen.fieldValue(u"Datedoc").toDate();
-    m_legalNumber = trimmedText(chosen.fieldValue(u"Ndoc"));
     // The payee stays the servicing body; the codes come from the commitment.
-    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(f.aAccount, chosen)) {
-        f.kvk = origin->kvk;
-        f.kpol = origin->kpol;
-        if (ClassifiesByFunction())
-            f.kfk = origin->kfk;
-        else
-            f.kpk = origin->kpk;
-    }
+    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(f.aAccount, m_choices))
+        takeCommitmentCodes(*origin);
 }
 
 bool CashOrderEntry::needsCommitmentNumber() const

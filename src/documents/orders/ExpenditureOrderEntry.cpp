@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kNoCode = QStringLiteral("0000000000");
-
 // Codes of transfers and capital transfers, paid without a commitment.
 bool exemptFromCommitment(const QString& code)
 {
@@ -50,15 +48,6 @@ void ExpenditureOrderEntry::fillFromRow(const MemTable& row)
         if (dm().dxMemR_ZPB.fieldIndex(u"Mfo") >= 0)
             dm().dxMemR_ZPB.locate(u"Mfo", value("MFO"));
     }
-    f.baseDate = value("DA").toDate();
-    f.number = text("ND");
-    f.operDate = value("DATERZ").toDate();
-    f.bMFO = CodeText(value("MFO"));
-    f.bpMFO = text("NAZB");
-    f.aAccount = text("NLSA");
-    f.bAccount = text("NLSK");
-    f.bCode = text("KOKPO");
-    f.notes = text("NAZ");
     f.amount = MoneyOf(value("S"));
     for (std::size_t n = 0; n < 4; ++n) {
         f.kekv[n] = CodeText(value(kOrderSlots[n].kekv));
@@ -68,7 +57,6 @@ void ExpenditureOrderEntry::fillFromRow(const MemTable& row)
     f.kfk = CodeText(value("KFK"));
     f.kvk = CodeText(value("KVK"));
     f.kpol = CodeText(value("KPOL"));
-    f.bName = text("POLUT");
     f.nDoc = text("NDOC");
     f.dateDoc = value("DATEDOC").toDate();
     if (hasPassport()) {
@@ -82,7 +70,6 @@ void ExpenditureOrderEntry::fillFromRow(const MemTable& row)
     m_legalNumber = text("NDOCU");
     m_enteredSums = f.sums;
     m_originalSums = f.sums;
-    Program().LastPurposeText = f.notes;
     f.prepayment = text("PRM2") == QLatin1String("1");
 }
 
@@ -91,15 +78,8 @@ void ExpenditureOrderEntry::fillNew()
     PaymentOrderFields& f = m_fields;
     if (positionsCodeTables())
         RewindCodeTables();
-    const BudgetDefaults budget = BudgetDefaultsOfChosenBudget();
-    f.kvk = budget.kvk;
-    f.kpol = budget.kpol;
+    fillBudgetCodes();
     f.dateDoc = QDate::currentDate();
-    ProgrammeCodes codes;
-    if (ProgrammeCodesOfAccount(f.aAccount, codes, QStringLiteral("0"))) {
-        f.kpk = codes.kpk;
-        f.kfk = codes.kfk;
-    }
 }
 
 // ---- Codes and sums -------------------------------------------------------------
@@ -228,12 +208,11 @@ void ExpenditureOrderEntry::pickCommitment(const CommitmentPicker& picker)
     }
 }
 
-void ExpenditureOrderEntry::takeCommitment()
+void ExpenditureOrderEntry::takeChosenCommitment()
 {
     PaymentOrderFields& f = m_fields;
     const MemTable& chosen = m_choices;
     f.bAccount = trimmedText(chosen.fieldValue(u"Nlsk"));
-    f.bCode = trimmedText(chosen.fieldValue(u"Edrpoukr_"));
     f.nDoc = trimmedText(chosen.fieldValue(u"NdocF"));
     f.dateDoc = chosen.fieldValue(u"Datedocr").toDate();
     f.kekv[0] = CodeText(chosen.fieldValue(u"Kekv"));
@@ -244,17 +223,29 @@ void ExpenditureOrderEntry::takeCommitment()
     m_enteredSums[0] = f.sums[0];
     m_legalDate = chosen.fieldValue(u"Datedoc").toDate();
     m_legalNumber = trimmedText(chosen.fieldValue(u"Ndoc"));
+}
 
-    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(f.aAccount, chosen)) {
+void ExpenditureOrderEntry::takeCommitmentCodes(const FinCommitmentOrigin& origin)
+{
+    PaymentOrderFields& f = m_fields;
+    f.kvk = origin.kvk;
+    f.kpol = origin.kpol;
+    if (ClassifiesByFunction())
+        f.kfk = origin.kfk;
+    else
+        f.kpk = origin.kpk;
+}
+
+void ExpenditureOrderEntry::takeCommitment()
+{
+    PaymentOrderFields& f = m_fields;
+    takeChosenCommitment();
+    f.bCode = trimmedText(m_choices.fieldValue(u"Edrpoukr_"));
+    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(f.aAccount, m_choices)) {
         f.bMFO = origin->mfok;
         f.bpMFO = BankName(origin->mfok).value_or(origin->nazb);
         f.bName = origin->polut;
-        f.kvk = origin->kvk;
-        f.kpol = origin->kpol;
-        if (ClassifiesByFunction())
-            f.kfk = origin->kfk;
-        else
-            f.kpk = origin->kpk;
+        takeCommitmentCodes(*origin);
     }
     followPayeeCode();
 }
@@ -325,19 +316,14 @@ QStringList ExpenditureOrderEntry::codesForPurpose() const
 bool ExpenditureOrderEntry::passesChecks(OrderFocus& focus)
 {
     const PaymentOrderFields& f = m_fields;
-    const QString& vidB = Program().VidB;
     if (!passesPartyChecks(focus, payeeRules().accountRuleFocus))
         return false;
     if (needsCommitmentNumber()) {
         ShowError(QStringLiteral("Не вказано номер фінансового зобов\"язання."));
         return false;
     }
-    if (f.kpk.trimmed().isEmpty() && (vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ"))) {
-        ShowError(QStringLiteral("Не вказано код програмної класифікації!"));
-        return false;
-    }
-    if (f.kfk.trimmed().isEmpty() && vidB == QStringLiteral("ТКВМБ")) {
-        ShowError(QStringLiteral("Не вказано код функціональної класифікації!"));
+    if (const QString missing = MissingClassificationCode({f.kpk, f.kfk}); !missing.isEmpty()) {
+        ShowError(missing);
         return false;
     }
     if (hasPassport() && !passesPassportCheck())

@@ -55,6 +55,12 @@ protected:
     virtual std::optional<CashPayee> commitmentPayee() const { return std::nullopt; }
     // The chosen row of the list into the fields.
     virtual void takeCommitment();
+    // What both kinds take of the chosen row: the creditor account, the
+    // commitment's number and date, its code with the remaining balance as
+    // the first sum, the total and the legal commitment.
+    void takeChosenCommitment();
+    // The budget codes of the commitment the chosen row stands for.
+    void takeCommitmentCodes(const FinCommitmentOrigin& origin);
     virtual bool needsCommitmentNumber() const;
     virtual bool hasPassport() const { return true; }
     virtual std::vector<BalancePosition> balancePositions() const;

@@ -1,17 +1,9 @@
 #include "documents/orders/OtherOrderEntry.h"
 
-#include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentSums.h"
 #include "core/MemTable.h"
 #include "core/Messages.h"
-#include "core/ProgramValues.h"
 #include "documents/orders/PurposeLine.h"
-
-namespace {
-
-const QString kNoCode = QStringLiteral("0000000000");
-
-}  // namespace
 
 OtherOrderEntry::OtherOrderEntry(DocumentRegister& documents, MemTable& orders)
     : PaymentOrderEntry(documents, orders)
@@ -32,24 +24,12 @@ PaymentOrderEntry::PayeeRules OtherOrderEntry::payeeRules() const
 
 void OtherOrderEntry::fillFromRow(const MemTable& row)
 {
-    auto value = [&row](const char* field) { return row.fieldValue(QString::fromLatin1(field)); };
-    auto text = [&value](const char* field) { return trimmedText(value(field)); };
+    auto text = [&row](const char* field) { return trimmedText(row.fieldValue(QString::fromLatin1(field))); };
     PaymentOrderFields& f = m_fields;
-    f.baseDate = value("DA").toDate();
-    f.number = text("ND");
-    f.operDate = value("DATERZ").toDate();
-    f.bMFO = CodeText(value("MFO"));
-    f.bpMFO = text("NAZB");
-    f.aAccount = text("NLSA");
-    f.bAccount = text("NLSK");
-    f.bCode = text("KOKPO");
     f.dopEnabled = f.bCode == kNoCode;
-    f.notes = text("NAZ");
-    f.amount = MoneyOf(value("S"));
-    f.bName = text("POLUT");
+    f.amount = MoneyOf(row.fieldValue(u"S"));
     f.dop = text("PRM1");
     f.prepayment = text("PRM2") == QLatin1String("1");
-    Program().LastPurposeText = f.notes;
 }
 
 void OtherOrderEntry::sbCreate1Click()
@@ -78,10 +58,7 @@ void OtherOrderEntry::writeColumns(MemTable& buffer)
 {
     const PaymentOrderFields& f = m_fields;
     buffer.setFieldValue(u"S", f.amount.toDouble());
-    buffer.setFieldValue(u"KEKV", 0);
-    buffer.setFieldValue(u"S1", f.amount.toDouble());
-    for (const char16_t* column : {u"KEKV1", u"S2", u"KEKV2", u"S3", u"KEKV3", u"S4"})
-        buffer.setFieldValue(QStringView(column), 0);
+    writeOneSlot(buffer, 0, f.amount);
     buffer.setFieldValue(u"DATEDOC", f.baseDate);
     buffer.setFieldValue(u"DATEDOCU", f.baseDate);
     buffer.setFieldValue(u"NDOC", QString());

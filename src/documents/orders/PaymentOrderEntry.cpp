@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString kNoCode = QStringLiteral("0000000000");
-
 // Whether the typed name differs from the book's other than in how the book
 // keeps Ukrainian letters.
 bool nameDiffers(int row, const QString& name)
@@ -92,7 +90,9 @@ void PaymentOrderEntry::open(int mode)
     } else {
         // A row that cannot be read whole opens with what was filled.
         try {
+            fillCommonFromRow(m_orders);
             fillFromRow(m_orders);
+            Program().LastPurposeText = m_fields.notes;
         } catch (const std::exception&) {
         }
     }
@@ -107,13 +107,51 @@ void PaymentOrderEntry::open(int mode)
     }
 }
 
+void PaymentOrderEntry::fillCommonFromRow(const MemTable& row)
+{
+    auto value = [&row](const char* field) { return row.fieldValue(QString::fromLatin1(field)); };
+    auto text = [&value](const char* field) { return trimmedText(value(field)); };
+    PaymentOrderFields& f = m_fields;
+    f.baseDate = value("DA").toDate();
+    f.number = text("ND");
+    f.operDate = value("DATERZ").toDate();
+    f.bMFO = CodeText(value("MFO"));
+    f.bpMFO = text("NAZB");
+    f.aAccount = text("NLSA");
+    f.bAccount = text("NLSK");
+    f.bCode = text("KOKPO");
+    f.notes = text("NAZ");
+    f.bName = text("POLUT");
+}
+
+void PaymentOrderEntry::fillBudgetCodes()
+{
+    PaymentOrderFields& f = m_fields;
+    const BudgetDefaults budget = BudgetDefaultsOfChosenBudget();
+    f.kvk = budget.kvk;
+    f.kpol = budget.kpol;
+    ProgrammeCodes codes;
+    if (ProgrammeCodesOfAccount(f.aAccount, codes, QStringLiteral("0"))) {
+        f.kpk = codes.kpk;
+        f.kfk = codes.kfk;
+    }
+}
+
+PaymentOrderEntry::Bank PaymentOrderEntry::payerBank() const
+{
+    const ProgramValues& p = Program();
+    if (OrventaBankOfIban(registerAccount()) == QStringLiteral("563317"))
+        return {p.MFOCA, p.NameCA};
+    return {p.MFOA, p.NameA};
+}
+
 void PaymentOrderEntry::fillPayer()
 {
     PaymentOrderFields& f = m_fields;
     const ProgramValues& p = Program();
-    const bool revenueBank = OrventaBankOfIban(registerAccount()) == QStringLiteral("563317");
-    f.aMfo = revenueBank ? p.MFOCA : p.MFOA;
-    f.apMFO = revenueBank ? p.NameCA : p.NameA;
+    const Bank bank = payerBank();
+    f.aMfo = bank.mfo;
+    f.apMFO = bank.name;
     f.aName = p.NameR;
     f.aCode = p.EDRPOU;
     f.operDate = QDate::currentDate();
@@ -382,6 +420,14 @@ bool PaymentOrderEntry::refuseUsedNumber(OrderFocus& focus)
     ShowError(NumberUsedText(m_fields.number, registerAccount()));
     focus = OrderField::Number;
     return true;
+}
+
+void PaymentOrderEntry::writeOneSlot(MemTable& buffer, const QVariant& kekv, Money sum)
+{
+    buffer.setFieldValue(u"KEKV", kekv);
+    buffer.setFieldValue(u"S1", sum.toDouble());
+    for (const char16_t* column : {u"KEKV1", u"S2", u"KEKV2", u"S3", u"KEKV3", u"S4"})
+        buffer.setFieldValue(QStringView(column), 0);
 }
 
 QString PaymentOrderEntry::storedPayeeName() const

@@ -103,7 +103,9 @@ protected:
 
     virtual PayeeRules payeeRules() const;
     // Fills the fields from the buffer's current row (change) or for a new
-    // order; the common payer and number are done before.
+    // order. The columns every kind has (the date, number and entry date,
+    // the payee, the payer account and the purpose) are read before
+    // fillFromRow; the payer and the number of a new order before fillNew.
     virtual void fillFromRow(const MemTable& row) = 0;
     virtual void fillNew() = 0;
     // The checks in their fixed order, after the number was looked up; false
@@ -123,6 +125,9 @@ protected:
     bool passesPartyChecks(OrderFocus& focus, OrderField accountFocus);
     // The payee code "0000000000" needs a passport with "ф".
     bool passesPassportCheck();
+    // The payee code of a person without an identification code, whose
+    // passport goes with the order.
+    static inline const QString kNoCode = QStringLiteral("0000000000");
     // The passport field follows the payee code.
     void followPayeeCode();
     // The typed payee (bank, name) with the account and code into the payee
@@ -131,6 +136,19 @@ protected:
     void addPayee(const QString& account, const QString& code);
     // The payer's bank, code and name from the settings; the entry date today.
     void fillPayer();
+    // The payer's bank from the settings: the revenue one for an account of
+    // its IBAN code, the expenditure one otherwise.
+    struct Bank {
+        QString mfo;
+        QString name;
+    };
+    Bank payerBank() const;
+    // The chosen budget's departmental and network codes and the payer
+    // account's programme (or functional) code, for a new order.
+    void fillBudgetCodes();
+    // KEKV and S1 carry the order's one code and sum; the other three slots
+    // none.
+    static void writeOneSlot(MemTable& buffer, const QVariant& kekv, Money sum);
     // The payee bank steps of bMFOExit; "Невірний код МФО" gives the focus.
     OrderFocus takeBankCode();
     // The bank name of an IBAN's bank code when the banks list has it.
@@ -145,6 +163,7 @@ protected:
     PaymentOrderFields m_fields;
 
 private:
+    void fillCommonFromRow(const MemTable& row);
     bool store(OrderSaveResult& result);
     void writeCommonColumns(MemTable& buffer);
 

@@ -27,17 +27,7 @@ PaymentOrderEntry::PayeeRules TransferOrderEntry::payeeRules() const
 void TransferOrderEntry::fillFromRow(const MemTable& row)
 {
     auto value = [&row](const char* field) { return row.fieldValue(QString::fromLatin1(field)); };
-    auto text = [&value](const char* field) { return trimmedText(value(field)); };
     PaymentOrderFields& f = m_fields;
-    f.baseDate = value("DA").toDate();
-    f.number = text("ND");
-    f.operDate = value("DATERZ").toDate();
-    f.bMFO = CodeText(value("MFO"));
-    f.bpMFO = text("NAZB");
-    f.aAccount = text("NLSA");
-    f.bAccount = text("NLSK");
-    f.bCode = text("KOKPO");
-    f.notes = text("NAZ");
     f.kekv[0] = CodeText(value("KEKV"));
     f.sums[0] = MoneyOf(value("S1"));
     if (ClassifiesByFunction())
@@ -46,21 +36,11 @@ void TransferOrderEntry::fillFromRow(const MemTable& row)
         f.kpk = CodeText(value("KPK"));
     f.kvk = CodeText(value("KVK"));
     f.kpol = CodeText(value("KPOL"));
-    f.bName = text("POLUT");
-    Program().LastPurposeText = f.notes;
 }
 
 void TransferOrderEntry::fillNew()
 {
-    PaymentOrderFields& f = m_fields;
-    const BudgetDefaults budget = BudgetDefaultsOfChosenBudget();
-    f.kvk = budget.kvk;
-    f.kpol = budget.kpol;
-    ProgrammeCodes codes;
-    if (ProgrammeCodesOfAccount(f.aAccount, codes, QStringLiteral("0"))) {
-        f.kpk = codes.kpk;
-        f.kfk = codes.kfk;
-    }
+    fillBudgetCodes();
 }
 
 OrderFocus TransferOrderEntry::kekvLeft(int position)
@@ -138,10 +118,7 @@ void TransferOrderEntry::writeColumns(MemTable& buffer)
         buffer.setFieldValue(u"KFK", 0);
     }
     buffer.setFieldValue(u"RRAX", PadLeft(f.kpol.trimmed(), 12, QLatin1Char('0')));
-    buffer.setFieldValue(u"KEKV", codeValue(f.kekv[0]));
-    buffer.setFieldValue(u"S1", f.sums[0].toDouble());
-    for (const char16_t* column : {u"KEKV1", u"S2", u"KEKV2", u"S3", u"KEKV3", u"S4"})
-        buffer.setFieldValue(QStringView(column), 0);
+    writeOneSlot(buffer, codeValue(f.kekv[0]), f.sums[0]);
     buffer.setFieldValue(u"DATEDOC", f.baseDate);
     buffer.setFieldValue(u"DATEDOCU", f.baseDate);
     buffer.setFieldValue(u"NDOC", QStringLiteral("mt"));
