@@ -4,6 +4,7 @@
 #include "dbf/CodePage.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"
+#include "dbf/FileDescriptor.h"
 #include "dbf/TableFiles.h"
 
 #include <QFile>
@@ -30,37 +31,6 @@ const std::array<const char*, 9> kTemplateNames = {
     "ZzPvdb.Dbf", "Zmin.Dbf", "Zzdbu1.Dbf", "Zzdbu.Dbf",
 };
 
-// Closes a descriptor on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-bool readAll(int fd, char* data, std::size_t size, std::int64_t offset)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data + done, size - done, offset + std::int64_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
-}
-
 // Every byte of one code page to the byte of the other that reads as the
 // same character. Both are single-byte code pages, so recoding a text field
 // never changes its length.
@@ -84,7 +54,7 @@ bool recodeTable(const QString& path, int fd, std::uint8_t mark, TextCodec from,
         const DbfHeader& header = table.header();
 
         QByteArray head(header.headerLength, '\0');
-        if (!readAll(fd, head.data(), std::size_t(head.size()), 0))
+        if (!ReadAt(fd, head.data(), std::size_t(head.size()), 0))
             return false;
         head[kDbfCodePageByte] = char(mark);
 
@@ -122,7 +92,7 @@ bool recodeTable(const QString& path, int fd, std::uint8_t mark, TextCodec from,
         const std::int64_t tail = std::int64_t(st.st_size) - header.dataEnd();
         if (tail > 0) {
             QByteArray rest(qsizetype(tail), '\0');
-            if (!readAll(fd, rest.data(), std::size_t(rest.size()), header.dataEnd()) || out.write(rest) != rest.size())
+            if (!ReadAt(fd, rest.data(), std::size_t(rest.size()), header.dataEnd()) || out.write(rest) != rest.size())
                 return false;
         }
         return out.commit();
@@ -165,11 +135,11 @@ std::vector<TableEntry> tableEntries(DIR* dir, const QByteArray& path)
 // is left to SetCodePageMark.
 std::optional<StampOutcome> settledWithoutWriting(int dirFd, const char* name, std::uint8_t mark)
 {
-    const Descriptor fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC));
+    const FileDescriptor fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return std::nullopt;
     char prefix[kDbfPrefixSize];
-    if (!readAll(fd.get(), prefix, sizeof prefix, 0))
+    if (!ReadAt(fd.get(), prefix, sizeof prefix, 0))
         return StampOutcome::NotATable;
     if (std::uint8_t(prefix[kDbfCodePageByte]) == mark)
         return StampOutcome::Unchanged;
@@ -196,17 +166,17 @@ StampOutcome SetCodePageMark(const QString& path, std::uint8_t mark)
     const QByteArray name = QFile::encodeName(path);
     char prefix[kDbfPrefixSize];
     {
-        const Descriptor reader(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+        const FileDescriptor reader(::open(name.constData(), O_RDONLY | O_CLOEXEC));
         if (reader.get() < 0)
             return StampOutcome::Failed;
-        if (!readAll(reader.get(), prefix, sizeof prefix, 0))
+        if (!ReadAt(reader.get(), prefix, sizeof prefix, 0))
             return StampOutcome::NotATable;  // shorter than a table header
     }
     const auto current = std::uint8_t(prefix[kDbfCodePageByte]);
     if (current == mark)
         return StampOutcome::Unchanged;  // nothing to write, so read-only is no obstacle
 
-    const Descriptor fd(::open(name.constData(), O_RDWR | O_CLOEXEC));
+    const FileDescriptor fd(::open(name.constData(), O_RDWR | O_CLOEXEC));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
         return StampOutcome::Failed;

@@ -1,6 +1,7 @@
 #include "app/service/SafeFiles.h"
 
 #include "dbf/DbfError.h"
+#include "dbf/FileDescriptor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,30 +28,6 @@ QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
 }
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    // Closes now and tells whether the close reported no error.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 void syncFolderOf(const QString& path)
 {
@@ -146,7 +123,7 @@ void waitForRemovals()
 
 void writeDurableCopy(const QString& source, const QString& copy)
 {
-    Descriptor in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) {
         if (errno == ENOENT)
             throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(source));
@@ -154,7 +131,7 @@ void writeDurableCopy(const QString& source, const QString& copy)
     }
     struct stat st {};
     ::fstat(in.get(), &st);
-    Descriptor out(::open(native(copy).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+    FileDescriptor out(::open(native(copy).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                           (st.st_mode & 0777) | S_IRUSR | S_IWUSR));
     if (out.get() < 0)
         throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(copy, systemError(errno)));
@@ -172,7 +149,7 @@ void removeQuietly(const QString& path)
 
 void syncFile(const QString& path)
 {
-    Descriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0 || ::fsync(fd.get()) != 0)
         throw DbfError(QStringLiteral("Файл %1: помилка запису на диск (%2)").arg(path, systemError(errno)));
 }
