@@ -2,6 +2,7 @@
 
 #include "core/MemTable.h"
 #include "db/SqlFunctions.h"
+#include "db/SqlStatement.h"
 #include "db/SqlText.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
@@ -355,49 +356,30 @@ struct BoundTest {
 };
 
 // The value a parameter is bound with, as SqlStatement::bind binds it; false
-// for a value that is no number, text or date.
+// for bytes.
 bool bindValue(const QVariant& value, Test& test)
 {
-    if (!value.isValid() || value.isNull()) {
+    const BoundValue bound = BoundValueOf(value);
+    switch (bound.kind) {
+    case BoundValue::Null:
         test.literal = Test::Null;
         return true;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
+    case BoundValue::Integer:
         test.literal = Test::Integer;
-        test.integer = value.toBool() ? 1 : 0;
+        test.integer = bound.integer;
         return true;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-        test.literal = Test::Integer;
-        test.integer = value.toLongLong();
-        return true;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case BoundValue::Real:
         test.literal = Test::Real;
-        test.real = value.toDouble();
+        test.real = bound.real;
         return true;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime: {
-        const QDate day = value.typeId() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
-        test.literal = day.isValid() ? Test::Text : Test::Null;
-        test.text = day.toString(QStringLiteral("yyyy-MM-dd"));
-        return true;
-    }
-    case QMetaType::QByteArray:
-        return false;
-    default:
+    case BoundValue::Text:
         test.literal = Test::Text;
-        test.text = value.toString();
+        test.text = bound.text;
         return true;
+    case BoundValue::Bytes:
+        break;
     }
+    return false;
 }
 
 // A date as the engine compares D columns: 'yyyy-mm-dd' text, which no

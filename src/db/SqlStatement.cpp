@@ -17,60 +17,83 @@ SqlStatement::~SqlStatement()
     sqlite3_finalize(m_stmt);
 }
 
+BoundValue BoundValueOf(const QVariant& value)
+{
+    BoundValue bound;
+    if (!value.isValid() || value.isNull())
+        return bound;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        bound.kind = BoundValue::Integer;
+        bound.integer = value.toBool() ? 1 : 0;
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+        bound.kind = BoundValue::Integer;
+        bound.integer = value.toLongLong();
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        bound.kind = BoundValue::Real;
+        bound.real = value.toDouble();
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        // By day: a time of day never makes a date differ from a D field.
+        const QDate day = value.typeId() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
+        if (day.isValid()) {
+            bound.kind = BoundValue::Text;
+            bound.text = day.toString(QStringLiteral("yyyy-MM-dd"));
+        }
+        break;
+    }
+    case QMetaType::QByteArray:
+        bound.kind = BoundValue::Bytes;
+        bound.bytes = value.toByteArray();
+        break;
+    default:
+        bound.kind = BoundValue::Text;
+        bound.text = value.toString();
+        break;
+    }
+    return bound;
+}
+
 void SqlStatement::bind(const QString& name, const QVariant& value)
 {
     if (!m_stmt)
         return;
+    const BoundValue bound = BoundValueOf(value);
     const int count = sqlite3_bind_parameter_count(m_stmt);
     for (int i = 1; i <= count; ++i) {
         const char* own = sqlite3_bind_parameter_name(m_stmt, i);
         if (!own || QString::fromUtf8(own + 1).compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        if (!value.isValid() || value.isNull()) {
+        switch (bound.kind) {
+        case BoundValue::Null:
             sqlite3_bind_null(m_stmt, i);
-            continue;
-        }
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            sqlite3_bind_int(m_stmt, i, value.toBool() ? 1 : 0);
             break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::UChar:
-            sqlite3_bind_int64(m_stmt, i, value.toLongLong());
+        case BoundValue::Integer:
+            sqlite3_bind_int64(m_stmt, i, bound.integer);
             break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(m_stmt, i, value.toDouble());
+        case BoundValue::Real:
+            sqlite3_bind_double(m_stmt, i, bound.real);
             break;
-        case QMetaType::QDate:
-        case QMetaType::QDateTime: {
-            // By day: a time of day never makes a date differ from a D field.
-            const QDate day = value.typeId() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
-            if (!day.isValid()) {
-                sqlite3_bind_null(m_stmt, i);
-                break;
-            }
-            const QByteArray text = day.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        case BoundValue::Text: {
+            const QByteArray text = bound.text.toUtf8();
             sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             break;
         }
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            sqlite3_bind_blob(m_stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        case BoundValue::Bytes:
+            sqlite3_bind_blob(m_stmt, i, bound.bytes.constData(), int(bound.bytes.size()), SQLITE_TRANSIENT);
             break;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            break;
-        }
         }
     }
 }

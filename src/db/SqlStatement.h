@@ -2,12 +2,27 @@
 
 #include "core/MemTable.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 struct sqlite3_stmt;
 class SqlConnection;
+
+// A parameter's value as a statement binds it: null, an integer (a bool as
+// 1 or 0), a real, text or bytes. A date binds by its day as 'yyyy-mm-dd'
+// text, so that it compares with D fields by day; an invalid date is null;
+// any other value binds as its text.
+struct BoundValue {
+    enum Kind { Null, Integer, Real, Text, Bytes };
+    Kind kind = Null;
+    qint64 integer = 0;
+    double real = 0;
+    QString text;
+    QByteArray bytes;
+};
+BoundValue BoundValueOf(const QVariant& value);
 
 // One prepared statement of a connection. Preparing attaches the tables the
 // statement names; the first step() checks them against their files. Values
