@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AccountMasks.h"
 #include "reference/GridDictionaryRules.h"
 
 #include <QStringList>
@@ -30,9 +31,6 @@ QString CheckAccountField(const MemTable& accounts, const QString& field, const 
 
 const GridDictionarySpec& AccountsGrid();
 
-// The account masks of the main window's accounts action, by the
-// classification kind and the two bank codes: parameter name → LIKE mask.
-QVariantMap AccountMasks(const QString& vidB, const QString& mfoa, const QString& mfoca);
 // Loads dm().dxMemR_ACC with the accounts of the masks of the settings (with
 // their record numbers). A table that cannot be read is reported ("Файл
 // Accounts.dbf не знайдено!") and the result is false.

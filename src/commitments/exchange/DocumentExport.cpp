@@ -1,5 +1,6 @@
 #include "commitments/exchange/DocumentExport.h"
 
+#include "core/AccountMasks.h"
 #include "core/DataAccess.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
@@ -58,27 +59,6 @@ bool isUnmarked(const QVariant& op)
 
 }  // namespace
 
-QList<QPair<QString, QString>> ExportAccountMasks(const QString& vidB, const QString& mfoa, const QString& mfoca)
-{
-    const bool state = vidB == QStringLiteral("ДБ");
-    const QString own = QStringLiteral("UA__") + mfoa;
-    const QString revenue = QStringLiteral("UA__") + (state ? mfoca : mfoa);
-    return {
-        {QStringLiteral("pa1NLSA"), own + (state ? QStringLiteral("%0343%") : QStringLiteral("%0344%"))},
-        {QStringLiteral("pa2NLSA"), own + QStringLiteral("%0355%")},
-        {QStringLiteral("pa3NLSA"), own + QStringLiteral("%031%")},
-        {QStringLiteral("pa4NLSA"), own + QStringLiteral("%032%")},
-        {QStringLiteral("pa5NLSA"), own + QStringLiteral("%034%")},
-        {QStringLiteral("pa6NLSA"), own + QStringLiteral("%041%")},
-        {QStringLiteral("pa11NLSA"), own + QStringLiteral("%042%")},
-        {QStringLiteral("pa12NLSA"), revenue + QStringLiteral("%0355%")},
-        {QStringLiteral("pa13NLSA"), revenue + QStringLiteral("%0099%")},
-        {QStringLiteral("pa14NLSA"), revenue + QStringLiteral("%0099%")},
-        {QStringLiteral("pa15NLSA"), revenue + QStringLiteral("%0099%")},
-        {QStringLiteral("pa16NLSA"), revenue + QStringLiteral("%0099%")},
-    };
-}
-
 DocumentExport::DocumentExport()
 {
     m_savedAccounts.copyFrom(dm().dxMemR_ACC);
@@ -99,9 +79,10 @@ bool DocumentExport::loadAccounts()
     SqlQuery query(dm().ADOConnection1, QString::fromUtf8(kSelAccounts));
     QString names;
     QVariantList values;
-    for (const auto& [name, mask] : ExportAccountMasks(p.VidB, p.MFOA, p.MFOCA)) {
-        names += name + QLatin1Char(';');
-        values << mask;
+    const QVariantMap masks = AccountMasks(p.VidB, p.MFOA, p.MFOCA);
+    for (auto it = masks.cbegin(); it != masks.cend(); ++it) {
+        names += it.key() + QLatin1Char(';');
+        values << it.value();
     }
     MemTable accounts;
     if (!LoadQueryToMem(query, accounts, names, values))

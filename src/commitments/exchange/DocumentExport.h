@@ -41,8 +41,3 @@ private:
     MemTable m_savedAccounts;
     QString m_loadedAccount;
 };
-
-// The LIKE masks of the export's account list, by parameter name
-// ("pa1NLSA" ...), for the budget's classification kind and the two bank
-// codes of the settings.
-QList<QPair<QString, QString>> ExportAccountMasks(const QString& vidB, const QString& mfoa, const QString& mfoca);
