@@ -225,10 +225,7 @@ TEST(DatabaseFolder, MissingReferenceTablesAreReportedAndTheChangeGoesOn)
     ASSERT_TRUE(QFile::remove(demo.ndi(QStringLiteral("Accounts.dbf"))));
     DatabaseFolder folder(demo.path());
     EXPECT_TRUE(folder.change(demo.path()));
-    QStringList texts;
-    for (const auto& shown : sink.shown)
-        texts << shown.text;
-    EXPECT_EQ(texts, QStringList({QStringLiteral("Файл BNK.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"),
+    EXPECT_EQ(sink.texts(), QStringList({QStringLiteral("Файл BNK.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"),
                                   QStringLiteral("Файл ACCOUNTS.DBF не знайдено!\nПеревірте його існування в папці ...\\NDI")}));
     EXPECT_GT(dm().dxMemR_ZPK.rowCount(), 0);
     EXPECT_FALSE(dm().tbAccPD.isOpen());

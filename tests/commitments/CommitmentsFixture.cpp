@@ -2,24 +2,13 @@
 
 #include "PrintTestSupport.h"
 
-#include "core/AccountChecks.h"
 #include "core/DataAccess.h"
 #include "core/ProgramValues.h"
 #include "core/Settings.h"
 #include "core/XBaseRoutines.h"
 #include "core/data/Tdm.h"
 #include "db/SqlQuery.h"
-
-namespace {
-
-QString ibanOf(const char* bank, const char* account)
-{
-    QString text = QStringLiteral("UA00") + QLatin1String(bank) + QLatin1String(account);
-    text.replace(2, 2, IbanCheckDigits(text));
-    return text;
-}
-
-}  // namespace
+#include "demodb/DemoCodes.h"
 
 CommitmentsTest::CommitmentsTest()
 {
@@ -41,36 +30,22 @@ CommitmentsTest::~CommitmentsTest() = default;
 
 QString CommitmentsTest::account()
 {
-    return ibanOf("614053", "0343122301010000012");
+    return ibanOf(QStringLiteral("614053"), QStringLiteral("0343122301010000012"));
 }
 
 QString CommitmentsTest::payeeAccount()
 {
-    return QString::fromLatin1("26000233566001").replace(4, 1, AccountControlDigit(QStringLiteral("322313"),
-                                                                                   QStringLiteral("26000233566001")));
+    return classicAccount(QStringLiteral("322313"), QStringLiteral("26000233566001"));
 }
 
 QString CommitmentsTest::payeeCode()
 {
-    for (char last = '0'; last <= '9'; ++last) {
-        const QString code = QStringLiteral("3204871") + QLatin1Char(last);
-        if (IsEdrpouValid(code))
-            return code;
-    }
-    return {};
+    return edrpouOf(QStringLiteral("3204871"));
 }
 
 void CommitmentsTest::addRow(const QString& fileName, const QVariantMap& values)
 {
-    QStringList names;
-    QStringList parameters;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        names << it.key();
-        parameters << QLatin1Char(':') + it.key();
-    }
-    dm().ADOConnection2.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                    .arg(fileName, names.join(u", "), parameters.join(u", ")),
-                                values);
+    testsupport::addRow(fileName, values);
 }
 
 void CommitmentsTest::addLegalCommitment(const QString& ndoc, const QDate& datedoc, const QDate& dater, double sum,
@@ -118,9 +93,5 @@ QStringList CommitmentsTest::rowsOf(const QString& fileName, const QStringList& 
 
 QStringList CommitmentsTest::takeMessages()
 {
-    QStringList texts;
-    for (const auto& shown : sink.shown)
-        texts << shown.text;
-    sink.shown.clear();
-    return texts;
+    return sink.takeTexts();
 }

@@ -1,11 +1,11 @@
 #include "DocumentsFixture.h"
 
-#include "core/AccountChecks.h"
 #include "core/ProgramValues.h"
 #include "core/Settings.h"
 #include "core/XBaseRoutines.h"
 #include "core/data/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "demodb/DemoCodes.h"
 
 #include <QStringList>
 
@@ -19,9 +19,7 @@ DocumentsTest::~DocumentsTest() = default;
 
 QString DocumentsTest::iban(const char* bank, const char* account)
 {
-    QString text = QStringLiteral("UA00") + QLatin1String(bank) + QLatin1String(account);
-    text.replace(2, 2, IbanCheckDigits(text));
-    return text;
+    return ibanOf(QLatin1String(bank), QLatin1String(account));
 }
 
 QString DocumentsTest::generalAccount()
@@ -36,15 +34,7 @@ QString DocumentsTest::transferAccount()
 
 void DocumentsTest::addRow(const QString& fileName, const QVariantMap& values)
 {
-    QStringList names;
-    QStringList parameters;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        names << it.key();
-        parameters << QLatin1Char(':') + it.key();
-    }
-    dm().ADOConnection2.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                    .arg(fileName, names.join(u", "), parameters.join(u", ")),
-                                values);
+    testsupport::addRow(fileName, values);
 }
 
 void DocumentsTest::addOrder(const QString& number, const QDate& date, int kind, const QVariantMap& more)

@@ -78,13 +78,7 @@ protected:
         ASSERT_TRUE(documents.acExecExecute());
     }
 
-    QStringList shownTexts() const
-    {
-        QStringList texts;
-        for (const auto& s : sink.shown)
-            texts << s.text;
-        return texts;
-    }
+    QStringList shownTexts() const { return sink.texts(); }
 
     DocumentRegister documents;
 };

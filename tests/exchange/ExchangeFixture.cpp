@@ -1,10 +1,10 @@
 #include "ExchangeFixture.h"
 
-#include "core/AccountChecks.h"
 #include "core/MemTable.h"
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
 #include "db/SqlQuery.h"
+#include "demodb/DemoCodes.h"
 
 #include <QStringList>
 
@@ -19,15 +19,7 @@ ExchangeFixture::ExchangeFixture()
 
 void ExchangeFixture::insertRow(const QString& table, const QVariantMap& values)
 {
-    QStringList columns;
-    QStringList parameters;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        columns << it.key();
-        parameters << QLatin1Char(':') + it.key();
-    }
-    dm().ADOConnection2.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                    .arg(table, columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", "))),
-                                values);
+    testsupport::addRow(table, values);
 }
 
 void ExchangeFixture::loadAll(DocumentPage kind)
@@ -56,10 +48,7 @@ QList<qint64> ExchangeFixture::marks(DocumentPage kind) const
 
 QStringList ExchangeFixture::messages() const
 {
-    QStringList out;
-    for (const auto& m : sink.shown)
-        out << m.text;
-    return out;
+    return sink.texts();
 }
 
 bool ChosenFolder::chooseSaveFile(QString& folder, QString& fileName)
@@ -74,9 +63,7 @@ bool ChosenFolder::chooseSaveFile(QString& folder, QString& fileName)
 
 QString TestIban(const QString& bank, const QString& account19)
 {
-    QString iban = QStringLiteral("UA00") + bank + account19;
-    iban.replace(2, 2, IbanCheckDigits(iban));
-    return iban;
+    return ibanOf(bank, account19);
 }
 
 QByteArray WithoutUpdateDate(QByteArray bytes)

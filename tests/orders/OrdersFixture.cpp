@@ -1,9 +1,9 @@
 #include "OrdersFixture.h"
 
-#include "core/AccountChecks.h"
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
 #include "db/SqlQuery.h"
+#include "demodb/DemoCodes.h"
 
 OrdersTest::OrdersTest()
 {
@@ -16,9 +16,7 @@ OrdersTest::~OrdersTest() = default;
 
 QString OrdersTest::iban(const char* bank, const char* account)
 {
-    QString text = QStringLiteral("UA00") + QLatin1String(bank) + QLatin1String(account);
-    text.replace(2, 2, IbanCheckDigits(text));
-    return text;
+    return ibanOf(QLatin1String(bank), QLatin1String(account));
 }
 
 QString OrdersTest::account()
@@ -28,19 +26,12 @@ QString OrdersTest::account()
 
 QString OrdersTest::payeeAccount()
 {
-    QString account = QStringLiteral("26000233566001");
-    account[4] = AccountControlDigit(QStringLiteral("322313"), account);
-    return account;
+    return classicAccount(QStringLiteral("322313"), QStringLiteral("26000233566001"));
 }
 
 QString OrdersTest::payeeCode()
 {
-    for (char last = '0'; last <= '9'; ++last) {
-        const QString code = QStringLiteral("3204871") + QLatin1Char(last);
-        if (IsEdrpouValid(code))
-            return code;
-    }
-    return {};
+    return edrpouOf(QStringLiteral("3204871"));
 }
 
 QString OrdersTest::today(const char* format)
@@ -50,15 +41,7 @@ QString OrdersTest::today(const char* format)
 
 void OrdersTest::addRow(const QString& fileName, const QVariantMap& values)
 {
-    QStringList names;
-    QStringList parameters;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        names << it.key();
-        parameters << QLatin1Char(':') + it.key();
-    }
-    dm().ADOConnection2.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                    .arg(fileName, names.join(u", "), parameters.join(u", ")),
-                                values);
+    testsupport::addRow(fileName, values);
 }
 
 void OrdersTest::addFinCommitment(const QString& ndocF, int kekv, double sum, const QVariantMap& more)
@@ -133,11 +116,7 @@ QStringList OrdersTest::rowsOf(const QString& fileName, const QStringList& field
 
 QStringList OrdersTest::takeMessages()
 {
-    QStringList texts;
-    for (const auto& shown : sink.shown)
-        texts << shown.text;
-    sink.shown.clear();
-    return texts;
+    return sink.takeTexts();
 }
 
 void OrdersTest::prepareNew(DocumentKind kind)

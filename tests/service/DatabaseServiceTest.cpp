@@ -43,13 +43,7 @@ protected:
     QString file(const QString& name) const { return demo.file(name); }
     QString ndi(const QString& name) const { return demo.ndi(name); }
     DatabaseService service(const QDate& today = kMonday) { return DatabaseService(demo.path(), today, &holders); }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const auto& s : sink.shown)
-            out << s.text;
-        return out;
-    }
+    QStringList texts() const { return sink.texts(); }
     // The first `n` of `rows` rows live, the others deleted, in a table of the folder.
     void writeRows(const QString& name, std::int64_t rows, std::int64_t live, const QString& layout = {})
     {

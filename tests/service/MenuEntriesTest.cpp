@@ -71,9 +71,7 @@ TEST(ServiceMenuEntries, PackAndArchiveFromTheMenusOnAFolderTheProgramOpened)
     mainEntry(MainCommand::ArchiveDocuments)(main);
     EXPECT_EQ(recordCount(demo.file("ARCHIVE/PM.dbf")), 15);
 
-    QStringList texts;
-    for (const auto& s : sink.shown)
-        texts << s.text;
+    const QStringList texts = sink.texts();
     EXPECT_EQ(texts.size(), 5) << texts.join(" | ").toStdString();
     for (const auto& s : sink.shown)
         EXPECT_EQ(s.kind, MessageKind::Information) << s.text.toStdString();

@@ -27,4 +27,17 @@ QString DemoFolder::ndi(const QString& name) const
     return tablefiles::path(tablefiles::subfolder(m_dir.path(), QStringLiteral("NDI")), name);
 }
 
+void addRow(const QString& fileName, const QVariantMap& values)
+{
+    QStringList names;
+    QStringList parameters;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        names << it.key();
+        parameters << QLatin1Char(':') + it.key();
+    }
+    dm().ADOConnection2.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                    .arg(fileName, names.join(u", "), parameters.join(u", ")),
+                                values);
+}
+
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QString>
+#include <QVariantMap>
 
 namespace testsupport {
 
@@ -21,5 +22,9 @@ public:
 private:
     TempFolder m_dir;
 };
+
+// Appends a row to a table of the database folder (the data module's second
+// connection); columns not named are blank.
+void addRow(const QString& fileName, const QVariantMap& values);
 
 }  // namespace testsupport

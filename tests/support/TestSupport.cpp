@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+
 namespace testsupport {
 
 TempFolder::TempFolder()
@@ -35,6 +36,21 @@ Answer RecordingSink::ask(const QString& text, const QString&, bool)
     const Answer a = answers.front();
     answers.erase(answers.begin());
     return a;
+}
+
+QStringList RecordingSink::texts() const
+{
+    QStringList out;
+    for (const Shown& s : shown)
+        out << s.text;
+    return out;
+}
+
+QStringList RecordingSink::takeTexts()
+{
+    const QStringList out = texts();
+    shown.clear();
+    return out;
 }
 
 ProcessResult runPython(const QString& script, const QStringList& args)

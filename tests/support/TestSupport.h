@@ -39,6 +39,10 @@ public:
     void show(MessageKind kind, const QString& text, const QString& caption) override;
     Answer ask(const QString& text, const QString& caption, bool withCancel) override;
 
+    // The texts shown so far, in order; takeTexts() forgets them.
+    QStringList texts() const;
+    QStringList takeTexts();
+
     std::vector<Shown> shown;
     QStringList questions;
     std::vector<Answer> answers;

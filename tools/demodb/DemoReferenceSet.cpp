@@ -1,9 +1,8 @@
 #include "DemoReferenceSet.h"
 
-#include "core/AccountChecks.h"
+#include "DemoCodes.h"
 #include "core/LetterMaps.h"
 
-#include <stdexcept>
 
 namespace {
 
@@ -16,38 +15,6 @@ QVariant mapped(const char16_t* text)
 QVariant plain(const char16_t* text)
 {
     return QString::fromUtf16(text);
-}
-
-// A classic account of 14 digits whose fifth digit is set to its control
-// digit for the bank.
-QString classicAccount(const char* mfo, const char* digits)
-{
-    QString account = QString::fromLatin1(digits);
-    if (account.size() != 14)
-        throw std::logic_error("a demo account must have 14 digits");
-    account[4] = AccountControlDigit(QString::fromLatin1(mfo), account);
-    return account;
-}
-
-// An IBAN of the bank with a 19-character account part and its check digits.
-QString ibanOf(const char* bank, const char* account)
-{
-    QString iban = QStringLiteral("UA00") + QLatin1String(bank) + QLatin1String(account);
-    if (iban.size() != 29)
-        throw std::logic_error("a demo IBAN must have 29 characters");
-    iban.replace(2, 2, IbanCheckDigits(iban));
-    return iban;
-}
-
-// An eight-digit identification code from its first seven digits.
-QString edrpouOf(const char* body)
-{
-    for (char last = '0'; last <= '9'; ++last) {
-        const QString code = QLatin1String(body) + QLatin1Char(last);
-        if (IsEdrpouValid(code))
-            return code;
-    }
-    throw std::logic_error("no check digit fits");
 }
 
 DemoTable budgets()
