@@ -1,4 +1,5 @@
 #include "support/DemoFolder.h"
+#include "support/WidgetSupport.h"
 
 #include "app/CommandGuard.h"
 #include "app/MainDispatch.h"
@@ -23,28 +24,12 @@
 
 #include <stdexcept>
 
+using testsupport::app;
+using testsupport::child;
 using testsupport::DemoFolder;
 using testsupport::RecordingSink;
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the test devices of QTest outlive every static.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
-template <typename T>
-T* child(const QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 QString iniValue(const QString& folder, const QString& section, const QString& key)
 {

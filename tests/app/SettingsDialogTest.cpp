@@ -1,4 +1,5 @@
 #include "support/OpenedDemoFolder.h"
+#include "support/WidgetSupport.h"
 
 #include "app/TfrmNastr.h"
 #include "app/TypingLimit.h"
@@ -13,30 +14,10 @@
 
 #include <gtest/gtest.h>
 
+using testsupport::app;
+using testsupport::child;
 using testsupport::OpenedDemoFolder;
 using testsupport::RecordingSink;
-
-namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the test devices of QTest outlive every static.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
-
-template <typename T>
-T* child(const QWidget& window, const char* name)
-{
-    T* found = window.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-}  // namespace
 
 TEST(TfrmNastr, ClosingWithCloseStoresLikeOk)
 {

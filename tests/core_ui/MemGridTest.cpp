@@ -1,4 +1,5 @@
 #include "core/ui/MemGrid.h"
+#include "support/WidgetSupport.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -6,16 +7,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using testsupport::app;
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
+namespace {
 
 MemTable* payments()
 {

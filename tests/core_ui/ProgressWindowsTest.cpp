@@ -1,4 +1,5 @@
 #include "core/ui/ProgressWindows.h"
+#include "support/WidgetSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,10 +10,7 @@
 
 TEST(ProgressWindows, LinesAndBarFollowTheCalls)
 {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    testsupport::app();
 
     ProgressWindows windows;
     setProgressSink(&windows);

@@ -1,6 +1,7 @@
 // The register window driven offscreen: the parameter fields, the load, the
 // tabs with their menus, marks, deletion and the print of the current order.
 #include "DocumentsFixture.h"
+#include "support/WidgetSupport.h"
 
 #include "core/data/Tdm.h"
 #include "core/ui/ButtonEdit.h"
@@ -44,9 +45,7 @@ protected:
     template <typename T>
     T* child(const char* name)
     {
-        T* found = form.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return testsupport::child<T>(form, name);
     }
     void trigger(const char* action) { child<QAction>(action)->trigger(); }
 

@@ -3,6 +3,7 @@
 // them; a picture of the expenditure order filled in, kept in
 // <build>/screenshots/orders.
 #include "OrdersFixture.h"
+#include "support/WidgetSupport.h"
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
@@ -28,18 +29,12 @@
 #include <QTest>
 #include <QTimer>
 
+using testsupport::child;
+
 namespace {
 
 class OrderDialogs : public OrdersTest {
 protected:
-    template <typename T = QWidget>
-    static T* child(QWidget& window, const char* name)
-    {
-        T* found = window.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
     static void show(QWidget& window)
     {
         window.show();

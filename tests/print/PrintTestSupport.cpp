@@ -1,5 +1,7 @@
 #include "PrintTestSupport.h"
 
+#include "support/WidgetSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,10 +15,7 @@ void ensureApp()
     if (QCoreApplication::instance())
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "print_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    testsupport::app();
 }
 
 bool havePdfTools()

@@ -35,52 +35,11 @@
 #include <gtest/gtest.h>
 
 using namespace dictest;
+using namespace reftest;
 using testsupport::OpenedDemoFolder;
 using testsupport::RecordingSink;
 
 namespace {
-
-enum class Confirm { Enter, Ok, DoubleClick };
-
-TfrmDictionary* dictionaryWindow(QWidget* w)
-{
-    auto* window = qobject_cast<TfrmDictionary*>(w);
-    EXPECT_NE(window, nullptr);
-    return window;
-}
-
-void clickOk(QWidget* w)
-{
-    w->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
-}
-
-// Puts the grid on a row and confirms it.
-void chooseRow(QWidget* w, int row, Confirm how)
-{
-    TfrmDictionary* window = dictionaryWindow(w);
-    if (!window)
-        return;
-    QTableView* view = window->grid()->view();
-    const QModelIndex index = view->model()->index(row, view->model()->columnCount() - 1);
-    view->setCurrentIndex(index);
-    switch (how) {
-    case Confirm::Enter:
-        QTest::keyClick(view, Qt::Key_Return);
-        break;
-    case Confirm::Ok:
-        clickOk(w);
-        break;
-    case Confirm::DoubleClick: {
-        const QModelIndex first = view->model()->index(row, 1);
-        view->scrollTo(first);
-        // A double click is a click followed by the second press.
-        const QPoint at = view->visualRect(first).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-        break;
-    }
-    }
-}
 
 QStringList captions(TfrmDictionary* window)
 {

@@ -18,19 +18,10 @@
 
 #include <gtest/gtest.h>
 
-using reftest::ReferenceFolder;
+using namespace reftest;
 using testsupport::RecordingSink;
 
 namespace {
-
-enum class Confirm { Enter, Ok, DoubleClick };
-
-TfrmDictionary* dictionaryWindow(QWidget* w)
-{
-    auto* window = qobject_cast<TfrmDictionary*>(w);
-    EXPECT_NE(window, nullptr);
-    return window;
-}
 
 // Puts the grid on the row whose key is `key` and confirms it.
 void choose(QWidget* w, const QString& keyField, const QString& key, Confirm how)
@@ -38,23 +29,9 @@ void choose(QWidget* w, const QString& keyField, const QString& key, Confirm how
     TfrmDictionary* window = dictionaryWindow(w);
     if (!window)
         return;
-    const MemTable& rows = window->rows();
-    const int row = rows.find({keyField}, {key});
+    const int row = window->rows().find({keyField}, {key});
     EXPECT_GE(row, 0) << key.toStdString();
-    QTableView* view = window->grid()->view();
-    const QModelIndex index = view->model()->index(std::max(row, 0), view->model()->columnCount() - 1);
-    view->setCurrentIndex(index);
-    switch (how) {
-    case Confirm::Enter:
-        QTest::keyClick(view, Qt::Key_Return);
-        break;
-    case Confirm::Ok:
-        window->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
-        break;
-    case Confirm::DoubleClick:
-        Q_EMIT view->doubleClicked(index);
-        break;
-    }
+    chooseRow(w, std::max(row, 0), how);
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "WindowDriver.h"
 
+#include "core/ui/MemGrid.h"
+#include "reference/ui/TfrmDictionary.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -11,14 +16,43 @@
 
 namespace reftest {
 
-QApplication& app()
+TfrmDictionary* dictionaryWindow(QWidget* window)
 {
-    static int argc = 1;
-    static char name[] = "test_reference_windows";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the test devices of QTest outlive every static.
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
+    auto* dictionary = qobject_cast<TfrmDictionary*>(window);
+    EXPECT_NE(dictionary, nullptr);
+    return dictionary;
+}
+
+void clickOk(QWidget* window)
+{
+    window->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+}
+
+void chooseRow(QWidget* window, int row, Confirm how)
+{
+    TfrmDictionary* dictionary = dictionaryWindow(window);
+    if (!dictionary)
+        return;
+    QTableView* view = dictionary->grid()->view();
+    const QModelIndex index = view->model()->index(row, view->model()->columnCount() - 1);
+    view->setCurrentIndex(index);
+    switch (how) {
+    case Confirm::Enter:
+        QTest::keyClick(view, Qt::Key_Return);
+        break;
+    case Confirm::Ok:
+        clickOk(window);
+        break;
+    case Confirm::DoubleClick: {
+        const QModelIndex first = view->model()->index(row, 1);
+        view->scrollTo(first);
+        // A double click is a click followed by the second press.
+        const QPoint at = view->visualRect(first).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        break;
+    }
+    }
 }
 
 void onNextModal(std::function<void(QWidget*)> act)

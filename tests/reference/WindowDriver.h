@@ -1,21 +1,33 @@
 #pragma once
 
+#include "support/WidgetSupport.h"
+
 #include <QString>
 
 #include <functional>
 
 class QApplication;
 class QWidget;
+class TfrmDictionary;
 
 namespace reftest {
 
 // The application of the window tests (offscreen).
-QApplication& app();
+using testsupport::app;
 
 // Runs `act` on the next modal window that opens after this call, once it is
 // shown and active; the code that opens it runs meanwhile. A window that never opens
 // fails the test after a few seconds.
 void onNextModal(std::function<void(QWidget* window)> act);
+
+// The dictionary window a modal window is (a failure when it is another).
+TfrmDictionary* dictionaryWindow(QWidget* window);
+// "OK" (BitBtn2) of a dictionary window.
+void clickOk(QWidget* window);
+// Puts the grid of a dictionary window on a row and confirms it: Enter, "OK"
+// or a double click of the mouse.
+enum class Confirm { Enter, Ok, DoubleClick };
+void chooseRow(QWidget* window, int row, Confirm how);
 
 // Where the window tests leave their pictures: <build>/test-output/reference.
 QString outputFolder();

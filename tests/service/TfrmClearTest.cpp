@@ -1,4 +1,5 @@
 #include "support/DemoFolder.h"
+#include "support/WidgetSupport.h"
 
 #include "app/service/DatabaseService.h"
 #include "app/service/TfrmClear.h"
@@ -10,19 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-int argc = 1;
-char name[] = "test_service_ui";
-char* argv[] = {name, nullptr};
-
-QApplication& app()
-{
-    static QApplication instance(argc, argv);
-    return instance;
-}
-
-}  // namespace
+using testsupport::app;
 
 TEST(TfrmClear, ShowsItsTablesAndClearsTheCheckedOnesOnOk)
 {
