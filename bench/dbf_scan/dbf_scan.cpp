@@ -1,9 +1,10 @@
 // Reads and decodes every field of every record of a 200,000-row table with
 // the payment orders' layout, beside a plain sequential read of the same file.
 // Usage: dbf_scan [rows] [folder]  (a PM.dbf already in the folder is reused)
+#include "PaymentOrdersTable.h"
+
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
-#include "layouts/TableLayouts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,35 +23,8 @@ int main(int argc, char* argv[])
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
     const QString path = folder + QStringLiteral("/PM.dbf");
 
-    if (!QFile::exists(path)) {
-        DbfFile f = DbfFile::create(path, layouts::findLayout(u"PM.dbf")->fields, 0x65);
-        f.setDurable(false);
-        std::vector<char> batch;
-        const int per = 1000;
-        batch.reserve(std::size_t(per * f.recordLength()));
-        for (std::int64_t i = 0; i < rows; i += per) {
-            batch.clear();
-            for (int k = 0; k < per && i + k < rows; ++k) {
-                QByteArray rec = dbfvalue::blankRecord(f.fields(), f.recordLength());
-                auto set = [&](const char* name, const QVariant& v) {
-                    dbfvalue::writeValue(f.fields()[std::size_t(f.fieldIndex(QString::fromLatin1(name)))], rec.data(), v,
-                                         f.codec());
-                };
-                const std::int64_t r = i + k;
-                set("ND", QString::number(r % 5000).rightJustified(10));
-                set("DA", QDate(2024, 1, 1).addDays(r % 366));
-                set("MFOP", 614053);
-                set("NLSA", QStringLiteral("UA21322313000002600723356600%1").arg(r % 10));
-                set("NAZB", QStringLiteral("Управління освіти міської ради"));
-                set("POLUT", QStringLiteral("ТОВ Постачальник %1").arg(r));
-                set("S", double(r % 100000) + 0.25);
-                set("NAZ", QStringLiteral("Оплата за послуги згідно договору №%1, ПДВ 20%").arg(r));
-                set("KEKV", 2240);
-                batch.insert(batch.end(), rec.constData(), rec.constData() + rec.size());
-            }
-            f.appendRecords(batch.data(), std::int64_t(batch.size()) / f.recordLength());
-        }
-    }
+    if (!QFile::exists(path))
+        writePaymentOrders(path, rows, fillTypicalOrder);
     const double megabytes = double(QFile(path).size()) / 1e6;
 
     auto rawRead = [&]() {

@@ -5,10 +5,11 @@
 // the swap; the backup of the pack before is deleted in the background, timed
 // apart.
 // Usage: bench_pack [rows] [runs] [folder]
+#include "PaymentOrdersTable.h"
+
 #include "app/service/SafeFiles.h"
 #include "app/service/TableRebuild.h"
 #include "dbf/DbfFile.h"
-#include "dbf/DbfRecord.h"
 #include "layouts/TableLayouts.h"
 
 #include <QCoreApplication>
@@ -27,38 +28,15 @@
 
 namespace {
 
+// The typical orders, half of them deleted, scattered.
 void writeTable(const QString& path, std::int64_t rows)
 {
-    DbfFile f = DbfFile::create(path, layouts::findLayout(u"PM.dbf")->fields, 0x65);
-    f.setDurable(false);
-    const int per = 1000;
-    std::vector<char> batch;
-    for (std::int64_t i = 0; i < rows; i += per) {
-        batch.clear();
-        const int n = int(std::min<std::int64_t>(per, rows - i));
-        for (int k = 0; k < n; ++k) {
-            QByteArray rec = dbfvalue::blankRecord(f.fields(), f.recordLength());
-            auto set = [&](const char* name, const QVariant& v) {
-                dbfvalue::writeValue(f.fields()[std::size_t(f.fieldIndex(QString::fromLatin1(name)))], rec.data(), v,
-                                     f.codec());
-            };
-            const std::int64_t r = i + k;
-            set("OP", 1);
-            set("ND", QString::number(r % 5000).rightJustified(10));
-            set("DA", QDate(2024, 1, 1).addDays(r % 366));
-            set("MFOP", 614053);
-            set("NLSA", QStringLiteral("UA21322313000002600723356600%1").arg(r % 10));
-            set("NAZB", QStringLiteral("Управління освіти міської ради"));
-            set("POLUT", QStringLiteral("ТОВ Постачальник %1").arg(r));
-            set("S", double(r % 100000) + 0.25);
-            set("NAZ", QStringLiteral("Оплата за послуги згідно договору №%1, ПДВ 20%").arg(r));
-            set("KEKV", 2240);
-            if ((r * 7919) % 200 < 100)  // half the rows, scattered
-                rec[0] = '*';
-            batch.insert(batch.end(), rec.constData(), rec.constData() + rec.size());
-        }
-        f.appendRecords(batch.data(), n);
-    }
+    writePaymentOrders(path, rows, [](std::int64_t row, OrderRecord& record) {
+        record.set("OP", 1);
+        fillTypicalOrder(row, record);
+        if ((row * 7919) % 200 < 100)
+            record.markDeleted();
+    });
 }
 
 // What `cp` does: the whole file copied in the kernel, no wait for the disk.

@@ -4,11 +4,13 @@
 // Prints both times and their ratio; the goal is at most 2.0. The load as
 // the program runs it, a query into its rows, is timed beside them.
 // Usage: sql_scan [rows] [folder]  (a PM.dbf already in the folder is reused)
+#include "PaymentOrdersTable.h"
+
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlStatement.h"
 #include "dbf/DbfFile.h"
-#include "dbf/DbfRecord.h"
+#include "layouts/TableLayouts.h"
 
 #include <sqlite3.h>
 
@@ -22,21 +24,6 @@
 
 namespace {
 
-// The 37 columns of the payment orders in the order of their insert.
-DbfFieldDefs paymentOrderFields()
-{
-    auto c = [](const char* n, int l) { return DbfFieldDef{QString::fromLatin1(n), DbfType::Character, l, 0}; };
-    auto n = [](const char* f, int l, int d = 0) { return DbfFieldDef{QString::fromLatin1(f), DbfType::Numeric, l, d}; };
-    auto d = [](const char* f) { return DbfFieldDef{QString::fromLatin1(f), DbfType::Date, 8, 0}; };
-    return {n("OP", 1),     c("ND", 10),    d("DA"),        n("MFOP", 9),   c("NLSA", 29),  c("KOKPOR", 14),
-            c("RRAX", 12),  n("KVK", 3),    n("KPK", 7),    n("KPOL", 6),   n("S", 17, 2),  n("KFK", 6),
-            n("KEKV", 4),   n("S1", 17, 2), n("KEKV1", 4),  n("S2", 17, 2), n("KEKV2", 4),  n("S3", 17, 2),
-            n("KEKV3", 4),  n("S4", 17, 2), c("NAZB", 38),  n("MFO", 9),    c("NLSK", 29),  c("KOKPO", 14),
-            c("POLUT", 38), c("NAZ", 160),  n("VZK", 2),    n("SK", 1),     c("NAMER", 38), d("DATERZ"),
-            n("NREE", 4),   c("PRM1", 15),  c("PRM2", 1),   c("NDOC", 16),  d("DATEDOC"),   c("NDOCU", 16),
-            d("DATEDOCU")};
-}
-
 constexpr int kAccounts = 20;
 
 QString account(int k)
@@ -44,50 +31,37 @@ QString account(int k)
     return QStringLiteral("UA21820172034425000%1").arg(10000000 + k * 7919, 10, 10, QLatin1Char('0'));
 }
 
+// Orders of twenty payer accounts, both funds and a year of days, so that
+// the register's load picks a few hundred of them.
 void writeTable(const QString& path, std::int64_t rows)
 {
-    DbfFile f = DbfFile::create(path, paymentOrderFields(), 0x65);
-    f.setDurable(false);
-    const DbfFields& fl = f.fields();
-    auto field = [&](const char* name) { return fl[std::size_t(f.fieldIndex(QString::fromLatin1(name)))]; };
-    std::vector<char> batch;
-    const int per = 1000;
-    for (std::int64_t i = 0; i < rows; i += per) {
-        batch.clear();
-        for (int k = 0; k < per && i + k < rows; ++k) {
-            const std::int64_t r = i + k;
-            QByteArray rec = dbfvalue::blankRecord(fl, f.recordLength());
-            char* p = rec.data();
-            const TextCodec cp = f.codec();
-            dbfvalue::writeValue(field("OP"), p, 0, cp);
-            dbfvalue::writeValue(field("ND"), p, QString::number(r % 5000 + 1).rightJustified(10), cp);
-            dbfvalue::writeValue(field("DA"), p, QDate(2024, 1, 1).addDays(int(r % 366)), cp);
-            dbfvalue::writeValue(field("MFOP"), p, 820172, cp);
-            dbfvalue::writeValue(field("NLSA"), p, account(int(r % kAccounts)), cp);
-            dbfvalue::writeValue(field("KOKPOR"), p, QStringLiteral("02125237"), cp);
-            dbfvalue::writeValue(field("RRAX"), p, QStringLiteral("000000123456"), cp);
-            dbfvalue::writeValue(field("KVK"), p, 220, cp);
-            dbfvalue::writeValue(field("KPK"), p, 2201160, cp);
-            dbfvalue::writeValue(field("KPOL"), p, 123456, cp);
-            dbfvalue::writeValue(field("S"), p, double(r % 100000) + 0.25, cp);
-            dbfvalue::writeValue(field("KEKV"), p, 2240, cp);
-            dbfvalue::writeValue(field("S1"), p, double(r % 100000) + 0.25, cp);
-            dbfvalue::writeValue(field("NAZB"), p, QStringLiteral("Держказначейська служба України"), cp);
-            dbfvalue::writeValue(field("MFO"), p, 820172, cp);
-            dbfvalue::writeValue(field("NLSK"), p, QStringLiteral("UA4532000000026007%1").arg(r, 11, 10, QLatin1Char('0')), cp);
-            dbfvalue::writeValue(field("KOKPO"), p, QString::number(30000000 + r % 9000), cp);
-            dbfvalue::writeValue(field("POLUT"), p, QStringLiteral("ТОВ Постачальник %1").arg(r % 9000), cp);
-            dbfvalue::writeValue(field("NAZ"), p, QStringLiteral("Оплата за послуги згідно договору №%1, ПДВ 20%").arg(r), cp);
-            dbfvalue::writeValue(field("VZK"), p, 6, cp);
-            dbfvalue::writeValue(field("SK"), p, int(r % 2) + 1, cp);
-            dbfvalue::writeValue(field("NAMER"), p, QStringLiteral("Управління освіти міської ради"), cp);
-            dbfvalue::writeValue(field("DATERZ"), p, QDate(2024, 1, 1).addDays(int(r % 366)), cp);
-            dbfvalue::writeValue(field("NREE"), p, 0, cp);
-            dbfvalue::writeValue(field("PRM2"), p, QStringLiteral("0"), cp);
-            batch.insert(batch.end(), rec.constData(), rec.constData() + rec.size());
-        }
-        f.appendRecords(batch.data(), std::int64_t(batch.size()) / f.recordLength());
-    }
+    writePaymentOrders(path, rows, [](std::int64_t r, OrderRecord& record) {
+        record.set("OP", 0);
+        record.set("ND", QString::number(r % 5000 + 1).rightJustified(10));
+        record.set("DA", QDate(2024, 1, 1).addDays(int(r % 366)));
+        record.set("MFOP", 820172);
+        record.set("NLSA", account(int(r % kAccounts)));
+        record.set("KOKPOR", QStringLiteral("02125237"));
+        record.set("RRAX", QStringLiteral("000000123456"));
+        record.set("KVK", 220);
+        record.set("KPK", 2201160);
+        record.set("KPOL", 123456);
+        record.set("S", double(r % 100000) + 0.25);
+        record.set("KEKV", 2240);
+        record.set("S1", double(r % 100000) + 0.25);
+        record.set("NAZB", QStringLiteral("Держказначейська служба України"));
+        record.set("MFO", 820172);
+        record.set("NLSK", QStringLiteral("UA4532000000026007%1").arg(r, 11, 10, QLatin1Char('0')));
+        record.set("KOKPO", QString::number(30000000 + r % 9000));
+        record.set("POLUT", QStringLiteral("ТОВ Постачальник %1").arg(r % 9000));
+        record.set("NAZ", QStringLiteral("Оплата за послуги згідно договору №%1, ПДВ 20%").arg(r));
+        record.set("VZK", 6);
+        record.set("SK", int(r % 2) + 1);
+        record.set("NAMER", QStringLiteral("Управління освіти міської ради"));
+        record.set("DATERZ", QDate(2024, 1, 1).addDays(int(r % 366)));
+        record.set("NREE", 0);
+        record.set("PRM2", QStringLiteral("0"));
+    });
 }
 
 struct Run {
@@ -199,7 +173,7 @@ int main(int argc, char* argv[])
         SqlConnection connection(folder);
         // The native copy: the same columns, types and collation, filled from the file.
         QStringList columns;
-        for (const DbfFieldDef& f : paymentOrderFields()) {
+        for (const DbfFieldDef& f : layouts::findLayout(u"PM.dbf")->fields) {
             QString type;
             switch (f.type) {
             case DbfType::Character:

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "dbf/CodePage.h"
+#include "dbf/DbfField.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+
+// The benchmarks' payment orders table: a PM.dbf in the program's layout
+// (the cp866 mark), written without waiting for the disk, a thousand records
+// at a time.
+
+// One record being filled; fields not set stay blank.
+class OrderRecord {
+public:
+    OrderRecord(const DbfFields& fields, QByteArray& bytes, TextCodec codec)
+        : m_fields(fields), m_bytes(bytes), m_codec(codec)
+    {
+    }
+    void set(const char* field, const QVariant& value);
+    void markDeleted() { m_bytes[0] = '*'; }
+
+private:
+    const DbfFields& m_fields;
+    QByteArray& m_bytes;
+    TextCodec m_codec;
+};
+
+// Writes `rows` records to `path`, each filled by `fill` with its number.
+void writePaymentOrders(const QString& path, std::int64_t rows,
+                        const std::function<void(std::int64_t row, OrderRecord& record)>& fill);
+
+// The orders of the scan and the pack: ten payer accounts of one bank, a
+// year of dates, and payees, sums and purposes that differ from row to row.
+void fillTypicalOrder(std::int64_t row, OrderRecord& record);
