@@ -7,6 +7,7 @@
 // Usage: bench_pack [rows] [runs] [folder]
 #include "PaymentOrdersTable.h"
 
+#include "app/service/DatabaseService.h"
 #include "app/service/SafeFiles.h"
 #include "app/service/TableRebuild.h"
 #include "dbf/DbfFile.h"
@@ -79,12 +80,7 @@ int main(int argc, char* argv[])
     layouts::createEmptyTable(*layouts::findLayout(u"Zplat1.Dbf"), folder);
     writeTable(pristine, rows);
 
-    service::RebuildStep step;
-    step.folder = folder;
-    step.table = QStringLiteral("PM.dbf");
-    step.emptyCopy = QStringLiteral("PmTmp.Dbf");
-    step.backup = QStringLiteral("PM.Bak");
-    step.templateName = QStringLiteral("Zplat1.Dbf");
+    const service::RebuildStep step = service::DocumentPackStep(folder, QStringLiteral("PM.dbf"));
 
     std::vector<double> qtCopy, cpCopy, pack, removal;
     service::RebuildResult result;

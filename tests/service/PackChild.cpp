@@ -1,5 +1,6 @@
 // Packs PM.dbf of the folder given (with its template Zplat1.Dbf) and says
 // when it starts and ends; the crash test kills it somewhere in between.
+#include "app/service/DatabaseService.h"
 #include "app/service/TableRebuild.h"
 #include "dbf/DbfError.h"
 
@@ -12,12 +13,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (argc < 2)
         return 2;
-    service::RebuildStep step;
-    step.folder = QString::fromLocal8Bit(argv[1]);
-    step.table = QStringLiteral("PM.dbf");
-    step.emptyCopy = QStringLiteral("PmTmp.Dbf");
-    step.backup = QStringLiteral("PM.Bak");
-    step.templateName = QStringLiteral("Zplat1.Dbf");
+    const service::RebuildStep step = service::DocumentPackStep(QString::fromLocal8Bit(argv[1]), QStringLiteral("PM.dbf"));
     std::printf("ready\n");
     std::fflush(stdout);
     try {

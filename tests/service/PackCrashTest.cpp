@@ -1,6 +1,7 @@
 #include "ServiceTables.h"
 #include "support/TestSupport.h"
 
+#include "app/service/DatabaseService.h"
 #include "app/service/SafeFiles.h"
 #include "app/service/TableRebuild.h"
 #include "dbf/DbfFile.h"
@@ -94,13 +95,7 @@ TEST(PackCrashSafety, AKilledPackLeavesTheOldTableOrTheNewOneNeverLess)
 
     // Whatever a killed run left beside the table does not stop the next one.
     safefiles::copyFile(pristine, table);
-    service::RebuildStep step;
-    step.folder = folder;
-    step.table = QStringLiteral("PM.dbf");
-    step.emptyCopy = QStringLiteral("PmTmp.Dbf");
-    step.backup = QStringLiteral("PM.Bak");
-    step.templateName = QStringLiteral("Zplat1.Dbf");
-    service::rebuildTable(step);
+    service::rebuildTable(service::DocumentPackStep(folder, QStringLiteral("PM.dbf")));
     EXPECT_EQ(recordsOf(table), live);
     EXPECT_EQ(readFile(folder + QStringLiteral("/PM.Bak")), oldBytes);
 }

@@ -1,6 +1,7 @@
 #include "ServiceTables.h"
 #include "support/TestSupport.h"
 
+#include "app/service/DatabaseService.h"
 #include "app/service/SafeFiles.h"
 #include "app/service/TableRebuild.h"
 #include "dbf/DbfError.h"
@@ -33,13 +34,7 @@ protected:
     QString file(const QString& name) const { return dir.file(name); }
     RebuildStep pmStep() const
     {
-        RebuildStep step;
-        step.folder = dir.path();
-        step.table = QStringLiteral("PM.dbf");
-        step.emptyCopy = QStringLiteral("PmTmp.Dbf");
-        step.backup = QStringLiteral("PM.Bak");
-        step.templateName = QStringLiteral("Zplat1.Dbf");
-        return step;
+        return service::DocumentPackStep(dir.path(), QStringLiteral("PM.dbf"));
     }
     QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
 

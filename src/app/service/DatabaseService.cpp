@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -87,6 +88,19 @@ const DocumentStep kDocumentSteps[] = {
     {"Виконується стиснення бази фінанс. зобов\"язань!", "FINZB.dbf", "FINZBTmp.dbf", "", "FINZB.dbf", "FINZB.Bak"},
     {"Виконується стиснення бази платіжних документів!", "PM.dbf", "PmTmp.Dbf", "Zplat1.Dbf", "", "PM.Bak"},
 };
+
+RebuildStep rebuildStepOf(const DocumentStep& s, const QString& folder)
+{
+    RebuildStep step;
+    step.folder = folder;
+    step.table = QString::fromUtf8(s.table);
+    step.emptyCopy = QString::fromUtf8(s.emptyCopy);
+    step.backup = QString::fromUtf8(s.backup);
+    step.templateName = QString::fromUtf8(s.templateName);
+    if (step.templateName.isEmpty())
+        step.fields = fieldsOf(QString::fromUtf8(s.fieldsLayout));
+    return step;
+}
 
 // ---- Pack of the reference tables -------------------------------------------
 
@@ -230,6 +244,15 @@ void clearTable(const QString& folder, const ClearedTable& cleared)
 
 }  // namespace
 
+RebuildStep DocumentPackStep(const QString& folder, const QString& table)
+{
+    for (const DocumentStep& s : kDocumentSteps) {
+        if (table.compare(QLatin1String(s.table), Qt::CaseInsensitive) == 0)
+            return rebuildStepOf(s, folder);
+    }
+    throw std::invalid_argument("the document pack has no such table");
+}
+
 DatabaseService::DatabaseService(const QString& folder, const QDate& today, TableHolders* holders)
     : m_folder(QDir::cleanPath(folder.trimmed())), m_today(today), m_holders(holders)
 {
@@ -259,15 +282,7 @@ bool DatabaseService::packDocuments()
         StepLines lines;
         for (const DocumentStep& s : kDocumentSteps) {
             lines.line(QString::fromUtf8(s.line));
-            RebuildStep step;
-            step.folder = m_folder;
-            step.table = QString::fromUtf8(s.table);
-            step.emptyCopy = QString::fromUtf8(s.emptyCopy);
-            step.backup = QString::fromUtf8(s.backup);
-            step.templateName = QString::fromUtf8(s.templateName);
-            if (step.templateName.isEmpty())
-                step.fields = fieldsOf(QString::fromUtf8(s.fieldsLayout));
-            allDone = rebuilt(step) && allDone;
+            allDone = rebuilt(rebuildStepOf(s, m_folder)) && allDone;
         }
     }
     if (allDone)

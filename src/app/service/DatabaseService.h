@@ -7,6 +7,7 @@
 namespace service {
 
 class TableHolders;
+struct RebuildStep;
 
 // The tables the clearing window offers, in the order it clears them.
 enum class ClearChoice { Urzb, Finzb, Pm, Vdd, VddArh, Order };
@@ -58,5 +59,9 @@ private:
     QDate m_today;
     TableHolders* m_holders;
 };
+
+// The rebuild that packDocuments runs for one of its tables ("PM.dbf", ...)
+// in a folder; std::invalid_argument for a table it does not pack.
+RebuildStep DocumentPackStep(const QString& folder, const QString& table);
 
 }  // namespace service
