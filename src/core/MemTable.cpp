@@ -423,14 +423,7 @@ void MemTable::copyFrom(const MemTable& other)
     m_undecoded = undecoded;
     if (m_undecoded == 0)
         dropRecords();
-    m_view.resize(other.m_view.size());
-    for (std::size_t i = 0; i < m_view.size(); ++i)
-        m_view[i] = int(i);
-    m_current = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
-    emit reset();
-    emit currentRowChanged(m_current);
+    viewEveryRow(other.m_view.size());
 }
 
 void MemTable::takeFrom(MemTable& other)
@@ -481,14 +474,7 @@ void MemTable::assign(const MemFields& fields, std::vector<MemRow> rows)
                 r[f] = convert(m_fields[f], r[f]);
         }
     }
-    m_view.resize(m_rows.size());
-    for (std::size_t i = 0; i < m_view.size(); ++i)
-        m_view[i] = int(i);
-    m_current = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
-    emit reset();
-    emit currentRowChanged(m_current);
+    viewEveryRow(m_rows.size());
 }
 
 void MemTable::assignRecords(const MemFields& fields, std::shared_ptr<const MemRecordSource> source,
@@ -504,14 +490,7 @@ void MemTable::assignRecords(const MemFields& fields, std::shared_ptr<const MemR
     m_source = std::move(source);
     if (m_undecoded == 0)
         dropRecords();
-    m_view.resize(m_records.size());
-    for (std::size_t i = 0; i < m_view.size(); ++i)
-        m_view[i] = int(i);
-    m_current = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
-    emit reset();
-    emit currentRowChanged(m_current);
+    viewEveryRow(m_records.size());
 }
 
 QVariant MemTable::value(int row, int field) const
@@ -817,6 +796,23 @@ void MemTable::rebuildView()
     }
 }
 
+void MemTable::viewEveryRow(std::size_t count)
+{
+    m_view.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_view[i] = int(i);
+    startAtFirstRow();
+}
+
+void MemTable::startAtFirstRow()
+{
+    m_current = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    emit reset();
+    emit currentRowChanged(m_current);
+}
+
 void MemTable::setFilter(RowFilter filter)
 {
     if (m_state != State::Browse)
@@ -824,11 +820,7 @@ void MemTable::setFilter(RowFilter filter)
     emit aboutToReset();
     m_filter = std::move(filter);
     rebuildView();
-    m_current = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
-    emit reset();
-    emit currentRowChanged(m_current);
+    startAtFirstRow();
 }
 
 void MemTable::clearFilter()

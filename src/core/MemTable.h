@@ -195,6 +195,10 @@ signals:
 private:
     int requireField(QStringView name) const;
     void rebuildView();
+    // The whole view changed: every stored row in order, or the view as
+    // rebuilt; the first row current and the views told.
+    void viewEveryRow(std::size_t count);
+    void startAtFirstRow();
     void moveTo(int row);
     void insertStored(int storedIndex, MemRow values, bool makeCurrent);
     void requireBrowse(const char* what) const;
