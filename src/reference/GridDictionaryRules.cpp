@@ -167,15 +167,35 @@ void GridDictionaryRules::updateField(const QString& field, const QVariant& valu
     }
 }
 
-bool GridDictionaryRules::editCell(const QString& field, const QVariant& value)
+std::optional<GridDictionaryRules::Cell> GridDictionaryRules::currentCell(const QString& field)
 {
     const GridColumnRule* rule = column(field);
     const int f = rule ? m_copy.fieldIndex(rule->field) : -1;
     const int row = m_copy.currentRow();
     if (f < 0 || row < 0)
-        return false;
+        return std::nullopt;
     if (m_copy.state() != MemTable::State::Browse)
         m_copy.post();
+    return Cell{rule, f, row};
+}
+
+bool GridDictionaryRules::writeStoredCell(const GridColumnRule& rule, const QVariant& typed)
+{
+    try {
+        updateField(rule.field, rule.mapLetters ? QVariant(MapUkrLettersSimple(typed.toString())) : typed);
+    } catch (const DbfError& e) {
+        ShowError(writeFailed(e));
+        return false;
+    }
+    return true;
+}
+
+bool GridDictionaryRules::editCell(const QString& field, const QVariant& value)
+{
+    const std::optional<Cell> cell = currentCell(field);
+    if (!cell)
+        return false;
+    const auto [rule, f, row] = *cell;
     const QVariant adjusted = rule->adjust ? rule->adjust(m_copy, value) : value;
     const QVariant typed = MemTable::convert(m_copy.field(f), adjusted);
     if (rowState() != rowstate::Stored || (rule->writes && !rule->writes(typed))) {
@@ -187,12 +207,8 @@ bool GridDictionaryRules::editCell(const QString& field, const QVariant& value)
         ShowError(problem);
         return false;
     }
-    try {
-        updateField(rule->field, rule->mapLetters ? QVariant(MapUkrLettersSimple(typed.toString())) : typed);
-    } catch (const DbfError& e) {
-        ShowError(writeFailed(e));
+    if (!writeStoredCell(*rule, typed))
         return false;
-    }
     m_copy.setValue(row, f, typed);
     for (const QString& other : rule->alsoWrites) {
         const int o = m_copy.fieldIndex(other);
@@ -205,13 +221,10 @@ bool GridDictionaryRules::editCell(const QString& field, const QVariant& value)
 
 bool GridDictionaryRules::takePicked(const QString& field, const QVariant& value)
 {
-    const GridColumnRule* rule = column(field);
-    const int f = rule ? m_copy.fieldIndex(rule->field) : -1;
-    const int row = m_copy.currentRow();
-    if (f < 0 || row < 0)
+    const std::optional<Cell> cell = currentCell(field);
+    if (!cell)
         return false;
-    if (m_copy.state() != MemTable::State::Browse)
-        m_copy.post();
+    const auto [rule, f, row] = *cell;
     const QVariant typed = MemTable::convert(m_copy.field(f), value);
     m_copy.setValue(row, f, typed);
     const QString problem = checkField(rule->field, value);
@@ -221,12 +234,8 @@ bool GridDictionaryRules::takePicked(const QString& field, const QVariant& value
     }
     if (rowState() != rowstate::Stored || (rule->writes && !rule->writes(typed)))
         return true;
-    try {
-        updateField(rule->field, rule->mapLetters ? QVariant(MapUkrLettersSimple(typed.toString())) : typed);
-    } catch (const DbfError& e) {
-        ShowError(writeFailed(e));
+    if (!writeStoredCell(*rule, typed))
         return false;
-    }
     written();
     return true;
 }

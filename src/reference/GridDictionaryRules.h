@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class MemTable;
 class SqlConnection;
@@ -180,6 +181,17 @@ private:
     QString forRecord(const QString& sql) const;
     bool knowsRecord() const;
     void written() const;
+    // A cell of the current row in one of the grid's columns, with an edit
+    // of the row posted first; nothing without such a column or row.
+    struct Cell {
+        const GridColumnRule* rule;
+        int field;
+        int row;
+    };
+    std::optional<Cell> currentCell(const QString& field);
+    // Writes the value of a stored row's cell (through the letter map where
+    // the column asks for it); a failure is shown and gives false.
+    bool writeStoredCell(const GridColumnRule& rule, const QVariant& typed);
 
     const GridDictionarySpec& m_spec;
     MemTable& m_copy;
