@@ -44,64 +44,68 @@ std::string CellAddress(int row, int column)
     return out;
 }
 
-bool parseCell(std::string_view text, Cell& cell)
+std::string_view leadingLetters(std::string_view text)
 {
-    size_t i = 0;
-    if (i < text.size() && text[i] == '$')
-        ++i;
-    const size_t lettersStart = i;
-    while (i < text.size() && ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z')))
-        ++i;
-    const int column = columnNumber(text.substr(lettersStart, i - lettersStart));
-    if (column == 0)
-        return false;
-    if (i < text.size() && text[i] == '$')
-        ++i;
-    if (i >= text.size())
-        return false;
-    long row = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        row = row * 10 + (text[i] - '0');
-        if (row > kMaxRow)
-            return false;
+    size_t n = 0;
+    while (n < text.size() && ((text[n] >= 'A' && text[n] <= 'Z') || (text[n] >= 'a' && text[n] <= 'z')))
+        ++n;
+    return text.substr(0, n);
+}
+
+int rowNumber(std::string_view digits)
+{
+    if (digits.empty())
+        return 0;
+    long n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + (c - '0');
+        if (n > kMaxRow)
+            return 0;
     }
-    if (row < 1)
-        return false;
-    cell = Cell{int(row), column};
-    return true;
+    return int(n);
 }
 
 namespace {
 
-bool parseRowNumber(std::string_view text, int& row)
+void skipDollar(std::string_view& text)
 {
     if (!text.empty() && text[0] == '$')
         text.remove_prefix(1);
-    if (text.empty())
-        return false;
-    long n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        n = n * 10 + (c - '0');
-        if (n > kMaxRow)
-            return false;
-    }
-    row = int(n);
-    return n >= 1;
+}
+
+bool parseRowNumber(std::string_view text, int& row)
+{
+    skipDollar(text);
+    row = rowNumber(text);
+    return row != 0;
 }
 
 bool parseColumnLetters(std::string_view text, int& column)
 {
-    if (!text.empty() && text[0] == '$')
-        text.remove_prefix(1);
+    skipDollar(text);
     column = columnNumber(text);
     return column != 0;
 }
 
 }  // namespace
+
+bool parseCell(std::string_view text, Cell& cell)
+{
+    skipDollar(text);
+    const std::string_view letters = leadingLetters(text);
+    const int column = columnNumber(letters);
+    if (column == 0)
+        return false;
+    text.remove_prefix(letters.size());
+    skipDollar(text);
+    const int row = rowNumber(text);
+    if (row == 0)
+        return false;
+    cell = Cell{row, column};
+    return true;
+}
 
 bool parseArea(std::string_view text, Area& area)
 {

@@ -15,6 +15,11 @@ std::string columnName(int column);
 void appendColumnName(std::string& out, int column);
 // 1-based column of the letters, or 0 when they are not a column.
 int columnNumber(std::string_view letters);
+// The leading run of ASCII letters of the text (a column's letters, when
+// they name one).
+std::string_view leadingLetters(std::string_view text);
+// The row of the digits, 1 to kMaxRow; 0 when the text is no such number.
+int rowNumber(std::string_view digits);
 // "B7" for row 7, column 2.
 std::string CellAddress(int row, int column);
 

@@ -34,30 +34,19 @@ bool parseEnd(std::string_view text, RefEnd& end, bool wantColumn, bool wantRow)
             end.absoluteColumn = true;
             ++i;
         }
-        const size_t start = i;
-        while (i < text.size() && ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z')))
-            ++i;
-        end.column = cellref::columnNumber(text.substr(start, i - start));
+        const std::string_view letters = cellref::leadingLetters(text.substr(i));
+        end.column = cellref::columnNumber(letters);
         if (end.column == 0)
             return false;
+        i += letters.size();
     }
     if (wantRow) {
         if (i < text.size() && text[i] == '$') {
             end.absoluteRow = true;
             ++i;
         }
-        if (i >= text.size())
-            return false;
-        long row = 0;
-        for (; i < text.size(); ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return false;
-            row = row * 10 + (text[i] - '0');
-            if (row > kMaxRow)
-                return false;
-        }
-        end.row = int(row);
-        return row >= 1;
+        end.row = cellref::rowNumber(text.substr(i));
+        return end.row != 0;
     }
     return i == text.size();
 }
