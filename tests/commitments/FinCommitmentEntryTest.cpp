@@ -13,6 +13,8 @@
 
 #include <QFile>
 
+using testsupport::hryvnias;
+
 namespace {
 
 // The register's parameters, with save routines that fail as a full disk
@@ -71,7 +73,6 @@ protected:
         ASSERT_TRUE(dm().dxMemR_ZF.locate(u"NDOCF", ndocF));
     }
 
-    static Money uah(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 };
 
 TEST_F(FinCommitment, ANewCommitmentIsStoredWithItsPositionRegisterNumberAndFlags)
@@ -90,7 +91,7 @@ TEST_F(FinCommitment, ANewCommitmentIsStoredWithItsPositionRegisterNumberAndFlag
     EXPECT_EQ(f.codes.kpk, QStringLiteral("2301010"));
     EXPECT_TRUE(entry.publicationChoiceShown());  // departmental code 230
 
-    fillValid(entry, uah("1000.00"));
+    fillValid(entry, hryvnias("1000.00"));
     EXPECT_EQ(entry.nDocLeft(), std::nullopt);  // finds the legal commitment's position
     entry.notPublishedChanged(true);
     const SaveResult<FinField> result = entry.save();
@@ -115,7 +116,7 @@ TEST_F(FinCommitment, OneKopeckAboveTheLegalBalanceIsRefused)
 {
     FinCommitmentEntry entry(access, dm().dxMemR_ZF);
     ASSERT_TRUE(entry.open(1));
-    fillValid(entry, uah("1000.01"));
+    fillValid(entry, hryvnias("1000.01"));
     EXPECT_EQ(entry.amountLeft(), FinField::Amount);
     EXPECT_EQ(takeMessages(), QStringList{kBalance.arg(QStringLiteral("1000.00"))});
     EXPECT_FALSE(entry.save().saved);
@@ -123,14 +124,14 @@ TEST_F(FinCommitment, OneKopeckAboveTheLegalBalanceIsRefused)
     EXPECT_TRUE(rowsOf(QStringLiteral("FINZB.dbf"), {"NP"}).isEmpty());
 
     // What is left after a first commitment.
-    ASSERT_TRUE(store(uah("400.00")));
+    ASSERT_TRUE(store(hryvnias("400.00")));
     takeMessages();
     FinCommitmentEntry next(access, dm().dxMemR_ZF);
     ASSERT_TRUE(next.open(1));
-    fillValid(next, uah("600.01"), QStringLiteral("Ф-2"));
+    fillValid(next, hryvnias("600.01"), QStringLiteral("Ф-2"));
     EXPECT_FALSE(next.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{kBalance.arg(QStringLiteral("600.00"))});
-    fillValid(next, uah("600.00"), QStringLiteral("Ф-2"));
+    fillValid(next, hryvnias("600.00"), QStringLiteral("Ф-2"));
     EXPECT_EQ(next.amountLeft(), std::nullopt);
     EXPECT_TRUE(next.save().saved);
     EXPECT_EQ(rowsOf(QStringLiteral("FINZB.dbf"), {"NP", "NDOCF", "S"}),
@@ -139,17 +140,17 @@ TEST_F(FinCommitment, OneKopeckAboveTheLegalBalanceIsRefused)
 
 TEST_F(FinCommitment, AChangeKeepsItsOwnSumAvailableAndFindsTheRowByItsOldDate)
 {
-    ASSERT_TRUE(store(uah("1000.00")));
+    ASSERT_TRUE(store(hryvnias("1000.00")));
     loadAndLocate(QStringLiteral("Ф-1"));
     takeMessages();
 
     FinCommitmentEntry entry(access, dm().dxMemR_ZF);
     ASSERT_TRUE(entry.open(0));
-    EXPECT_EQ(entry.fields().balance, uah("1000.00"));
+    EXPECT_EQ(entry.fields().balance, hryvnias("1000.00"));
     EXPECT_EQ(entry.fields().np, QStringLiteral("1"));
     // The commitment's own 1000.00 is still available to it.
     EXPECT_EQ(entry.amountLeft(), std::nullopt);
-    entry.fields().amount = uah("900.00");
+    entry.fields().amount = hryvnias("900.00");
     entry.fields().baseDate = QDate(2024, 3, 6);
     EXPECT_TRUE(entry.save().saved);
     EXPECT_TRUE(takeMessages().isEmpty());
@@ -160,11 +161,11 @@ TEST_F(FinCommitment, AChangeKeepsItsOwnSumAvailableAndFindsTheRowByItsOldDate)
 
 TEST_F(FinCommitment, ADuplicateInTheRegisterIsRefused)
 {
-    ASSERT_TRUE(store(uah("400.00"), QStringLiteral("Ф-1"), true));
+    ASSERT_TRUE(store(hryvnias("400.00"), QStringLiteral("Ф-1"), true));
     takeMessages();
     FinCommitmentEntry entry(access, dm().dxMemR_ZF);
     ASSERT_TRUE(entry.open(1));
-    fillValid(entry, uah("400.00"));
+    fillValid(entry, hryvnias("400.00"));
     entry.fields().notPublished = true;
     const SaveResult<FinField> refused = entry.save();
     EXPECT_FALSE(refused.saved);
@@ -178,7 +179,7 @@ TEST_F(FinCommitment, ADuplicateInTheRegisterIsRefused)
     entry.fields().notPublished = false;
     EXPECT_TRUE(entry.save().saved);
     dm().ADOConnection2.execute(QStringLiteral("UPDATE \"FINZB.dbf\" SET FLAGS = ''"));
-    fillValid(entry, uah("100.00"));
+    fillValid(entry, hryvnias("100.00"));
     entry.fields().hidePersonal = true;
     EXPECT_FALSE(entry.save().saved);
 }
@@ -308,15 +309,15 @@ TEST_F(FinCommitment, LeavingTheCodeAndNumberLooksTheLegalCommitmentUp)
     EXPECT_EQ(entry.nDocLeft(), FinField::nDoc);
     EXPECT_EQ(takeMessages().value(0),
               QStringLiteral("Довжина номера зобов\"язання не може перевищувати 16 символів."));
-    f.amount = uah("10.00");
-    f.cS1 = uah("10.01");
+    f.amount = hryvnias("10.00");
+    f.cS1 = hryvnias("10.01");
     EXPECT_EQ(entry.prepaymentLeft(), FinField::Amount);
     EXPECT_EQ(entry.noteHint(), QStringLiteral("Дата погашення попередньої оплати"));
 }
 
 TEST_F(FinCommitment, AFailedWriteIsReportedAndTheBufferKeepsItsRows)
 {
-    ASSERT_TRUE(store(uah("300.00")));
+    ASSERT_TRUE(store(hryvnias("300.00")));
     loadAndLocate(QStringLiteral("Ф-1"));
     takeMessages();
     MemTable& buffer = dm().dxMemR_ZF;
@@ -326,7 +327,7 @@ TEST_F(FinCommitment, AFailedWriteIsReportedAndTheBufferKeepsItsRows)
     FailingSaves failing(access);
     FinCommitmentEntry adding(failing, buffer);
     ASSERT_TRUE(adding.open(1));
-    fillValid(adding, uah("100.00"), QStringLiteral("Ф-2"));
+    fillValid(adding, hryvnias("100.00"), QStringLiteral("Ф-2"));
     EXPECT_FALSE(adding.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Файл FINZB.dbf: немає місця")});
     EXPECT_EQ(buffer.rowCount(), rows);
@@ -335,7 +336,7 @@ TEST_F(FinCommitment, AFailedWriteIsReportedAndTheBufferKeepsItsRows)
     ASSERT_TRUE(buffer.locate(u"NDOCF", QStringLiteral("Ф-1")));
     FinCommitmentEntry changing(failing, buffer);
     ASSERT_TRUE(changing.open(0));
-    changing.fields().amount = uah("200.00");
+    changing.fields().amount = hryvnias("200.00");
     EXPECT_FALSE(changing.save().saved);
     EXPECT_EQ(buffer.rowCount(), rows);
     EXPECT_EQ(buffer.row(buffer.currentRow()), stored);

@@ -8,6 +8,8 @@
 #include "core/data/Tdm.h"
 #include "db/SqlQuery.h"
 
+using testsupport::hryvnias;
+
 namespace {
 
 class LegalCommitment : public CommitmentsTest {
@@ -19,7 +21,6 @@ protected:
         f.nDoc = ndoc;
         f.amount = amount;
     }
-    static Money uah(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 };
 
 class FailingLegalSave : public DocumentsOfRegister {
@@ -41,8 +42,8 @@ TEST_F(LegalCommitment, NewCommitmentsShareTheDaysRegisterAndGetTheNextPosition)
     EXPECT_TRUE(f.codes.kfk.isEmpty());
 
     // A prepayment equal to the sum is accepted; a blank procurement code is "00".
-    fillValid(entry, QStringLiteral("Д-20"), uah("500.00"));
-    entry.fields().cS1 = uah("500.00");
+    fillValid(entry, QStringLiteral("Д-20"), hryvnias("500.00"));
+    entry.fields().cS1 = hryvnias("500.00");
     entry.fields().note = QStringLiteral("Поставка у 2 етапи");
     EXPECT_EQ(entry.prepaymentLeft(), std::nullopt);
     ASSERT_TRUE(entry.save().saved);
@@ -52,7 +53,7 @@ TEST_F(LegalCommitment, NewCommitmentsShareTheDaysRegisterAndGetTheNextPosition)
     EXPECT_TRUE(entry.fields().amount.isZero());
     EXPECT_EQ(entry.fields().kekv, QStringLiteral("2240"));
 
-    fillValid(entry, QStringLiteral("Д-21"), uah("70.50"));
+    fillValid(entry, QStringLiteral("Д-21"), hryvnias("70.50"));
     entry.fields().ozntn = QStringLiteral(" UA-2024-03-05");
     ASSERT_TRUE(entry.save().saved);
     EXPECT_EQ(rowsOf(QStringLiteral("URZB.dbf"),
@@ -81,8 +82,8 @@ TEST_F(LegalCommitment, FieldAndSaveChecks)
     EXPECT_EQ(entry.nDocLeft(), LegalField::nDoc);
     f.amount = Money();
     EXPECT_EQ(entry.amountLeft(), LegalField::Amount);
-    f.amount = uah("10.00");
-    f.cS1 = uah("10.01");
+    f.amount = hryvnias("10.00");
+    f.cS1 = hryvnias("10.01");
     EXPECT_EQ(entry.prepaymentLeft(), LegalField::cS1);
     f.kekv = QStringLiteral("2241");
     EXPECT_EQ(entry.kekvLeft(), LegalField::Kekv);
@@ -111,10 +112,10 @@ TEST_F(LegalCommitment, DuplicatesAreRefusedAndAChangeFindsItsRowByTheOldDate)
 {
     LegalCommitmentEntry entry(access, dm().dxMemR_ZU);
     ASSERT_TRUE(entry.open(1));
-    fillValid(entry, QStringLiteral("Д-20"), uah("500.00"));
+    fillValid(entry, QStringLiteral("Д-20"), hryvnias("500.00"));
     ASSERT_TRUE(entry.save().saved);
     takeMessages();
-    fillValid(entry, QStringLiteral("Д-20"), uah("20.00"));
+    fillValid(entry, QStringLiteral("Д-20"), hryvnias("20.00"));
     EXPECT_FALSE(entry.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("У реєстрі від 05.03.2024 присутній документ за № Д-20 від "
                                                          "05.03.2024 з реквізитами: рахунок - %1, КЕКВ - 2240 !")
@@ -125,8 +126,8 @@ TEST_F(LegalCommitment, DuplicatesAreRefusedAndAChangeFindsItsRowByTheOldDate)
     // Only the sum changes: the row is not its own duplicate.
     LegalCommitmentEntry change(access, dm().dxMemR_ZU);
     ASSERT_TRUE(change.open(0));
-    EXPECT_EQ(change.fields().balance, uah("500.00"));
-    change.fields().amount = uah("450.00");
+    EXPECT_EQ(change.fields().balance, hryvnias("500.00"));
+    change.fields().amount = hryvnias("450.00");
     ASSERT_TRUE(change.save().saved);
     // A new registration date: the stored row is found by the old one.
     LegalCommitmentEntry redate(access, dm().dxMemR_ZU);
@@ -145,7 +146,7 @@ TEST_F(LegalCommitment, RefusalsAndFailuresLeaveTheBufferAsItWas)
     LegalCommitmentEntry byFunction(access, dm().dxMemR_ZU);
     ASSERT_TRUE(byFunction.open(1));
     byFunction.fields().codes.kfk = QStringLiteral("2301010");
-    fillValid(byFunction, QStringLiteral("Д-30"), uah("5.00"));
+    fillValid(byFunction, QStringLiteral("Д-30"), hryvnias("5.00"));
     EXPECT_FALSE(byFunction.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Параметри рахунка не відповідають виду!")});
     EXPECT_EQ(dm().dxMemR_ZU.rowCount(), rows);
@@ -154,7 +155,7 @@ TEST_F(LegalCommitment, RefusalsAndFailuresLeaveTheBufferAsItWas)
     FailingLegalSave failing(documents);
     LegalCommitmentEntry entry(failing, dm().dxMemR_ZU);
     ASSERT_TRUE(entry.open(1));
-    fillValid(entry, QStringLiteral("Д-30"), uah("5.00"));
+    fillValid(entry, QStringLiteral("Д-30"), hryvnias("5.00"));
     EXPECT_FALSE(entry.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Файл URZB.dbf: немає місця")});
     EXPECT_EQ(dm().dxMemR_ZU.rowCount(), rows);

@@ -9,14 +9,11 @@
 #include "core/data/Tdm.h"
 #include "documents/orders/ExpenditureOrderEntry.h"
 
+using testsupport::hryvnias;
+
 namespace {
 
 using ExpenditureOrder = OrdersTest;
-
-Money hryvnias(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 class Entry : public ExpenditureOrderEntry {
 public:
@@ -28,19 +25,15 @@ void typeOrder(ExpenditureOrderEntry& entry, const QString& kekv, const char* su
                const QString& purpose)
 {
     PaymentOrderFields& f = entry.fields();
-    f.bMFO = QStringLiteral("322313");
-    EXPECT_FALSE(entry.bankLeft());
-    f.bAccount = OrdersTest::payeeAccount();
-    EXPECT_FALSE(entry.accountLeft());
-    f.bCode = OrdersTest::payeeCode();
-    EXPECT_FALSE(entry.codeLeft());
+    OrdersTest::typePayee(entry);
     f.kekv[0] = kekv;
     EXPECT_FALSE(entry.kekvLeft(0));
     f.sums[0] = hryvnias(sum);
     EXPECT_FALSE(entry.sumLeft(0));
     f.nDoc = nDoc;
-    if (!nDoc.isEmpty())
+    if (!nDoc.isEmpty()) {
         EXPECT_FALSE(entry.nDocLeft());
+    }
     f.notes = purpose;
 }
 
@@ -156,9 +149,10 @@ TEST_F(ExpenditureOrder, TheSumMayTakeWhatTheCommitmentHasLeft)
         const OrderSaveResult result = entry.save();
         EXPECT_EQ(result.stored, c.stored) << c.sum;
         EXPECT_EQ(result.closes, c.stored);
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("УВАГА! Залишок коштiв фінзобов\"язання док.№ Ф-1 "
                                                                  "складає:\n    КЕКВ 2240:  0.00 грн.")});
+        }
     }
     EXPECT_EQ(takeMessages(), QStringList());
 }

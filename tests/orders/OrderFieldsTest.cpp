@@ -11,14 +11,11 @@
 
 #include <QFile>
 
+using testsupport::hryvnias;
+
 namespace {
 
 using OrderFields = OrdersTest;
-
-Money hryvnias(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 class Opened : public OrdersTest {
 protected:

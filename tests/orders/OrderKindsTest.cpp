@@ -12,14 +12,11 @@
 
 #include <QFile>
 
+using testsupport::hryvnias;
+
 namespace {
 
 using OrderKinds = OrdersTest;
-
-Money hryvnias(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
 
 QString storedNumber(int number)
 {
@@ -33,17 +30,6 @@ void prepareChange()
     const MemTable& orders = dm().dxMemR_ZP;
     Program().EditMode = 0;
     Program().PreviousOrderNumber = orders.value(orders.currentRow(), u"ND").toString();
-}
-
-void typePayee(PaymentOrderEntry& entry)
-{
-    PaymentOrderFields& f = entry.fields();
-    f.bMFO = QStringLiteral("322313");
-    EXPECT_FALSE(entry.bankLeft());
-    f.bAccount = OrdersTest::payeeAccount();
-    EXPECT_FALSE(entry.accountLeft());
-    f.bCode = OrdersTest::payeeCode();
-    EXPECT_FALSE(entry.codeLeft());
 }
 
 // ---- Inter-budget transfers ------------------------------------------------------
@@ -62,7 +48,7 @@ TEST_F(OrderKinds, TransferStoresOneCodeAndNoCommitment)
             TransferOrderEntry entry(documents, dm().dxMemR_ZP);
             entry.open(1);
             PaymentOrderFields& f = entry.fields();
-            typePayee(entry);
+            OrdersTest::typePayee(entry);
             f.kekv[0] = QStringLiteral("2620");
             EXPECT_FALSE(entry.kekvLeft(0));
             f.sums[0] = hryvnias("1200.00");
@@ -107,7 +93,7 @@ TEST_F(OrderKinds, TransferChecksItsOneCodeAndSum)
     EXPECT_EQ(entry.sumLeft(0), OrderField::Sum1);
     EXPECT_EQ(takeMessages(), (QStringList{QStringLiteral("Невірний код КЕКВ"), QStringLiteral("Відсутня сума по КЕКВ!")}));
 
-    typePayee(entry);
+    OrdersTest::typePayee(entry);
     f.kekv[0] = QStringLiteral("2240");
     f.notes = QStringLiteral("трансферт");
     EXPECT_FALSE(entry.save().stored);
@@ -278,7 +264,7 @@ TEST_F(OrderKinds, OtherClientsOrderStoresItsTotalUnderCodeZero)
     OtherOrderEntry entry(documents, dm().dxMemR_ZP);
     entry.open(1);
     PaymentOrderFields& f = entry.fields();
-    typePayee(entry);
+    OrdersTest::typePayee(entry);
     f.bName = QStringLiteral("Товариство з обмеженою відповідальністю \"Світло-Постач\"");
     f.amount = hryvnias("250.00");
     f.notes = QStringLiteral("Повернення коштів ");
@@ -304,7 +290,7 @@ TEST_F(OrderKinds, OtherClientsOrderTestsItsTotalBeforeItsNumber)
     OtherOrderEntry entry(documents, dm().dxMemR_ZP);
     entry.open(1);
     PaymentOrderFields& f = entry.fields();
-    typePayee(entry);
+    OrdersTest::typePayee(entry);
     f.number = QStringLiteral("1");
     f.notes = QStringLiteral("Повернення");
     EXPECT_FALSE(entry.save().stored);

@@ -34,6 +34,17 @@ QString OrdersTest::payeeCode()
     return edrpouOf(QStringLiteral("3204871"));
 }
 
+void OrdersTest::typePayee(PaymentOrderEntry& entry)
+{
+    PaymentOrderFields& f = entry.fields();
+    f.bMFO = QStringLiteral("322313");
+    EXPECT_FALSE(entry.bankLeft());
+    f.bAccount = payeeAccount();
+    EXPECT_FALSE(entry.accountLeft());
+    f.bCode = payeeCode();
+    EXPECT_FALSE(entry.codeLeft());
+}
+
 QString OrdersTest::today(const char* format)
 {
     return QDate::currentDate().toString(QLatin1String(format));

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include "documents/DocumentRegister.h"
+#include "documents/orders/PaymentOrderEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,9 @@ public:
     // A payee of the demo book: a classic account of bank 322313, its code.
     static QString payeeAccount();
     static QString payeeCode();
+    // The book's payee typed into an order and left field by field: its bank,
+    // account and code, each accepted.
+    static void typePayee(PaymentOrderEntry& entry);
 
 protected:
     OrdersTest();

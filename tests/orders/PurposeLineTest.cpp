@@ -1,17 +1,15 @@
 // The purpose lines the order dialogs generate, their sums with a decimal
 // comma whatever the locale, and the length rule of the purpose field.
 #include "documents/orders/PurposeLine.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
 
-namespace {
+using testsupport::hryvnias;
 
-Money hryvnias(const char* text)
-{
-    return *Money::parse(QString::fromLatin1(text));
-}
+namespace {
 
 std::array<Money, 4> sums(const char* a, const char* b = "0", const char* c = "0", const char* d = "0")
 {

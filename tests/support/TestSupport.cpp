@@ -53,6 +53,11 @@ QStringList RecordingSink::takeTexts()
     return out;
 }
 
+Money hryvnias(const char* text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
 ProcessResult runPython(const QString& script, const QStringList& args)
 {
     QProcess p;

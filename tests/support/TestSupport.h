@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Messages.h"
+#include "core/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,9 @@ public:
     QStringList questions;
     std::vector<Answer> answers;
 };
+
+// A sum written as the dialogs read it ("600.00").
+Money hryvnias(const char* text);
 
 struct ProcessResult {
     int exitCode = -1;
