@@ -74,6 +74,27 @@ MemTable& accountsCopy() { return dm().dxMemR_ACC; }
 MemTable& recipientsCopy() { return dm().dxMemAccKr; }
 MemTable& sourcesCopy() { return dm().dxMemAccD; }
 
+// The expenditure accounts and the distribution's source accounts: one grid
+// of account, fund, programme code and name, the fund and code picked.
+DictionaryDescription accountList(const QString& windowClass, const QString& caption, MemTable& (*copy)(),
+                                  const GridDictionarySpec& (*grid)())
+{
+    DictionaryDescription d;
+    d.windowClass = windowClass;
+    d.caption = caption;
+    d.rows = copy;
+    d.keyField = QStringLiteral("Account");
+    d.columns = {kStateColumn, column("Account", QStringLiteral("Рахунок"), true),
+                 column("Sk", QStringLiteral("Код кошт."), true), column("Kpk", QStringLiteral("КПК/КФК"), true),
+                 column("Naz", QStringLiteral("Назва"), true)};
+    d.toolbar = kGridToolbar;
+    d.contextMenu = kGridMenu;
+    d.grid = &grid();
+    d.cellPickers = {{QStringLiteral("Sk"), pickedInto(grid, copy, "Sk", SelectFund)},
+                     {QStringLiteral("Kpk"), pickedInto(grid, copy, "Kpk", pickProgramme)}};
+    return d;
+}
+
 }  // namespace
 
 const DictionaryDescription& FunctionalCodes()
@@ -308,22 +329,8 @@ const DictionaryDescription& DistrictDepartments()
 
 const DictionaryDescription& Accounts()
 {
-    static const DictionaryDescription d = [] {
-        DictionaryDescription d;
-        d.windowClass = QStringLiteral("TfrmAcc");
-        d.caption = QStringLiteral("Рахунки ( видатки )");
-        d.rows = accountsCopy;
-        d.keyField = QStringLiteral("Account");
-        d.columns = {kStateColumn, column("Account", QStringLiteral("Рахунок"), true),
-                     column("Sk", QStringLiteral("Код кошт."), true), column("Kpk", QStringLiteral("КПК/КФК"), true),
-                     column("Naz", QStringLiteral("Назва"), true)};
-        d.toolbar = kGridToolbar;
-        d.contextMenu = kGridMenu;
-        d.grid = &AccountsGrid();
-        d.cellPickers = {{QStringLiteral("Sk"), pickedInto(AccountsGrid, accountsCopy, "Sk", SelectFund)},
-                         {QStringLiteral("Kpk"), pickedInto(AccountsGrid, accountsCopy, "Kpk", pickProgramme)}};
-        return d;
-    }();
+    static const DictionaryDescription d =
+        accountList(QStringLiteral("TfrmAcc"), QStringLiteral("Рахунки ( видатки )"), accountsCopy, AccountsGrid);
     return d;
 }
 
@@ -483,21 +490,8 @@ const DictionaryDescription& MainUnits()
 
 const DictionaryDescription& SourceAccounts()
 {
-    static const DictionaryDescription d = [] {
-        DictionaryDescription d;
-        d.windowClass = QStringLiteral("TfrmAccD");
-        d.caption = QStringLiteral("Рахунки відкритих асигнувань (розподіл)");
-        d.rows = sourcesCopy;
-        d.keyField = QStringLiteral("Account");
-        d.columns = {kStateColumn, column("Account", QStringLiteral("Рахунок"), true),
-                     column("Sk", QStringLiteral("Код кошт."), true), column("Kpk", QStringLiteral("КПК/КФК"), true),
-                     column("Naz", QStringLiteral("Назва"), true)};
-        d.toolbar = kGridToolbar;
-        d.contextMenu = kGridMenu;
-        d.grid = &SourceAccountsGrid();
-        d.cellPickers = {{QStringLiteral("Sk"), pickedInto(SourceAccountsGrid, sourcesCopy, "Sk", SelectFund)},
-                         {QStringLiteral("Kpk"), pickedInto(SourceAccountsGrid, sourcesCopy, "Kpk", pickProgramme)}};
-        return d;
-    }();
+    static const DictionaryDescription d =
+        accountList(QStringLiteral("TfrmAccD"), QStringLiteral("Рахунки відкритих асигнувань (розподіл)"), sourcesCopy,
+                    SourceAccountsGrid);
     return d;
 }
