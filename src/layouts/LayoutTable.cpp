@@ -70,7 +70,10 @@ Fields months(const char* prefix, const char* suffix = "")
 
 // ---- Documents of the payment documents register -------------------------
 
-Fields paymentOrder()  // PM.dbf, 37 columns in the order of the program's insert
+// PM.dbf: the 37 columns of the program's insert in its order, then the
+// request number NPD, which the program never writes but the export and the
+// search read (empty unless another program filled it).
+Fields paymentOrder()
 {
     return {N("OP", 1), C("ND", 10), D("DA"), N("MFOP", 9), C("NLSA", 29), C("KOKPOR", 14),
             C("RRAX", 12), N("KVK", 3), N("KPK", 7), N("KPOL", 6), N("S", 17, 2), N("KFK", 6),
@@ -78,7 +81,7 @@ Fields paymentOrder()  // PM.dbf, 37 columns in the order of the program's inser
             N("S3", 17, 2), N("KEKV3", 4), N("S4", 17, 2), C("NAZB", 38), N("MFO", 9),
             C("NLSK", 29), C("KOKPO", 14), C("POLUT", 38), C("NAZ", 160), N("VZK", 2), N("SK", 1),
             C("NAMER", 38), D("DATERZ"), N("NREE", 4), C("PRM1", 15), C("PRM2", 1), C("NDOC", 16),
-            D("DATEDOC"), C("NDOCU", 16), D("DATEDOCU")};
+            D("DATEDOC"), C("NDOCU", 16), D("DATEDOCU"), C("NPD", 10)};
 }
 
 // FINZB.dbf (29) and the financial commitments exchange file (30): the same

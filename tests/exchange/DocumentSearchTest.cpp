@@ -67,6 +67,13 @@ TEST_F(DocumentSearchTest, CountAndSumOfAPeriodFundAndFilter)
     byNumber.number = QStringLiteral(" 2 ");
     EXPECT_EQ(search(DocumentPage::Payment, march, byNumber), QStringLiteral("Кількість документів- 1 на суму- 10"));
 
+    // The request number, which only another program fills in.
+    insertRow(QStringLiteral("PM.dbf"), {{"OP", 0}, {"ND", QStringLiteral("         7")}, {"NPD", QStringLiteral("77")},
+                                         {"DA", QDate(2024, 3, 7)}, {"NLSA", kPayer}, {"SK", 1}, {"S", 3.00}});
+    SearchFilters byRequest;
+    byRequest.request = QStringLiteral("77");
+    EXPECT_EQ(search(DocumentPage::Payment, march, byRequest), QStringLiteral("Кількість документів- 1 на суму- 3"));
+
     // A day takes the first date only.
     EXPECT_EQ(search(DocumentPage::Payment, {QDate(2024, 3, 5), QDate(2024, 3, 31)}, {}, SearchPeriod::Day),
               QStringLiteral("Кількість документів- 1 на суму- 1500.5"));

@@ -17,7 +17,8 @@ using testsupport::TempFolder;
 
 namespace {
 
-// PM.dbf: the 37 columns of the payment order, in the order of its insert.
+// PM.dbf: the 37 columns of the payment order, in the order of its insert,
+// then the request number the export and the search read.
 const char* kPaymentOrders = R"(OP;N;1;0
 ND;C;10;0
 DA;D;8;0
@@ -54,7 +55,8 @@ PRM2;C;1;0
 NDOC;C;16;0
 DATEDOC;D;8;0
 NDOCU;C;16;0
-DATEDOCU;D;8;0)";
+DATEDOCU;D;8;0
+NPD;C;10;0)";
 
 // FINZB.dbf: the financial commitments field list of the database service.
 const char* kFinCommitments = R"(OP;N;1;0;
