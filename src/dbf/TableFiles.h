@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// Table names as statements and the Parts spell them ("Klstt.dbf",
+// Table names as the program's statements spell them ("Klstt.dbf",
 // "KLstt.DBF", "\ndi\klstt.dbf", "klstt") resolved to the file of a folder
 // without regard to letter case. Every file open of the program goes
 // through here.

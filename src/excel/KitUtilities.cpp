@@ -47,7 +47,7 @@ bool FindWholeWord(const QString& word, const QString& text, const QString& char
 namespace {
 
 // One "%[index:][-][width][.precision]type" found in a format text.
-struct Spec {
+struct Specifier {
     qsizetype start = 0;
     qsizetype end = 0;  // one past the type letter
     int index = -1;     // explicit argument index, or -1
@@ -57,7 +57,7 @@ struct Spec {
     QChar type;
 };
 
-bool isSpecType(QChar c)
+bool isSpecifierType(QChar c)
 {
     switch (c.toLower().unicode()) {
     case 'd': case 'u': case 'e': case 'f': case 'g': case 'n': case 'm': case 'p': case 's': case 'x':
@@ -69,7 +69,7 @@ bool isSpecType(QChar c)
 
 // Parses the specifier that begins at text[at] == '%'. False when the text
 // there is no specifier (it is then copied as it stands).
-bool parseSpec(const QString& text, qsizetype at, Spec& spec)
+bool parseSpecifier(const QString& text, qsizetype at, Specifier& specifier)
 {
     qsizetype i = at + 1;
     const qsizetype n = text.size();
@@ -87,40 +87,40 @@ bool parseSpec(const QString& text, qsizetype at, Spec& spec)
         value = text.mid(begin, i - begin).toInt();
         return true;
     };
-    spec = Spec{};
-    spec.start = at;
+    specifier = Specifier{};
+    specifier.start = at;
     // An index is a number followed by a colon.
     {
         const qsizetype save = i;
         int number = -1;
         if (readNumber(number) && number >= 0 && i < n && text.at(i) == QLatin1Char(':')) {
-            spec.index = number;
+            specifier.index = number;
             ++i;
         } else {
             i = save;
         }
     }
     if (i < n && text.at(i) == QLatin1Char('-')) {
-        spec.leftAlign = true;
+        specifier.leftAlign = true;
         ++i;
     }
-    readNumber(spec.width);
+    readNumber(specifier.width);
     if (i < n && text.at(i) == QLatin1Char('.')) {
         ++i;
-        if (!readNumber(spec.precision))
+        if (!readNumber(specifier.precision))
             return false;
     }
-    if (i >= n || !isSpecType(text.at(i)))
+    if (i >= n || !isSpecifierType(text.at(i)))
         return false;
-    spec.type = text.at(i).toLower();
-    spec.end = i + 1;
+    specifier.type = text.at(i).toLower();
+    specifier.end = i + 1;
     return true;
 }
 
-QString incompatible(const Spec& spec, const QString& format)
+QString incompatible(const Specifier& specifier, const QString& format)
 {
     return QStringLiteral("Формат '%1' недійсний або несумісний з аргументом")
-        .arg(format.mid(spec.start, spec.end - spec.start));
+        .arg(format.mid(specifier.start, specifier.end - specifier.start));
 }
 
 bool isWholeNumber(const QVariant& v)
@@ -162,12 +162,12 @@ QString groupThousands(const QString& digits)
     return out;
 }
 
-QString formatOne(const Spec& spec, const QVariant& arg, int precision, const QString& format)
+QString formatOne(const Specifier& specifier, const QVariant& arg, int precision, const QString& format)
 {
-    const QChar t = spec.type;
+    const QChar t = specifier.type;
     if (t == QLatin1Char('s')) {
         if (!arg.canConvert<QString>() || isNumber(arg))
-            throw FormatError(incompatible(spec, format));
+            throw FormatError(incompatible(specifier, format));
         QString s = arg.toString();
         if (precision >= 0 && s.size() > precision)
             s.truncate(precision);
@@ -175,7 +175,7 @@ QString formatOne(const Spec& spec, const QVariant& arg, int precision, const QS
     }
     if (t == QLatin1Char('d') || t == QLatin1Char('u') || t == QLatin1Char('x')) {
         if (!isWholeNumber(arg))
-            throw FormatError(incompatible(spec, format));
+            throw FormatError(incompatible(specifier, format));
         qlonglong v = arg.toLongLong();
         QString digits;
         bool negative = false;
@@ -193,12 +193,12 @@ QString formatOne(const Spec& spec, const QVariant& arg, int precision, const QS
     }
     if (t == QLatin1Char('p')) {
         if (!isWholeNumber(arg))
-            throw FormatError(incompatible(spec, format));
+            throw FormatError(incompatible(specifier, format));
         return QStringLiteral("%1").arg(arg.toULongLong(), 8, 16, QLatin1Char('0')).toUpper();
     }
     // e, f, g, n, m: floating point.
     if (!isNumber(arg))
-        throw FormatError(incompatible(spec, format));
+        throw FormatError(incompatible(specifier, format));
     const double v = arg.toDouble();
     if (t == QLatin1Char('f'))
         return QString::number(v, 'f', precision >= 0 ? precision : 2);
@@ -243,17 +243,17 @@ QString StripSurplusFormatSpecs(const QString& text, int argumentHigh)
             i += 2;
             continue;
         }
-        Spec spec;
-        if (!parseSpec(text, i, spec)) {
+        Specifier specifier;
+        if (!parseSpecifier(text, i, specifier)) {
             out += c;
             ++i;
             continue;
         }
         if (kept <= argumentHigh) {
-            out += text.mid(spec.start, spec.end - spec.start);
+            out += text.mid(specifier.start, specifier.end - specifier.start);
             ++kept;
         }
-        i = spec.end;
+        i = specifier.end;
     }
     return out;
 }
@@ -263,9 +263,9 @@ QString FormatWithArguments(const QString& format, const QVariantList& arguments
     QString out;
     out.reserve(format.size() + 32);
     int next = 0;
-    const auto take = [&](const Spec& spec) -> const QVariant& {
+    const auto take = [&](const Specifier& specifier) -> const QVariant& {
         if (next >= arguments.size())
-            throw FormatError(incompatible(spec, format));
+            throw FormatError(incompatible(specifier, format));
         return arguments.at(next++);
     };
     qsizetype i = 0;
@@ -281,35 +281,35 @@ QString FormatWithArguments(const QString& format, const QVariantList& arguments
             i += 2;
             continue;
         }
-        Spec spec;
-        if (!parseSpec(format, i, spec)) {
+        Specifier specifier;
+        if (!parseSpecifier(format, i, specifier)) {
             out += c;
             ++i;
             continue;
         }
-        if (spec.index >= 0)
-            next = spec.index;
-        int width = spec.width;
+        if (specifier.index >= 0)
+            next = specifier.index;
+        int width = specifier.width;
         if (width == -2) {
-            const QVariant& w = take(spec);
+            const QVariant& w = take(specifier);
             if (!isWholeNumber(w))
-                throw FormatError(incompatible(spec, format));
+                throw FormatError(incompatible(specifier, format));
             width = w.toInt();
         }
-        int precision = spec.precision;
+        int precision = specifier.precision;
         if (precision == -2) {
-            const QVariant& p = take(spec);
+            const QVariant& p = take(specifier);
             if (!isWholeNumber(p))
-                throw FormatError(incompatible(spec, format));
+                throw FormatError(incompatible(specifier, format));
             precision = p.toInt();
         }
-        QString piece = formatOne(spec, take(spec), precision, format);
+        QString piece = formatOne(specifier, take(specifier), precision, format);
         if (width > piece.size()) {
             const QString pad(width - piece.size(), QLatin1Char(' '));
-            piece = spec.leftAlign ? piece + pad : pad + piece;
+            piece = specifier.leftAlign ? piece + pad : pad + piece;
         }
         out += piece;
-        i = spec.end;
+        i = specifier.end;
     }
     return out;
 }

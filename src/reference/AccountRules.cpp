@@ -150,14 +150,14 @@ QString CheckAccountField(const MemTable& accounts, const QString& field, const 
     return {};
 }
 
-const GridDictionarySpec& AccountsGrid()
+const GridDictionaryDefinition& AccountsGrid()
 {
-    static const GridDictionarySpec spec = [] {
+    static const GridDictionaryDefinition definition = [] {
         const auto fieldCheck = [](const char* field) -> RowValueCheck {
             const QString name = QLatin1String(field);
             return [name](const MemTable& copy, const QVariant& value) { return CheckAccountField(copy, name, value); };
         };
-        GridDictionarySpec s;
+        GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Account");
         s.keyParamS = QStringLiteral("AccountS");
         s.stateField = QStringLiteral("Tag");
@@ -182,7 +182,7 @@ const GridDictionarySpec& AccountsGrid()
         s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити рахунок \n з довідника рахунків ?");
         return s;
     }();
-    return spec;
+    return definition;
 }
 
 bool LoadAccountsByMasks()

@@ -29,7 +29,7 @@ QString CheckAccountRecord(const MemTable& accounts);
 // as the copy holds it): the message, or an empty text.
 QString CheckAccountField(const MemTable& accounts, const QString& field, const QVariant& value);
 
-const GridDictionarySpec& AccountsGrid();
+const GridDictionaryDefinition& AccountsGrid();
 
 // Loads dm().dxMemR_ACC with the accounts of the masks of the settings (with
 // their record numbers). A table that cannot be read is reported ("Файл

@@ -85,14 +85,14 @@ const QStringList& BudgetKinds()
     return kinds;
 }
 
-const GridDictionarySpec& BudgetsGrid()
+const GridDictionaryDefinition& BudgetsGrid()
 {
-    static const GridDictionarySpec spec = [] {
+    static const GridDictionaryDefinition definition = [] {
         const auto fieldCheck = [](const char* field) -> RowValueCheck {
             const QString name = QLatin1String(field);
             return [name](const MemTable& copy, const QVariant& value) { return CheckBudgetField(copy, name, value); };
         };
-        GridDictionarySpec s;
+        GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Code");
         s.keyParams = {{QStringLiteral("paCode"), QStringLiteral("Code")},
                        {QStringLiteral("paKvk"), QStringLiteral("Kvk")},
@@ -124,5 +124,5 @@ const GridDictionarySpec& BudgetsGrid()
         s.afterWrite = [] { LoadQueryToMemNoParams(dm().qrBudgets, dm().tbBudgets); };
         return s;
     }();
-    return spec;
+    return definition;
 }

@@ -16,7 +16,7 @@ QString CheckBudgetRecord(const MemTable& budgets);
 // an empty text.
 QString CheckBudgetField(const MemTable& budgets, const QString& field, const QVariant& value);
 
-const GridDictionarySpec& BudgetsGrid();
+const GridDictionaryDefinition& BudgetsGrid();
 
 // The kinds a budget's classification may be.
 const QStringList& BudgetKinds();

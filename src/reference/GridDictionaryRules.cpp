@@ -53,25 +53,26 @@ std::function<QVariantMap(const MemTable& copy)> MappedOnInsert(const QStringLis
     };
 }
 
-GridDictionaryRules::GridDictionaryRules(const GridDictionarySpec& spec, MemTable& copy, SqlConnection& connection)
-    : m_spec(spec), m_copy(copy), m_connection(connection)
+GridDictionaryRules::GridDictionaryRules(const GridDictionaryDefinition& definition, MemTable& copy,
+                                         SqlConnection& connection)
+    : m_definition(definition), m_copy(copy), m_connection(connection)
 {
 }
 
 int GridDictionaryRules::rowState(int row) const
 {
-    if (!hasState() || m_copy.fieldIndex(m_spec.stateField) < 0)
+    if (!hasState() || m_copy.fieldIndex(m_definition.stateField) < 0)
         return rowstate::Stored;
     if (row < 0)
         row = m_copy.currentRow();
-    const QVariant state = row == m_copy.currentRow() ? m_copy.fieldValue(m_spec.stateField)
-                                                       : m_copy.value(row, m_spec.stateField);
+    const QVariant state = row == m_copy.currentRow() ? m_copy.fieldValue(m_definition.stateField)
+                                                       : m_copy.value(row, m_definition.stateField);
     return isEmptyValue(state) ? rowstate::Stored : state.toInt();
 }
 
 const GridColumnRule* GridDictionaryRules::column(const QString& field) const
 {
-    for (const GridColumnRule& c : m_spec.columns) {
+    for (const GridColumnRule& c : m_definition.columns) {
         if (c.field.compare(field, Qt::CaseInsensitive) == 0)
             return &c;
     }
@@ -95,12 +96,12 @@ QString GridDictionaryRules::checkField(const QString& field, const QVariant& va
 
 QString GridDictionaryRules::checkRecord() const
 {
-    for (const auto& [field, check] : m_spec.recordChecks) {
+    for (const auto& [field, check] : m_definition.recordChecks) {
         const QString message = check(m_copy.fieldValue(field));
         if (!message.isEmpty())
             return message;
     }
-    return m_spec.recordCheck ? m_spec.recordCheck(m_copy) : QString();
+    return m_definition.recordCheck ? m_definition.recordCheck(m_copy) : QString();
 }
 
 void GridDictionaryRules::bindRow(SqlQuery& query, const QVariantMap& overrides) const
@@ -121,21 +122,22 @@ void GridDictionaryRules::bindRow(SqlQuery& query, const QVariantMap& overrides)
 
 bool GridDictionaryRules::knowsRecord() const
 {
-    if (m_spec.recordField.isEmpty() || m_copy.fieldIndex(m_spec.recordField) < 0 || m_copy.currentRow() < 0)
+    if (m_definition.recordField.isEmpty() || m_copy.fieldIndex(m_definition.recordField) < 0
+        || m_copy.currentRow() < 0)
         return false;
-    const QVariant record = m_copy.fieldValue(m_spec.recordField);
+    const QVariant record = m_copy.fieldValue(m_definition.recordField);
     return record.isValid() && !record.isNull();
 }
 
 QString GridDictionaryRules::forRecord(const QString& sql) const
 {
-    return knowsRecord() ? sql + QStringLiteral("\nAND rowid = :") + m_spec.recordField : sql;
+    return knowsRecord() ? sql + QStringLiteral("\nAND rowid = :") + m_definition.recordField : sql;
 }
 
 void GridDictionaryRules::written() const
 {
-    if (m_spec.afterWrite)
-        m_spec.afterWrite();
+    if (m_definition.afterWrite)
+        m_definition.afterWrite();
 }
 
 void GridDictionaryRules::updateField(const QString& field, const QVariant& value)
@@ -143,21 +145,21 @@ void GridDictionaryRules::updateField(const QString& field, const QVariant& valu
     const GridColumnRule* rule = column(field);
     if (!rule)
         throw DataError(QStringLiteral("Стовпець %1 довідника не змінюється.").arg(field));
-    if (m_copy.currentRow() < 0 || rowState() != rowstate::Stored || m_spec.updateLines.size() < 6)
+    if (m_copy.currentRow() < 0 || rowState() != rowstate::Stored || m_definition.updateLines.size() < 6)
         return;
     const int f = m_copy.fieldIndex(rule->field);
     const QVariant typed = f >= 0 ? MemTable::convert(m_copy.field(f), value) : value;
     // The key as the copy holds it, which during an edit of a key column is
     // still the old one: the row is found by the key it had.
     QVariantMap keys;
-    if (m_spec.keyParams.isEmpty()) {
-        keys.insert(m_spec.keyParamS, m_copy.fieldValue(m_spec.keyField));
+    if (m_definition.keyParams.isEmpty()) {
+        keys.insert(m_definition.keyParamS, m_copy.fieldValue(m_definition.keyField));
     } else {
-        for (const auto& [param, keyField] : m_spec.keyParams)
+        for (const auto& [param, keyField] : m_definition.keyParams)
             keys.insert(param, m_copy.fieldValue(keyField));
     }
     for (const QString& target : QStringList{rule->field} + rule->alsoWrites) {
-        QStringList lines = m_spec.updateLines;
+        QStringList lines = m_definition.updateLines;
         lines[3] = target + QStringLiteral("=:") + target;
         SqlQuery query(m_connection, forRecord(lines.join(QLatin1Char('\n'))));
         QVariantMap values = keys;
@@ -250,31 +252,32 @@ bool GridDictionaryRules::storeNewRow(bool reportChecks, bool byOk)
             ShowError(problem);
         return false;
     }
-    if (m_spec.findsDuplicates) {
-        QStringList keys = m_spec.duplicateKey.isEmpty() ? QStringList{m_spec.keyField} : m_spec.duplicateKey;
+    if (m_definition.findsDuplicates) {
+        QStringList keys =
+            m_definition.duplicateKey.isEmpty() ? QStringList{m_definition.keyField} : m_definition.duplicateKey;
         QVariantList values;
         for (const QString& k : keys)
             values << m_copy.fieldValue(k);
-        keys << m_spec.stateField;
+        keys << m_definition.stateField;
         values << rowstate::Stored;
         const int found = m_copy.find(keys, values);
         if (found >= 0) {
-            ShowError(m_spec.duplicateMessage);
-            if (m_spec.duplicateBecomesCurrent)
+            ShowError(m_definition.duplicateMessage);
+            if (m_definition.duplicateBecomesCurrent)
                 m_copy.setCurrentRow(found);
             return false;
         }
     }
     const int row = m_copy.currentRow();
     try {
-        if (m_spec.setNullOffBeforeInsert || (byOk && m_spec.setNullOffBeforeOkInsert))
+        if (m_definition.setNullOffBeforeInsert || (byOk && m_definition.setNullOffBeforeOkInsert))
             m_connection.execute(QStringLiteral("SET NULL OFF"));
-        SqlQuery insert(m_connection, m_spec.insertSql);
-        QVariantMap values = m_spec.insertValues ? m_spec.insertValues(m_copy) : QVariantMap();
-        values.insert(m_spec.stateField, rowstate::Stored);
+        SqlQuery insert(m_connection, m_definition.insertSql);
+        QVariantMap values = m_definition.insertValues ? m_definition.insertValues(m_copy) : QVariantMap();
+        values.insert(m_definition.stateField, rowstate::Stored);
         bindRow(insert, values);
         insert.execute();
-        const int record = m_spec.recordField.isEmpty() ? -1 : m_copy.fieldIndex(m_spec.recordField);
+        const int record = m_definition.recordField.isEmpty() ? -1 : m_copy.fieldIndex(m_definition.recordField);
         if (record >= 0) {
             SqlQuery last(m_connection, QStringLiteral("SELECT last_insert_rowid() AS REC"));
             last.open();
@@ -284,28 +287,29 @@ bool GridDictionaryRules::storeNewRow(bool reportChecks, bool byOk)
         ShowError(writeFailed(e));
         return false;
     }
-    m_copy.setValue(row, m_copy.fieldIndex(m_spec.stateField), rowstate::Stored);
+    m_copy.setValue(row, m_copy.fieldIndex(m_definition.stateField), rowstate::Stored);
     written();
-    ShowMessage(byOk && !m_spec.okAddedMessage.isEmpty() ? m_spec.okAddedMessage : m_spec.addedMessage);
+    ShowMessage(byOk && !m_definition.okAddedMessage.isEmpty() ? m_definition.okAddedMessage
+                                                               : m_definition.addedMessage);
     return true;
 }
 
 bool GridDictionaryRules::add()
 {
-    if (m_copy.fieldIndex(m_spec.stateField) < 0)
+    if (m_copy.fieldIndex(m_definition.stateField) < 0)
         return false;
     if (m_copy.state() != MemTable::State::Browse)
         m_copy.post();
-    if (m_spec.addStoresCurrentRow) {
-        if (m_copy.currentRow() >= 0 && rowState() == rowstate::New && !storeNewRow(m_spec.addReportsChecks))
+    if (m_definition.addStoresCurrentRow) {
+        if (m_copy.currentRow() >= 0 && rowState() == rowstate::New && !storeNewRow(m_definition.addReportsChecks))
             return false;
-    } else if (m_copy.last() && rowState() == rowstate::New && !storeNewRow(m_spec.addReportsChecks)) {
+    } else if (m_copy.last() && rowState() == rowstate::New && !storeNewRow(m_definition.addReportsChecks)) {
         return false;
     }
-    QVariantMap values = m_spec.blankRow;
-    if (m_spec.blankRowValues) {
+    QVariantMap values = m_definition.blankRow;
+    if (m_definition.blankRowValues) {
         try {
-            values.insert(m_spec.blankRowValues(m_connection));
+            values.insert(m_definition.blankRowValues(m_connection));
         } catch (const DbfError& e) {
             ShowError(e.message());
             return false;
@@ -314,7 +318,7 @@ bool GridDictionaryRules::add()
     m_copy.append();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         m_copy.setFieldValue(it.key(), it.value());
-    m_copy.setFieldValue(m_spec.stateField, rowstate::New);
+    m_copy.setFieldValue(m_definition.stateField, rowstate::New);
     m_copy.post();
     return true;
 }
@@ -332,22 +336,22 @@ bool GridDictionaryRules::confirm()
 
 bool GridDictionaryRules::remove()
 {
-    if (!hasState() || m_spec.deleteSql.isEmpty() || m_copy.currentRow() < 0 || rowState() != rowstate::Stored)
+    if (!hasState() || m_definition.deleteSql.isEmpty() || m_copy.currentRow() < 0 || rowState() != rowstate::Stored)
         return false;
-    if (!AskYesNo(m_spec.deleteQuestion, QStringLiteral("Увага")))
+    if (!AskYesNo(m_definition.deleteQuestion, QStringLiteral("Увага")))
         return false;
     try {
-        SqlQuery state(m_connection, forRecord(m_spec.stateSql));
-        bindRow(state, {{m_spec.stateField, rowstate::Deleted}});
+        SqlQuery state(m_connection, forRecord(m_definition.stateSql));
+        bindRow(state, {{m_definition.stateField, rowstate::Deleted}});
         state.execute();
-        SqlQuery deletion(m_connection, forRecord(m_spec.deleteSql));
+        SqlQuery deletion(m_connection, forRecord(m_definition.deleteSql));
         bindRow(deletion, {});
         deletion.execute();
     } catch (const DbfError& e) {
         ShowError(QStringLiteral("Запис не вилучено:\n") + e.message());
         return false;
     }
-    m_copy.setValue(m_copy.currentRow(), m_copy.fieldIndex(m_spec.stateField), rowstate::Deleted);
+    m_copy.setValue(m_copy.currentRow(), m_copy.fieldIndex(m_definition.stateField), rowstate::Deleted);
     written();
     return true;
 }

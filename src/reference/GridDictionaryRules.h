@@ -26,13 +26,13 @@ class SqlConnection;
 // look-ups take only rows in state 0. A table without a state column (banks)
 // has every row stored.
 //
-// What differs between the dictionaries is a GridDictionarySpec; the
+// What differs between the dictionaries is a GridDictionaryDefinition; the
 // commands of the window call GridDictionaryRules over the copy's current
 // row. Failed checks, duplicates and failed writes are shown with ShowError;
 // the Add command of the fund codes and the budgets passes over a failed
 // check of the pending new row without a word (pressing it twice on an empty
 // new row does nothing), that of the others reports it
-// (GridDictionarySpec::addReportsChecks).
+// (GridDictionaryDefinition::addReportsChecks).
 namespace rowstate {
 inline constexpr int Stored = 0;
 inline constexpr int Deleted = 3;
@@ -69,7 +69,7 @@ struct GridColumnRule {
     std::function<bool(const QVariant& value)> writes;
 };
 
-struct GridDictionarySpec {
+struct GridDictionaryDefinition {
     QString keyField;         // "Sk"
     QString keyParamS;        // the cell update's parameter of the key before the edit: "SkS"
     // A key of several columns: the cell update's parameters with the columns
@@ -129,9 +129,9 @@ std::function<QVariantMap(const MemTable& copy)> MappedOnInsert(const QStringLis
 
 class GridDictionaryRules {
 public:
-    GridDictionaryRules(const GridDictionarySpec& spec, MemTable& copy, SqlConnection& connection);
+    GridDictionaryRules(const GridDictionaryDefinition& definition, MemTable& copy, SqlConnection& connection);
 
-    const GridDictionarySpec& spec() const { return m_spec; }
+    const GridDictionaryDefinition& definition() const { return m_definition; }
     MemTable& copy() const { return m_copy; }
 
     // The state of a row (the current one by default); an empty state and a
@@ -175,7 +175,7 @@ public:
     bool remove();
 
 private:
-    bool hasState() const { return !m_spec.stateField.isEmpty(); }
+    bool hasState() const { return !m_definition.stateField.isEmpty(); }
     void bindRow(class SqlQuery& query, const QVariantMap& overrides) const;
     // A statement narrowed to the current row's record where the copy knows it.
     QString forRecord(const QString& sql) const;
@@ -193,7 +193,7 @@ private:
     // the column asks for it); a failure is shown and gives false.
     bool writeStoredCell(const GridColumnRule& rule, const QVariant& typed);
 
-    const GridDictionarySpec& m_spec;
+    const GridDictionaryDefinition& m_definition;
     MemTable& m_copy;
     SqlConnection& m_connection;
 };

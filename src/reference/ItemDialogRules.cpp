@@ -9,7 +9,7 @@
 
 #include <limits>
 
-const ItemField* ItemDialogSpec::field(const QString& name) const
+const ItemField* ItemDialogDefinition::field(const QString& name) const
 {
     for (const ItemField& f : fields) {
         if (f.name == name)
@@ -28,8 +28,8 @@ bool CodeToInteger(const QString& text, qint64& code)
     return true;
 }
 
-ItemDialogRules::ItemDialogRules(const ItemDialogSpec& spec, MemTable& copy, SqlConnection& connection)
-    : m_spec(spec), m_copy(copy), m_connection(connection)
+ItemDialogRules::ItemDialogRules(const ItemDialogDefinition& definition, MemTable& copy, SqlConnection& connection)
+    : m_definition(definition), m_copy(copy), m_connection(connection)
 {
 }
 
@@ -38,7 +38,7 @@ ItemValues ItemDialogRules::currentValues() const
     ItemValues values;
     if (m_copy.currentRow() < 0)
         return values;
-    for (const ItemField& f : m_spec.fields) {
+    for (const ItemField& f : m_definition.fields) {
         const int column = f.memField.isEmpty() ? -1 : m_copy.fieldIndex(f.memField);
         if (column >= 0)
             values.insert(f.name, MemTableModel::displayText(m_copy.field(column), m_copy.fieldValue(column)));
@@ -48,31 +48,31 @@ ItemValues ItemDialogRules::currentValues() const
 
 QString ItemDialogRules::codeFieldProblem(const QString& text) const
 {
-    if (m_spec.minCodeLength > 0 && text.trimmed().size() < m_spec.minCodeLength)
-        return m_spec.shortCodeMessage;
+    if (m_definition.minCodeLength > 0 && text.trimmed().size() < m_definition.minCodeLength)
+        return m_definition.shortCodeMessage;
     return {};
 }
 
 bool ItemDialogRules::isDuplicate(qint64 code) const
 {
-    return m_copy.fieldIndex(m_spec.keyField) >= 0 && m_copy.find({m_spec.keyField}, {code}) >= 0;
+    return m_copy.fieldIndex(m_definition.keyField) >= 0 && m_copy.find({m_definition.keyField}, {code}) >= 0;
 }
 
 bool ItemDialogRules::runStatement(const QString& sql, const ItemValues& values, qint64 code, const QVariant& storedKey)
 {
     try {
         SqlQuery query(m_connection, sql);
-        for (const ItemField& f : m_spec.fields) {
+        for (const ItemField& f : m_definition.fields) {
             if (f.param.isEmpty() || !query.hasParameter(f.param))
                 continue;
-            if (f.name == m_spec.codeField)
+            if (f.name == m_definition.codeField)
                 query.setParameter(f.param, code);
             else
                 query.setParameter(f.param, f.mapLetters ? MapUkrLettersSimple(values.value(f.name))
                                                          : values.value(f.name));
         }
         if (storedKey.isValid())
-            query.setParameter(m_spec.keyParamS, storedKey);
+            query.setParameter(m_definition.keyParamS, storedKey);
         query.execute();
         return true;
     } catch (const DbfError& e) {
@@ -83,10 +83,10 @@ bool ItemDialogRules::runStatement(const QString& sql, const ItemValues& values,
 
 void ItemDialogRules::putIntoCopy(const ItemValues& values, qint64 code)
 {
-    for (const ItemField& f : m_spec.fields) {
+    for (const ItemField& f : m_definition.fields) {
         if (f.memField.isEmpty() || m_copy.fieldIndex(f.memField) < 0)
             continue;
-        if (f.name == m_spec.codeField)
+        if (f.name == m_definition.codeField)
             m_copy.setFieldValue(f.memField, code);
         else
             m_copy.setFieldValue(f.memField, values.value(f.name));
@@ -96,13 +96,13 @@ void ItemDialogRules::putIntoCopy(const ItemValues& values, qint64 code)
 
 bool ItemDialogRules::save(const ItemValues& values, int editMode)
 {
-    for (const ItemCheck& check : m_spec.checks) {
+    for (const ItemCheck& check : m_definition.checks) {
         if (values.value(check.field).trimmed().isEmpty()) {
             ShowError(check.message);
             return false;
         }
     }
-    const QString codeText = values.value(m_spec.codeField).trimmed();
+    const QString codeText = values.value(m_definition.codeField).trimmed();
     qint64 code = 0;
     if (!CodeToInteger(codeText, code)) {
         ShowError(codeText.isEmpty()
@@ -113,25 +113,25 @@ bool ItemDialogRules::save(const ItemValues& values, int editMode)
     }
 
     if (editMode == 0) {
-        if (m_copy.currentRow() < 0 || m_spec.updateSql.isEmpty())
+        if (m_copy.currentRow() < 0 || m_definition.updateSql.isEmpty())
             return false;
-        const qint64 storedKey = m_copy.fieldValue(m_spec.keyField).toLongLong();
+        const qint64 storedKey = m_copy.fieldValue(m_definition.keyField).toLongLong();
         if (code != storedKey && isDuplicate(code)) {
-            ShowError(m_spec.duplicateMessage);
+            ShowError(m_definition.duplicateMessage);
             return false;
         }
-        if (!runStatement(m_spec.updateSql, values, code, storedKey))
+        if (!runStatement(m_definition.updateSql, values, code, storedKey))
             return false;
-        ShowMessage(m_spec.changedMessage);
+        ShowMessage(m_definition.changedMessage);
         m_copy.edit();
     } else {
         if (isDuplicate(code)) {
-            ShowError(m_spec.duplicateMessage);
+            ShowError(m_definition.duplicateMessage);
             return false;
         }
-        if (!runStatement(m_spec.insertSql, values, code, {}))
+        if (!runStatement(m_definition.insertSql, values, code, {}))
             return false;
-        ShowMessage(m_spec.addedMessage);
+        ShowMessage(m_definition.addedMessage);
         if (m_copy.fieldCount() == 0)
             return true;
         m_copy.append();

@@ -11,7 +11,7 @@ class SqlConnection;
 // Dialog-style maintenance of a dictionary (functional, programme, economic
 // and departmental codes, banks for adding): a dialog adds (mode 1), changes
 // (mode 0) or clones (mode 2) one row of the dictionary's table and of its
-// memory copy. What differs between the dictionaries is an ItemDialogSpec;
+// memory copy. What differs between the dictionaries is an ItemDialogDefinition;
 // ItemDialogRules runs the dialog's "OK" over it:
 //
 //   1. the checks in their order, the first failure shown by ShowError;
@@ -43,7 +43,7 @@ struct ItemCheck {
     QString message;
 };
 
-struct ItemDialogSpec {
+struct ItemDialogDefinition {
     QString dialogClass;  // "TfrmItemsAddKfk"
     QString caption;
     QString hint;
@@ -68,9 +68,9 @@ using ItemValues = QHash<QString, QString>;
 
 class ItemDialogRules {
 public:
-    ItemDialogRules(const ItemDialogSpec& spec, MemTable& copy, SqlConnection& connection);
+    ItemDialogRules(const ItemDialogDefinition& definition, MemTable& copy, SqlConnection& connection);
 
-    const ItemDialogSpec& spec() const { return m_spec; }
+    const ItemDialogDefinition& definition() const { return m_definition; }
     MemTable& copy() const { return m_copy; }
 
     // The text form of the current row's columns, by field (the fill of a
@@ -87,7 +87,7 @@ private:
     bool runStatement(const QString& sql, const ItemValues& values, qint64 code, const QVariant& storedKey);
     void putIntoCopy(const ItemValues& values, qint64 code);
 
-    const ItemDialogSpec& m_spec;
+    const ItemDialogDefinition& m_definition;
     MemTable& m_copy;
     SqlConnection& m_connection;
 };

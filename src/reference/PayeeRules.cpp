@@ -79,14 +79,14 @@ QString CheckPayeeField(const MemTable& payees, const QString& field, const QVar
     return {};
 }
 
-const GridDictionarySpec& PayeesGrid()
+const GridDictionaryDefinition& PayeesGrid()
 {
-    static const GridDictionarySpec spec = [] {
+    static const GridDictionaryDefinition definition = [] {
         const auto fieldCheck = [](const char* field) -> RowValueCheck {
             const QString name = QLatin1String(field);
             return [name](const MemTable& copy, const QVariant& value) { return CheckPayeeField(copy, name, value); };
         };
-        GridDictionarySpec s;
+        GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Scep");
         s.keyParams = {{QStringLiteral("paMFOP"), QStringLiteral("Mfop")},
                        {QStringLiteral("paSCEP"), QStringLiteral("Scep")},
@@ -125,7 +125,7 @@ const GridDictionarySpec& PayeesGrid()
         s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити запис \n з довідника ?");
         return s;
     }();
-    return spec;
+    return definition;
 }
 
 bool LoadPayees()

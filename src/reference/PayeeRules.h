@@ -15,7 +15,7 @@ QString CheckPayeeRecord(const MemTable& payees);
 // an empty text. A stored account can only become a classic one.
 QString CheckPayeeField(const MemTable& payees, const QString& field, const QVariant& value);
 
-const GridDictionarySpec& PayeesGrid();
+const GridDictionaryDefinition& PayeesGrid();
 
 // Loads dm().dxMemR_OTR with every payee (with their record numbers). A
 // table that cannot be read is reported ("Файл Otrim.dbf не знайдено!") and

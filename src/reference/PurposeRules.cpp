@@ -13,10 +13,10 @@ qlonglong NextPurposeNumber(SqlConnection& connection)
     return query.value(u"Nom1").toLongLong() + 1;
 }
 
-const GridDictionarySpec& PurposesGrid()
+const GridDictionaryDefinition& PurposesGrid()
 {
-    static const GridDictionarySpec spec = [] {
-        GridDictionarySpec s;
+    static const GridDictionaryDefinition definition = [] {
+        GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Nom");
         s.keyParamS = QStringLiteral("NomS");
         s.stateField = QStringLiteral("Nomg");
@@ -40,7 +40,7 @@ const GridDictionarySpec& PurposesGrid()
         s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити запис \n з довідника призначень платежу ?");
         return s;
     }();
-    return spec;
+    return definition;
 }
 
 bool LoadPurposes()

@@ -9,7 +9,7 @@
 // share a number, and a change or deletion then reaches the chosen row alone
 // where the copy knows its record.
 
-const GridDictionarySpec& PurposesGrid();
+const GridDictionaryDefinition& PurposesGrid();
 
 // The number a new text gets: the highest number of the table plus 1 (1 for
 // an empty table). Throws DbfError.

@@ -148,16 +148,16 @@ QString CheckCreditAccountField(const MemTable& accounts, const QString& field, 
     return {};
 }
 
-const GridDictionarySpec& RecipientAccountsGrid()
+const GridDictionaryDefinition& RecipientAccountsGrid()
 {
-    static const GridDictionarySpec spec = [] {
+    static const GridDictionaryDefinition definition = [] {
         const auto fieldCheck = [](const char* field) -> RowValueCheck {
             const QString name = QLatin1String(field);
             return [name](const MemTable& copy, const QVariant& value) {
                 return CheckCreditAccountField(copy, name, value);
             };
         };
-        GridDictionarySpec s;
+        GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Account");
         s.keyParamS = QStringLiteral("AccountS");
         s.stateField = QStringLiteral("Tag");
@@ -195,7 +195,7 @@ const GridDictionarySpec& RecipientAccountsGrid()
         s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити рахунок \n з довідника рахунків ?");
         return s;
     }();
-    return spec;
+    return definition;
 }
 
 QVariantMap RecipientAccountMasks(const QString& vidB)

@@ -17,7 +17,7 @@ QString CheckCreditAccountRecord(const MemTable& accounts);
 // values as the copy holds them).
 QString CheckCreditAccountField(const MemTable& accounts, const QString& field, const QVariant& value);
 
-const GridDictionarySpec& RecipientAccountsGrid();
+const GridDictionaryDefinition& RecipientAccountsGrid();
 
 // The account masks of the load by the classification kind: parameter name
 // → LIKE mask.

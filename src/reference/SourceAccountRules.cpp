@@ -112,16 +112,16 @@ QString CheckSourceAccountField(const MemTable&, const QString& field, const QVa
     return failures.text();
 }
 
-const GridDictionarySpec& SourceAccountsGrid()
+const GridDictionaryDefinition& SourceAccountsGrid()
 {
-    static const GridDictionarySpec spec = [] {
+    static const GridDictionaryDefinition definition = [] {
         const auto fieldCheck = [](const char* field) -> RowValueCheck {
             const QString name = QLatin1String(field);
             return [name](const MemTable& copy, const QVariant& value) {
                 return CheckSourceAccountField(copy, name, value);
             };
         };
-        GridDictionarySpec s;
+        GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Account");
         s.keyParamS = QStringLiteral("AccountS");
         s.stateField = QStringLiteral("Tag");
@@ -150,7 +150,7 @@ const GridDictionarySpec& SourceAccountsGrid()
         s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити рахунок \n з довідника рахунків ?");
         return s;
     }();
-    return spec;
+    return definition;
 }
 
 bool LoadSourceAccounts()

@@ -13,7 +13,7 @@ QString CheckSourceAccountRecord(const MemTable& accounts);
 // The check of a value typed into a cell of a stored row.
 QString CheckSourceAccountField(const MemTable& accounts, const QString& field, const QVariant& value);
 
-const GridDictionarySpec& SourceAccountsGrid();
+const GridDictionaryDefinition& SourceAccountsGrid();
 
 // Loads dm().dxMemAccD with every account of the table (with their record
 // numbers); a table that cannot be read is reported. False on failure.

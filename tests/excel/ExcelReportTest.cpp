@@ -71,10 +71,10 @@ protected:
             GTEST_SKIP() << "python3-openpyxl is not installed";
     }
 
-    QString makeTemplate(const QJsonObject& spec, const QString& name = QStringLiteral("Test.xltx"))
+    QString makeTemplate(const QJsonObject& layout, const QString& name = QStringLiteral("Test.xltx"))
     {
         const QString path = folder.file(name);
-        kittest::writeTemplate(path, spec);
+        kittest::writeTemplate(path, layout);
         return path;
     }
 
@@ -310,17 +310,17 @@ TEST_F(ExcelReportTest, SeveralRunsFillOneWorkbookAndAMissingSheetIsAdded)
 
 TEST_F(ExcelReportTest, PageVariablesFormatTheHeaderAndTheFooter)
 {
-    QJsonObject spec = blockTemplate();
-    QJsonArray sheets = spec["sheets"].toArray();
+    QJsonObject layout = blockTemplate();
+    QJsonArray sheets = layout["sheets"].toArray();
     QJsonObject s1 = sheets.at(0).toObject();
     s1["header"] = "Відомість за %s";
     s1["footer"] = "Складено %s, %s";
     sheets[0] = s1;
-    spec["sheets"] = sheets;
+    layout["sheets"] = sheets;
     const ExcelRowTable rows = sampleRows(1);
     TExcelReport report(std::make_shared<TWarnManagerNotif>());
     report.setOutputFolder(folder.path());
-    report.SetTemplateFile(makeTemplate(spec));
+    report.SetTemplateFile(makeTemplate(layout));
     report.SetVariable(QStringLiteral("^PageSetup_CenterHeader"), {QStringLiteral("березень")});
     report.SetVariable(QStringLiteral("^PageSetup_CenterFooter"), {QStringLiteral("бухгалтером")});
     report.SetVariable(QStringLiteral("^Other"), {QStringLiteral("x")});
@@ -334,21 +334,21 @@ TEST_F(ExcelReportTest, PageVariablesFormatTheHeaderAndTheFooter)
 
 TEST_F(ExcelReportTest, AVariableWithAWrongSpecifierIsReportedAndTheRunGoesOn)
 {
-    QJsonObject spec = blockTemplate();
-    QJsonArray sheets = spec["sheets"].toArray();
+    QJsonObject layout = blockTemplate();
+    QJsonArray sheets = layout["sheets"].toArray();
     QJsonObject s1 = sheets.at(0).toObject();
     QJsonArray cells = s1["cells"].toArray();
     cells.append(cell("E1", "Аркуш %d", "plain"));
     s1["cells"] = cells;
     sheets[0] = s1;
-    spec["sheets"] = sheets;
-    QJsonArray names = spec["names"].toArray();
+    layout["sheets"] = sheets;
+    QJsonArray names = layout["names"].toArray();
     names.append(QJsonArray{"Page", 0, "'Аркуш1'!$E$1"});
-    spec["names"] = names;
+    layout["names"] = names;
     const ExcelRowTable rows = sampleRows(1);
     TExcelReport report(std::make_shared<TWarnManagerNotif>());
     report.setOutputFolder(folder.path());
-    report.SetTemplateFile(makeTemplate(spec));
+    report.SetTemplateFile(makeTemplate(layout));
     report.SetVariable(QStringLiteral("Page"), {QStringLiteral("перший")});
     report.SetVariable(QStringLiteral("Data"), {QStringLiteral("refused")});  // no such variable
     report.SetDataSet(&rows);

@@ -13,12 +13,12 @@ const char* const kWriter = R"PY(
 import sys, json, openpyxl
 from openpyxl.styles import Font, Border, Side, Alignment
 from openpyxl.workbook.defined_name import DefinedName
-spec = json.loads(open(sys.argv[2], encoding='utf-8').read())
+layout = json.loads(open(sys.argv[2], encoding='utf-8').read())
 thin = Side(style='thin')
 box = Border(left=thin, right=thin, top=thin, bottom=thin)
 wb = openpyxl.Workbook()
 wb.remove(wb.active)
-for s in spec['sheets']:
+for s in layout['sheets']:
     ws = wb.create_sheet(s['title'])
     for addr, value, style in s.get('cells', []):
         c = ws[addr]
@@ -42,12 +42,12 @@ for s in spec['sheets']:
         ws.oddHeader.center.text = s['header']
     if s.get('footer'):
         ws.oddFooter.center.text = s['footer']
-for name, local, text in spec.get('names', []):
+for name, local, text in layout.get('names', []):
     d = DefinedName(name, attr_text=text)
     if local is not None:
         d.localSheetId = local
     wb.defined_names.append(d)
-wb.template = spec.get('template', True)
+wb.template = layout.get('template', True)
 wb.save(sys.argv[1])
 )PY";
 
@@ -79,11 +79,11 @@ print(json.dumps(out, ensure_ascii=False))
 
 }  // namespace
 
-void writeTemplate(const QString& path, const QJsonObject& spec)
+void writeTemplate(const QString& path, const QJsonObject& layout)
 {
-    const QString specPath = path + QStringLiteral(".json");
-    testsupport::writeFile(specPath, QJsonDocument(spec).toJson());
-    const testsupport::ProcessResult r = testsupport::runPython(QString::fromUtf8(kWriter), {path, specPath});
+    const QString layoutPath = path + QStringLiteral(".json");
+    testsupport::writeFile(layoutPath, QJsonDocument(layout).toJson());
+    const testsupport::ProcessResult r = testsupport::runPython(QString::fromUtf8(kWriter), {path, layoutPath});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
 }
 

@@ -57,7 +57,7 @@ public:
 //              "merged": ["A7:C7"], "header": "...", "footer": "..."}],
 //  "names": [[name, localSheetId or null, text]], "template": true}
 // Styles: "bold", "title", "code", "text", "money", "date", "plain".
-void writeTemplate(const QString& path, const QJsonObject& spec);
+void writeTemplate(const QString& path, const QJsonObject& layout);
 
 // Reads a workbook with openpyxl: names, and per sheet its cells as
 // [value, style signature], merged ranges, header and footer.

@@ -4,7 +4,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/data/Tdm.h"
-#include "reference/DictionarySpecs.h"
+#include "reference/DictionaryDefinitions.h"
 
 #include <QFile>
 
@@ -17,7 +17,7 @@ namespace {
 
 struct Dictionary {
     const char* name;
-    const ItemDialogSpec& (*spec)();
+    const ItemDialogDefinition& (*definition)();
     MemTable& (*copy)();
     const char* file;
     const char* keyColumn;   // in the table
@@ -71,17 +71,17 @@ TEST(DialogDictionaries, AddChangeAndDuplicatesReachTheTables)
         SCOPED_TRACE(d.name);
         ReferenceFolder folder;
         RecordingSink sink;
-        const ItemDialogSpec& spec = d.spec();
+        const ItemDialogDefinition& definition = d.definition();
         MemTable& copy = d.copy();
-        ItemDialogRules rules(spec, copy, dm().ADOConnection1);
+        ItemDialogRules rules(definition, copy, dm().ADOConnection1);
         const int before = copy.rowCount();
-        const QString code = d.added.value(spec.codeField);
+        const QString code = d.added.value(definition.codeField);
 
         // Add: the row is in the table with its names mapped, and in the copy
         // as typed, as the current row.
         ASSERT_TRUE(rules.save(d.added, 1));
         ASSERT_EQ(sink.shown.size(), 1u);
-        EXPECT_EQ(sink.shown[0].text, spec.addedMessage);
+        EXPECT_EQ(sink.shown[0].text, definition.addedMessage);
         EXPECT_EQ(sink.shown[0].kind, MessageKind::Information);
         auto stored = rowsWithKey(folder, d, code);
         ASSERT_EQ(stored.size(), 1);
@@ -89,14 +89,14 @@ TEST(DialogDictionaries, AddChangeAndDuplicatesReachTheTables)
         const QString typedName = d.added.value(nameField);
         EXPECT_EQ(stored[0].value(QLatin1String(d.nameColumn)).toString(), MapUkrLettersSimple(typedName));
         EXPECT_EQ(copy.rowCount(), before + 1);
-        EXPECT_EQ(copy.fieldValue(spec.keyField).toString(), code);
-        EXPECT_EQ(copy.fieldValue(spec.field(nameField)->memField).toString(), typedName);
+        EXPECT_EQ(copy.fieldValue(definition.keyField).toString(), code);
+        EXPECT_EQ(copy.fieldValue(definition.field(nameField)->memField).toString(), typedName);
 
         // The same code again: the duplicate message, nothing written.
         sink.shown.clear();
         EXPECT_FALSE(rules.save(d.added, 1));
         ASSERT_EQ(sink.shown.size(), 1u);
-        EXPECT_EQ(sink.shown[0].text, spec.duplicateMessage);
+        EXPECT_EQ(sink.shown[0].text, definition.duplicateMessage);
         EXPECT_EQ(rowsWithKey(folder, d, code).size(), 1);
         if (d.changed.isEmpty())
             continue;
@@ -105,14 +105,14 @@ TEST(DialogDictionaries, AddChangeAndDuplicatesReachTheTables)
         sink.shown.clear();
         ASSERT_TRUE(rules.save(d.changed, 0));
         ASSERT_EQ(sink.shown.size(), 1u);
-        EXPECT_EQ(sink.shown[0].text, spec.changedMessage);
-        const QString newCode = d.changed.value(spec.codeField);
+        EXPECT_EQ(sink.shown[0].text, definition.changedMessage);
+        const QString newCode = d.changed.value(definition.codeField);
         EXPECT_TRUE(rowsWithKey(folder, d, code).isEmpty());
         stored = rowsWithKey(folder, d, newCode);
         ASSERT_EQ(stored.size(), 1);
         EXPECT_EQ(stored[0].value(QLatin1String(d.nameColumn)).toString(),
                   MapUkrLettersSimple(d.changed.value(nameField)));
-        EXPECT_EQ(copy.fieldValue(spec.keyField).toString(), newCode);
+        EXPECT_EQ(copy.fieldValue(definition.keyField).toString(), newCode);
         EXPECT_EQ(copy.rowCount(), before + 1);
 
         // Saving the row with its own code is no duplicate; the code of
@@ -120,13 +120,13 @@ TEST(DialogDictionaries, AddChangeAndDuplicatesReachTheTables)
         sink.shown.clear();
         EXPECT_TRUE(rules.save(d.changed, 0));
         ItemValues clash = d.changed;
-        clash[spec.codeField] = copy.value(0, spec.keyField).toString();
+        clash[definition.codeField] = copy.value(0, definition.keyField).toString();
         sink.shown.clear();
         EXPECT_FALSE(rules.save(clash, 0));
         ASSERT_EQ(sink.shown.size(), 1u);
-        EXPECT_EQ(sink.shown[0].text, spec.duplicateMessage);
+        EXPECT_EQ(sink.shown[0].text, definition.duplicateMessage);
         EXPECT_EQ(rowsWithKey(folder, d, newCode).size(), 1);
-        EXPECT_EQ(copy.fieldValue(spec.keyField).toString(), newCode);
+        EXPECT_EQ(copy.fieldValue(definition.keyField).toString(), newCode);
     }
 }
 
@@ -134,7 +134,7 @@ TEST(DialogDictionaries, ChecksRunInTheirOrderAndStopAtTheFirst)
 {
     ReferenceFolder folder;
     struct Case {
-        const ItemDialogSpec& (*spec)();
+        const ItemDialogDefinition& (*definition)();
         ItemValues values;
         const char* message;
     };
@@ -154,7 +154,7 @@ TEST(DialogDictionaries, ChecksRunInTheirOrderAndStopAtTheFirst)
     for (const Case& c : cases) {
         RecordingSink sink;
         MemTable copy;
-        ItemDialogRules rules(c.spec(), copy, dm().ADOConnection1);
+        ItemDialogRules rules(c.definition(), copy, dm().ADOConnection1);
         EXPECT_FALSE(rules.save(c.values, 1));
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].text, QString::fromUtf8(c.message));
@@ -165,7 +165,7 @@ TEST(DialogDictionaries, ChecksRunInTheirOrderAndStopAtTheFirst)
 TEST(DialogDictionaries, LeavingTheCodeFieldAsksForItsFullLength)
 {
     struct Case {
-        const ItemDialogSpec& (*spec)();
+        const ItemDialogDefinition& (*definition)();
         const char* code;
         const char* message;  // empty: accepted
     };
@@ -184,7 +184,7 @@ TEST(DialogDictionaries, LeavingTheCodeFieldAsksForItsFullLength)
     MemTable copy;
     SqlConnection connection;
     for (const Case& c : cases) {
-        ItemDialogRules rules(c.spec(), copy, connection);
+        ItemDialogRules rules(c.definition(), copy, connection);
         EXPECT_EQ(rules.codeFieldProblem(QString::fromLatin1(c.code)), QString::fromUtf8(c.message)) << c.code;
     }
 }

@@ -5,7 +5,7 @@
 #include "core/DataAccess.h"
 #include "core/LetterMaps.h"
 #include "core/data/Tdm.h"
-#include "reference/DictionarySpecs.h"
+#include "reference/DictionaryDefinitions.h"
 
 #include <gtest/gtest.h>
 

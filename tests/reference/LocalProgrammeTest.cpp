@@ -4,7 +4,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/data/Tdm.h"
-#include "reference/DictionarySpecs.h"
+#include "reference/DictionaryDefinitions.h"
 #include "reference/LocalProgrammeForm.h"
 
 #include <gtest/gtest.h>

@@ -195,7 +195,7 @@ std::string definedName(const std::string& name, int sheet, const std::string& t
 
 }  // namespace
 
-ZipPackage buildTemplate(const Template& spec)
+ZipPackage buildTemplate(const Template& layout)
 {
     ZipPackage p;
     Strings sst;
@@ -210,8 +210,8 @@ ZipPackage buildTemplate(const Template& spec)
     std::string sheets = "<sheets>";
     std::string names = "<definedNames>";
     std::vector<std::pair<std::string, std::string>> sheetParts;
-    for (size_t i = 0; i < spec.sheets.size(); ++i) {
-        const Sheet& s = spec.sheets[i];
+    for (size_t i = 0; i < layout.sheets.size(); ++i) {
+        const Sheet& s = layout.sheets[i];
         const std::string n = std::to_string(i + 1);
         const std::string part = "xl/worksheets/sheet" + n + ".xml";
         types += "<Override PartName=\"/" + part +
@@ -235,9 +235,9 @@ ZipPackage buildTemplate(const Template& spec)
         names += definedName("_xlnm.Print_Titles", local, q + "!$" + std::to_string(kHeaderRow) + ":$" + std::to_string(kHeaderRow));
         sheetParts.emplace_back(part, sheetXml(s, sst));
     }
-    const std::string k = std::to_string(spec.sheets.size());
-    rels += "<Relationship Id=\"rId" + std::to_string(spec.sheets.size() + 1) + "\" Type=\"" + kRelNs + "/styles\" Target=\"styles.xml\"/>";
-    rels += "<Relationship Id=\"rId" + std::to_string(spec.sheets.size() + 2) + "\" Type=\"" + kRelNs + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    const std::string k = std::to_string(layout.sheets.size());
+    rels += "<Relationship Id=\"rId" + std::to_string(layout.sheets.size() + 1) + "\" Type=\"" + kRelNs + "/styles\" Target=\"styles.xml\"/>";
+    rels += "<Relationship Id=\"rId" + std::to_string(layout.sheets.size() + 2) + "\" Type=\"" + kRelNs + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
     rels += "</Relationships>";
     types += "</Types>";
     sheets += "</sheets>";

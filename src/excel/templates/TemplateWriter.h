@@ -1,6 +1,6 @@
 #pragma once
 
-#include "excel/templates/TemplateSpecs.h"
+#include "excel/templates/TemplateDefinitions.h"
 #include "excel/xlsx/ZipPackage.h"
 
 namespace templates {
@@ -17,6 +17,6 @@ inline constexpr int kHeaderRow = 5;
 inline constexpr int kDataRow = 6;
 inline constexpr int kTotalsRow = 7;
 
-ZipPackage buildTemplate(const Template& spec);
+ZipPackage buildTemplate(const Template& layout);
 
 }  // namespace templates

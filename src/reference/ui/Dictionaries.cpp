@@ -4,7 +4,7 @@
 #include "core/data/Tdm.h"
 #include "reference/AccountRules.h"
 #include "reference/BudgetRules.h"
-#include "reference/DictionarySpecs.h"
+#include "reference/DictionaryDefinitions.h"
 #include "reference/PayeeRules.h"
 #include "reference/Pickers.h"
 #include "reference/PurposeRules.h"
@@ -42,12 +42,13 @@ using Picker = std::function<QString(const QString&)>;
 // The picker button of a cell: the row takes the answer at once, whatever
 // the check that follows says, and a stored row is written; the cell shows
 // the answer.
-Picker pickedInto(const GridDictionarySpec& (*spec)(), MemTable& (*copy)(), const char* field, Picker picker)
+Picker pickedInto(const GridDictionaryDefinition& (*definition)(), MemTable& (*copy)(), const char* field,
+                  Picker picker)
 {
     const QString name = QLatin1String(field);
-    return [spec, copy, name, picker](const QString& text) {
+    return [definition, copy, name, picker](const QString& text) {
         const QString chosen = picker(text);
-        GridDictionaryRules(spec(), copy(), dm().ADOConnection1).takePicked(name, chosen);
+        GridDictionaryRules(definition(), copy(), dm().ADOConnection1).takePicked(name, chosen);
         return chosen;
     };
 }
@@ -77,7 +78,7 @@ MemTable& sourcesCopy() { return dm().dxMemAccD; }
 // The expenditure accounts and the distribution's source accounts: one grid
 // of account, fund, programme code and name, the fund and code picked.
 DictionaryDescription accountList(const QString& windowClass, const QString& caption, MemTable& (*copy)(),
-                                  const GridDictionarySpec& (*grid)())
+                                  const GridDictionaryDefinition& (*grid)())
 {
     DictionaryDescription d;
     d.windowClass = windowClass;

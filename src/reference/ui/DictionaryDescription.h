@@ -9,7 +9,7 @@
 #include <functional>
 
 class MemTable;
-struct GridDictionarySpec;
+struct GridDictionaryDefinition;
 
 // What one dictionary window shows and does. Every dictionary of the program
 // is such a description shown by the one window class TfrmDictionary, in
@@ -21,8 +21,8 @@ struct GridDictionarySpec;
 // of the context menu, and the machinery its maintenance uses:
 //
 //   - dialog style: `editItem` opens the add (1), change (0) or clone (2)
-//     dialog on the copy (ItemEntries.h; the rules are an ItemDialogSpec);
-//   - in-grid style: `grid` points at a GridDictionarySpec; in maintenance
+//     dialog on the copy (ItemEntries.h; the rules are an ItemDialogDefinition);
+//   - in-grid style: `grid` points at a GridDictionaryDefinition; in maintenance
 //     mode single cells of the editable columns are typed into and written
 //     at once, Add appends a row in state 50 and Delete marks a row 3;
 //   - read-only lists have neither.
@@ -32,9 +32,9 @@ struct GridDictionarySpec;
 //
 // Adding a dictionary:
 //   1. its rules, widget-free, beside the others in src/reference: an
-//      ItemDialogSpec (dialog style) or a GridDictionarySpec (in-grid), with
+//      ItemDialogDefinition (dialog style) or a GridDictionaryDefinition (in-grid), with
 //      further tests as std::function members where the simple ones do not
-//      do (GridDictionarySpec::recordCheck, GridColumnRule::rowCheck);
+//      do (GridDictionaryDefinition::recordCheck, GridColumnRule::rowCheck);
 //   2. its description, a function in Dictionaries.cpp over the data
 //      module's copy, naming the rules (`grid`, `editItem`);
 //   3. its picker in Pickers.h/.cpp: PickDictionaryRow and the key of the
@@ -79,7 +79,7 @@ struct DictionaryDescription {
     QList<DictionaryAction> contextMenu;
     bool chooseOnDoubleClick = true;
 
-    const GridDictionarySpec* grid = nullptr;
+    const GridDictionaryDefinition* grid = nullptr;
     std::function<void(MemTable& copy, int mode)> editItem;
     std::function<void(MemTable& copy)> deleteRow;
     // A picker button in the cell editor of a column: default text in, text out.

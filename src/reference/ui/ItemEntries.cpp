@@ -3,7 +3,7 @@
 #include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/data/Tdm.h"
-#include "reference/DictionarySpecs.h"
+#include "reference/DictionaryDefinitions.h"
 #include "reference/EditModeScope.h"
 #include "reference/ui/TfrmItemsAdd.h"
 #include "reference/ui/TfrmItemsAddKpkMb.h"
@@ -12,10 +12,10 @@
 
 namespace {
 
-void editItem(const ItemDialogSpec& spec, MemTable& copy, int mode)
+void editItem(const ItemDialogDefinition& definition, MemTable& copy, int mode)
 {
     EditModeScope scope(mode);
-    TfrmItemsAdd dialog(spec, copy, QApplication::activeWindow());
+    TfrmItemsAdd dialog(definition, copy, QApplication::activeWindow());
     dialog.exec();
 }
 

@@ -49,7 +49,7 @@ TfrmDictionary::TfrmDictionary(const DictionaryDescription& description, Diction
     }
     grid->setCellEditing(editing);
     grid->view()->horizontalHeader()->setStretchLastSection(true);
-    if (m_rules && !m_rules->spec().stateField.isEmpty()) {
+    if (m_rules && !m_rules->definition().stateField.isEmpty()) {
         grid->setRowIcon([this](int row) {
             return m_rules->rowState(row) == rowstate::Deleted ? deletedRowIcon() : QIcon();
         });

@@ -14,15 +14,15 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-TfrmItemsAdd::TfrmItemsAdd(const ItemDialogSpec& spec, MemTable& copy, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmItemsAdd>()), m_rules(spec, copy, dm().ADOConnection1)
+TfrmItemsAdd::TfrmItemsAdd(const ItemDialogDefinition& definition, MemTable& copy, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmItemsAdd>()), m_rules(definition, copy, dm().ADOConnection1)
 {
     ui->setupUi(this);
-    setObjectName(spec.dialogClass);
-    setWindowTitle(spec.caption);
-    setToolTip(spec.hint);
+    setObjectName(definition.dialogClass);
+    setWindowTitle(definition.caption);
+    setToolTip(definition.hint);
 
-    for (const ItemField& f : spec.fields) {
+    for (const ItemField& f : definition.fields) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(f.name);
         // Never more than the table's column holds, so that nothing typed is
@@ -38,7 +38,7 @@ TfrmItemsAdd::TfrmItemsAdd(const ItemDialogSpec& spec, MemTable& copy, QWidget* 
         edit->installEventFilter(this);
         ui->fieldsLayout->addRow(f.label, edit);
         m_fields.push_back(edit);
-        if (f.name == spec.codeField)
+        if (f.name == definition.codeField)
             m_code = edit;
     }
     if (Program().EditMode != 1) {

@@ -13,15 +13,15 @@ class TfrmItemsAdd;
 }
 
 // The add/change dialog of a dialog-style dictionary, built from its
-// ItemDialogSpec: one labelled field per spec field in tab order (code fields
-// take digits only), "OK" and "Закрити". The dialog stays open after every
+// ItemDialogDefinition: one labelled input per field, in tab order (code
+// fields take digits only), "OK" and "Закрити". The dialog stays open after every
 // "OK", so that the next row can be typed; only "Закрити" or Esc close it.
 // In the change mode (EditMode 0) the fields start from the copy's current
 // row. Leaving the code field asks for its full length.
 class TfrmItemsAdd : public QDialog {
     Q_OBJECT
 public:
-    TfrmItemsAdd(const ItemDialogSpec& spec, MemTable& copy, QWidget* parent = nullptr);
+    TfrmItemsAdd(const ItemDialogDefinition& definition, MemTable& copy, QWidget* parent = nullptr);
     ~TfrmItemsAdd() override;
 
     QLineEdit* field(const QString& name) const;

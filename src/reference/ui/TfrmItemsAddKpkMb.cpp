@@ -5,7 +5,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
-#include "reference/DictionarySpecs.h"
+#include "reference/DictionaryDefinitions.h"
 #include "reference/Pickers.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "excel/templates/TemplateSpecs.h"
+#include "excel/templates/TemplateDefinitions.h"
 
 namespace templates {
 

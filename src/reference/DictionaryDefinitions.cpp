@@ -1,4 +1,4 @@
-#include "reference/DictionarySpecs.h"
+#include "reference/DictionaryDefinitions.h"
 
 #include "core/MemTable.h"
 #include "core/Messages.h"
@@ -25,9 +25,9 @@ const QString kNoProgrammeName = QStringLiteral("Не задано коротк�
 
 }  // namespace
 
-const ItemDialogSpec& FunctionalCodeDialog()
+const ItemDialogDefinition& FunctionalCodeDialog()
 {
-    static const ItemDialogSpec spec{
+    static const ItemDialogDefinition definition{
         QStringLiteral("TfrmItemsAddKfk"),
         QStringLiteral("Функції"),
         QStringLiteral("Введення КФК розпорядника коштів"),
@@ -49,12 +49,12 @@ const ItemDialogSpec& FunctionalCodeDialog()
         QStringLiteral("Функцію внесено в довідник!"),
         QStringLiteral("Зміни в дані про функцію внесено!"),
     };
-    return spec;
+    return definition;
 }
 
-const ItemDialogSpec& StateProgrammeDialog()
+const ItemDialogDefinition& StateProgrammeDialog()
 {
-    static const ItemDialogSpec spec{
+    static const ItemDialogDefinition definition{
         QStringLiteral("TfrmItemsAddKpk"),
         QStringLiteral("Програми"),
         QString(),
@@ -79,15 +79,15 @@ const ItemDialogSpec& StateProgrammeDialog()
         kProgrammeAdded,
         kProgrammeChanged,
     };
-    return spec;
+    return definition;
 }
 
-const ItemDialogSpec& LocalProgrammeDialog()
+const ItemDialogDefinition& LocalProgrammeDialog()
 {
     // The code is composed by the dialog (departmental code, executor,
     // typical programme) into the panel cxkpk; the executor and the typical
     // code are checked, not written.
-    static const ItemDialogSpec spec{
+    static const ItemDialogDefinition definition{
         QStringLiteral("TfrmItemsAddKpkMb"),
         QStringLiteral("Програмна класифікація (місцеві бюджети)"),
         QStringLiteral("Введення даних про програмну класифікацію видатків та кредитування для розпорядника коштів "
@@ -117,12 +117,12 @@ const ItemDialogSpec& LocalProgrammeDialog()
         kProgrammeAdded,
         kProgrammeChanged,
     };
-    return spec;
+    return definition;
 }
 
-const ItemDialogSpec& EconomicCodeDialog()
+const ItemDialogDefinition& EconomicCodeDialog()
 {
-    static const ItemDialogSpec spec{
+    static const ItemDialogDefinition definition{
         QStringLiteral("TfrmItemsAddkekv"),
         QStringLiteral("Економічна класифікація (КЕКВ)"),
         QString(),
@@ -143,12 +143,12 @@ const ItemDialogSpec& EconomicCodeDialog()
         QStringLiteral("КЕКВ внесено в довідник!"),
         QStringLiteral("Зміни в дані про КЕКВ внесено!"),
     };
-    return spec;
+    return definition;
 }
 
-const ItemDialogSpec& LocalDepartmentDialog()
+const ItemDialogDefinition& LocalDepartmentDialog()
 {
-    static const ItemDialogSpec spec{
+    static const ItemDialogDefinition definition{
         QStringLiteral("TfrmItemsAddKvkMb"),
         QStringLiteral("Відомство (МБ)"),
         QString(),
@@ -168,12 +168,12 @@ const ItemDialogSpec& LocalDepartmentDialog()
         QStringLiteral("Відомство внесено в довідник!"),
         QStringLiteral("Зміни в дані про відомство внесено!"),
     };
-    return spec;
+    return definition;
 }
 
-const ItemDialogSpec& BankDialog()
+const ItemDialogDefinition& BankDialog()
 {
-    static const ItemDialogSpec spec{
+    static const ItemDialogDefinition definition{
         QStringLiteral("TfrmItemsAddBnk"),
         QStringLiteral("Банки"),
         QString(),
@@ -193,15 +193,15 @@ const ItemDialogSpec& BankDialog()
         QStringLiteral("Банк внесено в довідник!"),
         QString(),
     };
-    return spec;
+    return definition;
 }
 
-const GridDictionarySpec& FundCodesGrid()
+const GridDictionaryDefinition& FundCodesGrid()
 {
-    static const GridDictionarySpec spec = [] {
+    static const GridDictionaryDefinition definition = [] {
         const QString noCode = QStringLiteral("Не вказано код коштів!");
         const QString noName = QStringLiteral("Не вказано назву фонду!");
-        GridDictionarySpec s;
+        GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Sk");
         s.keyParamS = QStringLiteral("SkS");
         s.stateField = QStringLiteral("Tag");
@@ -219,13 +219,13 @@ const GridDictionarySpec& FundCodesGrid()
         s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити запис \n з довідника ?");
         return s;
     }();
-    return spec;
+    return definition;
 }
 
-const GridDictionarySpec& BanksGrid()
+const GridDictionaryDefinition& BanksGrid()
 {
-    static const GridDictionarySpec spec = [] {
-        GridDictionarySpec s;
+    static const GridDictionaryDefinition definition = [] {
+        GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Mfo");
         s.keyParamS = QStringLiteral("MfoS");
         s.columns = {{QStringLiteral("Mfo"), EmptyCheck(QStringLiteral("Не вказано МФО !")), false},
@@ -235,7 +235,7 @@ const GridDictionarySpec& BanksGrid()
                          QStringLiteral("WHERE Mfo=:MfoS")};
         return s;
     }();
-    return spec;
+    return definition;
 }
 
 bool DeleteLocalProgramme(MemTable& copy, SqlConnection& connection)
