@@ -58,15 +58,15 @@ struct GridColumnRule {
     QString field;            // as the copy and the table name it
     ValueCheck check;         // the cell check; none: not tested
     bool mapLetters = false;  // a changed value is written through MapUkrLettersSimple
-    RowValueCheck rowCheck;   // a further cell check that reads the row, after `check`
+    RowValueCheck rowCheck{};  // a further cell check that reads the row, after `check`
     // What the typed value becomes before anything else, on any row (an
     // emptied code becomes 0, a column that cannot change keeps its value).
-    std::function<QVariant(const MemTable& copy, const QVariant& value)> adjust;
+    std::function<QVariant(const MemTable& copy, const QVariant& value)> adjust{};
     // Further columns of the table that a change writes the same value to.
-    QStringList alsoWrites;
+    QStringList alsoWrites{};
     // Whether a value of a stored row is tested and written now; when not,
     // the copy alone takes it. None: always.
-    std::function<bool(const QVariant& value)> writes;
+    std::function<bool(const QVariant& value)> writes{};
 };
 
 struct GridDictionaryDefinition {

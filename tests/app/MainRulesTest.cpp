@@ -39,11 +39,12 @@ TEST(MainMenuRules, NetworkCodeQuestionBeforeThePaymentDocuments)
         sink.answers = {c.answer};
         EXPECT_EQ(ConfirmNetworkCode(), c.opens) << c.kpol.toString().toStdString();
         EXPECT_EQ(sink.questions.size(), c.asked ? 1 : 0);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(sink.questions.front(),
                       QStringLiteral("В меню \"Довідники->Бюджети\" перевірте та при необхідності виправте значеннея "
                                      "коду розпорядника(КПОЛ)\nвідповідно до Єдиного реєстру розпорядників та "
                                      "одержувачів бюджетних коштів !\n\nПродовжити роботу в меню Платіжні документи ?"));
+        }
     }
 }
 
