@@ -61,38 +61,40 @@ void LoadSettings()
     if (!ini.load())
         return;
 
-    const auto text = [&](const char* key, const QString& defaultValue = QString::fromUtf8(kUndefined)) {
-        return ini.readString(section(), QString::fromLatin1(key), defaultValue);
+    // A key the file lacks keeps its default.
+    p.resetSettings();
+    const auto text = [&](const char* key, QString& value) {
+        value = ini.readString(section(), QString::fromLatin1(key), value);
     };
-    p.NameR = text("NameR");
-    p.EDRPOU = text("EDRPOU");
-    p.MFOCA = text("MFOCA");
-    p.NameCA = text("NameCA");
-    p.NameK = text("NameK");
-    p.MFOA = text("MFOA");
-    p.NameA = text("NameA");
-    p.EdrpouK = text("EdrpouK");
-    p.EdrpouCA = text("EdrpouCA");
-    p.BUDG = text("BUDG");
-    p.SumK = text("SumK", QStringLiteral("грн."));
-    p.Vrosp = text("Vrosp", QStringLiteral("звед."));
-    p.NReg = text("NReg");
-    p.MFOI = ini.readInteger(section(), QStringLiteral("MFOI"), 0);
+    text("NameR", p.NameR);
+    text("EDRPOU", p.EDRPOU);
+    text("MFOCA", p.MFOCA);
+    text("NameCA", p.NameCA);
+    text("NameK", p.NameK);
+    text("MFOA", p.MFOA);
+    text("NameA", p.NameA);
+    text("EdrpouK", p.EdrpouK);
+    text("EdrpouCA", p.EdrpouCA);
+    text("BUDG", p.BUDG);
+    text("SumK", p.SumK);
+    text("Vrosp", p.Vrosp);
+    text("NReg", p.NReg);
+    p.MFOI = ini.readInteger(section(), QStringLiteral("MFOI"), p.MFOI);
     p.BudgetKind = BudgetKindOfBudgetText(p.BUDG);
     p.VidB = VidbOfBudgetText(p.BUDG);
-    p.Ker = text("Ker");
-    p.PKer = text("PKer", QStringLiteral("Керівник"));
-    p.Buh = text("Buh");
-    p.Vik = text("Vik");
-    p.DVik = text("DVik");
-    p.PBuh = text("PBuh", QStringLiteral("Головний бухгалтер"));
-    p.cxRiv = text("cxRiv");
-    p.cxSrk = text("cxSrk");
-    p.cxObl = text("cxObl");
-    p.NameTer = text("NameTer");
-    p.Keru = text("Keru");
-    p.PKeru = text("PKeru", QStringLiteral("Керівник установи"));
-    p.VddR0 = ini.readBool(section(), QStringLiteral("VddR0"), false);
+    text("Ker", p.Ker);
+    text("PKer", p.PKer);
+    text("Buh", p.Buh);
+    text("Vik", p.Vik);
+    text("DVik", p.DVik);
+    text("PBuh", p.PBuh);
+    text("cxRiv", p.cxRiv);
+    text("cxSrk", p.cxSrk);
+    text("cxObl", p.cxObl);
+    text("NameTer", p.NameTer);
+    text("Keru", p.Keru);
+    text("PKeru", p.PKeru);
+    p.VddR0 = ini.readBool(section(), QStringLiteral("VddR0"), p.VddR0);
 }
 
 bool SaveSettingsDialogValues()
