@@ -21,10 +21,16 @@ QString settingsPath()
     return tablefiles::path(folder, QString::fromLatin1(kSettingsFileName));
 }
 
-// Reads the file afresh, lets `fill` set its keys and writes it back.
-bool writeSettings(const QString& path, const std::function<void(IniFile&)>& fill)
+// The file the settings were loaded from, or the folder's own before that.
+QString loadedSettingsPath()
 {
-    IniFile ini(path.isEmpty() ? settingsPath() : path);
+    return Program().IniFileName.isEmpty() ? settingsPath() : Program().IniFileName;
+}
+
+// Reads the file afresh, lets `fill` set its keys and writes it back.
+bool writeSettings(const std::function<void(IniFile&)>& fill)
+{
+    IniFile ini(loadedSettingsPath());
     if (!ini.load())
         return false;
     fill(ini);
@@ -33,7 +39,7 @@ bool writeSettings(const QString& path, const std::function<void(IniFile&)>& fil
 
 bool writeProgramSettings(const std::function<void(IniFile&)>& fill)
 {
-    if (writeSettings(Program().IniFileName, fill))
+    if (writeSettings(fill))
         return true;
     ShowError(QStringLiteral("Помилка запису параметрів налаштування в файл DA2zur.ini!"));
     return false;
@@ -160,7 +166,7 @@ bool SaveTerritoryName()
 
 std::optional<WindowPlacement> ReadWindowPlacement(const QString& windowName)
 {
-    IniFile ini(Program().IniFileName.isEmpty() ? settingsPath() : Program().IniFileName);
+    IniFile ini(loadedSettingsPath());
     if (!ini.load())
         return std::nullopt;
     const QStringList keys = {QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
@@ -180,7 +186,7 @@ std::optional<WindowPlacement> ReadWindowPlacement(const QString& windowName)
 
 bool SaveWindowPlacement(const QString& windowName, const WindowPlacement& placement)
 {
-    return writeSettings(Program().IniFileName, [&](IniFile& ini) {
+    return writeSettings([&](IniFile& ini) {
         ini.writeInteger(windowName, QStringLiteral("Left"), placement.geometry.x());
         ini.writeInteger(windowName, QStringLiteral("Top"), placement.geometry.y());
         ini.writeInteger(windowName, QStringLiteral("Width"), placement.geometry.width());
