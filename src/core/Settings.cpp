@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/TextRoutines.h"
 #include "dbf/TableFiles.h"
 
 #include <functional>
@@ -49,9 +50,7 @@ bool writeProgramSettings(const std::function<void(IniFile&)>& fill)
 
 QString BudgetKindOfBudgetText(const QString& budgetText)
 {
-    return budgetText.section(QLatin1Char('-'), 0, 0).trimmed() == QLatin1String("9900000000")
-               ? QStringLiteral("ДБ")
-               : QStringLiteral("МБ");
+    return BudgetCodePart(budgetText) == QLatin1String("9900000000") ? QStringLiteral("ДБ") : QStringLiteral("МБ");
 }
 
 QString VidbOfBudgetText(const QString& budgetText)
