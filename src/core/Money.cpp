@@ -1,5 +1,6 @@
 #include "core/Money.h"
 
+#include "core/TextRoutines.h"
 #include "dbf/Decimal.h"
 
 Money Money::fromDouble(double hryvnias)
@@ -11,9 +12,7 @@ Money Money::fromDouble(double hryvnias)
 
 std::optional<Money> Money::parse(const QString& text)
 {
-    QString t = text;
-    t.remove(QLatin1Char(' '));
-    t.remove(QChar(0x00A0));
+    const QString t = RemoveBlanks(text);
     if (t.isEmpty())
         return std::nullopt;
     const QByteArray bytes = t.toLatin1();
