@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace textorder {
@@ -245,6 +246,16 @@ QStringView withoutTrailingBlanks(QStringView s)
     while (!s.isEmpty() && s.back() == QLatin1Char(' '))
         s.chop(1);
     return s;
+}
+
+// A number, or text read as one with either decimal separator.
+std::optional<double> numberOf(const QVariant& value)
+{
+    bool ok = false;
+    const double d = value.typeId() == QMetaType::QString
+                         ? value.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
+                         : value.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
 }
 
 QDate parseDate(const QString& text)
@@ -929,18 +940,12 @@ QVariant MemTable::convert(const MemField& field, const QVariant& value)
     case MemFieldType::Integer: {
         if (isIntegerType(type))
             return QVariant(value.toLongLong());
-        bool ok = false;
-        const double d = type == QMetaType::QString ? value.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
-                                                    : value.toDouble(&ok);
-        if (!ok)
-            return {};
-        return QVariant(qlonglong(std::llround(d)));
+        const std::optional<double> d = numberOf(value);
+        return d ? QVariant(qlonglong(std::llround(*d))) : QVariant();
     }
     case MemFieldType::Number: {
-        bool ok = false;
-        const double d = type == QMetaType::QString ? value.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
-                                                    : value.toDouble(&ok);
-        return ok ? QVariant(d) : QVariant();
+        const std::optional<double> d = numberOf(value);
+        return d ? QVariant(*d) : QVariant();
     }
     case MemFieldType::Date: {
         QDate d;
