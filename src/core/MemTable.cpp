@@ -382,14 +382,10 @@ void MemTable::setFields(const MemFields& fields)
     emit aboutToReset();
     m_state = State::Browse;
     m_fields = fields;
+    m_filter = {};
     m_rows.clear();
     dropRecords();
-    m_view.clear();
-    m_filter = {};
-    m_current = -1;
-    m_eof = m_bof = true;
-    emit reset();
-    emit currentRowChanged(m_current);
+    viewEveryRow(0);
 }
 
 void MemTable::clear()
@@ -398,11 +394,7 @@ void MemTable::clear()
     m_state = State::Browse;
     m_rows.clear();
     dropRecords();
-    m_view.clear();
-    m_current = -1;
-    m_eof = m_bof = true;
-    emit reset();
-    emit currentRowChanged(m_current);
+    viewEveryRow(0);
 }
 
 void MemTable::copyFrom(const MemTable& other)
