@@ -1,12 +1,12 @@
 #include "app/BudgetChoice.h"
 
-#include "app/ReferenceReloads.h"
 #include "core/ProgramValues.h"
 #include "core/Settings.h"
 #include "core/TextRoutines.h"
 #include "core/XBaseRoutines.h"
 #include "core/data/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "reference/ReferenceCopies.h"
 
 #include <optional>
 

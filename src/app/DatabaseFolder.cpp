@@ -1,7 +1,6 @@
 #include "app/DatabaseFolder.h"
 
 #include "app/BudgetChoice.h"
-#include "app/ReferenceReloads.h"
 #include "core/CodePageStamp.h"
 #include "core/DataAccess.h"
 #include "core/Messages.h"
@@ -11,6 +10,7 @@
 #include "core/XBaseRoutines.h"
 #include "core/data/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "reference/ReferenceCopies.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,16 +8,23 @@
 
 #include <cmath>
 
-bool ReloadReferenceCopy(SqlQuery& query, MemTable& copy, const QString& fileName, bool closeAfter)
+bool ReopenReferenceQuery(SqlQuery& query, const QString& fileName)
 {
     try {
         query.close();
         query.open();
+        return true;
     } catch (const DbfError&) {
         ShowMessage(QStringLiteral("Файл ") + fileName + QStringLiteral(" не знайдено!\n")
                     + QStringLiteral("Перевірте його існування в папці ...\\NDI"));
         return false;
     }
+}
+
+bool ReloadReferenceCopy(SqlQuery& query, MemTable& copy, const QString& fileName, bool closeAfter)
+{
+    if (!ReopenReferenceQuery(query, fileName))
+        return false;
     copy.copyFrom(query.rows());
     copy.first();
     if (closeAfter)

@@ -8,10 +8,15 @@ class SqlQuery;
 // The loads of reference copies that the dictionaries do themselves, and
 // the key a picker returns.
 
-// A maintenance entry's reload: the query is closed and run again and the
-// copy takes its fields and rows, on its first row. When the table cannot be
-// read the message "Файл <fileName> не знайдено!" with the hint about the
-// NDI folder is shown, the copy keeps its rows and the result is false.
+// Closes and reopens a reference query whose rows are read in place; a
+// table that cannot be read is reported under the file name the caller
+// spells ("Файл <name> не знайдено!" with the hint about the NDI
+// folder), and the result is false.
+bool ReopenReferenceQuery(SqlQuery& query, const QString& fileName);
+
+// A maintenance entry's reload: the query is reopened (ReopenReferenceQuery)
+// and the copy takes its fields and rows, on its first row. When the table
+// cannot be read the copy keeps its rows and the result is false.
 // `closeAfter` closes the query once the copy holds its rows.
 bool ReloadReferenceCopy(SqlQuery& query, MemTable& copy, const QString& fileName, bool closeAfter = false);
 

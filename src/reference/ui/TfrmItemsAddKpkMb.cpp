@@ -7,6 +7,7 @@
 #include "core/data/Tdm.h"
 #include "reference/DictionaryDefinitions.h"
 #include "reference/Pickers.h"
+#include "reference/ReferenceCopies.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -20,14 +21,7 @@ bool openTypicalProgrammes(bool again)
     SqlQuery& query = dm().qrSelTPklvkmb;
     if (query.isOpen() && !again)
         return true;
-    try {
-        query.close();
-        query.open();
-        return true;
-    } catch (const DbfError&) {
-        ShowMessage(QStringLiteral("Файл TPklvkmb.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
-        return false;
-    }
+    return ReopenReferenceQuery(query, QStringLiteral("TPklvkmb.dbf"));
 }
 
 }  // namespace
