@@ -6,6 +6,7 @@
 #include "core/XBaseRoutines.h"
 #include "core/data/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "reference/ReferenceChecks.h"
 #include "reference/ReferenceCopies.h"
 
 #include <optional>
@@ -25,11 +26,6 @@ QString kvkText()
 QString chosenName()
 {
     return field("Name").trimmed();
-}
-
-bool isLocalClassification(const QString& vidB)
-{
-    return vidB == QStringLiteral("ТКВМБ") || vidB == QStringLiteral("ПКВМБ");
 }
 
 BudgetField chosenField()
@@ -76,7 +72,7 @@ QString BudgetFieldLeft()
         if (tablefiles::find(NdiFolder(), QStringLiteral("Kvk_mb.dbf")))
             ReopenReferenceQuery(d.qrSelKVK_MB, QStringLiteral("Kvk_mb.dbf"));
     }
-    if (isLocalClassification(p.VidB))
+    if (IsLocalClassification(p.VidB))
         ReopenReferenceQuery(d.qrSelTPklvkmb, QStringLiteral("TPklvkmb.dbf"));
     return chosenName();
 }

@@ -10,6 +10,7 @@
 #include "core/XBaseRoutines.h"
 #include "core/data/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "reference/ReferenceChecks.h"
 #include "reference/ReferenceCopies.h"
 
 #include <QDir>
@@ -93,7 +94,7 @@ void loadReferenceCopies()
     LoadQueryToMemNoParams(d.qrSelKFK, d.dxMemR_ZPF);
     LoadQueryToMemNoParams(d.qrSelKpkMb, d.dxMemR_ZppMb);
 
-    if (p.VidB == QStringLiteral("ПКВМБ") || p.VidB == QStringLiteral("ТКВМБ")) {
+    if (IsLocalClassification(p.VidB)) {
         ReopenReferenceQuery(d.qrSelTPklvkmb, QStringLiteral("TPklvkmb.dbf"));
         if (tablefiles::find(NdiFolder(), QStringLiteral("Kvk_mb.dbf")))
             ReopenReferenceQuery(d.qrSelKVK_MB, QStringLiteral("Kvk_mb.dbf"));

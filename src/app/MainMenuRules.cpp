@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
+#include "reference/ReferenceChecks.h"
 
 bool ConfirmNetworkCode()
 {
@@ -18,8 +19,7 @@ bool ConfirmNetworkCode()
 
 bool OrdersRegisterAllowed()
 {
-    const QString& vidB = Program().VidB;
-    if (vidB == QStringLiteral("ТКВМБ") || vidB == QStringLiteral("ПКВМБ"))
+    if (IsLocalClassification(Program().VidB))
         return true;
     ShowMessage(QStringLiteral("Меню \"Розпорядження\" працює тільки для місцевих бюджетів!"));
     return false;
