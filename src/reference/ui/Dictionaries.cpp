@@ -215,14 +215,10 @@ const DictionaryDescription& FundCodes()
         d.caption = QStringLiteral("Довідник кодiв коштiв");
         d.rows = []() -> MemTable& { return dm().dxMemR_SK; };
         d.keyField = QStringLiteral("Sk");
-        d.columns = {{QString(), QStringLiteral("*"), false, {}},
-                     column("Sk", QStringLiteral("Код кошт."), true),
+        d.columns = {kStateColumn, column("Sk", QStringLiteral("Код кошт."), true),
                      column("Nsk", QStringLiteral("Назва"), true)};
-        d.toolbar = {{C::Add, QStringLiteral("Додати"), {}},
-                     {C::Delete, QStringLiteral("Вилучити"), {}},
-                     {C::Help, QStringLiteral("Допомога"), {}}};
-        d.contextMenu = {{C::Add, QStringLiteral("Додати запис"), QStringLiteral("Ins")},
-                         {C::Delete, QStringLiteral("Вилучити запис"), QStringLiteral("Ctrl+Del")}};
+        d.toolbar = kGridToolbar;
+        d.contextMenu = kGridMenu;
         d.grid = &FundCodesGrid();
         return d;
     }();
