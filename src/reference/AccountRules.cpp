@@ -130,11 +130,7 @@ QString CheckAccountField(const MemTable& accounts, const QString& field, const 
         const QString typed = value.toString().trimmed();
         if (typed.size() <= 5)
             return kIncomplete;
-        QString bank;
-        if (p2 == QLatin1String("37"))
-            bank = p.MFOI == 0 ? p.MFOA : p.MFOCA;
-        else
-            bank = p.BUDG.startsWith(QLatin1String("99")) ? p.MFOCA : p.MFOA;
+        const QString bank = p2 == QLatin1String("37") ? (p.MFOI == 0 ? p.MFOA : p.MFOCA) : DistributionBank();
         return CheckAccountDigit(bank, typed) ? QString() : kWrongValue;
     }
     if (field.compare(QLatin1String("Sk"), Qt::CaseInsensitive) == 0) {

@@ -19,8 +19,9 @@ bool HasCode(const MemTable& copy, const QString& field, const QVariant& code);
 bool IsLocalClassification(const QString& vidB);
 // The network levels at which distributions go down to the districts.
 bool IsDistrictLevel(const QString& cxRiv);
-// The bank of the distribution accounts: the revenue bank MFOCA for the
-// state budget (BUDG beginning "99"), the expenditure bank MFOA otherwise.
+// The bank of the distribution accounts, and of an expenditure account
+// changed in its cell: the revenue bank MFOCA for the state budget (BUDG
+// beginning "99"), the expenditure bank MFOA otherwise.
 QString DistributionBank();
 
 // The messages of several failed tests as one text: each after a line break.
