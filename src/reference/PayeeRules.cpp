@@ -18,11 +18,6 @@ const QString kUnknownBank = QStringLiteral("Код МФО відсутній в
 const QString kIncomplete = QStringLiteral("Не повністю заданий рахунок!");
 const QString kWrongValue = QStringLiteral("Помилка значення рахунку!");
 
-QString bankText(const QVariant& mfo)
-{
-    return mfo.isNull() || !mfo.isValid() ? QString() : QString::number(mfo.toLongLong());
-}
-
 bool knownBank(const QVariant& mfo)
 {
     return HasCode(dm().dxMemR_ZPB, QStringLiteral("Mfo"), mfo.toLongLong());
@@ -33,7 +28,7 @@ bool knownBank(const QVariant& mfo)
 QString CheckPayeeRecord(const MemTable& payees)
 {
     const QVariant mfo = payees.fieldValue(u"Mfop");
-    if (bankText(mfo).isEmpty())
+    if (BankCodeText(mfo).isEmpty())
         return QStringLiteral("Невірний код МФО");
     const QString account = payees.fieldValue(u"Scep").toString().trimmed();
     if (!account.startsWith(QLatin1String("UA"), Qt::CaseInsensitive)) {
@@ -41,7 +36,7 @@ QString CheckPayeeRecord(const MemTable& payees)
             return kUnknownBank;
         if (account.size() <= 5)
             return kIncomplete;
-        if (!CheckAccountDigit(bankText(mfo), account))
+        if (!CheckAccountDigit(BankCodeText(mfo), account))
             return kWrongValue;
     } else {
         // The bank code of an IBAN payee is not compared with the IBAN.
@@ -61,7 +56,7 @@ QString CheckPayeeField(const MemTable& payees, const QString& field, const QVar
 {
     const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("Mfop")) {
-        if (bankText(value).isEmpty())
+        if (BankCodeText(value).isEmpty())
             return QStringLiteral("Невірний код МФО!");
         return knownBank(value) ? QString() : kUnknownBank;
     }
@@ -69,7 +64,7 @@ QString CheckPayeeField(const MemTable& payees, const QString& field, const QVar
         const QString account = value.toString().trimmed();
         if (account.size() <= 5)
             return kIncomplete;
-        return CheckAccountDigit(bankText(payees.fieldValue(u"Mfop")), account) ? QString() : kWrongValue;
+        return CheckAccountDigit(BankCodeText(payees.fieldValue(u"Mfop")), account) ? QString() : kWrongValue;
     }
     if (is("Kokpo"))
         return IsEdrpouValid(value.toString().trimmed()) ? QString()

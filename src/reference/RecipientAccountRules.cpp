@@ -23,11 +23,6 @@ const QString kNoKpol = QStringLiteral("Відсутній код за мере�
 const QString kNoCode = QStringLiteral("Відсутній ідентифікаційний код!");
 const QString kWrongCode = QStringLiteral("Помилка в ідентифікаційному коді одержувача!");
 
-QString bankText(const QVariant& mfo)
-{
-    return mfo.isNull() || !mfo.isValid() ? QString() : QString::number(mfo.toLongLong());
-}
-
 bool validFor(const QString& bank, const QString& account)
 {
     return IsAccountValid(bank, account) || IsIbanValid(bank, account);
@@ -78,7 +73,7 @@ QVariant districtTyped(const MemTable& accounts, const QVariant& value)
 QString CheckCreditAccountRecord(const MemTable& accounts)
 {
     const QString account = accounts.fieldValue(u"Account").toString().trimmed();
-    const QString bank = bankText(accounts.fieldValue(u"Mfop"));
+    const QString bank = BankCodeText(accounts.fieldValue(u"Mfop"));
     const bool iban = IsIbanForm(account);
     if (bank.isEmpty() && !iban)
         return QStringLiteral("Невірний код МФО");
@@ -110,7 +105,7 @@ QString CheckCreditAccountField(const MemTable& accounts, const QString& field, 
     const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     const QString rowAccount = accounts.fieldValue(u"Account").toString();
     if (is("Mfop")) {
-        if (bankText(value).isEmpty())
+        if (BankCodeText(value).isEmpty())
             return QStringLiteral("Невірний код МФО!");
         if (value.toLongLong() != 0 && !HasCode(dm().dxMemR_ZPB, QStringLiteral("Mfo"), value.toLongLong()))
             return QStringLiteral("Код МФО відсутній в довіднику!");
@@ -121,7 +116,7 @@ QString CheckCreditAccountField(const MemTable& accounts, const QString& field, 
         const qsizetype n = account.size();
         if (n <= 5 || (n >= 15 && n <= 28))
             return kIncomplete;
-        return validFor(bankText(accounts.fieldValue(u"Mfop")), account) ? QString() : kWrongValue;
+        return validFor(BankCodeText(accounts.fieldValue(u"Mfop")), account) ? QString() : kWrongValue;
     }
     if (is("Sk"))
         return value.isNull() && !rowAccount.startsWith(QLatin1String("37")) ? kNoFund : QString();

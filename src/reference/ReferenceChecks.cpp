@@ -13,6 +13,11 @@ bool IsZeroValue(const QVariant& value)
     return !value.isValid() || value.isNull() || value.toLongLong() == 0;
 }
 
+QString BankCodeText(const QVariant& mfo)
+{
+    return mfo.isNull() || !mfo.isValid() ? QString() : QString::number(mfo.toLongLong());
+}
+
 bool HasCode(const MemTable& copy, const QString& field, const QVariant& code)
 {
     const int f = copy.fieldIndex(field);

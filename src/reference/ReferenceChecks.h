@@ -12,6 +12,8 @@ class MemTable;
 bool IsBlankValue(const QVariant& value);
 // A number that is 0, or no value at all.
 bool IsZeroValue(const QVariant& value);
+// A bank code as text: the number in plain digits, empty for no value.
+QString BankCodeText(const QVariant& mfo);
 // The code is a value of the column of a reference copy (numbers by value).
 bool HasCode(const MemTable& copy, const QString& field, const QVariant& code);
 
