@@ -149,19 +149,16 @@ QString CheckAccountField(const MemTable& accounts, const QString& field, const 
 const GridDictionaryDefinition& AccountsGrid()
 {
     static const GridDictionaryDefinition definition = [] {
-        const auto fieldCheck = [](const char* field) -> RowValueCheck {
-            const QString name = QLatin1String(field);
-            return [name](const MemTable& copy, const QVariant& value) { return CheckAccountField(copy, name, value); };
-        };
         GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Account");
         s.keyParamS = QStringLiteral("AccountS");
         s.stateField = QStringLiteral("Tag");
         s.recordField = QStringLiteral("RECNO");
-        s.columns = {{QStringLiteral("Account"), {}, false, fieldCheck("Account")},
-                     {QStringLiteral("Sk"), {}, false, fieldCheck("Sk")},
-                     {QStringLiteral("Kpk"), {}, false, fieldCheck("Kpk"), ZeroWhenEmpty},
-                     {QStringLiteral("Naz"), {}, true, fieldCheck("Naz")}};
+        s.cellCheck = CheckAccountField;
+        s.columns = {{QStringLiteral("Account"), {}, false},
+                     {QStringLiteral("Sk"), {}, false},
+                     {QStringLiteral("Kpk"), {}, false, ZeroWhenEmpty},
+                     {QStringLiteral("Naz"), {}, true}};
         s.recordCheck = CheckAccountRecord;
         s.blankRow = {{QStringLiteral("Kpk"), 0}, {QStringLiteral("Sk"), 0}, {QStringLiteral("Account"), QString()},
                       {QStringLiteral("Naz"), QVariant()}};

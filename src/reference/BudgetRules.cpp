@@ -88,23 +88,20 @@ const QStringList& BudgetKinds()
 const GridDictionaryDefinition& BudgetsGrid()
 {
     static const GridDictionaryDefinition definition = [] {
-        const auto fieldCheck = [](const char* field) -> RowValueCheck {
-            const QString name = QLatin1String(field);
-            return [name](const MemTable& copy, const QVariant& value) { return CheckBudgetField(copy, name, value); };
-        };
         GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Code");
         s.keyParams = {{QStringLiteral("paCode"), QStringLiteral("Code")},
                        {QStringLiteral("paKvk"), QStringLiteral("Kvk")},
                        {QStringLiteral("paKpol"), QStringLiteral("Kpol")}};
         s.stateField = QStringLiteral("Tag");
-        GridColumnRule manager{QStringLiteral("NaVk"), {}, true, fieldCheck("NaVk")};
+        GridColumnRule manager{QStringLiteral("NaVk"), {}, true};
         manager.writes = [](const QVariant&) { return managerNameKept(); };
-        s.columns = {{QStringLiteral("Code"), {}, false, fieldCheck("Code")},
-                     {QStringLiteral("Name"), {}, true, fieldCheck("Name")},
-                     {QStringLiteral("Vidb"), {}, true, fieldCheck("Vidb")},
-                     {QStringLiteral("Kvk"), {}, false, fieldCheck("Kvk")},
-                     {QStringLiteral("Kpol"), {}, false, fieldCheck("Kpol")},
+        s.cellCheck = CheckBudgetField;
+        s.columns = {{QStringLiteral("Code"), {}, false},
+                     {QStringLiteral("Name"), {}, true},
+                     {QStringLiteral("Vidb"), {}, true},
+                     {QStringLiteral("Kvk"), {}, false},
+                     {QStringLiteral("Kpol"), {}, false},
                      manager};
         s.recordCheck = CheckBudgetRecord;
         s.duplicateKey = {QStringLiteral("Code"), QStringLiteral("Kvk"), QStringLiteral("Kpol")};

@@ -91,7 +91,7 @@ QString GridDictionaryRules::checkField(const QString& field, const QVariant& va
         if (!message.isEmpty())
             return message;
     }
-    return rule->rowCheck ? rule->rowCheck(m_copy, typed) : QString();
+    return m_definition.cellCheck ? m_definition.cellCheck(m_copy, rule->field, typed) : QString();
 }
 
 QString GridDictionaryRules::checkRecord() const

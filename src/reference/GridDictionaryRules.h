@@ -48,17 +48,12 @@ ValueCheck TextCheck(const QString& message);
 // Fails on an empty value only.
 ValueCheck EmptyCheck(const QString& message);
 
-// A test of one value that also reads the row it goes into: the row's other
-// columns as the copy holds them, before the value is taken.
-using RowValueCheck = std::function<QString(const MemTable& copy, const QVariant& value)>;
-
 // An editable column of the grid. These entries are the only column names a
 // cell update puts into its statement.
 struct GridColumnRule {
     QString field;            // as the copy and the table name it
     ValueCheck check;         // the cell check; none: not tested
     bool mapLetters = false;  // a changed value is written through MapUkrLettersSimple
-    RowValueCheck rowCheck{};  // a further cell check that reads the row, after `check`
     // What the typed value becomes before anything else, on any row (an
     // emptied code becomes 0, a column that cannot change keeps its value).
     std::function<QVariant(const MemTable& copy, const QVariant& value)> adjust{};
@@ -84,6 +79,10 @@ struct GridDictionaryDefinition {
     // its record number.
     QString recordField;
     QList<GridColumnRule> columns;
+    // A further cell check of every column, after the column's own: one
+    // routine of the dictionary that reads the row the value goes into (its
+    // other columns as the copy holds them, before the value is taken).
+    std::function<QString(const MemTable& copy, const QString& field, const QVariant& value)> cellCheck;
     // The whole-row check of a new row: fields with their tests, in order,
     // then a test of its own where a dictionary needs one.
     QList<QPair<QString, ValueCheck>> recordChecks;

@@ -77,10 +77,6 @@ QString CheckPayeeField(const MemTable& payees, const QString& field, const QVar
 const GridDictionaryDefinition& PayeesGrid()
 {
     static const GridDictionaryDefinition definition = [] {
-        const auto fieldCheck = [](const char* field) -> RowValueCheck {
-            const QString name = QLatin1String(field);
-            return [name](const MemTable& copy, const QVariant& value) { return CheckPayeeField(copy, name, value); };
-        };
         GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Scep");
         s.keyParams = {{QStringLiteral("paMFOP"), QStringLiteral("Mfop")},
@@ -88,11 +84,12 @@ const GridDictionaryDefinition& PayeesGrid()
                        {QStringLiteral("paKOKPO"), QStringLiteral("Kokpo")}};
         s.stateField = QStringLiteral("Tag");
         s.recordField = QStringLiteral("RECNO");
-        GridColumnRule name{QStringLiteral("Polut"), {}, true, fieldCheck("Polut")};
+        GridColumnRule name{QStringLiteral("Polut"), {}, true};
         name.alsoWrites = {QStringLiteral("Name")};
-        s.columns = {{QStringLiteral("Mfop"), {}, false, fieldCheck("Mfop")},
-                     {QStringLiteral("Scep"), {}, false, fieldCheck("Scep")},
-                     {QStringLiteral("Kokpo"), {}, false, fieldCheck("Kokpo")},
+        s.cellCheck = CheckPayeeField;
+        s.columns = {{QStringLiteral("Mfop"), {}, false},
+                     {QStringLiteral("Scep"), {}, false},
+                     {QStringLiteral("Kokpo"), {}, false},
                      name};
         s.recordCheck = CheckPayeeRecord;
         s.duplicateKey = {QStringLiteral("Mfop"), QStringLiteral("Scep"), QStringLiteral("Kokpo")};

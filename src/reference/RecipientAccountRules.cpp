@@ -146,27 +146,22 @@ QString CheckCreditAccountField(const MemTable& accounts, const QString& field, 
 const GridDictionaryDefinition& RecipientAccountsGrid()
 {
     static const GridDictionaryDefinition definition = [] {
-        const auto fieldCheck = [](const char* field) -> RowValueCheck {
-            const QString name = QLatin1String(field);
-            return [name](const MemTable& copy, const QVariant& value) {
-                return CheckCreditAccountField(copy, name, value);
-            };
-        };
         GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Account");
         s.keyParamS = QStringLiteral("AccountS");
         s.stateField = QStringLiteral("Tag");
         s.recordField = QStringLiteral("RECNO");
-        GridColumnRule district{QStringLiteral("Vor"), {}, false, fieldCheck("Vor"), districtTyped};
-        s.columns = {{QStringLiteral("Uor"), {}, false, fieldCheck("Uor")},
+        GridColumnRule district{QStringLiteral("Vor"), {}, false, districtTyped};
+        s.cellCheck = CheckCreditAccountField;
+        s.columns = {{QStringLiteral("Uor"), {}, false},
                      district,
-                     {QStringLiteral("Mfop"), {}, false, fieldCheck("Mfop")},
-                     {QStringLiteral("Account"), {}, false, fieldCheck("Account")},
-                     {QStringLiteral("Kpk"), {}, false, fieldCheck("Kpk")},
-                     {QStringLiteral("Kpol"), {}, false, fieldCheck("Kpol")},
-                     {QStringLiteral("Kokpo"), {}, false, fieldCheck("Kokpo")},
-                     {QStringLiteral("Sk"), {}, false, fieldCheck("Sk")},
-                     {QStringLiteral("Naz"), {}, false, fieldCheck("Naz")}};
+                     {QStringLiteral("Mfop"), {}, false},
+                     {QStringLiteral("Account"), {}, false},
+                     {QStringLiteral("Kpk"), {}, false},
+                     {QStringLiteral("Kpol"), {}, false},
+                     {QStringLiteral("Kokpo"), {}, false},
+                     {QStringLiteral("Sk"), {}, false},
+                     {QStringLiteral("Naz"), {}, false}};
         s.recordCheck = CheckCreditAccountRecord;
         s.duplicateKey = {QStringLiteral("Account"), QStringLiteral("Kpol")};
         s.duplicateBecomesCurrent = true;

@@ -115,12 +115,6 @@ QString CheckSourceAccountField(const MemTable&, const QString& field, const QVa
 const GridDictionaryDefinition& SourceAccountsGrid()
 {
     static const GridDictionaryDefinition definition = [] {
-        const auto fieldCheck = [](const char* field) -> RowValueCheck {
-            const QString name = QLatin1String(field);
-            return [name](const MemTable& copy, const QVariant& value) {
-                return CheckSourceAccountField(copy, name, value);
-            };
-        };
         GridDictionaryDefinition s;
         s.keyField = QStringLiteral("Account");
         s.keyParamS = QStringLiteral("AccountS");
@@ -129,9 +123,10 @@ const GridDictionaryDefinition& SourceAccountsGrid()
         // An emptied name is not written: the table keeps the name it had.
         GridColumnRule name{QStringLiteral("Naz"), {}, true};
         name.writes = [](const QVariant& value) { return !value.toString().isEmpty(); };
-        s.columns = {{QStringLiteral("Account"), {}, false, fieldCheck("Account")},
-                     {QStringLiteral("Sk"), {}, false, fieldCheck("Sk")},
-                     {QStringLiteral("Kpk"), {}, false, fieldCheck("Kpk"), ZeroWhenEmpty},
+        s.cellCheck = CheckSourceAccountField;
+        s.columns = {{QStringLiteral("Account"), {}, false},
+                     {QStringLiteral("Sk"), {}, false},
+                     {QStringLiteral("Kpk"), {}, false, ZeroWhenEmpty},
                      name};
         s.recordCheck = CheckSourceAccountRecord;
         s.blankRow = {{QStringLiteral("Kpk"), 0}, {QStringLiteral("Sk"), 0}, {QStringLiteral("Account"), QString()},

@@ -34,7 +34,7 @@ struct GridDictionaryDefinition;
 //   1. its rules, widget-free, beside the others in src/reference: an
 //      ItemDialogDefinition (dialog style) or a GridDictionaryDefinition (in-grid), with
 //      further tests as std::function members where the simple ones do not
-//      do (GridDictionaryDefinition::recordCheck, GridColumnRule::rowCheck);
+//      do (GridDictionaryDefinition::recordCheck, GridDictionaryDefinition::cellCheck);
 //   2. its description, a function in Dictionaries.cpp over the data
 //      module's copy, naming the rules (`grid`, `editItem`);
 //   3. its picker in Pickers.h/.cpp: PickDictionaryRow and the key of the
