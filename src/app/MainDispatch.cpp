@@ -11,14 +11,11 @@
 // window is still to be built returns nullptr; its comment says what its
 // entry does, so that wiring it is a function of a few lines here:
 //
-//     void openBanks(MainWindowAccess&)
+//     void openOrdersRegister(MainWindowAccess&)
 //     {
-//         if (ReloadReferenceCopy(dm().qrSelBNK, dm().dxMemR_ZPB, QStringLiteral("Bnk.dbf")))
-//             ShowBanksDictionary();
+//         if (OrdersRegisterAllowed())
+//             ShowOrdersRegister();
 //     }
-//
-// Dictionary windows open in maintenance mode; the reloads before them and
-// the files their messages name are those of the dictionaries menu.
 
 namespace {
 
