@@ -23,7 +23,7 @@
 // A failure at any step throws DbfError with a message for the user and
 // leaves the table as it was; nothing but the copy (removed) and a stray
 // "*.new" file can be half written. Whoever holds the table open lets go of
-// it before the rebuild (see TableHandles.h).
+// it before the rebuild (see TableHolders.h).
 namespace service {
 
 struct RebuildStep {
