@@ -18,7 +18,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 namespace service {
@@ -233,7 +232,7 @@ void clearTable(const QString& folder, const ClearedTable& cleared)
                                             tablefiles::path(folder, QString::fromUtf8(cleared.backup)));
         } else if (::rename(QFile::encodeName(empty).constData(), QFile::encodeName(tablePath).constData()) != 0) {
             throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)")
-                               .arg(tablePath, QString::fromLocal8Bit(std::strerror(errno))));
+                               .arg(tablePath, safefiles::systemError(errno)));
         }
     } catch (...) {
         safefiles::removeQuietly(empty);

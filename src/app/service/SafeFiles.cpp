@@ -19,11 +19,6 @@
 namespace safefiles {
 namespace {
 
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
@@ -110,6 +105,11 @@ Removals& removals()
 }
 
 }  // namespace
+
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
 
 void removeInBackground(const QString& path)
 {
