@@ -362,8 +362,8 @@ private:
         if (e.frame & unsigned(Frame::Bottom)) line(r.bottomLeft(), r.bottomRight());
     }
 
-    // Prepares, decides and draws one band; true when it printed.
-    bool place(const ReportBand& band, int row)
+    // Prepares, decides and draws one band.
+    void place(const ReportBand& band, int row)
     {
         BandContext ctx = makeContext(band, row);
         bool print = true;
@@ -394,7 +394,6 @@ private:
             it->second(ctx);
         for (const QString& total : band.resetTotals)
             m_report.m_totals.reset(total);
-        return print;
     }
 
     void placeGroupFooter(const Group& group, int row)

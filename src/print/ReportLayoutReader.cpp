@@ -5,10 +5,6 @@
 
 namespace {
 
-struct FontDefaults {
-    QFont font;
-};
-
 class LayoutReader {
 public:
     LayoutReader(const QByteArray& xml, const QString& fileName) : m_xml(xml), m_fileName(fileName) {}

@@ -14,10 +14,8 @@ public:
 
     // Adds a number (a null or a text that is not a number adds nothing).
     void add(const QString& name, const QVariant& value);
-    void addUnits(const QString& name, std::int64_t units) { m_totals[name] += units; }
     // The total in units of 1/10000.
     std::int64_t units(const QString& name) const;
-    bool isZero(const QString& name) const { return units(name) == 0; }
     void reset(const QString& name) { m_totals.erase(name); }
     void resetAll() { m_totals.clear(); }
 

@@ -23,11 +23,6 @@ const QImage& referenceDevice()
 
 TextMeasure::TextMeasure(double unitsPerInch) : m_scale(unitsPerInch / kReferenceDpi) {}
 
-double TextMeasure::width(const QFont& font, const QString& text) const
-{
-    return QFontMetricsF(font, &referenceDevice()).horizontalAdvance(text) * m_scale;
-}
-
 double TextMeasure::lineHeight(const QFont& font) const
 {
     return QFontMetricsF(font, &referenceDevice()).height() * m_scale;

@@ -4,13 +4,12 @@
 #include <QString>
 #include <QStringList>
 
-// Text widths and line breaks in layout units, measured once at a high
+// Line heights and line breaks in layout units, measured once at a high
 // resolution so that they hold for the screen, the printer and PDF alike.
 class TextMeasure {
 public:
     explicit TextMeasure(double unitsPerInch);
 
-    double width(const QFont& font, const QString& text) const;
     double lineHeight(const QFont& font) const;
     // Lines of at most `width`: breaks at blanks (which are dropped) and
     // after hyphens; a word longer than a line is cut where it must be.
