@@ -67,9 +67,12 @@ QString FundCodeText(const QVariant& sk)
 }
 
 TfrmR_ZPRPrint::TfrmR_ZPRPrint(const ReportDataSet& orders)
-    : m_orders(orders),
-      m_register(LoadFormLayouts(QStringLiteral("TfrmR_ZPRPrint")).at(0)),
-      m_totals(LoadFormLayouts(QStringLiteral("TfrmR_ZPRPrint")).at(1))
+    : TfrmR_ZPRPrint(orders, LoadFormLayouts(QStringLiteral("TfrmR_ZPRPrint")))
+{
+}
+
+TfrmR_ZPRPrint::TfrmR_ZPRPrint(const ReportDataSet& orders, std::vector<ReportLayout> layouts)
+    : m_orders(orders), m_register(std::move(layouts.at(0))), m_totals(std::move(layouts.at(1)))
 {
     m_orderCount = SumByNlsaKekv(orders, dxMemR_ZPS);
     m_register.setDataSet(&m_orders);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // The register of payment orders of an exchange file for the servicing
 // body, followed by its totals by account and economic code.
 
@@ -22,6 +24,9 @@ public:
     ReportDocument render();
 
 private:
+    // The register's layout and its totals' layout, read from one file.
+    TfrmR_ZPRPrint(const ReportDataSet& orders, std::vector<ReportLayout> layouts);
+
     bool beforeTitle(BandContext& band);
     bool beforeOrder(BandContext& band);
     bool beforeTotalsSummary(BandContext& band);
