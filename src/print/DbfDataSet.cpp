@@ -1,6 +1,8 @@
 #include "print/DbfDataSet.h"
 
+#include "dbf/DbfError.h"
 #include "dbf/DbfTable.h"
+#include "dbf/TableFiles.h"
 
 TableDataSet ReadDbfDataSet(const QString& path)
 {
@@ -18,4 +20,12 @@ TableDataSet ReadDbfDataSet(const QString& path)
         data.appendRow(std::move(values));
     }
     return data;
+}
+
+TableDataSet ReadDbfDataSet(const QString& folder, const QString& fileName)
+{
+    const auto path = tablefiles::find(folder, fileName);
+    if (!path)
+        throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(fileName.trimmed()));
+    return ReadDbfDataSet(*path);
 }

@@ -8,3 +8,6 @@
 // column of the file returns them (exchange files opened for printing).
 // Throws DbfError naming the file when it cannot be read.
 TableDataSet ReadDbfDataSet(const QString& path);
+// The same for the file of that name in the folder (letter case ignored);
+// throws DbfError "Файл <name> не знайдено!" when there is none.
+TableDataSet ReadDbfDataSet(const QString& folder, const QString& fileName);

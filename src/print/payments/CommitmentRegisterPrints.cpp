@@ -4,8 +4,6 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "dbf/DbfError.h"
-#include "dbf/TableFiles.h"
 #include "print/DbfDataSet.h"
 #include "print/DisplayMask.h"
 #include "print/ReportLayoutReader.h"
@@ -168,10 +166,7 @@ template <typename Form>
 void printCommitmentRegister(const QString& fileName, const QString& folder, const CommitmentRegisterNames& names)
 {
     try {
-        const auto path = tablefiles::find(folder, fileName);
-        if (!path)
-            throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(fileName.trimmed()));
-        const TableDataSet rows = ReadDbfDataSet(*path);
+        const TableDataSet rows = ReadDbfDataSet(folder, fileName);
         if (rows.rowCount() == 0)
             return;
         Form form(rows, names);

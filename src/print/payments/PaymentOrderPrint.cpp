@@ -5,7 +5,6 @@
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
 #include "dbf/DbfError.h"
-#include "dbf/TableFiles.h"
 #include "print/DbfDataSet.h"
 #include "print/DisplayMask.h"
 #include "print/MemTableDataSet.h"
@@ -157,10 +156,7 @@ template <typename Form>
 void printExchangeOrders(const QString& fileName, const QString& folder)
 {
     try {
-        const auto path = tablefiles::find(folder, fileName);
-        if (!path)
-            throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(fileName.trimmed()));
-        const TableDataSet orders = ReadDbfDataSet(*path);
+        const TableDataSet orders = ReadDbfDataSet(folder, fileName);
         if (orders.rowCount() == 0)
             return;
         const BankNames banks = BankNames::fromReferenceFolder();

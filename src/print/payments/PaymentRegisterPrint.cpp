@@ -5,7 +5,6 @@
 #include "core/TextRoutines.h"
 #include "dbf/DbfError.h"
 #include "dbf/Decimal.h"
-#include "dbf/TableFiles.h"
 #include "print/DbfDataSet.h"
 #include "print/DisplayMask.h"
 #include "print/ReportLayoutReader.h"
@@ -155,10 +154,7 @@ void PrintPaymentRegister(const ReportDataSet& orders)
 void PrintExchangePaymentRegister(const QString& fileName, const QString& folder)
 {
     try {
-        const auto path = tablefiles::find(folder, fileName);
-        if (!path)
-            throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(fileName.trimmed()));
-        const TableDataSet orders = ReadDbfDataSet(*path);
+        const TableDataSet orders = ReadDbfDataSet(folder, fileName);
         PrintPaymentRegister(orders);
     } catch (const DbfError& e) {
         ShowError(e.message());
