@@ -1,6 +1,7 @@
 #include "excel/xlsx/SharedStrings.h"
 
 #include "excel/xlsx/XlsxError.h"
+#include "excel/xlsx/XmlNodes.h"
 #include "excel/xlsx/XmlText.h"
 
 #include <pugixml.hpp>
@@ -9,29 +10,17 @@
 
 namespace {
 
-const char* localName(const pugi::xml_node& n)
-{
-    const char* name = n.name();
-    const char* colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
-}
-
 // The text of <t> elements, skipping phonetic runs.
 void collectText(const pugi::xml_node& node, std::string& out)
 {
     for (pugi::xml_node child : node.children()) {
-        const char* name = localName(child);
+        const char* name = xlsxLocalName(child);
         if (std::strcmp(name, "t") == 0)
             out += child.text().get();
         else if (std::strcmp(name, "r") == 0)
             collectText(child, out);
     }
 }
-
-struct StringWriter : pugi::xml_writer {
-    std::string out;
-    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-};
 
 }  // namespace
 
@@ -45,13 +34,10 @@ void SharedStrings::load(std::string_view xml)
     m_index.clear();
     m_indexed = false;
     for (pugi::xml_node si : doc.document_element().children()) {
-        if (std::strcmp(localName(si), "si") != 0)
+        if (std::strcmp(xlsxLocalName(si), "si") != 0)
             continue;
         Item item;
-        StringWriter w;
-        for (pugi::xml_node child : si.children())
-            child.print(w, "", pugi::format_raw | pugi::format_no_declaration);
-        item.xml = std::move(w.out);
+        item.xml = xlsxInnerXml(si);
         std::string raw;
         collectText(si, raw);
         item.text = xmltext::decodeCellText(raw);

@@ -1,6 +1,7 @@
 #include "excel/xlsx/XlsxSheet.h"
 
 #include "excel/xlsx/XlsxError.h"
+#include "excel/xlsx/XmlNodes.h"
 #include "excel/xlsx/XmlText.h"
 
 #include <algorithm>
@@ -9,13 +10,6 @@
 #include <map>
 
 using cellref::Area;
-
-const char* xlsxLocalName(const pugi::xml_node& node)
-{
-    const char* name = node.name();
-    const char* colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
-}
 
 namespace {
 
@@ -46,11 +40,6 @@ void appendAttribute(std::string& out, const pugi::xml_attribute& a)
     xmltext::appendEscaped(out, a.value(), true);
     out += '"';
 }
-
-struct StringWriter : pugi::xml_writer {
-    std::string out;
-    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-};
 
 void appendInt(std::string& out, int value)
 {
@@ -226,10 +215,7 @@ void XlsxSheet::load(std::string_view xml)
                     cell.value = part.text().get();
                     hasValue = true;
                 } else if (std::strcmp(local, "is") == 0) {
-                    StringWriter w;
-                    for (pugi::xml_node k : part.children())
-                        k.print(w, "", pugi::format_raw | pugi::format_no_declaration);
-                    cell.value = std::move(w.out);
+                    cell.value = xlsxInnerXml(part);
                     hasValue = true;
                 } else if (std::strcmp(local, "f") == 0) {
                     const char* ft = part.attribute("t").value();
@@ -342,9 +328,7 @@ std::string XlsxSheet::toXml()
     pugi::xml_node sheetData = ensureChild("sheetData");
     pugi::xml_node marker = sheetData.append_child(pugi::node_pcdata);
     marker.set_value(kRowsMarker);
-    StringWriter w;
-    w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    m_doc.save(w, "", pugi::format_raw | pugi::format_no_declaration);
+    const std::string xml = xlsxPartXml(m_doc);
     sheetData.remove_child(marker);
 
     std::string rowsXml;
@@ -355,14 +339,14 @@ std::string XlsxSheet::toXml()
     for (const XlsxRow& r : m_rows)
         appendRowXml(rowsXml, r);
 
-    const size_t at = w.out.find(kRowsMarker);
+    const size_t at = xml.find(kRowsMarker);
     if (at == std::string::npos)
         throw XlsxError(QStringLiteral("Не вдалося записати аркуш книги"));
     std::string out;
-    out.reserve(w.out.size() + rowsXml.size());
-    out.append(w.out, 0, at);
+    out.reserve(xml.size() + rowsXml.size());
+    out.append(xml, 0, at);
     out += rowsXml;
-    out.append(w.out, at + std::strlen(kRowsMarker), std::string::npos);
+    out.append(xml, at + std::strlen(kRowsMarker), std::string::npos);
     return out;
 }
 

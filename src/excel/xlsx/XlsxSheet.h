@@ -93,6 +93,3 @@ private:
     std::string m_prefix;  // the namespace prefix of the part's elements ("" or "x:")
     std::vector<XlsxRow> m_rows;
 };
-
-// The local part of an element name ("x:row" gives "row").
-const char* xlsxLocalName(const pugi::xml_node& node);

@@ -2,6 +2,7 @@
 
 #include "excel/xlsx/FormulaRefs.h"
 #include "excel/xlsx/XlsxError.h"
+#include "excel/xlsx/XmlNodes.h"
 #include "excel/xlsx/XmlText.h"
 
 #include <pugixml.hpp>
@@ -26,18 +27,6 @@ constexpr const char* kDateFormat = "dd.mm.yyyy";
 bool endsWith(std::string_view s, std::string_view suffix)
 {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-struct StringWriter : pugi::xml_writer {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-};
-
-std::string toXml(const pugi::xml_document& doc)
-{
-    StringWriter w;
-    doc.save(w, "", pugi::format_raw | pugi::format_no_declaration);
-    return w.out;
 }
 
 void parse(pugi::xml_document& doc, const std::string& bytes, const std::string& part)
@@ -491,7 +480,7 @@ void XlsxWorkbook::save(const QString& path, int compressionLevel)
     }
     calcPr.remove_attribute("fullCalcOnLoad");
     calcPr.append_attribute("fullCalcOnLoad").set_value("1");
-    m_package.setPart(m_workbookPart, toXml(m_docs->workbook));
+    m_package.setPart(m_workbookPart, xlsxPartXml(m_docs->workbook));
 
     for (SheetEntry& e : m_sheets)
         if (e.loaded)
@@ -515,7 +504,7 @@ void XlsxWorkbook::save(const QString& path, int compressionLevel)
         m_package.setPart(m_sstPart, m_sst.toXml());
     }
     if (m_stylesChanged)
-        m_package.setPart(m_stylesPart, toXml(m_docs->styles));
+        m_package.setPart(m_stylesPart, xlsxPartXml(m_docs->styles));
 
     // The cached calculation chain would name cells that moved.
     for (pugi::xml_node rel = rels.first_child(); rel;) {
@@ -537,7 +526,7 @@ void XlsxWorkbook::save(const QString& path, int compressionLevel)
     for (pugi::xml_node o : types.children())
         if (std::strcmp(o.attribute("ContentType").value(), kTemplateType) == 0)
             o.attribute("ContentType").set_value(kWorkbookType);
-    m_package.setPart("[Content_Types].xml", toXml(m_docs->contentTypes));
-    m_package.setPart(m_workbookRelsPart, toXml(m_docs->workbookRels));
+    m_package.setPart("[Content_Types].xml", xlsxPartXml(m_docs->contentTypes));
+    m_package.setPart(m_workbookRelsPart, xlsxPartXml(m_docs->workbookRels));
     m_package.write(path, compressionLevel);
 }
