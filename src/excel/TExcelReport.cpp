@@ -33,13 +33,25 @@ double serialDate(const QDate& d)
     return double(QDate(1899, 12, 30).daysTo(d));
 }
 
-void setNumber(XlsxCell& cell, double v)
+// A number, or for Shared the index of a shared string, as the cell stores it.
+template <typename Number>
+void setValue(XlsxCell& cell, XlsxCell::Type type, Number v)
 {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     cell.clearContent();
-    cell.type = XlsxCell::Type::Number;
+    cell.type = type;
     cell.value.assign(buf, r.ptr);
+}
+
+void setNumber(XlsxCell& cell, double v)
+{
+    setValue(cell, XlsxCell::Type::Number, v);
+}
+
+void setSharedString(XlsxCell& cell, int index)
+{
+    setValue(cell, XlsxCell::Type::Shared, index);
 }
 
 }  // namespace
@@ -167,20 +179,16 @@ void TExcelReport::takeWorkbook()
 {
     if (m_book)
         return;
-    const bool haveTemplate = !m_templateFile.isEmpty();
-    if (haveTemplate && !QFileInfo(m_templateFile).isFile()) {
+    if (!m_templateFile.isEmpty()) {
+        if (QFileInfo(m_templateFile).isFile()) {
+            m_book = XlsxWorkbook::open(m_templateFile);
+            m_bookName = QFileInfo(m_templateFile).completeBaseName() + QLatin1Char('1');
+            return;
+        }
         reportQuestion(WarnKindWarning, QString(), QStringLiteral("Файл шаблону не знайдено") + kLineBreak + m_templateFile);
-        m_book = XlsxWorkbook::createBlank((kBlankSheetName + QLatin1Char('1')).toStdString());
-        m_bookName = QStringLiteral("Книга1");
-        return;
     }
-    if (haveTemplate) {
-        m_book = XlsxWorkbook::open(m_templateFile);
-        m_bookName = QFileInfo(m_templateFile).completeBaseName() + QLatin1Char('1');
-    } else {
-        m_book = XlsxWorkbook::createBlank((kBlankSheetName + QLatin1Char('1')).toStdString());
-        m_bookName = QStringLiteral("Книга1");
-    }
+    m_book = XlsxWorkbook::createBlank((kBlankSheetName + QLatin1Char('1')).toStdString());
+    m_bookName = QStringLiteral("Книга1");
 }
 
 void TExcelReport::takeSheet()
@@ -427,14 +435,9 @@ void TExcelReport::writeCellValue(XlsxCell& cell, const QVariant& v)
         cell.value = v.toBool() ? "1" : "0";
         return;
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong: {
-        char buf[24];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v.toLongLong());
-        cell.clearContent();
-        cell.type = XlsxCell::Type::Number;
-        cell.value.assign(buf, r.ptr);
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        setValue(cell, XlsxCell::Type::Number, v.toLongLong());
         return;
-    }
     case QMetaType::Double: case QMetaType::Float: {
         const double d = v.toDouble();
         if (std::isfinite(d))
@@ -475,12 +478,7 @@ void TExcelReport::writeCellValue(XlsxCell& cell, const QVariant& v)
         cell.clearContent();
         return;
     }
-    const int index = m_book->sharedStrings().add(std::string_view(utf8.constData(), size_t(utf8.size())).substr(0, 32767));
-    cell.clearContent();
-    cell.type = XlsxCell::Type::Shared;
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, index);
-    cell.value.assign(buf, r.ptr);
+    setSharedString(cell, m_book->sharedStrings().add(std::string_view(utf8.constData(), size_t(utf8.size())).substr(0, 32767)));
 }
 
 void TExcelReport::writeRows(int n, int r, int c)
@@ -526,18 +524,14 @@ void TExcelReport::writeRows(int n, int r, int c)
             columns.resize(size_t(std::max(0, cellref::kMaxColumn - c + 1)));
         const size_t first = sheet.ensureRows(r, n);
         const int blank = m_book->sharedStrings().add(" ");
-        const std::string blankIndex = std::to_string(blank);
         for (int i = 0; i < n; ++i) {
             XlsxRow& row = sheet.rows()[first + size_t(i)];
             for (size_t j = 0; j < columns.size(); ++j) {
                 XlsxCell& cell = XlsxSheet::cell(row, c + int(j));
-                if (columns[j] < 0) {
-                    cell.clearContent();
-                    cell.type = XlsxCell::Type::Shared;
-                    cell.value = blankIndex;
-                } else {
+                if (columns[j] < 0)
+                    setSharedString(cell, blank);
+                else
                     writeCellValue(cell, src->value(i, columns[j]));
-                }
             }
         }
     } catch (const std::exception& e) {
@@ -562,15 +556,15 @@ void TExcelReport::setVariables()
             const QString text = it->second->Format(CellText(*m_book, sheet, area.row1, area.column1));
             const QByteArray utf8 = text.toUtf8();
             XlsxSheet& target = m_book->sheet(sheet);
+            const int string =
+                utf8.isEmpty() ? -1 : m_book->sharedStrings().add(std::string_view(utf8.constData(), size_t(utf8.size())));
             for (int row = area.row1; row <= area.row2; ++row) {
                 for (int column = area.column1; column <= area.column2; ++column) {
                     XlsxCell& cell = XlsxSheet::cell(target.row(row), column);
-                    cell.clearContent();
-                    if (!utf8.isEmpty()) {
-                        cell.type = XlsxCell::Type::Shared;
-                        cell.value = std::to_string(
-                            m_book->sharedStrings().add(std::string_view(utf8.constData(), size_t(utf8.size()))));
-                    }
+                    if (string < 0)
+                        cell.clearContent();
+                    else
+                        setSharedString(cell, string);
                 }
             }
         } catch (const SilentAbort&) {
