@@ -21,6 +21,7 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kBlankSheetName = QStringLiteral("Аркуш");
+constexpr qsizetype kMaxCellText = 32767;
 
 QString errorText(const std::exception& e)
 {
@@ -473,12 +474,17 @@ void TExcelReport::writeCellValue(XlsxCell& cell, const QVariant& v)
         break;
     }
     // Text is written as text, never as a formula, whatever it begins with.
-    const QByteArray utf8 = v.toString().toUtf8();
+    // A cell holds at most 32767 characters; the cut never splits a letter
+    // (cutting the UTF-8 bytes would leave a broken one and an unreadable file).
+    QString text = v.toString();
+    if (text.size() > kMaxCellText)
+        text.truncate(text.at(kMaxCellText - 1).isHighSurrogate() ? kMaxCellText - 1 : kMaxCellText);
+    const QByteArray utf8 = text.toUtf8();
     if (utf8.isEmpty()) {
         cell.clearContent();
         return;
     }
-    setSharedString(cell, m_book->sharedStrings().add(std::string_view(utf8.constData(), size_t(utf8.size())).substr(0, 32767)));
+    setSharedString(cell, m_book->sharedStrings().add(std::string_view(utf8.constData(), size_t(utf8.size()))));
 }
 
 void TExcelReport::writeRows(int n, int r, int c)

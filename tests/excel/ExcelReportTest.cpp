@@ -258,6 +258,16 @@ TEST_F(ExcelReportTest, TextIsNeverTakenForAFormula)
     EXPECT_EQ(cellOf(book, 0, "C5")["s"].toString(), kMoneyStyle);  // an empty value keeps the style
 }
 
+// A cell holds at most 32767 characters; a longer text is cut there, on a
+// character boundary, however many bytes its letters take.
+TEST_F(ExcelReportTest, ALongTextIsCutAtTheCellLimitOfCharacters)
+{
+    ExcelRowTable rows({QStringLiteral("KOD"), QStringLiteral("NAME"), QStringLiteral("SUMA")});
+    rows.appendRow({1, QString(40000, QChar(0x0416)), 1.0});  // "Ж", two bytes in UTF-8
+    const QJsonObject book = kittest::readWorkbook(fill(makeTemplate(blockTemplate()), &rows));
+    EXPECT_EQ(cellOf(book, 0, "B4")["v"].toString(), QString(32767, QChar(0x0416)));
+}
+
 TEST_F(ExcelReportTest, AMissingTemplateAsksAndContinueFillsABlankWorkbook)
 {
     const ExcelRowTable rows = sampleRows(3);
