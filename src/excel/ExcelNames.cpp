@@ -27,16 +27,10 @@ bool parseReference(std::string_view text, std::string& sheet, cellref::Area& ar
     std::string_view ref = text.substr(bang + 1);
     if (const size_t comma = ref.find(','); comma != std::string_view::npos)
         ref = ref.substr(0, comma);
-    if (sheetPart.size() >= 2 && sheetPart.front() == '\'' && sheetPart.back() == '\'') {
-        sheet.clear();
-        for (size_t i = 1; i + 1 < sheetPart.size(); ++i) {
-            sheet += sheetPart[i];
-            if (sheetPart[i] == '\'' && i + 2 < sheetPart.size() && sheetPart[i + 1] == '\'')
-                ++i;
-        }
-    } else {
+    if (sheetPart.size() >= 2 && sheetPart.front() == '\'' && sheetPart.back() == '\'')
+        sheet = formularefs::unquoted(sheetPart, '\'');
+    else
         sheet = std::string(sheetPart);
-    }
     return cellref::parseArea(ref, area);
 }
 
@@ -72,13 +66,7 @@ void SetExcelName(XlsxWorkbook& book, const QString& name, const QString& text)
             names.erase(names.begin() + index);
         return;
     }
-    std::string constant = "\"";
-    for (char c : text.toStdString()) {
-        constant += c;
-        if (c == '"')
-            constant += '"';
-    }
-    constant += '"';
+    const std::string constant = formularefs::quoted(text.toStdString(), '"');
     if (index >= 0) {
         names[size_t(index)].text = constant;
     } else {
@@ -153,13 +141,7 @@ bool ReadNameValue(XlsxWorkbook& book, const QString& name, int sheet, int flags
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
         if (text.find("#REF!") != std::string::npos)
             return false;
-        std::string constant;
-        for (size_t i = 1; i + 1 < text.size(); ++i) {
-            constant += text[i];
-            if (text[i] == '"' && i + 2 < text.size() && text[i + 1] == '"')
-                ++i;
-        }
-        value = QString::fromStdString(constant);
+        value = QString::fromStdString(formularefs::unquoted(text, '"'));
     } else {
         int on = -1;
         cellref::Area area;

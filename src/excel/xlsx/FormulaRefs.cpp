@@ -134,17 +134,6 @@ size_t readReference(std::string_view f, size_t i, Reference& ref)
     return 0;
 }
 
-std::string unquote(std::string_view quoted)
-{
-    std::string out;
-    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
-        out += quoted[i];
-        if (quoted[i] == '\'' && i + 2 < quoted.size() && quoted[i + 1] == '\'')
-            ++i;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string rewrite(std::string_view f, const std::function<bool(Reference&)>& edit)
@@ -206,7 +195,7 @@ std::string rewrite(std::string_view f, const std::function<bool(Reference&)>& e
             if (j + 1 < f.size() && f[j + 1] == '!') {
                 const std::string_view quoted = f.substr(i, j - i + 1);
                 ref.hasSheet = true;
-                ref.sheet = unquote(quoted);
+                ref.sheet = unquoted(quoted, '\'');
                 ref.external = external || ref.sheet.find(':') != std::string::npos;
                 prefix = std::string(quoted) + '!';
                 at = j + 2;
@@ -471,6 +460,29 @@ std::string applyInsertionToList(std::string_view list, const RowInsertion& chan
 std::string applyDeletionToList(std::string_view list, const CellDeletion& change)
 {
     return applyToList(list, [&](Area& a, bool) { return applyDeletion(a, change); });
+}
+
+std::string quoted(std::string_view text, char quote)
+{
+    std::string out(1, quote);
+    for (char c : text) {
+        out += c;
+        if (c == quote)
+            out += quote;
+    }
+    out += quote;
+    return out;
+}
+
+std::string unquoted(std::string_view quoted, char quote)
+{
+    std::string out;
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+        out += quoted[i];
+        if (quoted[i] == quote && i + 2 < quoted.size() && quoted[i + 1] == quote)
+            ++i;
+    }
+    return out;
 }
 
 }  // namespace formularefs

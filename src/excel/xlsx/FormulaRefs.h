@@ -72,4 +72,10 @@ std::string applyDeletionToList(std::string_view list, const CellDeletion& chang
 
 bool sameSheet(std::string_view a, std::string_view b);
 
+// A quoted sheet name ('...') or text constant ("...") of a formula: the
+// quote is doubled inside.
+std::string quoted(std::string_view text, char quote);
+// The text inside the quotes, a doubled quote read as one.
+std::string unquoted(std::string_view quoted, char quote);
+
 }  // namespace formularefs

@@ -248,14 +248,7 @@ std::string XlsxWorkbook::sheetReferenceName(int index) const
     cellref::Cell probe;
     if (plain && !cellref::parseCell(name, probe))
         return name;
-    std::string out = "'";
-    for (char c : name) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    out += '\'';
-    return out;
+    return formularefs::quoted(name, '\'');
 }
 
 int XlsxWorkbook::sheetIndex(std::string_view name) const
