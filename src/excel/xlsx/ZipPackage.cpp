@@ -6,17 +6,26 @@
 
 #include <zip.h>
 
+namespace {
+
+// The text of an error code zip_open returned.
+QString openErrorText(int error)
+{
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, error);
+    const QString text = QString::fromUtf8(zip_error_strerror(&ze));
+    zip_error_fini(&ze);
+    return text;
+}
+
+}  // namespace
+
 ZipPackage ZipPackage::read(const QString& path)
 {
     int error = 0;
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (za == nullptr) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
-        const QString text = QString::fromUtf8(zip_error_strerror(&ze));
-        zip_error_fini(&ze);
-        throw XlsxError(QStringLiteral("Файл %1 не є книгою Excel: %2").arg(path, text));
-    }
+    if (za == nullptr)
+        throw XlsxError(QStringLiteral("Файл %1 не є книгою Excel: %2").arg(path, openErrorText(error)));
     ZipPackage package;
     const zip_int64_t count = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -80,15 +89,6 @@ void ZipPackage::removePart(const std::string& name)
     std::erase_if(m_parts, [&](const Part& p) { return p.name == name; });
 }
 
-std::vector<std::string> ZipPackage::partNames() const
-{
-    std::vector<std::string> names;
-    names.reserve(m_parts.size());
-    for (const Part& p : m_parts)
-        names.push_back(p.name);
-    return names;
-}
-
 void ZipPackage::write(const QString& path, int compressionLevel) const
 {
     int error = 0;
@@ -98,13 +98,8 @@ void ZipPackage::write(const QString& path, int compressionLevel) const
             zip_discard(za);
         throw XlsxError(QStringLiteral("Не вдалося записати книгу %1: %2").arg(path, why));
     };
-    if (za == nullptr) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, error);
-        const QString text = QString::fromUtf8(zip_error_strerror(&ze));
-        zip_error_fini(&ze);
-        fail(text);
-    }
+    if (za == nullptr)
+        fail(openErrorText(error));
     for (const Part& p : m_parts) {
         // The buffers stay alive until zip_close has written them.
         zip_source_t* src = zip_source_buffer(za, p.bytes.data(), p.bytes.size(), 0);

@@ -17,7 +17,6 @@ public:
     // Replaces or appends a part.
     void setPart(const std::string& name, std::string bytes);
     void removePart(const std::string& name);
-    std::vector<std::string> partNames() const;
 
     // Writes the package to a new file (through a temporary file beside it,
     // so a failure leaves no half-written workbook). Raises XlsxError.
