@@ -32,15 +32,6 @@ int orderOf(const char* local)
     return int(std::size(kWorksheetOrder));
 }
 
-void appendAttribute(std::string& out, const pugi::xml_attribute& a)
-{
-    out += ' ';
-    out += a.name();
-    out += "=\"";
-    xmltext::appendEscaped(out, a.value(), true);
-    out += '"';
-}
-
 void appendInt(std::string& out, int value)
 {
     char buf[16];
@@ -167,9 +158,7 @@ void XlsxSheet::load(std::string_view xml)
         m_doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!ok || !root())
         throw XlsxError(QStringLiteral("Пошкоджений аркуш книги: %1").arg(QString::fromUtf8(ok.description())));
-    const std::string rootName = root().name();
-    const size_t colon = rootName.rfind(':');
-    m_prefix = colon == std::string::npos ? std::string() : rootName.substr(0, colon + 1);
+    m_prefix = xlsxPrefix(root());
 
     pugi::xml_node sheetData = ensureChild("sheetData");
     struct Master {
@@ -188,7 +177,7 @@ void XlsxSheet::load(std::string_view xml)
         lastRow = row.number;
         for (pugi::xml_attribute a : rowNode.attributes())
             if (std::strcmp(a.name(), "r") != 0 && std::strcmp(a.name(), "spans") != 0)
-                appendAttribute(row.attrs, a);
+                xlsxAppendAttribute(row.attrs, a);
         int lastColumn = 0;
         for (pugi::xml_node c : rowNode.children()) {
             if (std::strcmp(xlsxLocalName(c), "c") != 0)
@@ -206,7 +195,7 @@ void XlsxSheet::load(std::string_view xml)
                 else if (std::strcmp(a.name(), "t") == 0)
                     t = a.value();
                 else
-                    appendAttribute(cell.extraAttrs, a);
+                    xlsxAppendAttribute(cell.extraAttrs, a);
             }
             bool hasValue = false;
             for (pugi::xml_node part : c.children()) {
@@ -235,7 +224,7 @@ void XlsxSheet::load(std::string_view xml)
                             if (std::strcmp(a.name(), "ref") == 0)
                                 cell.formulaRef = a.value();
                             else
-                                appendAttribute(cell.formulaAttrs, a);
+                                xlsxAppendAttribute(cell.formulaAttrs, a);
                         }
                     }
                 }

@@ -221,11 +221,7 @@ void XlsxWorkbook::init()
                     name.localSheet = a.as_int(-1);
                     continue;
                 }
-                name.otherAttrs += ' ';
-                name.otherAttrs += a.name();
-                name.otherAttrs += "=\"";
-                xmltext::appendEscaped(name.otherAttrs, a.value(), true);
-                name.otherAttrs += '"';
+                xlsxAppendAttribute(name.otherAttrs, a);
             }
             m_names.push_back(std::move(name));
         }
@@ -297,11 +293,7 @@ int XlsxWorkbook::addSheet(const std::string& name)
     int sheetId = 0;
     for (pugi::xml_node s : sheets.children())
         sheetId = std::max(sheetId, s.attribute("sheetId").as_int());
-    const std::string prefix = [&] {
-        const std::string n = sheets.name();
-        const size_t colon = n.rfind(':');
-        return colon == std::string::npos ? std::string() : n.substr(0, colon + 1);
-    }();
+    const std::string prefix = xlsxPrefix(sheets);
     pugi::xml_node s = sheets.append_child((prefix + "sheet").c_str());
     s.append_attribute("name").set_value(name.c_str());
     s.append_attribute("sheetId").set_value(sheetId + 1);
@@ -354,9 +346,7 @@ int XlsxWorkbook::dateStyle(int style)
         if (std::strcmp(f.attribute("formatCode").value(), kDateFormat) == 0)
             fmtId = f.attribute("numFmtId").as_int();
     }
-    const std::string rootName = root.name();
-    const size_t colon = rootName.rfind(':');
-    const std::string prefix = colon == std::string::npos ? std::string() : rootName.substr(0, colon + 1);
+    const std::string prefix = xlsxPrefix(root);
     if (fmtId < 0) {
         if (!numFmts)
             numFmts = root.prepend_child((prefix + "numFmts").c_str());
@@ -431,9 +421,7 @@ void XlsxWorkbook::deleteCells(int sheetIndex, const cellref::Area& area, bool s
 void XlsxWorkbook::save(const QString& path, int compressionLevel)
 {
     pugi::xml_node wb = m_docs->workbook.document_element();
-    const std::string wbName = wb.name();
-    const size_t colon = wbName.rfind(':');
-    const std::string prefix = colon == std::string::npos ? std::string() : wbName.substr(0, colon + 1);
+    const std::string prefix = xlsxPrefix(wb);
 
     // The names, placed where the workbook part expects them.
     if (pugi::xml_node old = childNamed(wb, "definedNames"))

@@ -1,5 +1,7 @@
 #include "excel/xlsx/XmlNodes.h"
 
+#include "excel/xlsx/XmlText.h"
+
 #include <cstring>
 
 namespace {
@@ -18,6 +20,22 @@ const char* xlsxLocalName(const pugi::xml_node& node)
     const char* name = node.name();
     const char* colon = std::strrchr(name, ':');
     return colon ? colon + 1 : name;
+}
+
+std::string xlsxPrefix(const pugi::xml_node& node)
+{
+    const std::string name = node.name();
+    const size_t colon = name.rfind(':');
+    return colon == std::string::npos ? std::string() : name.substr(0, colon + 1);
+}
+
+void xlsxAppendAttribute(std::string& out, const pugi::xml_attribute& attribute)
+{
+    out += ' ';
+    out += attribute.name();
+    out += "=\"";
+    xmltext::appendEscaped(out, attribute.value(), true);
+    out += '"';
 }
 
 std::string xlsxInnerXml(const pugi::xml_node& node)
