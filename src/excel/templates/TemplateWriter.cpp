@@ -1,6 +1,7 @@
 #include "excel/templates/TemplateWriter.h"
 
 #include "excel/xlsx/CellRef.h"
+#include "excel/xlsx/FormulaRefs.h"
 #include "excel/xlsx/XmlText.h"
 
 #include <stdexcept>
@@ -176,17 +177,6 @@ std::string sheetXml(const Sheet& sheet, Strings& sst)
            "</worksheet>";
 }
 
-std::string quotedSheet(const std::string& name)
-{
-    std::string out = "'";
-    for (char c : name) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
-}
-
 std::string definedName(const std::string& name, int sheet, const std::string& text)
 {
     return "<definedName name=\"" + name + "\" localSheetId=\"" + std::to_string(sheet) + "\">" + esc(text) +
@@ -220,7 +210,7 @@ ZipPackage buildTemplate(const Template& layout)
         sheets += "<sheet name=\"" + esc(s.name, true) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
 
         const int local = int(i);
-        const std::string q = quotedSheet(s.name);
+        const std::string q = formularefs::quoted(s.name, '\'');
         const std::string last = cellref::columnName(int(s.columns.size()) + 1);
         std::string nn;
         for (const Column& c : s.columns)
