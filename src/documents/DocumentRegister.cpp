@@ -14,25 +14,6 @@
 
 namespace {
 
-QString quoted(const QString& fileName)
-{
-    return QLatin1Char('"') + fileName + QLatin1Char('"');
-}
-
-// "юридичних зобов"язань", ...: the table as the questions name it.
-QString baseName(DocumentTable table)
-{
-    switch (table) {
-    case DocumentTable::LegalCommitments:
-        return QStringLiteral("юридичних зобов\"язань");
-    case DocumentTable::FinCommitments:
-        return QStringLiteral("фінансових зобов\"язань");
-    case DocumentTable::PaymentOrders:
-        break;
-    }
-    return QStringLiteral("платіжних документів");
-}
-
 QString progressLine(DocumentTable table, const MemTable& buffer, int row)
 {
     if (table == DocumentTable::PaymentOrders)
@@ -272,7 +253,7 @@ void DocumentRegister::prepareBuffers()
          {DocumentTable::LegalCommitments, DocumentTable::FinCommitments, DocumentTable::PaymentOrders}) {
         try {
             SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT ") + BufferColumns() + QStringLiteral(" FROM ")
-                                                    + quoted(TableFileName(table)) + QStringLiteral(" LIMIT 0"));
+                                                    + TableInStatement(table) + QStringLiteral(" LIMIT 0"));
             query.open();
             BufferOf(table).copyFrom(query.rows());
         } catch (const DbfError&) {
@@ -306,10 +287,10 @@ bool DocumentRegister::acExecExecute()
     };
     try {
         ProgressShow(QStringLiteral("Завантажуються юридичні зобов\"язання ..."));
-        m_qrSelR.setSqlLine(1, quoted(TableFileName(DocumentTable::LegalCommitments)));
+        m_qrSelR.setSqlLine(1, TableInStatement(DocumentTable::LegalCommitments));
         load(m_qrSelR, dm().dxMemR_ZU);
         ProgressAdd(QStringLiteral("Завантажуються фінансові зобов\"язання ..."));
-        m_qrSelR.setSqlLine(1, quoted(TableFileName(DocumentTable::FinCommitments)));
+        m_qrSelR.setSqlLine(1, TableInStatement(DocumentTable::FinCommitments));
         load(m_qrSelR, dm().dxMemR_ZF);
         ProgressAdd(QStringLiteral("Завантажуються платіжні документи ..."));
         load(m_qrSelR_ZP, dm().dxMemR_ZP);
@@ -429,7 +410,7 @@ bool DocumentRegister::deleteRow(DocumentTable table, MemTable& buffer, int row)
     } catch (const RowNotFound& e) {
         ShowError(e.message());
     } catch (const DbfError& e) {
-        ShowError(QStringLiteral("Запис не вилучено з бази ") + baseName(table) + QStringLiteral(":\n") + e.message());
+        ShowError(QStringLiteral("Запис не вилучено з бази ") + TableBaseName(table) + QStringLiteral(":\n") + e.message());
     }
     return false;
 }
@@ -438,7 +419,7 @@ void DocumentRegister::deleteCurrent(DocumentTable table, MemTable& buffer, int 
 {
     if (row < 0 || stateOf(buffer, row) == RowState::Deleted)
         return;
-    if (!AskYesNo(QStringLiteral("Ви бажаєте вилучити запис\n з бази ") + baseName(table) + QLatin1Char('?')))
+    if (!AskYesNo(QStringLiteral("Ви бажаєте вилучити запис\n з бази ") + TableBaseName(table) + QLatin1Char('?')))
         return;
     if (!deleteRow(table, buffer, row))
         return;
@@ -450,7 +431,7 @@ void DocumentRegister::deleteCurrent(DocumentTable table, MemTable& buffer, int 
 
 void DocumentRegister::deleteMarked(DocumentTable table, MemTable& buffer, int firstMarked)
 {
-    if (!AskYesNo(QStringLiteral("Ви бажаєте вилучити відмічені записи\n з бази ") + baseName(table)
+    if (!AskYesNo(QStringLiteral("Ви бажаєте вилучити відмічені записи\n з бази ") + TableBaseName(table)
                   + QLatin1Char('?')))
         return;
     // Financial commitments go without a bar: each may ask about its orders.

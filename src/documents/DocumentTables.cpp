@@ -45,6 +45,24 @@ QString TableFileName(DocumentTable table)
     return QStringLiteral("PM.dbf");
 }
 
+QString TableInStatement(DocumentTable table)
+{
+    return QLatin1Char('"') + TableFileName(table) + QLatin1Char('"');
+}
+
+QString TableBaseName(DocumentTable table)
+{
+    switch (table) {
+    case DocumentTable::LegalCommitments:
+        return QStringLiteral("юридичних зобов\"язань");
+    case DocumentTable::FinCommitments:
+        return QStringLiteral("фінансових зобов\"язань");
+    case DocumentTable::PaymentOrders:
+        break;
+    }
+    return QStringLiteral("платіжних документів");
+}
+
 MemTable& BufferOf(DocumentTable table)
 {
     switch (table) {
@@ -76,16 +94,15 @@ QString RowNotFoundText(DocumentTable table, const MemTable& buffer, int row)
     case DocumentTable::FinCommitments:
         break;
     }
-    const QString base = table == DocumentTable::LegalCommitments ? QStringLiteral("юридичних зобов\"язань")
-                                                                  : QStringLiteral("фінансових зобов\"язань");
     return QStringLiteral("Запис за №%1 від %2 не знайдено в базі %3.")
-               .arg(buffer.value(row, u"NP").toString(), ShortDate(buffer.value(row, u"DATER").toDate()), base)
+               .arg(buffer.value(row, u"NP").toString(), ShortDate(buffer.value(row, u"DATER").toDate()),
+                    TableBaseName(table))
            + again;
 }
 
 void DeleteDocumentRow(DocumentTable table, MemTable& buffer, int row)
 {
-    const QString name = QLatin1Char('"') + TableFileName(table) + QLatin1Char('"');
+    const QString name = TableInStatement(table);
     const QString where = QStringLiteral(" WHERE ") + rowCondition(table);
     QVariantMap parameters = rowKey(table, buffer, row);
 

@@ -12,6 +12,11 @@ enum class DocumentTable { LegalCommitments = 0, FinCommitments = 1, PaymentOrde
 
 // "URZB.dbf", "FINZB.dbf", "PM.dbf".
 QString TableFileName(DocumentTable table);
+// The file name quoted for a statement: "\"PM.dbf\"".
+QString TableInStatement(DocumentTable table);
+// The table as messages name it: "юридичних зобов\"язань",
+// "фінансових зобов\"язань", "платіжних документів".
+QString TableBaseName(DocumentTable table);
 // The buffer of the table in the data module: dxMemR_ZU, dxMemR_ZF, dxMemR_ZP.
 MemTable& BufferOf(DocumentTable table);
 

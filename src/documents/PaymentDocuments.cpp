@@ -52,26 +52,21 @@ const QStringList kFinUpdateColumns = {
     u"NOTE"_s,    u"NLSK"_s,  u"EDRPOUK"_s, u"POLUT"_s,   u"NPRZ"_s,  u"DATERZ"_s, u"BUDGET"_s,
     u"DATEDOCF"_s, u"NDOCF"_s, u"DATER"_s, u"FLAGS"_s};
 
-QString quoted(const QString& fileName)
-{
-    return QLatin1Char('"') + fileName + QLatin1Char('"');
-}
-
-QString insertText(const QString& fileName, const QStringList& columns)
+QString insertText(DocumentTable table, const QStringList& columns)
 {
     QStringList values;
     for (const QString& c : columns)
         values << QLatin1Char(':') + c;
-    return QStringLiteral("INSERT INTO ") + quoted(fileName) + QStringLiteral(" (") + columns.join(u", ")
+    return QStringLiteral("INSERT INTO ") + TableInStatement(table) + QStringLiteral(" (") + columns.join(u", ")
            + QStringLiteral(")\nVALUES (") + values.join(u", ") + QLatin1Char(')');
 }
 
-QString updateText(const QString& fileName, const QStringList& columns, const QString& where)
+QString updateText(DocumentTable table, const QStringList& columns, const QString& where)
 {
     QStringList sets;
     for (const QString& c : columns)
         sets << c + QStringLiteral(" = :") + c;
-    return QStringLiteral("UPDATE ") + quoted(fileName) + QStringLiteral(" SET ") + sets.join(u", ")
+    return QStringLiteral("UPDATE ") + TableInStatement(table) + QStringLiteral(" SET ") + sets.join(u", ")
            + QStringLiteral("\nWHERE ") + where;
 }
 
@@ -143,17 +138,11 @@ void setStored(MemTable& buffer, int row)
 
 QString failureText(DocumentTable table, const MemTable& buffer, int row, const QString& reason)
 {
-    switch (table) {
-    case DocumentTable::PaymentOrders:
+    if (table == DocumentTable::PaymentOrders)
         return QStringLiteral("Документ за №%1 не збережено в базі платіжних документів:\n")
                    .arg(RemoveBlanks(buffer.value(row, u"ND").toString()))
                + reason;
-    case DocumentTable::LegalCommitments:
-        return QStringLiteral("Запис не збережено в базі юридичних зобов\"язань:\n") + reason;
-    case DocumentTable::FinCommitments:
-        break;
-    }
-    return QStringLiteral("Запис не збережено в базі фінансових зобов\"язань:\n") + reason;
+    return QStringLiteral("Запис не збережено в базі ") + TableBaseName(table) + QStringLiteral(":\n") + reason;
 }
 
 // Runs a write and reports its failure; the row's state is set by `write`
@@ -197,7 +186,7 @@ qlonglong nextCommitmentNumber(DocumentTable table, const MemTable& buffer, int 
 {
     // qrUrzbNp, qrFinzbNp
     SqlQuery query(dm().ADOConnection2,
-                   QStringLiteral("SELECT MAX(NP) AS NP1 FROM ") + quoted(TableFileName(table))
+                   QStringLiteral("SELECT MAX(NP) AS NP1 FROM ") + TableInStatement(table)
                        + QStringLiteral("\nWHERE DATER = :DATER AND RRAX = :RRAX AND NREE = :NREE AND OP <> 3"));
     for (const QString& key : {u"DATER"_s, u"RRAX"_s, u"NREE"_s})
         query.setParameter(key, buffer.value(row, key));
@@ -211,7 +200,6 @@ bool saveCommitment(DocumentTable table, MemTable& buffer, const QDate& oldDater
     if (row < 0)
         return true;
     const bool legal = table == DocumentTable::LegalCommitments;
-    const QString fileName = TableFileName(table);
     const RowState state = RowStateOf(buffer.value(row, u"OP"));
 
     if (state == RowState::Changed) {
@@ -228,7 +216,7 @@ bool saveCommitment(DocumentTable table, MemTable& buffer, const QDate& oldDater
                 values.insert(key, buffer.value(row, key));
             values.insert(QStringLiteral("DATER_o"), oldDater);
             updateRow(table, buffer, row,
-                      updateText(fileName, columns,
+                      updateText(table, columns,
                                  QStringLiteral("rowid = :RECNO AND NREE = :NREE AND NP = :NP AND RRAX = :RRAX"
                                                 " AND DATER IS :DATER_o")),
                       values);
@@ -247,7 +235,7 @@ bool saveCommitment(DocumentTable table, MemTable& buffer, const QDate& oldDater
         QVariantMap values = rowValues(buffer, row, columns, mapped);
         setProgrammeCodes(values);
         values.insert(QStringLiteral("NP"), number);
-        insertRow(buffer, row, insertText(fileName, columns), values);
+        insertRow(buffer, row, insertText(table, columns), values);
         buffer.setValue(row, buffer.fieldIndex(u"NP"), number);
     });
     if (stored)
@@ -276,7 +264,7 @@ bool acSavePExecute(MemTable& orders)
             values.insert(QStringLiteral("NdS"), Program().PreviousOrderNumber);
             values.insert(QStringLiteral("NLSA"), orders.value(row, u"NLSA"));
             updateRow(table, orders, row,
-                      updateText(TableFileName(table), kOrderUpdateColumns,
+                      updateText(table, kOrderUpdateColumns,
                                  QStringLiteral("rowid = :RECNO AND ND = :NdS AND NLSA = :NLSA")),
                       values);
         });
@@ -290,7 +278,7 @@ bool acSavePExecute(MemTable& orders)
                                        {u"POLUT"_s, u"NAMER"_s, u"NAZ"_s, u"NAZB"_s});
         setCommitmentNumbers(values, orders, row, false);
         values.insert(QStringLiteral("NREE"), 0);
-        insertRow(orders, row, insertText(TableFileName(table), kOrderInsertColumns), values);
+        insertRow(orders, row, insertText(table, kOrderInsertColumns), values);
     });
     if (stored)
         ShowMessage(QStringLiteral("Додано документ за №%1 від %2.")
