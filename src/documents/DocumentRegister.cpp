@@ -358,18 +358,7 @@ RegisterDialog DocumentRegister::acUpdateExecute()
         return RegisterDialog::None;
     Program().EditMode = 0;
     Program().PreviousOrderNumber = buffer.value(row, u"ND").toString();
-    switch (buffer.value(row, u"VZK").toInt()) {
-    case int(DocumentKind::ExpenditureOrder):
-        return RegisterDialog::PayOrder;
-    case int(DocumentKind::OtherClientsOrder):
-        return RegisterDialog::PayOther;
-    case int(DocumentKind::CashOrder):
-        return RegisterDialog::PayCash;
-    case int(DocumentKind::TransferOrder):
-        return RegisterDialog::PaySubv;
-    default:
-        return RegisterDialog::None;
-    }
+    return DialogOfKind(DocumentKind(buffer.value(row, u"VZK").toInt()));
 }
 
 // ---- Marks and deletion ----------------------------------------------------
