@@ -30,10 +30,6 @@ TfrmR_Docum* frmR_Docum = nullptr;
 
 namespace {
 
-// The order kinds of the items 0 to 3 of both order menus.
-constexpr DocumentKind kMenuKinds[] = {DocumentKind::ExpenditureOrder, DocumentKind::OtherClientsOrder,
-                                       DocumentKind::CashOrder, DocumentKind::TransferOrder};
-
 QAction* command(QWidget* owner, const char* name, const QString& caption, const QString& hint,
                  const QKeySequence& key = {})
 {
@@ -189,13 +185,6 @@ void TfrmR_Docum::createActions()
         if (kind != 0)
             ShowCommitmentBalances(m_register, kind);
     });
-    acInsertItemUF->setEnabled(hasDialog(RegisterDialog::LegalCommitment) || hasDialog(RegisterDialog::FinCommitment));
-    acInsertItem->setEnabled(hasDialog(RegisterDialog::PayOrder));
-    acInsertItem2->setEnabled(hasDialog(RegisterDialog::PayOther));
-    acInsertItem1->setEnabled(hasDialog(RegisterDialog::PayCash));
-    acInsertItem3->setEnabled(hasDialog(RegisterDialog::PaySubv));
-    acUpdate->setEnabled(acInsertItemUF->isEnabled() || acInsertItem->isEnabled() || acInsertItem2->isEnabled()
-                         || acInsertItem1->isEnabled() || acInsertItem3->isEnabled());
 }
 
 void TfrmR_Docum::createToolBar()
@@ -331,7 +320,6 @@ void TfrmR_Docum::FormShow()
         const QSignalBlocker block(ui->cxGrid1);
         ui->cxGrid1->setCurrentIndex(int(DocumentTable::LegalCommitments));
     }
-    m_addButton->setEnabled(acInsertItemUF->isEnabled());
     m_printButton->setVisible(false);
     applyMenus();
     ui->cbPeriod->setFocus();
@@ -436,7 +424,6 @@ void TfrmR_Docum::cxGrid1ActiveTabChanged(int index)
     const bool orders = tab == DocumentTable::PaymentOrders;
     m_addButton->setMenu(orders ? PopupMenu5 : nullptr);
     m_addButton->setPopupMode(orders ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
-    m_addButton->setEnabled(orders || acInsertItemUF->isEnabled());
     m_printButton->setVisible(orders);
     applyMenus();
 }
@@ -446,18 +433,10 @@ void TfrmR_Docum::applyMenus()
     const RegisterMenus& menus = m_register.menus();
     for (int i = 0; i < 10; ++i)
         m_popup1[i]->setVisible(menus.popup1Shown[i]);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         m_popup5[i]->setVisible(menus.popup5Shown[i]);
-    for (int i = 0; i < 4; ++i) {
-        const bool available = hasDialog(DialogOfKind(kMenuKinds[i]));
-        m_popup1[i]->setEnabled(available);
-        m_popup5[i]->setEnabled(menus.popup5Enabled[i] && available);
+        m_popup5[i]->setEnabled(menus.popup5Enabled[i]);
     }
-    const bool restore = hasDialog(RegisterDialog::PayOther);
-    m_popup1[9]->setEnabled(restore);
-    m_popup5[4]->setEnabled(menus.popup5Enabled[4] && restore);
-    m_popup1[4]->setEnabled(acInsertItemUF->isEnabled());
-    m_popup1[5]->setEnabled(acUpdate->isEnabled());
 }
 
 // ---- Commands ----------------------------------------------------------------
@@ -513,23 +492,6 @@ void TfrmR_Docum::acHelpExecute()
     case DocumentTable::PaymentOrders:
         ShowPaymentOrdersHelp();
         break;
-    }
-}
-
-// The entry dialogs the register opens; a command whose dialog is not here
-// stays disabled.
-bool TfrmR_Docum::hasDialog(RegisterDialog dialog) const
-{
-    switch (dialog) {
-    case RegisterDialog::LegalCommitment:
-    case RegisterDialog::FinCommitment:
-    case RegisterDialog::PayOrder:
-    case RegisterDialog::PayOther:
-    case RegisterDialog::PayCash:
-    case RegisterDialog::PaySubv:
-        return true;
-    default:
-        return false;
     }
 }
 

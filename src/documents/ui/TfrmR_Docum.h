@@ -26,7 +26,7 @@ class TfrmR_Docum;
 // While the register is open, frmR_Docum points to it. Entry dialogs read
 // the register's parameters and call its save routines through
 // frmR_Docum->documents() (see DocumentRegister.h for the contract); a
-// dialog joins the register by its case in hasDialog() and openDialog().
+// dialog joins the register by its case in openDialog().
 class TfrmR_Docum : public QDialog {
     Q_OBJECT
 public:
@@ -71,8 +71,6 @@ private:
     void acPrintPdExecute();
     void acHelpExecute();
 
-    // The entry dialogs this register can open.
-    bool hasDialog(RegisterDialog dialog) const;
     void openDialog(RegisterDialog dialog);
 
     MemGrid* gridOf(DocumentTable table) const;
