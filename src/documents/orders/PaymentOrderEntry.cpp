@@ -306,10 +306,8 @@ OrderFocus PaymentOrderEntry::dopLeft()
 {
     PaymentOrderFields& f = m_fields;
     f.dop = RemoveBlanks(f.dop);
-    if (f.bCode == kNoCode && !f.dop.contains(QStringLiteral("ф"))) {
-        ShowError(QStringLiteral("Не задано номер паспорта фізичної особи, якій не присвоєний ідентифікаційний код !"));
+    if (!passesPassportCheck())
         return OrderField::Dop;
-    }
     return std::nullopt;
 }
 
