@@ -83,12 +83,8 @@ OrderFocus CashOrderEntry::firstKekvLeft()
         ShowError(unknownKekvText());
         focus = OrderField::Kekv1;
     }
-    for (std::size_t other = 1; other < 4; ++other) {
-        if (code == f.kekv[other].trimmed()) {
-            ShowError(QStringLiteral("Забороняється повторно вводити КЕКВ!"));
-            return OrderField::Kekv1;
-        }
-    }
+    if (refuseRepeatedKekv(0))
+        return OrderField::Kekv1;
     return focus;
 }
 

@@ -100,13 +100,21 @@ OrderFocus ExpenditureOrderEntry::firstKekvLeft()
         ShowError(unknownKekvText());
         return OrderField::Kekv1;
     }
-    for (std::size_t other = 1; other < 4; ++other) {
-        if (code == f.kekv[other].trimmed()) {
+    if (refuseRepeatedKekv(0))
+        return OrderField::Kekv1;
+    return std::nullopt;
+}
+
+bool ExpenditureOrderEntry::refuseRepeatedKekv(int position) const
+{
+    const QString code = m_fields.kekv[std::size_t(position)].trimmed();
+    for (int other = 0; other < 4; ++other) {
+        if (other != position && code == m_fields.kekv[std::size_t(other)].trimmed()) {
             ShowError(QStringLiteral("Забороняється повторно вводити КЕКВ!"));
-            return OrderField::Kekv1;
+            return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 OrderFocus ExpenditureOrderEntry::kekvLeft(int position)
@@ -122,12 +130,8 @@ OrderFocus ExpenditureOrderEntry::kekvLeft(int position)
         ShowError(unknownKekvText());
         return KekvField(position);
     }
-    for (int other = 0; other < 4; ++other) {
-        if (other != position && code == f.kekv[std::size_t(other)].trimmed()) {
-            ShowError(QStringLiteral("Забороняється повторно вводити КЕКВ!"));
-            return KekvField(position);
-        }
-    }
+    if (refuseRepeatedKekv(position))
+        return KekvField(position);
     return std::nullopt;
 }
 

@@ -52,6 +52,8 @@ protected:
     virtual bool positionsCodeTables() const { return true; }
     virtual QString unknownKekvText() const;
     virtual OrderFocus firstKekvLeft();
+    // The code at the position stands at another one too: shown, true.
+    bool refuseRepeatedKekv(int position) const;
     virtual std::optional<CashPayee> commitmentPayee() const { return std::nullopt; }
     // The chosen row of the list into the fields.
     virtual void takeCommitment();
