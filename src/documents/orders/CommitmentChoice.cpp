@@ -29,14 +29,14 @@ QString choicesText(bool cash)
                        " NLSK AS Nlsk, EDRPOUK AS Edrpoukr, S AS Sf, SO AS SOf, 0 AS Sp\n"
                        "FROM \"FINZB.dbf\" WHERE RRAX = :paRrax AND OP <> 3")
                    + commitmentPayee;
-    static const char* const orderSlots[][2] = {{"KEKV", "S1"}, {"KEKV1", "S2"}, {"KEKV2", "S3"}, {"KEKV3", "S4"}};
-    for (int n = 0; n < 4; ++n) {
+    for (std::size_t n = 0; n < kOrderSlots.size(); ++n) {
+        const OrderSlot& slot = kOrderSlots[n];
         text += QStringLiteral("\nUNION ALL\nSELECT %1, DATEDOCU, NDOCU, DATEDOC, NDOC, NLSK, KOKPO, 0, 0, %2\n"
                                "FROM \"PM.dbf\" WHERE NLSA = :paRrax AND OP <> 3 AND alltrim(NDOC) <> ''")
-                    .arg(QLatin1String(orderSlots[n][0]), QLatin1String(orderSlots[n][1]))
+                    .arg(QLatin1String(slot.kekv), QLatin1String(slot.sum))
                 + orderPayee;
         if (n > 0)
-            text += QStringLiteral(" AND %1 <> 0").arg(QLatin1String(orderSlots[n][0]));
+            text += QStringLiteral(" AND %1 <> 0").arg(QLatin1String(slot.kekv));
     }
     return text + QStringLiteral("\n)\nGROUP BY Kekv, Datedoc, Ndoc, Datedocr, NdocF, Nlsk\nORDER BY Datedocr");
 }
