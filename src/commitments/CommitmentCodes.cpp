@@ -129,6 +129,11 @@ bool KekvAccepted(const QString& code)
     return false;
 }
 
+QString TrimmedText(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
 QString CodeText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())

@@ -65,3 +65,5 @@ bool KekvAccepted(const QString& code);
 
 // A number field as the dialogs show it: empty for null.
 QString CodeText(const QVariant& value);
+// A text field as the dialogs show it: trimmed, empty for null.
+QString TrimmedText(const QVariant& value);

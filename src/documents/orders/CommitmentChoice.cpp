@@ -57,11 +57,6 @@ MemFields choiceFields()
             field("SOf_", MemFieldType::Number, 2),  field("Zs", MemFieldType::Number, 2)};
 }
 
-QString trimmedText(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString().trimmed();
-}
-
 }  // namespace
 
 void LoadFinCommitmentChoices(MemTable& choices, const QString& account, const std::optional<CashPayee>& cashPayee)
@@ -110,18 +105,18 @@ std::optional<FinCommitmentOrigin> FinCommitmentOfChoice(const QString& account,
                                   " AND DATEDOC IS :paDateDoc"));
     query.setParameter(QStringLiteral("paRrax"), account);
     query.setParameter(QStringLiteral("paKekv"), choices.fieldValue(u"Kekv"));
-    query.setParameter(QStringLiteral("paNdocF"), trimmedText(choices.fieldValue(u"NdocF")));
+    query.setParameter(QStringLiteral("paNdocF"), TrimmedText(choices.fieldValue(u"NdocF")));
     query.setParameter(QStringLiteral("paDateDocF"), choices.fieldValue(u"Datedocr"));
-    query.setParameter(QStringLiteral("paNlsk"), trimmedText(choices.fieldValue(u"Nlsk")));
-    query.setParameter(QStringLiteral("paNdoc"), trimmedText(choices.fieldValue(u"Ndoc")));
+    query.setParameter(QStringLiteral("paNlsk"), TrimmedText(choices.fieldValue(u"Nlsk")));
+    query.setParameter(QStringLiteral("paNdoc"), TrimmedText(choices.fieldValue(u"Ndoc")));
     query.setParameter(QStringLiteral("paDateDoc"), choices.fieldValue(u"Datedoc"));
     query.open();
     if (query.isEmpty())
         return std::nullopt;
     FinCommitmentOrigin origin;
     origin.mfok = CodeText(query.value(u"MFOK"));
-    origin.nazb = trimmedText(query.value(u"NAZB"));
-    origin.polut = trimmedText(query.value(u"POLUT"));
+    origin.nazb = TrimmedText(query.value(u"NAZB"));
+    origin.polut = TrimmedText(query.value(u"POLUT"));
     origin.kpk = CodeText(query.value(u"KPK"));
     origin.kvk = CodeText(query.value(u"KVK"));
     origin.kpol = CodeText(query.value(u"KPOL"));
@@ -146,7 +141,7 @@ std::optional<LegalCommitmentRef> LegalCommitmentOfFin(const QString& account, c
     query.open();
     if (query.isEmpty() || nDoc.trimmed().isEmpty())
         return std::nullopt;
-    return LegalCommitmentRef{query.value(u"DATEDOC").toDate(), trimmedText(query.value(u"NDOC"))};
+    return LegalCommitmentRef{query.value(u"DATEDOC").toDate(), TrimmedText(query.value(u"NDOC"))};
 }
 
 Money CommitmentBalanceByKekv(const QString& account, const QString& kekv, const QString& nDoc,

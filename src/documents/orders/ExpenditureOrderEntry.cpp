@@ -38,7 +38,7 @@ ExpenditureOrderEntry::ExpenditureOrderEntry(DocumentRegister& documents, MemTab
 void ExpenditureOrderEntry::fillFromRow(const MemTable& row)
 {
     auto value = [&row](const char* field) { return row.fieldValue(QString::fromLatin1(field)); };
-    auto text = [&value](const char* field) { return trimmedText(value(field)); };
+    auto text = [&value](const char* field) { return TrimmedText(value(field)); };
     PaymentOrderFields& f = m_fields;
 
     if (positionsCodeTables()) {
@@ -216,8 +216,8 @@ void ExpenditureOrderEntry::takeChosenCommitment()
 {
     PaymentOrderFields& f = m_fields;
     const MemTable& chosen = m_choices;
-    f.bAccount = trimmedText(chosen.fieldValue(u"Nlsk"));
-    f.nDoc = trimmedText(chosen.fieldValue(u"NdocF"));
+    f.bAccount = TrimmedText(chosen.fieldValue(u"Nlsk"));
+    f.nDoc = TrimmedText(chosen.fieldValue(u"NdocF"));
     f.dateDoc = chosen.fieldValue(u"Datedocr").toDate();
     f.kekv[0] = CodeText(chosen.fieldValue(u"Kekv"));
     f.sums[0] = MoneyOf(chosen.fieldValue(u"Zs"));
@@ -226,7 +226,7 @@ void ExpenditureOrderEntry::takeChosenCommitment()
     f.amount = f.sums[0] + m_enteredSums[1] + m_enteredSums[2] + m_enteredSums[3];
     m_enteredSums[0] = f.sums[0];
     m_legalDate = chosen.fieldValue(u"Datedoc").toDate();
-    m_legalNumber = trimmedText(chosen.fieldValue(u"Ndoc"));
+    m_legalNumber = TrimmedText(chosen.fieldValue(u"Ndoc"));
 }
 
 void ExpenditureOrderEntry::takeCommitmentCodes(const FinCommitmentOrigin& origin)
@@ -244,7 +244,7 @@ void ExpenditureOrderEntry::takeCommitment()
 {
     PaymentOrderFields& f = m_fields;
     takeChosenCommitment();
-    f.bCode = trimmedText(m_choices.fieldValue(u"Edrpoukr_"));
+    f.bCode = TrimmedText(m_choices.fieldValue(u"Edrpoukr_"));
     if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(f.aAccount, m_choices)) {
         f.bMFO = origin->mfok;
         f.bpMFO = BankName(origin->mfok).value_or(origin->nazb);

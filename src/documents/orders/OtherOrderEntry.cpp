@@ -1,5 +1,6 @@
 #include "documents/orders/OtherOrderEntry.h"
 
+#include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentSums.h"
 #include "core/MemTable.h"
 #include "core/Messages.h"
@@ -24,7 +25,7 @@ PaymentOrderEntry::PayeeRules OtherOrderEntry::payeeRules() const
 
 void OtherOrderEntry::fillFromRow(const MemTable& row)
 {
-    auto text = [&row](const char* field) { return trimmedText(row.fieldValue(QString::fromLatin1(field))); };
+    auto text = [&row](const char* field) { return TrimmedText(row.fieldValue(QString::fromLatin1(field))); };
     PaymentOrderFields& f = m_fields;
     f.dopEnabled = f.bCode == kNoCode;
     f.amount = MoneyOf(row.fieldValue(u"S"));

@@ -60,11 +60,6 @@ PaymentOrderEntry::PayeeRules PaymentOrderEntry::payeeRules() const
     return rules;
 }
 
-QString PaymentOrderEntry::trimmedText(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString().trimmed();
-}
-
 QVariant PaymentOrderEntry::codeValue(const QString& text)
 {
     const QString code = text.trimmed();
@@ -110,7 +105,7 @@ void PaymentOrderEntry::open(int mode)
 void PaymentOrderEntry::fillCommonFromRow(const MemTable& row)
 {
     auto value = [&row](const char* field) { return row.fieldValue(QString::fromLatin1(field)); };
-    auto text = [&value](const char* field) { return trimmedText(value(field)); };
+    auto text = [&value](const char* field) { return TrimmedText(value(field)); };
     PaymentOrderFields& f = m_fields;
     f.baseDate = value("DA").toDate();
     f.number = text("ND");

@@ -156,7 +156,6 @@ protected:
     // The payee's name as the order stores it (38 characters).
     QString storedPayeeName() const;
 
-    static QString trimmedText(const QVariant& value);
     // A code field as a number column takes it: 0 when empty.
     static QVariant codeValue(const QString& text);
 
