@@ -58,11 +58,6 @@ bool HeadKeysUnchanged(const MemTable& buffer, const CommitmentFields& f)
            && buffer.fieldValue(u"DATEDOC").toDate() == f.dateDoc;
 }
 
-QString ShortDate(const QDate& date)
-{
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
 void WriteHead(MemTable& buffer, const CommitmentFields& f, int registerFund)
 {
     const StoredCodes codes = StoredCodesOf(f.kvk, f.codes, f.budget);

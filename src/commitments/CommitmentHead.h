@@ -3,6 +3,7 @@
 #include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentNumbering.h"
 #include "core/Money.h"
+#include "documents/DocumentTypes.h"
 
 #include <QDate>
 #include <QString>
@@ -50,9 +51,6 @@ void FillHeadFromRow(CommitmentFields& f, const MemTable& row);
 // looked up by: the registration day, the economic code and the legal
 // commitment's number and date.
 bool HeadKeysUnchanged(const MemTable& buffer, const CommitmentFields& f);
-
-// A date as the refusals name it: "dd.mm.yyyy".
-QString ShortDate(const QDate& date);
 
 // Writes the head into the buffer's row being edited.
 void WriteHead(MemTable& buffer, const CommitmentFields& f, int registerFund);
