@@ -1,5 +1,6 @@
 #include "documents/orders/PaymentOrderEntry.h"
 
+#include "commitments/CommitmentBuffer.h"
 #include "commitments/CommitmentCodes.h"
 #include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
@@ -459,37 +460,29 @@ bool PaymentOrderEntry::store(OrderSaveResult& result)
 {
     MemTable& buffer = m_orders;
     PaymentOrderFields& f = m_fields;
-    MemRow before;
+    BufferRowSave saving(buffer);
     try {
         if (m_adding) {
-            buffer.append();
+            saving.append();
             buffer.setFieldValue(u"OP", OpValue(RowState::New));
         } else {
-            before = buffer.row(buffer.currentRow());
-            buffer.edit();
+            saving.edit();
             buffer.setFieldValue(u"OP", OpValue(RowState::Changed));
         }
         writeCommonColumns(buffer);
         writeColumns(buffer);
-        buffer.post();
+        saving.post();
     } catch (const std::exception& e) {
-        if (buffer.state() != MemTable::State::Browse)
-            buffer.cancel();
+        saving.rollback();
         ShowError(QStringLiteral("Документ за №%1 не записано:\n%2")
                       .arg(f.number.trimmed(), QString::fromUtf8(e.what())));
         return false;
     }
 
-    const int row = buffer.currentRow();
     if (!m_documents.acSavePExecute()) {
         // The failure was shown; the buffer goes back to what the table holds
         // and the dialog keeps what the user typed.
-        if (m_adding) {
-            buffer.removeRow(row);
-        } else {
-            for (int c = 0; c < buffer.fieldCount() && c < before.size(); ++c)
-                buffer.setValue(row, c, before[c]);
-        }
+        saving.rollback();
         return false;
     }
     result.stored = true;
