@@ -1,26 +1,12 @@
 #include "documents/RegisterPeriod.h"
 
 #include "core/TextRoutines.h"
+#include "documents/PeriodNames.h"
 
 namespace {
 
 constexpr int kFirstYear = 2005;
 constexpr int kLastListedYear = 2019;
-
-QStringList monthNames()
-{
-    return {QStringLiteral("Січень"),  QStringLiteral("Лютий"),    QStringLiteral("Березень"),
-            QStringLiteral("Квітень"), QStringLiteral("Травень"),  QStringLiteral("Червень"),
-            QStringLiteral("Липень"),  QStringLiteral("Серпень"),  QStringLiteral("Вересень"),
-            QStringLiteral("Жовтень"), QStringLiteral("Листопад"), QStringLiteral("Грудень")};
-}
-
-// The first entry begins with a Latin I, the others with the Cyrillic one.
-QStringList quarterNames()
-{
-    return {QStringLiteral("I квартал"), QStringLiteral("ІІ квартал"), QStringLiteral("ІІІ квартал"),
-            QStringLiteral("ІV квартал")};
-}
 
 QStringList yearNames(const QDate& today)
 {
@@ -51,11 +37,11 @@ PeriodView PeriodOfKind(PeriodKind kind, const QDate& today)
         view.start = view.end = today;
         return view;
     case PeriodKind::Month:
-        view.choices = monthNames();
+        view.choices = MonthNames();
         view.chosen = today.month() - 1;
         break;
     case PeriodKind::Quarter:
-        view.choices = quarterNames();
+        view.choices = QuarterNames();
         view.chosen = (today.month() - 1) / 3;
         break;
     case PeriodKind::Year:

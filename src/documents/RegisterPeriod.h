@@ -9,7 +9,6 @@ enum class PeriodKind { Day = 0, Month = 1, Quarter = 2, Year = 3, Custom = 4 };
 
 // The kinds as the period list offers them, in the order of PeriodKind.
 QStringList PeriodKindNames();
-
 // What choosing a kind shows and sets.
 struct PeriodView {
     QStringList choices;  // the entries of the choice list; empty for a day or a custom period

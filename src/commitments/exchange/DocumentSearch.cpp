@@ -6,17 +6,11 @@
 #include "core/TextRoutines.h"
 #include "core/data/Tdm.h"
 #include "dbf/DbfError.h"
+#include "documents/PeriodNames.h"
 
 namespace {
 
 using Masks = QList<QPair<QString, QString>>;
-
-const char* const kMonths[] = {"Січень", "Лютий",    "Березень", "Квітень",  "Травень",  "Червень",
-                               "Липень", "Серпень",  "Вересень", "Жовтень",  "Листопад", "Грудень"};
-// The first quarter is written with a Latin I, the others with the
-// Cyrillic І, as the list has always shown them.
-const char* const kQuarters[] = {"I квартал", "\u0406\u0406 квартал", "\u0406\u0406\u0406 квартал",
-                                 "\u0406V квартал"};
 
 const char* const kProgress[] = {
     "Виконується завантаження юридичних зобов\"язань",
@@ -132,20 +126,12 @@ QVariant codeValue(const QString& text)
 
 QStringList PeriodChoices(SearchPeriod period, const QStringList& years)
 {
-    QStringList items;
     switch (period) {
-    case SearchPeriod::Month:
-        for (const char* m : kMonths)
-            items << QString::fromUtf8(m);
-        break;
-    case SearchPeriod::Quarter:
-        for (const char* q : kQuarters)
-            items << QString::fromUtf8(q);
-        break;
-    case SearchPeriod::Year: items = years; break;
-    default: break;
+    case SearchPeriod::Month: return MonthNames();
+    case SearchPeriod::Quarter: return QuarterNames();
+    case SearchPeriod::Year: return years;
+    default: return {};
     }
-    return items;
 }
 
 int DefaultPeriodChoice(SearchPeriod period, const QStringList& years, const QDate& today)
