@@ -1,6 +1,7 @@
 #include "documents/DocumentRegister.h"
 
 #include "core/AccountChecks.h"
+#include "core/AccountMasks.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
@@ -215,26 +216,14 @@ bool DocumentRegister::loadFunds()
 
 bool DocumentRegister::loadAccountList()
 {
-    // Expenditure accounts of the two banks of the settings, by the account
-    // kinds their numbers carry.
-    const bool stateBudget = Program().VidB == QStringLiteral("ДБ");
-    const QString a = QStringLiteral("UA__") + Program().MFOA;
-    const QString ca = QStringLiteral("UA__") + Program().MFOCA;
-    const QString special = stateBudget ? ca : a;
+    const ProgramValues& p = Program();
+    const QVariantMap masks = AccountMasks(p.VidB, p.MFOA, p.MFOCA);
     SqlQuery& query = dm().qrSelACC;
     try {
         query.close();
         query.setParameter(QStringLiteral("paSk"), fund());
-        query.setParameter(QStringLiteral("pa1NLSA"), a + (stateBudget ? QStringLiteral("%0343%") : QStringLiteral("%0344%")));
-        query.setParameter(QStringLiteral("pa2NLSA"), a + QStringLiteral("%0355%"));
-        query.setParameter(QStringLiteral("pa3NLSA"), a + QStringLiteral("%031%"));
-        query.setParameter(QStringLiteral("pa4NLSA"), a + QStringLiteral("%032%"));
-        query.setParameter(QStringLiteral("pa5NLSA"), a + QStringLiteral("%034%"));
-        query.setParameter(QStringLiteral("pa6NLSA"), a + QStringLiteral("%041%"));
-        query.setParameter(QStringLiteral("pa11NLSA"), a + QStringLiteral("%042%"));
-        query.setParameter(QStringLiteral("pa12NLSA"), special + QStringLiteral("%0355%"));
-        for (int i = 13; i <= 16; ++i)
-            query.setParameter(QStringLiteral("pa%1NLSA").arg(i), special + QStringLiteral("%0099%"));
+        for (auto it = masks.cbegin(); it != masks.cend(); ++it)
+            query.setParameter(it.key(), it.value());
         query.open();
         dm().dxMemR_ACC.copyFrom(query.rows());
         query.close();
