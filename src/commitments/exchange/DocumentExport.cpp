@@ -5,10 +5,9 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
+#include "documents/RegisterMarks.h"
 
 namespace {
-
-constexpr int kMarked = 4;
 
 const char* kSelAccounts =
     "SELECT Sk, Account, Naz, Kpk, Tag FROM \"Accounts.dbf\"\n"
@@ -33,28 +32,6 @@ bool loadBuffer(SqlQuery& query, DocumentPage kind, const QVariantList& values)
     // Rows of another account or day must not stay behind to be exported.
     buffer.clear();
     return false;
-}
-
-// Applies `change` to the OP of every row; the first row becomes current.
-template <typename Change>
-void changeMarks(DocumentPage kind, Change change)
-{
-    MemTable& buffer = DocumentBuffer(kind);
-    const int op = buffer.fieldIndex(u"OP");
-    if (op < 0)
-        return;
-    for (int row = 0; row < buffer.rowCount(); ++row) {
-        const QVariant value = buffer.value(row, op);
-        const QVariant changed = change(value);
-        if (changed.isValid())
-            buffer.setValue(row, op, changed);
-    }
-    buffer.first();
-}
-
-bool isUnmarked(const QVariant& op)
-{
-    return op.isNull() || op.toLongLong() == 0;
 }
 
 }  // namespace
@@ -112,25 +89,18 @@ bool DocumentExport::load(const QString& account, const QDate& day)
 void DocumentExport::toggleMark(DocumentPage kind)
 {
     MemTable& buffer = DocumentBuffer(kind);
-    const int op = buffer.fieldIndex(u"OP");
-    const int row = buffer.currentRow();
-    if (op < 0 || row < 0 || buffer.eof())
-        return;
-    const QVariant value = buffer.value(row, op);
-    if (isUnmarked(value))
-        buffer.setValue(row, op, kMarked);
-    else if (value.toLongLong() == kMarked)
-        buffer.setValue(row, op, 0);
+    if (!buffer.eof())
+        RegisterMarks::toggle(buffer);
 }
 
 void DocumentExport::markAll(DocumentPage kind)
 {
-    changeMarks(kind, [](const QVariant& op) { return isUnmarked(op) ? QVariant(kMarked) : QVariant(); });
+    RegisterMarks::markAll(DocumentBuffer(kind));
 }
 
 void DocumentExport::clearMarks(DocumentPage kind)
 {
-    changeMarks(kind, [](const QVariant& op) { return op.toLongLong() == kMarked ? QVariant(0) : QVariant(); });
+    RegisterMarks::clearAll(DocumentBuffer(kind));
 }
 
 ExchangeWriteResult DocumentExport::write(DocumentPage kind, ExchangeSaveChooser& chooser)
