@@ -18,10 +18,23 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <array>
+#include <utility>
+
 namespace {
 
 const char* const kKekvNames[] = {"KEKV1", "KEKV2", "KEKV3", "KEKV4"};
 const char* const kSumNames[] = {"cS1", "cS2", "cS3", "cS4"};
+
+// The text fields of the layouts by control name, for reading and showing.
+std::array<std::pair<const char*, QString*>, 17> textFields(PaymentOrderFields& f)
+{
+    return {{{"aMfo", &f.aMfo},   {"apMFO", &f.apMFO}, {"aAccount", &f.aAccount}, {"aCode", &f.aCode},
+             {"aName", &f.aName}, {"bMFO", &f.bMFO},   {"bpMFO", &f.bpMFO},       {"bAccount", &f.bAccount},
+             {"bCode", &f.bCode}, {"bName", &f.bName}, {"KPK", &f.kpk},           {"KFK", &f.kfk},
+             {"Kpol", &f.kpol},   {"kvk", &f.kvk},     {"nDoc", &f.nDoc},         {"Dop", &f.dop},
+             {"bGorod", &f.bGorod}}};
+}
 
 // Texts are put into a control only when they differ, so that the control
 // being typed in keeps its cursor.
@@ -224,13 +237,7 @@ void PaymentOrderDialog::readFields()
         f.operDate = DateOf(d);
     if (auto* d = control<QDateEdit>("DateDoc"))
         f.dateDoc = DateOf(d);
-    const std::pair<const char*, QString*> texts[] = {
-        {"aMfo", &f.aMfo},       {"apMFO", &f.apMFO},     {"aAccount", &f.aAccount}, {"aCode", &f.aCode},
-        {"aName", &f.aName},     {"bMFO", &f.bMFO},       {"bpMFO", &f.bpMFO},       {"bAccount", &f.bAccount},
-        {"bCode", &f.bCode},     {"bName", &f.bName},     {"KPK", &f.kpk},           {"KFK", &f.kfk},
-        {"Kpol", &f.kpol},       {"kvk", &f.kvk},         {"nDoc", &f.nDoc},         {"Dop", &f.dop},
-        {"bGorod", &f.bGorod}};
-    for (const auto& [name, value] : texts) {
+    for (const auto& [name, value] : textFields(f)) {
         if (const QWidget* w = control<QWidget>(name))
             *value = textOf(w);
     }
@@ -250,7 +257,7 @@ void PaymentOrderDialog::readFields()
 
 void PaymentOrderDialog::showFields()
 {
-    const PaymentOrderFields& f = m_entry.fields();
+    PaymentOrderFields& f = m_entry.fields();
     if (m_number)
         m_number->setValue(f.number.trimmed().toInt());
     if (auto* d = control<QDateEdit>("BaseDate"))
@@ -259,13 +266,7 @@ void PaymentOrderDialog::showFields()
         ShowDate(d, f.operDate);
     if (auto* d = control<QDateEdit>("DateDoc"))
         ShowDate(d, f.dateDoc);
-    const std::pair<const char*, const QString*> texts[] = {
-        {"aMfo", &f.aMfo},       {"apMFO", &f.apMFO},     {"aAccount", &f.aAccount}, {"aCode", &f.aCode},
-        {"aName", &f.aName},     {"bMFO", &f.bMFO},       {"bpMFO", &f.bpMFO},       {"bAccount", &f.bAccount},
-        {"bCode", &f.bCode},     {"bName", &f.bName},     {"KPK", &f.kpk},           {"KFK", &f.kfk},
-        {"Kpol", &f.kpol},       {"kvk", &f.kvk},         {"nDoc", &f.nDoc},         {"Dop", &f.dop},
-        {"bGorod", &f.bGorod}};
-    for (const auto& [name, value] : texts) {
+    for (const auto& [name, value] : textFields(f)) {
         if (QWidget* w = control<QWidget>(name))
             putText(w, *value);
     }
