@@ -4,6 +4,7 @@
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "core/data/Tdm.h"
+#include "documents/DocumentTypes.h"
 
 bool ClassifiesByFunction()
 {
@@ -12,9 +13,7 @@ bool ClassifiesByFunction()
 
 QString MissingClassificationCode(const ProgrammeCodes& codes)
 {
-    const QString vidB = Program().VidB;
-    const bool byProgramme = vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ");
-    if (codes.kpk.trimmed().isEmpty() && byProgramme)
+    if (codes.kpk.trimmed().isEmpty() && KeepsProgrammeCode(Program().VidB))
         return QStringLiteral("Не вказано код програмної класифікації!");
     if (codes.kfk.trimmed().isEmpty() && ClassifiesByFunction())
         return QStringLiteral("Не вказано код функціональної класифікації!");

@@ -33,6 +33,19 @@ inline QVariant OpValue(RowState state)
     return QVariant(qlonglong(state));
 }
 
+// The budget codes a classification kind (Program().VidB) keeps with its
+// documents: the programme code under "ДБ" and "ПКВМБ", the functional code
+// under "ПКВМБ" and "ТКВМБ"; the other code is stored as 0.
+inline bool KeepsProgrammeCode(const QString& vidB)
+{
+    return vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ");
+}
+
+inline bool KeepsFunctionCode(const QString& vidB)
+{
+    return vidB == QStringLiteral("ПКВМБ") || vidB == QStringLiteral("ТКВМБ");
+}
+
 // A date as the documents' messages and progress lines show it.
 inline QString ShortDate(const QDate& date)
 {

@@ -108,12 +108,9 @@ void setCommitmentNumbers(QVariantMap& values, const MemTable& buffer, int row, 
 // KPK and KFK of a commitment by the budget's classification kind.
 void setProgrammeCodes(QVariantMap& values)
 {
-    const QString& vidB = Program().VidB;
-    const bool keepsKpk = vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ");
-    const bool keepsKfk = vidB == QStringLiteral("ПКВМБ") || vidB == QStringLiteral("ТКВМБ");
-    if (!keepsKpk)
+    if (!KeepsProgrammeCode(Program().VidB))
         values.insert(QStringLiteral("KPK"), 0);
-    if (!keepsKfk)
+    if (!KeepsFunctionCode(Program().VidB))
         values.insert(QStringLiteral("KFK"), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "core/TextRoutines.h"
 #include "core/data/Tdm.h"
 #include "dbf/FieldList.h"
+#include "documents/DocumentTypes.h"
 #include "layouts/TableLayouts.h"
 
 #include <QSet>
@@ -104,15 +105,11 @@ QVariantMap paymentValues(const RowReader& row)
     return out;
 }
 
-// The programme code is the state budget's and the programme local budgets'
-// classification, the functional code the local budgets'; a code outside the
-// budget's classification goes as 0.
+// A code outside the budget's classification goes as 0.
 void putCodes(QVariantMap& out, const RowReader& row, const QString& vidB)
 {
-    const bool programme = vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ");
-    const bool functional = vidB == QStringLiteral("ПКВМБ") || vidB == QStringLiteral("ТКВМБ");
-    out.insert(QStringLiteral("KPK"), programme ? row.value("KPK") : QVariant(0));
-    out.insert(QStringLiteral("KFK"), functional ? row.value("KFK") : QVariant(0));
+    out.insert(QStringLiteral("KPK"), KeepsProgrammeCode(vidB) ? row.value("KPK") : QVariant(0));
+    out.insert(QStringLiteral("KFK"), KeepsFunctionCode(vidB) ? row.value("KFK") : QVariant(0));
 }
 
 QVariantMap financialValues(const RowReader& row, const QString& vidB)
