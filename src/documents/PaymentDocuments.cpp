@@ -98,8 +98,7 @@ void setCommitmentNumbers(QVariantMap& values, const MemTable& buffer, int row, 
                                 && buffer.value(row, u"VZK").toInt() != int(DocumentKind::TransferOrder);
     if (carriesNumbers)
         return;
-    const QString prefix = AccountPrefix(buffer.value(row, u"NLSA").toString().trimmed());
-    const bool mt = update && (prefix == QLatin1String("3444") || prefix == QLatin1String("3433"));
+    const bool mt = update && IsTransferOnlyPrefix(AccountPrefix(buffer.value(row, u"NLSA").toString().trimmed()));
     const QString number = mt ? QStringLiteral("mt") : QString();
     values.insert(QStringLiteral("NDOC"), number);
     values.insert(QStringLiteral("NDOCU"), number);

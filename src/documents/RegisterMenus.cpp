@@ -4,11 +4,6 @@
 
 namespace {
 
-bool isTransferOnlyPrefix(const QString& prefix)
-{
-    return prefix == QLatin1String("3444") || prefix == QLatin1String("3433");
-}
-
 bool allowsTransfers(const QString& prefix)
 {
     return prefix == QLatin1String("3442") || prefix == QLatin1String("3443") || prefix == QLatin1String("3440");
@@ -26,6 +21,11 @@ QString AccountPrefix(const QString& account)
     return AccountFromIban(account).left(4);
 }
 
+bool IsTransferOnlyPrefix(const QString& prefix)
+{
+    return prefix == QLatin1String("3444") || prefix == QLatin1String("3433");
+}
+
 OrderKindSet OrderKindsOfFund(QChar fund)
 {
     return fund == QLatin1Char('0') ? OrderKindSet::OtherClientsOnly : OrderKindSet::Standard;
@@ -34,7 +34,7 @@ OrderKindSet OrderKindsOfFund(QChar fund)
 OrderKindSet OrderKindsOfAccount(const QString& account, QChar fund)
 {
     const QString prefix = AccountPrefix(account);
-    if (isTransferOnlyPrefix(prefix))
+    if (IsTransferOnlyPrefix(prefix))
         return OrderKindSet::TransfersOnly;
     if (fund == QLatin1Char('0'))
         return OrderKindSet::OtherClientsOnly;
@@ -46,7 +46,7 @@ OrderKindSet OrderKindsOfPaymentTab(const QString& account, QChar fund)
     if (fund == QLatin1Char('0'))
         return OrderKindSet::OtherClientsOnly;
     const QString prefix = AccountPrefix(account);
-    if (isTransferOnlyPrefix(prefix))
+    if (IsTransferOnlyPrefix(prefix))
         return OrderKindSet::TransfersOnly;
     return standardFor(prefix);
 }

@@ -14,6 +14,8 @@ enum class OrderKindSet {
 
 // The first four characters of the account part of the payer account.
 QString AccountPrefix(const QString& account);
+// The prefixes of accounts that pay inter-budget transfers only: 3444, 3433.
+bool IsTransferOnlyPrefix(const QString& prefix);
 
 // The kind sets that a change of the fund, of the account and of the tab to
 // the payment orders choose. The account tests its prefix before the fund,
