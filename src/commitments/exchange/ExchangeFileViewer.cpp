@@ -6,6 +6,7 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlText.h"
+#include "documents/DocumentTypes.h"
 #include "print/payments/CommitmentRegisterPrints.h"
 #include "print/payments/PaymentOrderPrint.h"
 #include "print/payments/PaymentRegisterPrint.h"
@@ -13,8 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-
-constexpr int kDeleted = 3;
 
 // The record number travels as the first column of the read and is split
 // off before the rows reach the buffer, which keeps the file's own columns.
@@ -120,7 +119,7 @@ bool ExchangeFileViewer::canDelete(DocumentPage kind) const
     const int row = buffer.currentRow();
     const int op = buffer.fieldIndex(u"OP");
     return page(kind).connection && row >= 0 && !buffer.eof() && std::size_t(row) < page(kind).records.size()
-           && op >= 0 && buffer.value(row, op).toLongLong() == 0;
+           && op >= 0 && RowStateOf(buffer.value(row, op)) == RowState::Stored;
 }
 
 bool ExchangeFileViewer::deleteCurrent(DocumentPage kind)
@@ -136,7 +135,7 @@ bool ExchangeFileViewer::deleteCurrent(DocumentPage kind)
     const int op = buffer.fieldIndex(u"OP");
     QVariantMap values = keyValues(kind, buffer);
     values.insert(QStringLiteral("REC"), qlonglong(p.records[std::size_t(row)]));
-    values.insert(QStringLiteral("OP"), kDeleted);
+    values.insert(QStringLiteral("OP"), OpValue(RowState::Deleted));
     const QString table = sqltext::quoteName(p.fileName);
     const QString where = QStringLiteral("WHERE rowid = :REC and ") + keyCondition(kind);
     try {
@@ -152,7 +151,7 @@ bool ExchangeFileViewer::deleteCurrent(DocumentPage kind)
         ShowError(e.message());
         return false;
     }
-    buffer.setValue(row, op, kDeleted);
+    buffer.setValue(row, op, OpValue(RowState::Deleted));
     return true;
 }
 

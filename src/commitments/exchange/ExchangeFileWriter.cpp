@@ -7,6 +7,7 @@
 #include "core/XBaseRoutines.h"
 #include "core/data/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "documents/DocumentTypes.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,8 +36,6 @@ const KindTexts& textsOf(DocumentPage kind)
     return texts[int(kind)];
 }
 
-constexpr int kMarked = 4;
-
 int markColumn(const MemTable& buffer)
 {
     return buffer.fieldIndex(u"OP");
@@ -44,7 +43,7 @@ int markColumn(const MemTable& buffer)
 
 bool isMarked(const MemTable& buffer, int row, int op)
 {
-    return op >= 0 && buffer.value(row, op).toLongLong() == kMarked;
+    return op >= 0 && RowStateOf(buffer.value(row, op)) == RowState::Marked;
 }
 
 // Inserts the marked rows from `first` on; returns the rows written. Throws
@@ -73,7 +72,7 @@ void clearMarks(MemTable& buffer, const std::vector<int>& rows)
 {
     const int op = markColumn(buffer);
     for (int row : rows)
-        buffer.setValue(row, op, 0);
+        buffer.setValue(row, op, OpValue(RowState::Stored));
 }
 
 // Copies the work copy to `target` through a temporary file of the target's

@@ -1,36 +1,36 @@
 #include "commitments/exchange/ui/DocumentStateIcons.h"
 
+#include "documents/DocumentTypes.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 namespace {
 
-enum State { Changed = 1, New = 2, Deleted = 3, Marked = 4 };
-
-QIcon draw(int state)
+QIcon draw(RowState state)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     switch (state) {
-    case Changed:
+    case RowState::Changed:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xE0, 0x8A, 0x00));
         p.drawEllipse(QPointF(8, 8), 4, 4);
         break;
-    case New:
+    case RowState::New:
         p.setPen(QPen(QColor(0x1F, 0x5F, 0xBF), 2.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(8, 3), QPointF(8, 13));
         p.drawLine(QPointF(3, 8), QPointF(13, 8));
         break;
-    case Deleted:
+    case RowState::Deleted:
         p.setPen(QPen(QColor(0xC6, 0x28, 0x28), 2.5, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(4, 4), QPointF(12, 12));
         p.drawLine(QPointF(12, 4), QPointF(4, 12));
         break;
-    case Marked: {
+    case RowState::Marked: {
         p.setPen(QPen(QColor(0x2E, 0x7D, 0x32), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath tick;
         tick.moveTo(3, 8.5);
@@ -48,8 +48,8 @@ QIcon draw(int state)
 
 QIcon DocumentStateIcon(const QVariant& op)
 {
-    static const QIcon icons[] = {QIcon(), draw(Changed), draw(New), draw(Deleted), draw(Marked)};
-    bool ok = false;
-    const int state = op.toInt(&ok);
-    return ok && state >= Changed && state <= Marked ? icons[state] : QIcon();
+    static const QIcon icons[] = {QIcon(), draw(RowState::Changed), draw(RowState::New), draw(RowState::Deleted),
+                                  draw(RowState::Marked)};
+    const int state = int(RowStateOf(op));
+    return state >= int(RowState::Changed) && state <= int(RowState::Marked) ? icons[state] : QIcon();
 }
