@@ -8,6 +8,7 @@
 #include "core/data/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "documents/DocumentTypes.h"
+#include "documents/RegisterMarks.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,11 +116,8 @@ ExchangeWriteResult WriteExchangeFile(DocumentPage kind, const QString& payerAcc
         ShowMessage(QString::fromUtf8(texts.notLoaded));
         return result;
     }
-    const int op = markColumn(buffer);
-    int first = 0;
-    while (first < buffer.rowCount() && !isMarked(buffer, first, op))
-        ++first;
-    if (first == buffer.rowCount()) {
+    const int first = RegisterMarks::firstMarked(buffer);
+    if (first < 0) {
         ShowMessage(QString::fromUtf8(texts.nothingMarked));
         result.status = ExchangeWriteStatus::NothingMarked;
         return result;
