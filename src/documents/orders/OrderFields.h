@@ -43,11 +43,6 @@ inline OrderField KekvField(int position)  // 0 to 3
     return OrderField(int(OrderField::Kekv1) + position);
 }
 
-inline OrderField SumField(int position)
-{
-    return OrderField(int(OrderField::Sum1) + position);
-}
-
 // Nothing when a value is accepted; otherwise the field to focus.
 using OrderFocus = std::optional<OrderField>;
 
