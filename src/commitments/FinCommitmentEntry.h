@@ -81,9 +81,6 @@ public:
     // "Очистити".
     void clear();
 
-    // The list of the last legal commitment pick.
-    MemTable& legalList() { return m_legalList; }
-
 private:
     void fillFromRow();
     void fillNew();
@@ -103,7 +100,7 @@ private:
     bool m_publicationShown = false;
     Money m_previousSum;
     QString m_noteHint;
-    MemTable m_legalList;
+    MemTable m_legalList;  // the list of the last legal commitment pick
 };
 
 // True when the creditor account passes the account control digit with the

@@ -52,7 +52,6 @@ public:
     DocumentRegister& operator=(const DocumentRegister&) = delete;
 
     // ---- Parameters --------------------------------------------------------
-    std::optional<PeriodKind> periodKind() const { return m_periodKind; }
     int cbPeriod() const { return m_periodKind ? int(*m_periodKind) : -1; }
     QDate stDa() const { return m_start; }
     QDate FinDA() const { return m_end; }

@@ -26,8 +26,6 @@ public:
     // Loads the legal commitments, financial commitments and payment orders
     // of the day and account. An empty account is refused with a message.
     bool load(const QString& account, const QDate& day);
-    // The account the buffers were loaded for; exchange files go under it.
-    const QString& loadedAccount() const { return m_loadedAccount; }
 
     // Marks (OP 4) in the kind's buffer only. Toggling changes rows with OP 0
     // (or none) and 4; the others stay.
@@ -39,5 +37,5 @@ public:
 
 private:
     MemTable m_savedAccounts;
-    QString m_loadedAccount;
+    QString m_loadedAccount;  // the account the buffers were loaded for; exchange files go under it
 };

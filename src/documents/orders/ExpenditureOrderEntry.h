@@ -39,8 +39,6 @@ public:
     // that is found, and a cleared dialog forgets it.
     const QString& legalCommitmentNumber() const { return m_legalNumber; }
     const QDate& legalCommitmentDate() const { return m_legalDate; }
-    // The commitments with their balances, as the list showed them last.
-    MemTable& commitmentChoices() { return m_choices; }
 
 protected:
     void fillFromRow(const MemTable& row) override;
@@ -87,5 +85,5 @@ protected:
     std::array<Money, 4> m_originalSums{};  // the changed order's sums as it was opened
     QString m_legalNumber;
     QDate m_legalDate;
-    MemTable m_choices;                     // dxMemR_ZFP
+    MemTable m_choices;                     // dxMemR_ZFP: the list as it showed last
 };

@@ -116,8 +116,6 @@ protected:
 
     DocumentRegister& documents() { return m_documents; }
     QString registerAccount() const;
-    // Whether the number was found in the year (step 0 of the save).
-    bool numberUsed() const { return m_numberUsed; }
     // The register's number already used: shown, focus to the number.
     bool refuseUsedNumber(OrderFocus& focus);
 
@@ -169,7 +167,7 @@ private:
     DocumentRegister& m_documents;
     MemTable& m_orders;
     bool m_adding = true;
-    bool m_numberUsed = false;
+    bool m_numberUsed = false;  // the number was found in the year
 };
 
 // The name of a bank of the banks list (dm().dxMemR_ZPB), repaired for the
