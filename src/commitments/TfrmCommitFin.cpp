@@ -4,7 +4,6 @@
 #include "reference/Pickers.h"
 #include "ui_TfrmCommitFin.h"
 
-#include <QAction>
 #include <QShortcut>
 
 TfrmCommitFin::TfrmCommitFin(CommitmentRegister& documents, MemTable& buffer, QWidget* parent)
@@ -48,9 +47,15 @@ TfrmCommitFin::TfrmCommitFin(CommitmentRegister& documents, MemTable& buffer, QW
         showFields();
     });
     connect(ui->bMFO, &ButtonEdit::buttonClicked, this, [this] { ui->bMFO->setText(SelectBank(ui->bMFO->text())); });
-    // The payee picker joins with the payees dictionary.
-    for (QAction* action : ui->bAccount->actions())
-        action->setEnabled(false);
+    connect(ui->bAccount, &ButtonEdit::buttonClicked, this, [this] {
+        runCheck([this] {
+            return widgetOf(m_entry.pickPayee([](const QString& account) -> std::optional<QString> {
+                bool confirmed = false;
+                const QString chosen = SelectPayee(account, &confirmed);
+                return confirmed ? std::optional<QString>(chosen) : std::nullopt;
+            }));
+        });
+    });
 
     connect(ui->chkPMPub, &QCheckBox::toggled, this, [this](bool checked) {
         m_entry.notPublishedChanged(checked);

@@ -9,6 +9,7 @@
 #include "commitments/TfrmCommitUr.h"
 #include "commitments/TfrmR_ZalDoc.h"
 #include "core/ProgramValues.h"
+#include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
 #include "documents/ui/TfrmR_Docum.h"
 #include "core/data/Tdm.h"
@@ -151,6 +152,29 @@ TEST_F(FinDialog, TypedFieldsAreStoredAndTheWindowClearsForTheNextOne)
     EXPECT_TRUE(field(window, "nDocF")->text().isEmpty());
     EXPECT_EQ(field(window, "Amount")->text(), QStringLiteral("0.00"));
     EXPECT_EQ(field(window, "KEKV")->text(), QStringLiteral("2240"));
+}
+
+TEST_F(FinDialog, TheAccountButtonPicksAPayeeOfTheBook)
+{
+    TfrmCommitFin window(access, dm().dxMemR_ZF);
+    ASSERT_TRUE(window.prepare(1));
+    window.show();
+    field(window, "bMFO")->setText(QStringLiteral("322313"));
+    auto* account = field<ButtonEdit>(window, "bAccount");
+    ASSERT_FALSE(account->actions().isEmpty());
+    EXPECT_TRUE(account->actions().first()->isEnabled());
+
+    bool listed = false;
+    whenShown([&](QWidget* list) {
+        if (!list)
+            return;
+        listed = dm().dxMemR_OTR.locate(u"Scep", payeeAccount());
+        list->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    });
+    account->actions().first()->trigger();
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(account->text(), payeeAccount());
+    EXPECT_EQ(field(window, "bCode")->text(), payeeCode());
 }
 
 TEST_F(FinDialog, LeavingAFieldChecksItAndARefusalKeepsTheFocus)
