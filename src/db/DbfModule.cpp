@@ -95,28 +95,12 @@ void setError(sqlite3_vtab* vtab, const QString& message)
     vtab->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
 }
 
-int twoDigits(const char* p)
-{
-    return unsigned(p[0] - '0') < 10u && unsigned(p[1] - '0') < 10u ? (p[0] - '0') * 10 + (p[1] - '0') : -1;
-}
-
 /* The field's date as 'yyyy-mm-dd', or false when it is empty or not a date. */
 bool dateText(const DbfField& field, const char* record, char out[10])
 {
-    if (field.length < 8)
+    if (dbfvalue::readDay(field, record) < 0)
         return false;
     const char* p = record + field.offset;
-    const int c = twoDigits(p);
-    const int y = twoDigits(p + 2);
-    const int m = twoDigits(p + 4);
-    const int d = twoDigits(p + 6);
-    if (c < 0 || y < 0 || m < 1 || m > 12 || d < 1)
-        return false;
-    const int year = c * 100 + y;
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (year < 1 || d > days[m - 1] + (m == 2 && leap ? 1 : 0))
-        return false;
     std::memcpy(out, p, 4);
     out[4] = '-';
     std::memcpy(out + 5, p + 4, 2);
