@@ -75,7 +75,6 @@ struct DbfVtabCursor {
     std::int64_t end = 0;           // the record count when the scan began
     const char* record = nullptr;   // the current record inside `block`
     std::vector<ScanTest> tests;
-    bool none = false;              // a test against NULL: no row can match
     std::string utf8;               // scratch for decoded text
 };
 
@@ -346,7 +345,7 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc, sq
     // The block read for an earlier call stays: within one statement the
     // file does not change, and an inner loop of a join rescans it often.
     c->tests.clear();
-    c->none = false;
+    bool none = false;  // a comparison with NULL holds for no row
     c->row = 0;
     TextCodec codec = TextCodec::Cp1251;
     try {
@@ -366,7 +365,7 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc, sq
         sqlite3_value* v = argv[k];
         const int type = sqlite3_value_type(v);
         if (type == SQLITE_NULL) {
-            c->none = true;  // a comparison with NULL holds for no row
+            none = true;
             continue;
         }
         const DbfField& f = t->fields[std::size_t(test.field)];
@@ -399,7 +398,7 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc, sq
         }
         c->tests.push_back(std::move(test));
     }
-    if (c->none) {
+    if (none) {
         c->end = 0;
         return SQLITE_OK;
     }
