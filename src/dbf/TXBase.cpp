@@ -46,9 +46,7 @@ void TXBase::setActive(bool active)
     const std::uint8_t version = m_file->header().version;
     if (version == 0x83 || version == 0x84) {
         m_memo = std::make_unique<QFile>(m_baseName + QStringLiteral(".dbt"));
-        if (m_memo->open(QIODevice::ReadOnly))
-            m_memoHeader = m_memo->read(kMemoBlock);
-        else
+        if (!m_memo->open(QIODevice::ReadOnly))
             m_memo.reset();
     }
     m_recNo = 0;

@@ -59,7 +59,6 @@ private:
     QString m_baseName;
     std::unique_ptr<DbfFile> m_file;
     std::unique_ptr<QFile> m_memo;
-    QByteArray m_memoHeader;
     QByteArray m_record;
     std::int64_t m_recNo = 0;
 };
