@@ -13,6 +13,7 @@
 #include "db/MemTableModule.h"
 
 #include "db/SqlFunctions.h"
+#include "db/SqlText.h"
 
 #include <sqlite3.h>
 
@@ -87,7 +88,7 @@ int memConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite
     t->fields = table->fields();
     QStringList columns;
     for (const MemField& f : t->fields)
-        columns.push_back(QLatin1Char('"') + QString(f.name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\" ") + columnType(f));
+        columns.push_back(sqltext::quoteName(f.name) + QLatin1Char(' ') + columnType(f));
     if (columns.isEmpty())
         columns.push_back(QStringLiteral("\"_\""));
     const QString sql = QStringLiteral("CREATE TABLE x(") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
