@@ -28,6 +28,7 @@
 
 #include "db/DbfSource.h"
 #include "db/SqlFunctions.h"
+#include "db/SqlText.h"
 #include "dbf/CodePage.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfRecord.h"
@@ -164,7 +165,7 @@ QString declaration(const DbfFields& fields)
 {
     QStringList columns;
     for (const DbfField& f : fields)
-        columns.push_back(QLatin1Char('"') + f.name + QStringLiteral("\" ") + columnType(f));
+        columns.push_back(sqltext::quoteName(f.name) + QLatin1Char(' ') + columnType(f));
     return QStringLiteral("CREATE TABLE x(") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 

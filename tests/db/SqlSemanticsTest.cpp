@@ -225,6 +225,17 @@ TEST_F(SqlSemantics, NamesOfTables)
     EXPECT_THROW(conn.tableName(QStringLiteral("..\\PM.dbf")), DataError);
 }
 
+TEST_F(SqlSemantics, AFieldNameWithAQuoteIsAColumn)
+{
+    // Names of other writers' files may hold any printable character.
+    makeTable(dir.path(), QStringLiteral("Q.dbf"), {c("A\"B", 5), n("K", 2)},
+              {{QStringLiteral("x"), 1}, {QStringLiteral("y"), 2}});
+    SqlConnection conn(dir.path());
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT count(*) FROM \"Q.dbf\" WHERE \"A\"\"B\" = 'y'")), QStringList{"1"});
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"Q.dbf\" SET \"A\"\"B\" = 'z' WHERE K = 1")), 1);
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT \"A\"\"B\" FROM \"Q.dbf\" ORDER BY K")), (QStringList{"z", "y"}));
+}
+
 TEST_F(SqlSemantics, MissingTableAndOtherFailures)
 {
     SqlConnection conn(dir.path());
