@@ -6,11 +6,11 @@
 // Usage: sql_scan [rows] [folder]  (a PM.dbf already in the folder is reused)
 #include "PaymentOrdersTable.h"
 
+#include "db/DbfModule.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlStatement.h"
 #include "dbf/DbfFile.h"
-#include "layouts/TableLayouts.h"
 
 #include <sqlite3.h>
 
@@ -173,22 +173,9 @@ int main(int argc, char* argv[])
         SqlConnection connection(folder);
         // The native copy: the same columns, types and collation, filled from the file.
         QStringList columns;
-        for (const DbfFieldDef& f : layouts::findLayout(u"PM.dbf")->fields) {
-            QString type;
-            switch (f.type) {
-            case DbfType::Character:
-                type = QStringLiteral("CHAR(%1) COLLATE DBFTEXT").arg(f.length);
-                break;
-            case DbfType::Numeric:
-                type = f.decimals ? QStringLiteral("NUMERIC(%1,%2)").arg(f.length).arg(f.decimals)
-                                  : QStringLiteral("NUMERIC(%1)").arg(f.length);
-                break;
-            default:
-                type = QStringLiteral("DATE");
-                break;
-            }
-            columns.push_back(f.name + QLatin1Char(' ') + type);
-        }
+        const DbfFile table = DbfFile::open(path);
+        for (const DbfField& f : table.fields())
+            columns.push_back(f.name + QLatin1Char(' ') + dbfmodule::columnType(f));
         connection.execute(QStringLiteral("CREATE TABLE pm_native (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')'));
         connection.execute(QStringLiteral("INSERT INTO pm_native SELECT * FROM \"PM.dbf\""));
 
