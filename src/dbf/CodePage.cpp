@@ -79,7 +79,7 @@ struct Utf8Table {
     explicit Utf8Table(TextCodec codec)
     {
         for (int b = 0; b < 256; ++b) {
-            const char16_t u = b < 128 ? char16_t(b) : highTable(codec)[b - 128];
+            const char16_t u = fullTable(codec)[b];
             if (u < 0x80) {
                 bytes[b] = {char(u), 0, 0};
                 length[b] = 1;
@@ -192,7 +192,7 @@ TextCodec detectCodec(const char* sample, std::size_t length)
 
 char16_t toUnicode(TextCodec codec, unsigned char byte)
 {
-    return byte < 128 ? char16_t(byte) : highTable(codec)[byte - 128];
+    return fullTable(codec)[byte];
 }
 
 #if defined(__SSE2__)
