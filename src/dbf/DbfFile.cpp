@@ -161,14 +161,12 @@ void DbfFile::refresh()
     if (::pread(m_fd, prefix, sizeof prefix, 0) != kDbfPrefixSize)
         fail(QStringLiteral("не вдалося прочитати заголовок"));
     const int headerLength = DbfHeader::declaredHeaderLength(prefix);
-    const int recordLength = std::uint8_t(prefix[10]) | (std::uint8_t(prefix[11]) << 8);
+    const int recordLength = DbfHeader::declaredRecordLength(prefix);
     if (headerLength != m_header.headerLength || recordLength != m_header.recordLength) {
         readHeader();
         return;
     }
-    std::int64_t count = 0;
-    for (int i = 3; i >= 0; --i)
-        count = (count << 8) | std::uint8_t(prefix[4 + i]);
+    const std::int64_t count = DbfHeader::declaredRecordCount(prefix);
     struct stat st {};
     if (::fstat(m_fd, &st) != 0)
         fail(QStringLiteral("не вдалося прочитати"));

@@ -54,6 +54,16 @@ int DbfHeader::declaredHeaderLength(const char* prefix)
     return readU16(prefix + 8);
 }
 
+int DbfHeader::declaredRecordLength(const char* prefix)
+{
+    return readU16(prefix + 10);
+}
+
+std::int64_t DbfHeader::declaredRecordCount(const char* prefix)
+{
+    return readU32(prefix + 4);
+}
+
 DbfHeader DbfHeader::parse(const char* data, std::int64_t size, std::int64_t fileSize,
                            const QString& path)
 {
@@ -64,9 +74,9 @@ DbfHeader DbfHeader::parse(const char* data, std::int64_t size, std::int64_t fil
     h.version = std::uint8_t(data[0]);
     const int yy = std::uint8_t(data[1]);
     h.lastUpdate = QDate(yy < 70 ? 2000 + yy : 1900 + yy, std::uint8_t(data[2]), std::uint8_t(data[3]));
-    h.recordCount = readU32(data + 4);
-    h.headerLength = readU16(data + 8);
-    h.recordLength = readU16(data + 10);
+    h.recordCount = declaredRecordCount(data);
+    h.headerLength = declaredHeaderLength(data);
+    h.recordLength = declaredRecordLength(data);
     h.codePageMark = std::uint8_t(data[kDbfCodePageByte]);
 
     if (h.headerLength < kDbfPrefixSize + kDbfDescriptorSize + 1)

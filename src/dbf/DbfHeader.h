@@ -29,8 +29,10 @@ struct DbfHeader {
     static DbfHeader parse(const char* data, std::int64_t size, std::int64_t fileSize,
                            const QString& path);
 
-    // The header length a prefix declares, read before the whole header is.
+    // What a prefix declares, read before the whole header is.
     static int declaredHeaderLength(const char* prefix);
+    static int declaredRecordLength(const char* prefix);
+    static std::int64_t declaredRecordCount(const char* prefix);
 
     // The header bytes of a new empty table, terminator included, without the
     // end-of-file byte.
