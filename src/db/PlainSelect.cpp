@@ -1,6 +1,7 @@
 #include "db/PlainSelect.h"
 
 #include "core/MemTable.h"
+#include "db/DbfModule.h"
 #include "db/SqlFunctions.h"
 #include "db/SqlStatement.h"
 #include "db/SqlText.h"
@@ -314,34 +315,11 @@ int order(T a, T b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-// The memory-table field of a column, as SqlStatement::fieldOfType reads the
-// type the column is declared with (dbfmodule::columnType).
+// The memory-table field of a column: the one the engine's rows get from the
+// type the column is declared with.
 MemField columnField(const QString& name, const DbfField& f)
 {
-    MemField field;
-    field.name = name;
-    switch (f.type) {
-    case DbfType::Character:
-        field.type = MemFieldType::Text;
-        field.size = f.length;
-        break;
-    case DbfType::Memo:
-        field.type = MemFieldType::Text;
-        break;
-    case DbfType::Numeric:
-    case DbfType::Float:
-        field.type = f.decimals > 0 ? MemFieldType::Number : MemFieldType::Integer;
-        field.size = f.length;
-        field.decimals = f.decimals;
-        break;
-    case DbfType::Date:
-        field.type = MemFieldType::Date;
-        break;
-    case DbfType::Logical:
-        field.type = MemFieldType::Boolean;
-        break;
-    }
-    return field;
+    return SqlStatement::fieldOfType(name, dbfmodule::columnType(f));
 }
 
 // A test with its field found in the file and its value known.
