@@ -53,31 +53,6 @@ bool DbfTable::next()
     return seekLive(m_index + 1);
 }
 
-bool DbfTable::locate(const QString& field, const QVariant& wanted)
-{
-    const int f = requireField(field);
-    // The wanted value goes through the field's own encoding, so the
-    // comparison is the one the file would make.
-    QByteArray probe = dbfvalue::blankRecord(fields(), m_file->recordLength());
-    dbfvalue::writeValue(fields()[std::size_t(f)], probe.data(), wanted, m_file->codec());
-    const DbfField& def = fields()[std::size_t(f)];
-    const QVariant key = dbfvalue::readValue(def, probe.constData(), m_file->codec());
-    for (bool ok = first(); ok; ok = next()) {
-        if (value(f) == key)
-            return true;
-    }
-    return false;
-}
-
-std::int64_t DbfTable::liveRecordCount()
-{
-    std::int64_t n = 0;
-    for (bool ok = first(); ok; ok = next())
-        ++n;
-    first();
-    return n;
-}
-
 QVariant DbfTable::value(int field) const
 {
     if (!m_file || (m_eof && m_state == State::Browse) || field < 0 || field >= int(fields().size()))
@@ -132,19 +107,4 @@ void DbfTable::post()
         m_file->writeRecord(m_index, m_record.constData());
     }
     m_state = State::Browse;
-}
-
-void DbfTable::cancel()
-{
-    m_state = State::Browse;
-    if (!m_eof)
-        m_file->readRecord(m_index, m_record.data());
-}
-
-void DbfTable::deleteCurrent()
-{
-    if (m_eof)
-        return;
-    m_file->setDeleted(m_index, true);
-    seekLive(m_index + 1);
 }

@@ -38,10 +38,6 @@ public:
     bool next();
     bool eof() const { return m_eof; }
     std::int64_t recordIndex() const { return m_index; }
-    // Moves to the first live record whose field equals the value (text
-    // compared without trailing blanks, case-sensitive).
-    bool locate(const QString& field, const QVariant& value);
-    std::int64_t liveRecordCount();
 
     QVariant value(int field) const;
     QVariant value(const QString& field) const;
@@ -51,8 +47,6 @@ public:
     void setValue(int field, const QVariant& value);
     void setValue(const QString& field, const QVariant& value);
     void post();     // writes the buffer; throws DbfError
-    void cancel();
-    void deleteCurrent();
 
 private:
     bool seekLive(std::int64_t from);
