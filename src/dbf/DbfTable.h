@@ -37,7 +37,6 @@ public:
     bool first();
     bool next();
     bool eof() const { return m_eof; }
-    std::int64_t recordIndex() const { return m_index; }
 
     QVariant value(int field) const;
     QVariant value(const QString& field) const;
