@@ -113,8 +113,8 @@ void TDBF::Open()
         throw ED(busy);
     }
     switch (m_file->header().codePageMark) {
-    case 0x26: m_codePage = cpDos; break;
-    case 0x57: m_codePage = cpWindows; break;
+    case codepage::kMarkDos: m_codePage = cpDos; break;
+    case codepage::kMarkWindows: m_codePage = cpWindows; break;
     default: m_codePage = cpNone; break;
     }
     m_defs.clear();
@@ -136,7 +136,7 @@ void TDBF::SetCodePage(int kind)
 {
     if (!Active())
         throw ED(QStringLiteral("CodePage: Ошибка записи в заголовок файла"));
-    const std::uint8_t mark = kind == cpWindows ? 0x57 : kind == cpDos ? 0x26 : 0x00;
+    const std::uint8_t mark = kind == cpWindows ? codepage::kMarkWindows : kind == cpDos ? codepage::kMarkDos : 0x00;
     try {
         m_file->setCodePageMark(mark);
     } catch (const DbfError&) {
