@@ -9,8 +9,6 @@
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
 
-#include <QRegularExpression>
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -360,14 +358,6 @@ bool bindValue(const QVariant& value, Test& test)
     return false;
 }
 
-// A date as the engine compares D columns: 'yyyy-mm-dd' text, which no
-// number reads as, so the column's numeric affinity leaves it text.
-bool isDayText(const QString& text)
-{
-    static const QRegularExpression day(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
-    return day.match(text).hasMatch();
-}
-
 // Whether the test can be decided here as the engine decides it: numbers
 // against number columns (L columns are 1 and 0), text against C columns,
 // days against D columns; a NULL value matches nothing; functions of a
@@ -400,8 +390,9 @@ bool decidable(const Test& test, const DbfField& field)
             return true;
         if (field.type == DbfType::Character)
             return test.literal == Test::Text;
+        // A day's text is no number, so the D column's numeric affinity leaves it text.
         if (field.type == DbfType::Date)
-            return test.literal == Test::Text && isDayText(test.text);
+            return test.literal == Test::Text && IsDayText(test.text);
         if (field.isNumeric() || field.type == DbfType::Logical)
             return test.literal == Test::Integer || test.literal == Test::Real;
         return false;

@@ -4,15 +4,12 @@
 #include "db/SqlStatement.h"
 #include "db/SqlText.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 // The kind of a computed column (no declared type), from its values: text in
 // the form of the engine's dates is a date; numbers with a fraction are sums.
 MemField inferField(const QString& name, const std::vector<MemRow>& rows, int column)
 {
-    static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     bool hasInteger = false, hasDouble = false, hasText = false, allDates = true;
     int width = 0;
     for (const MemRow& row : rows) {
@@ -28,7 +25,7 @@ MemField inferField(const QString& name, const std::vector<MemRow>& rows, int co
             hasText = true;
             const QString s = v.toString();
             width = std::max(width, int(s.size()));
-            if (allDates && !isoDate.match(s).hasMatch())
+            if (allDates && !IsDayText(s))
                 allDates = false;
             break;
         }

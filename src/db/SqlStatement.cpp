@@ -66,6 +66,12 @@ BoundValue BoundValueOf(const QVariant& value)
     return bound;
 }
 
+bool IsDayText(const QString& text)
+{
+    static const QRegularExpression day(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    return day.match(text).hasMatch();
+}
+
 void SqlStatement::bind(const QString& name, const QVariant& value)
 {
     if (!m_stmt)

@@ -23,6 +23,8 @@ struct BoundValue {
     QByteArray bytes;
 };
 BoundValue BoundValueOf(const QVariant& value);
+// True for text in that form of a date ('yyyy-mm-dd'), as D columns also read.
+bool IsDayText(const QString& text);
 
 // One prepared statement of a connection. Preparing attaches the tables the
 // statement names; the first step() checks them against their files. Values
