@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <string_view>
 
