@@ -5,6 +5,7 @@
 // the swap; the backup of the pack before is deleted in the background, timed
 // apart.
 // Usage: bench_pack [rows] [runs] [folder]
+#include "Median.h"
 #include "PaymentOrdersTable.h"
 
 #include "app/service/DatabaseService.h"
@@ -49,12 +50,6 @@ void kernelCopy(const QString& from, const QString& to)
     }
     ::close(in);
     ::close(out);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 double timed(const std::function<void()>& work)

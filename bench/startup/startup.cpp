@@ -3,6 +3,8 @@
 // twenty times the demo set), timed beside a plain read of the tables whose
 // rows it loads.
 // Usage: startup [folder]  (a folder already holding the set is reused)
+#include "Median.h"
+
 #include "app/DatabaseFolder.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
@@ -162,12 +164,6 @@ qint64 decodeAll(const QString& folder)
         }
     }
     return check;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

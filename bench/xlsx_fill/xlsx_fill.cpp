@@ -3,6 +3,8 @@
 // Goal: the kit takes no more than twice libxlsxwriter's time.
 //
 //   xlsx_fill [rows] [repeats]
+#include "Median.h"
+
 #include "excel/ExcelKitUi.h"
 #include "excel/TExcelReport.h"
 #include "excel/WarnManager.h"
@@ -16,7 +18,6 @@
 
 #include <xlsxwriter.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -162,12 +163,6 @@ double runXlsxWriter(const ExcelRowTable& rows, const QString& path)
     if (err != LXW_NO_ERROR)
         std::fprintf(stderr, "libxlsxwriter: %s\n", lxw_strerror(err));
     return seconds(start);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace
