@@ -8,24 +8,21 @@
 
 #include <vector>
 
-void OrderRecord::set(const char* field, const QVariant& value)
+void FilledRecord::set(const char* field, const QVariant& value)
 {
     const int index = findField(m_fields, QString::fromLatin1(field));
     dbfvalue::writeValue(m_fields[std::size_t(index)], m_bytes.data(), value, m_codec);
 }
 
-void writePaymentOrders(const QString& path, std::int64_t rows,
-                        const std::function<void(std::int64_t row, OrderRecord& record)>& fill)
+void appendFilledRecords(DbfFile& table, std::int64_t rows, const RecordFill& fill)
 {
-    DbfFile table = DbfFile::create(path, layouts::findLayout(u"PM.dbf")->fields, 0x65);
-    table.setDurable(false);
     const int per = 1000;
     std::vector<char> batch;
     for (std::int64_t first = 0; first < rows; first += per) {
         batch.clear();
         for (std::int64_t row = first; row < first + per && row < rows; ++row) {
             QByteArray bytes = dbfvalue::blankRecord(table.fields(), table.recordLength());
-            OrderRecord record(table.fields(), bytes, table.codec());
+            FilledRecord record(table.fields(), bytes, table.codec());
             fill(row, record);
             batch.insert(batch.end(), bytes.constData(), bytes.constData() + bytes.size());
         }
@@ -33,7 +30,14 @@ void writePaymentOrders(const QString& path, std::int64_t rows,
     }
 }
 
-void fillTypicalOrder(std::int64_t row, OrderRecord& record)
+void writePaymentOrders(const QString& path, std::int64_t rows, const RecordFill& fill)
+{
+    DbfFile table = DbfFile::create(path, layouts::findLayout(u"PM.dbf")->fields, 0x65);
+    table.setDurable(false);
+    appendFilledRecords(table, rows, fill);
+}
+
+void fillTypicalOrder(std::int64_t row, FilledRecord& record)
 {
     record.set("ND", QString::number(row % 5000).rightJustified(10));
     record.set("DA", QDate(2024, 1, 1).addDays(row % 366));

@@ -10,14 +10,16 @@
 #include <cstdint>
 #include <functional>
 
-// The benchmarks' payment orders table: a PM.dbf in the program's layout
-// (the cp866 mark), written without waiting for the disk, a thousand records
-// at a time.
+class DbfFile;
+
+// The benchmarks' tables, written without waiting for the disk, a thousand
+// records at a time; above all the payment orders table, a PM.dbf in the
+// program's layout (the cp866 mark).
 
 // One record being filled; fields not set stay blank.
-class OrderRecord {
+class FilledRecord {
 public:
-    OrderRecord(const DbfFields& fields, QByteArray& bytes, TextCodec codec)
+    FilledRecord(const DbfFields& fields, QByteArray& bytes, TextCodec codec)
         : m_fields(fields), m_bytes(bytes), m_codec(codec)
     {
     }
@@ -30,10 +32,15 @@ private:
     TextCodec m_codec;
 };
 
-// Writes `rows` records to `path`, each filled by `fill` with its number.
-void writePaymentOrders(const QString& path, std::int64_t rows,
-                        const std::function<void(std::int64_t row, OrderRecord& record)>& fill);
+// Fills the record numbered `row`.
+using RecordFill = std::function<void(std::int64_t row, FilledRecord& record)>;
+
+// Appends `rows` records to an open table, each filled by `fill` with its number.
+void appendFilledRecords(DbfFile& table, std::int64_t rows, const RecordFill& fill);
+
+// Writes `rows` payment orders to `path`, each filled by `fill` with its number.
+void writePaymentOrders(const QString& path, std::int64_t rows, const RecordFill& fill);
 
 // The orders of the scan and the pack: ten payer accounts of one bank, a
 // year of dates, and payees, sums and purposes that differ from row to row.
-void fillTypicalOrder(std::int64_t row, OrderRecord& record);
+void fillTypicalOrder(std::int64_t row, FilledRecord& record);

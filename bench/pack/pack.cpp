@@ -33,7 +33,7 @@ namespace {
 // The typical orders, half of them deleted, scattered.
 void writeTable(const QString& path, std::int64_t rows)
 {
-    writePaymentOrders(path, rows, [](std::int64_t row, OrderRecord& record) {
+    writePaymentOrders(path, rows, [](std::int64_t row, FilledRecord& record) {
         record.set("OP", 1);
         fillTypicalOrder(row, record);
         if ((row * 7919) % 200 < 100)

@@ -35,7 +35,7 @@ QString account(int k)
 // the register's load picks a few hundred of them.
 void writeTable(const QString& path, std::int64_t rows)
 {
-    writePaymentOrders(path, rows, [](std::int64_t r, OrderRecord& record) {
+    writePaymentOrders(path, rows, [](std::int64_t r, FilledRecord& record) {
         record.set("OP", 0);
         record.set("ND", QString::number(r % 5000 + 1).rightJustified(10));
         record.set("DA", QDate(2024, 1, 1).addDays(int(r % 366)));

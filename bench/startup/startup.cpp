@@ -4,6 +4,7 @@
 // rows it loads.
 // Usage: startup [folder]  (a folder already holding the set is reused)
 #include "Median.h"
+#include "PaymentOrdersTable.h"
 
 #include "app/DatabaseFolder.h"
 #include "core/Messages.h"
@@ -63,26 +64,11 @@ void repeatRows(const QString& path, int scale)
         file.appendRecords(records.data(), count);
 }
 
-template <typename Fill>
-void appendRows(const QString& path, int rows, Fill fill)
+void appendRows(const QString& path, std::int64_t rows, const RecordFill& fill)
 {
     DbfFile file = DbfFile::open(path, DbfFile::Access::ReadWrite);
     file.setDurable(false);
-    const int length = file.recordLength();
-    std::vector<char> batch;
-    for (int first = 0; first < rows; first += 1000) {
-        batch.clear();
-        for (int r = first; r < std::min(rows, first + 1000); ++r) {
-            QByteArray record = dbfvalue::blankRecord(file.fields(), length);
-            auto set = [&](const char* name, const QVariant& value) {
-                const DbfField& field = file.fields()[std::size_t(file.fieldIndex(QString::fromLatin1(name)))];
-                dbfvalue::writeValue(field, record.data(), value, file.codec());
-            };
-            fill(r, set);
-            batch.insert(batch.end(), record.constData(), record.constData() + record.size());
-        }
-        file.appendRecords(batch.data(), std::int64_t(batch.size()) / length);
-    }
+    appendFilledRecords(file, rows, fill);
 }
 
 void writeReferenceSet(const QString& folder)
@@ -93,24 +79,27 @@ void writeReferenceSet(const QString& folder)
                                 "Klstt.dbf",  "Bnp.dbf",     "Rsk.dbf",    "AccDistr.dbf", "AccDisKr.dbf"};
     for (const QString& name : scaled)
         repeatRows(ndiFile(folder, name), kScale);
-    appendRows(ndiFile(folder, QStringLiteral("Bnk.dbf")), kBanks, [](int r, auto set) {
-        set("MFO", 300000 + r);
-        set("NAZ", QStringLiteral("АТ \"Банк %1\" відділення в місті Київ").arg(r));
-        set("NCKS", QString::number(1000 + r % 9000));
+    appendRows(ndiFile(folder, QStringLiteral("Bnk.dbf")), kBanks, [](std::int64_t row, FilledRecord& record) {
+        const int r = int(row);
+        record.set("MFO", 300000 + r);
+        record.set("NAZ", QStringLiteral("АТ \"Банк %1\" відділення в місті Київ").arg(r));
+        record.set("NCKS", QString::number(1000 + r % 9000));
     });
-    appendRows(ndiFile(folder, QStringLiteral("Otrim.dbf")), kPayees, [](int r, auto set) {
-        set("MFOP", 300000 + r % kBanks);
-        set("SCEP", QStringLiteral("UA%1").arg(r, 27, 10, QLatin1Char('0')));
-        set("KOKPO", QString::number(10000000 + r));
+    appendRows(ndiFile(folder, QStringLiteral("Otrim.dbf")), kPayees, [](std::int64_t row, FilledRecord& record) {
+        const int r = int(row);
+        record.set("MFOP", 300000 + r % kBanks);
+        record.set("SCEP", QStringLiteral("UA%1").arg(r, 27, 10, QLatin1Char('0')));
+        record.set("KOKPO", QString::number(10000000 + r));
         const QString name = QStringLiteral("ТОВ \"Постачальник медичного обладнання %1\"").arg(r);
-        set("POLUT", name);
-        set("NAME", name);
+        record.set("POLUT", name);
+        record.set("NAME", name);
     });
-    appendRows(ndiFile(folder, QStringLiteral("Accounts.dbf")), kAccounts, [](int r, auto set) {
-        set("SK", 1 + r % 2);
-        set("ACCOUNT", QStringLiteral("UA%1").arg(r, 27, 10, QLatin1Char('0')));
-        set("NAZ", QStringLiteral("Рахунок установи %1").arg(r));
-        set("KPK", 2301010 + r % 100);
+    appendRows(ndiFile(folder, QStringLiteral("Accounts.dbf")), kAccounts, [](std::int64_t row, FilledRecord& record) {
+        const int r = int(row);
+        record.set("SK", 1 + r % 2);
+        record.set("ACCOUNT", QStringLiteral("UA%1").arg(r, 27, 10, QLatin1Char('0')));
+        record.set("NAZ", QStringLiteral("Рахунок установи %1").arg(r));
+        record.set("KPK", 2301010 + r % 100);
     });
 }
 
