@@ -240,7 +240,7 @@ sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables)
 {
     static const QRegularExpression tooFewValues(
         QStringLiteral("^table (.+) has (\\d+) columns but (\\d+) values were supplied$"));
-    QString text = sqltext::quoteBareFileNames(sqltext::withoutSetNull(sql));
+    QString text = sqltext::forEngine(sql);
     sql = text;
     if (text.trimmed().isEmpty())
         return nullptr;

@@ -160,7 +160,7 @@ bool SqlQuery::openPlain()
     if (connection.d->folder.isEmpty() || !m_lists.isEmpty())
         return false;
     if (!m_parsed || m_parsedFor != m_sql) {
-        m_plain = plainselect::parse(sqltext::quoteBareFileNames(sqltext::withoutSetNull(m_sql)));
+        m_plain = plainselect::parse(sqltext::forEngine(m_sql));
         m_parsedFor = m_sql;
         m_parsed = true;
     }

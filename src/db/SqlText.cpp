@@ -141,6 +141,11 @@ QString quoteBareFileNames(const QString& text)
     return out;
 }
 
+QString forEngine(const QString& text)
+{
+    return quoteBareFileNames(withoutSetNull(text));
+}
+
 QStringList parameterNames(const QString& text)
 {
     QStringList names;

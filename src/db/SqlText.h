@@ -30,6 +30,10 @@ QString withoutSetNull(const QString& text);
 // a table) put in double quotes.
 QString quoteBareFileNames(const QString& text);
 
+// The text as the engine runs it: without "SET NULL OFF", bare file names
+// quoted. Empty when nothing is left to run.
+QString forEngine(const QString& text);
+
 // The ":name" parameters in order of first appearance, spelled as the text
 // first spells them; names repeated in another letter case are one.
 QStringList parameterNames(const QString& text);
