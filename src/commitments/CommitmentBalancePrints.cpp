@@ -7,11 +7,9 @@
 
 QString BalancePrintDateLine(const QDate& endDate, const QString& account)
 {
-    // DateInWords writes " 5 березня 2024 р.": its second word is the month.
-    const QString month = DateInWords(endDate).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1);
     return QStringLiteral("на %1 %2 %3р., рахунок № %4")
         .arg(endDate.day(), 2, 10, QLatin1Char('0'))
-        .arg(month)
+        .arg(MonthGenitive(endDate))
         .arg(endDate.year(), 4, 10, QLatin1Char('0'))
         .arg(account);
 }

@@ -72,18 +72,20 @@ QDate LastDayOfQuarter(int year, int quarter)
     return LastDayOfMonth(QDate(year, quarter * 3, 1));
 }
 
-QString DateInWords(const QDate& date)
+QString MonthGenitive(const QDate& date)
 {
     static const std::array<const char*, 12> months = {
         "січня", "лютого", "березня", "квітня", "травня", "червня",
         "липня", "серпня", "вересня", "жовтня", "листопада", "грудня",
     };
+    return date.isValid() ? QString::fromUtf8(months[std::size_t(date.month() - 1)]) : QString();
+}
+
+QString DateInWords(const QDate& date)
+{
     if (!date.isValid())
         return QString();
-    return QStringLiteral("%1 %2 %3 р.")
-        .arg(date.day(), 2)
-        .arg(QString::fromUtf8(months[std::size_t(date.month() - 1)]))
-        .arg(date.year(), 4);
+    return QStringLiteral("%1 %2 %3 р.").arg(date.day(), 2).arg(MonthGenitive(date)).arg(date.year(), 4);
 }
 
 QString FormatTimestamp(const QDateTime& dateTime)

@@ -37,6 +37,8 @@ QDate LastDayOfQuarter(int year, int quarter);
 // " 5 березня 2009 р.": the day blank-filled to two places, the month in the
 // genitive and the year.
 QString DateInWords(const QDate& date);
+// The month of a date in the genitive ("березня"); empty for an invalid date.
+QString MonthGenitive(const QDate& date);
 // "dd.mm.yyyy hh:mm:ss".
 QString FormatTimestamp(const QDateTime& dateTime);
 // "Одна тисяча двісті тридцять чотири грн. 56 коп.": the hryvnias in words,

@@ -70,11 +70,9 @@ bool CommitmentRegisterPrint::beforeTitle(BandContext& band)
     const ProgramValues& program = Program();
     const QDate dater = band.value(QStringLiteral("DATER")).toDate();
     if (dater.isValid()) {
-        // "від 05 березня 2024 року": the genitive month as DateInWords writes it.
-        const QString month = DateInWords(dater).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1);
         band.element(QStringLiteral("qrDate")).text = QStringLiteral("від %1 %2 %3 року")
                                                           .arg(dater.day(), 2, 10, QLatin1Char('0'))
-                                                          .arg(month)
+                                                          .arg(MonthGenitive(dater))
                                                           .arg(dater.year());
     }
     const QString budget = trimmed(band, "BUDGET");

@@ -35,11 +35,9 @@ QString PaymentOrderDateText(const QDate& date)
 {
     if (!date.isValid())
         return QStringLiteral("від ");
-    // The genitive month name is the one DateInWords writes.
-    const QString month = DateInWords(date).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(1);
     return QStringLiteral("від %1 %2 %3р.")
         .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(month)
+        .arg(MonthGenitive(date))
         .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
