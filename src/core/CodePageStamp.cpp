@@ -4,6 +4,7 @@
 #include "dbf/CodePage.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"
+#include "dbf/DbfHeader.h"
 #include "dbf/FileDescriptor.h"
 #include "dbf/TableFiles.h"
 
@@ -187,9 +188,7 @@ StampOutcome SetCodePageMark(const QString& path, std::uint8_t mark)
 
     TextCodec from {};
     TextCodec to {};
-    std::uint32_t records = 0;
-    for (int i = 3; i >= 0; --i)
-        records = (records << 8) | std::uint8_t(prefix[4 + i]);
+    const std::int64_t records = DbfHeader::declaredRecordCount(prefix);
     if (codepage::codecForMark(current, from) && codepage::codecForMark(mark, to) && from != to && records > 0)
         return recodeTable(path, fd.get(), mark, from, to) ? StampOutcome::Recoded : StampOutcome::Failed;
 
