@@ -258,18 +258,6 @@ std::optional<double> numberOf(const QVariant& value)
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
-QDate parseDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    for (const char* format : {"yyyy-MM-dd", "dd.MM.yyyy", "yyyyMMdd", "d.M.yyyy"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(format));
-        if (d.isValid())
-            return d;
-    }
-    const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
-    return dt.isValid() ? dt.date() : QDate();
-}
-
 }  // namespace
 
 QVariant memRecordValue(const DbfField& field, const char* record, TextCodec codec)
@@ -941,12 +929,13 @@ QVariant MemTable::convert(const MemField& field, const QVariant& value)
     }
     case MemFieldType::Date: {
         QDate d;
+        bool ok = false;
         if (type == QMetaType::QDate)
             d = value.toDate();
         else if (type == QMetaType::QDateTime)
             d = value.toDateTime().date();
         else
-            d = parseDate(value.toString());
+            d = dbfvalue::dateFromText(value.toString(), ok);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case MemFieldType::Boolean:

@@ -109,6 +109,8 @@ const char* firstNonBlank(const char* p, const char* end, std::size_t before)
     return p;
 }
 
+}  // namespace
+
 QDate dateFromText(const QString& text, bool& ok)
 {
     ok = true;
@@ -127,8 +129,6 @@ QDate dateFromText(const QString& text, bool& ok)
     ok = false;
     return {};
 }
-
-}  // namespace
 
 std::string_view rawTrimmed(const DbfField& field, const char* record)
 {

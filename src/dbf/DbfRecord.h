@@ -36,6 +36,10 @@ QDate readDate(const DbfField& field, const char* record);
 // or no day of the calendar: what readDate reads, without a QDate.
 int readDay(const DbfField& field, const char* record);
 std::optional<bool> readLogical(const DbfField& field, const char* record);
+// A date typed or handed over as text: "yyyyMMdd", "dd.MM.yyyy",
+// "yyyy-MM-dd", "d.M.yyyy" or an ISO date and time. Blank and "00000000" are
+// the empty date; ok is false only for text that is no date.
+QDate dateFromText(const QString& text, bool& ok);
 
 // C: QString; N and F: qlonglong without decimals, double with them (or an
 // invalid QVariant when the bytes are not a number); D: QDate (null when
