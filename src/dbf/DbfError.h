@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstring>
 #include <stdexcept>
 
 // A failure of the dBase engine. The message names the file and is meant for
@@ -17,3 +18,10 @@ public:
 private:
     QString m_message;
 };
+
+// The system's text for an errno value, for the messages of failed file
+// operations.
+inline QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}

@@ -15,11 +15,6 @@
 
 namespace {
 
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
 // Holds an exclusive advisory lock for the length of an append, so that two
 // handles never write the same record slot.
 class FileLock {

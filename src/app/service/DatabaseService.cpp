@@ -232,7 +232,7 @@ void clearTable(const QString& folder, const ClearedTable& cleared)
                                             tablefiles::path(folder, QString::fromUtf8(cleared.backup)));
         } else if (::rename(QFile::encodeName(empty).constData(), QFile::encodeName(tablePath).constData()) != 0) {
             throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)")
-                               .arg(tablePath, safefiles::systemError(errno)));
+                               .arg(tablePath, systemError(errno)));
         }
     } catch (...) {
         safefiles::removeQuietly(empty);

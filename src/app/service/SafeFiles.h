@@ -26,10 +26,6 @@ void writeDurableCopy(const QString& source, const QString& copy);
 // whole and durable already.
 void replaceKeepingBackup(const QString& table, const QString& replacement, const QString& backup);
 
-// The system's text for an errno value, for the messages of failed file
-// operations.
-QString systemError(int err);
-
 // Waits until the file's contents are on the disk.
 void syncFile(const QString& path);
 
