@@ -232,12 +232,10 @@ TEST_F(RegisterWorkbookTest, TheWorkbookOpensInLibreOffice)
     fillTable(zp, orderFields(), 5);
     const QStringList saved = Excel_Export_3(nullptr, zu, zf, zp, folder.path());
     ASSERT_EQ(saved.size(), 1);
-    // The CSV filter is asked for UTF-8 (76): left to itself it takes the
-    // locale's character set, which writes "?" for every Cyrillic letter.
     QProcess p;
     p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + folder.file("lo"),
-                      QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                      QStringLiteral("--outdir"), folder.path(),
+                      QStringLiteral("--convert-to"),
+                      QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"), folder.path(),
                       saved.at(0)});
     ASSERT_TRUE(p.waitForFinished(180000));
     const QString csv = QDir(folder.path()).filePath(QFileInfo(saved.at(0)).completeBaseName() + QStringLiteral(".csv"));
