@@ -5,12 +5,11 @@
 #include <QApplication>
 #include <QScreen>
 
-HelpWindow::HelpWindow(const QString& windowName, const QString& caption, const QString& html, QWidget* parent)
+HelpWindow::HelpWindow(const QString& windowName, const QString& html, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::HelpWindow>())
 {
     ui->setupUi(this);
     setObjectName(windowName);
-    setWindowTitle(caption);
     setFixedSize(size());
     ui->reHelp->setHtml(html);
     connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -25,8 +24,8 @@ QString HelpWindow::text() const
     return ui->reHelp->toPlainText();
 }
 
-void ShowHelpWindow(const QString& windowName, const QString& caption, const QString& html)
+void ShowHelpWindow(const QString& windowName, const QString& html)
 {
-    HelpWindow window(windowName, caption, html, QApplication::activeWindow());
+    HelpWindow window(windowName, html, QApplication::activeWindow());
     window.exec();
 }

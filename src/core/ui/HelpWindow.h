@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
@@ -8,14 +9,15 @@ namespace Ui {
 class HelpWindow;
 }
 
-// A help window: a fixed-size dialog centred on the screen, a read-only rich
-// text over the whole window and one button "Закрити" (also Esc) in a strip
-// at the bottom. The features keep their texts in their logic libraries; this
-// one class shows them all, each under the name of its own window.
+// The one help window of the program's registers and dialogs: a fixed-size
+// dialog "Допомога" centred on the screen, a read-only rich text over the
+// whole window and one button "Закрити" (also Esc) in a strip at the bottom.
+// Each feature keeps its help texts in its logic library and opens them here,
+// the window carrying the help's own name as its object name.
 class HelpWindow : public QDialog {
     Q_OBJECT
 public:
-    HelpWindow(const QString& windowName, const QString& caption, const QString& html, QWidget* parent = nullptr);
+    HelpWindow(const QString& windowName, const QString& html, QWidget* parent = nullptr);
     ~HelpWindow() override;
 
     // The text as shown, without its markup.
@@ -26,4 +28,4 @@ private:
 };
 
 // Shows a help window modally over the active window and frees it.
-void ShowHelpWindow(const QString& windowName, const QString& caption, const QString& html);
+void ShowHelpWindow(const QString& windowName, const QString& html);

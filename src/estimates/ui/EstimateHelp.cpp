@@ -3,8 +3,11 @@
 #include "core/ui/HelpWindow.h"
 #include "estimates/EstimateHelpTexts.h"
 
+#include <QApplication>
+
 void ShowEstimateMenuHelp()
 {
-    ShowHelpWindow(QStringLiteral("TfrmKoshtHlp"), QStringLiteral("Про програму (меню \"Кошториси\")"),
-                   EstimateMenuHelpText());
+    HelpWindow window(QStringLiteral("TfrmKoshtHlp"), EstimateMenuHelpText(), QApplication::activeWindow());
+    window.setWindowTitle(QStringLiteral("Про програму (меню \"Кошториси\")"));
+    window.exec();
 }

@@ -1,7 +1,5 @@
 #include "commitments/exchange/ui/DocumentHelp.h"
 
-#include <QApplication>
-
 namespace {
 
 QString windowName(DocumentHelp help)
@@ -13,14 +11,13 @@ QString windowName(DocumentHelp help)
 
 void showHelp(DocumentHelp help)
 {
-    TfrmDocumentHelp window(help, QApplication::activeWindow());
-    window.exec();
+    ShowHelpWindow(windowName(help), DocumentHelpText(help));
 }
 
 }  // namespace
 
 TfrmDocumentHelp::TfrmDocumentHelp(DocumentHelp help, QWidget* parent)
-    : HelpWindow(windowName(help), QStringLiteral("Допомога"), DocumentHelpText(help), parent)
+    : HelpWindow(windowName(help), DocumentHelpText(help), parent)
 {
 }
 

@@ -3,8 +3,8 @@
 #include "commitments/exchange/DocumentHelpTexts.h"
 #include "core/ui/HelpWindow.h"
 
-// A help window of the document windows, "Допомога": one of the eight texts
-// of DocumentHelpTexts.h under the name of the window that shows it.
+// A help window of the document windows over the program's help window; one
+// class serves the eight, each carrying its own name as its object name.
 class TfrmDocumentHelp : public HelpWindow {
     Q_OBJECT
 public:
