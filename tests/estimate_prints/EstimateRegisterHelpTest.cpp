@@ -1,7 +1,7 @@
 // The help window of the estimates register, shown modally and closed by its
 // button and by Escape.
 #include "core/ui/HelpWindow.h"
-#include "estimates/prints/ui/EstimateRegisterHelp.h"
+#include "estimates/ui/EstimateHelp.h"
 #include "support/WidgetSupport.h"
 
 #include <QApplication>

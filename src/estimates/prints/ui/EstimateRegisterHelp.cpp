@@ -1,9 +1,0 @@
-#include "estimates/prints/ui/EstimateRegisterHelp.h"
-
-#include "core/ui/HelpWindow.h"
-#include "estimates/prints/EstimateHelpTexts.h"
-
-void ShowEstimateRegisterHelp()
-{
-    ShowHelpWindow(QStringLiteral("TfrmR_KoshtHlp"), EstimateRegisterHelpText());
-}
