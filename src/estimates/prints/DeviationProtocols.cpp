@@ -2,7 +2,6 @@
 
 #include "core/ProgramValues.h"
 #include "estimates/prints/EstimatePrintRules.h"
-#include "print/ReportLayoutReader.h"
 
 using namespace estimateprint;
 
@@ -64,10 +63,9 @@ QString PlanProtocolTitleLine(int skr)
 // ---------------------------------------------------------------------------
 
 TfrmKoshtZfCheckPr::TfrmKoshtZfCheckPr(const ReportDataSet& rows, const QString& kind)
-    : m_report(LoadFormLayout(QStringLiteral("TfrmKoshtZfCheckPr"))), m_specialFund(kind == QStringLiteral("S"))
+    : EstimatePrintForm(QStringLiteral("TfrmKoshtZfCheckPr"), rows), m_specialFund(kind == QStringLiteral("S"))
 {
     m_estimateField = m_specialFund ? QStringLiteral("Sutvsgr_") : QStringLiteral("Sutvgr_");
-    m_report.setDataSet(&rows);
     const QString mask = ProtocolMask(Program().BudgetKind);
     setMasks(m_report, kDetail, {QStringLiteral("qrEstimate"), QStringLiteral("qrPlan"), QStringLiteral("qrDeviation")}, mask);
     setMasks(m_report, kSummary,
@@ -108,9 +106,8 @@ bool TfrmKoshtZfCheckPr::beforeRow(BandContext& band)
 // ---------------------------------------------------------------------------
 
 TfrmRvdbCheckPr::TfrmRvdbCheckPr(const ReportDataSet& rows)
-    : m_report(LoadFormLayout(QStringLiteral("TfrmRvdbCheckPr")))
+    : EstimatePrintForm(QStringLiteral("TfrmRvdbCheckPr"), rows)
 {
-    m_report.setDataSet(&rows);
     QStringList sums = {QStringLiteral("SUTVGR_"), QStringLiteral("SUTVSGR_"), QStringLiteral("SUTVRR_")};
     for (int month = 1; month <= 12; ++month)
         sums << QStringLiteral("SUTV%1R_").arg(month);
@@ -139,9 +136,8 @@ TfrmRvdbCheckPr::TfrmRvdbCheckPr(const ReportDataSet& rows)
 // ---------------------------------------------------------------------------
 
 TfrmRvSfCheckPr::TfrmRvSfCheckPr(const ReportDataSet& rows)
-    : m_report(LoadFormLayout(QStringLiteral("TfrmRvSfCheckPr")))
+    : EstimatePrintForm(QStringLiteral("TfrmRvSfCheckPr"), rows)
 {
-    m_report.setDataSet(&rows);
     const QStringList codes = {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103"), QStringLiteral("104"),
                                QStringLiteral("201"), QStringLiteral("202"), QStringLiteral("203")};
     QStringList figures;

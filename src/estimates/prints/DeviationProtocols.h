@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/Report.h"
+#include "estimates/prints/EstimatePrintForm.h"
 
 #include <QString>
 
@@ -19,49 +19,27 @@
 // The amount mask of a protocol for the budget kind.
 QString ProtocolMask(const QString& budgetKind);
 
-class TfrmKoshtZfCheckPr {
+class TfrmKoshtZfCheckPr : public EstimatePrintForm {
 public:
     // `kind`: "Z" general fund, "S" special fund; any other kind prints as "Z".
     TfrmKoshtZfCheckPr(const ReportDataSet& rows, const QString& kind);
-    TfrmKoshtZfCheckPr(const TfrmKoshtZfCheckPr&) = delete;
-    TfrmKoshtZfCheckPr& operator=(const TfrmKoshtZfCheckPr&) = delete;
-
-    Report& report() { return m_report; }
-    ReportDocument render() { return m_report.render(); }
 
 private:
     bool beforeTitle(BandContext& band);
     bool beforeRow(BandContext& band);
 
-    Report m_report;
     QString m_estimateField;
     bool m_specialFund = false;
 };
 
-class TfrmRvdbCheckPr {
+class TfrmRvdbCheckPr : public EstimatePrintForm {
 public:
     explicit TfrmRvdbCheckPr(const ReportDataSet& rows);
-    TfrmRvdbCheckPr(const TfrmRvdbCheckPr&) = delete;
-    TfrmRvdbCheckPr& operator=(const TfrmRvdbCheckPr&) = delete;
-
-    Report& report() { return m_report; }
-    ReportDocument render() { return m_report.render(); }
-
-private:
-    Report m_report;
 };
 
-class TfrmRvSfCheckPr {
+class TfrmRvSfCheckPr : public EstimatePrintForm {
 public:
     explicit TfrmRvSfCheckPr(const ReportDataSet& rows);
-    TfrmRvSfCheckPr(const TfrmRvSfCheckPr&) = delete;
-    TfrmRvSfCheckPr& operator=(const TfrmRvSfCheckPr&) = delete;
-
-    Report& report() { return m_report; }
-    ReportDocument render() { return m_report.render(); }
-
-private:
-    Report m_report;
 };
 
 // The title line of the plan protocol by the row code of its first group.

@@ -4,7 +4,6 @@
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "estimates/prints/EstimatePrintRules.h"
-#include "print/ReportLayoutReader.h"
 
 #include <QDate>
 
@@ -38,11 +37,10 @@ Money ApprovedEstimateSum(const ReportDataSet& rows)
 }
 
 TfrmR_ikoshtPr::TfrmR_ikoshtPr(const ReportDataSet& rows, EstimatePrintSources sources)
-    : m_sources(std::move(sources)), m_report(LoadFormLayout(QStringLiteral("TfrmR_ikoshtPr"))),
+    : EstimatePrintForm(QStringLiteral("TfrmR_ikoshtPr"), rows), m_sources(std::move(sources)),
       m_approved(ApprovedEstimateSum(rows))
 {
     m_kopecks = CountsKopecks(Program().SumK);
-    m_report.setDataSet(&rows);
     const QString mask = CellMask(AmountStyle::Estimate, m_kopecks);
     for (ReportElement& e : m_report.layout().band(QStringLiteral("QRBand4"))->elements) {
         if (e.kind == ElementKind::Expression)

@@ -2,21 +2,16 @@
 
 #include "core/Money.h"
 #include "estimates/prints/EstimatePrintSources.h"
-#include "print/Report.h"
+#include "estimates/prints/EstimatePrintForm.h"
 
 // The approved individual annual estimate of one institution (TfrmR_ikoshtPr)
 // over the work table ZdbrTmp.dbf as the register leaves it: the budget block
 // of a local budget, the approval block with the approved sum in words and
 // figures, one line per work-table row (no groups, no totals) and the
 // signatures of the head and the chief accountant.
-class TfrmR_ikoshtPr {
+class TfrmR_ikoshtPr : public EstimatePrintForm {
 public:
     TfrmR_ikoshtPr(const ReportDataSet& rows, EstimatePrintSources sources);
-    TfrmR_ikoshtPr(const TfrmR_ikoshtPr&) = delete;
-    TfrmR_ikoshtPr& operator=(const TfrmR_ikoshtPr&) = delete;
-
-    Report& report() { return m_report; }
-    ReportDocument render() { return m_report.render(); }
 
 private:
     bool beforeTitle(BandContext& band);
@@ -24,7 +19,6 @@ private:
     bool beforeSummary(BandContext& band);
 
     EstimatePrintSources m_sources;
-    Report m_report;
     Money m_approved;
     bool m_kopecks = false;
 };

@@ -3,7 +3,6 @@
 #include "core/LetterMaps.h"
 #include "core/Money.h"
 #include "core/ProgramValues.h"
-#include "print/ReportLayoutReader.h"
 
 #include <QDate>
 
@@ -30,13 +29,12 @@ QString text(const BandContext& band, const char* field)
 }  // namespace
 
 SummaryPrintForm::SummaryPrintForm(SummaryPrintDesign design, const ReportDataSet& rows, EstimatePrintSources sources)
-    : m_design(std::move(design)), m_sources(std::move(sources)), m_report(LoadFormLayout(m_design.formName))
+    : EstimatePrintForm(design.formName, rows), m_design(std::move(design)), m_sources(std::move(sources))
 {
     const ProgramValues& program = Program();
     m_vidB = program.VidB;
     m_kopecks = CountsKopecks(program.SumK);
     m_regional = program.cxRiv.trimmed() == QStringLiteral("1");
-    m_report.setDataSet(&rows);
 
     // The amount cells take the mask of SumK before the rule rewrites them.
     const QString mask = CellMask(m_design.style, m_kopecks);

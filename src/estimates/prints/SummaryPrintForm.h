@@ -2,7 +2,7 @@
 
 #include "estimates/prints/EstimatePrintRules.h"
 #include "estimates/prints/EstimatePrintSources.h"
-#include "print/Report.h"
+#include "estimates/prints/EstimatePrintForm.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,14 +52,9 @@ struct SummaryPrintDesign {
     std::function<QStringList(const BandContext&)> titleLines;
 };
 
-class SummaryPrintForm {
+class SummaryPrintForm : public EstimatePrintForm {
 public:
     SummaryPrintForm(SummaryPrintDesign design, const ReportDataSet& rows, EstimatePrintSources sources);
-    SummaryPrintForm(const SummaryPrintForm&) = delete;
-    SummaryPrintForm& operator=(const SummaryPrintForm&) = delete;
-
-    Report& report() { return m_report; }
-    ReportDocument render() { return m_report.render(); }
 
 private:
     QString amountText(int row, const SummaryAmount& amount) const;
@@ -80,7 +75,6 @@ private:
 
     SummaryPrintDesign m_design;
     EstimatePrintSources m_sources;
-    Report m_report;
     QString m_vidB;
     bool m_kopecks = false;
     bool m_regional = false;
