@@ -235,7 +235,6 @@ TEST_F(RegisterWorkbookTest, TheWorkbookOpensInLibreOffice)
     QProcess p;
     p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + folder.file("lo"),
                       QStringLiteral("--convert-to"),
-                      // Comma, double quote, UTF-8: the default code page turns Cyrillic into "?".
                       QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"), folder.path(),
                       saved.at(0)});
     ASSERT_TRUE(p.waitForFinished(180000));
