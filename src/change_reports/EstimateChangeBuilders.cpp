@@ -194,12 +194,13 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
         if (vidB == QStringLiteral("ДБ")) {
             length = i == 0 ? 3 : 4;
         } else if (vidB == QStringLiteral("ПКВМБ")) {
-            // A group of whole programmes of the department (digits 4 to 7
-            // zero) goes by three digits.
+            // A group of whole programmes (digits 4 to 7 zero) goes by three
+            // characters, a programme's group by four; the special-fund part
+            // alike, so that its groups add up to the lines they head.
             if (i == 0)
                 length = 2;
             else
-                length = !specialFund && CodeTail(group.kpkr) != QStringLiteral("0000") ? 4 : 3;
+                length = CodeTail(group.kpkr) != QStringLiteral("0000") ? 4 : 3;
         }
         InsertGroupRollUp(build, group, length);
     }
