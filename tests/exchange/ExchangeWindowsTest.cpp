@@ -5,6 +5,7 @@
 
 #include "../print/PrintTestSupport.h"
 #include "commitments/exchange/ui/DocumentCards.h"
+#include "commitments/exchange/ui/DocumentGrids.h"
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/ExchangeDialogs.h"
 #include "commitments/exchange/ui/TfrmExpR_Docum.h"
@@ -14,6 +15,7 @@
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
 #include "core/ui/ButtonEdit.h"
+#include "core/ui/MemGrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -69,6 +71,13 @@ TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Експорт документів"));
         EXPECT_EQ(window.activeKind(), DocumentPage::Legal);
         EXPECT_EQ(window.findChild<QDateEdit*>(QStringLiteral("stDa"))->date(), QDate::currentDate());
+        // The legal page's captions over its two groups of columns.
+        const QList<MemGrid::Band> bands = window.findChild<MemGrid*>(QStringLiteral("grLegal"))->bands();
+        ASSERT_EQ(bands.size(), 2);
+        EXPECT_EQ(bands[0].caption, QStringLiteral("Юридичне зобов\"язання"));
+        EXPECT_EQ(bands[1].caption, QStringLiteral("За рахунок бюджетних призначень"));
+        EXPECT_EQ(bands[1].first, 10);  // from "КЕКВ" on
+        EXPECT_EQ(bands[1].first + bands[1].columns, int(ExportColumns(DocumentPage::Legal).size()));
 
         // An empty account is refused.
         trigger(window, "acExec");
