@@ -11,6 +11,7 @@
 // Usage: bench_statement_journal [rows] [runs] [folder]
 #include "Median.h"
 #include "PaymentOrdersTable.h"
+#include "TableBenchArguments.h"
 
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -148,37 +148,34 @@ double timeSqliteOnce(sqlite3* db, const Update& u, int run, std::int64_t rows)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const std::int64_t rows = argc > 1 ? std::atoll(argv[1]) : 20000;
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 40;
-    QTemporaryDir temp;
-    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : temp.path();
-    const QString table = QDir(folder).filePath(QStringLiteral("PM.dbf"));
-    writeTable(table, rows);
-    const QString plainTable = QDir(folder).filePath(QStringLiteral("PMPLAIN.dbf"));
+    const TableBenchArguments a(argc, argv, 20000, 40);
+    const QString table = QDir(a.folder).filePath(QStringLiteral("PM.dbf"));
+    writeTable(table, a.rows);
+    const QString plainTable = QDir(a.folder).filePath(QStringLiteral("PMPLAIN.dbf"));
     QFile::remove(plainTable);
     QFile::copy(table, plainTable);
-    const QString sqlitePath = QDir(folder).filePath(QStringLiteral("pm.sqlite"));
+    const QString sqlitePath = QDir(a.folder).filePath(QStringLiteral("pm.sqlite"));
     QFile::remove(sqlitePath);
-    sqlite3* db = copyToSqlite(folder, sqlitePath);
+    sqlite3* db = copyToSqlite(a.folder, sqlitePath);
 
-    SqlConnection journaled(folder);
+    SqlConnection journaled(a.folder);
     DbfTable plain;
     plain.open(plainTable);
     plain.file().setDurable(false);
     SqlConnection unjournaled;
     unjournaled.setAlias(QStringLiteral("pmplain"), plain);
 
-    std::printf("table: %lld payment orders; medians of %d runs, ms\n", (long long)rows, runs);
+    std::printf("table: %lld payment orders; medians of %d runs, ms\n", (long long)a.rows, a.runs);
     std::printf("%-28s %10s %12s %10s %9s\n", "UPDATE of", "journaled", "unjournaled", "SQLite", "/SQLite");
     bool met = true;
     for (const Update& u : kUpdates) {
         std::vector<double> withJournal, without, peer;
         const QString journaledSql = textFor(u, QStringLiteral("\"PM.dbf\""));
         const QString plainSql = textFor(u, QStringLiteral("pmplain"));
-        for (int run = 1; run <= runs; ++run) {
-            withJournal.push_back(timeOnce(journaled, journaledSql, u, run, rows));
-            without.push_back(timeOnce(unjournaled, plainSql, u, run, rows));
-            peer.push_back(timeSqliteOnce(db, u, run, rows));
+        for (int run = 1; run <= a.runs; ++run) {
+            withJournal.push_back(timeOnce(journaled, journaledSql, u, run, a.rows));
+            without.push_back(timeOnce(unjournaled, plainSql, u, run, a.rows));
+            peer.push_back(timeSqliteOnce(db, u, run, a.rows));
         }
         const double ratio = median(withJournal) / median(peer);
         met = met && ratio <= 1.5;
