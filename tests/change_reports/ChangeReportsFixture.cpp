@@ -7,24 +7,10 @@
 #include "estimates/YearTables.h"
 #include "print/DisplayMask.h"
 
-#include <QDir>
-#include <QRegularExpression>
-
-QString Squeezed(const QString& text)
-{
-    return QString(text).replace(QRegularExpression(QStringLiteral("[ \\x{00A0}]+")), QStringLiteral(" "));
-}
 
 ChangeReportsTest::ChangeReportsTest()
 {
-    printtest::ensureApp();
-    setProgressSink(this);
     EXPECT_TRUE(CreateMissingYearTable(demo.path(), changeTable()));
-}
-
-ChangeReportsTest::~ChangeReportsTest()
-{
-    setProgressSink(nullptr);
 }
 
 QString ChangeReportsTest::changeTable(ScheduleKind kind) const
@@ -103,29 +89,4 @@ QStringList ChangeReportsTest::workRows(const QString& extraColumns) const
         out << line;
     }
     return out;
-}
-
-bool ChangeReportsTest::pdfTools()
-{
-    return printtest::havePdfTools();
-}
-
-QString ChangeReportsTest::capturedText(const QString& name, int document)
-{
-    if (int(presenter.documents.size()) <= document) {
-        ADD_FAILURE() << "no document " << document << " was printed";
-        return QString();
-    }
-    const QString path = QDir(printtest::outputFolder()).filePath(name + QStringLiteral(".pdf"));
-    EXPECT_TRUE(presenter.documents[std::size_t(document)].writePdf(path));
-    printtest::writePngPages(path, name);
-    return Squeezed(printtest::pdfText(path));
-}
-
-void ChangeReportsTest::useLocalBudget(const QString& code, const QString& vidB)
-{
-    ASSERT_TRUE(dm().dxMemR_ZPBudg.locate(QStringLiteral("Code"), code)) << code.toStdString();
-    Program().VidB = vidB;
-    Program().BudgetKind = QStringLiteral("МБ");
-    dm().qrSelKVK_MB.open();
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "PrintTestSupport.h"
+#include "EstimatePrintsFixture.h"
 
 #include "change_reports/EstimateChangeBuilders.h"
-#include "core/Progress.h"
-#include "support/OpenedDemoFolder.h"
-#include "support/TestSupport.h"
 
 #include <QDate>
 #include <QString>
@@ -14,11 +11,11 @@
 
 #include <ostream>
 
-// The demo database opened as the program opens it (a state budget, KVK 230,
-// the network of Fpo.dbf, the departments of NDI) with this year's change
-// table of allocations, messages recorded, the prints captured instead of
-// previewed and the progress window's lines kept.
-class ChangeReportsTest : public ::testing::Test, public ProgressSink {
+// The estimate prints' demo database (a state budget, KVK 230, the network of
+// Fpo.dbf, the departments of NDI, messages recorded, prints captured) with
+// this year's change table of allocations and the progress window's lines
+// kept.
+class ChangeReportsTest : public EstimatePrintsTest {
 public:
     // One change row of a certificate; sums by field name ("SUTVG", "S101" ...).
     struct Change {
@@ -40,7 +37,6 @@ public:
 
 protected:
     ChangeReportsTest();
-    ~ChangeReportsTest() override;
 
     // The year table of change rows of a kind (this year's), created empty.
     QString changeTable(ScheduleKind kind = ScheduleKind::Allocations) const;
@@ -55,27 +51,7 @@ protected:
     // "Kpkr/Kfkr/Kekvr uor=Uorr kpol=Kpolr srk=Srkr: Sutvgr Sutvsgr".
     QStringList workRows(const QString& extraColumns = {}) const;
 
-    // The PDF text of a captured document (pdftotext -layout, blanks
-    // squeezed); the PDF and its PNG pages stay in the test output folder.
-    QString capturedText(const QString& name, int document = 0);
-    static bool pdfTools();
-
-    // The program on a local budget of the demo set.
-    void useLocalBudget(const QString& code, const QString& vidB);
-
-    // ProgressSink
-    void show(const QString& text) override { progressLines = QStringList{text}; progressVisible = true; }
-    void add(const QString& text) override { progressLines << text; progressVisible = true; }
-    void hide() override { progressVisible = false; }
-    void gaugeStart(int, int, int, const QString&) override {}
-    void gaugeStep(const QString&) override {}
-    void gaugeHide() override {}
-
-    testsupport::OpenedDemoFolder demo;
-    testsupport::RecordingSink messages;
-    printtest::CapturingPresenter presenter;
-    QStringList progressLines;
-    bool progressVisible = false;
+    RecordingProgress progress;
     // The certificate lists the pickers were shown ("NR NOM yyyy-mm-dd SK").
     QList<QStringList> shownLists;
 };
@@ -87,9 +63,6 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
     *os << "\n  " << list.join(QStringLiteral("\n  ")).toStdString();
 }
 QT_END_NAMESPACE
-
-// Blanks (ordinary and non-breaking) squeezed to one.
-QString Squeezed(const QString& text);
 
 #define REQUIRE_PDF_TOOLS()                                                   \
     if (!pdfTools())                                                          \

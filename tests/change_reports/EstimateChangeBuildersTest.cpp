@@ -42,7 +42,7 @@ TEST_F(EstimateChangeBuilders, StateCertificateRollsUpItsDepartmentGroupsProgram
     // The list offers every certificate of the live rows once.
     ASSERT_EQ(shownLists.size(), 1);
     EXPECT_EQ(shownLists[0], (QStringList{QStringLiteral("7 15 2024-03-05 10"), QStringLiteral("8 16 2024-04-01 10")}));
-    EXPECT_EQ(progressLines,
+    EXPECT_EQ(progress.lines,
               QStringList{QStringLiteral("Формування даних для звіту про зміни показників річного кошторису...")});
     EXPECT_EQ(workRows(QStringLiteral("NR NOM DAT")), (QStringList{
         "2300000/0/0 uor=-2 kpol=0 srk=1: 799.5 200 NR=7 NOM=15 DAT=05.03.2024",   // the department: "230%"
@@ -59,7 +59,7 @@ TEST_F(EstimateChangeBuilders, StateCertificateRollsUpItsDepartmentGroupsProgram
 
     // The special-fund part keeps the rows with a special-fund amount.
     EXPECT_EQ(builder.acFormKoshtZmFV2Sf(QStringLiteral("ДБ")), BuildOutcome::Built);
-    EXPECT_EQ(progressLines.value(0),
+    EXPECT_EQ(progress.lines.value(0),
               QStringLiteral("Формування даних для реєстру змін зведення показників спеціального фонду ..."));
     EXPECT_EQ(workRows(QStringLiteral("S101R")), (QStringList{
         "2300000/0/0 uor=-2 kpol=0 srk=1: -500.5 200 S101R=200",
@@ -201,7 +201,7 @@ TEST_F(EstimateChangeBuilders, AMissingTemplateStopsTheBuildAndNamesIt)
         EXPECT_EQ(builder.acFormKoshtZmFV2(ScheduleKind::Allocations, QStringLiteral("ДБ"), pick(QStringLiteral("15"))),
                   BuildOutcome::Failed);
         EXPECT_EQ(messages.takeTexts(), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_FALSE(progressVisible);
+        EXPECT_FALSE(progress.visible);
         ASSERT_TRUE(QFile::rename(saved, c.path));
     }
 }

@@ -48,8 +48,8 @@ TEST_F(EstimateChangePrints, SummaryRegisterAndItsSpecialFundPart)
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(Program().EditMode, 2);
-    EXPECT_FALSE(progressVisible);
-    EXPECT_EQ(progressLines,
+    EXPECT_FALSE(progress.visible);
+    EXPECT_EQ(progress.lines,
               QStringList{QStringLiteral("Формування даних для реєстру змін зведення показників спеціального фонду ...")});
 
     const QString text = capturedText(QStringLiteral("summary-estimate-changes"));
@@ -169,7 +169,7 @@ TEST_F(EstimateChangePrints, OneInstitutionsRegisterIsDatedByItsCertificate)
     acPrintKoshtZmFExecute(builder, request("інд."));
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(progressLines.value(1), QStringLiteral("Формування звіту про зміни показників звед. кошторисів ..."));
+    EXPECT_EQ(progress.lines.value(1), QStringLiteral("Формування звіту про зміни показників звед. кошторисів ..."));
 
     const QString text = capturedText(QStringLiteral("individual-estimate-changes"));
     for (const QString& expected : {
@@ -232,7 +232,7 @@ TEST_F(EstimateChangePrints, NoPrintFollowsAFailedOrEmptyBuild)
     acPrintKoshtZmFExecute(builder, request("звед."));
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл Zzminr.Dbf не знайдено!")});
-    EXPECT_FALSE(progressVisible);
+    EXPECT_FALSE(progress.visible);
     ASSERT_TRUE(QFile::rename(path + QStringLiteral(".saved"), path));
 
     // A budget kind with no code groups leaves the register empty.
@@ -258,7 +258,7 @@ TEST_F(EstimateChangePrints, AnUnreadableWorkTableShowsTheFailure)
     PrintSummaryEstimateChanges(SourceRegister::Ministry);
     PrintEstimateChanges();
     EXPECT_EQ(messages.takeTexts(), QStringList(2, kFailure));
-    EXPECT_FALSE(progressVisible);
+    EXPECT_FALSE(progress.visible);
     EXPECT_TRUE(presenter.documents.empty());
 }
 

@@ -164,7 +164,10 @@ IndividualChangeForm::IndividualChangeForm(IndividualChangeDesign design, const 
     }
     m_report.setBeforePrint(QStringLiteral("QRBand2"), [this](BandContext& b) { return beforeTitle(b); });
     m_report.setBeforePrint(QStringLiteral("QRBand4"), [this](BandContext& b) { return beforeRow(b); });
-    m_report.setBeforePrint(QStringLiteral("QRBand7"), [this](BandContext& b) { return beforeSummary(b); });
+    m_report.setBeforePrint(QStringLiteral("QRBand7"), [](BandContext& b) {
+        WriteInstitutionSignatures(b);
+        return true;
+    });
 }
 
 bool IndividualChangeForm::beforeTitle(BandContext& band)
@@ -214,15 +217,5 @@ bool IndividualChangeForm::beforeRow(BandContext& band)
         ElementState& cell = band.element(amount.first);
         cell.text = IndividualAmountText(cell.text, m_kopecks);
     }
-    return true;
-}
-
-bool IndividualChangeForm::beforeSummary(BandContext& band)
-{
-    const ProgramValues& program = Program();
-    band.element(QStringLiteral("qrPKeru")).text = PostText(program.PKeru);
-    band.element(QStringLiteral("qrKeru")).text = program.Keru.trimmed();
-    band.element(QStringLiteral("qrPBuh")).text = PostText(program.PBuh);
-    band.element(QStringLiteral("qrBuh")).text = program.Buh.trimmed();
     return true;
 }

@@ -52,7 +52,6 @@ public:
 private:
     bool beforeTitle(BandContext& band);
     bool beforeRow(BandContext& band);
-    bool beforeSummary(BandContext& band);
 
     IndividualChangeDesign m_design;
     EstimatePrintSources m_sources;
