@@ -4,6 +4,7 @@
 #include "app/service/ServiceActions.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "documents/ui/TfrmR_Docum.h"
+#include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "reference/MaintenanceEntries.h"
 #include "reference/Pickers.h"
 
@@ -80,6 +81,9 @@ void openDocumentSearch(MainWindowAccess&) { ShowDocumentSearch(); }
 void openDocumentExport(MainWindowAccess&) { ShowDocumentExport(); }
 void openExchangeFileViewer(MainWindowAccess&) { ShowExchangeFileViewer(); }
 
+// The plan of use of budget funds of the current year.
+void openPlanOfUse(MainWindowAccess&) { ShowPlanOfUseRegister(); }
+
 }  // namespace
 
 MainEntry mainEntry(MainCommand command)
@@ -95,14 +99,13 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
     // ShowEstimateRegister(), ShowChangeRegister(), ShowChangeRegisterGl(),
-    // ShowRefinedEstimateRegister(), ShowPlanOfUseRegister(),
-    // ShowPlanOfUseChangeRegister(), ShowEstimateSettings(),
-    // ShowEstimateMenuHelp().
+    // ShowRefinedEstimateRegister(), ShowPlanOfUseChangeRegister(),
+    // ShowEstimateSettings(), ShowEstimateMenuHelp().
     case MainCommand::EstimateRegister: return nullptr;
     case MainCommand::ChangeRegister: return nullptr;
     case MainCommand::ChangeRegisterGl: return nullptr;
     case MainCommand::RefinedEstimate: return nullptr;
-    case MainCommand::PlanOfUse: return nullptr;
+    case MainCommand::PlanOfUse: return openPlanOfUse;
     case MainCommand::PlanOfUseChanges: return nullptr;
     case MainCommand::EstimateSettings: return nullptr;
     case MainCommand::EstimateMenuHelp: return nullptr;

@@ -68,6 +68,8 @@ Tdm::Tdm()
       qrInBNP(ADOConnection1,
               QStringLiteral("INSERT INTO \"BNP.dbf\" (Nom, Nap, Nomg) VALUES (:Nom, :Nap, :Nomg)")),
       qrBnpNom(ADOConnection1, QStringLiteral("SELECT MAX(Nom) AS Nom1 FROM \"Bnp.dbf\"")),
+      qrSelFpo(ADOConnection2, QStringLiteral("SELECT ips, kvk, kobl, kraj, ksel, kpol, uor, vor, srk, krk, npo, npop, "
+                                              "kokpo FROM \"Fpo.dbf\"\nWHERE Uor = :paUor")),
       qrSelKekvSh(ADOConnection1, QString::fromUtf8(kSelKekv)
                                       + QStringLiteral("WHERE kekv IN (2110, 2120, 2220, 2230, 2270, 2281, 2282, 2700, 5000)")),
       qrSelKekvShPv(ADOConnection1, QString::fromUtf8(kSelKekv)

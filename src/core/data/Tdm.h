@@ -42,6 +42,9 @@ public:
     SqlQuery qrSelTPklvkmb, qrSelKVK_MB;
     // Shared queries of the dictionaries and the document dialogs.
     SqlQuery qrSelACC, qrInACC, qrSelOtr, qrUpOTR, qrInOTR, qrInBNP, qrBnpNom;
+    // The network units of one department (paUor) on the database folder,
+    // the list the plan-of-use row forms reload into dxMemR_FPO.
+    SqlQuery qrSelFpo;
     // Subsets of the economic codes, picker sources of the estimate, change
     // and plan-of-use windows.
     SqlQuery qrSelKekvSh, qrSelKekvShPv, qrSelKEKVpv, qrSelKekvCr, qrSelKekvCrP, qrSelKekvA, qrSelKekvAPv;

@@ -1,0 +1,169 @@
+#include "plan_of_use/PlanOfUseRowEntry.h"
+
+#include "core/MemTable.h"
+#include "core/Messages.h"
+#include "dbf/DbfError.h"
+#include "plan_of_use/PlanRowCheck.h"
+#include "plan_of_use/PlanRowRegister.h"
+
+namespace {
+
+const int kAnnual = 10;
+
+}  // namespace
+
+PlanOfUseRowEntry::PlanOfUseRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer)
+    : m_sources(sources), m_register(reg), m_buffer(buffer), m_codes(sources),
+      m_totals{PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
+               PlanRowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
+               PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
+               PlanRowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
+               PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kvk"), QStringLiteral("Kpol"), QStringLiteral("Sk")}),
+               PlanRowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kvk"), QStringLiteral("Kpol"), QStringLiteral("Sk")})}
+{
+}
+
+void PlanOfUseRowEntry::open(int mode)
+{
+    m_mode = mode;
+    const QVariant budgetKvk = m_sources.budgets.fieldValue(u"KVK");
+    if (mode == 1) {
+        if (m_codes.startNew(m_register.kekvbText()))
+            runKpolTotals(budgetKvk, kAnnual);
+        runKvkTotals(budgetKvk, budgetKvk, kAnnual);
+        return;
+    }
+    const int row = m_buffer.currentRow();
+    m_codes.startStored(m_buffer, row);
+    const QVariant sk = m_buffer.value(row, u"SK");
+    runKvkTotals(m_buffer.value(row, u"KVK"), budgetKvk, sk);
+    runKpkTotals(sk);
+    runKpolTotals(m_buffer.value(row, u"KVK"), sk);
+    m_storedSutvg = m_sutvg = Money::fromDouble(m_buffer.value(row, u"SUTVG").toDouble());
+    m_storedSutvsg = m_sutvsg = Money::fromDouble(m_buffer.value(row, u"SUTVSG").toDouble());
+}
+
+// ---- Totals --------------------------------------------------------------------
+
+void PlanOfUseRowEntry::runKvkTotals(const QVariant& kvkG, const QVariant& kvkS, const QVariant& sk)
+{
+    const QString table = m_register.yearTableName();
+    totalOf(ZfKvk).run(m_sources.database, table, {kvkG, sk});
+    totalOf(SfKvk).run(m_sources.database, table, {kvkS, sk});
+}
+
+void PlanOfUseRowEntry::runKpkTotals(const QVariant& sk)
+{
+    const QString table = m_register.yearTableName();
+    const QVariantList values = {fields().kpk, fields().kfk, sk};
+    totalOf(ZfKpk).run(m_sources.database, table, values);
+    totalOf(SfKpk).run(m_sources.database, table, values);
+}
+
+void PlanOfUseRowEntry::runKpolTotals(const QVariant& kvk, const QVariant& sk)
+{
+    const QString table = m_register.yearTableName();
+    const QVariantList values = {kvk, fields().kpol, sk};
+    totalOf(ZfKpol).run(m_sources.database, table, values);
+    totalOf(SfKpol).run(m_sources.database, table, values);
+}
+
+void PlanOfUseRowEntry::moveTotals(bool generalFund)
+{
+    const Money delta = generalFund ? (adding() ? m_sutvg : m_sutvg - m_storedSutvg)
+                                    : (adding() ? m_sutvsg : m_sutvsg - m_storedSutvsg);
+    for (Total t : generalFund ? std::array{ZfKvk, ZfKpk, ZfKpol} : std::array{SfKvk, SfKpk, SfKpol})
+        totalOf(t).showMovedBy(delta);
+}
+
+void PlanOfUseRowEntry::setSums(Money sutvg, Money sutvsg)
+{
+    m_sutvg = sutvg;
+    m_sutvsg = sutvsg;
+}
+
+void PlanOfUseRowEntry::sutvgChanged(Money amount)
+{
+    m_sutvg = amount;
+    moveTotals(true);
+}
+
+void PlanOfUseRowEntry::sutvsgChanged(Money amount)
+{
+    m_sutvsg = amount;
+    moveTotals(false);
+}
+
+// ---- Fields ----------------------------------------------------------------------
+
+std::optional<PlanField> PlanOfUseRowEntry::kpolLeft()
+{
+    if (auto refused = m_codes.kpolLeft())
+        return refused;
+    runKpolTotals(m_sources.budgets.fieldValue(u"KVK"), kAnnual);
+    return std::nullopt;
+}
+
+std::optional<PlanField> PlanOfUseRowEntry::kpkLeft()
+{
+    if (auto refused = m_codes.kpkLeft())
+        return refused;
+    runKpkTotals(kAnnual);
+    return std::nullopt;
+}
+
+std::optional<PlanField> PlanOfUseRowEntry::kfkLeft()
+{
+    if (auto refused = m_codes.kfkLeft())
+        return refused;
+    runKpkTotals(kAnnual);
+    return std::nullopt;
+}
+
+// ---- Save --------------------------------------------------------------------------
+
+QString PlanOfUseRowEntry::ValidatePlanOfUseRow()
+{
+    QStringList lines = m_codes.missingFieldLines();
+    const bool search = adding() || m_codes.keyDiffersFrom(m_buffer, m_buffer.currentRow());
+    if (lines.isEmpty() && search
+        && PlanRowExists(m_sources.database, m_register.yearTableName(), m_codes, kAnnual))
+        lines << m_codes.duplicateLine(
+            QString(), QStringLiteral(" показники плану використання бюджетних коштів раніше внесені в базу!"));
+    return ErrorsText(lines);
+}
+
+PlanRowSave PlanOfUseRowEntry::save()
+{
+    try {
+        const QString errors = ValidatePlanOfUseRow();
+        if (!errors.isEmpty()) {
+            ShowError(errors);
+            return {};
+        }
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return {};
+    }
+    const bool stored = StorePlanRow(m_buffer, m_mode, m_register, [this](MemTable& row) {
+        row.setFieldValue(u"SK", kAnnual);
+        m_codes.writeCodes(row);
+        row.setFieldValue(u"SUTVG", m_sutvg.toDouble());
+        row.setFieldValue(u"SUTVSG", m_sutvsg.toDouble());
+        WriteMonthlySums(row, Money(), {});
+    });
+    if (!stored)
+        return {};
+    if (!adding())
+        return {true, std::nullopt};
+    clear();
+    return {true, PlanRowCodes::usesFunctionCode() ? PlanField::Kfk : PlanField::Kpk};
+}
+
+void PlanOfUseRowEntry::clear()
+{
+    fields().kekv.clear();
+    m_sutvg = m_sutvsg = Money();
+    for (PlanRowTotal& total : m_totals)
+        total.rerun(m_sources.database, m_register.yearTableName());
+}

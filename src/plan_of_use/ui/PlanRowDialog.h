@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/ui/EntryDialog.h"
+#include "plan_of_use/PlanOfUseRowEntry.h"
+
+#include <functional>
+#include <optional>
+
+class ButtonEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+// What the annual and monthly row forms of the plan of use share as windows:
+// the code fields bound by their names (cxkvk, Panel8, cxBudget, Panel2,
+// cxKekvb, cxKpk, cxKfk, Panel3, cxUor, cxNob, cxKpol, cxSrk, cxKekv, Panel4)
+// to PlanRowCodes, the KPK/KFK switch by VidB, their checks on leaving and
+// their pickers, F4 and the three buttons bSave, bCut and bCancel, and a
+// status bar with the hints. Each form adds its sums and totals.
+class PlanRowDialog : public EntryDialog {
+    Q_OBJECT
+protected:
+    // The exits of the code fields as the form's entry runs them (the codes'
+    // checks with the totals that follow).
+    struct CodeExits {
+        std::function<std::optional<PlanField>()> uor, kpol, kpk, kfk, kekv;
+    };
+
+    explicit PlanRowDialog(QWidget* parent);
+
+    // Binds the code fields once the layout is set up.
+    void bindCodes(PlanRowCodes& codes, const CodeExits& exits);
+    // VidB "ТКВМБ": KFK shown and enabled in place of KPK.
+    void showFunctionCode();
+
+    void readCodes();
+    void showCodes();
+    // The first entry field: KPK, or KFK under "ТКВМБ".
+    QWidget* codeField() const;
+    virtual QWidget* widgetOf(PlanField field) const;
+
+    // A field check between reading and showing the fields; the focus goes to
+    // the field it names.
+    void runCheck(const std::function<std::optional<PlanField>()>& check);
+    // After a save: a stored change closes the window; a new row shows the
+    // cleared form with the focus where the save asks.
+    void finishSave(const PlanRowSave& result, bool adding);
+
+    virtual void readFields() = 0;
+    virtual void showFields() = 0;
+    virtual void acSaveExecute() = 0;
+    virtual void acClearExecute() = 0;
+
+    bool event(QEvent* event) override;
+
+    QPushButton* bSave = nullptr;
+    QPushButton* bCut = nullptr;
+    QPushButton* bCancel = nullptr;
+
+private:
+    template <typename T>
+    T* control(const char* name) const;
+
+    PlanRowCodes* m_codes = nullptr;
+    QLineEdit *m_kvk = nullptr, *m_kvkName = nullptr, *m_budget = nullptr, *m_budgetName = nullptr;
+    QLineEdit *m_kekvb = nullptr, *m_codeName = nullptr, *m_uorName = nullptr, *m_srk = nullptr;
+    QLineEdit* m_kekvName = nullptr;
+    ButtonEdit *m_kpk = nullptr, *m_kfk = nullptr, *m_uor = nullptr, *m_kpol = nullptr, *m_kekv = nullptr;
+    QLabel *m_kpkLabel = nullptr, *m_kfkLabel = nullptr;
+    QStatusBar* m_status = nullptr;
+};
+
+// The pickers of the code fields: the dictionaries' windows.
+PlanRowPickers DictionaryPickers();
