@@ -4,6 +4,7 @@
 #include "dbf/TDBF.h"
 #include "dbf/TableFiles.h"
 #include "documents/DocumentTables.h"
+#include "estimates/YearTables.h"
 
 #include <QDir>
 
@@ -57,11 +58,6 @@ const PlanTable& PlanOfUseTable()
         return t;
     }();
     return table;
-}
-
-QString YearSuffix(const QDate& date)
-{
-    return QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString YearTableName(const PlanTable& table, const QDate& today)

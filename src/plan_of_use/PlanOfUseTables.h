@@ -27,10 +27,8 @@ struct PlanTable {
 // The plan of use, Pvdb_<yy>.dbf.
 const PlanTable& PlanOfUseTable();
 
-// The year suffix of a date: its year's last two digits ("26").
-QString YearSuffix(const QDate& date);
-
-// The table's file name for the year of `today` ("Pvdb_26.dbf").
+// The table's file name for the year of `today` ("Pvdb_26.dbf"), by the year
+// tables' suffix rule (estimates/YearTables.h).
 QString YearTableName(const PlanTable& table, const QDate& today);
 // The name as a statement writes it ("\"Pvdb_26.dbf\"").
 QString YearTableInStatement(const QString& fileName);

@@ -79,11 +79,15 @@ TEST(PlanOfUseTables, AnExistingYearTableStaysByteForByte)
     }
 }
 
-TEST(PlanOfUseTables, TheYearSuffixIsTheLastTwoDigits)
+TEST(PlanOfUseTables, TheTableOfTheYearOfToday)
 {
-    EXPECT_EQ(YearTableName(PlanOfUseTable(), QDate(2026, 6, 1)), QStringLiteral("Pvdb_26.dbf"));
     EXPECT_EQ(YearTableName(PlanOfUseTable(), QDate(2009, 1, 1)), QStringLiteral("Pvdb_09.dbf"));
-    EXPECT_EQ(YearTableName(PlanOfUseTable(), QDate(2100, 1, 1)), QStringLiteral("Pvdb_00.dbf"));
+    // On 1 January a new table; last year's stays as it is.
+    TempFolder dir;
+    ASSERT_TRUE(CreateYearTable(PlanOfUseTable(), dir.path(), QDate(2025, 12, 31)));
+    ASSERT_TRUE(CreateYearTable(PlanOfUseTable(), dir.path(), QDate(2026, 1, 1)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("Pvdb_25.dbf"), QStringLiteral("Pvdb_26.dbf")}));
 }
 
 }  // namespace
