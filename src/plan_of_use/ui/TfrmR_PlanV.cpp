@@ -225,9 +225,6 @@ void TfrmR_PlanV::setUpGrid()
             return QIcon();
         return style()->standardIcon(QStyle::SP_TrashIcon);
     });
-    QTableView* view = grid->view();
-    view->setContextMenuPolicy(Qt::ActionsContextMenu);
-    view->addActions({acInsertItem, acInsertItem1, acUpdateItem, acDelete});
 }
 
 void TfrmR_PlanV::showEvent(QShowEvent* event)
