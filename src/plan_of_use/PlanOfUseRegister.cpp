@@ -60,11 +60,19 @@ bool PlanOfUseRegister::prepareBuffer()
 
 // ---- The field cxKekvb -------------------------------------------------------
 
+// The name panel follows the text: the name of the list's code it names,
+// nothing while it names none, so a half-typed code never shows the name of
+// whatever code the list stands on.
 void PlanOfUseRegister::setKekvb(const QString& text)
 {
     m_kekvb = text;
+    m_kekvbName.clear();
+    bool number = false;
+    const qlonglong code = text.trimmed().toLongLong(&number);
     const MemTable& codes = m_sources.economicCodes;
-    m_kekvbName = codes.currentRow() < 0 ? QString() : FixUkrLetters(codes.fieldValue(u"Namek").toString());
+    const int row = number ? codes.find({QStringLiteral("Kekv")}, {code}) : -1;
+    if (row >= 0)
+        m_kekvbName = FixUkrLetters(codes.value(row, u"Namek").toString());
 }
 
 bool PlanOfUseRegister::kekvbLeft()

@@ -45,7 +45,7 @@ public:
 
     // ---- The field cxKekvb ---------------------------------------------------
     QString kekvb() const { return m_kekvb; }
-    // A change of the text: the name panel shows the current code of the list.
+    // A change of the text: the name panel shows the name of the code typed.
     void setKekvb(const QString& text);
     QString kekvbName() const { return m_kekvbName; }
     // Leaving the field: the trimmed text must be a code of the KEKVB list.

@@ -57,6 +57,12 @@ TEST_F(PlanOfUseRegisterTest, TheKekvbFieldTakesOnlyTheCodesOfItsList)
     EXPECT_EQ(planRegister.kekvbName(), QStringLiteral("Субсидії та поточні трансферти підприємствам"));
     EXPECT_EQ(codesOf(sources.economicCodes), (QList<qlonglong>{2282, 2610, 3210}));
 
+    // While a code is typed the panel names only a code of the list.
+    planRegister.setKekvb(QStringLiteral("32"));
+    EXPECT_EQ(planRegister.kekvbName(), QString());
+    planRegister.setKekvb(QStringLiteral("3210"));
+    EXPECT_EQ(planRegister.kekvbName(), QStringLiteral("Капітальні трансферти підприємствам"));
+
     // The button offers the list with the typed code current.
     planRegister.setKekvb(QStringLiteral(" 3210"));
     QString offered;

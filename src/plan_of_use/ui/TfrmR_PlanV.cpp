@@ -280,5 +280,6 @@ void TfrmR_PlanV::openForm(const PlanRowForm& form)
     case PlanRowForm::None:
         return;
     }
+    ui->cxGrid1->view()->resizeColumnsToContents();
     ui->cxGrid1->focusCurrentRow();
 }
