@@ -39,9 +39,20 @@ void EntryDialog::prepareFields()
 
 void EntryDialog::focusField(QWidget* field)
 {
+    ++m_focusMoves;
     m_moving = true;
     field->setFocus(Qt::OtherFocusReason);
     m_moving = false;
+}
+
+bool EntryDialog::leaveFocusedField()
+{
+    const auto check = m_leave.find(QApplication::focusWidget());
+    if (check == m_leave.end())
+        return true;
+    const int before = m_focusMoves;
+    check->second();
+    return m_focusMoves == before;
 }
 
 void EntryDialog::focusChanged(QWidget* old, QWidget* now)
