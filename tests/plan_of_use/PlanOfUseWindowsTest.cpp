@@ -233,3 +233,33 @@ TEST_F(PlanOfUseWindows, AFunctionalCodeBudgetShowsKfkInBothForms)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlanOfUseWindows, F4TakesTheFieldBeingTypedBeforeTheRowIsChecked)
+{
+    planRegister.acInsertItem();
+    TfrmVPlanR form(sources, planRegister, buffer);
+    form.prepare(1);
+    form.show();
+    if (!focusable(form))
+        GTEST_SKIP() << "the platform gives the window no focus";
+    type(form, "cxKpk", QStringLiteral("2301010"));
+    type(form, "cxKekv", QStringLiteral("2120"));
+    type(form, "cxSUTVG", QStringLiteral("10"));
+    type(form, "cxKpol", QStringLiteral("104514"));
+    QTest::keyClick(child<QWidget>(form, "cxKpol"), Qt::Key_F4);
+    EXPECT_EQ(sink.takeTexts(),
+              QStringList{QStringLiteral("Запис внесено в базу плану використання бюджетних коштів !")});
+    EXPECT_EQ(rowsOf({"SRK", "KPOL", "VOR", "KEKV", "SUTVG"}),
+              QStringList{"SRK=3|KPOL=104514|VOR=1|KEKV=2120|SUTVG=10.00"});
+
+    // A code the check refuses stops the save in its field.
+    type(form, "cxKekv", QStringLiteral("9999"));
+    QTest::keyClick(child<QWidget>(form, "cxKekv"), Qt::Key_F4);
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Введений КЕКВ відсутній в довіднику!")});
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(form, "cxKekv"));
+    EXPECT_EQ(rowsOf({"KEKV"}).size(), 1);
+}
+
+}  // namespace

@@ -77,11 +77,17 @@ void PlanRowDialog::bindCodes(PlanRowCodes& codes, const CodeExits& exits)
     }
 
     setCloseButton(bCancel);
-    connect(bSave, &QPushButton::clicked, this, [this] { acSaveExecute(); });
+    // The button and F4 run one save: the field being typed is left first, as
+    // in every entry dialog, so its check and what follows from it (the level
+    // of the unit typed) come before the row is checked.
+    const auto startSave = [this] {
+        if (leaveFocusedField())
+            acSaveExecute();
+    };
+    connect(bSave, &QPushButton::clicked, this, startSave);
+    connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this, startSave);
     connect(bCut, &QPushButton::clicked, this, [this] { acClearExecute(); });
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this,
-            [this] { acSaveExecute(); });
 
     m_status = new QStatusBar(this);
     m_status->setSizeGripEnabled(false);
