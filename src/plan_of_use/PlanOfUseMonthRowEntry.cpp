@@ -1,8 +1,6 @@
 #include "plan_of_use/PlanOfUseMonthRowEntry.h"
 
 #include "core/MemTable.h"
-#include "core/Messages.h"
-#include "dbf/DbfError.h"
 #include "plan_of_use/PlanRowCheck.h"
 #include "plan_of_use/PlanRowRegister.h"
 
@@ -10,7 +8,7 @@
 
 PlanOfUseMonthRowEntry::PlanOfUseMonthRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg,
                                                MemTable& buffer)
-    : m_sources(sources), m_register(reg), m_buffer(buffer), m_codes(sources),
+    : PlanRowEntry(sources, reg, buffer),
       m_totals{PlanRowTotal(QStringLiteral("SUTVR"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
                PlanRowTotal(QStringLiteral("SUTVR"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
                PlanRowTotal(QStringLiteral("SUTVR"), {QStringLiteral("Kvk"), QStringLiteral("Kpol"), QStringLiteral("Sk")})}
@@ -104,73 +102,23 @@ void PlanOfUseMonthRowEntry::setYearTotal(Money total)
     }
 }
 
-// ---- Fields ----------------------------------------------------------------------
-
-std::optional<PlanField> PlanOfUseMonthRowEntry::kpolLeft()
-{
-    if (auto refused = m_codes.kpolLeft())
-        return refused;
-    runTotal(ByKpol);
-    return std::nullopt;
-}
-
-std::optional<PlanField> PlanOfUseMonthRowEntry::kpkLeft()
-{
-    if (auto refused = m_codes.kpkLeft())
-        return refused;
-    runTotal(ByKpk);
-    return std::nullopt;
-}
-
-std::optional<PlanField> PlanOfUseMonthRowEntry::kfkLeft()
-{
-    if (auto refused = m_codes.kfkLeft())
-        return refused;
-    runTotal(ByKpk);
-    return std::nullopt;
-}
-
 // ---- Save --------------------------------------------------------------------------
 
 QString PlanOfUseMonthRowEntry::ValidatePlanOfUseMonthRow()
 {
-    QStringList lines = m_codes.missingFieldLines();
     const int row = m_buffer.currentRow();
     // A change of the fund alone makes the row another row's duplicate too.
-    const bool search = adding() || m_codes.keyDiffersFrom(m_buffer, row) || m_buffer.value(row, u"SK").toInt() != m_sk;
-    if (lines.isEmpty() && search && PlanRowExists(m_sources.database, m_register.yearTableName(), m_codes, m_sk))
-        lines << m_codes.duplicateLine(
-            QString(), QStringLiteral(" показники помісячного плану використання бюджетних коштів раніше внесені в базу!"));
-    return ErrorsText(lines);
+    const bool search =
+        adding() || m_codes.keyDiffersFrom(m_buffer, row) || m_buffer.value(row, u"SK").toInt() != m_sk;
+    return ErrorsText(checkLines(
+        search, QStringLiteral(" показники помісячного плану використання бюджетних коштів раніше внесені в базу!")));
 }
 
-PlanRowSave PlanOfUseMonthRowEntry::save()
+void PlanOfUseMonthRowEntry::writeSums(MemTable& row) const
 {
-    // A save from a month field that still has the focus counts that month.
-    monthLeft();
-    try {
-        const QString errors = ValidatePlanOfUseMonthRow();
-        if (!errors.isEmpty()) {
-            ShowError(errors);
-            return {};
-        }
-    } catch (const DbfError& e) {
-        ShowError(e.message());
-        return {};
-    }
-    const bool stored = StorePlanRow(m_buffer, m_mode, m_register, [this](MemTable& row) {
-        row.setFieldValue(u"SK", m_sk);
-        m_codes.writeCodes(row);
-        row.setFieldValue(u"SUTVG", 0.0);
-        row.setFieldValue(u"SUTVSG", 0.0);
-        WriteMonthlySums(row, m_yearTotal, m_months);
-    });
-    if (!stored)
-        return {};
-    if (!adding())
-        return {true, std::nullopt};
-    clear();
-    return {true, PlanRowCodes::usesFunctionCode() ? PlanField::Kfk : PlanField::Kpk};
+    row.setFieldValue(u"SUTVG", 0.0);
+    row.setFieldValue(u"SUTVSG", 0.0);
+    WriteMonthlySums(row, m_yearTotal, m_months);
 }
 
 void PlanOfUseMonthRowEntry::clear()

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "plan_of_use/PlanOfUseRowEntry.h"
+#include "core/Money.h"
+#include "plan_of_use/PlanRowEntry.h"
+#include "plan_of_use/PlanRowTotal.h"
 
 #include <array>
 
@@ -9,7 +11,7 @@
 // and their year total, added to or changed in the register's buffer and
 // stored through the register's save. Three running totals of the year
 // table's year totals (by KVK, by KPK or KFK, by KPOL) follow the year total.
-class PlanOfUseMonthRowEntry {
+class PlanOfUseMonthRowEntry : public PlanRowEntry {
 public:
     enum Total { ByKvk, ByKpk, ByKpol };
 
@@ -17,11 +19,7 @@ public:
 
     // Mode 1 fills the form for a new row, 0 from the buffer's current row.
     void open(int mode);
-    bool adding() const { return m_mode == 1; }
 
-    PlanRowCodeFields& fields() { return m_codes.fields(); }
-    const PlanRowCodeFields& fields() const { return m_codes.fields(); }
-    PlanRowCodes& codes() { return m_codes; }
     // The fund: 11 general ("загальний"), 12 special ("спеціальний").
     int sk() const { return m_sk; }
     Money month(int index) const { return m_months[std::size_t(index)]; }  // 0 is January
@@ -35,34 +33,27 @@ public:
     void setMonth(int index, Money amount) { m_months[std::size_t(index)] = amount; }
     void monthLeft();
 
-    std::optional<PlanField> uorLeft() { return m_codes.uorLeft(); }
-    std::optional<PlanField> kpolLeft();
-    std::optional<PlanField> kpkLeft();
-    std::optional<PlanField> kfkLeft();
-    std::optional<PlanField> kekvLeft() { return m_codes.kekvLeft(); }
-
     // ValidatePlanOfUseMonthRow: the missing fields and the duplicate key as
-    // the text of one error; empty when the row is sound.
+    // the text of one error; empty when the row is sound. A changed row is
+    // searched for when a code of its key or its fund changed.
     QString ValidatePlanOfUseMonthRow();
 
-    // "&Зберегти", F4: the year total from the months, the check, the
-    // buffer row and the register's save. A new row clears the form.
-    PlanRowSave save();
-    // "Очистити": the economic code, months and year total go; the totals
-    // are read again.
-    void clear();
+    void clear() override;
 
 private:
+    void kpolAccepted() override { runTotal(ByKpol); }
+    void programmeAccepted() override { runTotal(ByKpk); }
+    // A save from a month field that still has the focus counts that month.
+    void beforeSave() override { monthLeft(); }
+    QString checkRow() override { return ValidatePlanOfUseMonthRow(); }
+    int rowKind() const override { return m_sk; }
+    void writeSums(MemTable& row) const override;
+
     PlanRowTotal& totalOf(Total which) { return m_totals[std::size_t(which)]; }
     QVariant kvk() const;
     void runTotal(Total which);
     void setYearTotal(Money total);
 
-    PlanOfUseSources m_sources;
-    PlanRowRegister& m_register;
-    MemTable& m_buffer;
-    PlanRowCodes m_codes;
-    int m_mode = 1;
     int m_sk = 11;
     std::array<Money, 12> m_months{};
     Money m_yearTotal;

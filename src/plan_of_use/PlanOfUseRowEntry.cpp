@@ -1,8 +1,6 @@
 #include "plan_of_use/PlanOfUseRowEntry.h"
 
 #include "core/MemTable.h"
-#include "core/Messages.h"
-#include "dbf/DbfError.h"
 #include "plan_of_use/PlanRowCheck.h"
 #include "plan_of_use/PlanRowRegister.h"
 
@@ -13,7 +11,7 @@ const int kAnnual = 10;
 }  // namespace
 
 PlanOfUseRowEntry::PlanOfUseRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer)
-    : m_sources(sources), m_register(reg), m_buffer(buffer), m_codes(sources),
+    : PlanRowEntry(sources, reg, buffer),
       m_totals{PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
                PlanRowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
                PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
@@ -94,70 +92,30 @@ void PlanOfUseRowEntry::sutvsgChanged(Money amount)
     moveTotals(false);
 }
 
-// ---- Fields ----------------------------------------------------------------------
+// ---- Fields and save ---------------------------------------------------------------
 
-std::optional<PlanField> PlanOfUseRowEntry::kpolLeft()
+void PlanOfUseRowEntry::kpolAccepted()
 {
-    if (auto refused = m_codes.kpolLeft())
-        return refused;
     runKpolTotals(m_sources.budgets.fieldValue(u"KVK"), kAnnual);
-    return std::nullopt;
 }
 
-std::optional<PlanField> PlanOfUseRowEntry::kpkLeft()
+void PlanOfUseRowEntry::programmeAccepted()
 {
-    if (auto refused = m_codes.kpkLeft())
-        return refused;
     runKpkTotals(kAnnual);
-    return std::nullopt;
 }
-
-std::optional<PlanField> PlanOfUseRowEntry::kfkLeft()
-{
-    if (auto refused = m_codes.kfkLeft())
-        return refused;
-    runKpkTotals(kAnnual);
-    return std::nullopt;
-}
-
-// ---- Save --------------------------------------------------------------------------
 
 QString PlanOfUseRowEntry::ValidatePlanOfUseRow()
 {
-    QStringList lines = m_codes.missingFieldLines();
     const bool search = adding() || m_codes.keyDiffersFrom(m_buffer, m_buffer.currentRow());
-    if (lines.isEmpty() && search
-        && PlanRowExists(m_sources.database, m_register.yearTableName(), m_codes, kAnnual))
-        lines << m_codes.duplicateLine(
-            QString(), QStringLiteral(" показники плану використання бюджетних коштів раніше внесені в базу!"));
-    return ErrorsText(lines);
+    return ErrorsText(
+        checkLines(search, QStringLiteral(" показники плану використання бюджетних коштів раніше внесені в базу!")));
 }
 
-PlanRowSave PlanOfUseRowEntry::save()
+void PlanOfUseRowEntry::writeSums(MemTable& row) const
 {
-    try {
-        const QString errors = ValidatePlanOfUseRow();
-        if (!errors.isEmpty()) {
-            ShowError(errors);
-            return {};
-        }
-    } catch (const DbfError& e) {
-        ShowError(e.message());
-        return {};
-    }
-    const bool stored = StorePlanRow(m_buffer, m_mode, m_register, [this](MemTable& row) {
-        row.setFieldValue(u"SK", kAnnual);
-        m_codes.writeCodes(row);
-        row.setFieldValue(u"SUTVG", m_sutvg.toDouble());
-        row.setFieldValue(u"SUTVSG", m_sutvsg.toDouble());
-        WriteMonthlySums(row, Money(), {});
-    });
-    if (!stored)
-        return {};
-    if (!adding())
-        return {true, std::nullopt};
-    clear();
-    return {true, PlanRowCodes::usesFunctionCode() ? PlanField::Kfk : PlanField::Kpk};
+    row.setFieldValue(u"SUTVG", m_sutvg.toDouble());
+    row.setFieldValue(u"SUTVSG", m_sutvsg.toDouble());
+    WriteMonthlySums(row, Money(), {});
 }
 
 void PlanOfUseRowEntry::clear()

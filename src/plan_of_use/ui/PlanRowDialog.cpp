@@ -24,9 +24,9 @@ T* PlanRowDialog::control(const char* name) const
     return findChild<T*>(QLatin1String(name));
 }
 
-void PlanRowDialog::bindCodes(PlanRowCodes& codes, const CodeExits& exits)
+void PlanRowDialog::bindCodes(PlanRowEntry& entry)
 {
-    m_codes = &codes;
+    m_entry = &entry;
     m_kvk = control<QLineEdit>("cxkvk");
     m_kvkName = control<QLineEdit>("Panel8");
     m_budget = control<QLineEdit>("cxBudget");
@@ -59,10 +59,11 @@ void PlanRowDialog::bindCodes(PlanRowCodes& codes, const CodeExits& exits)
     m_kpol->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[\\d \\x{00A0}]{0,8}")), m_kpol));
 
-    const std::pair<ButtonEdit*, std::function<std::optional<PlanField>()>> checks[] = {
-        {m_uor, exits.uor}, {m_kpol, exits.kpol}, {m_kpk, exits.kpk}, {m_kfk, exits.kfk}, {m_kekv, exits.kekv}};
+    const std::pair<ButtonEdit*, std::optional<PlanField> (PlanRowEntry::*)()> checks[] = {
+        {m_uor, &PlanRowEntry::uorLeft}, {m_kpol, &PlanRowEntry::kpolLeft}, {m_kpk, &PlanRowEntry::kpkLeft},
+        {m_kfk, &PlanRowEntry::kfkLeft}, {m_kekv, &PlanRowEntry::kekvLeft}};
     for (const auto& [field, check] : checks)
-        onLeave(field, [this, check] { runCheck(check); });
+        onLeave(field, [this, check] { runCheck([this, check] { return (m_entry->*check)(); }); });
 
     const PlanRowPickers pickers = DictionaryPickers();
     const std::pair<ButtonEdit*, void (PlanRowCodes::*)(const PlanRowPickers&)> buttons[] = {
@@ -71,7 +72,7 @@ void PlanRowDialog::bindCodes(PlanRowCodes& codes, const CodeExits& exits)
     for (const auto& [field, pick] : buttons) {
         connect(field, &ButtonEdit::buttonClicked, this, [this, pick, pickers] {
             readFields();
-            (m_codes->*pick)(pickers);
+            (m_entry->codes().*pick)(pickers);
             showFields();
         });
     }
@@ -107,7 +108,7 @@ void PlanRowDialog::showFunctionCode()
 
 void PlanRowDialog::readCodes()
 {
-    PlanRowCodeFields& f = m_codes->fields();
+    PlanRowCodeFields& f = m_entry->fields();
     f.kpk = m_kpk->text();
     f.kfk = m_kfk->text();
     f.uor = m_uor->text();
@@ -117,7 +118,7 @@ void PlanRowDialog::readCodes()
 
 void PlanRowDialog::showCodes()
 {
-    const PlanRowCodeFields& f = m_codes->fields();
+    const PlanRowCodeFields& f = m_entry->fields();
     m_kvk->setText(f.kvk);
     m_kvkName->setText(f.kvkName);
     m_budget->setText(f.budget);
@@ -169,15 +170,25 @@ void PlanRowDialog::runCheck(const std::function<std::optional<PlanField>()>& ch
         focusField(widgetOf(*refused));
 }
 
-void PlanRowDialog::finishSave(const PlanRowSave& result, bool adding)
+void PlanRowDialog::acSaveExecute()
 {
-    if (result.saved && !adding) {
+    readFields();
+    const PlanRowSave result = m_entry->save();
+    if (result.saved && !m_entry->adding()) {
         accept();
         return;
     }
     showFields();
     if (result.focus)
         focusField(widgetOf(*result.focus));
+}
+
+void PlanRowDialog::acClearExecute()
+{
+    readFields();
+    m_entry->clear();
+    showFields();
+    focusField(codeField());
 }
 
 bool PlanRowDialog::event(QEvent* event)

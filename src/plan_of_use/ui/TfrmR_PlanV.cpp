@@ -3,6 +3,7 @@
 #include "ui_TfrmR_PlanV.h"
 
 #include "core/MemTable.h"
+#include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
 #include "plan_of_use/ui/TfrmVPlanR.h"
 #include "plan_of_use/ui/TfrmVPlanm.h"
@@ -22,20 +23,6 @@
 TfrmR_PlanV* frmR_PlanV = nullptr;
 
 namespace {
-
-QAction* command(QWidget* owner, const char* name, const QString& caption, const QString& hint,
-                 const QKeySequence& key = {})
-{
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QLatin1String(name));
-    action->setStatusTip(hint);
-    action->setToolTip(hint.isEmpty() ? caption : hint);
-    if (!key.isEmpty()) {
-        action->setShortcut(key);
-        owner->addAction(action);
-    }
-    return action;
-}
 
 // The columns of the grid, in the order of the register; the sums in whole
 // hryvnias, their footers as SumK asks.
@@ -124,23 +111,23 @@ TfrmR_PlanV::~TfrmR_PlanV()
 
 void TfrmR_PlanV::createActions()
 {
-    acExec = command(this, "acExec", QString(), QStringLiteral("Завантажити"));
-    acInsertItem = command(this, "acInsertItem", QStringLiteral("річний план використання"),
+    acExec = NewCommand(this, "acExec", QString(), QStringLiteral("Завантажити"));
+    acInsertItem = NewCommand(this, "acInsertItem", QStringLiteral("річний план використання"),
                            QStringLiteral("річний план використання"), QKeySequence(Qt::Key_Insert));
-    acInsertItem1 = command(this, "acInsertItem1", QStringLiteral("помісячний план використання"),
+    acInsertItem1 = NewCommand(this, "acInsertItem1", QStringLiteral("помісячний план використання"),
                             QStringLiteral("помісячний план використання"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    acUpdateItem = command(this, "acUpdateItem", QStringLiteral("Виправити"), QStringLiteral("Виправити"),
+    acUpdateItem = NewCommand(this, "acUpdateItem", QStringLiteral("Виправити"), QStringLiteral("Виправити"),
                            QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    acDelete = command(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
+    acDelete = NewCommand(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
                        QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    acCheckPv = command(this, "acCheckPv", QStringLiteral("Перевірка плану використання"),
+    acCheckPv = NewCommand(this, "acCheckPv", QStringLiteral("Перевірка плану використання"),
                         QStringLiteral("Перевірка відповідності показників річного та помісячного плану "
                                        "використання бюджетних коштів"));
-    acSavePvdb = command(this, "acSavePvdb", QString(), QStringLiteral("Записати дані в файл Dbf"));
-    acPrintPlanVr = command(this, "acPrintPlanVr", QStringLiteral("Зведений план використання "),
+    acSavePvdb = NewCommand(this, "acSavePvdb", QString(), QStringLiteral("Записати дані в файл Dbf"));
+    acPrintPlanVr = NewCommand(this, "acPrintPlanVr", QStringLiteral("Зведений план використання "),
                             QStringLiteral("Друк плану використання бюджетних коштів"),
                             QKeySequence(Qt::CTRL | Qt::Key_P));
-    acExit = command(this, "acExit", QString(), QStringLiteral("Вихід"));
+    acExit = NewCommand(this, "acExit", QString(), QStringLiteral("Вихід"));
 
     const QStyle* s = style();
     acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));

@@ -1,19 +1,15 @@
 #include "plan_of_use/ui/TfrmVPlanR.h"
 
-#include "core/ProgramValues.h"
 #include "core/SumFormat.h"
 #include "core/ui/SumEdit.h"
 #include "ui_TfrmVPlanR.h"
 
-#include <QApplication>
 
 TfrmVPlanR::TfrmVPlanR(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer, QWidget* parent)
     : PlanRowDialog(parent), ui(std::make_unique<Ui::TfrmVPlanR>()), m_entry(sources, reg, buffer)
 {
     ui->setupUi(this);
-    bindCodes(m_entry.codes(), {[this] { return m_entry.uorLeft(); }, [this] { return m_entry.kpolLeft(); },
-                                [this] { return m_entry.kpkLeft(); }, [this] { return m_entry.kfkLeft(); },
-                                [this] { return m_entry.kekvLeft(); }});
+    bindCodes(m_entry);
     const bool kopecks = SumsWithKopecks();
     for (SumEdit* sum : findChildren<SumEdit*>())
         sum->setWithKopecks(kopecks);
@@ -74,24 +70,7 @@ QWidget* TfrmVPlanR::widgetOf(PlanField field) const
     return PlanRowDialog::widgetOf(field);
 }
 
-void TfrmVPlanR::acSaveExecute()
-{
-    readFields();
-    finishSave(m_entry.save(), m_entry.adding());
-}
-
-void TfrmVPlanR::acClearExecute()
-{
-    readFields();
-    m_entry.clear();
-    showFields();
-    focusField(codeField());
-}
-
 void OpenPlanOfUseRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer, int mode)
 {
-    TfrmVPlanR form(sources, reg, rowBuffer, QApplication::activeWindow());
-    Program().EditMode = mode;
-    form.prepare(mode);
-    form.exec();
+    OpenRowForm<TfrmVPlanR>(sources, reg, rowBuffer, mode);
 }

@@ -29,8 +29,6 @@ private:
     void showFields() override;
     void showTotals();
     QWidget* widgetOf(PlanField field) const override;
-    void acSaveExecute() override;
-    void acClearExecute() override;
 
     std::unique_ptr<Ui::TfrmVPlanR> ui;
     PlanOfUseRowEntry m_entry;

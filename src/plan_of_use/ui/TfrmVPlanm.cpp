@@ -1,20 +1,16 @@
 #include "plan_of_use/ui/TfrmVPlanm.h"
 
-#include "core/ProgramValues.h"
 #include "core/SumFormat.h"
 #include "core/ui/SumEdit.h"
 #include "ui_TfrmVPlanm.h"
 
-#include <QApplication>
 #include <QSignalBlocker>
 
 TfrmVPlanm::TfrmVPlanm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer, QWidget* parent)
     : PlanRowDialog(parent), ui(std::make_unique<Ui::TfrmVPlanm>()), m_entry(sources, reg, buffer)
 {
     ui->setupUi(this);
-    bindCodes(m_entry.codes(), {[this] { return m_entry.uorLeft(); }, [this] { return m_entry.kpolLeft(); },
-                                [this] { return m_entry.kpkLeft(); }, [this] { return m_entry.kfkLeft(); },
-                                [this] { return m_entry.kekvLeft(); }});
+    bindCodes(m_entry);
     m_months = {ui->cxSUTV1, ui->cxSUTV2, ui->cxSUTV3, ui->cxSUTV4, ui->cxSUTV5,  ui->cxSUTV6,
                 ui->cxSUTV7, ui->cxSUTV8, ui->cxSUTV9, ui->cxSUTV10, ui->cxSUTV11, ui->cxSUTV12};
     const bool kopecks = SumsWithKopecks();
@@ -90,25 +86,7 @@ QWidget* TfrmVPlanm::widgetOf(PlanField field) const
     return PlanRowDialog::widgetOf(field);
 }
 
-void TfrmVPlanm::acSaveExecute()
+void OpenPlanOfUseMonthRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer, int mode)
 {
-    readFields();
-    finishSave(m_entry.save(), m_entry.adding());
-}
-
-void TfrmVPlanm::acClearExecute()
-{
-    readFields();
-    m_entry.clear();
-    showFields();
-    focusField(codeField());
-}
-
-void OpenPlanOfUseMonthRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer,
-                               int mode)
-{
-    TfrmVPlanm form(sources, reg, rowBuffer, QApplication::activeWindow());
-    Program().EditMode = mode;
-    form.prepare(mode);
-    form.exec();
+    OpenRowForm<TfrmVPlanm>(sources, reg, rowBuffer, mode);
 }

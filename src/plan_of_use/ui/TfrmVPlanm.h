@@ -30,8 +30,6 @@ private:
     void showFields() override;
     void showTotals();
     QWidget* widgetOf(PlanField field) const override;
-    void acSaveExecute() override;
-    void acClearExecute() override;
     void cxRadioGroup1PropertiesChange();
 
     std::unique_ptr<Ui::TfrmVPlanm> ui;
