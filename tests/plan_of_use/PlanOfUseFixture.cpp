@@ -1,5 +1,6 @@
 #include "PlanOfUseFixture.h"
 
+#include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
 #include "db/SqlQuery.h"
 #include "plan_of_use/PlanOfUseTables.h"
@@ -75,4 +76,11 @@ void PlanOfUseTest::makeTableReadOnly()
 {
     ASSERT_TRUE(QFile::setPermissions(demo.file(table()), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     dm().ADOConnection2.reconnect();
+}
+
+void PlanOfUseTest::chooseFunctionalBudget()
+{
+    ASSERT_TRUE(dm().dxMemR_ZPBudg.locate(u"Code", QStringLiteral("1052100000")));
+    Program().BudgetKind = QStringLiteral("МБ");
+    Program().VidB = QStringLiteral("ТКВМБ");
 }

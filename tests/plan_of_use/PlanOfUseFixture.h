@@ -37,6 +37,9 @@ protected:
     void load();
     // The table made read-only; the connection opens it afresh.
     void makeTableReadOnly();
+    // The demo's local budget classified by functional codes (ТКВМБ, KVK 1)
+    // becomes the chosen budget.
+    void chooseFunctionalBudget();
 
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink sink;

@@ -24,6 +24,14 @@ protected:
         addPlanRow({{"KEKV", 2110}, {"SK", sk}, {"SUTV1", january}, {"SUTV2", february},
                     {"SUTVR", january + february}});
     }
+
+    // The form opened on the first of the rows loaded.
+    void openFirstRow(PlanOfUseMonthRowEntry& entry)
+    {
+        load();
+        buffer.setCurrentRow(0);
+        entry.open(0);
+    }
 };
 
 TEST_F(MonthlyRowTest, TheMonthsMakeTheYearTotalAndTheTotalByKvkFollowsIt)
@@ -73,10 +81,8 @@ TEST_F(MonthlyRowTest, AChangeMovesEveryTotalByTheDifference)
 {
     addMonthlyRow(12, 1000.0, 200.0);
     addMonthlyRow(11, 50.0, 0.0);
-    load();
-    buffer.setCurrentRow(0);
     PlanOfUseMonthRowEntry entry(sources, planRegister, buffer);
-    entry.open(0);
+    openFirstRow(entry);
     EXPECT_EQ(entry.sk(), 12);
     EXPECT_EQ(entry.month(1), hryvnias("200"));
     EXPECT_EQ(entry.yearTotal(), hryvnias("1200"));
@@ -133,10 +139,8 @@ TEST_F(MonthlyRowTest, ChangingOnlyTheFundIsCheckedForADuplicate)
 {
     addMonthlyRow(11, 10.0, 0.0);
     addMonthlyRow(12, 20.0, 0.0);
-    load();
-    buffer.setCurrentRow(0);
     PlanOfUseMonthRowEntry entry(sources, planRegister, buffer);
-    entry.open(0);
+    openFirstRow(entry);
     entry.setFund(12);
     EXPECT_FALSE(entry.save().saved);
     ASSERT_EQ(sink.shown.size(), 1u);
@@ -153,9 +157,7 @@ TEST_F(MonthlyRowTest, ChangingOnlyTheFundIsCheckedForADuplicate)
 
 TEST_F(MonthlyRowTest, AFunctionalCodeRowStoresKpkZero)
 {
-    ASSERT_TRUE(dm().dxMemR_ZPBudg.locate(u"Code", QStringLiteral("1052100000")));
-    Program().BudgetKind = QStringLiteral("МБ");
-    Program().VidB = QStringLiteral("ТКВМБ");
+    chooseFunctionalBudget();
     PlanOfUseMonthRowEntry entry(sources, planRegister, buffer);
     entry.open(1);
     entry.fields().kpk = QStringLiteral("2301010");  // the hidden field, whatever it holds

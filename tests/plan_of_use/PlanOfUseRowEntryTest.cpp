@@ -229,9 +229,7 @@ TEST_F(AnnualRowTest, AChangeMovesTheTotalsByTheDifferenceAndClosesTheForm)
 
 TEST_F(AnnualRowTest, AFunctionalCodeBudgetStoresKfkWithoutKpk)
 {
-    ASSERT_TRUE(dm().dxMemR_ZPBudg.locate(u"Code", QStringLiteral("1052100000")));
-    Program().BudgetKind = QStringLiteral("МБ");
-    Program().VidB = QStringLiteral("ТКВМБ");
+    chooseFunctionalBudget();
     Program().cxObl = QStringLiteral("26");
     PlanOfUseRowEntry entry(sources, planRegister, buffer);
     entry.open(1);

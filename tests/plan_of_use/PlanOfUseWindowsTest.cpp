@@ -208,9 +208,7 @@ TEST_F(PlanOfUseWindows, TheMonthlyFormTakesTheFundAndTheMonths)
 
 TEST_F(PlanOfUseWindows, AFunctionalCodeBudgetShowsKfkInBothForms)
 {
-    ASSERT_TRUE(dm().dxMemR_ZPBudg.locate(u"Code", QStringLiteral("1052100000")));
-    Program().BudgetKind = QStringLiteral("МБ");
-    Program().VidB = QStringLiteral("ТКВМБ");
+    chooseFunctionalBudget();
     Program().SumK = QStringLiteral("коп.");
 
     TfrmVPlanR annual(sources, planRegister, buffer);
