@@ -55,6 +55,18 @@ QList<MemTableModel::Column> ExportColumns(DocumentPage kind)
            + economicCodes("КЕКВ4");
 }
 
+QList<MemGrid::Band> ExportBands(DocumentPage kind)
+{
+    if (kind != DocumentPage::Legal)
+        return {};
+    const Columns columns = ExportColumns(kind);
+    int codes = 0;
+    while (codes < columns.size() && columns[codes].field != QLatin1String("KEKV"))
+        ++codes;
+    return {{QStringLiteral("Юридичне зобов\"язання"), 0, codes},
+            {QStringLiteral("За рахунок бюджетних призначень"), codes, int(columns.size()) - codes}};
+}
+
 QList<MemTableModel::Column> ViewerColumns(DocumentPage kind)
 {
     switch (kind) {
