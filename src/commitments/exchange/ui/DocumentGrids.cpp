@@ -1,7 +1,7 @@
 #include "commitments/exchange/ui/DocumentGrids.h"
 
-#include "commitments/exchange/ui/DocumentStateIcons.h"
 #include "core/ui/MemGrid.h"
+#include "core/ui/RowStateIcons.h"
 
 #include <QTableView>
 
@@ -106,7 +106,7 @@ void BindDocumentGrid(MemGrid& grid, DocumentPage kind, const QList<MemTableMode
     grid.setTable(buffer, columns);
     grid.setRowIcon([buffer](int row) {
         const int op = buffer->fieldIndex(u"OP");
-        return op < 0 || row >= buffer->rowCount() ? QIcon() : DocumentStateIcon(buffer->value(row, op));
+        return op < 0 || row >= buffer->rowCount() ? QIcon() : RowStateIcon(buffer->value(row, op));
     });
 }
 
