@@ -17,6 +17,10 @@ namespace {
 
 using Columns = QList<QPair<QString, QVariant>>;
 
+// The columns whose typed values are checked and stored.
+const QStringList kHandled = {u"NAZ"_s, u"POLUT"_s, u"KOKPO"_s, u"NAZB"_s, u"S1"_s,  u"S2"_s,  u"KPK"_s,
+                              u"KFK"_s, u"KEKV"_s,  u"NLSK"_s,  u"KPOL"_s, u"MFO"_s, u"UOR"_s, u"VOR"_s};
+
 QString textOf(const QVariant& value)
 {
     return value.isNull() || !value.isValid() ? QString() : value.toString();
@@ -68,9 +72,9 @@ bool DistributionCorrections::cellTyped(int row, const QString& field, const QVa
     else if (f == u"VOR")
         value = 0;
 
-    // A marked or deleted line, and a district of the level 1, change in
-    // the buffer alone.
-    if (markOf(m_lines, row) != 0 || (f == u"VOR" && !district)) {
+    // A marked or deleted line, a district of the level 1 and a column
+    // without a handler (KOD) change in the buffer alone.
+    if (markOf(m_lines, row) != 0 || (f == u"VOR" && !district) || !kHandled.contains(f)) {
         setBuffer(row, {{field, value}});
         return true;
     }
