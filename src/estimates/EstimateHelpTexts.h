@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the estimates' help windows, as rich text (HTML); the windows
+// show them through the shared help window.
+
+// "Про програму (меню "Кошториси")": what the estimates menu does, how to
+// work with it and how data are entered.
+QString EstimateMenuHelpText();

@@ -1,0 +1,5 @@
+#pragma once
+
+// The help window of the estimates menu, TfrmKoshtHlp ("Про програму (меню
+// "Кошториси")"): shown modally and freed.
+void ShowEstimateMenuHelp();
