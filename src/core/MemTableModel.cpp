@@ -120,6 +120,8 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
     const MemField& field = m_table->field(f);
     switch (role) {
     case Qt::DisplayRole:
+        if (m_columns[index.column()].format)
+            return m_columns[index.column()].format(m_table->value(index.row(), f));
         return displayText(field, m_table->value(index.row(), f));
     case Qt::EditRole:
     case ValueRole:

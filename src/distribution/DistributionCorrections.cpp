@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/Money.h"
 #include "core/ProgramValues.h"
+#include "core/TextRoutines.h"
 #include "core/data/Tdm.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionLines.h"
@@ -60,8 +61,11 @@ bool DistributionCorrections::hasPicker(const QString& field)
 bool DistributionCorrections::cellTyped(int row, const QString& field, const QVariant& typed)
 {
     const QString f = field.toUpper();
-    const QString text = textOf(typed);
-    QVariant value = typed;
+    QString text = textOf(typed);
+    // A sum comes as the grid shows it, in groups of three.
+    if (f == u"S1" || f == u"S2")
+        text = RemoveBlanks(text).replace(u',', u'.');
+    QVariant value = f == u"S1" || f == u"S2" ? QVariant(text) : typed;
 
     // What the value becomes on any line.
     const bool district = IsDistrictLevel(Program().cxRiv);

@@ -56,6 +56,20 @@ DistributionKind KindOfLine(const QVariant& dk)
     }
 }
 
+bool DistributionRegisterAllowed()
+{
+    const QString region = Program().cxObl.trimmed();
+    if (!region.isEmpty() && region != QString::fromUtf8(kUndefined))
+        return true;
+    ShowError(u"В налаштуванні не задано код УОР !"_s);
+    return false;
+}
+
+QString DistributionRegisterCaption(const QString& vidB)
+{
+    return vidB == u"ДБ" ? u"Розподіл відкритих асигнувань"_s : u"Розподіл виділених бюджетних асигнувань"_s;
+}
+
 DistributionRegister::DistributionRegister(MemTable& lines) : m_lines(lines) {}
 
 QString DistributionRegister::ArchiveCaption(const DistributionTables::TNumDate& item)

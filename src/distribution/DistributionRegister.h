@@ -21,6 +21,14 @@ enum class DistributionEntryForm {
     Transfer,       // TfrmDistribT, main fund managers
 };
 
+// The register opens only once the own regional department is set
+// (cxObl); otherwise "В налаштуванні не задано код УОР !" is shown.
+bool DistributionRegisterAllowed();
+// The window's caption by the classification kind: "Розподіл відкритих
+// асигнувань" for the state budget, "Розподіл виділених бюджетних
+// асигнувань" for local budgets.
+QString DistributionRegisterCaption(const QString& vidB);
+
 // The logic of the distribution register TfrmR_Distrib: one distribution
 // document at a time, its lines in Vdd.dbf and in the buffer it is given
 // (dm().dxMemR_DR), earlier documents in the archive VddArh.dbf. The window
