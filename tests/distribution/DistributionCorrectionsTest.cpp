@@ -126,8 +126,7 @@ TEST_F(DistributionCorrectionsTest, TypedValuesWriteTheirColumnsAndTheNamesThatF
     };
     for (const Case& c : cases) {
         lines.clear();
-        QFile::remove(demo.file(kVdd));
-        QFile::copy(demo.file(QStringLiteral("Zvdd.Dbf")), demo.file(kVdd));
+        emptyTable(kVdd);
         addLine(kVdd, {{QStringLiteral("S2"), 0.0}, {QStringLiteral("S0"), 0.0}});
         addLine(kVdd, {{QStringLiteral("UOR"), 26}, {QStringLiteral("S1"), 40.0}, {QStringLiteral("S2"), 60.0}});
         open();

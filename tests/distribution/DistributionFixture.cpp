@@ -5,7 +5,20 @@
 #include "demodb/DemoCodes.h"
 #include "demodb/DemoReferenceSet.h"
 
-DistributionTest::DistributionTest() = default;
+#include <QFile>
+
+// The demo's own distribution gives way to the lines each test puts in.
+DistributionTest::DistributionTest()
+{
+    emptyTable(QStringLiteral("Vdd.dbf"));
+    emptyTable(QStringLiteral("VddArh.dbf"));
+}
+
+void DistributionTest::emptyTable(const QString& fileName)
+{
+    QFile::remove(demo.file(fileName));
+    QFile::copy(demo.file(QStringLiteral("Zvdd.Dbf")), demo.file(fileName));
+}
 
 QString DistributionTest::sourceAccount()
 {

@@ -12,8 +12,8 @@
 #include <QVariantMap>
 
 // The demo database opened as the program opens it (a state budget, network
-// level 2, own region 10), a recording message sink, and distribution lines
-// put into Vdd.dbf and VddArh.dbf by the tests themselves.
+// level 2, own region 10), a recording message sink, and Vdd.dbf and
+// VddArh.dbf emptied for the distribution lines the tests put in.
 class DistributionTest : public ::testing::Test {
 protected:
     DistributionTest();
@@ -29,6 +29,8 @@ protected:
     // number 3 of 10.03.2025, KEKV 2610, a sum of 100.00 for bills; the
     // values given replace these.
     void addLine(const QString& fileName, const QVariantMap& values = {});
+    // A table replaced by the empty template Zvdd.Dbf.
+    void emptyTable(const QString& fileName);
 
     // The records of a table of the folder (DemoFolder.h: recordsOf).
     QStringList records(const QString& fileName, const QStringList& fields);

@@ -60,8 +60,7 @@ TEST_F(DistributionRegisterTest, OpeningShowsTheDocumentOfTheFirstLine)
     const Case cases[] = {{0, DistributionKind::Allocation}, {30, DistributionKind::Transfer},
                           {7, DistributionKind::Credit}};
     for (const Case& c : cases) {
-        QFile::remove(demo.file(kVdd));
-        QFile::copy(demo.file(QStringLiteral("Zvdd.Dbf")), demo.file(kVdd));
+        emptyTable(kVdd);
         addLine(kVdd, {{QStringLiteral("DK"), c.dk}});
         addLine(kVdd, {{QStringLiteral("DK"), 0}, {QStringLiteral("KEKV"), 2210}});
         DistributionRegister opened(lines);
@@ -406,8 +405,7 @@ TEST_F(DistributionRegisterTest, ASavedLineIsStoredWithMarkZeroAndCanBeCorrected
     // trimmed; both through the letter map.
     const Case cases[] = {{"2", "  Банк Iллiчiвський"}, {"1", "Банк Iллiчiвський"}};
     for (const Case& c : cases) {
-        QFile::remove(demo.file(kVdd));
-        QFile::copy(demo.file(QStringLiteral("Zvdd.Dbf")), demo.file(kVdd));
+        emptyTable(kVdd);
         Program().cxRiv = QLatin1String(c.level);
         DistributionRegister opened(lines);
         opened.open(today);
