@@ -88,8 +88,12 @@ void DistributionRegister::open(const QDate& today)
     m_archive.clear();
     loadCurrent(true, today);
     fillArchiveMenu();
+    // The departments and the network of the own region, for the checks and
+    // the entry forms.
+    const QString region = OwnRegionCode(Program().cxObl);
     if (IsDistrictLevel(Program().cxRiv))
-        LoadDistricts(OwnRegionCode(Program().cxObl));
+        LoadDistricts(region);
+    dm().LoadNetworkUnits(region);
 }
 
 void DistributionRegister::close()

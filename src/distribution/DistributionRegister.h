@@ -77,8 +77,9 @@ public:
 
     // ---- Opening and closing -------------------------------------------------
     // The source accounts, the current document with its header, the archive
-    // list and the department lists of the own region. A document without
-    // a date gets today's.
+    // list, the district departments (network levels 2 and 3) and the units
+    // of the network of the own region. A document without a date gets
+    // today's.
     void open(const QDate& today = QDate::currentDate());
     // The buffer and the copies loaded for the register emptied.
     void close();

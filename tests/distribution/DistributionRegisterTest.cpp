@@ -79,6 +79,9 @@ TEST_F(DistributionRegisterTest, OpeningShowsTheDocumentOfTheFirstLine)
     for (int row = 0; row < dm().dxMemAccKr.rowCount(); ++row)
         kpol << dm().dxMemAccKr.value(row, u"KPOL").toString();
     EXPECT_EQ(kpol, QStringList({QStringLiteral("104513"), QStringLiteral("104514")}));
+    // The districts and the network units of the own region 10.
+    EXPECT_EQ(dm().dxMemR_Vor.rowCount(), 3);
+    EXPECT_EQ(dm().dxMemR_FPO.rowCount(), 7);
     EXPECT_TRUE(sink.texts().isEmpty());
 }
 
