@@ -52,12 +52,6 @@ DistributionCorrections::DistributionCorrections(MemTable& lines, Pickers picker
 {
 }
 
-bool DistributionCorrections::hasPicker(const QString& field)
-{
-    const QString f = field.toUpper();
-    return f == u"UOR" || f == u"VOR" || f == u"MFO" || f == u"NLSK";
-}
-
 bool DistributionCorrections::cellTyped(int row, const QString& field, const QVariant& typed)
 {
     const QString f = field.toUpper();
@@ -195,46 +189,36 @@ void DistributionCorrections::pickerPressed(int row, const QString& field)
     Tdm& d = dm();
     const QString f = field.toUpper();
     const int mark = markOf(m_lines, row);
-    const auto codeText = [&](const char16_t* column) {
-        return QString::number(CodeValue(m_lines.value(row, column)));
-    };
 
-    // The pick, and the name that comes with it, into the buffer first.
+    // The pick, and the name that comes with it, into the buffer first; a
+    // cancelled pick (the default back) changes nothing.
     QString chosen;
     Columns columns;
+    const auto pickCode = [&](const QString& code, const Picker& picker, const MemTable& copy,
+                              const QString& nameField, const QString& nameColumn) {
+        const QString current = QString::number(CodeValue(m_lines.value(row, code)));
+        chosen = picker(current);
+        if (chosen != current)
+            columns = {{code, chosen}, {nameField, nameIn(copy, nameColumn)}};
+    };
     if (f == u"UOR") {
-        const QString current = codeText(u"Uor");
-        chosen = m_pickers.uor(current);
-        if (chosen == current)
-            return;
-        columns = {{u"Uor"_s, chosen}, {u"Nob"_s, nameIn(d.dxMemR_Uor, u"Namek"_s)}};
+        pickCode(u"Uor"_s, m_pickers.uor, d.dxMemR_Uor, u"Nob"_s, u"Namek"_s);
     } else if (f == u"VOR") {
         if (!IsDistrictLevel(Program().cxRiv) || mark != 0)
             return;
         LoadDistricts(m_lines.value(row, u"Uor"));
-        const QString current = codeText(u"Vor");
-        chosen = m_pickers.vor(current);
-        if (chosen == current)
-            return;
-        columns = {{u"Vor"_s, chosen}, {u"Nra"_s, nameIn(d.dxMemR_Vor, u"Namek"_s)}};
+        pickCode(u"Vor"_s, m_pickers.vor, d.dxMemR_Vor, u"Nra"_s, u"Namek"_s);
     } else if (f == u"MFO") {
-        const QString current = codeText(u"Mfo");
-        chosen = m_pickers.bank(current);
-        if (chosen == current)
-            return;
-        columns = {{u"Mfo"_s, chosen}, {u"Nazb"_s, nameIn(d.dxMemR_ZPB, u"Naz"_s)}};
-    } else if (f == u"NLSK") {
-        if (CodeValue(m_lines.value(row, u"Mfo")) == 0)
-            return;
+        pickCode(u"Mfo"_s, m_pickers.bank, d.dxMemR_ZPB, u"Nazb"_s, u"Naz"_s);
+    } else if (f == u"NLSK" && CodeValue(m_lines.value(row, u"Mfo")) != 0) {
         const QString current = textOf(m_lines.value(row, u"Nlsk"));
         const bool bills = m_lines.value(row, u"S2").toDouble() != 0;
         chosen = bills ? m_pickers.creditAccount(current) : m_pickers.payee(current);
-        if (chosen == current)
-            return;
-        columns = {{u"Nlsk"_s, chosen}};
-    } else {
-        return;
+        if (chosen != current)
+            columns = {{u"Nlsk"_s, chosen}};
     }
+    if (columns.isEmpty())
+        return;
     setBuffer(row, columns);
 
     // Then the check and the write; a deleted line has no row to write.

@@ -24,12 +24,13 @@ public:
     // The pickers of the cells: each takes the default text and returns the
     // chosen key, or the default when the user cancels; the chosen row stays
     // current in its copy (dm().dxMemR_Uor, dxMemR_Vor, dxMemR_ZPB).
+    using Picker = std::function<QString(const QString& defaultText)>;
     struct Pickers {
-        std::function<QString(const QString&)> uor;            // SelectUor
-        std::function<QString(const QString&)> vor;            // SelectVor
-        std::function<QString(const QString&)> bank;           // SelectBank
-        std::function<QString(const QString&)> creditAccount;  // SelectCreditAccount
-        std::function<QString(const QString&)> payee;          // SelectPayee
+        Picker uor;            // SelectUor
+        Picker vor;            // SelectVor
+        Picker bank;           // SelectBank
+        Picker creditAccount;  // SelectCreditAccount
+        Picker payee;          // SelectPayee
     };
 
     DistributionCorrections(MemTable& lines, Pickers pickers);
@@ -44,9 +45,6 @@ public:
     // The picker button of a cell (Uor, Vor, Mfo, Nlsk); other fields have
     // none. A cancelled pick changes nothing.
     void pickerPressed(int row, const QString& field);
-
-    // Whether a column of the grid has a picker button.
-    static bool hasPicker(const QString& field);
 
 private:
     bool store(int row, const QString& field, const QVariant& value);
