@@ -25,6 +25,10 @@ public:
         // The text of a cell when the column shows its values its own way
         // (a mask, a code shown as an image); the cell editor starts from it.
         std::function<QString(const QVariant& value)> format{};
+        // How a money column writes its cells and its footer sum; by default
+        // "1 234.56".
+        std::function<QString(Money)> moneyText = {};
+        std::function<QString(Money)> footerMoneyText = {};
     };
 
     // Takes a value confirmed in a cell of an editable column: the view row,

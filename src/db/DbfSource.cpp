@@ -20,8 +20,12 @@ DbfSource::DbfSource(DbfTable& table) : m_name(table.path()), m_table(&table) {}
 void DbfSource::openFile(const QString& path)
 {
     // A read-only file (a reference set on a write-protected medium) can
-    // still be queried; a write to it fails with the engine's message.
-    const bool writable = QFileInfo(path).isWritable();
+    // still be queried; a write to it fails with the engine's message. The
+    // permission bits count as well, so that a table marked read-only is
+    // respected where the privileges would allow writing it.
+    const QFileInfo info(path);
+    const bool writable = info.isWritable()
+                          && (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
     m_file = std::make_unique<DbfFile>(
         DbfFile::open(path, writable ? DbfFile::Access::ReadWrite : DbfFile::Access::ReadOnly));
 }

@@ -6,9 +6,9 @@
 #include "core/Money.h"
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
+#include "core/ui/Commands.h"
 #include "core/ui/HelpWindow.h"
 #include "core/ui/MemGrid.h"
-#include "core/ui/WindowCommands.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionHelpText.h"
 #include "reference/Pickers.h"
@@ -156,23 +156,23 @@ TfrmR_Distrib::~TfrmR_Distrib()
 
 void TfrmR_Distrib::createActions()
 {
-    acNew = WindowCommand(this, "acNew", u"Новий розподіл"_s, u"Новий розподіл"_s, QKeySequence(Qt::CTRL | Qt::Key_N));
-    acInsert = WindowCommand(this, "acInsert", u"Додати"_s, u"Додати запис до розподілу"_s, QKeySequence(Qt::Key_Insert));
-    acRekv = WindowCommand(this, "acRekv", u"Заміна реквізитів"_s,
+    acNew = NewCommand(this, "acNew", u"Новий розподіл"_s, u"Новий розподіл"_s, QKeySequence(Qt::CTRL | Qt::Key_N));
+    acInsert = NewCommand(this, "acInsert", u"Додати"_s, u"Додати запис до розподілу"_s, QKeySequence(Qt::Key_Insert));
+    acRekv = NewCommand(this, "acRekv", u"Заміна реквізитів"_s,
                            u"Заміна реквізитів підписувачів в поточному розподілі згідно заданим в налаштуванні"_s);
-    acDelete = WindowCommand(this, "acDelete", u"Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    acEnabled = WindowCommand(this, "acEnabled", u"Відмітити"_s, u"Відмітити запис"_s, QKeySequence(Qt::CTRL | Qt::Key_I));
-    acEnableAll = WindowCommand(this, "acEnableAll", u"Відмітити всі записи "_s, u"Відмітити всі записи в розподілі"_s,
+    acDelete = NewCommand(this, "acDelete", u"Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    acEnabled = NewCommand(this, "acEnabled", u"Відмітити"_s, u"Відмітити запис"_s, QKeySequence(Qt::CTRL | Qt::Key_I));
+    acEnableAll = NewCommand(this, "acEnableAll", u"Відмітити всі записи "_s, u"Відмітити всі записи в розподілі"_s,
                                 QKeySequence(Qt::CTRL | Qt::Key_A));
-    acRecallAll = WindowCommand(this, "acRecallAll", u"Зняти відмітку"_s, u"Зняти відмітку з записів в розподілі"_s,
+    acRecallAll = NewCommand(this, "acRecallAll", u"Зняти відмітку"_s, u"Зняти відмітку з записів в розподілі"_s,
                                 QKeySequence(Qt::CTRL | Qt::Key_Z));
     const QString saveHint = Program().VidB == u"ДБ" ? u"Записати відмічені записи в файл VDD.dbf"_s
                                                       : u"Записати відмічені записи в файл"_s;
-    acSaveVdd = WindowCommand(this, "acSaveVdd", u"Записати"_s, saveHint, QKeySequence(Qt::CTRL | Qt::Key_S));
-    acPrintDistr = WindowCommand(this, "acPrintDistr", u"Друк"_s, u"Друк розподілу"_s, QKeySequence(Qt::CTRL | Qt::Key_P));
-    acHelp = WindowCommand(this, "acHelp", u"Допомога"_s, QString());
-    acExit = WindowCommand(this, "acExit", u"Вихід"_s, QString());
-    acExec = WindowCommand(this, "acExec", u"Завантажити"_s, QString(), QKeySequence(Qt::Key_F9));
+    acSaveVdd = NewCommand(this, "acSaveVdd", u"Записати"_s, saveHint, QKeySequence(Qt::CTRL | Qt::Key_S));
+    acPrintDistr = NewCommand(this, "acPrintDistr", u"Друк"_s, u"Друк розподілу"_s, QKeySequence(Qt::CTRL | Qt::Key_P));
+    acHelp = NewCommand(this, "acHelp", u"Допомога"_s, QString());
+    acExit = NewCommand(this, "acExit", u"Вихід"_s, QString());
+    acExec = NewCommand(this, "acExec", u"Завантажити"_s, QString(), QKeySequence(Qt::Key_F9));
 
     // Their windows come with the entry forms, the exchange file and the prints.
     for (QAction* a : {acInsert, acSaveVdd, acPrintDistr})
