@@ -29,7 +29,11 @@ public:
 
     void setTable(MemTable* table, const QList<MemTableModel::Column>& columns = {});
     // The columns share the grid's width, so that the last one (a balance)
-    // shows at the window's size without scrolling.
+    // shows at the window's size without scrolling: each keeps what its cells
+    // and the longest word of its caption need, the rest of the width goes
+    // where a caption would otherwise wrap, and captions that still do not
+    // fit on one line wrap at their words. Kept up as the grid is resized
+    // and loaded.
     void fitColumnsToWidth();
     // Captions over groups of columns (a band spans `columns` columns from
     // `first`), in a row above the column captions.
@@ -73,6 +77,7 @@ protected:
 private:
     void syncViewToTable(int row);
     void updateFooter();
+    void shareWidth();
 
     MemTableModel* m_model = nullptr;
     QIdentityProxyModel* m_proxy = nullptr;
@@ -83,4 +88,5 @@ private:
     std::function<QIcon(int)> m_rowIcon;
     MemCellDelegate* m_delegate = nullptr;
     bool m_cellEditing = false;
+    bool m_fitToWidth = false;
 };
