@@ -45,3 +45,34 @@ TEST(MemGrid, GridAndTableShareTheCurrentRowAndTheFooterSums)
     Q_EMIT grid.view()->doubleClicked(grid.view()->model()->index(1, 0));
     EXPECT_EQ(activated, 1);
 }
+
+TEST(MemGrid, ABandCaptionWiderThanItsColumnsShowsWhole)
+{
+    app();
+    std::unique_ptr<MemTable> table(payments());
+    MemGrid grid;
+    grid.setTable(table.get(), {{QStringLiteral("ND"), QStringLiteral("№"), false},
+                                {QStringLiteral("S"), QStringLiteral("Сума"), false}});
+    grid.setBands({{QStringLiteral("Документ"), 0, 1}, {QStringLiteral("За рахунок бюджетних призначень"), 1, 1}});
+    grid.resize(400, 300);
+    grid.show();
+    for (const int width : {40, 400}) {
+        grid.view()->setColumnWidth(1, width);
+        QApplication::processEvents();
+        QTableView* bands = nullptr;
+        for (QTableView* view : grid.findChildren<QTableView*>()) {
+            if (view->model()->index(0, 1).data().toString().startsWith(QStringLiteral("За рахунок")))
+                bands = view;
+        }
+        ASSERT_NE(bands, nullptr);
+        // The caption, wrapped at its words in the room its column leaves,
+        // fits the row and the row fits the band's view.
+        const QRect cell = bands->visualRect(bands->model()->index(0, 1));
+        const QRect text = bands->fontMetrics().boundingRect(QRect(0, 0, cell.width() - 6, 100000),
+                                                             Qt::AlignCenter | Qt::TextWordWrap,
+                                                             bands->model()->index(0, 1).data().toString());
+        EXPECT_GE(cell.height(), text.height()) << width;
+        EXPECT_LE(cell.bottom(), bands->viewport()->height()) << width;
+        EXPECT_EQ(bands->columnWidth(1), width);
+    }
+}

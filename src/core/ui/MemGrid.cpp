@@ -234,6 +234,7 @@ MemGrid::MemGrid(QWidget* parent) : QWidget(parent)
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         m_footer->setColumnWidth(section, size);
         m_bands->setColumnWidth(section, size);
+        fitBandRow();
     });
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer->horizontalScrollBar(),
             &QScrollBar::setValue);
@@ -303,6 +304,28 @@ void MemGrid::setBands(const QList<Band>& bands)
     for (int c = 0; c < model->columnCount(); ++c)
         m_bands->setColumnWidth(c, m_view->columnWidth(c));
     m_bands->setVisible(!bands.isEmpty());
+    fitBandRow();
+}
+
+void MemGrid::fitBandRow()
+{
+    if (m_bandList.isEmpty())
+        return;
+    const QFontMetrics metrics(m_bands->font());
+    // The room a cell's text has: its width less the margins on both sides.
+    const int margin = 2 * (m_bands->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_bands) + 1);
+    int lines = 1;
+    for (const Band& band : m_bandList) {
+        int width = 0;
+        for (int c = band.first; c < band.first + band.columns; ++c)
+            width += m_view->columnWidth(c);
+        const QRect text = metrics.boundingRect(QRect(0, 0, qMax(1, width - margin), 100000),
+                                                Qt::AlignCenter | Qt::TextWordWrap, band.caption);
+        lines = qMax(lines, (text.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
+    }
+    const int height = m_view->verticalHeader()->defaultSectionSize() + (lines - 1) * metrics.lineSpacing();
+    m_bands->setRowHeight(0, height);
+    m_bands->setFixedHeight(height + 4);
 }
 
 void MemGrid::fitColumnsToWidth()

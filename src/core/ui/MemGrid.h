@@ -36,7 +36,8 @@ public:
     // and loaded.
     void fitColumnsToWidth();
     // Captions over groups of columns (a band spans `columns` columns from
-    // `first`), in a row above the column captions.
+    // `first`), in a row above the column captions; a caption wider than its
+    // columns wraps at its words and the row grows to show it whole.
     struct Band {
         QString caption;
         int first = 0;
@@ -78,6 +79,7 @@ private:
     void syncViewToTable(int row);
     void updateFooter();
     void shareWidth();
+    void fitBandRow();
 
     MemTableModel* m_model = nullptr;
     QIdentityProxyModel* m_proxy = nullptr;
