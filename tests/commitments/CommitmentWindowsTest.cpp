@@ -138,12 +138,15 @@ TEST_F(CommitmentLists, AnEmptyLegalListConfirmsToNothing)
                             {QStringLiteral("SR"), MemFieldType::Number, 15, 2},
                             {QStringLiteral("ZS"), MemFieldType::Number, 15, 2}});
     QString caption;
+    QStringList cut;
     whenShown([&](QWidget* window) {
         caption = window->windowTitle();
+        cut = cutCaptions(window->findChild<MemGrid*>()->view());
         window->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
     });
     EXPECT_TRUE(SelectLegalCommitment(account(), rows).isEmpty());
     EXPECT_EQ(caption, QStringLiteral("Юридичні зобов\"язання по рахунку ") + account());
+    EXPECT_EQ(cut, QStringList()) << "captions that cannot be read whole";
 }
 
 class FinDialog : public CommitmentsTest {
