@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QHeaderView>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -74,5 +75,30 @@ TEST(MemGrid, ABandCaptionWiderThanItsColumnsShowsWhole)
         EXPECT_GE(cell.height(), text.height()) << width;
         EXPECT_LE(cell.bottom(), bands->viewport()->height()) << width;
         EXPECT_EQ(bands->columnWidth(1), width);
+    }
+}
+
+TEST(MemGrid, TheFooterStandsUnderItsColumnsBesideARowHeader)
+{
+    app();
+    std::unique_ptr<MemTable> table(payments());
+    MemGrid grid;
+    grid.setTable(table.get(), {{QStringLiteral("ND"), QStringLiteral("№"), false},
+                                {QStringLiteral("S"), QStringLiteral("Сума"), true}});
+    grid.view()->verticalHeader()->setVisible(true);
+    grid.resize(400, 300);
+    grid.show();
+    QApplication::processEvents();
+    QTableView* footer = nullptr;
+    for (QTableView* view : grid.findChildren<QTableView*>()) {
+        if (view != grid.view() && view->model()->columnCount() == 2)
+            footer = view;
+    }
+    ASSERT_NE(footer, nullptr);
+    ASSERT_GT(grid.view()->verticalHeader()->width(), 0);
+    for (int c = 0; c < 2; ++c) {
+        const QPoint column = grid.view()->viewport()->mapTo(&grid, grid.view()->visualRect(grid.view()->model()->index(0, c)).topLeft());
+        const QPoint sum = footer->viewport()->mapTo(&grid, footer->visualRect(footer->model()->index(0, c)).topLeft());
+        EXPECT_EQ(sum.x(), column.x()) << c;
     }
 }

@@ -236,6 +236,7 @@ MemGrid::MemGrid(QWidget* parent) : QWidget(parent)
         m_bands->setColumnWidth(section, size);
         fitBandRow();
     });
+    m_view->verticalHeader()->installEventFilter(this);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer->horizontalScrollBar(),
             &QScrollBar::setValue);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_bands->horizontalScrollBar(),
@@ -304,6 +305,7 @@ void MemGrid::setBands(const QList<Band>& bands)
     for (int c = 0; c < model->columnCount(); ++c)
         m_bands->setColumnWidth(c, m_view->columnWidth(c));
     m_bands->setVisible(!bands.isEmpty());
+    followRowHeader();
     fitBandRow();
 }
 
@@ -355,7 +357,12 @@ void MemGrid::shareWidth()
     // The fewest caption lines at which the columns fit the grid's width (or,
     // when even single words do not fit, every caption at its longest word
     // and a scrolling grid).
-    const int available = m_view->viewport()->width();
+    // A row header shown but not laid out yet still has to take its width
+    // from the viewport.
+    int available = m_view->viewport()->width();
+    const QHeaderView* rowHeader = m_view->verticalHeader();
+    if (!rowHeader->isHidden())
+        available -= qMax(0, qMax(rowHeader->minimumWidth(), rowHeader->sizeHint().width()) - rowHeader->width());
     QList<int> widths;
     int lines = 0;
     for (bool fits = false; !fits;) {
@@ -365,7 +372,7 @@ void MemGrid::shareWidth()
         for (int c = 0; c < columns; ++c) {
             const int caption = captionWidth(metrics, captions[c], lines);
             wrapsFurther = wrapsFurther || caption > captionWidth(metrics, captions[c], lines + 1);
-            widths << qMax(cells[c], caption + margin);
+            widths << std::max({cells[c], caption + margin, header->minimumSectionSize()});
         }
         fits = std::accumulate(widths.begin(), widths.end(), 0) <= available || !wrapsFurther;
     }
@@ -512,8 +519,22 @@ void MemGrid::updateFooter()
     }
 }
 
+void MemGrid::followRowHeader()
+{
+    const QHeaderView* rows = m_view->verticalHeader();
+    const int width = rows->isHidden() ? 0 : rows->width();
+    for (QTableView* strip : {m_footer, m_bands}) {
+        static_cast<QStandardItemModel*>(strip->model())->setVerticalHeaderLabels({QString()});
+        strip->verticalHeader()->setVisible(width > 0);
+        strip->verticalHeader()->setFixedWidth(width);
+    }
+}
+
 bool MemGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_view->verticalHeader()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        followRowHeader();
     if (watched == m_view->viewport() && event->type() == QEvent::Resize)
         shareWidth();
     if (watched == m_view && event->type() == QEvent::KeyPress) {

@@ -80,6 +80,8 @@ private:
     void updateFooter();
     void shareWidth();
     void fitBandRow();
+    // The footer and the bands leave room for the row header the grid shows.
+    void followRowHeader();
 
     MemTableModel* m_model = nullptr;
     QIdentityProxyModel* m_proxy = nullptr;
