@@ -1,5 +1,6 @@
 #include "core/MemTableModel.h"
 
+#include "core/Money.h"
 #include "dbf/Decimal.h"
 
 #include <QDate>
@@ -192,6 +193,6 @@ QString MemTableModel::footerText(int column) const
         return {};
     const MemField& field = m_table->field(f);
     if (field.isMoney())
-        return m_table->moneySum(f).toGroupedString(QLatin1Char(' '), QLatin1Char('.'));
+        return MoneySum(*m_table, f).toGroupedString(QLatin1Char(' '), QLatin1Char('.'));
     return displayText(field, m_table->sum(f));
 }

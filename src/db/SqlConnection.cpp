@@ -408,12 +408,9 @@ int SqlConnection::execute(const QString& sql, const QVariantMap& parameters)
     return statement.changes();
 }
 
-QList<DataQuery*> SqlConnection::queries() const
+QList<SqlQuery*> SqlConnection::queries() const
 {
-    QList<DataQuery*> out;
-    for (SqlQuery* q : d->queries)
-        out.push_back(q);
-    return out;
+    return d->queries;
 }
 
 void SqlConnection::reconnect()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "print/ReportDataSet.h"
 
 // A memory table as the rows of a report: the data module's tables and the

@@ -3,7 +3,7 @@
 #include "core/ProgramValues.h"
 #include "core/Settings.h"
 #include "core/XBaseRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "demodb/DemoCodes.h"
 

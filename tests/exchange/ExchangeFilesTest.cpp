@@ -1,9 +1,9 @@
 // The exchange layouts as the servicing body reads them, the file names, and
 // the column rules applied to one buffer row.
-#include "commitments/exchange/ExchangeFiles.h"
 #include "ExchangeFixture.h"
+#include "commitments/exchange/ExchangeFiles.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "dbf/FieldList.h"
 
 #include <gtest/gtest.h>

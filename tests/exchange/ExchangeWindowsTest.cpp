@@ -10,10 +10,10 @@
 #include "commitments/exchange/ui/TfrmExpR_Docum.h"
 #include "commitments/exchange/ui/TfrmFndR_Docum.h"
 #include "commitments/exchange/ui/TfrmImR_Docum.h"
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
 #include "core/ui/ButtonEdit.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 
 #include <QAction>
 #include <QComboBox>

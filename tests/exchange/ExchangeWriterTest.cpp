@@ -4,9 +4,9 @@
 #include "ExchangeFixture.h"
 
 #include "commitments/exchange/ExchangeFileWriter.h"
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "db/MemTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "core/DataAccess.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
-#include "documents/RegisterMarks.h"
+#include "core/RegisterMarks.h"
+#include "datamodule/Tdm.h"
 
 namespace {
 

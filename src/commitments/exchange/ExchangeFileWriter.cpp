@@ -3,12 +3,12 @@
 #include "core/DataAccess.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/RegisterMarks.h"
+#include "core/RowState.h"
 #include "core/TextRoutines.h"
 #include "core/XBaseRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
-#include "documents/DocumentTypes.h"
-#include "documents/RegisterMarks.h"
 
 #include <QDir>
 #include <QFile>

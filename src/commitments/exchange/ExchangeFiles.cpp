@@ -2,9 +2,9 @@
 
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "dbf/FieldList.h"
 #include "documents/DocumentTypes.h"
 #include "layouts/TableLayouts.h"

@@ -1,6 +1,6 @@
 #include "commitments/exchange/ui/DocumentStateIcons.h"
 
-#include "documents/DocumentTypes.h"
+#include "core/RowState.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,9 +1,8 @@
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 
-#include "core/DataAccess.h"
 #include "core/Messages.h"
-#include "core/Progress.h"
 #include "core/ProgramValues.h"
+#include "core/Progress.h"
 
 #include <memory>
 
