@@ -43,9 +43,10 @@ QString StoredRows::condition(const MemTable& buffer, int row, const QVariantMap
     parameters.insert(keyParameter(recordField()), buffer.value(row, recordField()));
     for (const QString& field : m_keyFields) {
         const QVariant value = previousKey.contains(field) ? previousKey.value(field) : buffer.value(row, field);
-        // An empty key value names the rows whose value is empty too.
+        // An empty key value names the rows whose value is empty too: a
+        // blank date reads as null, blank text as an empty text.
         if (value.isNull() || !value.isValid()) {
-            terms << field + QStringLiteral(" IS NULL");
+            terms << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(field);
             continue;
         }
         terms << field + QStringLiteral(" = :") + keyParameter(field);

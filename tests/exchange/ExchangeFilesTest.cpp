@@ -4,7 +4,7 @@
 #include "commitments/exchange/ExchangeFiles.h"
 
 #include "db/MemTable.h"
-#include "dbf/FieldList.h"
+#include "layouts/TableLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(ExchangeLayouts, FieldListsGiveTheServicingBodysLayouts)
         {DocumentPage::Legal, kLegalLayout, 24},
     };
     for (const auto& c : cases) {
-        const DbfFieldDefs defs = fieldlist::parse(ExchangeFieldList(c.kind));
+        const DbfFieldDefs& defs = ExchangeLayout(c.kind).fields;
         EXPECT_EQ(int(defs.size()), c.fields);
         EXPECT_EQ(describe(defs), QString::fromLatin1(c.expected));
     }

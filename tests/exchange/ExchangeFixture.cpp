@@ -46,6 +46,12 @@ QList<qint64> ExchangeFixture::marks(DocumentPage kind) const
     return out;
 }
 
+ExchangeWriteResult ExchangeFixture::writeFile(DocumentPage kind, const QString& payer, ExchangeSaveChooser& chooser)
+{
+    return WriteExchangeFile(DocumentExchangeFile(kind, DocumentBuffer(kind), payer, CurrentNetworkCode(), Program().VidB),
+                             dm().ADOConnection2, chooser);
+}
+
 QStringList ExchangeFixture::messages() const
 {
     return sink.texts();

@@ -115,7 +115,7 @@ TEST_F(ExchangeWindowsTest, ViewerOpensDeletesAndOffersThePrintsOfThePage)
     ChosenFolder chooser(media.path());
     loadAll(DocumentPage::Payment);
     mark(DocumentPage::Payment, {0, 1, 2});
-    ASSERT_EQ(WriteExchangeFile(DocumentPage::Payment, kPayer, chooser).status, ExchangeWriteStatus::Written);
+    ASSERT_EQ(writeFile(DocumentPage::Payment, kPayer, chooser).status, ExchangeWriteStatus::Written);
 
     OpenFile open;
     open.path = media.path() + QLatin1Char('/') + kPayer + QStringLiteral("/Fp00012305032024.dbf");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commitments/exchange/ExchangeFileWriter.h"
+#include "commitments/exchange/ExchangeFiles.h"
 #include "db/MemTable.h"
 
 #include <QDate>

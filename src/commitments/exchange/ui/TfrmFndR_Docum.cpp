@@ -1,10 +1,10 @@
 #include "commitments/exchange/ui/TfrmFndR_Docum.h"
 
-#include "ui_TfrmFndR_Docum.h"
 #include "commitments/exchange/ui/DocumentCards.h"
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "reference/Pickers.h"
+#include "ui_TfrmFndR_Docum.h"
 
 #include <QAction>
 #include <QApplication>
