@@ -1,5 +1,6 @@
 #include "datamodule/Tdm.h"
 
+#include "core/DataAccess.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
