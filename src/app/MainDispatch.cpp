@@ -6,6 +6,7 @@
 #include "documents/ui/TfrmR_Docum.h"
 #include "estimates/ui/EstimateHelp.h"
 #include "estimates/ui/TfrmConfsum.h"
+#include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "reference/MaintenanceEntries.h"
 #include "reference/Pickers.h"
 
@@ -86,6 +87,9 @@ void openDocumentSearch(MainWindowAccess&) { ShowDocumentSearch(); }
 void openDocumentExport(MainWindowAccess&) { ShowDocumentExport(); }
 void openExchangeFileViewer(MainWindowAccess&) { ShowExchangeFileViewer(); }
 
+// The plan of use of budget funds of the current year.
+void openPlanOfUse(MainWindowAccess&) { ShowPlanOfUseRegister(); }
+
 }  // namespace
 
 MainEntry mainEntry(MainCommand command)
@@ -101,13 +105,12 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
     // ShowEstimateRegister(), ShowChangeRegister(), ShowChangeRegisterGl(),
-    // ShowRefinedEstimateRegister(), ShowPlanOfUseRegister(),
-    // ShowPlanOfUseChangeRegister().
+    // ShowRefinedEstimateRegister(), ShowPlanOfUseChangeRegister().
     case MainCommand::EstimateRegister: return nullptr;
     case MainCommand::ChangeRegister: return nullptr;
     case MainCommand::ChangeRegisterGl: return nullptr;
     case MainCommand::RefinedEstimate: return nullptr;
-    case MainCommand::PlanOfUse: return nullptr;
+    case MainCommand::PlanOfUse: return openPlanOfUse;
     case MainCommand::PlanOfUseChanges: return nullptr;
     case MainCommand::EstimateSettings: return openEstimateSettings;
     case MainCommand::EstimateMenuHelp: return openEstimateMenuHelp;

@@ -67,11 +67,9 @@ void StoredRows::insert(MemTable& buffer, int row, const QVariantMap& values) co
                              + columns.join(QStringLiteral(", ")) + QStringLiteral(")\nVALUES (")
                              + parameters.join(QStringLiteral(", ")) + QLatin1Char(')'),
                          values);
-    SqlQuery last(m_connection, QStringLiteral("SELECT last_insert_rowid() AS REC"));
-    last.open();
     const int field = buffer.fieldIndex(recordField());
     if (field >= 0)
-        buffer.setValue(row, field, last.value(u"REC").toLongLong());
+        buffer.setValue(row, field, m_connection.lastInsertedRecord());
 }
 
 bool StoredRows::update(const MemTable& buffer, int row, const QVariantMap& values,

@@ -1,4 +1,4 @@
-#include "commitments/exchange/ui/DocumentStateIcons.h"
+#include "core/ui/RowStateIcons.h"
 
 #include "core/RowState.h"
 
@@ -46,7 +46,7 @@ QIcon draw(RowState state)
 
 }  // namespace
 
-QIcon DocumentStateIcon(const QVariant& op)
+QIcon RowStateIcon(const QVariant& op)
 {
     static const QIcon icons[] = {QIcon(), draw(RowState::Changed), draw(RowState::New), draw(RowState::Deleted),
                                   draw(RowState::Marked)};
