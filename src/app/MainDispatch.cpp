@@ -6,6 +6,7 @@
 #include "documents/ui/TfrmR_Docum.h"
 #include "estimates/ui/EstimateHelp.h"
 #include "estimates/ui/TfrmConfsum.h"
+#include "estimates/ui/TfrmR_Kosht.h"
 #include "reference/MaintenanceEntries.h"
 #include "reference/Pickers.h"
 
@@ -77,7 +78,8 @@ void openPaymentDocuments(MainWindowAccess&)
         ShowDocumentRegister();
 }
 
-// The estimates settings and the estimates menu's help.
+// The estimates register, the estimates settings and the menu's help.
+void openEstimateRegister(MainWindowAccess&) { ShowEstimateRegister(); }
 void openEstimateSettings(MainWindowAccess&) { ShowEstimateSettings(); }
 void openEstimateMenuHelp(MainWindowAccess&) { ShowEstimateMenuHelp(); }
 
@@ -100,10 +102,10 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::DocumentExport: return openDocumentExport;
     case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
-    // ShowEstimateRegister(), ShowChangeRegister(), ShowChangeRegisterGl(),
+    // ShowChangeRegister(), ShowChangeRegisterGl(),
     // ShowRefinedEstimateRegister(), ShowPlanOfUseRegister(),
     // ShowPlanOfUseChangeRegister().
-    case MainCommand::EstimateRegister: return nullptr;
+    case MainCommand::EstimateRegister: return openEstimateRegister;
     case MainCommand::ChangeRegister: return nullptr;
     case MainCommand::ChangeRegisterGl: return nullptr;
     case MainCommand::RefinedEstimate: return nullptr;

@@ -120,6 +120,8 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
     const MemField& field = m_table->field(f);
     switch (role) {
     case Qt::DisplayRole:
+        if (const auto& format = m_columns[index.column()].format)
+            return format(m_table->value(index.row(), f));
         return displayText(field, m_table->value(index.row(), f));
     case Qt::EditRole:
     case ValueRole:
@@ -191,6 +193,8 @@ QString MemTableModel::footerText(int column) const
     if (!m_table || f < 0 || !m_columns[column].footerSum)
         return {};
     const MemField& field = m_table->field(f);
+    if (field.isMoney() && m_columns[column].footerFormat)
+        return m_columns[column].footerFormat(m_table->moneySum(f));
     if (field.isMoney())
         return m_table->moneySum(f).toGroupedString(QLatin1Char(' '), QLatin1Char('.'));
     return displayText(field, m_table->sum(f));

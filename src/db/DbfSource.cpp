@@ -19,9 +19,14 @@ DbfSource::DbfSource(DbfTable& table) : m_name(table.path()), m_table(&table) {}
 
 void DbfSource::openFile(const QString& path)
 {
-    // A read-only file (a reference set on a write-protected medium) can
-    // still be queried; a write to it fails with the engine's message.
-    const bool writable = QFileInfo(path).isWritable();
+    // A read-only file (a reference set on a write-protected medium, a table
+    // marked read-only) can still be queried; a write to it fails with the
+    // engine's message. The permission bits count even where the privileges
+    // would allow writing, as for the code-page stamp.
+    const QFileInfo info(path);
+    const bool writable =
+        info.isWritable()
+        && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
     m_file = std::make_unique<DbfFile>(
         DbfFile::open(path, writable ? DbfFile::Access::ReadWrite : DbfFile::Access::ReadOnly));
 }

@@ -3,6 +3,8 @@
 // reference set passes the program's own checks.
 #include "layouts/TableLayouts.h"
 
+#include "estimates/YearTables.h"
+
 #include "core/AccountChecks.h"
 #include "dbf/CodePage.h"
 #include "dbf/DbfFile.h"
@@ -102,7 +104,8 @@ QString describe(const DbfFieldDef& field)
 
 TEST_F(DemoDatabase, WritesEveryInstalledTableWithItsLayout)
 {
-    // The files written are exactly the templates, documents and references.
+    // The files written are exactly the templates, documents and references,
+    // and this year's demo estimate with its schedule.
     QStringList expected;
     for (const auto& layout : layouts::allLayouts()) {
         using layouts::Role;
@@ -110,6 +113,8 @@ TEST_F(DemoDatabase, WritesEveryInstalledTableWithItsLayout)
             continue;
         expected << (layout.folder == layouts::Folder::Ndi ? QStringLiteral("NDI/") : QString()) + layout.fileName;
     }
+    for (const auto family : {YearTableFamily::Estimate, YearTableFamily::Schedule})
+        expected << YearTableName(family, ScheduleKind::Allocations);
     expected.sort();
     EXPECT_EQ(tableFiles(folder()).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 

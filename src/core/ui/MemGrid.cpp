@@ -186,8 +186,13 @@ MemGrid::~MemGrid() = default;
 
 void MemGrid::setTable(MemTable* table, const QList<MemTableModel::Column>& columns)
 {
-    if (m_model)
+    // The old model lives on until the event loop deletes it and still hears
+    // the table: it must not drive this grid, whose new model may not have
+    // seen the same change yet.
+    if (m_model) {
+        m_model->disconnect(this);
         m_model->deleteLater();
+    }
     if (m_proxy)
         m_proxy->deleteLater();
     m_model = new MemTableModel(table, this);
