@@ -135,7 +135,11 @@ TEST_F(EstimateWindowTest, OpensOnAllocationsWithTheEstimateTabAndItsButtons)
     EXPECT_EQ(visibleButtons(), (QStringList{all[0], all[9], all[10], all[11]})) << visibleButtons().join(u'|').toStdString();
     EXPECT_EQ(tabs->toolTip(), QStringLiteral("Перегляд річного розпису та помісячного плану асигнувань"));
 
-    // Another kind: its captions, its table made from the template.
+    // Enter in the kind combo moves on; another kind: its captions, its
+    // table made from the template.
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Return);
+    EXPECT_FALSE(kind->hasFocus());
     kind->setCurrentIndex(1);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Розпис надання кредитів(перегляд)"));
     EXPECT_TRUE(tablefiles::find(demo.path(), YearTableName(YearTableFamily::Estimate, ScheduleKind::LoansGiven)));

@@ -67,6 +67,7 @@ QAction* dropDown(QToolBar* bar, const char* name, const QIcon& icon, const QStr
     button->setStatusTip(caption);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return bar->addWidget(button);
 }
 
@@ -199,7 +200,7 @@ void TfrmR_Kosht::createToolBar()
     bar->addAction(acSaveZvdb);
     bar->addAction(acPartAll);
     m_estimateButtons << acAddllAll << acSaveZvdb << acPartAll;
-    for (QAction* a : {acAddllAll, acSaveZvdb, acPartAll})
+    for (QAction* a : {acUpdateItem, acAddllAll, acSaveZvdb, acPartAll})
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
@@ -323,8 +324,8 @@ void TfrmR_Kosht::acExecExecute()
 {
     ui->gridR->model()->setColumns(ScheduleGridColumns(EstimateRegister::scheduleDetailHidden()));
     if (m_register.load()) {
-        ui->gridR->view()->resizeColumnsToContents();
-        ui->gridZ->view()->resizeColumnsToContents();
+        ui->gridR->resizeColumnsToContents();
+        ui->gridZ->resizeColumnsToContents();
     }
     (ui->cxGrid1->currentIndex() == 0 ? ui->gridR : ui->gridZ)->focusCurrentRow();
 }
