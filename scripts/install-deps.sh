@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing.
-# Usage: scripts/install-deps.sh [build|test]
+# Usage: scripts/install-deps.sh [build|test|fuzz]
+# Names are real packages, never virtual ones: dpkg reports a virtual name as
+# missing, and every run would call the package manager again.
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config ccache
-            qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
+            qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n
             libsqlite3-dev libzip-dev libpugixml-dev libgtest-dev fonts-liberation2)
 test_pkgs=(python3 python3-dbf python3-stdnum python3-num2words python3-openpyxl
-           poppler-utils xvfb xauth libxlsxwriter-dev)
+           poppler-utils xvfb xauth libxlsxwriter-dev libreoffice-calc-nogui)
+# The fuzz targets are built with clang's libFuzzer and sanitizers.
+fuzz_pkgs=(clang)
 
 want=("${build_pkgs[@]}")
-if [[ "${1:-build}" == "test" ]]; then
-    want+=("${test_pkgs[@]}")
-fi
+case "${1:-build}" in
+    test) want+=("${test_pkgs[@]}") ;;
+    fuzz) want+=("${fuzz_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

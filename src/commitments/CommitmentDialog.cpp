@@ -39,9 +39,20 @@ void CommitmentDialog::prepareFields()
 
 void CommitmentDialog::focusField(QWidget* field)
 {
+    ++m_focusMoves;
     m_moving = true;
     field->setFocus(Qt::OtherFocusReason);
     m_moving = false;
+}
+
+bool CommitmentDialog::leaveFocusedField()
+{
+    const auto check = m_leave.find(QApplication::focusWidget());
+    if (check == m_leave.end())
+        return true;
+    const int before = m_focusMoves;
+    check->second();
+    return m_focusMoves == before;
 }
 
 void CommitmentDialog::focusChanged(QWidget* old, QWidget* now)

@@ -31,6 +31,11 @@ protected:
     void prepareFields();
     // Moves the focus without running the check of the field it leaves.
     void focusField(QWidget* field);
+    // Runs the check of the field that holds the focus, as leaving it for a
+    // button does: a save started by a key (F4) takes the value being typed
+    // the way "Зберегти" does. False when the check refused the value (it
+    // put the focus back or on another field).
+    bool leaveFocusedField();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -41,6 +46,7 @@ private:
     std::map<QWidget*, std::function<void()>> m_enter;
     QAbstractButton* m_closeButton = nullptr;
     bool m_moving = false;
+    int m_focusMoves = 0;  // focusField calls, so that a check's refusal shows
 };
 
 // Restricts a field to text of a pattern (digits of a code, an account).

@@ -44,7 +44,8 @@ protected:
     explicit CommitmentHeadDialog(QWidget* parent) : CommitmentDialog(parent) {}
 
     // Binds the head (KEKV takes four digits and opens the economic codes)
-    // and the buttons: "&Зберегти", "Очистити" (also Ctrl+Del), "Закрити".
+    // and the buttons: "&Зберегти" (also F4), "Очистити" (also Ctrl+Del),
+    // "Закрити".
     void bindHead(const HeadWidgets& head, QPushButton* save, QPushButton* clear, QPushButton* close);
     // KPK or KFK by the budget kind; the register number is typed for a new
     // commitment, the registration date and the balance belong to a change.

@@ -630,6 +630,9 @@ std::optional<Statement> parse(const QString& sql)
 bool run(const Statement& statement, const DbfFile& file, const Parameters& parameters, MemTable& rows)
 {
     const DbfFields& fields = file.fields();
+    // Not one table to SQL: the engine refuses it and says why.
+    if (repeatedField(fields) >= 0)
+        return false;
     auto source = std::make_shared<MemRecordSource>();
     source->codec = file.codec();
     MemFields columns;

@@ -1,6 +1,7 @@
 #include "dbf/DbfFile.h"
 
 #include "dbf/DbfError.h"
+#include "dbf/DbfRecord.h"
 
 #include <QFile>
 
@@ -49,6 +50,7 @@ DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
         m_access = other.m_access;
         m_durable = other.m_durable;
         m_header = std::move(other.m_header);
+        m_wideNumbers = std::move(other.m_wideNumbers);
         m_codec = other.m_codec;
         m_inode = other.m_inode;
         m_device = other.m_device;
@@ -131,7 +133,7 @@ void DbfFile::readHeader()
     if (got < 0)
         fail(QStringLiteral("не вдалося прочитати заголовок"));
     if (got < kDbfPrefixSize)
-        throw DbfError(QStringLiteral("Файл %1 пошкоджено: заголовок обрізано").arg(m_path));
+        throw DbfError(QStringLiteral("Файл %1 пошкоджено: заголовок обрізано").arg(m_path), DbfDamage::Header);
 
     const std::int64_t wanted = std::min<std::int64_t>(DbfHeader::declaredHeaderLength(prefix), fileSize);
     std::vector<char> bytes(std::size_t(std::max<std::int64_t>(wanted, kDbfPrefixSize)));
@@ -139,6 +141,11 @@ void DbfFile::readHeader()
     if (n < 0)
         fail(QStringLiteral("не вдалося прочитати заголовок"));
     m_header = DbfHeader::parse(bytes.data(), n, fileSize, m_path);
+    m_wideNumbers.clear();
+    for (std::size_t i = 0; i < m_header.fields.size(); ++i) {
+        if (m_header.fields[i].isNumeric() && m_header.fields[i].length > 18)
+            m_wideNumbers.push_back(int(i));
+    }
 
     if (!codepage::codecForMark(m_header.codePageMark, m_codec)) {
         const std::int64_t sampleRecords =
@@ -167,7 +174,8 @@ void DbfFile::refresh()
         fail(QStringLiteral("не вдалося прочитати"));
     if (headerLength + count * recordLength > st.st_size) {
         throw DbfError(QStringLiteral("Файл %1 пошкоджено: кількість записів %2 більша, ніж уміщує файл")
-                           .arg(m_path).arg(count));
+                           .arg(m_path).arg(count),
+                       DbfDamage::Records);
     }
     m_header.recordCount = count;
     const auto mark = std::uint8_t(prefix[kDbfCodePageByte]);
@@ -214,8 +222,31 @@ void DbfFile::readRecords(std::int64_t first, std::int64_t count, char* buffer) 
         if (n < 0)
             fail(QStringLiteral("помилка читання запису"));
         if (n == 0)
-            throw DbfError(QStringLiteral("Файл %1 пошкоджено: запис №%2 обрізано").arg(m_path).arg(first + 1));
+            throw DbfError(QStringLiteral("Файл %1 пошкоджено: запис №%2 обрізано").arg(m_path).arg(first + 1),
+                           DbfDamage::Records);
         done += std::size_t(n);
+    }
+    if (!m_wideNumbers.empty())
+        checkWideNumbers(first, count, buffer);
+}
+
+void DbfFile::checkWideNumbers(std::int64_t first, std::int64_t count, const char* records) const
+{
+    // A value that cannot be read is refused here rather than lost as an
+    // empty one, which a copy of the table would then store.
+    for (std::int64_t r = 0; r < count; ++r) {
+        const char* record = records + r * std::int64_t(m_header.recordLength);
+        for (const int i : m_wideNumbers) {
+            const DbfField& field = m_header.fields[std::size_t(i)];
+            if (dbfvalue::numberTooLarge(field, record)) {
+                const std::string_view raw = dbfvalue::rawTrimmed(field, record);
+                throw DbfError(QStringLiteral("Файл %1: запис №%2, поле %3: число %4 завелике")
+                                   .arg(m_path)
+                                   .arg(first + r + 1)
+                                   .arg(field.name, QString::fromLatin1(raw.data(), qsizetype(raw.size())).trimmed()),
+                               DbfDamage::Records);
+            }
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // One open dBase table file: its header and raw records.
 //
@@ -69,6 +70,7 @@ private:
     void readHeader();
     void requireWritable() const;
     void checkIndex(std::int64_t index) const;
+    void checkWideNumbers(std::int64_t first, std::int64_t count, const char* records) const;
     void pwriteAll(const char* data, std::size_t size, std::int64_t offset, const QString& what);
     void syncData();
     void writeCount(std::int64_t count);
@@ -79,6 +81,9 @@ private:
     Access m_access = Access::ReadOnly;
     bool m_durable = true;
     DbfHeader m_header;
+    // Numeric fields wider than 18 digits, whose values may not fit 64 bits:
+    // their records are checked as they are read.
+    std::vector<int> m_wideNumbers;
     TextCodec m_codec = TextCodec::Cp1251;
     std::uint64_t m_inode = 0;
     std::uint64_t m_device = 0;

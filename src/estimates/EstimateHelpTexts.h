@@ -8,3 +8,7 @@
 // "Про програму (меню "Кошториси")": what the estimates menu does, how to
 // work with it and how data are entered.
 QString EstimateMenuHelpText();
+
+// The estimates register's window (TfrmR_KoshtHlp): its two pages, its
+// buttons, the year tables and how rows are entered.
+QString EstimateRegisterHelpText();

@@ -24,7 +24,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -196,6 +199,77 @@ TEST_F(FinDialog, LeavingAFieldChecksItAndARefusalKeepsTheFocus)
     // Leaving for "Закрити" checks nothing.
     field<QPushButton>(window, "btnClose")->setFocus();
     EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+TEST_F(FinDialog, F4TakesTheSumBeingTyped)
+{
+    // The commitment filled in, then its sum typed over and F4 pressed
+    // without leaving the field: the sum stored is the one typed, or the
+    // sum's check refuses the save.
+    struct Case {
+        const char* what;
+        bool financial;
+        const char* typed;   // empty: the sum is emptied
+        const char* stored;  // S of the stored row, or none
+    };
+    const Case cases[] = {
+        {"legal, changed", false, "800", "S=800.00"},
+        {"legal, emptied", false, "", nullptr},
+        {"financial, changed", true, "500", "S=500.00"},
+        {"financial, emptied", true, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString table = c.financial ? QStringLiteral("FINZB.dbf") : QStringLiteral("URZB.dbf");
+        const QStringList before = rowsOf(table, {"S"});
+        std::unique_ptr<CommitmentHeadDialog> window;
+        if (c.financial) {
+            auto fin = std::make_unique<TfrmCommitFin>(access, dm().dxMemR_ZF);
+            ASSERT_TRUE(fin->prepare(1));
+            window = std::move(fin);
+        } else {
+            auto legal = std::make_unique<TfrmCommitUr>(access, dm().dxMemR_ZU);
+            ASSERT_TRUE(legal->prepare(1));
+            window = std::move(legal);
+        }
+        window->show();
+        window->activateWindow();
+        QApplication::processEvents();
+        if (!window->isActiveWindow())
+            GTEST_SKIP() << "the platform gives the window no focus";
+        field(*window, "KEKV")->setText(QStringLiteral("2240"));
+        field<QDateEdit>(*window, "DateDoc")->setDate(QDate(2024, 2, 28));
+        field(*window, "nDoc")->setText(c.financial ? QStringLiteral("Д-15") : QStringLiteral("Д-%1").arg(c.what));
+        field(*window, "Amount")->setText(QStringLiteral("700.00"));
+        if (c.financial) {
+            field(*window, "nDocF")->setText(QStringLiteral("Ф-%1").arg(c.what));
+            field(*window, "bMFO")->setText(QStringLiteral("322313"));
+            field(*window, "bAccount")->setText(payeeAccount());
+            field(*window, "bCode")->setText(payeeCode());
+            field(*window, "bName")->setText(QStringLiteral("ТОВ \"Світло-Постач\""));
+        }
+        QLineEdit* amount = field(*window, "Amount");
+        amount->setFocus();
+        amount->selectAll();
+        QApplication::processEvents();
+        takeMessages();
+        if (*c.typed)
+            QTest::keyClicks(amount, QString::fromLatin1(c.typed));
+        else
+            QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClick(amount, Qt::Key_F4);
+        QApplication::processEvents();
+
+        const QStringList after = rowsOf(table, {"S"});
+        if (c.stored) {
+            EXPECT_EQ(after, before + QStringList{QString::fromLatin1(c.stored)});
+            EXPECT_EQ(takeMessages().filter(QStringLiteral("Додано запис")).size(), 1);
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Відсутня сума!")});
+            EXPECT_EQ(QApplication::focusWidget(), amount);
+        }
+    }
 }
 
 }  // namespace

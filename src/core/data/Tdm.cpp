@@ -52,6 +52,8 @@ Tdm::Tdm()
       qrSelVor(ADOConnection1, QStringLiteral("SELECT * FROM \"Uor.dbf\" WHERE Uor = :paUor")),
       qrSelTPklvkmb(ADOConnection1, QStringLiteral("SELECT Ktpk, Kfk, Namek, Namep, Prim FROM \"TPklvkmb.dbf\"")),
       qrSelKVK_MB(ADOConnection1, QStringLiteral("SELECT Kvk, Namek, Namep FROM \"Kvk_mb.dbf\"")),
+      qrSelFpo(ADOConnection2, QStringLiteral("SELECT ips, kvk, kobl, kraj, ksel, kpol, uor, vor, srk, krk, npo, "
+                                              "npop, kokpo FROM \"Fpo.dbf\"\nWHERE Uor = :paUor")),
       qrSelACC(ADOConnection1, QStringLiteral("SELECT Sk, Account, Naz, Kpk, Tag FROM \"Accounts.dbf\"\n"
                                               "WHERE Sk = :paSk AND Tag <> 3 AND (")
                                    + accountMasks(1, 6) + QStringLiteral(" OR ") + accountMasks(11, 16)
@@ -128,6 +130,15 @@ bool Tdm::AccountExists(const QString& account, int fund)
             return true;
     }
     return false;
+}
+
+bool Tdm::LoadNetworkUnits(const QVariant& department)
+{
+    // The department column holds numbers: a code that reads as one is given as one.
+    bool numeric = false;
+    const qlonglong code = department.toString().trimmed().toLongLong(&numeric);
+    return LoadQueryToMem(qrSelFpo, dxMemR_FPO, QStringLiteral("paUor"),
+                          numeric ? QVariant(code) : QVariant(department.toString()));
 }
 
 Tdm& dm()

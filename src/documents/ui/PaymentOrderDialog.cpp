@@ -160,6 +160,7 @@ void PaymentOrderDialog::bind()
     button("sbCreate1", [&e] { e.sbCreate1Click(); });
     button("sbCreate2", [&e] { e.sbCreate2Click(); });
     button("sbCreate", [&e] { e.sbCreateClick(); });
+    // The button and F4 run one save.
     if (auto* save = control<QAbstractButton>("bSave"))
         connect(save, &QAbstractButton::clicked, this, &PaymentOrderDialog::acSaveExecute);
     if (auto* clear = control<QAbstractButton>("bCut"))
@@ -351,6 +352,10 @@ QWidget* PaymentOrderDialog::widgetOf(OrderField field) const
 
 void PaymentOrderDialog::acSaveExecute()
 {
+    // The value being typed is taken as leaving its field takes it; a value
+    // the field's check refuses stops the save there.
+    if (!leaveFocusedField())
+        return;
     readFields();
     const OrderSaveResult result = m_entry.save();
     if (result.stored && result.closes) {

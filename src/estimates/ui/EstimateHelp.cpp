@@ -11,3 +11,8 @@ void ShowEstimateMenuHelp()
     window.setWindowTitle(QStringLiteral("Про програму (меню \"Кошториси\")"));
     window.exec();
 }
+
+void ShowEstimateRegisterHelp()
+{
+    ShowHelpWindow(QStringLiteral("TfrmR_KoshtHlp"), EstimateRegisterHelpText());
+}
