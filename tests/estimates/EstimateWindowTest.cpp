@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -217,6 +218,19 @@ TEST_F(EstimateWindowTest, ThePrintMenuShowsTheIndividualItemsOnlyForAnIndividua
                                  QStringLiteral("Помісячний індивід. план ЗФ"),
                                  QStringLiteral("Помісячний індивід. план СФ")};
     EXPECT_EQ(visibleItems(), summary + individual);
+}
+
+TEST_F(EstimateWindowTest, HelpOpensTheRegistersHelpWindow)
+{
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* help = QApplication::activeModalWidget();
+        ASSERT_NE(help, nullptr);
+        shown = help->objectName();
+        QTest::keyClick(help, Qt::Key_Escape);
+    });
+    action("acHelp")->trigger();
+    EXPECT_EQ(shown, QStringLiteral("TfrmR_KoshtHlp"));
 }
 
 TEST_F(EstimateWindowTest, ClosingBringsBackEveryEconomicCodeAndExitEmptiesTheTabs)

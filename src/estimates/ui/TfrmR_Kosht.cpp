@@ -7,6 +7,7 @@
 #include "core/ui/MemGrid.h"
 #include "estimates/EstimateGrid.h"
 #include "estimates/EstimateWorkbook.h"
+#include "estimates/ui/EstimateHelp.h"
 #include "estimates/ui/EstimateRowForms.h"
 
 #include <QAction>
@@ -134,13 +135,13 @@ void TfrmR_Kosht::createActions()
     acHelp = command(this, "acHelp", QStringLiteral("Допомога"), QString());
     acExit = command(this, "acExit", QStringLiteral("Вихід"), QString());
 
-    // The row dialogs, the checks with their protocols, the exchange files,
-    // the prints and the register's help come with their own windows; until
-    // then their commands stay in place, disabled.
+    // The row dialogs, the checks with their protocols, the exchange files
+    // and the prints come with their own windows; until then their commands
+    // stay in place, disabled.
     for (QAction* a : {acInsertItem, acInsertItem1, acUpdateItem})
         a->setEnabled(EstimateRowFormsBuilt());
     for (QAction* a : {acCheckZf, acCheckSf, acCheckRv, acAddllAll, acSaveZvdb, acPartAll, acPrintKosht, acPrintPlanZF,
-                       acPrintPlanSF, acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF, acHelp})
+                       acPrintPlanSF, acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF})
         a->setEnabled(false);
 
     const QStyle* s = style();
@@ -160,6 +161,7 @@ void TfrmR_Kosht::createActions()
     connect(acUpdateItem, &QAction::triggered, this, &TfrmR_Kosht::acUpdateItemExecute);
     connect(acDelete, &QAction::triggered, this, [this] { m_register.deleteCurrent(); });
     connect(acExcel, &QAction::triggered, this, &TfrmR_Kosht::acExcelExecute);
+    connect(acHelp, &QAction::triggered, this, [] { ShowEstimateRegisterHelp(); });
     connect(acExit, &QAction::triggered, this, [this] {
         m_register.close();
         reject();
