@@ -3,7 +3,6 @@
 // the row dialogs and the deletion.
 #include "estimates/EstimateRegister.h"
 
-#include "core/Progress.h"
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
 #include "dbf/TableFiles.h"
@@ -19,21 +18,7 @@ namespace {
 
 const QDate kToday(2025, 6, 15);
 
-// Records the lines of the list progress window.
-class RecordingProgress : public ProgressSink {
-public:
-    RecordingProgress() { setProgressSink(this); }
-    ~RecordingProgress() override { setProgressSink(nullptr); }
-    void show(const QString& text) override { lines = QStringList{text}; visible = true; }
-    void add(const QString& text) override { lines << text; }
-    void hide() override { visible = false; }
-    void gaugeStart(int, int, int, const QString&) override {}
-    void gaugeStep(const QString&) override {}
-    void gaugeHide() override {}
-
-    QStringList lines;
-    bool visible = false;
-};
+using testsupport::RecordingProgress;
 
 class EstimateRegisterTest : public ::testing::Test {
 protected:

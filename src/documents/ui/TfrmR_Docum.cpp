@@ -7,6 +7,7 @@
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
 #include "core/ui/MemGrid.h"
+#include "core/ui/WindowCommands.h"
 #include "documents/ui/PaymentOrderForms.h"
 #include "documents/ui/RegisterColumns.h"
 #include "excel/RegisterWorkbook.h"
@@ -29,33 +30,6 @@
 TfrmR_Docum* frmR_Docum = nullptr;
 
 namespace {
-
-QAction* command(QWidget* owner, const char* name, const QString& caption, const QString& hint,
-                 const QKeySequence& key = {})
-{
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QLatin1String(name));
-    action->setStatusTip(hint);
-    action->setToolTip(hint.isEmpty() ? caption : hint);
-    if (!key.isEmpty()) {
-        action->setShortcut(key);
-        owner->addAction(action);
-    }
-    return action;
-}
-
-// A menu item that runs a command under a caption of its own; items are
-// shown and hidden apart from the command, whose key stays live.
-QAction* item(QMenu* menu, const QString& caption, const QString& hint, QAction* runs)
-{
-    QString text = caption;
-    if (!runs->shortcut().isEmpty())
-        text += QLatin1Char('\t') + runs->shortcut().toString(QKeySequence::NativeText);
-    QAction* action = menu->addAction(text);
-    action->setStatusTip(hint);
-    QObject::connect(action, &QAction::triggered, runs, &QAction::trigger);
-    return action;
-}
 
 QIcon stateIcon(const QStyle* style, const QVariant& op)
 {
@@ -120,34 +94,35 @@ TfrmR_Docum::~TfrmR_Docum()
 
 void TfrmR_Docum::createActions()
 {
-    acExec = command(this, "acExec", QString(), QStringLiteral("Завантажити"));
-    acInsertItemUF = command(this, "acInsertItemUF", QStringLiteral("Додати запис до реєстру "),
-                             QStringLiteral("Додати запис до реєстру"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    acInsertItem = command(this, "acInsertItem", QStringLiteral("за видатками"), QStringLiteral("Додати ПД за видатками"),
-                           QKeySequence(Qt::Key_Insert));
-    acInsertItem2 = command(this, "acInsertItem2", QStringLiteral("за рахунками інших клієнтів"),
-                            QStringLiteral("Додати ПД за рахунками інших клієнтів"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    acInsertItem1 = command(this, "acInsertItem1", QStringLiteral("за виплатою готівки"),
-                            QStringLiteral("Додати ПД виплатою готівки"), QKeySequence(Qt::CTRL | Qt::Key_W));
-    acInsertItem3 = command(this, "acInsertItem3", QStringLiteral("за міжбюджетними трансфертами"),
-                            QStringLiteral("Додати ПД за міжбюджетними трансфертами"),
-                            QKeySequence(Qt::CTRL | Qt::Key_H));
-    acUpdate = command(this, "acUpdate", QStringLiteral("&Змінити"), QStringLiteral("Змінити"),
-                       QKeySequence(Qt::CTRL | Qt::Key_Return));
-    acEnable = command(this, "acEnable", QStringLiteral("&Відмітити"), QStringLiteral("Відмітити"));
-    acEnableAll = command(this, "acEnableAll", QStringLiteral("Відмітити всі записи "),
-                          QStringLiteral("Відмітити всі записи "));
-    acRecallAll = command(this, "acRecallAll", QStringLiteral("Зняти відмітку з записів "),
-                          QStringLiteral("Зняти відмітку з записів "));
-    acDelete = command(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
-                       QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    acPrintPd = command(this, "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
-                        QKeySequence(Qt::CTRL | Qt::Key_P));
-    acExcel = command(this, "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"));
-    acZal = command(this, "acZal", QStringLiteral("Залишки"),
-                    QStringLiteral("Залишки зобов\"язань/фінансових зобов\"язань"));
-    acHelp = command(this, "acHelp", QStringLiteral("Допомога"), QString());
-    acExit = command(this, "acExit", QString(), QStringLiteral("Вихід"));
+    acExec = WindowCommand(this, "acExec", QString(), QStringLiteral("Завантажити"));
+    acInsertItemUF = WindowCommand(this, "acInsertItemUF", QStringLiteral("Додати запис до реєстру "),
+                                   QStringLiteral("Додати запис до реєстру"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    acInsertItem = WindowCommand(this, "acInsertItem", QStringLiteral("за видатками"),
+                                 QStringLiteral("Додати ПД за видатками"), QKeySequence(Qt::Key_Insert));
+    acInsertItem2 = WindowCommand(this, "acInsertItem2", QStringLiteral("за рахунками інших клієнтів"),
+                                  QStringLiteral("Додати ПД за рахунками інших клієнтів"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_V));
+    acInsertItem1 = WindowCommand(this, "acInsertItem1", QStringLiteral("за виплатою готівки"),
+                                  QStringLiteral("Додати ПД виплатою готівки"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    acInsertItem3 = WindowCommand(this, "acInsertItem3", QStringLiteral("за міжбюджетними трансфертами"),
+                                  QStringLiteral("Додати ПД за міжбюджетними трансфертами"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_H));
+    acUpdate = WindowCommand(this, "acUpdate", QStringLiteral("&Змінити"), QStringLiteral("Змінити"),
+                             QKeySequence(Qt::CTRL | Qt::Key_Return));
+    acEnable = WindowCommand(this, "acEnable", QStringLiteral("&Відмітити"), QStringLiteral("Відмітити"));
+    acEnableAll = WindowCommand(this, "acEnableAll", QStringLiteral("Відмітити всі записи "),
+                                QStringLiteral("Відмітити всі записи "));
+    acRecallAll = WindowCommand(this, "acRecallAll", QStringLiteral("Зняти відмітку з записів "),
+                                QStringLiteral("Зняти відмітку з записів "));
+    acDelete = WindowCommand(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
+                             QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    acPrintPd = WindowCommand(this, "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
+                              QKeySequence(Qt::CTRL | Qt::Key_P));
+    acExcel = WindowCommand(this, "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"));
+    acZal = WindowCommand(this, "acZal", QStringLiteral("Залишки"),
+                          QStringLiteral("Залишки зобов\"язань/фінансових зобов\"язань"));
+    acHelp = WindowCommand(this, "acHelp", QStringLiteral("Допомога"), QString());
+    acExit = WindowCommand(this, "acExit", QString(), QStringLiteral("Вихід"));
     // Ctrl+Enter on the keypad as well.
     acUpdate->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
 
@@ -238,19 +213,19 @@ void TfrmR_Docum::createMenus()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     for (int i = 0; i < 4; ++i)
-        m_popup1[i] = item(PopupMenu1, items[i], kinds[i]->statusTip(), kinds[i]);
-    m_popup1[4] = item(PopupMenu1, acInsertItemUF->text(), acInsertItemUF->statusTip(), acInsertItemUF);
-    m_popup1[5] = item(PopupMenu1, acUpdate->text(), acUpdate->statusTip(), acUpdate);
-    m_popup1[6] = item(PopupMenu1, acDelete->text(), acDelete->statusTip(), acDelete);
+        m_popup1[i] = CommandMenuItem(PopupMenu1, items[i], kinds[i]->statusTip(), kinds[i]);
+    m_popup1[4] = CommandMenuItem(PopupMenu1, acInsertItemUF->text(), acInsertItemUF->statusTip(), acInsertItemUF);
+    m_popup1[5] = CommandMenuItem(PopupMenu1, acUpdate->text(), acUpdate->statusTip(), acUpdate);
+    m_popup1[6] = CommandMenuItem(PopupMenu1, acDelete->text(), acDelete->statusTip(), acDelete);
     m_popup1[7] = PopupMenu1->addSeparator();
-    m_popup1[8] = item(PopupMenu1, acPrintPd->text(), acPrintPd->statusTip(), acPrintPd);
-    m_popup1[9] = item(PopupMenu1, restoreCaption, restoreHint, acInsertItem2);
+    m_popup1[8] = CommandMenuItem(PopupMenu1, acPrintPd->text(), acPrintPd->statusTip(), acPrintPd);
+    m_popup1[9] = CommandMenuItem(PopupMenu1, restoreCaption, restoreHint, acInsertItem2);
 
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
     for (int i = 0; i < 4; ++i)
-        m_popup5[i] = item(PopupMenu5, items[i], kinds[i]->statusTip(), kinds[i]);
-    m_popup5[4] = item(PopupMenu5, restoreCaption, restoreHint, acInsertItem2);
+        m_popup5[i] = CommandMenuItem(PopupMenu5, items[i], kinds[i]->statusTip(), kinds[i]);
+    m_popup5[4] = CommandMenuItem(PopupMenu5, restoreCaption, restoreHint, acInsertItem2);
 }
 
 void TfrmR_Docum::setUpGrids()

@@ -5,6 +5,7 @@
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
 #include "core/ui/MemGrid.h"
+#include "core/ui/WindowCommands.h"
 #include "estimates/EstimateGrid.h"
 #include "estimates/EstimateWorkbook.h"
 #include "estimates/ui/EstimateHelp.h"
@@ -30,30 +31,12 @@ const QString kScheduleHint = QStringLiteral("Перегляд річного р
 const QString kEstimateHint =
     QStringLiteral("Введення та перегляд показників річного кошторису та помісячного плану асигнувань");
 
-QAction* command(QWidget* owner, const char* name, const QString& caption, const QString& hint,
-                 const QKeySequence& key = {})
-{
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QLatin1String(name));
-    action->setStatusTip(hint.isEmpty() ? caption : hint);
-    action->setToolTip(hint.isEmpty() ? caption : hint);
-    if (!key.isEmpty()) {
-        action->setShortcut(key);
-        owner->addAction(action);
-    }
-    return action;
-}
-
-// A menu item that runs a command under a caption of its own.
+// A menu item that runs a command under a caption of its own, enabled as
+// the command is.
 QAction* item(QMenu* menu, const QString& caption, QAction* runs)
 {
-    QString text = caption;
-    if (!runs->shortcut().isEmpty())
-        text += QLatin1Char('\t') + runs->shortcut().toString(QKeySequence::NativeText);
-    QAction* action = menu->addAction(text);
-    action->setStatusTip(runs->statusTip());
+    QAction* action = CommandMenuItem(menu, caption, runs->statusTip(), runs);
     action->setEnabled(runs->isEnabled());
-    QObject::connect(action, &QAction::triggered, runs, &QAction::trigger);
     return action;
 }
 
@@ -104,36 +87,37 @@ TfrmR_Kosht::~TfrmR_Kosht()
 
 void TfrmR_Kosht::createActions()
 {
-    acExec = command(this, "acExec", QStringLiteral("Завантажити"), QString());
-    acInsertItem = command(this, "acInsertItem", QStringLiteral("річний кошторис"), QString(),
-                           QKeySequence(Qt::Key_Insert));
-    acInsertItem1 = command(this, "acInsertItem1", QStringLiteral("помісячний план асигнувань"), QString(),
-                            QKeySequence(Qt::CTRL | Qt::Key_V));
-    acUpdateItem = command(this, "acUpdateItem", QStringLiteral("річний кошторис та помісячний план"), QString(),
-                           QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    acDelete = command(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
-                       QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    acCheckZf = command(this, "acCheckZf", QStringLiteral("Перевірка кошторису на відповідність помісячному плану (ЗФ)"),
-                        QString());
-    acCheckSf = command(this, "acCheckSf", QStringLiteral("Перевірка кошторису на відповідність розпису витрат (СФ)"),
-                        QString());
-    acCheckRv = command(this, "acCheckRv", QStringLiteral("Перевірка кошторису на відповідність розпису асигнувань"),
-                        QString());
-    acAddllAll = command(this, "acAddllAll", QStringLiteral("Дозапис інформації з магнітного носія в БД кошторису"),
-                         QString());
-    acSaveZvdb = command(this, "acSaveZvdb", QStringLiteral("Запис кошторису на змінний магнітний носій "), QString());
-    acPartAll = command(this, "acPartAll", QStringLiteral("Формування індивідуального кошторису "),
-                        QStringLiteral("Формування індивідуального кошторису із зведеного"));
-    acPrintKosht = command(this, "acPrintKosht", QStringLiteral("Друк річного кошторису"), QString(),
-                           QKeySequence(Qt::CTRL | Qt::Key_P));
-    acPrintPlanZF = command(this, "acPrintPlanZF", QStringLiteral("Помісячний план ЗФ"), QString());
-    acPrintPlanSF = command(this, "acPrintPlanSF", QStringLiteral("Помісячний план CФ"), QString());
-    acPrintKoshtI2 = command(this, "acPrintKoshtI2", QStringLiteral("Річний індивід. кошторис"), QString());
-    acPrintPlanI2ZF = command(this, "acPrintPlanI2ZF", QStringLiteral("Помісячний індивід. план ЗФ"), QString());
-    acPrintPlanI2SF = command(this, "acPrintPlanI2SF", QStringLiteral("Помісячний індивід. план СФ"), QString());
-    acExcel = command(this, "acExcel", QStringLiteral("Зберегти в форматі Excel"), QString());
-    acHelp = command(this, "acHelp", QStringLiteral("Допомога"), QString());
-    acExit = command(this, "acExit", QStringLiteral("Вихід"), QString());
+    acExec = WindowCommand(this, "acExec", QStringLiteral("Завантажити"), QString());
+    acInsertItem = WindowCommand(this, "acInsertItem", QStringLiteral("річний кошторис"), QString(),
+                                 QKeySequence(Qt::Key_Insert));
+    acInsertItem1 = WindowCommand(this, "acInsertItem1", QStringLiteral("помісячний план асигнувань"), QString(),
+                                  QKeySequence(Qt::CTRL | Qt::Key_V));
+    acUpdateItem = WindowCommand(this, "acUpdateItem", QStringLiteral("річний кошторис та помісячний план"),
+                                 QString(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    acDelete = WindowCommand(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
+                             QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    acCheckZf = WindowCommand(
+        this, "acCheckZf", QStringLiteral("Перевірка кошторису на відповідність помісячному плану (ЗФ)"), QString());
+    acCheckSf = WindowCommand(
+        this, "acCheckSf", QStringLiteral("Перевірка кошторису на відповідність розпису витрат (СФ)"), QString());
+    acCheckRv = WindowCommand(
+        this, "acCheckRv", QStringLiteral("Перевірка кошторису на відповідність розпису асигнувань"), QString());
+    acAddllAll = WindowCommand(
+        this, "acAddllAll", QStringLiteral("Дозапис інформації з магнітного носія в БД кошторису"), QString());
+    acSaveZvdb =
+        WindowCommand(this, "acSaveZvdb", QStringLiteral("Запис кошторису на змінний магнітний носій "), QString());
+    acPartAll = WindowCommand(this, "acPartAll", QStringLiteral("Формування індивідуального кошторису "),
+                              QStringLiteral("Формування індивідуального кошторису із зведеного"));
+    acPrintKosht = WindowCommand(this, "acPrintKosht", QStringLiteral("Друк річного кошторису"), QString(),
+                                 QKeySequence(Qt::CTRL | Qt::Key_P));
+    acPrintPlanZF = WindowCommand(this, "acPrintPlanZF", QStringLiteral("Помісячний план ЗФ"), QString());
+    acPrintPlanSF = WindowCommand(this, "acPrintPlanSF", QStringLiteral("Помісячний план CФ"), QString());
+    acPrintKoshtI2 = WindowCommand(this, "acPrintKoshtI2", QStringLiteral("Річний індивід. кошторис"), QString());
+    acPrintPlanI2ZF = WindowCommand(this, "acPrintPlanI2ZF", QStringLiteral("Помісячний індивід. план ЗФ"), QString());
+    acPrintPlanI2SF = WindowCommand(this, "acPrintPlanI2SF", QStringLiteral("Помісячний індивід. план СФ"), QString());
+    acExcel = WindowCommand(this, "acExcel", QStringLiteral("Зберегти в форматі Excel"), QString());
+    acHelp = WindowCommand(this, "acHelp", QStringLiteral("Допомога"), QString());
+    acExit = WindowCommand(this, "acExit", QStringLiteral("Вихід"), QString());
 
     // The row dialogs, the checks with their protocols, the exchange files
     // and the prints come with their own windows; until then their commands

@@ -1,0 +1,31 @@
+#include "core/ui/WindowCommands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+QAction* WindowCommand(QWidget* owner, const char* name, const QString& caption, const QString& hint,
+                       const QKeySequence& key)
+{
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QLatin1String(name));
+    const QString tip = hint.isEmpty() ? caption : hint;
+    action->setStatusTip(tip);
+    action->setToolTip(tip);
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        owner->addAction(action);
+    }
+    return action;
+}
+
+QAction* CommandMenuItem(QMenu* menu, const QString& caption, const QString& hint, QAction* runs)
+{
+    QString text = caption;
+    if (!runs->shortcut().isEmpty())
+        text += QLatin1Char('\t') + runs->shortcut().toString(QKeySequence::NativeText);
+    QAction* action = menu->addAction(text);
+    action->setStatusTip(hint);
+    QObject::connect(action, &QAction::triggered, runs, &QAction::trigger);
+    return action;
+}
