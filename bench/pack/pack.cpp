@@ -7,6 +7,7 @@
 // Usage: bench_pack [rows] [runs] [folder]
 #include "Median.h"
 #include "PaymentOrdersTable.h"
+#include "TableBenchArguments.h"
 
 #include "app/service/DatabaseService.h"
 #include "app/service/SafeFiles.h"
@@ -18,7 +19,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -65,10 +65,10 @@ double timed(const std::function<void()>& work)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const std::int64_t rows = argc > 1 ? std::atoll(argv[1]) : 200000;
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
-    QTemporaryDir tmp;
-    const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : tmp.path();
+    const TableBenchArguments arguments(argc, argv, 200000, 7);
+    const std::int64_t rows = arguments.rows;
+    const int runs = arguments.runs;
+    const QString& folder = arguments.folder;
     const QString pristine = folder + QStringLiteral("/pristine.dbf");
     const QString table = folder + QStringLiteral("/PM.dbf");
     const QString copy = folder + QStringLiteral("/copy.dbf");

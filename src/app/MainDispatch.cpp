@@ -7,6 +7,7 @@
 #include "estimates/ui/EstimateHelp.h"
 #include "estimates/ui/TfrmConfsum.h"
 #include "estimates/ui/TfrmR_Kosht.h"
+#include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "reference/MaintenanceEntries.h"
 #include "reference/Pickers.h"
 
@@ -88,6 +89,9 @@ void openDocumentSearch(MainWindowAccess&) { ShowDocumentSearch(); }
 void openDocumentExport(MainWindowAccess&) { ShowDocumentExport(); }
 void openExchangeFileViewer(MainWindowAccess&) { ShowExchangeFileViewer(); }
 
+// The plan of use of budget funds of the current year.
+void openPlanOfUse(MainWindowAccess&) { ShowPlanOfUseRegister(); }
+
 }  // namespace
 
 MainEntry mainEntry(MainCommand command)
@@ -103,13 +107,12 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
     // ShowChangeRegister(), ShowChangeRegisterGl(),
-    // ShowRefinedEstimateRegister(), ShowPlanOfUseRegister(),
-    // ShowPlanOfUseChangeRegister().
+    // ShowRefinedEstimateRegister(), ShowPlanOfUseChangeRegister().
     case MainCommand::EstimateRegister: return openEstimateRegister;
     case MainCommand::ChangeRegister: return nullptr;
     case MainCommand::ChangeRegisterGl: return nullptr;
     case MainCommand::RefinedEstimate: return nullptr;
-    case MainCommand::PlanOfUse: return nullptr;
+    case MainCommand::PlanOfUse: return openPlanOfUse;
     case MainCommand::PlanOfUseChanges: return nullptr;
     case MainCommand::EstimateSettings: return openEstimateSettings;
     case MainCommand::EstimateMenuHelp: return openEstimateMenuHelp;

@@ -13,6 +13,10 @@ void CommitmentHeadDialog::bindHead(const HeadWidgets& head, QPushButton* save, 
                                     QPushButton* close)
 {
     m_head = head;
+    // The date of today, shown and never typed.
+    head.OperDate->setReadOnly(true);
+    head.OperDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    head.OperDate->setFocusPolicy(Qt::NoFocus);
     AcceptOnly(head.KEKV, QStringLiteral("\\d{0,4}"));
     connect(head.KEKV, &ButtonEdit::buttonClicked, this, [this] { m_head.KEKV->setText(SelectKekv(m_head.KEKV->text())); });
     setCloseButton(close);

@@ -22,10 +22,10 @@ public:
         bool editable = false;   // edited through the cell edit handler
         Qt::Alignment alignment = {};  // default: numbers right, text left
         bool rowNumber = false;  // shows the row's place (1, 2, ...) instead of a field
-        // A register's own display of the column's values and of its footer
-        // sum (a money column's total); displayText() when not given.
-        std::function<QString(const QVariant& value)> format;
-        std::function<QString(Money sum)> footerFormat;
+        // How a money column writes its cells and its footer sum; by default
+        // "1 234.56".
+        std::function<QString(Money)> moneyText = {};
+        std::function<QString(Money)> footerMoneyText = {};
     };
 
     // Takes a value confirmed in a cell of an editable column: the view row,

@@ -1,6 +1,7 @@
 #include "dbf/TDBF.h"
 
 #include "dbf/DbfError.h"
+#include "dbf/DbfJournal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -118,6 +119,10 @@ void TDBF::Open()
         }
     }
     try {
+        // An unfinished statement goes back under the lock held here: the
+        // open below must find no journal, or it would wait for this very lock.
+        if (m_lockFd >= 0)
+            dbfjournal::rollBack(m_lockFd, m_tableName, dbfjournal::pathOf(m_tableName));
         m_file = std::make_unique<DbfFile>(DbfFile::open(m_tableName, DbfFile::Access::ReadWrite));
     } catch (const DbfError& e) {
         releaseLock();

@@ -10,11 +10,9 @@ namespace {
 
 using Column = MemTableModel::Column;
 
-QString formatCell(const QVariant& value)
+QString wholeSum(Money sum)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
-    return FormatSum(Money::fromDouble(value.toDouble()), SumDisplay::Whole);
+    return FormatSum(sum, SumDisplay::Whole);
 }
 
 Column code(const QString& field, const QString& caption)
@@ -25,8 +23,8 @@ Column code(const QString& field, const QString& caption)
 Column sum(const QString& field, bool footer = false)
 {
     Column c{field, field, footer};
-    c.format = formatCell;
-    c.footerFormat = [](Money total) { return FormatSum(total, SumDisplay::Whole); };
+    c.moneyText = wholeSum;
+    c.footerMoneyText = wholeSum;
     return c;
 }
 
@@ -102,7 +100,9 @@ QList<MemTableModel::Column> EstimateGridColumns()
                                  footers);
     for (Column& c : amounts) {
         if (c.footerSum)
-            c.footerFormat = [](Money total) { return FormatSum(total, EstimateFooterDisplay(Program().SumK, total)); };
+            c.footerMoneyText = [](Money total) {
+                return FormatSum(total, EstimateFooterDisplay(Program().SumK, total));
+            };
     }
     columns << amounts << code(u"DAGL"_s, u"Dagl"_s);
     return columns;

@@ -43,6 +43,15 @@ void pressKey(QWidget* target, int key)
     QApplication::sendEvent(target, &press);
 }
 
+// Whether the grid's last column (the balance) lies within what it shows.
+bool balanceShows(QTableView* view)
+{
+    QApplication::processEvents();
+    const int last = view->model()->columnCount() - 1;
+    return view->columnViewportPosition(last) >= 0
+           && view->columnViewportPosition(last) + view->columnWidth(last) <= view->viewport()->width();
+}
+
 void fillFinBalances(MemTable& rows)
 {
     auto money = [](const char* name) { return MemField{QString::fromLatin1(name), MemFieldType::Number, 15, 2}; };
@@ -67,13 +76,16 @@ TEST_F(CommitmentLists, TheFinancialListReturnsTheRowUnderTheCursor)
     rows.setCurrentRow(1);
     QString caption;
     QString footer;
+    bool lastColumnShows = false;
     whenShown([&](QWidget* window) {
         caption = window->windowTitle();
         footer = window->findChild<MemGrid*>()->model()->footerText(9);
+        lastColumnShows = balanceShows(window->findChild<MemGrid*>()->view());
         window->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
     });
     EXPECT_EQ(SelectFinCommitment(account(), rows), QStringLiteral("Ф-3"));
     EXPECT_EQ(rows.currentRow(), 1);  // the caller reads the chosen row
+    EXPECT_TRUE(lastColumnShows) << "the balance column is off the grid at the window's size";
     EXPECT_EQ(caption, QStringLiteral("Фінансові зобов\"язання по рахунку ") + account());
     EXPECT_EQ(footer.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.')),
               QStringLiteral("600.00"));  // every row, whatever is chosen
@@ -305,6 +317,13 @@ TEST_F(FinDialog, WindowPictures)
     balances.show();
     field(balances, "KEKV")->setText(QStringLiteral("2240"));
     balances.zalZAction()->trigger();
+    // At the window's own size both tabs show the balance column.
+    for (MemGrid* grid : balances.findChildren<MemGrid*>()) {
+        grid->window()->findChild<QTabWidget*>()->setCurrentWidget(grid->parentWidget());
+        EXPECT_TRUE(balanceShows(grid->view())) << grid->objectName().toStdString();
+    }
+    // The date at the top of a commitment window is today's, never typed.
+    EXPECT_TRUE(field<QDateEdit>(legal, "OperDate")->isReadOnly());
     EXPECT_TRUE(balances.grab().save(folder + QStringLiteral("/TfrmR_ZalDoc.png")));
 }
 

@@ -1,5 +1,6 @@
 #include "core/data/Tdm.h"
 
+#include "core/AccountMasks.h"
 #include "core/DataAccess.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
@@ -130,6 +131,24 @@ bool Tdm::AccountExists(const QString& account, int fund)
             return true;
     }
     return false;
+}
+
+void Tdm::LoadOwnAccounts(int fund)
+{
+    const ProgramValues& p = Program();
+    const QVariantMap masks = AccountMasks(p.VidB, p.MFOA, p.MFOCA);
+    try {
+        qrSelACC.close();
+        qrSelACC.setParameter(QStringLiteral("paSk"), fund);
+        for (auto it = masks.cbegin(); it != masks.cend(); ++it)
+            qrSelACC.setParameter(it.key(), it.value());
+        qrSelACC.open();
+        dxMemR_ACC.copyFrom(qrSelACC.rows());
+        qrSelACC.close();
+    } catch (const DbfError&) {
+        qrSelACC.close();
+        throw;
+    }
 }
 
 bool Tdm::LoadNetworkUnits(const QVariant& department)

@@ -63,6 +63,9 @@ public:
     void LoadStateProgrammes();
     // Whether the accounts table has a row with the trimmed account and fund.
     bool AccountExists(const QString& account, int fund);
+    // Replaces dxMemR_ACC with the own accounts of a fund: qrSelACC by the
+    // account masks of the settings (AccountMasks). Throws DbfError.
+    void LoadOwnAccounts(int fund);
     // Replaces dxMemR_FPO with the network units of the regional department
     // (qrSelFpo) and leaves it on its first row; a missing table is
     // reported and the list keeps its rows.

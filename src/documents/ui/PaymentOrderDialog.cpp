@@ -70,7 +70,7 @@ void putText(QWidget* control, const QString& text)
 }  // namespace
 
 PaymentOrderDialog::PaymentOrderDialog(PaymentOrderEntry& entry, QWidget* parent)
-    : CommitmentDialog(parent), m_entry(entry)
+    : EntryDialog(parent), m_entry(entry)
 {
 }
 
@@ -215,12 +215,12 @@ bool PaymentOrderDialog::eventFilter(QObject* watched, QEvent* event)
         if (auto* sum = qobject_cast<QLineEdit*>(watched); sum && m_sums.contains(sum))
             QTimer::singleShot(0, sum, &QLineEdit::selectAll);
     }
-    return CommitmentDialog::eventFilter(watched, event);
+    return EntryDialog::eventFilter(watched, event);
 }
 
 void PaymentOrderDialog::changeEvent(QEvent* event)
 {
-    CommitmentDialog::changeEvent(event);
+    EntryDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_prepared)
         act([this] { m_entry.activated(); });
 }

@@ -6,8 +6,8 @@
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
+#include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
-#include "core/ui/WindowCommands.h"
 #include "documents/ui/PaymentOrderForms.h"
 #include "documents/ui/RegisterColumns.h"
 #include "excel/RegisterWorkbook.h"
@@ -94,35 +94,34 @@ TfrmR_Docum::~TfrmR_Docum()
 
 void TfrmR_Docum::createActions()
 {
-    acExec = WindowCommand(this, "acExec", QString(), QStringLiteral("Завантажити"));
-    acInsertItemUF = WindowCommand(this, "acInsertItemUF", QStringLiteral("Додати запис до реєстру "),
-                                   QStringLiteral("Додати запис до реєстру"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    acInsertItem = WindowCommand(this, "acInsertItem", QStringLiteral("за видатками"),
-                                 QStringLiteral("Додати ПД за видатками"), QKeySequence(Qt::Key_Insert));
-    acInsertItem2 = WindowCommand(this, "acInsertItem2", QStringLiteral("за рахунками інших клієнтів"),
-                                  QStringLiteral("Додати ПД за рахунками інших клієнтів"),
-                                  QKeySequence(Qt::CTRL | Qt::Key_V));
-    acInsertItem1 = WindowCommand(this, "acInsertItem1", QStringLiteral("за виплатою готівки"),
-                                  QStringLiteral("Додати ПД виплатою готівки"), QKeySequence(Qt::CTRL | Qt::Key_W));
-    acInsertItem3 = WindowCommand(this, "acInsertItem3", QStringLiteral("за міжбюджетними трансфертами"),
-                                  QStringLiteral("Додати ПД за міжбюджетними трансфертами"),
-                                  QKeySequence(Qt::CTRL | Qt::Key_H));
-    acUpdate = WindowCommand(this, "acUpdate", QStringLiteral("&Змінити"), QStringLiteral("Змінити"),
-                             QKeySequence(Qt::CTRL | Qt::Key_Return));
-    acEnable = WindowCommand(this, "acEnable", QStringLiteral("&Відмітити"), QStringLiteral("Відмітити"));
-    acEnableAll = WindowCommand(this, "acEnableAll", QStringLiteral("Відмітити всі записи "),
-                                QStringLiteral("Відмітити всі записи "));
-    acRecallAll = WindowCommand(this, "acRecallAll", QStringLiteral("Зняти відмітку з записів "),
-                                QStringLiteral("Зняти відмітку з записів "));
-    acDelete = WindowCommand(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
-                             QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    acPrintPd = WindowCommand(this, "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
-                              QKeySequence(Qt::CTRL | Qt::Key_P));
-    acExcel = WindowCommand(this, "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"));
-    acZal = WindowCommand(this, "acZal", QStringLiteral("Залишки"),
-                          QStringLiteral("Залишки зобов\"язань/фінансових зобов\"язань"));
-    acHelp = WindowCommand(this, "acHelp", QStringLiteral("Допомога"), QString());
-    acExit = WindowCommand(this, "acExit", QString(), QStringLiteral("Вихід"));
+    acExec = NewCommand(this, "acExec", QString(), QStringLiteral("Завантажити"));
+    acInsertItemUF = NewCommand(this, "acInsertItemUF", QStringLiteral("Додати запис до реєстру "),
+                             QStringLiteral("Додати запис до реєстру"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    acInsertItem = NewCommand(this, "acInsertItem", QStringLiteral("за видатками"), QStringLiteral("Додати ПД за видатками"),
+                           QKeySequence(Qt::Key_Insert));
+    acInsertItem2 = NewCommand(this, "acInsertItem2", QStringLiteral("за рахунками інших клієнтів"),
+                            QStringLiteral("Додати ПД за рахунками інших клієнтів"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    acInsertItem1 = NewCommand(this, "acInsertItem1", QStringLiteral("за виплатою готівки"),
+                            QStringLiteral("Додати ПД виплатою готівки"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    acInsertItem3 = NewCommand(this, "acInsertItem3", QStringLiteral("за міжбюджетними трансфертами"),
+                            QStringLiteral("Додати ПД за міжбюджетними трансфертами"),
+                            QKeySequence(Qt::CTRL | Qt::Key_H));
+    acUpdate = NewCommand(this, "acUpdate", QStringLiteral("&Змінити"), QStringLiteral("Змінити"),
+                       QKeySequence(Qt::CTRL | Qt::Key_Return));
+    acEnable = NewCommand(this, "acEnable", QStringLiteral("&Відмітити"), QStringLiteral("Відмітити"));
+    acEnableAll = NewCommand(this, "acEnableAll", QStringLiteral("Відмітити всі записи "),
+                          QStringLiteral("Відмітити всі записи "));
+    acRecallAll = NewCommand(this, "acRecallAll", QStringLiteral("Зняти відмітку з записів "),
+                          QStringLiteral("Зняти відмітку з записів "));
+    acDelete = NewCommand(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
+                       QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    acPrintPd = NewCommand(this, "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
+                        QKeySequence(Qt::CTRL | Qt::Key_P));
+    acExcel = NewCommand(this, "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"));
+    acZal = NewCommand(this, "acZal", QStringLiteral("Залишки"),
+                    QStringLiteral("Залишки зобов\"язань/фінансових зобов\"язань"));
+    acHelp = NewCommand(this, "acHelp", QStringLiteral("Допомога"), QString());
+    acExit = NewCommand(this, "acExit", QString(), QStringLiteral("Вихід"));
     // Ctrl+Enter on the keypad as well.
     acUpdate->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
 

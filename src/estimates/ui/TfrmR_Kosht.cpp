@@ -5,7 +5,7 @@
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
 #include "core/ui/MemGrid.h"
-#include "core/ui/WindowCommands.h"
+#include "core/ui/Commands.h"
 #include "estimates/EstimateGrid.h"
 #include "estimates/EstimateWorkbook.h"
 #include "estimates/ui/EstimateHelp.h"
@@ -87,37 +87,42 @@ TfrmR_Kosht::~TfrmR_Kosht()
 
 void TfrmR_Kosht::createActions()
 {
-    acExec = WindowCommand(this, "acExec", QStringLiteral("Завантажити"), QString());
-    acInsertItem = WindowCommand(this, "acInsertItem", QStringLiteral("річний кошторис"), QString(),
-                                 QKeySequence(Qt::Key_Insert));
-    acInsertItem1 = WindowCommand(this, "acInsertItem1", QStringLiteral("помісячний план асигнувань"), QString(),
-                                  QKeySequence(Qt::CTRL | Qt::Key_V));
-    acUpdateItem = WindowCommand(this, "acUpdateItem", QStringLiteral("річний кошторис та помісячний план"),
-                                 QString(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    acDelete = WindowCommand(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
-                             QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    acCheckZf = WindowCommand(
+    acExec = NewCommand(this, "acExec", QStringLiteral("Завантажити"), QString());
+    acInsertItem = NewCommand(this, "acInsertItem", QStringLiteral("річний кошторис"), QString(),
+                              QKeySequence(Qt::Key_Insert));
+    acInsertItem1 = NewCommand(this, "acInsertItem1", QStringLiteral("помісячний план асигнувань"), QString(),
+                               QKeySequence(Qt::CTRL | Qt::Key_V));
+    acUpdateItem = NewCommand(this, "acUpdateItem", QStringLiteral("річний кошторис та помісячний план"),
+                              QString(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    acDelete = NewCommand(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
+                          QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    acCheckZf = NewCommand(
         this, "acCheckZf", QStringLiteral("Перевірка кошторису на відповідність помісячному плану (ЗФ)"), QString());
-    acCheckSf = WindowCommand(
+    acCheckSf = NewCommand(
         this, "acCheckSf", QStringLiteral("Перевірка кошторису на відповідність розпису витрат (СФ)"), QString());
-    acCheckRv = WindowCommand(
+    acCheckRv = NewCommand(
         this, "acCheckRv", QStringLiteral("Перевірка кошторису на відповідність розпису асигнувань"), QString());
-    acAddllAll = WindowCommand(
+    acAddllAll = NewCommand(
         this, "acAddllAll", QStringLiteral("Дозапис інформації з магнітного носія в БД кошторису"), QString());
     acSaveZvdb =
-        WindowCommand(this, "acSaveZvdb", QStringLiteral("Запис кошторису на змінний магнітний носій "), QString());
-    acPartAll = WindowCommand(this, "acPartAll", QStringLiteral("Формування індивідуального кошторису "),
-                              QStringLiteral("Формування індивідуального кошторису із зведеного"));
-    acPrintKosht = WindowCommand(this, "acPrintKosht", QStringLiteral("Друк річного кошторису"), QString(),
-                                 QKeySequence(Qt::CTRL | Qt::Key_P));
-    acPrintPlanZF = WindowCommand(this, "acPrintPlanZF", QStringLiteral("Помісячний план ЗФ"), QString());
-    acPrintPlanSF = WindowCommand(this, "acPrintPlanSF", QStringLiteral("Помісячний план CФ"), QString());
-    acPrintKoshtI2 = WindowCommand(this, "acPrintKoshtI2", QStringLiteral("Річний індивід. кошторис"), QString());
-    acPrintPlanI2ZF = WindowCommand(this, "acPrintPlanI2ZF", QStringLiteral("Помісячний індивід. план ЗФ"), QString());
-    acPrintPlanI2SF = WindowCommand(this, "acPrintPlanI2SF", QStringLiteral("Помісячний індивід. план СФ"), QString());
-    acExcel = WindowCommand(this, "acExcel", QStringLiteral("Зберегти в форматі Excel"), QString());
-    acHelp = WindowCommand(this, "acHelp", QStringLiteral("Допомога"), QString());
-    acExit = WindowCommand(this, "acExit", QStringLiteral("Вихід"), QString());
+        NewCommand(this, "acSaveZvdb", QStringLiteral("Запис кошторису на змінний магнітний носій "), QString());
+    acPartAll = NewCommand(this, "acPartAll", QStringLiteral("Формування індивідуального кошторису "),
+                           QStringLiteral("Формування індивідуального кошторису із зведеного"));
+    acPrintKosht = NewCommand(this, "acPrintKosht", QStringLiteral("Друк річного кошторису"), QString(),
+                              QKeySequence(Qt::CTRL | Qt::Key_P));
+    acPrintPlanZF = NewCommand(this, "acPrintPlanZF", QStringLiteral("Помісячний план ЗФ"), QString());
+    acPrintPlanSF = NewCommand(this, "acPrintPlanSF", QStringLiteral("Помісячний план CФ"), QString());
+    acPrintKoshtI2 = NewCommand(this, "acPrintKoshtI2", QStringLiteral("Річний індивід. кошторис"), QString());
+    acPrintPlanI2ZF = NewCommand(this, "acPrintPlanI2ZF", QStringLiteral("Помісячний індивід. план ЗФ"), QString());
+    acPrintPlanI2SF = NewCommand(this, "acPrintPlanI2SF", QStringLiteral("Помісячний індивід. план СФ"), QString());
+    acExcel = NewCommand(this, "acExcel", QStringLiteral("Зберегти в форматі Excel"), QString());
+    acHelp = NewCommand(this, "acHelp", QStringLiteral("Допомога"), QString());
+    acExit = NewCommand(this, "acExit", QStringLiteral("Вихід"), QString());
+
+    // A command without a hint shows its caption in the status bar.
+    for (QAction* a : findChildren<QAction*>())
+        if (a->statusTip().isEmpty())
+            a->setStatusTip(a->text().remove(QLatin1Char('&')));
 
     // The row dialogs, the checks with their protocols, the exchange files
     // and the prints come with their own windows; until then their commands

@@ -1,12 +1,13 @@
-#include "commitments/exchange/ui/DocumentStateIcons.h"
-
-#include "documents/DocumentTypes.h"
+#include "core/ui/RowStateIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 namespace {
+
+// The states a register's state column holds; 0 (stored) shows nothing.
+enum class RowState { Changed = 1, New = 2, Deleted = 3, Marked = 4 };
 
 QIcon draw(RowState state)
 {
@@ -46,10 +47,10 @@ QIcon draw(RowState state)
 
 }  // namespace
 
-QIcon DocumentStateIcon(const QVariant& op)
+QIcon RowStateIcon(const QVariant& op)
 {
     static const QIcon icons[] = {QIcon(), draw(RowState::Changed), draw(RowState::New), draw(RowState::Deleted),
                                   draw(RowState::Marked)};
-    const int state = int(RowStateOf(op));
+    const int state = op.isNull() || !op.isValid() ? 0 : op.toInt();
     return state >= int(RowState::Changed) && state <= int(RowState::Marked) ? icons[state] : QIcon();
 }

@@ -1,4 +1,4 @@
-#include "commitments/CommitmentDialog.h"
+#include "core/ui/EntryDialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -8,26 +8,26 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-CommitmentDialog::CommitmentDialog(QWidget* parent) : QDialog(parent)
+EntryDialog::EntryDialog(QWidget* parent) : QDialog(parent)
 {
-    connect(qApp, &QApplication::focusChanged, this, &CommitmentDialog::focusChanged);
+    connect(qApp, &QApplication::focusChanged, this, &EntryDialog::focusChanged);
 }
 
-CommitmentDialog::~CommitmentDialog() = default;
+EntryDialog::~EntryDialog() = default;
 
-void CommitmentDialog::onLeave(QWidget* field, std::function<void()> check)
+void EntryDialog::onLeave(QWidget* field, std::function<void()> check)
 {
     m_leave[field] = std::move(check);
     field->installEventFilter(this);
 }
 
-void CommitmentDialog::onEnter(QWidget* field, std::function<void()> action)
+void EntryDialog::onEnter(QWidget* field, std::function<void()> action)
 {
     m_enter[field] = std::move(action);
     field->installEventFilter(this);
 }
 
-void CommitmentDialog::prepareFields()
+void EntryDialog::prepareFields()
 {
     for (QWidget* field : findChildren<QLineEdit*>())
         field->installEventFilter(this);
@@ -37,7 +37,7 @@ void CommitmentDialog::prepareFields()
         date->setSpecialValueText(QStringLiteral(" "));
 }
 
-void CommitmentDialog::focusField(QWidget* field)
+void EntryDialog::focusField(QWidget* field)
 {
     ++m_focusMoves;
     m_moving = true;
@@ -45,7 +45,7 @@ void CommitmentDialog::focusField(QWidget* field)
     m_moving = false;
 }
 
-bool CommitmentDialog::leaveFocusedField()
+bool EntryDialog::leaveFocusedField()
 {
     const auto check = m_leave.find(QApplication::focusWidget());
     if (check == m_leave.end())
@@ -55,7 +55,7 @@ bool CommitmentDialog::leaveFocusedField()
     return m_focusMoves == before;
 }
 
-void CommitmentDialog::focusChanged(QWidget* old, QWidget* now)
+void EntryDialog::focusChanged(QWidget* old, QWidget* now)
 {
     if (m_moving)
         return;
@@ -70,7 +70,7 @@ void CommitmentDialog::focusChanged(QWidget* old, QWidget* now)
     }
 }
 
-bool CommitmentDialog::eventFilter(QObject* watched, QEvent* event)
+bool EntryDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

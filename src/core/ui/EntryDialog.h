@@ -12,16 +12,17 @@ class QAbstractButton;
 class QDateEdit;
 class QLineEdit;
 
-// What the two commitment dialogs share as windows: Enter moves to the next
-// field, a field's check runs when the focus leaves it for another control
-// of the window (leaving for "Закрити" or for another window checks
-// nothing), and a refused value puts the focus back without checking the
-// field the focus is taken from.
-class CommitmentDialog : public QDialog {
+// What the entry dialogs of every register share as windows (commitments,
+// payment orders, plan of use rows): Enter moves to the next field, a
+// field's check runs when the focus leaves it for another control of the
+// window (leaving for "Закрити" or for another window checks nothing), and a
+// refused value puts the focus back without checking the field the focus is
+// taken from.
+class EntryDialog : public QDialog {
     Q_OBJECT
 protected:
-    explicit CommitmentDialog(QWidget* parent);
-    ~CommitmentDialog() override;
+    explicit EntryDialog(QWidget* parent);
+    ~EntryDialog() override;
 
     void onLeave(QWidget* field, std::function<void()> check);
     void onEnter(QWidget* field, std::function<void()> action);

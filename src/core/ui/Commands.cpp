@@ -1,17 +1,16 @@
-#include "core/ui/WindowCommands.h"
+#include "core/ui/Commands.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
 
-QAction* WindowCommand(QWidget* owner, const char* name, const QString& caption, const QString& hint,
-                       const QKeySequence& key)
+QAction* NewCommand(QWidget* owner, const char* name, const QString& caption, const QString& hint,
+                    const QKeySequence& key)
 {
     auto* action = new QAction(caption, owner);
     action->setObjectName(QLatin1String(name));
-    const QString tip = hint.isEmpty() ? caption : hint;
-    action->setStatusTip(tip);
-    action->setToolTip(tip);
+    action->setStatusTip(hint);
+    action->setToolTip(hint.isEmpty() ? caption : hint);
     if (!key.isEmpty()) {
         action->setShortcut(key);
         owner->addAction(action);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// A command of a register window: an action named as the window names it,
+// with its caption, its hint (status bar and tool tip) and its key, which
+// stays live in the whole window.
+QAction* NewCommand(QWidget* owner, const char* name, const QString& caption, const QString& hint,
+                    const QKeySequence& key = {});
+
+// A menu item that runs a command under a caption of its own (the command's
+// key after a tab); items are shown and hidden apart from the command, whose
+// key stays live.
+QAction* CommandMenuItem(QMenu* menu, const QString& caption, const QString& hint, QAction* runs);
