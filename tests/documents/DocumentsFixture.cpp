@@ -4,7 +4,6 @@
 #include "core/Settings.h"
 #include "core/XBaseRoutines.h"
 #include "core/data/Tdm.h"
-#include "dbf/TableFiles.h"
 #include "demodb/DemoCodes.h"
 
 #include <QStringList>
@@ -55,7 +54,7 @@ void DocumentsTest::addOrder(const QString& number, const QDate& date, int kind,
 
 QStringList DocumentsTest::recordsOf(const QString& fileName, const QStringList& fields)
 {
-    return testsupport::dbfRecords(tablefiles::path(demo.path(), fileName), fields);
+    return testsupport::recordsOf(demo.path(), fileName, fields);
 }
 
 int DocumentsTest::rowWhere(const MemTable& table, const QString& field, const QVariant& value)

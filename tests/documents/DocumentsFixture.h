@@ -33,7 +33,9 @@ protected:
     // otherwise.
     void addOrder(const QString& number, const QDate& date, int kind, const QVariantMap& more = {});
 
-    // Every record of a table of the folder (testsupport::dbfRecords).
+    // Every record of a table as python3-dbf reads it: one line per record,
+    // "*" first for a deleted one, then the named fields separated by "|"
+    // (texts without trailing blanks, dates as yyyy-mm-dd).
     QStringList recordsOf(const QString& fileName, const QStringList& fields);
 
     // The index of the first row of a memory table whose field equals a value.

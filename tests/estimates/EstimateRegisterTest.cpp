@@ -50,7 +50,7 @@ protected:
     // The stored records of the allocations table: deletion mark, then the fields.
     QStringList stored(const QStringList& fields)
     {
-        return testsupport::dbfRecords(file(QStringLiteral("Zvdb_25.dbf")), fields);
+        return testsupport::recordsOf(demo.path(), QStringLiteral("Zvdb_25.dbf"), fields);
     }
     void chooseAllocationsAndLoad()
     {

@@ -191,9 +191,8 @@ TEST_F(EstimateWindowTest, CtrlDelDeletesTheCurrentRowWhichKeepsItsPlaceWithTheD
     EXPECT_EQ(rows.value(3, u"KVK").toInt(), 0);
     EXPECT_EQ(grid->view()->model()->rowCount(), 6);
     EXPECT_FALSE(grid->view()->model()->data(mark, Qt::DecorationRole).value<QIcon>().isNull());
-    const QStringList stored = testsupport::dbfRecords(
-        tablefiles::path(demo.path(), YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations)),
-        {QStringLiteral("KVK")});
+    const QStringList stored = testsupport::recordsOf(
+        demo.path(), YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations), {QStringLiteral("KVK")});
     EXPECT_EQ(stored.value(3), QStringLiteral("*0"));
 }
 

@@ -80,30 +80,6 @@ bool pythonHas(const QString& module)
     return runPython(QStringLiteral("import ") + module).exitCode == 0;
 }
 
-QStringList dbfRecords(const QString& path, const QStringList& fields)
-{
-    static const char* script = R"(
-import dbf, sys
-t = dbf.Table(sys.argv[1]); t.open()
-for r in t:
-    cells = []
-    for name in sys.argv[2:]:
-        v = r[name.lower()]
-        if v is None:
-            v = ''
-        elif isinstance(v, str):
-            v = v.rstrip()
-        elif hasattr(v, 'isoformat'):
-            v = v.isoformat()
-        cells.append(str(v))
-    print(('*' if dbf.is_deleted(r) else ' ') + '|'.join(cells))
-t.close()
-)";
-    const ProcessResult result = runPython(QString::fromUtf8(script), QStringList{path} + fields);
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    return result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile f(path);

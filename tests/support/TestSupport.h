@@ -10,7 +10,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <vector>
+
+// Texts in failure messages as they read.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace testsupport {
 
@@ -89,11 +96,6 @@ struct ProcessResult {
 ProcessResult runPython(const QString& script, const QStringList& args = {});
 // True when Debian's python3 can import the module.
 bool pythonHas(const QString& module);
-
-// Every record of a dBase file as python3-dbf reads it: one line per record,
-// "*" first for a deleted one (else a blank), then the named fields
-// separated by "|" (texts without trailing blanks, dates as yyyy-mm-dd).
-QStringList dbfRecords(const QString& path, const QStringList& fields);
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);

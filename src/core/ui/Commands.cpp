@@ -18,7 +18,7 @@ QAction* NewCommand(QWidget* owner, const char* name, const QString& caption, co
     return action;
 }
 
-QAction* CommandMenuItem(QMenu* menu, const QString& caption, const QString& hint, QAction* runs)
+QAction* MenuItemFor(QMenu* menu, const QString& caption, const QString& hint, QAction* runs)
 {
     QString text = caption;
     if (!runs->shortcut().isEmpty())

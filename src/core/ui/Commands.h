@@ -13,7 +13,7 @@ class QWidget;
 QAction* NewCommand(QWidget* owner, const char* name, const QString& caption, const QString& hint,
                     const QKeySequence& key = {});
 
-// A menu item that runs a command under a caption of its own (the command's
-// key after a tab); items are shown and hidden apart from the command, whose
-// key stays live.
-QAction* CommandMenuItem(QMenu* menu, const QString& caption, const QString& hint, QAction* runs);
+// A menu item that runs a command under a caption of its own and shows the
+// command's key; the item is shown, hidden and enabled apart from the
+// command, whose key stays live.
+QAction* MenuItemFor(QMenu* menu, const QString& caption, const QString& hint, QAction* runs);

@@ -212,19 +212,19 @@ void TfrmR_Docum::createMenus()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     for (int i = 0; i < 4; ++i)
-        m_popup1[i] = CommandMenuItem(PopupMenu1, items[i], kinds[i]->statusTip(), kinds[i]);
-    m_popup1[4] = CommandMenuItem(PopupMenu1, acInsertItemUF->text(), acInsertItemUF->statusTip(), acInsertItemUF);
-    m_popup1[5] = CommandMenuItem(PopupMenu1, acUpdate->text(), acUpdate->statusTip(), acUpdate);
-    m_popup1[6] = CommandMenuItem(PopupMenu1, acDelete->text(), acDelete->statusTip(), acDelete);
+        m_popup1[i] = MenuItemFor(PopupMenu1, items[i], kinds[i]->statusTip(), kinds[i]);
+    m_popup1[4] = MenuItemFor(PopupMenu1, acInsertItemUF->text(), acInsertItemUF->statusTip(), acInsertItemUF);
+    m_popup1[5] = MenuItemFor(PopupMenu1, acUpdate->text(), acUpdate->statusTip(), acUpdate);
+    m_popup1[6] = MenuItemFor(PopupMenu1, acDelete->text(), acDelete->statusTip(), acDelete);
     m_popup1[7] = PopupMenu1->addSeparator();
-    m_popup1[8] = CommandMenuItem(PopupMenu1, acPrintPd->text(), acPrintPd->statusTip(), acPrintPd);
-    m_popup1[9] = CommandMenuItem(PopupMenu1, restoreCaption, restoreHint, acInsertItem2);
+    m_popup1[8] = MenuItemFor(PopupMenu1, acPrintPd->text(), acPrintPd->statusTip(), acPrintPd);
+    m_popup1[9] = MenuItemFor(PopupMenu1, restoreCaption, restoreHint, acInsertItem2);
 
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
     for (int i = 0; i < 4; ++i)
-        m_popup5[i] = CommandMenuItem(PopupMenu5, items[i], kinds[i]->statusTip(), kinds[i]);
-    m_popup5[4] = CommandMenuItem(PopupMenu5, restoreCaption, restoreHint, acInsertItem2);
+        m_popup5[i] = MenuItemFor(PopupMenu5, items[i], kinds[i]->statusTip(), kinds[i]);
+    m_popup5[4] = MenuItemFor(PopupMenu5, restoreCaption, restoreHint, acInsertItem2);
 }
 
 void TfrmR_Docum::setUpGrids()

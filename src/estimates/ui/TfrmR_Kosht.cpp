@@ -35,7 +35,7 @@ const QString kEstimateHint =
 // the command is.
 QAction* item(QMenu* menu, const QString& caption, QAction* runs)
 {
-    QAction* action = CommandMenuItem(menu, caption, runs->statusTip(), runs);
+    QAction* action = MenuItemFor(menu, caption, runs->statusTip(), runs);
     action->setEnabled(runs->isEnabled());
     return action;
 }
