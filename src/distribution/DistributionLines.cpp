@@ -112,6 +112,13 @@ void InsertLine(MemTable& lines, int row)
     const int record = lines.fieldIndex(RecordField());
     if (record >= 0)
         lines.setValue(row, record, last.value(u"REC").toLongLong());
+    // The empty codes the table got as 0 are 0 in the buffer too, so that
+    // the line's key names the row stored.
+    for (const QString& code : {u"KPK"_s, u"KFK"_s}) {
+        const int field = lines.fieldIndex(code);
+        if (field >= 0 && lines.value(row, field).isNull())
+            lines.setValue(row, field, 0);
+    }
 }
 
 void BuildDistributionUpdateSql(const MemTable& lines, int row, const QList<QPair<QString, QVariant>>& columns)

@@ -29,7 +29,8 @@ QStringList KeyColumns(const QString& vidB);
 // KFK or MFO as 0 and an empty note as an empty text; at the network
 // levels "2" and "3" the bank name as typed, at the others trimmed (both
 // through MapUkrLettersSimple), and at the other levels an empty account
-// as an empty text. The row gets its record. Throws DataError.
+// as an empty text. The row gets its record, and 0 for an empty KPK or KFK
+// as stored. Throws DataError.
 void InsertLine(MemTable& lines, int row);
 
 // BuildDistributionUpdateSql: the columns of the stored line of a buffer

@@ -482,7 +482,9 @@ TEST_F(DistributionRegisterTest, ASavedLineIsStoredWithMarkZeroAndCanBeCorrected
                   QStringList(QStringLiteral(" 0|0|0|0|") + QString::fromUtf8(c.storedBank) + QStringLiteral("||")))
             << c.level;
 
-        // The row knows its record: the line is corrected as soon as stored.
+        // The row knows its record and its codes as stored: the line is
+        // corrected as soon as stored.
+        EXPECT_EQ(lines.value(0, u"KPK"), QVariant(qlonglong(0)));
         lines.setValue(0, lines.fieldIndex(u"KVKD"), 0);
         DistributionLines::BuildDistributionUpdateSql(lines, 0, {{QStringLiteral("S2"), 70.0}});
         EXPECT_EQ(records(kVdd, {QStringLiteral("S2")}), QStringList(QStringLiteral(" 70.0")));
