@@ -3,12 +3,12 @@
 #include "DistributionFixture.h"
 
 #include "core/ProgramValues.h"
+#include "core/StoredRows.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "demodb/DemoCodes.h"
 #include "distribution/DistributionLines.h"
 #include "distribution/DistributionRegister.h"
-#include "documents/DocumentTables.h"
 
 #include <QFile>
 
