@@ -12,3 +12,6 @@ PlanOfUseSources DataModuleSources();
 // missing (a failure is shown and no window opens), then shows the register
 // modally and frees it.
 void ShowPlanOfUseRegister();
+
+// The same for the change documents: Zmpv_<yy>.dbf and the change register.
+void ShowPlanOfUseChangeRegister();
