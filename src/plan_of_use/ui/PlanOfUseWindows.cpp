@@ -50,3 +50,8 @@ void ShowPlanOfUseChangeRegister()
 {
     ShowRegister<TfrmR_PlanvZm>(PlanOfUseChangeTable(), dm().dxMemZmPv_gg);
 }
+
+QString PlanOfUseSaveTitle()
+{
+    return QStringLiteral("Зберегти документи в файлі DBF ");
+}

@@ -2,6 +2,10 @@
 
 #include "ui_TfrmR_PlanV.h"
 
+#include "core/ui/ExchangeSaveDialog.h"
+#include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
+#include "plan_of_use/prints/PlanOfUsePrints.h"
+#include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "plan_of_use/ui/TfrmVPlanR.h"
 #include "plan_of_use/ui/TfrmVPlanm.h"
 
@@ -11,7 +15,7 @@ TfrmR_PlanV* frmR_PlanV = nullptr;
 
 TfrmR_PlanV::TfrmR_PlanV(const PlanOfUseSources& sources, MemTable& buffer, const QDate& today, QWidget* parent)
     : PlanRegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_PlanV>()), m_sources(sources), m_buffer(buffer),
-      m_register(sources, buffer, today)
+      m_register(sources, buffer, today), m_today(today)
 {
     ui->setupUi(this);
     Design design;
@@ -30,6 +34,9 @@ TfrmR_PlanV::TfrmR_PlanV(const PlanOfUseSources& sources, MemTable& buffer, cons
     design.checkHint = QStringLiteral(
         "Перевірка відповідності показників річного та помісячного плану використання бюджетних коштів");
     bindRegister(m_register, buffer, design);
+    connect(acCheckPv, &QAction::triggered, this,
+            [this] { RunPlanOfUseCheck(m_sources.database, m_register.yearTableName()); });
+    connect(acSave, &QAction::triggered, this, [this] { acSavePvdbExecute(); });
     frmR_PlanV = this;
 }
 
@@ -45,4 +52,10 @@ void TfrmR_PlanV::openForm(const PlanRowForm& form)
         OpenPlanOfUseRowForm(m_sources, m_register, m_buffer, form.mode);
     else
         OpenPlanOfUseMonthRowForm(m_sources, m_register, m_buffer, form.mode);
+}
+
+void TfrmR_PlanV::acSavePvdbExecute()
+{
+    ExchangeSaveDialog dialog(this, PlanOfUseSaveTitle());
+    SavePlanOfUseFile({m_sources.database, m_today}, m_buffer, dialog);
 }

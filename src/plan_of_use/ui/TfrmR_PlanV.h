@@ -24,11 +24,13 @@ public:
 
 private:
     void openForm(const PlanRowForm& form) override;
+    void acSavePvdbExecute();
 
     std::unique_ptr<Ui::TfrmR_PlanV> ui;
     PlanOfUseSources m_sources;
     MemTable& m_buffer;
     PlanOfUseRegister m_register;
+    QDate m_today;
 };
 
 // The open register, or null.

@@ -2,6 +2,10 @@
 
 #include "ui_TfrmR_PlanvZm.h"
 
+#include "core/data/Tdm.h"
+#include "core/ui/ExchangeSaveDialog.h"
+#include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
+#include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "plan_of_use/ui/TfrmVplanMzm.h"
 #include "plan_of_use/ui/TfrmVplanRzm.h"
 
@@ -28,7 +32,7 @@ QList<MemTableModel::Column> documentColumns()
 
 TfrmR_PlanvZm::TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, const QDate& today, QWidget* parent)
     : PlanRegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_PlanvZm>()), m_sources(sources), m_buffer(buffer),
-      m_register(sources, buffer, today)
+      m_register(sources, buffer, today), m_today(today)
 {
     ui->setupUi(this);
     Design design;
@@ -46,6 +50,7 @@ TfrmR_PlanvZm::TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, 
 
     connect(ui->cxNom, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { m_register.setNumber(text); });
+    connect(acSave, &QAction::triggered, this, [this] { acSaveZmPvExecute(); });
     frmR_PlanvZm = this;
 }
 
@@ -70,4 +75,11 @@ void TfrmR_PlanvZm::openForm(const PlanRowForm& form)
         OpenPlanOfUseChangeRowForm(m_sources, m_register, m_buffer, form.mode);
     else
         OpenPlanOfUseMonthChangeRowForm(m_sources, m_register, m_buffer, form.mode);
+}
+
+void TfrmR_PlanvZm::acSaveZmPvExecute()
+{
+    ExchangeSaveDialog dialog(this, PlanOfUseSaveTitle());
+    SavePlanOfUseChangeFile({m_sources.database, m_today}, m_buffer, dm().dxMemNDov, MarkCertificates,
+                            m_sources.budgets.fieldValue(u"Kpol").toString(), dialog);
 }

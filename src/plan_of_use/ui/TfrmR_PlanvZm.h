@@ -26,11 +26,13 @@ public:
 private:
     void openForm(const PlanRowForm& form) override;
     void registerOpened() override;
+    void acSaveZmPvExecute();
 
     std::unique_ptr<Ui::TfrmR_PlanvZm> ui;
     PlanOfUseSources m_sources;
     MemTable& m_buffer;
     PlanOfUseChangeRegister m_register;
+    QDate m_today;
 };
 
 // The open change register, or null.
