@@ -1,6 +1,6 @@
 #include "plan_of_use/PlanAnnualEntry.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "plan_of_use/PlanRowCheck.h"
 
 void PlanAnnualEntry::setSums(Money sutvg, Money sutvsg)

@@ -1,8 +1,9 @@
 #include "plan_of_use/PlanChangeDocument.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "core/Messages.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
 #include "plan_of_use/PlanOfUseTables.h"
 
 PlanChangeDocument::PlanChangeDocument(const PlanOfUseSources& sources, const PlanChangeDocumentTexts& texts,

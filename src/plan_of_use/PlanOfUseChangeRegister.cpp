@@ -1,9 +1,10 @@
 #include "plan_of_use/PlanOfUseChangeRegister.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
 
 PlanOfUseChangeRegister::PlanOfUseChangeRegister(const PlanOfUseSources& sources, MemTable& buffer,
                                                  const QDate& today)
@@ -44,7 +45,7 @@ QString PlanOfUseChangeRegister::loadCondition() const
     return allChosen() ? QStringLiteral(" AND NOM <> ''") : QStringLiteral(" AND NOM = :paNom");
 }
 
-void PlanOfUseChangeRegister::bindLoad(DataQuery& query) const
+void PlanOfUseChangeRegister::bindLoad(SqlQuery& query) const
 {
     if (!allChosen())
         query.setParameter(QStringLiteral("paNom"), m_number.trimmed());

@@ -35,7 +35,7 @@ private:
     // "ВСІ довідки" loads every row with a number; a number typed or chosen
     // loads the rows of exactly that number.
     QString loadCondition() const override;
-    void bindLoad(DataQuery& query) const override;
+    void bindLoad(SqlQuery& query) const override;
     bool allChosen() const;
 
     QStringList m_numbers;

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-class DataQuery;
+class SqlQuery;
 class MemTable;
 
 // The row form a command of the register asks its window to open, and the
@@ -29,7 +29,7 @@ struct PlanRowForm {
 // to it; everything here runs without a screen.
 //
 // Buffer rows carry, besides the 26 columns, the record they stand for in the
-// year table (RecordField()), so that a change or a delete reaches that one
+// year table (StoredRows::recordField()), so that a change or a delete reaches that one
 // row, and only while it still holds the key it was loaded with. A row being
 // deleted carries KVK 0 once the table row is gone.
 class PlanOfUseRegister : public PlanRowRegister {
@@ -88,7 +88,7 @@ protected:
 
     // The load's condition besides the KEKVB and what it binds.
     virtual QString loadCondition() const { return {}; }
-    virtual void bindLoad(DataQuery& /*query*/) const {}
+    virtual void bindLoad(SqlQuery& /*query*/) const {}
 
     PlanOfUseSources m_sources;
     MemTable& m_buffer;

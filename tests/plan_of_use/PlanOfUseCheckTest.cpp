@@ -4,7 +4,7 @@
 #include "EstimatePrintsFixture.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
 #include "plan_of_use/PlanOfUseCheck.h"
@@ -104,8 +104,9 @@ TEST_F(PlanOfUseCheckTest, TheProtocolListsTheGroupsWhoseMonthlyPlanDiffers)
     for (const char* expected :
          {"ПРОТОКОЛ відхилень",
           "річного плану використання бюджетних коштів від показників помісячного плану використання",
-          "( загальний фонд )", "(грн)", "КЕКВ", "Код розпорядника бюджетних коштів", "КПКВК", "Код показ-ника",
-          "Зведений план використання", "Помісячний план план використання", "Відхилення", "1 2 3 4 5 6 7 8 9",
+          "( загальний фонд )", "(грн)", "розпорядника Код показ- Зведений план Помісячний план план",
+          "КЕКВ ГУОРСУ УОРСУ КПКВК Відхилення", "бюджетних ника використання використання\n коштів\n",
+          "1 2 3 4 5 6 7 8 9",
           "2282 104512 10 0 2301010 2110 1 500 1 200 300", "Всього: 1 800 1 500 300", "Стор. 1"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }

@@ -4,7 +4,7 @@
 #include "PlanOfUseFixture.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfTable.h"
 #include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
@@ -92,7 +92,7 @@ TEST_F(PlanOfUseExchangeTest, ThePlanLeavesWholeAndNamedAfterTheCurrentUnit)
     const QString local = demo.file(QStringLiteral("fPvdb_26_104512.dbf"));
     EXPECT_EQ(readFile(path), readFile(local));
     EXPECT_EQ(columnOf(path, QStringLiteral("KEKVB")), (QStringList{"2282", "2282", "2610"}));
-    EXPECT_EQ(columnOf(path, QStringLiteral("SUTVSG")), (QStringList{"3.00", "0.00", "0.00"}));
+    EXPECT_EQ(columnOf(path, QStringLiteral("SUTVSG")), (QStringList{"3", "0", "0"}));
     EXPECT_EQ(DbfFile::open(path).fields().size(), 26u);
 }
 

@@ -1,6 +1,6 @@
 #include "plan_of_use/ui/PlanRegisterWindow.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"

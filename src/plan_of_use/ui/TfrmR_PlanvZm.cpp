@@ -2,7 +2,7 @@
 
 #include "ui_TfrmR_PlanvZm.h"
 
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "core/ui/ExchangeSaveDialog.h"
 #include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
