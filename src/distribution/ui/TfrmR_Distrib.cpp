@@ -5,10 +5,10 @@
 #include "core/LetterMaps.h"
 #include "core/Money.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
 #include "core/ui/Commands.h"
 #include "core/ui/HelpWindow.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionHelpText.h"
 #include "reference/Pickers.h"
@@ -324,6 +324,8 @@ void TfrmR_Distrib::FormShow()
 
 void TfrmR_Distrib::done(int result)
 {
+    // The fields lose the focus as the window goes; nothing is stored then.
+    m_leaving = true;
     m_register.close();
     QDialog::done(result);
 }
