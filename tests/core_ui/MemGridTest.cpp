@@ -22,15 +22,21 @@ MemTable* payments()
     return t;
 }
 
+// The payments in the number and sum columns, the sums added in the footer.
+void showPayments(MemGrid& grid, MemTable* table)
+{
+    app();
+    grid.setTable(table, {{QStringLiteral("ND"), QStringLiteral("№"), false},
+                          {QStringLiteral("S"), QStringLiteral("Сума"), true}});
+}
+
 }  // namespace
 
 TEST(MemGrid, GridAndTableShareTheCurrentRowAndTheFooterSums)
 {
-    app();
     std::unique_ptr<MemTable> table(payments());
     MemGrid grid;
-    grid.setTable(table.get(), {{QStringLiteral("ND"), QStringLiteral("№"), false},
-                                {QStringLiteral("S"), QStringLiteral("Сума"), true}});
+    showPayments(grid, table.get());
     EXPECT_EQ(grid.view()->currentIndex().row(), 0);
 
     table->setCurrentRow(2);
@@ -49,11 +55,9 @@ TEST(MemGrid, GridAndTableShareTheCurrentRowAndTheFooterSums)
 
 TEST(MemGrid, ABandCaptionWiderThanItsColumnsShowsWhole)
 {
-    app();
     std::unique_ptr<MemTable> table(payments());
     MemGrid grid;
-    grid.setTable(table.get(), {{QStringLiteral("ND"), QStringLiteral("№"), false},
-                                {QStringLiteral("S"), QStringLiteral("Сума"), false}});
+    showPayments(grid, table.get());
     grid.setBands({{QStringLiteral("Документ"), 0, 1}, {QStringLiteral("За рахунок бюджетних призначень"), 1, 1}});
     grid.resize(400, 300);
     grid.show();
@@ -80,11 +84,9 @@ TEST(MemGrid, ABandCaptionWiderThanItsColumnsShowsWhole)
 
 TEST(MemGrid, TheFooterStandsUnderItsColumnsBesideARowHeader)
 {
-    app();
     std::unique_ptr<MemTable> table(payments());
     MemGrid grid;
-    grid.setTable(table.get(), {{QStringLiteral("ND"), QStringLiteral("№"), false},
-                                {QStringLiteral("S"), QStringLiteral("Сума"), true}});
+    showPayments(grid, table.get());
     grid.view()->verticalHeader()->setVisible(true);
     grid.resize(400, 300);
     grid.show();
