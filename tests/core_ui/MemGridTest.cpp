@@ -12,8 +12,10 @@ using testsupport::app;
 
 namespace {
 
+// Three payments (and the application the grids need).
 MemTable* payments()
 {
+    app();
     auto* t = new MemTable(MemFields{{QStringLiteral("ND"), MemFieldType::Text, 10, 0},
                                      {QStringLiteral("S"), MemFieldType::Number, 15, 2}});
     for (int i = 1; i <= 3; ++i)
@@ -25,7 +27,6 @@ MemTable* payments()
 // The payments in the number and sum columns, the sums added in the footer.
 void showPayments(MemGrid& grid, MemTable* table)
 {
-    app();
     grid.setTable(table, {{QStringLiteral("ND"), QStringLiteral("№"), false},
                           {QStringLiteral("S"), QStringLiteral("Сума"), true}});
 }
