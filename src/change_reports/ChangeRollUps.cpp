@@ -6,9 +6,14 @@
 namespace changerollup {
 namespace {
 
-// The change row's columns in the order of the work tables' first thirteen.
-const QString kChangeColumns =
-    QStringLiteral("Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk");
+// A row's key columns in the order of the work tables' first ones.
+QString rowColumns(const RollUpBuild& build, bool certificateValues)
+{
+    if (build.columns == KeyColumns::PlanOfUse)
+        return QStringLiteral("Budget, Srk, Kvk, Kpol, Uor, Vor, Kpk, Kfk, :Kekvb, Kekv, Sk");
+    return certificateValues ? QStringLiteral("Budget, Srk, :Nr, :Nom, :Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk")
+                             : QStringLiteral("Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk");
+}
 
 bool zeroWhenEmpty(const RollUpBuild& build)
 {
@@ -37,7 +42,8 @@ QString rollUpColumns(const RollUpBuild& build, const QString& kpk, const QStrin
         columns << QStringLiteral("MAX(Budget)") << QStringLiteral("MAX(Srk)");
         break;
     }
-    columns << QStringLiteral(":Nr") << QStringLiteral(":Nom") << QStringLiteral(":Dat");
+    if (build.columns == KeyColumns::Change)
+        columns << QStringLiteral(":Nr") << QStringLiteral(":Nom") << QStringLiteral(":Dat");
     if (build.keys == RowKeys::Individual) {
         columns << QStringLiteral("MAX(Kvk)") << QStringLiteral("MAX(Kpol)") << QStringLiteral("MAX(Uor)")
                 << QStringLiteral("MAX(Vor)");
@@ -45,7 +51,10 @@ QString rollUpColumns(const RollUpBuild& build, const QString& kpk, const QStrin
         columns << (zeroWhenEmpty(build) ? QStringLiteral("NVL(MAX(Kvk), 0)") : QStringLiteral("MAX(Kvk)"))
                 << QStringLiteral("0") << QStringLiteral("-2") << QStringLiteral("0");
     }
-    columns << kpk << kfk << kekv << (zeroWhenEmpty(build) ? QStringLiteral("NVL(MAX(Sk), 0)") : QStringLiteral("MAX(Sk)"));
+    columns << kpk << kfk;
+    if (build.columns == KeyColumns::PlanOfUse)
+        columns << QStringLiteral(":Kekvb");
+    columns << kekv << (zeroWhenEmpty(build) ? QStringLiteral("NVL(MAX(Sk), 0)") : QStringLiteral("MAX(Sk)"));
     for (const QString& sum : build.sums)
         columns << sumOf(build, sum);
     return columns.join(QStringLiteral(", "));
@@ -57,6 +66,7 @@ QVariantMap certificateParameters(const RollUpBuild& build)
     p.insert(QStringLiteral("Nr"), build.certificate.nr);
     p.insert(QStringLiteral("Nom"), build.certificate.nom);
     p.insert(QStringLiteral("Dat"), build.certificate.dat);
+    p.insert(QStringLiteral("Kekvb"), build.kekvb);
     return p;
 }
 
@@ -122,6 +132,10 @@ void FillCodeGroups(const RollUpBuild& build, CodeGroupScheme scheme)
     case CodeGroupScheme::ProgrammeHundredThousandsThenThousands:
         pairs = {{QStringLiteral("INT(Kpk / 100000) * 100000"), QStringLiteral("Kfk")},
                  {QStringLiteral("INT(Kpk / 1000) * 1000"), QStringLiteral("Kfk")}};
+        break;
+    case CodeGroupScheme::ProgrammeHundredThousandsThenTenThousands:
+        pairs = {{QStringLiteral("INT(Kpk / 100000) * 100000"), QStringLiteral("Kfk")},
+                 {QStringLiteral("INT(Kpk / 10000) * 10000"), QStringLiteral("Kfk")}};
         break;
     case CodeGroupScheme::FunctionGroups:
         pairs = {{QStringLiteral("Kpk"), QStringLiteral("INT(Kfk / 10000) * 10000")}};
@@ -202,11 +216,8 @@ void InsertEconomicCodeRollUps(const RollUpBuild& build)
 
 void InsertChangeRows(const RollUpBuild& build, bool certificateValues)
 {
-    QString columns = kChangeColumns;
-    if (certificateValues)
-        columns.replace(QStringLiteral("Nr, Nom, Dat"), QStringLiteral(":Nr, :Nom, :Dat"));
-    build.connection->execute(insertInto(build) + columns + QStringLiteral(", ") + build.sums.join(QStringLiteral(", "))
-                                  + fromRows(build),
+    build.connection->execute(insertInto(build) + rowColumns(build, certificateValues) + QStringLiteral(", ")
+                                  + build.sums.join(QStringLiteral(", ")) + fromRows(build),
                               certificateParameters(build));
 }
 

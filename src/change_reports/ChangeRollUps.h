@@ -19,10 +19,10 @@ class SqlConnection;
 // both change registers share every statement.
 //
 // Every statement is one INSERT ... SELECT of local SQL over the dBase files,
-// the work table's columns filled by position: BUDGET, SRK, NR, NOM, DAT,
-// KVK, KPOL, UOR, VOR, KPK, KFK, KEKV, SK (each with "r"), then the sums.
-// Values are bound, never written into the text. Sums are added in kopecks,
-// so a group whose changes cancel out holds exactly 0. Throws DataError.
+// the work table's columns filled by position: the key columns (KeyColumns),
+// then the sums. Values are bound, never written into the text. Sums are
+// added in kopecks, so a group whose changes cancel out holds exactly 0.
+// Throws DataError.
 namespace changerollup {
 
 // The certificate whose rows a build rolls up: the chosen row of the list.
@@ -47,6 +47,16 @@ enum class RowKeys {
     Individual,
 };
 
+// The key columns of a work table, each with "r" added to its name.
+enum class KeyColumns {
+    // The change registers': BUDGET, SRK, NR, NOM, DAT, KVK, KPOL, UOR, VOR,
+    // KPK, KFK, KEKV, SK; roll-up rows carry the certificate's NR, NOM, DAT.
+    Change,
+    // The plan of use prints': BUDGET, SRK, KVK, KPOL, UOR, VOR, KPK, KFK,
+    // KEKVB, KEKV, SK; every row carries the printed KEKVB.
+    PlanOfUse,
+};
+
 struct RollUpBuild {
     SqlConnection* connection = nullptr;
     QString source;          // the rows' table as statements name it ("ZminrTm.dbf")
@@ -55,7 +65,9 @@ struct RollUpBuild {
     QString target;          // the work table ("ZminrTmp.dbf")
     QStringList sums;        // the source's sum columns, in the work table's order
     RowKeys keys = RowKeys::Summary;
-    Certificate certificate;
+    KeyColumns columns = KeyColumns::Change;
+    Certificate certificate;   // KeyColumns::Change
+    QVariant kekvb;            // KeyColumns::PlanOfUse
 };
 
 // A row of KpkTmp.Dbf.
@@ -71,6 +83,8 @@ enum class CodeGroupScheme {
     ProgrammeTenThousandsThenThousands,
     // (Kpk to hundred thousands, Kfk), then (Kpk to thousands, Kfk).
     ProgrammeHundredThousandsThenThousands,
+    // (Kpk to hundred thousands, Kfk), then (Kpk to ten thousands, Kfk).
+    ProgrammeHundredThousandsThenTenThousands,
     // (Kpk, Kfk to ten thousands): budgets kept by function code.
     FunctionGroups,
 };
@@ -109,7 +123,8 @@ void InsertProgrammeRollUps(const RollUpBuild& build);
 // One row per programme, function and economic code of the certificate.
 void InsertEconomicCodeRollUps(const RollUpBuild& build);
 // Every row of the certificate as it stands, or with the certificate's own
-// register number, number and date (`certificateValues`).
+// register number, number and date (`certificateValues`); the plan of use's
+// rows with the printed KEKVB.
 void InsertChangeRows(const RollUpBuild& build, bool certificateValues);
 
 }  // namespace changerollup

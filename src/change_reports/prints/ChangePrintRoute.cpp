@@ -1,0 +1,36 @@
+#include "change_reports/prints/ChangePrintRoute.h"
+
+#include "core/Messages.h"
+#include "core/Progress.h"
+
+#include <exception>
+
+ChangePrintRoute RouteOf(const ChangePrintRequest& request, const std::function<int(ScheduleKind)>& institutionCount)
+{
+    const QString vrosp = request.vrosp.trimmed();
+    if (vrosp != QStringLiteral("звед.") && vrosp != QStringLiteral("інд."))
+        return {};
+    // No table name is ever built from a kind the combo does not name.
+    const std::optional<ScheduleKind> kind = ScheduleKindOfText(request.kindText);
+    if (!kind) {
+        ShowError(QStringLiteral("Потрібно задати параметри відбору!"));
+        return {};
+    }
+    if (vrosp == QStringLiteral("звед."))
+        return {ChangePrintRoute::Summary, *kind};
+    int institutions = 0;
+    try {
+        institutions = institutionCount(*kind);
+    } catch (const std::exception&) {
+        ProgressHide();
+        ShowMessage(ChangeReportFailureText());
+        return {};
+    }
+    if (institutions > 1) {
+        ProgressHide();
+        ShowError(QStringLiteral("Зміни річного кошторису містить дані по %1 розпорядниках коштів. Звіт формуватися не буде!")
+                      .arg(institutions));
+        return {};
+    }
+    return {institutions == 1 ? ChangePrintRoute::Individual : ChangePrintRoute::Nothing, *kind};
+}
