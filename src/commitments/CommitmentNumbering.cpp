@@ -13,7 +13,7 @@ int RegisterNumberFor(SqlConnection& database, CommitmentTable table, const QDat
 {
     const QString file = CommitmentTableFile(table);
     SqlQuery sameDay(database, QStringLiteral("SELECT NREE FROM \"%1\"\n"
-                                                         "WHERE DATER = :DATER AND RRAX = :RRAX AND OP <> 3")
+                                              "WHERE DATER = :DATER AND RRAX = :RRAX AND OP <> 3")
                                               .arg(file));
     sameDay.setParameter(QStringLiteral("DATER"), date);
     sameDay.setParameter(QStringLiteral("RRAX"), account);

@@ -61,12 +61,12 @@ bool BuildLegalCommitmentList(SqlConnection& database, const QString& account, i
     const QVariantMap keys{{QStringLiteral("RRAX"), account}, {QStringLiteral("KEKV"), kekv}};
     // Legal commitments count with their sums, financial ones against them.
     execute(database, QStringLiteral("INSERT INTO \"UrzbTmp.Dbf\" (KEKV, DATEDOCR, NDOC, SR, SOR, SF, SOF)\n"
-                           "SELECT KEKV, DATEDOC, NDOC, S, SO, S, SO FROM \"URZB.dbf\"\n"
-                           "WHERE RRAX = :RRAX AND KEKV = :KEKV AND OP <> 3"),
+                                     "SELECT KEKV, DATEDOC, NDOC, S, SO, S, SO FROM \"URZB.dbf\"\n"
+                                     "WHERE RRAX = :RRAX AND KEKV = :KEKV AND OP <> 3"),
             keys);
     execute(database, QStringLiteral("INSERT INTO \"UrzbTmp.Dbf\" (KEKV, DATEDOCR, NDOC, SR, SOR, SF, SOF)\n"
-                           "SELECT KEKV, DATEDOC, NDOC, 0, 0, -S, -SO FROM \"FINZB.dbf\"\n"
-                           "WHERE RRAX = :RRAX AND KEKV = :KEKV AND OP <> 3"),
+                                     "SELECT KEKV, DATEDOC, NDOC, 0, 0, -S, -SO FROM \"FINZB.dbf\"\n"
+                                     "WHERE RRAX = :RRAX AND KEKV = :KEKV AND OP <> 3"),
             keys);
 
     SqlQuery rows(database,
@@ -94,14 +94,14 @@ bool BuildAccountLegalCommitmentList(SqlConnection& database, const QString& acc
         return false;
     const QVariantMap byAccount{{QStringLiteral("RRAX"), account}};
     execute(database, QStringLiteral("INSERT INTO \"UrzbTmp.Dbf\" (KEKV, DATEDOCR, NDOC, SR, SOR, SF, SOF)\n"
-                           "SELECT KEKV, DATEDOC, NDOC, SUM(S), SUM(SO), 0, 0 FROM \"URZB.dbf\"\n"
-                           "WHERE RRAX = :RRAX AND OP <> 3 GROUP BY NDOC, DATEDOC, KEKV"),
+                                     "SELECT KEKV, DATEDOC, NDOC, SUM(S), SUM(SO), 0, 0 FROM \"URZB.dbf\"\n"
+                                     "WHERE RRAX = :RRAX AND OP <> 3 GROUP BY NDOC, DATEDOC, KEKV"),
             byAccount);
 
     // What the financial commitments took of each; those whose legal
     // commitment is not in the work table find no row and are ignored.
     SqlQuery taken(database, QStringLiteral("SELECT DATEDOC, NDOC, KEKV, S, SO FROM \"FINZB.dbf\"\n"
-                                                       "WHERE RRAX = :RRAX AND OP <> 3"));
+                                            "WHERE RRAX = :RRAX AND OP <> 3"));
     taken.setParameter(QStringLiteral("RRAX"), account);
     taken.open();
     std::map<ListKey, ListSums> groups;
@@ -113,14 +113,14 @@ bool BuildAccountLegalCommitmentList(SqlConnection& database, const QString& acc
     }
     for (const auto& [key, sums] : groups) {
         execute(database, QStringLiteral("UPDATE \"UrzbTmp.Dbf\" SET SF = SF + :SS, SOF = SOF + :SSO\n"
-                               "WHERE KEKV = :KEKV AND NDOC = :NDOC AND DATEDOCR = :DATEDOCR"),
+                                         "WHERE KEKV = :KEKV AND NDOC = :NDOC AND DATEDOCR = :DATEDOCR"),
                 {{QStringLiteral("SS"), sums.zs.toDouble()}, {QStringLiteral("SSO"), sums.zso.toDouble()},
                  {QStringLiteral("KEKV"), key.kekv}, {QStringLiteral("NDOC"), key.ndoc},
                  {QStringLiteral("DATEDOCR"), key.datedoc}});
     }
 
     SqlQuery rows(database, QStringLiteral("SELECT DATEDOCR, NDOC, KEKV, SOR, SR, SF, SOF\n"
-                                                      "FROM \"UrzbTmp.Dbf\" ORDER BY DATEDOCR"));
+                                           "FROM \"UrzbTmp.Dbf\" ORDER BY DATEDOCR"));
     rows.open();
     list.setFields(LegalCommitmentListFields());
     const MemTable& work = rows.rows();
@@ -181,8 +181,8 @@ bool FindLegalCommitment(SqlConnection& database, const QString& account, int ke
 std::optional<QVariant> LegalCommitmentPosition(SqlConnection& database, const QString& account, int kekv, const QString& ndoc)
 {
     SqlQuery query(database, QStringLiteral("SELECT NP, DATER FROM \"URZB.dbf\"\n"
-                                                       "WHERE RRAX = :RRAX AND KEKV = :KEKV AND NDOC = :NDOC "
-                                                       "AND OP <> 3"));
+                                            "WHERE RRAX = :RRAX AND KEKV = :KEKV AND NDOC = :NDOC "
+                                            "AND OP <> 3"));
     query.setParameter(QStringLiteral("RRAX"), account);
     query.setParameter(QStringLiteral("KEKV"), kekv);
     query.setParameter(QStringLiteral("NDOC"), ndoc);

@@ -27,8 +27,8 @@ Money LegalCommitmentBalance(SqlConnection& database, const QString& account, in
 {
     auto sumOf = [&](const char* table) {
         SqlQuery query(database, QStringLiteral("SELECT S FROM \"%1\"\n"
-                                                           "WHERE RRAX = :RRAX AND KEKV = :KEKV AND NDOC = :NDOC "
-                                                           "AND OP <> 3")
+                                                "WHERE RRAX = :RRAX AND KEKV = :KEKV AND NDOC = :NDOC "
+                                                "AND OP <> 3")
                                                 .arg(QLatin1String(table)));
         query.setParameter(QStringLiteral("RRAX"), account);
         query.setParameter(QStringLiteral("KEKV"), kekv);
