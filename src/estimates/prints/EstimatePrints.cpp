@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/Progress.h"
 #include "core/data/Tdm.h"
+#include "estimates/EstimateMessages.h"
 #include "estimates/prints/DeviationProtocols.h"
 #include "estimates/prints/EstimatePrintQueries.h"
 #include "estimates/prints/IndividualEstimatePrint.h"
@@ -53,11 +54,6 @@ void guarded(const std::function<void()>& print)
 }
 
 }  // namespace
-
-QString EstimateLoadFailureText()
-{
-    return QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!");
-}
 
 void PrintSummaryEstimate()
 {

@@ -31,6 +31,3 @@ void PrintPlanDeviationProtocol(const QString& kind);   // TfrmKoshtZfCheckPr ov
 void PrintScheduleDeviationProtocol();                 // TfrmRvdbCheckPr over ZdbATmp.Dbf
 // Throws (DataError, ReportError) on a failure: the special-fund check shows it.
 void PrintSpecialFundScheduleProtocol();               // TfrmRvSfCheckPr over ZZrvsfTm.Dbf
-
-// The message of a print or check that could not read its data.
-QString EstimateLoadFailureText();
