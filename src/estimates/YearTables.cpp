@@ -57,6 +57,10 @@ QString YearTablePrefix(YearTableFamily family, ScheduleKind kind)
         return QStringLiteral("Zvdbf_");
     case YearTableFamily::SpecialFundSchedule:
         return QStringLiteral("Rvsf_");
+    case YearTableFamily::Change:
+        return QLatin1String(ChangeTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
+    case YearTableFamily::ManagerChange:
+        return QLatin1String(ManagerChangeTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
     }
     throw std::logic_error("a year table family without a prefix");
 }

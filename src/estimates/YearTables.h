@@ -46,11 +46,18 @@ QString YearSuffix(const QDate& date = QDate::currentDate());
 // the same names with "R" for the first letter (Rvdb_, Rkdb_, Rpdb_).
 inline constexpr std::array<const char*, 3> EstimateTablePrefixes{"Zvdb_", "Zkdb_", "Zpdb_"};
 
+// The change rows of the two change registers: by certificates of the
+// Ministry of Finance and by certificates of the main fund manager.
+inline constexpr std::array<const char*, 3> ChangeTablePrefixes{"Zminv_", "Zmink_", "Zminp_"};
+inline constexpr std::array<const char*, 3> ManagerChangeTablePrefixes{"Zmglv_", "Zmglk_", "Zmglp_"};
+
 enum class YearTableFamily {
     Estimate,             // Zvdb_, Zkdb_, Zpdb_: annual estimate and monthly plan rows
     Schedule,             // Rvdb_, Rkdb_, Rpdb_: the annual schedules, placed in the folder from outside
     OtherReceipts,        // Zvdbf_: other receipts of estimate rows (kept for kind 1)
     SpecialFundSchedule,  // Rvsf_: the special-fund schedule by receipt code (kind 1)
+    Change,               // Zminv_, Zmink_, Zminp_: change rows by Ministry of Finance certificates
+    ManagerChange,        // Zmglv_, Zmglk_, Zmglp_: change rows by main fund manager certificates
 };
 
 // The prefix of a family's table for a kind ("Zkdb_"). A family kept for

@@ -66,6 +66,12 @@ TEST(YearTables, NamesFollowTheFamilyTheKindAndTheYearOfTheDate)
         {F::OtherReceipts, K::Allocations, k2025, "Zvdbf_25.dbf"},
         {F::OtherReceipts, K::LoansRepaid, k2025, "Zvdbf_25.dbf"},  // one table whatever the kind
         {F::SpecialFundSchedule, K::Allocations, k2009, "Rvsf_09.dbf"},
+        {F::Change, K::Allocations, k2025, "Zminv_25.dbf"},
+        {F::Change, K::LoansGiven, k2025, "Zmink_25.dbf"},
+        {F::Change, K::LoansRepaid, k2009, "Zminp_09.dbf"},
+        {F::ManagerChange, K::Allocations, k2025, "Zmglv_25.dbf"},
+        {F::ManagerChange, K::LoansGiven, k2025, "Zmglk_25.dbf"},
+        {F::ManagerChange, K::LoansRepaid, k2025, "Zmglp_25.dbf"},
         {F::Estimate, K::Allocations, QDate(2000, 1, 1), "Zvdb_00.dbf"},
         {F::Estimate, K::LoansGiven, QDate(2100, 6, 1), "Zkdb_00.dbf"},
     };

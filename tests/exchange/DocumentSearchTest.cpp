@@ -58,6 +58,29 @@ TEST_F(DocumentSearchTest, CountAndSumOfAPeriodFundAndFilter)
     byPayee.payeeCode = QStringLiteral("32048710");
     EXPECT_EQ(search(DocumentPage::Payment, march, byPayee), QStringLiteral("Кількість документів- 3 на суму- 1519.5"));
 
+    // The payee's bank and account, each on its own: an order of another
+    // bank and account beside them.
+    insertRow(QStringLiteral("PM.dbf"), {{"OP", 0}, {"ND", QStringLiteral("        10")}, {"DA", QDate(2024, 3, 8)},
+                                         {"NLSA", kPayer}, {"SK", 1}, {"S", 0.5}, {"MFO", 614053},
+                                         {"NLSK", QStringLiteral("UA213223130000026007233566001")}});
+    struct Payee {
+        QString SearchFilters::*field;
+        const char* value;
+        const char* status;
+    };
+    const Payee payees[] = {
+        {&SearchFilters::payeeBank, "614053", "Кількість документів- 1 на суму- 0.5"},
+        {&SearchFilters::payeeBank, "322313", "Кількість документів- 4 на суму- 1619.49"},
+        {&SearchFilters::payeeAccount, "UA213223130000026007233566001", "Кількість документів- 1 на суму- 0.5"},
+        {&SearchFilters::payeeAccount, "26001234567890", "Кількість документів- 4 на суму- 1619.49"},
+        {&SearchFilters::payeeAccount, "26001234567891", "Кількість документів- 0 на суму- 0"},
+    };
+    for (const Payee& payee : payees) {
+        SearchFilters filters;
+        filters.*payee.field = QString::fromLatin1(payee.value);
+        EXPECT_EQ(search(DocumentPage::Payment, march, filters), QString::fromUtf8(payee.status)) << payee.value;
+    }
+
     SearchFilters bySum;
     bySum.sum = QStringLiteral("99.99");
     EXPECT_EQ(search(DocumentPage::Payment, march, bySum), QStringLiteral("Кількість документів- 1 на суму- 99.99"));

@@ -22,3 +22,8 @@ public:
 protected:
     Report m_report;
 };
+
+// The summary band's signatures of an institution's own print: the head of
+// the institution (qrPKeru, qrKeru) and the chief accountant (qrPBuh,
+// qrBuh), posts trimmed and cut to 125 characters.
+void WriteInstitutionSignatures(BandContext& band);

@@ -26,6 +26,11 @@ QString sums(const QString& prefix, int first, int last, const QString& suffix)
 
 }  // namespace
 
+QString InstitutionAndDepartmentNames()
+{
+    return kNames;
+}
+
 QString SummaryEstimateQuery()
 {
     return QStringLiteral("SELECT ") + kKeys + QStringLiteral("zr.Sutvgr, zr.Sutvsgr, ") + kNames

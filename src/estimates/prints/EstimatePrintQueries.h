@@ -12,6 +12,11 @@ class SqlConnection;
 // folder NDI: nothing is copied into the database folder for a print.
 namespace estimateprint {
 
+// The select-list columns N_kpol and N_uor of a work table read as "zr": the
+// institution's name by zr.kpolr from the network of the database folder and
+// the district department's by zr.Uorr and zr.Vorr from NDI's departments.
+QString InstitutionAndDepartmentNames();
+
 // ZdbrTmp.dbf, every row, by department, institution and code.
 QString SummaryEstimateQuery();
 // ZdbrTmp.dbf, the rows with a special fund, economic code before programme.

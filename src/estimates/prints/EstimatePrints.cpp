@@ -1,15 +1,10 @@
 #include "estimates/prints/EstimatePrints.h"
 
-#include "core/Messages.h"
-#include "core/Progress.h"
-#include "core/data/Tdm.h"
 #include "estimates/EstimateMessages.h"
 #include "estimates/prints/DeviationProtocols.h"
-#include "estimates/prints/EstimatePrintQueries.h"
 #include "estimates/prints/IndividualEstimatePrint.h"
+#include "estimates/prints/PrintEntry.h"
 #include "estimates/prints/SummaryPrints.h"
-#include "print/MemTableDataSet.h"
-#include "print/ui/ReportPreview.h"
 
 #include <exception>
 #include <functional>
@@ -18,42 +13,30 @@ using namespace estimateprint;
 
 namespace {
 
-const QString kNoData = QStringLiteral("Інформація відсутня !");
-
-enum class WhenEmpty { Tell, Silent };
-
-// Reads the print's rows (with the progress line, if any, shown meanwhile),
-// then builds and previews the form over them.
-template <typename Form, typename... Args>
-void preview(const QString& sql, const QString& progressLine, WhenEmpty whenEmpty, Args&&... args)
-{
-    if (!progressLine.isEmpty())
-        ProgressAdd(progressLine);
-    MemTable rows;
-    ReadPrintRows(dm().ADOConnection2, sql, rows);
-    ProgressHide();
-    if (rows.isEmpty()) {
-        if (whenEmpty == WhenEmpty::Tell)
-            ShowMessage(kNoData);
-        return;
-    }
-    const MemTableDataSet data(rows);
-    Form form(data, std::forward<Args>(args)...);
-    PresentReport(form.render());
-}
-
-// Any failure of a print is one message; the progress window does not stay.
 void guarded(const std::function<void()>& print)
 {
-    try {
-        print();
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(EstimateLoadFailureText());
-    }
+    GuardedPrint(print, EstimateLoadFailureText());
+}
+
+template <typename Form, typename... Args>
+void preview(Args&&... args)
+{
+    PreviewPrint<Form>(std::forward<Args>(args)...);
 }
 
 }  // namespace
+
+bool estimateprint::GuardedPrint(const std::function<void()>& print, const QString& failureText)
+{
+    try {
+        print();
+        return true;
+    } catch (const std::exception&) {
+        ProgressHide();
+        ShowMessage(failureText);
+        return false;
+    }
+}
 
 void PrintSummaryEstimate()
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+// EstimateLoadFailureText(), the message of a print that could not read its
+// data, shared with the checks and the import.
+#include "estimates/EstimateMessages.h"
+
 #include <QString>
 
 // The print entries of the estimates register. Each reads the work table

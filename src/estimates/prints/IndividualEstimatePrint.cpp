@@ -98,10 +98,6 @@ bool TfrmR_ikoshtPr::beforeRow(BandContext& band)
 
 bool TfrmR_ikoshtPr::beforeSummary(BandContext& band)
 {
-    const ProgramValues& program = Program();
-    band.element(QStringLiteral("qrPKeru")).text = PostText(program.PKeru);
-    band.element(QStringLiteral("qrKeru")).text = program.Keru.trimmed();
-    band.element(QStringLiteral("qrPBuh")).text = PostText(program.PBuh);
-    band.element(QStringLiteral("qrBuh")).text = program.Buh.trimmed();
+    WriteInstitutionSignatures(band);
     return true;
 }

@@ -112,6 +112,8 @@ bool SummaryPrintForm::beforeTitle(BandContext& band)
     ElementState& name = band.element(QStringLiteral("qrNameVk"));
     name.text = MainManagerName(m_sources, kvk.toLongLong(), m_vidB, program.NameR, WithoutLocalCodes::Empty);
     name.rect.setHeight(name.design->rect.height() * NameLines(name.text, m_design.nameOneLine, m_design.nameTwoLines));
+    if (m_design.decorateTitle)
+        m_design.decorateTitle(band);
     return true;
 }
 
@@ -165,6 +167,8 @@ bool SummaryPrintForm::beforeRow(BandContext& band)
     bool counts = true;
     if (m_design.skipZeroFirstAmount && !m_design.amounts.empty())
         counts = Money::parse(amountText(row, m_design.amounts.front())).value_or(Money()) != Money();
+    if (m_design.departmentalRowsOnly)
+        counts = counts && band.value(QStringLiteral("kvkr")).toLongLong() != 0;
     if (counts) {
         for (const SummaryAmount& amount : m_design.amounts) {
             const QString value = amountText(row, amount);
@@ -175,7 +179,7 @@ bool SummaryPrintForm::beforeRow(BandContext& band)
     }
     const QVariant kpk = band.value(QStringLiteral("Kpkr"));
     const QVariant kfk = band.value(QStringLiteral("Kfkr"));
-    if (!RowPrintsForKind(m_vidB, kpk, kfk, counts))
+    if (!RowPrintsForKind(m_vidB, kpk, kfk, counts) || (m_design.departmentalRowsOnly && !counts))
         return false;
     const bool rollUp = IsRollUpRow(band.value(QStringLiteral("Uorr")));
     band.element(QStringLiteral("qrSrkr")).text =

@@ -41,6 +41,9 @@ struct SummaryPrintDesign {
     // The plan: a row whose first amount (the year total) is 0 adds nothing
     // and prints only where the classification kind says it does.
     bool skipZeroFirstAmount = false;
+    // The change registers: a row of departmental code 0 (a change row being
+    // deleted) neither counts nor prints, whatever the classification kind.
+    bool departmentalRowsOnly = false;
     // The manager's name takes one line up to this many characters, two up to
     // the second, three beyond.
     int nameOneLine = 85;
@@ -50,6 +53,9 @@ struct SummaryPrintDesign {
     bool regionTotalPadded = true;         // the region's code in its total line in two digits
     // The title lines (labels qrTitle1, qrTitle2, ...) for the first row.
     std::function<QStringList(const BandContext&)> titleLines;
+    // What a print adds to its title band beyond the approval block, the
+    // title lines and the manager's line (the budget block of a register).
+    std::function<void(BandContext&)> decorateTitle;
 };
 
 class SummaryPrintForm : public EstimatePrintForm {
