@@ -5,7 +5,6 @@
 #include "core/Messages.h"
 #include "db/SqlConnection.h"
 #include "dbf/DbfError.h"
-#include "dbf/TableFiles.h"
 #include "estimates/EstimateMessages.h"
 
 #include <exception>
@@ -90,20 +89,10 @@ QString groupExpression()
     return sql + QStringLiteral(" END");
 }
 
-QString yearTable(const EstimateCheckScope& scope, YearTableFamily family)
-{
-    return YearTableName(family, scope.kind, scope.today);
-}
-
-bool existsInFolder(const EstimateCheckScope& scope, const QString& fileName)
-{
-    return tablefiles::find(scope.database.folder(), fileName).has_value();
-}
-
 // A work table made anew from its template; the name as statements write it.
-QString rebuiltWorkTable(const EstimateCheckScope& scope, const QString& templateName, const QString& workName)
+QString rebuiltWorkTable(const EstimateYearScope& scope, const QString& templateName, const QString& workName)
 {
-    CopyTableFromTemplate(scope.database.folder(), templateName, workName);
+    CopyTableFromTemplate(scope.folder(), templateName, workName);
     return scope.database.tableName(workName);
 }
 
@@ -125,10 +114,10 @@ std::optional<int> PlanGroupOfCode(int kekv)
     return std::nullopt;
 }
 
-void FillPlanCheckTable(const EstimateCheckScope& scope, PlanFund fund)
+void FillPlanCheckTable(const EstimateYearScope& scope, PlanFund fund)
 {
     const QString work = rebuiltWorkTable(scope, QStringLiteral("ZZdbch.Dbf"), QStringLiteral("ZZdbchTm.Dbf"));
-    const QString estimate = scope.database.tableName(yearTable(scope, YearTableFamily::Estimate));
+    const QString estimate = scope.database.tableName(scope.tableName(YearTableFamily::Estimate));
     const RowCodes codes = rowCodesOf(scope.kind);
     const int monthly = fund == PlanFund::General ? codes.general : codes.special;
     const QString rowsAsTheyStand = QStringLiteral(
@@ -158,11 +147,11 @@ void FillPlanCheckTable(const EstimateCheckScope& scope, PlanFund fund)
     }
 }
 
-void FillSpecialFundCheckTable(const EstimateCheckScope& scope)
+void FillSpecialFundCheckTable(const EstimateYearScope& scope)
 {
     const QString work = rebuiltWorkTable(scope, QStringLiteral("ZZrvsf.Dbf"), QStringLiteral("ZZrvsfTm.Dbf"));
-    const QString estimate = scope.database.tableName(yearTable(scope, YearTableFamily::Estimate));
-    const QString schedule = scope.database.tableName(yearTable(scope, YearTableFamily::SpecialFundSchedule));
+    const QString estimate = scope.database.tableName(scope.tableName(YearTableFamily::Estimate));
+    const QString schedule = scope.database.tableName(scope.tableName(YearTableFamily::SpecialFundSchedule));
     QStringList estimateSums;
     QStringList scheduleSums;
     QStringList codes;
@@ -186,11 +175,11 @@ void FillSpecialFundCheckTable(const EstimateCheckScope& scope)
                                     codes.join(QStringLiteral(", "))));
 }
 
-void FillScheduleCheckTable(const EstimateCheckScope& scope)
+void FillScheduleCheckTable(const EstimateYearScope& scope, const QString& vidB)
 {
     const QString work = rebuiltWorkTable(scope, QStringLiteral("ZzdbA.Dbf"), QStringLiteral("ZdbATmp.Dbf"));
-    const QString estimate = scope.database.tableName(yearTable(scope, YearTableFamily::Estimate));
-    const QString schedule = scope.database.tableName(yearTable(scope, YearTableFamily::Schedule));
+    const QString estimate = scope.database.tableName(scope.tableName(YearTableFamily::Estimate));
+    const QString schedule = scope.database.tableName(scope.tableName(YearTableFamily::Schedule));
     QStringList sumColumns{QStringLiteral("Sutvg"), QStringLiteral("Sutvsg"), QStringLiteral("Sutvr")};
     for (int month = 1; month <= 12; ++month)
         sumColumns << QStringLiteral("Sutv%1").arg(month);
@@ -207,21 +196,22 @@ void FillScheduleCheckTable(const EstimateCheckScope& scope)
                                .arg(work, sums.join(QStringLiteral(", ")), estimate));
     // The schedule names a programme, or for the typical programme
     // classification of local budgets a function, never both.
-    const QString codes = scope.vidB == QStringLiteral("ТКВМБ") ? QStringLiteral("0, Kfk") : QStringLiteral("Kpk, 0");
+    const QString codes = vidB == QStringLiteral("ТКВМБ") ? QStringLiteral("0, Kfk") : QStringLiteral("Kpk, 0");
     scope.database.execute(QStringLiteral("INSERT INTO %1\n"
                                           "SELECT Budget, NULL, Kvk, NULL, NULL, NULL, %2, Kekv, Sk, %3\n"
                                           "FROM %4")
                                .arg(work, codes, negated.join(QStringLiteral(", ")), schedule));
 }
 
-void CheckEstimateAgainstPlan(const EstimateCheckScope& scope, PlanFund fund, const EstimateProtocols& protocols)
+void CheckEstimateAgainstPlan(const EstimateYearScope& scope, const QString& vidB, PlanFund fund,
+                              const EstimateProtocols& protocols)
 {
     try {
         FillPlanCheckTable(scope, fund);
         protocols.planDeviation(fund == PlanFund::General ? QStringLiteral("Z") : QStringLiteral("S"));
-        if (fund != PlanFund::Special || scope.vidB != QStringLiteral("ДБ") || scope.kind != ScheduleKind::Allocations)
+        if (fund != PlanFund::Special || vidB != QStringLiteral("ДБ") || scope.kind != ScheduleKind::Allocations)
             return;
-        if (!existsInFolder(scope, yearTable(scope, YearTableFamily::SpecialFundSchedule))) {
+        if (!scope.hasTable(YearTableFamily::SpecialFundSchedule)) {
             ShowError(QStringLiteral("Перевірка кошторису на відповідність розпису витрат не можлива через "
                                      "відсутність файла розпису витрат СФ!"));
             return;
@@ -233,19 +223,19 @@ void CheckEstimateAgainstPlan(const EstimateCheckScope& scope, PlanFund fund, co
     }
 }
 
-void CheckEstimateAgainstSchedule(const EstimateCheckScope& scope, const MemTable& rows,
+void CheckEstimateAgainstSchedule(const EstimateYearScope& scope, const QString& vidB, const MemTable& rows,
                                   const EstimateProtocols& protocols)
 {
     if (rows.currentRow() < 0) {
         ShowMessage(EstimateNotLoadedText());
         return;
     }
-    if (!existsInFolder(scope, yearTable(scope, YearTableFamily::Schedule))) {
+    if (!scope.hasTable(YearTableFamily::Schedule)) {
         ShowError(QStringLiteral("Відсутній файл річного розпису видатків !"));
         return;
     }
     try {
-        FillScheduleCheckTable(scope);
+        FillScheduleCheckTable(scope, vidB);
         protocols.scheduleDeviation();
     } catch (const std::exception& e) {
         ShowError(exceptionText(e));

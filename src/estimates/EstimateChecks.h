@@ -1,15 +1,13 @@
 #pragma once
 
-#include "estimates/YearTables.h"
+#include "estimates/EstimateYearScope.h"
 
-#include <QDate>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 class MemTable;
-class SqlConnection;
 
 // The three consistency checks of the estimates register, which catch an
 // estimate that disagrees with the monthly plan or the schedules before it
@@ -21,14 +19,6 @@ class SqlConnection;
 // kind and of this year by position, and hands it to its printed protocol,
 // which lists the lines that disagree. The protocols are passed in: the
 // window gives the print entries, a test records the calls.
-
-// The year tables a check reads and the budget it belongs to.
-struct EstimateCheckScope {
-    SqlConnection& database;  // the database folder's connection
-    ScheduleKind kind;
-    QDate today;              // its year names the tables
-    QString vidB;             // the budget's classification kind: "ДБ", "ПКВМБ" or "ТКВМБ"
-};
 
 enum class PlanFund { General, Special };
 
@@ -54,27 +44,29 @@ std::optional<int> PlanGroupOfCode(int kekv);
 // programme and function into the plan groups, with 0 for the plan; then the
 // monthly rows of the fund (SK 11 or 12) as they stand. Kinds 2 and 3 take
 // their annual and monthly rows of the fund as they stand.
-void FillPlanCheckTable(const EstimateCheckScope& scope, PlanFund fund);
+void FillPlanCheckTable(const EstimateYearScope& scope, PlanFund fund);
 // ZZrvsfTm.Dbf: the receipts S101 to S203 of the annual rows with a
 // special-fund sum, by departmental and programme code; then each line of
 // the special-fund schedule under its receipt code's column.
-void FillSpecialFundCheckTable(const EstimateCheckScope& scope);
+void FillSpecialFundCheckTable(const EstimateYearScope& scope);
 // ZdbATmp.Dbf: the estimate's sums by budget, programme, function, economic
 // code and row code; then the annual schedule's rows with every sum negated
 // (its programme code with function 0, or for "ТКВМБ" its function code with
-// programme 0).
-void FillScheduleCheckTable(const EstimateCheckScope& scope);
+// programme 0). `vidB` is the budget's classification kind ("ДБ", "ПКВМБ"
+// or "ТКВМБ").
+void FillScheduleCheckTable(const EstimateYearScope& scope, const QString& vidB);
 
 // acCheckZfExecute (General) and acCheckSfExecute (Special): fills and prints
 // the plan protocol; for the special fund of the state budget ("ДБ") and
 // kind 1 then the receipt-code protocol, or, without the special-fund
 // schedule, says that it cannot be checked. Any failure: "Неможливо загрузити
 // файл" with " помилкова структура або невірні дані!" on a second line.
-void CheckEstimateAgainstPlan(const EstimateCheckScope& scope, PlanFund fund, const EstimateProtocols& protocols);
+void CheckEstimateAgainstPlan(const EstimateYearScope& scope, const QString& vidB, PlanFund fund,
+                              const EstimateProtocols& protocols);
 
 // acCheckRvExecute over the register's rows (dxMemZvdb_gg): "Потрібно
 // завантажити дані!" while they are not loaded, "Відсутній файл річного
 // розпису видатків !" without the annual schedule; otherwise fills and prints
 // the schedule protocol. A failure shows its own text.
-void CheckEstimateAgainstSchedule(const EstimateCheckScope& scope, const MemTable& rows,
+void CheckEstimateAgainstSchedule(const EstimateYearScope& scope, const QString& vidB, const MemTable& rows,
                                   const EstimateProtocols& protocols);

@@ -48,10 +48,11 @@ struct RecordedProtocols {
 
 class EstimateChecks : public EstimateFilesTest {
 protected:
-    EstimateCheckScope scope(ScheduleKind kind = ScheduleKind::Allocations, const QString& vidB = QStringLiteral("ДБ"))
+    EstimateYearScope scope(ScheduleKind kind = ScheduleKind::Allocations)
     {
-        return {dm().ADOConnection2, kind, kToday, vidB};
+        return {dm().ADOConnection2, kind, kToday};
     }
+    const QString stateBudget = QStringLiteral("ДБ");
     const QString table = YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations, kToday);
 
     // The lines of a work table as "KEKVR SKR annual plan" texts, sorted.
@@ -172,7 +173,7 @@ TEST_F(EstimateChecks, ThePlanChecksPrintTheirProtocolsAndTheReceiptCodesOfTheSt
         else
             QFile::remove(demo.file(schedule));
         RecordedProtocols printed;
-        CheckEstimateAgainstPlan(scope(c.kind, QString::fromUtf8(c.vidB)), c.fund, printed.protocols());
+        CheckEstimateAgainstPlan(scope(c.kind), QString::fromUtf8(c.vidB), c.fund, printed.protocols());
         EXPECT_EQ(printed.calls, c.calls);
         EXPECT_EQ(messages.takeTexts(), c.messages);
     }
@@ -217,7 +218,7 @@ TEST_F(EstimateChecks, FailuresOfThePlanChecksAreReportedAsUnreadableData)
         SCOPED_TRACE("the receipt-code protocol fails");
         RecordedProtocols printed;
         printed.specialFundFails = true;
-        CheckEstimateAgainstPlan(scope(), PlanFund::Special, printed.protocols());
+        CheckEstimateAgainstPlan(scope(), stateBudget, PlanFund::Special, printed.protocols());
         EXPECT_EQ(printed.calls, (QStringList{"plan S", "special fund"}));
         EXPECT_EQ(messages.takeTexts(), QStringList{failure});
     }
@@ -225,14 +226,14 @@ TEST_F(EstimateChecks, FailuresOfThePlanChecksAreReportedAsUnreadableData)
         SCOPED_TRACE("no template");
         QFile::remove(demo.file(QStringLiteral("ZZdbch.Dbf")));
         RecordedProtocols printed;
-        CheckEstimateAgainstPlan(scope(), PlanFund::General, printed.protocols());
+        CheckEstimateAgainstPlan(scope(), stateBudget, PlanFund::General, printed.protocols());
         EXPECT_TRUE(printed.calls.isEmpty());
         EXPECT_EQ(messages.takeTexts(), QStringList{failure});
     }
     {
         SCOPED_TRACE("no year table");
         RecordedProtocols printed;
-        CheckEstimateAgainstPlan(scope(ScheduleKind::LoansGiven), PlanFund::General, printed.protocols());
+        CheckEstimateAgainstPlan(scope(ScheduleKind::LoansGiven), stateBudget, PlanFund::General, printed.protocols());
         EXPECT_TRUE(printed.calls.isEmpty());
         EXPECT_EQ(messages.takeTexts(), QStringList{failure});
     }
@@ -255,7 +256,7 @@ TEST_F(EstimateChecks, ScheduleCheckSetsTheEstimateAgainstTheNegatedSchedule)
     loaded.appendRow({230});
     loaded.first();
     RecordedProtocols printed;
-    CheckEstimateAgainstSchedule(scope(), loaded, printed.protocols());
+    CheckEstimateAgainstSchedule(scope(), stateBudget, loaded, printed.protocols());
     EXPECT_EQ(printed.calls, QStringList{"schedule"});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
 
@@ -284,12 +285,12 @@ TEST_F(EstimateChecks, TypicalProgrammesMeetTheScheduleByFunction)
     const QString schedule = emptyYearTable(YearTableFamily::Schedule);
     testsupport::addRow(schedule, {{"BUDGET", "1050300000"}, {"KVK", 6}, {"KPK", 1011}, {"KFK", 70201},
                                    {"KEKV", 2240}, {"SK", 10}, {"SUTVG", 100}});
-    FillScheduleCheckTable(scope(ScheduleKind::Allocations, QStringLiteral("ТКВМБ")));
+    FillScheduleCheckTable(scope(), QStringLiteral("ТКВМБ"));
     const QList<QVariantMap> rows = rowsOf(QStringLiteral("ZdbATmp.Dbf"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].value("KPK").toLongLong(), 0);
     EXPECT_EQ(rows[1].value("KFK").toLongLong(), 70201);
-    FillScheduleCheckTable(scope(ScheduleKind::Allocations, QStringLiteral("ПКВМБ")));
+    FillScheduleCheckTable(scope(), QStringLiteral("ПКВМБ"));
     const QList<QVariantMap> byProgramme = rowsOf(QStringLiteral("ZdbATmp.Dbf"));
     ASSERT_EQ(byProgramme.size(), 2);
     EXPECT_EQ(byProgramme[1].value("KPK").toLongLong(), 1011);
@@ -304,16 +305,16 @@ TEST_F(EstimateChecks, ScheduleCheckNeedsLoadedRowsTheScheduleAndItsTemplate)
     loaded.first();
     RecordedProtocols printed;
 
-    CheckEstimateAgainstSchedule(scope(), notLoaded, printed.protocols());
+    CheckEstimateAgainstSchedule(scope(), stateBudget, notLoaded, printed.protocols());
     EXPECT_EQ(messages.takeTexts(), QStringList{"Потрібно завантажити дані!"});
 
     QFile::remove(demo.file(YearTableName(YearTableFamily::Schedule, ScheduleKind::Allocations, kToday)));
-    CheckEstimateAgainstSchedule(scope(), loaded, printed.protocols());
+    CheckEstimateAgainstSchedule(scope(), stateBudget, loaded, printed.protocols());
     EXPECT_EQ(messages.takeTexts(), QStringList{"Відсутній файл річного розпису видатків !"});
 
     emptyYearTable(YearTableFamily::Schedule);
     QFile::remove(demo.file(QStringLiteral("ZzdbA.Dbf")));
-    CheckEstimateAgainstSchedule(scope(), loaded, printed.protocols());
+    CheckEstimateAgainstSchedule(scope(), stateBudget, loaded, printed.protocols());
     EXPECT_EQ(messages.takeTexts(), QStringList{"Файл ZzdbA.Dbf не знайдено!"});
     EXPECT_TRUE(printed.calls.isEmpty());
 }
