@@ -3,9 +3,11 @@
 #include "app/MainMenuRules.h"
 #include "app/service/ServiceActions.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
+#include "distribution/ui/TfrmR_Distrib.h"
 #include "documents/ui/TfrmR_Docum.h"
 #include "estimates/ui/EstimateHelp.h"
 #include "estimates/ui/TfrmConfsum.h"
+#include "estimates/ui/TfrmR_Kosht.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "reference/MaintenanceEntries.h"
 #include "reference/Pickers.h"
@@ -78,9 +80,13 @@ void openPaymentDocuments(MainWindowAccess&)
         ShowDocumentRegister();
 }
 
-// The estimates settings and the estimates menu's help.
+// The estimates register, the estimates settings and the menu's help.
+void openEstimateRegister(MainWindowAccess&) { ShowEstimateRegister(); }
 void openEstimateSettings(MainWindowAccess&) { ShowEstimateSettings(); }
 void openEstimateMenuHelp(MainWindowAccess&) { ShowEstimateMenuHelp(); }
+
+// The distribution register; it checks the own regional department itself.
+void openDistributionRegister(MainWindowAccess&) { ShowDistributionRegister(); }
 
 // The document search, the export and the viewer of exchange files.
 void openDocumentSearch(MainWindowAccess&) { ShowDocumentSearch(); }
@@ -97,16 +103,15 @@ MainEntry mainEntry(MainCommand command)
     switch (command) {
     // if (OrdersRegisterAllowed()) ShowOrdersRegister();
     case MainCommand::OrdersRegister: return nullptr;
-    // ShowDistributionRegister();
-    case MainCommand::DistributionRegister: return nullptr;
+    case MainCommand::DistributionRegister: return openDistributionRegister;
     case MainCommand::PaymentDocuments: return openPaymentDocuments;
     case MainCommand::DocumentSearch: return openDocumentSearch;
     case MainCommand::DocumentExport: return openDocumentExport;
     case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
-    // ShowEstimateRegister(), ShowChangeRegister(), ShowChangeRegisterGl(),
+    // ShowChangeRegister(), ShowChangeRegisterGl(),
     // ShowRefinedEstimateRegister(), ShowPlanOfUseChangeRegister().
-    case MainCommand::EstimateRegister: return nullptr;
+    case MainCommand::EstimateRegister: return openEstimateRegister;
     case MainCommand::ChangeRegister: return nullptr;
     case MainCommand::ChangeRegisterGl: return nullptr;
     case MainCommand::RefinedEstimate: return nullptr;
