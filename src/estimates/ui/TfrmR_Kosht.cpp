@@ -6,9 +6,11 @@
 #include "core/data/Tdm.h"
 #include "core/ui/MemGrid.h"
 #include "core/ui/Commands.h"
+#include "estimates/EstimateChecks.h"
 #include "estimates/EstimateGrid.h"
 #include "estimates/EstimateWorkbook.h"
 #include "estimates/ui/EstimateHelp.h"
+#include "estimates/prints/EstimatePrints.h"
 #include "estimates/ui/EstimateRowForms.h"
 
 #include <QAction>
@@ -124,13 +126,12 @@ void TfrmR_Kosht::createActions()
         if (a->statusTip().isEmpty())
             a->setStatusTip(a->text().remove(QLatin1Char('&')));
 
-    // The row dialogs, the checks with their protocols, the exchange files
-    // and the prints come with their own windows; until then their commands
-    // stay in place, disabled.
+    // The row dialogs, the exchange files and the prints come with their own
+    // windows; until then their commands stay in place, disabled.
     for (QAction* a : {acInsertItem, acInsertItem1, acUpdateItem})
         a->setEnabled(EstimateRowFormsBuilt());
-    for (QAction* a : {acCheckZf, acCheckSf, acCheckRv, acAddllAll, acSaveZvdb, acPartAll, acPrintKosht, acPrintPlanZF,
-                       acPrintPlanSF, acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF})
+    for (QAction* a : {acAddllAll, acSaveZvdb, acPartAll, acPrintKosht, acPrintPlanZF, acPrintPlanSF, acPrintKoshtI2,
+                       acPrintPlanI2ZF, acPrintPlanI2SF})
         a->setEnabled(false);
 
     const QStyle* s = style();
@@ -150,6 +151,9 @@ void TfrmR_Kosht::createActions()
     connect(acUpdateItem, &QAction::triggered, this, &TfrmR_Kosht::acUpdateItemExecute);
     connect(acDelete, &QAction::triggered, this, [this] { m_register.deleteCurrent(); });
     connect(acExcel, &QAction::triggered, this, &TfrmR_Kosht::acExcelExecute);
+    connect(acCheckZf, &QAction::triggered, this, &TfrmR_Kosht::acCheckZfExecute);
+    connect(acCheckSf, &QAction::triggered, this, &TfrmR_Kosht::acCheckSfExecute);
+    connect(acCheckRv, &QAction::triggered, this, &TfrmR_Kosht::acCheckRvExecute);
     connect(acHelp, &QAction::triggered, this, [] { ShowEstimateRegisterHelp(); });
     connect(acExit, &QAction::triggered, this, [this] {
         m_register.close();
@@ -310,6 +314,34 @@ void TfrmR_Kosht::PopupMenu2Popup()
 }
 
 // ---- Commands ------------------------------------------------------------------------
+
+namespace {
+
+// The printed protocols of the checks.
+EstimateProtocols checkProtocols()
+{
+    return {PrintPlanDeviationProtocol, PrintSpecialFundScheduleProtocol, PrintScheduleDeviationProtocol};
+}
+
+}  // namespace
+
+void TfrmR_Kosht::acCheckZfExecute()
+{
+    if (const auto scope = m_register.yearScope())
+        CheckEstimateAgainstPlan(*scope, Program().VidB, PlanFund::General, checkProtocols());
+}
+
+void TfrmR_Kosht::acCheckSfExecute()
+{
+    if (const auto scope = m_register.yearScope())
+        CheckEstimateAgainstPlan(*scope, Program().VidB, PlanFund::Special, checkProtocols());
+}
+
+void TfrmR_Kosht::acCheckRvExecute()
+{
+    if (const auto scope = m_register.yearScope())
+        CheckEstimateAgainstSchedule(*scope, Program().VidB, dm().dxMemZvdb_gg, checkProtocols());
+}
 
 void TfrmR_Kosht::acExecExecute()
 {

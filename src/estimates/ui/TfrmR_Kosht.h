@@ -60,6 +60,9 @@ private:
     void acInsertItem1Execute();
     void acUpdateItemExecute();
     void acExcelExecute();
+    void acCheckZfExecute();
+    void acCheckSfExecute();
+    void acCheckRvExecute();
 
     std::unique_ptr<Ui::TfrmR_Kosht> ui;
     EstimateRegister m_register;
