@@ -1,8 +1,8 @@
 #include "estimates/EstimateChecks.h"
 
-#include "commitments/WorkTables.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
+#include "core/WorkTables.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "dbf/DbfError.h"
 #include "estimates/EstimateMessages.h"

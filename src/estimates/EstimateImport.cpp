@@ -1,8 +1,8 @@
 #include "estimates/EstimateImport.h"
 
-#include "app/service/SafeFiles.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
+#include "core/SafeFiles.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlText.h"

@@ -3,8 +3,8 @@
 // that follow.
 #include "EstimateFilesFixture.h"
 
-#include "core/MemTable.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "estimates/EstimateChecks.h"
 
 #include <QFile>

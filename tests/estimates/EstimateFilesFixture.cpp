@@ -1,6 +1,6 @@
 #include "EstimateFilesFixture.h"
 
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "layouts/TableLayouts.h"
 

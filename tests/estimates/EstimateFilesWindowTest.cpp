@@ -6,7 +6,7 @@
 
 #include "PrintTestSupport.h"
 
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "demodb/DemoDatabase.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"

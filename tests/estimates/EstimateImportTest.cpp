@@ -3,7 +3,7 @@
 // table as it was.
 #include "EstimateFilesFixture.h"
 
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlConnection.h"
 #include "dbf/DbfFile.h"
 #include "estimates/EstimateImport.h"
