@@ -12,6 +12,7 @@
 #include "dbf/DbfFile.h"
 #include "dbf/DbfTable.h"
 #include "layouts/TableLayouts.h"
+#include "support/ExchangeSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -19,21 +20,7 @@
 
 namespace {
 
-// The save dialog of a test: the folder it answers with.
-class Folder : public ExchangeSaveChooser {
-public:
-    explicit Folder(QString folder) : m_folder(std::move(folder)) {}
-    bool chooseSaveFile(QString& folder, QString& fileName) override
-    {
-        proposed = fileName;
-        folder = m_folder;
-        return true;
-    }
-    QString proposed;
-
-private:
-    QString m_folder;
-};
+using testsupport::ChosenFolder;
 
 class ExchangeFileWriterTest : public ::testing::Test {
 protected:
@@ -90,7 +77,7 @@ TEST_F(ExchangeFileWriterTest, MarkedLinesOfADistributionGoThroughTheSameWriter)
 {
     const QString account = QStringLiteral("35413002201011");
     distributionLines({0, 4, 3, 4, 0});
-    Folder chooser(media.path());
+    ChosenFolder chooser(media.path());
     const ExchangeWriteResult result = WriteExchangeFile(distribution(account), database, chooser);
     ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << sink.texts().join('|').toStdString();
     EXPECT_EQ(result.rows, 2);
@@ -113,7 +100,7 @@ TEST_F(ExchangeFileWriterTest, MarkedLinesOfADistributionGoThroughTheSameWriter)
     // A folder that bears the account's name takes the file itself.
     sink.shown.clear();
     lines.setValue(0, 0, 4);
-    Folder inAccount(media.path() + QLatin1Char('/') + account);
+    ChosenFolder inAccount(media.path() + QLatin1Char('/') + account);
     ASSERT_EQ(WriteExchangeFile(distribution(account), database, inAccount).status, ExchangeWriteStatus::Written);
     EXPECT_EQ(QDir(media.path() + QLatin1Char('/') + account).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("vdd_123.dbf")});
@@ -146,7 +133,7 @@ TEST_F(ExchangeFileWriterTest, AnEstimateFileIsACopyOfItsTemplateWithEveryRow)
     file.buffer = &rows;
     file.proposedName = [](const MemTable&, int) { return QStringLiteral("Zvdb_25.dbf"); };
     file.written = QStringLiteral("Файл річного кошторису та помісячного плану %1 зформовано!");
-    Folder chooser(media.path());
+    ChosenFolder chooser(media.path());
     const ExchangeWriteResult result = WriteExchangeFile(file, database, chooser);
     ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << sink.texts().join('|').toStdString();
     EXPECT_EQ(result.path, media.path() + QStringLiteral("/Zvdb_25.dbf"));
@@ -158,7 +145,7 @@ TEST_F(ExchangeFileWriterTest, AnEstimateFileIsACopyOfItsTemplateWithEveryRow)
 TEST_F(ExchangeFileWriterTest, NamesThatLeadOutOfTheirFolderWriteNothing)
 {
     distributionLines({4});
-    Folder chooser(media.path());
+    ChosenFolder chooser(media.path());
     for (const QString account : {QStringLiteral(".."), QStringLiteral("35413/../../x"), QString()}) {
         sink.shown.clear();
         EXPECT_EQ(WriteExchangeFile(distribution(account), database, chooser).status, ExchangeWriteStatus::Failed);

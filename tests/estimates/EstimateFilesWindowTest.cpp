@@ -6,19 +6,44 @@
 
 #include "PrintTestSupport.h"
 
-#include "datamodule/Tdm.h"
+#include "core/ProgramValues.h"
+#include "core/ui/MemGrid.h"
 #include "demodb/DemoDatabase.h"
+#include "estimates/YearTables.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
 #include "support/WidgetSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 using testsupport::child;
+
+// Runs `act` on the next modal window once it shows; the code that opens it
+// runs meanwhile.
+void onNextModal(std::function<void(QWidget*)> act)
+{
+    QWidget* before = QApplication::activeModalWidget();
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, before, act] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || window == before || !window->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(window);
+    });
+    timer->start(5);
+}
 
 namespace {
 
@@ -74,6 +99,71 @@ TEST_F(EstimateFilesWindowTest, TheChecksPrintTheirProtocolsForTheChosenKind)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("Протокол відхилень кошторису від розпису"))) << shown[0].toStdString();
     EXPECT_TRUE(messages.takeTexts().isEmpty());
+}
+
+TEST_F(EstimateFilesWindowTest, TheEstimateLeavesAndComesBackThroughTheDialogs)
+{
+    Program().Vrosp = QStringLiteral("звед.");
+    run("acExec");
+    const QString suffix = YearSuffix(QDate::currentDate());
+    const QString name = QStringLiteral("Zvdb_%1.dbf").arg(suffix);
+    testsupport::TempFolder media;
+
+    // The demo plan lacks the plan of one code: the user writes all the same.
+    messages.answers = {Answer::Yes};
+    QString title;
+    QString proposed;
+    onNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        proposed = dialog->selectedFiles().value(0);
+        dialog->selectFile(media.file(name));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    run("acSaveZvdb");
+    EXPECT_EQ(title, QStringLiteral("Запис кошторису на змінний магнітний носій "));
+    EXPECT_TRUE(proposed.endsWith(QLatin1Char('/') + name)) << proposed.toStdString();
+    EXPECT_EQ(messages.questions.size(), 1);
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл річного кошторису та помісячного плану %1 зформовано!")
+                                                    .arg(QDir::toNativeSeparators(media.file(name)))});
+
+    // The file back in: the open dialog starts in the folder used last.
+    QString folder;
+    onNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        folder = dialog->directory().absolutePath();
+        dialog->selectFile(media.file(name));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    run("acAddllAll");
+    EXPECT_EQ(title, QStringLiteral("Файл кошторису та плану асигнувань в форматі Dbf"));
+    EXPECT_EQ(folder, QDir(media.path()).absolutePath());
+    EXPECT_EQ(messages.takeTexts(), QStringList{"Дані з магнітного носія дописано в БД кошторису !"});
+    EXPECT_EQ(child<MemGrid>(window, "gridZ")->model()->rowCount(), 6) << "every row matched and the tab reloaded";
+    EXPECT_TRUE(QFile::exists(demo.file(QStringLiteral("Zvdb_%1.bak").arg(suffix))));
+}
+
+TEST_F(EstimateFilesWindowTest, TheIndividualFileOfTheManagerChosenInItsPicker)
+{
+    run("acExec");
+    QString caption;
+    onNextModal([&](QWidget* w) {
+        caption = w->windowTitle();
+        QTableView* view = child<MemGrid>(*w, "cxGrid1")->view();
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            if (view->model()->index(row, 0).data().toString() == QStringLiteral("104513"))
+                view->setCurrentIndex(view->model()->index(row, 0));
+        child<QPushButton>(*w, "btnOk")->click();
+    });
+    run("acPartAll");
+    EXPECT_EQ(caption, QStringLiteral("Вибір розпорядника коштів "));
+    const QString temp = demo.file(QStringLiteral("TEMP/Zvdb_%1_104513.dbf").arg(YearSuffix(QDate::currentDate())));
+    EXPECT_EQ(messages.takeTexts(),
+              QStringList{QStringLiteral("Індивідуальний кошторис %1 зформовано!").arg(QDir::toNativeSeparators(temp))});
+    EXPECT_TRUE(QFile::exists(temp));
 }
 
 }  // namespace

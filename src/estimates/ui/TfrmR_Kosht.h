@@ -63,6 +63,9 @@ private:
     void acCheckZfExecute();
     void acCheckSfExecute();
     void acCheckRvExecute();
+    void acSaveZvdbExecute();
+    void acAddllAllExecute();
+    void acPartAllExecute();
 
     std::unique_ptr<Ui::TfrmR_Kosht> ui;
     EstimateRegister m_register;
