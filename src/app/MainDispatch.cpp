@@ -93,8 +93,9 @@ void openDocumentSearch(MainWindowAccess&) { ShowDocumentSearch(); }
 void openDocumentExport(MainWindowAccess&) { ShowDocumentExport(); }
 void openExchangeFileViewer(MainWindowAccess&) { ShowExchangeFileViewer(); }
 
-// The plan of use of budget funds of the current year.
+// The plan of use of budget funds of the current year and its change documents.
 void openPlanOfUse(MainWindowAccess&) { ShowPlanOfUseRegister(); }
+void openPlanOfUseChanges(MainWindowAccess&) { ShowPlanOfUseChangeRegister(); }
 
 }  // namespace
 
@@ -110,13 +111,13 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
     // ShowChangeRegister(), ShowChangeRegisterGl(),
-    // ShowRefinedEstimateRegister(), ShowPlanOfUseChangeRegister().
+    // ShowRefinedEstimateRegister().
     case MainCommand::EstimateRegister: return openEstimateRegister;
     case MainCommand::ChangeRegister: return nullptr;
     case MainCommand::ChangeRegisterGl: return nullptr;
     case MainCommand::RefinedEstimate: return nullptr;
     case MainCommand::PlanOfUse: return openPlanOfUse;
-    case MainCommand::PlanOfUseChanges: return nullptr;
+    case MainCommand::PlanOfUseChanges: return openPlanOfUseChanges;
     case MainCommand::EstimateSettings: return openEstimateSettings;
     case MainCommand::EstimateMenuHelp: return openEstimateMenuHelp;
     case MainCommand::PackYearTables: return packYearTables;

@@ -97,8 +97,22 @@ bool StoredRows::remove(MemTable& buffer, int row, const QString& stateField) co
                              withState)
         == 0)
         return false;
-    m_connection.execute(QStringLiteral("DELETE FROM ") + quotedTable() + QStringLiteral("\nWHERE ") + where,
-                         parameters);
+    try {
+        m_connection.execute(QStringLiteral("DELETE FROM ") + quotedTable() + QStringLiteral("\nWHERE ") + where,
+                             parameters);
+    } catch (const DbfError&) {
+        // The two steps stand or fall together: a row that keeps living
+        // gets back the state of a stored row.
+        withState.insert(QStringLiteral("state"), OpValue(RowState::Stored));
+        try {
+            m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ") + stateField
+                                     + QStringLiteral(" = :state\nWHERE ") + where,
+                                 withState);
+        } catch (const DbfError&) {
+            // The deletion's own failure is the one to report.
+        }
+        throw;
+    }
     buffer.setValue(row, buffer.fieldIndex(stateField), OpValue(RowState::Deleted));
     return true;
 }

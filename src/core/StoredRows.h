@@ -50,8 +50,10 @@ public:
 
     // Deletes the table row that the buffer row names: its state column
     // becomes RowState::Deleted, then the row gets the deletion mark, then the
-    // buffer row's state becomes Deleted. False, with nothing changed, when no
-    // row answers; throws DataError when a statement fails.
+    // buffer row's state becomes Deleted. When the mark cannot be set the row
+    // gets the state of a stored row back, so that the two steps succeed or
+    // fail together. False, with nothing changed, when no row answers; throws
+    // DataError when a statement fails.
     bool remove(MemTable& buffer, int row, const QString& stateField = QStringLiteral("OP")) const;
 
 private:

@@ -207,6 +207,7 @@ std::optional<PlanField> PlanRowCodes::kpolLeft()
         return PlanField::Kpol;
     }
     f.srk = textOf(m_sources.network.fieldValue(u"Srk"));
+    f.kpolName = FixUkrLetters(m_sources.network.fieldValue(u"Npop").toString());
     return std::nullopt;
 }
 
