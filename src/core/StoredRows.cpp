@@ -86,33 +86,35 @@ bool StoredRows::update(const MemTable& buffer, int row, const QVariantMap& valu
            > 0;
 }
 
-bool StoredRows::remove(MemTable& buffer, int row, const QString& stateField) const
+bool StoredRows::remove(MemTable& buffer, int row, const QString& stateField, const QVariant& deletedValue) const
 {
     QVariantMap parameters;
     const QString where = condition(buffer, row, {}, parameters);
     QVariantMap withState = parameters;
-    withState.insert(QStringLiteral("state"), OpValue(RowState::Deleted));
-    if (m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ") + stateField
-                                 + QStringLiteral(" = :state\nWHERE ") + where,
-                             withState)
-        == 0)
-        return false;
+    withState.insert(QStringLiteral("state"), deletedValue);
+    // Both statements change the one record, which the table then writes
+    // once when the transaction ends: the state never stands in the file
+    // without the mark, nor the mark without the state.
+    m_connection.execute(QStringLiteral("BEGIN"));
     try {
+        if (m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ") + stateField
+                                     + QStringLiteral(" = :state\nWHERE ") + where,
+                                 withState)
+            == 0) {
+            m_connection.execute(QStringLiteral("ROLLBACK"));
+            return false;
+        }
         m_connection.execute(QStringLiteral("DELETE FROM ") + quotedTable() + QStringLiteral("\nWHERE ") + where,
                              parameters);
-    } catch (const DbfError&) {
-        // The two steps stand or fall together: a row that keeps living
-        // gets back the state of a stored row.
-        withState.insert(QStringLiteral("state"), OpValue(RowState::Stored));
+        m_connection.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
         try {
-            m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ") + stateField
-                                     + QStringLiteral(" = :state\nWHERE ") + where,
-                                 withState);
-        } catch (const DbfError&) {
-            // The deletion's own failure is the one to report.
+            m_connection.execute(QStringLiteral("ROLLBACK"));
+        } catch (const DataError&) {
+            // The failed statement ended the transaction already.
         }
         throw;
     }
-    buffer.setValue(row, buffer.fieldIndex(stateField), OpValue(RowState::Deleted));
+    buffer.setValue(row, buffer.fieldIndex(stateField), deletedValue);
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/RowState.h"
 #include "db/DataError.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 class MemTable;
@@ -48,13 +50,14 @@ public:
     // DataError when the statement fails.
     bool update(const MemTable& buffer, int row, const QVariantMap& values, const QVariantMap& previousKey = {}) const;
 
-    // Deletes the table row that the buffer row names: its state column
-    // becomes RowState::Deleted, then the row gets the deletion mark, then the
-    // buffer row's state becomes Deleted. When the mark cannot be set the row
-    // gets the state of a stored row back, so that the two steps succeed or
-    // fail together. False, with nothing changed, when no row answers; throws
-    // DataError when a statement fails.
-    bool remove(MemTable& buffer, int row, const QString& stateField = QStringLiteral("OP")) const;
+    // Deletes the table row that the buffer row names in one write: its state
+    // column takes `deletedValue` (RowState::Deleted; 0 in the KVK of the
+    // estimate and change tables) and the row the deletion mark together, so
+    // that a failure leaves neither; then the buffer row's state takes it too.
+    // False, with nothing changed, when no row answers; throws DataError when
+    // the write fails.
+    bool remove(MemTable& buffer, int row, const QString& stateField = QStringLiteral("OP"),
+                const QVariant& deletedValue = OpValue(RowState::Deleted)) const;
 
 private:
     QString condition(const MemTable& buffer, int row, const QVariantMap& previousKey, QVariantMap& parameters) const;

@@ -404,6 +404,16 @@ TEST_F(DistributionRegisterTest, SignatoriesOfTheSettingsReplaceThoseOfEveryLine
     EXPECT_EQ(lines.value(1, u"POB").toString().trimmed(), post);
     EXPECT_TRUE(sink.texts().isEmpty());
 
+    // A failure is reported and the buffer keeps the signatories it had.
+    ASSERT_TRUE(QFile::remove(demo.file(kVdd)));
+    p.Ker = QStringLiteral("Н. Нова");
+    sink.answers = {Answer::Yes};
+    reg.replaceSignatories();
+    const QStringList texts = sink.takeTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Реквізити підписувачів не замінено:\n"))) << texts[0].toStdString();
+    EXPECT_EQ(lines.value(0, u"FN").toString(), head);
+
     // Without lines nothing is asked.
     sink.questions.clear();
     lines.clear();

@@ -1,4 +1,4 @@
-#include "commitments/CommitmentHeadDialog.h"
+#include "commitments/ui/CommitmentHeadDialog.h"
 
 #include "commitments/CommitmentHead.h"
 #include "core/ui/ButtonEdit.h"
