@@ -19,30 +19,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 using testsupport::child;
 
-// Runs `act` on the next modal window once it shows; the code that opens it
-// runs meanwhile.
-void onNextModal(std::function<void(QWidget*)> act)
+using testsupport::onNextModal;
+
+// Types a file's path into a file dialog and confirms it.
+void choose(QFileDialog* dialog, const QString& path)
 {
-    QWidget* before = QApplication::activeModalWidget();
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, before, act] {
-        QWidget* window = QApplication::activeModalWidget();
-        if (!window || window == before || !window->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(window);
-    });
-    timer->start(5);
+    auto* name = child<QLineEdit>(*dialog, "fileNameEdit");
+    name->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
 }
 
 namespace {
@@ -118,8 +111,7 @@ TEST_F(EstimateFilesWindowTest, TheEstimateLeavesAndComesBackThroughTheDialogs)
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
         proposed = dialog->selectedFiles().value(0);
-        dialog->selectFile(media.file(name));
-        QMetaObject::invokeMethod(dialog, "accept");
+        choose(dialog, media.file(name));
     });
     run("acSaveZvdb");
     EXPECT_EQ(title, QStringLiteral("Запис кошторису на змінний магнітний носій "));
@@ -135,8 +127,7 @@ TEST_F(EstimateFilesWindowTest, TheEstimateLeavesAndComesBackThroughTheDialogs)
         ASSERT_NE(dialog, nullptr);
         title = dialog->windowTitle();
         folder = dialog->directory().absolutePath();
-        dialog->selectFile(media.file(name));
-        QMetaObject::invokeMethod(dialog, "accept");
+        choose(dialog, media.file(name));
     });
     run("acAddllAll");
     EXPECT_EQ(title, QStringLiteral("Файл кошторису та плану асигнувань в форматі Dbf"));
