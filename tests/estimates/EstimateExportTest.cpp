@@ -17,7 +17,7 @@
 namespace {
 
 using Codes = EstimateFilesTest::Codes;
-using testsupport::ChosenFolder;
+using ChosenFolder = testsupport::SaveChooser;
 
 const QString kGeneralMismatch =
     QStringLiteral("\nСуми річного кошторису загального фонду\nне відповідають сумам помісячного плану!");
