@@ -4,7 +4,6 @@
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
-#include "demodb/DemoCodes.h"
 
 #include <QStringList>
 
@@ -56,9 +55,3 @@ QStringList ExchangeFixture::messages() const
 {
     return sink.texts();
 }
-
-QString TestIban(const QString& bank, const QString& account19)
-{
-    return ibanOf(bank, account19);
-}
-
