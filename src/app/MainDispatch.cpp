@@ -3,6 +3,7 @@
 #include "app/MainMenuRules.h"
 #include "app/service/ServiceActions.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
+#include "distribution/ui/TfrmR_Distrib.h"
 #include "documents/ui/TfrmR_Docum.h"
 #include "estimates/ui/EstimateHelp.h"
 #include "estimates/ui/TfrmConfsum.h"
@@ -82,6 +83,9 @@ void openPaymentDocuments(MainWindowAccess&)
 void openEstimateSettings(MainWindowAccess&) { ShowEstimateSettings(); }
 void openEstimateMenuHelp(MainWindowAccess&) { ShowEstimateMenuHelp(); }
 
+// The distribution register; it checks the own regional department itself.
+void openDistributionRegister(MainWindowAccess&) { ShowDistributionRegister(); }
+
 // The document search, the export and the viewer of exchange files.
 void openDocumentSearch(MainWindowAccess&) { ShowDocumentSearch(); }
 void openDocumentExport(MainWindowAccess&) { ShowDocumentExport(); }
@@ -97,8 +101,7 @@ MainEntry mainEntry(MainCommand command)
     switch (command) {
     // if (OrdersRegisterAllowed()) ShowOrdersRegister();
     case MainCommand::OrdersRegister: return nullptr;
-    // ShowDistributionRegister();
-    case MainCommand::DistributionRegister: return nullptr;
+    case MainCommand::DistributionRegister: return openDistributionRegister;
     case MainCommand::PaymentDocuments: return openPaymentDocuments;
     case MainCommand::DocumentSearch: return openDocumentSearch;
     case MainCommand::DocumentExport: return openDocumentExport;

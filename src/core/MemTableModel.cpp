@@ -122,6 +122,8 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: {
         const QVariant value = m_table->value(index.row(), f);
         const Column& column = m_columns[index.column()];
+        if (column.format)
+            return column.format(value);
         if (column.moneyText && field.isMoney() && !value.isNull())
             return column.moneyText(Money::fromDouble(value.toDouble()));
         return displayText(field, value);

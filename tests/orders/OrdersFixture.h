@@ -13,14 +13,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <ostream>
-
-// Texts in failure messages as they read.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 // The demo folder opened as the program opens it (settings, reference
 // copies, the state budget chosen) and the payment documents register (its
 // logic) open on the demo's general-fund account of programme 2301010 for

@@ -40,4 +40,30 @@ void addRow(const QString& fileName, const QVariantMap& values)
                                 values);
 }
 
+QStringList recordsOf(const QString& folder, const QString& fileName, const QStringList& fields)
+{
+    static const char* script = R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1]); t.open()
+for r in t:
+    cells = []
+    for name in sys.argv[2:]:
+        v = r[name.lower()]
+        if v is None:
+            v = ''
+        elif isinstance(v, str):
+            v = v.rstrip()
+        elif hasattr(v, 'isoformat'):
+            v = v.isoformat()
+        cells.append(str(v))
+    print(('*' if dbf.is_deleted(r) else ' ') + '|'.join(cells))
+t.close()
+)";
+    const QString path = tablefiles::path(folder, fileName);
+    const testsupport::ProcessResult result = testsupport::runPython(QString::fromUtf8(script),
+                                                                     QStringList{path} + fields);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    return result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #include "DemoDatabase.h"
 
+#include "DemoDistributions.h"
 #include "DemoReferenceSet.h"
 #include "DemoSettings.h"
 
@@ -62,7 +63,9 @@ QStringList writeDemoDatabase(const QString& folder)
     const QString ndi = tablefiles::subfolder(folder, QStringLiteral("NDI"));
     makeFolder(ndi);
 
-    const std::vector<DemoTable> tables = demoTables();
+    std::vector<DemoTable> tables = demoTables();
+    for (DemoTable& documents : demoDistributions())
+        tables.push_back(std::move(documents));
     for (const auto& table : tables) {
         const layouts::TableLayout* layout = layouts::findLayout(table.fileName);
         if (!layout || layout->fileName != table.fileName)

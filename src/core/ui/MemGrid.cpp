@@ -77,8 +77,10 @@ public:
         if (f && f->type == MemFieldType::Integer)
             editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), editor));
         else if (f && f->type == MemFieldType::Number)
-            editor->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*[.,]?\\d*")), editor));
+            // A sum is shown in groups of three: the editor starts from that text.
+            editor->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(f->isMoney() ? QStringLiteral("-?[\\d ]*[.,]?\\d*") : QStringLiteral("-?\\d*[.,]?\\d*")),
+                editor));
         if (f && f->size > 0)
             editor->setMaxLength(f->size);
         return editor;

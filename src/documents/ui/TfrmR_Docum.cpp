@@ -31,19 +31,6 @@ TfrmR_Docum* frmR_Docum = nullptr;
 
 namespace {
 
-// A menu item that runs a command under a caption of its own; items are
-// shown and hidden apart from the command, whose key stays live.
-QAction* item(QMenu* menu, const QString& caption, const QString& hint, QAction* runs)
-{
-    QString text = caption;
-    if (!runs->shortcut().isEmpty())
-        text += QLatin1Char('\t') + runs->shortcut().toString(QKeySequence::NativeText);
-    QAction* action = menu->addAction(text);
-    action->setStatusTip(hint);
-    QObject::connect(action, &QAction::triggered, runs, &QAction::trigger);
-    return action;
-}
-
 QIcon stateIcon(const QStyle* style, const QVariant& op)
 {
     switch (RowStateOf(op)) {
@@ -225,19 +212,19 @@ void TfrmR_Docum::createMenus()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     for (int i = 0; i < 4; ++i)
-        m_popup1[i] = item(PopupMenu1, items[i], kinds[i]->statusTip(), kinds[i]);
-    m_popup1[4] = item(PopupMenu1, acInsertItemUF->text(), acInsertItemUF->statusTip(), acInsertItemUF);
-    m_popup1[5] = item(PopupMenu1, acUpdate->text(), acUpdate->statusTip(), acUpdate);
-    m_popup1[6] = item(PopupMenu1, acDelete->text(), acDelete->statusTip(), acDelete);
+        m_popup1[i] = MenuItemFor(PopupMenu1, items[i], kinds[i]->statusTip(), kinds[i]);
+    m_popup1[4] = MenuItemFor(PopupMenu1, acInsertItemUF->text(), acInsertItemUF->statusTip(), acInsertItemUF);
+    m_popup1[5] = MenuItemFor(PopupMenu1, acUpdate->text(), acUpdate->statusTip(), acUpdate);
+    m_popup1[6] = MenuItemFor(PopupMenu1, acDelete->text(), acDelete->statusTip(), acDelete);
     m_popup1[7] = PopupMenu1->addSeparator();
-    m_popup1[8] = item(PopupMenu1, acPrintPd->text(), acPrintPd->statusTip(), acPrintPd);
-    m_popup1[9] = item(PopupMenu1, restoreCaption, restoreHint, acInsertItem2);
+    m_popup1[8] = MenuItemFor(PopupMenu1, acPrintPd->text(), acPrintPd->statusTip(), acPrintPd);
+    m_popup1[9] = MenuItemFor(PopupMenu1, restoreCaption, restoreHint, acInsertItem2);
 
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
     for (int i = 0; i < 4; ++i)
-        m_popup5[i] = item(PopupMenu5, items[i], kinds[i]->statusTip(), kinds[i]);
-    m_popup5[4] = item(PopupMenu5, restoreCaption, restoreHint, acInsertItem2);
+        m_popup5[i] = MenuItemFor(PopupMenu5, items[i], kinds[i]->statusTip(), kinds[i]);
+    m_popup5[4] = MenuItemFor(PopupMenu5, restoreCaption, restoreHint, acInsertItem2);
 }
 
 void TfrmR_Docum::setUpGrids()
