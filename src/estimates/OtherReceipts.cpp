@@ -514,23 +514,6 @@ bool OtherReceiptsEditor::editCode(int row, const QVariant& value)
     return true;
 }
 
-bool OtherReceiptsEditor::pickCode(int row, const std::function<qlonglong(qlonglong)>& picker)
-{
-    if (row < 0 || row >= m_rows.rowCount())
-        return false;
-    const qlonglong oldCode = m_rows.value(row, kKr).toLongLong();
-    const qlonglong code = picker(oldCode);
-    // A picker closed without a choice gives the row's own code back, which
-    // for a new row (0) is no code of the list.
-    if (m_sources.codes.find({kKr}, {code}) < 0) {
-        ShowError(QStringLiteral("Не вірний код класифікації %1!").arg(noun()));
-        return false;
-    }
-    if (code == oldCode && state(row) == int(RowState::Stored))
-        return true;
-    return editCode(row, QString::number(code));
-}
-
 // A month of a change item: the annual sum follows; a stored item has both
 // written at once, a deleted one keeps the typed value in the grid only.
 bool OtherReceiptsEditor::editMonth(int row, int month, const QVariant& value)

@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class SqlConnection;
@@ -102,11 +101,12 @@ public:
     };
     SaveResult save(Money otherReceipts);
 
-    // Cells typed into. False (after the message) when the value is refused;
-    // the cell keeps its value then.
+    // Cells typed into, or a code chosen with the code cell's button
+    // (SelectRevenueCode): a stored item checks the value and writes it at
+    // once; a new item's code is checked when the item is written. False
+    // (after the message) when the value is refused; the cell keeps its
+    // value then.
     bool editCell(int row, const QString& field, const QVariant& value);
-    // The code button of a row: the picker with the row's code as default.
-    bool pickCode(int row, const std::function<qlonglong(qlonglong)>& picker);
 
     // The footer: the sum of SUTVF over every row, as SumK shows it.
     Money total() const;

@@ -361,3 +361,19 @@ void RowCodes::writeCodes(MemTable& buffer) const
     buffer.setFieldValue(u"KPK", kpkValue());
     buffer.setFieldValue(u"KFK", kfkValue());
 }
+
+bool LoadEconomicCodes(DataQuery& list, MemTable& codes)
+{
+    try {
+        list.close();
+        list.open();
+        codes.copyFrom(list.rows());
+        list.close();
+        codes.first();
+        return true;
+    } catch (const DbfError&) {
+        list.close();
+        ShowMessage(QStringLiteral("Файл Klstt.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
+        return false;
+    }
+}

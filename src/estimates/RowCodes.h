@@ -128,3 +128,10 @@ private:
 std::optional<qlonglong> CodeOf(const QString& text);
 // A code as the fields show it: its digits, empty for an empty value.
 QString CodeText(const QVariant& value);
+
+// Replaces the economic codes that the row forms offer and check
+// (dxMemR_ZPK) with the rows of one of the code lists over KLstt.dbf and
+// goes to the first. When the list cannot be read, "Файл Klstt.dbf не
+// знайдено!" with the hint about the NDI folder is shown, the codes stay
+// as they were and the result is false; callers go on either way.
+bool LoadEconomicCodes(DataQuery& list, MemTable& codes);
