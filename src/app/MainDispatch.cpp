@@ -7,6 +7,7 @@
 #include "documents/ui/TfrmR_Docum.h"
 #include "estimates/ui/EstimateHelp.h"
 #include "estimates/ui/TfrmConfsum.h"
+#include "estimates/ui/TfrmR_Kosht.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "reference/MaintenanceEntries.h"
 #include "reference/Pickers.h"
@@ -79,7 +80,8 @@ void openPaymentDocuments(MainWindowAccess&)
         ShowDocumentRegister();
 }
 
-// The estimates settings and the estimates menu's help.
+// The estimates register, the estimates settings and the menu's help.
+void openEstimateRegister(MainWindowAccess&) { ShowEstimateRegister(); }
 void openEstimateSettings(MainWindowAccess&) { ShowEstimateSettings(); }
 void openEstimateMenuHelp(MainWindowAccess&) { ShowEstimateMenuHelp(); }
 
@@ -107,9 +109,9 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::DocumentExport: return openDocumentExport;
     case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
-    // ShowEstimateRegister(), ShowChangeRegister(), ShowChangeRegisterGl(),
+    // ShowChangeRegister(), ShowChangeRegisterGl(),
     // ShowRefinedEstimateRegister(), ShowPlanOfUseChangeRegister().
-    case MainCommand::EstimateRegister: return nullptr;
+    case MainCommand::EstimateRegister: return openEstimateRegister;
     case MainCommand::ChangeRegister: return nullptr;
     case MainCommand::ChangeRegisterGl: return nullptr;
     case MainCommand::RefinedEstimate: return nullptr;

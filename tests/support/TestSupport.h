@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/Money.h"
+#include "core/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,31 @@ public:
     std::vector<Shown> shown;
     QStringList questions;
     std::vector<Answer> answers;
+};
+
+// Records the list progress window instead of showing it: the lines since
+// the last show and whether it is up. Installed for its lifetime.
+class RecordingProgress : public ProgressSink {
+public:
+    RecordingProgress() { setProgressSink(this); }
+    ~RecordingProgress() override { setProgressSink(nullptr); }
+    void show(const QString& text) override
+    {
+        lines = QStringList{text};
+        visible = true;
+    }
+    void add(const QString& text) override
+    {
+        lines << text;
+        visible = true;
+    }
+    void hide() override { visible = false; }
+    void gaugeStart(int, int, int, const QString&) override {}
+    void gaugeStep(const QString&) override {}
+    void gaugeHide() override {}
+
+    QStringList lines;
+    bool visible = false;
 };
 
 // A sum written as the dialogs read it ("600.00").

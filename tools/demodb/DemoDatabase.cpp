@@ -1,6 +1,7 @@
 #include "DemoDatabase.h"
 
 #include "DemoDistributions.h"
+#include "DemoEstimates.h"
 #include "DemoReferenceSet.h"
 #include "DemoSettings.h"
 
@@ -8,6 +9,7 @@
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/TableFiles.h"
+#include "estimates/YearTables.h"
 #include "layouts/TableLayouts.h"
 
 #include <QDir>
@@ -90,5 +92,21 @@ QStringList writeDemoDatabase(const QString& folder)
         written << path;
     }
     writeDemoSettings(folder);
+    return written;
+}
+
+QStringList writeDemoEstimates(const QString& folder, const QDate& date)
+{
+    QStringList written;
+    const std::pair<YearTableFamily, std::vector<DemoRow>> tables[] = {
+        {YearTableFamily::Estimate, demoEstimateRows()},
+        {YearTableFamily::Schedule, demoScheduleRows()},
+    };
+    for (const auto& [family, rows] : tables) {
+        const QString name = YearTableName(family, ScheduleKind::Allocations, date);
+        const QString path = layouts::createEmptyTable(*layouts::findLayout(name), folder, name);
+        appendRows(path, rows);
+        written << path;
+    }
     return written;
 }
