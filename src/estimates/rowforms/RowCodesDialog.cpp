@@ -1,6 +1,7 @@
 #include "estimates/rowforms/RowCodesDialog.h"
 
 #include "core/ui/ButtonEdit.h"
+#include "datamodule/Tdm.h"
 #include "reference/Pickers.h"
 
 #include <QLabel>
@@ -14,6 +15,13 @@
 RowCodePickers DictionaryPickers()
 {
     return {SelectKpk, SelectKpkMb, SelectKfk, SelectUor, SelectNetworkUnit, SelectKekv};
+}
+
+RowCodeSources RowCodeDataModuleSources()
+{
+    Tdm& d = dm();
+    return {d.dxMemR_ZPBudg, d.dxMemR_ZPP, d.dxMemR_ZppMb, d.dxMemR_ZPF, d.dxMemR_ZPK,
+            d.dxMemR_Uor,    d.dxMemR_FPO, d.qrSelFpo,     d.qrSelKVK_MB};
 }
 
 RowCodesDialog::RowCodesDialog(QWidget* parent) : EntryDialog(parent) {}

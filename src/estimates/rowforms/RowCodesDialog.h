@@ -69,3 +69,6 @@ private:
 
 // The pickers of the code fields: the dictionaries' windows.
 RowCodePickers DictionaryPickers();
+
+// What the code fields read of the data module.
+RowCodeSources RowCodeDataModuleSources();
