@@ -9,7 +9,7 @@
 #include "app/DatabaseFolder.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/TableFiles.h"

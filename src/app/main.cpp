@@ -3,10 +3,10 @@
 #include "core/Messages.h"
 #include "core/Progress.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
 #include "core/ui/ProgressWindows.h"
 #include "core/ui/QtMessageSink.h"
 #include "core/ui/QtTranslations.h"
+#include "datamodule/Tdm.h"
 
 int main(int argc, char* argv[])
 {

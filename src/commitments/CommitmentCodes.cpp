@@ -3,7 +3,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "documents/DocumentTypes.h"
 
 bool ClassifiesByFunction()

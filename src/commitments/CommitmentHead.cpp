@@ -2,8 +2,8 @@
 
 #include "commitments/CommitmentRegister.h"
 #include "commitments/CommitmentSums.h"
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
+#include "db/MemTable.h"
 
 QDate FillNewHead(CommitmentFields& f, const CommitmentRegister& documents, CommitmentTable table,
                   const QString& otherCodeField)

@@ -14,17 +14,17 @@ int DocumentsOfRegister::fund() const
 
 bool DocumentsOfRegister::periodIsDay() const
 {
-    return m_documents.cbPeriod() == 0;
+    return m_documents.period().isDay();
 }
 
 QDate DocumentsOfRegister::startDate() const
 {
-    return m_documents.stDa();
+    return m_documents.period().start();
 }
 
 QDate DocumentsOfRegister::endDate() const
 {
-    return m_documents.FinDA();
+    return m_documents.period().end();
 }
 
 bool DocumentsOfRegister::saveLegalCommitment(const QDate& oldDater)

@@ -1,6 +1,6 @@
 #include "commitments/CommitmentSums.h"
 
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 
 namespace {

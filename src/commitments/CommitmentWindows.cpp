@@ -7,7 +7,7 @@
 #include "commitments/TfrmCommitUr.h"
 #include "commitments/TfrmR_ZalDoc.h"
 #include "core/Messages.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "print/MemTableDataSet.h"
 #include "print/ui/ReportPreview.h"

@@ -3,7 +3,7 @@
 #include "commitments/CommitmentEntry.h"
 #include "commitments/CommitmentHead.h"
 #include "commitments/LegalCommitmentLists.h"
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 
 #include <QDate>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "commitments/CommitmentEntry.h"
 #include "commitments/CommitmentHead.h"
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 
 #include <QDate>
 #include <QString>

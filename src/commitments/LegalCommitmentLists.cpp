@@ -1,8 +1,8 @@
 #include "commitments/LegalCommitmentLists.h"
 
 #include "commitments/CommitmentSums.h"
-#include "commitments/WorkTables.h"
-#include "core/data/Tdm.h"
+#include "core/WorkTables.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 
 #include <map>

@@ -1,10 +1,10 @@
 #include "commitments/PayeeBook.h"
 
-#include "commitments/WorkTables.h"
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
+#include "core/WorkTables.h"
 #include "core/XBaseRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 
 namespace payeebook {

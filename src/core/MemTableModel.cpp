@@ -1,5 +1,6 @@
 #include "core/MemTableModel.h"
 
+#include "core/Money.h"
 #include "dbf/Decimal.h"
 
 #include <QDate>
@@ -199,7 +200,7 @@ QString MemTableModel::footerText(int column) const
         return {};
     const MemField& field = m_table->field(f);
     if (field.isMoney()) {
-        const Money sum = m_table->moneySum(f);
+        const Money sum = MoneySum(*m_table, f);
         if (m_columns[column].footerMoneyText)
             return m_columns[column].footerMoneyText(sum);
         return sum.toGroupedString(QLatin1Char(' '), QLatin1Char('.'));

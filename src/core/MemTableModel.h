@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/MemTable.h"
+#include "core/Money.h"
+#include "db/MemTable.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "distribution/DistributionChecks.h"
 
 #include "core/AccountChecks.h"
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "reference/ReferenceChecks.h"
 
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "distribution/DistributionLines.h"
 
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "distribution/DistributionTables.h"
 #include "documents/DocumentTables.h"
 #include "reference/ReferenceChecks.h"
@@ -53,7 +53,7 @@ QString lineCondition()
 
 QVariantMap lineKey(const MemTable& lines, int row)
 {
-    QVariantMap key{{RecordField(), lines.value(row, RecordField())}};
+    QVariantMap key{{StoredRows::recordField(), lines.value(row, StoredRows::recordField())}};
     for (const QString& column : KeyColumns(Program().VidB)) {
         const QVariant value = lines.value(row, column);
         if (column == u"KOKPO")
@@ -109,7 +109,7 @@ void InsertLine(MemTable& lines, int row)
                              values);
     SqlQuery last(d.ADOConnection2, QStringLiteral("SELECT last_insert_rowid() AS REC"));
     last.open();
-    const int record = lines.fieldIndex(RecordField());
+    const int record = lines.fieldIndex(StoredRows::recordField());
     if (record >= 0)
         lines.setValue(row, record, last.value(u"REC").toLongLong());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StoredRows.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,7 +14,7 @@ class MemTable;
 // buffer dm().dxMemR_DR: a new line from an entry form, corrected columns
 // of a stored line and the deletion of a line.
 //
-// A stored line is named by its record (the buffer's RecordField()) and by
+// A stored line is named by its record (the buffer's StoredRows::recordField()) and by
 // its key: NRGL, KOKPO, KEKV and the programme code KPK, or the functional
 // code KFK under the classification kind "ТКВМБ". So a correction or a
 // deletion reaches the line the grid shows and no other, also when two lines

@@ -1,6 +1,6 @@
 #include "distribution/DistributionMarks.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
 
 namespace DistributionMarks {

@@ -1,10 +1,10 @@
 #include "distribution/DistributionRegister.h"
 
-#include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionLines.h"
 #include "distribution/DistributionMarks.h"

@@ -1,9 +1,9 @@
 #include "distribution/DistributionTables.h"
 
-#include "app/service/SafeFiles.h"
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
-#include "core/data/Tdm.h"
+#include "core/SafeFiles.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
 #include "documents/DocumentTables.h"
@@ -58,7 +58,7 @@ QString TemplateFile()
 void LoadCurrent(MemTable& lines)
 {
     SqlQuery query(dm().ADOConnection2,
-                   QStringLiteral("SELECT ") + BufferColumns() + QStringLiteral(" FROM ") + quoted(CurrentFile()));
+                   QStringLiteral("SELECT ") + StoredRows::bufferColumns() + QStringLiteral(" FROM ") + quoted(CurrentFile()));
     query.open();
     lines.takeFrom(query.rows());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StoredRows.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -33,7 +35,7 @@ struct TNumDate {
 };
 
 // qrSelR_Rd: every line of Vdd.dbf into the buffer, in the order of the
-// file, each with its record (RecordField()). Throws DataError.
+// file, each with its record (StoredRows::recordField()). Throws DataError.
 void LoadCurrent(MemTable& lines);
 
 // qrSelNrgl: the distinct pairs of number and date of the archive, in

@@ -4,11 +4,12 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
+#include "core/RegisterMarks.h"
+#include "core/RowState.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "documents/OrderNumbering.h"
 #include "documents/PaymentDocuments.h"
-#include "documents/RegisterMarks.h"
 
 #include <utility>
 
@@ -65,11 +66,11 @@ RegisterDialog DialogOfKind(DocumentKind kind)
 }
 
 DocumentRegister::DocumentRegister()
-    : m_qrSelR(dm().ADOConnection2, QStringLiteral("SELECT ") + BufferColumns()
+    : m_qrSelR(dm().ADOConnection2, QStringLiteral("SELECT ") + StoredRows::bufferColumns()
                                         + QStringLiteral(" FROM\n\"URZB.dbf\"\n"
                                                          "WHERE DATER BETWEEN :stDA AND :finDA AND RRAX = :aAccount"
                                                          " AND SK = :cbSK")),
-      m_qrSelR_ZP(dm().ADOConnection2, QStringLiteral("SELECT ") + BufferColumns()
+      m_qrSelR_ZP(dm().ADOConnection2, QStringLiteral("SELECT ") + StoredRows::bufferColumns()
                                            + QStringLiteral(" FROM \"PM.dbf\"\n"
                                                             "WHERE DA BETWEEN :stDA AND :finDA AND NLSA = :aAccount"
                                                             " AND SK = :cbSK")),
@@ -82,28 +83,6 @@ DocumentRegister::DocumentRegister()
 DocumentRegister::~DocumentRegister() = default;
 
 // ---- Parameters ------------------------------------------------------------
-
-PeriodView DocumentRegister::setPeriodKind(std::optional<PeriodKind> kind, const QDate& today)
-{
-    m_periodKind = kind;
-    if (!kind)
-        return {};
-    const PeriodView view = PeriodOfKind(*kind, today);
-    m_start = view.start;
-    m_end = view.end;
-    return view;
-}
-
-void DocumentRegister::choosePeriod(int index, const QDate& today)
-{
-    if (!m_periodKind)
-        return;
-    const PeriodDates dates = PeriodOfChoice(*m_periodKind, index, today);
-    if (dates.start.isValid()) {
-        m_start = dates.start;
-        m_end = dates.end;
-    }
-}
 
 QChar DocumentRegister::fundCode() const
 {
@@ -181,7 +160,7 @@ void DocumentRegister::setActiveTab(DocumentTable tab)
 
 void DocumentRegister::open(const QDate& today)
 {
-    setPeriodKind(PeriodKind::Day, today);
+    m_period.setKind(PeriodKind::Day, today);
     if (loadFunds() && !dm().dxMemR_SK.isEmpty()) {
         const MemTable& funds = dm().dxMemR_SK;
         setFundText(funds.value(0, u"SK").toString() + QLatin1Char('-') + funds.value(0, u"NSK").toString().trimmed());
@@ -231,7 +210,7 @@ void DocumentRegister::prepareBuffers()
     for (DocumentTable table :
          {DocumentTable::LegalCommitments, DocumentTable::FinCommitments, DocumentTable::PaymentOrders}) {
         try {
-            SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT ") + BufferColumns() + QStringLiteral(" FROM ")
+            SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT ") + StoredRows::bufferColumns() + QStringLiteral(" FROM ")
                                                     + TableInStatement(table) + QStringLiteral(" LIMIT 0"));
             query.open();
             BufferOf(table).copyFrom(query.rows());
@@ -246,15 +225,15 @@ void DocumentRegister::prepareBuffers()
 
 bool DocumentRegister::acExecExecute()
 {
-    if (!m_periodKind || !dm().AccountExists(m_account.trimmed(), fund())) {
+    if (!m_period.kind() || !dm().AccountExists(m_account.trimmed(), fund())) {
         ShowMessage(QStringLiteral("Потрібно задати правильні параметри відбору!"));
         return false;
     }
-    if (*m_periodKind == PeriodKind::Day)
-        m_end = m_start;
+    if (m_period.isDay())
+        m_period.setEnd(m_period.start());
     for (SqlQuery* query : {&m_qrSelR, &m_qrSelR_ZP}) {
-        query->setParameter(QStringLiteral("stDA"), m_start);
-        query->setParameter(QStringLiteral("finDA"), m_end);
+        query->setParameter(QStringLiteral("stDA"), m_period.start());
+        query->setParameter(QStringLiteral("finDA"), m_period.end());
         query->setParameter(QStringLiteral("aAccount"), m_account);
         query->setParameter(QStringLiteral("cbSK"), fund());
     }
@@ -373,7 +352,7 @@ void DocumentRegister::acDeleteExecute()
 bool DocumentRegister::deleteRow(DocumentTable table, MemTable& buffer, int row)
 {
     try {
-        DeleteDocumentRow(table, buffer, row);
+        DeleteDocumentRow(table, dm().ADOConnection2, buffer, row);
         return true;
     } catch (const RowNotFound& e) {
         ShowError(e.message());
@@ -463,7 +442,7 @@ bool DocumentRegister::openOrderForPrint()
         return false;
     try {
         m_qrSelR_ZP1.close();
-        m_qrSelR_ZP1.setParameter(RecordField(), orders.value(row, RecordField()));
+        m_qrSelR_ZP1.setParameter(StoredRows::recordField(), orders.value(row, StoredRows::recordField()));
         m_qrSelR_ZP1.setParameter(QStringLiteral("ND"), orders.value(row, u"ND"));
         m_qrSelR_ZP1.setParameter(QStringLiteral("Nlsa"), orders.value(row, u"NLSA"));
         m_qrSelR_ZP1.open();
@@ -480,8 +459,8 @@ bool DocumentRegister::openOrderForPrint()
 
 int DocumentRegister::acZalExecute()
 {
-    if (m_periodKind == PeriodKind::Day)
-        m_end = m_start;
+    if (m_period.isDay())
+        m_period.setEnd(m_period.start());
     if (m_account.trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("Для перегляду залишків зобов\"язань/фінзобов\"язань потрібно задати рахунок!"));
         return 0;
@@ -493,15 +472,15 @@ int DocumentRegister::acZalExecute()
 
 bool DocumentRegister::acSavePExecute()
 {
-    return PaymentDocuments::acSavePExecute(dm().dxMemR_ZP);
+    return PaymentDocuments::acSavePExecute(dm().ADOConnection2, dm().dxMemR_ZP, Program().PreviousOrderNumber);
 }
 
 bool DocumentRegister::acSaveUExecute(const QDate& OldDater)
 {
-    return PaymentDocuments::acSaveUExecute(dm().dxMemR_ZU, OldDater);
+    return PaymentDocuments::acSaveUExecute(dm().ADOConnection2, dm().dxMemR_ZU, OldDater);
 }
 
 bool DocumentRegister::acSaveFExecute(const QDate& OldDater)
 {
-    return PaymentDocuments::acSaveFExecute(dm().dxMemR_ZF, OldDater);
+    return PaymentDocuments::acSaveFExecute(dm().ADOConnection2, dm().dxMemR_ZF, OldDater);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/RegisterPeriod.h"
 #include "db/SqlQuery.h"
 #include "documents/DocumentTables.h"
 #include "documents/DocumentTypes.h"
 #include "documents/RegisterMenus.h"
-#include "documents/RegisterPeriod.h"
 
 #include <QDate>
 #include <QString>
@@ -35,7 +35,7 @@ RegisterDialog DialogOfKind(DocumentKind kind);
 //
 // For the entry dialogs, while the register is open (TfrmR_Docum::documents()):
 //   - aAccount(): the payer account as typed; fundCode(): the fund's digit;
-//     cbPeriod(): the period kind's index (0 is "День"); stDa(), FinDA();
+//     period(): its kind (a day or another), start and end dates;
 //   - Program().EditMode (1 add, 0 change), Program().NewOrderNumber (add)
 //     and Program().PreviousOrderNumber (change) are set before a dialog
 //     opens;
@@ -52,15 +52,9 @@ public:
     DocumentRegister& operator=(const DocumentRegister&) = delete;
 
     // ---- Parameters --------------------------------------------------------
-    int cbPeriod() const { return m_periodKind ? int(*m_periodKind) : -1; }
-    QDate stDa() const { return m_start; }
-    QDate FinDA() const { return m_end; }
-    // Choosing a kind sets its period (today's) and returns what it shows.
-    PeriodView setPeriodKind(std::optional<PeriodKind> kind, const QDate& today = QDate::currentDate());
-    // An entry of the month, quarter or year list.
-    void choosePeriod(int index, const QDate& today = QDate::currentDate());
-    void setStart(const QDate& date) { m_start = date; }
-    void setEnd(const QDate& date) { m_end = date; }
+    // The period fields: cbPeriod, cbSel, stDa and FinDA.
+    RegisterPeriod& period() { return m_period; }
+    const RegisterPeriod& period() const { return m_period; }
 
     // The fund field: code, "-" and name; every reader takes its first
     // character.
@@ -145,9 +139,7 @@ private:
     void deleteMarked(DocumentTable table, MemTable& buffer, int firstMarked);
     void offerSettlingOrders(const MemTable& commitments, int row);
 
-    std::optional<PeriodKind> m_periodKind;
-    QDate m_start;
-    QDate m_end;
+    RegisterPeriod m_period;
     QString m_fundText;
     QString m_account;
     DocumentTable m_tab = DocumentTable::LegalCommitments;

@@ -1,7 +1,7 @@
 #include "documents/OrderNumbering.h"
 
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 
 namespace {
 

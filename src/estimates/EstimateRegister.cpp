@@ -2,10 +2,10 @@
 
 #include "core/DataAccess.h"
 #include "core/Messages.h"
-#include "core/Progress.h"
 #include "core/ProgramValues.h"
+#include "core/Progress.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "estimates/EstimateSettings.h"
 

@@ -1,7 +1,8 @@
 #include "estimates/EstimateRows.h"
 
-#include "core/MemTable.h"
+#include "core/StoredRows.h"
 #include "core/TextRoutines.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 
@@ -44,7 +45,7 @@ QString rowCondition()
 
 QVariantMap keyParameters(const MemTable& rows, int row, const EstimateRowKey& key)
 {
-    return {{RecordField(), valueOf(rows, row, RecordField())},
+    return {{StoredRows::recordField(), valueOf(rows, row, StoredRows::recordField())},
             {u"oKPOL"_s, key.kpol},
             {u"oKPK"_s, key.kpk},
             {u"oKFK"_s, key.kfk},
@@ -89,7 +90,7 @@ const QStringList& EstimateRowColumns()
 
 QString EstimateBufferSelect(const QString& fileName)
 {
-    return QStringLiteral("SELECT ") + BufferColumns() + QStringLiteral(" FROM") + tableLine(fileName);
+    return QStringLiteral("SELECT ") + StoredRows::bufferColumns() + QStringLiteral(" FROM") + tableLine(fileName);
 }
 
 void InsertEstimateRow(SqlConnection& connection, const QString& fileName, MemTable& rows, int row)
@@ -104,7 +105,7 @@ void InsertEstimateRow(SqlConnection& connection, const QString& fileName, MemTa
     connection.execute(QStringLiteral("INSERT INTO") + tableLine(fileName) + QLatin1Char('(') + columns.join(u", "_s)
                            + QStringLiteral(")\nVALUES (") + parameters.join(u", "_s) + QLatin1Char(')'),
                        values);
-    const int record = rows.fieldIndex(RecordField());
+    const int record = rows.fieldIndex(StoredRows::recordField());
     if (record >= 0)
         rows.setValue(row, record, lastInsertedRecord(connection));
 }
@@ -140,7 +141,7 @@ void DeleteEstimateRow(SqlConnection& connection, const QString& fileName, MemTa
             == 0)
             throw RowNotFound(EstimateRowNotFoundText(fileName, key));
         connection.execute(QStringLiteral("DELETE FROM") + tableLine(fileName) + QStringLiteral("WHERE rowid = :RECNO"),
-                           {{RecordField(), parameters.value(RecordField())}});
+                           {{StoredRows::recordField(), parameters.value(StoredRows::recordField())}});
         connection.execute(QStringLiteral("COMMIT"));
     } catch (...) {
         try {
@@ -155,14 +156,14 @@ void DeleteEstimateRow(SqlConnection& connection, const QString& fileName, MemTa
 
 void RevertEstimateRow(SqlConnection& connection, const QString& fileName, MemTable& rows, int row)
 {
-    const QVariant record = valueOf(rows, row, RecordField());
+    const QVariant record = valueOf(rows, row, StoredRows::recordField());
     if (record.isNull()) {
         rows.removeRow(row);
         return;
     }
     try {
         SqlQuery query(connection, EstimateBufferSelect(fileName) + QStringLiteral("WHERE rowid = :RECNO"));
-        query.setParameter(RecordField(), record);
+        query.setParameter(StoredRows::recordField(), record);
         query.open();
         if (query.isEmpty())
             return;

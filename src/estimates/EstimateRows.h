@@ -10,7 +10,7 @@ class SqlConnection;
 
 // The rows of the estimate and plan year tables (Zvdb_gg.dbf, Zkdb_gg.dbf,
 // Zpdb_gg.dbf) and the statements that read and write them. Every buffer row
-// carries, besides the 36 columns, the record it stands for (RecordField(),
+// carries, besides the 36 columns, the record it stands for (StoredRows::recordField(),
 // null for a row not stored yet): a change or a deletion names the stored row
 // by its record and the key it was loaded with, so that another row with the
 // same codes (an import can add one under another UOR) is never touched, and

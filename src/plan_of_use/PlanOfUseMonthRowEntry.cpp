@@ -1,6 +1,6 @@
 #include "plan_of_use/PlanOfUseMonthRowEntry.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "plan_of_use/PlanRowCheck.h"
 #include "plan_of_use/PlanRowRegister.h"
 

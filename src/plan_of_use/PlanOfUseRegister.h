@@ -28,7 +28,7 @@ struct PlanRowForm {
 // to it; everything here runs without a screen.
 //
 // Buffer rows carry, besides the 26 columns, the record they stand for in the
-// year table (RecordField()), so that a change or a delete reaches that one
+// year table (StoredRows::recordField()), so that a change or a delete reaches that one
 // row, and only while it still holds the key it was loaded with. A row being
 // deleted carries KVK 0 once the table row is gone.
 class PlanOfUseRegister : public PlanRowRegister {

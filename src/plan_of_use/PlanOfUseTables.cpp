@@ -1,9 +1,9 @@
 #include "plan_of_use/PlanOfUseTables.h"
 
-#include "core/MemTable.h"
-#include "dbf/TDBF.h"
+#include "db/MemTable.h"
 #include "dbf/TableFiles.h"
-#include "documents/DocumentTables.h"
+#include "dbf/TDBF.h"
+#include "core/StoredRows.h"
 #include "estimates/YearTables.h"
 
 #include <QDir>
@@ -96,7 +96,7 @@ QStringList TableColumns(const PlanTable& table)
 
 QString BufferSelectList(const PlanTable& table)
 {
-    return TableColumns(table).join(QStringLiteral(", ")) + QStringLiteral(", rowid AS ") + RecordField();
+    return TableColumns(table).join(QStringLiteral(", ")) + QStringLiteral(", rowid AS ") + StoredRows::recordField();
 }
 
 QVariantMap RowKey(const PlanTable& table, const MemTable& buffer, int row)

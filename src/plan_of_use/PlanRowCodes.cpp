@@ -2,10 +2,11 @@
 
 #include "core/DataAccess.h"
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "db/MemTable.h"
+#include "db/SqlQuery.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ QString PlanRowCodes::departmentName(qlonglong kvk) const
     const QString navk = budgets.currentRow() < 0 ? QString() : budgets.fieldValue(u"NaVk").toString();
     if (!navk.trimmed().isEmpty())
         return navk;
-    DataQuery& departments = m_sources.localDepartments;
+    SqlQuery& departments = m_sources.localDepartments;
     if (!departments.isOpen() || departments.rows().isEmpty())
         return {};
     const int row = departments.rows().find({QStringLiteral("Kvk")}, {kvk});
@@ -83,7 +84,7 @@ QString PlanRowCodes::prefilledDepartment() const
 
 bool PlanRowCodes::reloadNetwork()
 {
-    DataQuery& query = m_sources.departmentUnits;
+    SqlQuery& query = m_sources.departmentUnits;
     try {
         query.close();
         const auto uor = CodeOf(m_fields.uor);

@@ -1,7 +1,7 @@
 #include "plan_of_use/PlanRowEntry.h"
 
-#include "core/MemTable.h"
 #include "core/Messages.h"
+#include "db/MemTable.h"
 #include "dbf/DbfError.h"
 #include "plan_of_use/PlanRowCheck.h"
 #include "plan_of_use/PlanRowRegister.h"

@@ -1,10 +1,10 @@
 #include "reference/RecipientAccountRules.h"
 
 #include "core/AccountChecks.h"
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceCopies.h"

@@ -8,7 +8,7 @@
 #include "commitments/CommitmentBalanceTables.h"
 #include "commitments/CommitmentWindows.h"
 #include "commitments/TfrmR_ZalDoc.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "print/MemTableDataSet.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 // commitment dialog driven through its fields and buttons.
 #include "CommitmentsFixture.h"
 
-#include "commitments/CommitmentLists.h"
 #include "PrintTestSupport.h"
+#include "commitments/CommitmentLists.h"
 
 #include "commitments/TfrmCommitFin.h"
 #include "commitments/TfrmCommitUr.h"
@@ -11,8 +11,8 @@
 #include "core/ProgramValues.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "documents/ui/TfrmR_Docum.h"
-#include "core/data/Tdm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -295,8 +295,8 @@ TEST_F(FinDialog, WindowPictures)
     const QString folder = QDir(printtest::outputFolder()).absoluteFilePath(QStringLiteral("../commitments"));
     QDir().mkpath(folder);
     addFinCommitment(QStringLiteral("Ф-1"), day(), QStringLiteral("Д-15"), QDate(2024, 2, 28), 1200.00);
-    documents.setPeriodKind(PeriodKind::Custom, day());
-    documents.setStart(QDate(2024, 3, 1));
+    documents.period().setKind(PeriodKind::Custom, day());
+    documents.period().setStart(QDate(2024, 3, 1));
     ASSERT_TRUE(documents.acExecExecute());
 
     TfrmCommitFin fin(access, dm().dxMemR_ZF);

@@ -4,7 +4,7 @@
 #include "support/TestSupport.h"
 
 #include "commitments/CommitmentRegister.h"
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "documents/DocumentRegister.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "commitments/FinCommitmentEntry.h"
 #include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
-#include "core/DataAccess.h"
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/DataError.h"
 #include "db/SqlQuery.h"
 
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "CommitmentsFixture.h"
 
 #include "commitments/LegalCommitmentEntry.h"
-#include "core/DataAccess.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/DataError.h"
 #include "db/SqlQuery.h"
 
 using testsupport::hryvnias;

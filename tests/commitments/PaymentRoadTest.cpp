@@ -11,7 +11,7 @@
 #include "commitments/TfrmCommitFin.h"
 #include "commitments/TfrmCommitUr.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "print/payments/PaymentOrderPrint.h"
 
 #include <QDateEdit>

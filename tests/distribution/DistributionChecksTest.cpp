@@ -1,9 +1,9 @@
 // The check of a corrected column of a distribution line, rule by rule.
 #include "DistributionFixture.h"
 
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "demodb/DemoCodes.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionRegister.h"

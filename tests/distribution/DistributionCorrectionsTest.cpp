@@ -3,9 +3,9 @@
 // keeps.
 #include "DistributionFixture.h"
 
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "demodb/DemoCodes.h"
 #include "distribution/DistributionCorrections.h"
 #include "distribution/DistributionRegister.h"

@@ -2,9 +2,9 @@
 // redating, marks, deletion, the signatories and the save of a new line.
 #include "DistributionFixture.h"
 
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "distribution/DistributionLines.h"
 #include "distribution/DistributionRegister.h"
 #include "documents/DocumentTables.h"
@@ -444,7 +444,7 @@ TEST_F(DistributionRegisterTest, ASavedLineIsStoredWithMarkZeroAndCanBeCorrected
     EXPECT_FALSE(reg.acSaveDExecute());
     EXPECT_EQ(sink.takeTexts().size(), 1);
     EXPECT_EQ(lines.rowCount(), 2);
-    EXPECT_TRUE(lines.value(1, RecordField()).isNull());
+    EXPECT_TRUE(lines.value(1, StoredRows::recordField()).isNull());
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include "app/MainDispatch.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "distribution/ui/TfrmR_Distrib.h"
 #include "reference/ui/TfrmDictionary.h"
 

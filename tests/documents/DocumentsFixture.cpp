@@ -3,7 +3,8 @@
 #include "core/ProgramValues.h"
 #include "core/Settings.h"
 #include "core/XBaseRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "dbf/TableFiles.h"
 #include "demodb/DemoCodes.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "DocumentsFixture.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "documents/DocumentRegister.h"
 #include "documents/OrderNumbering.h"
 

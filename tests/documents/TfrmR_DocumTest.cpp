@@ -3,9 +3,9 @@
 #include "DocumentsFixture.h"
 #include "support/WidgetSupport.h"
 
-#include "core/data/Tdm.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "documents/ui/TfrmR_Docum.h"
 #include "print/ui/ReportPreview.h"
 

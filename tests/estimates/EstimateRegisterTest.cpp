@@ -4,7 +4,7 @@
 #include "estimates/EstimateRegister.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "demodb/DemoDatabase.h"
 #include "support/DemoFolder.h"

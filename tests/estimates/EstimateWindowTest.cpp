@@ -3,8 +3,8 @@
 #include "estimates/ui/TfrmR_Kosht.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "demodb/DemoDatabase.h"
 #include "estimates/EstimateGrid.h"

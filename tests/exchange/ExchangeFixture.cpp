@@ -1,8 +1,8 @@
 #include "ExchangeFixture.h"
 
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "demodb/DemoCodes.h"
 
@@ -44,6 +44,12 @@ QList<qint64> ExchangeFixture::marks(DocumentPage kind) const
     for (int row = 0; row < buffer.rowCount(); ++row)
         out << buffer.value(row, u"OP").toLongLong();
     return out;
+}
+
+ExchangeWriteResult ExchangeFixture::writeFile(DocumentPage kind, const QString& payer, ExchangeSaveChooser& chooser)
+{
+    return WriteExchangeFile(DocumentExchangeFile(kind, DocumentBuffer(kind), payer, CurrentNetworkCode(), Program().VidB),
+                             dm().ADOConnection2, chooser);
 }
 
 QStringList ExchangeFixture::messages() const

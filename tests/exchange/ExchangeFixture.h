@@ -1,6 +1,7 @@
 #pragma once
 
-#include "commitments/exchange/ExchangeFileWriter.h"
+#include "commitments/exchange/ExchangeFiles.h"
+#include "core/ExchangeFileWriter.h"
 #include "support/DemoFolder.h"
 #include "support/TestSupport.h"
 
@@ -23,6 +24,9 @@ protected:
     // Sets OP 4 on the buffer rows.
     void mark(DocumentPage kind, std::initializer_list<int> rows);
     QList<qint64> marks(DocumentPage kind) const;
+    // Writes the marked rows of the kind's buffer for the payer account as
+    // the export window does.
+    ExchangeWriteResult writeFile(DocumentPage kind, const QString& payer, ExchangeSaveChooser& chooser);
 
     // The shown texts of the messages so far.
     QStringList messages() const;

@@ -5,7 +5,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "documents/orders/CashOrderEntry.h"
 #include "documents/orders/OtherOrderEntry.h"
 #include "documents/orders/TransferOrderEntry.h"
@@ -240,7 +240,7 @@ TEST_F(CashOrder, AChangedCashOrderKeepsItsPassThroughText)
              {{"KEKV", 2240}, {"S", 100.0}, {"S1", 100.0}, {"NDOC", "К-1"}, {"NLSK", cashAccount()}, {"MFO", 0},
               {"KOKPO", Program().EdrpouK}, {"POLUT", "ГУ"}, {"NAZ", "2240 готівка"}, {"KPK", 2301010},
               {"KVK", 230}, {"KPOL", 104512}, {"PRM1", "Фастів"}});
-    documents.setPeriodKind(PeriodKind::Year);
+    documents.period().setKind(PeriodKind::Year);
     ASSERT_TRUE(documents.acExecExecute());
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayCash);
@@ -317,7 +317,7 @@ TEST_F(OrderKinds, AChangedOtherClientsOrderKeepsItsBudgetCodes)
              {{"KEKV", 0}, {"S", 70.0}, {"S1", 70.0}, {"KPOL", 104512}, {"RRAX", "000000104512"}, {"KVK", 230},
               {"KPK", 2301010}, {"MFO", 322313}, {"NLSK", payeeAccount()}, {"KOKPO", payeeCode()},
               {"POLUT", "ТОВ"}, {"NAZ", "Повернення"}, {"PRM1", "лишається"}});
-    documents.setPeriodKind(PeriodKind::Year);
+    documents.period().setKind(PeriodKind::Year);
     ASSERT_TRUE(documents.acExecExecute());
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOther);

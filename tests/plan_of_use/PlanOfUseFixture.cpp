@@ -1,7 +1,7 @@
 #include "PlanOfUseFixture.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "plan_of_use/PlanOfUseTables.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"

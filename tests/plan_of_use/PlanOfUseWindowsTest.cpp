@@ -5,15 +5,15 @@
 #include "support/WidgetSupport.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
 #include "core/ui/SumEdit.h"
+#include "datamodule/Tdm.h"
 #include "plan_of_use/PlanOfUseTables.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "plan_of_use/ui/TfrmR_PlanV.h"
-#include "plan_of_use/ui/TfrmVPlanR.h"
 #include "plan_of_use/ui/TfrmVPlanm.h"
+#include "plan_of_use/ui/TfrmVPlanR.h"
 
 #include <QAction>
 #include <QApplication>

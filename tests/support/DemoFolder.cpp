@@ -1,9 +1,9 @@
 #include "support/DemoFolder.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
-#include "demodb/DemoDatabase.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "demodb/DemoDatabase.h"
 
 namespace testsupport {
 

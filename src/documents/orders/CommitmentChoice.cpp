@@ -2,7 +2,7 @@
 
 #include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentSums.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/DbfError.h"
 #include "documents/DocumentRegister.h"
 #include "documents/orders/PurposeLine.h"

@@ -2,8 +2,8 @@
 
 #include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentSums.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
+#include "db/MemTable.h"
 #include "documents/orders/PurposeLine.h"
 
 OtherOrderEntry::OtherOrderEntry(DocumentRegister& documents, MemTable& orders)

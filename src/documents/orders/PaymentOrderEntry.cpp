@@ -1,15 +1,15 @@
 #include "documents/orders/PaymentOrderEntry.h"
 
-#include "commitments/CommitmentBuffer.h"
 #include "commitments/CommitmentCodes.h"
 #include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
+#include "core/BufferRowSave.h"
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "dbf/DbfError.h"
 #include "documents/DocumentRegister.h"
 #include "documents/orders/PaymentOrderRules.h"
@@ -81,7 +81,7 @@ void PaymentOrderEntry::open(int mode)
         PaymentOrderFields& f = m_fields;
         f.number = Program().NewOrderNumber.trimmed();
         f.aAccount = registerAccount();
-        f.baseDate = m_documents.cbPeriod() == int(PeriodKind::Day) ? m_documents.stDa() : QDate::currentDate();
+        f.baseDate = m_documents.period().isDay() ? m_documents.period().start() : QDate::currentDate();
         fillNew();
     } else {
         // A row that cannot be read whole opens with what was filled.
@@ -458,33 +458,19 @@ OrderSaveResult PaymentOrderEntry::save()
 
 bool PaymentOrderEntry::store(OrderSaveResult& result)
 {
-    MemTable& buffer = m_orders;
     PaymentOrderFields& f = m_fields;
-    BufferRowSave saving(buffer);
-    try {
-        if (m_adding) {
-            saving.append();
-            buffer.setFieldValue(u"OP", OpValue(RowState::New));
-        } else {
-            saving.edit();
-            buffer.setFieldValue(u"OP", OpValue(RowState::Changed));
-        }
-        writeCommonColumns(buffer);
-        writeColumns(buffer);
-        saving.post();
-    } catch (const std::exception& e) {
-        saving.rollback();
-        ShowError(QStringLiteral("Документ за №%1 не записано:\n%2")
-                      .arg(f.number.trimmed(), QString::fromUtf8(e.what())));
+    // A failed save was shown; the buffer goes back to what the table holds
+    // and the dialog keeps what the user typed.
+    const bool saved = SaveBufferRow(
+        m_orders, m_adding,
+        [this](MemTable& buffer) {
+            writeCommonColumns(buffer);
+            writeColumns(buffer);
+        },
+        [this] { return m_documents.acSavePExecute(); },
+        QStringLiteral("Документ за №%1 не записано:").arg(f.number.trimmed()));
+    if (!saved)
         return false;
-    }
-
-    if (!m_documents.acSavePExecute()) {
-        // The failure was shown; the buffer goes back to what the table holds
-        // and the dialog keeps what the user typed.
-        saving.rollback();
-        return false;
-    }
     result.stored = true;
     if (!m_adding) {
         result.closes = true;

@@ -2,10 +2,10 @@
 
 #include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentSums.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "db/MemTable.h"
 #include "documents/orders/PaymentOrderRules.h"
 #include "documents/orders/PurposeLine.h"
 

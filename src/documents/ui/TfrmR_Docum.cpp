@@ -5,9 +5,10 @@
 #include "commitments/CommitmentWindows.h"
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "core/RowState.h"
 #include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "documents/ui/PaymentOrderForms.h"
 #include "documents/ui/RegisterColumns.h"
 #include "excel/RegisterWorkbook.h"
@@ -72,8 +73,8 @@ TfrmR_Docum::TfrmR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_unique
 
     connect(ui->cbPeriod, &QComboBox::currentIndexChanged, this, &TfrmR_Docum::cbPeriodChange);
     connect(ui->cbSel, &QComboBox::currentIndexChanged, this, &TfrmR_Docum::cbSelChange);
-    connect(ui->stDa, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_register.setStart(d); });
-    connect(ui->FinDA, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_register.setEnd(d); });
+    connect(ui->stDa, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_register.period().setStart(d); });
+    connect(ui->FinDA, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_register.period().setEnd(d); });
     connect(ui->cbSK, &QLineEdit::textChanged, this, &TfrmR_Docum::cbSKChange);
     connect(ui->cbSK, &ButtonEdit::editingLeft, this, &TfrmR_Docum::cbSKExit);
     connect(ui->cbSK, &ButtonEdit::buttonClicked, this, [this] { ui->cbSK->setText(SelectFund(ui->cbSK->text())); });
@@ -283,7 +284,7 @@ void TfrmR_Docum::FormShow()
         const QSignalBlocker block(ui->cbPeriod);
         ui->cbPeriod->setCurrentIndex(int(PeriodKind::Day));
     }
-    showPeriod(m_register.setPeriodKind(PeriodKind::Day));
+    showPeriod(m_register.period().setKind(PeriodKind::Day));
     {
         const QSignalBlocker blockFund(ui->cbSK);
         const QSignalBlocker blockAccount(ui->aAccount);
@@ -331,12 +332,12 @@ bool TfrmR_Docum::event(QEvent* event)
 
 void TfrmR_Docum::cbPeriodChange(int index)
 {
-    showPeriod(m_register.setPeriodKind(index < 0 ? std::nullopt : std::optional(PeriodKind(index))));
+    showPeriod(m_register.period().setKind(index < 0 ? std::nullopt : std::optional(PeriodKind(index))));
 }
 
 void TfrmR_Docum::cbSelChange(int index)
 {
-    m_register.choosePeriod(index);
+    m_register.period().choose(index);
     showDates();
 }
 
@@ -361,8 +362,8 @@ void TfrmR_Docum::showDates()
 {
     const QSignalBlocker blockStart(ui->stDa);
     const QSignalBlocker blockEnd(ui->FinDA);
-    ui->stDa->setDate(m_register.stDa());
-    ui->FinDA->setDate(m_register.FinDA());
+    ui->stDa->setDate(m_register.period().start());
+    ui->FinDA->setDate(m_register.period().end());
 }
 
 void TfrmR_Docum::cbSKChange(const QString& text)

@@ -3,9 +3,9 @@
 #include "ui_TfrmR_Kosht.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
-#include "core/ui/MemGrid.h"
 #include "core/ui/Commands.h"
+#include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "estimates/EstimateGrid.h"
 #include "estimates/EstimateWorkbook.h"
 #include "estimates/ui/EstimateHelp.h"

@@ -2,7 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TDBF.h"
 #include "plan_of_use/PlanOfUseTables.h"
 #include "plan_of_use/ui/TfrmR_PlanV.h"

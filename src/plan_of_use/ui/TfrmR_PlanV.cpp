@@ -2,11 +2,11 @@
 
 #include "ui_TfrmR_PlanV.h"
 
-#include "core/MemTable.h"
 #include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
-#include "plan_of_use/ui/TfrmVPlanR.h"
+#include "db/MemTable.h"
 #include "plan_of_use/ui/TfrmVPlanm.h"
+#include "plan_of_use/ui/TfrmVPlanR.h"
 #include "reference/Pickers.h"
 
 #include <QAction>

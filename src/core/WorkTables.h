@@ -2,13 +2,14 @@
 
 #include <QString>
 
-// The work tables of the commitment windows are rebuilt by copying their
-// empty templates over them before every build.
+// Work tables of the checks, prints and balance windows, and year tables made
+// from their templates: an empty template of the folder is copied over the
+// table before every build, so nothing of an earlier build is left in it.
 
 // Copies the template `templateName` of `folder` over `tableName` of the same
 // folder (names found without regard to letter case). The new file replaces
-// the old one whole, so a connection that had the old table open reads the
-// new one. Throws DbfError naming the file.
+// the old one whole (safefiles::copyFile), so a connection that had the old
+// table open reads the new one. Throws DbfError naming the file.
 void CopyTableFromTemplate(const QString& folder, const QString& templateName, const QString& tableName);
 
 // The same, with a failure shown and given as false: the command must stop

@@ -1,6 +1,7 @@
-#include "commitments/CommitmentBuffer.h"
+#include "core/BufferRowSave.h"
 
 #include "core/Messages.h"
+#include "core/RowState.h"
 #include "dbf/DbfError.h"
 
 void BufferRowSave::append()
@@ -44,25 +45,23 @@ void BufferRowSave::rollback()
 }
 
 bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
-                   const std::function<bool(const QDate& oldDater)>& save)
+                   const std::function<bool()>& save, const QString& failureHeading)
 {
     BufferRowSave row(buffer);
     bool saved = false;
     try {
-        QDate oldDater;
         if (adding) {
             row.append();
-            buffer.setFieldValue(u"OP", 2);
+            buffer.setFieldValue(u"OP", OpValue(RowState::New));
         } else {
-            oldDater = buffer.fieldValue(u"DATER").toDate();
             row.edit();
-            buffer.setFieldValue(u"OP", 1);
+            buffer.setFieldValue(u"OP", OpValue(RowState::Changed));
         }
         write(buffer);
         row.post();
-        saved = save(oldDater);
+        saved = save();
     } catch (const std::exception& e) {
-        ShowError(FailureText(e));
+        ShowError(failureHeading.isEmpty() ? FailureText(e) : failureHeading + QLatin1Char('\n') + FailureText(e));
     }
     if (!saved)
         row.rollback();

@@ -1,4 +1,4 @@
-#include "app/service/SafeFiles.h"
+#include "core/SafeFiles.h"
 
 #include "dbf/DbfError.h"
 #include "dbf/DbfJournal.h"

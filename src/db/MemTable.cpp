@@ -1,4 +1,4 @@
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
@@ -873,17 +873,6 @@ void MemTable::sort(const QList<SortKey>& keys)
     emit currentRowChanged(m_current);
 }
 
-Money MemTable::moneySum(int field) const
-{
-    Money total;
-    for (int stored : m_view) {
-        const QVariant v = storedValue(stored, field);
-        if (!isNullValue(v))
-            total += Money::fromDouble(v.toDouble());
-    }
-    return total;
-}
-
 double MemTable::sum(int field) const
 {
     double total = 0;
@@ -893,11 +882,6 @@ double MemTable::sum(int field) const
             total += v.toDouble();
     }
     return total;
-}
-
-Money MemTable::moneySum(QStringView field) const
-{
-    return moneySum(requireField(field));
 }
 
 double MemTable::sum(QStringView field) const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/Money.h"
 #include "dbf/CodePage.h"
 #include "dbf/DbfField.h"
 
@@ -91,6 +90,7 @@ public:
     const MemFields& fields() const { return m_fields; }
     int fieldCount() const { return int(m_fields.size()); }
     int fieldIndex(QStringView name) const;  // without regard to case; -1 when absent
+    int requireField(QStringView name) const;  // the same; std::invalid_argument when absent
     QString fieldName(int field) const { return m_fields.at(field).name; }
     const MemField& field(int field) const { return m_fields.at(field); }
     // New fields; every row, the filter and the sort are dropped.
@@ -167,11 +167,9 @@ public:
     void sort(const QList<SortKey>& keys);
     void sort(const QString& field, bool ascending = true) { sort({SortKey{field, ascending}}); }
 
-    // Sums of a column over the visible rows: Money for money columns (exact,
-    // per value rounded to kopecks), plain numbers otherwise.
-    Money moneySum(int field) const;
+    // The sum of a column over the visible rows as plain numbers; money
+    // columns are summed exactly by MoneySum (core/Money.h).
     double sum(int field) const;
-    Money moneySum(QStringView field) const;
     double sum(QStringView field) const;
 
     // A value converted to a field's kind (text to a number or date, a number
@@ -193,7 +191,6 @@ signals:
     void currentRowChanged(int row);
 
 private:
-    int requireField(QStringView name) const;
     void rebuildView();
     // The whole view changed: every stored row in order, or the view as
     // rebuilt; the first row current and the views told.

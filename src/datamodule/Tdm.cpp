@@ -1,10 +1,10 @@
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 
 #include "core/AccountMasks.h"
 #include "core/DataAccess.h"
 #include "core/Messages.h"
-#include "core/Progress.h"
 #include "core/ProgramValues.h"
+#include "core/Progress.h"
 
 #include <memory>
 

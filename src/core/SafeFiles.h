@@ -2,12 +2,13 @@
 
 #include <QString>
 
-// File operations of the database service that never leave a table missing
-// or half written under its own name: a new file is written beside its
-// target, made durable, and renamed over it. A process killed at any moment
-// leaves the target either as it was or as it was meant to be; what it may
-// leave besides is a stray file named like the target with ".new" or ".old"
-// added, which the next run overwrites.
+// File operations that never leave a table or an exchange file missing or
+// half written under its own name: a new file is written beside its target,
+// made durable, and renamed over it. The database service, the reference
+// update, the work tables and the exchange files all write through here.
+// A process killed at any moment leaves the target either as it was or as it
+// was meant to be; what it may leave besides is a stray file named like the
+// target with ".new" or ".old" added, which the next run overwrites.
 //
 // A table with an unfinished statement in its journal (DbfJournal.h) is
 // put back as it was before that statement first, so that no copy or backup

@@ -1,7 +1,7 @@
-#include "core/data/NameLookups.h"
+#include "datamodule/NameLookups.h"
 
 #include "core/LetterMaps.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfTable.h"
