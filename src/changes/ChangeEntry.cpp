@@ -154,10 +154,7 @@ bool ChangeEntry::keyDiffersFromRow() const
     const int row = m_buffer.currentRow();
     if (row < 0)
         return true;
-    return m_buffer.value(row, u"KPOL").toLongLong() != m_codes.kpolValue()
-           || m_buffer.value(row, u"KPK").toLongLong() != m_codes.kpkValue()
-           || m_buffer.value(row, u"KFK").toLongLong() != m_codes.kfkValue()
-           || m_buffer.value(row, u"KEKV").toLongLong() != m_codes.kekvValue()
+    return m_codes.keyDiffersFrom(m_buffer, row)
            || m_buffer.value(row, u"NOM").toString().trimmed() != m_certificate.nom.trimmed();
 }
 

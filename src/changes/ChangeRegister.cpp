@@ -112,7 +112,7 @@ QStringList ChangeRegister::tabCaptions() const
 
 void ChangeRegister::loadCodes(CodeList list)
 {
-    DataQuery* query = &m_sources.allCodes;
+    SqlQuery* query = &m_sources.allCodes;
     switch (list) {
     case CodeList::Annual: query = &m_sources.annualCodes; break;
     case CodeList::PlanGroups: query = &m_sources.monthlyCodes; break;

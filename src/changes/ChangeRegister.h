@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class DataQuery;
+class SqlQuery;
 class MemTable;
 class SqlConnection;
 
@@ -22,11 +22,11 @@ struct ChangeRegisterSources {
     MemTable& annualCertificates;     // dxMemDvdrv_gg (the Ministry of Finance register only)
     MemTable& monthlyCertificates;    // dxMemDvdmv_gg (the Ministry of Finance register only)
     MemTable& economicCodes;          // dxMemR_ZPK: the codes the dialogs offer and check
-    DataQuery& allCodes;              // qrSelKEKV: every code, the rest of the program's list
-    DataQuery& annualCodes;           // qrSelKekvA: the codes of annual rows of kind 1
-    DataQuery& monthlyCodes;          // qrSelKekvSh: the plan groups of kind 1
-    DataQuery& loansGivenCodes;       // qrSelKekvCr: kind 2
-    DataQuery& loansRepaidCodes;      // qrSelKekvCrP: kind 3
+    SqlQuery& allCodes;              // qrSelKEKV: every code, the rest of the program's list
+    SqlQuery& annualCodes;           // qrSelKekvA: the codes of annual rows of kind 1
+    SqlQuery& monthlyCodes;          // qrSelKekvSh: the plan groups of kind 1
+    SqlQuery& loansGivenCodes;       // qrSelKekvCr: kind 2
+    SqlQuery& loansRepaidCodes;      // qrSelKekvCrP: kind 3
 };
 
 // The logic of both change registers, one family each: TfrmR_KoshtZm ("Зміни

@@ -86,19 +86,34 @@ bool StoredRows::update(const MemTable& buffer, int row, const QVariantMap& valu
            > 0;
 }
 
-bool StoredRows::remove(MemTable& buffer, int row, const QString& stateField) const
+bool StoredRows::remove(MemTable& buffer, int row, const QString& stateField, const QVariant& deletedValue) const
 {
     QVariantMap parameters;
     const QString where = condition(buffer, row, {}, parameters);
     QVariantMap withState = parameters;
-    withState.insert(QStringLiteral("state"), OpValue(RowState::Deleted));
-    if (m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ") + stateField
-                                 + QStringLiteral(" = :state\nWHERE ") + where,
-                             withState)
-        == 0)
-        return false;
-    m_connection.execute(QStringLiteral("DELETE FROM ") + quotedTable() + QStringLiteral("\nWHERE ") + where,
-                         parameters);
-    buffer.setValue(row, buffer.fieldIndex(stateField), OpValue(RowState::Deleted));
+    withState.insert(QStringLiteral("state"), deletedValue);
+    // Both statements change the one record, which the table then writes
+    // once at the end: the state never stands in the file without the mark.
+    m_connection.execute(QStringLiteral("BEGIN"));
+    try {
+        if (m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ") + stateField
+                                     + QStringLiteral(" = :state\nWHERE ") + where,
+                                 withState)
+            == 0) {
+            m_connection.execute(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        m_connection.execute(QStringLiteral("DELETE FROM ") + quotedTable() + QStringLiteral("\nWHERE ") + where,
+                             parameters);
+        m_connection.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            m_connection.execute(QStringLiteral("ROLLBACK"));
+        } catch (const DataError&) {
+            // The statement that failed ended the transaction already.
+        }
+        throw;
+    }
+    buffer.setValue(row, buffer.fieldIndex(stateField), deletedValue);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RowState.h"
 #include "db/DataError.h"
 
 #include <QString>
@@ -48,11 +49,14 @@ public:
     // DataError when the statement fails.
     bool update(const MemTable& buffer, int row, const QVariantMap& values, const QVariantMap& previousKey = {}) const;
 
-    // Deletes the table row that the buffer row names: its state column
-    // becomes RowState::Deleted, then the row gets the deletion mark, then the
-    // buffer row's state becomes Deleted. False, with nothing changed, when no
-    // row answers; throws DataError when a statement fails.
-    bool remove(MemTable& buffer, int row, const QString& stateField = QStringLiteral("OP")) const;
+    // Deletes the table row that the buffer row names, in one write: its
+    // state column takes `deletedValue` (RowState::Deleted, or KVK 0 in the
+    // tables that mark a row being deleted so) together with the deletion
+    // mark; then the buffer row's state column takes it too. False, with
+    // nothing changed, when no row answers; throws DataError when the write
+    // fails, the table and the buffer row staying as they were.
+    bool remove(MemTable& buffer, int row, const QString& stateField = QStringLiteral("OP"),
+                const QVariant& deletedValue = OpValue(RowState::Deleted)) const;
 
 private:
     QString condition(const MemTable& buffer, int row, const QVariantMap& previousKey, QVariantMap& parameters) const;

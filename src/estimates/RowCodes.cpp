@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "db/SqlQuery.h"
 
 namespace {
 
@@ -26,6 +27,14 @@ bool holds(const MemTable& list, const QString& column, const QString& code)
     return value && list.find({column}, {*value}) >= 0;
 }
 
+// A code as the fields show it: its digits, empty for an empty value.
+QString textOf(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    return QString::number(value.toLongLong());
+}
+
 bool stateBudget()
 {
     return Program().BudgetKind == QStringLiteral("ДБ");
@@ -40,12 +49,6 @@ std::optional<qlonglong> CodeOf(const QString& text)
     return ok ? std::optional(value) : std::nullopt;
 }
 
-QString CodeText(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    return QString::number(value.toLongLong());
-}
 
 RowCodes::RowCodes(const RowCodeSources& sources) : m_sources(sources) {}
 
@@ -64,7 +67,7 @@ QString RowCodes::departmentName(qlonglong kvk) const
     const QString navk = budgets.currentRow() < 0 ? QString() : budgets.fieldValue(u"NaVk").toString();
     if (!navk.trimmed().isEmpty())
         return navk;
-    DataQuery& departments = m_sources.localDepartments;
+    SqlQuery& departments = m_sources.localDepartments;
     if (!departments.isOpen() || departments.rows().isEmpty())
         return {};
     const int row = departments.rows().find({QStringLiteral("Kvk")}, {kvk});
@@ -84,7 +87,7 @@ QString RowCodes::prefilledDepartment() const
 
 bool RowCodes::reloadNetwork()
 {
-    DataQuery& query = m_sources.departmentUnits;
+    SqlQuery& query = m_sources.departmentUnits;
     try {
         query.close();
         const auto uor = CodeOf(m_fields.uor);
@@ -106,8 +109,8 @@ bool RowCodes::takeSingleUnit()
     const MemTable& network = m_sources.network;
     if (network.rowCount() != 1)
         return false;
-    m_fields.srk = CodeText(network.value(0, u"Srk"));
-    m_fields.kpol = CodeText(network.value(0, u"Kpol"));
+    m_fields.srk = textOf(network.value(0, u"Srk"));
+    m_fields.kpol = textOf(network.value(0, u"Kpol"));
     return true;
 }
 
@@ -125,7 +128,7 @@ bool RowCodes::startNew()
 
     const MemTable& budgets = m_sources.budgets;
     const qlonglong kvk = budgets.fieldValue(u"KVK").toLongLong();
-    f.kvk = CodeText(budgets.fieldValue(u"KVK"));
+    f.kvk = textOf(budgets.fieldValue(u"KVK"));
     f.kvkName = departmentName(kvk);
     f.budget = budgets.fieldValue(u"Code").toString();
     f.budgetName = budgets.fieldValue(u"Name").toString();
@@ -142,31 +145,31 @@ void RowCodes::startStored(const MemTable& buffer, int row)
 {
     RowCodeFields& f = m_fields;
     (usesFunctionCode() ? f.kpk : f.kfk) = QStringLiteral("0");
-    f.kekv = CodeText(buffer.value(row, u"KEKV"));
+    f.kekv = textOf(buffer.value(row, u"KEKV"));
     if (const auto kekv = CodeOf(f.kekv))
         m_sources.economicCodes.locate(u"Kekv", *kekv);
     f.kekvName = nameIn(m_sources.economicCodes, QStringLiteral("Kekv"), f.kekv);
 
     if (!stateBudget() && usesFunctionCode()) {
-        f.kfk = CodeText(buffer.value(row, u"KFK"));
+        f.kfk = textOf(buffer.value(row, u"KFK"));
         f.codeName = nameIn(m_sources.functions, QStringLiteral("KFK"), f.kfk);
     } else {
-        f.kpk = CodeText(buffer.value(row, u"KPK"));
+        f.kpk = textOf(buffer.value(row, u"KPK"));
         f.codeName = nameIn(stateBudget() ? m_sources.statePrograms : m_sources.localPrograms,
                             QStringLiteral("KPK"), f.kpk);
     }
 
-    f.kvk = CodeText(buffer.value(row, u"KVK"));
+    f.kvk = textOf(buffer.value(row, u"KVK"));
     f.kvkName = departmentName(buffer.value(row, u"KVK").toLongLong());
     f.budget = buffer.value(row, u"BUDGET").toString();
     f.budgetName = m_sources.budgets.fieldValue(u"Name").toString();
 
-    f.uor = CodeText(buffer.value(row, u"UOR"));
+    f.uor = textOf(buffer.value(row, u"UOR"));
     if (reloadNetwork())
         m_sources.network.locate(u"Kpol", buffer.value(row, u"KPOL").toLongLong());
     f.uorName = nameIn(m_sources.departments, QStringLiteral("Uor"), f.uor);
-    f.kpol = CodeText(buffer.value(row, u"KPOL"));
-    f.srk = CodeText(buffer.value(row, u"SRK"));
+    f.kpol = textOf(buffer.value(row, u"KPOL"));
+    f.srk = textOf(buffer.value(row, u"SRK"));
 }
 
 // ---- Leaving the code fields ---------------------------------------------------
@@ -204,7 +207,7 @@ std::optional<RowField> RowCodes::kpolLeft()
         ShowError(QStringLiteral("Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !"));
         return RowField::Kpol;
     }
-    f.srk = CodeText(m_sources.network.fieldValue(u"Srk"));
+    f.srk = textOf(m_sources.network.fieldValue(u"Srk"));
     return std::nullopt;
 }
 
@@ -349,6 +352,14 @@ qlonglong RowCodes::districtOfUnit() const
     return unit < 0 ? 0 : network.value(unit, u"Vor").toLongLong();
 }
 
+bool RowCodes::keyDiffersFrom(const MemTable& buffer, int row) const
+{
+    return buffer.value(row, u"KPOL").toLongLong() != kpolValue()
+           || buffer.value(row, u"KPK").toLongLong() != kpkValue()
+           || buffer.value(row, u"KFK").toLongLong() != kfkValue()
+           || buffer.value(row, u"KEKV").toLongLong() != kekvValue();
+}
+
 void RowCodes::writeCodes(MemTable& buffer) const
 {
     const RowCodeFields& f = m_fields;
@@ -362,7 +373,7 @@ void RowCodes::writeCodes(MemTable& buffer) const
     buffer.setFieldValue(u"KFK", kfkValue());
 }
 
-bool LoadEconomicCodes(DataQuery& list, MemTable& codes)
+bool LoadEconomicCodes(SqlQuery& list, MemTable& codes)
 {
     try {
         list.close();

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-class DataQuery;
+class SqlQuery;
 class MemTable;
 
 // The code fields that the row forms of estimates, of changes and of the
@@ -28,8 +28,8 @@ struct RowCodeSources {
     MemTable& economicCodes;      // dxMemR_ZPK: the codes the register last loaded
     MemTable& departments;        // dxMemR_Uor: Uor, Namek
     MemTable& network;            // dxMemR_FPO: the units of one department
-    DataQuery& departmentUnits;   // qrSelFpo (paUor): reloads `network`
-    DataQuery& localDepartments;  // qrSelKVK_MB, open: Kvk, Namek
+    SqlQuery& departmentUnits;   // qrSelFpo (paUor): reloads `network`
+    SqlQuery& localDepartments;  // qrSelKVK_MB, open: Kvk, Namek
 };
 
 // The code fields as the user sees them.
@@ -40,6 +40,7 @@ struct RowCodeFields {
     QString uor, uorName;        // the department and its name
     QString kpol, srk;           // the recipient and the level taken from the network
     QString kekv, kekvName;      // the economic code and its name panel
+    QString kekvb;               // the plan of use's code under which the allocations are provided
 };
 
 // The fields a row form moves the focus to.
@@ -109,6 +110,8 @@ public:
     // Writes BUDGET, SRK, KVK, UOR, KPOL, KEKV, KPK and KFK into the
     // buffer's edited row.
     void writeCodes(MemTable& buffer) const;
+    // Whether KPOL, KPK, KFK or KEKV differ from the buffer's row.
+    bool keyDiffersFrom(const MemTable& buffer, int row) const;
 
     // The name of a departmental code as the forms show it.
     QString departmentName(qlonglong kvk) const;
@@ -116,22 +119,21 @@ public:
     // when they cannot be read.
     bool reloadNetwork();
 
-private:
+protected:
     bool takeSingleUnit();
     QString prefilledDepartment() const;
 
+private:
     RowCodeSources m_sources;
     RowCodeFields m_fields;
 };
 
 // The field's text as a number; nothing for text that is not one.
 std::optional<qlonglong> CodeOf(const QString& text);
-// A code as the fields show it: its digits, empty for an empty value.
-QString CodeText(const QVariant& value);
 
 // Replaces the economic codes that the row forms offer and check
 // (dxMemR_ZPK) with the rows of one of the code lists over KLstt.dbf and
 // goes to the first. When the list cannot be read, "Файл Klstt.dbf не
 // знайдено!" with the hint about the NDI folder is shown, the codes stay
 // as they were and the result is false; callers go on either way.
-bool LoadEconomicCodes(DataQuery& list, MemTable& codes);
+bool LoadEconomicCodes(SqlQuery& list, MemTable& codes);

@@ -1,7 +1,7 @@
 #include "reference/RevenueCodePicker.h"
 
-#include "core/MemTable.h"
-#include "core/data/Tdm.h"
+#include "db/MemTable.h"
+#include "datamodule/Tdm.h"
 #include "core/ui/HelpWindow.h"
 #include "reference/OtherReceiptsHelpTexts.h"
 #include "reference/ui/RowListPicker.h"
