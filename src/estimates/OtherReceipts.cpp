@@ -306,9 +306,10 @@ bool OtherReceiptsEditor::writeNewRow(int row)
         qlonglong vor = 0;
         const QString level = Program().cxRiv;
         if (level == QStringLiteral("2") || level == QStringLiteral("3")) {
-            const int unit = m_sources.network.find({QStringLiteral("Kpol")}, {m_key.kpol});
+            const MemTable& network = m_sources.network;
+            const int unit = network.fieldIndex(u"Kpol") < 0 ? -1 : network.find({QStringLiteral("Kpol")}, {m_key.kpol});
             if (unit >= 0)
-                vor = m_sources.network.value(unit, u"Vor").toLongLong();
+                vor = network.value(unit, u"Vor").toLongLong();
         }
         values.insert(QStringLiteral("VOR"), vor);
         if (m_table.changeRows) {

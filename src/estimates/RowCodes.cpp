@@ -203,7 +203,7 @@ std::optional<RowField> RowCodes::kpolLeft()
         return RowField::Kpol;
     }
     const auto kpol = CodeOf(f.kpol);
-    if (!kpol || !m_sources.network.locate(u"Kpol", *kpol)) {
+    if (!kpol || m_sources.network.fieldIndex(u"Kpol") < 0 || !m_sources.network.locate(u"Kpol", *kpol)) {
         ShowError(QStringLiteral("Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !"));
         return RowField::Kpol;
     }
@@ -348,6 +348,8 @@ qlonglong RowCodes::kekvValue() const
 qlonglong RowCodes::districtOfUnit() const
 {
     const MemTable& network = m_sources.network;
+    if (network.fieldIndex(u"Kpol") < 0)  // no department's units loaded yet
+        return 0;
     const int unit = network.find({QStringLiteral("Kpol")}, {kpolValue()});
     return unit < 0 ? 0 : network.value(unit, u"Vor").toLongLong();
 }

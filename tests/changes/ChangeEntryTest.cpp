@@ -7,7 +7,10 @@
 #include "changes/MonthlyChangeEntry.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
+#include "dbf/TableFiles.h"
 #include "estimates/rowforms/RowCodesDialog.h"
+
+#include <QFile>
 
 namespace {
 
@@ -429,6 +432,70 @@ TEST_F(ChangeEntryTest, InAChangeModeTheTotalsLeaveOutTheRowsOwnOpeningSums)
     entry.specialFundLeft();
     EXPECT_EQ(entry.amounts().sutvs, hryvnias("2000"));
     EXPECT_EQ(entry.specialTotal(), hryvnias("2000"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChangeEntryTest, TheOtherReceiptsOfARowAreOfferedForAnIndividualEstimateOfAllocations)
+{
+    struct Case {
+        const char* vrosp;
+        const char* kind;
+        bool offered;
+    };
+    const Case cases[] = {{"інд.", "1 - асигнування", true},
+                          {"звед.", "1 - асигнування", false},
+                          {"інд.", "2 - надання кредитів", false}};
+    for (const Case& c : cases) {
+        Program().Vrosp = QString::fromUtf8(c.vrosp);
+        manager.setKindText(QString::fromUtf8(c.kind));
+        AnnualChangeEntry entry(codes(), dm().ADOConnection2, manager, changeRows());
+        entry.open(11);
+        EXPECT_EQ(entry.offersOtherReceipts(), c.offered) << c.vrosp << c.kind;
+    }
+}
+
+TEST_F(ChangeEntryTest, TheOtherReceiptsNeedTheRowsCodesAndRaiseTheSpecialFundWithThem)
+{
+    Program().Vrosp = QStringLiteral("інд.");
+    ministry.setKindText(kAllocations);
+    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, changeRows());
+    entry.open(1);
+    fillNew(entry);
+    entry.fields().kekv.clear();
+    EXPECT_FALSE(entry.otherReceiptsKey());
+    EXPECT_EQ(sink.takeTexts(), QStringList{"Попередньо потрібно заповнити дані змін кошторису!"});
+
+    if (const auto copy = tablefiles::find(demo.path(), QStringLiteral("kldoh.dbf")))
+        QFile::remove(*copy);
+    entry.fields().kekv = QStringLiteral("2210");
+    const std::optional<OtherReceiptsKey> key = entry.otherReceiptsKey();
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->nom, QStringLiteral("31"));
+    EXPECT_EQ(key->kpol, 104512);
+    EXPECT_EQ(key->kpk, 2301040);
+    EXPECT_EQ(key->kfk, 0);
+    EXPECT_EQ(key->kekv, 2210);
+    EXPECT_EQ(key->sk, 10);
+    EXPECT_EQ(key->kvk, 230);
+    // The names of the codes are read from fresh copies in the database folder.
+    EXPECT_TRUE(tablefiles::find(demo.path(), QStringLiteral("kldoh.dbf")));
+    EXPECT_EQ(entry.otherReceiptsTable().fileName, QStringLiteral("Zmnvf_") + YearSuffix() + QStringLiteral(".dbf"));
+    EXPECT_TRUE(entry.otherReceiptsTable().changeRows);
+
+    entry.amounts().fees[0] = hryvnias("100");
+    entry.feesLeft();
+    entry.amounts().sutvi = hryvnias("150");
+    entry.specialFundLeft();
+    entry.otherReceiptsRaised(hryvnias("200"));
+    EXPECT_EQ(entry.amounts().sutvi, hryvnias("200"));
+    EXPECT_EQ(entry.amounts().sutvsg, hryvnias("300"));
+
+    AnnualChangeEntry managers(codes(), dm().ADOConnection2, manager, changeRows());
+    managers.open(11);
+    EXPECT_TRUE(managers.otherReceiptsTable().fileName.startsWith(QStringLiteral("Zmnvg_")));
 }
 
 }  // namespace
