@@ -4,6 +4,7 @@
 #include "app/service/ServiceActions.h"
 #include "changes/ui/TfrmR_KoshtZm.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
+#include "commitments/ui/CommitmentWindows.h"
 #include "distribution/ui/TfrmR_Distrib.h"
 #include "documents/ui/TfrmR_Docum.h"
 #include "estimates/ui/EstimateHelp.h"
@@ -78,7 +79,7 @@ void pickBudget(MainWindowAccess& main)
 void openPaymentDocuments(MainWindowAccess&)
 {
     if (ConfirmNetworkCode())
-        ShowDocumentRegister();
+        ShowDocumentRegister(CommitmentWindowsOfRegister());
 }
 
 // The estimates register, the estimates settings and the menu's help.
@@ -98,8 +99,9 @@ void openDocumentSearch(MainWindowAccess&) { ShowDocumentSearch(); }
 void openDocumentExport(MainWindowAccess&) { ShowDocumentExport(); }
 void openExchangeFileViewer(MainWindowAccess&) { ShowExchangeFileViewer(); }
 
-// The plan of use of budget funds of the current year.
+// The plan of use of budget funds of the current year and its change documents.
 void openPlanOfUse(MainWindowAccess&) { ShowPlanOfUseRegister(); }
+void openPlanOfUseChanges(MainWindowAccess&) { ShowPlanOfUseChangeRegister(); }
 
 }  // namespace
 
@@ -114,13 +116,13 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::DocumentExport: return openDocumentExport;
     case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
-    // ShowRefinedEstimateRegister(), ShowPlanOfUseChangeRegister().
+    // ShowRefinedEstimateRegister().
     case MainCommand::EstimateRegister: return openEstimateRegister;
     case MainCommand::ChangeRegister: return openChangeRegister;
     case MainCommand::ChangeRegisterGl: return openChangeRegisterGl;
     case MainCommand::RefinedEstimate: return nullptr;
     case MainCommand::PlanOfUse: return openPlanOfUse;
-    case MainCommand::PlanOfUseChanges: return nullptr;
+    case MainCommand::PlanOfUseChanges: return openPlanOfUseChanges;
     case MainCommand::EstimateSettings: return openEstimateSettings;
     case MainCommand::EstimateMenuHelp: return openEstimateMenuHelp;
     case MainCommand::PackYearTables: return packYearTables;

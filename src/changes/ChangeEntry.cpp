@@ -104,7 +104,7 @@ std::optional<RowField> ChangeEntry::nrLeft()
 {
     if (m_certificate.nr > 999) {
         ShowError(kNrOver);
-        return RowField::Number;
+        return RowField::Register;
     }
     return std::nullopt;
 }
@@ -114,19 +114,19 @@ std::optional<RowField> ChangeEntry::nomLeft()
     m_certificate.nom = m_certificate.nom.trimmed();
     if (m_certificate.nom.isEmpty()) {
         ShowError(kNoNumber);
-        return RowField::Certificate;
+        return RowField::Number;
     }
     std::optional<RowField> refused;
     if (m_certificate.nom.size() > 10) {
         ShowError(kLongNumber);
-        refused = RowField::Certificate;
+        refused = RowField::Number;
     }
     try {
         m_table = m_store.yearTableName();
         readTotals(budgetKvk());
     } catch (const DbfError&) {
         ShowError(kNoNumber);
-        return RowField::Certificate;
+        return RowField::Number;
     }
     return refused;
 }

@@ -1,7 +1,6 @@
 // The save of the financial commitment window: the checks of the whole
 // commitment in their fixed order and the write through the register.
 #include "commitments/CommitmentRegister.h"
-#include "commitments/CommitmentSums.h"
 #include "commitments/FinCommitmentEntry.h"
 #include "core/AccountChecks.h"
 #include "core/BufferRowSave.h"
@@ -11,6 +10,7 @@
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
+#include "documents/CommitmentSums.h"
 
 
 namespace {

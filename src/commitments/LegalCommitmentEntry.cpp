@@ -1,7 +1,6 @@
 #include "commitments/LegalCommitmentEntry.h"
 
 #include "commitments/CommitmentRegister.h"
-#include "commitments/CommitmentSums.h"
 #include "core/BufferRowSave.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
@@ -9,6 +8,7 @@
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
+#include "documents/CommitmentSums.h"
 
 LegalCommitmentEntry::LegalCommitmentEntry(CommitmentRegister& documents, MemTable& buffer)
     : m_register(documents), m_buffer(buffer)

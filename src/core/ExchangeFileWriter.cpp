@@ -112,6 +112,19 @@ QString targetFolder(const ExchangeFileDescription& file, const QString& chosen)
     return tablefiles::subfolder(chosen, file.account);
 }
 
+// Whether the chosen place is a table of the database folder the file is made
+// from, or its own work copy: names compare without regard to letter case, as
+// the program finds its tables.
+bool replacesDatabaseTable(const ExchangeFileDescription& file, const QString& databaseFolder,
+                           const QString& destination, const QString& fileName)
+{
+    const QString folder = QFileInfo(destination).canonicalFilePath();
+    if (folder.isEmpty() || folder != QFileInfo(databaseFolder).canonicalFilePath())
+        return false;
+    const QStringList names = QStringList{file.workCopy} + file.refusedNames;
+    return names.contains(fileName, Qt::CaseInsensitive);
+}
+
 void reportCopyFailure(const ExchangeFileDescription& file, const QString& target, const QString& reason)
 {
     QString text = QStringLiteral("Файл %1 не записано:\n%2").arg(QDir::toNativeSeparators(target), reason);
@@ -170,6 +183,12 @@ ExchangeWriteResult WriteExchangeFile(const ExchangeFileDescription& file, SqlCo
     const QString destination = targetFolder(file, folder);
     const QString target = tablefiles::path(destination, fileName);
     const QString workPath = tablefiles::path(databaseFolder, file.workCopy);
+    if (replacesDatabaseTable(file, databaseFolder, destination, fileName)) {
+        reportCopyFailure(file, target,
+                          QStringLiteral("у папці бази даних це ім'я таблиці програми; оберіть іншу папку або "
+                                         "інше ім'я файлу."));
+        return result;
+    }
     try {
         EnsureDirectory(destination, true);
     } catch (const FolderError& e) {

@@ -73,6 +73,9 @@ struct ExchangeFileDescription {
     // Whether the work copy stays in the database folder once the file is in
     // place.
     bool keepsWorkCopy = true;
+    // Tables of the database folder the file may not take the place of (the
+    // live tables it is made from); its own work copy it never may.
+    QStringList refusedNames;
     // What the user is told: an empty buffer, no marked row, and the file in
     // place ("%1" becomes its path).
     QString notLoaded;

@@ -93,7 +93,8 @@ bool StoredRows::remove(MemTable& buffer, int row, const QString& stateField, co
     QVariantMap withState = parameters;
     withState.insert(QStringLiteral("state"), deletedValue);
     // Both statements change the one record, which the table then writes
-    // once at the end: the state never stands in the file without the mark.
+    // once when the transaction ends: the state never stands in the file
+    // without the mark, nor the mark without the state.
     m_connection.execute(QStringLiteral("BEGIN"));
     try {
         if (m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ") + stateField
@@ -110,7 +111,7 @@ bool StoredRows::remove(MemTable& buffer, int row, const QString& stateField, co
         try {
             m_connection.execute(QStringLiteral("ROLLBACK"));
         } catch (const DataError&) {
-            // The statement that failed ended the transaction already.
+            // The failed statement ended the transaction already.
         }
         throw;
     }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 class MemTable;
@@ -49,12 +50,12 @@ public:
     // DataError when the statement fails.
     bool update(const MemTable& buffer, int row, const QVariantMap& values, const QVariantMap& previousKey = {}) const;
 
-    // Deletes the table row that the buffer row names, in one write: its
-    // state column takes `deletedValue` (RowState::Deleted, or KVK 0 in the
-    // tables that mark a row being deleted so) together with the deletion
-    // mark; then the buffer row's state column takes it too. False, with
-    // nothing changed, when no row answers; throws DataError when the write
-    // fails, the table and the buffer row staying as they were.
+    // Deletes the table row that the buffer row names in one write: its state
+    // column takes `deletedValue` (RowState::Deleted; 0 in the KVK of the
+    // estimate and change tables) and the row the deletion mark together, so
+    // that a failure leaves neither; then the buffer row's state takes it too.
+    // False, with nothing changed, when no row answers; throws DataError when
+    // the write fails.
     bool remove(MemTable& buffer, int row, const QString& stateField = QStringLiteral("OP"),
                 const QVariant& deletedValue = OpValue(RowState::Deleted)) const;
 

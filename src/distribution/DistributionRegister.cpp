@@ -2,13 +2,13 @@
 
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/RegisterMarks.h"
+#include "core/StoredRows.h"
 #include "core/TextRoutines.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionLines.h"
-#include "distribution/DistributionMarks.h"
-#include "documents/DocumentTables.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
 #include "reference/SourceAccountRules.h"
@@ -283,17 +283,17 @@ void DistributionRegister::dateLeft()
 
 void DistributionRegister::acEnabledExecute()
 {
-    DistributionMarks::toggle(m_lines);
+    RegisterMarks::toggle(m_lines, u"KVKD");
 }
 
 void DistributionRegister::acEnableAllExecute()
 {
-    DistributionMarks::markAll(m_lines);
+    RegisterMarks::markAll(m_lines, u"KVKD");
 }
 
 void DistributionRegister::acRecallAllExecute()
 {
-    DistributionMarks::clearAll(m_lines);
+    RegisterMarks::clearAll(m_lines, u"KVKD");
 }
 
 void DistributionRegister::acDeleteExecute()

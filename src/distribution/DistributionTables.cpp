@@ -2,11 +2,11 @@
 
 #include "core/LetterMaps.h"
 #include "core/SafeFiles.h"
+#include "core/StoredRows.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
-#include "documents/DocumentTables.h"
 #include "layouts/TableLayouts.h"
 
 #include <QStringList>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/StoredRows.h"
-
 #include <QDate>
 #include <QList>
 #include <QString>

@@ -256,7 +256,7 @@ bool DocumentRegister::acExecExecute()
         return true;
     } catch (const DbfError&) {
         ProgressHide();
-        ShowMessage(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+        ShowQueryFailure();
         return false;
     }
 }

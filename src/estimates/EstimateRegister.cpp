@@ -266,6 +266,5 @@ bool EstimateRegister::acSaveDExecute(MemTable& rows, int editMode, const Estima
     } catch (const DbfError& e) {
         ShowError(writeFailure(u"Запис не збережено в базі кошторисів"_s, fileName, e.message()));
     }
-    RevertEstimateRow(m_data.ADOConnection2, fileName, rows, row);
     return false;
 }

@@ -35,9 +35,12 @@ public:
     //   - 0: updates the stored row of the row's record and `oldKey`; BUDGET
     //     and KVK of the stored row stay; no message;
     //   - any other mode writes nothing and gives true.
-    // A failed write (the table missing or read-only, the row changed or
-    // deleted since the load) is shown and gives false; the buffer is put
-    // back to what the table holds (a new row leaves it), and the dialog
-    // keeps what was typed and stays open.
+    // A failed write (the table missing or read-only, a value too wide for
+    // its field, the row changed or deleted since the load) is shown and
+    // gives false; nothing is stored and the row stays as the dialog wrote
+    // it. The dialog then takes its row back (BufferRowSave::rollback: a new
+    // row leaves the buffer, a changed one gets its loaded values), keeps
+    // what was typed and stays open. The buffer has no OP column, so the
+    // dialogs use BufferRowSave itself rather than SaveBufferRow.
     virtual bool acSaveDExecute(MemTable& rows, int editMode, const EstimateRowKey& oldKey) = 0;
 };

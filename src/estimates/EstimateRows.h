@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/DocumentTables.h"
+#include "core/StoredRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,12 +9,13 @@ class MemTable;
 class SqlConnection;
 
 // The rows of the estimate and plan year tables (Zvdb_gg.dbf, Zkdb_gg.dbf,
-// Zpdb_gg.dbf) and the statements that read and write them. Every buffer row
-// carries, besides the 36 columns, the record it stands for (StoredRows::recordField(),
-// null for a row not stored yet): a change or a deletion names the stored row
-// by its record and the key it was loaded with, so that another row with the
-// same codes (an import can add one under another UOR) is never touched, and
-// a row changed or deleted since the load is reported instead of missed.
+// Zpdb_gg.dbf) and the statements that read and write them, through the
+// register machinery's StoredRows. Every buffer row carries, besides the 36
+// columns, the record it stands for (null for a row not stored yet): a change
+// or a deletion names the stored row by its record and the key it was loaded
+// with, so that another row with the same codes (an import can add one under
+// another UOR) is never touched, and a row changed or deleted since the load
+// is reported instead of missed.
 
 // The key that finds a row for change and deletion: KPOL, KPK, KFK, KEKV, SK.
 struct EstimateRowKey {
@@ -49,16 +50,10 @@ void UpdateEstimateRow(SqlConnection& connection, const QString& fileName, const
                        const EstimateRowKey& oldKey);
 
 // Deletes the stored row of a buffer row in one write: KVK 0 and the
-// deletion mark together, named by its record and its key among rows whose
-// KVK is not 0; then KVK 0 in the buffer row, which stays in the buffer.
-// Throws RowNotFound when no such row is stored, DataError when the write
+// deletion mark together, named by its record and its key; then KVK 0 in the
+// buffer row, which stays in the buffer. Throws RowNotFound when no such row is stored, DataError when the write
 // fails; the buffer row then keeps its KVK.
 void DeleteEstimateRow(SqlConnection& connection, const QString& fileName, MemTable& rows, int row);
-
-// After a failed write the buffer row goes back to what the table holds: a
-// row never stored leaves the buffer, a stored one takes the table's values
-// again (and stays as it is when its record is gone). Never throws.
-void RevertEstimateRow(SqlConnection& connection, const QString& fileName, MemTable& rows, int row);
 
 // The text of RowNotFound for a buffer row and its key.
 QString EstimateRowNotFoundText(const QString& fileName, const EstimateRowKey& key);

@@ -208,6 +208,7 @@ std::optional<RowField> RowCodes::kpolLeft()
         return RowField::Kpol;
     }
     f.srk = textOf(m_sources.network.fieldValue(u"Srk"));
+    f.kpolName = FixUkrLetters(m_sources.network.fieldValue(u"Npop").toString());
     return std::nullopt;
 }
 

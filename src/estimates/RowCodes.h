@@ -39,12 +39,15 @@ struct RowCodeFields {
     QString kpk, kfk, codeName;  // the programme or functional code by VidB, with their name panel
     QString uor, uorName;        // the department and its name
     QString kpol, srk;           // the recipient and the level taken from the network
+    QString kpolName;            // the unit's name, once KPOL is accepted
     QString kekv, kekvName;      // the economic code and its name panel
     QString kekvb;               // the plan of use's code under which the allocations are provided
 };
 
-// The fields a row form moves the focus to.
-enum class RowField { Kpk, Kfk, Uor, Kpol, Kekv, Number, Certificate, Date, Sum1, Sum2, Month };
+// The fields a row form moves the focus to: the codes, the register number
+// of a change row, the number and date of its certificate or document, and
+// the form's sums.
+enum class RowField { Kpk, Kfk, Uor, Kpol, Kekv, Register, Number, Date, Sum1, Sum2, Month };
 
 // The dictionary pickers of the code fields: each takes the field's text and
 // gives the text to put there (the default when the user cancels).

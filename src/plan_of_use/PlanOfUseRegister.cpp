@@ -27,7 +27,13 @@ QString keyParameter(const QString& column)
 }  // namespace
 
 PlanOfUseRegister::PlanOfUseRegister(const PlanOfUseSources& sources, MemTable& buffer, const QDate& today)
-    : m_sources(sources), m_buffer(buffer), m_table(PlanOfUseTable()), m_fileName(YearTableName(m_table, today))
+    : PlanOfUseRegister(sources, buffer, PlanOfUseTable(), today)
+{
+}
+
+PlanOfUseRegister::PlanOfUseRegister(const PlanOfUseSources& sources, MemTable& buffer, const PlanTable& table,
+                                     const QDate& today)
+    : m_sources(sources), m_buffer(buffer), m_table(table), m_fileName(YearTableName(m_table, today))
 {
 }
 
@@ -119,10 +125,11 @@ bool PlanOfUseRegister::acExec()
     try {
         SqlQuery query(m_sources.database, QStringLiteral("SELECT ") + BufferSelectList(m_table)
                                                + QStringLiteral(" FROM ") + statementTable()
-                                               + QStringLiteral("\nWHERE KEKVB = :cxKekvb"));
+                                               + QStringLiteral("\nWHERE KEKVB = :cxKekvb") + loadCondition());
         bool number = false;
         const qlonglong value = code.toLongLong(&number);
         query.setParameter(QStringLiteral("cxKekvb"), number ? QVariant(value) : QVariant(code));
+        bindLoad(query);
         query.open();
         m_buffer.takeFrom(query.rows());
         m_buffer.first();

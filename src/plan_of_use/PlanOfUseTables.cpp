@@ -60,6 +60,25 @@ const PlanTable& PlanOfUseTable()
     return table;
 }
 
+const PlanTable& PlanOfUseChangeTable()
+{
+    static const PlanTable table = [] {
+        PlanTable t = PlanOfUseTable();
+        t.layout = layouts::findLayout(u"Zmpv_gg.dbf");
+        t.keyColumns << QStringLiteral("NOM");
+        t.updateColumns = QStringList{QStringLiteral("SRK"), QStringLiteral("NOM"), QStringLiteral("DAT")}
+                          + t.updateColumns.mid(1);
+        t.baseName = QStringLiteral("змін плану використання бюджетних коштів");
+        t.insertedMessage = QStringLiteral("Запис внесено в базу змін плану використання бюджетних коштів !");
+        t.deleteQuestion =
+            QStringLiteral("Ви бажаєте вилучити запис\n з бази змін планів використання бюджетних коштів ?");
+        t.loadProgress = QStringLiteral(
+            "Завантажуються дані змін річного та помісячного плану використання бюджетних коштів ...");
+        return t;
+    }();
+    return table;
+}
+
 QString YearTableName(const PlanTable& table, const QDate& today)
 {
     return table.layout->fileNameFor(YearSuffix(today));

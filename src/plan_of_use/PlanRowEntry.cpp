@@ -50,6 +50,8 @@ QStringList PlanRowEntry::checkLines(bool search, const QString& tail, const QVa
 PlanRowSave PlanRowEntry::save()
 {
     beforeSave();
+    if (const auto refused = checkDocument())
+        return {false, refused};
     try {
         const QString errors = checkRow();
         if (!errors.isEmpty()) {
@@ -63,7 +65,7 @@ PlanRowSave PlanRowEntry::save()
     const bool stored = StorePlanRow(m_buffer, m_mode, m_register, [this](MemTable& row) {
         row.setFieldValue(u"SK", rowKind());
         m_codes.writeCodes(row);
-        writeSums(row);
+        writeColumns(row);
     });
     if (!stored)
         return {};

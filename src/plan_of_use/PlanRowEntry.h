@@ -50,12 +50,15 @@ protected:
     virtual void kpolAccepted() {}
     virtual void programmeAccepted() {}  // KPK or KFK accepted
     virtual void beforeSave() {}
+    // The change forms' document (number and date), tested before the row:
+    // the field to go back to when it is refused, its message shown.
+    virtual std::optional<PlanField> checkDocument() { return std::nullopt; }
     // The form's row check: the text of one error, empty when the row is sound.
     virtual QString checkRow() = 0;
-    // The form's columns of the buffer row being written (the codes and SK
-    // are written by the base).
+    // The row's kind (SK) and the form's own columns of the buffer row being
+    // written (the codes and SK are written by the base).
     virtual int rowKind() const = 0;
-    virtual void writeSums(MemTable& row) const = 0;
+    virtual void writeColumns(MemTable& row) const = 0;
 
     // The lines of the row check: the missing fields and, when they are all
     // there and `search` holds, the duplicate of the key (with the columns of

@@ -403,9 +403,9 @@ TEST_F(ChangeEntryTest, TheCertificateFieldsAreCheckedWhenLeft)
     EXPECT_EQ(sink.takeTexts(), QStringList{"Значення реквізиту \"№ реєстру змін\" не може бути більше 999 !"});
 
     entry.certificate().nom = QStringLiteral("  ");
-    EXPECT_EQ(entry.nomLeft(), RowField::Certificate);
+    EXPECT_EQ(entry.nomLeft(), RowField::Number);
     entry.certificate().nom = QStringLiteral(" 12345678901 ");
-    EXPECT_EQ(entry.nomLeft(), RowField::Certificate);
+    EXPECT_EQ(entry.nomLeft(), RowField::Number);
     entry.certificate().dat = QDate();
     EXPECT_EQ(entry.datLeft(), RowField::Date);
     EXPECT_EQ(sink.takeTexts(),

@@ -1,13 +1,14 @@
 // The windows over their logic: the two pick lists, and the financial
 // commitment dialog driven through its fields and buttons.
 #include "CommitmentsFixture.h"
+#include "commitments/ui/CommitmentWindows.h"
 
 #include "PrintTestSupport.h"
-#include "commitments/CommitmentLists.h"
+#include "commitments/ui/CommitmentLists.h"
 
-#include "commitments/TfrmCommitFin.h"
-#include "commitments/TfrmCommitUr.h"
-#include "commitments/TfrmR_ZalDoc.h"
+#include "commitments/ui/TfrmCommitFin.h"
+#include "commitments/ui/TfrmCommitUr.h"
+#include "commitments/ui/TfrmR_ZalDoc.h"
 #include "core/ProgramValues.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
@@ -333,7 +334,7 @@ namespace {
 
 TEST_F(FinDialog, TheRegisterOpensTheCommitmentWindows)
 {
-    TfrmR_Docum form;
+    TfrmR_Docum form{nullptr, CommitmentWindowsOfRegister()};
     form.show();
     form.findChild<QLineEdit*>(QStringLiteral("aAccount"))->setText(account());
     auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("cxGrid1"));

@@ -3,13 +3,13 @@
 #include "CommitmentsFixture.h"
 
 #include "commitments/FinCommitmentEntry.h"
-#include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "db/DataError.h"
 #include "db/SqlQuery.h"
+#include "reference/PayeeBook.h"
 
 #include <QFile>
 

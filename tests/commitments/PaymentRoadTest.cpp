@@ -7,11 +7,11 @@
 #include "PrintTestSupport.h"
 
 #include "commitments/CommitmentBalanceTables.h"
-#include "commitments/CommitmentSums.h"
-#include "commitments/TfrmCommitFin.h"
-#include "commitments/TfrmCommitUr.h"
+#include "commitments/ui/TfrmCommitFin.h"
+#include "commitments/ui/TfrmCommitUr.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
+#include "documents/CommitmentSums.h"
 #include "print/payments/PaymentOrderPrint.h"
 
 #include <QDateEdit>

@@ -3,11 +3,12 @@
 #include "DistributionFixture.h"
 
 #include "core/ProgramValues.h"
+#include "core/StoredRows.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
+#include "demodb/DemoCodes.h"
 #include "distribution/DistributionLines.h"
 #include "distribution/DistributionRegister.h"
-#include "documents/DocumentTables.h"
 
 #include <QFile>
 
@@ -98,6 +99,29 @@ TEST_F(DistributionRegisterTest, AnUnknownSourceAccountIsReported)
     EXPECT_EQ(reg.fundText(), QStringLiteral("1-Загальний фонд"));
 }
 
+TEST_F(DistributionRegisterTest, TheRecipientsOfTheSourceAccountIncludeThoseWithAnIban)
+{
+    // A recipient whose account at the servicing body is an IBAN, of the
+    // source account's programme and fund, and one of another programme.
+    const QString insert = QStringLiteral("INSERT INTO \"AccDisKr.dbf\" (SK, UOR, VOR, MFOP, ACCOUNT, NAZ, KPK, KPOL, KOKPO)"
+                                          " VALUES (1, 10, 2, 820172, :ACCOUNT, 'Лікарня', :KPK, :KPOL, '01993520')");
+    dm().ADOConnection1.execute(insert, {{QStringLiteral("ACCOUNT"), ibanOf(QStringLiteral("820172"),
+                                                                          QStringLiteral("0000035120000000017"))},
+                                         {QStringLiteral("KPK"), 2301070},
+                                         {QStringLiteral("KPOL"), 104515}});
+    dm().ADOConnection1.execute(insert, {{QStringLiteral("ACCOUNT"), ibanOf(QStringLiteral("820172"),
+                                                                          QStringLiteral("0000035120000000018"))},
+                                         {QStringLiteral("KPK"), 2301040},
+                                         {QStringLiteral("KPOL"), 104516}});
+    reg.open(today);
+    reg.setAccount(sourceAccount());
+    reg.accountChanged();
+    QStringList kpol;
+    for (int row = 0; row < dm().dxMemAccKr.rowCount(); ++row)
+        kpol << dm().dxMemAccKr.value(row, u"KPOL").toString();
+    EXPECT_EQ(kpol, QStringList({QStringLiteral("104513"), QStringLiteral("104514"), QStringLiteral("104515")}));
+}
+
 TEST_F(DistributionRegisterTest, ANewDistributionArchivesTheCurrentOneAndFollowsTheLargestArchivedNumber)
 {
     // The archive lists its documents in no order; the current one is №3.
@@ -139,6 +163,33 @@ TEST_F(DistributionRegisterTest, ADocumentAlreadyArchivedIsNotArchivedAgain)
     ASSERT_TRUE(reg.acNewExecute(today));
     EXPECT_EQ(reg.number(), 4);
     EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}), QStringList(QStringLiteral(" 3")));
+}
+
+TEST_F(DistributionRegisterTest, TheCurrentDistributionIsReplacedOnlyOnceItIsArchived)
+{
+    addLine(kVdd);
+    addLine(kVdd, {{QStringLiteral("KEKV"), 2210}});
+    reg.open(today);
+    const QStringList current = records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KEKV")});
+    const QString failed = QStringLiteral("Неможливо загрузити файл \nпомилкова структура");
+
+    // Without the archive the current document stays as it is.
+    ASSERT_TRUE(QFile::remove(demo.file(kArh)));
+    EXPECT_FALSE(reg.acNewExecute(today));
+    EXPECT_EQ(sink.takeTexts(), QStringList(failed));
+    EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}), current);
+    EXPECT_EQ(reg.number(), 3);
+    EXPECT_EQ(lines.rowCount(), 2);
+
+    // Without the template it is archived, and still not replaced.
+    emptyTable(kArh);
+    ASSERT_TRUE(QFile::remove(demo.file(QStringLiteral("Zvdd.Dbf"))));
+    EXPECT_FALSE(reg.acNewExecute(today));
+    EXPECT_EQ(sink.takeTexts(), QStringList(failed));
+    EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}), current);
+    EXPECT_EQ(records(kArh, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}), current);
+    EXPECT_EQ(reg.number(), 3);
+    EXPECT_EQ(reg.rememberedNumber(), 3);
 }
 
 TEST_F(DistributionRegisterTest, RenumberingRefusesArchivedNumbersAndFirstArchivesTheOldNumber)
@@ -353,6 +404,16 @@ TEST_F(DistributionRegisterTest, SignatoriesOfTheSettingsReplaceThoseOfEveryLine
     EXPECT_EQ(lines.value(1, u"POB").toString().trimmed(), post);
     EXPECT_TRUE(sink.texts().isEmpty());
 
+    // A failure is reported and the buffer keeps the signatories it had.
+    ASSERT_TRUE(QFile::remove(demo.file(kVdd)));
+    p.Ker = QStringLiteral("Н. Нова");
+    sink.answers = {Answer::Yes};
+    reg.replaceSignatories();
+    const QStringList texts = sink.takeTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Реквізити підписувачів не замінено:\n"))) << texts[0].toStdString();
+    EXPECT_EQ(lines.value(0, u"FN").toString(), head);
+
     // Without lines nothing is asked.
     sink.questions.clear();
     lines.clear();
@@ -431,7 +492,9 @@ TEST_F(DistributionRegisterTest, ASavedLineIsStoredWithMarkZeroAndCanBeCorrected
                   QStringList(QStringLiteral(" 0|0|0|0|") + QString::fromUtf8(c.storedBank) + QStringLiteral("||")))
             << c.level;
 
-        // The row knows its record: the line is corrected as soon as stored.
+        // The row knows its record and its codes as stored: the line is
+        // corrected as soon as stored.
+        EXPECT_EQ(lines.value(0, u"KPK"), QVariant(qlonglong(0)));
         lines.setValue(0, lines.fieldIndex(u"KVKD"), 0);
         DistributionLines::BuildDistributionUpdateSql(lines, 0, {{QStringLiteral("S2"), 70.0}});
         EXPECT_EQ(records(kVdd, {QStringLiteral("S2")}), QStringList(QStringLiteral(" 70.0")));

@@ -17,6 +17,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -195,6 +196,25 @@ TEST_F(TfrmR_DistribTest, ACellPickerStoresTheChosenDepartment)
     EXPECT_EQ(records(kVdd, {QStringLiteral("UOR"), QStringLiteral("NOB")}).value(0),
               QStringLiteral(" 26|ГУ Орвенти у м. Києвi"));
     EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+TEST_F(TfrmR_DistribTest, TextEditorsTakeNoMoreThanTheirColumn)
+{
+    open();
+    struct Case {
+        const char* caption;
+        int length;
+    };
+    const Case cases[] = {{"Примітка", 200}, {"Назва банку", 38}, {"Назва організації одержувача", 38},
+                          {"Код за ЕДРПОУ", 14}, {"№ рахунку", 29}};
+    for (const Case& c : cases) {
+        goToCell(0, c.caption);
+        QTest::keyClick(view(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(view()->indexWidget(view()->currentIndex()));
+        ASSERT_NE(editor, nullptr) << c.caption;
+        EXPECT_EQ(editor->maxLength(), c.length) << c.caption;
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
 }
 
 TEST_F(TfrmR_DistribTest, TheNumberFieldRefusesZeroAndArchivedNumbers)

@@ -3,6 +3,7 @@
 // the row dialogs and the deletion.
 #include "estimates/EstimateRegister.h"
 
+#include "core/BufferRowSave.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
@@ -291,36 +292,53 @@ TEST_F(EstimateRegisterTest, AnAddStoresTheThirtySixColumnsAndTheNewRecord)
     EXPECT_EQ(stored({QStringLiteral("SUTVG")}).value(6), QStringLiteral(" 9.0"));
 }
 
-TEST_F(EstimateRegisterTest, AFailedSaveIsShownAndTheBufferFollowsTheTable)
+TEST_F(EstimateRegisterTest, AFailedSaveIsShownAndStoresNothing)
 {
     chooseAllocationsAndLoad();
+    // A dialog writes its row, saves it and takes it back when the save fails.
+    auto save = [this](int mode, const EstimateRowKey& key, const QVariantMap& values) {
+        BufferRowSave written(rows());
+        if (mode == 1)
+            written.append();
+        else
+            written.edit();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            rows().setFieldValue(it.key(), it.value());
+        written.post();
+        const bool saved = estimates.acSaveDExecute(rows(), mode, key);
+        if (!saved)
+            written.rollback();
+        return saved;
+    };
+
     // The stored row was changed by someone else after the load.
     dm().ADOConnection2.execute(QStringLiteral("UPDATE \"Zvdb_25.dbf\" SET KEKV = 2250 WHERE KEKV = 2240"));
     const int row = rowOf(104513, 2240, 10);
-    const EstimateRowKey key = EstimateRowKeyOf(rows(), row);
-    edit(row, {{QStringLiteral("SUTVG"), 1.0}});
-    EXPECT_FALSE(estimates.acSaveDExecute(rows(), 0, key));
+    EXPECT_FALSE(save(0, EstimateRowKeyOf(rows(), row), {{QStringLiteral("SUTVG"), 1.0}}));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
     EXPECT_EQ(sink.takeTexts().value(0),
               QStringLiteral("Рядок кошторису (КПОЛ 104513, КПК 2301070, КФК 0, КЕКВ 2240, вид розпису 10) не знайдено "
                              "в файлі Zvdb_25.dbf.\nЙого змінено або вилучено після завантаження; завантажте дані ще раз."));
-    // The buffer row shows the table again: its code and its old sum.
-    EXPECT_EQ(rows().value(row, u"KEKV").toInt(), 2250);
     EXPECT_EQ(rows().value(row, u"SUTVG").toDouble(), 96000.0);
+    EXPECT_EQ(stored({QStringLiteral("KEKV"), QStringLiteral("SUTVG")}).value(3), QStringLiteral(" 2250|96000.0"));
 
-    // A read-only table: the new row is refused and leaves the buffer.
-    ASSERT_TRUE(QFile::setPermissions(file(QStringLiteral("Zvdb_25.dbf")), QFileDevice::ReadOwner));
-    dm().ADOConnection2.reconnect();
+    // A value too wide for its field: nothing of the row is stored.
     const QByteArray before = testsupport::readFile(file(QStringLiteral("Zvdb_25.dbf")));
-    rows().append();
-    rows().setFieldValue(u"KPOL", 104512);
-    rows().setFieldValue(u"SK", 10);
-    rows().post();
-    EXPECT_FALSE(estimates.acSaveDExecute(rows(), 1, EstimateRowKey{}));
+    EXPECT_FALSE(save(1, EstimateRowKey{}, {{QStringLiteral("KPOL"), 104512}, {QStringLiteral("SK"), 10},
+                                            {QStringLiteral("KPK"), 123456789}}));
     EXPECT_TRUE(sink.takeTexts().value(0).startsWith(
         QStringLiteral("Запис не збережено в базі кошторисів (Zvdb_25.dbf):\n")));
     EXPECT_EQ(rows().rowCount(), 6);
+
+    // A read-only table: a change is refused and the file stays as it was.
+    ASSERT_TRUE(QFile::setPermissions(file(QStringLiteral("Zvdb_25.dbf")), QFileDevice::ReadOwner));
+    dm().ADOConnection2.reconnect();
+    const int first = rowOf(104512, 2111, 10);
+    EXPECT_FALSE(save(0, EstimateRowKeyOf(rows(), first), {{QStringLiteral("SUTVG"), 5.0}}));
+    EXPECT_TRUE(sink.takeTexts().value(0).startsWith(
+        QStringLiteral("Запис не збережено в базі кошторисів (Zvdb_25.dbf):\n")));
+    EXPECT_EQ(rows().value(first, u"SUTVG").toDouble(), 1200000.0);
     EXPECT_EQ(testsupport::readFile(file(QStringLiteral("Zvdb_25.dbf"))), before);
 
     // Any other mode writes nothing.

@@ -87,8 +87,8 @@ std::optional<RowField> ChangeRowDialog::codeLeft(RowField field)
 QWidget* ChangeRowDialog::widgetOf(RowField field) const
 {
     switch (field) {
-    case RowField::Number: return m_nr;
-    case RowField::Certificate: return m_nom;
+    case RowField::Register: return m_nr;
+    case RowField::Number: return m_nom;
     case RowField::Date: return m_dat;
     default: break;
     }

@@ -324,6 +324,8 @@ void TfrmR_Distrib::FormShow()
 
 void TfrmR_Distrib::done(int result)
 {
+    // The fields lose the focus as the window goes; nothing is stored then.
+    m_leaving = true;
     m_register.close();
     QDialog::done(result);
 }

@@ -1,7 +1,5 @@
 #include "documents/orders/PaymentOrderEntry.h"
 
-#include "commitments/CommitmentCodes.h"
-#include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
 #include "core/BufferRowSave.h"
 #include "core/LetterMaps.h"
@@ -11,9 +9,11 @@
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
+#include "documents/DocumentCodes.h"
 #include "documents/DocumentRegister.h"
 #include "documents/orders/PaymentOrderRules.h"
 #include "documents/orders/PurposeLine.h"
+#include "reference/PayeeBook.h"
 
 namespace {
 

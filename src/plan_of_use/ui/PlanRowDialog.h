@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+class PlanChangeDocument;
+class QDateEdit;
 class QLineEdit;
 
 // What the annual and monthly row forms of the plan of use share as windows:
@@ -20,8 +22,15 @@ protected:
 
     // Binds the code fields and the buttons once the layout is set up.
     void bindCodes(PlanRowEntry& entry);
+    // The change forms: the document's number cxNdov and date Dat (with the
+    // button bToday) read and shown with the codes, each checked when left;
+    // and the unit's name Panel7 beside KPOL.
+    void bindDocument(PlanChangeDocument& document, std::function<std::optional<PlanField>()> numberLeft,
+                      std::function<std::optional<PlanField>()> dateLeft);
 
+    void readCodes();
     void showCodes();
+    QWidget* widgetOf(PlanField field) const override;
 
     std::optional<RowField> codeLeft(RowField field) override;
     // "&Зберегти", F4: a stored change closes the window; a new row shows the
@@ -33,6 +42,9 @@ protected:
 private:
     PlanRowEntry* m_entry = nullptr;
     QLineEdit* m_kekvb = nullptr;
+    PlanChangeDocument* m_document = nullptr;
+    QLineEdit *m_number = nullptr, *m_kpolName = nullptr;
+    QDateEdit* m_date = nullptr;
 };
 
 // Opens a row form over the register's buffer in mode 1 (add) or 0 (change)
