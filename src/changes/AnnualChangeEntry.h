@@ -1,7 +1,7 @@
 #pragma once
 
 #include "changes/ChangeEntry.h"
-#include "estimates/OtherReceipts.h"
+#include "reference/OtherReceipts.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "changes/ChangeRowStore.h"
 #include "core/Money.h"
-#include "estimates/RowCodes.h"
+#include "reference/RowCodes.h"
 
 #include <QDate>
 #include <QString>

@@ -12,7 +12,7 @@
 #include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
 #include "estimates/EstimateSettings.h"
-#include "estimates/RowCodes.h"
+#include "reference/RowCodes.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "estimates/RowCodes.h"
+#include "reference/RowCodes.h"
 #include "plan_of_use/PlanOfUseSources.h"
 
 #include <QString>
 
 // The code fields of the plan-of-use row forms: the row forms' shared code
-// fields (estimates/RowCodes.h) and the register's code KEKVB under which
+// fields (reference/RowCodes.h) and the register's code KEKVB under which
 // the allocations are provided, which is part of the row's key.
 using PlanRowCodeFields = RowCodeFields;
 using PlanField = RowField;

@@ -8,7 +8,7 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
-#include "estimates/rowforms/RowCodesDialog.h"
+#include "reference/ui/RowCodesDialog.h"
 
 #include <QFile>
 

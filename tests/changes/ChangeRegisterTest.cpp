@@ -8,7 +8,7 @@
 #include "core/StoredRows.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
-#include "estimates/RowCodes.h"
+#include "reference/RowCodes.h"
 
 #include <QDir>
 #include <QFile>

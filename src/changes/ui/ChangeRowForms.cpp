@@ -7,7 +7,7 @@
 #include "core/SumFormat.h"
 #include "core/ui/SumEdit.h"
 #include "datamodule/Tdm.h"
-#include "estimates/rowforms/OtherReceiptsDialog.h"
+#include "reference/ui/OtherReceiptsDialog.h"
 
 #include <QApplication>
 #include <QDateEdit>

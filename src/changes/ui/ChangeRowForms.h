@@ -2,7 +2,7 @@
 
 #include "changes/AnnualChangeEntry.h"
 #include "changes/MonthlyChangeEntry.h"
-#include "estimates/rowforms/RowCodesDialog.h"
+#include "reference/ui/RowCodesDialog.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ProgramValues.h"
-#include "estimates/rowforms/RowCodesDialog.h"
+#include "reference/ui/RowCodesDialog.h"
 #include "plan_of_use/PlanRowEntry.h"
 
 #include <QApplication>

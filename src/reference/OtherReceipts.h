@@ -30,9 +30,6 @@ enum class ReceiptKind { Revenue, Financing };
 struct OtherReceiptsTable {
     QString fileName;         // the year table ("Zvdbf_26.dbf", "Zmnvf_26.dbf")
     bool changeRows = false;  // items of change rows: NR, NOM, DAT, twelve months
-
-    // The estimate rows' items of the year of `today`.
-    static OtherReceiptsTable forEstimates(const QDate& today = QDate::currentDate());
 };
 
 // The row whose other receipts the dialog edits; fixed while it is open.

@@ -1,4 +1,4 @@
-#include "estimates/OtherReceipts.h"
+#include "reference/OtherReceipts.h"
 
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
@@ -9,7 +9,6 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
-#include "estimates/YearTables.h"
 
 #include <QFileInfo>
 
@@ -64,11 +63,6 @@ std::optional<Money> amountOf(const QVariant& value)
 const QString kWriteFailed = QStringLiteral("Запис не збережено в базі змін інших надходжень:\n");
 
 }  // namespace
-
-OtherReceiptsTable OtherReceiptsTable::forEstimates(const QDate& today)
-{
-    return {YearTableName(YearTableFamily::OtherReceipts, ScheduleKind::Allocations, today), false};
-}
 
 void RefreshCodeNameCopies(const QString& databaseFolder)
 {

@@ -1,4 +1,4 @@
-#include "estimates/RowCodes.h"
+#include "reference/RowCodes.h"
 
 #include "core/DataAccess.h"
 #include "core/LetterMaps.h"

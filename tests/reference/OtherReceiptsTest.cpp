@@ -2,7 +2,7 @@
 // codes, as the dialogs of estimate rows and of change rows share them, over
 // the demo database: items written at once, their checks, the largest item
 // against the row's other receipts, and deletion.
-#include "estimates/OtherReceipts.h"
+#include "reference/OtherReceipts.h"
 
 #include "core/ProgramValues.h"
 #include "core/RowState.h"
@@ -262,8 +262,8 @@ TEST_F(OtherReceiptsTest, ANewItemDeletedIsOnlyMarkedAndAFailedDeletionKeepsTheI
 
 TEST_F(OtherReceiptsTest, TheEstimatesItemsHaveOneAmountAndNoCertificate)
 {
-    const OtherReceiptsTable table = OtherReceiptsTable::forEstimates(kToday);
-    EXPECT_EQ(table.fileName, QStringLiteral("Zvdbf_25.dbf"));
+    const OtherReceiptsTable table{
+        YearTableName(YearTableFamily::OtherReceipts, ScheduleKind::Allocations, kToday), false};
     OtherReceiptsEditor editor(sources(), table, key);
     editor.open();
     ASSERT_TRUE(editor.add());

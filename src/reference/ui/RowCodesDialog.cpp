@@ -1,4 +1,4 @@
-#include "estimates/rowforms/RowCodesDialog.h"
+#include "reference/ui/RowCodesDialog.h"
 
 #include "core/ui/ButtonEdit.h"
 #include "datamodule/Tdm.h"

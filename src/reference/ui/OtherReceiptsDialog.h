@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimates/OtherReceipts.h"
+#include "reference/OtherReceipts.h"
 
 #include <QDialog>
 

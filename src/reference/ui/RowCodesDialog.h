@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/EntryDialog.h"
-#include "estimates/RowCodes.h"
+#include "reference/RowCodes.h"
 
 #include <functional>
 #include <optional>

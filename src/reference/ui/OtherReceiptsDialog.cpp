@@ -1,4 +1,4 @@
-#include "estimates/rowforms/OtherReceiptsDialog.h"
+#include "reference/ui/OtherReceiptsDialog.h"
 
 #include "ui_OtherReceiptsDialog.h"
 
