@@ -208,9 +208,9 @@ QString ChangeEntry::checkRow()
 
 // ---- Save and clear -------------------------------------------------------------------
 
-ChangeRowSave ChangeEntry::save()
+RowSave ChangeEntry::save()
 {
-    ChangeRowSave result;
+    RowSave result;
     recomputeSums();
     const QString errors = checkRow();
     if (!errors.isEmpty()) {

@@ -13,12 +13,6 @@
 class MemTable;
 class SqlConnection;
 
-// What a save of a change row dialog asks of its window.
-struct ChangeRowSave {
-    bool saved = false;
-    std::optional<RowField> focus;  // where the focus goes after a refusal
-};
-
 // The certificate fields of a change row dialog as the user sees them.
 struct ChangeCertificateFields {
     int nr = 0;     // "№ реєстру змін"
@@ -35,10 +29,10 @@ struct ChangeCertificateFields {
 // amounts, the save check, the save through the register's save routine and
 // the clearing for the next row. A dialog adds its amounts, its totals and
 // its row codes.
-class ChangeEntry {
+class ChangeEntry : public RowEntry {
 public:
     ChangeEntry(const RowCodeSources& codeSources, SqlConnection& database, ChangeRowStore& store, MemTable& buffer);
-    virtual ~ChangeEntry();
+    ~ChangeEntry() override;
 
     // Fills the dialog for `editMode` and stores the mode in EditMode. Throws
     // DataError when the change table cannot be read (the dialog does not
@@ -46,7 +40,7 @@ public:
     void open(int editMode);
 
     int mode() const { return m_mode; }
-    bool adding() const { return IsAddMode(m_mode); }
+    bool adding() const override { return IsAddMode(m_mode); }
     int sk() const { return m_sk; }
     const QString& caption() const { return m_caption; }
     ChangeFamily family() const { return m_store.family(); }
@@ -55,18 +49,18 @@ public:
     const ChangeCertificateFields& certificate() const { return m_certificate; }
     RowCodeFields& fields() { return m_codes.fields(); }
     const RowCodeFields& fields() const { return m_codes.fields(); }
-    RowCodes& codes() { return m_codes; }
+    RowCodes& codes() override { return m_codes; }
 
     // Leaving the fields; nothing when the value is accepted, otherwise the
     // message has been shown and the field to go back to is named.
     std::optional<RowField> nrLeft();
     std::optional<RowField> nomLeft();
     std::optional<RowField> datLeft();
-    std::optional<RowField> uorLeft();
-    std::optional<RowField> kpolLeft() { return m_codes.kpolLeft(); }
-    std::optional<RowField> kpkLeft() { return m_codes.kpkLeft(); }
-    std::optional<RowField> kfkLeft() { return m_codes.kfkLeft(); }
-    std::optional<RowField> kekvLeft() { return m_codes.kekvLeft(); }
+    std::optional<RowField> uorLeft() override;
+    std::optional<RowField> kpolLeft() override { return m_codes.kpolLeft(); }
+    std::optional<RowField> kpkLeft() override { return m_codes.kpkLeft(); }
+    std::optional<RowField> kfkLeft() override { return m_codes.kfkLeft(); }
+    std::optional<RowField> kekvLeft() override { return m_codes.kekvLeft(); }
 
     // The save check: "Виявлено помилки:" followed by a line per fault, each
     // beginning with a line break; empty when the row may be saved.
@@ -75,11 +69,11 @@ public:
     // buffer row written and the register's save. A refusal or a failed
     // write leaves the buffer as the table is and the dialog open; a new row
     // clears the dialog for the next one.
-    ChangeRowSave save();
+    RowSave save() override;
     // "Очистити": the economic code and the amounts emptied and the
     // certificate totals read again; the certificate, the codes, the
     // department, KPOL and the level stay.
-    void clear();
+    void clear() override;
 
 protected:
     // The row code of a new row of a kind of schedule.

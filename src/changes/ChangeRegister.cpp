@@ -281,25 +281,20 @@ ChangeRegister::RowForm ChangeRegister::prepareChange()
     const MemTable& rows = m_sources.changeRows;
     if (!m_kind || rows.currentRow() < 0 || rows.fieldIndex(u"SK") < 0)
         return RowForm::None;
-    switch (rows.fieldValue(u"SK").toInt()) {
-    case 10:
-        loadCodes(CodeList::Annual);
-        [[fallthrough]];
-    case 20:
-    case 21:
+    const int sk = rows.fieldValue(u"SK").toInt();
+    switch (RowFormOfCode(sk)) {
+    case RowCodeForm::Annual:
+        if (sk == 10)
+            loadCodes(CodeList::Annual);
         return RowForm::Annual;
-    case 11:
-    case 12:
-        loadCodes(CodeList::PlanGroups);
-        [[fallthrough]];
-    case 22:
-    case 23:
-    case 24:
-    case 25:
+    case RowCodeForm::Monthly:
+        if (sk == 11 || sk == 12)
+            loadCodes(CodeList::PlanGroups);
         return RowForm::Monthly;
-    default:
-        return RowForm::None;
+    case RowCodeForm::None:
+        break;
     }
+    return RowForm::None;
 }
 
 // ---- Delete -----------------------------------------------------------------------

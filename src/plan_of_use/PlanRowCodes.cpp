@@ -4,14 +4,7 @@
 #include "core/TextRoutines.h"
 #include "db/MemTable.h"
 
-RowCodeSources RowCodeSourcesOf(const PlanOfUseSources& sources)
-{
-    return {sources.budgets,    sources.statePrograms, sources.localPrograms,   sources.functions,
-            sources.economicCodes, sources.departments, sources.network,       sources.departmentUnits,
-            sources.localDepartments};
-}
-
-PlanRowCodes::PlanRowCodes(const PlanOfUseSources& sources) : RowCodes(RowCodeSourcesOf(sources)) {}
+PlanRowCodes::PlanRowCodes(const PlanOfUseSources& sources) : RowCodes(sources) {}
 
 bool PlanRowCodes::startNew(const QString& registerKekvb)
 {

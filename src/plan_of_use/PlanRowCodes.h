@@ -12,9 +12,6 @@ using PlanRowCodeFields = RowCodeFields;
 using PlanField = RowField;
 using PlanRowPickers = RowCodePickers;
 
-// The code fields read of the plan of use's sources.
-RowCodeSources RowCodeSourcesOf(const PlanOfUseSources& sources);
-
 class PlanRowCodes : public RowCodes {
 public:
     explicit PlanRowCodes(const PlanOfUseSources& sources);

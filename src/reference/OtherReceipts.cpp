@@ -82,18 +82,6 @@ void RefreshCodeNameCopies(const QString& databaseFolder)
     }
 }
 
-QString GeneralNumberText(Money amount)
-{
-    QString text = amount.toString();
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
-
 OtherReceiptsEditor::OtherReceiptsEditor(const OtherReceiptsSources& sources, const OtherReceiptsTable& table,
                                          const OtherReceiptsKey& key)
     : m_sources(sources), m_table(table), m_key(key)
@@ -453,7 +441,7 @@ OtherReceiptsEditor::SaveResult OtherReceiptsEditor::save(Money otherReceipts)
         const Money largest = query.isEmpty() ? Money() : moneyOf(query.rows().value(0, 0));
         if (otherReceipts < largest) {
             result.raisedTo = largest;
-            ShowMessage(QStringLiteral("УВАГА!!! Сума інші надходження менша за ") + GeneralNumberText(largest));
+            ShowMessage(QStringLiteral("УВАГА!!! Сума інші надходження менша за ") + PlainSumText(largest));
         }
     } catch (const DbfError& e) {
         ShowError(e.message());

@@ -56,9 +56,6 @@ struct OtherReceiptsSources {
 // missing or older. A copy that fails is left as it was.
 void RefreshCodeNameCopies(const QString& databaseFolder);
 
-// The text of the largest item in a message: 200, 200.5, -3.25.
-QString GeneralNumberText(Money amount);
-
 class OtherReceiptsEditor {
 public:
     OtherReceiptsEditor(const OtherReceiptsSources& sources, const OtherReceiptsTable& table,

@@ -131,6 +131,34 @@ private:
     RowCodeFields m_fields;
 };
 
+// What a save of a row form asks of its window.
+struct RowSave {
+    bool saved = false;
+    std::optional<RowField> focus;  // where the focus goes after a refusal, or after a new row
+};
+
+// What a row form's window asks of the logic behind it (the entry of an
+// estimate, change or plan-of-use row): the code fields, their checks on
+// leaving, the save and the clearing. The shared window (RowCodesDialog)
+// binds to it.
+class RowEntry {
+public:
+    virtual ~RowEntry() = default;
+
+    virtual RowCodes& codes() = 0;
+    // Whether the form adds rows (it stays open after a save) or changes one.
+    virtual bool adding() const = 0;
+    virtual std::optional<RowField> uorLeft() = 0;
+    virtual std::optional<RowField> kpolLeft() = 0;
+    virtual std::optional<RowField> kpkLeft() = 0;
+    virtual std::optional<RowField> kfkLeft() = 0;
+    virtual std::optional<RowField> kekvLeft() = 0;
+    // "&Зберегти", F4.
+    virtual RowSave save() = 0;
+    // "Очистити".
+    virtual void clear() = 0;
+};
+
 // The field's text as a number; nothing for text that is not one.
 std::optional<qlonglong> CodeOf(const QString& text);
 

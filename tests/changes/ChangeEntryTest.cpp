@@ -75,7 +75,7 @@ TEST_F(ChangeEntryTest, AnAnnualRowStoresItsSpecialFundFromItsPartsEvenWhenSaved
     a.fees[0] = hryvnias("100");
     a.ownOther[1] = hryvnias("50");
     a.sutvi = hryvnias("25");  // typed, the field not left: F4 saves at once
-    const ChangeRowSave saved = entry.save();
+    const RowSave saved = entry.save();
     ASSERT_TRUE(saved.saved) << sink.texts().join(u"; ").toStdString();
     EXPECT_EQ(sink.takeTexts(), QStringList{"Запис внесено в базу змін кошторисів !"});
 

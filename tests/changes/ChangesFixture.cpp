@@ -8,20 +8,6 @@
 
 #include <QFile>
 
-namespace {
-
-QString cellText(const MemTable& t, int row, int field)
-{
-    const QVariant v = t.value(row, field);
-    if (t.field(field).isMoney())
-        return QString::number(v.toDouble(), 'f', 2);
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    return v.toString().trimmed();
-}
-
-}  // namespace
-
 ChangesTest::ChangesTest()
     : ministry(ChangeFamily::Ministry, ChangeDataModuleSources(), today()),
       manager(ChangeFamily::MainManager, ChangeDataModuleSources(), today())
@@ -39,22 +25,12 @@ MemTable& ChangesTest::changeRows()
 
 QStringList ChangesTest::bufferRows(const MemTable& t, const QStringList& fields)
 {
-    QStringList rows;
-    for (int r = 0; r < t.rowCount(); ++r) {
-        QStringList cells;
-        for (const QString& f : fields)
-            cells << f + QLatin1Char('=') + cellText(t, r, t.fieldIndex(f));
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
+    return testsupport::rowTexts(t, fields);
 }
 
 QStringList ChangesTest::rowsOf(const QString& table, const QStringList& fields, const QString& where)
 {
-    SqlQuery query(dm().ADOConnection2,
-                   QStringLiteral("SELECT %1 FROM \"%2\" %3").arg(fields.join(u", "), table, where));
-    query.open();
-    return bufferRows(query.rows(), fields);
+    return testsupport::tableRows(table, fields, where);
 }
 
 void ChangesTest::addChangeRow(const QString& table, const QVariantMap& values)

@@ -9,6 +9,7 @@
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "estimates/YearTables.h"
+#include "support/DemoFolder.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
 
@@ -48,25 +49,6 @@ protected:
     }
     static OtherReceiptsTable changes() { return {QStringLiteral("Zmnvf_25.dbf"), true}; }
 
-    // The items of a table as "FIELD=value" joined by "|", deleted ones left out.
-    QStringList itemsOf(const QString& table, const QStringList& fields)
-    {
-        SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT %1 FROM \"%2\"").arg(fields.join(u", "), table));
-        query.open();
-        QStringList rows;
-        const MemTable& t = query.rows();
-        for (int r = 0; r < t.rowCount(); ++r) {
-            QStringList cells;
-            for (int f = 0; f < t.fieldCount(); ++f) {
-                const QVariant v = t.value(r, f);
-                cells << fields[f] + QLatin1Char('=')
-                             + (t.field(f).isMoney() ? QString::number(v.toDouble(), 'f', 2) : v.toString().trimmed());
-            }
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
-
     // A new item added with its code and amounts by month ("Sutvf1" ...) or
     // its amount ("SUTVF"), written by the next add or save.
     static void addItem(OtherReceiptsEditor& editor, const char* code, const QVariantMap& amounts)
@@ -102,7 +84,7 @@ TEST_F(OtherReceiptsTest, TheRowsOtherReceiptsAreRaisedToItsLargestItemNotToThei
     ASSERT_TRUE(result.raisedTo);
     EXPECT_EQ(*result.raisedTo, hryvnias("200"));
     EXPECT_EQ(sink.takeTexts(), (QStringList{kRevenueAdded, "УВАГА!!! Сума інші надходження менша за 200"}));
-    EXPECT_EQ(itemsOf(QStringLiteral("Zmnvf_25.dbf"), {"KFD", "KFB", "SUTVF", "SUTVF2", "NOM", "KPOL", "VOR", "SK"}),
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"KFD", "KFB", "SUTVF", "SUTVF2", "NOM", "KPOL", "VOR", "SK"}),
               (QStringList{"KFD=25010100|KFB=0|SUTVF=100.00|SUTVF2=0.00|NOM=12|KPOL=104512|VOR=0|SK=10",
                            "KFD=25010200|KFB=0|SUTVF=200.00|SUTVF2=200.00|NOM=12|KPOL=104512|VOR=0|SK=10"}));
     EXPECT_EQ(editor.total(), hryvnias("300"));
@@ -140,14 +122,14 @@ TEST_F(OtherReceiptsTest, AMonthOfAStoredItemIsWrittenWithTheAnnualSumAtOnce)
     ASSERT_EQ(editor.rows().rowCount(), 1);
     EXPECT_EQ(editor.rows().value(0, u"N_kr").toString(), QStringLiteral("Благодійні внески, гранти та дарунки"));
     ASSERT_TRUE(editor.editCell(0, QStringLiteral("Sutvf3"), QStringLiteral("1 000")));
-    EXPECT_EQ(itemsOf(QStringLiteral("Zmnvf_25.dbf"), {"SUTVF3", "SUTVF", "NOM"}),
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"SUTVF3", "SUTVF", "NOM"}),
               QStringList{"SUTVF3=1000.00|SUTVF=1150.00|NOM=12'А"});
     EXPECT_EQ(editor.rows().value(0, u"SUTVF").toDouble(), 1150.0);
 
     // A month that is no number is refused and changes nothing.
     EXPECT_FALSE(editor.editCell(0, QStringLiteral("Sutvf4"), QStringLiteral("abc")));
     EXPECT_EQ(sink.takeTexts().size(), 1);
-    EXPECT_EQ(itemsOf(QStringLiteral("Zmnvf_25.dbf"), {"SUTVF4", "SUTVF"}), QStringList{"SUTVF4=0.00|SUTVF=1150.00"});
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"SUTVF4", "SUTVF"}), QStringList{"SUTVF4=0.00|SUTVF=1150.00"});
 
     // A deleted item keeps a typed month in the grid only.
     sink.answers = {Answer::Yes};
@@ -155,7 +137,7 @@ TEST_F(OtherReceiptsTest, AMonthOfAStoredItemIsWrittenWithTheAnnualSumAtOnce)
     EXPECT_EQ(sink.questions,
               QStringList{"Ви бажаєте вилучити запис \n з бази змін інших надходжень ( доходи, фінансування ) ?"});
     EXPECT_EQ(state(editor, 0), int(RowState::Deleted));
-    EXPECT_TRUE(itemsOf(QStringLiteral("Zmnvf_25.dbf"), {"NOM"}).isEmpty());
+    EXPECT_TRUE(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"NOM"}).isEmpty());
     ASSERT_TRUE(editor.editCell(0, QStringLiteral("Sutvf5"), QStringLiteral("7")));
     EXPECT_EQ(editor.rows().value(0, u"SUTVF").toDouble(), 1150.0);
 }
@@ -196,7 +178,7 @@ TEST_F(OtherReceiptsTest, NewItemsAreCheckedAndACodeIsStoredOncePerKind)
     addItem(editor, "602100", {{"Sutvf1", "30"}});
     EXPECT_FALSE(editor.save(hryvnias("100")).close);
     EXPECT_EQ(editor.rows().value(0, u"N_kr").toString(), QStringLiteral("На початок періоду"));
-    EXPECT_EQ(itemsOf(QStringLiteral("Zmnvf_25.dbf"), {"KFD", "KFB", "SUTVF"}),
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"KFD", "KFB", "SUTVF"}),
               (QStringList{"KFD=25010100|KFB=0|SUTVF=10.00", "KFD=0|KFB=602100|SUTVF=30.00"}));
 }
 
@@ -224,7 +206,7 @@ TEST_F(OtherReceiptsTest, AChangedCodeRewritesOnlyTheItemThatHeldIt)
     EXPECT_EQ(sink.takeTexts(), (QStringList{"Не вірний код класифікації доходів!", "Не вказано код класифікації доходів!"}));
     ASSERT_TRUE(editor.editCell(0, QStringLiteral("Kr"), QStringLiteral("25010300")));
     EXPECT_EQ(editor.rows().value(0, u"N_kr").toString(), QStringLiteral("Плата за оренду майна бюджетних установ"));
-    EXPECT_EQ(itemsOf(QStringLiteral("Zmnvf_25.dbf"), {"KPOL", "KFD", "SUTVF"}),
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"KPOL", "KFD", "SUTVF"}),
               (QStringList{"KPOL=104513|KFD=25010100|SUTVF=5.00", "KPOL=104512|KFD=25010300|SUTVF=100.00",
                            "KPOL=104512|KFD=25010200|SUTVF=200.00"}));
 
@@ -232,7 +214,7 @@ TEST_F(OtherReceiptsTest, AChangedCodeRewritesOnlyTheItemThatHeldIt)
     editor.rows().setCurrentRow(0);
     sink.answers = {Answer::Yes};
     editor.deleteCurrent();
-    EXPECT_EQ(itemsOf(QStringLiteral("Zmnvf_25.dbf"), {"KPOL", "KFD"}),
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"KPOL", "KFD"}),
               (QStringList{"KPOL=104513|KFD=25010100", "KPOL=104512|KFD=25010200"}));
 }
 
@@ -244,7 +226,7 @@ TEST_F(OtherReceiptsTest, ANewItemDeletedIsOnlyMarkedAndAFailedDeletionKeepsTheI
     sink.answers = {Answer::Yes};
     editor.deleteCurrent();
     EXPECT_EQ(state(editor, 0), int(RowState::Deleted));
-    EXPECT_TRUE(itemsOf(QStringLiteral("Zmnvf_25.dbf"), {"KFD"}).isEmpty());
+    EXPECT_TRUE(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"KFD"}).isEmpty());
 
     addItem(editor, "25010200", {{"Sutvf1", "100"}});
     editor.save(hryvnias("100"));
@@ -281,13 +263,13 @@ TEST_F(OtherReceiptsTest, TheEstimatesItemsHaveOneAmountAndNoCertificate)
               (QStringList{"Запис внесено в базу інших надходжень ( інші доходи, фінансування )!",
                            "Запис внесено в базу інших надходжень ( інші доходи, фінансування )!",
                            "УВАГА!!! Сума інші надходження менша за 700"}));
-    EXPECT_EQ(itemsOf(QStringLiteral("Zvdbf_25.dbf"), {"KFD", "SUTVF", "KPOL", "KVK", "SK"}),
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zvdbf_25.dbf"), {"KFD", "SUTVF", "KPOL", "KVK", "SK"}),
               (QStringList{"KFD=25010100|SUTVF=700.00|KPOL=104512|KVK=230|SK=10",
                            "KFD=25010200|SUTVF=300.00|KPOL=104512|KVK=230|SK=10"}));
 
     // A stored amount is written at once.
     ASSERT_TRUE(editor.editCell(0, QStringLiteral("SUTVF"), QStringLiteral("600")));
-    EXPECT_EQ(itemsOf(QStringLiteral("Zvdbf_25.dbf"), {"SUTVF"}), (QStringList{"SUTVF=600.00", "SUTVF=300.00"}));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zvdbf_25.dbf"), {"SUTVF"}), (QStringList{"SUTVF=600.00", "SUTVF=300.00"}));
     sink.answers = {Answer::Yes};
     editor.deleteCurrent();
     EXPECT_EQ(sink.questions,
@@ -310,8 +292,6 @@ TEST_F(OtherReceiptsTest, TheFooterShowsKopecksOnlyWhenTheyAreKeptAndThereAreSom
         ASSERT_TRUE(editor.editCell(0, QStringLiteral("Sutvf1"), QString::fromLatin1(c.amount)));
         EXPECT_EQ(editor.footerText(), QString::fromUtf8(c.footer)) << c.sumK << c.amount;
     }
-    EXPECT_EQ(GeneralNumberText(hryvnias("200.50")), QStringLiteral("200.5"));
-    EXPECT_EQ(GeneralNumberText(hryvnias("-3.25")), QStringLiteral("-3.25"));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void ChangeRowDialog::bindChange(ChangeEntry& entry)
     m_nr = findChild<QSpinBox*>(u"BaseNum"_s);
     m_nom = findChild<QLineEdit*>(u"cxNdov"_s);
     m_dat = findChild<QDateEdit*>(u"Dat"_s);
-    bindCodes(entry.codes());
+    bindCodes(entry);
     ShowDate(m_dat, QDate());
     connect(findChild<QToolButton*>(u"bToday"_s), &QToolButton::clicked, this,
             [this] { m_dat->setDate(QDate::currentDate()); });
@@ -71,19 +71,6 @@ void ChangeRowDialog::showCertificate()
     ShowDate(m_dat, c.dat);
 }
 
-std::optional<RowField> ChangeRowDialog::codeLeft(RowField field)
-{
-    switch (field) {
-    case RowField::Uor: return m_entry->uorLeft();
-    case RowField::Kpol: return m_entry->kpolLeft();
-    case RowField::Kpk: return m_entry->kpkLeft();
-    case RowField::Kfk: return m_entry->kfkLeft();
-    case RowField::Kekv: return m_entry->kekvLeft();
-    default: break;
-    }
-    return std::nullopt;
-}
-
 QWidget* ChangeRowDialog::widgetOf(RowField field) const
 {
     switch (field) {
@@ -93,27 +80,6 @@ QWidget* ChangeRowDialog::widgetOf(RowField field) const
     default: break;
     }
     return RowCodesDialog::widgetOf(field);
-}
-
-void ChangeRowDialog::acSaveExecute()
-{
-    readFields();
-    const ChangeRowSave result = m_entry->save();
-    if (result.saved && !m_entry->adding()) {
-        accept();
-        return;
-    }
-    showFields();
-    if (result.focus)
-        focusField(widgetOf(*result.focus));
-}
-
-void ChangeRowDialog::acClearExecute()
-{
-    readFields();
-    m_entry->clear();
-    showFields();
-    focusField(codeField());
 }
 
 // ---- TfrmKoshtZmf ------------------------------------------------------------------------

@@ -31,10 +31,7 @@ protected:
     explicit ChangeRowDialog(QWidget* parent);
     void bindChange(ChangeEntry& entry);
 
-    std::optional<RowField> codeLeft(RowField field) override;
     QWidget* widgetOf(RowField field) const override;
-    void acSaveExecute() override;
-    void acClearExecute() override;
 
     void readCertificate();
     void showCertificate();

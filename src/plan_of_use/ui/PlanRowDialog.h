@@ -32,12 +32,6 @@ protected:
     void showCodes();
     QWidget* widgetOf(PlanField field) const override;
 
-    std::optional<RowField> codeLeft(RowField field) override;
-    // "&Зберегти", F4: a stored change closes the window; a new row shows the
-    // cleared form with the focus where the save asks.
-    void acSaveExecute() override;
-    // "Очистити".
-    void acClearExecute() override;
 
 private:
     PlanRowEntry* m_entry = nullptr;

@@ -32,9 +32,9 @@ T* RowCodesDialog::control(const char* name) const
     return findChild<T*>(QLatin1String(name));
 }
 
-void RowCodesDialog::bindCodes(RowCodes& codes)
+void RowCodesDialog::bindCodes(RowEntry& entry)
 {
-    m_codes = &codes;
+    m_entry = &entry;
     m_kvk = control<QLineEdit>("cxkvk");
     m_kvkName = control<QLineEdit>("Panel8");
     m_budget = control<QLineEdit>("cxBudget");
@@ -64,13 +64,11 @@ void RowCodesDialog::bindCodes(RowCodes& codes)
     // The network code may be typed with blanks; they are removed on leaving.
     AcceptOnly(m_kpol, QStringLiteral("[\\d \\x{00A0}]{0,8}"));
 
-    const std::pair<ButtonEdit*, RowField> checks[] = {{m_uor, RowField::Uor},
-                                                       {m_kpol, RowField::Kpol},
-                                                       {m_kpk, RowField::Kpk},
-                                                       {m_kfk, RowField::Kfk},
-                                                       {m_kekv, RowField::Kekv}};
-    for (const auto& [field, which] : checks)
-        onLeave(field, [this, which] { runCheck([this, which] { return codeLeft(which); }); });
+    const std::pair<ButtonEdit*, std::optional<RowField> (RowEntry::*)()> checks[] = {
+        {m_uor, &RowEntry::uorLeft}, {m_kpol, &RowEntry::kpolLeft}, {m_kpk, &RowEntry::kpkLeft},
+        {m_kfk, &RowEntry::kfkLeft}, {m_kekv, &RowEntry::kekvLeft}};
+    for (const auto& [field, check] : checks)
+        onLeave(field, [this, check] { runCheck([this, check] { return (m_entry->*check)(); }); });
 
     const RowCodePickers pickers = DictionaryPickers();
     const std::pair<ButtonEdit*, void (RowCodes::*)(const RowCodePickers&)> buttons[] = {
@@ -79,7 +77,7 @@ void RowCodesDialog::bindCodes(RowCodes& codes)
     for (const auto& [field, pick] : buttons) {
         connect(field, &ButtonEdit::buttonClicked, this, [this, pick, pickers] {
             readFields();
-            (m_codes->*pick)(pickers);
+            (m_entry->codes().*pick)(pickers);
             showFields();
         });
     }
@@ -114,7 +112,7 @@ void RowCodesDialog::showFunctionCode()
 
 void RowCodesDialog::readCodes()
 {
-    RowCodeFields& f = m_codes->fields();
+    RowCodeFields& f = m_entry->codes().fields();
     f.kpk = m_kpk->text();
     f.kfk = m_kfk->text();
     f.uor = m_uor->text();
@@ -124,7 +122,7 @@ void RowCodesDialog::readCodes()
 
 void RowCodesDialog::showCodes()
 {
-    const RowCodeFields& f = m_codes->fields();
+    const RowCodeFields& f = m_entry->codes().fields();
     m_kvk->setText(f.kvk);
     m_kvkName->setText(f.kvkName);
     m_budget->setText(f.budget);
@@ -165,6 +163,27 @@ void RowCodesDialog::runCheck(const std::function<std::optional<RowField>()>& ch
     showFields();
     if (refused)
         focusField(widgetOf(*refused));
+}
+
+void RowCodesDialog::acSaveExecute()
+{
+    readFields();
+    const RowSave result = m_entry->save();
+    if (result.saved && !m_entry->adding()) {
+        accept();
+        return;
+    }
+    showFields();
+    if (result.focus)
+        focusField(widgetOf(*result.focus));
+}
+
+void RowCodesDialog::acClearExecute()
+{
+    readFields();
+    m_entry->clear();
+    showFields();
+    focusField(codeField());
 }
 
 bool RowCodesDialog::event(QEvent* event)

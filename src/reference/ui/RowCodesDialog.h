@@ -15,17 +15,19 @@ class QStatusBar;
 // What the row forms of estimates, changes and the plan of use share as
 // windows: the code fields bound by their names (cxkvk, Panel8, cxBudget,
 // Panel2, cxKpk, cxKfk, Panel3, cxUor, cxNob, cxKpol, cxSrk, cxKekv, Panel4,
-// the labels lblKpk and lblKfk) to a RowCodes, the KPK/KFK switch by VidB,
-// the checks when a code field is left and the pickers of their buttons, the
-// buttons bSave (also F4), bCut and bCancel (also Esc), and a status bar
-// with the hints. A form adds its own fields and what follows them.
+// the labels lblKpk and lblKfk) to the form's RowEntry, the KPK/KFK switch
+// by VidB, the checks when a code field is left and the pickers of their
+// buttons, the save (bSave and F4: a stored change closes the window, a new
+// row shows the cleared form), "Очистити" (bCut), "Закрити" (bCancel, also
+// Esc), and a status bar with the hints. A form adds its own fields and what
+// follows them.
 class RowCodesDialog : public EntryDialog {
     Q_OBJECT
 protected:
     explicit RowCodesDialog(QWidget* parent);
 
     // Binds the code fields and the buttons once the layout is set up.
-    void bindCodes(RowCodes& codes);
+    void bindCodes(RowEntry& entry);
     // VidB "ТКВМБ": KFK shown and enabled in place of KPK.
     void showFunctionCode();
 
@@ -35,9 +37,6 @@ protected:
     QWidget* codeField() const;
     virtual QWidget* widgetOf(RowField field) const;
 
-    // The form's check of a code field being left (the entry's, with what
-    // follows from it); nothing when the value is accepted.
-    virtual std::optional<RowField> codeLeft(RowField field) = 0;
     // A check between reading and showing the fields; the focus goes to the
     // field it names.
     void runCheck(const std::function<std::optional<RowField>()>& check);
@@ -46,8 +45,8 @@ protected:
     virtual void showFields() = 0;
     // "&Зберегти" and F4 (after the field being typed is left, as leaving it
     // for the button would), and "Очистити".
-    virtual void acSaveExecute() = 0;
-    virtual void acClearExecute() = 0;
+    void acSaveExecute();
+    void acClearExecute();
 
     bool event(QEvent* event) override;
 
@@ -59,7 +58,7 @@ private:
     template <typename T>
     T* control(const char* name) const;
 
-    RowCodes* m_codes = nullptr;
+    RowEntry* m_entry = nullptr;
     QLineEdit *m_kvk = nullptr, *m_kvkName = nullptr, *m_budget = nullptr, *m_budgetName = nullptr;
     QLineEdit *m_codeName = nullptr, *m_uorName = nullptr, *m_srk = nullptr, *m_kekvName = nullptr;
     ButtonEdit *m_kpk = nullptr, *m_kfk = nullptr, *m_uor = nullptr, *m_kpol = nullptr, *m_kekv = nullptr;
