@@ -191,6 +191,8 @@ std::optional<RowField> RowCodes::uorLeft(bool clearUnitUnlessSingle)
         f.srk.clear();
         f.kpol.clear();
     }
+    // The unit's name goes with the unit: it names no other department's.
+    f.kpolName.clear();
     return std::nullopt;
 }
 

@@ -2,7 +2,9 @@
 
 #include "commitments/exchange/ExchangeFiles.h"
 #include "core/ExchangeFileWriter.h"
+#include "support/DemoAccounts.h"
 #include "support/DemoFolder.h"
+#include "support/ExchangeSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -36,24 +38,8 @@ protected:
 };
 
 // The save dialog of a test: the folder it answers with, or a cancel.
-class ChosenFolder : public ExchangeSaveChooser {
-public:
-    explicit ChosenFolder(QString folder) : m_folder(std::move(folder)) {}
-    bool chooseSaveFile(QString& folder, QString& fileName) override;
+using ChosenFolder = testsupport::SaveChooser;
 
-    bool cancel = false;
-    int asked = 0;
-    QString proposed;
-
-private:
-    QString m_folder;
-};
-
-// A Ukrainian IBAN at the bank with valid check digits.
-QString TestIban(const QString& bank, const QString& account19);
-
-// The bytes of a dBase file with its date of last update (header bytes 1 to
-// 3) blanked, for comparing with a reference.
-QByteArray WithoutUpdateDate(QByteArray bytes);
+using testsupport::WithoutUpdateDate;
 
 inline const QDate kDay{2024, 3, 5};

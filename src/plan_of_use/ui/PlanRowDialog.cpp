@@ -46,6 +46,7 @@ void PlanRowDialog::showCodes()
         m_number->setText(m_document->number());
         ShowDate(m_date, m_document->date());
         m_kpolName->setText(m_entry->fields().kpolName);
+        m_kpolName->setCursorPosition(0);  // a long name shows its beginning
     }
 }
 
