@@ -55,10 +55,3 @@ QStringList ExchangeFixture::messages() const
 {
     return sink.texts();
 }
-
-QByteArray WithoutUpdateDate(QByteArray bytes)
-{
-    for (int i = 1; i <= 3 && i < bytes.size(); ++i)
-        bytes[i] = 0;
-    return bytes;
-}

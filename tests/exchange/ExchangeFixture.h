@@ -40,8 +40,6 @@ protected:
 // The save dialog of a test: the folder it answers with, or a cancel.
 using ChosenFolder = testsupport::SaveChooser;
 
-// The bytes of a dBase file with its date of last update (header bytes 1 to
-// 3) blanked, for comparing with a reference.
-QByteArray WithoutUpdateDate(QByteArray bytes);
+using testsupport::WithoutUpdateDate;
 
 inline const QDate kDay{2024, 3, 5};
