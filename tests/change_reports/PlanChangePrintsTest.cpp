@@ -6,12 +6,18 @@
 #include "change_reports/prints/PlanChangePrintAction.h"
 #include "change_reports/prints/PlanChangePrints.h"
 #include "change_reports/prints/PlanChangeRegisterForms.h"
+#include "changes/ui/TfrmR_KoshtZm.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "support/WidgetSupport.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QDate>
 #include <QFile>
+#include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -275,6 +281,42 @@ TEST_F(PlanChangePrints, NoPrintFollowsAFailedOrCancelledBuild)
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Інформація відсутня !")});
     // Nothing of NDI is copied into the database folder for the names.
     EXPECT_FALSE(tablefiles::find(demo.path(), QStringLiteral("Uor.dbf")));
+}
+
+TEST_F(PlanChangePrints, TheMinistryRegistersPrintMenuPrintsTheMonthlyRegister)
+{
+    addCertificate();
+    Program().Vrosp = QStringLiteral("звед.");
+    auto itemOf = [](QWidget& window) -> QAction* {
+        for (QAction* item : window.findChild<QMenu*>(QStringLiteral("PopupMenu2"))->actions()) {
+            if (item->text() == QStringLiteral("Зміни помісячного плану"))
+                return item;
+        }
+        return nullptr;
+    };
+    // The main fund manager's register fills the table with builders of its own.
+    TfrmR_KoshtZmGl manager(QDate::currentDate());
+    ASSERT_NE(itemOf(manager), nullptr);
+    EXPECT_FALSE(itemOf(manager)->isEnabled());
+
+    TfrmR_KoshtZm window(QDate::currentDate());
+    window.show();
+    QAction* item = itemOf(window);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    // The certificate list offers the monthly certificates; Enter takes the first.
+    QString title;
+    testsupport::onNextModal([&title](QWidget* list) {
+        title = list->windowTitle();
+        QTest::keyClick(list->findChild<QAbstractItemView*>(), Qt::Key_Return);
+    });
+    item->trigger();
+    EXPECT_EQ(title, QStringLiteral("Перелік довідок"));
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    EXPECT_TRUE(presenter.documents[0].pageTexts(0).contains(
+        QStringLiteral("розподілу показників зведених планів асигнувань загального фонду державного бюджету")));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    window.close();
 }
 
 }  // namespace

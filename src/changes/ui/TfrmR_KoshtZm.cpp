@@ -3,6 +3,7 @@
 #include "ui_TfrmR_KoshtZm.h"
 
 #include "change_reports/prints/EstimateChangePrintAction.h"
+#include "change_reports/prints/PlanChangePrintAction.h"
 #include "changes/ChangeGrid.h"
 #include "changes/ui/ChangeRowForms.h"
 #include "core/Messages.h"
@@ -56,7 +57,8 @@ ChangeRegisterSources ChangeDataModuleSources()
 
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
-      m_register(family, ChangeDataModuleSources(), today), m_builder(dm().ADOConnection2, today)
+      m_register(family, ChangeDataModuleSources(), today), m_builder(dm().ADOConnection2, today),
+      m_planBuilder(dm().ADOConnection2, today)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -152,13 +154,14 @@ void ChangeRegisterWindow::createActions()
 
     // The certificate entry, the check against a certificate, the exchange
     // files and the prints of the other forms come with their own windows;
-    // until then their commands stay in place, disabled. The register of
-    // changes of the annual estimate prints through the reports' builders,
-    // which serve the Ministry of Finance register.
-    for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmZf,
-                       acPrintKoshtZmI2, acPrintPlanZmZFI2, acPrintPlanZmSFI2})
+    // until then their commands stay in place, disabled. The registers of
+    // changes of the annual estimate and of the monthly plans print through
+    // the reports' builders, which serve the Ministry of Finance register.
+    for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintKoshtZmI2,
+                       acPrintPlanZmZFI2, acPrintPlanZmSFI2})
         a->setEnabled(false);
     acPrintKoshtZmF->setEnabled(mf);
+    acPrintPlanZmZf->setEnabled(mf);
 
     const QStyle* s = style();
     acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
@@ -178,6 +181,7 @@ void ChangeRegisterWindow::createActions()
     connect(acUpdateItem, &QAction::triggered, this, &ChangeRegisterWindow::acUpdateItemExecute);
     connect(acDelete, &QAction::triggered, this, &ChangeRegisterWindow::acDeleteExecute);
     connect(acPrintKoshtZmF, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmFExecute);
+    connect(acPrintPlanZmZf, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZfExecute);
     connect(acExcel, &QAction::triggered, this, &ChangeRegisterWindow::acExcelExecute);
     connect(acHelp, &QAction::triggered, this, [this] {
         if (ministry(m_family))
@@ -452,6 +456,14 @@ void ChangeRegisterWindow::acPrintKoshtZmFExecute()
         return;
     const ProgramValues& p = Program();
     ::acPrintKoshtZmFExecute(m_builder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate});
+}
+
+void ChangeRegisterWindow::acPrintPlanZmZfExecute()
+{
+    if (!ministry(m_family))
+        return;
+    const ProgramValues& p = Program();
+    ::acPrintPlanZmZfExecute(m_planBuilder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate});
 }
 
 void ChangeRegisterWindow::acExcelExecute()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "change_reports/EstimateChangeBuilders.h"
+#include "change_reports/PlanChangeBuilders.h"
 #include "changes/ChangeRegister.h"
 
 #include <QDialog>
@@ -56,6 +57,7 @@ private:
     void acUpdateItemExecute();
     void acDeleteExecute();
     void acPrintKoshtZmFExecute();
+    void acPrintPlanZmZfExecute();
     void acExcelExecute();
     void showCertificates();
 
@@ -63,6 +65,7 @@ private:
     ChangeFamily m_family;
     ChangeRegister m_register;
     EstimateChangeBuilder m_builder;
+    PlanChangeBuilder m_planBuilder;
     bool m_shown = false;
     QStatusBar* m_status = nullptr;
     QToolButton* m_addButton = nullptr;
