@@ -214,6 +214,15 @@ void InsertEconomicCodeRollUps(const RollUpBuild& build)
                               certificateParameters(build));
 }
 
+void InsertSummaryRollUps(const RollUpBuild& build, const std::vector<CodeGroup>& groups, std::size_t first, int length)
+{
+    for (std::size_t i = first; i < groups.size(); ++i)
+        InsertGroupRollUp(build, groups[i], length);
+    InsertProgrammeRollUps(build);
+    InsertEconomicCodeRollUps(build);
+    InsertChangeRows(build, false);
+}
+
 void InsertChangeRows(const RollUpBuild& build, bool certificateValues)
 {
     build.connection->execute(insertInto(build) + rowColumns(build, certificateValues) + QStringLiteral(", ")

@@ -122,6 +122,11 @@ void InsertCertificateTotal(const RollUpBuild& build);
 void InsertProgrammeRollUps(const RollUpBuild& build);
 // One row per programme, function and economic code of the certificate.
 void InsertEconomicCodeRollUps(const RollUpBuild& build);
+// What follows the first rows of a summary register: a group row for each of
+// `groups` from `first` on by `length` characters, the programme roll-ups,
+// the programme and economic code roll-ups and the rows as they stand.
+void InsertSummaryRollUps(const RollUpBuild& build, const std::vector<CodeGroup>& groups, std::size_t first,
+                          int length);
 // Every row of the certificate as it stands, or with the certificate's own
 // register number, number and date (`certificateValues`); the plan of use's
 // rows with the printed KEKVB.

@@ -104,11 +104,7 @@ BuildOutcome PlanChangeBuilder::acFormPlanZmZf(ScheduleKind kind, const QString&
         } else {
             InsertCertificateTotal(build);
         }
-        for (; next < groups.size(); ++next)
-            InsertGroupRollUp(build, groups[next], 4);
-        InsertProgrammeRollUps(build);
-        InsertEconomicCodeRollUps(build);
-        InsertChangeRows(build, false);
+        InsertSummaryRollUps(build, groups, next, 4);
         return BuildOutcome::Built;
     });
 }

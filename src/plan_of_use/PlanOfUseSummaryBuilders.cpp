@@ -5,6 +5,7 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace changerollup;
@@ -73,28 +74,29 @@ BuildOutcome PlanOfUseSummaryBuilder::acFormPlanVr(int kekvb)
             FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
         if (!RebuildWorkTable(m_connection, QStringLiteral("Zzpvdbr.Dbf"), build.target))
             return BuildOutcome::Failed;
-        const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
+        std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
         if (groups.empty())
             return BuildOutcome::Built;
-
-        std::size_t next = 0;
-        if (m_budgetKind == kStateBudget)
-            InsertGroupRollUp(build, groups[next++], 3);
-        else if (m_budgetKind == QStringLiteral("МБ"))
-            InsertCertificateTotal(build);
-        for (; next < groups.size(); ++next) {
-            // Whole ten thousands of programmes without a function code
-            // have no line of their own after the first group.
-            const CodeGroup& group = groups[next];
-            if (group.kpkr % 10000 == 0 && group.kfkr == 0)
-                continue;
-            InsertGroupRollUp(build, group, 4);
-        }
-        InsertProgrammeRollUps(build);
-        InsertEconomicCodeRollUps(build);
-        InsertChangeRows(build, false);
+        // Whole ten thousands of programmes without a function code have no
+        // line of their own, but for the state budget's first group.
+        const auto wholeTenThousands = [](const CodeGroup& g) { return g.kpkr % 10000 == 0 && g.kfkr == 0; };
+        const auto from = groups.begin() + (m_budgetKind == kStateBudget ? 1 : 0);
+        groups.erase(std::remove_if(from, groups.end(), wholeTenThousands), groups.end());
+        insertSummary(build, groups);
         return BuildOutcome::Built;
     });
+}
+
+void PlanOfUseSummaryBuilder::insertSummary(const RollUpBuild& build, const std::vector<CodeGroup>& groups) const
+{
+    // The state budget opens with its department by three characters, a
+    // local budget with its total.
+    std::size_t next = 0;
+    if (m_budgetKind == kStateBudget)
+        InsertGroupRollUp(build, groups[next++], 3);
+    else if (m_budgetKind == QStringLiteral("МБ"))
+        InsertCertificateTotal(build);
+    InsertSummaryRollUps(build, groups, next, 4);
 }
 
 BuildOutcome PlanOfUseSummaryBuilder::acFormPlanVm(int kekvb)
@@ -138,16 +140,7 @@ BuildOutcome PlanOfUseSummaryBuilder::formMonthly(int kekvb, int sk)
 
         // The sums of the printed KEKVB only.
         build.rows = QStringLiteral("Sk = :paSk AND Kekvb = :Kekvb AND ") + kLive;
-        std::size_t next = 0;
-        if (m_budgetKind == kStateBudget)
-            InsertGroupRollUp(build, groups[next++], 3);
-        else if (m_budgetKind == QStringLiteral("МБ"))
-            InsertCertificateTotal(build);
-        for (; next < groups.size(); ++next)
-            InsertGroupRollUp(build, groups[next], 4);
-        InsertProgrammeRollUps(build);
-        InsertEconomicCodeRollUps(build);
-        InsertChangeRows(build, false);
+        insertSummary(build, groups);
         return BuildOutcome::Built;
     });
 }

@@ -3,6 +3,8 @@
 #include "change_reports/ChangeBuildSteps.h"
 
 #include <QList>
+
+#include <vector>
 #include <QString>
 
 class SqlConnection;
@@ -44,6 +46,9 @@ public:
 
 private:
     BuildOutcome formMonthly(int kekvb, int sk);
+    // The roll-up rows of the code groups (read from KpkTmp.Dbf), of the
+    // programmes and economic codes, then the institutions' rows.
+    void insertSummary(const changerollup::RollUpBuild& build, const std::vector<changerollup::CodeGroup>& groups) const;
 
     SqlConnection& m_connection;
     QString m_yearTable;

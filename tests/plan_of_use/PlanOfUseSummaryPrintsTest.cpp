@@ -163,6 +163,22 @@ TEST_F(PlanOfUseSummaryPrints, ALocalBudgetHeadsTheAnnualPlanWithItsTotal)
                      QStringLiteral("(10 01) 150 5 155")});
     // The total heads the print once, not among the lines.
     EXPECT_FALSE(text.contains(QStringLiteral("000000 ")));
+
+    // Kept by programme code: a group of whole ten thousands has no line,
+    // not even the first.
+    Program().VidB = QStringLiteral("ПКВМБ");
+    for (qint64 kpk : {611010, 615031}) {
+        row = local;
+        row.insert({{"KPK", kpk}, {"KFK", 0}, {"KEKVB", 2281}, {"KEKV", 2210}, {"SUTVG", 10}});
+        add(row);
+    }
+    PlanOfUseSummaryBuilder byProgramme = builder();
+    ASSERT_EQ(byProgramme.acFormPlanVr(2281), BuildOutcome::Built);
+    EXPECT_EQ(workRows(kAnnualPlanPrintTable, "SUTVGR", "SUTVSGR").mid(0, 4), (QStringList{
+        "0/0/0 2281 uor=-2 kpol=0 srk=1: 20 0",
+        "611000/0/0 2281 uor=-2 kpol=0 srk=1: 10 0",
+        "615000/0/0 2281 uor=-2 kpol=0 srk=1: 10 0",
+        "611010/0/0 2281 uor=-2 kpol=0 srk=1: 10 0"}));
 }
 
 TEST_F(PlanOfUseSummaryPrints, TheMonthlyPlanOfTheSpecialFundSumsItsOwnRows)

@@ -5,32 +5,35 @@
 
 #include <exception>
 
-ChangePrintRoute RouteOf(const ChangePrintRequest& request, const std::function<int(ScheduleKind)>& institutionCount)
+void RunChangePrint(const ChangePrintRequest& request, const ChangePrintRoads& roads)
 {
     const QString vrosp = request.vrosp.trimmed();
     if (vrosp != QStringLiteral("звед.") && vrosp != QStringLiteral("інд."))
-        return {};
+        return;
     // No table name is ever built from a kind the combo does not name.
     const std::optional<ScheduleKind> kind = ScheduleKindOfText(request.kindText);
     if (!kind) {
         ShowError(QStringLiteral("Потрібно задати параметри відбору!"));
-        return {};
+        return;
     }
-    if (vrosp == QStringLiteral("звед."))
-        return {ChangePrintRoute::Summary, *kind};
+    if (vrosp == QStringLiteral("звед.")) {
+        roads.summary(*kind);
+        return;
+    }
     int institutions = 0;
     try {
-        institutions = institutionCount(*kind);
+        institutions = roads.institutionCount(*kind);
     } catch (const std::exception&) {
         ProgressHide();
         ShowMessage(ChangeReportFailureText());
-        return {};
+        return;
     }
     if (institutions > 1) {
         ProgressHide();
         ShowError(QStringLiteral("Зміни річного кошторису містить дані по %1 розпорядниках коштів. Звіт формуватися не буде!")
                       .arg(institutions));
-        return {};
+        return;
     }
-    return {institutions == 1 ? ChangePrintRoute::Individual : ChangePrintRoute::Nothing, *kind};
+    if (institutions == 1)
+        roads.individual(*kind);
 }

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 // The road the print actions of the Ministry of Finance change register take
 // by the estimate kind Vrosp: the summary register ("звед.") or the register
@@ -22,14 +21,15 @@ struct ChangePrintRequest {
     CertificateChoice choose;
 };
 
-struct ChangePrintRoute {
-    enum Road { Nothing, Summary, Individual };
-    Road road = Nothing;
-    ScheduleKind kind = ScheduleKind::Allocations;
+// The two roads of an action, each given the kind of schedule of the combo.
+struct ChangePrintRoads {
+    // The institutions with changes in the change table of the kind.
+    std::function<int(ScheduleKind)> institutionCount;
+    std::function<void(ScheduleKind)> summary;      // "звед."
+    std::function<void(ScheduleKind)> individual;   // "інд.", one institution
 };
 
-// The road of a request. A kind text that names no kind, a change table that
-// cannot be read and changes of several institutions ("інд.",
-// `institutionCount` of the kind) are shown and give Nothing; so does "інд."
-// over a table without changes.
-ChangePrintRoute RouteOf(const ChangePrintRequest& request, const std::function<int(ScheduleKind)>& institutionCount);
+// Takes the road of a request. A kind text that names no kind, a change
+// table that cannot be read and changes of several institutions ("інд.") are
+// shown and take none; neither does "інд." over a table without changes.
+void RunChangePrint(const ChangePrintRequest& request, const ChangePrintRoads& roads);

@@ -4,18 +4,15 @@
 
 void acPrintPlanZmZfExecute(PlanChangeBuilder& builder, const ChangePrintRequest& request)
 {
-    const ChangePrintRoute route =
-        RouteOf(request, [&builder](ScheduleKind kind) { return builder.InstitutionCount(kind); });
-    switch (route.road) {
-    case ChangePrintRoute::Nothing:
-        return;
-    case ChangePrintRoute::Summary:
-        if (builder.acFormPlanZmZf(route.kind, request.vidB, request.choose) == BuildOutcome::Built)
+    ChangePrintRoads roads;
+    roads.institutionCount = [&builder](ScheduleKind kind) { return builder.InstitutionCount(kind); };
+    roads.summary = [&](ScheduleKind kind) {
+        if (builder.acFormPlanZmZf(kind, request.vidB, request.choose) == BuildOutcome::Built)
             PrintSummaryPlanChanges(changereport::SourceRegister::Ministry);
-        return;
-    case ChangePrintRoute::Individual:
-        if (builder.acFormPlanZmZfI(route.kind, request.budgetKind, request.choose) == BuildOutcome::Built)
+    };
+    roads.individual = [&](ScheduleKind kind) {
+        if (builder.acFormPlanZmZfI(kind, request.budgetKind, request.choose) == BuildOutcome::Built)
             PrintPlanChanges();
-        return;
-    }
+    };
+    RunChangePrint(request, roads);
 }
