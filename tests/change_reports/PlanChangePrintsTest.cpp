@@ -34,6 +34,7 @@ QVariantMap months(double year, std::initializer_list<std::pair<int, double>> su
 
 class PlanChangePrints : public ChangeReportsTest {
 protected:
+
     ChangePrintRequest request(const char* vrosp, const QString& nom = QStringLiteral("15"))
     {
         const ProgramValues& p = Program();
@@ -69,7 +70,7 @@ TEST_F(PlanChangePrints, SummaryRegisterOfAStateBudget)
                            QStringLiteral("Формування звіту про зміни розподілу показників звед. поміс. плану ...")}));
 
     const QString text = capturedText(QStringLiteral("summary-plan-changes"));
-    for (const QString& expected : {
+    expectAll(text, {
              QStringLiteral("\"ЗАТВЕРДЖУЮ\""),
              QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + today + QStringLiteral("р."),
              QStringLiteral("розподілу показників зведених планів асигнувань загального фонду державного бюджету\n"),
@@ -91,9 +92,7 @@ TEST_F(PlanChangePrints, SummaryRegisterOfAStateBudget)
              QStringLiteral("Орвенти\n (1000) 3000.25 1800.25 1200 0 0 0 0 0 0 0 0 0 0"),
              QStringLiteral("Орвенти\n (1001) -300 0 0 -300 0 0 0 0 0 0 0 0 0"),
              QStringLiteral("Головний бухгалтер"),
-             QStringLiteral("Стор. 1")}) {
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-    }
+             QStringLiteral("Стор. 1")});
     // A state budget prints no budget block; every total started from zero.
     EXPECT_FALSE(text.contains(QStringLiteral("(код бюджету)")));
     EXPECT_FALSE(text.contains(QStringLiteral("6000.5")));
@@ -179,14 +178,12 @@ TEST_F(PlanChangePrints, LocalBudgetsPrintTheBudgetBlockAndTheirTotalAsTheManage
     acPrintPlanZmZfExecute(builder, request("звед."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(QStringLiteral("summary-plan-changes-local"));
-    for (const QString& expected : {
+    expectAll(text, {
              QStringLiteral("1052100000"), QStringLiteral("(код бюджету)"), QStringLiteral("(назва бюджету)"),
              QStringLiteral("Бюджет Фастівської міської територіальної громади"),
              QStringLiteral("розподілу показників зведених планів асигнувань загального фонду місцевих бюджетів"),
              QStringLiteral("Разом щодо голов. розпор."), QStringLiteral("коштів\n 70 100 -30 0 0 0 0 0 0 0 0 0 0"),
-             QStringLiteral("010000 100 100 0 0 0"), QStringLiteral("070101 2240 -30 -30\n")}) {
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-    }
+             QStringLiteral("010000 100 100 0 0 0"), QStringLiteral("070101 2240 -30 -30\n")});
     // The total heads the print once; no certificate line on a local budget.
     EXPECT_FALSE(text.contains(QStringLiteral("000000 ")));
     EXPECT_FALSE(text.contains(QStringLiteral("згідно з довідкою")));
@@ -212,7 +209,7 @@ TEST_F(PlanChangePrints, OneInstitutionsRegisterOfALocalSpecialFund)
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     const QString text = capturedText(QStringLiteral("individual-plan-changes-local"));
-    for (const QString& expected : {
+    expectAll(text, {
              QStringLiteral("місцевий"), QStringLiteral("Бюджет Фастівської міської територіальної громади"),
              QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + today + QStringLiteral("р.\n"),
              QStringLiteral("плану спеціального фонду місцевих бюджетів\n"),
@@ -225,9 +222,7 @@ TEST_F(PlanChangePrints, OneInstitutionsRegisterOfALocalSpecialFund)
              QStringLiteral("010000 100.50 -100.50\n"),
              QStringLiteral("010160 2111 100.50 100.50\n"),
              QStringLiteral("010160 2240 -100.50 -100.50\n"),
-             QStringLiteral("Стор. 1")}) {
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-    }
+             QStringLiteral("Стор. 1")});
 
     // With the network level "1" the territory is the regional code alone.
     Program().cxRiv = QStringLiteral("1");

@@ -69,12 +69,6 @@ protected:
         return out;
     }
 
-    void expectAll(const QString& text, const QStringList& parts)
-    {
-        for (const QString& part : parts)
-            EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
-    }
-
     RecordingProgress progress;
 };
 
