@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only when one is missing.
-# Usage: scripts/install-deps.sh [build|test]
+# Installs the Debian packages the build, the tests and the benchmarks need,
+# only when one is missing.
+# Usage: scripts/install-deps.sh [build|test|bench]
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config ccache
-            qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
+            qt6-base-dev qt6-base-dev-tools qt6-svg-dev
             libsqlite3-dev libzip-dev libpugixml-dev libgtest-dev fonts-liberation2)
 test_pkgs=(python3 python3-dbf python3-stdnum python3-num2words python3-openpyxl
            poppler-utils xvfb xauth libxlsxwriter-dev)
+# The peers the benchmarks measure the program against.
+bench_pkgs=(libshp-dev libxlsxwriter-dev)
 
 want=("${build_pkgs[@]}")
-if [[ "${1:-build}" == "test" ]]; then
-    want+=("${test_pkgs[@]}")
-fi
+case "${1:-build}" in
+    test) want+=("${test_pkgs[@]}") ;;
+    bench) want+=("${bench_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

@@ -1,0 +1,95 @@
+// Every field of every record of a fully filled payment orders table, read
+// into the values the program uses (the memory tables' QString, qlonglong,
+// double and QDate), beside shapelib's dBase reader reading every field of
+// the same file as it hands fields out (text as its own trimmed copy, numbers
+// and dates as integers and doubles).
+// Goal: the program at least three times as fast.
+// Usage: bench_decode [rows] [--reps N] [--goal decode=RATIO]
+#include "Bench.h"
+#include "PaymentOrdersTable.h"
+#include "Workloads.h"
+
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#ifdef TORVENIX_HAVE_SHAPELIB
+#include <shapefil.h>
+#endif
+
+namespace {
+
+#ifdef TORVENIX_HAVE_SHAPELIB
+bench::ValueSums decodeWithShapelib(const QString& path)
+{
+    bench::ValueSums sums;
+    DBFHandle dbf = DBFOpen(QFile::encodeName(path).constData(), "rb");
+    if (!dbf)
+        return sums;
+    const int fields = DBFGetFieldCount(dbf);
+    std::vector<DBFFieldType> types;
+    for (int f = 0; f < fields; ++f)
+        types.push_back(DBFGetFieldInfo(dbf, f, nullptr, nullptr, nullptr));
+    const int records = DBFGetRecordCount(dbf);
+    for (int r = 0; r < records; ++r) {
+        for (int f = 0; f < fields; ++f) {
+            switch (types[std::size_t(f)]) {
+            case FTString:  // the reader's own trimmed copy, valid until its next call
+                sums.text += std::int64_t(std::strlen(DBFReadStringAttribute(dbf, r, f)));
+                break;
+            case FTInteger:
+                sums.integers += DBFReadIntegerAttribute(dbf, r, f);
+                break;
+            case FTDouble:
+                sums.reals += DBFReadDoubleAttribute(dbf, r, f);
+                break;
+            case FTDate:
+                sums.dates += DBFReadIntegerAttribute(dbf, r, f) > 0 ? 1 : 0;
+                break;
+            case FTLogical: {
+                const char* logical = DBFReadLogicalAttribute(dbf, r, f);
+                sums.integers += logical && *logical == 'T';
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    DBFClose(dbf);
+    return sums;
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    bench::Session session(argc, argv, QStringLiteral("decode: every field of a payment orders table"));
+    const std::int64_t rows = session.arguments().isEmpty() ? 200000 : session.arguments().first().toLongLong();
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("PM.dbf"));
+    writePaymentOrders(path, rows, fillOrder);
+    std::printf("%lld rows, %.1f MB\n", static_cast<long long>(rows), double(QFileInfo(path).size()) / 1e6);
+
+#ifdef TORVENIX_HAVE_SHAPELIB
+    bench::ValueSums program, peer;
+    session.measure(
+        QStringLiteral("decode"), QStringLiteral("decode: every field, %1 orders").arg(bench::thousands(rows)), 1.0 / 3,
+        [&] { return bench::seconds([&] { program = bench::decodeEveryField(path); }); },
+        [&] { return bench::seconds([&] { peer = decodeWithShapelib(path); }); },
+        {{}, [&] { bench::evictFromCache({path}); }});
+    if (program.integers != peer.integers || std::fabs(program.reals - peer.reals) > 1e-6 * std::fabs(peer.reals)
+        || program.dates != peer.dates)
+        session.fail(QStringLiteral("the two readers read different numbers"));
+#else
+    session.fail(QStringLiteral("the peer, shapelib, is not installed (libshp-dev: scripts/install-deps.sh bench)"));
+#endif
+    return session.finish();
+}
