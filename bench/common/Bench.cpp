@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -145,8 +146,8 @@ QString tableRow(const Result& r)
         .arg(quantity(r.peerMedian(), r), 11)
         .arg(cold, 23)
         .arg(ratio, 26)
-        .arg(QStringLiteral("<= ") + QString::number(r.goal, 'f', 2), 8)
-        .arg(r.passed() ? QStringLiteral("yes") : QStringLiteral("NO"), 5);
+        .arg(std::isinf(r.goal) ? QStringLiteral("-") : QStringLiteral("<= ") + QString::number(r.goal, 'f', 2), 8)
+        .arg(std::isinf(r.goal) ? QStringLiteral("-") : r.passed() ? QStringLiteral("yes") : QStringLiteral("NO"), 5);
 }
 
 Session::Session(int argc, char** argv, const QString& name) : m_name(name)

@@ -53,7 +53,7 @@ struct Result {
     double scale = 1e3;  // from the measured quantity to the unit
     Pair cold;
     std::vector<Pair> runs;
-    double goal = 1;
+    double goal = 1;  // infinite: a measure shown for what it tells, with no goal
 
     double programMedian() const;
     double peerMedian() const;
