@@ -4,6 +4,9 @@
 #include "app/service/ServiceActions.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "documents/ui/TfrmR_Docum.h"
+#include "estimates/ui/EstimateHelp.h"
+#include "estimates/ui/TfrmConfsum.h"
+#include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "reference/MaintenanceEntries.h"
 #include "reference/Pickers.h"
 
@@ -75,10 +78,17 @@ void openPaymentDocuments(MainWindowAccess&)
         ShowDocumentRegister();
 }
 
+// The estimates settings and the estimates menu's help.
+void openEstimateSettings(MainWindowAccess&) { ShowEstimateSettings(); }
+void openEstimateMenuHelp(MainWindowAccess&) { ShowEstimateMenuHelp(); }
+
 // The document search, the export and the viewer of exchange files.
 void openDocumentSearch(MainWindowAccess&) { ShowDocumentSearch(); }
 void openDocumentExport(MainWindowAccess&) { ShowDocumentExport(); }
 void openExchangeFileViewer(MainWindowAccess&) { ShowExchangeFileViewer(); }
+
+// The plan of use of budget funds of the current year.
+void openPlanOfUse(MainWindowAccess&) { ShowPlanOfUseRegister(); }
 
 }  // namespace
 
@@ -95,17 +105,15 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
     // ShowEstimateRegister(), ShowChangeRegister(), ShowChangeRegisterGl(),
-    // ShowRefinedEstimateRegister(), ShowPlanOfUseRegister(),
-    // ShowPlanOfUseChangeRegister(), ShowEstimateSettings(),
-    // ShowEstimateMenuHelp().
+    // ShowRefinedEstimateRegister(), ShowPlanOfUseChangeRegister().
     case MainCommand::EstimateRegister: return nullptr;
     case MainCommand::ChangeRegister: return nullptr;
     case MainCommand::ChangeRegisterGl: return nullptr;
     case MainCommand::RefinedEstimate: return nullptr;
-    case MainCommand::PlanOfUse: return nullptr;
+    case MainCommand::PlanOfUse: return openPlanOfUse;
     case MainCommand::PlanOfUseChanges: return nullptr;
-    case MainCommand::EstimateSettings: return nullptr;
-    case MainCommand::EstimateMenuHelp: return nullptr;
+    case MainCommand::EstimateSettings: return openEstimateSettings;
+    case MainCommand::EstimateMenuHelp: return openEstimateMenuHelp;
     case MainCommand::PackYearTables: return packYearTables;
     case MainCommand::ArchiveYearTables: return archiveYearTables;
     case MainCommand::PackDocuments: return packDocuments;

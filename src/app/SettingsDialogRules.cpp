@@ -36,8 +36,7 @@ SettingsDialogValues SettingsDialogOpened()
 
 QString LevelValue(const QString& comboText)
 {
-    if (comboText == QString::fromUtf8(kUndefined))
-        return comboText;
+    // The first character, whatever the text (an undefined level too).
     return comboText.left(1);
 }
 

@@ -31,6 +31,6 @@ QString SettingsFieldError(SettingsField field, const QString& text);
 // The name of a bank code found in the banks copy (letters repaired).
 std::optional<QString> BankNameOf(const QString& mfo);
 
-// The stored level: the first character of the combo's text; an undefined
-// level stays undefined.
+// The stored level: the first character of the combo's text, whatever it
+// is ("<" for a level left undefined).
 QString LevelValue(const QString& comboText);

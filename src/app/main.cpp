@@ -6,6 +6,7 @@
 #include "core/data/Tdm.h"
 #include "core/ui/ProgressWindows.h"
 #include "core/ui/QtMessageSink.h"
+#include "core/ui/QtTranslations.h"
 
 int main(int argc, char* argv[])
 {
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     // (a display name would be appended to every window's caption).
     QApplication::setApplicationName(QStringLiteral("TORVENIX"));
     QApplication::setApplicationVersion(QStringLiteral(TORVENIX_VERSION));
+    InstallQtTranslations();
 
     QtMessageSink messages;
     setMessageSink(&messages);

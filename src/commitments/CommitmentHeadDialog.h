@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commitments/CommitmentDialog.h"
+#include "core/ui/EntryDialog.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@ struct CommitmentFields;
 // window behaviour: the widgets of the commitment's head (CommitmentFields),
 // filled and read alike, and the flow of a field check, of "&Зберегти" and
 // of "Очистити". Each window adds its own fields and binds its own checks.
-class CommitmentHeadDialog : public CommitmentDialog {
+class CommitmentHeadDialog : public EntryDialog {
     Q_OBJECT
 protected:
     // The head's widgets, named as in both layouts.
@@ -41,10 +41,11 @@ protected:
         QLineEdit* cS1 = nullptr;
     };
 
-    explicit CommitmentHeadDialog(QWidget* parent) : CommitmentDialog(parent) {}
+    explicit CommitmentHeadDialog(QWidget* parent) : EntryDialog(parent) {}
 
     // Binds the head (KEKV takes four digits and opens the economic codes)
-    // and the buttons: "&Зберегти", "Очистити" (also Ctrl+Del), "Закрити".
+    // and the buttons: "&Зберегти" (also F4), "Очистити" (also Ctrl+Del),
+    // "Закрити".
     void bindHead(const HeadWidgets& head, QPushButton* save, QPushButton* clear, QPushButton* close);
     // KPK or KFK by the budget kind; the register number is typed for a new
     // commitment, the registration date and the balance belong to a change.

@@ -19,6 +19,7 @@ TfrmCommitList::TfrmCommitList(const QString& caption, const QString& keyField, 
     for (const Column& column : columns)
         gridColumns.push_back({QString::fromLatin1(column.field), column.caption, column.footerSum});
     ui->cxGrid1->setTable(&m_rows, gridColumns);
+    ui->cxGrid1->fitColumnsToWidth();
     ui->cxGrid1->view()->setShowGrid(true);
     ui->cxGrid1->view()->verticalHeader()->setVisible(true);
     ui->cxGrid1->view()->installEventFilter(this);

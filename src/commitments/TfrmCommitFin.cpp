@@ -4,7 +4,6 @@
 #include "reference/Pickers.h"
 #include "ui_TfrmCommitFin.h"
 
-#include <QShortcut>
 
 TfrmCommitFin::TfrmCommitFin(CommitmentRegister& documents, MemTable& buffer, QWidget* parent)
     : CommitmentHeadDialog(parent), ui(std::make_unique<Ui::TfrmCommitFin>()), m_entry(documents, buffer)
@@ -61,8 +60,6 @@ TfrmCommitFin::TfrmCommitFin(CommitmentRegister& documents, MemTable& buffer, QW
         m_entry.notPublishedChanged(checked);
         showPublicationChoice();
     });
-    connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this,
-            &TfrmCommitFin::acSaveExecute);
 }
 
 TfrmCommitFin::~TfrmCommitFin() = default;

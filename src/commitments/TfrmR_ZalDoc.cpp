@@ -61,6 +61,8 @@ TfrmR_ZalDoc::TfrmR_ZalDoc(const QString& account, const QDate& endDate, int kin
 
     ui->cxGridUr->setTable(&m_balances.rows(CommitmentBalances::Tab::Legal), legalColumns());
     ui->cxGridFin->setTable(&m_balances.rows(CommitmentBalances::Tab::Financial), finColumns());
+    ui->cxGridUr->fitColumnsToWidth();
+    ui->cxGridFin->fitColumnsToWidth();
     ui->cxPageControl->setCurrentWidget(kind == 1 ? ui->tsLegal : ui->tsFin);
     ui->OperDate->setDate(endDate);
     ui->aAccount->setText(account);

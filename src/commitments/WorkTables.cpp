@@ -28,8 +28,13 @@ void CopyTableFromTemplate(const QString& folder, const QString& templateName, c
 
 bool RebuildWorkTable(const QString& templateName, const QString& workName)
 {
+    return RebuildWorkTable(Program().DbDir, templateName, workName);
+}
+
+bool RebuildWorkTable(const QString& folder, const QString& templateName, const QString& workName)
+{
     try {
-        CopyTableFromTemplate(Program().DbDir, templateName, workName);
+        CopyTableFromTemplate(folder, templateName, workName);
         return true;
     } catch (const DbfError& e) {
         ShowError(e.message());

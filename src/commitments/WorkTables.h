@@ -11,6 +11,8 @@
 // new one. Throws DbfError naming the file.
 void CopyTableFromTemplate(const QString& folder, const QString& templateName, const QString& tableName);
 
-// The same in the database folder. A failure is shown and gives false: the
-// command must stop rather than build on whatever the old table held.
+// The same, with a failure shown and given as false: the command must stop
+// rather than build on whatever the old table held. Without a folder, in the
+// database folder.
+bool RebuildWorkTable(const QString& folder, const QString& templateName, const QString& workName);
 bool RebuildWorkTable(const QString& templateName, const QString& workName);

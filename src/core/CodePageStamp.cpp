@@ -5,6 +5,7 @@
 #include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfHeader.h"
+#include "dbf/DbfJournal.h"
 #include "dbf/FileDescriptor.h"
 #include "dbf/TableFiles.h"
 
@@ -162,6 +163,13 @@ std::uint8_t WantedCodePageMark(const QString& fileName, bool inNdi)
 
 StampOutcome SetCodePageMark(const QString& path, std::uint8_t mark)
 {
+    // A statement whose writer died goes back first: putting it back later
+    // would bring the old mark back with its header.
+    try {
+        dbfjournal::recover(path);
+    } catch (const DbfError&) {
+        return StampOutcome::Failed;
+    }
     // Most tables are marked right already: a read-only look at the header
     // is all they cost, and nothing is opened for writing.
     const QByteArray name = QFile::encodeName(path);

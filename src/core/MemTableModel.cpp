@@ -119,8 +119,13 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
         return {};
     const MemField& field = m_table->field(f);
     switch (role) {
-    case Qt::DisplayRole:
-        return displayText(field, m_table->value(index.row(), f));
+    case Qt::DisplayRole: {
+        const QVariant value = m_table->value(index.row(), f);
+        const Column& column = m_columns[index.column()];
+        if (column.moneyText && field.isMoney() && !value.isNull())
+            return column.moneyText(Money::fromDouble(value.toDouble()));
+        return displayText(field, value);
+    }
     case Qt::EditRole:
     case ValueRole:
         return m_table->value(index.row(), f);
@@ -191,7 +196,11 @@ QString MemTableModel::footerText(int column) const
     if (!m_table || f < 0 || !m_columns[column].footerSum)
         return {};
     const MemField& field = m_table->field(f);
-    if (field.isMoney())
-        return m_table->moneySum(f).toGroupedString(QLatin1Char(' '), QLatin1Char('.'));
+    if (field.isMoney()) {
+        const Money sum = m_table->moneySum(f);
+        if (m_columns[column].footerMoneyText)
+            return m_columns[column].footerMoneyText(sum);
+        return sum.toGroupedString(QLatin1Char(' '), QLatin1Char('.'));
+    }
     return displayText(field, m_table->sum(f));
 }

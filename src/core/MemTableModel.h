@@ -22,6 +22,10 @@ public:
         bool editable = false;   // edited through the cell edit handler
         Qt::Alignment alignment = {};  // default: numbers right, text left
         bool rowNumber = false;  // shows the row's place (1, 2, ...) instead of a field
+        // How a money column writes its cells and its footer sum; by default
+        // "1 234.56".
+        std::function<QString(Money)> moneyText = {};
+        std::function<QString(Money)> footerMoneyText = {};
     };
 
     // Takes a value confirmed in a cell of an editable column: the view row,

@@ -223,8 +223,19 @@ int dbfConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite
         *err = sqlite3_mprintf("%s", e.message().toUtf8().constData());
         return SQLITE_ERROR;
     }
+    // Two fields of one name (letter case aside) make no table: say so
+    // rather than leave SQLite's bare "vtable constructor failed".
+    if (const int repeated = repeatedField(t->fields); repeated >= 0) {
+        *err = sqlite3_mprintf("%s", QStringLiteral("Файл %1 пошкоджено: поле %2 описано двічі")
+                                         .arg(source->file().path(), t->fields[std::size_t(repeated)].name)
+                                         .toUtf8()
+                                         .constData());
+        delete t;
+        return SQLITE_ERROR;
+    }
     const int rc = sqlite3_declare_vtab(db, declaration(t->fields).toUtf8().constData());
     if (rc != SQLITE_OK) {
+        *err = sqlite3_mprintf("%s", sqlite3_errmsg(db));
         delete t;
         return rc;
     }

@@ -20,8 +20,12 @@ DbfSource::DbfSource(DbfTable& table) : m_name(table.path()), m_table(&table) {}
 void DbfSource::openFile(const QString& path)
 {
     // A read-only file (a reference set on a write-protected medium) can
-    // still be queried; a write to it fails with the engine's message.
-    const bool writable = QFileInfo(path).isWritable();
+    // still be queried; a write to it fails with the engine's message. The
+    // permission bits count as well, so that a table marked read-only is
+    // respected where the privileges would allow writing it.
+    const QFileInfo info(path);
+    const bool writable = info.isWritable()
+                          && (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
     m_file = std::make_unique<DbfFile>(
         DbfFile::open(path, writable ? DbfFile::Access::ReadWrite : DbfFile::Access::ReadOnly));
 }
@@ -54,17 +58,17 @@ void DbfSource::refresh()
 
 void DbfSource::readRecord(std::int64_t index, char* buffer)
 {
-    const auto it = m_writes.find(index);
-    if (it != m_writes.end()) {
+    const auto it = m_staged.rewrites.find(index);
+    if (it != m_staged.rewrites.end()) {
         std::memcpy(buffer, it->second.data(), it->second.size());
         return;
     }
     DbfFile& f = file();
     if (index >= f.recordCount()) {
         const std::size_t at = std::size_t(index - f.recordCount()) * std::size_t(f.recordLength());
-        if (at + std::size_t(f.recordLength()) > m_appends.size())
+        if (at + std::size_t(f.recordLength()) > m_staged.appends.size())
             throw DbfError(QStringLiteral("Файл %1: запису №%2 немає").arg(m_name).arg(index + 1));
-        std::memcpy(buffer, m_appends.data() + at, std::size_t(f.recordLength()));
+        std::memcpy(buffer, m_staged.appends.data() + at, std::size_t(f.recordLength()));
         return;
     }
     f.readRecord(index, buffer);
@@ -73,8 +77,9 @@ void DbfSource::readRecord(std::int64_t index, char* buffer)
 std::int64_t DbfSource::stageAppend(const char* record)
 {
     DbfFile& f = file();
-    const std::int64_t index = f.recordCount() + std::int64_t(m_appends.size()) / f.recordLength();
-    m_appends.insert(m_appends.end(), record, record + f.recordLength());
+    std::vector<char>& appends = m_staged.appends;
+    const std::int64_t index = f.recordCount() + std::int64_t(appends.size()) / f.recordLength();
+    appends.insert(appends.end(), record, record + f.recordLength());
     return index;
 }
 
@@ -83,43 +88,37 @@ void DbfSource::stageWrite(std::int64_t index, const char* record)
     DbfFile& f = file();
     if (index >= f.recordCount()) {
         const std::size_t at = std::size_t(index - f.recordCount()) * std::size_t(f.recordLength());
-        std::memcpy(m_appends.data() + at, record, std::size_t(f.recordLength()));
+        std::memcpy(m_staged.appends.data() + at, record, std::size_t(f.recordLength()));
         return;
     }
-    m_writes[index].assign(record, record + f.recordLength());
+    m_staged.rewrites[index].assign(record, record + f.recordLength());
 }
 
 void DbfSource::stageDelete(std::int64_t index)
 {
     DbfFile& f = file();
     if (index >= f.recordCount()) {
-        m_appends[std::size_t(index - f.recordCount()) * std::size_t(f.recordLength())] = '*';
+        m_staged.appends[std::size_t(index - f.recordCount()) * std::size_t(f.recordLength())] = '*';
         return;
     }
-    const auto it = m_writes.find(index);
-    if (it != m_writes.end())
+    const auto it = m_staged.rewrites.find(index);
+    if (it != m_staged.rewrites.end())
         it->second[0] = '*';
     else
-        m_deletes.push_back(index);
+        m_staged.deletions.push_back(index);
 }
 
 bool DbfSource::hasStaged() const
 {
-    return !m_writes.empty() || !m_deletes.empty() || !m_appends.empty();
+    return !m_staged.empty();
 }
 
 void DbfSource::commit()
 {
     if (!hasStaged())
         return;
-    DbfFile& f = file();
     try {
-        for (const auto& [index, record] : m_writes)
-            f.writeRecord(index, record.data());
-        for (const std::int64_t index : m_deletes)
-            f.setDeleted(index, true);
-        if (!m_appends.empty())
-            f.appendRecords(m_appends.data(), std::int64_t(m_appends.size()) / f.recordLength());
+        file().writeChanges(m_staged);
     } catch (...) {
         rollback();
         throw;
@@ -129,7 +128,5 @@ void DbfSource::commit()
 
 void DbfSource::rollback()
 {
-    m_writes.clear();
-    m_deletes.clear();
-    m_appends.clear();
+    m_staged.clear();
 }

@@ -4,9 +4,7 @@
 
 #include <QString>
 
-#include <map>
 #include <memory>
-#include <vector>
 
 class DbfTable;
 
@@ -16,8 +14,8 @@ class DbfTable;
 //
 // The changes of a statement are staged and written when it ends, so that a
 // statement that fails half-way (a value too wide for its field) leaves the
-// file as it was: changed records are written in place, deletion marks set,
-// and new records appended in one crash-safe append.
+// file as it was; they then go to the file all or nothing, a crash included
+// (DbfFile::writeChanges).
 class DbfSource {
 public:
     // A file of a folder, found again by its name when it is replaced on disk.
@@ -52,7 +50,5 @@ private:
     QString m_name;
     DbfTable* m_table = nullptr;
     std::unique_ptr<DbfFile> m_file;
-    std::map<std::int64_t, std::vector<char>> m_writes;
-    std::vector<std::int64_t> m_deletes;
-    std::vector<char> m_appends;
+    DbfChanges m_staged;
 };

@@ -431,6 +431,9 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
 bool run(const Statement& statement, const DbfFile& file, const Parameters& parameters, MemTable& rows)
 {
     const DbfFields& fields = file.fields();
+    // Not one table to SQL: the engine refuses it and says why.
+    if (repeatedField(fields) >= 0)
+        return false;
     auto source = std::make_shared<MemRecordSource>();
     source->codec = file.codec();
     MemFields columns;

@@ -408,6 +408,11 @@ int SqlConnection::execute(const QString& sql, const QVariantMap& parameters)
     return statement.changes();
 }
 
+qlonglong SqlConnection::lastInsertedRecord() const
+{
+    return d->db ? qlonglong(sqlite3_last_insert_rowid(d->db)) : -1;
+}
+
 QList<DataQuery*> SqlConnection::queries() const
 {
     QList<DataQuery*> out;

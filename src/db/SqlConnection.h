@@ -55,6 +55,9 @@ public:
 
     // Runs one statement without rows; the number of rows changed.
     int execute(const QString& sql, const QVariantMap& parameters = {});
+    // The record (0 for a table's first) of the row the last INSERT of the
+    // connection added.
+    qlonglong lastInsertedRecord() const;
 
     // DataConnection
     QList<DataQuery*> queries() const override;

@@ -39,3 +39,6 @@ using DbfFieldDefs = std::vector<DbfFieldDef>;
 
 // Index of a field by name without regard to letter case, or -1.
 int findField(const DbfFields& fields, QStringView name);
+// Index of the first field whose name (letter case aside) an earlier field
+// already has, or -1. Such a table cannot be one table of SQL.
+int repeatedField(const DbfFields& fields);

@@ -1,9 +1,13 @@
 #include "dbf/DbfFile.h"
 
 #include "dbf/DbfError.h"
+#include "dbf/DbfJournal.h"
+#include "dbf/DbfRecord.h"
+#include "dbf/FileDescriptor.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -13,22 +17,41 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Holds an exclusive advisory lock for the length of an append, so that two
-// handles never write the same record slot.
-class FileLock {
+// Holds the table's exclusive advisory lock: for the length of an append, so
+// that two handles never write the same record slot, and from a statement's
+// journal to its removal, so that nobody takes a live writer's journal for a
+// dead one's. Nested holds of one handle share the lock.
+class DbfFile::Lock {
 public:
-    explicit FileLock(int fd) : m_fd(fd) { while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {} }
-    ~FileLock() { ::flock(m_fd, LOCK_UN); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
+    explicit Lock(DbfFile& file) : m_file(file) { m_file.lock(); }
+    ~Lock() { m_file.unlock(); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
 
 private:
-    int m_fd;
+    DbfFile& m_file;
 };
 
-}  // namespace
+void DbfFile::lock()
+{
+    if (m_lockDepth++ == 0) {
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+}
+
+void DbfFile::unlock()
+{
+    if (--m_lockDepth == 0)
+        ::flock(m_fd, LOCK_UN);
+}
+
+void DbfChanges::clear()
+{
+    rewrites.clear();
+    deletions.clear();
+    appends.clear();
+}
 
 DbfFile::~DbfFile()
 {
@@ -45,10 +68,13 @@ DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
     if (this != &other) {
         close();
         m_path = std::move(other.m_path);
+        m_journal = std::move(other.m_journal);
         m_fd = other.m_fd;
+        m_lockDepth = other.m_lockDepth;
         m_access = other.m_access;
         m_durable = other.m_durable;
         m_header = std::move(other.m_header);
+        m_wideNumbers = std::move(other.m_wideNumbers);
         m_codec = other.m_codec;
         m_inode = other.m_inode;
         m_device = other.m_device;
@@ -82,6 +108,8 @@ DbfFile DbfFile::open(const QString& path, Access access)
             throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(path));
         f.fail(QStringLiteral("не вдалося відкрити"));
     }
+    f.m_journal = dbfjournal::pathOf(path);
+    f.settleJournal();
     f.readHeader();
     return f;
 }
@@ -131,7 +159,7 @@ void DbfFile::readHeader()
     if (got < 0)
         fail(QStringLiteral("не вдалося прочитати заголовок"));
     if (got < kDbfPrefixSize)
-        throw DbfError(QStringLiteral("Файл %1 пошкоджено: заголовок обрізано").arg(m_path));
+        throw DbfError(QStringLiteral("Файл %1 пошкоджено: заголовок обрізано").arg(m_path), DbfDamage::Header);
 
     const std::int64_t wanted = std::min<std::int64_t>(DbfHeader::declaredHeaderLength(prefix), fileSize);
     std::vector<char> bytes(std::size_t(std::max<std::int64_t>(wanted, kDbfPrefixSize)));
@@ -139,6 +167,11 @@ void DbfFile::readHeader()
     if (n < 0)
         fail(QStringLiteral("не вдалося прочитати заголовок"));
     m_header = DbfHeader::parse(bytes.data(), n, fileSize, m_path);
+    m_wideNumbers.clear();
+    for (std::size_t i = 0; i < m_header.fields.size(); ++i) {
+        if (m_header.fields[i].isNumeric() && m_header.fields[i].length > 18)
+            m_wideNumbers.push_back(int(i));
+    }
 
     if (!codepage::codecForMark(m_header.codePageMark, m_codec)) {
         const std::int64_t sampleRecords =
@@ -150,8 +183,17 @@ void DbfFile::readHeader()
     }
 }
 
+void DbfFile::settleJournal()
+{
+    if (!dbfjournal::exists(m_journal))
+        return;
+    Lock lock(*this);
+    dbfjournal::rollBack(m_fd, m_path, m_journal);
+}
+
 void DbfFile::refresh()
 {
+    settleJournal();
     char prefix[kDbfPrefixSize];
     if (::pread(m_fd, prefix, sizeof prefix, 0) != kDbfPrefixSize)
         fail(QStringLiteral("не вдалося прочитати заголовок"));
@@ -167,7 +209,8 @@ void DbfFile::refresh()
         fail(QStringLiteral("не вдалося прочитати"));
     if (headerLength + count * recordLength > st.st_size) {
         throw DbfError(QStringLiteral("Файл %1 пошкоджено: кількість записів %2 більша, ніж уміщує файл")
-                           .arg(m_path).arg(count));
+                           .arg(m_path).arg(count),
+                       DbfDamage::Records);
     }
     m_header.recordCount = count;
     const auto mark = std::uint8_t(prefix[kDbfCodePageByte]);
@@ -214,8 +257,31 @@ void DbfFile::readRecords(std::int64_t first, std::int64_t count, char* buffer) 
         if (n < 0)
             fail(QStringLiteral("помилка читання запису"));
         if (n == 0)
-            throw DbfError(QStringLiteral("Файл %1 пошкоджено: запис №%2 обрізано").arg(m_path).arg(first + 1));
+            throw DbfError(QStringLiteral("Файл %1 пошкоджено: запис №%2 обрізано").arg(m_path).arg(first + 1),
+                           DbfDamage::Records);
         done += std::size_t(n);
+    }
+    if (!m_wideNumbers.empty())
+        checkWideNumbers(first, count, buffer);
+}
+
+void DbfFile::checkWideNumbers(std::int64_t first, std::int64_t count, const char* records) const
+{
+    // A value that cannot be read is refused here rather than lost as an
+    // empty one, which a copy of the table would then store.
+    for (std::int64_t r = 0; r < count; ++r) {
+        const char* record = records + r * std::int64_t(m_header.recordLength);
+        for (const int i : m_wideNumbers) {
+            const DbfField& field = m_header.fields[std::size_t(i)];
+            if (dbfvalue::numberTooLarge(field, record)) {
+                const std::string_view raw = dbfvalue::rawTrimmed(field, record);
+                throw DbfError(QStringLiteral("Файл %1: запис №%2, поле %3: число %4 завелике")
+                                   .arg(m_path)
+                                   .arg(first + r + 1)
+                                   .arg(field.name, QString::fromLatin1(raw.data(), qsizetype(raw.size())).trimmed()),
+                               DbfDamage::Records);
+            }
+        }
     }
 }
 
@@ -227,15 +293,8 @@ void DbfFile::requireWritable() const
 
 void DbfFile::pwriteAll(const char* data, std::size_t size, std::int64_t offset, const QString& what)
 {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(m_fd, data + done, size - done, offset + std::int64_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail(what);
-        done += std::size_t(n);
-    }
+    if (!WriteAt(m_fd, data, size, offset))
+        fail(what);
 }
 
 void DbfFile::syncData()
@@ -257,13 +316,8 @@ void DbfFile::writeCount(std::int64_t count)
     m_header.lastUpdate = today;
 }
 
-void DbfFile::writeRecord(std::int64_t index, const char* record)
+void DbfFile::stampDate()
 {
-    requireWritable();
-    checkIndex(index);
-    pwriteAll(record, std::size_t(m_header.recordLength),
-              m_header.headerLength + index * std::int64_t(m_header.recordLength),
-              QStringLiteral("помилка запису"));
     const QDate today = QDate::currentDate();
     if (m_header.lastUpdate != today) {
         char bytes[3];
@@ -271,6 +325,16 @@ void DbfFile::writeRecord(std::int64_t index, const char* record)
         pwriteAll(bytes, sizeof bytes, 1, QStringLiteral("помилка запису заголовка"));
         m_header.lastUpdate = today;
     }
+}
+
+void DbfFile::writeRecord(std::int64_t index, const char* record)
+{
+    requireWritable();
+    checkIndex(index);
+    pwriteAll(record, std::size_t(m_header.recordLength),
+              m_header.headerLength + index * std::int64_t(m_header.recordLength),
+              QStringLiteral("помилка запису"));
+    stampDate();
 }
 
 std::int64_t DbfFile::appendRecord(const char* record)
@@ -281,8 +345,115 @@ std::int64_t DbfFile::appendRecord(const char* record)
 std::int64_t DbfFile::appendRecords(const char* records, std::int64_t count)
 {
     requireWritable();
-    FileLock lock(m_fd);
+    Lock lock(*this);
     refresh();  // another handle may have appended since we last looked
+    return appendLocked(records, count);
+}
+
+namespace {
+
+// Neighbouring records a statement rewrites in place: the bytes they hold
+// now and the bytes they get.
+struct RecordBlock {
+    std::int64_t first = 0;
+    std::int64_t count = 0;
+    QByteArray old;
+    QByteArray fresh;
+};
+
+}  // namespace
+
+void DbfFile::writeChanges(const DbfChanges& changes)
+{
+    requireWritable();
+    if (changes.empty())
+        return;
+    Lock lock(*this);
+    refresh();  // a dead writer's statement goes back first; others' appends are seen
+
+    std::vector<std::int64_t> touched;
+    for (const auto& entry : changes.rewrites)
+        touched.push_back(entry.first);
+    touched.insert(touched.end(), changes.deletions.begin(), changes.deletions.end());
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    const auto length = std::size_t(m_header.recordLength);
+    std::vector<RecordBlock> blocks;
+    for (std::size_t i = 0; i < touched.size();) {
+        std::size_t j = i + 1;
+        while (j < touched.size() && touched[j] == touched[j - 1] + 1)
+            ++j;
+        RecordBlock block;
+        block.first = touched[i];
+        block.count = std::int64_t(j - i);
+        block.old.resize(qsizetype(std::size_t(block.count) * length));
+        readRecords(block.first, block.count, block.old.data());
+        block.fresh = block.old;
+        blocks.push_back(std::move(block));
+        i = j;
+    }
+    for (RecordBlock& block : blocks) {
+        for (auto it = changes.rewrites.lower_bound(block.first);
+             it != changes.rewrites.end() && it->first < block.first + block.count; ++it)
+            std::memcpy(block.fresh.data() + std::size_t(it->first - block.first) * length, it->second.data(), length);
+    }
+    for (const std::int64_t index : changes.deletions) {
+        const auto block = std::find_if(blocks.begin(), blocks.end(), [index](const RecordBlock& b) {
+            return index >= b.first && index < b.first + b.count;
+        });
+        block->fresh[qsizetype(std::size_t(index - block->first) * length)] = '*';
+    }
+    const std::int64_t appended = std::int64_t(changes.appends.size() / length);
+
+    const bool journaled = m_durable && !blocks.empty();
+    if (journaled) {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0)
+            fail(QStringLiteral("не вдалося прочитати"));
+        dbfjournal::OldImage image;
+        image.fileSize = st.st_size;
+        QByteArray header(m_header.headerLength, '\0');
+        if (!ReadAt(m_fd, header.data(), std::size_t(header.size()), 0))
+            fail(QStringLiteral("не вдалося прочитати заголовок"));
+        image.runs.push_back({0, header});
+        for (const RecordBlock& block : blocks)
+            image.runs.push_back({m_header.headerLength + block.first * std::int64_t(length), block.old});
+        if (appended > 0 && st.st_size > m_header.dataEnd()) {
+            // What lay past the records (the end-of-file byte) goes back too.
+            QByteArray tail(qsizetype(st.st_size - m_header.dataEnd()), '\0');
+            if (!ReadAt(m_fd, tail.data(), std::size_t(tail.size()), m_header.dataEnd()))
+                fail(QStringLiteral("помилка читання"));
+            image.runs.push_back({m_header.dataEnd(), tail});
+        }
+        dbfjournal::write(m_journal, m_path, image);
+    }
+    try {
+        for (const RecordBlock& block : blocks)
+            pwriteAll(block.fresh.constData(), std::size_t(block.fresh.size()),
+                      m_header.headerLength + block.first * std::int64_t(length), QStringLiteral("помилка запису"));
+        if (appended > 0)
+            appendLocked(changes.appends.data(), appended);
+        else
+            stampDate();
+        if (journaled) {
+            syncData();
+            dbfjournal::remove(m_journal, m_path);
+        }
+    } catch (const DbfError&) {
+        if (journaled) {
+            try {
+                dbfjournal::rollBack(m_fd, m_path, m_journal);
+                refresh();
+            } catch (const DbfError&) {
+                // The journal stays; the next open puts the rows back.
+            }
+        }
+        throw;
+    }
+}
+
+std::int64_t DbfFile::appendLocked(const char* records, std::int64_t count)
+{
     const std::int64_t first = m_header.recordCount;
     if (count <= 0)
         return first;

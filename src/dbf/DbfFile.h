@@ -6,6 +6,20 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
+#include <vector>
+
+// One statement's changes to a table: whole records rewritten in place (by
+// index), deletion marks to set, and new records to append (whole records,
+// one after another).
+struct DbfChanges {
+    std::map<std::int64_t, std::vector<char>> rewrites;
+    std::vector<std::int64_t> deletions;
+    std::vector<char> appends;
+
+    bool empty() const { return rewrites.empty() && deletions.empty() && appends.empty(); }
+    void clear();
+};
 
 // One open dBase table file: its header and raw records.
 //
@@ -13,6 +27,10 @@
 // made durable before the header counts the record, so a reader never sees a
 // counted record that is not whole. A reader trusts the header's count and
 // ignores any bytes past it (a torn append of a killed writer).
+//
+// The changes of a statement are all or nothing: records rewritten in place
+// are first saved in the table's journal (DbfJournal.h). Opening a table, and
+// re-reading its header, first rolls back a statement whose writer died.
 class DbfFile {
 public:
     enum class Access { ReadOnly, ReadWrite };
@@ -58,27 +76,46 @@ public:
     std::int64_t appendRecord(const char* record);
     // Appends many records with one header update; returns the first new index.
     std::int64_t appendRecords(const char* records, std::int64_t count);
+    // Writes one statement's changes so that after a crash at any moment the
+    // table holds all of them or none; a failure puts back what was written
+    // and throws DbfError. Changes with no record rewritten in place are
+    // appends only and need no journal.
+    void writeChanges(const DbfChanges& changes);
     void setDeleted(std::int64_t index, bool deleted);
     void setCodePageMark(std::uint8_t mark);
 
-    // Whether appends wait for the disk before the header counts them. On by
-    // default; work tables that are rebuilt anyway may turn it off.
+    // Whether writes wait for the disk (appends before the header counts
+    // them) and statements keep a journal. On by default; work tables that
+    // are rebuilt anyway may turn it off.
     void setDurable(bool durable) { m_durable = durable; }
 
 private:
+    class Lock;
+
+    void lock();
+    void unlock();
+    void settleJournal();
+    std::int64_t appendLocked(const char* records, std::int64_t count);
+    void stampDate();
     void readHeader();
     void requireWritable() const;
     void checkIndex(std::int64_t index) const;
+    void checkWideNumbers(std::int64_t first, std::int64_t count, const char* records) const;
     void pwriteAll(const char* data, std::size_t size, std::int64_t offset, const QString& what);
     void syncData();
     void writeCount(std::int64_t count);
     [[noreturn]] void fail(const QString& what) const;
 
     QString m_path;
+    QString m_journal;
     int m_fd = -1;
+    int m_lockDepth = 0;
     Access m_access = Access::ReadOnly;
     bool m_durable = true;
     DbfHeader m_header;
+    // Numeric fields wider than 18 digits, whose values may not fit 64 bits:
+    // their records are checked as they are read.
+    std::vector<int> m_wideNumbers;
     TextCodec m_codec = TextCodec::Cp1251;
     std::uint64_t m_inode = 0;
     std::uint64_t m_device = 0;

@@ -23,9 +23,9 @@ void writeU16(char* p, std::uint32_t v)
     p[1] = char((v >> 8) & 0xFF);
 }
 
-[[noreturn]] void corrupt(const QString& path, const QString& reason)
+[[noreturn]] void corrupt(const QString& path, const QString& reason, DbfDamage damage = DbfDamage::Header)
 {
-    throw DbfError(QStringLiteral("Файл %1 пошкоджено: %2").arg(path, reason));
+    throw DbfError(QStringLiteral("Файл %1 пошкоджено: %2").arg(path, reason), damage);
 }
 
 bool knownType(char letter)
@@ -44,6 +44,15 @@ int findField(const DbfFields& fields, QStringView name)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+int repeatedField(const DbfFields& fields)
+{
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+        if (findField(fields, fields[i].name) < int(i))
             return int(i);
     }
     return -1;
@@ -105,10 +114,8 @@ DbfHeader DbfHeader::parse(const char* data, std::int64_t size, std::int64_t fil
             if (c <= 0x20 || c >= 0x7F)
                 corrupt(path, QStringLiteral("недопустима назва поля №%1").arg(h.fields.size() + 1));
         }
-        for (int i = nameLength; i < 11; ++i) {
-            if (d[i] != 0)
-                corrupt(path, QStringLiteral("сторонні байти після назви поля №%1").arg(h.fields.size() + 1));
-        }
+        // Bytes after the name's terminating zero are left-overs of other
+        // writers, which dBase readers ignore; the name ends at the zero.
 
         DbfField f;
         f.name = QString::fromLatin1(d, nameLength);
@@ -137,7 +144,8 @@ DbfHeader DbfHeader::parse(const char* data, std::int64_t size, std::int64_t fil
     if (sum != h.recordLength)
         corrupt(path, QStringLiteral("довжина запису %1 не відповідає опису полів (%2)").arg(h.recordLength).arg(sum));
     if (h.dataEnd() > fileSize)
-        corrupt(path, QStringLiteral("кількість записів %1 більша, ніж уміщує файл").arg(h.recordCount));
+        corrupt(path, QStringLiteral("кількість записів %1 більша, ніж уміщує файл").arg(h.recordCount),
+                DbfDamage::Records);
     return h;
 }
 

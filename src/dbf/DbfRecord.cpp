@@ -174,9 +174,12 @@ bool readNumber(const DbfField& field, const char* record, std::int64_t& units)
     const bool negative = *p == '-';
     if (negative)
         ++p;
+    // Eighteen digits always fit 64 bits; a longer number stops the fast
+    // path before it could overflow and goes the checked way.
+    constexpr int kSafeDigits = 18;
     std::int64_t value = 0;
     int digits = 0;
-    while (p < end && unsigned(*p - '0') < 10u) {
+    while (p < end && unsigned(*p - '0') < 10u && digits < kSafeDigits) {
         value = value * 10 + (*p - '0');
         ++p;
         ++digits;
@@ -184,18 +187,42 @@ bool readNumber(const DbfField& field, const char* record, std::int64_t& units)
     int fraction = 0;
     if (p < end && *p == '.') {
         ++p;
-        while (p < end && unsigned(*p - '0') < 10u && fraction < field.decimals) {
+        while (p < end && unsigned(*p - '0') < 10u && fraction < field.decimals && digits + fraction < kSafeDigits) {
             value = value * 10 + (*p - '0');
             ++p;
             ++fraction;
         }
     }
-    if (p == end && digits + fraction > 0 && digits + fraction <= 18 && fraction == field.decimals) {
+    if (p == end && digits + fraction > 0 && fraction == field.decimals) {
         units = negative ? -value : value;
         return true;
     }
     return decimal::parse(std::string_view(record + field.offset, std::size_t(field.length)), field.decimals,
                           units);
+}
+
+bool numberTooLarge(const DbfField& field, const char* record)
+{
+    std::int64_t units = 0;
+    if (readNumber(field, record, units))
+        return false;
+    const std::string_view raw = rawTrimmed(field, record);
+    std::size_t i = 0;
+    while (i < raw.size() && raw[i] == ' ')
+        ++i;
+    if (i < raw.size() && (raw[i] == '-' || raw[i] == '+'))
+        ++i;
+    bool digit = false;
+    bool point = false;
+    for (; i < raw.size(); ++i) {
+        if (unsigned(raw[i] - '0') < 10u)
+            digit = true;
+        else if ((raw[i] == '.' || raw[i] == ',') && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
 }
 
 int readDay(const DbfField& field, const char* record)

@@ -31,6 +31,10 @@ QString readText(const DbfField& field, const char* record, TextCodec codec);
 // The number in units at the field's own scale (its decimals); false when the
 // bytes are not a number.
 bool readNumber(const DbfField& field, const char* record, std::int64_t& units);
+// Whether the bytes are a number that is too large to be read: more digits
+// than 64 bits hold at the field's scale (a 20-digit N field). Bytes that are
+// no number at all are not: they read as an empty value.
+bool numberTooLarge(const DbfField& field, const char* record);
 QDate readDate(const DbfField& field, const char* record);
 // The date as yyyymmdd (which orders as dates do), or -1 when it is empty
 // or no day of the calendar: what readDate reads, without a QDate.

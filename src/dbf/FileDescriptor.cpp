@@ -1,7 +1,11 @@
 #include "dbf/FileDescriptor.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <cerrno>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 FileDescriptor::~FileDescriptor()
@@ -29,4 +33,29 @@ bool ReadAt(int fd, char* data, std::size_t size, std::int64_t offset)
         done += std::size_t(n);
     }
     return true;
+}
+
+bool WriteAt(int fd, const char* data, std::size_t size, std::int64_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, offset + std::int64_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+void SyncFolderOf(const QString& path)
+{
+    const FileDescriptor folder(::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
 }

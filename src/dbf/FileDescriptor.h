@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -24,3 +26,11 @@ private:
 // Reads `size` bytes at `offset`, again after a signal; false on an error or
 // when the file ends first.
 bool ReadAt(int fd, char* data, std::size_t size, std::int64_t offset);
+// Writes `size` bytes at `offset`, again after a signal; false on an error
+// (errno tells which).
+bool WriteAt(int fd, const char* data, std::size_t size, std::int64_t offset);
+
+// Waits until the folder entries of the file at `path` (a new name, a
+// rename) are on the disk. A file system that cannot sync a folder has still
+// made the change, so a failure here is not reported.
+void SyncFolderOf(const QString& path);

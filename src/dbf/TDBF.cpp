@@ -1,6 +1,7 @@
 #include "dbf/TDBF.h"
 
 #include "dbf/DbfError.h"
+#include "dbf/DbfJournal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+namespace {
+const QString kReadRecord = QStringLiteral("ReadRecord: Ошибка чтения записи");
+}  // namespace
 
 TDBF::TDBF() = default;
 
@@ -76,11 +81,25 @@ void TDBF::CreateTable()
         throw ED(QStringLiteral("CreateTable: Необходимо указать имя файла"));
     if (m_defs.empty())
         throw ED(QStringLiteral("CreateTable: Не заданы описания полей"));
+    QByteArray header;
     try {
-        DbfFile::create(m_tableName, m_defs, 0);
+        for (const DbfFieldDef& def : m_defs)
+            checkFieldDef(def, m_tableName);
+        header = DbfHeader::build(m_defs, 0, QDate::currentDate());
     } catch (const DbfError&) {
         throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
     }
+    // The file is made in the two steps the messages name: the header, then
+    // the end-of-file byte.
+    QFile::remove(m_tableName);
+    QFile out(m_tableName);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(header) != header.size() || !out.flush())
+        throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
+    if (out.write(&kDbfEndOfFile, 1) != 1 || !out.flush()) {
+        out.close();
+        throw ED(QStringLiteral("CreateTable: Ошибка записи EOF"));
+    }
+    out.close();
     Open();
 }
 
@@ -95,22 +114,34 @@ void TDBF::Open()
     if (m_exclusive) {
         m_lockFd = ::open(QFile::encodeName(m_tableName).constData(), O_RDWR | O_CLOEXEC);
         if (m_lockFd < 0 || ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
-            if (m_lockFd >= 0)
-                ::close(m_lockFd);
-            m_lockFd = -1;
+            releaseLock();
             throw ED(busy);
         }
     }
     try {
+        // An unfinished statement goes back under the lock held here: the
+        // open below must find no journal, or it would wait for this very lock.
+        if (m_lockFd >= 0)
+            dbfjournal::rollBack(m_lockFd, m_tableName, dbfjournal::pathOf(m_tableName));
         m_file = std::make_unique<DbfFile>(DbfFile::open(m_tableName, DbfFile::Access::ReadWrite));
     } catch (const DbfError& e) {
-        if (m_lockFd >= 0) {
-            ::close(m_lockFd);
-            m_lockFd = -1;
-        }
-        if (e.message().contains(QStringLiteral("пошкоджено")))
+        releaseLock();
+        if (e.damage() == DbfDamage::Records)
+            throw ED(kReadRecord);
+        if (e.damage() == DbfDamage::Header)
             throw ED(QStringLiteral("ReadHeader: Ошибка чтения заголовка файла"));
         throw ED(busy);
+    }
+    // The first record is read when there is one.
+    if (m_file->recordCount() > 0) {
+        QByteArray record(m_file->recordLength(), '\0');
+        try {
+            m_file->readRecord(0, record.data());
+        } catch (const DbfError&) {
+            m_file.reset();
+            releaseLock();
+            throw ED(kReadRecord);
+        }
     }
     switch (m_file->header().codePageMark) {
     case codepage::kMarkDos: m_codePage = cpDos; break;
@@ -125,11 +156,16 @@ void TDBF::Close()
     if (!Active())
         throw ED(QStringLiteral("Close: Файл не открыт"));
     m_file.reset();
+    releaseLock();
+    m_defs.clear();
+}
+
+void TDBF::releaseLock()
+{
     if (m_lockFd >= 0) {
         ::close(m_lockFd);
         m_lockFd = -1;
     }
-    m_defs.clear();
 }
 
 void TDBF::SetCodePage(int kind)

@@ -43,6 +43,8 @@ public:
     void SetCodePage(int kind);
 
 private:
+    void releaseLock();
+
     QString m_tableName;
     bool m_exclusive = false;
     DbfFieldDefs m_defs;

@@ -139,15 +139,26 @@ QString TXBase::MemoText(const QString& name) const
     bool ok = false;
     const qint64 block = dbfvalue::readValue(m_file->fields()[std::size_t(i)], m_record.constData(), m_file->codec())
                              .toString().toLongLong(&ok);
-    if (!ok || block <= 0 || !m_memo->seek(block * kMemoBlock))
+    if (!ok || block <= 0)
         return {};
+    // A reference or a stored length past the file's end is damage: reading
+    // it would take what is not there (or ask for gigabytes of memory).
+    const auto damaged = [this] {
+        return EXBaseException(QStringLiteral("Файл %1 пошкоджено: запис мемо-поля виходить за кінець файлу")
+                                   .arg(m_memo->fileName()));
+    };
+    if (block * kMemoBlock >= m_memo->size() || !m_memo->seek(block * kMemoBlock))
+        throw damaged();
     QByteArray text;
     const QByteArray start = m_memo->read(8);
     if (start.size() == 8 && std::uint8_t(start[0]) == 0xFF && std::uint8_t(start[1]) == 0xFF) {
         // dBase IV block: a marker and the length, which counts these 8 bytes.
         const std::uint32_t length = std::uint8_t(start[4]) | (std::uint8_t(start[5]) << 8)
                                      | (std::uint8_t(start[6]) << 16) | (std::uint32_t(std::uint8_t(start[7])) << 24);
-        text = m_memo->read(length > 8 ? length - 8 : 0);
+        const qint64 wanted = length > 8 ? qint64(length) - 8 : 0;
+        if (wanted > m_memo->size() - m_memo->pos())
+            throw damaged();
+        text = m_memo->read(wanted);
     } else {
         text = start;
         while (!text.contains(char(0x1A)) && !m_memo->atEnd())

@@ -50,7 +50,9 @@ public:
     void setDeleted(bool deleted);
 
     QVariant FieldValue(const QString& name) const;
-    // The text of a memo field of the current record ("" when it has none).
+    // The text of a memo field of the current record ("" when it has none);
+    // a reference or length past the memo file's end throws EXBaseException
+    // naming the memo file.
     QString MemoText(const QString& name) const;
 
 private:

@@ -1,7 +1,6 @@
 #include "documents/DocumentRegister.h"
 
 #include "core/AccountChecks.h"
-#include "core/AccountMasks.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
@@ -216,17 +215,8 @@ bool DocumentRegister::loadFunds()
 
 bool DocumentRegister::loadAccountList()
 {
-    const ProgramValues& p = Program();
-    const QVariantMap masks = AccountMasks(p.VidB, p.MFOA, p.MFOCA);
-    SqlQuery& query = dm().qrSelACC;
     try {
-        query.close();
-        query.setParameter(QStringLiteral("paSk"), fund());
-        for (auto it = masks.cbegin(); it != masks.cend(); ++it)
-            query.setParameter(it.key(), it.value());
-        query.open();
-        dm().dxMemR_ACC.copyFrom(query.rows());
-        query.close();
+        dm().LoadOwnAccounts(fund());
         return true;
     } catch (const DbfError&) {
         ShowMessage(QStringLiteral("Файл Accounts.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));

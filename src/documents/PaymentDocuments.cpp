@@ -113,13 +113,6 @@ void setProgrammeCodes(QVariantMap& values)
         values.insert(QStringLiteral("KFK"), 0);
 }
 
-qlonglong lastInsertedRecord()
-{
-    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT last_insert_rowid() AS REC"));
-    query.open();
-    return query.value(u"REC").toLongLong();
-}
-
 void setRecord(MemTable& buffer, int row, qlonglong record)
 {
     const int field = buffer.fieldIndex(RecordField());
@@ -172,7 +165,7 @@ void insertRow(MemTable& buffer, int row, const QString& sql, QVariantMap values
     values.insert(QStringLiteral("OP"), OpValue(RowState::Stored));
     dm().ADOCommand2Execute();
     dm().ADOConnection2.execute(sql, values);
-    setRecord(buffer, row, lastInsertedRecord());
+    setRecord(buffer, row, dm().ADOConnection2.lastInsertedRecord());
     setStored(buffer, row);
 }
 

@@ -240,6 +240,8 @@ private:
 
     // Wrapped lines of the stretching and wrapping texts, and the height the
     // band needs for them; elements under a growing text move down with it.
+    // An element that a handler made taller than its design grows the band
+    // the same way.
     struct Measured {
         double height = 0;
         std::vector<QStringList> lines;   // per element; empty when one line
@@ -252,17 +254,20 @@ private:
         std::vector<std::pair<double, double>> growths;   // bottom edge, growth
         for (std::size_t i = 0; i < ctx.m_elements.size(); ++i) {
             ElementState& s = ctx.m_elements[i];
-            if (!s.visible || !s.design->wordWrap || s.text.isEmpty())
+            if (!s.visible)
                 continue;
-            const double padding = s.design->frame ? 2 * kCellPadding : 0;
-            m.lines[i] = m_measure.wrap(s.font, s.text, s.rect.width() - padding);
-            if (s.design->stretch) {
-                const double needed = m.lines[i].size() * m_measure.lineHeight(s.font);
-                if (needed > s.rect.height()) {
-                    growths.emplace_back(s.rect.bottom(), needed - s.rect.height());
-                    s.rect.setHeight(needed);
+            if (s.design->wordWrap && !s.text.isEmpty()) {
+                const double padding = s.design->frame ? 2 * kCellPadding : 0;
+                m.lines[i] = m_measure.wrap(s.font, s.text, s.rect.width() - padding);
+                if (s.design->stretch) {
+                    const double needed = m.lines[i].size() * m_measure.lineHeight(s.font);
+                    if (needed > s.rect.height())
+                        s.rect.setHeight(needed);
                 }
             }
+            const QRectF& design = s.design->rect;
+            if (s.design->kind != ElementKind::Line && s.rect.height() > design.height() + 0.01)
+                growths.emplace_back(s.rect.top() + design.height(), s.rect.height() - design.height());
         }
         double bandGrowth = 0;
         for (const auto& [bottom, growth] : growths)

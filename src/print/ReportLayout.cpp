@@ -19,6 +19,17 @@ ReportBand* ReportLayout::band(const QString& bandName)
     return const_cast<ReportBand*>(std::as_const(*this).band(bandName));
 }
 
+ReportElement& ReportLayout::element(const QString& bandName, const QString& elementName)
+{
+    if (ReportBand* b = band(bandName)) {
+        for (ReportElement& e : b->elements) {
+            if (e.name == elementName)
+                return e;
+        }
+    }
+    throw ReportError(QStringLiteral("Макет друку %1: у смузі %2 немає елемента %3").arg(name, bandName, elementName));
+}
+
 double ReportLayout::pageWidth() const
 {
     return (orientation == QPageLayout::Portrait ? kA4WidthInch : kA4HeightInch) * unitsPerInch;

@@ -85,6 +85,9 @@ struct ReportLayout {
 
     const ReportBand* band(const QString& name) const;
     ReportBand* band(const QString& name);
+    // An element of a band, for a form that sets its design before printing
+    // (a mask chosen by a setting); throws ReportError when there is none.
+    ReportElement& element(const QString& band, const QString& name);
     // Width and height of the printable area (inside the margins).
     double pageWidth() const;
     double pageHeight() const;

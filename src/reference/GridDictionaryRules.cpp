@@ -278,11 +278,8 @@ bool GridDictionaryRules::storeNewRow(bool reportChecks, bool byOk)
         bindRow(insert, values);
         insert.execute();
         const int record = m_definition.recordField.isEmpty() ? -1 : m_copy.fieldIndex(m_definition.recordField);
-        if (record >= 0) {
-            SqlQuery last(m_connection, QStringLiteral("SELECT last_insert_rowid() AS REC"));
-            last.open();
-            m_copy.setValue(row, record, last.value(u"REC"));
-        }
+        if (record >= 0)
+            m_copy.setValue(row, record, m_connection.lastInsertedRecord());
     } catch (const DbfError& e) {
         ShowError(writeFailed(e));
         return false;

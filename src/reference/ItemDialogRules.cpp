@@ -137,5 +137,7 @@ bool ItemDialogRules::save(const ItemValues& values, int editMode)
         m_copy.append();
     }
     putIntoCopy(values, code);
+    // The row takes its place among the codes and stays the current one.
+    m_copy.sort(m_definition.keyField);
     return true;
 }

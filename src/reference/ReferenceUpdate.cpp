@@ -5,6 +5,7 @@
 #include "core/Progress.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "db/SqlText.h"
 #include "dbf/DbfFile.h"
 #include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
@@ -115,7 +116,8 @@ bool ReferenceUpdate::open()
     try {
         ProgressAdd(QStringLiteral("Встановлення зв\"язку з базою даних ") + m_folder + QStringLiteral(" ..."));
         SqlConnection connection(info.absolutePath());
-        SqlQuery query(connection, QStringLiteral("Select *\nfrom \n\n\"") + m_fileName + QLatin1Char('"'));
+        // The name is quoted as a name: a quote in it cannot end it early.
+        SqlQuery query(connection, QStringLiteral("Select *\nfrom \n\n") + sqltext::quoteName(m_fileName));
         query.open();
         ProgressAdd(QStringLiteral("Завантаження довідника ") + m_fileName + QStringLiteral(" ..."));
         MemTable& file = query.rows();

@@ -163,8 +163,8 @@ TEST(SettingsDialogRules, ClosingStoresTheValuesAndTheFile)
     v.rbGOK = true;
     ASSERT_TRUE(SettingsDialogClosed(v));
     EXPECT_EQ(Program().cxRiv, QStringLiteral("1"));
-    // An undefined level stays undefined rather than becoming "<".
-    EXPECT_EQ(Program().cxSrk, QString::fromUtf8(kUndefined));
+    // A level left undefined is stored as its first character, as any level.
+    EXPECT_EQ(Program().cxSrk, QStringLiteral("<"));
     EXPECT_EQ(Program().MFOI, 1);
 
     // Read back as the next folder change reads it.

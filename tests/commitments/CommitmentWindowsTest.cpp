@@ -24,7 +24,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -38,6 +41,15 @@ void pressKey(QWidget* target, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
+}
+
+// Whether the grid's last column (the balance) lies within what it shows.
+bool balanceShows(QTableView* view)
+{
+    QApplication::processEvents();
+    const int last = view->model()->columnCount() - 1;
+    return view->columnViewportPosition(last) >= 0
+           && view->columnViewportPosition(last) + view->columnWidth(last) <= view->viewport()->width();
 }
 
 void fillFinBalances(MemTable& rows)
@@ -64,13 +76,16 @@ TEST_F(CommitmentLists, TheFinancialListReturnsTheRowUnderTheCursor)
     rows.setCurrentRow(1);
     QString caption;
     QString footer;
+    bool lastColumnShows = false;
     whenShown([&](QWidget* window) {
         caption = window->windowTitle();
         footer = window->findChild<MemGrid*>()->model()->footerText(9);
+        lastColumnShows = balanceShows(window->findChild<MemGrid*>()->view());
         window->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
     });
     EXPECT_EQ(SelectFinCommitment(account(), rows), QStringLiteral("Ф-3"));
     EXPECT_EQ(rows.currentRow(), 1);  // the caller reads the chosen row
+    EXPECT_TRUE(lastColumnShows) << "the balance column is off the grid at the window's size";
     EXPECT_EQ(caption, QStringLiteral("Фінансові зобов\"язання по рахунку ") + account());
     EXPECT_EQ(footer.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.')),
               QStringLiteral("600.00"));  // every row, whatever is chosen
@@ -198,6 +213,77 @@ TEST_F(FinDialog, LeavingAFieldChecksItAndARefusalKeepsTheFocus)
     EXPECT_TRUE(takeMessages().isEmpty());
 }
 
+TEST_F(FinDialog, F4TakesTheSumBeingTyped)
+{
+    // The commitment filled in, then its sum typed over and F4 pressed
+    // without leaving the field: the sum stored is the one typed, or the
+    // sum's check refuses the save.
+    struct Case {
+        const char* what;
+        bool financial;
+        const char* typed;   // empty: the sum is emptied
+        const char* stored;  // S of the stored row, or none
+    };
+    const Case cases[] = {
+        {"legal, changed", false, "800", "S=800.00"},
+        {"legal, emptied", false, "", nullptr},
+        {"financial, changed", true, "500", "S=500.00"},
+        {"financial, emptied", true, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString table = c.financial ? QStringLiteral("FINZB.dbf") : QStringLiteral("URZB.dbf");
+        const QStringList before = rowsOf(table, {"S"});
+        std::unique_ptr<CommitmentHeadDialog> window;
+        if (c.financial) {
+            auto fin = std::make_unique<TfrmCommitFin>(access, dm().dxMemR_ZF);
+            ASSERT_TRUE(fin->prepare(1));
+            window = std::move(fin);
+        } else {
+            auto legal = std::make_unique<TfrmCommitUr>(access, dm().dxMemR_ZU);
+            ASSERT_TRUE(legal->prepare(1));
+            window = std::move(legal);
+        }
+        window->show();
+        window->activateWindow();
+        QApplication::processEvents();
+        if (!window->isActiveWindow())
+            GTEST_SKIP() << "the platform gives the window no focus";
+        field(*window, "KEKV")->setText(QStringLiteral("2240"));
+        field<QDateEdit>(*window, "DateDoc")->setDate(QDate(2024, 2, 28));
+        field(*window, "nDoc")->setText(c.financial ? QStringLiteral("Д-15") : QStringLiteral("Д-%1").arg(c.what));
+        field(*window, "Amount")->setText(QStringLiteral("700.00"));
+        if (c.financial) {
+            field(*window, "nDocF")->setText(QStringLiteral("Ф-%1").arg(c.what));
+            field(*window, "bMFO")->setText(QStringLiteral("322313"));
+            field(*window, "bAccount")->setText(payeeAccount());
+            field(*window, "bCode")->setText(payeeCode());
+            field(*window, "bName")->setText(QStringLiteral("ТОВ \"Світло-Постач\""));
+        }
+        QLineEdit* amount = field(*window, "Amount");
+        amount->setFocus();
+        amount->selectAll();
+        QApplication::processEvents();
+        takeMessages();
+        if (*c.typed)
+            QTest::keyClicks(amount, QString::fromLatin1(c.typed));
+        else
+            QTest::keyClick(amount, Qt::Key_Backspace);
+        QTest::keyClick(amount, Qt::Key_F4);
+        QApplication::processEvents();
+
+        const QStringList after = rowsOf(table, {"S"});
+        if (c.stored) {
+            EXPECT_EQ(after, before + QStringList{QString::fromLatin1(c.stored)});
+            EXPECT_EQ(takeMessages().filter(QStringLiteral("Додано запис")).size(), 1);
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Відсутня сума!")});
+            EXPECT_EQ(QApplication::focusWidget(), amount);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -231,6 +317,13 @@ TEST_F(FinDialog, WindowPictures)
     balances.show();
     field(balances, "KEKV")->setText(QStringLiteral("2240"));
     balances.zalZAction()->trigger();
+    // At the window's own size both tabs show the balance column.
+    for (MemGrid* grid : balances.findChildren<MemGrid*>()) {
+        grid->window()->findChild<QTabWidget*>()->setCurrentWidget(grid->parentWidget());
+        EXPECT_TRUE(balanceShows(grid->view())) << grid->objectName().toStdString();
+    }
+    // The date at the top of a commitment window is today's, never typed.
+    EXPECT_TRUE(field<QDateEdit>(legal, "OperDate")->isReadOnly());
     EXPECT_TRUE(balances.grab().save(folder + QStringLiteral("/TfrmR_ZalDoc.png")));
 }
 

@@ -1,3 +1,4 @@
+#include "support/InterruptedStatement.h"
 #include "support/TestSupport.h"
 
 #include "core/CodePageStamp.h"
@@ -214,4 +215,29 @@ TEST(CodePageStamp, ATableThatCannotBeWrittenIsReportedAndTheOthersStamped)
     EXPECT_EQ(testsupport::readFile(broken), bytes);
     EXPECT_EQ(testsupport::readFile(lockedRows), lockedRowsBytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);  // no temporary file left behind
+}
+
+TEST(CodePageStamp, AStatementItsWriterLeftUnfinishedGoesBackBeforeTheMarkIsSet)
+{
+    TempFolder dir;
+    const QString pm = dir.file(QStringLiteral("PM.dbf"));
+    makeTable(pm, 0x00, 3);
+    const QByteArray before = testsupport::readFile(pm);
+    testsupport::StatementWrites renaming;
+    {
+        const DbfFile file = DbfFile::open(pm);
+        QByteArray rec = dbfvalue::blankRecord(file.fields(), file.recordLength());
+        dbfvalue::writeText(file.fields()[0], rec.data(), QStringLiteral("Нова назва"), file.codec());
+        renaming.rewrites = {{0, rec}, {2, rec}};
+    }
+    testsupport::LeaveInterruptedStatement(pm, renaming, 2);
+
+    testsupport::RecordingSink sink;
+    EXPECT_EQ(StampCodePages(dir.path()).marked, 1);
+    EXPECT_FALSE(QFile::exists(pm + QStringLiteral("-journal")));
+    DbfFile::open(pm);            // no roll-back left to take the old mark back
+    QByteArray after = testsupport::readFile(pm);
+    EXPECT_EQ(std::uint8_t(after.at(29)), 0x65);
+    after[29] = before.at(29);
+    EXPECT_EQ(after, before);     // the rows as they were before the statement
 }

@@ -4,7 +4,12 @@
 #include "core/data/NameLookups.h"
 #include "core/data/Tdm.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 TEST(Tdm, ReferenceQueriesRunOnTheDemoFolder)
 {
@@ -57,4 +62,44 @@ TEST(NameLookups, CopiesNotLoadedYetFindNothing)
     EXPECT_EQ(ProgramName(2301010, QStringLiteral("9900000000")), QString());
     EXPECT_EQ(DepartmentName(230, QStringLiteral("1051000000")), QStringLiteral("******"));
     EXPECT_EQ(BudgetName(QStringLiteral("9900000000")), QStringLiteral("Державни бюджет"));
+}
+
+TEST(Tdm, NetworkUnitsOfOneDepartment)
+{
+    testsupport::DemoFolder demo;
+    testsupport::RecordingSink sink;
+    Tdm& d = dm();
+    // A unit of a second department beside the demo's own.
+    testsupport::addRow(QStringLiteral("Fpo.dbf"), {{QStringLiteral("KPOL"), 4711}, {QStringLiteral("UOR"), 5},
+                                                    {QStringLiteral("NPO"), QStringLiteral("Школа")}});
+    SqlQuery all(d.ADOConnection2, QStringLiteral("SELECT kpol, uor FROM \"Fpo.dbf\""));
+    all.open();
+    std::map<qlonglong, std::set<qlonglong>> byDepartment;
+    for (int r = 0; r < all.rows().rowCount(); ++r)
+        byDepartment[all.rows().value(r, QStringLiteral("uor")).toLongLong()].insert(
+            all.rows().value(r, QStringLiteral("kpol")).toLongLong());
+    ASSERT_GE(byDepartment.size(), 2u);
+    byDepartment[77];  // a department without units
+
+    for (const auto& [department, units] : byDepartment) {
+        // The code comes as the settings and the fields hold it: text.
+        ASSERT_TRUE(d.LoadNetworkUnits(QString::number(department)));
+        std::set<qlonglong> loaded;
+        for (int r = 0; r < d.dxMemR_FPO.rowCount(); ++r)
+            loaded.insert(d.dxMemR_FPO.value(r, QStringLiteral("Kpol")).toLongLong());
+        EXPECT_EQ(loaded, units) << department;
+        EXPECT_EQ(d.dxMemR_FPO.currentRow(), units.empty() ? -1 : 0);
+        for (const char* field : {"Npo", "Kokpo", "Srk", "Vor", "Kobl", "Kraj", "Ksel"})
+            EXPECT_GE(d.dxMemR_FPO.fieldIndex(QString::fromLatin1(field)), 0) << field;
+    }
+    EXPECT_TRUE(sink.shown.empty());
+
+    // Without the table the list keeps what it held and the user is told.
+    ASSERT_TRUE(d.LoadNetworkUnits(QString::number(byDepartment.begin()->first)));
+    const int held = d.dxMemR_FPO.rowCount();
+    QFile::remove(demo.file(QStringLiteral("Fpo.dbf")));
+    EXPECT_FALSE(d.LoadNetworkUnits(QStringLiteral("26")));
+    EXPECT_EQ(d.dxMemR_FPO.rowCount(), held);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_TRUE(sink.shown.front().text.contains(QStringLiteral("Fpo.dbf"))) << sink.shown.front().text.toStdString();
 }

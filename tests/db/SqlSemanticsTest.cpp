@@ -236,6 +236,25 @@ TEST_F(SqlSemantics, AFieldNameWithAQuoteIsAColumn)
     EXPECT_EQ(select(conn, QStringLiteral("SELECT \"A\"\"B\" FROM \"Q.dbf\" ORDER BY K")), (QStringList{"z", "y"}));
 }
 
+TEST_F(SqlSemantics, ATableWithTwoFieldsOfOneNameSaysSo)
+{
+    // The names differ in letter case only: one column name to SQL.
+    makeTable(dir.path(), QStringLiteral("Dup.dbf"), {c("KOD", 5), n("SUMA", 4), c("kod", 3)},
+              {{QStringLiteral("a"), 1, QStringLiteral("b")}});
+    SqlConnection conn(dir.path());
+    for (const char* sql : {"SELECT * FROM \"Dup.dbf\"", "SELECT SUMA FROM \"Dup.dbf\" WHERE SUMA > 0",
+                            "SELECT count(*) FROM \"Dup.dbf\" d JOIN \"Rsk.dbf\" r ON r.SK = d.SUMA"}) {
+        try {
+            select(conn, QString::fromLatin1(sql));
+            ADD_FAILURE() << sql << ": no error";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().contains(dir.file(QStringLiteral("Dup.dbf")))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("поле kod описано двічі"), Qt::CaseInsensitive))
+                << e.message().toStdString();
+        }
+    }
+}
+
 TEST_F(SqlSemantics, MissingTableAndOtherFailures)
 {
     SqlConnection conn(dir.path());

@@ -50,7 +50,6 @@ TEST(DbfBadInput, DamagedFilesGiveAnErrorNamingTheFile)
         {"header length past the file", [](QByteArray& b) { put16(b, 8, 60000); }},
         {"record length disagrees", [](QByteArray& b) { put16(b, 10, 50); }},
         {"missing terminator", [&](QByteArray& b) { b[terminator] = 'X'; }},
-        {"garbage after a name's NUL", [](QByteArray& b) { b[32 + 5] = 'Z'; }},
         {"name without NUL", [](QByteArray& b) { b.replace(32, 11, "ABCDEFGHIJK"); }},
         {"unknown type letter", [](QByteArray& b) { b[32 + 11] = 'Q'; }},
         {"zero field length", [](QByteArray& b) { b[32 + 16] = 0; }},
@@ -101,4 +100,74 @@ TEST(DbfBadInput, RandomDamageNeverCrashesOrReadsOutsideTheFile)
         }
     }
     EXPECT_GT(opened, 0);
+}
+
+TEST(DbfBadInput, BytesAfterANamesZeroAreLeftOvers)
+{
+    // Other writers leave bytes after the name's terminating zero; dBase
+    // readers take the name up to the zero, and so does this one.
+    TempFolder dir;
+    QByteArray bytes = validTable(dir);
+    const QString first = paymentLikeFields().front().name;
+    ASSERT_LT(first.size(), 10);
+    bytes[32 + first.size() + 1] = 'Z';
+    bytes[32 + 10] = char(0xC8);
+    const QString path = dir.file(QStringLiteral("leftovers.dbf"));
+    testsupport::writeFile(path, bytes);
+    DbfFile f = DbfFile::open(path);
+    EXPECT_EQ(f.fields().front().name, first.toUpper());
+    EXPECT_EQ(f.recordCount(), 3);
+}
+
+TEST(DbfBadInput, ANumberTooLargeForTheProgramNamesTheFile)
+{
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("wide.dbf"));
+    DbfFile f = DbfFile::create(path, {{QStringLiteral("N"), DbfType::Numeric, 20, 0},
+                                       {QStringLiteral("M"), DbfType::Numeric, 20, 2}}, 0x65);
+    // Values as other writers store them; the last two do not fit 64 bits.
+    struct Case {
+        const char* n;
+        const char* m;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"                  12", "             1234.50", true},
+        {" 9223372036854775807", "92233720368547758.07", true},  // 64 bits exactly
+        {"-9223372036854775807", "                    ", true},
+        {"   garbage          ", "                    ", true},     // no number: an empty value
+        {"99999999999999999999", "                    ", false},
+        {"                   1", "99999999999999999.99", false},
+    };
+    for (const Case& c : cases) {
+        QByteArray record = QByteArray(" ") + QByteArray(c.n).left(20) + QByteArray(c.m).rightJustified(20);
+        f.appendRecord(record.constData());
+    }
+    f.close();
+
+    DbfFile read = DbfFile::open(path);
+    QByteArray record(read.recordLength(), '\0');
+    for (std::int64_t i = 0; i < read.recordCount(); ++i) {
+        const Case& c = cases[i];
+        try {
+            read.readRecord(i, record.data());
+            EXPECT_TRUE(c.fits) << c.n << " / " << c.m << ": read";
+            for (const DbfField& field : read.fields())
+                (void)dbfvalue::readValue(field, record.constData(), read.codec());
+        } catch (const DbfError& e) {
+            EXPECT_FALSE(c.fits) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("запис №%1").arg(i + 1))) << e.message().toStdString();
+        }
+    }
+    // The value reader alone, on the bytes of a field of 20 digits: no
+    // overflow on the way, and no value that is not the number.
+    const DbfField& n = read.fields().front();
+    QByteArray bytes = QByteArray(" ") + QByteArray("12345678901234567890") + QByteArray(20, ' ');
+    std::int64_t units = 0;
+    EXPECT_FALSE(dbfvalue::readNumber(n, bytes.constData(), units));
+    EXPECT_TRUE(dbfvalue::numberTooLarge(n, bytes.constData()));
+    bytes = QByteArray(" ") + QByteArray(" 123456789012345678") + QByteArray(20, ' ');
+    ASSERT_TRUE(dbfvalue::readNumber(n, bytes.constData(), units));
+    EXPECT_EQ(units, 123456789012345678LL);
 }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using testsupport::TempFolder;
 using testsupport::readFile;
 
@@ -118,6 +122,53 @@ TEST(TDBF, MessagesOfTheComponent)
     t.CreateTable();
     EXPECT_EQ(t.FieldCount(), 1);
     t.Close();
+
+    // A file whose header counts a record that is not there.
+    QByteArray bytes = readFile(dir.file(QStringLiteral("b.dbf")));
+    bytes[4] = 1;
+    testsupport::writeFile(dir.file(QStringLiteral("b.dbf")), bytes);
+    EXPECT_EQ(message([&] { t.Open(); }), QStringLiteral("ReadRecord: Ошибка чтения записи"));
+    EXPECT_FALSE(t.Active());
+    testsupport::writeFile(dir.file(QStringLiteral("b.dbf")), bytes.left(20));
+    EXPECT_EQ(message([&] { t.Open(); }), QStringLiteral("ReadHeader: Ошибка чтения заголовка файла"));
+}
+
+TEST(TDBF, AFailedWriteNamesTheStepThatFailed)
+{
+    // The file may grow to the header's length and no further: the header is
+    // written, the end-of-file byte is not. The limit is the process's own.
+    TempFolder dir;
+    TDBF t;
+    t.setTableName(dir.file(QStringLiteral("full.dbf")));
+    t.AddFieldDefs(QStringLiteral("A"), TDBF::ftC, 0, 5);
+    t.AddFieldDefs(QStringLiteral("B"), TDBF::ftN, 2, 10);
+    const rlim_t header = 32 + 32 * 2 + 1;
+    struct Case {
+        rlim_t limit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {header, "CreateTable: Ошибка записи EOF"},
+        {10, "WriteHeader: Ошибка сохранения заголовка файла"},
+    };
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    for (const Case& c : cases) {
+        rlimit limited = saved;
+        limited.rlim_cur = c.limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QString message;
+        try {
+            t.CreateTable();
+        } catch (const ED& e) {
+            message = e.message();
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(message, QString::fromUtf8(c.message));
+        EXPECT_FALSE(t.Active());
+    }
+    std::signal(SIGXFSZ, oldHandler);
 }
 
 TEST(TXBase, ReadsRecordsDeletionAndMemo)
@@ -162,6 +213,41 @@ TEST(TXBase, ReadsRecordsDeletionAndMemo)
     EXPECT_FALSE(x.Deleted());
     x.setActive(false);
     EXPECT_FALSE(x.Active());
+
+    // A memo whose stored length, or whose block, lies past the memo file's
+    // end: an error naming that file, never a read of gigabytes.
+    const auto memoBlock = [](quint32 length) {
+        QByteArray block("\xff\xff\x08\x00", 4);
+        for (int i = 0; i < 4; ++i)
+            block += char((length >> (8 * i)) & 0xFF);
+        return block + QByteArray("text");
+    };
+    struct Damage {
+        const char* what;
+        QByteArray memo;
+    };
+    const Damage damages[] = {
+        {"absurd length", QByteArray(512, '\0') + memoBlock(0xFFFFFFF0u)},
+        {"length one byte past the end", QByteArray(512, '\0') + memoBlock(8 + 5)},
+        {"block past the end", QByteArray(400, '\0')},
+    };
+    for (const Damage& d : damages) {
+        testsupport::writeFile(base + QStringLiteral(".dbt"), d.memo);
+        TXBase damaged;
+        damaged.setFilename(base);
+        damaged.setActive(true);
+        try {
+            (void)damaged.MemoText(QStringLiteral("NOTE"));
+            ADD_FAILURE() << d.what << ": read";
+        } catch (const EXBaseException& e) {
+            EXPECT_TRUE(e.message().contains(base + QStringLiteral(".dbt"))) << d.what << ": " << e.message().toStdString();
+        }
+    }
+    testsupport::writeFile(base + QStringLiteral(".dbt"), QByteArray(512, '\0') + memoBlock(8 + 4));
+    TXBase whole;
+    whole.setFilename(base);
+    whole.setActive(true);
+    EXPECT_EQ(whole.MemoText(QStringLiteral("NOTE")), QStringLiteral("text"));
 
     TXBase missing;
     missing.setFilename(dir.file(QStringLiteral("none")));

@@ -36,7 +36,8 @@ TEST_F(OrderNumberingTest, SeriesOfTheAccount)
 TEST_F(OrderNumberingTest, NumbersThatAreNotNumbersAreLeftOut)
 {
     addOrder(QStringLiteral("12"), QDate(2024, 2, 1), int(DocumentKind::ExpenditureOrder));
-    addOrder(QStringLiteral("12а"), QDate(2024, 2, 2), int(DocumentKind::ExpenditureOrder));
+    // Its digits are above the real highest number: they must not count.
+    addOrder(QStringLiteral("99а"), QDate(2024, 2, 2), int(DocumentKind::ExpenditureOrder));
     addOrder(QStringLiteral("  "), QDate(2024, 2, 3), int(DocumentKind::ExpenditureOrder));
     addRow(QStringLiteral("PM.dbf"), {{QStringLiteral("ND"), QStringLiteral("9/2")},
                                        {QStringLiteral("NLSA"), generalAccount()},

@@ -234,7 +234,8 @@ TEST_F(RegisterWorkbookTest, TheWorkbookOpensInLibreOffice)
     ASSERT_EQ(saved.size(), 1);
     QProcess p;
     p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + folder.file("lo"),
-                      QStringLiteral("--convert-to"), QStringLiteral("csv"), QStringLiteral("--outdir"), folder.path(),
+                      QStringLiteral("--convert-to"),
+                      QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"), folder.path(),
                       saved.at(0)});
     ASSERT_TRUE(p.waitForFinished(180000));
     const QString csv = QDir(folder.path()).filePath(QFileInfo(saved.at(0)).completeBaseName() + QStringLiteral(".csv"));

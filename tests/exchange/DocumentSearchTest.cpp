@@ -48,15 +48,38 @@ TEST_F(DocumentSearchTest, CountAndSumOfAPeriodFundAndFilter)
     order(QDate(2024, 3, 20), 1, kPayer, "3", 99.99, "11111111");
     order(QDate(2024, 4, 1), 1, kPayer, "4", 7.00);                  // after the period
     order(QDate(2024, 3, 6), 7, kPayer, "5", 8.00);                  // another fund
-    order(QDate(2024, 3, 6), 1, QStringLiteral("26000000000001"), "6", 9.00);  // not a budget account
+    order(QDate(2024, 3, 6), 1, QStringLiteral("34312230104012"), "6", 9.00);  // an account of today's plan
 
     EXPECT_EQ(search(DocumentPage::Payment, march, {}),
-              QStringLiteral("Кількість документів- 3 на суму- 1610.49"));
-    EXPECT_EQ(DocumentBuffer(DocumentPage::Payment).rowCount(), 3);
+              QStringLiteral("Кількість документів- 4 на суму- 1619.49"));
+    EXPECT_EQ(DocumentBuffer(DocumentPage::Payment).rowCount(), 4);
 
     SearchFilters byPayee;
     byPayee.payeeCode = QStringLiteral("32048710");
-    EXPECT_EQ(search(DocumentPage::Payment, march, byPayee), QStringLiteral("Кількість документів- 2 на суму- 1510.5"));
+    EXPECT_EQ(search(DocumentPage::Payment, march, byPayee), QStringLiteral("Кількість документів- 3 на суму- 1519.5"));
+
+    // The payee's bank and account, each on its own: an order of another
+    // bank and account beside them.
+    insertRow(QStringLiteral("PM.dbf"), {{"OP", 0}, {"ND", QStringLiteral("        10")}, {"DA", QDate(2024, 3, 8)},
+                                         {"NLSA", kPayer}, {"SK", 1}, {"S", 0.5}, {"MFO", 614053},
+                                         {"NLSK", QStringLiteral("UA213223130000026007233566001")}});
+    struct Payee {
+        QString SearchFilters::*field;
+        const char* value;
+        const char* status;
+    };
+    const Payee payees[] = {
+        {&SearchFilters::payeeBank, "614053", "Кількість документів- 1 на суму- 0.5"},
+        {&SearchFilters::payeeBank, "322313", "Кількість документів- 4 на суму- 1619.49"},
+        {&SearchFilters::payeeAccount, "UA213223130000026007233566001", "Кількість документів- 1 на суму- 0.5"},
+        {&SearchFilters::payeeAccount, "26001234567890", "Кількість документів- 4 на суму- 1619.49"},
+        {&SearchFilters::payeeAccount, "26001234567891", "Кількість документів- 0 на суму- 0"},
+    };
+    for (const Payee& payee : payees) {
+        SearchFilters filters;
+        filters.*payee.field = QString::fromLatin1(payee.value);
+        EXPECT_EQ(search(DocumentPage::Payment, march, filters), QString::fromUtf8(payee.status)) << payee.value;
+    }
 
     SearchFilters bySum;
     bySum.sum = QStringLiteral("99.99");
@@ -139,15 +162,15 @@ TEST_F(DocumentSearchTest, StatementsCarryOnlyTheFilledConditions)
 {
     SearchFilters filters;
     const QStringList empty = SearchSql(DocumentPage::Payment, false, filters).split(QLatin1Char('\n'));
-    ASSERT_EQ(empty.size(), 13);
+    ASSERT_EQ(empty.size(), 11);
     EXPECT_EQ(empty[1], QStringLiteral("PM.dbf"));
-    for (int line = 6; line < 13; ++line)
+    for (int line = 4; line < 11; ++line)
         EXPECT_TRUE(empty[line].isEmpty()) << line;
     filters.kekv = QStringLiteral("2240");  // no such condition for payment orders
     filters.request = QStringLiteral("77");
     const QStringList lines = SearchSql(DocumentPage::Payment, true, filters).split(QLatin1Char('\n'));
     EXPECT_EQ(lines[0], QStringLiteral("SELECT SUM(S)  as vSum, COUNT(*) as vCnt FROM"));
-    EXPECT_EQ(lines[11], QStringLiteral("and alltrim(NPD) =:nZp"));
+    EXPECT_EQ(lines[9], QStringLiteral("and alltrim(NPD) =:nZp"));
     EXPECT_FALSE(lines.join(QLatin1Char(' ')).contains(QStringLiteral("KEKV =")));
 }
 
@@ -168,6 +191,97 @@ TEST_F(DocumentSearchTest, YearsRunFromTheEarliestDocumentToTheCurrentYear)
     EXPECT_EQ(PeriodDates(SearchPeriod::Quarter, today).from, QDate(2031, 4, 1));
     EXPECT_EQ(ChoiceDates(SearchPeriod::Month, 1, years, today).to, QDate(2031, 2, 28));
     EXPECT_EQ(PeriodChoices(SearchPeriod::Quarter, years).value(3), QStringLiteral("\u0406V квартал"));
+}
+
+TEST_F(DocumentSearchTest, EveryDocumentOfTheDemoAccountsIsFoundByNumberMonthAndFund)
+{
+    // Documents of the demo's own accounts (IBANs of the expenditure bank
+    // and a classic number), of two funds and several months, on each page.
+    struct Document {
+        DocumentPage kind;
+        const char* number;
+        QDate day;
+        int fund;
+        const char* account;
+        double sum;
+    };
+    const int year = QDate::currentDate().year();
+    const Document documents[] = {
+        {DocumentPage::Payment, "41", QDate(year, 12, 3), 1, "UA036140530343122301010000012", 700.00},
+        {DocumentPage::Payment, "42", QDate(year, 12, 28), 2, "UA676140530355222301010000013", 12.50},
+        {DocumentPage::Payment, "7", QDate(year, 2, 1), 1, "34312230104012", 3.00},
+        {DocumentPage::Payment, "8", QDate(year, 12, 31), 1, "UA646140530344220010116000031", 1.10},
+        {DocumentPage::Financial, "Ф-1", QDate(year, 12, 1), 1, "UA036140530343122301010000012", 900.00},
+        {DocumentPage::Financial, "Ф-2", QDate(year, 11, 30), 2, "UA676140530355222301010000013", 5.00},
+        {DocumentPage::Legal, "Д-1", QDate(year, 12, 10), 1, "UA036140530343122301010000012", 1000.00},
+        {DocumentPage::Legal, "Д-2", QDate(year, 6, 15), 2, "34312230104012", 20.00},
+    };
+    for (const Document& d : documents) {
+        const QString number = QString::fromUtf8(d.number);
+        if (d.kind == DocumentPage::Payment) {
+            insertRow(QStringLiteral("PM.dbf"), {{"OP", 0}, {"ND", number.rightJustified(10)}, {"DA", d.day},
+                                                 {"NLSA", d.account}, {"SK", d.fund}, {"S", d.sum}, {"S1", d.sum}});
+        } else {
+            QVariantMap row{{"OP", 0}, {"NP", 1}, {"DATER", d.day}, {"RRAX", d.account}, {"SK", d.fund},
+                            {"NDOC", number}, {"S", d.sum}, {"KEKV", 2240}};
+            if (d.kind == DocumentPage::Financial)
+                row.insert(QStringLiteral("NDOCF"), number);
+            insertRow(d.kind == DocumentPage::Legal ? QStringLiteral("URZB.dbf") : QStringLiteral("FINZB.dbf"), row);
+        }
+    }
+    const QStringList months = PeriodChoices(SearchPeriod::Month, {});
+    const auto numbersFound = [](DocumentPage kind) {
+        QStringList found;
+        const MemTable& buffer = DocumentBuffer(kind);
+        for (int r = 0; r < buffer.rowCount(); ++r)
+            found << buffer.value(r, kind == DocumentPage::Payment ? u"ND" : u"NDOC").toString().trimmed();
+        return found;
+    };
+    for (const Document& d : documents) {
+        const QString number = QString::fromUtf8(d.number);
+        SCOPED_TRACE(d.number);
+        const DateRange month = ChoiceDates(SearchPeriod::Month, d.day.month() - 1, {}, QDate::currentDate());
+        SearchFilters filters;
+        filters.fund = QString::number(d.fund);
+        // By its month and fund.
+        search(d.kind, month, filters, SearchPeriod::Month);
+        EXPECT_TRUE(numbersFound(d.kind).contains(number)) << months.value(d.day.month() - 1).toStdString();
+        // By its number: only itself.
+        filters.number = number;
+        EXPECT_EQ(search(d.kind, month, filters, SearchPeriod::Month),
+                  QStringLiteral("Кількість документів- 1 на суму- %1").arg(PlainSumText(Money::fromDouble(d.sum))));
+        EXPECT_EQ(numbersFound(d.kind), QStringList{number});
+        // Not under the other fund.
+        filters.fund = QString::number(3 - d.fund);
+        search(d.kind, month, filters, SearchPeriod::Month);
+        EXPECT_TRUE(numbersFound(d.kind).isEmpty());
+    }
+    EXPECT_TRUE(sink.shown.empty()) << messages().join(u'|').toStdString();
+}
+
+TEST(DocumentSearchAccounts, AnEmptiedFundFieldTakesTheFundsAccountsAway)
+{
+    testsupport::DemoFolder demo;
+    testsupport::RecordingSink sink;
+    ProgramValues& p = Program();
+    p.VidB = QStringLiteral("ДБ");
+    p.MFOA = QStringLiteral("614053");
+    p.MFOCA = QStringLiteral("563317");
+    dm().qrSelRSK.open();
+    dm().dxMemR_SK.copyFrom(dm().qrSelRSK.rows());
+    dm().dxMemR_SK.locate(u"SK", 1);
+    DocumentSearch search;
+    MemTable& accounts = dm().dxMemR_ACC;
+    // The demo's own accounts of the fund, as the register lists them.
+    EXPECT_TRUE(search.openingFund().startsWith(QStringLiteral("1-")));
+    EXPECT_TRUE(accounts.locate(u"Account", QStringLiteral("UA036140530343122301010000012")));
+    EXPECT_TRUE(search.fundLeft(QStringLiteral("2")).startsWith(QStringLiteral("2-")));
+    EXPECT_TRUE(accounts.locate(u"Account", QStringLiteral("UA676140530355222301010000013")));
+    EXPECT_FALSE(accounts.locate(u"Account", QStringLiteral("UA036140530343122301010000012")));
+    // Emptied: no name and no accounts of the fund before.
+    EXPECT_EQ(search.fundLeft(QStringLiteral("  ")), QStringLiteral("0"));
+    EXPECT_EQ(accounts.rowCount(), 0);
+    EXPECT_TRUE(sink.shown.empty());
 }
 
 TEST(DocumentSearchAccounts, TheAccountsCopyIsGivenBackWhenTheWindowCloses)

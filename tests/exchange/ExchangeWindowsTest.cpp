@@ -5,6 +5,7 @@
 
 #include "../print/PrintTestSupport.h"
 #include "commitments/exchange/ui/DocumentCards.h"
+#include "commitments/exchange/ui/DocumentGrids.h"
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/ExchangeDialogs.h"
 #include "commitments/exchange/ui/TfrmExpR_Docum.h"
@@ -14,6 +15,7 @@
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
 #include "core/ui/ButtonEdit.h"
+#include "core/ui/MemGrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -69,6 +71,13 @@ TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Експорт документів"));
         EXPECT_EQ(window.activeKind(), DocumentPage::Legal);
         EXPECT_EQ(window.findChild<QDateEdit*>(QStringLiteral("stDa"))->date(), QDate::currentDate());
+        // The legal page's captions over its two groups of columns.
+        const QList<MemGrid::Band> bands = window.findChild<MemGrid*>(QStringLiteral("grLegal"))->bands();
+        ASSERT_EQ(bands.size(), 2);
+        EXPECT_EQ(bands[0].caption, QStringLiteral("Юридичне зобов\"язання"));
+        EXPECT_EQ(bands[1].caption, QStringLiteral("За рахунок бюджетних призначень"));
+        EXPECT_EQ(bands[1].first, 10);  // from "КЕКВ" on
+        EXPECT_EQ(bands[1].first + bands[1].columns, int(ExportColumns(DocumentPage::Legal).size()));
 
         // An empty account is refused.
         trigger(window, "acExec");
@@ -151,11 +160,10 @@ TEST_F(ExchangeWindowsTest, ViewerOpensDeletesAndOffersThePrintsOfThePage)
 
 TEST_F(ExchangeWindowsTest, SearchShowsCountSumAndCards)
 {
-    // Accounts of the state budget's masks begin 351, 352, 37, 31 or 44.
     order("1", kDay, 100.0, QStringLiteral("35112002201011"));
     order("2", kDay.addDays(3), 23.45, QStringLiteral("35112002201011"));
-    // An account outside the budget's masks.
-    insertRow(QStringLiteral("PM.dbf"), {{"OP", 0}, {"ND", "         9"}, {"DA", kDay}, {"NLSA", "35312002201011"},
+    // An account of another plan is the institution's own all the same.
+    insertRow(QStringLiteral("PM.dbf"), {{"OP", 0}, {"ND", "         9"}, {"DA", kDay}, {"NLSA", "34312002201011"},
                                          {"SK", 1}, {"S", 7.0}, {"S1", 7.0}, {"KEKV", 2210}});
     dm().qrSelRSK.open();
     dm().dxMemR_SK.copyFrom(dm().qrSelRSK.rows());
@@ -179,9 +187,9 @@ TEST_F(ExchangeWindowsTest, SearchShowsCountSumAndCards)
     window.findChild<QDateEdit*>(QStringLiteral("FinDA"))->setDate(QDate(2024, 3, 31));
     window.findChild<QTabWidget*>(QStringLiteral("pcDocuments"))->setCurrentIndex(2);
     trigger(window, "acExec");
-    EXPECT_EQ(window.statusText(), QStringLiteral("Кількість документів- 2 на суму- 123.45"));
+    EXPECT_EQ(window.statusText(), QStringLiteral("Кількість документів- 3 на суму- 130.45"));
     auto* cards = window.findChild<DocumentCards*>(QStringLiteral("cvPayment"));
-    ASSERT_EQ(cards->model()->rowCount(), 2);
+    ASSERT_EQ(cards->model()->rowCount(), 3);
     const QStringList card = cards->cardLines(1);
     EXPECT_EQ(card.value(0), QStringLiteral("Документ № 2 від 08.03.2024"));
     EXPECT_TRUE(card.join(QLatin1Char('\n')).contains(QStringLiteral("Розпис суми по КЕКВ: 2240 - 23.45")))

@@ -3,6 +3,7 @@
 // cancelled or a write or copy fails.
 #include "ExchangeFixture.h"
 
+#include "commitments/exchange/DocumentExport.h"
 #include "commitments/exchange/ExchangeFileWriter.h"
 #include "core/MemTable.h"
 #include "core/ProgramValues.h"
@@ -287,6 +288,40 @@ TEST_F(ExchangeWriterTest, NothingLoadedOrMarked)
         EXPECT_EQ(WriteExchangeFile(c.kind, kPayer, chooser).status, ExchangeWriteStatus::NothingMarked);
         EXPECT_EQ(messages(), (QStringList{QString::fromUtf8(c.notLoaded), QString::fromUtf8(c.nothingMarked)}));
         EXPECT_EQ(chooser.asked, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using ExportMarks = ExchangeFixture;
+
+TEST_F(ExportMarks, OnlyStoredRowsTakeAndGiveBackAMark)
+{
+    // Rows of every state in the buffer, as a load and the register leave them.
+    struct Row {
+        QVariant op;
+        int afterToggle;
+    };
+    const Row rows[] = {
+        {0, 4},         // stored: takes the mark
+        {QVariant(), 4},  // stored, state empty
+        {4, 0},         // marked: gives it back
+        {1, 1},         // changed
+        {2, 2},         // new
+        {3, 3},         // deleted
+    };
+    DocumentExport exporter;
+    MemTable& buffer = DocumentBuffer(DocumentPage::Payment);
+    buffer.assign({MemField{QStringLiteral("OP"), MemFieldType::Integer, 1, 0}}, {});
+    for (const Row& r : rows)
+        buffer.appendRow({r.op});
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        buffer.setCurrentRow(i);
+        exporter.toggleMark(DocumentPage::Payment);
+        EXPECT_EQ(buffer.value(i, u"OP").toInt(), rows[i].afterToggle) << "row " << i;
+        EXPECT_EQ(buffer.currentRow(), i);
     }
 }
 

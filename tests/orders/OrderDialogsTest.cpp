@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using testsupport::child;
 
 namespace {
@@ -257,6 +259,93 @@ TEST_F(OrderDialogs, OtherClientsOrderTypedSavedAndClosed)
     EXPECT_EQ(child<QSpinBox>(window, "cxBaseNum")->value(), 2);
     press(window, "bCancel");
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(OrderDialogs, F4TakesTheSumBeingTyped)
+{
+    // Each kind filled as far as its save needs; then a sum is typed over
+    // and F4 pressed without leaving the field. The total stored is the sum
+    // of the sums stored, or the sum's check refuses the save.
+    const QString cashAccount = iban("614053", "0213512000010000100");
+    addFinCommitment(QStringLiteral("К-1"), 2240, 5000.00,
+                     {{"EDRPOUK", Program().EdrpouK}, {"MFOK", 614053}, {"NLSK", cashAccount},
+                      {"POLUT", Program().NameK}});
+    struct Case {
+        const char* what;
+        DocumentKind kind;
+        const char* sumField;
+        const char* typed;       // over the sum; empty: the sum is emptied
+        const char* stored;      // S and S1 of the stored row, or none
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"expenditure, changed", DocumentKind::ExpenditureOrder, "cS1", "100", "S=100.00|S1=100.00", nullptr},
+        {"expenditure, emptied", DocumentKind::ExpenditureOrder, "cS1", "", nullptr, "Відсутня сума по КЕКВ!"},
+        {"cash, changed", DocumentKind::CashOrder, "cS1", "250", "S=250.00|S1=250.00", nullptr},
+        {"transfer, changed", DocumentKind::TransferOrder, "cS1", "1000", "S=1000.00|S1=1000.00", nullptr},
+        {"transfer, emptied", DocumentKind::TransferOrder, "cS1", "", nullptr, "Відсутня сума по КЕКВ!"},
+        {"other clients, changed", DocumentKind::OtherClientsOrder, "Amount", "500", "S=500.00|S1=500.00", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dm().ADOConnection2.execute(QStringLiteral("DELETE FROM \"PM.dbf\""));
+        prepareNew(c.kind);
+        std::unique_ptr<QDialog> window;
+        switch (c.kind) {
+        case DocumentKind::ExpenditureOrder:
+            window = std::make_unique<TfrmPayOrder>(documents, dm().dxMemR_ZP);
+            static_cast<TfrmPayOrder&>(*window).prepare(1);
+            break;
+        case DocumentKind::CashOrder:
+            window = std::make_unique<TfrmPayCash>(documents, dm().dxMemR_ZP);
+            static_cast<TfrmPayCash&>(*window).prepare(1);
+            break;
+        case DocumentKind::TransferOrder:
+            window = std::make_unique<TfrmPaySubv>(documents, dm().dxMemR_ZP);
+            static_cast<TfrmPaySubv&>(*window).prepare(1);
+            break;
+        default:
+            window = std::make_unique<TfrmPayOther>(documents, dm().dxMemR_ZP);
+            static_cast<TfrmPayOther&>(*window).prepare(1);
+            break;
+        }
+        show(*window);
+        if (c.kind == DocumentKind::CashOrder) {
+            type(*window, "bAccount", cashAccount);
+            type(*window, "KEKV1", QStringLiteral("2240"));
+            type(*window, "cS1", QStringLiteral("700"));
+            type(*window, "nDoc", QStringLiteral("К-1"));
+        } else {
+            typePayee(*window);
+            if (c.kind != DocumentKind::OtherClientsOrder)
+                type(*window, "KEKV1", QStringLiteral("2620"));
+            type(*window, c.sumField, QStringLiteral("700"));
+        }
+        type(*window, "Notes", QStringLiteral("2620 2240 2301010 оплата"));
+        EXPECT_EQ(text(*window, c.kind == DocumentKind::OtherClientsOrder ? "Amount" : "cS1"),
+                  QStringLiteral("700.00"));
+        takeMessages();
+
+        // Back into the sum: entering it selects it, typing replaces it.
+        enter(*window, c.sumField);
+        QWidget* sum = child(*window, c.sumField);
+        if (*c.typed)
+            QTest::keyClicks(sum, QString::fromLatin1(c.typed));
+        else
+            QTest::keyClick(sum, Qt::Key_Backspace);
+        QTest::keyClick(sum, Qt::Key_F4);
+        QApplication::processEvents();
+
+        const QStringList stored = rowsOf(QStringLiteral("PM.dbf"), {"S", "S1"});
+        if (c.stored) {
+            EXPECT_EQ(stored, QStringList{QString::fromLatin1(c.stored)});
+            EXPECT_EQ(takeMessages().filter(QStringLiteral("Додано документ")).size(), 1);
+        } else {
+            EXPECT_TRUE(stored.isEmpty()) << stored.join(u';').toStdString();
+            EXPECT_EQ(takeMessages(), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(QApplication::focusWidget(), sum);
+        }
+    }
 }
 
 TEST_F(OrderDialogs, AChangedOrderClosesWithItsSave)

@@ -145,6 +145,48 @@ TEST_F(ReportEngineTest, StretchingTextGrowsTheBandAndPushesWhatLiesBelow)
     EXPECT_GE(nameLines, 3);
 }
 
+TEST_F(ReportEngineTest, AnElementAHandlerMakesTallerPushesWhatLiesBelow)
+{
+    // A name box sized by its text's length, as the titles size the manager's
+    // name: the rule and the caption under it follow, and so does the band.
+    const char* xml = R"(
+<report name="Grow" units="px" margins="0 0 0 0" font="Arial" size="8">
+  <band name="Detail" kind="detail" height="30">
+    <field name="name" source="NAME" x="0" y="0" w="300" h="14" wrap="true"/>
+    <line name="rule" x1="0" y1="15" x2="300" y2="15"/>
+    <label name="caption" x="0" y="16" w="300" h="14">(найменування)</label>
+  </band>
+</report>)";
+    TableDataSet rows({QStringLiteral("NAME")});
+    rows.appendRow({QStringLiteral("коротко")});
+    rows.appendRow({QStringLiteral("три рядки")});
+    rows.appendRow({QStringLiteral("знову")});
+    Report report(ReadReportLayout(xml, QStringLiteral("grow")));
+    report.setDataSet(&rows);
+    report.setBeforePrint(QStringLiteral("Detail"), [](BandContext& band) {
+        if (band.row() == 1)
+            band.element(QStringLiteral("name")).rect.setHeight(3 * 14);
+        return true;
+    });
+    const ReportDocument doc = report.render();
+    std::vector<double> captions;
+    std::vector<double> rules;
+    for (const PageItem& item : doc.pages.front().items) {
+        if (item.text == QStringLiteral("(найменування)"))
+            captions.push_back(item.rect.top());
+        if (item.kind == PageItem::Kind::Line)
+            rules.push_back(item.rect.top());
+    }
+    ASSERT_EQ(captions.size(), 3u);
+    ASSERT_EQ(rules.size(), 3u);
+    // The second caption moved down by the two added lines, and its band grew
+    // by as much, so the third row starts where its band ends.
+    EXPECT_DOUBLE_EQ(captions[1] - captions[0], 30 + 2 * 14);
+    EXPECT_DOUBLE_EQ(captions[2] - captions[1], 30);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(rules[i] - captions[i], -1) << "the rule stays just above its caption";
+}
+
 TEST_F(ReportEngineTest, KeptTogetherBandsMoveToTheNextPageTogether)
 {
     const char* xml = R"(

@@ -65,6 +65,10 @@ TEST(FundCodesWindow, AddAndDeleteInTheGridShowTheDeletionIcon)
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->objectName(), QStringLiteral("TfrmRSK"));
         EXPECT_TRUE(window->toolBar()->isVisible());
+        // The toolbar's hints name the keys of the two commands.
+        EXPECT_EQ(toolbarAction(window, QStringLiteral("Додати"))->toolTip(), QStringLiteral("Додати запис (Ins)"));
+        EXPECT_EQ(toolbarAction(window, QStringLiteral("Вилучити"))->toolTip(),
+                  QStringLiteral("Вилучити запис (Ctrl+Del)"));
         MemTable& funds = window->rows();
         EXPECT_EQ(funds.find({QStringLiteral("Sk")}, {3}), -1);  // reloaded by the entry
         QTableView* view = window->grid()->view();
@@ -161,6 +165,11 @@ TEST(BanksWindow, AddsThroughItsDialogAndChangesInTheGrid)
         toolbarAction(window, QStringLiteral("Додати"))->trigger();
         EXPECT_EQ(banks.rowCount(), rows + 1);
         EXPECT_EQ(banks.fieldValue(QStringLiteral("Mfo")).toLongLong(), 351005);
+        // In its place among the codes, not at the bottom.
+        const int at = banks.currentRow();
+        EXPECT_LT(at, banks.rowCount() - 1);
+        for (int r = 1; r < banks.rowCount(); ++r)
+            EXPECT_LE(banks.value(r - 1, u"Mfo").toLongLong(), banks.value(r, u"Mfo").toLongLong()) << r;
 
         QTableView* view = window->grid()->view();
         view->setCurrentIndex(view->model()->index(banks.currentRow(), 2));

@@ -141,6 +141,44 @@ TEST_F(ReferenceUpdateFiles, ANameNothingReadsIsAddedAndNoAnswerMeansNoCopy)
     EXPECT_EQ(testsupport::readFile(QDir(ndi).filePath(QStringLiteral("BnkCopy.dbf"))), testsupport::readFile(path));
 }
 
+TEST_F(ReferenceUpdateFiles, AFileNameIsANameNeverStatementText)
+{
+    // Beside the chosen file lies another table with two banks of its own.
+    const QString other = bankTable(source.path(), layouts::findLayout(u"Bnk.dbf")->fields, QStringLiteral("Bnk.dbf"));
+    DbfTable more;
+    more.open(other);
+    more.append();
+    more.setValue(QStringLiteral("MFO"), 300001);
+    more.post();
+    more.close();
+    struct Case {
+        const char* name;
+    };
+    const Case cases[] = {
+        {"ab\"c.dbf"},                                              // a quote in a valid name
+        {"x\" UNION ALL SELECT * FROM \"Bnk.dbf"},                  // a quote and SQL words
+        {"y\"; DELETE FROM \"Bnk.dbf"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        const QString path = bankTable(source.path(), layouts::findLayout(u"Bnk.dbf")->fields, name);
+        choice.file = path;
+        ASSERT_TRUE(update.open()) << c.name << ": " << sink.texts().join(u'|').toStdString();
+        EXPECT_EQ(update.fileName(), name);
+        // Only the file's own bank.
+        ASSERT_EQ(update.rows().rowCount(), 1) << c.name;
+        EXPECT_EQ(update.rows().value(0, QStringLiteral("MFO")).toLongLong(), 820172) << c.name;
+        EXPECT_TRUE(sink.shown.empty()) << c.name;
+    }
+    // Nothing was run against the table beside it.
+    DbfTable check;
+    check.open(other);
+    int live = 0;
+    for (bool ok = check.first(); ok; ok = check.next())
+        ++live;
+    EXPECT_EQ(live, 2);
+}
+
 TEST_F(ReferenceUpdateFiles, NothingChosenNothingSaved)
 {
     EXPECT_FALSE(update.open());

@@ -1,5 +1,6 @@
 #include "ServiceTables.h"
 #include "support/DemoFolder.h"
+#include "support/InterruptedStatement.h"
 
 #include "app/service/DatabaseService.h"
 #include "app/service/TableHolders.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -316,4 +319,37 @@ TEST_F(ServiceFolder, ClearNeverEmptiesATableWhoseBackupFailed)
     EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("Pm.Bak"))) << sink.shown[0].text.toStdString();
     EXPECT_EQ(sink.shown[1].text, QStringLiteral("Бази документів \nORDER.dbf \nочищено від записів!"));
     EXPECT_EQ(recordCount(file("Order.dbf")), 0);
+}
+
+TEST_F(ServiceFolder, NoCopyOrBackupHoldsHalfAStatementThatWasKilled)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(DatabaseService&)> run;
+        const char* copyOfOldTable;  // the file that must hold the table as it was before the statement
+    };
+    const Case cases[] = {
+        {"archive", [](DatabaseService& s) { return s.archiveDocuments(); }, "ARCHIVE/PM.dbf"},
+        {"clear", [](DatabaseService& s) { return s.clearDocuments({ClearChoice::Pm}); }, "Pm.Bak"},
+        {"pack", [](DatabaseService& s) { return s.packDocuments(); }, "PM.Bak"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRows(QStringLiteral("PM.dbf"), 8, 8);
+        const QByteArray before = readFile(file("PM.dbf"));
+        testsupport::StatementWrites renumbering;
+        {
+            const DbfFile pm = DbfFile::open(file("PM.dbf"));
+            for (const int i : {2, 3, 6})
+                renumbering.rewrites[i] = rowRecord(pm, 100 + i);
+            renumbering.appends = rowRecord(pm, 108);
+        }
+        testsupport::LeaveInterruptedStatement(file("PM.dbf"), renumbering, 2);
+        sink.answers = {Answer::Yes};
+        DatabaseService s = service();
+        EXPECT_TRUE(c.run(s));
+        EXPECT_EQ(readFile(*tablefiles::find(demo.path(), QString::fromLatin1(c.copyOfOldTable))), before);
+        EXPECT_FALSE(QFile::exists(file("PM.dbf-journal")));
+    }
+    EXPECT_EQ(recordsOf(file("PM.dbf")), recordsOf(file("Pm.Bak")));  // the pack kept the old rows
 }

@@ -1,10 +1,10 @@
 #include "app/service/SafeFiles.h"
 
 #include "dbf/DbfError.h"
+#include "dbf/DbfJournal.h"
 #include "dbf/FileDescriptor.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <mutex>
@@ -21,17 +21,6 @@ namespace {
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-void syncFolderOf(const QString& path)
-{
-    // Makes the renames durable; a file system that cannot sync a folder
-    // still did the rename, so a failure here changes nothing.
-    const int fd = ::open(native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // Copies the whole contents in the kernel where it can, else through a buffer.
@@ -117,6 +106,7 @@ void waitForRemovals()
 
 void writeDurableCopy(const QString& source, const QString& copy)
 {
+    dbfjournal::recover(source);
     FileDescriptor in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) {
         if (errno == ENOENT)
@@ -157,11 +147,12 @@ void copyFile(const QString& source, const QString& target)
         removeQuietly(staged);
         throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, systemError(err)));
     }
-    syncFolderOf(target);
+    SyncFolderOf(target);
 }
 
 void replaceKeepingBackup(const QString& table, const QString& replacement, const QString& backup)
 {
+    dbfjournal::recover(table);  // the backup holds whole statements, and no journal outlives its table
     // The old file gets a second name first: a hard link costs nothing and
     // keeps the very file that was the table; where the file system has no
     // links, a durable copy stands in.
@@ -180,7 +171,7 @@ void replaceKeepingBackup(const QString& table, const QString& replacement, cons
         removeQuietly(staged);
         throw DbfError(QStringLiteral("Файл %1: не вдалося замінити (%2)").arg(table, systemError(err)));
     }
-    syncFolderOf(table);
+    SyncFolderOf(table);
 
     // The backup of the time before steps aside and is deleted in the
     // background: on a disk that discards freed blocks, deleting a big file
@@ -195,7 +186,7 @@ void replaceKeepingBackup(const QString& table, const QString& replacement, cons
                                       "вона лишилася у файлі %4")
                            .arg(table, backup, systemError(err), staged));
     }
-    syncFolderOf(backup);
+    SyncFolderOf(backup);
     if (hadBackup)
         removeInBackground(previous);
 }

@@ -9,6 +9,10 @@
 // leave besides is a stray file named like the target with ".new" or ".old"
 // added, which the next run overwrites.
 //
+// A table with an unfinished statement in its journal (DbfJournal.h) is
+// put back as it was before that statement first, so that no copy or backup
+// holds half a statement.
+//
 // Failures throw DbfError with a message for the user naming the file.
 namespace safefiles {
 

@@ -3,6 +3,7 @@
 #include "app/service/SafeFiles.h"
 #include "db/SqlConnection.h"
 #include "dbf/DbfError.h"
+#include "dbf/DbfJournal.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfHeader.h"
 #include "dbf/DbfRecord.h"
@@ -364,6 +365,9 @@ RebuildResult rebuildTable(const RebuildStep& step)
     const QString copyPath = tablefiles::path(step.folder, step.emptyCopy);
     const QString backupPath = tablefiles::path(step.folder, step.backup);
 
+    // A statement whose writer died goes back before the table's state is
+    // taken: the rebuild must not see that as a change made meanwhile.
+    dbfjournal::recover(tablePath);
     const FileState before = stateOf(tablePath);
     RebuildResult result;
     try {

@@ -10,67 +10,11 @@
 
 namespace {
 
-using Masks = QList<QPair<QString, QString>>;
-
 const char* const kProgress[] = {
     "Виконується завантаження юридичних зобов\"язань",
     "Виконується завантаження фінансових зобов\"язань",
     "Виконується завантаження платіжних документів",
 };
-
-bool isState(const QString& vidB)
-{
-    return vidB == QStringLiteral("ДБ");
-}
-
-// The payer account masks of the payment orders, with the masks of the same
-// accounts in IBAN form at the servicing body's bank.
-Masks orderMasks(const QString& vidB, const QString& mfoa, const QString& mfoca)
-{
-    const bool state = isState(vidB);
-    const QString iban = QStringLiteral("UA__") + (state ? mfoca : mfoa);
-    const QStringList plain = state ? QStringList{"351%", "352%", "37%", "31%", "44%", "44%"}
-                                    : QStringList{"353%", "354%", "37%", "31%", "44%", "32%"};
-    const QStringList inIban = state ? QStringList{"%00351%", "%00352%", "%0037%", "%0031%", "%0044%", "%0044%"}
-                                     : QStringList{"%00353%", "%00354%", "%0037%", "%0031%", "%0044%", "%0032%"};
-    Masks masks;
-    for (int i = 0; i < 6; ++i)
-        masks.push_back({QStringLiteral("pa%1NLSA").arg(i + 1), plain[i]});
-    for (int i = 0; i < 6; ++i)
-        masks.push_back({QStringLiteral("pa%1NLSA").arg(i + 11), iban + inIban[i]});
-    return masks;
-}
-
-Masks commitmentMasks(const QString& vidB, const QString& mfoa, const QString& mfoca)
-{
-    if (isState(vidB)) {
-        const QString iban = QStringLiteral("UA__") + mfoca;
-        return {{"pa1NLSA", "351%"}, {"pa2NLSA", "352%"}, {"pa3NLSA", "37%"},
-                {"pa11NLSA", iban + "%00351%"}, {"pa12NLSA", iban + "%00352%"}, {"pa13NLSA", iban + "%0037%"}};
-    }
-    const QString iban = QStringLiteral("UA__") + mfoa;
-    return {{"pa1NLSA", "353%"}, {"pa2NLSA", "354%"}, {"pa3NLSA", "37%"},
-            {"pa11NLSA", iban + "%00353%"}, {"pa12NLSA", iban + "%00354%"}, {"pa13NLSA", iban + "%0037%"}};
-}
-
-// The account list when the window opens: every fund's accounts of the
-// budget's kind, in IBAN form at any bank code beginning with 8.
-Masks openingAccountMasks(const QString& vidB)
-{
-    const bool state = isState(vidB);
-    return {{"pa1NLSA", state ? "351%" : "353%"},
-            {"pa2NLSA", state ? "352%" : "354%"},
-            {"pa3NLSA", "37%"},
-            {"pa4NLSA", "31%"},
-            {"pa5NLSA", "44%"},
-            {"pa6NLSA", state ? "44%" : "32%"},
-            {"pa11NLSA", state ? "UA__8%351%" : "UA__8%353%"},
-            {"pa12NLSA", state ? "UA__8%352%" : "UA__8%354%"},
-            {"pa13NLSA", "UA__8%0037%"},
-            {"pa14NLSA", "UA__8%0031%"},
-            {"pa15NLSA", "UA__8%0044%"},
-            {"pa16NLSA", state ? "UA__8%44%" : "UA__8%32%"}};
-}
 
 struct Condition {
     QString SearchFilters::*field;
@@ -180,29 +124,21 @@ DateRange ChoiceDates(SearchPeriod period, int choice, const QStringList& years,
 QString SearchSql(DocumentPage kind, bool count, const SearchFilters& filters)
 {
     static const char* const tables[] = {"URZB.dbf", "FINZB.dbf", "PM.dbf"};
-    const QString column = kind == DocumentPage::Payment ? QStringLiteral("NLSA") : QStringLiteral("RRAX");
     const QString date = DocumentDateField(kind);
     QStringList lines;
     lines << (count ? QStringLiteral("SELECT SUM(S)  as vSum, COUNT(*) as vCnt FROM") : QStringLiteral("SELECT * FROM"));
     lines << QString::fromLatin1(tables[int(kind)]);
     lines << QStringLiteral("where %1 >= :stDA and %1 <= :finDA").arg(date);
     lines << QStringLiteral("and SK = :cbSK");
-    const auto like = [&](int n) { return QStringLiteral("%1 like :pa%2NLSA").arg(column).arg(n); };
-    if (kind == DocumentPage::Payment) {
-        lines << QStringLiteral("and (%1 or %2 or %3").arg(like(1), like(2), like(3));
-        lines << QStringLiteral("or %1 or %2 or %3 or %4 or %5 or %6 or %7 or %8 or %9)")
-                     .arg(like(4), like(5), like(6), like(11), like(12), like(13), like(14), like(15), like(16));
-    } else {
-        lines << QStringLiteral("and (%1 or %2 or %3").arg(like(1), like(2), like(3));
-        lines << QStringLiteral("or %1 or %2 or %3)").arg(like(11), like(12), like(13));
-    }
+    // No masks of payer accounts: the tables hold the institution's own
+    // documents only, and masks of one account plan (351..., 352...) hid
+    // every document of the accounts in use (3431..., IBANs of any bank).
     for (const Condition& c : conditions(kind))
         lines << ((filters.*c.field).trimmed().isEmpty() ? QString() : QString::fromUtf8(c.text));
     return lines.join(QLatin1Char('\n'));
 }
 
-QVariantMap SearchParameters(DocumentPage kind, const DateRange& dates, const SearchFilters& filters,
-                             const QString& vidB, const QString& mfoa, const QString& mfoca)
+QVariantMap SearchParameters(const DateRange& dates, const SearchFilters& filters)
 {
     QVariantMap p;
     p.insert(QStringLiteral("stDA"), dates.from);
@@ -211,10 +147,6 @@ QVariantMap SearchParameters(DocumentPage kind, const DateRange& dates, const Se
     if (fund.isEmpty() || !fund.at(0).isDigit())
         throw DbfError(QStringLiteral("Не задано фонд"));
     p.insert(QStringLiteral("cbSK"), fund.at(0).digitValue());
-    const Masks masks = kind == DocumentPage::Payment ? orderMasks(vidB, mfoa, mfoca)
-                                                      : commitmentMasks(vidB, mfoa, mfoca);
-    for (const auto& [name, mask] : masks)
-        p.insert(name, mask);
     p.insert(QStringLiteral("aAccount"), filters.account.trimmed());
     p.insert(QStringLiteral("bAccount"), filters.payeeAccount.trimmed());
     p.insert(QStringLiteral("bCode"), filters.payeeCode.trimmed());
@@ -278,20 +210,13 @@ QStringList DocumentSearch::yearChoices(const QDate& today) const
     return years;
 }
 
-bool DocumentSearch::loadAccounts(int fund, const Masks& masks)
+bool DocumentSearch::loadAccounts(int fund)
 {
-    SqlQuery& query = dm().qrSelACC;
+    // The fund's own accounts, as the register lists them.
     try {
-        query.close();
-        query.setParameter(QStringLiteral("paSk"), fund);
-        for (const auto& [name, mask] : masks)
-            query.setParameter(name, mask);
-        query.open();
-        dm().dxMemR_ACC.copyFrom(query.rows());
-        query.close();
+        dm().LoadOwnAccounts(fund);
         return true;
     } catch (const DbfError&) {
-        query.close();
         ShowError(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
         return false;
     }
@@ -303,23 +228,25 @@ QString DocumentSearch::openingFund()
     if (funds.currentRow() < 0 || funds.fieldIndex(u"SK") < 0)
         return QString();
     const QString code = funds.fieldValue(u"SK").toString().trimmed();
-    loadAccounts(code.toInt(), openingAccountMasks(Program().VidB));
+    loadAccounts(code.toInt());
     return code + QLatin1Char('-') + funds.fieldValue(u"NSK").toString().trimmed();
 }
 
 QString DocumentSearch::fundLeft(const QString& text)
 {
     const QString typed = text.trimmed();
-    if (typed.isEmpty())
+    if (typed.isEmpty()) {
+        // No fund: its name goes, and so do the accounts of the fund before.
+        loadAccounts(0);
         return QStringLiteral("0");
+    }
     if (!typed.at(0).isDigit())
         return text;
     const QString code = typed.left(1);
     MemTable& funds = dm().dxMemR_SK;
     if (funds.fieldIndex(u"SK") < 0 || !funds.locate(u"SK", code.toInt()))
         return text;
-    const ProgramValues& p = Program();
-    loadAccounts(code.toInt(), orderMasks(p.VidB, p.MFOA, p.MFOCA));
+    loadAccounts(code.toInt());
     return code + QLatin1Char('-') + funds.fieldValue(u"NSK").toString().trimmed();
 }
 
@@ -334,8 +261,7 @@ bool DocumentSearch::search(DocumentPage kind, SearchPeriod period, DateRange da
     if (period == SearchPeriod::Day)
         dates.to = dates.from;
     try {
-        const ProgramValues& p = Program();
-        const QVariantMap parameters = SearchParameters(kind, dates, filters, p.VidB, p.MFOA, p.MFOCA);
+        const QVariantMap parameters = SearchParameters(dates, filters);
         SqlQuery count(dm().ADOConnection2, SearchSql(kind, true, filters));
         SqlQuery list(dm().ADOConnection2, SearchSql(kind, false, filters));
         for (auto it = parameters.begin(); it != parameters.end(); ++it) {

@@ -47,14 +47,13 @@ struct SearchFilters {
     QString payeeCode;     // identification code of the payee
 };
 
-// The list or count statement of a kind: lines 0 to 5 always, each further
-// line with its condition when its field is filled and empty otherwise.
-// Every value travels as a parameter.
+// The list or count statement of a kind: the table, the period and the fund
+// always, each further line with its condition when its field is filled and
+// empty otherwise. Every value travels as a parameter.
 QString SearchSql(DocumentPage kind, bool count, const SearchFilters& filters);
 // The parameters of both statements; throws DbfError for a sum that is not
 // a number or a fund field that does not begin with a digit.
-QVariantMap SearchParameters(DocumentPage kind, const DateRange& dates, const SearchFilters& filters,
-                             const QString& vidB, const QString& mfoa, const QString& mfoca);
+QVariantMap SearchParameters(const DateRange& dates, const SearchFilters& filters);
 
 // The sum as the status bar shows it: "." for decimals, no trailing zeros.
 QString PlainSumText(Money sum);
@@ -74,8 +73,9 @@ public:
     // The fund field when the window opens (the current fund code and its
     // name) after the account list of that fund is loaded.
     QString openingFund();
-    // The fund field when the focus leaves it: empty becomes "0", a fund code
-    // gets its name and reloads the account list; other text stays.
+    // The fund field when the focus leaves it: empty becomes "0" (no name, no
+    // accounts), a fund code gets its name and reloads the account list;
+    // other text stays.
     QString fundLeft(const QString& text);
 
     // Searches the kind's table for the period and filters into its buffer.
@@ -85,7 +85,8 @@ public:
                 QString& statusText);
 
 private:
-    bool loadAccounts(int fund, const QList<QPair<QString, QString>>& masks);
+    // The fund's own accounts into the accounts copy, for the picker.
+    bool loadAccounts(int fund);
 
     MemTable m_savedAccounts;
 };

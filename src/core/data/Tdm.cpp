@@ -1,5 +1,6 @@
 #include "core/data/Tdm.h"
 
+#include "core/AccountMasks.h"
 #include "core/DataAccess.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
@@ -52,6 +53,8 @@ Tdm::Tdm()
       qrSelVor(ADOConnection1, QStringLiteral("SELECT * FROM \"Uor.dbf\" WHERE Uor = :paUor")),
       qrSelTPklvkmb(ADOConnection1, QStringLiteral("SELECT Ktpk, Kfk, Namek, Namep, Prim FROM \"TPklvkmb.dbf\"")),
       qrSelKVK_MB(ADOConnection1, QStringLiteral("SELECT Kvk, Namek, Namep FROM \"Kvk_mb.dbf\"")),
+      qrSelFpo(ADOConnection2, QStringLiteral("SELECT ips, kvk, kobl, kraj, ksel, kpol, uor, vor, srk, krk, npo, "
+                                              "npop, kokpo FROM \"Fpo.dbf\"\nWHERE Uor = :paUor")),
       qrSelACC(ADOConnection1, QStringLiteral("SELECT Sk, Account, Naz, Kpk, Tag FROM \"Accounts.dbf\"\n"
                                               "WHERE Sk = :paSk AND Tag <> 3 AND (")
                                    + accountMasks(1, 6) + QStringLiteral(" OR ") + accountMasks(11, 16)
@@ -128,6 +131,33 @@ bool Tdm::AccountExists(const QString& account, int fund)
             return true;
     }
     return false;
+}
+
+void Tdm::LoadOwnAccounts(int fund)
+{
+    const ProgramValues& p = Program();
+    const QVariantMap masks = AccountMasks(p.VidB, p.MFOA, p.MFOCA);
+    try {
+        qrSelACC.close();
+        qrSelACC.setParameter(QStringLiteral("paSk"), fund);
+        for (auto it = masks.cbegin(); it != masks.cend(); ++it)
+            qrSelACC.setParameter(it.key(), it.value());
+        qrSelACC.open();
+        dxMemR_ACC.copyFrom(qrSelACC.rows());
+        qrSelACC.close();
+    } catch (const DbfError&) {
+        qrSelACC.close();
+        throw;
+    }
+}
+
+bool Tdm::LoadNetworkUnits(const QVariant& department)
+{
+    // The department column holds numbers: a code that reads as one is given as one.
+    bool numeric = false;
+    const qlonglong code = department.toString().trimmed().toLongLong(&numeric);
+    return LoadQueryToMem(qrSelFpo, dxMemR_FPO, QStringLiteral("paUor"),
+                          numeric ? QVariant(code) : QVariant(department.toString()));
 }
 
 Tdm& dm()

@@ -40,6 +40,8 @@ public:
         qrSelVor;
     // Queries that are only opened and read in place.
     SqlQuery qrSelTPklvkmb, qrSelKVK_MB;
+    // The network units of one regional department (paUor), database folder.
+    SqlQuery qrSelFpo;
     // Shared queries of the dictionaries and the document dialogs.
     SqlQuery qrSelACC, qrInACC, qrSelOtr, qrUpOTR, qrInOTR, qrInBNP, qrBnpNom;
     // Subsets of the economic codes, picker sources of the estimate, change
@@ -61,6 +63,13 @@ public:
     void LoadStateProgrammes();
     // Whether the accounts table has a row with the trimmed account and fund.
     bool AccountExists(const QString& account, int fund);
+    // Replaces dxMemR_ACC with the own accounts of a fund: qrSelACC by the
+    // account masks of the settings (AccountMasks). Throws DbfError.
+    void LoadOwnAccounts(int fund);
+    // Replaces dxMemR_FPO with the network units of the regional department
+    // (qrSelFpo) and leaves it on its first row; a missing table is
+    // reported and the list keeps its rows.
+    bool LoadNetworkUnits(const QVariant& department);
 };
 
 // The one data module of the program.

@@ -172,9 +172,27 @@ MemGrid::MemGrid(QWidget* parent) : QWidget(parent)
     m_footer->setVisible(false);
     layout->addWidget(m_footer);
 
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int section, int, int size) { m_footer->setColumnWidth(section, size); });
+    // The bands' row, above the captions; shown once bands are given.
+    m_bands = new QTableView(this);
+    m_bands->setModel(new QStandardItemModel(1, 0, m_bands));
+    m_bands->horizontalHeader()->setVisible(false);
+    m_bands->verticalHeader()->setVisible(false);
+    m_bands->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bands->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bands->setFocusPolicy(Qt::NoFocus);
+    m_bands->setSelectionMode(QAbstractItemView::NoSelection);
+    m_bands->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_bands->setFixedHeight(m_view->verticalHeader()->defaultSectionSize() + 4);
+    m_bands->setVisible(false);
+    layout->insertWidget(0, m_bands);
+
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        m_footer->setColumnWidth(section, size);
+        m_bands->setColumnWidth(section, size);
+    });
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_bands->horizontalScrollBar(),
             &QScrollBar::setValue);
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
@@ -217,6 +235,31 @@ void MemGrid::setTable(MemTable* table, const QList<MemTableModel::Column>& colu
     m_view->resizeColumnsToContents();
     updateFooter();
     syncViewToTable(m_model->currentRow());
+}
+
+void MemGrid::setBands(const QList<Band>& bands)
+{
+    m_bandList = bands;
+    auto* model = static_cast<QStandardItemModel*>(m_bands->model());
+    m_bands->clearSpans();
+    model->clear();
+    model->setRowCount(1);
+    model->setColumnCount(m_view->model() ? m_view->model()->columnCount() : 0);
+    for (const Band& band : bands) {
+        auto* item = new QStandardItem(band.caption);
+        item->setTextAlignment(Qt::AlignCenter);
+        model->setItem(0, band.first, item);
+        if (band.columns > 1)
+            m_bands->setSpan(0, band.first, 1, band.columns);
+    }
+    for (int c = 0; c < model->columnCount(); ++c)
+        m_bands->setColumnWidth(c, m_view->columnWidth(c));
+    m_bands->setVisible(!bands.isEmpty());
+}
+
+void MemGrid::fitColumnsToWidth()
+{
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 MemTable* MemGrid::table() const

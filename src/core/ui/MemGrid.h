@@ -28,6 +28,18 @@ public:
     ~MemGrid() override;
 
     void setTable(MemTable* table, const QList<MemTableModel::Column>& columns = {});
+    // The columns share the grid's width, so that the last one (a balance)
+    // shows at the window's size without scrolling.
+    void fitColumnsToWidth();
+    // Captions over groups of columns (a band spans `columns` columns from
+    // `first`), in a row above the column captions.
+    struct Band {
+        QString caption;
+        int first = 0;
+        int columns = 1;
+    };
+    void setBands(const QList<Band>& bands);
+    QList<Band> bands() const { return m_bandList; }
     MemTable* table() const;
     MemTableModel* model() const { return m_model; }
     QTableView* view() const { return m_view; }
@@ -66,6 +78,8 @@ private:
     QIdentityProxyModel* m_proxy = nullptr;
     QTableView* m_view = nullptr;
     QTableView* m_footer = nullptr;
+    QTableView* m_bands = nullptr;
+    QList<Band> m_bandList;
     std::function<QIcon(int)> m_rowIcon;
     MemCellDelegate* m_delegate = nullptr;
     bool m_cellEditing = false;

@@ -317,8 +317,18 @@ QStringList ExpenditureOrderEntry::codesForPurpose() const
     return codes;
 }
 
+void ExpenditureOrderEntry::settleTotal()
+{
+    PaymentOrderFields& f = m_fields;
+    f.amount = f.sums[0] + f.sums[1] + f.sums[2] + f.sums[3];
+    m_enteredSums = f.sums;
+}
+
 bool ExpenditureOrderEntry::passesChecks(OrderFocus& focus)
 {
+    // However the save was started, the total stored is the sum of the sums
+    // stored, also when a sum was changed without leaving its field.
+    settleTotal();
     const PaymentOrderFields& f = m_fields;
     if (!passesPartyChecks(focus, payeeRules().accountRuleFocus))
         return false;

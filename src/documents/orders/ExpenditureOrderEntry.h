@@ -75,6 +75,8 @@ protected:
     void writeBudgetCodes(MemTable& buffer) const;
     virtual QVariant passportColumn() const;
 
+    // The total as the sum of the four sums.
+    void settleTotal();
     QString codeHead() const;
     // The fields cleared by both kinds.
     void clearOrderFields();

@@ -70,7 +70,7 @@ void putText(QWidget* control, const QString& text)
 }  // namespace
 
 PaymentOrderDialog::PaymentOrderDialog(PaymentOrderEntry& entry, QWidget* parent)
-    : CommitmentDialog(parent), m_entry(entry)
+    : EntryDialog(parent), m_entry(entry)
 {
 }
 
@@ -160,6 +160,7 @@ void PaymentOrderDialog::bind()
     button("sbCreate1", [&e] { e.sbCreate1Click(); });
     button("sbCreate2", [&e] { e.sbCreate2Click(); });
     button("sbCreate", [&e] { e.sbCreateClick(); });
+    // The button and F4 run one save.
     if (auto* save = control<QAbstractButton>("bSave"))
         connect(save, &QAbstractButton::clicked, this, &PaymentOrderDialog::acSaveExecute);
     if (auto* clear = control<QAbstractButton>("bCut"))
@@ -214,12 +215,12 @@ bool PaymentOrderDialog::eventFilter(QObject* watched, QEvent* event)
         if (auto* sum = qobject_cast<QLineEdit*>(watched); sum && m_sums.contains(sum))
             QTimer::singleShot(0, sum, &QLineEdit::selectAll);
     }
-    return CommitmentDialog::eventFilter(watched, event);
+    return EntryDialog::eventFilter(watched, event);
 }
 
 void PaymentOrderDialog::changeEvent(QEvent* event)
 {
-    CommitmentDialog::changeEvent(event);
+    EntryDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_prepared)
         act([this] { m_entry.activated(); });
 }
@@ -351,6 +352,10 @@ QWidget* PaymentOrderDialog::widgetOf(OrderField field) const
 
 void PaymentOrderDialog::acSaveExecute()
 {
+    // The value being typed is taken as leaving its field takes it; a value
+    // the field's check refuses stops the save there.
+    if (!leaveFocusedField())
+        return;
     readFields();
     const OrderSaveResult result = m_entry.save();
     if (result.stored && result.closes) {

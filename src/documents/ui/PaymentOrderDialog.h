@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commitments/CommitmentDialog.h"
+#include "core/ui/EntryDialog.h"
 #include "documents/orders/OrderFields.h"
 
 #include <functional>
@@ -18,7 +18,7 @@ class QSpinBox;
 // sbCreate1, sbCreate2, sbCreate, and bSave, bCut, bCancel with F4,
 // Ctrl+Del and Esc). A layout holds the controls of its kind; those it lacks
 // are left out.
-class PaymentOrderDialog : public CommitmentDialog {
+class PaymentOrderDialog : public EntryDialog {
     Q_OBJECT
 public:
     ~PaymentOrderDialog() override;

@@ -6,6 +6,7 @@
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "core/ProgramValues.h"
 #include "core/data/Tdm.h"
+#include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
 #include "documents/ui/PaymentOrderForms.h"
 #include "documents/ui/RegisterColumns.h"
@@ -29,20 +30,6 @@
 TfrmR_Docum* frmR_Docum = nullptr;
 
 namespace {
-
-QAction* command(QWidget* owner, const char* name, const QString& caption, const QString& hint,
-                 const QKeySequence& key = {})
-{
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QLatin1String(name));
-    action->setStatusTip(hint);
-    action->setToolTip(hint.isEmpty() ? caption : hint);
-    if (!key.isEmpty()) {
-        action->setShortcut(key);
-        owner->addAction(action);
-    }
-    return action;
-}
 
 // A menu item that runs a command under a caption of its own; items are
 // shown and hidden apart from the command, whose key stays live.
@@ -120,34 +107,34 @@ TfrmR_Docum::~TfrmR_Docum()
 
 void TfrmR_Docum::createActions()
 {
-    acExec = command(this, "acExec", QString(), QStringLiteral("Завантажити"));
-    acInsertItemUF = command(this, "acInsertItemUF", QStringLiteral("Додати запис до реєстру "),
+    acExec = NewCommand(this, "acExec", QString(), QStringLiteral("Завантажити"));
+    acInsertItemUF = NewCommand(this, "acInsertItemUF", QStringLiteral("Додати запис до реєстру "),
                              QStringLiteral("Додати запис до реєстру"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    acInsertItem = command(this, "acInsertItem", QStringLiteral("за видатками"), QStringLiteral("Додати ПД за видатками"),
+    acInsertItem = NewCommand(this, "acInsertItem", QStringLiteral("за видатками"), QStringLiteral("Додати ПД за видатками"),
                            QKeySequence(Qt::Key_Insert));
-    acInsertItem2 = command(this, "acInsertItem2", QStringLiteral("за рахунками інших клієнтів"),
+    acInsertItem2 = NewCommand(this, "acInsertItem2", QStringLiteral("за рахунками інших клієнтів"),
                             QStringLiteral("Додати ПД за рахунками інших клієнтів"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    acInsertItem1 = command(this, "acInsertItem1", QStringLiteral("за виплатою готівки"),
+    acInsertItem1 = NewCommand(this, "acInsertItem1", QStringLiteral("за виплатою готівки"),
                             QStringLiteral("Додати ПД виплатою готівки"), QKeySequence(Qt::CTRL | Qt::Key_W));
-    acInsertItem3 = command(this, "acInsertItem3", QStringLiteral("за міжбюджетними трансфертами"),
+    acInsertItem3 = NewCommand(this, "acInsertItem3", QStringLiteral("за міжбюджетними трансфертами"),
                             QStringLiteral("Додати ПД за міжбюджетними трансфертами"),
                             QKeySequence(Qt::CTRL | Qt::Key_H));
-    acUpdate = command(this, "acUpdate", QStringLiteral("&Змінити"), QStringLiteral("Змінити"),
+    acUpdate = NewCommand(this, "acUpdate", QStringLiteral("&Змінити"), QStringLiteral("Змінити"),
                        QKeySequence(Qt::CTRL | Qt::Key_Return));
-    acEnable = command(this, "acEnable", QStringLiteral("&Відмітити"), QStringLiteral("Відмітити"));
-    acEnableAll = command(this, "acEnableAll", QStringLiteral("Відмітити всі записи "),
+    acEnable = NewCommand(this, "acEnable", QStringLiteral("&Відмітити"), QStringLiteral("Відмітити"));
+    acEnableAll = NewCommand(this, "acEnableAll", QStringLiteral("Відмітити всі записи "),
                           QStringLiteral("Відмітити всі записи "));
-    acRecallAll = command(this, "acRecallAll", QStringLiteral("Зняти відмітку з записів "),
+    acRecallAll = NewCommand(this, "acRecallAll", QStringLiteral("Зняти відмітку з записів "),
                           QStringLiteral("Зняти відмітку з записів "));
-    acDelete = command(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
+    acDelete = NewCommand(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
                        QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    acPrintPd = command(this, "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
+    acPrintPd = NewCommand(this, "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
                         QKeySequence(Qt::CTRL | Qt::Key_P));
-    acExcel = command(this, "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"));
-    acZal = command(this, "acZal", QStringLiteral("Залишки"),
+    acExcel = NewCommand(this, "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"));
+    acZal = NewCommand(this, "acZal", QStringLiteral("Залишки"),
                     QStringLiteral("Залишки зобов\"язань/фінансових зобов\"язань"));
-    acHelp = command(this, "acHelp", QStringLiteral("Допомога"), QString());
-    acExit = command(this, "acExit", QString(), QStringLiteral("Вихід"));
+    acHelp = NewCommand(this, "acHelp", QStringLiteral("Допомога"), QString());
+    acExit = NewCommand(this, "acExit", QString(), QStringLiteral("Вихід"));
     // Ctrl+Enter on the keypad as well.
     acUpdate->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
 

@@ -29,8 +29,9 @@ DictionaryColumn column(const char* field, const QString& caption, bool editable
 }
 
 // The commands of the dictionaries edited in the grid.
-const QList<DictionaryAction> kGridToolbar = {{C::Add, QStringLiteral("Додати"), {}},
-                                              {C::Delete, QStringLiteral("Вилучити"), {}},
+const QList<DictionaryAction> kGridToolbar = {{C::Add, QStringLiteral("Додати"), {}, QStringLiteral("Додати запис (Ins)")},
+                                              {C::Delete, QStringLiteral("Вилучити"), {},
+                                               QStringLiteral("Вилучити запис (Ctrl+Del)")},
                                               {C::Help, QStringLiteral("Допомога"), {}}};
 const QList<DictionaryAction> kGridMenu = {{C::Add, QStringLiteral("Додати запис"), QStringLiteral("Ins")},
                                            {C::Delete, QStringLiteral("Вилучити запис"), QStringLiteral("Ctrl+Del")}};

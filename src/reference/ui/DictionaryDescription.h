@@ -57,6 +57,7 @@ struct DictionaryAction {
     DictionaryCommand command;
     QString caption;
     QString shortcut;  // as QKeySequence reads it ("Ins", "Ctrl+Enter"); empty: none
+    QString hint = {};  // tool tip and status text; empty: the caption
 };
 
 struct DictionaryColumn {

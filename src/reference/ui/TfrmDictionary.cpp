@@ -105,7 +105,9 @@ QToolBar* TfrmDictionary::toolBar() const
 QAction* TfrmDictionary::makeAction(const DictionaryAction& action, QObject* owner)
 {
     auto* a = new QAction(action.caption, owner);
-    a->setStatusTip(action.caption);
+    const QString hint = action.hint.isEmpty() ? action.caption : action.hint;
+    a->setToolTip(hint);
+    a->setStatusTip(hint);
     const DictionaryCommand command = action.command;
     connect(a, &QAction::triggered, this, [this, command] { run(command); });
     return a;

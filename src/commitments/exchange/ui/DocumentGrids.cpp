@@ -1,7 +1,7 @@
 #include "commitments/exchange/ui/DocumentGrids.h"
 
-#include "commitments/exchange/ui/DocumentStateIcons.h"
 #include "core/ui/MemGrid.h"
+#include "core/ui/RowStateIcons.h"
 
 #include <QTableView>
 
@@ -55,6 +55,18 @@ QList<MemTableModel::Column> ExportColumns(DocumentPage kind)
            + economicCodes("КЕКВ4");
 }
 
+QList<MemGrid::Band> ExportBands(DocumentPage kind)
+{
+    if (kind != DocumentPage::Legal)
+        return {};
+    const Columns columns = ExportColumns(kind);
+    int codes = 0;
+    while (codes < columns.size() && columns[codes].field != QLatin1String("KEKV"))
+        ++codes;
+    return {{QStringLiteral("Юридичне зобов\"язання"), 0, codes},
+            {QStringLiteral("За рахунок бюджетних призначень"), codes, int(columns.size()) - codes}};
+}
+
 QList<MemTableModel::Column> ViewerColumns(DocumentPage kind)
 {
     switch (kind) {
@@ -94,7 +106,7 @@ void BindDocumentGrid(MemGrid& grid, DocumentPage kind, const QList<MemTableMode
     grid.setTable(buffer, columns);
     grid.setRowIcon([buffer](int row) {
         const int op = buffer->fieldIndex(u"OP");
-        return op < 0 || row >= buffer->rowCount() ? QIcon() : DocumentStateIcon(buffer->value(row, op));
+        return op < 0 || row >= buffer->rowCount() ? QIcon() : RowStateIcon(buffer->value(row, op));
     });
 }
 

@@ -2,15 +2,18 @@
 
 #include "commitments/exchange/ExchangeFiles.h"
 #include "core/MemTableModel.h"
+#include "core/ui/MemGrid.h"
 
 #include <QList>
 
-class MemGrid;
 
 // The grid columns of the document pages: the export window's views of the
 // rows loaded from the tables, and the viewer's views of an exchange file.
 QList<MemTableModel::Column> ExportColumns(DocumentPage kind);
 QList<MemTableModel::Column> ViewerColumns(DocumentPage kind);
+// The captions over groups of the export's columns: on the legal page the
+// commitment's own columns and the budget codes it is paid under.
+QList<MemGrid::Band> ExportBands(DocumentPage kind);
 
 // Puts the kind's buffer into the grid with the columns, the state image of
 // each row's OP before the first column and the sums of S and S1 below.

@@ -1,44 +1,24 @@
 #include "commitments/exchange/ui/DocumentHelp.h"
 
-#include "ui_TfrmDocumentHelp.h"
-
-#include <QApplication>
-#include <QScreen>
-
 namespace {
 
-const char* windowName(DocumentHelp help)
+QString windowName(DocumentHelp help)
 {
     static const char* const names[] = {"TfrmR_ZUHlp",   "TfrmR_ZFHlp",   "TfrmR_ZPHlp",   "TfrmExpR_ZPHlp",
                                         "TfrmImR_ZUHlp", "TfrmImR_ZFHlp", "TfrmImR_ZPHlp", "TfrmFndHlp"};
-    return names[int(help)];
+    return QLatin1String(names[int(help)]);
 }
 
 void showHelp(DocumentHelp help)
 {
-    TfrmDocumentHelp window(help, QApplication::activeWindow());
-    window.exec();
+    ShowHelpWindow(windowName(help), DocumentHelpText(help));
 }
 
 }  // namespace
 
 TfrmDocumentHelp::TfrmDocumentHelp(DocumentHelp help, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmDocumentHelp>())
+    : HelpWindow(windowName(help), DocumentHelpText(help), parent)
 {
-    ui->setupUi(this);
-    setObjectName(QLatin1String(windowName(help)));
-    setFixedSize(size());
-    ui->reHelp->setHtml(DocumentHelpText(help));
-    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-}
-
-TfrmDocumentHelp::~TfrmDocumentHelp() = default;
-
-QString TfrmDocumentHelp::text() const
-{
-    return ui->reHelp->toPlainText();
 }
 
 void ShowLegalCommitmentsHelp() { showHelp(DocumentHelp::TfrmR_ZUHlp); }

@@ -1,29 +1,14 @@
 #pragma once
 
 #include "commitments/exchange/DocumentHelpTexts.h"
+#include "core/ui/HelpWindow.h"
 
-#include <QDialog>
-
-#include <memory>
-
-namespace Ui {
-class TfrmDocumentHelp;
-}
-
-// A help window of the document windows: a fixed-size dialog "Допомога"
-// centred on the screen, its text over the whole window and one button
-// "Закрити" (also Esc) in a strip at the bottom. One class serves the eight
-// help windows; each carries its own name as its object name.
-class TfrmDocumentHelp : public QDialog {
+// A help window of the document windows over the program's help window; one
+// class serves the eight, each carrying its own name as its object name.
+class TfrmDocumentHelp : public HelpWindow {
     Q_OBJECT
 public:
     explicit TfrmDocumentHelp(DocumentHelp help, QWidget* parent = nullptr);
-    ~TfrmDocumentHelp() override;
-
-    QString text() const;
-
-private:
-    std::unique_ptr<Ui::TfrmDocumentHelp> ui;
 };
 
 // Each opener shows its help window modally and frees it.

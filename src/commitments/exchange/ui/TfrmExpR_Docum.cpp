@@ -70,6 +70,7 @@ TfrmExpR_Docum::TfrmExpR_Docum(QWidget* parent, ExchangeSaveChooser* chooser)
     for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment}) {
         MemGrid* grid = grids[int(kind)];
         BindDocumentGrid(*grid, kind, ExportColumns(kind));
+        grid->setBands(ExportBands(kind));
         connect(grid, &MemGrid::activated, this, [this] { acEnableExecute(); });
         grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
         grid->view()->addActions({acExec, acEnable, acEnableAll, acRecallAll, acSaveFplat});

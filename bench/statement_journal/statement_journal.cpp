@@ -1,0 +1,190 @@
+// What all-or-nothing statements cost: UPDATEs of 1, 5 and 20 rows of a
+// payment orders table, each run three ways in the same process:
+//   - as the program runs them, journaled (the old rows saved and synced
+//     beside the table, the table synced, the journal removed);
+//   - the same statement on the same file with durable writes off: no
+//     journal and no waiting for the disk, as statements were written before;
+//   - the fair peer: SQLite's own all-or-nothing UPDATE of the same rows in a
+//     database file beside it (rollback journal, synchronous FULL).
+// The journaled UPDATE is timed beside SQLite's; the goal: at most 1.5 times
+// SQLite's. The unjournaled one is printed beside them.
+// Usage: bench_statement_journal [rows] [--reps N] [--goal journal.N=RATIO]
+#include "Bench.h"
+#include "PaymentOrdersTable.h"
+
+#include "db/SqlConnection.h"
+#include "db/SqlStatement.h"
+#include "dbf/DbfTable.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The orders, each with a payee of its own; NDOC names groups of five rows
+// and KPOL groups of twenty, spread over the whole table.
+void writeTable(const QString& path, std::int64_t rows)
+{
+    writePaymentOrders(path, rows, [rows](std::int64_t row, FilledRecord& record) {
+        fillOrder(row, record);
+        record.set("POLUT", QStringLiteral("ТОВ Постачальник %1").arg(row));
+        record.set("NDOC", QStringLiteral("G%1").arg(row % (rows / 5)));
+        record.set("KPOL", qlonglong(row % (rows / 20)));
+    });
+}
+
+struct Update {
+    const char* id;
+    const char* rows;
+    const char* name;
+    const char* sql;  // the table is "pm"; :v varies from run to run
+    std::function<QVariant(int run, std::int64_t rows)> key;
+};
+
+const Update kUpdates[] = {
+    {"journal.1", "1 row", "one order saved",
+     "UPDATE pm SET S = S + 1, NAZ = 'Змінено ' || :run WHERE POLUT = :v",
+     [](int run, std::int64_t rows) { return QStringLiteral("ТОВ Постачальник %1").arg((run * 7919) % rows); }},
+    {"journal.5", "5 rows", "an order redated",
+     "UPDATE pm SET DA = '2024-12-31', NAZ = 'Змінено ' || :run WHERE NDOC = :v",
+     [](int run, std::int64_t rows) { return QStringLiteral("G%1").arg((run * 7919) % (rows / 5)); }},
+    {"journal.20", "20 rows", "renumbering",
+     "UPDATE pm SET ND = CAST(:run AS TEXT) || '-' || KEKV, S1 = S WHERE KPOL = :v",
+     [](int run, std::int64_t rows) { return qlonglong((run * 7919) % (rows / 20)); }},
+};
+
+// The statement text for a connection that knows the table by another name.
+QString textFor(const Update& u, const QString& table)
+{
+    return QString::fromUtf8(u.sql).replace(QStringLiteral("UPDATE pm"), QStringLiteral("UPDATE ") + table);
+}
+
+double timeOnce(SqlConnection& connection, const QString& sql, const Update& u, int run, std::int64_t rows)
+{
+    QElapsedTimer t;
+    t.start();
+    const int changed = connection.execute(sql, {{QStringLiteral("run"), run}, {QStringLiteral("v"), u.key(run, rows)}});
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    if (changed < 1) {
+        std::fprintf(stderr, "%s changed no row\n", u.name);
+        std::exit(2);
+    }
+    return seconds;
+}
+
+void sqliteExec(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s\n", error ? error : "?");
+        std::exit(2);
+    }
+}
+
+// The same rows in a SQLite database file, columns as the engine declares them.
+sqlite3* copyToSqlite(const QString& folder, const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqliteExec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+    SqlConnection source(folder);
+    SqlStatement rows(source, QStringLiteral("SELECT * FROM \"PM.dbf\""));
+    QStringList columns;
+    QStringList marks;
+    bool first = true;
+    sqlite3_stmt* insert = nullptr;
+    sqliteExec(db, "BEGIN");
+    while (rows.step()) {
+        if (first) {
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                columns << rows.columnName(c) + QLatin1Char(' ') + rows.columnDeclaredType(c);
+                marks << QStringLiteral("?");
+            }
+            sqliteExec(db, (QStringLiteral("CREATE TABLE pm(") + columns.join(u", ") + QLatin1Char(')')).toUtf8().constData());
+            const QByteArray sql = (QStringLiteral("INSERT INTO pm VALUES(") + marks.join(u", ") + QLatin1Char(')')).toUtf8();
+            sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
+            first = false;
+        }
+        for (int c = 0; c < rows.columnCount(); ++c)
+            sqlite3_bind_value(insert, c + 1, sqlite3_column_value(rows.handle(), c));
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqliteExec(db, "COMMIT");
+    return db;
+}
+
+double timeSqliteOnce(sqlite3* db, const Update& u, int run, std::int64_t rows)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, u.sql, -1, &s, nullptr);
+    sqlite3_bind_int(s, sqlite3_bind_parameter_index(s, ":run"), run);
+    const QVariant key = u.key(run, rows);
+    const int at = sqlite3_bind_parameter_index(s, ":v");
+    if (key.typeId() == QMetaType::QString) {
+        const QByteArray text = key.toString().toUtf8();
+        sqlite3_bind_text(s, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_bind_int64(s, at, key.toLongLong());
+    }
+    QElapsedTimer t;
+    t.start();
+    const int rc = sqlite3_step(s);
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE || sqlite3_changes(db) < 1) {
+        std::fprintf(stderr, "sqlite: %s changed no row\n", u.name);
+        std::exit(2);
+    }
+    return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    bench::Session session(argc, argv, QStringLiteral("statement journal: all-or-nothing UPDATEs"));
+    const std::int64_t rows = session.arguments().isEmpty() ? 20000 : session.arguments().first().toLongLong();
+    QTemporaryDir folder;
+    const QString table = folder.filePath(QStringLiteral("PM.dbf"));
+    writeTable(table, rows);
+    const QString plainTable = folder.filePath(QStringLiteral("PMPLAIN.dbf"));
+    QFile::copy(table, plainTable);
+    sqlite3* db = copyToSqlite(folder.path(), folder.filePath(QStringLiteral("pm.sqlite")));
+
+    SqlConnection journaled(folder.path());
+    DbfTable plain;
+    plain.open(plainTable);
+    plain.file().setDurable(false);
+    SqlConnection unjournaled;
+    unjournaled.setAlias(QStringLiteral("pmplain"), plain);
+
+    std::printf("table: %lld payment orders\n", static_cast<long long>(rows));
+    int run = 0;  // every statement changes other rows than the one before
+    for (const Update& u : kUpdates) {
+        const QString journaledSql = textFor(u, QStringLiteral("\"PM.dbf\""));
+        const QString plainSql = textFor(u, QStringLiteral("pmplain"));
+        session.measure(
+            QString::fromLatin1(u.id), QStringLiteral("journaled UPDATE, %1").arg(QString::fromLatin1(u.rows)), 1.5,
+            [&] { return timeOnce(journaled, journaledSql, u, ++run, rows); },
+            [&] { return timeSqliteOnce(db, u, ++run, rows); });
+        std::vector<double> without;
+        for (int i = 0; i < session.repetitions(); ++i)
+            without.push_back(timeOnce(unjournaled, plainSql, u, ++run, rows));
+        std::printf("  %s (%s) unjournaled, without waiting for the disk: %.2f ms\n", u.rows, u.name,
+                    bench::median(without) * 1e3);
+    }
+    sqlite3_close(db);
+    return session.finish();
+}

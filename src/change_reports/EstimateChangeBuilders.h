@@ -1,0 +1,81 @@
+#pragma once
+
+#include "change_reports/ChangeRollUps.h"
+#include "estimates/YearTables.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class MemTable;
+class SqlConnection;
+
+// The builders of the Ministry of Finance change register that fill the work
+// table of the registers of changes to the annual estimate, ZminrTmp.dbf, for
+// one certificate the user picks: the summary register over every institution
+// (roll-up rows of the budget, its code groups, programmes and programme and
+// economic codes, then the change rows), its special-fund part, and the
+// register of one institution. The register window passes what the builders
+// need of it (the kind of schedule of its combo, the budget kinds, the
+// certificate picker); they read the change year tables of the database
+// folder of `connection` and rebuild the work tables there.
+//
+// Only live change rows take part: a row whose departmental code is 0 is
+// being deleted and belongs to no certificate, so the roll-ups add up to the
+// changes listed. A missing template, year table or failing statement is
+// shown and the build reports Failed; the caller prints nothing then.
+
+// Shows the list of certificates (rows NR, NOM, DAT, SK) and returns the
+// chosen NOM, the chosen row left current; empty when the user closes it.
+using CertificateChoice = std::function<QString(MemTable& certificates)>;
+
+enum class BuildOutcome {
+    Built,      // the work table holds the certificate's rows
+    Cancelled,  // no certificate chosen: nothing built after the choice
+    Failed,     // the failure was shown; the work table must not be printed
+};
+
+// The certificate list's current row as the builders use it.
+changerollup::Certificate CertificateOfRow(const MemTable& list);
+
+// The message every build and print shows when it fails.
+QString ChangeReportFailureText();
+
+class EstimateChangeBuilder {
+public:
+    // `today` names the year tables (the year of the system date).
+    EstimateChangeBuilder(SqlConnection& connection, QDate today = QDate::currentDate());
+
+    // The summary builder: every live change row of the year of the kind
+    // (estimate rows, and the annual rows of loans given for kinds 1 and 2)
+    // into ZminrTm.dbf, a certificate chosen from them, then the code groups
+    // by `vidB` and ZminrTmp.dbf.
+    BuildOutcome acFormKoshtZmFV2(ScheduleKind kind, const QString& vidB, const CertificateChoice& choose);
+    // The special-fund part over the same ZminrTm.dbf and certificate: only
+    // rows with a special-fund amount. Cancelled when no certificate was chosen.
+    BuildOutcome acFormKoshtZmFV2Sf(const QString& vidB);
+    // One institution's register from the year table of the kind, the code
+    // groups by `budgetKind` ("ДБ" or "МБ").
+    BuildOutcome acFormKoshtZmFI(ScheduleKind kind, const QString& budgetKind, const CertificateChoice& choose);
+
+    // The number of institutions with live change rows in the year table of
+    // the kind (the individual register serves exactly one). Throws DataError.
+    int InstitutionCount(ScheduleKind kind);
+
+    // The certificate the summary builder was given, for its special-fund part.
+    const std::optional<changerollup::Certificate>& pickedCertificate() const { return m_picked; }
+
+private:
+    QString changeTable(ScheduleKind kind) const;
+    bool rebuild(const QString& templateName, const QString& workName);
+    std::optional<changerollup::Certificate> choose(const QString& sql, const QVariantMap& parameters,
+                                                    const CertificateChoice& choice);
+    bool fillSummary(const QString& vidB, bool specialFund);
+    BuildOutcome guarded(const std::function<BuildOutcome()>& build);
+
+    SqlConnection& m_connection;
+    QDate m_today;
+    std::optional<changerollup::Certificate> m_picked;
+};

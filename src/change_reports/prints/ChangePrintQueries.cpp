@@ -1,0 +1,44 @@
+#include "change_reports/prints/ChangePrintQueries.h"
+
+#include "estimates/prints/EstimatePrintQueries.h"
+
+namespace changereport {
+namespace {
+
+const QString kKeys = QStringLiteral(
+    "SELECT zr.Budgetr, zr.Srkr, zr.Nr, zr.Nom, zr.Dat, zr.Kvkr, zr.Kpolr, zr.Uorr, zr.Vorr, zr.Kpkr, zr.Kfkr, "
+    "zr.Kekvr, zr.Skr, ");
+const QString kGeneral = QStringLiteral("zr.Sutvgr, zr.Sutvsgr, ");
+const QString kSpecial = QStringLiteral(
+    "zr.Sutvsgr, zr.Sutvsr, zr.S101r, zr.S102r, zr.S103r, zr.S104r, zr.Sutvdr, zr.S201r, zr.S202r, zr.S203r, "
+    "zr.S204r, zr.Sutvir, ");
+const QString kFrom = QStringLiteral(" FROM \"ZminrTmp.dbf\" zr ");
+
+QString select(const QString& sums)
+{
+    return kKeys + sums + estimateprint::InstitutionAndDepartmentNames() + kFrom;
+}
+
+}  // namespace
+
+QString SummaryEstimateChangesQuery()
+{
+    return select(kGeneral) + QStringLiteral("ORDER BY zr.Uorr, zr.Vorr, zr.Kpolr, zr.Kpkr, zr.Kfkr, zr.Kekvr");
+}
+
+QString SummarySpecialFundChangesQuery()
+{
+    return select(kSpecial) + QStringLiteral("ORDER BY zr.Uorr, zr.Vorr, zr.Kpolr, zr.Kekvr, zr.Kpkr, zr.Kfkr");
+}
+
+QString EstimateChangesQuery()
+{
+    return select(kGeneral) + QStringLiteral("ORDER BY zr.Kpkr, zr.Kfkr, zr.Kekvr");
+}
+
+QString SpecialFundChangesQuery()
+{
+    return select(kSpecial) + QStringLiteral("WHERE zr.Sutvsgr <> 0 ORDER BY zr.Kpkr, zr.Kfkr, zr.Kekvr");
+}
+
+}  // namespace changereport

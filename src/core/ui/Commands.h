@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+class QAction;
+class QWidget;
+
+// A command of a register window: an action named as the window names it,
+// with its caption, its hint (status bar and tool tip) and its key, which
+// stays live in the whole window.
+QAction* NewCommand(QWidget* owner, const char* name, const QString& caption, const QString& hint,
+                    const QKeySequence& key = {});

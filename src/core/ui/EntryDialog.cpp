@@ -1,0 +1,123 @@
+#include "core/ui/EntryDialog.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QDateEdit>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+EntryDialog::EntryDialog(QWidget* parent) : QDialog(parent)
+{
+    connect(qApp, &QApplication::focusChanged, this, &EntryDialog::focusChanged);
+}
+
+EntryDialog::~EntryDialog() = default;
+
+void EntryDialog::onLeave(QWidget* field, std::function<void()> check)
+{
+    m_leave[field] = std::move(check);
+    field->installEventFilter(this);
+}
+
+void EntryDialog::onEnter(QWidget* field, std::function<void()> action)
+{
+    m_enter[field] = std::move(action);
+    field->installEventFilter(this);
+}
+
+void EntryDialog::prepareFields()
+{
+    for (QWidget* field : findChildren<QLineEdit*>())
+        field->installEventFilter(this);
+    for (QAbstractSpinBox* field : findChildren<QAbstractSpinBox*>())
+        field->installEventFilter(this);
+    for (QDateEdit* date : findChildren<QDateEdit*>())
+        date->setSpecialValueText(QStringLiteral(" "));
+}
+
+void EntryDialog::focusField(QWidget* field)
+{
+    ++m_focusMoves;
+    m_moving = true;
+    field->setFocus(Qt::OtherFocusReason);
+    m_moving = false;
+}
+
+bool EntryDialog::leaveFocusedField()
+{
+    const auto check = m_leave.find(QApplication::focusWidget());
+    if (check == m_leave.end())
+        return true;
+    const int before = m_focusMoves;
+    check->second();
+    return m_focusMoves == before;
+}
+
+void EntryDialog::focusChanged(QWidget* old, QWidget* now)
+{
+    if (m_moving)
+        return;
+    const bool staysHere = now && now != m_closeButton && isAncestorOf(now);
+    if (staysHere && old) {
+        if (auto check = m_leave.find(old); check != m_leave.end())
+            check->second();
+    }
+    if (now && QApplication::focusWidget() == now) {
+        if (auto enter = m_enter.find(now); enter != m_enter.end())
+            enter->second();
+    }
+}
+
+bool EntryDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QWidget*>(watched)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AcceptOnly(QLineEdit* edit, const QString& pattern)
+{
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+}
+
+QString MoneyFieldText(Money amount)
+{
+    return amount.toGroupedString(QLatin1Char(' '), QLatin1Char('.'));
+}
+
+Money MoneyFromField(const QString& text)
+{
+    return Money::parse(text.trimmed()).value_or(Money());
+}
+
+void ShowDate(QDateEdit* edit, const QDate& date)
+{
+    edit->setDate(date.isValid() ? date : edit->minimumDate());
+}
+
+QDate DateOf(const QDateEdit* edit)
+{
+    return edit->date() == edit->minimumDate() ? QDate() : edit->date();
+}
+
+void SetupOptionalDate(QLineEdit* edit)
+{
+    edit->setInputMask(QStringLiteral("00.00.0000;_"));
+}
+
+void ShowOptionalDate(QLineEdit* edit, const QDate& date)
+{
+    edit->setText(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+}
+
+QDate OptionalDate(const QLineEdit* edit)
+{
+    return QDate::fromString(edit->text(), QStringLiteral("dd.MM.yyyy"));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QDialog>
+
+#include <functional>
+#include <map>
+
+class QAbstractButton;
+class QDateEdit;
+class QLineEdit;
+
+// What the entry dialogs of every register share as windows (commitments,
+// payment orders, plan of use rows): Enter moves to the next field, a
+// field's check runs when the focus leaves it for another control of the
+// window (leaving for "Закрити" or for another window checks nothing), and a
+// refused value puts the focus back without checking the field the focus is
+// taken from.
+class EntryDialog : public QDialog {
+    Q_OBJECT
+protected:
+    explicit EntryDialog(QWidget* parent);
+    ~EntryDialog() override;
+
+    void onLeave(QWidget* field, std::function<void()> check);
+    void onEnter(QWidget* field, std::function<void()> action);
+    void setCloseButton(QAbstractButton* button) { m_closeButton = button; }
+    // Enter in any entry field of the window moves to the next control; the
+    // date pickers get their empty text.
+    void prepareFields();
+    // Moves the focus without running the check of the field it leaves.
+    void focusField(QWidget* field);
+    // Runs the check of the field that holds the focus, as leaving it for a
+    // button does: a save started by a key (F4) takes the value being typed
+    // the way "Зберегти" does. False when the check refused the value (it
+    // put the focus back or on another field).
+    bool leaveFocusedField();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void focusChanged(QWidget* old, QWidget* now);
+
+    std::map<QWidget*, std::function<void()>> m_leave;
+    std::map<QWidget*, std::function<void()>> m_enter;
+    QAbstractButton* m_closeButton = nullptr;
+    bool m_moving = false;
+    int m_focusMoves = 0;  // focusField calls, so that a check's refusal shows
+};
+
+// Restricts a field to text of a pattern (digits of a code, an account).
+void AcceptOnly(QLineEdit* edit, const QString& pattern);
+
+// Sums as the dialogs show them ("1 234.56") and read them back; text that
+// is not a sum reads as 0.
+QString MoneyFieldText(Money amount);
+Money MoneyFromField(const QString& text);
+
+// Date pickers of the window show a stored empty date as an empty field
+// (their minimum date stands for it) and read it back as a null date.
+void ShowDate(QDateEdit* edit, const QDate& date);
+QDate DateOf(const QDateEdit* edit);
+
+// A date field that may stay empty ("dd.mm.yyyy" typed into a line edit).
+void SetupOptionalDate(QLineEdit* edit);
+void ShowOptionalDate(QLineEdit* edit, const QDate& date);
+QDate OptionalDate(const QLineEdit* edit);

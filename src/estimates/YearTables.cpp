@@ -1,0 +1,101 @@
+#include "estimates/YearTables.h"
+
+#include "commitments/WorkTables.h"
+#include "dbf/DbfError.h"
+#include "dbf/TableFiles.h"
+#include "layouts/TableLayouts.h"
+
+#include <stdexcept>
+
+QStringList ScheduleKindItems()
+{
+    // The last item ends with a blank, as the program has always written it.
+    return {QStringLiteral("1 - асигнування"), QStringLiteral("2 - надання кредитів"),
+            QStringLiteral("3 - повернення кредитів ")};
+}
+
+std::optional<ScheduleKind> ScheduleKindOfText(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    switch (text.front().unicode()) {
+    case u'1':
+        return ScheduleKind::Allocations;
+    case u'2':
+        return ScheduleKind::LoansGiven;
+    case u'3':
+        return ScheduleKind::LoansRepaid;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString YearSuffix(const QDate& date)
+{
+    return QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')).mid(2, 2);
+}
+
+QString EstimateTablePrefix(ScheduleKind kind)
+{
+    return QLatin1String(EstimateTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
+}
+
+QString ScheduleTablePrefix(ScheduleKind kind)
+{
+    // "R" followed by characters 2 to 5 of the estimate's prefix.
+    return QLatin1Char('R') + EstimateTablePrefix(kind).mid(1, 4);
+}
+
+QString YearTablePrefix(YearTableFamily family, ScheduleKind kind)
+{
+    switch (family) {
+    case YearTableFamily::Estimate:
+        return EstimateTablePrefix(kind);
+    case YearTableFamily::Schedule:
+        return ScheduleTablePrefix(kind);
+    case YearTableFamily::OtherReceipts:
+        return QStringLiteral("Zvdbf_");
+    case YearTableFamily::SpecialFundSchedule:
+        return QStringLiteral("Rvsf_");
+    case YearTableFamily::Change:
+        return QLatin1String(ChangeTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
+    case YearTableFamily::ManagerChange:
+        return QLatin1String(ManagerChangeTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
+    }
+    throw std::logic_error("a year table family without a prefix");
+}
+
+namespace {
+
+const layouts::TableLayout& layoutOfPrefix(const QString& prefix)
+{
+    const layouts::TableLayout* layout = layouts::findLayout(prefix + QStringLiteral("gg.dbf"));
+    if (!layout || !layout->isYearTable())
+        throw std::logic_error("a year table prefix without its layout");
+    return *layout;
+}
+
+}  // namespace
+
+QString YearTableName(YearTableFamily family, ScheduleKind kind, const QDate& date)
+{
+    return layoutOfPrefix(YearTablePrefix(family, kind)).fileNameFor(YearSuffix(date));
+}
+
+bool CreateMissingYearTable(const QString& folder, const QString& fileName)
+{
+    if (tablefiles::find(folder, fileName))
+        return true;
+    const layouts::TableLayout* layout = layouts::findLayout(fileName);
+    if (!layout || layout->role != layouts::Role::YearTable)
+        return false;
+    try {
+        if (layout->copiedFrom.isEmpty())
+            layouts::createEmptyTable(*layout, folder, fileName);
+        else
+            CopyTableFromTemplate(folder, layout->copiedFrom, fileName);
+    } catch (const DbfError&) {
+        return false;
+    }
+    return true;
+}

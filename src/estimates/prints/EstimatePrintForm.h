@@ -1,0 +1,29 @@
+#pragma once
+
+#include "print/Report.h"
+
+#include <QString>
+
+// A print form of the estimates over its layout (src/forms/<formName>.report)
+// and the rows of its work table, which must outlive the form. The forms add
+// their expressions and band handlers to the report; the form is not copied,
+// since the handlers hold on to it.
+class EstimatePrintForm {
+public:
+    EstimatePrintForm(const QString& formName, const ReportDataSet& rows);
+    virtual ~EstimatePrintForm() = default;
+    EstimatePrintForm(const EstimatePrintForm&) = delete;
+    EstimatePrintForm& operator=(const EstimatePrintForm&) = delete;
+
+    Report& report() { return m_report; }
+    // Lays out the pages; the totals start from zero with each rendering.
+    ReportDocument render() { return m_report.render(); }
+
+protected:
+    Report m_report;
+};
+
+// The summary band's signatures of an institution's own print: the head of
+// the institution (qrPKeru, qrKeru) and the chief accountant (qrPBuh,
+// qrBuh), posts trimmed and cut to 125 characters.
+void WriteInstitutionSignatures(BandContext& band);

@@ -1,0 +1,105 @@
+#include "estimates/prints/EstimatePrintQueries.h"
+
+#include "core/MemTable.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+
+namespace estimateprint {
+namespace {
+
+const QString kKeys = QStringLiteral(
+    "zr.Budgetr, zr.Srkr, zr.kvkr, zr.kpolr, zr.Uorr, zr.Vorr, zr.Kpkr, zr.Kfkr, zr.Kekvr, zr.Skr, ");
+
+// The institution's name from the network and the department's from the
+// departments table of NDI, read in place.
+const QString kNames = QStringLiteral(
+    "(SELECT f.Npop FROM \"fpo.dbf\" f WHERE f.kpol = zr.kpolr LIMIT 1) AS N_kpol, "
+    "(SELECT u.Namek FROM \"\\ndi\\uor.dbf\" u WHERE u.uor = zr.Uorr AND u.vor = zr.Vorr LIMIT 1) AS N_uor ");
+
+QString sums(const QString& prefix, int first, int last, const QString& suffix)
+{
+    QStringList parts;
+    for (int i = first; i <= last; ++i)
+        parts << QStringLiteral("SUM(%1%2%3) AS %1%2%3_").arg(prefix).arg(i).arg(suffix);
+    return parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString InstitutionAndDepartmentNames()
+{
+    return kNames;
+}
+
+QString SummaryEstimateQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys + QStringLiteral("zr.Sutvgr, zr.Sutvsgr, ") + kNames
+         + QStringLiteral(", zr.Uorr * 100 + zr.Vorr AS uvor FROM \"ZdbrTmp.dbf\" zr "
+                          "ORDER BY zr.Uorr, zr.Vorr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr");
+}
+
+QString SummarySpecialFundQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys
+         + QStringLiteral("zr.Sutvgr, zr.Sutvsgr, zr.Sutvsr, zr.S101r, zr.S102r, zr.S103r, zr.S104r, zr.Sutvdr, "
+                          "zr.S201r, zr.S202r, zr.S203r, zr.S204r, zr.Sutvir, ")
+         + kNames
+         + QStringLiteral("FROM \"ZdbrTmp.dbf\" zr WHERE zr.Sutvsgr <> 0 "
+                          "ORDER BY zr.Uorr, zr.Vorr, zr.kpolr, zr.Kekvr, zr.kpkr, zr.kfkr");
+}
+
+QString SummaryPlanQuery()
+{
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << QStringLiteral("zr.Sutv%1r").arg(month);
+    return QStringLiteral("SELECT ") + kKeys + QStringLiteral("zr.Sutvrr, ") + months.join(QStringLiteral(", "))
+         + QStringLiteral(", ") + kNames
+         + QStringLiteral("FROM \"ZdbmTmp.dbf\" zr ORDER BY zr.Uorr, zr.Vorr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr");
+}
+
+QString IndividualEstimateQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys + QStringLiteral("zr.Sutvgr, zr.Sutvsgr, ") + kNames
+         + QStringLiteral("FROM \"ZdbrTmp.dbf\" zr ORDER BY zr.kpkr, zr.kfkr, zr.Kekvr");
+}
+
+QString PlanDeviationQuery()
+{
+    return QStringLiteral(
+        "SELECT Budget, MAX(Kvkr) AS Kvkr_, kpol, Uor, MAX(Vor) AS Vor_, Kpk, Kfk, Kekvr, MIN(Skr) AS Skr_, "
+        "SUM(Sutvgr) AS Sutvgr_, SUM(Sutvsgr) AS Sutvsgr_, SUM(Sutvrr) AS Sutvrr_ "
+        "FROM \"ZZdbchTm.dbf\" GROUP BY Budget, Uor, Kpol, Kpk, Kfk, Kekvr "
+        "ORDER BY Budget, Uor, Kpol, Kpk, Kfk, Kekvr");
+}
+
+QString ScheduleDeviationQuery()
+{
+    // The plan's year total is Sutvrr in the work table.
+    return QStringLiteral("SELECT Budget, MAX(Kvkr) AS Kvkr_, Kpk, Kfk, Kekv, Sk, "
+                          "SUM(Sutvgr) AS Sutvgr_, SUM(Sutvsgr) AS Sutvsgr_, SUM(Sutvrr) AS Sutvrr_, ")
+         + sums(QStringLiteral("Sutv"), 1, 12, QStringLiteral("r"))
+         + QStringLiteral(" FROM \"ZdbATmp.dbf\" GROUP BY Budget, Kpk, Kfk, Kekv, Sk "
+                          "ORDER BY Sk, Budget, Kpk, Kfk, Kekv");
+}
+
+QString SpecialFundScheduleQuery()
+{
+    QStringList parts;
+    for (const char* suffix : {"r", "rr"}) {
+        for (int first : {101, 201})
+            parts << sums(QStringLiteral("S"), first, first == 101 ? 104 : 203, QLatin1String(suffix));
+    }
+    return QStringLiteral("SELECT Kvk, Kpk, MAX(Kfkr) AS Kfkr_, MAX(Skr) AS Skr_, ") + parts.join(QStringLiteral(", "))
+         + QStringLiteral(" FROM \"ZZrvsfTm.dbf\" GROUP BY Kvk, Kpk ORDER BY Kvk, Kpk");
+}
+
+void ReadPrintRows(SqlConnection& connection, const QString& sql, MemTable& rows)
+{
+    SqlQuery query(connection, sql);
+    query.open();
+    rows.takeFrom(query.rows());
+    query.close();
+}
+
+}  // namespace estimateprint

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class MemTable;
+class SqlConnection;
+
+// The statements that read the work tables of the estimate prints and
+// protocols over the database folder's connection. The names of institutions
+// come from the network table of the database folder, the names of
+// departments from the departments table where it lies, in the reference
+// folder NDI: nothing is copied into the database folder for a print.
+namespace estimateprint {
+
+// The select-list columns N_kpol and N_uor of a work table read as "zr": the
+// institution's name by zr.kpolr from the network of the database folder and
+// the district department's by zr.Uorr and zr.Vorr from NDI's departments.
+QString InstitutionAndDepartmentNames();
+
+// ZdbrTmp.dbf, every row, by department, institution and code.
+QString SummaryEstimateQuery();
+// ZdbrTmp.dbf, the rows with a special fund, economic code before programme.
+QString SummarySpecialFundQuery();
+// ZdbmTmp.dbf, every row, by department, institution and code.
+QString SummaryPlanQuery();
+// ZdbrTmp.dbf, every row, by programme, function and economic code.
+QString IndividualEstimateQuery();
+// ZZdbchTm.Dbf summed by budget, department, institution and code.
+QString PlanDeviationQuery();
+// ZdbATmp.Dbf summed by budget, code and row code, in row code order.
+QString ScheduleDeviationQuery();
+// ZZrvsfTm.Dbf summed by departmental and programme code.
+QString SpecialFundScheduleQuery();
+
+// Runs a query on the connection and keeps its rows in `rows`. Throws
+// DataError (a missing table names its file).
+void ReadPrintRows(SqlConnection& connection, const QString& sql, MemTable& rows);
+
+}  // namespace estimateprint

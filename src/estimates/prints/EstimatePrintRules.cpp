@@ -1,0 +1,116 @@
+#include "estimates/prints/EstimatePrintRules.h"
+
+#include "core/Money.h"
+#include "core/TextRoutines.h"
+#include "print/DisplayMask.h"
+
+namespace estimateprint {
+namespace {
+
+const QString kEstimateWhole = QStringLiteral("#,##0");
+const QString kEstimateKopecks = QStringLiteral("#,##0.00");
+const QString kBreakdownWhole = QStringLiteral("### ### ### ##0");
+const QString kBreakdownKopecks = QStringLiteral("### ### ### ##0.00");
+
+QString formatted(std::int64_t units, int scale, const QString& mask)
+{
+    return displaymask::formatUnits(units, scale, mask);
+}
+
+}  // namespace
+
+QString CellMask(AmountStyle style, bool kopecks)
+{
+    if (style == AmountStyle::Estimate)
+        return kopecks ? kEstimateKopecks : kEstimateWhole;
+    return kopecks ? kBreakdownKopecks : kBreakdownWhole;
+}
+
+QString AmountCellText(const QString& maskedText, bool rollUp, AmountStyle style, bool kopecks)
+{
+    // The cell is judged by what its mask shows: 0.40 under a whole-hryvnia
+    // mask reads back as 0 and is left empty like any other zero.
+    const Money value = Money::parse(maskedText).value_or(Money());
+    if (value.isZero() && !rollUp)
+        return QString();
+    if (!kopecks)
+        return maskedText.isEmpty() ? formatted(0, 2, CellMask(style, false)) : maskedText;
+    if (style == AmountStyle::Estimate)
+        return formatted(value.kopecks(), 2, value.isZero() ? kEstimateWhole : kEstimateKopecks);
+    return formatted(value.kopecks(), 2, value.kopecks() % 100 != 0 ? kBreakdownKopecks : kBreakdownWhole);
+}
+
+QString FooterTotalText(std::int64_t units, AmountStyle style, bool kopecks)
+{
+    if (style == AmountStyle::Estimate)
+        return formatted(units, 4, kopecks && units != 0 ? kEstimateKopecks : kEstimateWhole);
+    return formatted(units, 4, units % 10000 != 0 ? kBreakdownKopecks : kBreakdownWhole);
+}
+
+Money AmountOf(const QVariant& value)
+{
+    return Money::fromKopecks(displaymask::toUnits(value, 2).value_or(0));
+}
+
+bool CountsKopecks(const QString& sumK)
+{
+    return sumK.trimmed() == QStringLiteral("коп.");
+}
+
+bool IsRollUpRow(const QVariant& uorr)
+{
+    return uorr.toLongLong() == -2;
+}
+
+bool RowPrintsForKind(const QString& vidB, const QVariant& kpkr, const QVariant& kfkr, bool otherwise)
+{
+    if (vidB == QStringLiteral("ТКВМБ"))
+        return kfkr.toLongLong() != 0;
+    if (vidB == QStringLiteral("ПКВМБ"))
+        return kpkr.toLongLong() % 100000 != 0;
+    return otherwise;
+}
+
+QString ProgrammeCodeText(const QVariant& kpkr, const QVariant& kfkr, const QString& vidB)
+{
+    if (vidB == QStringLiteral("ТКВМБ"))
+        return ZeroFilled(kfkr, 6);
+    const QString code = ZeroFilled(kpkr, 7);
+    if (vidB == QStringLiteral("ПКВМБ") && code.size() == 7 && code.at(2) == QLatin1Char('0'))
+        return code.right(4);
+    return code;
+}
+
+QString KvkText(const QVariant& kvk, const QString& vidB)
+{
+    return ZeroFilled(kvk, vidB == QStringLiteral("ДБ") ? 3 : 2);
+}
+
+QString ZeroFilled(const QVariant& number, int width)
+{
+    return PadLeft(QString::number(number.toLongLong()), width, QLatin1Char('0'));
+}
+
+QString DistrictCodePair(const QVariant& uor, const QVariant& vor)
+{
+    return QString::number(uor.toLongLong()) + QLatin1Char(' ') + ZeroFilled(vor, 2);
+}
+
+int NameLines(const QString& name, int oneLine, int twoLines)
+{
+    if (name.size() <= oneLine)
+        return 1;
+    return name.size() <= twoLines ? 2 : 3;
+}
+
+QString PostText(const QString& post)
+{
+    return post.trimmed().left(125);
+}
+
+QString YearLine(int year)
+{
+    return QStringLiteral("на %1 рік").arg(year);
+}
+
+}  // namespace estimateprint

@@ -1,0 +1,67 @@
+#include "estimates/prints/EstimatePrintSources.h"
+
+#include "core/LetterMaps.h"
+#include "core/MemTable.h"
+#include "core/data/Tdm.h"
+
+namespace {
+
+// The text of `column` in the first row whose key columns hold the values;
+// nothing when the table is missing, not loaded or has no such row.
+std::optional<QString> lookUp(const MemTable* table, const QStringList& keys, const QVariantList& values,
+                              const QString& column)
+{
+    if (!table || table->fieldIndex(column) < 0)
+        return std::nullopt;
+    for (const QString& key : keys) {
+        if (table->fieldIndex(key) < 0)
+            return std::nullopt;
+    }
+    const int row = table->find(keys, values);
+    if (row < 0)
+        return std::nullopt;
+    return table->value(row, column).toString();
+}
+
+QString printed(const QString& name)
+{
+    return FixUkrLetters(name.trimmed());
+}
+
+}  // namespace
+
+EstimatePrintSources DataModulePrintSources()
+{
+    Tdm& d = dm();
+    EstimatePrintSources sources;
+    sources.stateProgrammes = &d.dxMemR_ZPP;
+    sources.localDepartments = &d.qrSelKVK_MB.rows();
+    sources.regions = &d.dxMemR_Uor;
+    if (d.dxMemR_ZPBudg.currentRow() >= 0) {
+        sources.budgetName = d.dxMemR_ZPBudg.fieldValue(u"Name").toString();
+        sources.budgetManager = d.dxMemR_ZPBudg.fieldValue(u"NaVk").toString();
+    }
+    return sources;
+}
+
+QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const QString& vidB, const QString& nameR,
+                        WithoutLocalCodes withoutLocalCodes)
+{
+    if (vidB == QStringLiteral("ДБ")) {
+        const auto name = lookUp(sources.stateProgrammes, {QStringLiteral("Kpk")}, {kvk * 10000}, QStringLiteral("Namep"));
+        return printed(name.value_or(nameR));
+    }
+    if (!sources.budgetManager.trimmed().isEmpty())
+        return printed(sources.budgetManager);
+    if (!sources.localDepartments || sources.localDepartments->isEmpty())
+        return withoutLocalCodes == WithoutLocalCodes::Empty ? QString() : printed(nameR);
+    const auto name = lookUp(sources.localDepartments, {QStringLiteral("Kvk")}, {kvk}, QStringLiteral("Namep"));
+    return printed(name.value_or(nameR));
+}
+
+QString RegionName(const EstimatePrintSources& sources, qint64 uor)
+{
+    const auto name =
+        lookUp(sources.regions, {QStringLiteral("UOR"), QStringLiteral("VOR")}, {uor, 0}, QStringLiteral("NAMEK"));
+    return name ? printed(*name) : QString();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class MemTable;
+
+// Where the estimate prints take the names of their titles and headings: the
+// data module's copies of the state programmes, the local departmental codes
+// and the regional departments, and the chosen budget's row. The print forms
+// take these as arguments; only the print entries read the data module.
+struct EstimatePrintSources {
+    const MemTable* stateProgrammes = nullptr;   // Kpk, Namep
+    const MemTable* localDepartments = nullptr;  // Kvk, Namep (the open query of local departmental codes)
+    const MemTable* regions = nullptr;           // UOR, VOR, NAMEK
+    QString budgetName;                          // Name of the chosen budget
+    QString budgetManager;                       // NaVk of the chosen budget, may be empty
+};
+
+// The data module's copies and its current budget row.
+EstimatePrintSources DataModulePrintSources();
+
+// What the manager's name is when a local budget has no manager of its own
+// and the local departmental codes are not loaded.
+enum class WithoutLocalCodes { Empty, InstitutionName };
+
+// The main fund manager's name of a title, trimmed and its letters repaired:
+// for "ДБ" the programme row of the departmental code × 10000, else the
+// budget's own manager, else the local departmental code's row; the
+// institution's name `nameR` when none is found.
+QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const QString& vidB, const QString& nameR,
+                        WithoutLocalCodes withoutLocalCodes);
+
+// The name of a regional department (its row with district 0), letters
+// repaired; empty when there is none.
+QString RegionName(const EstimatePrintSources& sources, qint64 uor);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// The print entries of the estimates register. Each reads the work table
+// that the register has just filled in the database folder, and previews a
+// banded print; it returns when the preview closes. Only these entries reach
+// for the data module (its database-folder connection and name copies).
+//
+// Register action                                       entry
+// "Річний кошторис", Vrosp "звед."                      PrintSummaryEstimate, then PrintSummarySpecialFundEstimate
+// "Річний кошторис", Vrosp "інд." (one institution)     PrintIndividualEstimate
+// "Помісячний план ЗФ" / "Помісячний план CФ", "звед."  PrintSummaryPlan
+// check of the general fund                             PrintPlanDeviationProtocol("Z")
+// check of the special fund                             PrintPlanDeviationProtocol("S"), for "ДБ" and kind 1
+//                                                       then PrintSpecialFundScheduleProtocol
+// check against the annual schedule                     PrintScheduleDeviationProtocol
+//
+// An empty work table shows "Інформація відсутня !" (the special-fund
+// breakdown shows nothing); any failure shows "Неможливо загрузити файл" and
+// " помилкова структура або невірні дані!" on a second line, except in the
+// special-fund schedule protocol, which passes it on to its caller.
+
+void PrintSummaryEstimate();              // TfrmR_koshtPr over ZdbrTmp.dbf
+void PrintSummarySpecialFundEstimate();   // TfrmR_koshtzsfPr over ZdbrTmp.dbf
+void PrintSummaryPlan();                  // TfrmR_planPr over ZdbmTmp.dbf
+void PrintIndividualEstimate();           // TfrmR_ikoshtPr over ZdbrTmp.dbf
+
+// The fund: "Z" general, "S" special.
+void PrintPlanDeviationProtocol(const QString& kind);   // TfrmKoshtZfCheckPr over ZZdbchTm.Dbf
+void PrintScheduleDeviationProtocol();                 // TfrmRvdbCheckPr over ZdbATmp.Dbf
+// Throws (DataError, ReportError) on a failure: the special-fund check shows it.
+void PrintSpecialFundScheduleProtocol();               // TfrmRvSfCheckPr over ZZrvsfTm.Dbf
+
+// The message of a print or check that could not read its data.
+QString EstimateLoadFailureText();

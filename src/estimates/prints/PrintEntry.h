@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/MemTable.h"
+#include "core/Messages.h"
+#include "core/Progress.h"
+#include "core/data/Tdm.h"
+#include "estimates/prints/EstimatePrintQueries.h"
+#include "print/MemTableDataSet.h"
+#include "print/ui/ReportPreview.h"
+
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+// The sequence every print entry of the estimate and change registers
+// follows: the entry's progress line, its query read over the database
+// folder, the progress window hidden, then either the empty-data message or
+// the form built over the rows and previewed. Only print entries call it (it
+// reads the data module's connection).
+namespace estimateprint {
+
+enum class WhenEmpty { Tell, Silent };
+
+// True when the print had rows and was shown.
+template <typename Form, typename... Args>
+bool PreviewPrint(const QString& sql, const QString& progressLine, WhenEmpty whenEmpty, Args&&... args)
+{
+    if (!progressLine.isEmpty())
+        ProgressAdd(progressLine);
+    MemTable rows;
+    ReadPrintRows(dm().ADOConnection2, sql, rows);
+    ProgressHide();
+    if (rows.isEmpty()) {
+        if (whenEmpty == WhenEmpty::Tell)
+            ShowMessage(QStringLiteral("Інформація відсутня !"));
+        return false;
+    }
+    const MemTableDataSet data(rows);
+    Form form(data, std::forward<Args>(args)...);
+    PresentReport(form.render());
+    return true;
+}
+
+// Runs a print; any failure shows `failureText` (the progress window does not
+// stay) and gives false.
+bool GuardedPrint(const std::function<void()>& print, const QString& failureText);
+
+}  // namespace estimateprint

@@ -1,0 +1,333 @@
+#include "plan_of_use/PlanOfUseRegister.h"
+
+#include "core/LetterMaps.h"
+#include "core/MemTable.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/Progress.h"
+#include "core/SumFormat.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "documents/DocumentTables.h"
+#include "plan_of_use/EconomicCodeLists.h"
+
+namespace {
+
+const QString kLoadFailed = QStringLiteral("Неможливо загрузити файл \nпомилкова структура");
+const QString kNoKekvb = QStringLiteral(
+    "Потрібно задати код економічної класифікації видатків бюджету, за яким передбачені бюджетні асигнування!");
+
+// The key's parameters of a statement carry a prefix, so that the row's
+// new values and its old key can be bound side by side.
+QString keyParameter(const QString& column)
+{
+    return QStringLiteral("old") + column;
+}
+
+}  // namespace
+
+PlanOfUseRegister::PlanOfUseRegister(const PlanOfUseSources& sources, MemTable& buffer, const QDate& today)
+    : m_sources(sources), m_buffer(buffer), m_table(PlanOfUseTable()), m_fileName(YearTableName(m_table, today))
+{
+}
+
+void PlanOfUseRegister::open()
+{
+    prepareBuffer();
+    LoadKekvList(m_sources, KekvList::Kekvb);
+}
+
+void PlanOfUseRegister::close()
+{
+    m_buffer.clear();
+    LoadKekvList(m_sources, KekvList::All);
+}
+
+bool PlanOfUseRegister::prepareBuffer()
+{
+    try {
+        SqlQuery query(m_sources.database, QStringLiteral("SELECT ") + BufferSelectList(m_table)
+                                               + QStringLiteral(" FROM ") + statementTable()
+                                               + QStringLiteral(" LIMIT 0"));
+        query.open();
+        m_buffer.copyFrom(query.rows());
+        return true;
+    } catch (const DbfError&) {
+        m_buffer.setFields({});
+        return false;
+    }
+}
+
+// ---- The field cxKekvb -------------------------------------------------------
+
+// The name panel follows the text: the name of the list's code it names,
+// nothing while it names none, so a half-typed code never shows the name of
+// whatever code the list stands on.
+void PlanOfUseRegister::setKekvb(const QString& text)
+{
+    m_kekvb = text;
+    m_kekvbName.clear();
+    bool number = false;
+    const qlonglong code = text.trimmed().toLongLong(&number);
+    const MemTable& codes = m_sources.economicCodes;
+    const int row = number ? codes.find({QStringLiteral("Kekv")}, {code}) : -1;
+    if (row >= 0)
+        m_kekvbName = FixUkrLetters(codes.value(row, u"Namek").toString());
+}
+
+bool PlanOfUseRegister::kekvbLeft()
+{
+    m_kekvb = m_kekvb.trimmed();
+    if (m_kekvb.isEmpty()) {
+        ShowError(QStringLiteral("Відсутній КЕКВ!"));
+        return false;
+    }
+    LoadKekvList(m_sources, KekvList::Kekvb);
+    MemTable& codes = m_sources.economicCodes;
+    bool number = false;
+    const qlonglong code = m_kekvb.toLongLong(&number);
+    if (!number || !codes.locate(u"Kekv", code)) {
+        ShowError(QStringLiteral("Введений КЕКВ відсутній в довіднику!"));
+        return false;
+    }
+    m_kekvbName = FixUkrLetters(codes.fieldValue(u"Namek").toString());
+    return true;
+}
+
+void PlanOfUseRegister::pickKekvb(const std::function<QString(const QString&)>& picker)
+{
+    LoadKekvList(m_sources, KekvList::Kekvb);
+    m_kekvb = m_kekvb.trimmed();
+    bool number = false;
+    const qlonglong code = m_kekvb.toLongLong(&number);
+    if (number)
+        m_sources.economicCodes.locate(u"Kekv", code);
+    setKekvb(picker(m_kekvb));
+}
+
+// ---- Commands ------------------------------------------------------------------
+
+bool PlanOfUseRegister::acExec()
+{
+    const QString code = m_kekvb.trimmed();
+    if (code.isEmpty()) {
+        ShowMessage(kNoKekvb);
+        return false;
+    }
+    m_buffer.clear();
+    ProgressShow(m_table.loadProgress);
+    try {
+        SqlQuery query(m_sources.database, QStringLiteral("SELECT ") + BufferSelectList(m_table)
+                                               + QStringLiteral(" FROM ") + statementTable()
+                                               + QStringLiteral("\nWHERE KEKVB = :cxKekvb"));
+        bool number = false;
+        const qlonglong value = code.toLongLong(&number);
+        query.setParameter(QStringLiteral("cxKekvb"), number ? QVariant(value) : QVariant(code));
+        query.open();
+        m_buffer.takeFrom(query.rows());
+        m_buffer.first();
+    } catch (const DbfError& e) {
+        ProgressHide();
+        ShowMessage(kLoadFailed);
+        ShowError(e.message());
+        return false;
+    }
+    ProgressHide();
+    return true;
+}
+
+PlanRowForm PlanOfUseRegister::addForm(PlanRowForm::Kind kind)
+{
+    // A row stored without KEKVB could never be loaded again.
+    if (m_kekvb.trimmed().isEmpty()) {
+        ShowMessage(kNoKekvb);
+        return {};
+    }
+    if (m_buffer.fieldCount() == 0 && !prepareBuffer()) {
+        ShowMessage(kLoadFailed);
+        return {};
+    }
+    LoadKekvList(m_sources, kind == PlanRowForm::Annual ? KekvList::Annual : KekvList::Monthly);
+    Program().EditMode = 1;
+    return {kind, 1};
+}
+
+PlanRowForm PlanOfUseRegister::acInsertItem()
+{
+    return addForm(PlanRowForm::Annual);
+}
+
+PlanRowForm PlanOfUseRegister::acInsertItem1()
+{
+    return addForm(PlanRowForm::Monthly);
+}
+
+PlanRowForm PlanOfUseRegister::acUpdateItem()
+{
+    Program().EditMode = 0;
+    const PlanRowForm none{PlanRowForm::None, 0};
+    if (m_buffer.currentRow() < 0)
+        return none;
+    switch (m_buffer.fieldValue(u"SK").toInt()) {
+    case 10:
+        LoadKekvList(m_sources, KekvList::Annual);
+        [[fallthrough]];
+    case 20:
+    case 21:
+        return {PlanRowForm::Annual, 0};
+    case 11:
+    case 12:
+        LoadKekvList(m_sources, KekvList::Monthly);
+        [[fallthrough]];
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+        return {PlanRowForm::Monthly, 0};
+    default:
+        return none;
+    }
+}
+
+void PlanOfUseRegister::acDelete()
+{
+    const int row = m_buffer.currentRow();
+    if (row < 0 || m_buffer.value(row, u"KVK").toLongLong() == 0)
+        return;
+    if (!AskYesNo(m_table.deleteQuestion))
+        return;
+    try {
+        deleteRow(row);
+    } catch (const RowNotFound& e) {
+        ShowError(e.message());
+    } catch (const DbfError& e) {
+        ShowError(QStringLiteral("Запис не вилучено з бази ") + m_table.baseName + QStringLiteral(":\n")
+                  + e.message());
+    }
+}
+
+// ---- Statements ----------------------------------------------------------------
+
+QString PlanOfUseRegister::rowCondition() const
+{
+    QString condition = QStringLiteral("rowid = :") + RecordField();
+    for (const QString& column : m_table.keyColumns)
+        condition += QStringLiteral(" AND ") + column + QStringLiteral(" = :") + keyParameter(column);
+    return condition;
+}
+
+// The record and the key of a buffer row as its statements bind them.
+QVariantMap PlanOfUseRegister::rowParameters(int row) const
+{
+    QVariantMap parameters;
+    parameters.insert(RecordField(), m_buffer.value(row, RecordField()));
+    const QVariantMap key = RowKey(m_table, m_buffer, row);
+    for (auto it = key.begin(); it != key.end(); ++it)
+        parameters.insert(keyParameter(it.key()), it.value());
+    return parameters;
+}
+
+QString PlanOfUseRegister::rowNotFoundText() const
+{
+    return QStringLiteral("Запис не знайдено в базі ") + m_table.baseName
+           + QStringLiteral(".\nЙого змінено або вилучено після завантаження; завантажте дані ще раз.");
+}
+
+void PlanOfUseRegister::insertRow(int row)
+{
+    const QStringList columns = TableColumns(m_table);
+    QStringList values;
+    QVariantMap parameters;
+    for (const QString& c : columns) {
+        values << QLatin1Char(':') + c;
+        parameters.insert(c, m_buffer.value(row, c));
+    }
+    m_sources.database.execute(QStringLiteral("INSERT INTO ") + statementTable() + QStringLiteral(" (")
+                                   + columns.join(QStringLiteral(", ")) + QStringLiteral(")\nVALUES (")
+                                   + values.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                               parameters);
+    const int record = m_buffer.fieldIndex(RecordField());
+    if (record >= 0)
+        m_buffer.setValue(row, record, m_sources.database.lastInsertedRecord());
+}
+
+void PlanOfUseRegister::updateRow(int row, const QVariantMap& oldKey)
+{
+    QStringList sets;
+    QVariantMap parameters;
+    for (const QString& c : m_table.updateColumns) {
+        sets << c + QStringLiteral(" = :") + c;
+        parameters.insert(c, m_buffer.value(row, c));
+    }
+    parameters.insert(RecordField(), m_buffer.value(row, RecordField()));
+    for (const QString& column : m_table.keyColumns)
+        parameters.insert(keyParameter(column), oldKey.value(column));
+    const int changed = m_sources.database.execute(QStringLiteral("UPDATE ") + statementTable()
+                                                       + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                                                       + QStringLiteral("\nWHERE ") + rowCondition(),
+                                                   parameters);
+    if (changed == 0)
+        throw RowNotFound(rowNotFoundText());
+}
+
+// KVK 0 first marks the row as being deleted, then the row goes; when the
+// second step fails the mark is taken back, so the table never keeps a live
+// row that the register would no longer delete.
+void PlanOfUseRegister::deleteRow(int row)
+{
+    const QVariantMap parameters = rowParameters(row);
+    const QString where = QStringLiteral("\nWHERE ") + rowCondition();
+    const QVariant kvk = m_buffer.value(row, u"KVK");
+    if (m_sources.database.execute(QStringLiteral("UPDATE ") + statementTable() + QStringLiteral(" SET KVK = 0")
+                                       + where + QStringLiteral(" AND KVK <> 0"),
+                                   parameters)
+        == 0)
+        throw RowNotFound(rowNotFoundText());
+    try {
+        m_sources.database.execute(QStringLiteral("DELETE FROM ") + statementTable() + where, parameters);
+    } catch (const DbfError&) {
+        QVariantMap restore = parameters;
+        restore.insert(QStringLiteral("KVK"), kvk);
+        try {
+            m_sources.database.execute(QStringLiteral("UPDATE ") + statementTable()
+                                           + QStringLiteral(" SET KVK = :KVK") + where,
+                                       restore);
+        } catch (const DbfError&) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    m_buffer.setValue(row, m_buffer.fieldIndex(u"KVK"), 0);
+}
+
+bool PlanOfUseRegister::acSaveDExecute(int mode, const QVariantMap& oldKey)
+{
+    const int row = m_buffer.currentRow();
+    if (row < 0 || (mode != 1 && mode != 0 && mode != 12))
+        return true;
+    try {
+        if (mode == 1) {
+            insertRow(row);
+            ShowMessage(m_table.insertedMessage);
+        } else {
+            updateRow(row, oldKey);
+        }
+        return true;
+    } catch (const RowNotFound& e) {
+        ShowError(e.message());
+    } catch (const DbfError& e) {
+        ShowError(QStringLiteral("Запис не збережено в базі ") + m_table.baseName + QStringLiteral(":\n")
+                  + e.message());
+    }
+    return false;
+}
+
+QString PlanOfUseRegister::footerText(Money sum)
+{
+    return FooterSumText(sum);
+}
+
+QString PlanOfUseRegister::cellText(Money sum)
+{
+    return SumText(sum, false);
+}

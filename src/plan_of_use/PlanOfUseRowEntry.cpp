@@ -1,0 +1,127 @@
+#include "plan_of_use/PlanOfUseRowEntry.h"
+
+#include "core/MemTable.h"
+#include "plan_of_use/PlanRowCheck.h"
+#include "plan_of_use/PlanRowRegister.h"
+
+namespace {
+
+const int kAnnual = 10;
+
+}  // namespace
+
+PlanOfUseRowEntry::PlanOfUseRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer)
+    : PlanRowEntry(sources, reg, buffer),
+      m_totals{PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
+               PlanRowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
+               PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
+               PlanRowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
+               PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kvk"), QStringLiteral("Kpol"), QStringLiteral("Sk")}),
+               PlanRowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kvk"), QStringLiteral("Kpol"), QStringLiteral("Sk")})}
+{
+}
+
+void PlanOfUseRowEntry::open(int mode)
+{
+    m_mode = mode;
+    const QVariant budgetKvk = m_sources.budgets.fieldValue(u"KVK");
+    if (mode == 1) {
+        if (m_codes.startNew(m_register.kekvbText()))
+            runKpolTotals(budgetKvk, kAnnual);
+        runKvkTotals(budgetKvk, budgetKvk, kAnnual);
+        return;
+    }
+    const int row = m_buffer.currentRow();
+    m_codes.startStored(m_buffer, row);
+    const QVariant sk = m_buffer.value(row, u"SK");
+    runKvkTotals(m_buffer.value(row, u"KVK"), budgetKvk, sk);
+    runKpkTotals(sk);
+    runKpolTotals(m_buffer.value(row, u"KVK"), sk);
+    m_storedSutvg = m_sutvg = Money::fromDouble(m_buffer.value(row, u"SUTVG").toDouble());
+    m_storedSutvsg = m_sutvsg = Money::fromDouble(m_buffer.value(row, u"SUTVSG").toDouble());
+}
+
+// ---- Totals --------------------------------------------------------------------
+
+void PlanOfUseRowEntry::runKvkTotals(const QVariant& kvkG, const QVariant& kvkS, const QVariant& sk)
+{
+    const QString table = m_register.yearTableName();
+    totalOf(ZfKvk).run(m_sources.database, table, {kvkG, sk});
+    totalOf(SfKvk).run(m_sources.database, table, {kvkS, sk});
+}
+
+void PlanOfUseRowEntry::runKpkTotals(const QVariant& sk)
+{
+    const QString table = m_register.yearTableName();
+    const QVariantList values = {fields().kpk, fields().kfk, sk};
+    totalOf(ZfKpk).run(m_sources.database, table, values);
+    totalOf(SfKpk).run(m_sources.database, table, values);
+}
+
+void PlanOfUseRowEntry::runKpolTotals(const QVariant& kvk, const QVariant& sk)
+{
+    const QString table = m_register.yearTableName();
+    const QVariantList values = {kvk, fields().kpol, sk};
+    totalOf(ZfKpol).run(m_sources.database, table, values);
+    totalOf(SfKpol).run(m_sources.database, table, values);
+}
+
+void PlanOfUseRowEntry::moveTotals(bool generalFund)
+{
+    const Money delta = generalFund ? (adding() ? m_sutvg : m_sutvg - m_storedSutvg)
+                                    : (adding() ? m_sutvsg : m_sutvsg - m_storedSutvsg);
+    for (Total t : generalFund ? std::array{ZfKvk, ZfKpk, ZfKpol} : std::array{SfKvk, SfKpk, SfKpol})
+        totalOf(t).showMovedBy(delta);
+}
+
+void PlanOfUseRowEntry::setSums(Money sutvg, Money sutvsg)
+{
+    m_sutvg = sutvg;
+    m_sutvsg = sutvsg;
+}
+
+void PlanOfUseRowEntry::sutvgChanged(Money amount)
+{
+    m_sutvg = amount;
+    moveTotals(true);
+}
+
+void PlanOfUseRowEntry::sutvsgChanged(Money amount)
+{
+    m_sutvsg = amount;
+    moveTotals(false);
+}
+
+// ---- Fields and save ---------------------------------------------------------------
+
+void PlanOfUseRowEntry::kpolAccepted()
+{
+    runKpolTotals(m_sources.budgets.fieldValue(u"KVK"), kAnnual);
+}
+
+void PlanOfUseRowEntry::programmeAccepted()
+{
+    runKpkTotals(kAnnual);
+}
+
+QString PlanOfUseRowEntry::ValidatePlanOfUseRow()
+{
+    const bool search = adding() || m_codes.keyDiffersFrom(m_buffer, m_buffer.currentRow());
+    return ErrorsText(
+        checkLines(search, QStringLiteral(" показники плану використання бюджетних коштів раніше внесені в базу!")));
+}
+
+void PlanOfUseRowEntry::writeSums(MemTable& row) const
+{
+    row.setFieldValue(u"SUTVG", m_sutvg.toDouble());
+    row.setFieldValue(u"SUTVSG", m_sutvsg.toDouble());
+    WriteMonthlySums(row, Money(), {});
+}
+
+void PlanOfUseRowEntry::clear()
+{
+    fields().kekv.clear();
+    m_sutvg = m_sutvsg = Money();
+    for (PlanRowTotal& total : m_totals)
+        total.rerun(m_sources.database, m_register.yearTableName());
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/Money.h"
+#include "plan_of_use/PlanRowEntry.h"
+#include "plan_of_use/PlanRowTotal.h"
+
+#include <array>
+
+// The logic of the annual row form TfrmVPlanR: an annual row (SK 10) of the
+// plan of use with its general-fund and special-fund sums, added to or
+// changed in the register's buffer and stored through the register's save.
+// The six running totals (by KVK, KPK or KFK, and KPOL, each of both funds)
+// follow the year table and the sums being typed.
+class PlanOfUseRowEntry : public PlanRowEntry {
+public:
+    enum Total { ZfKvk, SfKvk, ZfKpk, SfKpk, ZfKpol, SfKpol };
+
+    PlanOfUseRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer);
+
+    // Mode 1 fills the form for a new row, 0 from the buffer's current row.
+    void open(int mode);
+
+    Money sutvg() const { return m_sutvg; }
+    Money sutvsg() const { return m_sutvsg; }
+    Money total(Total which) const { return m_totals[std::size_t(which)].shown(); }
+
+    // The sums as the fields hold them.
+    void setSums(Money sutvg, Money sutvsg);
+    // A sum typed: the three totals of its fund move with it.
+    void sutvgChanged(Money amount);
+    void sutvsgChanged(Money amount);
+
+    // ValidatePlanOfUseRow: the missing fields and the duplicate key, as the
+    // text of one error ("Виявлено помилки:" and a line each); empty when
+    // the row is sound. A new row always, a changed one only when a code of
+    // its key changed, is searched for in the year table.
+    QString ValidatePlanOfUseRow();
+
+    void clear() override;
+
+private:
+    void kpolAccepted() override;
+    void programmeAccepted() override;
+    QString checkRow() override { return ValidatePlanOfUseRow(); }
+    int rowKind() const override { return 10; }
+    void writeSums(MemTable& row) const override;
+
+    PlanRowTotal& totalOf(Total which) { return m_totals[std::size_t(which)]; }
+    void runKvkTotals(const QVariant& kvkG, const QVariant& kvkS, const QVariant& sk);
+    void runKpkTotals(const QVariant& sk);
+    void runKpolTotals(const QVariant& kvk, const QVariant& sk);
+    void moveTotals(bool generalFund);
+
+    Money m_sutvg, m_sutvsg;
+    Money m_storedSutvg, m_storedSutvsg;  // the changed row's sums as stored
+    std::array<PlanRowTotal, 6> m_totals;
+};

@@ -1,0 +1,114 @@
+#include "plan_of_use/PlanOfUseTables.h"
+
+#include "core/MemTable.h"
+#include "dbf/TDBF.h"
+#include "dbf/TableFiles.h"
+#include "documents/DocumentTables.h"
+#include "estimates/YearTables.h"
+
+#include <QDir>
+
+namespace {
+
+int tdbfType(DbfType type)
+{
+    switch (type) {
+    case DbfType::Logical:
+        return TDBF::ftL;
+    case DbfType::Date:
+        return TDBF::ftD;
+    case DbfType::Float:
+        return TDBF::ftF;
+    case DbfType::Numeric:
+        return TDBF::ftN;
+    case DbfType::Character:
+    case DbfType::Memo:
+        break;
+    }
+    return TDBF::ftC;
+}
+
+QStringList months()
+{
+    QStringList names;
+    for (int m = 1; m <= 12; ++m)
+        names << QStringLiteral("SUTV%1").arg(m);
+    return names;
+}
+
+}  // namespace
+
+const PlanTable& PlanOfUseTable()
+{
+    static const PlanTable table = [] {
+        PlanTable t;
+        t.layout = layouts::findLayout(u"Pvdb_gg.dbf");
+        t.keyColumns = {QStringLiteral("KPOL"), QStringLiteral("KPK"), QStringLiteral("KFK"),
+                        QStringLiteral("KEKVB"), QStringLiteral("KEKV"), QStringLiteral("SK")};
+        t.updateColumns = QStringList{QStringLiteral("SRK"),   QStringLiteral("KPOL"),  QStringLiteral("UOR"),
+                                      QStringLiteral("VOR"),   QStringLiteral("KPK"),   QStringLiteral("KFK"),
+                                      QStringLiteral("KEKVB"), QStringLiteral("KEKV"),  QStringLiteral("SK"),
+                                      QStringLiteral("SUTVG"), QStringLiteral("SUTVSG"), QStringLiteral("SUTVR")}
+                          + months();
+        t.baseName = QStringLiteral("плану використання бюджетних коштів");
+        t.insertedMessage = QStringLiteral("Запис внесено в базу плану використання бюджетних коштів !");
+        t.deleteQuestion = QStringLiteral("Ви бажаєте вилучити запис\n з бази плану використання бюджетних коштів ?");
+        t.loadProgress =
+            QStringLiteral("Завантажуються дані річного та помісячного плану використання бюджетних коштів ...");
+        return t;
+    }();
+    return table;
+}
+
+QString YearTableName(const PlanTable& table, const QDate& today)
+{
+    return table.layout->fileNameFor(YearSuffix(today));
+}
+
+QString YearTableInStatement(const QString& fileName)
+{
+    return QLatin1Char('"') + fileName + QLatin1Char('"');
+}
+
+bool CreateYearTable(const PlanTable& table, const QString& folder, const QDate& today)
+{
+    const QString name = YearTableName(table, today);
+    if (tablefiles::find(folder, name))
+        return false;
+    TDBF dbf;
+    dbf.setTableName(QDir(folder).filePath(name));
+    for (const DbfFieldDef& f : table.layout->fields)
+        dbf.AddFieldDefs(f.name, tdbfType(f.type), f.decimals, f.length);
+    dbf.CreateTable();
+    dbf.SetCodePage(TDBF::cpWindows);
+    if (dbf.Active())
+        dbf.Close();
+    return true;
+}
+
+QStringList TableColumns(const PlanTable& table)
+{
+    QStringList columns;
+    for (const DbfFieldDef& f : table.layout->fields)
+        columns << f.name;
+    return columns;
+}
+
+QString BufferSelectList(const PlanTable& table)
+{
+    return TableColumns(table).join(QStringLiteral(", ")) + QStringLiteral(", rowid AS ") + RecordField();
+}
+
+QVariantMap RowKey(const PlanTable& table, const MemTable& buffer, int row)
+{
+    QVariantMap key;
+    for (const QString& column : table.keyColumns) {
+        const QVariant value = buffer.value(row, column);
+        const int field = buffer.fieldIndex(column);
+        if (field >= 0 && buffer.field(field).type == MemFieldType::Text)
+            key.insert(column, value.toString());
+        else
+            key.insert(column, value.toLongLong());
+    }
+    return key;
+}

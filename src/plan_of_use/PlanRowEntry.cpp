@@ -1,0 +1,74 @@
+#include "plan_of_use/PlanRowEntry.h"
+
+#include "core/MemTable.h"
+#include "core/Messages.h"
+#include "dbf/DbfError.h"
+#include "plan_of_use/PlanRowCheck.h"
+#include "plan_of_use/PlanRowRegister.h"
+
+PlanRowEntry::PlanRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer)
+    : m_sources(sources), m_register(reg), m_buffer(buffer), m_codes(sources)
+{
+}
+
+PlanRowEntry::~PlanRowEntry() = default;
+
+std::optional<PlanField> PlanRowEntry::kpolLeft()
+{
+    if (auto refused = m_codes.kpolLeft())
+        return refused;
+    kpolAccepted();
+    return std::nullopt;
+}
+
+std::optional<PlanField> PlanRowEntry::kpkLeft()
+{
+    if (auto refused = m_codes.kpkLeft())
+        return refused;
+    programmeAccepted();
+    return std::nullopt;
+}
+
+std::optional<PlanField> PlanRowEntry::kfkLeft()
+{
+    if (auto refused = m_codes.kfkLeft())
+        return refused;
+    programmeAccepted();
+    return std::nullopt;
+}
+
+QStringList PlanRowEntry::checkLines(bool search, const QString& tail, const QVariantMap& more,
+                                     const QString& extra)
+{
+    QStringList lines = m_codes.missingFieldLines();
+    if (lines.isEmpty() && search
+        && PlanRowExists(m_sources.database, m_register.yearTableName(), m_codes, rowKind(), more))
+        lines << m_codes.duplicateLine(extra, tail);
+    return lines;
+}
+
+PlanRowSave PlanRowEntry::save()
+{
+    beforeSave();
+    try {
+        const QString errors = checkRow();
+        if (!errors.isEmpty()) {
+            ShowError(errors);
+            return {};
+        }
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return {};
+    }
+    const bool stored = StorePlanRow(m_buffer, m_mode, m_register, [this](MemTable& row) {
+        row.setFieldValue(u"SK", rowKind());
+        m_codes.writeCodes(row);
+        writeSums(row);
+    });
+    if (!stored)
+        return {};
+    if (!adding())
+        return {true, std::nullopt};
+    clear();
+    return {true, PlanRowCodes::usesFunctionCode() ? PlanField::Kfk : PlanField::Kpk};
+}

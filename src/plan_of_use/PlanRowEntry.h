@@ -1,0 +1,72 @@
+#pragma once
+
+#include "plan_of_use/PlanOfUseSources.h"
+#include "plan_of_use/PlanRowCodes.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+class MemTable;
+class PlanRowRegister;
+
+// What a save of a row form asks of its window.
+struct PlanRowSave {
+    bool saved = false;
+    std::optional<PlanField> focus;  // where the focus goes after a refusal
+};
+
+// What every row form of the plan of use and of its changes does alike: the
+// code fields with the totals that follow their exits, the row check of the
+// missing fields and the duplicate key, and the save, which writes the row
+// into the register's buffer, has the register store it and, for a new
+// row, clears the form for the next one. A form adds its sums, totals and
+// the columns it writes.
+class PlanRowEntry {
+public:
+    PlanRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer);
+    virtual ~PlanRowEntry();
+
+    bool adding() const { return m_mode == 1; }
+    PlanRowCodeFields& fields() { return m_codes.fields(); }
+    const PlanRowCodeFields& fields() const { return m_codes.fields(); }
+    PlanRowCodes& codes() { return m_codes; }
+
+    // The code fields left; nothing when the value is accepted.
+    std::optional<PlanField> uorLeft() { return m_codes.uorLeft(); }
+    std::optional<PlanField> kpolLeft();
+    std::optional<PlanField> kpkLeft();
+    std::optional<PlanField> kfkLeft();
+    std::optional<PlanField> kekvLeft() { return m_codes.kekvLeft(); }
+
+    // "&Зберегти", F4: the row check, the buffer row and the register's save.
+    PlanRowSave save();
+    // "Очистити": the economic code and the sums go, the totals are read again.
+    virtual void clear() = 0;
+
+protected:
+    virtual void kpolAccepted() {}
+    virtual void programmeAccepted() {}  // KPK or KFK accepted
+    virtual void beforeSave() {}
+    // The form's row check: the text of one error, empty when the row is sound.
+    virtual QString checkRow() = 0;
+    // The form's columns of the buffer row being written (the codes and SK
+    // are written by the base).
+    virtual int rowKind() const = 0;
+    virtual void writeSums(MemTable& row) const = 0;
+
+    // The lines of the row check: the missing fields and, when they are all
+    // there and `search` holds, the duplicate of the key (with the columns of
+    // `more`) in the year table: its line takes `extra` before its break and
+    // ends in `tail`.
+    QStringList checkLines(bool search, const QString& tail, const QVariantMap& more = {},
+                           const QString& extra = {});
+
+    PlanOfUseSources m_sources;
+    PlanRowRegister& m_register;
+    MemTable& m_buffer;
+    PlanRowCodes m_codes;
+    int m_mode = 1;
+};

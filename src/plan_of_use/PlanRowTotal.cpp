@@ -1,0 +1,65 @@
+#include "plan_of_use/PlanRowTotal.h"
+
+#include "core/Messages.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "plan_of_use/PlanOfUseTables.h"
+#include "plan_of_use/PlanRowCodes.h"
+
+PlanRowTotal::PlanRowTotal(const QString& sumColumn, const QStringList& conditionColumns)
+    : m_sumColumn(sumColumn), m_conditionColumns(conditionColumns)
+{
+}
+
+void PlanRowTotal::run(SqlConnection& database, const QString& tableName, const QVariantList& values)
+{
+    m_values = values;
+    m_hasRun = true;
+    m_result = Money();
+    QStringList conditions;
+    for (const QString& column : m_conditionColumns)
+        conditions << column + QStringLiteral(" = :pa") + column;
+    SqlQuery query(database, QStringLiteral("SELECT SUM(") + m_sumColumn + QStringLiteral(") AS S FROM ")
+                                 + YearTableInStatement(tableName) + QStringLiteral("\nWHERE ")
+                                 + conditions.join(QStringLiteral(" AND ")));
+    for (int i = 0; i < m_conditionColumns.size(); ++i) {
+        QVariant value = values.value(i);
+        // A code field's text: its number, or the text itself, which matches no row.
+        if (value.typeId() == QMetaType::QString) {
+            if (const auto code = CodeOf(value.toString()))
+                value = *code;
+        }
+        query.setParameter(QStringLiteral("pa") + m_conditionColumns[i], value);
+    }
+    try {
+        query.open();
+        const QVariant sum = query.value(u"S");
+        if (!sum.isNull() && sum.isValid())
+            m_result = Money::fromDouble(sum.toDouble());
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+    }
+    m_shown = m_result;
+}
+
+void PlanRowTotal::rerun(SqlConnection& database, const QString& tableName)
+{
+    if (m_hasRun)
+        run(database, tableName, m_values);
+    else
+        m_shown = Money();
+}
+
+void PlanRowTotal::forget()
+{
+    m_hasRun = false;
+    m_values.clear();
+    m_result = Money();
+    m_shown = Money();
+}
+
+void PlanRowTotal::showMovedBy(Money delta)
+{
+    if (m_hasRun)
+        m_shown = m_result + delta;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "plan_of_use/PlanOfUseSources.h"
+
+// The entries of the plan of use windows for the main window, and the data
+// module's tables and queries as the plan of use logic reads them.
+
+// The data module's members that PlanOfUseSources names.
+PlanOfUseSources DataModuleSources();
+
+// Creates the year table Pvdb_<yy>.dbf of the database folder when it is
+// missing (a failure is shown and no window opens), then shows the register
+// modally and frees it.
+void ShowPlanOfUseRegister();

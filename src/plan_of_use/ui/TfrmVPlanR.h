@@ -1,0 +1,39 @@
+#pragma once
+
+#include "plan_of_use/PlanOfUseRowEntry.h"
+#include "plan_of_use/ui/PlanRowDialog.h"
+
+#include <memory>
+
+class SumEdit;
+
+namespace Ui {
+class TfrmVPlanR;
+}
+
+// The annual row form "План використання бюджетних коштів": binds its
+// fields and buttons to PlanOfUseRowEntry.
+class TfrmVPlanR : public PlanRowDialog {
+    Q_OBJECT
+public:
+    TfrmVPlanR(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer, QWidget* parent = nullptr);
+    ~TfrmVPlanR() override;
+
+    // Fills the form for a new row (mode 1) or the buffer's current row (0).
+    void prepare(int mode);
+
+    PlanOfUseRowEntry& entry() { return m_entry; }
+
+private:
+    void readFields() override;
+    void showFields() override;
+    void showTotals();
+    QWidget* widgetOf(PlanField field) const override;
+
+    std::unique_ptr<Ui::TfrmVPlanR> ui;
+    PlanOfUseRowEntry m_entry;
+};
+
+// OpenPlanOfUseRowForm: the form over the register's buffer in mode 1 (add)
+// or 0 (change), shown modally; the mode is also left in EditMode.
+void OpenPlanOfUseRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer, int mode);

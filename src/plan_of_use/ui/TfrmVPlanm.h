@@ -1,0 +1,43 @@
+#pragma once
+
+#include "plan_of_use/PlanOfUseMonthRowEntry.h"
+#include "plan_of_use/ui/PlanRowDialog.h"
+
+#include <array>
+#include <memory>
+
+class SumEdit;
+
+namespace Ui {
+class TfrmVPlanm;
+}
+
+// The monthly row form "Помісячний план використання бюджетних коштів":
+// binds its fields, the fund and the twelve months to PlanOfUseMonthRowEntry.
+class TfrmVPlanm : public PlanRowDialog {
+    Q_OBJECT
+public:
+    TfrmVPlanm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer, QWidget* parent = nullptr);
+    ~TfrmVPlanm() override;
+
+    // Fills the form for a new row (mode 1) or the buffer's current row (0).
+    void prepare(int mode);
+
+    PlanOfUseMonthRowEntry& entry() { return m_entry; }
+
+private:
+    void readFields() override;
+    void showFields() override;
+    void showTotals();
+    QWidget* widgetOf(PlanField field) const override;
+    void cxRadioGroup1PropertiesChange();
+
+    std::unique_ptr<Ui::TfrmVPlanm> ui;
+    PlanOfUseMonthRowEntry m_entry;
+    std::array<SumEdit*, 12> m_months{};
+};
+
+// OpenPlanOfUseMonthRowForm: the form over the register's buffer in mode 1
+// (add) or 0 (change), shown modally; the mode is also left in EditMode.
+void OpenPlanOfUseMonthRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer,
+                               int mode);

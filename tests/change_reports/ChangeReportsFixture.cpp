@@ -1,0 +1,92 @@
+#include "ChangeReportsFixture.h"
+
+#include "core/MemTable.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "db/SqlQuery.h"
+#include "estimates/YearTables.h"
+#include "print/DisplayMask.h"
+
+
+ChangeReportsTest::ChangeReportsTest()
+{
+    EXPECT_TRUE(CreateMissingYearTable(demo.path(), changeTable()));
+}
+
+QString ChangeReportsTest::changeTable(ScheduleKind kind) const
+{
+    return YearTableName(YearTableFamily::Change, kind);
+}
+
+void ChangeReportsTest::addChange(const Change& c, ScheduleKind kind)
+{
+    CreateMissingYearTable(demo.path(), changeTable(kind));
+    QVariantMap values{{"BUDGET", QString::fromLatin1(c.budget)},
+                       {"SRK", c.srk},
+                       {"NR", c.nr},
+                       {"NOM", QString::fromLatin1(c.nom)},
+                       {"DAT", c.dat},
+                       {"KVK", c.kvk},
+                       {"KPOL", c.kpol},
+                       {"UOR", c.uor},
+                       {"VOR", c.vor},
+                       {"KPK", c.kpk},
+                       {"KFK", c.kfk},
+                       {"KEKV", c.kekv},
+                       {"SK", c.sk}};
+    values.insert(c.sums);
+    testsupport::addRow(changeTable(kind), values);
+}
+
+CertificateChoice ChangeReportsTest::pick(const QString& nom, int nr)
+{
+    return [this, nom, nr](MemTable& list) {
+        QStringList shown;
+        int chosen = -1;
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const QString n = list.value(row, list.fieldIndex(QStringLiteral("NOM"))).toString().trimmed();
+            const int r = int(list.value(row, list.fieldIndex(QStringLiteral("NR"))).toLongLong());
+            shown << QStringLiteral("%1 %2 %3 %4")
+                         .arg(r)
+                         .arg(n)
+                         .arg(displaymask::formatValue(list.value(row, list.fieldIndex(QStringLiteral("DAT"))), QStringLiteral("yyyy-mm-dd")))
+                         .arg(list.value(row, list.fieldIndex(QStringLiteral("SK"))).toLongLong());
+            if (chosen < 0 && n == nom && (nr == 0 || r == nr))
+                chosen = row;
+        }
+        shownLists << shown;
+        if (chosen < 0)
+            return QString();
+        list.setCurrentRow(chosen);
+        return nom;
+    };
+}
+
+CertificateChoice ChangeReportsTest::cancel()
+{
+    return [this](MemTable& list) {
+        shownLists << QStringList{QString::number(list.rowCount())};
+        return QString();
+    };
+}
+
+QStringList ChangeReportsTest::workRows(const QString& extraColumns) const
+{
+    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"ZminrTmp.dbf\""));
+    query.open();
+    const MemTable& rows = query.rows();
+    auto text = [&rows](int row, const char* field) {
+        const QVariant v = rows.value(row, rows.fieldIndex(QString::fromLatin1(field)));
+        return v.isNull() ? QStringLiteral("null") : displaymask::formatValue(v, QString());
+    };
+    QStringList out;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        QString line = QStringLiteral("%1/%2/%3 uor=%4 kpol=%5 srk=%6: %7 %8")
+                           .arg(text(row, "KPKR"), text(row, "KFKR"), text(row, "KEKVR"), text(row, "UORR"),
+                                text(row, "KPOLR"), text(row, "SRKR"), text(row, "SUTVGR"), text(row, "SUTVSGR"));
+        for (const QString& extra : extraColumns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            line += QLatin1Char(' ') + extra + QLatin1Char('=') + text(row, extra.toLatin1().constData());
+        out << line;
+    }
+    return out;
+}

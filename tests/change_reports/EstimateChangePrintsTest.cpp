@@ -1,0 +1,265 @@
+// The registers of changes to the annual estimate, driven as the change
+// register's print action drives them, read back from the PDF they print.
+#include "ChangeReportsFixture.h"
+
+#include "change_reports/prints/ChangePrints.h"
+#include "change_reports/prints/EstimateChangePrintAction.h"
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "dbf/TableFiles.h"
+
+#include <QDate>
+#include <QFile>
+
+namespace {
+
+using changereport::DateText;
+using changereport::SourceRegister;
+
+const QString kFailure = QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!");
+
+class EstimateChangePrints : public ChangeReportsTest {
+protected:
+    EstimateChangePrintRequest request(const char* vrosp, const QString& nom = QStringLiteral("15"))
+    {
+        const ProgramValues& p = Program();
+        return {QString::fromUtf8(vrosp), QStringLiteral("1 - асигнування"), p.VidB, p.BudgetKind, pick(nom)};
+    }
+
+    void addCertificate()
+    {
+        addChange({.kpol = 104512, .kpk = 2301040, .kekv = 2210, .sums = {{"SUTVG", 1500.5}}});
+        addChange({.kpol = 104512, .kpk = 2301040, .kekv = 2240,
+                   .sums = {{"SUTVG", 1500}, {"SUTVSG", 250}, {"SUTVS", 200}, {"S101", 200}, {"SUTVI", 50}}});
+        addChange({.kpol = 104513, .kpk = 2302010, .kekv = 2210, .sums = {{"SUTVG", 300}, {"SUTVSG", -100}, {"SUTVD", -100}, {"S202", -100}}});
+        addChange({.kpol = 104514, .vor = 1, .kpk = 2302010, .kekv = 2210, .sums = {{"SUTVG", -300}}});
+    }
+
+    EstimateChangeBuilder builder{dm().ADOConnection2};
+    const QString today = DateText(QDate::currentDate());
+};
+
+TEST_F(EstimateChangePrints, SummaryRegisterAndItsSpecialFundPart)
+{
+    REQUIRE_PDF_TOOLS();
+    addCertificate();
+    Program().SumK = QStringLiteral("коп.");
+    acPrintKoshtZmFExecute(builder, request("звед."));
+    ASSERT_EQ(presenter.documents.size(), 2u);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(Program().EditMode, 2);
+    EXPECT_FALSE(progress.visible);
+    EXPECT_EQ(progress.lines,
+              QStringList{QStringLiteral("Формування даних для реєстру змін зведення показників спеціального фонду ...")});
+
+    const QString text = capturedText(QStringLiteral("summary-estimate-changes"));
+    for (const QString& expected : {
+             QStringLiteral("\"ЗАТВЕРДЖУЮ\""),
+             QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + today + QStringLiteral("р."),
+             QStringLiteral("розподілу показників зведених кошторисів на %1 рік").arg(QDate::currentDate().year()),
+             QStringLiteral("( згідно з довідкою МФУ № 15 від 05 березня 2024р.)"),
+             QStringLiteral("230 Міністерство охорони здоров'я України"),
+             QStringLiteral("2300000 3 000.50 150 3 150.50"),          // the department's roll-up
+             QStringLiteral("2302000 0 -100 -100"),                     // a roll-up zero prints
+             QStringLiteral("2301040 2210 1 500.50 1 500.50"),
+             QStringLiteral("10 10 00 ГУ Орвенти у Київській області"),
+             QStringLiteral("104512 Обласний центр медичної статистики"),
+             QStringLiteral("3 2301040 2210 1 500.50 1 500.50\n"),      // an institution's zero is empty
+             QStringLiteral("3 2301040 2240 1 500 250 1 750"),
+             QStringLiteral("бюдж.коштів\n (104512) 3 000.50 250 3 250.50"),
+             QStringLiteral("Разом по органу Орвенти (10 00) 3 300.50 150 3 450.50"),
+             QStringLiteral("Разом по органу Орвенти (10 01) -300 0 -300"),
+             QStringLiteral("Головний бухгалтер")}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+    // The budget block is left out for the state budget.
+    EXPECT_FALSE(text.contains(QStringLiteral("(код бюджету)")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Назва бюджету")));
+
+    const QString special = capturedText(QStringLiteral("summary-special-fund-changes"), 1);
+    for (const QString& expected : {
+             QStringLiteral("зведення показників спеціального фонду на %1 рік").arg(QDate::currentDate().year()),
+             QStringLiteral("( згідно з довідкою МФУ № 15 від 05 березня 2024р.)"),   // squeezed: two blanks
+             QStringLiteral("2240 3 2301040 250 200 200 50"),
+             QStringLiteral("2210 3 2302010 -100 -100 -100"),
+             QStringLiteral("(104512) 250 200 200 0 0 0 0 0 0 0 0 50"),
+             QStringLiteral("Стор. 1")}) {
+        EXPECT_TRUE(special.contains(expected)) << expected.toStdString() << "\n" << special.toStdString();
+    }
+    // Only rows with a special-fund amount were built for it.
+    EXPECT_FALSE(special.contains(QStringLiteral("104514")));
+}
+
+TEST_F(EstimateChangePrints, SpecialFundCertificateLineHasTwoBlanksBeforeTheMinistry)
+{
+    addCertificate();
+    ASSERT_EQ(builder.acFormKoshtZmFV2(ScheduleKind::Allocations, Program().VidB, pick(QStringLiteral("15"))),
+              BuildOutcome::Built);
+    ASSERT_EQ(builder.acFormKoshtZmFV2Sf(Program().VidB), BuildOutcome::Built);
+    PrintSummarySpecialFundChanges(SourceRegister::Ministry);
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    EXPECT_TRUE(presenter.documents[0].pageTexts(0).contains(
+        QStringLiteral("( згідно з довідкою  МФУ № 15 від 05 березня 2024р.)")));
+    // From the main fund manager's register the line names no ministry.
+    PrintSummarySpecialFundChanges(SourceRegister::MainManager);
+    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(QStringLiteral("( згідно з довідкою № 15 від 05 березня 2024р.)")));
+}
+
+TEST_F(EstimateChangePrints, LocalBudgetsPrintTheBudgetBlockAndTheirOwnTotals)
+{
+    REQUIRE_PDF_TOOLS();
+    useLocalBudget(QStringLiteral("1052100000"), QStringLiteral("ТКВМБ"));
+    addChange({.budget = "1052100000", .kvk = 1, .kpol = 301208, .vor = 1, .kfk = 10160, .kekv = 2111,
+               .sums = {{"SUTVG", 100}}});
+    addChange({.budget = "1052100000", .kvk = 1, .kpol = 301208, .vor = 1, .kfk = 70101, .kekv = 2240,
+               .sums = {{"SUTVG", -30}, {"SUTVSG", 5}, {"SUTVI", 5}}});
+    acPrintKoshtZmFExecute(builder, request("звед."));
+    ASSERT_EQ(presenter.documents.size(), 2u);
+    const QString text = capturedText(QStringLiteral("summary-estimate-changes-local"));
+    for (const QString& expected : {
+             QStringLiteral("(код бюджету)"), QStringLiteral("(назва бюджету)"),
+             QStringLiteral("Бюджет Фастівської міської територіальної громади"),
+             QStringLiteral("Разом щодо головного розпорядника бюджетних\nкоштів\n 70 5 75"),
+             QStringLiteral("010000 100 0 100"), QStringLiteral("070101 2240 -30 5 -25")}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+    // The budget total prints once, as the manager's line; no detail line
+    // with function code 0, and no certificate line on a local budget.
+    EXPECT_FALSE(text.contains(QStringLiteral("000000 ")));
+    EXPECT_FALSE(text.contains(QStringLiteral("згідно з довідкою")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1052100000")));
+    // The special-fund register prints its certificate line on a local budget too.
+    EXPECT_TRUE(capturedText(QStringLiteral("summary-special-fund-changes-local"), 1)
+                    .contains(QStringLiteral("( згідно з довідкою МФУ № 15 від 05 березня 2024р.)")));
+}
+
+TEST_F(EstimateChangePrints, ARowBeingDeletedNeitherPrintsNorCounts)
+{
+    REQUIRE_PDF_TOOLS();
+    // A row of departmental code 0 put into the work table as a main fund
+    // manager's builder might leave it: neither printed nor in any total.
+    addCertificate();
+    ASSERT_EQ(builder.acFormKoshtZmFV2(ScheduleKind::Allocations, Program().VidB, pick(QStringLiteral("15"))),
+              BuildOutcome::Built);
+    testsupport::addRow(QStringLiteral("ZminrTmp.dbf"),
+                        {{"BUDGETR", QStringLiteral("9900000000")}, {"SRKR", 3}, {"NR", 7}, {"NOM", QStringLiteral("15")},
+                         {"DAT", QDate(2024, 3, 5)}, {"KVKR", 0}, {"KPOLR", 104512}, {"UORR", 10}, {"VORR", 0},
+                         {"KPKR", 2301040}, {"KFKR", 0}, {"KEKVR", 2800}, {"SKR", 10}, {"SUTVGR", 777}});
+    for (const char* vidB : {"ДБ", "ПКВМБ"}) {
+        Program().VidB = QString::fromUtf8(vidB);
+        PrintSummaryEstimateChanges(SourceRegister::Ministry);
+    }
+    ASSERT_EQ(presenter.documents.size(), 2u);
+    for (int document : {0, 1}) {
+        const QString text = capturedText(QStringLiteral("summary-changes-deleted-row-%1").arg(document), document);
+        EXPECT_FALSE(text.contains(QStringLiteral("2800"))) << document;
+        EXPECT_FALSE(text.contains(QStringLiteral("777"))) << document;
+        EXPECT_TRUE(text.contains(QStringLiteral("(104512) 3 000.50 250 3 250.50"))) << text.toStdString();
+    }
+}
+
+TEST_F(EstimateChangePrints, OneInstitutionsRegisterIsDatedByItsCertificate)
+{
+    REQUIRE_PDF_TOOLS();
+    addChange({.kpk = 2301040, .kekv = 2210, .sums = {{"SUTVG", 1500.5}}});
+    addChange({.kpk = 2301040, .kekv = 2240, .sums = {{"SUTVG", 0}, {"SUTVSG", 250}, {"SUTVS", 250}, {"S103", 250}}});
+    addChange({.kpk = 2301040, .kekv = 2800, .sums = {{"SUTVSG", 0}, {"SUTVS", 10}, {"S101", 10}, {"SUTVI", -10}}});
+    Program().SumK = QStringLiteral("коп.");
+    acPrintKoshtZmFExecute(builder, request("інд."));
+    ASSERT_EQ(presenter.documents.size(), 2u);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(progress.lines.value(1), QStringLiteral("Формування звіту про зміни показників звед. кошторисів ..."));
+
+    const QString text = capturedText(QStringLiteral("individual-estimate-changes"));
+    for (const QString& expected : {
+             QStringLiteral("РЕЄСТР ЗМІН № 7 від 05 березня 2024р."),
+             QStringLiteral("кошторису на %1 рік").arg(QDate::currentDate().year()),
+             QStringLiteral("довідка № 15 від 05 березня 2024р."),
+             QStringLiteral("104512 Обласний центр медичної статистики"),
+             QStringLiteral("10 00 ГУ Орвенти у Київській області"),
+             QStringLiteral("2300000 1 500.50 250 1 750.50"),
+             QStringLiteral("2301040 2210 1 500.50 1 500.50\n"),
+             QStringLiteral("2301040 2240 250 250\n"),
+             QStringLiteral("2301040 2800\n"),        // every amount zero: every cell empty
+             QStringLiteral("Стор. 1")}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("місцевий")));
+
+    // The special-fund part leaves out the rows whose special-fund total is 0.
+    const QString special = capturedText(QStringLiteral("individual-special-fund-changes"), 1);
+    EXPECT_TRUE(special.contains(QStringLiteral("2301040 2240 250 250 250"))) << special.toStdString();
+    EXPECT_FALSE(special.contains(QStringLiteral("2800")));
+    EXPECT_FALSE(special.contains(QStringLiteral("2210")));
+}
+
+TEST_F(EstimateChangePrints, TheIndividualRouteServesExactlyOneInstitution)
+{
+    // No change rows at all: nothing happens.
+    acPrintKoshtZmFExecute(builder, request("інд."));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(shownLists.isEmpty());
+
+    addChange({.kpol = 104512, .kpk = 2301040, .kekv = 2210, .sums = {{"SUTVG", 10}}});
+    addChange({.nom = "16", .kpol = 104513, .kpk = 2301040, .kekv = 2210, .sums = {{"SUTVG", 10}}});
+    acPrintKoshtZmFExecute(builder, request("інд."));
+    EXPECT_EQ(messages.takeTexts(),
+              QStringList{QStringLiteral("Зміни річного кошторису містить дані по 2 розпорядниках коштів. Звіт формуватися не буде!")});
+    EXPECT_TRUE(shownLists.isEmpty());
+    EXPECT_TRUE(presenter.documents.empty());
+
+    // Any other estimate kind prints nothing; a kind text naming no kind is refused.
+    acPrintKoshtZmFExecute(builder, request("<невизначено>"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EstimateChangePrintRequest bad = request("звед.");
+    bad.kindText = QStringLiteral("4 - інше");
+    acPrintKoshtZmFExecute(builder, bad);
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Потрібно задати параметри відбору!")});
+    EXPECT_TRUE(shownLists.isEmpty());
+}
+
+TEST_F(EstimateChangePrints, NoPrintFollowsAFailedOrEmptyBuild)
+{
+    addCertificate();
+    // A first run leaves a full work table behind.
+    acPrintKoshtZmFExecute(builder, request("звед."));
+    ASSERT_EQ(presenter.documents.size(), 2u);
+    presenter.documents.clear();
+    // Without the register's template nothing is previewed, not the old table.
+    const QString path = demo.file(QStringLiteral("Zzminr.Dbf"));
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".saved")));
+    acPrintKoshtZmFExecute(builder, request("звед."));
+    EXPECT_TRUE(presenter.documents.empty());
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл Zzminr.Dbf не знайдено!")});
+    EXPECT_FALSE(progress.visible);
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".saved"), path));
+
+    // A budget kind with no code groups leaves the register empty.
+    Program().VidB = QStringLiteral("<невизначено>");
+    acPrintKoshtZmFExecute(builder, request("звед."));
+    EXPECT_TRUE(presenter.documents.empty());
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Інформація відсутня !")});
+    // Nothing of NDI is copied into the database folder for the names.
+    EXPECT_FALSE(tablefiles::find(demo.path(), QStringLiteral("Uor.dbf")));
+
+    // A cancelled choice prints nothing.
+    Program().VidB = QStringLiteral("ДБ");
+    acPrintKoshtZmFExecute(builder, {QStringLiteral("звед."), QStringLiteral("1 - асигнування"), Program().VidB,
+                                     Program().BudgetKind, cancel()});
+    EXPECT_TRUE(presenter.documents.empty());
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(EstimateChangePrints, AnUnreadableWorkTableShowsTheFailure)
+{
+    QFile::remove(demo.file(QStringLiteral("ZminrTmp.dbf")));
+    ProgressShow(QStringLiteral("..."));
+    PrintSummaryEstimateChanges(SourceRegister::Ministry);
+    PrintEstimateChanges();
+    EXPECT_EQ(messages.takeTexts(), QStringList(2, kFailure));
+    EXPECT_FALSE(progress.visible);
+    EXPECT_TRUE(presenter.documents.empty());
+}
+
+}  // namespace

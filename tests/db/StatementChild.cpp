@@ -1,0 +1,31 @@
+// Runs the two statements of the statement crash test over and over until it
+// is killed: a five-row UPDATE (group A takes the next generation) and a
+// renumbering of twenty rows (group B's numbers move up by twenty). Each row
+// repeats its new values in its text, so the parent can tell a whole row.
+#include "db/SqlConnection.h"
+#include "core/DataAccess.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    try {
+        SqlConnection connection(QString::fromLocal8Bit(argv[1]));
+        std::printf("ready\n");
+        std::fflush(stdout);
+        while (true) {
+            connection.execute(QStringLiteral(
+                "UPDATE \"Rows.dbf\" SET GEN = GEN + 1, NAZ = 'gen ' || (GEN + 1) || ' row ' || KEY WHERE GRP = 'A'"));
+            connection.execute(QStringLiteral(
+                "UPDATE \"Rows.dbf\" SET ND = ND + 20, NAZ = 'nd ' || (ND + 20) || ' row ' || KEY WHERE GRP = 'B'"));
+        }
+    } catch (const DataError& e) {
+        std::printf("error: %s\n", e.message().toUtf8().constData());
+        return 1;
+    }
+}

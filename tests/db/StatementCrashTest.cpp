@@ -1,0 +1,167 @@
+// A statement that changes several rows is whole or absent after its writer
+// is killed at any moment: a child runs a five-row UPDATE and a renumbering
+// of twenty rows over and over; after each kill the table must hold every row
+// whole, each group all old or all new, and read the same through python3-dbf.
+#include "DbTestTables.h"
+
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace dbtest;
+
+namespace {
+
+const char* kReadScript = R"(
+import dbf, json, sys
+t = dbf.Table(sys.argv[1]); t.open()
+print(json.dumps([[r[0].strip(), int(r[1]), int(r[2]), int(r[3]), r[4].rstrip()] for r in t]))
+)";
+
+constexpr int kRows = 65;
+
+// Five rows of group A and twenty of group B, spread among rows that no
+// statement touches, so that one statement's rows lie on several pages.
+char groupOf(int key)
+{
+    if (key % 13 == 3)
+        return 'A';
+    if (key % 3 == 1 && key < 61)
+        return 'B';
+    return 'C';
+}
+
+struct Row {
+    QString group;
+    qint64 key = 0;
+    qint64 gen = 0;
+    qint64 nd = 0;
+    QString text;
+};
+
+std::vector<Row> readRows(SqlConnection& connection)
+{
+    SqlQuery q(connection, QStringLiteral("SELECT GRP, KEY, GEN, ND, NAZ FROM \"Rows.dbf\""));
+    q.open();
+    std::vector<Row> rows;
+    const MemTable& t = q.rows();
+    for (int r = 0; r < t.rowCount(); ++r)
+        rows.push_back({t.value(r, 0).toString(), t.value(r, 1).toLongLong(), t.value(r, 2).toLongLong(),
+                        t.value(r, 3).toLongLong(), t.value(r, 4).toString()});
+    return rows;
+}
+
+// The generation of group A and the shift of group B's numbers, after
+// checking that every row is whole and each group moved as one.
+struct State {
+    qint64 generation = -1;
+    qint64 shift = -1;
+};
+
+State checkRows(const std::vector<Row>& rows)
+{
+    State state;
+    EXPECT_EQ(int(rows.size()), kRows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        EXPECT_EQ(r.key, qint64(i));
+        EXPECT_EQ(r.group, QString(QLatin1Char(groupOf(int(i))))) << "row " << i;
+        if (r.group == QLatin1String("A")) {
+            EXPECT_EQ(r.text, QStringLiteral("gen %1 row %2").arg(r.gen).arg(r.key)) << "row " << i << " is torn";
+            if (state.generation < 0)
+                state.generation = r.gen;
+            EXPECT_EQ(r.gen, state.generation) << "row " << i << ": the five-row update is half done";
+        } else if (r.group == QLatin1String("B")) {
+            EXPECT_EQ(r.text, QStringLiteral("nd %1 row %2").arg(r.nd).arg(r.key)) << "row " << i << " is torn";
+            if (state.shift < 0)
+                state.shift = r.nd - r.key;
+            EXPECT_EQ(r.nd - r.key, state.shift) << "row " << i << ": the renumbering is half done";
+        } else {
+            EXPECT_EQ(r.gen, 7);
+            EXPECT_EQ(r.nd, r.key);
+            EXPECT_EQ(r.text, QStringLiteral("still row %1").arg(r.key));
+        }
+    }
+    return state;
+}
+
+void expectPythonReadsSame(const QString& path, const std::vector<Row>& rows)
+{
+    const auto r = testsupport::runPython(QString::fromUtf8(kReadScript), {path});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray read = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    ASSERT_EQ(read.size(), qsizetype(rows.size()));
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const QJsonArray row = read[i].toArray();
+        const Row& mine = rows[std::size_t(i)];
+        EXPECT_EQ(row[0].toString(), mine.group);
+        EXPECT_EQ(row[1].toInteger(), mine.key);
+        EXPECT_EQ(row[2].toInteger(), mine.gen);
+        EXPECT_EQ(row[3].toInteger(), mine.nd);
+        EXPECT_EQ(row[4].toString(), mine.text);
+    }
+}
+
+}  // namespace
+
+TEST(StatementCrash, KilledStatementsLeaveEveryRowWholeAndEachGroupAllOldOrAllNew)
+{
+    testsupport::TempFolder dir;
+    Rows rows;
+    for (int key = 0; key < kRows; ++key) {
+        const char g = groupOf(key);
+        const QString text = g == 'A'   ? QStringLiteral("gen 0 row %1").arg(key)
+                             : g == 'B' ? QStringLiteral("nd %1 row %1").arg(key)
+                                        : QStringLiteral("still row %1").arg(key);
+        rows.push_back({QString(QLatin1Char(g)), key, g == 'C' ? 7 : 0, key, text});
+    }
+    makeTable(dir.path(), QStringLiteral("Rows.dbf"), {c("GRP", 1), n("KEY", 4), n("GEN", 10), n("ND", 10), c("NAZ", 250)},
+              rows);
+    const QString path = dir.file(QStringLiteral("Rows.dbf"));
+    const QString journal = path + QStringLiteral("-journal");
+    const bool python = testsupport::pythonHas(QStringLiteral("dbf"));
+
+    QRandomGenerator rng(1905);
+    State last;
+    int rolledBack = 0;
+    const int kills = 60;
+    for (int run = 0; run < kills; ++run) {
+        QProcess child;
+        child.start(QStringLiteral(TORVENIX_BIN_DIR "/db_statement_child"), {dir.path()});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForReadyRead(10000));
+        QThread::usleep(rng.bounded(1000, 40000));
+        child.kill();
+        child.waitForFinished(10000);
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+
+        rolledBack += QFile::exists(journal) ? 1 : 0;
+        SqlConnection connection(dir.path());
+        const std::vector<Row> now = readRows(connection);
+        const State state = checkRows(now);
+        if (::testing::Test::HasFailure())
+            FAIL() << "after kill " << run + 1;
+        EXPECT_FALSE(QFile::exists(journal));
+        // A statement that completed is never taken back.
+        EXPECT_GE(state.generation, last.generation);
+        EXPECT_GE(state.shift, last.shift);
+        last = state;
+        const DbfFile file = DbfFile::open(path);
+        EXPECT_EQ(file.recordCount(), kRows);
+        for (int i = 0; i < kRows; ++i)
+            EXPECT_FALSE(isDeleted(file, i));
+        if (python && (run % 6 == 0 || run == kills - 1))
+            expectPythonReadsSame(path, now);
+    }
+    EXPECT_GT(last.generation, 0);  // the children did write
+    EXPECT_GT(rolledBack, 0);       // and some kills came in the middle of a statement
+}

@@ -1,0 +1,86 @@
+#include "PlanOfUseFixture.h"
+
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "db/SqlQuery.h"
+#include "plan_of_use/PlanOfUseTables.h"
+#include "plan_of_use/ui/PlanOfUseWindows.h"
+
+#include <QFile>
+
+namespace {
+
+QString cellText(const MemTable& t, int row, int field)
+{
+    const QVariant v = t.value(row, field);
+    if (t.field(field).isMoney())
+        return QString::number(v.toDouble(), 'f', 2);
+    return v.toString().trimmed();
+}
+
+QStringList rowTexts(const MemTable& t, const QStringList& fields)
+{
+    QStringList rows;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        QStringList cells;
+        for (const QString& f : fields)
+            cells << f + QLatin1Char('=') + cellText(t, r, t.fieldIndex(f));
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+}  // namespace
+
+PlanOfUseTest::PlanOfUseTest()
+    : sources(DataModuleSources()), buffer(dm().dxMemPvdb_gg), planRegister(sources, buffer, today())
+{
+    CreateYearTable(PlanOfUseTable(), demo.path(), today());
+    planRegister.open();
+    planRegister.setKekvb(QStringLiteral("2282"));
+    sink.shown.clear();
+}
+
+PlanOfUseTest::~PlanOfUseTest() = default;
+
+void PlanOfUseTest::addPlanRow(const QVariantMap& values)
+{
+    QVariantMap row = {{"BUDGET", QStringLiteral("9900000000")}, {"SRK", 3}, {"KVK", 230}, {"KPOL", 104512},
+                       {"UOR", 10}, {"VOR", 0}, {"KPK", 2301010}, {"KFK", 0}, {"KEKVB", 2282}, {"KEKV", 2111},
+                       {"SK", 10}};
+    for (auto it = values.begin(); it != values.end(); ++it)
+        row.insert(it.key(), it.value());
+    testsupport::addRow(table(), row);
+}
+
+QStringList PlanOfUseTest::rowsOf(const QStringList& fields, const QString& where)
+{
+    SqlQuery query(dm().ADOConnection2,
+                   QStringLiteral("SELECT %1 FROM \"%2\" %3").arg(fields.join(u", "), table(), where));
+    query.open();
+    return rowTexts(query.rows(), fields);
+}
+
+QStringList PlanOfUseTest::bufferRows(const QStringList& fields)
+{
+    return rowTexts(buffer, fields);
+}
+
+void PlanOfUseTest::load()
+{
+    planRegister.setKekvb(QStringLiteral("2282"));
+    ASSERT_TRUE(planRegister.acExec());
+}
+
+void PlanOfUseTest::makeTableReadOnly()
+{
+    ASSERT_TRUE(QFile::setPermissions(demo.file(table()), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    dm().ADOConnection2.reconnect();
+}
+
+void PlanOfUseTest::chooseFunctionalBudget()
+{
+    ASSERT_TRUE(dm().dxMemR_ZPBudg.locate(u"Code", QStringLiteral("1052100000")));
+    Program().BudgetKind = QStringLiteral("МБ");
+    Program().VidB = QStringLiteral("ТКВМБ");
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "support/OpenedDemoFolder.h"
+#include "support/TestSupport.h"
+
+#include "plan_of_use/PlanOfUseRegister.h"
+#include "plan_of_use/PlanOfUseSources.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QStringList>
+#include <QVariantMap>
+
+// The demo database opened as the program opens it (the state budget of
+// KVK 230 chosen, network level 2, own department 10), the plan of use table
+// of 2026 created, and the register's logic over dm().dxMemPvdb_gg with the
+// KEKVB 2282 chosen.
+class PlanOfUseTest : public ::testing::Test {
+protected:
+    PlanOfUseTest();
+    ~PlanOfUseTest() override;
+
+    static QDate today() { return QDate(2026, 3, 5); }
+    static QString table() { return QStringLiteral("Pvdb_26.dbf"); }
+
+    // A stored row of the plan of use: the codes of the demo's first unit
+    // (KPOL 104512, UOR 10, KPK 2301010, KEKVB 2282) unless `values` says
+    // otherwise; sums 0.
+    void addPlanRow(const QVariantMap& values);
+    // The rows of the table as "FIELD=value" joined by "|" (sums with two
+    // decimals), in table order, deleted rows left out.
+    QStringList rowsOf(const QStringList& fields, const QString& where = {});
+    // The buffer's rows in the same form.
+    QStringList bufferRows(const QStringList& fields);
+    // Loads the register with KEKVB 2282.
+    void load();
+    // The table made read-only; the connection opens it afresh.
+    void makeTableReadOnly();
+    // The demo's local budget classified by functional codes (ТКВМБ, KVK 1)
+    // becomes the chosen budget.
+    void chooseFunctionalBudget();
+
+    testsupport::OpenedDemoFolder demo;
+    testsupport::RecordingSink sink;
+    PlanOfUseSources sources;
+    MemTable& buffer;
+    PlanOfUseRegister planRegister;
+};

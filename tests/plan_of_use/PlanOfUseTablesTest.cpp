@@ -1,0 +1,93 @@
+// The year table of the plan of use: created from its field list when it is
+// missing, never touched when it is there.
+#include "support/TestSupport.h"
+
+#include "dbf/DbfFile.h"
+#include "plan_of_use/PlanOfUseTables.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using testsupport::TempFolder;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+int word(const QByteArray& b, int at)
+{
+    return std::uint8_t(b[at]) | (std::uint8_t(b[at + 1]) << 8);
+}
+
+TEST(PlanOfUseTables, AMissingYearTableIsMadeWithTheRecordLayout)
+{
+    TempFolder dir;
+    ASSERT_TRUE(CreateYearTable(PlanOfUseTable(), dir.path(), QDate(2026, 1, 1)));
+    const QByteArray b = readFile(dir.file(QStringLiteral("Pvdb_26.dbf")));
+    ASSERT_EQ(b.size(), 866);
+    EXPECT_EQ(int(b[0]), 3);
+    EXPECT_EQ(word(b, 4) + word(b, 6), 0);  // no records
+    EXPECT_EQ(word(b, 8), 865);
+    EXPECT_EQ(word(b, 10), 249);
+    EXPECT_EQ(std::uint8_t(b[29]), 0x57);
+    EXPECT_EQ(int(b[864]), 0x0D);
+    EXPECT_EQ(int(b[865]), 0x1A);
+
+    struct Field {
+        const char* name;
+        char type;
+        int length, decimals, offset;
+    };
+    std::vector<Field> expected = {{"BUDGET", 'C', 10, 0, 1}, {"SRK", 'N', 1, 0, 11},   {"KVK", 'N', 3, 0, 12},
+                                   {"KPOL", 'N', 6, 0, 15},   {"UOR", 'N', 2, 0, 21},   {"VOR", 'N', 2, 0, 23},
+                                   {"KPK", 'N', 7, 0, 25},    {"KFK", 'N', 6, 0, 32},   {"KEKVB", 'N', 4, 0, 38},
+                                   {"KEKV", 'N', 4, 0, 42},   {"SK", 'N', 2, 0, 46},    {"SUTVG", 'N', 15, 2, 48},
+                                   {"SUTVSG", 'N', 15, 2, 63}, {"SUTVR", 'N', 15, 2, 78}};
+    static const char* const months[] = {"SUTV1", "SUTV2", "SUTV3", "SUTV4", "SUTV5",  "SUTV6",
+                                         "SUTV7", "SUTV8", "SUTV9", "SUTV10", "SUTV11", "SUTV12"};
+    for (int m = 0; m < 12; ++m)
+        expected.push_back({months[m], 'N', 13, 2, 93 + 13 * m});
+
+    const DbfFile file = DbfFile::open(dir.file(QStringLiteral("Pvdb_26.dbf")));
+    ASSERT_EQ(file.fields().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const DbfField& f = file.fields()[i];
+        const Field& e = expected[i];
+        EXPECT_EQ(f.name, QLatin1String(e.name));
+        EXPECT_EQ(char(f.type), e.type) << e.name;
+        EXPECT_EQ(f.length, e.length) << e.name;
+        EXPECT_EQ(f.decimals, e.decimals) << e.name;
+        EXPECT_EQ(f.offset, e.offset) << e.name;
+        // Every byte of the descriptor beyond name, type, width and decimals is 0.
+        const QByteArray d = b.mid(32 + 32 * int(i), 32);
+        for (int at : {12, 13, 14, 15, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31})
+            EXPECT_EQ(int(d[at]), 0) << e.name << " byte " << at;
+    }
+}
+
+TEST(PlanOfUseTables, AnExistingYearTableStaysByteForByte)
+{
+    // Any letter case names the same table; a file of another layout too.
+    for (const char* name : {"Pvdb_26.dbf", "PVDB_26.DBF"}) {
+        TempFolder dir;
+        const QByteArray foreign = QByteArrayLiteral("\x03\x7e\x01\x01 not the plan of use layout");
+        writeFile(dir.file(QLatin1String(name)), foreign);
+        EXPECT_FALSE(CreateYearTable(PlanOfUseTable(), dir.path(), QDate(2026, 12, 31))) << name;
+        EXPECT_EQ(readFile(dir.file(QLatin1String(name))), foreign) << name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << name;
+    }
+}
+
+TEST(PlanOfUseTables, TheTableOfTheYearOfToday)
+{
+    EXPECT_EQ(YearTableName(PlanOfUseTable(), QDate(2009, 1, 1)), QStringLiteral("Pvdb_09.dbf"));
+    // On 1 January a new table; last year's stays as it is.
+    TempFolder dir;
+    ASSERT_TRUE(CreateYearTable(PlanOfUseTable(), dir.path(), QDate(2025, 12, 31)));
+    ASSERT_TRUE(CreateYearTable(PlanOfUseTable(), dir.path(), QDate(2026, 1, 1)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("Pvdb_25.dbf"), QStringLiteral("Pvdb_26.dbf")}));
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// The register and the two row forms driven offscreen: typing, picking,
+// saving, clearing and closing, with the table read back.
+#include "PlanOfUseFixture.h"
+
+#include "support/WidgetSupport.h"
+
+#include "core/ProgramValues.h"
+#include "core/data/Tdm.h"
+#include "core/ui/ButtonEdit.h"
+#include "core/ui/MemGrid.h"
+#include "core/ui/SumEdit.h"
+#include "plan_of_use/PlanOfUseTables.h"
+#include "plan_of_use/ui/PlanOfUseWindows.h"
+#include "plan_of_use/ui/TfrmR_PlanV.h"
+#include "plan_of_use/ui/TfrmVPlanR.h"
+#include "plan_of_use/ui/TfrmVPlanm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using testsupport::child;
+
+// Runs `action` on the modal window as soon as it is shown.
+void whenShown(std::function<void(QWidget*)> action)
+{
+    QTimer::singleShot(0, [action] { action(QApplication::activeModalWidget()); });
+}
+
+class PlanOfUseWindows : public PlanOfUseTest {
+protected:
+    PlanOfUseWindows() { testsupport::app(); }
+
+    // Moves the focus as the user does, so that the field left is checked.
+    static bool focusable(QWidget& window)
+    {
+        window.activateWindow();
+        QApplication::processEvents();
+        return window.isActiveWindow();
+    }
+
+    static void type(QWidget& window, const char* name, const QString& text)
+    {
+        auto* edit = child<QLineEdit>(window, name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+};
+
+TEST_F(PlanOfUseWindows, OpeningTheRegisterMakesTheYearTable)
+{
+    const QString file = demo.file(YearTableName(PlanOfUseTable(), QDate::currentDate()));
+    QFile::remove(file);
+    QString title;
+    qint64 size = -1;
+    whenShown([&](QWidget* window) {
+        title = window->windowTitle();
+        size = QFileInfo(file).size();
+        window->close();
+    });
+    ShowPlanOfUseRegister();
+    EXPECT_EQ(title, QStringLiteral("План використання бюджетних коштів"));
+    EXPECT_EQ(size, 866);
+    EXPECT_EQ(frmR_PlanV, nullptr);
+    EXPECT_EQ(dm().dxMemR_ZPK.rowCount(), 22);  // every code again after closing
+}
+
+TEST_F(PlanOfUseWindows, TheRegisterAndTheAnnualFormAsAUserDrivesThem)
+{
+    addPlanRow({{"KEKV", 2210}, {"SUTVG", 1000.0}, {"SUTVSG", 10.0}});
+    TfrmR_PlanV window(sources, buffer, today());
+    window.show();
+    if (!focusable(window))
+        GTEST_SKIP() << "the platform gives the window no focus";
+    EXPECT_EQ(frmR_PlanV, &window);
+
+    // A code not in the list is refused when the field is left.
+    type(window, "cxKekvb", QStringLiteral("2111"));
+    child<MemGrid>(window, "cxGrid1")->view()->setFocus();
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Введений КЕКВ відсутній в довіднику!")});
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(window, "cxKekvb"));
+    type(window, "cxKekvb", QStringLiteral("2282"));
+    child<MemGrid>(window, "cxGrid1")->view()->setFocus();
+    EXPECT_TRUE(sink.takeTexts().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(window, "pnKekvbName")->text(), QStringLiteral("Окремі заходи по реалізації програм"));
+
+    child<QAction>(window, "acExec")->trigger();
+    MemGrid* grid = child<MemGrid>(window, "cxGrid1");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    const int sutvg = 13;  // "*", "№ з/п" and the eleven codes before it
+    EXPECT_EQ(grid->model()->headerData(sutvg, Qt::Horizontal).toString(), QStringLiteral("SUTVG"));
+    EXPECT_EQ(grid->model()->footerText(sutvg), QStringLiteral("1 000"));
+
+    // Insert: the annual form, a row typed and saved, the form cleared.
+    QStringList afterSave;
+    whenShown([&](QWidget* w) {
+        QWidget& form = *w;
+        ASSERT_TRUE(focusable(form));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("План використання бюджетних коштів"));
+        EXPECT_EQ(child<QLineEdit>(form, "cxKekvb")->text(), QStringLiteral("2282"));
+        EXPECT_EQ(child<QLineEdit>(form, "cxUor")->text(), QStringLiteral("10"));
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(form, "cxKpk"));
+        type(form, "cxKpk", QStringLiteral("2301040"));
+        type(form, "cxKpol", QStringLiteral("104 513"));
+        type(form, "cxKekv", QStringLiteral("2111"));
+        EXPECT_EQ(child<QLineEdit>(form, "Panel3")->text(), QStringLiteral("Медична статистика"));
+        EXPECT_EQ(child<QLineEdit>(form, "cxKpol")->text(), QStringLiteral("104513"));
+        EXPECT_EQ(child<QLineEdit>(form, "cxSrk")->text(), QStringLiteral("3"));
+        type(form, "cxSUTVG", QStringLiteral("2500"));
+        EXPECT_EQ(child<SumEdit>(form, "cxCurrencyEdit10")->text(), QStringLiteral("3 500"));
+        QTest::keyClick(child<QWidget>(form, "cxSUTVG"), Qt::Key_F4);
+        afterSave = sink.takeTexts();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(child<QLineEdit>(form, "cxKekv")->text(), QString());
+        EXPECT_EQ(child<QLineEdit>(form, "Panel4")->text(), QStringLiteral("Заробітна плата"));  // kept
+        EXPECT_EQ(child<SumEdit>(form, "cxSUTVG")->text(), QStringLiteral("0"));
+        EXPECT_EQ(child<SumEdit>(form, "cxCurrencyEdit10")->text(), QStringLiteral("3 500"));
+        EXPECT_EQ(child<SumEdit>(form, "cxCurrencyEdit14")->text(), QStringLiteral("2 500"));
+        // "Очистити" and "Закрити" store nothing.
+        type(form, "cxKekv", QStringLiteral("2120"));
+        child<QPushButton>(form, "bCut")->click();
+        EXPECT_EQ(child<QLineEdit>(form, "cxKekv")->text(), QString());
+        child<QPushButton>(form, "bCancel")->click();
+    });
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_Insert);
+    EXPECT_EQ(afterSave, QStringList{QStringLiteral("Запис внесено в базу плану використання бюджетних коштів !")});
+    EXPECT_EQ(rowsOf({"KPOL", "KPK", "KEKV", "SUTVG"}),
+              (QStringList{"KPOL=104512|KPK=2301010|KEKV=2210|SUTVG=1000.00",
+                           "KPOL=104513|KPK=2301040|KEKV=2111|SUTVG=2500.00"}));
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->footerText(sutvg), QStringLiteral("3 500"));
+
+    // Ctrl+Insert on the new row: the change form, closed by its save.
+    ASSERT_TRUE(focusable(window));
+    grid->view()->setFocus();
+    grid->view()->setCurrentIndex(grid->model()->index(1, 2));
+    bool closedBySave = false;
+    whenShown([&](QWidget* w) {
+        QWidget& form = *w;
+        ASSERT_TRUE(focusable(form));
+        EXPECT_EQ(child<QLineEdit>(form, "cxKekv")->text(), QStringLiteral("2111"));
+        EXPECT_EQ(child<SumEdit>(form, "cxSUTVG")->text(), QStringLiteral("2 500"));
+        type(form, "cxSUTVG", QStringLiteral("2700"));
+        EXPECT_EQ(child<SumEdit>(form, "cxCurrencyEdit10")->text(), QStringLiteral("3 700"));
+        child<QPushButton>(form, "bSave")->click();
+        closedBySave = !form.isVisible();
+    });
+    QTest::keyClick(grid->view(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_TRUE(closedBySave);
+    EXPECT_EQ(rowsOf({"SUTVG"}, QStringLiteral("WHERE KPOL = 104513")), QStringList{"SUTVG=2700.00"});
+
+    // Ctrl+Delete: asked, deleted, the row kept in the grid with its mark.
+    sink.answers = {Answer::Yes};
+    ASSERT_TRUE(focusable(window));
+    QTest::keyClick(grid->view(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(sink.questions.size(), 1);
+    EXPECT_EQ(rowsOf({"KPOL"}), QStringList{"KPOL=104512"});
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    auto icon = [grid](int row) { return grid->view()->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>(); };
+    EXPECT_FALSE(icon(1).isNull());
+    EXPECT_TRUE(icon(0).isNull());
+
+    window.close();
+    EXPECT_EQ(dm().dxMemR_ZPK.rowCount(), 22);
+}
+
+TEST_F(PlanOfUseWindows, TheMonthlyFormTakesTheFundAndTheMonths)
+{
+    TfrmR_PlanV window(sources, buffer, today());
+    window.show();
+    if (!focusable(window))
+        GTEST_SKIP() << "the platform gives the window no focus";
+    child<QLineEdit>(window, "cxKekvb")->setText(QStringLiteral("2282"));
+    whenShown([&](QWidget* w) {
+        QWidget& form = *w;
+        ASSERT_TRUE(focusable(form));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Помісячний план використання бюджетних коштів"));
+        EXPECT_EQ(child<QLineEdit>(form, "cxSk")->text(), QStringLiteral("11"));
+        child<QRadioButton>(form, "rbSpecial")->click();
+        EXPECT_EQ(child<QLineEdit>(form, "cxSk")->text(), QStringLiteral("12"));
+        type(form, "cxKpk", QStringLiteral("2301010"));
+        type(form, "cxKpol", QStringLiteral("104512"));
+        type(form, "cxKekv", QStringLiteral("2110"));
+        type(form, "cxSUTV1", QStringLiteral("1000"));
+        type(form, "cxSUTV7", QStringLiteral("250"));
+        EXPECT_EQ(child<SumEdit>(form, "cxSUTVR")->text(), QStringLiteral("1 000"));  // July not yet left
+        child<QPushButton>(form, "bSave")->click();
+        EXPECT_EQ(child<SumEdit>(form, "cxSUTVR")->text(), QStringLiteral("0"));
+        EXPECT_EQ(child<SumEdit>(form, "cxCurrencyEdit15")->text(), QStringLiteral("1 250"));
+        child<QPushButton>(form, "bCancel")->click();
+    });
+    child<QAction>(window, "acInsertItem1")->trigger();
+    EXPECT_EQ(rowsOf({"SK", "KEKV", "SUTVR", "SUTV1", "SUTV7"}),
+              QStringList{"SK=12|KEKV=2110|SUTVR=1250.00|SUTV1=1000.00|SUTV7=250.00"});
+    window.close();
+}
+
+TEST_F(PlanOfUseWindows, AFunctionalCodeBudgetShowsKfkInBothForms)
+{
+    chooseFunctionalBudget();
+    Program().SumK = QStringLiteral("коп.");
+
+    TfrmVPlanR annual(sources, planRegister, buffer);
+    annual.prepare(1);
+    annual.show();
+    EXPECT_TRUE(child<QWidget>(annual, "cxKfk")->isVisible());
+    EXPECT_FALSE(child<QWidget>(annual, "cxKpk")->isVisible());
+    EXPECT_EQ(child<QLabel>(annual, "lblZfKpk")->text(), QStringLiteral("ЗФ по КФК"));
+    EXPECT_EQ(child<QLabel>(annual, "lblSfKpk")->text(), QStringLiteral("СФ по КФК"));
+    EXPECT_EQ(child<SumEdit>(annual, "cxSUTVG")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(Program().EditMode, 0);  // only the opener sets it
+
+    TfrmVPlanm monthly(sources, planRegister, buffer);
+    monthly.prepare(1);
+    monthly.show();
+    EXPECT_TRUE(child<QWidget>(monthly, "cxKfk")->isVisible());
+    EXPECT_FALSE(child<QWidget>(monthly, "cxKpk")->isVisible());
+    EXPECT_EQ(child<QLabel>(monthly, "lblByKpk")->text(), QStringLiteral("по КФК"));
+    EXPECT_EQ(child<SumEdit>(monthly, "cxSUTV1")->text(), QStringLiteral("0.00"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlanOfUseWindows, F4TakesTheFieldBeingTypedBeforeTheRowIsChecked)
+{
+    planRegister.acInsertItem();
+    TfrmVPlanR form(sources, planRegister, buffer);
+    form.prepare(1);
+    form.show();
+    if (!focusable(form))
+        GTEST_SKIP() << "the platform gives the window no focus";
+    type(form, "cxKpk", QStringLiteral("2301010"));
+    type(form, "cxKekv", QStringLiteral("2120"));
+    type(form, "cxSUTVG", QStringLiteral("10"));
+    type(form, "cxKpol", QStringLiteral("104514"));
+    QTest::keyClick(child<QWidget>(form, "cxKpol"), Qt::Key_F4);
+    EXPECT_EQ(sink.takeTexts(),
+              QStringList{QStringLiteral("Запис внесено в базу плану використання бюджетних коштів !")});
+    EXPECT_EQ(rowsOf({"SRK", "KPOL", "VOR", "KEKV", "SUTVG"}),
+              QStringList{"SRK=3|KPOL=104514|VOR=1|KEKV=2120|SUTVG=10.00"});
+
+    // A code the check refuses stops the save in its field.
+    type(form, "cxKekv", QStringLiteral("9999"));
+    QTest::keyClick(child<QWidget>(form, "cxKekv"), Qt::Key_F4);
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Введений КЕКВ відсутній в довіднику!")});
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(form, "cxKekv"));
+    EXPECT_EQ(rowsOf({"KEKV"}).size(), 1);
+}
+
+}  // namespace
