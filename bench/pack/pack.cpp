@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -90,9 +91,17 @@ int main(int argc, char* argv[])
                     double(output.size()) / 1e6);
 
         service::RebuildResult result;
+        std::vector<double> removal;
         session.measure(
             QStringLiteral("pack"), QStringLiteral("pack, %1 orders, half deleted").arg(bench::thousands(rows)), 1.3,
-            [&] { return bench::seconds([&] { result = service::rebuildTable(step); }); },
+            [&] {
+                const double seconds = bench::seconds([&] { result = service::rebuildTable(step); });
+                // The backup of the pack before is deleted in the background
+                // once the pack returned: it is not the pack's time, and the
+                // peer is not to share the disk with it.
+                removal.push_back(bench::seconds([] { safefiles::waitForRemovals(); }));
+                return seconds;
+            },
             [&] { return bench::seconds([&] { writeDurably(output, peerFile); }); },
             {[&] {
                  // The same table each time, nothing left for the disk to do.
@@ -102,6 +111,8 @@ int main(int argc, char* argv[])
                  ::sync();
              },
              [&] { bench::evictFromCache({table}); }});
+        std::printf("the old backup deleted in the background: %.1f ms after the pack returned\n",
+                    bench::median(removal) * 1e3);
         if (result.rowsKept != once.rowsKept || QFileInfo(table).size() != output.size())
             session.fail(QStringLiteral("the packs differ"));
     } catch (const DbfError& e) {
