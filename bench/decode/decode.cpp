@@ -2,12 +2,16 @@
 // into the values the program uses (the memory tables' QString, qlonglong,
 // double and QDate), beside shapelib's dBase reader reading every field of
 // the same file as it hands fields out (text as its own trimmed copy, numbers
-// and dates as integers and doubles).
+// and dates as integers and doubles). A second row, without a goal, shows
+// the same decode when it makes no values, only views of a scratch buffer.
 // Goal: the program at least three times as fast.
 // Usage: bench_decode [rows] [--reps N] [--goal decode=RATIO]
 #include "Bench.h"
 #include "PaymentOrdersTable.h"
 #include "Workloads.h"
+
+#include "dbf/DbfFile.h"
+#include "dbf/DbfRecord.h"
 
 
 #include <QCoreApplication>
@@ -16,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #ifdef TORVENIX_HAVE_SHAPELIB
@@ -25,6 +30,33 @@
 namespace {
 
 #ifdef TORVENIX_HAVE_SHAPELIB
+// Every field decoded without making a value of it.
+std::int64_t decodeIntoViews(const QString& path)
+{
+    const DbfFile file = DbfFile::open(path);
+    const int chunk = 128;
+    std::vector<char> buffer(std::size_t(chunk * file.recordLength()));
+    QString scratch;
+    std::int64_t sum = 0;
+    for (std::int64_t first = 0; first < file.recordCount(); first += chunk) {
+        const std::int64_t count = std::min<std::int64_t>(chunk, file.recordCount() - first);
+        file.readRecords(first, count, buffer.data());
+        for (std::int64_t k = 0; k < count; ++k) {
+            const char* record = buffer.data() + k * file.recordLength();
+            for (const DbfField& field : file.fields()) {
+                std::int64_t units = 0;
+                if (field.type == DbfType::Character)
+                    sum += dbfvalue::readTextView(field, record, file.codec(), scratch).size();
+                else if (field.isNumeric() && dbfvalue::readNumber(field, record, units))
+                    sum += units;
+                else if (field.type == DbfType::Date)
+                    sum += dbfvalue::readDay(field, record);
+            }
+        }
+    }
+    return sum;
+}
+
 bench::ValueSums decodeWithShapelib(const QString& path)
 {
     bench::ValueSums sums;
@@ -88,6 +120,12 @@ int main(int argc, char* argv[])
     if (program.integers != peer.integers || std::fabs(program.reals - peer.reals) > 1e-6 * std::fabs(peer.reals)
         || program.dates != peer.dates)
         session.fail(QStringLiteral("the two readers read different numbers"));
+    // Where the time goes: the same fields decoded into views of a scratch
+    // buffer, numbers in units and dates as day numbers, no value made.
+    session.measure(
+        QStringLiteral("decode.views"), QStringLiteral("  the same into views, no values made"),
+        std::numeric_limits<double>::infinity(), [&] { return bench::seconds([&] { decodeIntoViews(path); }); },
+        [&] { return bench::seconds([&] { peer = decodeWithShapelib(path); }); });
 #else
     session.fail(QStringLiteral("the peer, shapelib, is not installed (libshp-dev: scripts/install-deps.sh bench)"));
 #endif
