@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace plainselect {
@@ -508,11 +509,13 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     RecordStore store(length, (tests.empty() ? std::size_t(count) : std::size_t(std::min(count, perBlock))) * length);
     QString scratch;
     std::vector<std::int64_t> numbers;  // of the kept records, for the rowid column
-    for (std::int64_t first = 0; first < count; first += perBlock) {
+    // Without an order, the scan stops at the limit.
+    const std::size_t enough = sortFields.empty() && statement.limit >= 0 ? std::size_t(statement.limit) : SIZE_MAX;
+    for (std::int64_t first = 0; first < count && store.kept() < enough; first += perBlock) {
         const std::int64_t n = std::min(perBlock, count - first);
         const char* block = store.room(std::size_t(n));
         file.readRecords(first, n, store.end());
-        for (std::int64_t i = 0; i < n; ++i) {
+        for (std::int64_t i = 0; i < n && store.kept() < enough; ++i) {
             const char* record = block + std::size_t(i) * length;
             if (record[0] == '*')
                 continue;
@@ -568,6 +571,8 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
             inOrder[i] = selected[sorted[i]];
         selected = std::move(inOrder);
     }
+    if (statement.limit >= 0 && selected.size() > std::size_t(statement.limit))
+        selected.resize(std::size_t(statement.limit));
     rows.assignRecords(columns, std::move(source), std::move(selected));
     return true;
 }

@@ -17,6 +17,7 @@ class DbfFile;
 //
 //     SELECT * | column [AS name], ... FROM table
 //         [WHERE term AND term ...] [ORDER BY column [ASC | DESC], ...]
+//         [LIMIT number]
 //
 // where a term is a test or tests joined by OR in parentheses. A test
 // compares a column with a value, a literal or a ":parameter" (=, ==, <>,
@@ -74,6 +75,7 @@ struct Statement {
     std::vector<Column> columns;
     std::vector<Test> tests;
     std::vector<OrderKey> order;
+    std::int64_t limit = -1;  // no more rows than this; negative: no limit
 };
 
 // The statement, when the text (as the engine would run it: "SET NULL OFF"

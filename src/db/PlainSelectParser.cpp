@@ -324,6 +324,12 @@ std::optional<Statement> parse(const QString& sql)
             s.order.push_back(key);
         } while (r.symbol(','));
     }
+    if (r.word("LIMIT")) {
+        Test limit;
+        if (!r.literal(limit) || limit.literal != Test::Integer)
+            return std::nullopt;
+        s.limit = limit.integer;
+    }
     r.symbol(';');
     if (!r.atEnd())
         return std::nullopt;

@@ -53,12 +53,15 @@ protected:
     testsupport::TempFolder dir;
 };
 
-// The same statement as the engine runs it: a limit of -1 is no limit.
+// The same statement as the engine runs it: a limit of -1 is no limit, and
+// an offset is no plain statement.
 QString throughTheEngine(QString sql)
 {
     while (sql.trimmed().endsWith(QLatin1Char(';')))
         sql = sql.trimmed().chopped(1);
-    return sql + QStringLiteral(" LIMIT -1");
+    if (sql.contains(QLatin1String(" OFFSET ")))
+        return sql;
+    return sql + (sql.contains(QLatin1String(" LIMIT ")) ? QStringLiteral(" OFFSET 0") : QStringLiteral(" LIMIT -1 OFFSET 0"));
 }
 
 // Values one by one; whole rows (which decodes them all) only when asked.
@@ -175,12 +178,18 @@ TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
         {"SELECT *, rowid AS RECNO FROM \"Mix.dbf\" WHERE CODE BETWEEN 1 AND 5 ORDER BY NAME", {}},
         {"SELECT NAME, ROWID AS N FROM \"Mix.dbf\"", {}},
         {"SELECT *, rowid AS RECNO FROM \"Mix.dbf\" WHERE NAME = 'Нема'", {}},
+        // A limit: the columns alone, the first rows in order, no limit.
+        {"SELECT *, rowid AS RECNO FROM \"Mix.dbf\" LIMIT 0", {}},
+        {"SELECT NAME, CODE FROM \"Mix.dbf\" WHERE CODE > 0 ORDER BY NAME DESC LIMIT 3", {}},
+        {"SELECT NAME FROM \"Mix.dbf\" LIMIT -1;", {}},
         // What stays the engine's: BETWEEN in a group, groups in groups,
         // ordering by the record's number.
         {"SELECT * FROM \"Mix.dbf\" WHERE (CODE BETWEEN 1 AND 3 OR OK = 1)", {}, true},
         {"SELECT * FROM \"Mix.dbf\" WHERE ((CODE = 1) OR OK = 1)", {}, true},
         {"SELECT NAME, rowid AS R FROM \"Mix.dbf\" ORDER BY R DESC", {}, true},
         {"SELECT NAME, rowid FROM \"Mix.dbf\"", {}, true},
+        {"SELECT NAME FROM \"Mix.dbf\" LIMIT 2 OFFSET 1", {}, true},
+        {"SELECT NAME FROM \"Mix.dbf\" LIMIT :n", {{"n", 2}}, true},
     };
     for (const Case& c : cases)
         expectLikeTheEngine(dir.path(), c, !c.engine);
