@@ -73,6 +73,11 @@ public:
     int repetitions() const { return m_repetitions; }
     // The positional arguments (the options removed).
     const QStringList& arguments() const { return m_arguments; }
+    // The first of them as a number (rows, orders), or `fallback`.
+    std::int64_t count(std::int64_t fallback) const
+    {
+        return m_arguments.isEmpty() ? fallback : m_arguments.first().toLongLong();
+    }
 
     // Untimed steps around the runs of a measure.
     struct Preparation {

@@ -4,48 +4,34 @@
 
 #include "core/MemTable.h"
 #include "db/SqlQuery.h"
-#include "dbf/DbfFile.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace bench {
 
 ValueSums decodeEveryField(const QString& path)
 {
     ValueSums sums;
-    const DbfFile file = DbfFile::open(path);
-    const int chunk = 128;  // records per read: a buffer that stays in the cache
-    std::vector<char> buffer(std::size_t(chunk * file.recordLength()));
-    for (std::int64_t first = 0; first < file.recordCount(); first += chunk) {
-        const std::int64_t count = std::min<std::int64_t>(chunk, file.recordCount() - first);
-        file.readRecords(first, count, buffer.data());
-        for (std::int64_t k = 0; k < count; ++k) {
-            const char* record = buffer.data() + k * file.recordLength();
-            for (const DbfField& field : file.fields()) {
-                const QVariant v = memRecordValue(field, record, file.codec());
-                switch (v.typeId()) {
-                case QMetaType::QString:
-                    sums.text += v.toString().size();
-                    break;
-                case QMetaType::LongLong:
-                    sums.integers += v.toLongLong();
-                    break;
-                case QMetaType::Double:
-                    sums.reals += v.toDouble();
-                    break;
-                case QMetaType::QDate:
-                    sums.dates += v.toDate().isValid() ? 1 : 0;
-                    break;
-                case QMetaType::Bool:
-                    sums.integers += v.toBool();
-                    break;
-                default:
-                    break;
-                }
-            }
+    forEveryField(path, [&sums](const DbfField& field, const char* record, TextCodec codec) {
+        const QVariant v = memRecordValue(field, record, codec);
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            sums.text += v.toString().size();
+            break;
+        case QMetaType::LongLong:
+            sums.integers += v.toLongLong();
+            break;
+        case QMetaType::Double:
+            sums.reals += v.toDouble();
+            break;
+        case QMetaType::QDate:
+            sums.dates += v.toDate().isValid() ? 1 : 0;
+            break;
+        case QMetaType::Bool:
+            sums.integers += v.toBool();
+            break;
+        default:
+            break;
         }
-    }
+    });
     return sums;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "dbf/DbfFile.h"
+
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 class SqlQuery;
 
@@ -17,6 +21,25 @@ struct ValueSums {
     std::int64_t text = 0;   // characters
     std::int64_t dates = 0;  // non-empty dates
 };
+
+// Calls visit(field, record, codec) for every field of every record of the table,
+// read a few records at a time into a buffer that stays in the cache.
+template <class Visit>
+void forEveryField(const QString& path, Visit visit)
+{
+    const DbfFile file = DbfFile::open(path);
+    const int chunk = 128;
+    std::vector<char> buffer(std::size_t(chunk * file.recordLength()));
+    for (std::int64_t first = 0; first < file.recordCount(); first += chunk) {
+        const std::int64_t count = std::min<std::int64_t>(chunk, file.recordCount() - first);
+        file.readRecords(first, count, buffer.data());
+        for (std::int64_t k = 0; k < count; ++k) {
+            const char* record = buffer.data() + k * file.recordLength();
+            for (const DbfField& field : file.fields())
+                visit(field, record, file.codec());
+        }
+    }
+}
 
 // Every field of every record of the table, read into the values the
 // program's memory tables hold (QString, qlonglong, double, QDate, bool).

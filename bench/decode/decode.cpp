@@ -10,7 +10,6 @@
 #include "PaymentOrdersTable.h"
 #include "Workloads.h"
 
-#include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
 
 
@@ -33,27 +32,17 @@ namespace {
 // Every field decoded without making a value of it.
 std::int64_t decodeIntoViews(const QString& path)
 {
-    const DbfFile file = DbfFile::open(path);
-    const int chunk = 128;
-    std::vector<char> buffer(std::size_t(chunk * file.recordLength()));
     QString scratch;
     std::int64_t sum = 0;
-    for (std::int64_t first = 0; first < file.recordCount(); first += chunk) {
-        const std::int64_t count = std::min<std::int64_t>(chunk, file.recordCount() - first);
-        file.readRecords(first, count, buffer.data());
-        for (std::int64_t k = 0; k < count; ++k) {
-            const char* record = buffer.data() + k * file.recordLength();
-            for (const DbfField& field : file.fields()) {
-                std::int64_t units = 0;
-                if (field.type == DbfType::Character)
-                    sum += dbfvalue::readTextView(field, record, file.codec(), scratch).size();
-                else if (field.isNumeric() && dbfvalue::readNumber(field, record, units))
-                    sum += units;
-                else if (field.type == DbfType::Date)
-                    sum += dbfvalue::readDay(field, record);
-            }
-        }
-    }
+    bench::forEveryField(path, [&](const DbfField& field, const char* record, TextCodec codec) {
+        std::int64_t units = 0;
+        if (field.type == DbfType::Character)
+            sum += dbfvalue::readTextView(field, record, codec, scratch).size();
+        else if (field.isNumeric() && dbfvalue::readNumber(field, record, units))
+            sum += units;
+        else if (field.type == DbfType::Date)
+            sum += dbfvalue::readDay(field, record);
+    });
     return sum;
 }
 
@@ -104,7 +93,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     bench::Session session(argc, argv, QStringLiteral("decode: every field of a payment orders table"));
-    const std::int64_t rows = session.arguments().isEmpty() ? 200000 : session.arguments().first().toLongLong();
+    const std::int64_t rows = session.count(200000);
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("PM.dbf"));
     writePaymentOrders(path, rows, fillOrder);

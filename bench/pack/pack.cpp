@@ -68,7 +68,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     bench::Session session(argc, argv, QStringLiteral("pack: a table without its deleted rows"));
-    const std::int64_t rows = session.arguments().isEmpty() ? 200000 : session.arguments().first().toLongLong();
+    const std::int64_t rows = session.count(200000);
     QTemporaryDir tmp;
     const QString folder = tmp.path();
     const QString pristine = tmp.filePath(QStringLiteral("pristine.dbf"));

@@ -48,16 +48,24 @@ TableDataSet makeOrders(int count)
     return orders;
 }
 
+// A PDF writer set up as the engine sets its own (A4 at 600 dots per inch,
+// no margins), and a painter begun on it.
+void beginAsTheEngine(QPdfWriter& writer, QPainter& painter)
+{
+    writer.setResolution(600);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    painter.begin(&writer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+}
+
 // The engine's finished pages drawn again, item by item, onto a writer set
 // up as the engine sets its own; font and pen set only when they change.
 void replayPages(const ReportDocument& doc, const QString& path)
 {
     QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    QPainter painter(&writer);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    QPainter painter;
+    beginAsTheEngine(writer, painter);
     int font = -1;
     double penWidth = -1;
     for (int i = 0; i < doc.pageCount(); ++i) {
@@ -144,11 +152,8 @@ RegisterTexts registerTexts(const TableDataSet& orders, const TableDataSet& tota
 int printByHand(const RegisterTexts& t, const QString& path)
 {
     QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    QPainter painter(&writer);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    QPainter painter;
+    beginAsTheEngine(writer, painter);
     const double scale = writer.logicalDpiX() / 96.0;
     const auto device = [scale](double x, double y, double w, double h) {
         return QRectF(x * scale, y * scale, w * scale, h * scale);
@@ -289,7 +294,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     bench::Session session(argc, argv, QStringLiteral("print: the register of payment orders to PDF"));
-    const int count = session.arguments().isEmpty() ? 5000 : session.arguments().first().toInt();
+    const int count = int(session.count(5000));
     QTemporaryDir temp;
     const TableDataSet orders = makeOrders(count);
     const QString enginePdf = temp.filePath(QStringLiteral("engine.pdf"));

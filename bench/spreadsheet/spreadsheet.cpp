@@ -226,7 +226,7 @@ int main(int argc, char* argv[])
     if (argc == 5 && QLatin1String(argv[1]) == QLatin1String("--child"))
         return child(QString::fromLatin1(argv[2]), std::atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     bench::Session session(argc, argv, QStringLiteral("spreadsheet: the payment register's workbook"));
-    const int n = session.arguments().isEmpty() ? 10000 : session.arguments().first().toInt();
+    const int n = int(session.count(10000));
     if (!QFileInfo::exists(AppFolder() + QStringLiteral("Urzb.xltx"))) {
         session.fail(QStringLiteral("Urzb.xltx is missing beside the program; build the target torvenix_excel_templates"));
         return session.finish();

@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     bench::Session session(argc, argv, QStringLiteral("sql: statements over PM.dbf and over a native table"));
-    const std::int64_t rows = session.arguments().isEmpty() ? 200000 : session.arguments().first().toLongLong();
+    const std::int64_t rows = session.count(200000);
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("PM.dbf"));
     writePaymentOrders(path, rows, fillOrder);

@@ -155,7 +155,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     bench::Session session(argc, argv, QStringLiteral("statement journal: all-or-nothing UPDATEs"));
-    const std::int64_t rows = session.arguments().isEmpty() ? 20000 : session.arguments().first().toLongLong();
+    const std::int64_t rows = session.count(20000);
     QTemporaryDir folder;
     const QString table = folder.filePath(QStringLiteral("PM.dbf"));
     writeTable(table, rows);
