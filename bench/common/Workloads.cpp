@@ -2,7 +2,7 @@
 
 #include "PaymentOrdersTable.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 
 namespace bench {

@@ -14,7 +14,7 @@
 #include "app/DatabaseFolder.h"
 #include "core/CodePageStamp.h"
 #include "core/Messages.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/DbfFile.h"
 #include "dbf/TableFiles.h"
 #include "demodb/DemoDatabase.h"
@@ -183,10 +183,10 @@ std::int64_t changeAndLoad(DatabaseFolder& folder, const QString& path)
 {
     if (!folder.change(path))
         return -1;
-    DocumentRegister documents;
+    DocumentRegister documents(dm());
     documents.open(QDate(2024, 3, 15));  // the first fund, the general one
     documents.setAccount(payerAccount(8));
-    documents.setPeriodKind(PeriodKind::Month, QDate(2024, 3, 15));
+    documents.period().setKind(PeriodKind::Month, QDate(2024, 3, 15));
     if (!documents.acExecExecute())
         return -1;
     const Tdm& d = dm();

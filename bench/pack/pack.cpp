@@ -9,8 +9,8 @@
 #include "PaymentOrdersTable.h"
 
 #include "app/service/DatabaseService.h"
-#include "app/service/SafeFiles.h"
 #include "app/service/TableRebuild.h"
+#include "core/SafeFiles.h"
 #include "dbf/DbfError.h"
 #include "layouts/TableLayouts.h"
 

@@ -8,7 +8,7 @@
 #include "core/Settings.h"
 #include "core/TextRoutines.h"
 #include "core/XBaseRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceCopies.h"

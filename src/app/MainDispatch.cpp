@@ -3,9 +3,12 @@
 #include "app/MainMenuRules.h"
 #include "app/service/ServiceActions.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
+#include "commitments/ui/CommitmentWindows.h"
+#include "distribution/ui/TfrmR_Distrib.h"
 #include "documents/ui/TfrmR_Docum.h"
 #include "estimates/ui/EstimateHelp.h"
 #include "estimates/ui/TfrmConfsum.h"
+#include "estimates/ui/TfrmR_Kosht.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "reference/MaintenanceEntries.h"
 #include "reference/Pickers.h"
@@ -75,20 +78,25 @@ void pickBudget(MainWindowAccess& main)
 void openPaymentDocuments(MainWindowAccess&)
 {
     if (ConfirmNetworkCode())
-        ShowDocumentRegister();
+        ShowDocumentRegister(CommitmentWindowsOfRegister());
 }
 
-// The estimates settings and the estimates menu's help.
+// The estimates register, the estimates settings and the menu's help.
+void openEstimateRegister(MainWindowAccess&) { ShowEstimateRegister(); }
 void openEstimateSettings(MainWindowAccess&) { ShowEstimateSettings(); }
 void openEstimateMenuHelp(MainWindowAccess&) { ShowEstimateMenuHelp(); }
+
+// The distribution register; it checks the own regional department itself.
+void openDistributionRegister(MainWindowAccess&) { ShowDistributionRegister(); }
 
 // The document search, the export and the viewer of exchange files.
 void openDocumentSearch(MainWindowAccess&) { ShowDocumentSearch(); }
 void openDocumentExport(MainWindowAccess&) { ShowDocumentExport(); }
 void openExchangeFileViewer(MainWindowAccess&) { ShowExchangeFileViewer(); }
 
-// The plan of use of budget funds of the current year.
+// The plan of use of budget funds of the current year and its change documents.
 void openPlanOfUse(MainWindowAccess&) { ShowPlanOfUseRegister(); }
+void openPlanOfUseChanges(MainWindowAccess&) { ShowPlanOfUseChangeRegister(); }
 
 }  // namespace
 
@@ -97,21 +105,20 @@ MainEntry mainEntry(MainCommand command)
     switch (command) {
     // if (OrdersRegisterAllowed()) ShowOrdersRegister();
     case MainCommand::OrdersRegister: return nullptr;
-    // ShowDistributionRegister();
-    case MainCommand::DistributionRegister: return nullptr;
+    case MainCommand::DistributionRegister: return openDistributionRegister;
     case MainCommand::PaymentDocuments: return openPaymentDocuments;
     case MainCommand::DocumentSearch: return openDocumentSearch;
     case MainCommand::DocumentExport: return openDocumentExport;
     case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
-    // ShowEstimateRegister(), ShowChangeRegister(), ShowChangeRegisterGl(),
-    // ShowRefinedEstimateRegister(), ShowPlanOfUseChangeRegister().
-    case MainCommand::EstimateRegister: return nullptr;
+    // ShowChangeRegister(), ShowChangeRegisterGl(),
+    // ShowRefinedEstimateRegister().
+    case MainCommand::EstimateRegister: return openEstimateRegister;
     case MainCommand::ChangeRegister: return nullptr;
     case MainCommand::ChangeRegisterGl: return nullptr;
     case MainCommand::RefinedEstimate: return nullptr;
     case MainCommand::PlanOfUse: return openPlanOfUse;
-    case MainCommand::PlanOfUseChanges: return nullptr;
+    case MainCommand::PlanOfUseChanges: return openPlanOfUseChanges;
     case MainCommand::EstimateSettings: return openEstimateSettings;
     case MainCommand::EstimateMenuHelp: return openEstimateMenuHelp;
     case MainCommand::PackYearTables: return packYearTables;

@@ -2,7 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "reference/ReferenceChecks.h"
 
 bool ConfirmNetworkCode()

@@ -4,7 +4,7 @@
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "core/Settings.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 
 SettingsDialogValues SettingsDialogOpened()
 {

@@ -5,11 +5,11 @@
 #include "app/HelpFile.h"
 #include "app/MainMenuRules.h"
 #include "app/TfrmNastr.h"
-#include "core/Progress.h"
 #include "core/ProgramValues.h"
+#include "core/Progress.h"
 #include "core/Settings.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 
 #include "ui_TfrmMainForm.h"
 

@@ -1,14 +1,14 @@
 #include "change_reports/EstimateChangeBuilders.h"
 
 #include "change_reports/prints/ChangeReportFrame.h"
-#include "commitments/WorkTables.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
+#include "core/WorkTables.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
-#include "estimates/prints/EstimatePrints.h"
 #include "dbf/TableFiles.h"
+#include "estimates/prints/EstimatePrints.h"
 
 #include <exception>
 

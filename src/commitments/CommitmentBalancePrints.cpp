@@ -2,7 +2,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "print/ReportLayoutReader.h"
 
 QString BalancePrintDateLine(const QDate& endDate, const QString& account)

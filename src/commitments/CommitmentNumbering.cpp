@@ -1,6 +1,6 @@
 #include "commitments/CommitmentNumbering.h"
 
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 
 QString CommitmentTableFile(CommitmentTable table)

@@ -4,7 +4,7 @@
 
 QString DocumentsOfRegister::account() const
 {
-    return m_documents.aAccount();
+    return m_documents.account();
 }
 
 int DocumentsOfRegister::fund() const
@@ -14,25 +14,25 @@ int DocumentsOfRegister::fund() const
 
 bool DocumentsOfRegister::periodIsDay() const
 {
-    return m_documents.cbPeriod() == 0;
+    return m_documents.period().isDay();
 }
 
 QDate DocumentsOfRegister::startDate() const
 {
-    return m_documents.stDa();
+    return m_documents.period().start();
 }
 
 QDate DocumentsOfRegister::endDate() const
 {
-    return m_documents.FinDA();
+    return m_documents.period().end();
 }
 
-bool DocumentsOfRegister::saveLegalCommitment(const QDate& oldDater)
+bool DocumentsOfRegister::saveLegalCommitment(MemTable& commitments, const QDate& oldDater)
 {
-    return m_documents.acSaveUExecute(oldDater);
+    return m_documents.acSaveUExecute(commitments, oldDater);
 }
 
-bool DocumentsOfRegister::saveFinCommitment(const QDate& oldDater)
+bool DocumentsOfRegister::saveFinCommitment(MemTable& commitments, const QDate& oldDater)
 {
-    return m_documents.acSaveFExecute(oldDater);
+    return m_documents.acSaveFExecute(commitments, oldDater);
 }

@@ -1,15 +1,15 @@
 #include "commitments/FinCommitmentEntry.h"
 
 #include "commitments/CommitmentRegister.h"
-#include "commitments/CommitmentSums.h"
-#include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/DbfError.h"
+#include "documents/CommitmentSums.h"
+#include "reference/PayeeBook.h"
 
 #include <algorithm>
 

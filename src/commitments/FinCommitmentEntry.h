@@ -1,9 +1,9 @@
 #pragma once
 
-#include "commitments/CommitmentEntry.h"
 #include "commitments/CommitmentHead.h"
 #include "commitments/LegalCommitmentLists.h"
-#include "core/MemTable.h"
+#include "core/EntryResults.h"
+#include "db/MemTable.h"
 
 #include <QDate>
 #include <QString>

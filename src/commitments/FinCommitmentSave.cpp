@@ -1,16 +1,16 @@
 // The save of the financial commitment window: the checks of the whole
 // commitment in their fixed order and the write through the register.
-#include "commitments/CommitmentBuffer.h"
 #include "commitments/CommitmentRegister.h"
-#include "commitments/CommitmentSums.h"
 #include "commitments/FinCommitmentEntry.h"
 #include "core/AccountChecks.h"
+#include "core/BufferRowSave.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
-#include "dbf/DbfError.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "documents/CommitmentSums.h"
 
 
 namespace {
@@ -144,9 +144,11 @@ SaveResult<FinField> FinCommitmentEntry::save()
     if (!balanceCheckPassed())
         return {};
 
+    // A changed commitment is found under the register date it was stored with.
+    const QDate oldDater = m_adding ? QDate() : m_buffer.fieldValue(u"DATER").toDate();
     const bool saved = SaveBufferRow(
         m_buffer, m_adding, [&](MemTable& buffer) { writeRow(buffer, flags); },
-        [this](const QDate& oldDater) { return m_register.saveFinCommitment(oldDater); });
+        [this, oldDater] { return m_register.saveFinCommitment(m_buffer, oldDater); });
     if (!saved)
         return {};
     if (m_adding)

@@ -1,14 +1,14 @@
 #include "commitments/LegalCommitmentEntry.h"
 
-#include "commitments/CommitmentBuffer.h"
 #include "commitments/CommitmentRegister.h"
-#include "commitments/CommitmentSums.h"
+#include "core/BufferRowSave.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
+#include "documents/CommitmentSums.h"
 
 LegalCommitmentEntry::LegalCommitmentEntry(CommitmentRegister& documents, MemTable& buffer)
     : m_register(documents), m_buffer(buffer)
@@ -162,9 +162,11 @@ SaveResult<LegalField> LegalCommitmentEntry::save()
     if (ClassifiesByFunction() && f.codes.kfk.trimmed().size() > 6)
         return refuse(QStringLiteral("Параметри рахунка не відповідають виду!"));
 
+    // A changed commitment is found under the register date it was stored with.
+    const QDate oldDater = m_adding ? QDate() : m_buffer.fieldValue(u"DATER").toDate();
     const bool saved = SaveBufferRow(
         m_buffer, m_adding, [this](MemTable& buffer) { writeRow(buffer); },
-        [this](const QDate& oldDater) { return m_register.saveLegalCommitment(oldDater); });
+        [this, oldDater] { return m_register.saveLegalCommitment(m_buffer, oldDater); });
     if (!saved)
         return {};
     if (m_adding)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/MemTable.h"
 #include "core/Money.h"
+#include "db/MemTable.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,8 @@
 #include "core/DataAccess.h"
 
 #include "core/Messages.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -58,7 +60,7 @@ int firstSelect(const QString& text)
     return int(text.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive));
 }
 
-bool runLocal(DataQuery& xquery, const QString& sqlText, const QString& names, const QVariant& values,
+bool runLocal(SqlQuery& xquery, const QString& sqlText, const QString& names, const QVariant& values,
               bool withRows, QString* error)
 {
     try {
@@ -88,7 +90,7 @@ bool runLocal(DataQuery& xquery, const QString& sqlText, const QString& names, c
 
 }  // namespace
 
-bool LoadQueryToMem(DataQuery& query, MemTable& memTable, const QString& names, const QVariant& values)
+bool LoadQueryToMem(SqlQuery& query, MemTable& memTable, const QString& names, const QVariant& values)
 {
     try {
         query.close();
@@ -118,12 +120,12 @@ bool LoadQueryToMem(DataQuery& query, MemTable& memTable, const QString& names, 
     return false;
 }
 
-bool LoadQueryToMemNoParams(DataQuery& query, MemTable& memTable)
+bool LoadQueryToMemNoParams(SqlQuery& query, MemTable& memTable)
 {
     return LoadQueryToMem(query, memTable, QString(), QVariant());
 }
 
-bool QueryIsEmpty(DataQuery& query)
+bool QueryIsEmpty(SqlQuery& query)
 {
     query.close();
     QStringList lines = query.sql().split(QLatin1Char('\n'));
@@ -139,30 +141,29 @@ bool QueryIsEmpty(DataQuery& query)
     return empty;
 }
 
-bool QueryHasData(DataQuery& query)
+bool QueryHasData(SqlQuery& query)
 {
     const QString text = query.sql();
     const int at = firstSelect(text);
-    std::unique_ptr<DataQuery> probe = query.newQuery();
-    probe->setSql(at >= 0 ? text.mid(at) : text);
+    SqlQuery probe(*query.connection(), at >= 0 ? text.mid(at) : text);
     for (const QString& name : query.parameterNames()) {
-        if (probe->hasParameter(name))
-            probe->setParameter(name, query.parameter(name));
+        if (probe.hasParameter(name))
+            probe.setParameter(name, query.parameter(name));
     }
-    probe->open();
-    const MemTable& rows = probe->rows();
+    probe.open();
+    const MemTable& rows = probe.rows();
     return !rows.isEmpty() && rows.fieldCount() > 0 && !rows.value(0, 0).toString().isEmpty();
 }
 
-void ReopenConnection(DataConnection& connection, const QString& fileName)
+void ReopenConnection(SqlConnection& connection, const QString& fileName)
 {
     struct Remembered {
-        DataQuery* query;
+        SqlQuery* query;
         int row;
     };
     std::vector<Remembered> remembered;
     const QString file = fileName.trimmed().toUpper();
-    for (DataQuery* q : connection.queries()) {
+    for (SqlQuery* q : connection.queries()) {
         if (!q->isOpen())
             continue;
         const QString text = q->sql().trimmed().toUpper();
@@ -183,17 +184,17 @@ void ReopenConnection(DataConnection& connection, const QString& fileName)
     }
 }
 
-bool RunXQuery(DataQuery& xquery, const QString& sqlText, const QString& names, const QVariant& values, QString* error)
+bool RunXQuery(SqlQuery& xquery, const QString& sqlText, const QString& names, const QVariant& values, QString* error)
 {
     return runLocal(xquery, sqlText, names, values, true, error);
 }
 
-bool RunXQuerySql(DataQuery& xquery, const QString& sqlText, QString* error)
+bool RunXQuerySql(SqlQuery& xquery, const QString& sqlText, QString* error)
 {
     return runLocal(xquery, sqlText, QString(), QVariant(), true, error);
 }
 
-bool ExecXQuery(DataQuery& xquery, const QString& sqlText, const QString& names, const QVariant& values, QString* error)
+bool ExecXQuery(SqlQuery& xquery, const QString& sqlText, const QString& names, const QVariant& values, QString* error)
 {
     return runLocal(xquery, sqlText, names, values, false, error);
 }

@@ -1,5 +1,6 @@
 #include "core/MemTableModel.h"
 
+#include "core/Money.h"
 #include "dbf/Decimal.h"
 
 #include <QDate>
@@ -122,6 +123,8 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: {
         const QVariant value = m_table->value(index.row(), f);
         const Column& column = m_columns[index.column()];
+        if (column.format)
+            return column.format(value);
         if (column.moneyText && field.isMoney() && !value.isNull())
             return column.moneyText(Money::fromDouble(value.toDouble()));
         return displayText(field, value);
@@ -197,7 +200,7 @@ QString MemTableModel::footerText(int column) const
         return {};
     const MemField& field = m_table->field(f);
     if (field.isMoney()) {
-        const Money sum = m_table->moneySum(f);
+        const Money sum = MoneySum(*m_table, f);
         if (m_columns[column].footerMoneyText)
             return m_columns[column].footerMoneyText(sum);
         return sum.toGroupedString(QLatin1Char(' '), QLatin1Char('.'));

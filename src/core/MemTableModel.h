@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/MemTable.h"
+#include "core/Money.h"
+#include "db/MemTable.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -22,6 +23,9 @@ public:
         bool editable = false;   // edited through the cell edit handler
         Qt::Alignment alignment = {};  // default: numbers right, text left
         bool rowNumber = false;  // shows the row's place (1, 2, ...) instead of a field
+        // The text of a cell when the column shows its values its own way
+        // (a mask, a code shown as an image); the cell editor starts from it.
+        std::function<QString(const QVariant& value)> format{};
         // How a money column writes its cells and its footer sum; by default
         // "1 234.56".
         std::function<QString(Money)> moneyText = {};

@@ -1,6 +1,7 @@
 #include "core/Money.h"
 
 #include "core/TextRoutines.h"
+#include "db/MemTable.h"
 #include "dbf/Decimal.h"
 
 Money Money::fromDouble(double hryvnias)
@@ -35,4 +36,20 @@ QString Money::toGroupedString(QChar groupSeparator, QChar separator) const
     for (qsizetype i = point - 3; i > start; i -= 3)
         s.insert(i, groupSeparator);
     return s;
+}
+
+Money MoneySum(const MemTable& table, int field)
+{
+    Money total;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QVariant v = table.value(row, field);
+        if (v.isValid() && !v.isNull())
+            total += Money::fromDouble(v.toDouble());
+    }
+    return total;
+}
+
+Money MoneySum(const MemTable& table, QStringView field)
+{
+    return MoneySum(table, table.requireField(field));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <compare>
 #include <cstdint>
@@ -37,3 +38,11 @@ private:
     constexpr explicit Money(std::int64_t kopecks) : m_kopecks(kopecks) {}
     std::int64_t m_kopecks = 0;
 };
+
+class MemTable;
+
+// The sum of a money column over the table's visible rows: each value
+// rounded to kopecks, a null counting 0. The field is named or indexed; an
+// unknown name throws std::invalid_argument.
+Money MoneySum(const MemTable& table, int field);
+Money MoneySum(const MemTable& table, QStringView field);

@@ -1,6 +1,6 @@
 #include "db/DbfSortedRows.h"
 
-#include "core/TextOrder.h"
+#include "db/TextOrder.h"
 #include "dbf/DbfRecord.h"
 
 #include <QString>

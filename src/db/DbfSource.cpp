@@ -1,6 +1,6 @@
 #include "db/DbfSource.h"
 
-#include "core/DataAccess.h"
+#include "db/DataError.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfTable.h"
 #include "dbf/TableFiles.h"

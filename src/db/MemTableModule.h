@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "db/PlainSelect.h"
 
-#include "core/MemTable.h"
 #include "db/DbfModule.h"
+#include "db/MemTable.h"
 #include "db/SqlFunctions.h"
 #include "db/SqlStatement.h"
 #include "db/SqlText.h"

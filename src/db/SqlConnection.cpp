@@ -413,12 +413,9 @@ qlonglong SqlConnection::lastInsertedRecord() const
     return d->db ? qlonglong(sqlite3_last_insert_rowid(d->db)) : -1;
 }
 
-QList<DataQuery*> SqlConnection::queries() const
+QList<SqlQuery*> SqlConnection::queries() const
 {
-    QList<DataQuery*> out;
-    for (SqlQuery* q : d->queries)
-        out.push_back(q);
-    return out;
+    return d->queries;
 }
 
 void SqlConnection::reconnect()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DataAccess.h"
+#include "db/DataError.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,13 +26,13 @@ class SqlQuery;
 //
 // Failures are DataError: "Файл <name> не знайдено!" for a table whose file
 // is missing, otherwise a message naming the statement's tables.
-class SqlConnection : public DataConnection {
+class SqlConnection {
 public:
     // A connection without a folder: local SQL over aliases only.
     SqlConnection();
     // Opens on a folder; throws DataError when it does not exist.
     explicit SqlConnection(const QString& folder);
-    ~SqlConnection() override;
+    ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
 
@@ -59,9 +59,10 @@ public:
     // connection added.
     qlonglong lastInsertedRecord() const;
 
-    // DataConnection
-    QList<DataQuery*> queries() const override;
-    void reconnect() override;
+    // Every query made on the connection, in the order they were made.
+    QList<SqlQuery*> queries() const;
+    // Closes and opens the connection: every table is read afresh.
+    void reconnect();
 
     // The SQLite handle, for statements prepared through SqlStatement.
     sqlite3* handle() const;

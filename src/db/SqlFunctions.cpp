@@ -1,6 +1,6 @@
 #include "db/SqlFunctions.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "dbf/Decimal.h"
 
 #include <sqlite3.h>

@@ -229,7 +229,3 @@ void SqlQuery::close()
     m_rows.setFields({});
 }
 
-std::unique_ptr<DataQuery> SqlQuery::newQuery() const
-{
-    return std::make_unique<SqlQuery>(requireConnection());
-}

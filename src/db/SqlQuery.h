@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/DataAccess.h"
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "db/PlainSelect.h"
 
 #include <QHash>
@@ -26,10 +25,10 @@ class SqlStatement;
 // Parameters are bound with their own type (text stays text, so "0012" is
 // not 12). A list parameter (setParameterList) stands for several values:
 // "Nom IN (:noms)" matches any of them.
-class SqlQuery : public DataQuery {
+class SqlQuery {
 public:
     explicit SqlQuery(SqlConnection& connection, const QString& sql = {});
-    ~SqlQuery() override;
+    ~SqlQuery();
     SqlQuery(const SqlQuery&) = delete;
     SqlQuery& operator=(const SqlQuery&) = delete;
 
@@ -37,24 +36,23 @@ public:
 
     // The text, also line by line: several callers replace one line (the
     // table line) before they run a query.
-    QString sql() const override { return m_sql; }
-    void setSql(const QString& text) override;
+    QString sql() const { return m_sql; }
+    void setSql(const QString& text);
     QStringList sqlLines() const;
     void setSqlLine(int index, const QString& line);
 
-    QStringList parameterNames() const override;
-    bool hasParameter(const QString& name) const override;
-    void setParameter(const QString& name, const QVariant& value) override;
-    QVariant parameter(const QString& name) const override;
+    QStringList parameterNames() const;
+    bool hasParameter(const QString& name) const;
+    void setParameter(const QString& name, const QVariant& value);
+    QVariant parameter(const QString& name) const;
     void setParameterList(const QString& name, const QVariantList& values);
 
-    void open() override;
-    int execute() override;
-    void close() override;
-    bool isOpen() const override { return m_open; }
-    MemTable& rows() override { return m_rows; }
+    void open();
+    int execute();
+    void close();
+    bool isOpen() const { return m_open; }
+    MemTable& rows() { return m_rows; }
     const MemTable& rows() const { return m_rows; }
-    std::unique_ptr<DataQuery> newQuery() const override;
 
     // Conveniences over the open rows.
     bool isEmpty() const { return m_rows.isEmpty(); }

@@ -1,36 +1,9 @@
 #include "documents/DocumentTables.h"
 
-#include "core/MemTable.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "db/MemTable.h"
+#include "db/SqlConnection.h"
 #include "documents/DocumentTypes.h"
-
-#include <QVariantMap>
-
-namespace {
-
-// The condition that names one row by its record and its key.
-QString rowCondition(DocumentTable table)
-{
-    if (table == DocumentTable::PaymentOrders)
-        return QStringLiteral("rowid = :RECNO AND ND = :ND AND NLSA = :NLSA");
-    return QStringLiteral("rowid = :RECNO AND NREE = :NREE AND NP = :NP AND RRAX = :RRAX AND DATER IS :DATER");
-}
-
-QVariantMap rowKey(DocumentTable table, const MemTable& buffer, int row)
-{
-    QVariantMap key;
-    key.insert(RecordField(), buffer.value(row, RecordField()));
-    const QStringList fields = table == DocumentTable::PaymentOrders
-                                   ? QStringList{QStringLiteral("ND"), QStringLiteral("NLSA")}
-                                   : QStringList{QStringLiteral("NREE"), QStringLiteral("NP"),
-                                                 QStringLiteral("RRAX"), QStringLiteral("DATER")};
-    for (const QString& f : fields)
-        key.insert(f, buffer.value(row, f));
-    return key;
-}
-
-}  // namespace
 
 QString TableFileName(DocumentTable table)
 {
@@ -63,22 +36,12 @@ QString TableBaseName(DocumentTable table)
     return QStringLiteral("платіжних документів");
 }
 
-MemTable& BufferOf(DocumentTable table)
+StoredRows StoredDocuments(DocumentTable table, SqlConnection& connection)
 {
-    switch (table) {
-    case DocumentTable::LegalCommitments:
-        return dm().dxMemR_ZU;
-    case DocumentTable::FinCommitments:
-        return dm().dxMemR_ZF;
-    case DocumentTable::PaymentOrders:
-        break;
-    }
-    return dm().dxMemR_ZP;
-}
-
-QString BufferColumns()
-{
-    return QStringLiteral("*, rowid AS ") + RecordField();
+    if (table == DocumentTable::PaymentOrders)
+        return StoredRows(connection, TableFileName(table), {QStringLiteral("ND"), QStringLiteral("NLSA")});
+    return StoredRows(connection, TableFileName(table),
+                      {QStringLiteral("NREE"), QStringLiteral("NP"), QStringLiteral("RRAX"), QStringLiteral("DATER")});
 }
 
 QString RowNotFoundText(DocumentTable table, const MemTable& buffer, int row)
@@ -100,21 +63,10 @@ QString RowNotFoundText(DocumentTable table, const MemTable& buffer, int row)
            + again;
 }
 
-void DeleteDocumentRow(DocumentTable table, MemTable& buffer, int row)
+void DeleteDocumentRow(DocumentTable table, SqlConnection& connection, MemTable& buffer, int row)
 {
-    const QString name = TableInStatement(table);
-    const QString where = QStringLiteral(" WHERE ") + rowCondition(table);
-    QVariantMap parameters = rowKey(table, buffer, row);
-
-    dm().ADOCommand2Execute();
-    QVariantMap withState = parameters;
-    withState.insert(QStringLiteral("OP"), OpValue(RowState::Deleted));
-    // qrUpOp, qrUpOpU, qrUpOpF
-    if (dm().ADOConnection2.execute(QStringLiteral("UPDATE ") + name + QStringLiteral(" SET OP = :OP") + where,
-                                    withState)
-        == 0)
+    connection.execute(QStringLiteral("SET NULL OFF"));
+    // qrUpOp and qrDelR_ZP, qrUpOpU and qrDelR_ZU, qrUpOpF and qrDelR_ZF
+    if (!StoredDocuments(table, connection).remove(buffer, row))
         throw RowNotFound(RowNotFoundText(table, buffer, row));
-    // qrDelR_ZP, qrDelR_ZU, qrDelR_ZF
-    dm().ADOConnection2.execute(QStringLiteral("DELETE FROM ") + name + where, parameters);
-    buffer.setValue(row, buffer.fieldIndex(u"OP"), OpValue(RowState::Deleted));
 }

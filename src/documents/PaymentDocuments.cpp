@@ -1,11 +1,13 @@
 #include "documents/PaymentDocuments.h"
 
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/RowState.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "db/MemTable.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
 #include "documents/DocumentTables.h"
 #include "documents/DocumentTypes.h"
 #include "documents/RegisterMenus.h"
@@ -52,24 +54,6 @@ const QStringList kFinUpdateColumns = {
     u"NOTE"_s,    u"NLSK"_s,  u"EDRPOUK"_s, u"POLUT"_s,   u"NPRZ"_s,  u"DATERZ"_s, u"BUDGET"_s,
     u"DATEDOCF"_s, u"NDOCF"_s, u"DATER"_s, u"FLAGS"_s};
 
-QString insertText(DocumentTable table, const QStringList& columns)
-{
-    QStringList values;
-    for (const QString& c : columns)
-        values << QLatin1Char(':') + c;
-    return QStringLiteral("INSERT INTO ") + TableInStatement(table) + QStringLiteral(" (") + columns.join(u", ")
-           + QStringLiteral(")\nVALUES (") + values.join(u", ") + QLatin1Char(')');
-}
-
-QString updateText(DocumentTable table, const QStringList& columns, const QString& where)
-{
-    QStringList sets;
-    for (const QString& c : columns)
-        sets << c + QStringLiteral(" = :") + c;
-    return QStringLiteral("UPDATE ") + TableInStatement(table) + QStringLiteral(" SET ") + sets.join(u", ")
-           + QStringLiteral("\nWHERE ") + where;
-}
-
 // The row's values of the columns. The mapped names and texts get the Latin
 // I and i for the Ukrainian letters, which the DOS-coded tables lack.
 QVariantMap rowValues(const MemTable& buffer, int row, const QStringList& columns, const QStringList& mapped)
@@ -113,13 +97,6 @@ void setProgrammeCodes(QVariantMap& values)
         values.insert(QStringLiteral("KFK"), 0);
 }
 
-void setRecord(MemTable& buffer, int row, qlonglong record)
-{
-    const int field = buffer.fieldIndex(RecordField());
-    if (field >= 0)
-        buffer.setValue(row, field, record);
-}
-
 void setStored(MemTable& buffer, int row)
 {
     buffer.setValue(row, buffer.fieldIndex(u"OP"), OpValue(RowState::Stored));
@@ -151,30 +128,32 @@ bool guarded(DocumentTable table, MemTable& buffer, int row, const std::function
     return false;
 }
 
-void updateRow(DocumentTable table, MemTable& buffer, int row, const QString& sql, QVariantMap values)
+// The changed row's columns into the table row it was loaded from, found
+// by its record and by its key as stored (`previousKey` where the buffer
+// already holds new key values).
+void updateRow(SqlConnection& connection, DocumentTable table, MemTable& buffer, int row, const QVariantMap& values,
+               const QVariantMap& previousKey)
 {
-    values.insert(RecordField(), buffer.value(row, RecordField()));
-    dm().ADOCommand2Execute();
-    if (dm().ADOConnection2.execute(sql, values) == 0)
+    connection.execute(QStringLiteral("SET NULL OFF"));
+    if (!StoredDocuments(table, connection).update(buffer, row, values, previousKey))
         throw RowNotFound(RowNotFoundText(table, buffer, row));
     setStored(buffer, row);
 }
 
-void insertRow(MemTable& buffer, int row, const QString& sql, QVariantMap values)
+void insertRow(SqlConnection& connection, DocumentTable table, MemTable& buffer, int row, QVariantMap values)
 {
     values.insert(QStringLiteral("OP"), OpValue(RowState::Stored));
-    dm().ADOCommand2Execute();
-    dm().ADOConnection2.execute(sql, values);
-    setRecord(buffer, row, dm().ADOConnection2.lastInsertedRecord());
+    connection.execute(QStringLiteral("SET NULL OFF"));
+    StoredDocuments(table, connection).insert(buffer, row, values);
     setStored(buffer, row);
 }
 
 // The number of a new commitment in its register: after the highest of the
 // rows of the same date, account and register number not deleted.
-qlonglong nextCommitmentNumber(DocumentTable table, const MemTable& buffer, int row)
+qlonglong nextCommitmentNumber(SqlConnection& connection, DocumentTable table, const MemTable& buffer, int row)
 {
     // qrUrzbNp, qrFinzbNp
-    SqlQuery query(dm().ADOConnection2,
+    SqlQuery query(connection,
                    QStringLiteral("SELECT MAX(NP) AS NP1 FROM ") + TableInStatement(table)
                        + QStringLiteral("\nWHERE DATER = :DATER AND RRAX = :RRAX AND NREE = :NREE AND OP <> 3"));
     for (const QString& key : {u"DATER"_s, u"RRAX"_s, u"NREE"_s})
@@ -183,7 +162,7 @@ qlonglong nextCommitmentNumber(DocumentTable table, const MemTable& buffer, int 
     return NullDefault(query.value(u"NP1"), 0).toLongLong() + 1;
 }
 
-bool saveCommitment(DocumentTable table, MemTable& buffer, const QDate& oldDater)
+bool saveCommitment(SqlConnection& connection, DocumentTable table, MemTable& buffer, const QDate& oldDater)
 {
     const int row = buffer.currentRow();
     if (row < 0)
@@ -201,14 +180,7 @@ bool saveCommitment(DocumentTable table, MemTable& buffer, const QDate& oldDater
             setProgrammeCodes(values);
             if (!legal && isEmptyText(values.value(u"FLAGS"_s)))
                 values.insert(QStringLiteral("FLAGS"), QStringLiteral("00"));
-            for (const QString& key : {u"NREE"_s, u"NP"_s, u"RRAX"_s})
-                values.insert(key, buffer.value(row, key));
-            values.insert(QStringLiteral("DATER_o"), oldDater);
-            updateRow(table, buffer, row,
-                      updateText(table, columns,
-                                 QStringLiteral("rowid = :RECNO AND NREE = :NREE AND NP = :NP AND RRAX = :RRAX"
-                                                " AND DATER IS :DATER_o")),
-                      values);
+            updateRow(connection, table, buffer, row, values, {{u"DATER"_s, oldDater}});
         });
     }
     if (state != RowState::New)
@@ -216,7 +188,7 @@ bool saveCommitment(DocumentTable table, MemTable& buffer, const QDate& oldDater
 
     qlonglong number = 0;
     const bool stored = guarded(table, buffer, row, [&] {
-        number = nextCommitmentNumber(table, buffer, row);
+        number = nextCommitmentNumber(connection, table, buffer, row);
         // qrInR_ZU, qrInR_ZF
         const QStringList& columns = legal ? kLegalInsertColumns : kFinInsertColumns;
         const QStringList mapped = legal ? QStringList{u"NOTE"_s, u"NAMER"_s}
@@ -224,7 +196,7 @@ bool saveCommitment(DocumentTable table, MemTable& buffer, const QDate& oldDater
         QVariantMap values = rowValues(buffer, row, columns, mapped);
         setProgrammeCodes(values);
         values.insert(QStringLiteral("NP"), number);
-        insertRow(buffer, row, insertText(table, columns), values);
+        insertRow(connection, table, buffer, row, values);
         buffer.setValue(row, buffer.fieldIndex(u"NP"), number);
     });
     if (stored)
@@ -236,7 +208,7 @@ bool saveCommitment(DocumentTable table, MemTable& buffer, const QDate& oldDater
 
 }  // namespace
 
-bool acSavePExecute(MemTable& orders)
+bool acSavePExecute(SqlConnection& connection, MemTable& orders, const QString& previousNumber)
 {
     const int row = orders.currentRow();
     if (row < 0)
@@ -250,12 +222,7 @@ bool acSavePExecute(MemTable& orders)
             QVariantMap values =
                 rowValues(orders, row, kOrderUpdateColumns, {u"POLUT"_s, u"NAMER"_s, u"NAZ"_s});
             setCommitmentNumbers(values, orders, row, true);
-            values.insert(QStringLiteral("NdS"), Program().PreviousOrderNumber);
-            values.insert(QStringLiteral("NLSA"), orders.value(row, u"NLSA"));
-            updateRow(table, orders, row,
-                      updateText(table, kOrderUpdateColumns,
-                                 QStringLiteral("rowid = :RECNO AND ND = :NdS AND NLSA = :NLSA")),
-                      values);
+            updateRow(connection, table, orders, row, values, {{u"ND"_s, previousNumber}});
         });
     }
     if (state != RowState::New)
@@ -267,7 +234,7 @@ bool acSavePExecute(MemTable& orders)
                                        {u"POLUT"_s, u"NAMER"_s, u"NAZ"_s, u"NAZB"_s});
         setCommitmentNumbers(values, orders, row, false);
         values.insert(QStringLiteral("NREE"), 0);
-        insertRow(orders, row, insertText(table, kOrderInsertColumns), values);
+        insertRow(connection, table, orders, row, values);
     });
     if (stored)
         ShowMessage(QStringLiteral("Додано документ за №%1 від %2.")
@@ -276,14 +243,14 @@ bool acSavePExecute(MemTable& orders)
     return stored;
 }
 
-bool acSaveUExecute(MemTable& commitments, const QDate& OldDater)
+bool acSaveUExecute(SqlConnection& connection, MemTable& commitments, const QDate& OldDater)
 {
-    return saveCommitment(DocumentTable::LegalCommitments, commitments, OldDater);
+    return saveCommitment(connection, DocumentTable::LegalCommitments, commitments, OldDater);
 }
 
-bool acSaveFExecute(MemTable& commitments, const QDate& OldDater)
+bool acSaveFExecute(SqlConnection& connection, MemTable& commitments, const QDate& OldDater)
 {
-    return saveCommitment(DocumentTable::FinCommitments, commitments, OldDater);
+    return saveCommitment(connection, DocumentTable::FinCommitments, commitments, OldDater);
 }
 
 }  // namespace PaymentDocuments

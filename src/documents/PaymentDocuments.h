@@ -3,6 +3,7 @@
 #include <QDate>
 
 class MemTable;
+class SqlConnection;
 
 // The three save routines of the payment documents register: every insert
 // and every change of a payment order, legal commitment or financial
@@ -11,7 +12,8 @@ class MemTable;
 // or 1 (changed), post it and call the routine while the register is open.
 //
 // A routine writes the row to its table (URZB.dbf, FINZB.dbf, PM.dbf on the
-// database folder's connection, "SET NULL OFF" first) and only then sets the
+// database folder's connection `connection`, "SET NULL OFF" first; the row
+// named as StoredDocuments names it) and only then sets the
 // row's OP to 0; a new row also gets its record (DocumentTables.h) and, for
 // a commitment, its number NP. A failing statement, or a change that finds
 // its table row no longer there, is shown to the user and the row keeps its
@@ -21,17 +23,17 @@ class MemTable;
 namespace PaymentDocuments {
 
 // The current payment order. A changed order is found by its record, by
-// PreviousOrderNumber (the number it had when its dialog opened) and by its
+// `previousNumber` (the number it had when its dialog opened) and by its
 // payer account; a new one is reported with "Додано документ за №... від ...".
-bool acSavePExecute(MemTable& orders);
+bool acSavePExecute(SqlConnection& connection, MemTable& orders, const QString& previousNumber);
 
 // The current legal commitment. A changed one is found by its record, its
 // NREE, NP and RRAX and its register date before the change (OldDater); a
 // new one is numbered after the highest NP of its register (DATER, RRAX,
 // NREE) among the rows not deleted and reported with "Додано запис за №...".
-bool acSaveUExecute(MemTable& commitments, const QDate& OldDater);
+bool acSaveUExecute(SqlConnection& connection, MemTable& commitments, const QDate& OldDater);
 
 // The current financial commitment, as the legal one.
-bool acSaveFExecute(MemTable& commitments, const QDate& OldDater);
+bool acSaveFExecute(SqlConnection& connection, MemTable& commitments, const QDate& OldDater);
 
 }  // namespace PaymentDocuments

@@ -1,6 +1,6 @@
 #include "estimates/YearTables.h"
 
-#include "commitments/WorkTables.h"
+#include "core/WorkTables.h"
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"

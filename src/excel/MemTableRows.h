@@ -2,7 +2,7 @@
 
 #include "excel/ExcelRowSource.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 
 // A memory table as the report kit reads it: its visible rows in their
 // order (filter and sort applied), as the register's grid shows them.

@@ -8,29 +8,40 @@
 #include <QDate>
 #include <QDebug>
 
-QStringList Excel_Export_3(QObject* owner, const ExcelRowSource& legalCommitments,
-                           const ExcelRowSource& financialCommitments, const ExcelRowSource& paymentOrders,
-                           const QString& outputFolder)
+RegisterWorkbookResult FillRegisterWorkbook(QObject* owner, const QString& templateName,
+                                            const QList<const ExcelRowSource*>& sheets, const QString& outputFolder)
 {
+    RegisterWorkbookResult result;
     TExcelReport report(owner);
     report.setOutputFolder(outputFolder);
     try {
         report.warnManager()->Implementor()->setTitle(QStringLiteral("Звіт на двох листах"));
-        report.SetTemplateFile(AppFolder() + QStringLiteral("Urzb.xltx"));
+        report.SetTemplateFile(AppFolder() + templateName);
         report.SetVariable(QStringLiteral("Date"), {DateInWords(QDate::currentDate())});
         report.Options = TExcelReport::kKeepBetweenSheets;
-        const ExcelRowSource* sheets[] = {&legalCommitments, &financialCommitments, &paymentOrders};
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < sheets.size(); ++i) {
             report.SetSheetIndex(i + 1);
             report.SetDataSet(sheets[i]);
             report.Execute();
         }
     } catch (const std::exception& e) {
-        qDebug() << "Excel_Export_3:" << e.what();
+        result.error = QString::fromUtf8(e.what());
     }
     report.Options = 0;
     report.Finish(false);
-    return report.savedWorkbooks();
+    result.saved = report.savedWorkbooks();
+    return result;
+}
+
+QStringList Excel_Export_3(QObject* owner, const ExcelRowSource& legalCommitments,
+                           const ExcelRowSource& financialCommitments, const ExcelRowSource& paymentOrders,
+                           const QString& outputFolder)
+{
+    const RegisterWorkbookResult result = FillRegisterWorkbook(
+        owner, QStringLiteral("Urzb.xltx"), {&legalCommitments, &financialCommitments, &paymentOrders}, outputFolder);
+    if (!result.error.isEmpty())
+        qDebug() << "Excel_Export_3:" << result.error;
+    return result.saved;
 }
 
 QStringList Excel_Export_3(QObject* owner, const MemTable& legalCommitments, const MemTable& financialCommitments,

@@ -4,9 +4,25 @@
 
 class MemTable;
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+// A register's workbook from its template in the program folder
+// ("Zvdb.xltx"): sheet 1 filled from the first row source, sheet 2 from the
+// second and so on, with the variable "Date" (today in words), the kit's
+// message log titled "Звіт на двох листах". The kit reports its own problems
+// through its warning manager; an error that ends the fill is returned, and
+// the workbook is finished and handed to the desktop in every case.
+// outputFolder empty means the user's documents folder.
+struct RegisterWorkbookResult {
+    QStringList saved;  // the saved workbook(s)
+    QString error;      // empty when the fill ran to its end
+};
+RegisterWorkbookResult FillRegisterWorkbook(QObject* owner, const QString& templateName,
+                                            const QList<const ExcelRowSource*>& sheets,
+                                            const QString& outputFolder = QString());
 
 // The payment documents register's workbook: the legal commitments, the
 // financial commitments and the payment orders of the current load, one

@@ -2,11 +2,12 @@
 
 #include "core/DataAccess.h"
 #include "core/Messages.h"
+#include "db/SqlQuery.h"
 #include "plan_of_use/PlanOfUseSources.h"
 
 namespace {
 
-DataQuery& queryOf(const PlanOfUseSources& sources, KekvList list)
+SqlQuery& queryOf(const PlanOfUseSources& sources, KekvList list)
 {
     switch (list) {
     case KekvList::Kekvb:
@@ -25,7 +26,7 @@ DataQuery& queryOf(const PlanOfUseSources& sources, KekvList list)
 
 bool LoadKekvList(const PlanOfUseSources& sources, KekvList list)
 {
-    DataQuery& query = queryOf(sources, list);
+    SqlQuery& query = queryOf(sources, list);
     try {
         query.close();
         query.open();

@@ -1,14 +1,14 @@
 #include "plan_of_use/PlanOfUseRegister.h"
 
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
 #include "core/SumFormat.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
-#include "documents/DocumentTables.h"
+#include "core/StoredRows.h"
 #include "plan_of_use/EconomicCodeLists.h"
 
 namespace {
@@ -27,7 +27,13 @@ QString keyParameter(const QString& column)
 }  // namespace
 
 PlanOfUseRegister::PlanOfUseRegister(const PlanOfUseSources& sources, MemTable& buffer, const QDate& today)
-    : m_sources(sources), m_buffer(buffer), m_table(PlanOfUseTable()), m_fileName(YearTableName(m_table, today))
+    : PlanOfUseRegister(sources, buffer, PlanOfUseTable(), today)
+{
+}
+
+PlanOfUseRegister::PlanOfUseRegister(const PlanOfUseSources& sources, MemTable& buffer, const PlanTable& table,
+                                     const QDate& today)
+    : m_sources(sources), m_buffer(buffer), m_table(table), m_fileName(YearTableName(m_table, today))
 {
 }
 
@@ -119,10 +125,11 @@ bool PlanOfUseRegister::acExec()
     try {
         SqlQuery query(m_sources.database, QStringLiteral("SELECT ") + BufferSelectList(m_table)
                                                + QStringLiteral(" FROM ") + statementTable()
-                                               + QStringLiteral("\nWHERE KEKVB = :cxKekvb"));
+                                               + QStringLiteral("\nWHERE KEKVB = :cxKekvb") + loadCondition());
         bool number = false;
         const qlonglong value = code.toLongLong(&number);
         query.setParameter(QStringLiteral("cxKekvb"), number ? QVariant(value) : QVariant(code));
+        bindLoad(query);
         query.open();
         m_buffer.takeFrom(query.rows());
         m_buffer.first();
@@ -210,7 +217,7 @@ void PlanOfUseRegister::acDelete()
 
 QString PlanOfUseRegister::rowCondition() const
 {
-    QString condition = QStringLiteral("rowid = :") + RecordField();
+    QString condition = QStringLiteral("rowid = :") + StoredRows::recordField();
     for (const QString& column : m_table.keyColumns)
         condition += QStringLiteral(" AND ") + column + QStringLiteral(" = :") + keyParameter(column);
     return condition;
@@ -220,7 +227,7 @@ QString PlanOfUseRegister::rowCondition() const
 QVariantMap PlanOfUseRegister::rowParameters(int row) const
 {
     QVariantMap parameters;
-    parameters.insert(RecordField(), m_buffer.value(row, RecordField()));
+    parameters.insert(StoredRows::recordField(), m_buffer.value(row, StoredRows::recordField()));
     const QVariantMap key = RowKey(m_table, m_buffer, row);
     for (auto it = key.begin(); it != key.end(); ++it)
         parameters.insert(keyParameter(it.key()), it.value());
@@ -246,7 +253,7 @@ void PlanOfUseRegister::insertRow(int row)
                                    + columns.join(QStringLiteral(", ")) + QStringLiteral(")\nVALUES (")
                                    + values.join(QStringLiteral(", ")) + QLatin1Char(')'),
                                parameters);
-    const int record = m_buffer.fieldIndex(RecordField());
+    const int record = m_buffer.fieldIndex(StoredRows::recordField());
     if (record >= 0)
         m_buffer.setValue(row, record, m_sources.database.lastInsertedRecord());
 }
@@ -259,7 +266,7 @@ void PlanOfUseRegister::updateRow(int row, const QVariantMap& oldKey)
         sets << c + QStringLiteral(" = :") + c;
         parameters.insert(c, m_buffer.value(row, c));
     }
-    parameters.insert(RecordField(), m_buffer.value(row, RecordField()));
+    parameters.insert(StoredRows::recordField(), m_buffer.value(row, StoredRows::recordField()));
     for (const QString& column : m_table.keyColumns)
         parameters.insert(keyParameter(column), oldKey.value(column));
     const int changed = m_sources.database.execute(QStringLiteral("UPDATE ") + statementTable()

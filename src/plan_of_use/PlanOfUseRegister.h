@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class SqlQuery;
 class MemTable;
 
 // The row form a command of the register asks its window to open, and the
@@ -28,7 +29,7 @@ struct PlanRowForm {
 // to it; everything here runs without a screen.
 //
 // Buffer rows carry, besides the 26 columns, the record they stand for in the
-// year table (RecordField()), so that a change or a delete reaches that one
+// year table (StoredRows::recordField()), so that a change or a delete reaches that one
 // row, and only while it still holds the key it was loaded with. A row being
 // deleted carries KVK 0 once the table row is gone.
 class PlanOfUseRegister : public PlanRowRegister {
@@ -40,7 +41,7 @@ public:
     // Window shown: the buffer emptied with the table's columns and the
     // KEKVB list loaded. Window closing: the buffer emptied and the full
     // list of economic codes back for the rest of the program.
-    void open();
+    virtual void open();
     void close();
 
     // ---- The field cxKekvb ---------------------------------------------------
@@ -66,7 +67,7 @@ public:
     PlanRowForm acInsertItem1();
     // "Виправити" (Ctrl+Insert): the form of the current row's kind in change
     // mode, None for a kind without one.
-    PlanRowForm acUpdateItem();
+    virtual PlanRowForm acUpdateItem();
     // "&Вилучити" (Ctrl+Delete): the current row after the user's consent.
     void acDelete();
 
@@ -81,6 +82,17 @@ public:
     QStringList keyColumns() const override { return m_table.keyColumns; }
     bool acSaveDExecute(int mode, const QVariantMap& oldKey) override;
 
+protected:
+    // A register over another year table of the same shape (the changes).
+    PlanOfUseRegister(const PlanOfUseSources& sources, MemTable& buffer, const PlanTable& table, const QDate& today);
+
+    // The load's condition besides the KEKVB and what it binds.
+    virtual QString loadCondition() const { return {}; }
+    virtual void bindLoad(SqlQuery& /*query*/) const {}
+
+    PlanOfUseSources m_sources;
+    MemTable& m_buffer;
+
 private:
     bool prepareBuffer();
     PlanRowForm addForm(PlanRowForm::Kind kind);
@@ -92,8 +104,6 @@ private:
     void deleteRow(int row);
     QString rowNotFoundText() const;
 
-    PlanOfUseSources m_sources;
-    MemTable& m_buffer;
     const PlanTable& m_table;
     QString m_fileName;
     QString m_kekvb;

@@ -1,6 +1,6 @@
 #include "plan_of_use/PlanOfUseRowEntry.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "plan_of_use/PlanRowCheck.h"
 #include "plan_of_use/PlanRowRegister.h"
 
@@ -11,7 +11,7 @@ const int kAnnual = 10;
 }  // namespace
 
 PlanOfUseRowEntry::PlanOfUseRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer)
-    : PlanRowEntry(sources, reg, buffer),
+    : PlanAnnualEntry(sources, reg, buffer),
       m_totals{PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
                PlanRowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
                PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
@@ -37,8 +37,7 @@ void PlanOfUseRowEntry::open(int mode)
     runKvkTotals(m_buffer.value(row, u"KVK"), budgetKvk, sk);
     runKpkTotals(sk);
     runKpolTotals(m_buffer.value(row, u"KVK"), sk);
-    m_storedSutvg = m_sutvg = Money::fromDouble(m_buffer.value(row, u"SUTVG").toDouble());
-    m_storedSutvsg = m_sutvsg = Money::fromDouble(m_buffer.value(row, u"SUTVSG").toDouble());
+    takeStoredSums(row);
 }
 
 // ---- Totals --------------------------------------------------------------------
@@ -66,30 +65,10 @@ void PlanOfUseRowEntry::runKpolTotals(const QVariant& kvk, const QVariant& sk)
     totalOf(SfKpol).run(m_sources.database, table, values);
 }
 
-void PlanOfUseRowEntry::moveTotals(bool generalFund)
+void PlanOfUseRowEntry::moveTotals(bool generalFund, Money delta)
 {
-    const Money delta = generalFund ? (adding() ? m_sutvg : m_sutvg - m_storedSutvg)
-                                    : (adding() ? m_sutvsg : m_sutvsg - m_storedSutvsg);
     for (Total t : generalFund ? std::array{ZfKvk, ZfKpk, ZfKpol} : std::array{SfKvk, SfKpk, SfKpol})
         totalOf(t).showMovedBy(delta);
-}
-
-void PlanOfUseRowEntry::setSums(Money sutvg, Money sutvsg)
-{
-    m_sutvg = sutvg;
-    m_sutvsg = sutvsg;
-}
-
-void PlanOfUseRowEntry::sutvgChanged(Money amount)
-{
-    m_sutvg = amount;
-    moveTotals(true);
-}
-
-void PlanOfUseRowEntry::sutvsgChanged(Money amount)
-{
-    m_sutvsg = amount;
-    moveTotals(false);
 }
 
 // ---- Fields and save ---------------------------------------------------------------
@@ -111,17 +90,9 @@ QString PlanOfUseRowEntry::ValidatePlanOfUseRow()
         checkLines(search, QStringLiteral(" показники плану використання бюджетних коштів раніше внесені в базу!")));
 }
 
-void PlanOfUseRowEntry::writeSums(MemTable& row) const
-{
-    row.setFieldValue(u"SUTVG", m_sutvg.toDouble());
-    row.setFieldValue(u"SUTVSG", m_sutvsg.toDouble());
-    WriteMonthlySums(row, Money(), {});
-}
-
 void PlanOfUseRowEntry::clear()
 {
-    fields().kekv.clear();
-    m_sutvg = m_sutvsg = Money();
+    clearSums();
     for (PlanRowTotal& total : m_totals)
         total.rerun(m_sources.database, m_register.yearTableName());
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/Money.h"
-#include "plan_of_use/PlanRowEntry.h"
+#include "plan_of_use/PlanAnnualEntry.h"
 #include "plan_of_use/PlanRowTotal.h"
 
 #include <array>
@@ -11,7 +10,7 @@
 // changed in the register's buffer and stored through the register's save.
 // The six running totals (by KVK, KPK or KFK, and KPOL, each of both funds)
 // follow the year table and the sums being typed.
-class PlanOfUseRowEntry : public PlanRowEntry {
+class PlanOfUseRowEntry : public PlanAnnualEntry {
 public:
     enum Total { ZfKvk, SfKvk, ZfKpk, SfKpk, ZfKpol, SfKpol };
 
@@ -20,15 +19,7 @@ public:
     // Mode 1 fills the form for a new row, 0 from the buffer's current row.
     void open(int mode);
 
-    Money sutvg() const { return m_sutvg; }
-    Money sutvsg() const { return m_sutvsg; }
     Money total(Total which) const { return m_totals[std::size_t(which)].shown(); }
-
-    // The sums as the fields hold them.
-    void setSums(Money sutvg, Money sutvsg);
-    // A sum typed: the three totals of its fund move with it.
-    void sutvgChanged(Money amount);
-    void sutvsgChanged(Money amount);
 
     // ValidatePlanOfUseRow: the missing fields and the duplicate key, as the
     // text of one error ("Виявлено помилки:" and a line each); empty when
@@ -42,16 +33,12 @@ private:
     void kpolAccepted() override;
     void programmeAccepted() override;
     QString checkRow() override { return ValidatePlanOfUseRow(); }
-    int rowKind() const override { return 10; }
-    void writeSums(MemTable& row) const override;
+    void moveTotals(bool generalFund, Money delta) override;
 
     PlanRowTotal& totalOf(Total which) { return m_totals[std::size_t(which)]; }
     void runKvkTotals(const QVariant& kvkG, const QVariant& kvkS, const QVariant& sk);
     void runKpkTotals(const QVariant& sk);
     void runKpolTotals(const QVariant& kvk, const QVariant& sk);
-    void moveTotals(bool generalFund);
 
-    Money m_sutvg, m_sutvsg;
-    Money m_storedSutvg, m_storedSutvsg;  // the changed row's sums as stored
     std::array<PlanRowTotal, 6> m_totals;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-class DataQuery;
+class SqlQuery;
 class MemTable;
 class SqlConnection;
 
@@ -16,13 +16,13 @@ struct PlanOfUseSources {
     MemTable& economicCodes;     // dxMemR_ZPK: the codes the register last loaded
     MemTable& departments;       // dxMemR_Uor: Uor, Namek
     MemTable& network;           // dxMemR_FPO: the units of one department
-    DataQuery& departmentUnits;  // qrSelFpo (paUor): reloads `network`
-    DataQuery& localDepartments; // qrSelKVK_MB, open: Kvk, Namek
+    SqlQuery& departmentUnits;  // qrSelFpo (paUor): reloads `network`
+    SqlQuery& localDepartments; // qrSelKVK_MB, open: Kvk, Namek
 
     // The four economic-code lists of the registers (qrSelKEKVpv,
     // qrSelKekvAPv, qrSelKekvShPv, qrSelKEKV).
-    DataQuery& kekvbCodes;
-    DataQuery& annualCodes;
-    DataQuery& monthlyCodes;
-    DataQuery& allCodes;
+    SqlQuery& kekvbCodes;
+    SqlQuery& annualCodes;
+    SqlQuery& monthlyCodes;
+    SqlQuery& allCodes;
 };

@@ -1,9 +1,9 @@
 #include "plan_of_use/PlanOfUseTables.h"
 
-#include "core/MemTable.h"
-#include "dbf/TDBF.h"
+#include "db/MemTable.h"
 #include "dbf/TableFiles.h"
-#include "documents/DocumentTables.h"
+#include "dbf/TDBF.h"
+#include "core/StoredRows.h"
 #include "estimates/YearTables.h"
 
 #include <QDir>
@@ -60,6 +60,25 @@ const PlanTable& PlanOfUseTable()
     return table;
 }
 
+const PlanTable& PlanOfUseChangeTable()
+{
+    static const PlanTable table = [] {
+        PlanTable t = PlanOfUseTable();
+        t.layout = layouts::findLayout(u"Zmpv_gg.dbf");
+        t.keyColumns << QStringLiteral("NOM");
+        t.updateColumns = QStringList{QStringLiteral("SRK"), QStringLiteral("NOM"), QStringLiteral("DAT")}
+                          + t.updateColumns.mid(1);
+        t.baseName = QStringLiteral("змін плану використання бюджетних коштів");
+        t.insertedMessage = QStringLiteral("Запис внесено в базу змін плану використання бюджетних коштів !");
+        t.deleteQuestion =
+            QStringLiteral("Ви бажаєте вилучити запис\n з бази змін планів використання бюджетних коштів ?");
+        t.loadProgress = QStringLiteral(
+            "Завантажуються дані змін річного та помісячного плану використання бюджетних коштів ...");
+        return t;
+    }();
+    return table;
+}
+
 QString YearTableName(const PlanTable& table, const QDate& today)
 {
     return table.layout->fileNameFor(YearSuffix(today));
@@ -96,7 +115,7 @@ QStringList TableColumns(const PlanTable& table)
 
 QString BufferSelectList(const PlanTable& table)
 {
-    return TableColumns(table).join(QStringLiteral(", ")) + QStringLiteral(", rowid AS ") + RecordField();
+    return TableColumns(table).join(QStringLiteral(", ")) + QStringLiteral(", rowid AS ") + StoredRows::recordField();
 }
 
 QVariantMap RowKey(const PlanTable& table, const MemTable& buffer, int row)

@@ -26,6 +26,9 @@ struct PlanTable {
 
 // The plan of use, Pvdb_<yy>.dbf.
 const PlanTable& PlanOfUseTable();
+// Its change documents, Zmpv_<yy>.dbf: a row is named by NOM besides the
+// plan's key, and a change rewrites NOM and DAT too.
+const PlanTable& PlanOfUseChangeTable();
 
 // The table's file name for the year of `today` ("Pvdb_26.dbf"), by the year
 // tables' suffix rule (estimates/YearTables.h).

@@ -1,6 +1,6 @@
 #include "plan_of_use/PlanRowCheck.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "plan_of_use/PlanOfUseTables.h"

@@ -2,10 +2,11 @@
 
 #include "core/DataAccess.h"
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "db/MemTable.h"
+#include "db/SqlQuery.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ QString PlanRowCodes::departmentName(qlonglong kvk) const
     const QString navk = budgets.currentRow() < 0 ? QString() : budgets.fieldValue(u"NaVk").toString();
     if (!navk.trimmed().isEmpty())
         return navk;
-    DataQuery& departments = m_sources.localDepartments;
+    SqlQuery& departments = m_sources.localDepartments;
     if (!departments.isOpen() || departments.rows().isEmpty())
         return {};
     const int row = departments.rows().find({QStringLiteral("Kvk")}, {kvk});
@@ -83,7 +84,7 @@ QString PlanRowCodes::prefilledDepartment() const
 
 bool PlanRowCodes::reloadNetwork()
 {
-    DataQuery& query = m_sources.departmentUnits;
+    SqlQuery& query = m_sources.departmentUnits;
     try {
         query.close();
         const auto uor = CodeOf(m_fields.uor);
@@ -185,10 +186,12 @@ std::optional<PlanField> PlanRowCodes::uorLeft()
         return PlanField::Uor;
     }
     f.uorName = nameIn(m_sources.departments, QStringLiteral("Uor"), f.uor);
+    // The unit's name goes with the unit: it names no other department's.
     if (reloadNetwork() && !takeSingleUnit()) {
         f.srk.clear();
         f.kpol.clear();
     }
+    f.kpolName.clear();
     return std::nullopt;
 }
 
@@ -206,6 +209,7 @@ std::optional<PlanField> PlanRowCodes::kpolLeft()
         return PlanField::Kpol;
     }
     f.srk = textOf(m_sources.network.fieldValue(u"Srk"));
+    f.kpolName = FixUkrLetters(m_sources.network.fieldValue(u"Npop").toString());
     return std::nullopt;
 }
 

@@ -18,11 +18,13 @@ struct PlanRowCodeFields {
     QString kpk, kfk, codeName;   // cxKpk or cxKfk by VidB, with their shared name panel
     QString uor, uorName;         // cxUor and the department's name
     QString kpol, srk;            // cxKpol and the level cxSrk taken from the network
+    QString kpolName;             // the unit's name, once KPOL is accepted (Panel7 of the change forms)
     QString kekv, kekvName;       // cxKekv and its name panel
 };
 
-// The fields the row forms move the focus to.
-enum class PlanField { Kpk, Kfk, Uor, Kpol, Kekv, Sum1, Sum2, Month };
+// The fields the row forms move the focus to (the document's number and
+// date are fields of the change forms only).
+enum class PlanField { Kpk, Kfk, Uor, Kpol, Kekv, Sum1, Sum2, Month, Number, Date };
 
 // The dictionary pickers of the code fields: each takes the field's text and
 // gives the text to put there (the default when the user cancels).

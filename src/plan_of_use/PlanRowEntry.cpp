@@ -1,8 +1,9 @@
 #include "plan_of_use/PlanRowEntry.h"
 
-#include "core/MemTable.h"
 #include "core/Messages.h"
+#include "db/MemTable.h"
 #include "dbf/DbfError.h"
+#include "plan_of_use/PlanChangeDocument.h"
 #include "plan_of_use/PlanRowCheck.h"
 #include "plan_of_use/PlanRowRegister.h"
 
@@ -47,9 +48,18 @@ QStringList PlanRowEntry::checkLines(bool search, const QString& tail, const QVa
     return lines;
 }
 
+QString PlanRowEntry::checkChangeRow(bool changed, const QString& tail, const PlanChangeDocument& document)
+{
+    const bool search =
+        changed || m_buffer.value(m_buffer.currentRow(), u"NOM").toString() != document.number();
+    return ErrorsText(checkLines(search, tail, document.key(), document.duplicateText()));
+}
+
 PlanRowSave PlanRowEntry::save()
 {
     beforeSave();
+    if (const auto refused = checkDocument())
+        return {false, refused};
     try {
         const QString errors = checkRow();
         if (!errors.isEmpty()) {
@@ -63,7 +73,7 @@ PlanRowSave PlanRowEntry::save()
     const bool stored = StorePlanRow(m_buffer, m_mode, m_register, [this](MemTable& row) {
         row.setFieldValue(u"SK", rowKind());
         m_codes.writeCodes(row);
-        writeSums(row);
+        writeColumns(row);
     });
     if (!stored)
         return {};

@@ -10,6 +10,7 @@
 #include <optional>
 
 class MemTable;
+class PlanChangeDocument;
 class PlanRowRegister;
 
 // What a save of a row form asks of its window.
@@ -50,12 +51,15 @@ protected:
     virtual void kpolAccepted() {}
     virtual void programmeAccepted() {}  // KPK or KFK accepted
     virtual void beforeSave() {}
+    // The change forms' document (number and date), tested before the row:
+    // the field to go back to when it is refused, its message shown.
+    virtual std::optional<PlanField> checkDocument() { return std::nullopt; }
     // The form's row check: the text of one error, empty when the row is sound.
     virtual QString checkRow() = 0;
-    // The form's columns of the buffer row being written (the codes and SK
-    // are written by the base).
+    // The row's kind (SK) and the form's own columns of the buffer row being
+    // written (the codes and SK are written by the base).
     virtual int rowKind() const = 0;
-    virtual void writeSums(MemTable& row) const = 0;
+    virtual void writeColumns(MemTable& row) const = 0;
 
     // The lines of the row check: the missing fields and, when they are all
     // there and `search` holds, the duplicate of the key (with the columns of
@@ -63,6 +67,10 @@ protected:
     // ends in `tail`.
     QStringList checkLines(bool search, const QString& tail, const QVariantMap& more = {},
                            const QString& extra = {});
+    // The row check of a change form as the text of one error: the key is
+    // searched for within the document when `changed` holds or the row's
+    // document number changed.
+    QString checkChangeRow(bool changed, const QString& tail, const PlanChangeDocument& document);
 
     PlanOfUseSources m_sources;
     PlanRowRegister& m_register;

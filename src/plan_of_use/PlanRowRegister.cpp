@@ -1,6 +1,6 @@
 #include "plan_of_use/PlanRowRegister.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 
 bool StorePlanRow(MemTable& buffer, int mode, PlanRowRegister& reg, const std::function<void(MemTable&)>& fill)
 {

@@ -6,12 +6,14 @@
 #include "plan_of_use/PlanOfUseTables.h"
 #include "plan_of_use/PlanRowCodes.h"
 
-PlanRowTotal::PlanRowTotal(const QString& sumColumn, const QStringList& conditionColumns)
-    : m_sumColumn(sumColumn), m_conditionColumns(conditionColumns)
+PlanRowTotal::PlanRowTotal(const QString& sumColumn, const QStringList& conditionColumns,
+                           const QStringList& textColumns)
+    : m_sumColumn(sumColumn), m_conditionColumns(conditionColumns), m_textColumns(textColumns)
 {
 }
 
-void PlanRowTotal::run(SqlConnection& database, const QString& tableName, const QVariantList& values)
+bool PlanRowTotal::run(SqlConnection& database, const QString& tableName, const QVariantList& values,
+                       const QString& failureText)
 {
     m_values = values;
     m_hasRun = true;
@@ -25,29 +27,32 @@ void PlanRowTotal::run(SqlConnection& database, const QString& tableName, const 
     for (int i = 0; i < m_conditionColumns.size(); ++i) {
         QVariant value = values.value(i);
         // A code field's text: its number, or the text itself, which matches no row.
-        if (value.typeId() == QMetaType::QString) {
+        if (value.typeId() == QMetaType::QString && !m_textColumns.contains(m_conditionColumns[i])) {
             if (const auto code = CodeOf(value.toString()))
                 value = *code;
         }
         query.setParameter(QStringLiteral("pa") + m_conditionColumns[i], value);
     }
+    bool read = true;
     try {
         query.open();
         const QVariant sum = query.value(u"S");
         if (!sum.isNull() && sum.isValid())
             m_result = Money::fromDouble(sum.toDouble());
     } catch (const DbfError& e) {
-        ShowError(e.message());
+        ShowError(failureText.isEmpty() ? e.message() : failureText);
+        read = false;
     }
     m_shown = m_result;
+    return read;
 }
 
-void PlanRowTotal::rerun(SqlConnection& database, const QString& tableName)
+bool PlanRowTotal::rerun(SqlConnection& database, const QString& tableName, const QString& failureText)
 {
     if (m_hasRun)
-        run(database, tableName, m_values);
-    else
-        m_shown = Money();
+        return run(database, tableName, m_values, failureText);
+    m_shown = Money();
+    return true;
 }
 
 void PlanRowTotal::forget()

@@ -15,14 +15,18 @@ class SqlConnection;
 // follows the sums being typed without running the query.
 class PlanRowTotal {
 public:
-    PlanRowTotal(const QString& sumColumn, const QStringList& conditionColumns);
+    // `textColumns`: the condition columns compared as text (a document
+    // number "0017" is not 17).
+    PlanRowTotal(const QString& sumColumn, const QStringList& conditionColumns, const QStringList& textColumns = {});
 
     // Runs the sum over the table with one value per condition column (a
     // code field's text counts as its number); the shown total becomes the
-    // result, 0 for no rows. A table that cannot be read is reported.
-    void run(SqlConnection& database, const QString& tableName, const QVariantList& values);
+    // result, 0 for no rows. A table that cannot be read is reported, with
+    // `failureText` when given, and gives false.
+    bool run(SqlConnection& database, const QString& tableName, const QVariantList& values,
+             const QString& failureText = {});
     // Runs it again with the values of the last run; a total never run shows 0.
-    void rerun(SqlConnection& database, const QString& tableName);
+    bool rerun(SqlConnection& database, const QString& tableName, const QString& failureText = {});
     // Forgets the last run: the total shows 0 until it runs again.
     void forget();
 
@@ -36,6 +40,7 @@ public:
 private:
     QString m_sumColumn;
     QStringList m_conditionColumns;
+    QStringList m_textColumns;
     QVariantList m_values;
     bool m_hasRun = false;
     Money m_result;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "print/ReportDataSet.h"
 
 // A memory table as the rows of a report: the data module's tables and the
-// result of an open query (DataQuery::rows()). The report reads the table's
+// result of an open query (SqlQuery::rows()). The report reads the table's
 // visible rows in their order; the table must outlive the print.
 class MemTableDataSet : public ReportDataSet {
 public:

@@ -1,9 +1,9 @@
 #include "reference/AccountRules.h"
 
 #include "core/AccountChecks.h"
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceCopies.h"

@@ -1,9 +1,9 @@
 #include "reference/BudgetRules.h"
 
 #include "core/DataAccess.h"
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "reference/ReferenceChecks.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "reference/CertificateLists.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "reference/ReferenceCopies.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "reference/DictionaryDefinitions.h"
 
-#include "core/MemTable.h"
 #include "core/Messages.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 

@@ -1,8 +1,8 @@
 #include "reference/GridDictionaryRules.h"
 
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 

@@ -1,9 +1,9 @@
 #include "reference/ItemDialogRules.h"
 
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/MemTableModel.h"
 #include "core/Messages.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 

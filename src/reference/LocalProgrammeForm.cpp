@@ -1,8 +1,8 @@
 #include "reference/LocalProgrammeForm.h"
 
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/TextRoutines.h"
+#include "db/MemTable.h"
 
 LocalProgrammeForm::LocalProgrammeForm(int mode, const MemTable& copy, const QVariant& budgetKvk)
     : typical(QString(7, QLatin1Char(' '))), m_mode(mode)

@@ -1,8 +1,8 @@
 #include "reference/NetworkList.h"
 
-#include "core/MemTable.h"
 #include "core/Messages.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 
 bool LoadNetwork()

@@ -2,9 +2,9 @@
 
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/XBaseRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
 #include "reference/ReferenceChecks.h"

@@ -1,7 +1,7 @@
 #include "reference/PurposeRules.h"
 
-#include "core/MemTable.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "reference/ReferenceCopies.h"

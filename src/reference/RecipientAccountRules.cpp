@@ -1,10 +1,10 @@
 #include "reference/RecipientAccountRules.h"
 
 #include "core/AccountChecks.h"
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceCopies.h"
@@ -204,18 +204,25 @@ QVariantMap RecipientAccountMasks(const QString& vidB)
     return masks;
 }
 
-bool LoadRecipientAccounts()
+bool LoadRecipientAccounts(const std::optional<RecipientsOfSource>& source)
 {
     const QVariantMap masks = RecipientAccountMasks(Program().VidB);
     QStringList conditions;
     for (auto it = masks.cbegin(); it != masks.cend(); ++it)
         conditions << QStringLiteral("Account LIKE :") + it.key();
+    QString where = conditions.join(QStringLiteral(" OR "));
+    if (source)
+        where = QLatin1Char('(') + where + QStringLiteral(") AND Kpk = :paKpk AND Sk = :paSk");
     SqlQuery query(dm().ADOConnection1,
                    QStringLiteral("SELECT Sk, Uor, Vor, Mfop, Account, Naz, Kpk, Kpol, Kokpo, Tag, rowid AS RECNO\n"
                                   "FROM \"AccDisKr.dbf\"\nWHERE ")
-                       + conditions.join(QStringLiteral(" OR ")));
+                       + where);
     for (auto it = masks.cbegin(); it != masks.cend(); ++it)
         query.setParameter(it.key(), it.value());
+    if (source) {
+        query.setParameter(QStringLiteral("paKpk"), source->kpk);
+        query.setParameter(QStringLiteral("paSk"), source->sk);
+    }
     return ReloadReferenceCopy(query, dm().dxMemAccKr, QStringLiteral("AccDisKr.dbf"), true);
 }
 

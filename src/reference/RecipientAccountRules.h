@@ -2,6 +2,8 @@
 
 #include "reference/GridDictionaryRules.h"
 
+#include <optional>
+
 // The recipient accounts of distributions (AccDisKr.dbf in NDI, the copy
 // dm().dxMemAccKr, the window TfrmAccKr): the accounts that distributions
 // and orders pay to, with the recipient's network code, identification code
@@ -22,10 +24,18 @@ const GridDictionaryDefinition& RecipientAccountsGrid();
 // The account masks of the load by the classification kind: parameter name
 // → LIKE mask.
 QVariantMap RecipientAccountMasks(const QString& vidB);
+// The recipients of one source account of a distribution: the accounts of
+// its programme code and fund.
+struct RecipientsOfSource {
+    QVariant kpk;
+    QVariant sk;
+};
+
 // Loads dm().dxMemAccKr with the accounts of the masks (with their record
-// numbers). A table that cannot be read is reported ("Файл AccDisKr.dbf не
-// знайдено!") and the copy keeps its rows; false then.
-bool LoadRecipientAccounts();
+// numbers), with a source only its recipients. A table that cannot be read
+// is reported ("Файл AccDisKr.dbf не знайдено!") and the copy keeps its
+// rows; false then.
+bool LoadRecipientAccounts(const std::optional<RecipientsOfSource>& source = std::nullopt);
 
 // The region of the servicing body whose districts are listed: the setting
 // cxObl itself when it has one or two characters, else the first two of it

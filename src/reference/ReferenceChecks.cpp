@@ -1,7 +1,7 @@
 #include "reference/ReferenceChecks.h"
 
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
+#include "db/MemTable.h"
 
 bool IsBlankValue(const QVariant& value)
 {

@@ -1,9 +1,9 @@
 #include "reference/ReferenceCopies.h"
 
 #include "core/DataAccess.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 
 #include <cmath>

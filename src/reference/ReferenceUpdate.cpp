@@ -1,8 +1,8 @@
 #include "reference/ReferenceUpdate.h"
 
-#include "app/service/SafeFiles.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
+#include "core/SafeFiles.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlText.h"

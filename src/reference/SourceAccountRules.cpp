@@ -2,9 +2,9 @@
 
 #include "core/AccountChecks.h"
 #include "core/DataAccess.h"
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "reference/ReferenceChecks.h"
 

@@ -5,7 +5,7 @@
 #include "core/IniFile.h"
 #include "core/ProgramValues.h"
 #include "core/Settings.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 
 #include <QDir>

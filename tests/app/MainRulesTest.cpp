@@ -5,7 +5,7 @@
 #include "app/SettingsDialogRules.h"
 #include "core/IniFile.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 
 #include <QDir>
 

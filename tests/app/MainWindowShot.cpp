@@ -4,7 +4,7 @@
 // each failed check is printed.
 #include "app/TfrmMainForm.h"
 #include "app/TfrmNastr.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "app/TfrmMainForm.h"
 #include "core/IniFile.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "demodb/DemoDatabase.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "ChangeReportsFixture.h"
 
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "estimates/YearTables.h"
 #include "print/DisplayMask.h"

@@ -2,8 +2,8 @@
 // this year's table in the demo database: what ZminrTmp.dbf holds afterwards.
 #include "ChangeReportsFixture.h"
 
-#include "core/data/Tdm.h"
 #include "core/ProgramValues.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 
 #include <QFile>

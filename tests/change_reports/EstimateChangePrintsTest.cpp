@@ -5,7 +5,7 @@
 #include "change_reports/prints/ChangePrints.h"
 #include "change_reports/prints/EstimateChangePrintAction.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 
 #include <QDate>

@@ -1,18 +1,19 @@
 // The windows over their logic: the two pick lists, and the financial
 // commitment dialog driven through its fields and buttons.
 #include "CommitmentsFixture.h"
+#include "commitments/ui/CommitmentWindows.h"
 
-#include "commitments/CommitmentLists.h"
 #include "PrintTestSupport.h"
+#include "commitments/ui/CommitmentLists.h"
 
-#include "commitments/TfrmCommitFin.h"
-#include "commitments/TfrmCommitUr.h"
-#include "commitments/TfrmR_ZalDoc.h"
+#include "commitments/ui/TfrmCommitFin.h"
+#include "commitments/ui/TfrmCommitUr.h"
+#include "commitments/ui/TfrmR_ZalDoc.h"
 #include "core/ProgramValues.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "documents/ui/TfrmR_Docum.h"
-#include "core/data/Tdm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -295,8 +296,8 @@ TEST_F(FinDialog, WindowPictures)
     const QString folder = QDir(printtest::outputFolder()).absoluteFilePath(QStringLiteral("../commitments"));
     QDir().mkpath(folder);
     addFinCommitment(QStringLiteral("Ф-1"), day(), QStringLiteral("Д-15"), QDate(2024, 2, 28), 1200.00);
-    documents.setPeriodKind(PeriodKind::Custom, day());
-    documents.setStart(QDate(2024, 3, 1));
+    documents.period().setKind(PeriodKind::Custom, day());
+    documents.period().setStart(QDate(2024, 3, 1));
     ASSERT_TRUE(documents.acExecExecute());
 
     TfrmCommitFin fin(access, dm().dxMemR_ZF);
@@ -333,7 +334,7 @@ namespace {
 
 TEST_F(FinDialog, TheRegisterOpensTheCommitmentWindows)
 {
-    TfrmR_Docum form;
+    TfrmR_Docum form{nullptr, CommitmentWindowsOfRegister()};
     form.show();
     form.findChild<QLineEdit*>(QStringLiteral("aAccount"))->setText(account());
     auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("cxGrid1"));

@@ -6,7 +6,7 @@
 #include "core/ProgramValues.h"
 #include "core/Settings.h"
 #include "core/XBaseRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "demodb/DemoCodes.h"
 
@@ -22,7 +22,7 @@ CommitmentsTest::CommitmentsTest()
     dm().LoadStateProgrammes();
     documents.open(day());
     documents.setAccount(account());
-    documents.setStart(day());
+    documents.period().setStart(day());
     sink.shown.clear();
 }
 

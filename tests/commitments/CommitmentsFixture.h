@@ -1,10 +1,11 @@
 #pragma once
 
+#include "datamodule/Tdm.h"
 #include "support/DemoFolder.h"
 #include "support/TestSupport.h"
 
 #include "commitments/CommitmentRegister.h"
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "documents/DocumentRegister.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,6 @@ protected:
 
     testsupport::DemoFolder demo;
     testsupport::RecordingSink sink;
-    DocumentRegister documents;
+    DocumentRegister documents{dm()};
     DocumentsOfRegister access{documents};
 };

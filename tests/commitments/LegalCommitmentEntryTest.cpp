@@ -3,9 +3,9 @@
 #include "CommitmentsFixture.h"
 
 #include "commitments/LegalCommitmentEntry.h"
-#include "core/DataAccess.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/DataError.h"
 #include "db/SqlQuery.h"
 
 using testsupport::hryvnias;
@@ -26,7 +26,7 @@ protected:
 class FailingLegalSave : public DocumentsOfRegister {
 public:
     using DocumentsOfRegister::DocumentsOfRegister;
-    bool saveLegalCommitment(const QDate&) override { throw DataError(QStringLiteral("Файл URZB.dbf: немає місця")); }
+    bool saveLegalCommitment(MemTable&, const QDate&) override { throw DataError(QStringLiteral("Файл URZB.dbf: немає місця")); }
 };
 
 TEST_F(LegalCommitment, NewCommitmentsShareTheDaysRegisterAndGetTheNextPosition)

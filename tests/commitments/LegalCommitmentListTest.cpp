@@ -4,7 +4,7 @@
 
 #include "commitments/FinCommitmentEntry.h"
 #include "commitments/LegalCommitmentLists.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "support/DemoFolder.h"
 
 #include "core/DataAccess.h"
-#include "core/data/NameLookups.h"
-#include "core/data/Tdm.h"
+#include "datamodule/NameLookups.h"
+#include "datamodule/Tdm.h"
 
 #include <QFile>
 

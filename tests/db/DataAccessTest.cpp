@@ -2,6 +2,7 @@
 // testing for rows, reconnecting with open queries, and local SQL over
 // memory tables and directly opened tables.
 #include "NdiFixture.h"
+#include "core/Money.h"
 
 #include "core/DataAccess.h"
 #include "db/SqlConnection.h"
@@ -150,7 +151,7 @@ TEST_F(DataAccess, LocalSqlOverMemoryTablesAndDirectTables)
         << error.toStdString();
     EXPECT_EQ(DbfFile::open(dir.file(QStringLiteral("Zvdbf_24.dbf"))).recordCount(), 4);
     ASSERT_TRUE(ExecXQuery(qryTemp, QStringLiteral("UPDATE tbSrc SET SUTVF = SUTVF * 2 WHERE KEKV = 2210"), QString(), QVariant()));
-    EXPECT_EQ(source.moneySum(u"SUTVF"), Money::fromKopecks(6000));
+    EXPECT_EQ(MoneySum(source, u"SUTVF"), Money::fromKopecks(6000));
     ASSERT_TRUE(RunXQuery(qryTemp, QStringLiteral("SELECT d.KEKV, SUM(d.SUTVF) AS S FROM tbDst d JOIN tbSrc s ON s.KPOL = d.KPOL "
                                                   "WHERE d.SK = 10 GROUP BY d.KEKV ORDER BY d.KEKV"),
                           QString(), QVariant()));

@@ -1,7 +1,8 @@
 // The memory table: edit buffer, navigation, locate, filter, sort, sums; and
 // its table model, whose current row is the table's.
-#include "core/MemTable.h"
 #include "core/MemTableModel.h"
+#include "core/Money.h"
+#include "db/MemTable.h"
 
 #include <gtest/gtest.h>
 
@@ -112,13 +113,13 @@ TEST(MemTable, LocateFilterSortAndSums)
     EXPECT_EQ(t.currentRow(), 2);
 
     // Money sums are exact: 0.1 + 0.2 + 1234567.7 is 1234568.00, not 1234567.9999999998.
-    EXPECT_EQ(t.moneySum(u"S"), Money::fromKopecks(123456800));
+    EXPECT_EQ(MoneySum(t, u"S"), Money::fromKopecks(123456800));
     EXPECT_EQ(t.sum(u"KEKV"), 2210 + 2240 + 2210);
 
     const int kekv = t.fieldIndex(u"KEKV");
     t.setFilter([kekv](const MemRow& row) { return row[kekv].toInt() == 2210; });
     EXPECT_EQ(column(t, 0), (QStringList{"1", "3"}));
-    EXPECT_EQ(t.moneySum(u"S"), Money::fromKopecks(123456780));
+    EXPECT_EQ(MoneySum(t, u"S"), Money::fromKopecks(123456780));
     t.clearFilter();
     EXPECT_EQ(t.rowCount(), 3);
 

@@ -2,8 +2,9 @@
 // the records, and their rows are decoded when first read: both must give
 // exactly what the SQL engine gives, before and after the rows are edited.
 #include "DbTestTables.h"
+#include "core/Money.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "support/TestSupport.h"
@@ -289,7 +290,7 @@ TEST_F(PlainSelect, RowsDecodedLaterBehaveAsRowsLoadedWhole)
         step(plain);
         step(engine);
         expectSameRows(plain, engine, QString::fromLatin1(what), false);
-        EXPECT_EQ(plain.moneySum(u"SUM"), engine.moneySum(u"SUM")) << what;
+        EXPECT_EQ(MoneySum(plain, u"SUM"), MoneySum(engine, u"SUM")) << what;
         EXPECT_EQ(plain.sum(u"CODE"), engine.sum(u"CODE")) << what;
         EXPECT_EQ(plain.find({QStringLiteral("NAME")}, {QStringLiteral("гарбуз")}),
                   engine.find({QStringLiteral("NAME")}, {QStringLiteral("гарбуз")}))

@@ -4,7 +4,7 @@
 // and compared them from their first character. Both forms (UTF-16 and
 // UTF-8) must give that routine's answer for every pair: a table of
 // Cyrillic, Latin and mixed pairs, then random pairs that share beginnings.
-#include "core/TextOrder.h"
+#include "db/TextOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "core/ProgramValues.h"
 #include "core/XBaseRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "documents/DocumentRegister.h"
 #include "documents/OrderNumbering.h"
 
@@ -25,9 +25,9 @@ protected:
 
     void loadPeriod(const QDate& start, const QDate& end)
     {
-        documents.setPeriodKind(PeriodKind::Custom);
-        documents.setStart(start);
-        documents.setEnd(end);
+        documents.period().setKind(PeriodKind::Custom);
+        documents.period().setStart(start);
+        documents.period().setEnd(end);
         ASSERT_TRUE(documents.acExecExecute());
     }
 
@@ -53,7 +53,7 @@ protected:
         ASSERT_GE(buffer.currentRow(), 0) << number.toStdString();
     }
 
-    DocumentRegister documents;
+    DocumentRegister documents{dm()};
     const QDate today = QDate::currentDate();
     const int year = today.year();
 };
@@ -72,7 +72,7 @@ TEST_F(DocumentRegisterTest, YearLoadFillsTheThreeTabs)
     addOrder(QStringLiteral("4"), inYear, 6);
     dm().ADOConnection2.execute(QStringLiteral("DELETE FROM \"PM.dbf\" WHERE ND = '         4'"));
 
-    const PeriodView view = documents.setPeriodKind(PeriodKind::Year);
+    const PeriodView view = documents.period().setKind(PeriodKind::Year);
     EXPECT_EQ(view.choices.at(view.chosen), QString::number(year));
     ASSERT_TRUE(documents.acExecExecute());
     EXPECT_EQ(dm().dxMemR_ZU.rowCount(), 1);
@@ -82,11 +82,11 @@ TEST_F(DocumentRegisterTest, YearLoadFillsTheThreeTabs)
     EXPECT_TRUE(sink.shown.empty());
 
     // A day loads its own rows, whatever the end date showed.
-    documents.setPeriodKind(PeriodKind::Day);
-    documents.setStart(QDate(year, 12, 31));
-    documents.setEnd(QDate(year + 5, 1, 1));
+    documents.period().setKind(PeriodKind::Day);
+    documents.period().setStart(QDate(year, 12, 31));
+    documents.period().setEnd(QDate(year + 5, 1, 1));
     ASSERT_TRUE(documents.acExecExecute());
-    EXPECT_EQ(documents.FinDA(), QDate(year, 12, 31));
+    EXPECT_EQ(documents.period().end(), QDate(year, 12, 31));
     EXPECT_EQ(dm().dxMemR_ZP.rowCount(), 1);
     EXPECT_EQ(dm().dxMemR_ZU.rowCount(), 0);
 }
@@ -100,12 +100,12 @@ TEST_F(DocumentRegisterTest, WrongParametersKeepTheRows)
     documents.setAccount(QStringLiteral("UA000000000000000000000000000"));
     EXPECT_FALSE(documents.acExecExecute());
     documents.setAccount(generalAccount());
-    documents.setPeriodKind(std::nullopt);
+    documents.period().setKind(std::nullopt);
     EXPECT_FALSE(documents.acExecExecute());
     // The account belongs to fund 1, not to fund 2.
     documents.setFundText(QStringLiteral("2"));
     documents.setAccount(generalAccount());
-    documents.setPeriodKind(PeriodKind::Day);
+    documents.period().setKind(PeriodKind::Day);
     EXPECT_FALSE(documents.acExecExecute());
     ASSERT_EQ(sink.shown.size(), 3u);
     for (const auto& shown : sink.shown)
@@ -116,10 +116,10 @@ TEST_F(DocumentRegisterTest, WrongParametersKeepTheRows)
 TEST_F(DocumentRegisterTest, FundAndAccountFields)
 {
     // Opening put the first fund into the field and loaded its accounts.
-    DocumentRegister fresh;
+    DocumentRegister fresh{dm()};
     fresh.open();
-    EXPECT_EQ(fresh.cbSK(), QStringLiteral("1-Загальний фонд"));
-    EXPECT_EQ(fresh.cbPeriod(), 0);
+    EXPECT_EQ(fresh.fundText(), QStringLiteral("1-Загальний фонд"));
+    EXPECT_EQ(fresh.period().kindIndex(), 0);
     EXPECT_FALSE(fresh.menus().popup5Enabled[0]);
     EXPECT_GE(dm().dxMemR_ACC.find({QStringLiteral("ACCOUNT")}, {generalAccount()}), 0);
 
@@ -127,8 +127,8 @@ TEST_F(DocumentRegisterTest, FundAndAccountFields)
     const int second = dm().dxMemR_SK.find({QStringLiteral("SK")}, {2});
     EXPECT_EQ(fresh.fundLeft(QStringLiteral("2")),
               QStringLiteral("2-") + dm().dxMemR_SK.value(second, u"NSK").toString());
-    EXPECT_TRUE(fresh.cbSK().startsWith(QStringLiteral("2-Спец")));
-    EXPECT_TRUE(fresh.aAccount().isEmpty());
+    EXPECT_TRUE(fresh.fundText().startsWith(QStringLiteral("2-Спец")));
+    EXPECT_TRUE(fresh.account().isEmpty());
     EXPECT_EQ(dm().dxMemR_ACC.rowCount(), 1);
     EXPECT_EQ(fresh.fundLeft(QStringLiteral("9")), QStringLiteral("9"));
     EXPECT_EQ(fresh.fundLeft(QString()), QStringLiteral("0"));
@@ -188,7 +188,7 @@ TEST_F(DocumentRegisterTest, DeletingMarkedOrders)
     // Deleted rows leave the grid with the next load and every query.
     loadPeriod(today, today);
     EXPECT_EQ(zp.rowCount(), 1);
-    EXPECT_EQ(NextOrderNumber(generalAccount(), DocumentKind::ExpenditureOrder), QStringLiteral("         3"));
+    EXPECT_EQ(NextOrderNumber(dm().ADOConnection2, generalAccount(), DocumentKind::ExpenditureOrder), QStringLiteral("         3"));
     EXPECT_EQ(dm().ADOConnection2.execute(QStringLiteral("UPDATE \"PM.dbf\" SET S = 1 WHERE ND = '         1'")), 0);
 }
 
@@ -293,7 +293,6 @@ TEST_F(DocumentRegisterTest, ChangeOpensByRowStateAndKind)
     documents.acEnableExecute();  // a marked order opens all the same
     EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::PayCash);
     EXPECT_EQ(Program().EditMode, 0);
-    EXPECT_EQ(Program().PreviousOrderNumber, QStringLiteral("         1"));
     zp.setCurrentRow(1);
     EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::PaySubv);
     zp.setCurrentRow(2);
@@ -319,7 +318,7 @@ TEST_F(DocumentRegisterTest, PrintQueryHoldsTheOneOrder)
     ASSERT_TRUE(documents.openOrderForPrint());
     ASSERT_EQ(documents.qrSelR_ZP1().rows().rowCount(), 1);
     EXPECT_EQ(documents.qrSelR_ZP1().value(u"DA").toDate(), today);
-    EXPECT_EQ(documents.qrSelR_ZP1().rows().fieldIndex(RecordField()), -1);
+    EXPECT_EQ(documents.qrSelR_ZP1().rows().fieldIndex(StoredRows::recordField()), -1);
 }
 
 TEST_F(DocumentRegisterTest, BalancesAndClosing)

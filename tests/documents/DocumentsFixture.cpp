@@ -3,7 +3,7 @@
 #include "core/ProgramValues.h"
 #include "core/Settings.h"
 #include "core/XBaseRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "demodb/DemoCodes.h"
 
@@ -55,28 +55,7 @@ void DocumentsTest::addOrder(const QString& number, const QDate& date, int kind,
 
 QStringList DocumentsTest::recordsOf(const QString& fileName, const QStringList& fields)
 {
-    static const char* script = R"(
-import dbf, sys
-t = dbf.Table(sys.argv[1]); t.open()
-for r in t:
-    cells = []
-    for name in sys.argv[2:]:
-        v = r[name.lower()]
-        if v is None:
-            v = ''
-        elif isinstance(v, str):
-            v = v.rstrip()
-        elif hasattr(v, 'isoformat'):
-            v = v.isoformat()
-        cells.append(str(v))
-    print(('*' if dbf.is_deleted(r) else ' ') + '|'.join(cells))
-t.close()
-)";
-    const QString path = tablefiles::path(demo.path(), fileName);
-    const testsupport::ProcessResult result = testsupport::runPython(QString::fromUtf8(script),
-                                                                     QStringList{path} + fields);
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    return result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return testsupport::recordsOf(demo.path(), fileName, fields);
 }
 
 int DocumentsTest::rowWhere(const MemTable& table, const QString& field, const QVariant& value)

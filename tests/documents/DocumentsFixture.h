@@ -3,7 +3,7 @@
 #include "support/DemoFolder.h"
 #include "support/TestSupport.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 
 #include <gtest/gtest.h>
 

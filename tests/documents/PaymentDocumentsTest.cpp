@@ -4,7 +4,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "documents/DocumentRegister.h"
 #include "documents/DocumentTables.h"
 #include "documents/PaymentDocuments.h"
@@ -72,25 +72,27 @@ protected:
     {
         documents.setFundText(QStringLiteral("1-Загальний фонд"));
         documents.setAccount(generalAccount());
-        documents.setPeriodKind(PeriodKind::Custom);
-        documents.setStart(QDate(year, 1, 1));
-        documents.setEnd(QDate(year, 12, 31));
+        documents.period().setKind(PeriodKind::Custom);
+        documents.period().setStart(QDate(year, 1, 1));
+        documents.period().setEnd(QDate(year, 12, 31));
         ASSERT_TRUE(documents.acExecExecute());
     }
 
     QStringList shownTexts() const { return sink.texts(); }
 
-    DocumentRegister documents;
+    DocumentRegister documents{dm()};
+    // The number of the order when its dialog opened for a change.
+    QString previousNumber;
 };
 
 TEST_F(PaymentDocumentsTest, NewOrderIsInsertedThenChangedUnderItsNewNumber)
 {
     MemTable& zp = dm().dxMemR_ZP;
     writeRow(zp, order(QStringLiteral("41"), QDate(2024, 3, 5)), true);
-    ASSERT_TRUE(PaymentDocuments::acSavePExecute(zp));
+    ASSERT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Додано документ за №41 від 05.03.2024.")});
     EXPECT_EQ(zp.fieldValue(u"OP").toInt(), 0);
-    EXPECT_EQ(zp.fieldValue(RecordField()).toLongLong(), 0);
+    EXPECT_EQ(zp.fieldValue(StoredRows::recordField()).toLongLong(), 0);
 
     const QStringList fields{QStringLiteral("OP"), QStringLiteral("ND"), QStringLiteral("NREE"),
                              QStringLiteral("POLUT"), QStringLiteral("NAZB"), QStringLiteral("NDOC")};
@@ -101,11 +103,11 @@ TEST_F(PaymentDocumentsTest, NewOrderIsInsertedThenChangedUnderItsNewNumber)
 
     // The dialog changes the number and the bank name; the row is found by
     // the number it had, and the bank name of a change is written as typed.
-    Program().PreviousOrderNumber = zp.fieldValue(u"ND").toString();
+    previousNumber = zp.fieldValue(u"ND").toString();
     writeRow(zp, {{QStringLiteral("ND"), QStringLiteral("        43")}, {QStringLiteral("NAZB"), QStringLiteral("Банк і Ко")}},
              false);
     sink.shown.clear();
-    ASSERT_TRUE(PaymentDocuments::acSavePExecute(zp));
+    ASSERT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
     EXPECT_TRUE(sink.shown.empty());
     EXPECT_EQ(zp.fieldValue(u"OP").toInt(), 0);
     const QStringList records = recordsOf(kOrders, {QStringLiteral("ND"), QStringLiteral("NAZB")});
@@ -119,9 +121,9 @@ TEST_F(PaymentDocumentsTest, ChangeReachesOnlyTheOrderOfItsYear)
     loadYear(2024);
     MemTable& zp = dm().dxMemR_ZP;
     ASSERT_EQ(zp.rowCount(), 1);
-    Program().PreviousOrderNumber = zp.fieldValue(u"ND").toString();
+    previousNumber = zp.fieldValue(u"ND").toString();
     writeRow(zp, {{QStringLiteral("S"), 777.0}}, false);
-    ASSERT_TRUE(PaymentDocuments::acSavePExecute(zp));
+    ASSERT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
     EXPECT_EQ(recordsOf(kOrders, {QStringLiteral("DA"), QStringLiteral("S")}),
               (QStringList{QStringLiteral(" 2023-06-01|100.0"), QStringLiteral(" 2024-06-01|777.0")}));
 }
@@ -150,7 +152,7 @@ TEST_F(PaymentDocumentsTest, CommitmentNumbersOfOrdersThatCarryNone)
         values.insert(QStringLiteral("VZK"), c.kind);
         values.insert(QStringLiteral("SK"), c.fund);
         writeRow(zp, values, true);
-        ASSERT_TRUE(PaymentDocuments::acSavePExecute(zp));
+        ASSERT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
         const QString key = values.value(QStringLiteral("ND")).toString();
         auto stored = [&] {
             for (const QString& r : recordsOf(kOrders, {QStringLiteral("ND"), QStringLiteral("NDOC"),
@@ -160,9 +162,9 @@ TEST_F(PaymentDocumentsTest, CommitmentNumbersOfOrdersThatCarryNone)
             return QString();
         };
         EXPECT_EQ(stored(), QString::fromUtf8(c.afterEntry));
-        Program().PreviousOrderNumber = key;
+        previousNumber = key;
         writeRow(zp, {{QStringLiteral("S"), 10.0}}, false);
-        ASSERT_TRUE(PaymentDocuments::acSavePExecute(zp));
+        ASSERT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
         EXPECT_EQ(stored(), QString::fromUtf8(c.afterChange));
     }
 }
@@ -173,34 +175,34 @@ TEST_F(PaymentDocumentsTest, FailedWritesAreShownAndTheRowKeepsItsState)
     QVariantMap values = order(QStringLiteral("8"), QDate(2024, 4, 2));
     values.insert(QStringLiteral("KPK"), 123456789);  // wider than its 7 places
     writeRow(zp, values, true);
-    EXPECT_FALSE(PaymentDocuments::acSavePExecute(zp));
+    EXPECT_FALSE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
     EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Документ за №8 не збережено в базі платіжних документів:")))
         << sink.shown[0].text.toStdString();
     EXPECT_EQ(zp.fieldValue(u"OP").toInt(), 2);
-    EXPECT_TRUE(zp.fieldValue(RecordField()).isNull());
+    EXPECT_TRUE(zp.fieldValue(StoredRows::recordField()).isNull());
     EXPECT_TRUE(recordsOf(kOrders, {QStringLiteral("ND")}).isEmpty());
 
     // Corrected, the same row goes in.
     zp.edit();
     zp.setFieldValue(u"KPK", 2301010);
     zp.post();
-    EXPECT_TRUE(PaymentDocuments::acSavePExecute(zp));
+    EXPECT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
     EXPECT_EQ(recordsOf(kOrders, {QStringLiteral("ND")}).size(), 1);
 
     // A change under a number the order does not have finds no row.
     sink.shown.clear();
-    Program().PreviousOrderNumber = QStringLiteral("         9");
+    previousNumber = QStringLiteral("         9");
     writeRow(zp, {{QStringLiteral("S"), 1.0}}, false);
-    EXPECT_FALSE(PaymentDocuments::acSavePExecute(zp));
+    EXPECT_FALSE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
     EXPECT_EQ(sink.shown.size(), 1u);
 
     // Deleted behind the register's back: the change finds no row.
     dm().ADOConnection2.execute(QStringLiteral("DELETE FROM \"PM.dbf\""));
     sink.shown.clear();
-    Program().PreviousOrderNumber = zp.fieldValue(u"ND").toString();
-    EXPECT_FALSE(PaymentDocuments::acSavePExecute(zp));
+    previousNumber = zp.fieldValue(u"ND").toString();
+    EXPECT_FALSE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
     EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Документ за №8, рахунок ") + generalAccount()
@@ -214,7 +216,7 @@ TEST_F(PaymentDocumentsTest, CommitmentsAreNumberedInTheirRegister)
     const QDate day(2024, 2, 12);
     auto add = [&](const QDate& dater, const QString& number) {
         writeRow(zu, commitment(dater, number), true);
-        EXPECT_TRUE(PaymentDocuments::acSaveUExecute(zu, QDate()));
+        EXPECT_TRUE(PaymentDocuments::acSaveUExecute(dm().ADOConnection2, zu, QDate()));
         return zu.fieldValue(u"NP").toInt();
     };
     EXPECT_EQ(add(day, QStringLiteral("Д-1")), 1);
@@ -225,7 +227,7 @@ TEST_F(PaymentDocumentsTest, CommitmentsAreNumberedInTheirRegister)
     // With both rows of the day deleted, the register starts again at 1; a
     // row in state 3 whose deletion mark is missing does not count either.
     for (int row : {1, 0})
-        DeleteDocumentRow(DocumentTable::LegalCommitments, zu, row);
+        DeleteDocumentRow(DocumentTable::LegalCommitments, dm().ADOConnection2, zu, row);
     addRow(kLegal, {{QStringLiteral("OP"), 3}, {QStringLiteral("NP"), 7}, {QStringLiteral("DATER"), day},
                     {QStringLiteral("RRAX"), generalAccount()}, {QStringLiteral("NREE"), 3}});
     EXPECT_EQ(add(day, QStringLiteral("Д-4")), 1);
@@ -239,9 +241,9 @@ TEST_F(PaymentDocumentsTest, ChangedCommitmentIsFoundByItsOldRegisterDate)
     MemTable& zf = dm().dxMemR_ZF;
     const QDate day(2024, 2, 12);
     writeRow(zf, commitment(day, QStringLiteral("Д-1")), true);
-    ASSERT_TRUE(PaymentDocuments::acSaveFExecute(zf, QDate()));
+    ASSERT_TRUE(PaymentDocuments::acSaveFExecute(dm().ADOConnection2, zf, QDate()));
     writeRow(zf, commitment(day, QStringLiteral("Д-2")), true);
-    ASSERT_TRUE(PaymentDocuments::acSaveFExecute(zf, QDate()));
+    ASSERT_TRUE(PaymentDocuments::acSaveFExecute(dm().ADOConnection2, zf, QDate()));
     const QStringList fields{QStringLiteral("NP"), QStringLiteral("DATER"), QStringLiteral("KPK"),
                              QStringLiteral("KFK"), QStringLiteral("FLAGS")};
     // A state budget's commitment keeps no functional code; a new one with
@@ -254,14 +256,14 @@ TEST_F(PaymentDocumentsTest, ChangedCommitmentIsFoundByItsOldRegisterDate)
     const QDate old = zf.fieldValue(u"DATER").toDate();
     Program().VidB = QStringLiteral("ТКВМБ");
     writeRow(zf, {{QStringLiteral("DATER"), day.addDays(3)}}, false);
-    ASSERT_TRUE(PaymentDocuments::acSaveFExecute(zf, old));
+    ASSERT_TRUE(PaymentDocuments::acSaveFExecute(dm().ADOConnection2, zf, old));
     EXPECT_EQ(recordsOf(kFin, fields), (QStringList{QStringLiteral(" 1|2024-02-12|2301010|0|"),
                                                     QStringLiteral(" 2|2024-02-15|0|763|00")}));
 
     // A wrong old date finds nothing and says so.
     sink.shown.clear();
     writeRow(zf, {{QStringLiteral("S"), 5.0}}, false);
-    EXPECT_FALSE(PaymentDocuments::acSaveFExecute(zf, day));
+    EXPECT_FALSE(PaymentDocuments::acSaveFExecute(dm().ADOConnection2, zf, day));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_TRUE(sink.shown[0].text.startsWith(
         QStringLiteral("Запис за №2 від 15.02.2024 не знайдено в базі фінансових зобов\"язань.")))

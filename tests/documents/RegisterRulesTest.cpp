@@ -1,8 +1,7 @@
-// The register's rules that need no tables: periods, the order kinds an
-// account and fund allow, and the menus that follow them.
-#include "documents/RegisterMenus.h"
-#include "documents/RegisterPeriod.h"
+// The register's rules that need no tables: the order kinds an account and
+// fund allow, and the menus that follow them.
 #include "documents/OrderNumbering.h"
+#include "documents/RegisterMenus.h"
 
 #include <gtest/gtest.h>
 
@@ -12,62 +11,6 @@ QString iban(const char* account19)
 {
     // Check digits do not matter to the rules: they read the account part.
     return QStringLiteral("UA00614053") + QLatin1String(account19);
-}
-
-TEST(RegisterPeriod, EachKindSetsItsPeriodAndControls)
-{
-    const QDate today(2024, 5, 17);
-    struct Case {
-        PeriodKind kind;
-        QDate start, end;
-        int choices, chosen;
-        bool choice, startShown, endShown;
-    };
-    const Case cases[] = {
-        {PeriodKind::Day, today, today, 0, -1, false, true, false},
-        {PeriodKind::Month, QDate(2024, 5, 1), QDate(2024, 5, 31), 12, 4, true, false, false},
-        {PeriodKind::Quarter, QDate(2024, 4, 1), QDate(2024, 6, 30), 4, 1, true, false, false},
-        {PeriodKind::Year, QDate(2024, 1, 1), QDate(2024, 12, 31), 20, 19, true, false, false},
-        {PeriodKind::Custom, today, today, 0, -1, false, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.kind));
-        const PeriodView view = PeriodOfKind(c.kind, today);
-        EXPECT_EQ(view.start, c.start);
-        EXPECT_EQ(view.end, c.end);
-        EXPECT_EQ(view.choices.size(), c.choices);
-        EXPECT_EQ(view.chosen, c.chosen);
-        EXPECT_EQ(view.showsChoice, c.choice);
-        EXPECT_EQ(view.showsStart, c.startShown);
-        EXPECT_EQ(view.showsEnd, c.endShown);
-    }
-}
-
-TEST(RegisterPeriod, ListsAndChoices)
-{
-    const QDate today(2024, 2, 29);
-    const PeriodView quarters = PeriodOfKind(PeriodKind::Quarter, today);
-    ASSERT_EQ(quarters.choices.size(), 4);
-    EXPECT_EQ(quarters.choices.at(0), QStringLiteral("I квартал"));  // Latin I
-    EXPECT_EQ(quarters.choices.at(3), QString::fromUtf8("\xD0\x86V квартал"));
-    EXPECT_EQ(PeriodOfKind(PeriodKind::Month, today).choices.at(0), QStringLiteral("Січень"));
-
-    const PeriodDates february = PeriodOfChoice(PeriodKind::Month, 1, today);
-    EXPECT_EQ(february.end, QDate(2024, 2, 29));
-    const PeriodDates fourth = PeriodOfChoice(PeriodKind::Quarter, 3, today);
-    EXPECT_EQ(fourth.start, QDate(2024, 10, 1));
-    EXPECT_EQ(fourth.end, QDate(2024, 12, 31));
-
-    // The year list begins in 2005 and reaches the current year, which is
-    // selected; an earlier year can be chosen.
-    const PeriodView years = PeriodOfKind(PeriodKind::Year, today);
-    EXPECT_EQ(years.choices.first(), QStringLiteral("2005"));
-    EXPECT_EQ(years.choices.at(years.chosen), QStringLiteral("2024"));
-    const PeriodDates y2023 = PeriodOfChoice(PeriodKind::Year, int(years.choices.indexOf(QStringLiteral("2023"))), today);
-    EXPECT_EQ(y2023.start, QDate(2023, 1, 1));
-    EXPECT_EQ(y2023.end, QDate(2023, 12, 31));
-    EXPECT_EQ(PeriodOfKind(PeriodKind::Year, QDate(2010, 6, 1)).choices.last(), QStringLiteral("2019"));
-    EXPECT_FALSE(PeriodOfChoice(PeriodKind::Month, 12, today).start.isValid());
 }
 
 TEST(OrderKinds, AccountFundAndTabChooseTheKinds)

@@ -1,7 +1,7 @@
 // The conventions the estimate prints share: amount cells and footer totals
 // by SumK, the rows a classification kind prints, code texts, the manager's
 // name of a title and the plan's title lines.
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "estimates/prints/DeviationProtocols.h"
 #include "estimates/prints/EstimatePrintRules.h"
 #include "estimates/prints/EstimatePrintSources.h"

@@ -1,7 +1,7 @@
 #include "EstimatePrintsFixture.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "layouts/TableLayouts.h"
 #include "support/DemoFolder.h"
 

@@ -2,7 +2,6 @@
 
 #include "PrintTestSupport.h"
 
-#include "core/Progress.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
 
@@ -62,16 +61,4 @@ QString Squeezed(const QString& text);
 int Occurrences(const QString& text, const QString& part);
 
 // The lines of the progress window as a print leaves them.
-class RecordingProgress : public ProgressSink {
-public:
-    RecordingProgress() { setProgressSink(this); }
-    ~RecordingProgress() override { setProgressSink(nullptr); }
-    void show(const QString& text) override { lines = QStringList{text}; visible = true; }
-    void add(const QString& text) override { lines << text; visible = true; }
-    void hide() override { visible = false; }
-    void gaugeStart(int, int, int, const QString&) override {}
-    void gaugeStep(const QString&) override {}
-    void gaugeHide() override {}
-    QStringList lines;
-    bool visible = false;
-};
+using testsupport::RecordingProgress;

@@ -2,8 +2,8 @@
 
 #include "excel/RegisterWorkbook.h"
 
-#include "core/MemTable.h"
 #include "core/TextRoutines.h"
+#include "db/MemTable.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "ExchangeFixture.h"
 
 #include "commitments/exchange/DocumentSearch.h"
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ protected:
                                                {"NDOC", QString::fromUtf8(ndoc)}, {"S", s}, {"KEKV", kekv}});
     }
 
-    QString search(DocumentPage kind, const DateRange& dates, SearchFilters filters,
-                   SearchPeriod period = SearchPeriod::Free)
+    QString search(DocumentPage kind, const PeriodDates& dates, SearchFilters filters,
+                   std::optional<PeriodKind> period = PeriodKind::Custom)
     {
         if (filters.fund.isEmpty())
             filters.fund = QStringLiteral("1-Загальний фонд");
@@ -38,7 +38,7 @@ protected:
     }
 
     DocumentSearch m_search;
-    const DateRange march{QDate(2024, 3, 1), QDate(2024, 3, 31)};
+    const PeriodDates march{QDate(2024, 3, 1), QDate(2024, 3, 31)};
 };
 
 TEST_F(DocumentSearchTest, CountAndSumOfAPeriodFundAndFilter)
@@ -98,7 +98,7 @@ TEST_F(DocumentSearchTest, CountAndSumOfAPeriodFundAndFilter)
     EXPECT_EQ(search(DocumentPage::Payment, march, byRequest), QStringLiteral("Кількість документів- 1 на суму- 3"));
 
     // A day takes the first date only.
-    EXPECT_EQ(search(DocumentPage::Payment, {QDate(2024, 3, 5), QDate(2024, 3, 31)}, {}, SearchPeriod::Day),
+    EXPECT_EQ(search(DocumentPage::Payment, {QDate(2024, 3, 5), QDate(2024, 3, 31)}, {}, PeriodKind::Day),
               QStringLiteral("Кількість документів- 1 на суму- 1500.5"));
     EXPECT_EQ(search(DocumentPage::Payment, {QDate(2025, 1, 1), QDate(2025, 1, 31)}, {}),
               QStringLiteral("Кількість документів- 0 на суму- 0"));
@@ -138,14 +138,14 @@ TEST_F(DocumentSearchTest, APayerAccountInIbanFormIsFound)
 TEST_F(DocumentSearchTest, BadInputIsReported)
 {
     const struct {
-        SearchPeriod period;
+        std::optional<PeriodKind> period;
         const char* fund;
         const char* sum;
         const char* message;
     } cases[] = {
-        {SearchPeriod::None, "1", "", "Потрібно задати період або дату для пошуку документів!"},
-        {SearchPeriod::Month, "1", "12,3,4", "Неможливо загрузити файл \nпомилкова структура"},
-        {SearchPeriod::Month, " ", "", "Неможливо загрузити файл \nпомилкова структура"},
+        {std::nullopt, "1", "", "Потрібно задати період або дату для пошуку документів!"},
+        {PeriodKind::Month, "1", "12,3,4", "Неможливо загрузити файл \nпомилкова структура"},
+        {PeriodKind::Month, " ", "", "Неможливо загрузити файл \nпомилкова структура"},
     };
     for (const auto& c : cases) {
         sink.shown.clear();
@@ -182,15 +182,15 @@ TEST_F(DocumentSearchTest, YearsRunFromTheEarliestDocumentToTheCurrentYear)
     order(QDate(2026, 12, 31), 1, kPayer, "1", 1.0);
     const QStringList years = m_search.yearChoices(today);
     EXPECT_EQ(years, (QStringList{"2026", "2027", "2028", "2029", "2030", "2031"}));
-    EXPECT_EQ(DefaultPeriodChoice(SearchPeriod::Year, years, today), 5);
-    const DateRange year = ChoiceDates(SearchPeriod::Year, 1, years, today);
-    EXPECT_EQ(year.from, QDate(2027, 1, 1));
-    EXPECT_EQ(year.to, QDate(2027, 12, 31));
-    EXPECT_EQ(PeriodDates(SearchPeriod::Year, today).from, QDate(2031, 1, 1));
-    EXPECT_EQ(PeriodDates(SearchPeriod::Year, today).to, today);
-    EXPECT_EQ(PeriodDates(SearchPeriod::Quarter, today).from, QDate(2031, 4, 1));
-    EXPECT_EQ(ChoiceDates(SearchPeriod::Month, 1, years, today).to, QDate(2031, 2, 28));
-    EXPECT_EQ(PeriodChoices(SearchPeriod::Quarter, years).value(3), QStringLiteral("\u0406V квартал"));
+    EXPECT_EQ(DefaultPeriodChoice(PeriodKind::Year, years, today), 5);
+    const PeriodDates year = PeriodOfChoice(PeriodKind::Year, 1, years, today);
+    EXPECT_EQ(year.start, QDate(2027, 1, 1));
+    EXPECT_EQ(year.end, QDate(2027, 12, 31));
+    EXPECT_EQ(SearchPeriodDates(PeriodKind::Year, today).start, QDate(2031, 1, 1));
+    EXPECT_EQ(SearchPeriodDates(PeriodKind::Year, today).end, today);
+    EXPECT_EQ(SearchPeriodDates(PeriodKind::Quarter, today).start, QDate(2031, 4, 1));
+    EXPECT_EQ(PeriodOfChoice(PeriodKind::Month, 1, years, today).end, QDate(2031, 2, 28));
+    EXPECT_EQ(PeriodChoices(PeriodKind::Quarter, years).value(3), QStringLiteral("\u0406V квартал"));
 }
 
 TEST_F(DocumentSearchTest, EveryDocumentOfTheDemoAccountsIsFoundByNumberMonthAndFund)
@@ -229,7 +229,7 @@ TEST_F(DocumentSearchTest, EveryDocumentOfTheDemoAccountsIsFoundByNumberMonthAnd
             insertRow(d.kind == DocumentPage::Legal ? QStringLiteral("URZB.dbf") : QStringLiteral("FINZB.dbf"), row);
         }
     }
-    const QStringList months = PeriodChoices(SearchPeriod::Month, {});
+    const QStringList months = PeriodChoices(PeriodKind::Month, {});
     const auto numbersFound = [](DocumentPage kind) {
         QStringList found;
         const MemTable& buffer = DocumentBuffer(kind);
@@ -240,20 +240,20 @@ TEST_F(DocumentSearchTest, EveryDocumentOfTheDemoAccountsIsFoundByNumberMonthAnd
     for (const Document& d : documents) {
         const QString number = QString::fromUtf8(d.number);
         SCOPED_TRACE(d.number);
-        const DateRange month = ChoiceDates(SearchPeriod::Month, d.day.month() - 1, {}, QDate::currentDate());
+        const PeriodDates month = PeriodOfChoice(PeriodKind::Month, d.day.month() - 1, {}, QDate::currentDate());
         SearchFilters filters;
         filters.fund = QString::number(d.fund);
         // By its month and fund.
-        search(d.kind, month, filters, SearchPeriod::Month);
+        search(d.kind, month, filters, PeriodKind::Month);
         EXPECT_TRUE(numbersFound(d.kind).contains(number)) << months.value(d.day.month() - 1).toStdString();
         // By its number: only itself.
         filters.number = number;
-        EXPECT_EQ(search(d.kind, month, filters, SearchPeriod::Month),
+        EXPECT_EQ(search(d.kind, month, filters, PeriodKind::Month),
                   QStringLiteral("Кількість документів- 1 на суму- %1").arg(PlainSumText(Money::fromDouble(d.sum))));
         EXPECT_EQ(numbersFound(d.kind), QStringList{number});
         // Not under the other fund.
         filters.fund = QString::number(3 - d.fund);
-        search(d.kind, month, filters, SearchPeriod::Month);
+        search(d.kind, month, filters, PeriodKind::Month);
         EXPECT_TRUE(numbersFound(d.kind).isEmpty());
     }
     EXPECT_TRUE(sink.shown.empty()) << messages().join(u'|').toStdString();

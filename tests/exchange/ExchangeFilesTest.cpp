@@ -1,10 +1,10 @@
 // The exchange layouts as the servicing body reads them, the file names, and
 // the column rules applied to one buffer row.
-#include "commitments/exchange/ExchangeFiles.h"
 #include "ExchangeFixture.h"
+#include "commitments/exchange/ExchangeFiles.h"
 
-#include "core/MemTable.h"
-#include "dbf/FieldList.h"
+#include "db/MemTable.h"
+#include "layouts/TableLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(ExchangeLayouts, FieldListsGiveTheServicingBodysLayouts)
         {DocumentPage::Legal, kLegalLayout, 24},
     };
     for (const auto& c : cases) {
-        const DbfFieldDefs defs = fieldlist::parse(ExchangeFieldList(c.kind));
+        const DbfFieldDefs& defs = ExchangeLayout(c.kind).fields;
         EXPECT_EQ(int(defs.size()), c.fields);
         EXPECT_EQ(describe(defs), QString::fromLatin1(c.expected));
     }

@@ -1,8 +1,8 @@
 #include "ExchangeFixture.h"
 
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "demodb/DemoCodes.h"
 
@@ -46,19 +46,15 @@ QList<qint64> ExchangeFixture::marks(DocumentPage kind) const
     return out;
 }
 
+ExchangeWriteResult ExchangeFixture::writeFile(DocumentPage kind, const QString& payer, ExchangeSaveChooser& chooser)
+{
+    return WriteExchangeFile(DocumentExchangeFile(kind, DocumentBuffer(kind), payer, CurrentNetworkCode(), Program().VidB),
+                             dm().ADOConnection2, chooser);
+}
+
 QStringList ExchangeFixture::messages() const
 {
     return sink.texts();
-}
-
-bool ChosenFolder::chooseSaveFile(QString& folder, QString& fileName)
-{
-    ++asked;
-    proposed = fileName;
-    if (cancel)
-        return false;
-    folder = m_folder;
-    return true;
 }
 
 QString TestIban(const QString& bank, const QString& account19)

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "commitments/exchange/ExchangeFileWriter.h"
+#include "support/ExchangeSupport.h"
+
+#include "commitments/exchange/ExchangeFiles.h"
+#include "core/ExchangeFileWriter.h"
 #include "support/DemoFolder.h"
 #include "support/TestSupport.h"
 
@@ -23,6 +26,9 @@ protected:
     // Sets OP 4 on the buffer rows.
     void mark(DocumentPage kind, std::initializer_list<int> rows);
     QList<qint64> marks(DocumentPage kind) const;
+    // Writes the marked rows of the kind's buffer for the payer account as
+    // the export window does.
+    ExchangeWriteResult writeFile(DocumentPage kind, const QString& payer, ExchangeSaveChooser& chooser);
 
     // The shown texts of the messages so far.
     QStringList messages() const;
@@ -32,18 +38,7 @@ protected:
 };
 
 // The save dialog of a test: the folder it answers with, or a cancel.
-class ChosenFolder : public ExchangeSaveChooser {
-public:
-    explicit ChosenFolder(QString folder) : m_folder(std::move(folder)) {}
-    bool chooseSaveFile(QString& folder, QString& fileName) override;
-
-    bool cancel = false;
-    int asked = 0;
-    QString proposed;
-
-private:
-    QString m_folder;
-};
+using ChosenFolder = testsupport::SaveChooser;
 
 // A Ukrainian IBAN at the bank with valid check digits.
 QString TestIban(const QString& bank, const QString& account19);

@@ -4,9 +4,9 @@
 
 #include "../print/PrintTestSupport.h"
 #include "commitments/exchange/ExchangeFileViewer.h"
-#include "core/MemTable.h"
-#include "core/data/NameLookups.h"
-#include "core/data/Tdm.h"
+#include "datamodule/NameLookups.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "dbf/DbfFile.h"
 #include "layouts/TableLayouts.h"

@@ -11,11 +11,11 @@
 #include "commitments/exchange/ui/TfrmExpR_Docum.h"
 #include "commitments/exchange/ui/TfrmFndR_Docum.h"
 #include "commitments/exchange/ui/TfrmImR_Docum.h"
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -124,7 +124,7 @@ TEST_F(ExchangeWindowsTest, ViewerOpensDeletesAndOffersThePrintsOfThePage)
     ChosenFolder chooser(media.path());
     loadAll(DocumentPage::Payment);
     mark(DocumentPage::Payment, {0, 1, 2});
-    ASSERT_EQ(WriteExchangeFile(DocumentPage::Payment, kPayer, chooser).status, ExchangeWriteStatus::Written);
+    ASSERT_EQ(writeFile(DocumentPage::Payment, kPayer, chooser).status, ExchangeWriteStatus::Written);
 
     OpenFile open;
     open.path = media.path() + QLatin1Char('/') + kPayer + QStringLiteral("/Fp00012305032024.dbf");

@@ -4,10 +4,10 @@
 #include "ExchangeFixture.h"
 
 #include "commitments/exchange/DocumentExport.h"
-#include "commitments/exchange/ExchangeFileWriter.h"
-#include "core/MemTable.h"
+#include "core/ExchangeFileWriter.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "db/MemTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,7 +136,7 @@ TEST_F(ExchangeWriterTest, ThreeKindsGiveTheReferenceFiles)
     for (const auto& c : cases) {
         sink.shown.clear();
         ChosenFolder chooser(media.path());
-        const ExchangeWriteResult result = WriteExchangeFile(c.kind, kPayer, chooser);
+        const ExchangeWriteResult result = writeFile(c.kind, kPayer, chooser);
         const QString name = QString::fromLatin1(c.name);
         const QString path = media.path() + QLatin1Char('/') + kPayer + QLatin1Char('/') + name;
         ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << c.name;
@@ -204,7 +204,7 @@ TEST_F(ExchangeWriterTest, LocalBudgetsByFunctionCarryNoProgrammeCode)
     markedLegalCommitments();
     for (DocumentPage kind : {DocumentPage::Financial, DocumentPage::Legal}) {
         ChosenFolder chooser(media.path());
-        const ExchangeWriteResult result = WriteExchangeFile(kind, kPayer, chooser);
+        const ExchangeWriteResult result = writeFile(kind, kPayer, chooser);
         ASSERT_EQ(result.status, ExchangeWriteStatus::Written);
         const auto read = testsupport::runPython(
             QStringLiteral("import dbf, sys\nt = dbf.Table(sys.argv[1]); t.open()\n"
@@ -219,14 +219,14 @@ TEST_F(ExchangeWriterTest, CancelledDialogLeavesNoFileAndTheRowsUnmarked)
     markedOrders();
     ChosenFolder chooser(media.path());
     chooser.cancel = true;
-    const ExchangeWriteResult result = WriteExchangeFile(DocumentPage::Payment, kPayer, chooser);
+    const ExchangeWriteResult result = writeFile(DocumentPage::Payment, kPayer, chooser);
     EXPECT_EQ(result.status, ExchangeWriteStatus::Cancelled);
     EXPECT_EQ(chooser.asked, 1);
     EXPECT_TRUE(QDir(media.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(marks(DocumentPage::Payment), (QList<qint64>{0, 0, 0, 0, 0}));
     EXPECT_TRUE(messages().isEmpty());
     // A second write finds nothing marked.
-    WriteExchangeFile(DocumentPage::Payment, kPayer, chooser);
+    writeFile(DocumentPage::Payment, kPayer, chooser);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Відсутні відмічені платіжні доручення !")});
 }
 
@@ -236,7 +236,7 @@ TEST_F(ExchangeWriterTest, FailedCopyIsReportedAndTheRowsKeepTheirMarks)
     // Something that is no file stands where the exchange file must go.
     ASSERT_TRUE(QDir().mkpath(media.path() + QLatin1Char('/') + kPayer + QStringLiteral("/Fp00012305032024.dbf")));
     ChosenFolder chooser(media.path());
-    const ExchangeWriteResult result = WriteExchangeFile(DocumentPage::Payment, kPayer, chooser);
+    const ExchangeWriteResult result = writeFile(DocumentPage::Payment, kPayer, chooser);
     EXPECT_EQ(result.status, ExchangeWriteStatus::Failed);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
@@ -255,7 +255,7 @@ TEST_F(ExchangeWriterTest, FailedRowStopsBeforeTheDialogAndKeepsTheMarks)
     MemTable& orders = DocumentBuffer(DocumentPage::Payment);
     orders.setValue(2, orders.fieldIndex(u"S"), 1e18);
     ChosenFolder chooser(media.path());
-    const ExchangeWriteResult result = WriteExchangeFile(DocumentPage::Payment, kPayer, chooser);
+    const ExchangeWriteResult result = writeFile(DocumentPage::Payment, kPayer, chooser);
     EXPECT_EQ(result.status, ExchangeWriteStatus::Failed);
     EXPECT_EQ(chooser.asked, 0);
     ASSERT_EQ(sink.shown.size(), 1u);
@@ -283,9 +283,9 @@ TEST_F(ExchangeWriterTest, NothingLoadedOrMarked)
         sink.shown.clear();
         ChosenFolder chooser(media.path());
         DocumentBuffer(c.kind).setFields({});
-        EXPECT_EQ(WriteExchangeFile(c.kind, kPayer, chooser).status, ExchangeWriteStatus::NotLoaded);
+        EXPECT_EQ(writeFile(c.kind, kPayer, chooser).status, ExchangeWriteStatus::NotLoaded);
         loadAll(c.kind);
-        EXPECT_EQ(WriteExchangeFile(c.kind, kPayer, chooser).status, ExchangeWriteStatus::NothingMarked);
+        EXPECT_EQ(writeFile(c.kind, kPayer, chooser).status, ExchangeWriteStatus::NothingMarked);
         EXPECT_EQ(messages(), (QStringList{QString::fromUtf8(c.notLoaded), QString::fromUtf8(c.nothingMarked)}));
         EXPECT_EQ(chooser.asked, 0);
     }

@@ -1,7 +1,7 @@
 // The export's save dialog is Qt's own file dialog: with Qt's catalogue
 // loaded its labels and buttons speak Ukrainian like the rest of the
 // program. The dialog is also kept as a picture for a person to look at.
-#include "commitments/exchange/ui/ExchangeDialogs.h"
+#include "core/ui/ExchangeSaveDialog.h"
 #include "core/ui/QtTranslations.h"
 #include "support/TestSupport.h"
 #include "support/WidgetSupport.h"

@@ -3,6 +3,8 @@
 // reference set passes the program's own checks.
 #include "layouts/TableLayouts.h"
 
+#include "estimates/YearTables.h"
+
 #include "core/AccountChecks.h"
 #include "dbf/CodePage.h"
 #include "dbf/DbfFile.h"
@@ -17,6 +19,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +105,8 @@ QString describe(const DbfFieldDef& field)
 
 TEST_F(DemoDatabase, WritesEveryInstalledTableWithItsLayout)
 {
-    // The files written are exactly the templates, documents and references.
+    // The files written are exactly the templates, documents and references,
+    // and this year's demo estimate with its schedule.
     QStringList expected;
     for (const auto& layout : layouts::allLayouts()) {
         using layouts::Role;
@@ -110,6 +114,8 @@ TEST_F(DemoDatabase, WritesEveryInstalledTableWithItsLayout)
             continue;
         expected << (layout.folder == layouts::Folder::Ndi ? QStringLiteral("NDI/") : QString()) + layout.fileName;
     }
+    for (const auto family : {YearTableFamily::Estimate, YearTableFamily::Schedule})
+        expected << YearTableName(family, ScheduleKind::Allocations);
     expected.sort();
     EXPECT_EQ(tableFiles(folder()).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 
@@ -306,3 +312,44 @@ TEST_F(DemoDatabase, RefusesAMissingArgument)
 }
 
 }  // namespace
+
+TEST_F(DemoDatabase, TheEstimateOfTheYearAgreesWithTheReferenceSetAndItsOwnSums)
+{
+    auto codes = [](const QString& folderPath, const char* table, const char* field) {
+        QSet<qlonglong> out;
+        DbfTable t = openTable(folderPath, table);
+        for (bool ok = t.first(); ok; ok = t.next())
+            out.insert(t.value(QLatin1String(field)).toLongLong());
+        return out;
+    };
+    const QSet<qlonglong> units = codes(folder(), "Fpo.dbf", "KPOL");
+    const QSet<qlonglong> programmes = codes(ndi(), "Pklvid.dbf", "KPK");
+    const QSet<qlonglong> economic = codes(ndi(), "Klstt.dbf", "KEKV");
+    auto money = [](const DbfTable& t, const QString& field) {
+        return Money::fromDouble(t.value(field).toDouble());
+    };
+
+    const QByteArray estimate = YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations).toLatin1();
+    DbfTable rows = openTable(folder(), estimate.constData());
+    int annual = 0, monthly = 0;
+    for (bool ok = rows.first(); ok; ok = rows.next()) {
+        const qlonglong kekv = rows.value(QStringLiteral("KEKV")).toLongLong();
+        SCOPED_TRACE(kekv);
+        EXPECT_TRUE(units.contains(rows.value(QStringLiteral("KPOL")).toLongLong()));
+        EXPECT_TRUE(programmes.contains(rows.value(QStringLiteral("KPK")).toLongLong()));
+        EXPECT_TRUE(economic.contains(kekv));
+        const int sk = rows.value(QStringLiteral("SK")).toInt();
+        // The special fund is its parts; the year total its months.
+        EXPECT_EQ(money(rows, QStringLiteral("SUTVSG")),
+                  money(rows, QStringLiteral("SUTVS")) + money(rows, QStringLiteral("SUTVD"))
+                      + money(rows, QStringLiteral("SUTVI")));
+        Money months;
+        for (int m = 1; m <= 12; ++m)
+            months += money(rows, QStringLiteral("SUTV%1").arg(m));
+        EXPECT_EQ(money(rows, QStringLiteral("SUTVR")), months);
+        (sk == 10 ? annual : monthly)++;
+        EXPECT_TRUE(sk == 10 || sk == 11) << sk;
+    }
+    EXPECT_GT(annual, 0);
+    EXPECT_GT(monthly, 0);
+}

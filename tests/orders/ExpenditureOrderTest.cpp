@@ -6,7 +6,7 @@
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "core/XBaseRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "documents/orders/ExpenditureOrderEntry.h"
 
 using testsupport::hryvnias;
@@ -132,7 +132,7 @@ TEST_F(ExpenditureOrder, TheSumMayTakeWhatTheCommitmentHasLeft)
     }
 
     // Changing the order: its own stored sum counts as available.
-    documents.setPeriodKind(PeriodKind::Year);
+    documents.period().setKind(PeriodKind::Year);
     ASSERT_TRUE(documents.acExecExecute());
     documents.setActiveTab(DocumentTable::PaymentOrders);
     const int row = dm().dxMemR_ZP.find({QStringLiteral("ND")}, {QStringLiteral("         4")});
@@ -210,7 +210,7 @@ TEST_F(ExpenditureOrder, ChangingTheNumberLooksItUp)
     addOrder(QStringLiteral("2"), 6, {{"KEKV", 2620}, {"NAZ", "2301010;2620"}, {"KPK", 2301010}, {"KPOL", 104512},
                                       {"MFO", 322313}, {"NLSK", payeeAccount()}, {"KOKPO", payeeCode()},
                                       {"POLUT", "ТОВ"}, {"NAZB", "Банк"}});
-    documents.setPeriodKind(PeriodKind::Year);
+    documents.period().setKind(PeriodKind::Year);
     ASSERT_TRUE(documents.acExecExecute());
     documents.setActiveTab(DocumentTable::PaymentOrders);
     const int row = dm().dxMemR_ZP.find({QStringLiteral("ND")}, {QStringLiteral("         2")});

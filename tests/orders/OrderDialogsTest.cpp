@@ -7,8 +7,8 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
 #include "core/ui/ButtonEdit.h"
+#include "datamodule/Tdm.h"
 #include "documents/ui/TfrmPayCash.h"
 #include "documents/ui/TfrmPayOrder.h"
 #include "documents/ui/TfrmPayOther.h"
@@ -353,7 +353,7 @@ TEST_F(OrderDialogs, AChangedOrderClosesWithItsSave)
     addOrder(QStringLiteral("3"), 2,
              {{"KEKV", 0}, {"S", 70.0}, {"S1", 70.0}, {"MFO", 322313}, {"NLSK", payeeAccount()},
               {"KOKPO", payeeCode()}, {"POLUT", "ТОВ"}, {"NAZ", "Повернення"}});
-    documents.setPeriodKind(PeriodKind::Year);
+    documents.period().setKind(PeriodKind::Year);
     ASSERT_TRUE(documents.acExecExecute());
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOther);

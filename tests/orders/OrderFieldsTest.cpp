@@ -5,7 +5,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "documents/orders/ExpenditureOrderEntry.h"
 
@@ -314,8 +314,8 @@ TEST_F(Opened, ThePurposeFieldAndItsBook)
 TEST_F(OrderFields, OpeningTakesThePeriodsDayAndThePayerBankOfTheAccount)
 {
     const QDate day(2024, 3, 5);
-    documents.setPeriodKind(PeriodKind::Day, day);
-    documents.setStart(day);
+    documents.period().setKind(PeriodKind::Day, day);
+    documents.period().setStart(day);
     prepareNew(DocumentKind::ExpenditureOrder);
     {
         ExpenditureOrderEntry entry(documents, dm().dxMemR_ZP);
@@ -324,7 +324,7 @@ TEST_F(OrderFields, OpeningTakesThePeriodsDayAndThePayerBankOfTheAccount)
         EXPECT_EQ(entry.fields().operDate, QDate::currentDate());
         EXPECT_EQ(entry.fields().aMfo, Program().MFOA);
     }
-    documents.setPeriodKind(PeriodKind::Month, day);
+    documents.period().setKind(PeriodKind::Month, day);
     documents.setAccount(iban("563317", "0343122301010000012"));
     ExpenditureOrderEntry entry(documents, dm().dxMemR_ZP);
     entry.open(1);

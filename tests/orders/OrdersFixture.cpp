@@ -1,7 +1,7 @@
 #include "OrdersFixture.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "demodb/DemoCodes.h"
 

@@ -1,7 +1,7 @@
 #include "PlanOfUseFixture.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "plan_of_use/PlanOfUseTables.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
@@ -15,6 +15,8 @@ QString cellText(const MemTable& t, int row, int field)
     const QVariant v = t.value(row, field);
     if (t.field(field).isMoney())
         return QString::number(v.toDouble(), 'f', 2);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
     return v.toString().trimmed();
 }
 
@@ -55,8 +57,13 @@ void PlanOfUseTest::addPlanRow(const QVariantMap& values)
 
 QStringList PlanOfUseTest::rowsOf(const QStringList& fields, const QString& where)
 {
+    return rowsOf(table(), fields, where);
+}
+
+QStringList PlanOfUseTest::rowsOf(const QString& tableName, const QStringList& fields, const QString& where)
+{
     SqlQuery query(dm().ADOConnection2,
-                   QStringLiteral("SELECT %1 FROM \"%2\" %3").arg(fields.join(u", "), table(), where));
+                   QStringLiteral("SELECT %1 FROM \"%2\" %3").arg(fields.join(u", "), tableName, where));
     query.open();
     return rowTexts(query.rows(), fields);
 }
@@ -64,6 +71,11 @@ QStringList PlanOfUseTest::rowsOf(const QStringList& fields, const QString& wher
 QStringList PlanOfUseTest::bufferRows(const QStringList& fields)
 {
     return rowTexts(buffer, fields);
+}
+
+QStringList PlanOfUseTest::bufferRows(const MemTable& rows, const QStringList& fields)
+{
+    return rowTexts(rows, fields);
 }
 
 void PlanOfUseTest::load()
@@ -83,4 +95,34 @@ void PlanOfUseTest::chooseFunctionalBudget()
     ASSERT_TRUE(dm().dxMemR_ZPBudg.locate(u"Code", QStringLiteral("1052100000")));
     Program().BudgetKind = QStringLiteral("МБ");
     Program().VidB = QStringLiteral("ТКВМБ");
+}
+
+PlanOfUseChangeTest::PlanOfUseChangeTest()
+    : changeBuffer(dm().dxMemZmPv_gg), changeRegister(sources, changeBuffer, today())
+{
+    CreateYearTable(PlanOfUseChangeTable(), demo.path(), today());
+    changeRegister.open();
+    changeRegister.setKekvb(QStringLiteral("2282"));
+    sink.shown.clear();
+}
+
+void PlanOfUseChangeTest::addChangeRow(const QVariantMap& values)
+{
+    QVariantMap row = {{"BUDGET", QStringLiteral("9900000000")}, {"SRK", 3}, {"NOM", QStringLiteral("17")},
+                       {"DAT", QDate(2026, 3, 5)}, {"KVK", 230}, {"KPOL", 104512}, {"UOR", 10}, {"VOR", 0},
+                       {"KPK", 2301010}, {"KFK", 0}, {"KEKVB", 2282}, {"KEKV", 2111}, {"SK", 10}};
+    for (auto it = values.begin(); it != values.end(); ++it)
+        row.insert(it.key(), it.value());
+    testsupport::addRow(changeTable(), row);
+}
+
+QStringList PlanOfUseChangeTest::changeRowsOf(const QStringList& fields, const QString& where)
+{
+    return rowsOf(changeTable(), fields, where);
+}
+
+void PlanOfUseChangeTest::loadChanges()
+{
+    changeRegister.setKekvb(QStringLiteral("2282"));
+    ASSERT_TRUE(changeRegister.acExec());
 }

@@ -3,6 +3,7 @@
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
 
+#include "plan_of_use/PlanOfUseChangeRegister.h"
 #include "plan_of_use/PlanOfUseRegister.h"
 #include "plan_of_use/PlanOfUseSources.h"
 
@@ -29,10 +30,12 @@ protected:
     // otherwise; sums 0.
     void addPlanRow(const QVariantMap& values);
     // The rows of the table as "FIELD=value" joined by "|" (sums with two
-    // decimals), in table order, deleted rows left out.
+    // decimals, dates as yyyy-MM-dd), in table order, deleted rows left out.
     QStringList rowsOf(const QStringList& fields, const QString& where = {});
+    QStringList rowsOf(const QString& table, const QStringList& fields, const QString& where);
     // The buffer's rows in the same form.
     QStringList bufferRows(const QStringList& fields);
+    static QStringList bufferRows(const MemTable& rows, const QStringList& fields);
     // Loads the register with KEKVB 2282.
     void load();
     // The table made read-only; the connection opens it afresh.
@@ -46,4 +49,23 @@ protected:
     PlanOfUseSources sources;
     MemTable& buffer;
     PlanOfUseRegister planRegister;
+};
+
+// The same database with the change documents of 2026 (Zmpv_26.dbf) created
+// and the change register's logic over dm().dxMemZmPv_gg, KEKVB 2282 chosen.
+class PlanOfUseChangeTest : public PlanOfUseTest {
+protected:
+    PlanOfUseChangeTest();
+
+    static QString changeTable() { return QStringLiteral("Zmpv_26.dbf"); }
+
+    // A stored change row: document 17 of 5 March 2026 and the codes of
+    // addPlanRow unless `values` says otherwise.
+    void addChangeRow(const QVariantMap& values);
+    QStringList changeRowsOf(const QStringList& fields, const QString& where = {});
+    // Loads the change register with KEKVB 2282 and the number field as it is.
+    void loadChanges();
+
+    MemTable& changeBuffer;
+    PlanOfUseChangeRegister changeRegister;
 };

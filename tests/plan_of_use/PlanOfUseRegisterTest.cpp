@@ -3,7 +3,7 @@
 #include "PlanOfUseFixture.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "plan_of_use/PlanRowRegister.h"
 
 namespace {

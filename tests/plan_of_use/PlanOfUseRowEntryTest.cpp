@@ -4,7 +4,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "plan_of_use/PlanOfUseRowEntry.h"
 #include "plan_of_use/PlanRowRegister.h"
 

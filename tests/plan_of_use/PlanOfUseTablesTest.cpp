@@ -66,6 +66,38 @@ TEST(PlanOfUseTables, AMissingYearTableIsMadeWithTheRecordLayout)
     }
 }
 
+// The change documents: the plan's record with the number and date after
+// the level, and every field after them moved by their 18 bytes.
+TEST(PlanOfUseTables, TheChangeTableHoldsTheDocumentAfterTheLevel)
+{
+    TempFolder dir;
+    ASSERT_TRUE(CreateYearTable(PlanOfUseChangeTable(), dir.path(), QDate(2026, 3, 5)));
+    const QByteArray b = readFile(dir.file(QStringLiteral("Zmpv_26.dbf")));
+    ASSERT_EQ(b.size(), 930);
+    EXPECT_EQ(word(b, 8), 929);
+    EXPECT_EQ(word(b, 10), 267);
+    EXPECT_EQ(std::uint8_t(b[29]), 0x57);
+
+    struct Field {
+        int index;
+        const char* name;
+        char type;
+        int length, offset;
+    };
+    const Field expected[] = {{1, "SRK", 'N', 1, 11},   {2, "NOM", 'C', 10, 12},    {3, "DAT", 'D', 8, 22},
+                              {4, "KVK", 'N', 3, 30},   {12, "SK", 'N', 2, 64},     {13, "SUTVG", 'N', 15, 66},
+                              {15, "SUTVR", 'N', 15, 96}, {27, "SUTV12", 'N', 13, 254}};
+    const DbfFile file = DbfFile::open(dir.file(QStringLiteral("Zmpv_26.dbf")));
+    ASSERT_EQ(file.fields().size(), 28u);
+    for (const Field& e : expected) {
+        const DbfField& f = file.fields()[std::size_t(e.index)];
+        EXPECT_EQ(f.name, QLatin1String(e.name));
+        EXPECT_EQ(char(f.type), e.type) << e.name;
+        EXPECT_EQ(f.length, e.length) << e.name;
+        EXPECT_EQ(f.offset, e.offset) << e.name;
+    }
+}
+
 TEST(PlanOfUseTables, AnExistingYearTableStaysByteForByte)
 {
     // Any letter case names the same table; a file of another layout too.

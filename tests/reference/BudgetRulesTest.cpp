@@ -5,7 +5,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "reference/BudgetRules.h"
 #include "support/OpenedDemoFolder.h"
 

@@ -2,10 +2,10 @@
 // passes, as a caller passes the rows it selected; and their help windows.
 #include "WindowDriver.h"
 
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
 #include "core/ui/HelpWindow.h"
 #include "core/ui/MemGrid.h"
+#include "db/MemTable.h"
 #include "reference/CertificateLists.h"
 #include "reference/CertificatePickers.h"
 

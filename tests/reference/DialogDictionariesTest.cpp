@@ -3,7 +3,7 @@
 #include "ReferenceFixture.h"
 
 #include "core/LetterMaps.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "reference/DictionaryDefinitions.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "support/TestSupport.h"
 
 #include "core/AccountChecks.h"
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "demodb/DemoCodes.h"
 
 #include <QString>

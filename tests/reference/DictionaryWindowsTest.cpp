@@ -8,9 +8,9 @@
 
 #include "app/MainDispatch.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "reference/AccountRules.h"
 #include "reference/MaintenanceEntries.h"
 #include "reference/NetworkList.h"

@@ -5,7 +5,7 @@
 #include "DictionaryTestData.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/SourceAccountRules.h"
 #include "support/OpenedDemoFolder.h"

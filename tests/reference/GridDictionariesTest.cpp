@@ -2,9 +2,9 @@
 // the banks (cell changes without row states), over the demo reference set.
 #include "ReferenceFixture.h"
 
-#include "core/DataAccess.h"
 #include "core/LetterMaps.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/DataError.h"
 #include "reference/DictionaryDefinitions.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "reference/MaintenanceEntries.h"
 #include "reference/Pickers.h"
 #include "reference/ui/ItemEntries.h"

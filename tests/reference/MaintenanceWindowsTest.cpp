@@ -3,9 +3,9 @@
 #include "ReferenceFixture.h"
 #include "WindowDriver.h"
 
-#include "core/data/Tdm.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "reference/MaintenanceEntries.h"
 #include "reference/ui/Dictionaries.h"
 #include "reference/ui/TfrmDictionary.h"

@@ -3,7 +3,7 @@
 #include "ReferenceFixture.h"
 #include "WindowDriver.h"
 
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "reference/Pickers.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "WindowDriver.h"
 
 #include "core/DataAccess.h"
-#include "core/data/Tdm.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "reference/Pickers.h"
 #include "reference/ui/TfrmDictionary.h"
 

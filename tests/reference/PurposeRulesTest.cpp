@@ -3,7 +3,7 @@
 #include "DictionaryTestData.h"
 
 #include "core/LetterMaps.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "reference/PurposeRules.h"
 #include "support/OpenedDemoFolder.h"
 

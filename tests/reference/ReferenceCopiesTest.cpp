@@ -2,7 +2,7 @@
 // budget list, and the key a picker returns.
 #include "ReferenceFixture.h"
 
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "reference/EditModeScope.h"
 #include "reference/ReferenceCopies.h"
 

@@ -1,7 +1,7 @@
 #include "ReferenceFixture.h"
 
 #include "core/DataAccess.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfFile.h"

@@ -6,14 +6,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <ostream>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace reftest {
 
 // The demo folder with the reference copies the dictionaries show loaded as

@@ -3,7 +3,7 @@
 // replaces the table and keeps the old one as .Bak, the grid's columns.
 #include "DictionaryTestData.h"
 
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/DbfTable.h"
 #include "layouts/TableLayouts.h"
 #include "reference/ReferenceUpdate.h"

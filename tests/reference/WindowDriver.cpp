@@ -4,12 +4,10 @@
 #include "reference/ui/TfrmDictionary.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -53,33 +51,6 @@ void chooseRow(QWidget* window, int row, Confirm how)
         break;
     }
     }
-}
-
-void onNextModal(std::function<void(QWidget*)> act)
-{
-    QWidget* before = QApplication::activeModalWidget();
-    auto* timer = new QTimer;
-    const QDeadlineTimer deadline(5000);
-    QObject::connect(timer, &QTimer::timeout, [timer, before, act, deadline] {
-        QWidget* window = QApplication::activeModalWidget();
-        if (deadline.hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no modal window opened";
-            if (window)
-                window->close();
-            return;
-        }
-        if (!window || window == before || !window->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        // A window manager activates a modal window when it opens.
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        act(window);
-    });
-    timer->start(5);
 }
 
 QString outputFolder()

@@ -15,10 +15,7 @@ namespace reftest {
 // The application of the window tests (offscreen).
 using testsupport::app;
 
-// Runs `act` on the next modal window that opens after this call, once it is
-// shown and active; the code that opens it runs meanwhile. A window that never opens
-// fails the test after a few seconds.
-void onNextModal(std::function<void(QWidget* window)> act);
+using testsupport::onNextModal;
 
 // The dictionary window a modal window is (a failure when it is another).
 TfrmDictionary* dictionaryWindow(QWidget* window);

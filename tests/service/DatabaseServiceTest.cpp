@@ -6,7 +6,7 @@
 #include "app/service/TableHolders.h"
 #include "core/Progress.h"
 #include "core/XBaseRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/TableFiles.h"

@@ -2,8 +2,8 @@
 #include "support/OpenedDemoFolder.h"
 
 #include "app/MainDispatch.h"
-#include "app/service/SafeFiles.h"
-#include "core/data/Tdm.h"
+#include "core/SafeFiles.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 
 #include <QDate>

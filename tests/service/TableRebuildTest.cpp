@@ -2,8 +2,8 @@
 #include "support/TestSupport.h"
 
 #include "app/service/DatabaseService.h"
-#include "app/service/SafeFiles.h"
 #include "app/service/TableRebuild.h"
+#include "core/SafeFiles.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"

@@ -1,9 +1,9 @@
 #include "support/DemoFolder.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
-#include "demodb/DemoDatabase.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "demodb/DemoDatabase.h"
 
 namespace testsupport {
 
@@ -38,6 +38,32 @@ void addRow(const QString& fileName, const QVariantMap& values)
     dm().ADOConnection2.execute(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                                     .arg(fileName, names.join(u", "), parameters.join(u", ")),
                                 values);
+}
+
+QStringList recordsOf(const QString& folder, const QString& fileName, const QStringList& fields)
+{
+    static const char* script = R"(
+import dbf, sys
+t = dbf.Table(sys.argv[1]); t.open()
+for r in t:
+    cells = []
+    for name in sys.argv[2:]:
+        v = r[name.lower()]
+        if v is None:
+            v = ''
+        elif isinstance(v, str):
+            v = v.rstrip()
+        elif hasattr(v, 'isoformat'):
+            v = v.isoformat()
+        cells.append(str(v))
+    print(('*' if dbf.is_deleted(r) else ' ') + '|'.join(cells))
+t.close()
+)";
+    const QString path = tablefiles::path(folder, fileName);
+    const testsupport::ProcessResult result = testsupport::runPython(QString::fromUtf8(script),
+                                                                     QStringList{path} + fields);
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    return result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 }  // namespace testsupport

@@ -27,4 +27,10 @@ private:
 // connection); columns not named are blank.
 void addRow(const QString& fileName, const QVariantMap& values);
 
+// Every record of a table of a folder as python3-dbf reads it: one line per
+// record, "*" first for a deleted one and " " for a live one, then the named
+// fields separated by "|" (texts without trailing blanks, dates as
+// yyyy-mm-dd).
+QStringList recordsOf(const QString& folder, const QString& fileName, const QStringList& fields);
+
 }  // namespace testsupport

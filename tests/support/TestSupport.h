@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/Money.h"
+#include "core/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <vector>
+
+// Texts in failure messages as they read.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace testsupport {
 
@@ -47,6 +55,31 @@ public:
     std::vector<Shown> shown;
     QStringList questions;
     std::vector<Answer> answers;
+};
+
+// Records the list progress window instead of showing it: the lines since
+// the last show and whether it is up. Installed for its lifetime.
+class RecordingProgress : public ProgressSink {
+public:
+    RecordingProgress() { setProgressSink(this); }
+    ~RecordingProgress() override { setProgressSink(nullptr); }
+    void show(const QString& text) override
+    {
+        lines = QStringList{text};
+        visible = true;
+    }
+    void add(const QString& text) override
+    {
+        lines << text;
+        visible = true;
+    }
+    void hide() override { visible = false; }
+    void gaugeStart(int, int, int, const QString&) override {}
+    void gaugeStep(const QString&) override {}
+    void gaugeHide() override {}
+
+    QStringList lines;
+    bool visible = false;
 };
 
 // A sum written as the dialogs read it ("600.00").

@@ -1,6 +1,9 @@
 #include "support/WidgetSupport.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -11,6 +14,33 @@ QApplication& app()
     static char* argv[] = {name, nullptr};
     static QApplication* application = new QApplication(argc, argv);
     return *application;
+}
+
+void onNextModal(std::function<void(QWidget*)> act)
+{
+    QWidget* before = QApplication::activeModalWidget();
+    auto* timer = new QTimer;
+    const QDeadlineTimer deadline(5000);
+    QObject::connect(timer, &QTimer::timeout, [timer, before, act, deadline] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (deadline.hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no modal window opened";
+            if (window)
+                window->close();
+            return;
+        }
+        if (!window || window == before || !window->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        // A window manager activates a modal window when it opens.
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        act(window);
+    });
+    timer->start(5);
 }
 
 }  // namespace testsupport

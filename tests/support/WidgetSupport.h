@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QApplication;
 
 namespace testsupport {
@@ -11,6 +13,11 @@ namespace testsupport {
 // The application of the widget tests (offscreen), made on the first call.
 // Never destroyed: the test devices of QTest outlive every static.
 QApplication& app();
+
+// Runs `act` on the next modal window that opens after this call, once it is
+// shown and active; the code that opens it runs meanwhile. A window that
+// never opens fails the test after a few seconds.
+void onNextModal(std::function<void(QWidget* window)> act);
 
 // The child of a window by its object name; a missing one fails the test.
 template <typename T = QWidget>

@@ -1,5 +1,7 @@
 #include "DemoDatabase.h"
 
+#include "DemoDistributions.h"
+#include "DemoEstimates.h"
 #include "DemoReferenceSet.h"
 #include "DemoSettings.h"
 
@@ -7,6 +9,7 @@
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/TableFiles.h"
+#include "estimates/YearTables.h"
 #include "layouts/TableLayouts.h"
 
 #include <QDir>
@@ -62,7 +65,9 @@ QStringList writeDemoDatabase(const QString& folder)
     const QString ndi = tablefiles::subfolder(folder, QStringLiteral("NDI"));
     makeFolder(ndi);
 
-    const std::vector<DemoTable> tables = demoTables();
+    std::vector<DemoTable> tables = demoTables();
+    for (DemoTable& documents : demoDistributions())
+        tables.push_back(std::move(documents));
     for (const auto& table : tables) {
         const layouts::TableLayout* layout = layouts::findLayout(table.fileName);
         if (!layout || layout->fileName != table.fileName)
@@ -87,5 +92,21 @@ QStringList writeDemoDatabase(const QString& folder)
         written << path;
     }
     writeDemoSettings(folder);
+    return written;
+}
+
+QStringList writeDemoEstimates(const QString& folder, const QDate& date)
+{
+    QStringList written;
+    const std::pair<YearTableFamily, std::vector<DemoRow>> tables[] = {
+        {YearTableFamily::Estimate, demoEstimateRows()},
+        {YearTableFamily::Schedule, demoScheduleRows()},
+    };
+    for (const auto& [family, rows] : tables) {
+        const QString name = YearTableName(family, ScheduleKind::Allocations, date);
+        const QString path = layouts::createEmptyTable(*layouts::findLayout(name), folder, name);
+        appendRows(path, rows);
+        written << path;
+    }
     return written;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -9,3 +10,8 @@
 // set and the settings file. Returns the paths of the tables written.
 // Throws (DbfError or std::runtime_error) with a message naming the file.
 QStringList writeDemoDatabase(const QString& folder);
+
+// Writes the demo estimate of allocations for the year of `date` (the
+// estimate year table and the annual schedule, replacing files of the same
+// names) into a folder written as above. Returns their paths.
+QStringList writeDemoEstimates(const QString& folder, const QDate& date);

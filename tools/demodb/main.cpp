@@ -1,6 +1,7 @@
 // torvenix-demodb FOLDER: writes the installed data of the program into a
 // folder (the templates, the document tables, a demo reference set in NDI
-// and DA2Zur.INI), replacing files of the same names.
+// and DA2Zur.INI) and a demo estimate of this year, replacing files of the
+// same names.
 #include "DemoDatabase.h"
 
 #include <QCoreApplication>
@@ -15,12 +16,14 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2) {
         std::fprintf(stderr, "Usage: torvenix-demodb FOLDER\n"
-                             "Writes the table templates, the document tables, a demo reference set\n"
-                             "and DA2Zur.INI into FOLDER (created when missing).\n");
+                             "Writes the table templates, the document tables, a demo reference set,\n"
+                             "DA2Zur.INI and a demo estimate of this year into FOLDER (created when\n"
+                             "missing).\n");
         return 2;
     }
     try {
-        const QStringList written = writeDemoDatabase(args.at(1));
+        QStringList written = writeDemoDatabase(args.at(1));
+        written << writeDemoEstimates(args.at(1), QDate::currentDate());
         std::printf("torvenix-demodb: %lld tables written into %s\n", static_cast<long long>(written.size()),
                     qUtf8Printable(args.at(1)));
         return 0;

@@ -1,10 +1,10 @@
 #include "app/service/DatabaseService.h"
 
-#include "app/service/SafeFiles.h"
 #include "app/service/TableHolders.h"
 #include "app/service/TableRebuild.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
+#include "core/SafeFiles.h"
 #include "core/TextRoutines.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"

@@ -1,7 +1,7 @@
 #include "app/service/TableHolders.h"
 
 #include "core/Messages.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/DbfError.h"
 
 #include <QFileInfo>

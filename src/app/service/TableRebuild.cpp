@@ -1,6 +1,6 @@
 #include "app/service/TableRebuild.h"
 
-#include "app/service/SafeFiles.h"
+#include "core/SafeFiles.h"
 #include "db/SqlConnection.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfJournal.h"

@@ -4,8 +4,8 @@
 #include "core/DataAccess.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
-#include "documents/RegisterMarks.h"
+#include "core/RegisterMarks.h"
+#include "datamodule/Tdm.h"
 
 namespace {
 
@@ -105,5 +105,7 @@ void DocumentExport::clearMarks(DocumentPage kind)
 
 ExchangeWriteResult DocumentExport::write(DocumentPage kind, ExchangeSaveChooser& chooser)
 {
-    return WriteExchangeFile(kind, m_loadedAccount, chooser);
+    return WriteExchangeFile(
+        DocumentExchangeFile(kind, DocumentBuffer(kind), m_loadedAccount, CurrentNetworkCode(), Program().VidB),
+        dm().ADOConnection2, chooser);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commitments/exchange/ExchangeFileWriter.h"
-#include "core/MemTable.h"
+#include "commitments/exchange/ExchangeFiles.h"
+#include "db/MemTable.h"
 
 #include <QDate>
 #include <QString>

@@ -4,9 +4,8 @@
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/DbfError.h"
-#include "documents/PeriodNames.h"
 
 namespace {
 
@@ -68,22 +67,12 @@ QVariant codeValue(const QString& text)
 
 }  // namespace
 
-QStringList PeriodChoices(SearchPeriod period, const QStringList& years)
+int DefaultPeriodChoice(PeriodKind kind, const QStringList& years, const QDate& today)
 {
-    switch (period) {
-    case SearchPeriod::Month: return MonthNames();
-    case SearchPeriod::Quarter: return QuarterNames();
-    case SearchPeriod::Year: return years;
-    default: return {};
-    }
-}
-
-int DefaultPeriodChoice(SearchPeriod period, const QStringList& years, const QDate& today)
-{
-    switch (period) {
-    case SearchPeriod::Month: return today.month() - 1;
-    case SearchPeriod::Quarter: return (today.month() - 1) / 3;
-    case SearchPeriod::Year: {
+    switch (kind) {
+    case PeriodKind::Month: return today.month() - 1;
+    case PeriodKind::Quarter: return (today.month() - 1) / 3;
+    case PeriodKind::Year: {
         const int at = int(years.indexOf(QString::number(today.year())));
         return at >= 0 ? at : int(years.size()) - 1;
     }
@@ -91,32 +80,15 @@ int DefaultPeriodChoice(SearchPeriod period, const QStringList& years, const QDa
     }
 }
 
-DateRange PeriodDates(SearchPeriod period, const QDate& today)
+PeriodDates SearchPeriodDates(PeriodKind kind, const QDate& today)
 {
-    switch (period) {
-    case SearchPeriod::Month: return {FirstDayOfMonth(today), LastDayOfMonth(today)};
-    case SearchPeriod::Quarter: {
+    switch (kind) {
+    case PeriodKind::Month: return {FirstDayOfMonth(today), LastDayOfMonth(today)};
+    case PeriodKind::Quarter: {
         const int quarter = (today.month() - 1) / 3 + 1;
         return {FirstDayOfQuarter(today.year(), quarter), LastDayOfQuarter(today.year(), quarter)};
     }
-    case SearchPeriod::Year: return {QDate(today.year(), 1, 1), today};
-    default: return {today, today};
-    }
-}
-
-DateRange ChoiceDates(SearchPeriod period, int choice, const QStringList& years, const QDate& today)
-{
-    switch (period) {
-    case SearchPeriod::Month: {
-        const QDate first(today.year(), choice + 1, 1);
-        return {first, LastDayOfMonth(first)};
-    }
-    case SearchPeriod::Quarter:
-        return {FirstDayOfQuarter(today.year(), choice + 1), LastDayOfQuarter(today.year(), choice + 1)};
-    case SearchPeriod::Year: {
-        const int year = years.value(choice).toInt();
-        return {QDate(year, 1, 1), QDate(year, 12, 31)};
-    }
+    case PeriodKind::Year: return {QDate(today.year(), 1, 1), today};
     default: return {today, today};
     }
 }
@@ -138,11 +110,11 @@ QString SearchSql(DocumentPage kind, bool count, const SearchFilters& filters)
     return lines.join(QLatin1Char('\n'));
 }
 
-QVariantMap SearchParameters(const DateRange& dates, const SearchFilters& filters)
+QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filters)
 {
     QVariantMap p;
-    p.insert(QStringLiteral("stDA"), dates.from);
-    p.insert(QStringLiteral("finDA"), dates.to);
+    p.insert(QStringLiteral("stDA"), dates.start);
+    p.insert(QStringLiteral("finDA"), dates.end);
     const QString fund = filters.fund.trimmed();
     if (fund.isEmpty() || !fund.at(0).isDigit())
         throw DbfError(QStringLiteral("Не задано фонд"));
@@ -250,16 +222,16 @@ QString DocumentSearch::fundLeft(const QString& text)
     return code + QLatin1Char('-') + funds.fieldValue(u"NSK").toString().trimmed();
 }
 
-bool DocumentSearch::search(DocumentPage kind, SearchPeriod period, DateRange dates, const SearchFilters& filters,
-                            QString& statusText)
+bool DocumentSearch::search(DocumentPage kind, std::optional<PeriodKind> period, PeriodDates dates,
+                            const SearchFilters& filters, QString& statusText)
 {
-    if (period == SearchPeriod::None) {
+    if (!period) {
         ShowMessage(QStringLiteral("Потрібно задати період або дату для пошуку документів!"));
         return false;
     }
     ProgressShow(QString::fromUtf8(kProgress[int(kind)]));
-    if (period == SearchPeriod::Day)
-        dates.to = dates.from;
+    if (period == PeriodKind::Day)
+        dates.end = dates.start;
     try {
         const QVariantMap parameters = SearchParameters(dates, filters);
         SqlQuery count(dm().ADOConnection2, SearchSql(kind, true, filters));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "commitments/exchange/ExchangeFiles.h"
-#include "core/MemTable.h"
+#include "core/Money.h"
+#include "core/RegisterPeriod.h"
+#include "db/MemTable.h"
 
 #include <QDate>
 #include <QList>
@@ -14,25 +16,15 @@
 // and account list, and the search of one kind of document with its count
 // and sum. It only reads.
 
-enum class SearchPeriod { None = -1, Day, Month, Quarter, Year, Free };
+// The period list is the registers' (core/RegisterPeriod.h), with the
+// years from the earliest document and, on choosing a kind, these of its own:
 
-struct DateRange {
-    QDate from;
-    QDate to;
-};
-
-// The items of the period's second list ("на"): the months, the quarters, or
-// the years offered; empty for a day and a free period.
-QStringList PeriodChoices(SearchPeriod period, const QStringList& years);
 // The choice shown when the period kind is picked: the current month,
 // quarter or year (the last offered year when the current one is missing).
-int DefaultPeriodChoice(SearchPeriod period, const QStringList& years, const QDate& today);
-// The dates when the period kind is picked: a day and a free period today,
+int DefaultPeriodChoice(PeriodKind kind, const QStringList& years, const QDate& today);
+// The dates when the period kind is picked: a day and a custom period today,
 // a month or quarter the current one, a year 1 January to today.
-DateRange PeriodDates(SearchPeriod period, const QDate& today);
-// The dates when an item of the second list is picked: a month or quarter of
-// the current year, a whole year.
-DateRange ChoiceDates(SearchPeriod period, int choice, const QStringList& years, const QDate& today);
+PeriodDates SearchPeriodDates(PeriodKind kind, const QDate& today);
 
 // The optional fields of the search, as typed.
 struct SearchFilters {
@@ -53,7 +45,7 @@ struct SearchFilters {
 QString SearchSql(DocumentPage kind, bool count, const SearchFilters& filters);
 // The parameters of both statements; throws DbfError for a sum that is not
 // a number or a fund field that does not begin with a digit.
-QVariantMap SearchParameters(const DateRange& dates, const SearchFilters& filters);
+QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filters);
 
 // The sum as the status bar shows it: "." for decimals, no trailing zeros.
 QString PlainSumText(Money sum);
@@ -78,10 +70,10 @@ public:
     // other text stays.
     QString fundLeft(const QString& text);
 
-    // Searches the kind's table for the period and filters into its buffer.
-    // The status text gets the count and the sum. False, after a message,
-    // when nothing could be searched.
-    bool search(DocumentPage kind, SearchPeriod period, DateRange dates, const SearchFilters& filters,
+    // Searches the kind's table for the period (no kind: none chosen) and
+    // filters into its buffer. The status text gets the count and the sum.
+    // False, after a message, when nothing could be searched.
+    bool search(DocumentPage kind, std::optional<PeriodKind> period, PeriodDates dates, const SearchFilters& filters,
                 QString& statusText);
 
 private:

@@ -2,11 +2,11 @@
 
 #include "core/DataAccess.h"
 #include "core/Messages.h"
-#include "core/data/NameLookups.h"
+#include "core/RowState.h"
+#include "datamodule/NameLookups.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlText.h"
-#include "documents/DocumentTypes.h"
 #include "print/payments/CommitmentRegisterPrints.h"
 #include "print/payments/PaymentOrderPrint.h"
 #include "print/payments/PaymentRegisterPrint.h"

@@ -2,10 +2,9 @@
 
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
-#include "dbf/FieldList.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "documents/DocumentTypes.h"
 #include "layouts/TableLayouts.h"
 
@@ -165,11 +164,6 @@ const layouts::TableLayout& ExchangeLayout(DocumentPage kind)
     return layouts::PaymentExchangeLayout();
 }
 
-QString ExchangeFieldList(DocumentPage kind)
-{
-    return fieldlist::format(ExchangeLayout(kind).fields);
-}
-
 QString ExchangeWorkCopyName(DocumentPage kind, const QString& payerAccount)
 {
     switch (kind) {
@@ -210,18 +204,6 @@ QStringList ExchangeInsertColumns(DocumentPage kind)
     return columns;
 }
 
-QString ExchangeInsertSql(DocumentPage kind, const QString& quotedTable)
-{
-    const QStringList columns = ExchangeInsertColumns(kind);
-    QStringList parameters;
-    for (const QString& c : columns)
-        parameters << QLatin1Char(':') + c;
-    // The table stands on a line of its own, as every writer of the program
-    // keeps it.
-    return QStringLiteral("INSERT INTO\n%1\n(%2)\nVALUES (%3)")
-        .arg(quotedTable, columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
-}
-
 QVariantMap ExchangeRowValues(DocumentPage kind, const MemTable& buffer, int row, const QString& vidB)
 {
     const RowReader reader(buffer, row);
@@ -231,4 +213,40 @@ QVariantMap ExchangeRowValues(DocumentPage kind, const MemTable& buffer, int row
     case DocumentPage::Payment: break;
     }
     return paymentValues(reader);
+}
+
+ExchangeFileDescription DocumentExchangeFile(DocumentPage kind, MemTable& buffer, const QString& payerAccount,
+                                             const QString& networkCode, const QString& vidB)
+{
+    struct Texts {
+        const char* notLoaded;
+        const char* nothingMarked;
+        const char* written;
+    };
+    static const Texts texts[] = {
+        {"Потрібно завантажити юридичні зобов\"язання !", "Відсутні відмічені юридичні зобов\"язання !",
+         "Файл юридичних зобов\"язань %1 зформовано!"},
+        {"Потрібно завантажити фінансові зобов\"язання !", "Відсутні відмічені фінансові зобов\"язання !",
+         "Файл фінансових зобов\"язань %1 зформовано!"},
+        {"Потрібно завантажити платіжні доручення !", "Відсутні відмічені платіжні доручення !",
+         "Файл платіжних доручень %1 зформовано!"},
+    };
+    const QString account = payerAccount.trimmed();
+    ExchangeFileDescription file;
+    file.layout = &ExchangeLayout(kind);
+    file.workCopy = ExchangeWorkCopyName(kind, account);
+    file.buffer = &buffer;
+    file.stateField = QStringLiteral("OP");
+    file.columns = ExchangeInsertColumns(kind);
+    file.rowValues = [kind, vidB](const MemTable& rows, int row) { return ExchangeRowValues(kind, rows, row, vidB); };
+    file.proposedName = [kind, networkCode](const MemTable& rows, int first) {
+        return ExchangeFileName(kind, networkCode, rows.value(first, DocumentDateField(kind)).toDate());
+    };
+    file.folder = ExchangeFolder::AccountSubfolder;
+    file.account = account;
+    file.keepsWorkCopy = kind == DocumentPage::Legal;
+    file.notLoaded = QString::fromUtf8(texts[int(kind)].notLoaded);
+    file.nothingMarked = QString::fromUtf8(texts[int(kind)].nothingMarked);
+    file.written = QString::fromUtf8(texts[int(kind)].written);
+    return file;
 }

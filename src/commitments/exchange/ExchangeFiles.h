@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ExchangeFileWriter.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,14 +23,12 @@ MemTable& DocumentBuffer(DocumentPage kind);
 // their pages, and when they close.
 void CloseDocumentBuffers();
 
-// The exchange file of a kind: its layout, the field list CreateDbfTable
-// takes, the work copy it is written as in the database folder and the name
-// it leaves under.
+// The exchange file of a kind: its layout, the work copy it is written as in
+// the database folder and the name it leaves under.
 //
 //     ExchangeWorkCopyName(DocumentPage::Financial, "35412345678901")  -> "f345f.dbf"
 //     ExchangeFileName(DocumentPage::Payment, "123", {2024, 3, 5})     -> "Fp00012305032024.dbf"
 const layouts::TableLayout& ExchangeLayout(DocumentPage kind);
-QString ExchangeFieldList(DocumentPage kind);
 QString ExchangeWorkCopyName(DocumentPage kind, const QString& payerAccount);
 QString ExchangeFileName(DocumentPage kind, const QString& networkCode, const QDate& firstDate);
 // The network code of the chosen budget (the current row of dxMemR_ZPBudg).
@@ -38,9 +38,8 @@ QString CurrentNetworkCode();
 QString DocumentDateField(DocumentPage kind);
 
 // The columns the insert fills, in file order (the payment file leaves ten of
-// its 51 fields empty), and the statement itself on the quoted table name.
+// its 51 fields empty).
 QStringList ExchangeInsertColumns(DocumentPage kind);
-QString ExchangeInsertSql(DocumentPage kind, const QString& quotedTable);
 
 // The values of one buffer row as the exchange file takes them, by column:
 // accounts in IBAN form moved to the IBAN columns (bank code 0, account
@@ -49,3 +48,12 @@ QString ExchangeInsertSql(DocumentPage kind, const QString& quotedTable);
 // the commitment numbers of payment orders by the "mt" rule, FLAGS "00"
 // when empty, OP 0.
 QVariantMap ExchangeRowValues(DocumentPage kind, const MemTable& buffer, int row, const QString& vidB);
+
+// The description of a kind's exchange file for WriteExchangeFile
+// (core/ExchangeFileWriter.h): the rows of `buffer` marked in OP, from the
+// first one on, into the kind's work copy (the legal commitments' copy stays
+// in the database folder until the next legal export), proposed under the
+// chosen budget's network code and the first row's date, copied into the
+// subfolder named after the payer account; the kind's messages.
+ExchangeFileDescription DocumentExchangeFile(DocumentPage kind, MemTable& buffer, const QString& payerAccount,
+                                             const QString& networkCode, const QString& vidB);

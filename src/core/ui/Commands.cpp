@@ -1,6 +1,7 @@
 #include "core/ui/Commands.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QWidget>
 
 QAction* NewCommand(QWidget* owner, const char* name, const QString& caption, const QString& hint,
@@ -14,5 +15,16 @@ QAction* NewCommand(QWidget* owner, const char* name, const QString& caption, co
         action->setShortcut(key);
         owner->addAction(action);
     }
+    return action;
+}
+
+QAction* MenuItemFor(QMenu* menu, const QString& caption, const QString& hint, QAction* runs)
+{
+    QString text = caption;
+    if (!runs->shortcut().isEmpty())
+        text += QLatin1Char('\t') + runs->shortcut().toString(QKeySequence::NativeText);
+    QAction* action = menu->addAction(text);
+    action->setStatusTip(hint);
+    QObject::connect(action, &QAction::triggered, runs, &QAction::trigger);
     return action;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 // A command of a register window: an action named as the window names it,
@@ -11,3 +12,8 @@ class QWidget;
 // stays live in the whole window.
 QAction* NewCommand(QWidget* owner, const char* name, const QString& caption, const QString& hint,
                     const QKeySequence& key = {});
+
+// A menu item that runs a command under a caption of its own and shows the
+// command's key; the item is shown, hidden and enabled apart from the
+// command, whose key stays live.
+QAction* MenuItemFor(QMenu* menu, const QString& caption, const QString& hint, QAction* runs);

@@ -10,9 +10,14 @@ HelpWindow::HelpWindow(const QString& windowName, const QString& html, QWidget* 
 {
     ui->setupUi(this);
     setObjectName(windowName);
-    setFixedSize(size());
     ui->reHelp->setHtml(html);
     connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    setHelpSize(size());
+}
+
+void HelpWindow::setHelpSize(const QSize& size)
+{
+    setFixedSize(size);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -24,8 +29,10 @@ QString HelpWindow::text() const
     return ui->reHelp->toPlainText();
 }
 
-void ShowHelpWindow(const QString& windowName, const QString& html)
+void ShowHelpWindow(const QString& windowName, const QString& html, const QSize& size)
 {
     HelpWindow window(windowName, html, QApplication::activeWindow());
+    if (size.isValid())
+        window.setHelpSize(size);
     window.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -22,10 +23,13 @@ public:
 
     // The text as shown, without its markup.
     QString text() const;
+    // A help of its own size, still fixed and centred.
+    void setHelpSize(const QSize& size);
 
 private:
     std::unique_ptr<Ui::HelpWindow> ui;
 };
 
-// Shows a help window modally over the active window and frees it.
-void ShowHelpWindow(const QString& windowName, const QString& html);
+// Shows a help window modally over the active window and frees it; without
+// a size it has the window's usual one.
+void ShowHelpWindow(const QString& windowName, const QString& html, const QSize& size = QSize());

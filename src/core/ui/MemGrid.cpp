@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -77,8 +78,10 @@ public:
         if (f && f->type == MemFieldType::Integer)
             editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), editor));
         else if (f && f->type == MemFieldType::Number)
-            editor->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*[.,]?\\d*")), editor));
+            // A sum is shown in groups of three: the editor starts from that text.
+            editor->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(f->isMoney() ? QStringLiteral("-?[\\d ]*[.,]?\\d*") : QStringLiteral("-?\\d*[.,]?\\d*")),
+                editor));
         if (f && f->size > 0)
             editor->setMaxLength(f->size);
         return editor;
@@ -204,8 +207,13 @@ MemGrid::~MemGrid() = default;
 
 void MemGrid::setTable(MemTable* table, const QList<MemTableModel::Column>& columns)
 {
-    if (m_model)
+    // The old model lives on until the event loop deletes it and still hears
+    // the table: it must not drive this grid, whose new model may not have
+    // seen the same change yet.
+    if (m_model) {
+        m_model->disconnect(this);
         m_model->deleteLater();
+    }
     if (m_proxy)
         m_proxy->deleteLater();
     m_model = new MemTableModel(table, this);
@@ -356,6 +364,22 @@ void MemGrid::syncViewToTable(int row)
     const QModelIndex index = m_proxy->index(row, column);
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->scrollTo(index);
+}
+
+void MemGrid::resizeColumnsToContents()
+{
+    m_view->resizeColumnsToContents();
+    if (!m_model || !m_model->hasFooter())
+        return;
+    QFont bold = m_footer->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int padding = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 8;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int wanted = metrics.horizontalAdvance(m_model->footerText(c)) + padding;
+        if (wanted > m_view->columnWidth(c))
+            m_view->setColumnWidth(c, wanted);
+    }
 }
 
 void MemGrid::updateFooter()

@@ -48,6 +48,8 @@ public:
     void setRowIcon(std::function<QIcon(int row)> icon);
     // Puts the keyboard focus on the current row.
     void focusCurrentRow();
+    // Fits every column to its cells, its caption and its footer sum.
+    void resizeColumnsToContents();
 
     // Whole rows selected and nothing edited (off), or single cells that
     // the editable columns let the user type into (on).

@@ -1,13 +1,12 @@
 #include "core/ui/RowStateIcons.h"
 
+#include "core/RowState.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 namespace {
-
-// The states a register's state column holds; 0 (stored) shows nothing.
-enum class RowState { Changed = 1, New = 2, Deleted = 3, Marked = 4 };
 
 QIcon draw(RowState state)
 {
@@ -51,6 +50,6 @@ QIcon RowStateIcon(const QVariant& op)
 {
     static const QIcon icons[] = {QIcon(), draw(RowState::Changed), draw(RowState::New), draw(RowState::Deleted),
                                   draw(RowState::Marked)};
-    const int state = op.isNull() || !op.isValid() ? 0 : op.toInt();
+    const int state = int(RowStateOf(op));
     return state >= int(RowState::Changed) && state <= int(RowState::Marked) ? icons[state] : QIcon();
 }

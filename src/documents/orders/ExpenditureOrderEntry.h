@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "documents/orders/CommitmentChoice.h"
 #include "documents/orders/PaymentOrderEntry.h"
 #include "documents/orders/PaymentOrderRules.h"

@@ -1,19 +1,19 @@
 #include "documents/orders/PaymentOrderEntry.h"
 
-#include "commitments/CommitmentBuffer.h"
-#include "commitments/CommitmentCodes.h"
-#include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
+#include "core/BufferRowSave.h"
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "dbf/DbfError.h"
+#include "documents/DocumentCodes.h"
 #include "documents/DocumentRegister.h"
 #include "documents/orders/PaymentOrderRules.h"
 #include "documents/orders/PurposeLine.h"
+#include "reference/PayeeBook.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ QVariant PaymentOrderEntry::codeValue(const QString& text)
 
 QString PaymentOrderEntry::registerAccount() const
 {
-    return m_documents.aAccount();
+    return m_documents.account();
 }
 
 void PaymentOrderEntry::open(int mode)
@@ -79,11 +79,14 @@ void PaymentOrderEntry::open(int mode)
     m_fields = PaymentOrderFields();
     if (m_adding) {
         PaymentOrderFields& f = m_fields;
-        f.number = Program().NewOrderNumber.trimmed();
+        f.number = m_documents.newOrderNumber().trimmed();
         f.aAccount = registerAccount();
-        f.baseDate = m_documents.cbPeriod() == int(PeriodKind::Day) ? m_documents.stDa() : QDate::currentDate();
+        f.baseDate = m_documents.period().isDay() ? m_documents.period().start() : QDate::currentDate();
         fillNew();
     } else {
+        // The order is found under this number when it is saved, whatever
+        // number the user gives it.
+        m_previousNumber = m_orders.fieldValue(u"ND").toString();
         // A row that cannot be read whole opens with what was filled.
         try {
             fillCommonFromRow(m_orders);
@@ -444,7 +447,7 @@ OrderSaveResult PaymentOrderEntry::save()
         return result;
     }
     try {
-        m_numberUsed = NumberNeedsLookUp(m_adding, Program().PreviousOrderNumber, f.number)
+        m_numberUsed = NumberNeedsLookUp(m_adding, m_previousNumber, f.number)
                        && OrderNumberUsed(f.number, registerAccount(), f.baseDate);
         if (!passesChecks(result.focus))
             return result;
@@ -458,33 +461,19 @@ OrderSaveResult PaymentOrderEntry::save()
 
 bool PaymentOrderEntry::store(OrderSaveResult& result)
 {
-    MemTable& buffer = m_orders;
     PaymentOrderFields& f = m_fields;
-    BufferRowSave saving(buffer);
-    try {
-        if (m_adding) {
-            saving.append();
-            buffer.setFieldValue(u"OP", OpValue(RowState::New));
-        } else {
-            saving.edit();
-            buffer.setFieldValue(u"OP", OpValue(RowState::Changed));
-        }
-        writeCommonColumns(buffer);
-        writeColumns(buffer);
-        saving.post();
-    } catch (const std::exception& e) {
-        saving.rollback();
-        ShowError(QStringLiteral("Документ за №%1 не записано:\n%2")
-                      .arg(f.number.trimmed(), QString::fromUtf8(e.what())));
+    // A failed save was shown; the buffer goes back to what the table holds
+    // and the dialog keeps what the user typed.
+    const bool saved = SaveBufferRow(
+        m_orders, m_adding,
+        [this](MemTable& buffer) {
+            writeCommonColumns(buffer);
+            writeColumns(buffer);
+        },
+        [this] { return m_documents.acSavePExecute(m_orders, m_previousNumber); },
+        QStringLiteral("Документ за №%1 не записано:").arg(f.number.trimmed()));
+    if (!saved)
         return false;
-    }
-
-    if (!m_documents.acSavePExecute()) {
-        // The failure was shown; the buffer goes back to what the table holds
-        // and the dialog keeps what the user typed.
-        saving.rollback();
-        return false;
-    }
     result.stored = true;
     if (!m_adding) {
         result.closes = true;

@@ -3,7 +3,7 @@
 #include "core/AccountChecks.h"
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "documents/orders/CommitmentChoice.h"
 
 bool PayeeAccountPasses(const QString& bankCode, const QString& account)

@@ -3,7 +3,7 @@
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/DbfError.h"
 
 namespace {

@@ -2,12 +2,11 @@
 
 #include "ui_TfrmR_Docum.h"
 
-#include "commitments/CommitmentWindows.h"
-#include "commitments/exchange/ui/DocumentHelp.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "core/RowState.h"
 #include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "documents/ui/PaymentOrderForms.h"
 #include "documents/ui/RegisterColumns.h"
 #include "excel/RegisterWorkbook.h"
@@ -31,19 +30,6 @@ TfrmR_Docum* frmR_Docum = nullptr;
 
 namespace {
 
-// A menu item that runs a command under a caption of its own; items are
-// shown and hidden apart from the command, whose key stays live.
-QAction* item(QMenu* menu, const QString& caption, const QString& hint, QAction* runs)
-{
-    QString text = caption;
-    if (!runs->shortcut().isEmpty())
-        text += QLatin1Char('\t') + runs->shortcut().toString(QKeySequence::NativeText);
-    QAction* action = menu->addAction(text);
-    action->setStatusTip(hint);
-    QObject::connect(action, &QAction::triggered, runs, &QAction::trigger);
-    return action;
-}
-
 QIcon stateIcon(const QStyle* style, const QVariant& op)
 {
     switch (RowStateOf(op)) {
@@ -63,7 +49,9 @@ QIcon stateIcon(const QStyle* style, const QVariant& op)
 
 }  // namespace
 
-TfrmR_Docum::TfrmR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmR_Docum>())
+TfrmR_Docum::TfrmR_Docum(QWidget* parent, RegisterCommitmentWindows commitments)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmR_Docum>()), m_register(dm()),
+      m_commitments(std::move(commitments))
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -85,8 +73,8 @@ TfrmR_Docum::TfrmR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_unique
 
     connect(ui->cbPeriod, &QComboBox::currentIndexChanged, this, &TfrmR_Docum::cbPeriodChange);
     connect(ui->cbSel, &QComboBox::currentIndexChanged, this, &TfrmR_Docum::cbSelChange);
-    connect(ui->stDa, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_register.setStart(d); });
-    connect(ui->FinDA, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_register.setEnd(d); });
+    connect(ui->stDa, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_register.period().setStart(d); });
+    connect(ui->FinDA, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_register.period().setEnd(d); });
     connect(ui->cbSK, &QLineEdit::textChanged, this, &TfrmR_Docum::cbSKChange);
     connect(ui->cbSK, &ButtonEdit::editingLeft, this, &TfrmR_Docum::cbSKExit);
     connect(ui->cbSK, &ButtonEdit::buttonClicked, this, [this] { ui->cbSK->setText(SelectFund(ui->cbSK->text())); });
@@ -169,8 +157,8 @@ void TfrmR_Docum::createActions()
     connect(acZal, &QAction::triggered, this, [this] {
         const int kind = m_register.acZalExecute();
         showDates();
-        if (kind != 0)
-            ShowCommitmentBalances(m_register, kind);
+        if (kind != 0 && m_commitments.showBalances)
+            m_commitments.showBalances(m_register, kind);
     });
 }
 
@@ -225,19 +213,19 @@ void TfrmR_Docum::createMenus()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     for (int i = 0; i < 4; ++i)
-        m_popup1[i] = item(PopupMenu1, items[i], kinds[i]->statusTip(), kinds[i]);
-    m_popup1[4] = item(PopupMenu1, acInsertItemUF->text(), acInsertItemUF->statusTip(), acInsertItemUF);
-    m_popup1[5] = item(PopupMenu1, acUpdate->text(), acUpdate->statusTip(), acUpdate);
-    m_popup1[6] = item(PopupMenu1, acDelete->text(), acDelete->statusTip(), acDelete);
+        m_popup1[i] = MenuItemFor(PopupMenu1, items[i], kinds[i]->statusTip(), kinds[i]);
+    m_popup1[4] = MenuItemFor(PopupMenu1, acInsertItemUF->text(), acInsertItemUF->statusTip(), acInsertItemUF);
+    m_popup1[5] = MenuItemFor(PopupMenu1, acUpdate->text(), acUpdate->statusTip(), acUpdate);
+    m_popup1[6] = MenuItemFor(PopupMenu1, acDelete->text(), acDelete->statusTip(), acDelete);
     m_popup1[7] = PopupMenu1->addSeparator();
-    m_popup1[8] = item(PopupMenu1, acPrintPd->text(), acPrintPd->statusTip(), acPrintPd);
-    m_popup1[9] = item(PopupMenu1, restoreCaption, restoreHint, acInsertItem2);
+    m_popup1[8] = MenuItemFor(PopupMenu1, acPrintPd->text(), acPrintPd->statusTip(), acPrintPd);
+    m_popup1[9] = MenuItemFor(PopupMenu1, restoreCaption, restoreHint, acInsertItem2);
 
     PopupMenu5 = new QMenu(this);
     PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
     for (int i = 0; i < 4; ++i)
-        m_popup5[i] = item(PopupMenu5, items[i], kinds[i]->statusTip(), kinds[i]);
-    m_popup5[4] = item(PopupMenu5, restoreCaption, restoreHint, acInsertItem2);
+        m_popup5[i] = MenuItemFor(PopupMenu5, items[i], kinds[i]->statusTip(), kinds[i]);
+    m_popup5[4] = MenuItemFor(PopupMenu5, restoreCaption, restoreHint, acInsertItem2);
 }
 
 void TfrmR_Docum::setUpGrids()
@@ -245,7 +233,7 @@ void TfrmR_Docum::setUpGrids()
     for (DocumentTable table :
          {DocumentTable::LegalCommitments, DocumentTable::FinCommitments, DocumentTable::PaymentOrders}) {
         MemGrid* grid = gridOf(table);
-        MemTable* buffer = &BufferOf(table);
+        MemTable* buffer = &m_register.bufferOf(table);
         grid->setTable(buffer, RegisterColumns(table));
         grid->setRowIcon([this, buffer](int row) {
             const int op = buffer->fieldIndex(u"OP");
@@ -296,12 +284,12 @@ void TfrmR_Docum::FormShow()
         const QSignalBlocker block(ui->cbPeriod);
         ui->cbPeriod->setCurrentIndex(int(PeriodKind::Day));
     }
-    showPeriod(m_register.setPeriodKind(PeriodKind::Day));
+    showPeriod(m_register.period().setKind(PeriodKind::Day));
     {
         const QSignalBlocker blockFund(ui->cbSK);
         const QSignalBlocker blockAccount(ui->aAccount);
-        ui->cbSK->setText(m_register.cbSK());
-        ui->aAccount->setText(m_register.aAccount());
+        ui->cbSK->setText(m_register.fundText());
+        ui->aAccount->setText(m_register.account());
     }
     {
         const QSignalBlocker block(ui->cxGrid1);
@@ -344,12 +332,12 @@ bool TfrmR_Docum::event(QEvent* event)
 
 void TfrmR_Docum::cbPeriodChange(int index)
 {
-    showPeriod(m_register.setPeriodKind(index < 0 ? std::nullopt : std::optional(PeriodKind(index))));
+    showPeriod(m_register.period().setKind(index < 0 ? std::nullopt : std::optional(PeriodKind(index))));
 }
 
 void TfrmR_Docum::cbSelChange(int index)
 {
-    m_register.choosePeriod(index);
+    m_register.period().choose(index);
     showDates();
 }
 
@@ -374,8 +362,8 @@ void TfrmR_Docum::showDates()
 {
     const QSignalBlocker blockStart(ui->stDa);
     const QSignalBlocker blockEnd(ui->FinDA);
-    ui->stDa->setDate(m_register.stDa());
-    ui->FinDA->setDate(m_register.FinDA());
+    ui->stDa->setDate(m_register.period().start());
+    ui->FinDA->setDate(m_register.period().end());
 }
 
 void TfrmR_Docum::cbSKChange(const QString& text)
@@ -469,39 +457,32 @@ void TfrmR_Docum::acPrintPdExecute()
 
 void TfrmR_Docum::acHelpExecute()
 {
-    switch (m_register.activeTab()) {
-    case DocumentTable::LegalCommitments:
-        ShowLegalCommitmentsHelp();
-        break;
-    case DocumentTable::FinCommitments:
-        ShowFinCommitmentsHelp();
-        break;
-    case DocumentTable::PaymentOrders:
-        ShowPaymentOrdersHelp();
-        break;
-    }
+    if (m_commitments.showHelp)
+        m_commitments.showHelp(m_register.activeTab());
 }
 
 void TfrmR_Docum::openDialog(RegisterDialog dialog)
 {
     switch (dialog) {
     case RegisterDialog::LegalCommitment:
-        OpenLegalCommitmentForm(m_register, dm().dxMemR_ZU, Program().EditMode);
+        if (m_commitments.openLegalCommitment)
+            m_commitments.openLegalCommitment(m_register, dm().dxMemR_ZU, Program().EditMode);
         break;
     case RegisterDialog::FinCommitment:
-        OpenFinCommitmentForm(m_register, dm().dxMemR_ZF, Program().EditMode);
+        if (m_commitments.openFinCommitment)
+            m_commitments.openFinCommitment(m_register, dm().dxMemR_ZF, Program().EditMode);
         break;
     case RegisterDialog::PayOrder:
-        OpenPayOrderForm(m_register, dm().dxMemR_ZP, Program().EditMode);
+        OpenPayOrderForm(m_register, dm().dxMemR_ZP, Program().EditMode, m_commitments.selectFinCommitment);
         break;
     case RegisterDialog::PayOther:
-        OpenPayOtherForm(m_register, dm().dxMemR_ZP, Program().EditMode);
+        OpenPayOtherForm(m_register, dm().dxMemR_ZP, Program().EditMode, m_commitments.selectFinCommitment);
         break;
     case RegisterDialog::PayCash:
-        OpenPayCashForm(m_register, dm().dxMemR_ZP, Program().EditMode);
+        OpenPayCashForm(m_register, dm().dxMemR_ZP, Program().EditMode, m_commitments.selectFinCommitment);
         break;
     case RegisterDialog::PaySubv:
-        OpenPaySubvForm(m_register, dm().dxMemR_ZP, Program().EditMode);
+        OpenPaySubvForm(m_register, dm().dxMemR_ZP, Program().EditMode, m_commitments.selectFinCommitment);
         break;
     default:
         break;
@@ -510,9 +491,9 @@ void TfrmR_Docum::openDialog(RegisterDialog dialog)
 
 // ---- Entry ---------------------------------------------------------------------
 
-void ShowDocumentRegister()
+void ShowDocumentRegister(const RegisterCommitmentWindows& commitments)
 {
-    TfrmR_Docum form(QApplication::activeWindow());
+    TfrmR_Docum form(QApplication::activeWindow(), commitments);
     frmR_Docum = &form;
     form.exec();
     frmR_Docum = nullptr;

@@ -28,12 +28,17 @@ void setMasks(Report& report, const QString& band, const QStringList& elements, 
 void showCodeColumn(Report& report)
 {
     const bool state = isStateBudget();
-    report.layout().element(kHeader, QStringLiteral("qrCodeCaption")).text =
-        state ? QStringLiteral("КПК") : QStringLiteral("КФК");
     const ReportDataSet* rows = report.dataSet();
     report.setExpression(QStringLiteral("qrCode"), [rows, state](int row) {
         return rows->value(row, state ? QStringLiteral("Kpk") : QStringLiteral("Kfk")).toLongLong();
     });
+}
+
+// Its caption names the code it shows.
+void showCodeCaption(Report& report)
+{
+    report.layout().element(kHeader, QStringLiteral("qrCodeCaption")).text =
+        isStateBudget() ? QStringLiteral("КПК") : QStringLiteral("КФК");
 }
 
 Money amount(const BandContext& band, const QString& field)
@@ -62,8 +67,9 @@ QString PlanProtocolTitleLine(int skr)
 
 // ---------------------------------------------------------------------------
 
-TfrmKoshtZfCheckPr::TfrmKoshtZfCheckPr(const ReportDataSet& rows, const QString& kind)
-    : EstimatePrintForm(QStringLiteral("TfrmKoshtZfCheckPr"), rows), m_specialFund(kind == QStringLiteral("S"))
+FundDeviationProtocol::FundDeviationProtocol(const QString& formName, const ReportDataSet& rows,
+                                             const QString& kind, QString (*titleLine)(int skr))
+    : EstimatePrintForm(formName, rows), m_titleLine(titleLine), m_specialFund(kind == QStringLiteral("S"))
 {
     m_estimateField = m_specialFund ? QStringLiteral("Sutvsgr_") : QStringLiteral("Sutvgr_");
     const QString mask = ProtocolMask(Program().BudgetKind);
@@ -83,16 +89,15 @@ TfrmKoshtZfCheckPr::TfrmKoshtZfCheckPr(const ReportDataSet& rows, const QString&
     m_report.setBeforePrint(kDetail, [this](BandContext& b) { return beforeRow(b); });
 }
 
-bool TfrmKoshtZfCheckPr::beforeTitle(BandContext& band)
+bool FundDeviationProtocol::beforeTitle(BandContext& band)
 {
-    band.element(QStringLiteral("qrTitleLine")).text =
-        PlanProtocolTitleLine(int(band.value(QStringLiteral("Skr_")).toLongLong()));
+    band.element(QStringLiteral("qrTitleLine")).text = m_titleLine(int(band.value(QStringLiteral("Skr_")).toLongLong()));
     band.element(QStringLiteral("qrFund")).text =
         m_specialFund ? QStringLiteral("( спеціальний фонд )") : QStringLiteral("( загальний фонд )");
     return true;
 }
 
-bool TfrmKoshtZfCheckPr::beforeRow(BandContext& band)
+bool FundDeviationProtocol::beforeRow(BandContext& band)
 {
     // Every group counts in the totals; only the ones that differ print.
     const Money estimate = amount(band, m_estimateField);
@@ -101,6 +106,12 @@ bool TfrmKoshtZfCheckPr::beforeRow(BandContext& band)
     band.totals().add(QStringLiteral("PlanTotal"), plan.toString());
     band.totals().add(QStringLiteral("DeviationTotal"), (estimate - plan).toString());
     return estimate != plan;
+}
+
+TfrmKoshtZfCheckPr::TfrmKoshtZfCheckPr(const ReportDataSet& rows, const QString& kind)
+    : FundDeviationProtocol(QStringLiteral("TfrmKoshtZfCheckPr"), rows, kind, PlanProtocolTitleLine)
+{
+    showCodeCaption(m_report);
 }
 
 // ---------------------------------------------------------------------------
@@ -116,6 +127,7 @@ TfrmRvdbCheckPr::TfrmRvdbCheckPr(const ReportDataSet& rows)
         cells << QStringLiteral("qr") + sum;
     setMasks(m_report, kDetail, cells, ProtocolMask(Program().BudgetKind));
     showCodeColumn(m_report);
+    showCodeCaption(m_report);
     m_report.setBeforePrint(kTitle, [](BandContext& band) {
         const ProgramValues& program = Program();
         band.element(QStringLiteral("qrBudget")).text = band.value(QStringLiteral("Budget")).toString().trimmed();

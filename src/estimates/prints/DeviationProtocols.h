@@ -19,17 +19,32 @@
 // The amount mask of a protocol for the budget kind.
 QString ProtocolMask(const QString& budgetKind);
 
-class TfrmKoshtZfCheckPr : public EstimatePrintForm {
-public:
+// A protocol of one fund's annual sums (Sutvgr_ or Sutvsgr_) against the
+// monthly plan (Sutvrr_), a line per group that differs, every group in the
+// totals; the code column shows the programme code for the state budget and
+// the function code for local budgets. The layout names its elements qrCode,
+// qrEstimate, qrPlan, qrDeviation, the title's qrTitleLine and qrFund, and
+// the totals EstimateTotal, PlanTotal, DeviationTotal. The estimates' plan
+// protocol and the plan of use's protocol differ in their layout and the
+// title line their first group's row code gives.
+class FundDeviationProtocol : public EstimatePrintForm {
+protected:
     // `kind`: "Z" general fund, "S" special fund; any other kind prints as "Z".
-    TfrmKoshtZfCheckPr(const ReportDataSet& rows, const QString& kind);
+    FundDeviationProtocol(const QString& formName, const ReportDataSet& rows, const QString& kind,
+                          QString (*titleLine)(int skr));
 
 private:
     bool beforeTitle(BandContext& band);
     bool beforeRow(BandContext& band);
 
+    QString (*m_titleLine)(int skr);
     QString m_estimateField;
     bool m_specialFund = false;
+};
+
+class TfrmKoshtZfCheckPr : public FundDeviationProtocol {
+public:
+    TfrmKoshtZfCheckPr(const ReportDataSet& rows, const QString& kind);
 };
 
 class TfrmRvdbCheckPr : public EstimatePrintForm {

@@ -1,6 +1,6 @@
 #include "estimates/prints/EstimatePrintQueries.h"
 
-#include "core/MemTable.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 

@@ -1,8 +1,8 @@
 #include "estimates/prints/EstimatePrintSources.h"
 
 #include "core/LetterMaps.h"
-#include "core/MemTable.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "estimates/prints/EstimatePrintQueries.h"
 #include "print/MemTableDataSet.h"
-#include "print/ui/ReportPreview.h"
+#include "print/ReportPresenter.h"
 
 #include <QString>
 

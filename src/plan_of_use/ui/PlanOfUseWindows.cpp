@@ -2,10 +2,11 @@
 
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TDBF.h"
 #include "plan_of_use/PlanOfUseTables.h"
 #include "plan_of_use/ui/TfrmR_PlanV.h"
+#include "plan_of_use/ui/TfrmR_PlanvZm.h"
 
 #include <QApplication>
 
@@ -17,12 +18,17 @@ PlanOfUseSources DataModuleSources()
             d.qrSelKEKVpv,    d.qrSelKekvAPv,  d.qrSelKekvShPv,  d.qrSelKEKV};
 }
 
-void ShowPlanOfUseRegister()
+namespace {
+
+// The register window is made first and shown only once its year table is
+// there.
+template <typename Window>
+void ShowRegister(const PlanTable& table, MemTable& buffer)
 {
     const QDate today = QDate::currentDate();
-    TfrmR_PlanV window(DataModuleSources(), dm().dxMemPvdb_gg, today, QApplication::activeWindow());
+    Window window(DataModuleSources(), buffer, today, QApplication::activeWindow());
     try {
-        CreateYearTable(PlanOfUseTable(), Program().DbDir, today);
+        CreateYearTable(table, Program().DbDir, today);
     } catch (const ED& e) {
         ShowError(e.message());
         return;
@@ -31,4 +37,21 @@ void ShowPlanOfUseRegister()
         return;
     }
     window.exec();
+}
+
+}  // namespace
+
+void ShowPlanOfUseRegister()
+{
+    ShowRegister<TfrmR_PlanV>(PlanOfUseTable(), dm().dxMemPvdb_gg);
+}
+
+void ShowPlanOfUseChangeRegister()
+{
+    ShowRegister<TfrmR_PlanvZm>(PlanOfUseChangeTable(), dm().dxMemZmPv_gg);
+}
+
+QString PlanOfUseSaveTitle()
+{
+    return QStringLiteral("Зберегти документи в файлі DBF ");
 }

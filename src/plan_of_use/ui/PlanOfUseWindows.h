@@ -2,6 +2,8 @@
 
 #include "plan_of_use/PlanOfUseSources.h"
 
+#include <QString>
+
 // The entries of the plan of use windows for the main window, and the data
 // module's tables and queries as the plan of use logic reads them.
 
@@ -12,3 +14,9 @@ PlanOfUseSources DataModuleSources();
 // missing (a failure is shown and no window opens), then shows the register
 // modally and frees it.
 void ShowPlanOfUseRegister();
+
+// The same for the change documents: Zmpv_<yy>.dbf and the change register.
+void ShowPlanOfUseChangeRegister();
+
+// The title of the save dialog of both registers' exchange files.
+QString PlanOfUseSaveTitle();

@@ -1,8 +1,10 @@
 #include "plan_of_use/ui/PlanRowDialog.h"
 
 #include "core/ui/ButtonEdit.h"
+#include "plan_of_use/PlanChangeDocument.h"
 #include "reference/Pickers.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QToolButton>
 
 PlanRowPickers DictionaryPickers()
 {
@@ -96,6 +99,20 @@ void PlanRowDialog::bindCodes(PlanRowEntry& entry)
     prepareFields();
 }
 
+void PlanRowDialog::bindDocument(PlanChangeDocument& document, std::function<std::optional<PlanField>()> numberLeft,
+                                 std::function<std::optional<PlanField>()> dateLeft)
+{
+    m_document = &document;
+    m_number = control<QLineEdit>("cxNdov");
+    m_date = control<QDateEdit>("Dat");
+    m_kpolName = control<QLineEdit>("Panel7");
+    ShowDate(m_date, QDate());
+    onLeave(m_number, [this, numberLeft] { runCheck(numberLeft); });
+    onLeave(m_date, [this, dateLeft] { runCheck(dateLeft); });
+    connect(control<QToolButton>("bToday"), &QToolButton::clicked, this,
+            [this] { m_date->setDate(QDate::currentDate()); });
+}
+
 void PlanRowDialog::showFunctionCode()
 {
     const bool function = PlanRowCodes::usesFunctionCode();
@@ -114,6 +131,10 @@ void PlanRowDialog::readCodes()
     f.uor = m_uor->text();
     f.kpol = m_kpol->text();
     f.kekv = m_kekv->text();
+    if (m_document) {
+        m_document->setNumber(m_number->text());
+        m_document->setDate(DateOf(m_date));
+    }
 }
 
 void PlanRowDialog::showCodes()
@@ -133,6 +154,12 @@ void PlanRowDialog::showCodes()
     m_srk->setText(f.srk);
     m_kekv->setText(f.kekv);
     m_kekvName->setText(f.kekvName);
+    if (m_document) {
+        m_number->setText(m_document->number());
+        ShowDate(m_date, m_document->date());
+        m_kpolName->setText(f.kpolName);
+        m_kpolName->setCursorPosition(0);  // a long name shows its beginning
+    }
 }
 
 QWidget* PlanRowDialog::codeField() const
@@ -153,6 +180,10 @@ QWidget* PlanRowDialog::widgetOf(PlanField field) const
         return m_kpol;
     case PlanField::Kekv:
         return m_kekv;
+    case PlanField::Number:
+        return m_number;
+    case PlanField::Date:
+        return m_date;
     case PlanField::Sum1:
     case PlanField::Sum2:
     case PlanField::Month:

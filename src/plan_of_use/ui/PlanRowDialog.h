@@ -10,6 +10,8 @@
 #include <optional>
 
 class ButtonEdit;
+class PlanChangeDocument;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +31,11 @@ protected:
 
     // Binds the code fields and the buttons once the layout is set up.
     void bindCodes(PlanRowEntry& entry);
+    // The change forms: the document's number cxNdov and date Dat (with the
+    // button bToday) read and shown with the codes, each checked when left;
+    // and the unit's name Panel7 beside KPOL.
+    void bindDocument(PlanChangeDocument& document, std::function<std::optional<PlanField>()> numberLeft,
+                      std::function<std::optional<PlanField>()> dateLeft);
     // VidB "ТКВМБ": KFK shown and enabled in place of KPK.
     void showFunctionCode();
 
@@ -62,6 +69,9 @@ private:
     T* control(const char* name) const;
 
     PlanRowEntry* m_entry = nullptr;
+    PlanChangeDocument* m_document = nullptr;
+    QLineEdit *m_number = nullptr, *m_kpolName = nullptr;
+    QDateEdit* m_date = nullptr;
     QLineEdit *m_kvk = nullptr, *m_kvkName = nullptr, *m_budget = nullptr, *m_budgetName = nullptr;
     QLineEdit *m_kekvb = nullptr, *m_codeName = nullptr, *m_uorName = nullptr, *m_srk = nullptr;
     QLineEdit* m_kekvName = nullptr;

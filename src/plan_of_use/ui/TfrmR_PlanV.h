@@ -1,24 +1,19 @@
 #pragma once
 
-#include "core/ui/EntryDialog.h"
 #include "plan_of_use/PlanOfUseRegister.h"
+#include "plan_of_use/ui/PlanRegisterWindow.h"
 
 #include <memory>
-
-class QAction;
-class QMenu;
-class QStatusBar;
 
 namespace Ui {
 class TfrmR_PlanV;
 }
 
-// The plan of use register "План використання бюджетних коштів": the code
-// KEKVB with its name, the grid of the loaded rows with their footer sums,
-// and the commands of its tool bar and keys. The window binds them to
-// PlanOfUseRegister, which holds the logic; the row forms store their rows
-// through it. While the register is open, frmR_PlanV points to it.
-class TfrmR_PlanV : public EntryDialog {
+// The plan of use register "План використання бюджетних коштів": the
+// register window over PlanOfUseRegister with the annual and monthly row
+// forms, the check of the plan and its exchange file. While the register is
+// open, frmR_PlanV points to it.
+class TfrmR_PlanV : public PlanRegisterWindow {
     Q_OBJECT
 public:
     TfrmR_PlanV(const PlanOfUseSources& sources, MemTable& buffer, const QDate& today = QDate::currentDate(),
@@ -27,39 +22,15 @@ public:
 
     PlanOfUseRegister& planRegister() { return m_register; }
 
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
-
 private:
-    void createActions();
-    void createToolBar();
-    void setUpGrid();
-    void showKekvb();
-
-    void acInsert(const PlanRowForm& form);
-    void openForm(const PlanRowForm& form);
+    void openForm(const PlanRowForm& form) override;
+    void acSavePvdbExecute();
 
     std::unique_ptr<Ui::TfrmR_PlanV> ui;
     PlanOfUseSources m_sources;
     MemTable& m_buffer;
     PlanOfUseRegister m_register;
-    bool m_shown = false;
-    QStatusBar* m_status = nullptr;
-
-    QAction* acExec = nullptr;
-    QAction* acInsertItem = nullptr;
-    QAction* acInsertItem1 = nullptr;
-    QAction* acUpdateItem = nullptr;
-    QAction* acDelete = nullptr;
-    QAction* acCheckPv = nullptr;
-    QAction* acSavePvdb = nullptr;
-    QAction* acPrintPlanVr = nullptr;
-    QAction* acExit = nullptr;
-    QMenu* PopupMenu1 = nullptr;  // the add button's kinds
-    QMenu* PopupMenu2 = nullptr;  // the print button's forms
+    QDate m_today;
 };
 
 // The open register, or null.

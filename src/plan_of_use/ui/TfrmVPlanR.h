@@ -1,11 +1,9 @@
 #pragma once
 
 #include "plan_of_use/PlanOfUseRowEntry.h"
-#include "plan_of_use/ui/PlanRowDialog.h"
+#include "plan_of_use/ui/PlanAnnualDialog.h"
 
 #include <memory>
-
-class SumEdit;
 
 namespace Ui {
 class TfrmVPlanR;
@@ -13,7 +11,7 @@ class TfrmVPlanR;
 
 // The annual row form "План використання бюджетних коштів": binds its
 // fields and buttons to PlanOfUseRowEntry.
-class TfrmVPlanR : public PlanRowDialog {
+class TfrmVPlanR : public PlanAnnualDialog {
     Q_OBJECT
 public:
     TfrmVPlanR(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer, QWidget* parent = nullptr);
@@ -25,10 +23,7 @@ public:
     PlanOfUseRowEntry& entry() { return m_entry; }
 
 private:
-    void readFields() override;
-    void showFields() override;
-    void showTotals();
-    QWidget* widgetOf(PlanField field) const override;
+    void showTotals() override;
 
     std::unique_ptr<Ui::TfrmVPlanR> ui;
     PlanOfUseRowEntry m_entry;

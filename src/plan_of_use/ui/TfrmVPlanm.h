@@ -1,12 +1,9 @@
 #pragma once
 
 #include "plan_of_use/PlanOfUseMonthRowEntry.h"
-#include "plan_of_use/ui/PlanRowDialog.h"
+#include "plan_of_use/ui/PlanMonthDialog.h"
 
-#include <array>
 #include <memory>
-
-class SumEdit;
 
 namespace Ui {
 class TfrmVPlanm;
@@ -14,7 +11,7 @@ class TfrmVPlanm;
 
 // The monthly row form "Помісячний план використання бюджетних коштів":
 // binds its fields, the fund and the twelve months to PlanOfUseMonthRowEntry.
-class TfrmVPlanm : public PlanRowDialog {
+class TfrmVPlanm : public PlanMonthDialog {
     Q_OBJECT
 public:
     TfrmVPlanm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer, QWidget* parent = nullptr);
@@ -26,15 +23,10 @@ public:
     PlanOfUseMonthRowEntry& entry() { return m_entry; }
 
 private:
-    void readFields() override;
-    void showFields() override;
-    void showTotals();
-    QWidget* widgetOf(PlanField field) const override;
-    void cxRadioGroup1PropertiesChange();
+    void showTotals() override;
 
     std::unique_ptr<Ui::TfrmVPlanm> ui;
     PlanOfUseMonthRowEntry m_entry;
-    std::array<SumEdit*, 12> m_months{};
 };
 
 // OpenPlanOfUseMonthRowForm: the form over the register's buffer in mode 1

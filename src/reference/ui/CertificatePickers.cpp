@@ -1,8 +1,8 @@
 #include "reference/CertificatePickers.h"
 
-#include "core/MemTable.h"
 #include "core/ProgramValues.h"
 #include "core/ui/HelpWindow.h"
+#include "db/MemTable.h"
 #include "reference/CertificateLists.h"
 #include "reference/ChangeRegisterHelpTexts.h"
 #include "reference/ui/RowListPicker.h"

@@ -1,7 +1,7 @@
 #include "reference/ui/Dictionaries.h"
 
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "reference/AccountRules.h"
 #include "reference/BudgetRules.h"
 #include "reference/DictionaryDefinitions.h"

@@ -1,8 +1,8 @@
 #include "reference/ui/ItemEntries.h"
 
-#include "core/MemTable.h"
 #include "core/Messages.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "reference/DictionaryDefinitions.h"
 #include "reference/EditModeScope.h"
 #include "reference/ui/TfrmItemsAdd.h"

@@ -1,6 +1,6 @@
 #include "reference/MaintenanceEntries.h"
 
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "reference/AccountRules.h"
 #include "reference/NetworkList.h"
 #include "reference/PayeeRules.h"

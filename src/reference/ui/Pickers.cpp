@@ -1,7 +1,7 @@
 #include "reference/Pickers.h"
 
-#include "core/MemTable.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "reference/PayeeRules.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceCopies.h"

@@ -2,9 +2,9 @@
 
 #include "ui_RowListPicker.h"
 
-#include "core/MemTable.h"
 #include "core/ui/MemGrid.h"
 #include "core/ui/RowStateIcons.h"
+#include "db/MemTable.h"
 #include "reference/CertificateLists.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 
 #include "ui_TfrmDictionary.h"
 
-#include "core/MemTable.h"
-#include "core/data/Tdm.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "reference/GridDictionaryRules.h"
 #include "reference/ui/TfrmNdiHlp.h"
 

@@ -2,10 +2,10 @@
 
 #include "ui_TfrmItemsAdd.h"
 
-#include "core/MemTable.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -4,7 +4,7 @@
 
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
-#include "core/data/Tdm.h"
+#include "datamodule/Tdm.h"
 #include "reference/DictionaryDefinitions.h"
 #include "reference/Pickers.h"
 #include "reference/ReferenceCopies.h"

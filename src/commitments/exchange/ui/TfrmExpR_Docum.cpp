@@ -4,6 +4,7 @@
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/exchange/ui/ExchangeDialogs.h"
+#include "core/ui/ExchangeSaveDialog.h"
 #include "reference/Pickers.h"
 #include "ui_TfrmExpR_Docum.h"
 

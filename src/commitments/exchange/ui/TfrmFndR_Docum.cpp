@@ -40,6 +40,7 @@ TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_
     ui->StatusBar1->addWidget(m_panel2, 3);
     ui->StatusBar1->setSizeGripEnabled(false);
 
+    ui->cbPeriod->addItems(PeriodKindNames());
     ui->cbPeriod->setCurrentIndex(-1);
     ui->cbSel->setVisible(false);
     ui->lbSel->setVisible(false);
@@ -119,32 +120,40 @@ bool TfrmFndR_Docum::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmFndR_Docum::cbPeriodChanged(int index)
 {
-    const auto period = SearchPeriod(index);
+    if (index < 0)
+        return;
+    const auto period = PeriodKind(index);
     const QDate today = QDate::currentDate();
-    const bool list = period == SearchPeriod::Month || period == SearchPeriod::Quarter || period == SearchPeriod::Year;
+    const QStringList choices = PeriodChoices(period, m_years);
+    const bool list = !choices.isEmpty();
     ui->cbSel->clear();
-    ui->cbSel->addItems(PeriodChoices(period, m_years));
+    ui->cbSel->addItems(choices);
     ui->cbSel->setCurrentIndex(DefaultPeriodChoice(period, m_years, today));
-    // A day is picked in the first date field under the label "на"; a free
+    // A day is picked in the first date field under the label "на"; a custom
     // period in both date fields, "з" and "по".
-    const bool day = period == SearchPeriod::Day;
-    const bool free = period == SearchPeriod::Free;
+    const bool day = period == PeriodKind::Day;
+    const bool free = period == PeriodKind::Custom;
     ui->lbSel->setVisible(list || day);
     ui->cbSel->setVisible(list);
     ui->stDa->setVisible(day || free);
     ui->lbStDa->setVisible(free);
     ui->FinDA->setVisible(free);
     ui->lbFinDA->setVisible(free);
-    const DateRange dates = PeriodDates(period, today);
-    ui->stDa->setDate(dates.from);
-    ui->FinDA->setDate(dates.to);
+    const PeriodDates dates = SearchPeriodDates(period, today);
+    ui->stDa->setDate(dates.start);
+    ui->FinDA->setDate(dates.end);
 }
 
 void TfrmFndR_Docum::cbSelChanged(int index)
 {
-    const DateRange dates = ChoiceDates(SearchPeriod(ui->cbPeriod->currentIndex()), index, m_years, QDate::currentDate());
-    ui->stDa->setDate(dates.from);
-    ui->FinDA->setDate(dates.to);
+    const int kind = ui->cbPeriod->currentIndex();
+    if (kind < 0)
+        return;
+    const PeriodDates dates = PeriodOfChoice(PeriodKind(kind), index, m_years, QDate::currentDate());
+    if (!dates.start.isValid())
+        return;
+    ui->stDa->setDate(dates.start);
+    ui->FinDA->setDate(dates.end);
 }
 
 void TfrmFndR_Docum::cbSKExit()
@@ -170,8 +179,9 @@ SearchFilters TfrmFndR_Docum::filters() const
 void TfrmFndR_Docum::acExecExecute()
 {
     QString status;
-    if (m_search.search(activeKind(), SearchPeriod(ui->cbPeriod->currentIndex()), {ui->stDa->date(), ui->FinDA->date()},
-                        filters(), status))
+    const int kind = ui->cbPeriod->currentIndex();
+    if (m_search.search(activeKind(), kind < 0 ? std::nullopt : std::optional(PeriodKind(kind)),
+                        {ui->stDa->date(), ui->FinDA->date()}, filters(), status))
         m_panel2->setText(status);
 }
 

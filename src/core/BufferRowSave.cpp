@@ -1,0 +1,76 @@
+#include "core/BufferRowSave.h"
+
+#include "core/Messages.h"
+#include "core/RowState.h"
+#include "dbf/DbfError.h"
+
+void BufferRowSave::append()
+{
+    m_appending = true;
+    m_row = -1;
+    m_buffer.append();
+}
+
+void BufferRowSave::edit()
+{
+    m_appending = false;
+    m_row = m_buffer.currentRow();
+    if (m_row >= 0)
+        m_before = m_buffer.row(m_row);
+    m_buffer.edit();
+}
+
+void BufferRowSave::post()
+{
+    m_buffer.post();
+    if (m_appending)
+        m_row = m_buffer.currentRow();
+}
+
+void BufferRowSave::rollback()
+{
+    if (m_buffer.state() != MemTable::State::Browse)
+        m_buffer.cancel();
+    if (m_row < 0 || m_row >= m_buffer.rowCount())
+        return;
+    if (m_appending) {
+        m_buffer.setCurrentRow(m_row);
+        m_buffer.deleteCurrent();
+        m_row = -1;
+        return;
+    }
+    for (int field = 0; field < m_before.size() && field < m_buffer.fieldCount(); ++field)
+        m_buffer.setValue(m_row, field, m_before.at(field));
+    m_buffer.setCurrentRow(m_row);
+}
+
+bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
+                   const std::function<bool()>& save, const QString& failureHeading)
+{
+    BufferRowSave row(buffer);
+    bool saved = false;
+    try {
+        if (adding) {
+            row.append();
+            buffer.setFieldValue(u"OP", OpValue(RowState::New));
+        } else {
+            row.edit();
+            buffer.setFieldValue(u"OP", OpValue(RowState::Changed));
+        }
+        write(buffer);
+        row.post();
+        saved = save();
+    } catch (const std::exception& e) {
+        ShowError(failureHeading.isEmpty() ? FailureText(e) : failureHeading + QLatin1Char('\n') + FailureText(e));
+    }
+    if (!saved)
+        row.rollback();
+    return saved;
+}
+
+QString FailureText(const std::exception& error)
+{
+    if (const auto* dbf = dynamic_cast<const DbfError*>(&error))
+        return dbf->message();
+    return QString::fromUtf8(error.what());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "db/MemTable.h"
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// Entry dialogs write one row of a register's buffer and hand it to the
+// register's save routine; when the save fails the buffer goes back to what
+// the table holds, so it never shows a row that its table does not.
+
+// One row written for a save. When the save fails, rollback() takes the row
+// back to what it was: an appended row is removed, an edited row gets its
+// old values (and its old state) again, so saving again starts from where
+// the first save did.
+class BufferRowSave {
+public:
+    explicit BufferRowSave(MemTable& buffer) : m_buffer(buffer) {}
+
+    void append();
+    void edit();
+    void post();
+    void rollback();
+
+private:
+    MemTable& m_buffer;
+    bool m_appending = false;
+    int m_row = -1;
+    MemRow m_before;
+};
+
+// One save of a dialog: a new row appended with state New, or the current
+// row edited with state Changed (in the column OP), filled by `write`, posted
+// and handed to `save`, which writes the table and reports its own failures.
+// A failure to fill the row is shown, under `failureHeading` when one is
+// given; a row that was not saved is rolled back. True when saved.
+bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
+                   const std::function<bool()>& save, const QString& failureHeading = {});
+
+// The text of a failure for a message box.
+QString FailureText(const std::exception& error);

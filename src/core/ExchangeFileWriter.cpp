@@ -1,0 +1,216 @@
+#include "core/ExchangeFileWriter.h"
+
+#include "core/DataAccess.h"
+#include "core/Messages.h"
+#include "core/RegisterMarks.h"
+#include "core/RowState.h"
+#include "core/SafeFiles.h"
+#include "core/TextRoutines.h"
+#include "core/WorkTables.h"
+#include "db/MemTable.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "dbf/TableFiles.h"
+#include "layouts/TableLayouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace {
+
+QStringList insertColumns(const ExchangeFileDescription& file)
+{
+    if (!file.columns.isEmpty())
+        return file.columns;
+    QStringList columns;
+    for (const DbfFieldDef& field : file.layout->fields)
+        columns << field.name;
+    return columns;
+}
+
+// The table stands on a line of its own, as every writer of the program
+// keeps it.
+QString insertSql(const QString& quotedTable, const QStringList& columns)
+{
+    QStringList parameters;
+    for (const QString& c : columns)
+        parameters << QLatin1Char(':') + c;
+    return QStringLiteral("INSERT INTO\n%1\n(%2)\nVALUES (%3)")
+        .arg(quotedTable, columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
+}
+
+QVariantMap bufferValues(const MemTable& buffer, int row, const QStringList& columns)
+{
+    QVariantMap values;
+    for (const QString& c : columns) {
+        const int field = buffer.fieldIndex(c);
+        values.insert(c, field < 0 ? QVariant() : buffer.value(row, field));
+    }
+    return values;
+}
+
+bool takes(const ExchangeFileDescription& file, int row)
+{
+    return file.stateField.isEmpty() || RegisterMarks::isMarked(*file.buffer, row, file.stateField);
+}
+
+void makeWorkCopy(const ExchangeFileDescription& file, const QString& folder)
+{
+    if (!file.layout->copiedFrom.isEmpty())
+        CopyTableFromTemplate(folder, file.layout->copiedFrom, file.workCopy);
+    else
+        layouts::createEmptyTable(*file.layout, folder, file.workCopy);
+}
+
+// Inserts the rows from `first` on; returns the rows written. Throws
+// DbfError with the statement's own message.
+std::vector<int> writeRows(const ExchangeFileDescription& file, SqlConnection& database, int first)
+{
+    const QStringList columns = insertColumns(file);
+    SqlQuery insert(database, insertSql(database.tableName(file.workCopy), columns));
+    const MemTable& buffer = *file.buffer;
+    std::vector<int> written;
+    for (int row = first; row < buffer.rowCount(); ++row) {
+        if (!takes(file, row))
+            continue;
+        const QVariantMap values = file.rowValues ? file.rowValues(buffer, row) : bufferValues(buffer, row, columns);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            insert.setParameter(it.key(), it.value());
+        database.execute(QStringLiteral("SET NULL OFF"));
+        insert.execute();
+        written.push_back(row);
+    }
+    return written;
+}
+
+void clearMarks(const ExchangeFileDescription& file, const std::vector<int>& rows)
+{
+    if (file.stateField.isEmpty())
+        return;
+    MemTable& buffer = *file.buffer;
+    const int field = buffer.fieldIndex(file.stateField);
+    for (int row : rows)
+        buffer.setValue(row, field, OpValue(RowState::Stored));
+}
+
+QString targetFolder(const ExchangeFileDescription& file, const QString& chosen)
+{
+    switch (file.folder) {
+    case ExchangeFolder::Chosen:
+        return chosen;
+    case ExchangeFolder::AccountSubfolderUnlessChosen:
+        if (QFileInfo(chosen).fileName() == file.account)
+            return chosen;
+        break;
+    case ExchangeFolder::AccountSubfolder:
+        break;
+    }
+    return tablefiles::subfolder(chosen, file.account);
+}
+
+// Whether the chosen place is a table of the database folder the file is made
+// from, or its own work copy: names compare without regard to letter case, as
+// the program finds its tables.
+bool replacesDatabaseTable(const ExchangeFileDescription& file, const QString& databaseFolder,
+                           const QString& destination, const QString& fileName)
+{
+    const QString folder = QFileInfo(destination).canonicalFilePath();
+    if (folder.isEmpty() || folder != QFileInfo(databaseFolder).canonicalFilePath())
+        return false;
+    const QStringList names = QStringList{file.workCopy} + file.refusedNames;
+    return names.contains(fileName, Qt::CaseInsensitive);
+}
+
+void reportCopyFailure(const ExchangeFileDescription& file, const QString& target, const QString& reason)
+{
+    QString text = QStringLiteral("Файл %1 не записано:\n%2").arg(QDir::toNativeSeparators(target), reason);
+    if (!file.stateField.isEmpty())
+        text += QStringLiteral("\nДокументи залишились відміченими.");
+    ShowError(text);
+}
+
+}  // namespace
+
+ExchangeWriteResult WriteExchangeFile(const ExchangeFileDescription& file, SqlConnection& database,
+                                      ExchangeSaveChooser& chooser)
+{
+    MemTable& buffer = *file.buffer;
+    ExchangeWriteResult result;
+
+    if (buffer.isEmpty()) {
+        ShowMessage(file.notLoaded);
+        return result;
+    }
+    const int first = file.stateField.isEmpty() ? 0 : RegisterMarks::firstMarked(buffer, file.stateField);
+    if (first < 0) {
+        ShowMessage(file.nothingMarked);
+        result.status = ExchangeWriteStatus::NothingMarked;
+        return result;
+    }
+
+    result.status = ExchangeWriteStatus::Failed;
+    // The names come from typed accounts: none may lead out of its folder.
+    const bool needsAccount = file.folder != ExchangeFolder::Chosen;
+    if (!tablefiles::isPlainFileName(file.workCopy)
+        || (needsAccount && (file.account.isEmpty() || !tablefiles::isPlainFileName(file.account)))) {
+        ShowError(QStringLiteral("Не вказано або невірний рахунок платника!"));
+        return result;
+    }
+    const QString databaseFolder = database.folder();
+    std::vector<int> written;
+    try {
+        makeWorkCopy(file, databaseFolder);
+        written = writeRows(file, database, first);
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return result;
+    }
+    result.rows = int(written.size());
+
+    QString folder;
+    QString fileName = file.proposedName(buffer, first);
+    if (!chooser.chooseSaveFile(folder, fileName)) {
+        clearMarks(file, written);
+        buffer.first();
+        result.status = ExchangeWriteStatus::Cancelled;
+        return result;
+    }
+
+    const QString destination = targetFolder(file, folder);
+    const QString target = tablefiles::path(destination, fileName);
+    const QString workPath = tablefiles::path(databaseFolder, file.workCopy);
+    if (replacesDatabaseTable(file, databaseFolder, destination, fileName)) {
+        reportCopyFailure(file, target,
+                          QStringLiteral("у папці бази даних це ім'я таблиці програми; оберіть іншу папку або "
+                                         "інше ім'я файлу."));
+        return result;
+    }
+    try {
+        EnsureDirectory(destination, true);
+    } catch (const FolderError& e) {
+        reportCopyFailure(file, target, e.message());
+        return result;
+    }
+    try {
+        // The work copy's handles close first, so that what is copied is the
+        // finished table.
+        ReopenConnection(database, file.workCopy);
+        safefiles::copyFile(workPath, target);
+    } catch (const DbfError& e) {
+        reportCopyFailure(file, target, e.message());
+        return result;
+    }
+
+    clearMarks(file, written);
+    result.status = ExchangeWriteStatus::Written;
+    result.path = target;
+    ShowMessage(file.written.arg(QDir::toNativeSeparators(target)));
+    if (!file.keepsWorkCopy)
+        QFile::remove(workPath);
+    buffer.first();
+    return result;
+}

@@ -1,0 +1,194 @@
+#include "core/SafeFiles.h"
+
+#include "dbf/DbfError.h"
+#include "dbf/DbfJournal.h"
+#include "dbf/FileDescriptor.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace safefiles {
+namespace {
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Copies the whole contents in the kernel where it can, else through a buffer.
+bool copyContents(int in, int out)
+{
+    bool kernelCopy = true;
+    std::vector<char> buffer;
+    while (true) {
+        if (kernelCopy) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0);
+            if (n > 0)
+                continue;
+            if (n == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+                return false;
+            kernelCopy = false;  // not between these files: copy through memory
+            buffer.resize(std::size_t(1) << 20);
+        }
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.data() + done, std::size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            done += put;
+        }
+    }
+}
+
+// Files being deleted in the background; whatever is left at exit is waited for.
+class Removals {
+public:
+    ~Removals() { wait(); }
+    void start(const QString& path)
+    {
+        const QByteArray name = native(path);
+        const std::lock_guard lock(m_mutex);
+        m_threads.emplace_back([name] { ::unlink(name.constData()); });
+    }
+    void wait()
+    {
+        std::vector<std::thread> threads;
+        {
+            const std::lock_guard lock(m_mutex);
+            threads.swap(m_threads);
+        }
+        for (std::thread& t : threads)
+            t.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::thread> m_threads;
+};
+
+Removals& removals()
+{
+    static Removals instance;
+    return instance;
+}
+
+}  // namespace
+
+void removeInBackground(const QString& path)
+{
+    removals().start(path);
+}
+
+void waitForRemovals()
+{
+    removals().wait();
+}
+
+void writeDurableCopy(const QString& source, const QString& copy)
+{
+    dbfjournal::recover(source);
+    FileDescriptor in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) {
+        if (errno == ENOENT)
+            throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(source));
+        throw DbfError(QStringLiteral("Файл %1: не вдалося відкрити (%2)").arg(source, systemError(errno)));
+    }
+    struct stat st {};
+    ::fstat(in.get(), &st);
+    FileDescriptor out(::open(native(copy).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                          (st.st_mode & 0777) | S_IRUSR | S_IWUSR));
+    if (out.get() < 0)
+        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(copy, systemError(errno)));
+    if (!copyContents(in.get(), out.get()) || ::fsync(out.get()) != 0 || !out.close()) {
+        const int err = errno;
+        removeQuietly(copy);
+        throw DbfError(QStringLiteral("Файл %1: не вдалося скопіювати в %2 (%3)").arg(source, copy, systemError(err)));
+    }
+}
+
+void removeQuietly(const QString& path)
+{
+    ::unlink(native(path).constData());
+}
+
+void syncFile(const QString& path)
+{
+    FileDescriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+        throw DbfError(QStringLiteral("Файл %1: помилка запису на диск (%2)").arg(path, systemError(errno)));
+}
+
+void copyFile(const QString& source, const QString& target)
+{
+    const QString staged = target + QStringLiteral(".new");
+    writeDurableCopy(source, staged);
+    if (::rename(native(staged).constData(), native(target).constData()) != 0) {
+        const int err = errno;
+        removeQuietly(staged);
+        throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, systemError(err)));
+    }
+    SyncFolderOf(target);
+}
+
+void replaceKeepingBackup(const QString& table, const QString& replacement, const QString& backup)
+{
+    dbfjournal::recover(table);  // the backup holds whole statements, and no journal outlives its table
+    // The old file gets a second name first: a hard link costs nothing and
+    // keeps the very file that was the table; where the file system has no
+    // links, a durable copy stands in.
+    const QString staged = backup + QStringLiteral(".new");
+    removeQuietly(staged);
+    if (::link(native(table).constData(), native(staged).constData()) != 0) {
+        const int err = errno;
+        if (err != EPERM && err != EXDEV && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS)
+            throw DbfError(QStringLiteral("Файл %1: не вдалося зберегти копію %2 (%3)").arg(table, backup, systemError(err)));
+        writeDurableCopy(table, staged);
+    }
+
+    // The one step that changes the table: its name moves to the new file.
+    if (::rename(native(replacement).constData(), native(table).constData()) != 0) {
+        const int err = errno;
+        removeQuietly(staged);
+        throw DbfError(QStringLiteral("Файл %1: не вдалося замінити (%2)").arg(table, systemError(err)));
+    }
+    SyncFolderOf(table);
+
+    // The backup of the time before steps aside and is deleted in the
+    // background: on a disk that discards freed blocks, deleting a big file
+    // takes about as long as copying it.
+    const QString previous = backup + QStringLiteral(".old");
+    const bool hadBackup = ::rename(native(backup).constData(), native(previous).constData()) == 0;
+    if (::rename(native(staged).constData(), native(backup).constData()) != 0) {
+        const int err = errno;
+        if (hadBackup)
+            ::rename(native(previous).constData(), native(backup).constData());
+        throw DbfError(QStringLiteral("Файл %1 оновлено, але його попередню копію не вдалося назвати %2 (%3); "
+                                      "вона лишилася у файлі %4")
+                           .arg(table, backup, systemError(err), staged));
+    }
+    SyncFolderOf(backup);
+    if (hadBackup)
+        removeInBackground(previous);
+}
+
+}  // namespace safefiles

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// File operations that never leave a table or an exchange file missing or
+// half written under its own name: a new file is written beside its target,
+// made durable, and renamed over it. The database service, the reference
+// update, the work tables and the exchange files all write through here.
+// A process killed at any moment leaves the target either as it was or as it
+// was meant to be; what it may leave besides is a stray file named like the
+// target with ".new" or ".old" added, which the next run overwrites.
+//
+// A table with an unfinished statement in its journal (DbfJournal.h) is
+// put back as it was before that statement first, so that no copy or backup
+// holds half a statement.
+//
+// Failures throw DbfError with a message for the user naming the file.
+namespace safefiles {
+
+// Copies `source` over `target` (created or replaced as a whole).
+void copyFile(const QString& source, const QString& target);
+
+// Writes `copy` (replacing it) with the contents of `source` and waits for
+// the disk; not atomic: for files that only become visible by a rename.
+void writeDurableCopy(const QString& source, const QString& copy);
+
+// Puts `replacement` in the place of `table` by one rename, after which the
+// file that was the table goes by the name `backup` (an earlier backup is
+// removed in the background). The table's name always names a whole file:
+// the old one up to the rename, the new one after it. `replacement` must be
+// whole and durable already.
+void replaceKeepingBackup(const QString& table, const QString& replacement, const QString& backup);
+
+// Waits until the file's contents are on the disk.
+void syncFile(const QString& path);
+
+// Removes a file if it exists; a failure is ignored (leftovers are
+// overwritten by the next run).
+void removeQuietly(const QString& path);
+
+// Removes a file on a thread of its own; the program waits for such
+// removals when it ends, or when it calls waitForRemovals().
+void removeInBackground(const QString& path);
+void waitForRemovals();
+
+}  // namespace safefiles

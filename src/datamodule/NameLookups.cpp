@@ -1,0 +1,78 @@
+#include "datamodule/NameLookups.h"
+
+#include "core/LetterMaps.h"
+#include "datamodule/Tdm.h"
+
+namespace {
+
+bool isStateBudget(const QString& budgetCode)
+{
+    return budgetCode.trimmed().startsWith(QLatin1String("99"));
+}
+
+// The first row of `table` whose columns hold the values, or -1; a copy not
+// loaded yet (no such columns) finds nothing.
+int findRow(const MemTable& table, const QStringList& columns, const QVariantList& values)
+{
+    for (const QString& c : columns) {
+        if (table.fieldIndex(c) < 0)
+            return -1;
+    }
+    return table.find(columns, values);
+}
+
+// The text of `column` in the first row of `table` whose `keyColumn` is `key`.
+QString lookUp(const MemTable& table, const QString& keyColumn, const QVariant& key, const QString& column)
+{
+    const int row = findRow(table, {keyColumn}, {key});
+    return row < 0 || table.fieldIndex(column) < 0 ? QString() : table.value(row, column).toString();
+}
+
+}  // namespace
+
+QString BudgetName(const QString& code)
+{
+    const int row = findRow(dm().tbBudgets, {QStringLiteral("Code")}, {code});
+    if (row >= 0)
+        return dm().tbBudgets.value(row, QStringLiteral("Name")).toString();
+    return FixUkrLetters(isStateBudget(code) ? QStringLiteral("Державни бюджет") : QStringLiteral("Місцевий бюджет"));
+}
+
+QString ProgramName(qint64 kpk, const QString& budgetCode)
+{
+    if (isStateBudget(budgetCode))
+        return FixUkrLetters(lookUp(dm().tbKpkAll, QStringLiteral("Kpk"), kpk, QStringLiteral("Namep")));
+    const int row = findRow(dm().tbKpkMb, {QStringLiteral("Kpk")}, {kpk});
+    if (row >= 0)
+        return FixUkrLetters(dm().tbKpkMb.value(row, QStringLiteral("Namep")).toString());
+    return FixUkrLetters(lookUp(dm().tbTKpkMB, QStringLiteral("Ktpk"), kpk % 10000, QStringLiteral("Namep")));
+}
+
+QString FunctionName(qint64 kfk)
+{
+    return FixUkrLetters(lookUp(dm().tbKFK, QStringLiteral("Kfk"), kfk, QStringLiteral("Namep")));
+}
+
+QString ProgramOrFunctionName(qint64 kpk, qint64 kfk, const QString& budgetCode)
+{
+    if (!isStateBudget(budgetCode) && kfk != 0)
+        return FunctionName(kfk);
+    return ProgramName(kpk, budgetCode);
+}
+
+QString DepartmentName(qint64 kvk, const QString& budgetCode)
+{
+    const QString missing = QStringLiteral("******");
+    if (isStateBudget(budgetCode)) {
+        const int row = findRow(dm().tbKpkAll, {QStringLiteral("Kpk")}, {kvk * 10000});
+        return row < 0 ? missing : FixUkrLetters(dm().tbKpkAll.value(row, QStringLiteral("Namep")).toString());
+    }
+    const int budget = findRow(dm().tbBudgets, {QStringLiteral("Kvk"), QStringLiteral("Code")}, {kvk, budgetCode});
+    if (budget >= 0 && dm().tbBudgets.fieldIndex(QStringLiteral("NaVk")) >= 0) {
+        const QString naVk = dm().tbBudgets.value(budget, QStringLiteral("NaVk")).toString();
+        if (!naVk.trimmed().isEmpty())
+            return naVk;
+    }
+    const int row = findRow(dm().tbKvkMb, {QStringLiteral("Kvk")}, {kvk});
+    return row < 0 ? missing : FixUkrLetters(dm().tbKvkMb.value(row, QStringLiteral("Namep")).toString());
+}

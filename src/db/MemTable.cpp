@@ -1,0 +1,808 @@
+#include "db/MemTable.h"
+
+#include "dbf/DbfRecord.h"
+#include "dbf/Decimal.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+bool isNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool isNumberType(int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isIntegerType(int type)
+{
+    return isNumberType(type) && type != QMetaType::Double && type != QMetaType::Float;
+}
+
+// A value that convert() would give back unchanged for the field.
+bool hasKind(const MemField& field, const QVariant& value)
+{
+    if (isNullValue(value))
+        return !value.isValid();
+    switch (field.type) {
+    case MemFieldType::Variant:
+        return true;
+    case MemFieldType::Text:
+        return value.typeId() == QMetaType::QString;
+    case MemFieldType::Integer:
+        return value.typeId() == QMetaType::LongLong;
+    case MemFieldType::Number:
+        return value.typeId() == QMetaType::Double;
+    case MemFieldType::Date:
+        return value.typeId() == QMetaType::QDate && value.toDate().isValid();
+    case MemFieldType::Boolean:
+        return value.typeId() == QMetaType::Bool;
+    }
+    return false;
+}
+
+QStringView withoutTrailingBlanks(QStringView s)
+{
+    while (!s.isEmpty() && s.back() == QLatin1Char(' '))
+        s.chop(1);
+    return s;
+}
+
+// A number, or text read as one with either decimal separator.
+std::optional<double> numberOf(const QVariant& value)
+{
+    bool ok = false;
+    const double d = value.typeId() == QMetaType::QString
+                         ? value.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
+                         : value.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+}  // namespace
+
+QVariant memRecordValue(const DbfField& field, const char* record, TextCodec codec)
+{
+    switch (field.type) {
+    case DbfType::Character:
+    case DbfType::Memo: {
+        const std::string_view raw = dbfvalue::rawTrimmed(field, record);
+        return QVariant(codepage::decode(codec, raw.data(), raw.size()));
+    }
+    case DbfType::Numeric:
+    case DbfType::Float: {
+        std::int64_t units = 0;
+        if (!dbfvalue::readNumber(field, record, units))
+            return {};
+        if (field.decimals == 0)
+            return QVariant(qlonglong(units));
+        return QVariant(double(units) / double(decimal::pow10(field.decimals)));
+    }
+    case DbfType::Date: {
+        const QDate d = dbfvalue::readDate(field, record);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case DbfType::Logical: {
+        const auto b = dbfvalue::readLogical(field, record);
+        return b ? QVariant(*b) : QVariant();
+    }
+    }
+    return {};
+}
+
+MemTable::MemTable(QObject* parent) : QObject(parent) {}
+
+MemTable::MemTable(const MemFields& fields, QObject* parent) : QObject(parent), m_fields(fields) {}
+
+int MemTable::fieldIndex(QStringView name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (QStringView(m_fields[i].name).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int MemTable::requireField(QStringView name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw std::invalid_argument("MemTable: no field " + name.toString().toStdString());
+    return i;
+}
+
+void MemTable::requireBrowse(const char* what) const
+{
+    if (m_state == State::Browse)
+        throw std::logic_error(std::string("MemTable: ") + what + " outside edit mode");
+}
+
+QVariant MemTable::storedValue(int stored, int field) const
+{
+    if (!m_records.empty()) {
+        if (const char* record = m_records[std::size_t(stored)]) {
+            if (field < 0 || field >= fieldCount())
+                return {};
+            return memRecordValue(m_source->columns[std::size_t(field)], record, m_source->codec);
+        }
+    }
+    return m_rows[std::size_t(stored)].value(field);
+}
+
+const MemRow& MemTable::storedRow(int stored) const
+{
+    if (m_records.empty() || !m_records[std::size_t(stored)])
+        return m_rows[std::size_t(stored)];
+    ensureRows();
+    MemRow& row = m_rows[std::size_t(stored)];
+    const char* record = m_records[std::size_t(stored)];
+    row.reserve(fieldCount());
+    for (const DbfField& column : m_source->columns)
+        row.push_back(memRecordValue(column, record, m_source->codec));
+    m_records[std::size_t(stored)] = nullptr;
+    if (--m_undecoded == 0)
+        dropRecords();
+    return row;
+}
+
+std::size_t MemTable::storedCount() const
+{
+    return std::max(m_rows.size(), m_records.size());
+}
+
+// A slot for every row, once one of them is decoded.
+void MemTable::ensureRows() const
+{
+    if (m_rows.size() < m_records.size())
+        m_rows.resize(m_records.size());
+}
+
+// Every row is decoded (or none came from records): the records can go.
+void MemTable::dropRecords() const
+{
+    m_records.clear();
+    m_records.shrink_to_fit();
+    m_undecoded = 0;
+    m_source.reset();
+}
+
+void MemTable::setFields(const MemFields& fields)
+{
+    emit aboutToReset();
+    m_state = State::Browse;
+    m_fields = fields;
+    m_filter = {};
+    m_rows.clear();
+    dropRecords();
+    viewEveryRow(0);
+}
+
+void MemTable::clear()
+{
+    emit aboutToReset();
+    m_state = State::Browse;
+    m_rows.clear();
+    dropRecords();
+    viewEveryRow(0);
+}
+
+void MemTable::copyFrom(const MemTable& other)
+{
+    emit aboutToReset();
+    m_state = State::Browse;
+    // Built aside first, so that a table may copy its own visible rows.
+    std::vector<MemRow> rows;
+    std::vector<const char*> records;
+    std::size_t undecoded = 0;
+    const bool anyDecoded = !other.m_rows.empty();  // else every row is still a record
+    if (anyDecoded)
+        rows.reserve(other.m_view.size());
+    if (!other.m_records.empty())
+        records.reserve(other.m_view.size());
+    for (int stored : other.m_view) {
+        if (anyDecoded)
+            rows.push_back(other.m_rows[std::size_t(stored)]);
+        if (!other.m_records.empty()) {
+            records.push_back(other.m_records[std::size_t(stored)]);
+            undecoded += records.back() ? 1 : 0;
+        }
+    }
+    m_fields = other.m_fields;
+    m_filter = {};
+    m_source = other.m_source;
+    m_rows = std::move(rows);
+    m_records = std::move(records);
+    m_undecoded = undecoded;
+    if (m_undecoded == 0)
+        dropRecords();
+    viewEveryRow(other.m_view.size());
+}
+
+void MemTable::takeFrom(MemTable& other)
+{
+    if (&other == this || other.m_filter || other.m_view.size() != other.storedCount()) {
+        copyFrom(other);  // only visible rows come over, as a copy
+        other.clear();
+        return;
+    }
+    emit aboutToReset();
+    emit other.aboutToReset();
+    m_state = State::Browse;
+    m_fields = other.m_fields;
+    m_filter = {};
+    m_rows = std::move(other.m_rows);
+    m_records = std::move(other.m_records);
+    m_undecoded = other.m_undecoded;
+    m_source = std::move(other.m_source);
+    m_view = std::move(other.m_view);
+    other.m_state = State::Browse;
+    other.m_buffer.clear();
+    other.m_rows.clear();
+    other.m_view.clear();
+    other.dropRecords();
+    other.m_current = -1;
+    other.m_eof = other.m_bof = true;
+    m_current = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    emit other.reset();
+    emit other.currentRowChanged(other.m_current);
+    emit reset();
+    emit currentRowChanged(m_current);
+}
+
+void MemTable::assign(const MemFields& fields, std::vector<MemRow> rows)
+{
+    emit aboutToReset();
+    m_state = State::Browse;
+    m_fields = fields;
+    m_filter = {};
+    m_rows = std::move(rows);
+    dropRecords();
+    for (MemRow& r : m_rows) {
+        r.resize(fieldCount());
+        for (int f = 0; f < fieldCount(); ++f) {
+            if (!hasKind(m_fields[f], r[f]))
+                r[f] = convert(m_fields[f], r[f]);
+        }
+    }
+    viewEveryRow(m_rows.size());
+}
+
+void MemTable::assignRecords(const MemFields& fields, std::shared_ptr<const MemRecordSource> source,
+                             std::vector<const char*> records)
+{
+    emit aboutToReset();
+    m_state = State::Browse;
+    m_fields = fields;
+    m_filter = {};
+    m_rows.clear();  // a slot per row only once one is decoded
+    m_records = std::move(records);
+    m_undecoded = m_records.size();
+    m_source = std::move(source);
+    if (m_undecoded == 0)
+        dropRecords();
+    viewEveryRow(m_records.size());
+}
+
+QVariant MemTable::value(int row, int field) const
+{
+    if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
+        return {};
+    return storedValue(m_view[std::size_t(row)], field);
+}
+
+QVariant MemTable::value(int row, QStringView field) const
+{
+    return value(row, requireField(field));
+}
+
+void MemTable::appendRow(MemRow values)
+{
+    values.resize(fieldCount());
+    for (int f = 0; f < fieldCount(); ++f)
+        values[f] = convert(m_fields[f], values[f]);
+    insertStored(int(storedCount()), std::move(values), false);
+    if (m_current < 0)
+        moveTo(0);
+}
+
+void MemTable::setValue(int row, int field, const QVariant& value)
+{
+    if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
+        throw std::out_of_range("MemTable::setValue");
+    const int stored = m_view[std::size_t(row)];
+    storedRow(stored);  // the other values are decoded before one changes
+    m_rows[std::size_t(stored)][field] = convert(m_fields[field], value);
+    emit rowChanged(row);
+}
+
+void MemTable::removeRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        throw std::out_of_range("MemTable::removeRow");
+    const int stored = m_view[std::size_t(row)];
+    emit aboutToRemoveRow(row);
+    if (!m_rows.empty())
+        m_rows.erase(m_rows.begin() + stored);
+    if (!m_records.empty()) {
+        if (m_records[std::size_t(stored)])
+            --m_undecoded;
+        m_records.erase(m_records.begin() + stored);
+        if (m_undecoded == 0)
+            dropRecords();
+    }
+    m_view.erase(m_view.begin() + row);
+    for (int& s : m_view) {
+        if (s > stored)
+            --s;
+    }
+    if (m_insertBefore > stored)
+        --m_insertBefore;
+    emit rowRemoved(row);
+    const int before = m_current;
+    if (m_view.empty())
+        m_current = -1;
+    else if (m_current > row || m_current >= rowCount())
+        m_current = std::max(0, m_current - 1);
+    m_eof = m_view.empty();
+    m_bof = m_view.empty();
+    if (m_current != before || m_current == row)
+        emit currentRowChanged(m_current);
+}
+
+void MemTable::insertStored(int storedIndex, MemRow values, bool makeCurrent)
+{
+    ensureRows();
+    m_rows.insert(m_rows.begin() + storedIndex, std::move(values));
+    if (!m_records.empty())
+        m_records.insert(m_records.begin() + storedIndex, nullptr);
+    for (int& s : m_view) {
+        if (s >= storedIndex)
+            ++s;
+    }
+    if (m_filter && !m_filter(m_rows[std::size_t(storedIndex)]))
+        return;
+    const auto at = std::lower_bound(m_view.begin(), m_view.end(), storedIndex);
+    const int row = int(at - m_view.begin());
+    emit aboutToInsertRow(row);
+    m_view.insert(at, storedIndex);
+    emit rowInserted(row);
+    if (m_current >= row && !makeCurrent)
+        moveTo(m_current + 1);
+    if (makeCurrent)
+        moveTo(row);
+}
+
+void MemTable::moveTo(int row)
+{
+    m_eof = m_bof = false;
+    if (row != m_current) {
+        m_current = row;
+        emit currentRowChanged(m_current);
+    }
+}
+
+void MemTable::setCurrentRow(int row)
+{
+    if (m_state != State::Browse)
+        post();
+    if (row < 0 || row >= rowCount())
+        return;
+    moveTo(row);
+}
+
+bool MemTable::first()
+{
+    if (m_state != State::Browse)
+        post();
+    if (isEmpty()) {
+        m_eof = m_bof = true;
+        return false;
+    }
+    moveTo(0);
+    m_bof = true;
+    return true;
+}
+
+bool MemTable::last()
+{
+    if (m_state != State::Browse)
+        post();
+    if (isEmpty()) {
+        m_eof = m_bof = true;
+        return false;
+    }
+    moveTo(rowCount() - 1);
+    m_eof = true;
+    return true;
+}
+
+bool MemTable::next()
+{
+    if (m_state != State::Browse)
+        post();
+    if (m_current + 1 < rowCount()) {
+        moveTo(m_current + 1);
+        return true;
+    }
+    m_eof = true;
+    return false;
+}
+
+bool MemTable::prior()
+{
+    if (m_state != State::Browse)
+        post();
+    if (m_current > 0) {
+        moveTo(m_current - 1);
+        return true;
+    }
+    m_bof = true;
+    return false;
+}
+
+QVariant MemTable::fieldValue(int field) const
+{
+    if (field < 0 || field >= fieldCount())
+        return {};
+    if (m_state != State::Browse)
+        return m_buffer.value(field);
+    return value(m_current, field);
+}
+
+QVariant MemTable::fieldValue(QStringView field) const
+{
+    return fieldValue(requireField(field));
+}
+
+void MemTable::append()
+{
+    if (m_state != State::Browse)
+        post();
+    m_buffer = MemRow(fieldCount());
+    m_insertBefore = -1;
+    m_state = State::Insert;
+}
+
+void MemTable::insert()
+{
+    if (m_state != State::Browse)
+        post();
+    m_buffer = MemRow(fieldCount());
+    m_insertBefore = m_current >= 0 ? m_view[std::size_t(m_current)] : -1;
+    m_state = State::Insert;
+}
+
+void MemTable::edit()
+{
+    if (m_state != State::Browse)
+        return;
+    if (m_current < 0) {
+        append();
+        return;
+    }
+    m_buffer = row(m_current);
+    m_state = State::Edit;
+}
+
+void MemTable::setFieldValue(int field, const QVariant& value)
+{
+    requireBrowse("setFieldValue");
+    if (field < 0 || field >= fieldCount())
+        throw std::out_of_range("MemTable::setFieldValue");
+    m_buffer[field] = convert(m_fields[field], value);
+}
+
+void MemTable::setFieldValue(QStringView field, const QVariant& value)
+{
+    setFieldValue(requireField(field), value);
+}
+
+void MemTable::post()
+{
+    if (m_state == State::Browse)
+        return;
+    const State was = m_state;
+    m_state = State::Browse;
+    MemRow values = std::move(m_buffer);
+    m_buffer.clear();
+    if (was == State::Insert) {
+        const int at = m_insertBefore >= 0 ? m_insertBefore : int(storedCount());
+        insertStored(at, std::move(values), true);
+        return;
+    }
+    const int row = m_current;
+    const int stored = m_view[std::size_t(row)];
+    storedRow(stored);  // the record gives way to the edited values
+    m_rows[std::size_t(stored)] = std::move(values);
+    emit rowChanged(row);
+    if (m_filter && !m_filter(m_rows[std::size_t(stored)])) {
+        emit aboutToRemoveRow(row);
+        m_view.erase(m_view.begin() + row);
+        emit rowRemoved(row);
+        m_current = m_view.empty() ? -1 : std::min(row, rowCount() - 1);
+        emit currentRowChanged(m_current);
+    }
+}
+
+void MemTable::cancel()
+{
+    m_state = State::Browse;
+    m_buffer.clear();
+}
+
+void MemTable::deleteCurrent()
+{
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    m_state = State::Browse;
+    if (m_current >= 0)
+        removeRow(m_current);
+}
+
+int MemTable::find(const QStringList& fields, const QVariantList& values, LocateOptions options) const
+{
+    std::vector<int> index;
+    QVariantList wanted;
+    for (int k = 0; k < fields.size(); ++k) {
+        const int f = requireField(fields[k]);
+        index.push_back(f);
+        wanted.push_back(convert(m_fields[f], values.value(k)));
+    }
+    for (int r = 0; r < rowCount(); ++r) {
+        const int stored = m_view[std::size_t(r)];
+        bool all = true;
+        for (std::size_t k = 0; k < index.size() && all; ++k)
+            all = valuesEqual(storedValue(stored, index[k]), wanted[int(k)], options);
+        if (all)
+            return r;
+    }
+    return -1;
+}
+
+bool MemTable::locate(const QStringList& fields, const QVariantList& values, LocateOptions options)
+{
+    if (m_state != State::Browse)
+        post();
+    const int r = find(fields, values, options);
+    if (r < 0)
+        return false;
+    moveTo(r);
+    return true;
+}
+
+bool MemTable::locate(QStringView field, const QVariant& value, LocateOptions options)
+{
+    return locate(QStringList{field.toString()}, QVariantList{value}, options);
+}
+
+void MemTable::rebuildView()
+{
+    m_view.clear();
+    for (std::size_t i = 0; i < storedCount(); ++i) {
+        if (!m_filter || m_filter(storedRow(int(i))))
+            m_view.push_back(int(i));
+    }
+}
+
+void MemTable::viewEveryRow(std::size_t count)
+{
+    m_view.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_view[i] = int(i);
+    startAtFirstRow();
+}
+
+void MemTable::startAtFirstRow()
+{
+    m_current = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    emit reset();
+    emit currentRowChanged(m_current);
+}
+
+void MemTable::setFilter(RowFilter filter)
+{
+    if (m_state != State::Browse)
+        post();
+    emit aboutToReset();
+    m_filter = std::move(filter);
+    rebuildView();
+    startAtFirstRow();
+}
+
+void MemTable::clearFilter()
+{
+    setFilter({});
+}
+
+void MemTable::sort(const QList<SortKey>& keys)
+{
+    if (m_state != State::Browse)
+        post();
+    std::vector<std::pair<int, bool>> index;
+    for (const SortKey& k : keys)
+        index.emplace_back(requireField(k.field), k.ascending);
+    const int currentStored = m_current >= 0 ? m_view[std::size_t(m_current)] : -1;
+
+    // The keys of every row once, rather than at every comparison.
+    const std::size_t width = index.size();
+    const std::size_t count = storedCount();
+    std::vector<QVariant> rowKeys(count * width);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < width; ++k)
+            rowKeys[i * width + k] = storedValue(int(i), index[k].first);
+    }
+    std::vector<int> order(count);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (std::size_t k = 0; k < width; ++k) {
+            const int c = compareValues(rowKeys[std::size_t(a) * width + k], rowKeys[std::size_t(b) * width + k]);
+            if (c != 0)
+                return index[k].second ? c < 0 : c > 0;
+        }
+        return false;
+    });
+
+    emit aboutToReset();
+    std::vector<MemRow> sorted;
+    std::vector<const char*> sortedRecords;
+    sorted.reserve(m_rows.size());
+    sortedRecords.reserve(m_records.size());
+    int newCurrentStored = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == currentStored)
+            newCurrentStored = int(i);
+        if (!m_rows.empty())
+            sorted.push_back(std::move(m_rows[std::size_t(order[i])]));
+        if (!m_records.empty())
+            sortedRecords.push_back(m_records[std::size_t(order[i])]);
+    }
+    m_rows = std::move(sorted);
+    if (!m_records.empty())
+        m_records = std::move(sortedRecords);
+    rebuildView();
+    const auto at = std::find(m_view.begin(), m_view.end(), newCurrentStored);
+    m_current = at != m_view.end() ? int(at - m_view.begin()) : (m_view.empty() ? -1 : 0);
+    m_eof = m_bof = m_view.empty();
+    emit reset();
+    emit currentRowChanged(m_current);
+}
+
+double MemTable::sum(int field) const
+{
+    double total = 0;
+    for (int stored : m_view) {
+        const QVariant v = storedValue(stored, field);
+        if (!isNullValue(v))
+            total += v.toDouble();
+    }
+    return total;
+}
+
+double MemTable::sum(QStringView field) const
+{
+    return sum(requireField(field));
+}
+
+QVariant MemTable::convert(const MemField& field, const QVariant& value)
+{
+    if (isNullValue(value))
+        return {};
+    const int type = value.typeId();
+    switch (field.type) {
+    case MemFieldType::Variant:
+        return value;
+    case MemFieldType::Text:
+        if (type == QMetaType::QDate)
+            return value.toDate().isValid() ? QVariant(value.toDate().toString(QStringLiteral("dd.MM.yyyy"))) : QVariant(QString());
+        return value.toString();
+    case MemFieldType::Integer: {
+        if (isIntegerType(type))
+            return QVariant(value.toLongLong());
+        const std::optional<double> d = numberOf(value);
+        return d ? QVariant(qlonglong(std::llround(*d))) : QVariant();
+    }
+    case MemFieldType::Number: {
+        const std::optional<double> d = numberOf(value);
+        return d ? QVariant(*d) : QVariant();
+    }
+    case MemFieldType::Date: {
+        QDate d;
+        bool ok = false;
+        if (type == QMetaType::QDate)
+            d = value.toDate();
+        else if (type == QMetaType::QDateTime)
+            d = value.toDateTime().date();
+        else
+            d = dbfvalue::dateFromText(value.toString(), ok);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case MemFieldType::Boolean:
+        if (type == QMetaType::QString) {
+            const QString t = value.toString().trimmed().toUpper();
+            if (t.isEmpty())
+                return {};
+            return QVariant(t == QLatin1String("T") || t == QLatin1String("Y") || t == QLatin1String("1")
+                            || t == QLatin1String("TRUE"));
+        }
+        return QVariant(value.toBool());
+    }
+    return value;
+}
+
+bool MemTable::valuesEqual(const QVariant& a, const QVariant& b, LocateOptions options)
+{
+    const bool na = isNullValue(a);
+    const bool nb = isNullValue(b);
+    if (na || nb)
+        return na && nb;
+    const int ta = a.typeId();
+    const int tb = b.typeId();
+    if (isNumberType(ta) && isNumberType(tb)) {
+        if (isIntegerType(ta) && isIntegerType(tb))
+            return a.toLongLong() == b.toLongLong();
+        return a.toDouble() == b.toDouble();
+    }
+    if (ta == QMetaType::QDate && tb == QMetaType::QDate)
+        return a.toDate() == b.toDate();
+    const QString sa = a.toString();
+    const QString sb = b.toString();
+    const QStringView va = withoutTrailingBlanks(sa);
+    const QStringView vb = withoutTrailingBlanks(sb);
+    const Qt::CaseSensitivity cs = options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (options.testFlag(PartialKey))
+        return va.startsWith(vb, cs);
+    return va.compare(vb, cs) == 0;
+}
+
+int MemTable::compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool na = isNullValue(a);
+    const bool nb = isNullValue(b);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    const int ta = a.typeId();
+    const int tb = b.typeId();
+    if (isNumberType(ta) && isNumberType(tb)) {
+        if (isIntegerType(ta) && isIntegerType(tb)) {
+            const qlonglong x = a.toLongLong();
+            const qlonglong y = b.toLongLong();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (ta == QMetaType::QDate && tb == QMetaType::QDate) {
+        const QDate x = a.toDate();
+        const QDate y = b.toDate();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return textorder::compare(a.toString(), b.toString());
+}

@@ -1,0 +1,119 @@
+#include "distribution/DistributionChecks.h"
+
+#include "core/AccountChecks.h"
+#include "core/ProgramValues.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
+#include "reference/ReferenceChecks.h"
+
+#include <QStringList>
+
+namespace {
+
+bool isEmpty(const QVariant& value)
+{
+    return value.isNull() || !value.isValid();
+}
+
+QString textOf(const QVariant& value)
+{
+    return isEmpty(value) ? QString() : value.toString();
+}
+
+// Whether a copy holds the code; the row found becomes its current row.
+bool found(MemTable& copy, const QString& field, const QVariant& value)
+{
+    return copy.locate(field, CodeValue(value));
+}
+
+// The rules of one column, each adding its message when it fails.
+QStringList failedRules(const MemTable& lines, int row, const QString& field, const QVariant& value)
+{
+    Tdm& d = dm();
+    const ProgramValues& p = Program();
+    const bool district = IsDistrictLevel(p.cxRiv);
+    const qlonglong code = CodeValue(value);
+    const bool ownDepartment = CodeValue(lines.value(row, u"Uor")) == p.cxObl.trimmed().toLongLong();
+    const QString f = field.toUpper();
+    QStringList messages;
+
+    if (f == u"UOR") {
+        if (code == 0)
+            messages << QStringLiteral("Відсутній код ГУОРУ !");
+        else if (!found(d.dxMemR_Uor, QStringLiteral("UOR"), value))
+            messages << QStringLiteral("Код ГУОРУ відсутній в довіднику!");
+    } else if (f == u"VOR") {
+        if (district && !found(d.dxMemR_Vor, QStringLiteral("VOR"), value))
+            messages << QStringLiteral("Код УОР відсутній в довіднику!");
+    } else if (f == u"KPOL") {
+        if (code == 0)
+            messages << QStringLiteral("Відсутній код одержувача(КПОЛ) !");
+        else if (!found(d.dxMemAccKr, QStringLiteral("KPOL"), value))
+            messages << QStringLiteral("Не вірний код одержувача(КПОЛ)!");
+    } else if (f == u"MFO") {
+        if (code != 0 && !found(d.dxMemR_ZPB, QStringLiteral("MFO"), value))
+            messages << QStringLiteral("Код МФО відсутній в довіднику банків!");
+        if (code == 0 && district && ownDepartment)
+            messages << QStringLiteral("Відсутній код МФО!");
+    } else if (f == u"NLSK") {
+        const QString account = textOf(value).trimmed();
+        const QString bank = QString::number(CodeValue(lines.value(row, u"Mfo")));
+        if (!account.isEmpty() && account.size() <= 5)
+            messages << QStringLiteral("Не повністю заданий рахунок!");
+        // An IBAN of the line's bank is as good as a classic account.
+        if (account.size() > 5 && !CheckAccountDigit(bank, account) && !IsIbanValid(bank, account))
+            messages << QStringLiteral("Помилка значення рахунку!");
+        if (account.isEmpty() && district && ownDepartment)
+            messages << QStringLiteral("Відсутній рахунок!");
+    } else if (f == u"KOKPO") {
+        const QString identification = textOf(value).trimmed();
+        if (identification.isEmpty())
+            messages << QStringLiteral("Відсутній ідентифікаційний код!");
+        else if (!IsEdrpouValid(identification))
+            messages << QStringLiteral("Помилка в ідентифікаційному коді одержувача!");
+    } else if (f == u"POLUT") {
+        if (textOf(value).trimmed().isEmpty())
+            messages << QStringLiteral("Відсутня назва одержувача!");
+    } else if ((f == u"KPK" && (p.VidB == u"ДБ" || p.VidB == u"ПКВМБ")) || (f == u"KFK" && p.VidB == u"ТКВМБ")) {
+        const bool programme = f == u"KPK";
+        MemTable& codes = !programme ? d.dxMemR_ZPF : p.VidB == u"ДБ" ? d.dxMemR_ZPP : d.dxMemR_ZppMb;
+        if (code == 0)
+            messages << (programme ? QStringLiteral("Відсутній КПК!") : QStringLiteral("Відсутній КФК!"));
+        else if (!found(codes, f, value))
+            messages << (programme ? QStringLiteral("Введений КПК відсутній в довіднику!")
+                                   : QStringLiteral("Введений КФК відсутній в довіднику!"));
+    } else if (f == u"KEKV") {
+        if (code == 0)
+            messages << QStringLiteral("Відсутній КЕКВ!");
+        else if (!found(d.dxMemR_ZPK, QStringLiteral("KEKV"), value))
+            messages << QStringLiteral("Введений КЕКВ відсутній в довіднику!");
+    } else if (f == u"S1" || f == u"S2") {
+        // Only the text "0" is no sum: "0.00" beside the other sum is refused.
+        const QVariant other = lines.value(row, f == u"S1" ? u"S2" : u"S1");
+        if (textOf(value) != u"0" && !isEmpty(other) && other.toDouble() != 0)
+            messages << QStringLiteral("Одночасно не можна вводити суми на фінансування та оплату рахунків!");
+    }
+    return messages;
+}
+
+}  // namespace
+
+qlonglong CodeValue(const QVariant& value)
+{
+    if (isEmpty(value))
+        return 0;
+    bool ok = false;
+    const qlonglong number = value.toString().trimmed().toLongLong(&ok);
+    return ok ? number : qlonglong(value.toDouble());
+}
+
+QString CheckDistributionField(const MemTable& lines, int row, const QString& field, const QVariant& value)
+{
+    const QStringList messages = failedRules(lines, row, field, value);
+    if (messages.isEmpty())
+        return {};
+    QString text = QStringLiteral("Запис №%1\n").arg(row + 1);
+    for (const QString& message : messages)
+        text += QLatin1Char('\n') + message;
+    return text;
+}

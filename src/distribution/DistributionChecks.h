@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class MemTable;
+
+// CheckDistributionField: the check of one column of a distribution line
+// corrected in the register's grid, before the value is stored. The value is
+// tested against the data module's reference copies and the line's other
+// columns; every rule of the column that fails adds its message. A rule that
+// finds a code leaves that row current in its copy (dm().dxMemR_Uor,
+// dxMemR_Vor, dxMemAccKr, dxMemR_ZPB, ...), so that the caller can take the
+// names from it.
+//
+// Fields with rules: Uor, Vor, Kpol, Mfo, Nlsk, Kokpo, Polut, Kpk, Kfk, Kekv,
+// S1, S2 (as the buffer spells them, any letter case); others pass.
+
+// The refusal: "Запис №" and the line's running number (row + 1), a line
+// break, and the messages, each on a line of its own after an empty line.
+// An empty text when the value passes.
+QString CheckDistributionField(const MemTable& lines, int row, const QString& field, const QVariant& value);
+
+// The whole number a typed or stored value stands for: 0 for an empty value
+// and for text that is not a number.
+qlonglong CodeValue(const QVariant& value);

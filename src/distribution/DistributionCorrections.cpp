@@ -1,0 +1,233 @@
+#include "distribution/DistributionCorrections.h"
+
+#include "core/LetterMaps.h"
+#include "core/Messages.h"
+#include "core/Money.h"
+#include "core/ProgramValues.h"
+#include "core/TextRoutines.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
+#include "distribution/DistributionChecks.h"
+#include "distribution/DistributionLines.h"
+#include "reference/RecipientAccountRules.h"
+#include "reference/ReferenceChecks.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Columns = QList<QPair<QString, QVariant>>;
+
+// The columns whose typed values are checked and stored.
+const QStringList kHandled = {u"NAZ"_s, u"POLUT"_s, u"KOKPO"_s, u"NAZB"_s, u"S1"_s,  u"S2"_s,  u"KPK"_s,
+                              u"KFK"_s, u"KEKV"_s,  u"NLSK"_s,  u"KPOL"_s, u"MFO"_s, u"UOR"_s, u"VOR"_s};
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() || !value.isValid() ? QString() : value.toString();
+}
+
+// A note or a bank name is stored with a blank after it, unless the blank
+// would not fit its column.
+QString withBlank(const QString& text, int width)
+{
+    return text.size() < width ? text + QLatin1Char(' ') : text;
+}
+
+// The mark of a line: 0 (or empty) ordinary, 3 deleted, 4 marked.
+int markOf(const MemTable& lines, int row)
+{
+    return int(CodeValue(lines.value(row, u"Kvkd")));
+}
+
+QString nameIn(const MemTable& copy, const QString& field)
+{
+    return FixUkrLetters(textOf(copy.fieldValue(field)).trimmed());
+}
+
+}  // namespace
+
+DistributionCorrections::DistributionCorrections(MemTable& lines, Pickers pickers)
+    : m_lines(lines), m_pickers(std::move(pickers))
+{
+}
+
+bool DistributionCorrections::cellTyped(int row, const QString& field, const QVariant& typed)
+{
+    const QString f = field.toUpper();
+    QString text = textOf(typed);
+    // A sum comes as the grid shows it, in groups of three.
+    if (f == u"S1" || f == u"S2")
+        text = RemoveBlanks(text).replace(u',', u'.');
+    QVariant value = f == u"S1" || f == u"S2" ? QVariant(text) : typed;
+
+    // What the value becomes on any line.
+    const bool district = IsDistrictLevel(Program().cxRiv);
+    if ((f == u"KPK" || f == u"KFK" || f == u"KEKV" || f == u"UOR" || (f == u"VOR" && district)) && text.isEmpty())
+        value = m_lines.value(row, field);
+    if (f == u"VOR" && district)
+        LoadDistricts(m_lines.value(row, u"Uor"));
+    else if (f == u"VOR")
+        value = 0;
+
+    // A marked or deleted line, a district of the level 1 and a column
+    // without a handler (KOD) change in the buffer alone.
+    if (markOf(m_lines, row) != 0 || (f == u"VOR" && !district) || !kHandled.contains(f)) {
+        setBuffer(row, {{field, value}});
+        return true;
+    }
+
+    if ((f == u"S1" || f == u"S2") && text.isEmpty())
+        value = u"0"_s;
+    else if (f == u"KPOL" && text.isEmpty())
+        value = m_lines.value(row, field);
+    else if (f == u"NLSK" && text.trimmed().isEmpty())
+        value = u" "_s;
+    else if (f == u"MFO" && text.trimmed().size() < 2)
+        value = 0;
+
+    if (refused(row, f, value))
+        return false;
+    return store(row, f, value);
+}
+
+bool DistributionCorrections::refused(int row, const QString& field, const QVariant& value)
+{
+    const QString message = CheckDistributionField(m_lines, row, field, value);
+    if (message.isEmpty())
+        return false;
+    ShowError(message);
+    return true;
+}
+
+// The columns a checked value writes, and what the buffer then holds; the
+// names come from the row the check found in its copy.
+bool DistributionCorrections::store(int row, const QString& f, const QVariant& value)
+{
+    Tdm& d = dm();
+    const QString text = textOf(value);
+    if (f == u"NAZ") {
+        if (!write(row, {{u"Naz"_s, withBlank(text, 200)}}))
+            return false;
+    } else if (f == u"NAZB") {
+        if (!write(row, {{u"Nazb"_s, MapUkrLettersSimple(withBlank(text, 38))}}))
+            return false;
+    } else if (f == u"POLUT") {
+        if (!write(row, {{u"Polut"_s, MapUkrLettersSimple(text)}}))
+            return false;
+    } else if (f == u"S1" || f == u"S2") {
+        const std::optional<Money> sum = Money::parse(text);
+        if (!sum)
+            return false;
+        // The line's sum is the two together (one of them being 0).
+        const QString other = f == u"S1" ? u"S2"_s : u"S1"_s;
+        const Money total = *sum + Money::fromDouble(m_lines.value(row, other).toDouble());
+        const Columns columns{{f, sum->toDouble()}, {u"S0"_s, total.toDouble()}};
+        if (!write(row, columns))
+            return false;
+        setBuffer(row, columns);
+        return true;
+    } else if (f == u"KPOL") {
+        const QVariant naz = d.dxMemAccKr.fieldValue(u"Naz");
+        const Columns columns{{u"Kpol"_s, value},
+                              {u"Polut"_s, textOf(naz).isEmpty() ? u" "_s : naz},
+                              {u"Kokpo"_s, d.dxMemAccKr.fieldValue(u"Kokpo")}};
+        if (!write(row, columns))
+            return false;
+        setBuffer(row, columns);
+        return true;
+    } else if (f == u"MFO") {
+        // No bank: the name goes with the code.
+        if (CodeValue(value) == 0) {
+            if (!write(row, {{u"Nazb"_s, u" "_s}, {u"Mfo"_s, 0}}))
+                return false;
+            setBuffer(row, {{u"Nazb"_s, QString()}, {u"Mfo"_s, 0}});
+            return true;
+        }
+        const QString bank = nameIn(d.dxMemR_ZPB, u"Naz"_s);
+        if (!write(row, {{u"Mfo"_s, value}, {u"Nazb"_s, MapUkrLettersSimple(bank)}}))
+            return false;
+        setBuffer(row, {{u"Nazb"_s, bank}, {u"Mfo"_s, value}});
+        return true;
+    } else if (f == u"UOR" || f == u"VOR") {
+        const bool region = f == u"UOR";
+        const QString name = nameIn(region ? d.dxMemR_Uor : d.dxMemR_Vor, u"Namek"_s);
+        const QString nameField = region ? u"Nob"_s : u"Nra"_s;
+        if (!write(row, {{f, value}, {nameField, MapUkrLettersSimple(name)}}))
+            return false;
+        setBuffer(row, {{nameField, name}, {f, value}});
+        return true;
+    } else if (!write(row, {{f, value}})) {  // Kokpo, Kpk, Kfk, Kekv, Nlsk
+        return false;
+    }
+    setBuffer(row, {{f, value}});
+    return true;
+}
+
+bool DistributionCorrections::write(int row, const Columns& columns)
+{
+    try {
+        DistributionLines::BuildDistributionUpdateSql(m_lines, row, columns);
+        return true;
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return false;
+    }
+}
+
+void DistributionCorrections::setBuffer(int row, const Columns& columns)
+{
+    for (const auto& [field, value] : columns) {
+        const int index = m_lines.fieldIndex(field);
+        if (index >= 0)
+            m_lines.setValue(row, index, value);
+    }
+}
+
+void DistributionCorrections::pickerPressed(int row, const QString& field)
+{
+    Tdm& d = dm();
+    const QString f = field.toUpper();
+    const int mark = markOf(m_lines, row);
+
+    // The pick, and the name that comes with it, into the buffer first; a
+    // cancelled pick (the default back) changes nothing.
+    QString chosen;
+    Columns columns;
+    const auto pickCode = [&](const QString& code, const Picker& picker, const MemTable& copy,
+                              const QString& nameField, const QString& nameColumn) {
+        const QString current = QString::number(CodeValue(m_lines.value(row, code)));
+        chosen = picker(current);
+        if (chosen != current)
+            columns = {{code, chosen}, {nameField, nameIn(copy, nameColumn)}};
+    };
+    if (f == u"UOR") {
+        pickCode(u"Uor"_s, m_pickers.uor, d.dxMemR_Uor, u"Nob"_s, u"Namek"_s);
+    } else if (f == u"VOR") {
+        if (!IsDistrictLevel(Program().cxRiv) || mark != 0)
+            return;
+        LoadDistricts(m_lines.value(row, u"Uor"));
+        pickCode(u"Vor"_s, m_pickers.vor, d.dxMemR_Vor, u"Nra"_s, u"Namek"_s);
+    } else if (f == u"MFO") {
+        pickCode(u"Mfo"_s, m_pickers.bank, d.dxMemR_ZPB, u"Nazb"_s, u"Naz"_s);
+    } else if (f == u"NLSK" && CodeValue(m_lines.value(row, u"Mfo")) != 0) {
+        const QString current = textOf(m_lines.value(row, u"Nlsk"));
+        const bool bills = m_lines.value(row, u"S2").toDouble() != 0;
+        chosen = bills ? m_pickers.creditAccount(current) : m_pickers.payee(current);
+        if (chosen != current)
+            columns = {{u"Nlsk"_s, chosen}};
+    }
+    if (columns.isEmpty())
+        return;
+    setBuffer(row, columns);
+
+    // Then the check and the write; a deleted line has no row to write.
+    if (mark == 3 || refused(row, f, chosen))
+        return;
+    Columns stored = columns;
+    for (auto& [column, value] : stored) {
+        if (column == u"Nob" || column == u"Nra" || column == u"Nazb")
+            value = MapUkrLettersSimple(value.toString());
+    }
+    write(row, stored);
+}

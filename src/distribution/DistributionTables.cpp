@@ -1,0 +1,132 @@
+#include "distribution/DistributionTables.h"
+
+#include "core/LetterMaps.h"
+#include "core/SafeFiles.h"
+#include "core/StoredRows.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
+#include "dbf/DbfError.h"
+#include "dbf/TableFiles.h"
+#include "layouts/TableLayouts.h"
+
+#include <QStringList>
+
+namespace DistributionTables {
+namespace {
+
+QString quoted(const QString& file)
+{
+    return QLatin1Char('"') + file + QLatin1Char('"');
+}
+
+// The columns of a line by name: the copies between the two tables name
+// them, so a table whose columns lie in another order still gets each
+// value in its own column.
+QString lineColumns()
+{
+    static const QString columns = [] {
+        QStringList names;
+        for (const DbfFieldDef& f : layouts::findLayout(CurrentFile())->fields)
+            names << f.name;
+        return names.join(QStringLiteral(", "));
+    }();
+    return columns;
+}
+
+QString cut(const QString& text, int width)
+{
+    return MapUkrLettersSimple(text).left(width);
+}
+
+}  // namespace
+
+QString CurrentFile()
+{
+    return QStringLiteral("Vdd.dbf");
+}
+
+QString ArchiveFile()
+{
+    return QStringLiteral("VddArh.dbf");
+}
+
+QString TemplateFile()
+{
+    return QStringLiteral("Zvdd.Dbf");
+}
+
+void LoadCurrent(MemTable& lines)
+{
+    SqlQuery query(dm().ADOConnection2,
+                   QStringLiteral("SELECT ") + StoredRows::bufferColumns() + QStringLiteral(" FROM ") + quoted(CurrentFile()));
+    query.open();
+    lines.takeFrom(query.rows());
+}
+
+QList<TNumDate> ArchivedDocuments()
+{
+    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT DISTINCT Nrgl, Dagl FROM ") + quoted(ArchiveFile())
+                                            + QStringLiteral(" ORDER BY Nrgl, Dagl"));
+    query.open();
+    QList<TNumDate> documents;
+    MemTable& rows = query.rows();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        documents.push_back({rows.value(row, 0), rows.value(row, 1)});
+    return documents;
+}
+
+void ArchiveCurrent()
+{
+    dm().ADOConnection2.execute(QStringLiteral("INSERT INTO ") + quoted(ArchiveFile()) + QStringLiteral(" (")
+                                + lineColumns() + QStringLiteral(")\nSELECT ") + lineColumns()
+                                + QStringLiteral(" FROM ") + quoted(CurrentFile()));
+}
+
+void ReplaceCurrentWithTemplate()
+{
+    const QString folder = dm().ADOConnection2.folder();
+    const auto source = tablefiles::find(folder, TemplateFile());
+    if (!source)
+        throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(TemplateFile()));
+    safefiles::copyFile(*source, tablefiles::path(folder, CurrentFile()));
+}
+
+void RestoreFromArchive(int number)
+{
+    dm().ADOConnection2.execute(QStringLiteral("INSERT INTO ") + quoted(CurrentFile()) + QStringLiteral(" (")
+                                    + lineColumns() + QStringLiteral(")\nSELECT ") + lineColumns()
+                                    + QStringLiteral(" FROM ") + quoted(ArchiveFile())
+                                    + QStringLiteral("\nWHERE NRGL = :NRGL AND Kvkd = 0"),
+                                {{QStringLiteral("NRGL"), number}});
+}
+
+void Renumber(int from, int to)
+{
+    dm().ADOConnection2.execute(QStringLiteral("UPDATE ") + quoted(CurrentFile())
+                                    + QStringLiteral(" SET NRGL = :cxNRGL\nWHERE NRGL = :NRGL AND Kvkd = 0"),
+                                {{QStringLiteral("cxNRGL"), to}, {QStringLiteral("NRGL"), from}});
+}
+
+void Redate(int number, const QDate& date)
+{
+    dm().ADOConnection2.execute(QStringLiteral("UPDATE ") + quoted(CurrentFile())
+                                    + QStringLiteral(" SET DAGL = :cxDAGL\nWHERE NRGL = :NRGL AND Kvkd = 0"),
+                                {{QStringLiteral("cxDAGL"), date}, {QStringLiteral("NRGL"), number}});
+}
+
+Signatories StoredSignatories(const QString& ker, const QString& pKer, const QString& buh, const QString& pBuh)
+{
+    return {cut(ker, 25), cut(pKer, 30), cut(buh, 25), cut(pBuh, 30)};
+}
+
+void ReplaceSignatories(const Signatories& s)
+{
+    dm().ADOConnection2.execute(QStringLiteral("UPDATE ") + quoted(CurrentFile())
+                                    + QStringLiteral(" SET FN = :Fn, PON = :Pon, FB = :Fb, POB = :Pob"),
+                                {{QStringLiteral("Fn"), s.head},
+                                 {QStringLiteral("Pon"), s.headPost},
+                                 {QStringLiteral("Fb"), s.accountant},
+                                 {QStringLiteral("Pob"), s.accountantPost}});
+}
+
+}  // namespace DistributionTables

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class MemTable;
+
+// The current distribution Vdd.dbf and its archive VddArh.dbf in the
+// database folder, and the statements of the register over them as whole
+// documents: load, the archive list, archiving, restoring, renumbering,
+// redating, the signatories and the replacement by the empty template.
+// Vdd.dbf holds the lines of one document (one number and date) at a time;
+// the archive only grows. Lines are copied between the two tables whole,
+// marks and numbers included.
+//
+// Every routine runs on the database folder's connection (dm()); a failing
+// statement throws DataError (DbfError for the file copy) and changes
+// nothing of its own table.
+namespace DistributionTables {
+
+// "Vdd.dbf", "VddArh.dbf", "Zvdd.Dbf".
+QString CurrentFile();
+QString ArchiveFile();
+QString TemplateFile();
+
+// One document of the archive: its number and date (TNumDate).
+struct TNumDate {
+    QVariant number;
+    QVariant date;
+    int nrgl() const { return number.toInt(); }
+};
+
+// qrSelR_Rd: every line of Vdd.dbf into the buffer, in the order of the
+// file, each with its record (StoredRows::recordField()). Throws DataError.
+void LoadCurrent(MemTable& lines);
+
+// qrSelNrgl: the distinct pairs of number and date of the archive, in
+// ascending order of number (then date). Throws DataError.
+QList<TNumDate> ArchivedDocuments();
+
+// qrInVddArh: every line of Vdd.dbf appended to the archive unchanged.
+void ArchiveCurrent();
+
+// Vdd.dbf replaced by a copy of the empty template, written beside it and
+// renamed over it, so that the table is never half written.
+void ReplaceCurrentWithTemplate();
+
+// qrInVdd: the archived lines of a number that have mark 0 appended to
+// Vdd.dbf unchanged.
+void RestoreFromArchive(int number);
+
+// qrUpNrgl and qrUpDagl: the lines of a number with mark 0 get another
+// number, or another date.
+void Renumber(int from, int to);
+void Redate(int number, const QDate& date);
+
+// qrUpRekv: the signatories of every line of Vdd.dbf, mapped and cut to
+// their columns (FN and FB 25 characters, PON and POB 30).
+struct Signatories {
+    QString head;          // FN, the setting Ker
+    QString headPost;      // PON, PKer
+    QString accountant;    // FB, Buh
+    QString accountantPost;  // POB, PBuh
+};
+Signatories StoredSignatories(const QString& ker, const QString& pKer, const QString& buh, const QString& pBuh);
+void ReplaceSignatories(const Signatories& signatories);
+
+}  // namespace DistributionTables

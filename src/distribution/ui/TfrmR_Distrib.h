@@ -1,0 +1,104 @@
+#pragma once
+
+#include "distribution/DistributionCorrections.h"
+#include "distribution/DistributionRegister.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QStatusBar;
+class QToolButton;
+
+namespace Ui {
+class TfrmR_Distrib;
+}
+
+// The distribution register, "Розподіл відкритих асигнувань" ("Розподіл
+// виділених бюджетних асигнувань" for local budgets): the current
+// distribution document with its number, date and source account, its lines
+// in a grid over dm().dxMemR_DR where stored lines are corrected cell by
+// cell, new documents, the archive, marks, deletion and the signatories.
+// The window binds its controls and commands to DistributionRegister and
+// DistributionCorrections, which hold the logic.
+//
+// While the register is open, frmR_Distrib points to it. The entry forms
+// read the document through frmR_Distrib->distribution() and store each new
+// line, appended and posted in dm().dxMemR_DR, with acSaveDExecute() (see
+// DistributionRegister.h). "Додати" (acInsert) runs
+// DistributionRegister::acInsertExecute and opens the form it names;
+// "Записати" (acSaveVdd) and "Друк" (acPrintDistr) stay disabled until
+// the forms, the exchange file and the prints exist.
+class TfrmR_Distrib : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmR_Distrib(QWidget* parent = nullptr);
+    ~TfrmR_Distrib() override;
+
+    DistributionRegister& distribution() { return m_register; }
+
+    // The save routine of the entry forms: the current row of
+    // dm().dxMemR_DR as a new line of Vdd.dbf. False when it failed (shown).
+    bool acSaveDExecute();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void createActions();
+    void createToolBar();
+    void createMenus();
+    void setUpGrid();
+    void FormShow();
+
+    void showHeader();
+    void FillArchiveMenu();
+    QString cellText(int row, const QString& field) const;
+
+    void acNewExecute();
+    void acExecExecute();
+    void archiveChosen(int item);
+    void accountLeft();
+    void pickSourceAccount();
+    void numberLeft();
+    void dateLeft();
+    void acDeleteExecute();
+
+    std::unique_ptr<Ui::TfrmR_Distrib> ui;
+    DistributionRegister m_register;
+    DistributionCorrections m_corrections;
+    bool m_shown = false;
+    bool m_leaving = false;  // a field's leave handler is running (its message takes the focus)
+    QStatusBar* m_status = nullptr;
+    QToolButton* m_archiveButton = nullptr;
+    QMenu* m_archiveMenu = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+
+    QAction* acNew = nullptr;
+    QAction* acInsert = nullptr;
+    QAction* acRekv = nullptr;
+    QAction* acDelete = nullptr;
+    QAction* acEnabled = nullptr;
+    QAction* acEnableAll = nullptr;
+    QAction* acRecallAll = nullptr;
+    QAction* acSaveVdd = nullptr;
+    QAction* acPrintDistr = nullptr;
+    QAction* acHelp = nullptr;
+    QAction* acExit = nullptr;
+    QAction* acExec = nullptr;
+};
+
+// The open register, or null.
+extern TfrmR_Distrib* frmR_Distrib;
+
+// Opens the register modally and frees it when it closes; without the own
+// regional department in the settings it opens nothing (the message says so).
+void ShowDistributionRegister();
+// The register's help window TfrmR_DistrHlp.
+void ShowDistribHelp();

@@ -1,0 +1,270 @@
+#include "estimates/EstimateRegister.h"
+
+#include "core/DataAccess.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/Progress.h"
+#include "core/TextRoutines.h"
+#include "datamodule/Tdm.h"
+#include "dbf/TableFiles.h"
+#include "estimates/EstimateSettings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNoParameters = u"Потрібно задати параметри відбору!"_s;
+
+bool isAnnualCode(int sk)
+{
+    return sk == 10 || sk == 20 || sk == 21;
+}
+
+bool isPlanCode(int sk)
+{
+    return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
+}
+
+// A failed write: its reason under the table's name.
+QString writeFailure(const QString& what, const QString& fileName, const QString& reason)
+{
+    return what + QStringLiteral(" (") + fileName + QStringLiteral("):\n") + reason;
+}
+
+}  // namespace
+
+EstimateRegister::EstimateRegister(Tdm& data, const QString& folder) : m_data(data), m_folder(folder) {}
+
+QDate EstimateRegister::today() const
+{
+    return m_today.isValid() ? m_today : QDate::currentDate();
+}
+
+QString EstimateRegister::yearTableName() const
+{
+    return m_kind ? YearTableName(YearTableFamily::Estimate, *m_kind, today()) : QString();
+}
+
+// ---- The kind -------------------------------------------------------------------
+
+void EstimateRegister::setKindText(const QString& comboText)
+{
+    m_kind = ScheduleKindOfText(comboText);
+    if (m_kind) {
+        CreateMissingYearTable(m_folder, yearTableName());
+        if (*m_kind == ScheduleKind::Allocations && IsIndividualEstimate(Program().Vrosp))
+            CreateMissingYearTable(m_folder, YearTableName(YearTableFamily::OtherReceipts, *m_kind, today()));
+        if (*m_kind == ScheduleKind::LoansGiven)
+            LoadQueryToMemNoParams(m_data.qrSelKekvCr, m_data.dxMemR_ZPK);
+        else if (*m_kind == ScheduleKind::LoansRepaid)
+            LoadQueryToMemNoParams(m_data.qrSelKekvCrP, m_data.dxMemR_ZPK);
+    }
+    emptyBuffers();
+}
+
+EstimateRegister::TabCaptions EstimateRegister::tabCaptions() const
+{
+    if (!m_kind)
+        return {u"Розпис видатків, надання і повернення кредитів бюджетів"_s,
+                u"Річний кошторис та помісячний план асигнувань"_s};
+    switch (*m_kind) {
+    case ScheduleKind::Allocations:
+        break;
+    case ScheduleKind::LoansGiven:
+        return {u"Розпис надання кредитів(перегляд)"_s, u"Річний кошторис та помісячний план надання кредитів"_s};
+    case ScheduleKind::LoansRepaid:
+        return {u"Розпис повернення кредитів(перегляд)"_s,
+                u"Річний кошторис та помісячний план повернення кредитів"_s};
+    }
+    return {u"Розпис асигнувань(перегляд)"_s, u"Річний кошторис та помісячний план асигнувань"_s};
+}
+
+// Both buffers without rows. The rows buffer keeps the columns of the year
+// table and the record, so that a dialog can add a row before any load.
+void EstimateRegister::emptyBuffers()
+{
+    m_data.dxMemRvdb_gg.setFields({});
+    MemTable& rows = m_data.dxMemZvdb_gg;
+    rows.setFields({});
+    if (!m_kind)
+        return;
+    try {
+        SqlQuery layout(m_data.ADOConnection2, EstimateBufferSelect(yearTableName()) + QStringLiteral("LIMIT 0"));
+        layout.open();
+        rows.setFields(layout.rows().fields());
+    } catch (const DbfError&) {
+        // No year table: the load reports it.
+    }
+}
+
+// ---- Commands -----------------------------------------------------------------------
+
+bool EstimateRegister::load()
+{
+    if (!m_kind) {
+        ShowMessage(kNoParameters);
+        return false;
+    }
+    close();
+    try {
+        const QString schedule = YearTableName(YearTableFamily::Schedule, *m_kind, today());
+        const bool hasSchedule = tablefiles::find(m_folder, schedule).has_value();
+        if (hasSchedule) {
+            ProgressShow(u"Завантажується річний розпис та поміс. план ..."_s);
+            SqlQuery query(m_data.ADOConnection2, QStringLiteral("SELECT * from\n") + schedule);
+            LoadQueryToMemNoParams(query, m_data.dxMemRvdb_gg);
+        }
+        const QString line = u"Завантажується річний кошторис та поміс. план ..."_s;
+        if (hasSchedule)
+            ProgressAdd(line);
+        else
+            ProgressShow(line);
+        SqlQuery query(m_data.ADOConnection2, EstimateBufferSelect(yearTableName()));
+        const bool loaded = LoadQueryToMemNoParams(query, m_data.dxMemZvdb_gg);
+        ProgressHide();
+        return loaded;
+    } catch (const std::exception&) {
+        ProgressHide();
+        ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
+        return false;
+    }
+}
+
+bool EstimateRegister::scheduleDetailHidden()
+{
+    return Program().cxRiv == QLatin1String("1");
+}
+
+void EstimateRegister::loadCodes(CodeList list)
+{
+    SqlQuery* query = &m_data.qrSelKEKV;
+    switch (list) {
+    case CodeList::All:
+        break;
+    case CodeList::Annual:
+        query = &m_data.qrSelKekvA;
+        break;
+    case CodeList::PlanGroups:
+        query = &m_data.qrSelKekvSh;
+        break;
+    }
+    try {
+        query->close();
+        query->open();
+        m_data.dxMemR_ZPK.takeFrom(query->rows());
+        query->close();
+    } catch (const DbfError&) {
+        query->close();
+        ShowMessage(u"Файл Klstt.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"_s);
+    }
+}
+
+bool EstimateRegister::prepareAnnualRow()
+{
+    if (!m_kind) {
+        ShowMessage(kNoParameters);
+        return false;
+    }
+    // The list is reported by the loader itself here, as on the kind's choice.
+    if (*m_kind == ScheduleKind::Allocations)
+        LoadQueryToMemNoParams(m_data.qrSelKekvA, m_data.dxMemR_ZPK);
+    Program().EditMode = 1;
+    return true;
+}
+
+bool EstimateRegister::prepareMonthlyRow()
+{
+    if (!m_kind) {
+        ShowMessage(kNoParameters);
+        return false;
+    }
+    Program().EditMode = 1;
+    if (*m_kind == ScheduleKind::Allocations)
+        loadCodes(CodeList::PlanGroups);
+    return true;
+}
+
+EstimateRegister::RowForm EstimateRegister::prepareChange()
+{
+    const MemTable& rows = m_data.dxMemZvdb_gg;
+    if (!m_kind || rows.currentRow() < 0)
+        return RowForm::None;
+    Program().EditMode = 0;
+    const int sk = EstimateRowKeyOf(rows, rows.currentRow()).sk;
+    if (isAnnualCode(sk)) {
+        if (sk == 10)
+            loadCodes(CodeList::Annual);
+        return RowForm::Estimate;
+    }
+    if (isPlanCode(sk)) {
+        if (sk == 11 || sk == 12)
+            loadCodes(CodeList::PlanGroups);
+        return RowForm::Plan;
+    }
+    return RowForm::None;
+}
+
+void EstimateRegister::deleteCurrent()
+{
+    MemTable& rows = m_data.dxMemZvdb_gg;
+    const int row = rows.currentRow();
+    const int kvk = rows.fieldIndex(u"KVK");
+    if (!m_kind || row < 0 || kvk < 0 || NullDefault(rows.value(row, kvk), 0).toInt() == 0)
+        return;
+    if (!AskYesNo(u"Ви бажаєте вилучити запис\n з бази кошторису та плану асигнувань ?"_s))
+        return;
+    const QString fileName = yearTableName();
+    try {
+        DeleteEstimateRow(m_data.ADOConnection2, fileName, rows, row);
+    } catch (const RowNotFound& e) {
+        ShowError(e.message());
+    } catch (const DbfError& e) {
+        ShowError(writeFailure(u"Запис не вилучено з бази кошторисів"_s, fileName, e.message()));
+    }
+}
+
+void EstimateRegister::close()
+{
+    m_data.dxMemRvdb_gg.setFields({});
+    m_data.dxMemZvdb_gg.setFields({});
+}
+
+void EstimateRegister::restoreCodeList()
+{
+    loadCodes(CodeList::All);
+}
+
+bool EstimateRegister::showsIndividualPrints()
+{
+    return IsIndividualEstimate(Program().Vrosp);
+}
+
+// ---- The save of the row dialogs --------------------------------------------------
+
+bool EstimateRegister::acSaveDExecute(MemTable& rows, int editMode, const EstimateRowKey& oldKey)
+{
+    if (editMode != 0 && editMode != 1)
+        return true;
+    const int row = rows.currentRow();
+    if (row < 0)
+        return true;
+    if (!m_kind) {
+        ShowMessage(kNoParameters);
+        return false;
+    }
+    const QString fileName = yearTableName();
+    try {
+        if (editMode == 1) {
+            InsertEstimateRow(m_data.ADOConnection2, fileName, rows, row);
+            ShowMessage(u"Запис внесено в базу кошторисів !"_s);
+        } else {
+            UpdateEstimateRow(m_data.ADOConnection2, fileName, rows, row, oldKey);
+        }
+        return true;
+    } catch (const RowNotFound& e) {
+        ShowError(e.message());
+    } catch (const DbfError& e) {
+        ShowError(writeFailure(u"Запис не збережено в базі кошторисів"_s, fileName, e.message()));
+    }
+    return false;
+}

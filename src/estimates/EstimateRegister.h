@@ -1,0 +1,97 @@
+#pragma once
+
+#include "estimates/EstimateRowStore.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class Tdm;
+
+// The logic of the estimates register TfrmR_Kosht ("Розпис, кошторис та план
+// асигнувань видатків, надання і повернення кредитів"): the annual schedule
+// and the estimate and plan rows of one kind of schedule and of this year,
+// loaded into the data module's buffers dxMemRvdb_gg and dxMemZvdb_gg; the
+// economic codes the row dialogs offer, put into dxMemR_ZPK before each
+// dialog; the deletion of rows and the save routine of the row dialogs. The
+// window feeds in its combo's text and runs the commands; everything here
+// works without a screen.
+//
+// Every name is built from the kind and today's date (a fixed date can be
+// given for tests), when the operation runs.
+class EstimateRegister : public EstimateRowStore {
+public:
+    explicit EstimateRegister(Tdm& data, const QString& folder);
+
+    void setToday(const QDate& date) { m_today = date; }
+    QDate today() const;
+
+    // ---- The kind -----------------------------------------------------------
+    // The combo's value changed: the captions of the kind, the year tables
+    // it lacks created (the estimate table, and for kind 1 of an individual
+    // estimate the other receipts table), for kinds 2 and 3 their lending
+    // codes, and both buffers emptied until the next load.
+    void setKindText(const QString& comboText);
+
+    struct TabCaptions {
+        QString schedule;  // tab 1
+        QString estimate;  // tab 2
+    };
+    // The captions of the chosen kind, or those shown before any choice.
+    TabCaptions tabCaptions() const;
+
+    // ---- Commands -------------------------------------------------------------
+    // "Завантажити": the schedule (when it lies in the folder) and the year
+    // table into the buffers, with their progress lines. False without a
+    // kind ("Потрібно задати параметри відбору!"); a missing or unreadable
+    // table is reported and its buffer stays empty.
+    bool load();
+    // The network level "1": tab 1 leaves out the network and receipts columns.
+    static bool scheduleDetailHidden();
+
+    // Before the annual row dialog adds a row: EditMode 1 and, for kind 1,
+    // the codes allowed in an estimate. False without a kind.
+    bool prepareAnnualRow();
+    // Before the monthly plan dialog adds a row: EditMode 1 and, for kind 1,
+    // the plan groups. False without a kind.
+    bool prepareMonthlyRow();
+
+    enum class RowForm { None, Estimate, Plan };
+    // Before the current row is changed: EditMode 0, the dialog its row code
+    // asks for (10, 20, 21 the annual one; 11, 12, 22 to 25 the monthly
+    // one; any other none) and, for kind 1's codes, its list of codes.
+    RowForm prepareChange();
+
+    // "Вилучити": the current row, unless it is marked deleted (KVK 0), after
+    // the user's consent; KVK 0 and the deletion mark in one write, then KVK
+    // 0 in the buffer row. A failure is shown and the row keeps its KVK.
+    void deleteCurrent();
+
+    // "Вихід": both buffers emptied.
+    void close();
+    // The window closes, by any way: the full list of economic codes back in
+    // dxMemR_ZPK.
+    void restoreCodeList();
+
+    // Whether the print menu shows the individual prints (Vrosp "інд."),
+    // decided each time the menu opens.
+    static bool showsIndividualPrints();
+
+    // ---- EstimateRowStore -----------------------------------------------------
+    std::optional<ScheduleKind> scheduleKind() const override { return m_kind; }
+    QString yearTableName() const override;
+    bool acSaveDExecute(MemTable& rows, int editMode, const EstimateRowKey& oldKey) override;
+
+private:
+    enum class CodeList { All, Annual, PlanGroups };
+    // Replaces the rows of dxMemR_ZPK; when the economic codes cannot be read
+    // the list stays and "Файл Klstt.dbf не знайдено!" is shown.
+    void loadCodes(CodeList list);
+    void emptyBuffers();
+
+    Tdm& m_data;
+    QString m_folder;
+    QDate m_today;
+    std::optional<ScheduleKind> m_kind;
+};

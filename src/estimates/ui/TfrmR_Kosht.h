@@ -1,0 +1,102 @@
+#pragma once
+
+#include "estimates/EstimateRegister.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QStatusBar;
+class QToolButton;
+
+namespace Ui {
+class TfrmR_Kosht;
+}
+
+// The estimates register, "Розпис, кошторис та план асигнувань видатків,
+// надання і повернення кредитів": the annual schedule (tab 1, view only) and
+// the estimate and plan rows (tab 2) of the kind chosen in "Вид розпису" and
+// of this year, with the load, the row dialogs, deletion, the workbook and
+// the drop-downs of checks and prints. The window binds its controls to
+// EstimateRegister, which holds the logic.
+//
+// While the register is open, frmR_Kosht points to it; the row dialogs write
+// through estimates() (EstimateRowStore.h).
+class TfrmR_Kosht : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmR_Kosht(QWidget* parent = nullptr);
+    ~TfrmR_Kosht() override;
+
+    EstimateRegister& estimates() { return m_register; }
+
+    // The save routine of the row dialogs over dm().dxMemZvdb_gg and the
+    // program-wide EditMode; the five old key values as the dialog read them
+    // before editing (zeros for a new row).
+    bool acSaveDExecute(int oldKpol, int oldKpk, int oldKfk, int oldKekv, int oldSk);
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void createActions();
+    void createToolBar();
+    void setUpGrids();
+    void FormShow();
+
+    void cxNrglPropertiesEditValueChanged();
+    void cxGrid1ActiveTabChanged(int index);
+    void PopupMenu2Popup();
+    void updateFooterFormats();
+
+    void acExecExecute();
+    void acInsertItemExecute();
+    void acInsertItem1Execute();
+    void acUpdateItemExecute();
+    void acExcelExecute();
+
+    std::unique_ptr<Ui::TfrmR_Kosht> ui;
+    EstimateRegister m_register;
+    bool m_shown = false;
+    QStatusBar* m_status = nullptr;
+    // The toolbar's buttons that tab 1 hides.
+    QList<QAction*> m_estimateButtons;
+
+    QAction* acExec = nullptr;
+    QAction* acInsertItem = nullptr;    // an annual row, Ins
+    QAction* acInsertItem1 = nullptr;   // a monthly row, Ctrl+V
+    QAction* acUpdateItem = nullptr;    // change, Ctrl+Ins
+    QAction* acDelete = nullptr;        // Ctrl+Del
+    QAction* acCheckZf = nullptr;
+    QAction* acCheckSf = nullptr;
+    QAction* acCheckRv = nullptr;
+    QAction* acAddllAll = nullptr;      // import
+    QAction* acSaveZvdb = nullptr;      // export
+    QAction* acPartAll = nullptr;       // individual file
+    QAction* acPrintKosht = nullptr;    // Ctrl+P
+    QAction* acPrintPlanZF = nullptr;
+    QAction* acPrintPlanSF = nullptr;
+    QAction* acPrintKoshtI2 = nullptr;
+    QAction* acPrintPlanI2ZF = nullptr;
+    QAction* acPrintPlanI2SF = nullptr;
+    QAction* acExcel = nullptr;
+    QAction* acHelp = nullptr;
+    QAction* acExit = nullptr;
+
+    QMenu* PopupMenu1 = nullptr;  // "Додати запис "
+    QMenu* PopupMenu3 = nullptr;  // "Перевірка кошторису"
+    QMenu* PopupMenu2 = nullptr;  // "Друк кошторису"
+    QList<QAction*> m_individualPrints;
+};
+
+// The open register, or null.
+extern TfrmR_Kosht* frmR_Kosht;
+
+// Opens the register modally and frees it when it closes.
+void ShowEstimateRegister();

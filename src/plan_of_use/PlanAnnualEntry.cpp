@@ -1,0 +1,41 @@
+#include "plan_of_use/PlanAnnualEntry.h"
+
+#include "db/MemTable.h"
+#include "plan_of_use/PlanRowCheck.h"
+
+void PlanAnnualEntry::setSums(Money sutvg, Money sutvsg)
+{
+    m_sutvg = sutvg;
+    m_sutvsg = sutvsg;
+}
+
+void PlanAnnualEntry::sutvgChanged(Money amount)
+{
+    m_sutvg = amount;
+    moveTotals(true, adding() ? m_sutvg : m_sutvg - m_storedSutvg);
+}
+
+void PlanAnnualEntry::sutvsgChanged(Money amount)
+{
+    m_sutvsg = amount;
+    moveTotals(false, adding() ? m_sutvsg : m_sutvsg - m_storedSutvsg);
+}
+
+void PlanAnnualEntry::takeStoredSums(int row)
+{
+    m_storedSutvg = m_sutvg = Money::fromDouble(m_buffer.value(row, u"SUTVG").toDouble());
+    m_storedSutvsg = m_sutvsg = Money::fromDouble(m_buffer.value(row, u"SUTVSG").toDouble());
+}
+
+void PlanAnnualEntry::writeColumns(MemTable& row) const
+{
+    row.setFieldValue(u"SUTVG", m_sutvg.toDouble());
+    row.setFieldValue(u"SUTVSG", m_sutvsg.toDouble());
+    WriteMonthlySums(row, Money(), {});
+}
+
+void PlanAnnualEntry::clearSums()
+{
+    fields().kekv.clear();
+    m_sutvg = m_sutvsg = Money();
+}

@@ -1,0 +1,177 @@
+#include "reference/PayeeBook.h"
+
+#include "core/LetterMaps.h"
+#include "core/Messages.h"
+#include "core/WorkTables.h"
+#include "core/XBaseRoutines.h"
+#include "datamodule/Tdm.h"
+#include "dbf/TableFiles.h"
+
+namespace payeebook {
+
+namespace {
+
+const QString kBookMissing =
+    QStringLiteral("Файл Otrim.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI");
+
+QString textOf(int row, QStringView field)
+{
+    return dm().dxMemR_OTR.value(row, field).toString().trimmed();
+}
+
+bool hasPayeeColumns()
+{
+    const MemTable& payees = dm().dxMemR_OTR;
+    return payees.fieldIndex(u"Scep") >= 0 && payees.fieldIndex(u"Kokpo") >= 0;
+}
+
+// The parameters of qrSelOtr for a bank code of digits: the payees with the
+// code and those without one whose IBAN carries it; 0 stands for every payee
+// without a bank code.
+void pointAtBank(const QString& bank)
+{
+    SqlQuery& query = dm().qrSelOtr;
+    const qint64 mfo = bank.toLongLong();
+    const QString pattern = mfo == 0 ? QStringLiteral("UA%") : QStringLiteral("UA__") + bank + QLatin1Char('%');
+    query.setParameter(QStringLiteral("paMfop"), mfo);
+    query.setParameter(QStringLiteral("paMfop1"), mfo);
+    query.setParameter(QStringLiteral("paScep"), pattern);
+    query.setParameter(QStringLiteral("paScep1"), pattern);
+}
+
+}  // namespace
+
+BankCheck SelectPayeesOfBank(const QString& code, QString* bankName)
+{
+    const QString bank = code.trimmed();
+    MemTable& banks = dm().dxMemR_ZPB;
+    bool isNumber = false;
+    const qint64 mfo = bank.toLongLong(&isNumber);
+    if (isNumber && banks.fieldIndex(u"MFO") >= 0 && banks.locate(u"MFO", mfo)) {
+        if (bankName)
+            *bankName = FixUkrLetters(banks.fieldValue(u"Naz").toString().trimmed());
+        pointAtBank(bank);
+        return BankCheck::Known;
+    }
+    if (!bank.isEmpty() && bank != QLatin1String("0"))
+        return BankCheck::Refused;
+    pointAtBank(QStringLiteral("0"));
+    return BankCheck::NoBank;
+}
+
+bool LoadPayees(bool createMissing, bool report)
+{
+    try {
+        const QString ndi = NdiFolder();
+        if (createMissing && !tablefiles::find(ndi, QStringLiteral("Otrim.dbf")))
+            CopyTableFromTemplate(ndi, QStringLiteral("ZOtrim.Dbf"), QStringLiteral("Otrim.dbf"));
+        SqlQuery& query = dm().qrSelOtr;
+        query.close();
+        query.open();
+        dm().dxMemR_OTR.copyFrom(query.rows());
+        dm().dxMemR_OTR.first();
+        query.close();
+        return true;
+    } catch (const DbfError&) {
+        if (report)
+            ShowError(kBookMissing);
+        return false;
+    }
+}
+
+bool LoadBankPayees(const QString& code, bool restoreMissing)
+{
+    pointAtBank(code.trimmed().isEmpty() ? QStringLiteral("0") : code.trimmed());
+    return LoadPayees(restoreMissing, false);
+}
+
+void ShowPayeeBookMissing()
+{
+    ShowMessage(kBookMissing);
+}
+
+void ForgetPayees()
+{
+    dm().dxMemR_OTR.clear();
+}
+
+int FindPayee(const QString& scep, const QString& kokpo)
+{
+    if (!hasPayeeColumns())
+        return -1;
+    return dm().dxMemR_OTR.find({QStringLiteral("Scep"), QStringLiteral("Kokpo")}, {scep, kokpo});
+}
+
+int FindPayeeByAccount(const QString& scep)
+{
+    if (!hasPayeeColumns())
+        return -1;
+    return dm().dxMemR_OTR.find({QStringLiteral("Scep")}, {scep});
+}
+
+QString PayeeCode(int row)
+{
+    return textOf(row, u"Kokpo");
+}
+
+QString PayeeName(int row)
+{
+    return textOf(row, u"Polut");
+}
+
+bool RenamePayee(int row, const QString& storedName, const QString& shownName, bool memoryNameToo)
+{
+    MemTable& payees = dm().dxMemR_OTR;
+    try {
+        dm().ADOCommand1Execute();
+        SqlQuery& update = dm().qrUpOTR;
+        update.setParameter(QStringLiteral("MFOP"), payees.value(row, u"Mfop").toLongLong());
+        update.setParameter(QStringLiteral("SCEP"), textOf(row, u"Scep"));
+        update.setParameter(QStringLiteral("KOKPO"), textOf(row, u"Kokpo"));
+        update.setParameter(QStringLiteral("POLUT"), storedName);
+        update.setParameter(QStringLiteral("NAME"), storedName);
+        update.execute();
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return false;
+    }
+    payees.setValue(row, payees.fieldIndex(u"Polut"), shownName);
+    if (memoryNameToo && payees.fieldIndex(u"Name") >= 0)
+        payees.setValue(row, payees.fieldIndex(u"Name"), shownName);
+    return true;
+}
+
+bool AddPayee(qint64 mfo, const QString& scep, const QString& kokpo, const QString& storedName,
+              const QString& shownName)
+{
+    try {
+        dm().ADOCommand1Execute();
+        SqlQuery& insert = dm().qrInOTR;
+        insert.setParameter(QStringLiteral("Mfop"), mfo);
+        insert.setParameter(QStringLiteral("Scep"), scep);
+        insert.setParameter(QStringLiteral("Kokpo"), kokpo);
+        insert.setParameter(QStringLiteral("Polut"), storedName);
+        insert.setParameter(QStringLiteral("Name"), storedName);
+        insert.setParameter(QStringLiteral("Tag"), 0);
+        insert.execute();
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return false;
+    }
+    MemTable& payees = dm().dxMemR_OTR;
+    if (hasPayeeColumns()) {
+        payees.append();
+        payees.setFieldValue(u"Mfop", mfo);
+        payees.setFieldValue(u"Scep", scep);
+        payees.setFieldValue(u"Kokpo", kokpo);
+        payees.setFieldValue(u"Polut", shownName);
+        if (payees.fieldIndex(u"Name") >= 0)
+            payees.setFieldValue(u"Name", shownName);
+        if (payees.fieldIndex(u"Tag") >= 0)
+            payees.setFieldValue(u"Tag", 0);
+        payees.post();
+    }
+    return true;
+}
+
+}  // namespace payeebook

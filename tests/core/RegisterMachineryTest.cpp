@@ -1,0 +1,155 @@
+// The machinery every register shares: the period fields, the marks of the
+// rows in their state column.
+#include "core/RegisterMarks.h"
+#include "core/RegisterPeriod.h"
+#include "core/RowState.h"
+#include "db/MemTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RegisterPeriod, EachKindSetsItsPeriodAndControls)
+{
+    const QDate today(2024, 5, 17);
+    struct Case {
+        PeriodKind kind;
+        QDate start, end;
+        int choices, chosen;
+        bool choice, startShown, endShown;
+    };
+    const Case cases[] = {
+        {PeriodKind::Day, today, today, 0, -1, false, true, false},
+        {PeriodKind::Month, QDate(2024, 5, 1), QDate(2024, 5, 31), 12, 4, true, false, false},
+        {PeriodKind::Quarter, QDate(2024, 4, 1), QDate(2024, 6, 30), 4, 1, true, false, false},
+        {PeriodKind::Year, QDate(2024, 1, 1), QDate(2024, 12, 31), 20, 19, true, false, false},
+        {PeriodKind::Custom, today, today, 0, -1, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        const PeriodView view = PeriodOfKind(c.kind, today);
+        EXPECT_EQ(view.start, c.start);
+        EXPECT_EQ(view.end, c.end);
+        EXPECT_EQ(view.choices.size(), c.choices);
+        EXPECT_EQ(view.chosen, c.chosen);
+        EXPECT_EQ(view.showsChoice, c.choice);
+        EXPECT_EQ(view.showsStart, c.startShown);
+        EXPECT_EQ(view.showsEnd, c.endShown);
+    }
+}
+
+TEST(RegisterPeriod, ListsAndChoices)
+{
+    const QDate today(2024, 2, 29);
+    const PeriodView quarters = PeriodOfKind(PeriodKind::Quarter, today);
+    ASSERT_EQ(quarters.choices.size(), 4);
+    EXPECT_EQ(quarters.choices.at(0), QStringLiteral("I квартал"));  // Latin I
+    EXPECT_EQ(quarters.choices.at(3), QString::fromUtf8("\xD0\x86V квартал"));
+    EXPECT_EQ(PeriodOfKind(PeriodKind::Month, today).choices.at(0), QStringLiteral("Січень"));
+
+    const PeriodDates february = PeriodOfChoice(PeriodKind::Month, 1, {}, today);
+    EXPECT_EQ(february.end, QDate(2024, 2, 29));
+    const PeriodDates fourth = PeriodOfChoice(PeriodKind::Quarter, 3, {}, today);
+    EXPECT_EQ(fourth.start, QDate(2024, 10, 1));
+    EXPECT_EQ(fourth.end, QDate(2024, 12, 31));
+
+    // The year list begins in 2005 and reaches the current year, which is
+    // selected; an earlier year can be chosen.
+    const PeriodView years = PeriodOfKind(PeriodKind::Year, today);
+    EXPECT_EQ(years.choices.first(), QStringLiteral("2005"));
+    EXPECT_EQ(years.choices.at(years.chosen), QStringLiteral("2024"));
+    const PeriodDates y2023 = PeriodOfChoice(PeriodKind::Year, int(years.choices.indexOf(QStringLiteral("2023"))), years.choices,
+                                           today);
+    EXPECT_EQ(y2023.start, QDate(2023, 1, 1));
+    EXPECT_EQ(y2023.end, QDate(2023, 12, 31));
+    EXPECT_EQ(PeriodOfKind(PeriodKind::Year, QDate(2010, 6, 1)).choices.last(), QStringLiteral("2019"));
+    EXPECT_FALSE(PeriodOfChoice(PeriodKind::Month, 12, {}, today).start.isValid());
+}
+
+TEST(RegisterPeriod, TheRegisterKeepsItsKindChoiceAndDates)
+{
+    const QDate today(2024, 5, 17);
+    RegisterPeriod period;
+    EXPECT_EQ(period.kindIndex(), -1);
+    period.choose(2, today);  // no kind: nothing to choose from
+    EXPECT_FALSE(period.start().isValid());
+
+    period.setKind(PeriodKind::Month, today);
+    period.choose(1, today);
+    EXPECT_EQ(period.start(), QDate(2024, 2, 1));
+    EXPECT_EQ(period.end(), QDate(2024, 2, 29));
+    period.choose(12, today);  // out of the list: the period stays
+    EXPECT_EQ(period.end(), QDate(2024, 2, 29));
+
+    period.setKind(PeriodKind::Day, today);
+    EXPECT_TRUE(period.isDay());
+    EXPECT_EQ(period.kindIndex(), 0);
+    period.setKind(std::nullopt, today);
+    EXPECT_FALSE(period.kind());
+    EXPECT_EQ(period.start(), today);  // the dates stay as they were
+}
+
+// A buffer with a state column of the given name and rows in these states
+// (-1: empty).
+void fill(MemTable& table, const QString& stateField, std::initializer_list<int> states)
+{
+    table.setFields({{QStringLiteral("ND"), MemFieldType::Integer}, {stateField, MemFieldType::Integer}});
+    int n = 0;
+    for (int s : states)
+        table.appendRow({++n, s < 0 ? QVariant() : QVariant(s)});
+    table.first();
+}
+
+QList<int> states(const MemTable& table, int field)
+{
+    QList<int> out;
+    for (int row = 0; row < table.rowCount(); ++row)
+        out << (table.value(row, field).isNull() ? -1 : table.value(row, field).toInt());
+    return out;
+}
+
+TEST(RegisterMarks, OnlyStoredRowsTakeAMarkInEitherStateColumn)
+{
+    for (const QString field : {QStringLiteral("OP"), QStringLiteral("KVKD")}) {
+        SCOPED_TRACE(field.toStdString());
+        // Stored, empty, changed, new, deleted, marked.
+        MemTable t;
+        fill(t, field, {0, -1, 1, 2, 3, 4});
+        EXPECT_EQ(RegisterMarks::firstMarked(t, field), 5);
+        RegisterMarks::markAll(t, field);
+        EXPECT_EQ(states(t, 1), (QList<int>{4, 4, 1, 2, 3, 4}));
+        EXPECT_EQ(RegisterMarks::countMarked(t, field), 3);
+        EXPECT_EQ(t.currentRow(), 0);
+
+        for (int row : {2, 3, 4, 5, 0}) {
+            t.setCurrentRow(row);
+            RegisterMarks::toggle(t, field);
+        }
+        EXPECT_EQ(states(t, 1), (QList<int>{0, 4, 1, 2, 3, 0}));
+        EXPECT_TRUE(RegisterMarks::isMarked(t, 1, field));
+        EXPECT_FALSE(RegisterMarks::isMarked(t, 6, field));
+
+        t.setCurrentRow(3);
+        RegisterMarks::clearAll(t, field);
+        EXPECT_EQ(states(t, 1), (QList<int>{0, 0, 1, 2, 3, 0}));
+        EXPECT_EQ(t.currentRow(), 0);
+        EXPECT_EQ(RegisterMarks::firstMarked(t, field), -1);
+    }
+    // The payment documents' column is the default; a buffer without the
+    // column has no marks and takes none.
+    MemTable kvkd;
+    fill(kvkd, QStringLiteral("KVKD"), {0});
+    RegisterMarks::toggle(kvkd);
+    RegisterMarks::markAll(kvkd);
+    EXPECT_EQ(states(kvkd, 1), QList<int>{0});
+    EXPECT_EQ(RegisterMarks::countMarked(kvkd), 0);
+}
+
+TEST(RowState, AnEmptyStateIsStored)
+{
+    EXPECT_EQ(RowStateOf(QVariant()), RowState::Stored);
+    EXPECT_EQ(RowStateOf(QVariant(4)), RowState::Marked);
+    EXPECT_EQ(OpValue(RowState::Deleted).toInt(), 3);
+}
+
+}  // namespace

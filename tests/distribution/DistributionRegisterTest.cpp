@@ -1,0 +1,513 @@
+// The register's documents: opening, new numbers, the archive, renumbering,
+// redating, marks, deletion, the signatories and the save of a new line.
+#include "DistributionFixture.h"
+
+#include "core/ProgramValues.h"
+#include "core/StoredRows.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
+#include "demodb/DemoCodes.h"
+#include "distribution/DistributionLines.h"
+#include "distribution/DistributionRegister.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kVdd = QStringLiteral("Vdd.dbf");
+const QString kArh = QStringLiteral("VddArh.dbf");
+
+class DistributionRegisterTest : public DistributionTest {
+protected:
+    MemTable& lines = dm().dxMemR_DR;
+    DistributionRegister reg{lines};
+    const QDate today{2025, 4, 2};
+
+    QStringList archiveCaptions() const
+    {
+        QStringList captions;
+        for (const auto& item : reg.archiveList())
+            captions << DistributionRegister::ArchiveCaption(item);
+        return captions;
+    }
+};
+
+TEST_F(DistributionRegisterTest, AnEmptyDistributionOpensWithNumberZeroAndTodayAndANewOneIsNumberOne)
+{
+    reg.open(today);
+    EXPECT_EQ(reg.number(), 0);
+    EXPECT_EQ(reg.date(), today);
+    EXPECT_EQ(reg.rememberedDate(), today);
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_TRUE(reg.archiveList().isEmpty());
+    EXPECT_FALSE(reg.headerEditable());
+
+    ASSERT_TRUE(reg.acNewExecute(today));
+    EXPECT_EQ(reg.number(), 1);
+    EXPECT_EQ(reg.rememberedNumber(), 1);
+    EXPECT_EQ(reg.budget(), QStringLiteral("9900000000"));
+    EXPECT_EQ(reg.kind(), DistributionKind::Allocation);
+    EXPECT_TRUE(reg.headerEditable());
+    EXPECT_TRUE(records(kArh, {QStringLiteral("NRGL")}).isEmpty());
+    EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+TEST_F(DistributionRegisterTest, OpeningShowsTheDocumentOfTheFirstLine)
+{
+    struct Case {
+        int dk;
+        DistributionKind kind;
+    };
+    const Case cases[] = {{0, DistributionKind::Allocation}, {30, DistributionKind::Transfer},
+                          {7, DistributionKind::Credit}};
+    for (const Case& c : cases) {
+        emptyTable(kVdd);
+        addLine(kVdd, {{QStringLiteral("DK"), c.dk}});
+        addLine(kVdd, {{QStringLiteral("DK"), 0}, {QStringLiteral("KEKV"), 2210}});
+        DistributionRegister opened(lines);
+        opened.open(today);
+        EXPECT_EQ(opened.kind(), c.kind) << c.dk;
+        EXPECT_EQ(opened.number(), 3);
+        EXPECT_EQ(opened.date(), documentDate);
+        EXPECT_EQ(opened.account(), sourceAccount());
+        EXPECT_EQ(opened.budget(), QStringLiteral("9900000000"));
+        EXPECT_EQ(opened.fundText(), QStringLiteral("1-Загальний фонд"));
+        EXPECT_EQ(lines.rowCount(), 2);
+    }
+    // The source account is known: its recipients of programme 2301070 and
+    // fund 1 are loaded for the checks, and nothing is reported.
+    QStringList kpol;
+    for (int row = 0; row < dm().dxMemAccKr.rowCount(); ++row)
+        kpol << dm().dxMemAccKr.value(row, u"KPOL").toString();
+    EXPECT_EQ(kpol, QStringList({QStringLiteral("104513"), QStringLiteral("104514")}));
+    // The districts and the network units of the own region 10.
+    EXPECT_EQ(dm().dxMemR_Vor.rowCount(), 3);
+    EXPECT_EQ(dm().dxMemR_FPO.rowCount(), 7);
+    EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+TEST_F(DistributionRegisterTest, AnUnknownSourceAccountIsReported)
+{
+    reg.open(today);
+    reg.setAccount(QStringLiteral("35110000000001"));
+    reg.accountChanged();
+    EXPECT_EQ(sink.takeTexts(), QStringList(QStringLiteral(
+                                    "Рахунок 35110000000001 не внесено в довідник рахунків для розподілу!")));
+    reg.setAccount(sourceAccount());
+    reg.accountChanged();
+    EXPECT_TRUE(sink.texts().isEmpty());
+    EXPECT_EQ(reg.fundText(), QStringLiteral("1-Загальний фонд"));
+}
+
+TEST_F(DistributionRegisterTest, TheRecipientsOfTheSourceAccountIncludeThoseWithAnIban)
+{
+    // A recipient whose account at the servicing body is an IBAN, of the
+    // source account's programme and fund, and one of another programme.
+    const QString insert = QStringLiteral("INSERT INTO \"AccDisKr.dbf\" (SK, UOR, VOR, MFOP, ACCOUNT, NAZ, KPK, KPOL, KOKPO)"
+                                          " VALUES (1, 10, 2, 820172, :ACCOUNT, 'Лікарня', :KPK, :KPOL, '01993520')");
+    dm().ADOConnection1.execute(insert, {{QStringLiteral("ACCOUNT"), ibanOf(QStringLiteral("820172"),
+                                                                          QStringLiteral("0000035120000000017"))},
+                                         {QStringLiteral("KPK"), 2301070},
+                                         {QStringLiteral("KPOL"), 104515}});
+    dm().ADOConnection1.execute(insert, {{QStringLiteral("ACCOUNT"), ibanOf(QStringLiteral("820172"),
+                                                                          QStringLiteral("0000035120000000018"))},
+                                         {QStringLiteral("KPK"), 2301040},
+                                         {QStringLiteral("KPOL"), 104516}});
+    reg.open(today);
+    reg.setAccount(sourceAccount());
+    reg.accountChanged();
+    QStringList kpol;
+    for (int row = 0; row < dm().dxMemAccKr.rowCount(); ++row)
+        kpol << dm().dxMemAccKr.value(row, u"KPOL").toString();
+    EXPECT_EQ(kpol, QStringList({QStringLiteral("104513"), QStringLiteral("104514"), QStringLiteral("104515")}));
+}
+
+TEST_F(DistributionRegisterTest, ANewDistributionArchivesTheCurrentOneAndFollowsTheLargestArchivedNumber)
+{
+    // The archive lists its documents in no order; the current one is №3.
+    for (int number : {1, 5, 2})
+        addLine(kArh, {{QStringLiteral("NRGL"), number}, {QStringLiteral("DAGL"), QDate(2025, 1, number)}});
+    addLine(kVdd);
+    addLine(kVdd, {{QStringLiteral("KEKV"), 2210}});
+    reg.open(today);
+    EXPECT_EQ(archiveCaptions(), QStringList({QStringLiteral("№1 від 01.01.2025"), QStringLiteral("№2 від 02.01.2025"),
+                                              QStringLiteral("№5 від 05.01.2025")}));
+
+    ASSERT_TRUE(reg.acNewExecute(today));
+    EXPECT_EQ(reg.number(), 6);
+    EXPECT_EQ(reg.date(), today);
+    EXPECT_EQ(reg.rememberedDate(), documentDate);  // the new document has no line yet
+    EXPECT_TRUE(records(kVdd, {QStringLiteral("NRGL")}).isEmpty());
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(records(kArh, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}),
+              QStringList({QStringLiteral(" 1|2610"), QStringLiteral(" 5|2610"), QStringLiteral(" 2|2610"),
+                           QStringLiteral(" 3|2610"), QStringLiteral(" 3|2210")}));
+    EXPECT_EQ(archiveCaptions().size(), 4);
+
+    // Without lines №6 leaves nothing in the archive and keeps its number;
+    // with a line it is archived and the next one is №7.
+    ASSERT_TRUE(reg.acNewExecute(today));
+    EXPECT_EQ(reg.number(), 6);
+    EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}).size(), 5);
+    addLine(kVdd, {{QStringLiteral("NRGL"), 6}});
+    ASSERT_TRUE(reg.acNewExecute(today));
+    EXPECT_EQ(reg.number(), 7);
+    EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}).size(), 6);
+}
+
+TEST_F(DistributionRegisterTest, ADocumentAlreadyArchivedIsNotArchivedAgain)
+{
+    addLine(kArh, {{QStringLiteral("NRGL"), 3}});
+    addLine(kVdd);
+    reg.open(today);
+    ASSERT_TRUE(reg.acNewExecute(today));
+    EXPECT_EQ(reg.number(), 4);
+    EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}), QStringList(QStringLiteral(" 3")));
+}
+
+TEST_F(DistributionRegisterTest, TheCurrentDistributionIsReplacedOnlyOnceItIsArchived)
+{
+    addLine(kVdd);
+    addLine(kVdd, {{QStringLiteral("KEKV"), 2210}});
+    reg.open(today);
+    const QStringList current = records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KEKV")});
+    const QString failed = QStringLiteral("Неможливо загрузити файл \nпомилкова структура");
+
+    // Without the archive the current document stays as it is.
+    ASSERT_TRUE(QFile::remove(demo.file(kArh)));
+    EXPECT_FALSE(reg.acNewExecute(today));
+    EXPECT_EQ(sink.takeTexts(), QStringList(failed));
+    EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}), current);
+    EXPECT_EQ(reg.number(), 3);
+    EXPECT_EQ(lines.rowCount(), 2);
+
+    // Without the template it is archived, and still not replaced.
+    emptyTable(kArh);
+    ASSERT_TRUE(QFile::remove(demo.file(QStringLiteral("Zvdd.Dbf"))));
+    EXPECT_FALSE(reg.acNewExecute(today));
+    EXPECT_EQ(sink.takeTexts(), QStringList(failed));
+    EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}), current);
+    EXPECT_EQ(records(kArh, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}), current);
+    EXPECT_EQ(reg.number(), 3);
+    EXPECT_EQ(reg.rememberedNumber(), 3);
+}
+
+TEST_F(DistributionRegisterTest, RenumberingRefusesArchivedNumbersAndFirstArchivesTheOldNumber)
+{
+    for (int number : {1, 2, 5})
+        addLine(kArh, {{QStringLiteral("NRGL"), number}});
+    addLine(kVdd);
+    addLine(kVdd, {{QStringLiteral("KEKV"), 2210}, {QStringLiteral("KVKD"), 3}});
+    reg.open(today);
+
+    reg.setNumber(0);
+    EXPECT_FALSE(reg.numberLeft());
+    EXPECT_EQ(sink.takeTexts(), QStringList(QStringLiteral("Відсутній номер розподілу !")));
+    EXPECT_EQ(reg.number(), 3);
+
+    reg.setNumber(2);
+    EXPECT_FALSE(reg.numberLeft());
+    EXPECT_EQ(sink.takeTexts(),
+              QStringList(QStringLiteral(
+                  "Розподіл за № 2 існує в архівній базі розподілів! Введіть інший номер розподілу.")));
+    EXPECT_EQ(reg.number(), 3);
+    EXPECT_EQ(reg.rememberedNumber(), 3);
+    // The old number went into the archive before the refusal.
+    EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}).size(), 5);
+
+    reg.setNumber(7);
+    EXPECT_TRUE(reg.numberLeft());
+    EXPECT_EQ(reg.rememberedNumber(), 7);
+    EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KVKD")}),
+              QStringList({QStringLiteral(" 7|0"), QStringLiteral(" 3|3")}));
+    EXPECT_EQ(lines.value(0, u"NRGL").toInt(), 7);
+    EXPECT_EQ(lines.value(1, u"NRGL").toInt(), 7);
+    // №3 was archived once, not a second time.
+    EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}).filter(QStringLiteral("3")).size(), 2);
+    EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+TEST_F(DistributionRegisterTest, RestoringAnArchivedDocumentBringsBackOnlyItsOrdinaryLines)
+{
+    const QDate second(2025, 2, 14);
+    addLine(kArh, {{QStringLiteral("NRGL"), 1}});
+    addLine(kArh, {{QStringLiteral("NRGL"), 2}, {QStringLiteral("DAGL"), second}, {QStringLiteral("KEKV"), 2210}});
+    addLine(kArh, {{QStringLiteral("NRGL"), 2}, {QStringLiteral("DAGL"), second}, {QStringLiteral("KVKD"), 3}});
+    addLine(kArh, {{QStringLiteral("NRGL"), 2}, {QStringLiteral("DAGL"), second}, {QStringLiteral("KEKV"), 2240}});
+    addLine(kVdd);
+    reg.open(today);
+    ASSERT_EQ(archiveCaptions(), QStringList({QStringLiteral("№1 від 10.03.2025"), QStringLiteral("№2 від 14.02.2025")}));
+
+    ASSERT_TRUE(reg.loadFromArchive(1));
+    EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KEKV"), QStringLiteral("KVKD")}),
+              QStringList({QStringLiteral(" 2|2210|0"), QStringLiteral(" 2|2240|0")}));
+    EXPECT_EQ(reg.number(), 2);
+    EXPECT_EQ(reg.date(), second);
+    EXPECT_EQ(reg.rememberedNumber(), 2);
+    EXPECT_EQ(reg.rememberedDate(), second);
+    EXPECT_EQ(lines.rowCount(), 2);
+    // The document that was current (№3) is kept in the archive.
+    EXPECT_EQ(archiveCaptions().size(), 3);
+    EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+TEST_F(DistributionRegisterTest, RedatingMovesTheOrdinaryLinesOfTheDocument)
+{
+    addLine(kVdd);
+    addLine(kVdd, {{QStringLiteral("KEKV"), 2210}, {QStringLiteral("KVKD"), 3}});
+    reg.open(today);
+    const QDate moved(2025, 3, 12);
+    reg.setDate(moved);
+    reg.dateLeft();
+    EXPECT_EQ(records(kVdd, {QStringLiteral("DAGL")}),
+              QStringList({QStringLiteral(" 2025-03-12"), QStringLiteral(" 2025-03-10")}));
+    EXPECT_EQ(lines.value(0, u"DAGL").toDate(), moved);
+    EXPECT_EQ(reg.rememberedDate(), moved);
+}
+
+TEST_F(DistributionRegisterTest, FailedRenumberingAndRedatingAreReportedAndTheFieldsGoBack)
+{
+    addLine(kVdd);
+    reg.open(today);
+    ASSERT_TRUE(QFile::remove(demo.file(kVdd)));
+
+    reg.setNumber(7);
+    EXPECT_FALSE(reg.numberLeft());
+    const QStringList renumber = sink.takeTexts();
+    ASSERT_EQ(renumber.size(), 1);
+    EXPECT_TRUE(renumber[0].startsWith(QStringLiteral("Номер розподілу не змінено:\n"))) << renumber[0].toStdString();
+    EXPECT_EQ(reg.number(), 3);
+    EXPECT_EQ(lines.value(0, u"NRGL").toInt(), 3);
+
+    reg.setDate(today);
+    reg.dateLeft();
+    const QStringList redate = sink.takeTexts();
+    ASSERT_EQ(redate.size(), 1);
+    EXPECT_TRUE(redate[0].startsWith(QStringLiteral("Дату розподілу не змінено:\n"))) << redate[0].toStdString();
+    EXPECT_EQ(reg.date(), documentDate);
+    EXPECT_EQ(lines.value(0, u"DAGL").toDate(), documentDate);
+}
+
+TEST_F(DistributionRegisterTest, MarksLiveInTheBufferAndSkipDeletedLines)
+{
+    addLine(kVdd);
+    addLine(kVdd, {{QStringLiteral("KEKV"), 2210}, {QStringLiteral("KVKD"), 3}});
+    addLine(kVdd, {{QStringLiteral("KEKV"), 2240}});
+    reg.open(today);
+    const QByteArray before = records(kVdd, {QStringLiteral("KVKD")}).join(u'/').toUtf8();
+    auto marks = [this] {
+        QString out;
+        for (int row = 0; row < lines.rowCount(); ++row)
+            out += lines.value(row, u"KVKD").toString();
+        return out;
+    };
+
+    lines.setCurrentRow(2);
+    reg.acEnabledExecute();
+    EXPECT_EQ(marks(), QStringLiteral("034"));
+    lines.setCurrentRow(1);
+    reg.acEnabledExecute();  // a deleted line takes no mark
+    EXPECT_EQ(marks(), QStringLiteral("034"));
+    reg.acEnableAllExecute();
+    EXPECT_EQ(marks(), QStringLiteral("434"));
+    EXPECT_EQ(lines.currentRow(), 0);
+    reg.acEnabledExecute();
+    EXPECT_EQ(marks(), QStringLiteral("034"));
+    reg.acRecallAllExecute();
+    EXPECT_EQ(marks(), QStringLiteral("030"));
+    EXPECT_EQ(records(kVdd, {QStringLiteral("KVKD")}).join(u'/').toUtf8(), before);
+}
+
+TEST_F(DistributionRegisterTest, DeletionMarksAndDeletesTheStoredLineAfterConsent)
+{
+    addLine(kVdd);
+    addLine(kVdd, {{QStringLiteral("KEKV"), 2210}});
+    reg.open(today);
+    lines.setCurrentRow(1);
+
+    reg.acDeleteExecute();  // the sink answers No
+    EXPECT_EQ(sink.questions, QStringList(QStringLiteral("Ви бажаєте вилучити запис\n з бази розподілу ?")));
+    EXPECT_EQ(records(kVdd, {QStringLiteral("KVKD")}), QStringList({QStringLiteral(" 0"), QStringLiteral(" 0")}));
+
+    sink.answers = {Answer::Yes};
+    reg.acDeleteExecute();
+    EXPECT_EQ(records(kVdd, {QStringLiteral("KEKV"), QStringLiteral("KVKD")}),
+              QStringList({QStringLiteral(" 2610|0"), QStringLiteral("*2210|3")}));
+    EXPECT_EQ(lines.value(1, u"KVKD").toInt(), 3);
+    EXPECT_EQ(lines.rowCount(), 2);  // shown until the next load
+
+    // A deleted or marked line is not offered for deletion again.
+    sink.questions.clear();
+    reg.acDeleteExecute();
+    lines.setCurrentRow(0);
+    reg.acEnabledExecute();
+    reg.acDeleteExecute();
+    EXPECT_TRUE(sink.questions.isEmpty());
+    EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+TEST_F(DistributionRegisterTest, ADeletionThatCannotReachItsLineIsReportedAndTheLineKeepsItsMark)
+{
+    addLine(kVdd);
+    addLine(kVdd);
+    reg.open(today);
+    // The second line was changed behind the register's back.
+    dm().ADOConnection2.execute(QStringLiteral("UPDATE \"Vdd.dbf\" SET KEKV = 2210 WHERE rowid = 1"));
+    const QByteArray first = recordBytes(kVdd, 0);
+    lines.setCurrentRow(1);
+    sink.answers = {Answer::Yes};
+    reg.acDeleteExecute();
+    const QStringList texts = sink.takeTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Запис №2 (КЕКВ 2610, одержувач ") + recipientCode()
+                                    + QStringLiteral(") не знайдено в базі розподілів.")))
+        << texts[0].toStdString();
+    EXPECT_EQ(lines.value(1, u"KVKD").toInt(), 0);
+    EXPECT_EQ(records(kVdd, {QStringLiteral("KEKV"), QStringLiteral("KVKD")}),
+              QStringList({QStringLiteral(" 2610|0"), QStringLiteral(" 2210|0")}));
+    EXPECT_EQ(recordBytes(kVdd, 0), first);
+
+    // A table that is gone: the failure is named, the mark stays 0.
+    ASSERT_TRUE(QFile::remove(demo.file(kVdd)));
+    lines.setCurrentRow(0);
+    sink.answers = {Answer::Yes};
+    reg.acDeleteExecute();
+    const QStringList gone = sink.takeTexts();
+    ASSERT_EQ(gone.size(), 1);
+    EXPECT_TRUE(gone[0].startsWith(QStringLiteral("Запис №1 не вилучено з бази розподілів:\n"))) << gone[0].toStdString();
+    EXPECT_EQ(lines.value(0, u"KVKD").toInt(), 0);
+}
+
+TEST_F(DistributionRegisterTest, SignatoriesOfTheSettingsReplaceThoseOfEveryLine)
+{
+    addLine(kVdd);
+    addLine(kVdd, {{QStringLiteral("NRGL"), 4}, {QStringLiteral("KVKD"), 3}});
+    reg.open(today);
+    ProgramValues& p = Program();
+    p.Ker = QStringLiteral("І. І. Іваненко-Прокопенко-Семенко");  // 33 characters
+    p.PKer = QStringLiteral("Директор");
+    p.Buh = QStringLiteral("М. Ткач");
+    p.PBuh = QStringLiteral("Головний бухгалтер обласного центру");  // 35 characters
+
+    reg.replaceSignatories();  // No
+    EXPECT_EQ(sink.questions,
+              QStringList(QStringLiteral(
+                  "Ви бажаєте замінити в поточному розподілі\n реквізити підписувачів на задані в налаштуванні ?")));
+    sink.answers = {Answer::Yes};
+    reg.replaceSignatories();
+    const QString head = QStringLiteral("I. I. Iваненко-Прокопенко");  // the letter map, 25 characters
+    const QString post = QStringLiteral("Головний бухгалтер обласного ц");  // 30 characters
+    EXPECT_EQ(records(kVdd, {QStringLiteral("FN"), QStringLiteral("PON"), QStringLiteral("FB"), QStringLiteral("POB")}),
+              QStringList({QStringLiteral(" ") + head + QStringLiteral("|Директор|М. Ткач|") + post,
+                           QStringLiteral(" ") + head + QStringLiteral("|Директор|М. Ткач|") + post}));
+    EXPECT_EQ(lines.value(0, u"FN").toString(), head);
+    EXPECT_EQ(lines.value(1, u"POB").toString().trimmed(), post);
+    EXPECT_TRUE(sink.texts().isEmpty());
+
+    // A failure is reported and the buffer keeps the signatories it had.
+    ASSERT_TRUE(QFile::remove(demo.file(kVdd)));
+    p.Ker = QStringLiteral("Н. Нова");
+    sink.answers = {Answer::Yes};
+    reg.replaceSignatories();
+    const QStringList texts = sink.takeTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Реквізити підписувачів не замінено:\n"))) << texts[0].toStdString();
+    EXPECT_EQ(lines.value(0, u"FN").toString(), head);
+
+    // Without lines nothing is asked.
+    sink.questions.clear();
+    lines.clear();
+    reg.replaceSignatories();
+    EXPECT_TRUE(sink.questions.isEmpty());
+}
+
+TEST_F(DistributionRegisterTest, AddingLinesOpensTheEntryFormOfTheKindAndLevel)
+{
+    struct Case {
+        const char* account;
+        DistributionKind kind;
+        const char* level;
+        const char* managerLevel;
+        DistributionEntryForm form;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"  ", DistributionKind::Allocation, "2", "3", DistributionEntryForm::None,
+         "Не вказано рахунок, з якого здійснюється розподіл !"},
+        {"35110", DistributionKind::Allocation, "2", "3", DistributionEntryForm::SpendingUnits, nullptr},
+        {"35110", DistributionKind::Credit, "3", "3", DistributionEntryForm::SpendingUnits, nullptr},
+        {"35110", DistributionKind::Allocation, "1", "3", DistributionEntryForm::MainManager, nullptr},
+        {"35110", DistributionKind::Allocation, "4", "1", DistributionEntryForm::None, nullptr},
+        {"35110", DistributionKind::Transfer, "1", "3", DistributionEntryForm::Transfer, nullptr},
+        {"35110", DistributionKind::Transfer, "2", "1", DistributionEntryForm::Transfer, nullptr},
+        {"35110", DistributionKind::Transfer, "2", "3", DistributionEntryForm::None,
+         "меню доступне лише\nдля голових розпорядників"},
+    };
+    for (const Case& c : cases) {
+        Program().cxRiv = QLatin1String(c.level);
+        Program().cxSrk = QLatin1String(c.managerLevel);
+        Program().EditMode = 0;
+        reg.setAccount(QLatin1String(c.account));
+        reg.setKind(c.kind);
+        EXPECT_EQ(reg.acInsertExecute(), c.form) << c.account << c.level;
+        EXPECT_EQ(sink.texts(), c.message ? QStringList(QString::fromUtf8(c.message)) : QStringList());
+        if (!c.message)
+            EXPECT_EQ(Program().EditMode, 1);
+        if (c.form == DistributionEntryForm::None && c.kind == DistributionKind::Transfer)
+            EXPECT_EQ(sink.shown.back().caption, QStringLiteral("УВАГА!!!"));
+        sink.takeTexts();
+    }
+}
+
+TEST_F(DistributionRegisterTest, ASavedLineIsStoredWithMarkZeroAndCanBeCorrectedAtOnce)
+{
+    struct Case {
+        const char* level;
+        const char* storedBank;
+    };
+    // At the district levels the bank name is stored as typed, at the others
+    // trimmed; both through the letter map.
+    const Case cases[] = {{"2", "  Банк Iллiчiвський"}, {"1", "Банк Iллiчiвський"}};
+    for (const Case& c : cases) {
+        emptyTable(kVdd);
+        Program().cxRiv = QLatin1String(c.level);
+        DistributionRegister opened(lines);
+        opened.open(today);
+        // An entry form appends and posts a row; its mark is not stored.
+        lines.append();
+        lines.setFieldValue(u"KVKD", 4);
+        lines.setFieldValue(u"NRGL", 1);
+        lines.setFieldValue(u"DAGL", today);
+        lines.setFieldValue(u"KOKPO", recipientCode());
+        lines.setFieldValue(u"KEKV", 2610);
+        lines.setFieldValue(u"NAZB", QStringLiteral("  Банк Іллічівський"));
+        lines.setFieldValue(u"S0", 50.0);
+        lines.setFieldValue(u"S2", 50.0);
+        lines.post();
+        ASSERT_TRUE(opened.acSaveDExecute());
+        EXPECT_EQ(sink.takeTexts(), QStringList(QStringLiteral("Запис внесено в базу розподілів !")));
+        EXPECT_EQ(records(kVdd, {QStringLiteral("KVKD"), QStringLiteral("KPK"), QStringLiteral("KFK"),
+                                 QStringLiteral("MFO"), QStringLiteral("NAZB"), QStringLiteral("NLSK"),
+                                 QStringLiteral("NAZ")}),
+                  QStringList(QStringLiteral(" 0|0|0|0|") + QString::fromUtf8(c.storedBank) + QStringLiteral("||")))
+            << c.level;
+
+        // The row knows its record and its codes as stored: the line is
+        // corrected as soon as stored.
+        EXPECT_EQ(lines.value(0, u"KPK"), QVariant(qlonglong(0)));
+        lines.setValue(0, lines.fieldIndex(u"KVKD"), 0);
+        DistributionLines::BuildDistributionUpdateSql(lines, 0, {{QStringLiteral("S2"), 70.0}});
+        EXPECT_EQ(records(kVdd, {QStringLiteral("S2")}), QStringList(QStringLiteral(" 70.0")));
+    }
+
+    // A write that fails is shown and the row stays as the form left it.
+    lines.append();
+    lines.setFieldValue(u"KEKV", 123456);  // wider than its column
+    lines.post();
+    EXPECT_FALSE(reg.acSaveDExecute());
+    EXPECT_EQ(sink.takeTexts().size(), 1);
+    EXPECT_EQ(lines.rowCount(), 2);
+    EXPECT_TRUE(lines.value(1, StoredRows::recordField()).isNull());
+}
+
+}  // namespace

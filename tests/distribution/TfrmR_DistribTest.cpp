@@ -1,0 +1,259 @@
+// The distribution register window driven offscreen: its header, a new
+// document, marks, deletion, a cell correction and a cell's picker, the
+// number field, the help and the entry from the main window.
+#include "DistributionFixture.h"
+#include "support/WidgetSupport.h"
+
+#include "app/MainDispatch.h"
+#include "core/ProgramValues.h"
+#include "core/ui/ButtonEdit.h"
+#include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
+#include "distribution/ui/TfrmR_Distrib.h"
+#include "reference/ui/TfrmDictionary.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+
+namespace {
+
+const QString kVdd = QStringLiteral("Vdd.dbf");
+
+class TfrmR_DistribTest : public DistributionTest {
+protected:
+    TfrmR_DistribTest()
+    {
+        testsupport::app();
+        addLine(QStringLiteral("VddArh.dbf"), {{QStringLiteral("NRGL"), 1}});
+        addLine(kVdd);
+        addLine(kVdd, {{QStringLiteral("KEKV"), 2210}, {QStringLiteral("UOR"), 26}});
+    }
+
+    // The window as ShowDistributionRegister makes it, shown without
+    // blocking the test.
+    void open()
+    {
+        form = std::make_unique<TfrmR_Distrib>();
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    template <typename T>
+    T* child(const char* name)
+    {
+        return testsupport::child<T>(*form, name);
+    }
+    QTableView* view() { return child<MemGrid>("cxGrid1")->view(); }
+    int column(const char* caption)
+    {
+        const auto* model = view()->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(caption))
+                return c;
+        }
+        ADD_FAILURE() << caption;
+        return -1;
+    }
+    QString cell(int row, const char* caption) { return view()->model()->index(row, column(caption)).data().toString(); }
+    void goToCell(int row, const char* caption)
+    {
+        view()->setFocus();
+        view()->setCurrentIndex(view()->model()->index(row, column(caption)));
+    }
+    // Typing into a cell opens its editor with the first key; Enter confirms.
+    void typeIntoCell(int row, const char* caption, const QString& text)
+    {
+        goToCell(row, caption);
+        QTest::keyClicks(view(), text.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    std::unique_ptr<TfrmR_Distrib> form;
+    MemTable& lines = dm().dxMemR_DR;
+};
+
+TEST_F(TfrmR_DistribTest, OpensOnTheCurrentDistribution)
+{
+    open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Розподіл відкритих асигнувань"));
+    EXPECT_EQ(child<ButtonEdit>("cxAccount")->text(), sourceAccount());
+    EXPECT_FALSE(child<ButtonEdit>("cxAccount")->isEnabled());
+    EXPECT_FALSE(child<QGroupBox>("cxDk")->isEnabled());
+    EXPECT_FALSE(child<ButtonEdit>("cxBudget")->isEnabled());
+    EXPECT_EQ(child<QLabel>("cxSk")->text(), QStringLiteral("1-Загальний фонд"));
+    EXPECT_EQ(child<ButtonEdit>("cxBudget")->text(), QStringLiteral("9900000000"));
+    EXPECT_EQ(child<QSpinBox>("BaseNum")->value(), 3);
+    EXPECT_EQ(child<QDateEdit>("cxDagl")->date(), documentDate);
+
+    // The grid: running numbers, the codes of the state budget (no КФК),
+    // sums with their footers.
+    EXPECT_EQ(view()->model()->rowCount(), 2);
+    EXPECT_EQ(view()->model()->columnCount(), 19);
+    EXPECT_EQ(cell(1, "№ з/п"), QStringLiteral("2"));
+    EXPECT_EQ(cell(1, "КЕКВ"), QStringLiteral("2210"));
+    EXPECT_EQ(cell(0, "Сума на перерах."), QStringLiteral("0.00"));
+    EXPECT_EQ(cell(0, "Код надходжень СФ"), QStringLiteral("0"));
+    EXPECT_TRUE(view()->isColumnHidden(column("КФК")));
+    EXPECT_FALSE(view()->isColumnHidden(column("КПК")));
+
+    // The forms, the exchange file and the prints come later.
+    for (const char* name : {"acInsert", "acSaveVdd", "acPrintDistr"})
+        EXPECT_FALSE(child<QAction>(name)->isEnabled()) << name;
+    EXPECT_EQ(child<QAction>("acSaveVdd")->toolTip(), QStringLiteral("Записати відмічені записи в файл VDD.dbf"));
+    const QList<QAction*> archive = child<QMenu>("pmArchive")->actions();
+    ASSERT_EQ(archive.size(), 1);
+    EXPECT_EQ(archive[0]->text(), QStringLiteral("№1 від 10.03.2025"));
+
+    // Help, 600 by 677.
+    bool helped = false;
+    testsupport::onNextModal([&](QWidget* w) {
+        helped = true;
+        EXPECT_EQ(w->objectName(), QStringLiteral("TfrmR_DistrHlp"));
+        EXPECT_EQ(w->size(), QSize(600, 677));
+        EXPECT_TRUE(w->findChild<QTextBrowser*>()->toPlainText().startsWith(
+            QStringLiteral("Діалогове вікно \"Розподіл виділених бюджетних асигнувань\" має наступні кнопки на панелі")));
+        w->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    });
+    child<QAction>("acHelp")->trigger();
+    EXPECT_TRUE(helped);
+    EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+TEST_F(TfrmR_DistribTest, NewMarkDeleteAndACellCorrection)
+{
+    open();
+    // A cell typed in: checked and stored at once.
+    typeIntoCell(0, "КЕКВ", QStringLiteral("2240"));
+    EXPECT_EQ(records(kVdd, {QStringLiteral("KEKV")}), QStringList({QStringLiteral(" 2240"), QStringLiteral(" 2210")}));
+    // A refused one is shown and the cell keeps its value.
+    typeIntoCell(1, "КЕКВ", QStringLiteral("0"));
+    EXPECT_EQ(sink.takeTexts(), QStringList(QStringLiteral("Запис №2\n\nВідсутній КЕКВ!")));
+    EXPECT_EQ(cell(1, "КЕКВ"), QStringLiteral("2210"));
+
+    // A double click marks a line, Ctrl+I gives the mark back.
+    const QModelIndex first = view()->model()->index(0, column("КПОЛ"));
+    // A double click is a click followed by the second press.
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(first).center());
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(first).center());
+    EXPECT_EQ(lines.value(0, u"KVKD").toInt(), 4);
+    EXPECT_FALSE(view()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    QTest::keyClick(view(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(lines.value(0, u"KVKD").toInt(), 0);
+
+    // Deleting the second line after consent.
+    goToCell(1, "КПОЛ");
+    sink.answers = {Answer::Yes};
+    QTest::keyClick(view(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(lines.value(1, u"KVKD").toInt(), 3);
+    EXPECT_EQ(records(kVdd, {QStringLiteral("KVKD")}), QStringList({QStringLiteral(" 0"), QStringLiteral("*3")}));
+
+    // A new document: №3 goes to the archive, the next number is 4, the
+    // account and the kind open for input.
+    child<QToolButton>("bNew")->click();
+    EXPECT_EQ(child<QSpinBox>("BaseNum")->value(), 4);
+    EXPECT_EQ(child<QDateEdit>("cxDagl")->date(), QDate::currentDate());
+    EXPECT_TRUE(child<ButtonEdit>("cxAccount")->isEnabled());
+    EXPECT_TRUE(child<QGroupBox>("cxDk")->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), child<ButtonEdit>("cxAccount"));
+    EXPECT_EQ(view()->model()->rowCount(), 0);
+    EXPECT_EQ(child<QMenu>("pmArchive")->actions().size(), 2);
+    EXPECT_TRUE(records(kVdd, {QStringLiteral("NRGL")}).isEmpty());
+    EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+TEST_F(TfrmR_DistribTest, ACellPickerStoresTheChosenDepartment)
+{
+    open();
+    goToCell(0, "Код ГУОРУ");
+    QTest::keyClick(view(), Qt::Key_F2);
+    auto* editor = qobject_cast<ButtonEdit*>(view()->indexWidget(view()->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    testsupport::onNextModal([](QWidget* w) {
+        auto* window = qobject_cast<TfrmDictionary*>(w);
+        ASSERT_NE(window, nullptr);
+        const int kyiv = window->rows().find({QStringLiteral("UOR")}, {26});
+        QTableView* departments = window->grid()->view();
+        departments->setCurrentIndex(departments->model()->index(kyiv, 1));
+        w->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+    });
+    QTest::keyClick(editor, Qt::Key_F4);
+    EXPECT_EQ(editor->text(), QStringLiteral("26"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(cell(0, "Назва ГУОРУ"), QStringLiteral("ГУ Орвенти у м. Києві"));
+    EXPECT_EQ(records(kVdd, {QStringLiteral("UOR"), QStringLiteral("NOB")}).value(0),
+              QStringLiteral(" 26|ГУ Орвенти у м. Києвi"));
+    EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+TEST_F(TfrmR_DistribTest, TextEditorsTakeNoMoreThanTheirColumn)
+{
+    open();
+    struct Case {
+        const char* caption;
+        int length;
+    };
+    const Case cases[] = {{"Примітка", 200}, {"Назва банку", 38}, {"Назва організації одержувача", 38},
+                          {"Код за ЕДРПОУ", 14}, {"№ рахунку", 29}};
+    for (const Case& c : cases) {
+        goToCell(0, c.caption);
+        QTest::keyClick(view(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(view()->indexWidget(view()->currentIndex()));
+        ASSERT_NE(editor, nullptr) << c.caption;
+        EXPECT_EQ(editor->maxLength(), c.length) << c.caption;
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}
+
+TEST_F(TfrmR_DistribTest, TheNumberFieldRefusesZeroAndArchivedNumbers)
+{
+    open();
+    auto* number = child<QSpinBox>("BaseNum");
+    for (int refused : {0, 1}) {
+        number->setFocus();
+        number->setValue(refused);
+        QTest::keyClick(number, Qt::Key_Return);  // Enter moves on, and the number is left
+        EXPECT_EQ(number->value(), 3) << refused;
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), number);
+        EXPECT_EQ(sink.takeTexts().size(), 1);
+    }
+    number->setValue(8);
+    child<QDateEdit>("cxDagl")->setFocus();
+    EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL")}), QStringList({QStringLiteral(" 8"), QStringLiteral(" 8")}));
+    EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+TEST_F(TfrmR_DistribTest, TheMainWindowOpensTheRegisterOnlyWithTheOwnRegion)
+{
+    ASSERT_NE(mainEntry(MainCommand::DistributionRegister), nullptr);
+    bool seen = false;
+    testsupport::onNextModal([&](QWidget* w) {
+        seen = frmR_Distrib == w && w->isModal();
+        static_cast<QDialog*>(w)->reject();
+    });
+    ShowDistributionRegister();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(frmR_Distrib, nullptr);
+    EXPECT_TRUE(lines.isEmpty());  // the buffer is closed with the window
+
+    for (const char* region : {"<невизначено>", "  "}) {
+        Program().cxObl = QString::fromUtf8(region);
+        ShowDistributionRegister();
+        EXPECT_EQ(sink.takeTexts(), QStringList(QStringLiteral("В налаштуванні не задано код УОР !")));
+    }
+}
+
+}  // namespace
