@@ -291,9 +291,10 @@ int dbfBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
     info->estimatedCost = cost;
     // One text column to order or group by (SQLite hands it over only under
     // the column's own collation): the scan gives the rows in its order.
-    // idxNum tells the column and the direction; idxStr begins with the
-    // fields the statement uses.
-    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn >= 0) {
+    // Not for a DISTINCT without an order, whose rows SQLite gives in the
+    // order they are first met. idxNum tells the column and the direction;
+    // idxStr begins with the fields the statement uses.
+    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn >= 0 && sqlite3_vtab_distinct(info) != 2) {
         const int key = info->aOrderBy[0].iColumn;
         std::int64_t records = 0;
         try {

@@ -433,6 +433,9 @@ TEST_F(SqlSemantics, RowsInAColumnsOrderAreSqlitesOwn)
         EXPECT_EQ(own, all(sql.arg(QStringLiteral("+NAME")))) << sql.toStdString();
         EXPECT_EQ(own.isEmpty(), sql.contains(QLatin1String("'none'"))) << sql.toStdString();
     }
+    // DISTINCT alone keeps the order in which the values first come.
+    EXPECT_EQ(all(QStringLiteral("SELECT DISTINCT NAME FROM \"T.dbf\" WHERE K = 0")).mid(0, 4),
+              (QStringList{"Гарбуз", "Дуб", "Єва", "A1"}));
     // The order is the alphabet's, whatever the bytes.
     EXPECT_EQ(all(QStringLiteral("SELECT NAME FROM \"T.dbf\" GROUP BY NAME")),
               (QStringList{"", "  Дуб", "A1", "a1", "Zebra", "Гарбуз", "гарбуз", "Дуб", "Єва", "Iванiв", "Їжак"}));
