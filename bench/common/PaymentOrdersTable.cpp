@@ -5,6 +5,9 @@
 #include "layouts/TableLayouts.h"
 
 #include <QDate>
+#include <QFileInfo>
+
+#include <cstdio>
 
 #include <vector>
 
@@ -35,6 +38,15 @@ void writePaymentOrders(const QString& path, std::int64_t rows, const RecordFill
     DbfFile table = DbfFile::create(path, layouts::findLayout(u"PM.dbf")->fields, 0x65);
     table.setDurable(false);
     appendFilledRecords(table, rows, fill);
+}
+
+QString writeOrdersTable(const QString& folder, std::int64_t rows)
+{
+    const QString path = folder + QStringLiteral("/PM.dbf");
+    writePaymentOrders(path, rows, fillOrder);
+    std::printf("%lld rows, %.1f MB\n", static_cast<long long>(rows), double(QFileInfo(path).size()) / 1e6);
+    std::fflush(stdout);
+    return path;
 }
 
 QString payerAccount(int k)

@@ -45,6 +45,10 @@ void writePaymentOrders(const QString& path, std::int64_t rows, const RecordFill
 inline constexpr int kPayerAccounts = 20;
 QString payerAccount(int k);
 
+// Writes `rows` orders filled by fillOrder as PM.dbf in `folder`, says how
+// large it came out, and returns its path.
+QString writeOrdersTable(const QString& folder, std::int64_t rows);
+
 // A year of a spending unit's orders with every column the program writes
 // filled: twenty payer accounts, both funds, a year of days, four economic
 // codes with their sums, payees, banks and purposes that differ from row to

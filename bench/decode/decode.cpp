@@ -14,7 +14,7 @@
 
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -95,9 +95,7 @@ int main(int argc, char* argv[])
     bench::Session session(argc, argv, QStringLiteral("decode: every field of a payment orders table"));
     const std::int64_t rows = session.count(200000);
     QTemporaryDir tmp;
-    const QString path = tmp.filePath(QStringLiteral("PM.dbf"));
-    writePaymentOrders(path, rows, fillOrder);
-    std::printf("%lld rows, %.1f MB\n", static_cast<long long>(rows), double(QFileInfo(path).size()) / 1e6);
+    const QString path = writeOrdersTable(tmp.path(), rows);
 
 #ifdef TORVENIX_HAVE_SHAPELIB
     bench::ValueSums program, peer;

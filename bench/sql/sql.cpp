@@ -19,7 +19,6 @@
 #include "dbf/DbfFile.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -52,9 +51,7 @@ int main(int argc, char* argv[])
     bench::Session session(argc, argv, QStringLiteral("sql: statements over PM.dbf and over a native table"));
     const std::int64_t rows = session.count(200000);
     QTemporaryDir tmp;
-    const QString path = tmp.filePath(QStringLiteral("PM.dbf"));
-    writePaymentOrders(path, rows, fillOrder);
-    std::printf("%lld rows, %.1f MB\n", static_cast<long long>(rows), double(QFileInfo(path).size()) / 1e6);
+    const QString path = writeOrdersTable(tmp.path(), rows);
 
     try {
         SqlConnection connection(tmp.path());
