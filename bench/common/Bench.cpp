@@ -43,8 +43,12 @@ void evictFromCache(const QStringList& paths)
 
 void flushProcessorCaches()
 {
-    // Larger than any processor's last cache level, written so that its lines are owned.
-    static std::vector<char> sweep(std::size_t(256) << 20);
+    // Twice the last cache level the system reports (at least 256 MB),
+    // written so that every line of it is owned by the sweep.
+    static std::vector<char> sweep = [] {
+        const long last = ::sysconf(_SC_LEVEL3_CACHE_SIZE);
+        return std::vector<char>(std::max<std::size_t>(std::size_t(256) << 20, 2 * std::size_t(std::max(0L, last))));
+    }();
     for (std::size_t i = 0; i < sweep.size(); i += 64)
         sweep[i] = char(sweep[i] + 1);
 }

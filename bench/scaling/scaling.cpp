@@ -5,7 +5,8 @@
 // ratio is the growth, and the goal is linear, at most 11 times. The load's
 // memory is its peak resident growth while the 2,000,000-row table is
 // loaded, beside the size of that table: it must stay under a twentieth of
-// it (the load streams the file, it never holds it). Each run starts with the
+// it (the load streams the file, it never holds it); it is measured first,
+// so that its cold run is the process's first load. Each run starts with the
 // processor caches swept, so that the small table is not timed from them
 // when it ran just before.
 // Usage: bench_scaling [--reps N] [--goal ID=RATIO]
@@ -94,26 +95,8 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
 
     try {
-        for (int step = 0; step + 1 < int(std::size(kSizes)); ++step) {
-            const QString small = folders[step] + QStringLiteral("/PM.dbf");
-            const QString large = folders[step + 1] + QStringLiteral("/PM.dbf");
-            const QString sizes = bench::thousands(kSizes[step]) + QStringLiteral("->") + bench::thousands(kSizes[step + 1]);
-            session.measure(
-                QStringLiteral("scale.decode.%1").arg(step + 1), QStringLiteral("decode growth ") + sizes, 11.0,
-                [&] { return sweptAndTimed([&] { bench::decodeEveryField(large); }); },
-                [&] { return sweptAndTimed([&] { bench::decodeEveryField(small); }); });
-
-            SqlConnection smallConnection(folders[step]);
-            SqlConnection largeConnection(folders[step + 1]);
-            SqlQuery smallLoad(smallConnection, bench::registerLoadStatement().arg(QStringLiteral("\"PM.dbf\"")));
-            SqlQuery largeLoad(largeConnection, bench::registerLoadStatement().arg(QStringLiteral("\"PM.dbf\"")));
-            session.measure(
-                QStringLiteral("scale.load.%1").arg(step + 1), QStringLiteral("load growth ") + sizes, 11.0,
-                [&] { return sweptAndTimed([&] { bench::loadAndReadRows(largeLoad); }); },
-                [&] { return sweptAndTimed([&] { bench::loadAndReadRows(smallLoad); }); });
-        }
-
-        // Memory: the largest load, its peak growth beside the file.
+        // Memory first, so that its cold run is the first load of the largest
+        // table in this process: its peak growth beside the file.
         const QString largest = folders.last() + QStringLiteral("/PM.dbf");
         SqlConnection connection(folders.last());
         SqlQuery load(connection, bench::registerLoadStatement().arg(QStringLiteral("\"PM.dbf\"")));
@@ -134,6 +117,26 @@ int main(int argc, char* argv[])
         for (int i = 0; i < session.repetitions(); ++i)
             memory.runs.push_back({growth(), fileMb});
         session.add(memory);
+
+        for (int step = 0; step + 1 < int(std::size(kSizes)); ++step) {
+            const QString small = folders[step] + QStringLiteral("/PM.dbf");
+            const QString large = folders[step + 1] + QStringLiteral("/PM.dbf");
+            const QString sizes = bench::thousands(kSizes[step]) + QStringLiteral("->") + bench::thousands(kSizes[step + 1]);
+            session.measure(
+                QStringLiteral("scale.decode.%1").arg(step + 1), QStringLiteral("decode growth ") + sizes, 11.0,
+                [&] { return sweptAndTimed([&] { bench::decodeEveryField(large); }); },
+                [&] { return sweptAndTimed([&] { bench::decodeEveryField(small); }); });
+
+            SqlConnection smallConnection(folders[step]);
+            SqlConnection largeConnection(folders[step + 1]);
+            SqlQuery smallLoad(smallConnection, bench::registerLoadStatement().arg(QStringLiteral("\"PM.dbf\"")));
+            SqlQuery largeLoad(largeConnection, bench::registerLoadStatement().arg(QStringLiteral("\"PM.dbf\"")));
+            session.measure(
+                QStringLiteral("scale.load.%1").arg(step + 1), QStringLiteral("load growth ") + sizes, 11.0,
+                [&] { return sweptAndTimed([&] { bench::loadAndReadRows(largeLoad); }); },
+                [&] { return sweptAndTimed([&] { bench::loadAndReadRows(smallLoad); }); });
+        }
+
     } catch (const DataError& e) {
         session.fail(e.message());
     } catch (const DbfError& e) {
