@@ -98,8 +98,10 @@ int main(int argc, char* argv[])
                 const double seconds = bench::seconds([&] { result = service::rebuildTable(step); });
                 // The backup of the pack before is deleted in the background
                 // once the pack returned: it is not the pack's time, and the
-                // peer is not to share the disk with it.
+                // peer is not to share the disk with it (nor with the freed
+                // blocks the file system hands back to the disk).
                 removal.push_back(bench::seconds([] { safefiles::waitForRemovals(); }));
+                ::sync();
                 return seconds;
             },
             [&] { return bench::seconds([&] { writeDurably(output, peerFile); }); },
