@@ -40,6 +40,13 @@ QDate EstimateRegister::today() const
     return m_today.isValid() ? m_today : QDate::currentDate();
 }
 
+std::optional<EstimateYearScope> EstimateRegister::yearScope() const
+{
+    if (!m_kind)
+        return std::nullopt;
+    return EstimateYearScope{m_data.ADOConnection2, *m_kind, today()};
+}
+
 QString EstimateRegister::yearTableName() const
 {
     return m_kind ? YearTableName(YearTableFamily::Estimate, *m_kind, today()) : QString();
