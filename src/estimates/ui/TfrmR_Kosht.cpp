@@ -49,21 +49,6 @@ QAction* item(QMenu* menu, const QString& caption, QAction* runs)
     return action;
 }
 
-// A toolbar button that opens a drop-down menu.
-QAction* dropDown(QToolBar* bar, const char* name, const QIcon& icon, const QString& caption, QMenu* menu)
-{
-    auto* button = new QToolButton(bar);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(icon);
-    button->setText(caption);
-    button->setToolTip(caption);
-    button->setStatusTip(caption);
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return bar->addWidget(button);
-}
-
 }  // namespace
 
 TfrmR_Kosht::TfrmR_Kosht(QWidget* parent)
@@ -183,7 +168,7 @@ void TfrmR_Kosht::createToolBar()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     item(PopupMenu1, QStringLiteral("річний кошторис"), acInsertItem);
     item(PopupMenu1, QStringLiteral("помісячний план"), acInsertItem1);
-    m_estimateButtons << dropDown(bar, "bAdd", s->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Додати запис "),
+    m_estimateButtons << DropDownButton(bar, "bAdd", s->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Додати запис "),
                                   PopupMenu1);
     bar->addAction(acUpdateItem);
     bar->addAction(acDelete);
@@ -193,7 +178,7 @@ void TfrmR_Kosht::createToolBar()
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     for (QAction* check : {acCheckZf, acCheckSf, acCheckRv})
         item(PopupMenu3, check->text(), check);
-    QAction* checks = dropDown(bar, "bCheck", s->standardIcon(QStyle::SP_DialogApplyButton),
+    QAction* checks = DropDownButton(bar, "bCheck", s->standardIcon(QStyle::SP_DialogApplyButton),
                                QStringLiteral("Перевірка кошторису"), PopupMenu3);
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(checks)))
         button->setStatusTip(QStringLiteral(
@@ -216,7 +201,7 @@ void TfrmR_Kosht::createToolBar()
     for (QAction* print : {acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF})
         m_individualPrints << item(PopupMenu2, print->text(), print);
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TfrmR_Kosht::PopupMenu2Popup);
-    m_estimateButtons << dropDown(bar, "bPrint", s->standardIcon(QStyle::SP_FileDialogListView),
+    m_estimateButtons << DropDownButton(bar, "bPrint", s->standardIcon(QStyle::SP_FileDialogListView),
                                   QStringLiteral("Друк кошторису"), PopupMenu2);
 
     bar->addSeparator();
