@@ -11,7 +11,7 @@
 
 #include <exception>
 
-using changerollup::Certificate;
+using rollup::Certificate;
 
 QString ChangeReportFailureText()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "change_reports/ChangeRollUps.h"
+#include "estimates/RollUps.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -28,7 +28,7 @@ enum class BuildOutcome {
 };
 
 // The certificate list's current row as the builders use it.
-changerollup::Certificate CertificateOfRow(const MemTable& list);
+rollup::Certificate CertificateOfRow(const MemTable& list);
 
 // The message every build and print shows when it fails.
 QString ChangeReportFailureText();
@@ -46,7 +46,7 @@ bool RebuildWorkTable(SqlConnection& connection, const QString& templateName, co
 
 // Opens the certificate list `sql` (its parameters bound) and lets `choice`
 // pick one; nothing when the user closes the list. Throws DataError.
-std::optional<changerollup::Certificate> ChooseCertificate(SqlConnection& connection, const QString& sql,
+std::optional<rollup::Certificate> ChooseCertificate(SqlConnection& connection, const QString& sql,
                                                           const QVariantMap& parameters, const CertificateChoice& choice);
 
 // The number of institutions with live change rows (departmental code not

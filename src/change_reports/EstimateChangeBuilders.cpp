@@ -4,7 +4,7 @@
 #include "db/SqlConnection.h"
 #include "dbf/TableFiles.h"
 
-using namespace changerollup;
+using namespace rollup;
 using changebuild::ChooseCertificate;
 using changebuild::Guarded;
 
@@ -113,7 +113,7 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
         build.rows += QStringLiteral(" AND ") + specialFundCondition();
     build.parameters = {{QStringLiteral("paNom"), m_picked->nom}};
     build.target = kWork;
-    build.sums = AnnualChangeSums();
+    build.sums = AnnualSums();
     build.keys = RowKeys::Summary;
     build.certificate = *m_picked;
 
@@ -150,7 +150,7 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
     }
     InsertProgrammeRollUps(build);
     InsertEconomicCodeRollUps(build);
-    InsertChangeRows(build, false);
+    InsertSourceRows(build);
     return true;
 }
 
@@ -176,7 +176,7 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QSt
         build.rows = QStringLiteral("Sk = :paSk AND Nom = :paNom AND ") + kLive;
         build.parameters = {{QStringLiteral("paSk"), certificate->sk}, {QStringLiteral("paNom"), certificate->nom}};
         build.target = kWork;
-        build.sums = AnnualChangeSums();
+        build.sums = AnnualSums();
         build.keys = RowKeys::Individual;
         build.certificate = *certificate;
 
@@ -195,7 +195,7 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QSt
         for (std::size_t i = 0; i < groups.size(); ++i)
             InsertGroupRollUp(build, groups[i], state && i == 0 ? 3 : 4);
         InsertProgrammeRollUps(build);
-        InsertChangeRows(build, true);
+        InsertSourceRows(build, true);
         return BuildOutcome::Built;
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "change_reports/ChangeBuildSteps.h"
-#include "change_reports/ChangeRollUps.h"
+#include "estimates/RollUps.h"
 #include "estimates/YearTables.h"
 
 #include <QDate>
@@ -48,7 +48,7 @@ public:
     int InstitutionCount(ScheduleKind kind);
 
     // The certificate the summary builder was given, for its special-fund part.
-    const std::optional<changerollup::Certificate>& pickedCertificate() const { return m_picked; }
+    const std::optional<rollup::Certificate>& pickedCertificate() const { return m_picked; }
 
 private:
     QString changeTable(ScheduleKind kind) const;
@@ -56,5 +56,5 @@ private:
 
     SqlConnection& m_connection;
     QDate m_today;
-    std::optional<changerollup::Certificate> m_picked;
+    std::optional<rollup::Certificate> m_picked;
 };

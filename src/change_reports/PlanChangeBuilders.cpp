@@ -5,7 +5,7 @@
 
 #include <utility>
 
-using namespace changerollup;
+using namespace rollup;
 using changebuild::Guarded;
 
 namespace {
@@ -59,7 +59,7 @@ BuildOutcome PlanChangeBuilder::open(ScheduleKind kind, RowKeys keys, const Cert
     build.rows = QStringLiteral("Sk = :paSk AND Nom = :paNom AND ") + kLive;
     build.parameters = {{QStringLiteral("paSk"), certificate->sk}, {QStringLiteral("paNom"), certificate->nom}};
     build.target = QLatin1String(kPlanChangeWorkTable);
-    build.sums = MonthlyChangeSums();
+    build.sums = MonthlySums();
     build.keys = keys;
     build.certificate = *certificate;
 
@@ -127,7 +127,7 @@ BuildOutcome PlanChangeBuilder::acFormPlanZmZfI(ScheduleKind kind, const QString
         for (std::size_t i = 0; i < opened.groups.size(); ++i)
             InsertGroupRollUp(opened.build, opened.groups[i], state && i == 0 ? 3 : 4);
         InsertProgrammeRollUps(opened.build);
-        InsertChangeRows(opened.build, true);
+        InsertSourceRows(opened.build, true);
         return BuildOutcome::Built;
     });
 }

@@ -45,11 +45,11 @@ private:
     // The certificate chosen, the progress shown and the work tables
     // rebuilt with the code groups: what a build goes on with.
     struct Opened {
-        changerollup::RollUpBuild build;
-        std::vector<changerollup::CodeGroup> groups;
+        rollup::RollUpBuild build;
+        std::vector<rollup::CodeGroup> groups;
     };
-    BuildOutcome open(ScheduleKind kind, changerollup::RowKeys keys, const CertificateChoice& choose,
-                      const std::optional<changerollup::CodeGroupScheme>& scheme, Opened& opened);
+    BuildOutcome open(ScheduleKind kind, rollup::RowKeys keys, const CertificateChoice& choose,
+                      const std::optional<rollup::CodeGroupScheme>& scheme, Opened& opened);
 
     SqlConnection& m_connection;
     QDate m_today;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-using namespace changerollup;
+using namespace rollup;
 using changebuild::Guarded;
 using changebuild::RebuildWorkTable;
 
@@ -118,7 +118,7 @@ BuildOutcome PlanOfUseSummaryBuilder::formMonthly(int kekvb, int sk)
         build.connection = &m_connection;
         build.source = m_yearTable;
         build.target = QLatin1String(kMonthlyPlanPrintTable);
-        build.sums = MonthlyChangeSums();
+        build.sums = MonthlySums();
         build.keys = RowKeys::Summary;
         build.columns = KeyColumns::PlanOfUse;
         build.kekvb = kekvb;

@@ -48,7 +48,7 @@ private:
     BuildOutcome formMonthly(int kekvb, int sk);
     // The roll-up rows of the code groups (read from KpkTmp.Dbf), of the
     // programmes and economic codes, then the institutions' rows.
-    void insertSummary(const changerollup::RollUpBuild& build, const std::vector<changerollup::CodeGroup>& groups) const;
+    void insertSummary(const rollup::RollUpBuild& build, const std::vector<rollup::CodeGroup>& groups) const;
 
     SqlConnection& m_connection;
     QString m_yearTable;

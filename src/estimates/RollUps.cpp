@@ -1,14 +1,16 @@
-#include "change_reports/ChangeRollUps.h"
+#include "estimates/RollUps.h"
 
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 
-namespace changerollup {
+namespace rollup {
 namespace {
 
 // A row's key columns in the order of the work tables' first ones.
 QString rowColumns(const RollUpBuild& build, bool certificateValues)
 {
+    if (build.columns == KeyColumns::Estimate)
+        return QStringLiteral("Budget, Srk, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk");
     if (build.columns == KeyColumns::PlanOfUse)
         return QStringLiteral("Budget, Srk, Kvk, Kpol, Uor, Vor, Kpk, Kfk, :Kekvb, Kekv, Sk");
     return certificateValues ? QStringLiteral("Budget, Srk, :Nr, :Nom, :Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk")
@@ -63,10 +65,13 @@ QString rollUpColumns(const RollUpBuild& build, const QString& kpk, const QStrin
 QVariantMap certificateParameters(const RollUpBuild& build)
 {
     QVariantMap p = build.parameters;
-    p.insert(QStringLiteral("Nr"), build.certificate.nr);
-    p.insert(QStringLiteral("Nom"), build.certificate.nom);
-    p.insert(QStringLiteral("Dat"), build.certificate.dat);
-    p.insert(QStringLiteral("Kekvb"), build.kekvb);
+    if (build.columns == KeyColumns::Change) {
+        p.insert(QStringLiteral("Nr"), build.certificate.nr);
+        p.insert(QStringLiteral("Nom"), build.certificate.nom);
+        p.insert(QStringLiteral("Dat"), build.certificate.dat);
+    }
+    if (build.columns == KeyColumns::PlanOfUse)
+        p.insert(QStringLiteral("Kekvb"), build.kekvb);
     return p;
 }
 
@@ -105,7 +110,7 @@ QString padded(qint64 kpkr)
 
 }  // namespace
 
-QStringList AnnualChangeSums()
+QStringList AnnualSums()
 {
     return {QStringLiteral("Sutvg"), QStringLiteral("Sutvsg"), QStringLiteral("Sutvs"), QStringLiteral("S101"),
             QStringLiteral("S102"),  QStringLiteral("S103"),   QStringLiteral("S104"),  QStringLiteral("Sutvd"),
@@ -113,7 +118,7 @@ QStringList AnnualChangeSums()
             QStringLiteral("Sutvi")};
 }
 
-QStringList MonthlyChangeSums()
+QStringList MonthlySums()
 {
     QStringList sums{QStringLiteral("Sutvr")};
     for (int month = 1; month <= 12; ++month)
@@ -220,14 +225,14 @@ void InsertSummaryRollUps(const RollUpBuild& build, const std::vector<CodeGroup>
         InsertGroupRollUp(build, groups[i], length);
     InsertProgrammeRollUps(build);
     InsertEconomicCodeRollUps(build);
-    InsertChangeRows(build, false);
+    InsertSourceRows(build);
 }
 
-void InsertChangeRows(const RollUpBuild& build, bool certificateValues)
+void InsertSourceRows(const RollUpBuild& build, bool certificateValues)
 {
     build.connection->execute(insertInto(build) + rowColumns(build, certificateValues) + QStringLiteral(", ")
                                   + build.sums.join(QStringLiteral(", ")) + fromRows(build),
                               certificateParameters(build));
 }
 
-}  // namespace changerollup
+}  // namespace rollup
