@@ -83,6 +83,10 @@ inline constexpr const char* kCodeGroupTable = "Kpktmp.dbf";
 QStringList AnnualChangeSums();
 QStringList MonthlyChangeSums();
 
+// SUM of a money column added in kopecks and given back in hryvnias, so
+// that changes which cancel out sum to exactly 0 ("SUM(ROUND(Sutvg * 100)) / 100.0").
+QString KopeckSum(const QString& column);
+
 // Adds the code groups of the certificate's rows to KpkTmp.Dbf (which the
 // caller has made empty).
 void FillCodeGroups(const RollUpBuild& build, CodeGroupScheme scheme);

@@ -61,6 +61,14 @@ QString YearTablePrefix(YearTableFamily family, ScheduleKind kind)
         return QLatin1String(ChangeTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
     case YearTableFamily::ManagerChange:
         return QLatin1String(ManagerChangeTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
+    case YearTableFamily::AnnualCertificate:
+        return QLatin1String(AnnualCertificatePrefixes.at(std::size_t(KindNumber(kind) - 1)));
+    case YearTableFamily::MonthlyCertificate:
+        return QLatin1String(MonthlyCertificatePrefixes.at(std::size_t(KindNumber(kind) - 1)));
+    case YearTableFamily::ChangeOtherReceipts:
+        return QStringLiteral("Zmnvf_");
+    case YearTableFamily::ManagerChangeOtherReceipts:
+        return QStringLiteral("Zmnvg_");
     }
     throw std::logic_error("a year table family without a prefix");
 }

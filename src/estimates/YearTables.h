@@ -51,6 +51,11 @@ inline constexpr std::array<const char*, 3> EstimateTablePrefixes{"Zvdb_", "Zkdb
 inline constexpr std::array<const char*, 3> ChangeTablePrefixes{"Zminv_", "Zmink_", "Zminp_"};
 inline constexpr std::array<const char*, 3> ManagerChangeTablePrefixes{"Zmglv_", "Zmglk_", "Zmglp_"};
 
+// The certificates of the Ministry of Finance on the annual and on the
+// monthly schedule, held in thousands.
+inline constexpr std::array<const char*, 3> AnnualCertificatePrefixes{"Dvdrv_", "Dvdrk_", "Dvdrp_"};
+inline constexpr std::array<const char*, 3> MonthlyCertificatePrefixes{"Dvdmv_", "Dvdmk_", "Dvdmp_"};
+
 enum class YearTableFamily {
     Estimate,             // Zvdb_, Zkdb_, Zpdb_: annual estimate and monthly plan rows
     Schedule,             // Rvdb_, Rkdb_, Rpdb_: the annual schedules, placed in the folder from outside
@@ -58,6 +63,10 @@ enum class YearTableFamily {
     SpecialFundSchedule,  // Rvsf_: the special-fund schedule by receipt code (kind 1)
     Change,               // Zminv_, Zmink_, Zminp_: change rows by Ministry of Finance certificates
     ManagerChange,        // Zmglv_, Zmglk_, Zmglp_: change rows by main fund manager certificates
+    AnnualCertificate,    // Dvdrv_, Dvdrk_, Dvdrp_: Ministry of Finance certificates on the annual schedule
+    MonthlyCertificate,   // Dvdmv_, Dvdmk_, Dvdmp_: Ministry of Finance certificates on the monthly schedule
+    ChangeOtherReceipts,         // Zmnvf_: other receipts of change rows by Ministry of Finance certificates
+    ManagerChangeOtherReceipts,  // Zmnvg_: other receipts of change rows by main fund manager certificates
 };
 
 // The prefix of a family's table for a kind ("Zkdb_"). A family kept for
