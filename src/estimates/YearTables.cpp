@@ -35,6 +35,15 @@ QString YearSuffix(const QDate& date)
     return QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')).mid(2, 2);
 }
 
+RowCodeForm RowFormOfCode(int sk)
+{
+    if (sk == 10 || sk == 20 || sk == 21)
+        return RowCodeForm::Annual;
+    if (sk == 11 || sk == 12 || (sk >= 22 && sk <= 25))
+        return RowCodeForm::Monthly;
+    return RowCodeForm::None;
+}
+
 QString EstimateTablePrefix(ScheduleKind kind)
 {
     return QLatin1String(EstimateTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));

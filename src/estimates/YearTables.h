@@ -69,6 +69,13 @@ enum class YearTableFamily {
     ManagerChangeOtherReceipts,  // Zmnvg_: other receipts of change rows by main fund manager certificates
 };
 
+// The row form that edits a row of a row code (SK): 10, 20 and 21 the
+// annual one, 11, 12 and 22 to 25 the monthly one, any other none. The codes
+// 10, 11 and 12 are those of allocations, whose forms offer their own lists
+// of economic codes.
+enum class RowCodeForm { None, Annual, Monthly };
+RowCodeForm RowFormOfCode(int sk);
+
 // The prefix of a family's table for a kind ("Zkdb_"). A family kept for
 // kind 1 only has that one prefix whatever the kind.
 QString YearTablePrefix(YearTableFamily family, ScheduleKind kind);

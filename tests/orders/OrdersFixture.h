@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datamodule/Tdm.h"
+#include "support/DemoAccounts.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
 
@@ -19,11 +21,11 @@
 // today, with a recording message sink.
 class OrdersTest : public ::testing::Test {
 public:
-    static QString iban(const char* bank, const char* account);
-    static QString account();
-    // A payee of the demo book: a classic account of bank 322313, its code.
-    static QString payeeAccount();
-    static QString payeeCode();
+    // The demo's accounts (support/DemoAccounts.h).
+    static QString iban(const char* bank, const char* account) { return testsupport::iban(bank, account); }
+    static QString account() { return testsupport::generalAccount(); }
+    static QString payeeAccount() { return testsupport::payeeAccount(); }
+    static QString payeeCode() { return testsupport::payeeCode(); }
     // The book's payee typed into an order and left field by field: its bank,
     // account and code, each accepted.
     static void typePayee(PaymentOrderEntry& entry);
@@ -46,12 +48,12 @@ protected:
     // The texts of the messages shown so far, then forgotten.
     QStringList takeMessages();
     // A new order of the kind as the register proposes it: EditMode 1 and
-    // NewOrderNumber.
+    // the register's new order number.
     void prepareNew(DocumentKind kind);
 
     static QString today(const char* format = "yyyy-MM-dd");
 
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink sink;
-    DocumentRegister documents;
+    DocumentRegister documents{dm()};
 };
