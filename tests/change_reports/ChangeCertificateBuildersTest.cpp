@@ -54,8 +54,8 @@ TEST_F(ChangeCertificateBuilders, TheEstimateCertificateListsItsRowsInPrintOrder
     ASSERT_EQ(buildEstimate(), BuildOutcome::Built);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     // The list offers each certificate of each institution with its name.
-    ASSERT_EQ(certificateLists.size(), 1);
-    EXPECT_EQ(certificateLists[0],
+    ASSERT_EQ(shownLists.size(), 1);
+    EXPECT_EQ(shownLists[0],
               (QStringList{QStringLiteral("7 15 2024-03-05 10 104512 Обласний центр медичної статистики"),
                            QStringLiteral("7 16 2024-03-05 10 104513 Обласна клінічна лікарня")}));
     EXPECT_EQ(progress.lines, QStringList{QStringLiteral(
@@ -93,8 +93,9 @@ TEST_F(ChangeCertificateBuilders, TheEstimateCertificateListsItsRowsInPrintOrder
         EXPECT_EQ(keys.rows().value(row, 1).toLongLong(), keyed ? 2301040 : 0) << code;
         EXPECT_EQ(keys.rows().value(row, 2).toLongLong(), keyed ? 230 : 0) << code;
         EXPECT_EQ(keys.rows().value(row, 3).toLongLong(), keyed ? 104512 : 0) << code;
-        if (keyed)
+        if (keyed) {
             EXPECT_EQ(keys.rows().value(row, 4).toString().trimmed(), QStringLiteral("15")) << code;
+        }
         EXPECT_EQ(keys.rows().value(row, 5).toDate(), QDate(2024, 3, 5)) << code;
     }
     // The fixed names are kept with the Latin I and i and "·" for ї.
@@ -285,8 +286,8 @@ TEST_F(ChangeCertificateBuilders, TheMainFundManagersCertificatesReadItsOwnTable
     EXPECT_EQ(builder.basisMode(), kMinistryBasisMode);
     ASSERT_EQ(manager.acFormKoshtZmI2(Program().VidB, pickOf(QStringLiteral("Г-3")), snapshotOf(kCertificate)),
               BuildOutcome::Built);
-    ASSERT_EQ(certificateLists.size(), 1);
-    EXPECT_EQ(certificateLists[0].size(), 1);
+    ASSERT_EQ(shownLists.size(), 1);
+    EXPECT_EQ(shownLists[0].size(), 1);
     EXPECT_EQ(snapshots.value(0).value(0), QStringLiteral("10: 8 0 8 НАДХОДЖЕННЯ - усього"));
 }
 
@@ -301,8 +302,8 @@ TEST_F(ChangeCertificateBuilders, ThePlanCertificateHasARowForEachOfTheNineCodes
     addChange({.kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 5}}});                             // annual rows are not listed
     ASSERT_EQ(builder.acFormPlanZmZFI2(Program().VidB, pickOf(QStringLiteral("15")), snapshotOf(kPlan)),
               BuildOutcome::Built);
-    ASSERT_EQ(certificateLists.size(), 1);
-    EXPECT_EQ(certificateLists[0], QStringList{QStringLiteral("7 15 2024-03-05 11 104512 Обласний центр медичної статистики")});
+    ASSERT_EQ(shownLists.size(), 1);
+    EXPECT_EQ(shownLists[0], QStringList{QStringLiteral("7 15 2024-03-05 11 104512 Обласний центр медичної статистики")});
     EXPECT_EQ(progress.lines,
               QStringList{QStringLiteral("КПК: 2301040. Формування даних для звіту про зміни плану асигнувань загального "
                                          "фонду бюджету ...")});

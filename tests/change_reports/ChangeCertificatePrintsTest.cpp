@@ -123,7 +123,7 @@ TEST_F(ChangeCertificatePrints, SummaryEstimatesPrintNoCertificates)
     addChange({.kpk = 2301040, .kekv = 2110, .sk = 11, .sums = {{"SUTVR", 5}, {"SUTV1", 5}}});
     acPrintKoshtZmI2Execute(builder, request("звед."));
     acPrintPlanZmZFI2Execute(builder, request("звед."));
-    EXPECT_TRUE(certificateLists.isEmpty());
+    EXPECT_TRUE(shownLists.isEmpty());
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_TRUE(messages.texts().isEmpty());

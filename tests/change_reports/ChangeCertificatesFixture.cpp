@@ -46,30 +46,6 @@ void ChangeCertificatesTest::addOtherReceipt(const OtherReceipt& r)
                          {"SK", 10}, {"KFD", r.kfd}, {"KFB", r.kfb}, {"SUTVF", r.sutvf}});
 }
 
-CertificateChoice ChangeCertificatesTest::pickOf(const QString& nom, int kpol)
-{
-    return [this, nom, kpol](MemTable& list) {
-        QStringList shown;
-        int chosen = -1;
-        for (int row = 0; row < list.rowCount(); ++row) {
-            const QString n = text(list, row, "NOM").trimmed();
-            const int k = text(list, row, "KPOL").toInt();
-            shown << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                         .arg(text(list, row, "NR"), n,
-                              displaymask::formatValue(list.value(row, list.fieldIndex(QStringLiteral("DAT"))),
-                                                       QStringLiteral("yyyy-mm-dd")),
-                              text(list, row, "SK"), QString::number(k), FixUkrLetters(text(list, row, "NPOR").trimmed()));
-            if (chosen < 0 && n == nom.trimmed() && k == kpol)
-                chosen = row;
-        }
-        certificateLists << shown;
-        if (chosen < 0)
-            return QString();
-        list.setCurrentRow(chosen);
-        return nom;
-    };
-}
-
 PairPrint ChangeCertificatesTest::snapshotOf(const QString& table)
 {
     return [this, table](const CertificatePair& pair) {

@@ -32,9 +32,8 @@ protected:
 
     void addOtherReceipt(const OtherReceipt& receipt);
 
-    // Confirms the list row of that certificate number and institution; the
-    // rows shown are kept as "NR NOM yyyy-mm-dd SK KPOL".
-    CertificateChoice pickOf(const QString& nom, int kpol = 104512);
+    // Confirms the list row of that certificate number and institution.
+    CertificateChoice pickOf(const QString& nom, int kpol = 104512) { return pick(nom, 0, kpol); }
 
     // A pair printer that keeps the work table as the print would read it.
     PairPrint snapshotOf(const QString& table);
@@ -49,5 +48,4 @@ protected:
     ChangeCertificateBuilder builder{dm().ADOConnection2, changereport::SourceRegister::Ministry};
     QList<CertificatePair> printed;
     QList<QStringList> snapshots;
-    QList<QStringList> certificateLists;
 };

@@ -4,6 +4,8 @@
 #include "core/ProgramValues.h"
 #include "estimates/prints/EstimatePrintRules.h"
 
+#include <QDate>
+
 using namespace estimateprint;
 
 namespace changereport {
@@ -45,11 +47,16 @@ void WriteCertificateTitle(BandContext& band, const CertificateTitle& title)
         band.element(QLatin1String(name)).text = *text;
 }
 
-void WriteApproval(BandContext& band)
+CertificateTitle WriteApprovedCertificateHead(BandContext& band, const EstimatePrintSources& sources,
+                                              bool zeroCodesEmpty)
 {
     const ProgramValues& program = Program();
+    const CertificateTitle title = CertificateTitleOf(band, sources, zeroCodesEmpty);
+    WriteCertificateTitle(band, title);
     band.element(QStringLiteral("qrPKer")).text = PostText(program.PKer);
     band.element(QStringLiteral("qrKer")).text = program.Ker.trimmed();
+    band.element(QStringLiteral("qrYear")).text = YearLine(QDate::currentDate().year());
+    return title;
 }
 
 void FitDown(BandContext& band, const QStringList& fields, double height)
@@ -67,6 +74,15 @@ void FitAbove(BandContext& band, const QString& field, double height, const QStr
     f.rect.setHeight(height);
     for (const QString& other : alongside)
         band.element(other).rect.moveTop(f.rect.top());
+}
+
+void FitProgrammeNames(BandContext& band, double height, double gap, ProgrammeLines lines)
+{
+    const bool state = Program().VidB == QStringLiteral("ДБ");
+    if (state || lines == ProgrammeLines::Both)
+        FitAbove(band, QStringLiteral("qrNameKpk"), height, QStringLiteral("lnNameKpk"), gap, {QStringLiteral("qrKpk")});
+    if (!state || lines == ProgrammeLines::Both)
+        FitAbove(band, QStringLiteral("qrNameKpkMb"), height, QStringLiteral("lnNameKpkMb"), gap, {QStringLiteral("qrKpkMb")});
 }
 
 }  // namespace changereport

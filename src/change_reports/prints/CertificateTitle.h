@@ -24,6 +24,9 @@ struct CertificateTitle {
     QString stateName;
     QString localCode;    // a local budget's line
     QString localName;
+
+    // The programme's name of whichever line the budget prints.
+    QString programmeName() const { return stateName + localName; }
 };
 
 // The codes' texts: a zero code prints empty where `zeroCodesEmpty` says so,
@@ -31,8 +34,11 @@ struct CertificateTitle {
 CertificateTitle CertificateTitleOf(const BandContext& band, const EstimatePrintSources& sources, bool zeroCodesEmpty);
 void WriteCertificateTitle(BandContext& band, const CertificateTitle& title);
 
-// The approval block: the head's post (qrPKer) and name (qrKer).
-void WriteApproval(BandContext& band);
+// The head of a certificate signed for approval: the title above, the
+// approval block (the head's post qrPKer and name qrKer) and the year line
+// (qrYear).
+CertificateTitle WriteApprovedCertificateHead(BandContext& band, const EstimatePrintSources& sources,
+                                              bool zeroCodesEmpty);
 
 // The fields of one title line fitted to a height: they keep their top, and
 // what stands below them (the line under them first) moves down as far as
@@ -43,5 +49,9 @@ void FitDown(BandContext& band, const QStringList& fields, double height);
 // fields named with it take its top.
 void FitAbove(BandContext& band, const QString& field, double height, const QString& line, double gap,
               const QStringList& alongside);
+// The programme's name fitted so, its code taking its top: on the line the
+// budget prints, or on both lines.
+enum class ProgrammeLines { OfTheBudget, Both };
+void FitProgrammeNames(BandContext& band, double height, double gap, ProgrammeLines lines);
 
 }  // namespace changereport

@@ -65,10 +65,7 @@ TfrmR_ikoshtZmPr2::TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSou
 bool TfrmR_ikoshtZmPr2::beforeTitle(BandContext& band)
 {
     const ProgramValues& program = Program();
-    const CertificateTitle title = CertificateTitleOf(band, m_sources, false);
-    WriteCertificateTitle(band, title);
-    WriteApproval(band);
-    band.element(QStringLiteral("qrYear")).text = YearLine(QDate::currentDate().year());
+    const CertificateTitle title = WriteApprovedCertificateHead(band, m_sources, false);
     ElementState& basis = band.element(QStringLiteral("qrBasis"));
     basis.text = EstimateCertificateBasisLine(program.BasisText, program.EditMode, band.value(QStringLiteral("Nomr")).toString(),
                                               DateOf(band.value(QStringLiteral("Datr"))), basis.text);
@@ -78,13 +75,8 @@ bool TfrmR_ikoshtZmPr2::beforeTitle(BandContext& band)
     // its line).
     FitDown(band, {QStringLiteral("qrKokpo"), QStringLiteral("qrNkpol")}, LinesHeight(int(title.institution.size()), {80}, 18));
     FitDown(band, {QStringLiteral("qrKvk"), QStringLiteral("qrNameVk")}, LinesHeight(int(title.department.size()), {80, 160}, 18));
-    const bool state = isStateBudget();
-    const QString& programme = state ? title.stateName : title.localName;
-    const int height = LinesHeight(int(programme.size()), {70, 140, 210}, 18);
-    if (state)
-        FitAbove(band, QStringLiteral("qrNameKpk"), height, QStringLiteral("lnNameKpk"), 2, {QStringLiteral("qrKpk")});
-    else
-        FitAbove(band, QStringLiteral("qrNameKpkMb"), height, QStringLiteral("lnNameKpkMb"), 2, {QStringLiteral("qrKpkMb")});
+    FitProgrammeNames(band, LinesHeight(int(title.programmeName().size()), {70, 140, 210}, 18), 2,
+                      ProgrammeLines::OfTheBudget);
     return true;
 }
 
@@ -153,11 +145,9 @@ bool TfrmR_ikoshtZMzsfPr2::beforeTitle(BandContext& band)
                                               band.value(QStringLiteral("Budgetr")).toString());
     FitAbove(band, QStringLiteral("qrNameVk"), LinesHeight(int(department.size()), {101}, 17), QStringLiteral("lnNameVk"), 1,
              {QStringLiteral("qrKvk")});
-    const QString& programme = isStateBudget() ? title.stateName : title.localName;
-    const int height = isStateBudget() ? LinesHeight(int(programme.size()), {111}, 17)
-                                       : LinesHeight(int(programme.size()), {111, 221, 331}, 17);
-    FitAbove(band, QStringLiteral("qrNameKpk"), height, QStringLiteral("lnNameKpk"), 1, {QStringLiteral("qrKpk")});
-    FitAbove(band, QStringLiteral("qrNameKpkMb"), height, QStringLiteral("lnNameKpkMb"), 1, {QStringLiteral("qrKpkMb")});
+    const int length = int(title.programmeName().size());
+    const int height = isStateBudget() ? LinesHeight(length, {111}, 17) : LinesHeight(length, {111, 221, 331}, 17);
+    FitProgrammeNames(band, height, 1, ProgrammeLines::Both);
     return true;
 }
 

@@ -8,8 +8,6 @@
 #include "estimates/prints/EstimatePrintRules.h"
 #include "print/DisplayMask.h"
 
-#include <QDate>
-
 using namespace changereport;
 using namespace estimateprint;
 
@@ -92,22 +90,13 @@ void TfrmR_iplanZmPr2::fitAmountFonts(const ReportDataSet& rows)
 bool TfrmR_iplanZmPr2::beforeTitle(BandContext& band)
 {
     const ProgramValues& program = Program();
-    const CertificateTitle title = CertificateTitleOf(band, m_sources, true);
-    WriteCertificateTitle(band, title);
-    WriteApproval(band);
-    band.element(QStringLiteral("qrYear")).text = YearLine(QDate::currentDate().year());
+    const CertificateTitle title = WriteApprovedCertificateHead(band, m_sources, true);
     ElementState& basis = band.element(QStringLiteral("qrBasis"));
     basis.text = PlanCertificateBasisLine(program.BasisText, program.EditMode, band.value(QStringLiteral("Nom")).toString(),
                                           DateOf(band.value(QStringLiteral("Dat"))), basis.text);
-
     FitDown(band, {QStringLiteral("qrKvk"), QStringLiteral("qrNameVk")}, LinesHeight(int(title.department.size()), {80, 160}, 18));
-    const bool state = program.VidB == QStringLiteral("ДБ");
-    const QString& programme = state ? title.stateName : title.localName;
-    const int height = LinesHeight(int(programme.size()), {110, 220, 360}, 18);
-    if (state)
-        FitAbove(band, QStringLiteral("qrNameKpk"), height, QStringLiteral("lnNameKpk"), 2, {QStringLiteral("qrKpk")});
-    else
-        FitAbove(band, QStringLiteral("qrNameKpkMb"), height, QStringLiteral("lnNameKpkMb"), 2, {QStringLiteral("qrKpkMb")});
+    FitProgrammeNames(band, LinesHeight(int(title.programmeName().size()), {110, 220, 360}, 18), 2,
+                      ProgrammeLines::OfTheBudget);
     return true;
 }
 
