@@ -23,9 +23,9 @@ const QString kPlanLine =
 
 const QString kPlanCertificate = QStringLiteral("ZminmTmp.dbf");
 
-// The rows of one pair of one certificate and institution; only live rows.
-const QString kPairRows =
-    QStringLiteral("Sk = :paSk AND Nom = :paNom AND Kpk = :paKpk AND Kfk = :paKfk AND Kpol = :paKpol AND (Kvk <> 0)");
+// The rows of the pair: one certificate, institution, programme and
+// function code and a row code; only live rows.
+const QString kPairRows = changerollup::CertificatePairRows();
 
 // The economic codes the general-fund plan is held by (5000 stands for every
 // code not named apart).

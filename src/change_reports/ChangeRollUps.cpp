@@ -96,6 +96,12 @@ QString padded(qint64 kpkr)
 
 }  // namespace
 
+QString CertificatePairRows()
+{
+    return QStringLiteral(
+        "Sk = :paSk AND Nom = :paNom AND Kpk = :paKpk AND Kfk = :paKfk AND Kpol = :paKpol AND (Kvk <> 0)");
+}
+
 QString KopeckSum(const QString& column)
 {
     return QStringLiteral("SUM(ROUND(%1 * 100)) / 100.0").arg(column);

@@ -83,6 +83,11 @@ inline constexpr const char* kCodeGroupTable = "Kpktmp.dbf";
 QStringList AnnualChangeSums();
 QStringList MonthlyChangeSums();
 
+// The live rows of one pair of programme and function codes of one
+// certificate and institution, the condition of the certificate builders:
+// Sk :paSk, Nom :paNom, Kpk :paKpk, Kfk :paKfk, Kpol :paKpol, Kvk not 0.
+QString CertificatePairRows();
+
 // SUM of a money column added in kopecks and given back in hryvnias, so
 // that changes which cancel out sum to exactly 0 ("SUM(ROUND(Sutvg * 100)) / 100.0").
 QString KopeckSum(const QString& column);

@@ -23,9 +23,8 @@ const QString kTotal = QStringLiteral("ZmnriTm.Dbf");
 const QString kCertificateTemplate = QStringLiteral("Zzminri.Dbf");
 
 // The rows of the pair: one certificate, institution, programme and
-// function code and a row code; only live rows (departmental code not 0).
-const QString kPairRows =
-    QStringLiteral("Sk = :paSk AND Nom = :paNom AND Kpk = :paKpk AND Kfk = :paKfk AND Kpol = :paKpol AND (Kvk <> 0)");
+// function code and a row code; only live rows.
+const QString kPairRows = changerollup::CertificatePairRows();
 
 // The key columns of the rows summed.
 const QString kMaxKeys = QStringLiteral(
