@@ -25,7 +25,7 @@ const QString kPlanCertificate = QStringLiteral("ZminmTmp.dbf");
 
 // The rows of the pair: one certificate, institution, programme and
 // function code and a row code; only live rows.
-const QString kPairRows = changerollup::CertificatePairRows();
+const QString kPairRows = rollup::CertificatePairRows();
 
 // The economic codes the general-fund plan is held by (5000 stands for every
 // code not named apart).

@@ -1,7 +1,7 @@
 #include "change_reports/EstimateCertificateTable.h"
 
-#include "change_reports/ChangeRollUps.h"
-#include "change_reports/CodeHierarchy.h"
+#include "estimates/RollUps.h"
+#include "estimates/CodeHierarchy.h"
 #include "core/LetterMaps.h"
 #include "core/Money.h"
 #include "core/WorkTables.h"
@@ -12,7 +12,7 @@
 #include <array>
 #include <stdexcept>
 
-using namespace changerollup;
+using namespace rollup;
 
 namespace {
 
@@ -24,7 +24,7 @@ const QString kCertificateTemplate = QStringLiteral("Zzminri.Dbf");
 
 // The rows of the pair: one certificate, institution, programme and
 // function code and a row code; only live rows.
-const QString kPairRows = changerollup::CertificatePairRows();
+const QString kPairRows = rollup::CertificatePairRows();
 
 // The key columns of the rows summed.
 const QString kMaxKeys = QStringLiteral(
@@ -86,7 +86,7 @@ QString columnList(std::size_t count, const QString& prefix = QString())
 QString certificateSums()
 {
     QStringList sums;
-    for (const QString& column : AnnualChangeSums())
+    for (const QString& column : AnnualSums())
         sums << KopeckSum(column);
     sums.insert(2, QStringLiteral("(SUM(ROUND(Sutvg * 100)) + SUM(ROUND(Sutvsg * 100))) / 100.0"));
     return sums.join(QStringLiteral(", "));
@@ -173,7 +173,7 @@ private:
         rebuild(QStringLiteral("Zzminri1.Dbf"), kTotals);
         const auto addTable = [this](const QString& table, int sk) {
             QStringList sums;
-            for (const QString& column : AnnualChangeSums())
+            for (const QString& column : AnnualSums())
                 sums << KopeckSum(column);
             m_connection.execute(QStringLiteral("INSERT INTO %1 SELECT %2, 0, MAX(Sk), %3 FROM %4 WHERE %5 HAVING COUNT(*) > 0")
                                      .arg(quoted(kTotals), kMaxKeys, sums.join(QStringLiteral(", ")), quoted(table), kPairRows),
@@ -185,7 +185,7 @@ private:
 
         rebuild(QStringLiteral("Zzminr.Dbf"), kTotal);
         QStringList sums;
-        for (const QString& column : AnnualChangeSums())
+        for (const QString& column : AnnualSums())
             sums << KopeckSum(column + QStringLiteral("rr"));
         m_connection.execute(
             QStringLiteral("INSERT INTO %1 SELECT MAX(Budgetrr), MAX(Srkrr), MAX(Nrrr), MAX(Nomrr), MAX(Datrr), MAX(Kvkrr), "
@@ -342,7 +342,7 @@ private:
     void changeRowsByCode(const QString& table, int sk)
     {
         rebuild(kCertificateTemplate, kStaging);
-        QStringList sums = AnnualChangeSums();
+        QStringList sums = AnnualSums();
         sums.insert(2, QStringLiteral("Sutvg + Sutvsg"));
         m_connection.execute(
             QStringLiteral("INSERT INTO %1 SELECT Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk, %2, ' ' "

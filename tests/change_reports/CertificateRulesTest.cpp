@@ -3,7 +3,7 @@
 // styles of the name column, the heights of the title's names and the
 // patterns of the economic code groups.
 #include "change_reports/BasisText.h"
-#include "change_reports/CodeHierarchy.h"
+#include "estimates/CodeHierarchy.h"
 #include "change_reports/prints/CertificateRules.h"
 
 #include <gtest/gtest.h>
@@ -204,7 +204,7 @@ TEST(CertificateRules, EconomicCodeGroupsMatchByTheirLeadingDigits)
     };
     const Case cases[] = {{2000, "2%"}, {2200, "22%"}, {2210, "221%"}, {3120, "312%"}, {2111, "2111"}, {5000, "5%"}};
     for (const Case& c : cases)
-        EXPECT_EQ(changerollup::EconomicCodePattern(c.code), QLatin1String(c.pattern)) << c.code;
+        EXPECT_EQ(rollup::EconomicCodePattern(c.code), QLatin1String(c.pattern)) << c.code;
 }
 
 }  // namespace

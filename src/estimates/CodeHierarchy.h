@@ -1,6 +1,6 @@
 #pragma once
 
-#include "change_reports/ChangeRollUps.h"
+#include "estimates/RollUps.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +18,7 @@ class SqlConnection;
 // it heads. The change certificates, the plan change certificates and the
 // plan-of-use prints and notices describe their lists with one CodeHierarchy
 // each.
-namespace changerollup {
+namespace rollup {
 
 // One level: the codes of the rows the condition keeps (a condition on the
 // row's Kekv, empty for every row), cut to a multiple of `divisor` (1: the
@@ -65,4 +65,4 @@ QString EconomicCodePattern(qint64 code);
 // The condition that keeps the rows of a pattern bound as :paKekv.
 QString EconomicCodeCondition();
 
-}  // namespace changerollup
+}  // namespace rollup

@@ -1,14 +1,19 @@
-#include "change_reports/ChangeRollUps.h"
+#include "estimates/RollUps.h"
 
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 
-namespace changerollup {
+namespace rollup {
 namespace {
 
-// The change row's columns in the order of the work tables' first thirteen.
-const QString kChangeColumns =
-    QStringLiteral("Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk");
+// A row's key columns in the order of the work tables' first ones.
+QString rowColumns(const RollUpBuild& build, bool certificateValues)
+{
+    if (build.columns == KeyColumns::Estimate)
+        return QStringLiteral("Budget, Srk, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk");
+    return certificateValues ? QStringLiteral("Budget, Srk, :Nr, :Nom, :Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk")
+                             : QStringLiteral("Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk");
+}
 
 bool zeroWhenEmpty(const RollUpBuild& build)
 {
@@ -38,7 +43,8 @@ QString rollUpColumns(const RollUpBuild& build, const QString& kpk, const QStrin
         columns << QStringLiteral("MAX(Budget)") << QStringLiteral("MAX(Srk)");
         break;
     }
-    columns << QStringLiteral(":Nr") << QStringLiteral(":Nom") << QStringLiteral(":Dat");
+    if (build.columns == KeyColumns::Change)
+        columns << QStringLiteral(":Nr") << QStringLiteral(":Nom") << QStringLiteral(":Dat");
     if (build.keys == RowKeys::Individual) {
         columns << QStringLiteral("MAX(Kvk)") << QStringLiteral("MAX(Kpol)") << QStringLiteral("MAX(Uor)")
                 << QStringLiteral("MAX(Vor)");
@@ -55,9 +61,11 @@ QString rollUpColumns(const RollUpBuild& build, const QString& kpk, const QStrin
 QVariantMap certificateParameters(const RollUpBuild& build)
 {
     QVariantMap p = build.parameters;
-    p.insert(QStringLiteral("Nr"), build.certificate.nr);
-    p.insert(QStringLiteral("Nom"), build.certificate.nom);
-    p.insert(QStringLiteral("Dat"), build.certificate.dat);
+    if (build.columns == KeyColumns::Change) {
+        p.insert(QStringLiteral("Nr"), build.certificate.nr);
+        p.insert(QStringLiteral("Nom"), build.certificate.nom);
+        p.insert(QStringLiteral("Dat"), build.certificate.dat);
+    }
     return p;
 }
 
@@ -96,18 +104,18 @@ QString padded(qint64 kpkr)
 
 }  // namespace
 
+QString KopeckSum(const QString& column)
+{
+    return QStringLiteral("SUM(ROUND(%1 * 100)) / 100.0").arg(column);
+}
+
 QString CertificatePairRows()
 {
     return QStringLiteral(
         "Sk = :paSk AND Nom = :paNom AND Kpk = :paKpk AND Kfk = :paKfk AND Kpol = :paKpol AND (Kvk <> 0)");
 }
 
-QString KopeckSum(const QString& column)
-{
-    return QStringLiteral("SUM(ROUND(%1 * 100)) / 100.0").arg(column);
-}
-
-QStringList AnnualChangeSums()
+QStringList AnnualSums()
 {
     return {QStringLiteral("Sutvg"), QStringLiteral("Sutvsg"), QStringLiteral("Sutvs"), QStringLiteral("S101"),
             QStringLiteral("S102"),  QStringLiteral("S103"),   QStringLiteral("S104"),  QStringLiteral("Sutvd"),
@@ -115,7 +123,7 @@ QStringList AnnualChangeSums()
             QStringLiteral("Sutvi")};
 }
 
-QStringList MonthlyChangeSums()
+QStringList MonthlySums()
 {
     QStringList sums{QStringLiteral("Sutvr")};
     for (int month = 1; month <= 12; ++month)
@@ -212,14 +220,11 @@ void InsertEconomicCodeRollUps(const RollUpBuild& build)
                               certificateParameters(build));
 }
 
-void InsertChangeRows(const RollUpBuild& build, bool certificateValues)
+void InsertSourceRows(const RollUpBuild& build, bool certificateValues)
 {
-    QString columns = kChangeColumns;
-    if (certificateValues)
-        columns.replace(QStringLiteral("Nr, Nom, Dat"), QStringLiteral(":Nr, :Nom, :Dat"));
-    build.connection->execute(insertInto(build) + columns + QStringLiteral(", ") + build.sums.join(QStringLiteral(", "))
-                                  + fromRows(build),
+    build.connection->execute(insertInto(build) + rowColumns(build, certificateValues) + QStringLiteral(", ")
+                                  + build.sums.join(QStringLiteral(", ")) + fromRows(build),
                               certificateParameters(build));
 }
 
-}  // namespace changerollup
+}  // namespace rollup

@@ -1,10 +1,10 @@
-#include "change_reports/CodeHierarchy.h"
+#include "estimates/CodeHierarchy.h"
 
 #include "core/WorkTables.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 
-namespace changerollup {
+namespace rollup {
 namespace {
 
 const QString kTable = QStringLiteral("\"KekvTmp.Dbf\"");
@@ -98,4 +98,4 @@ QString EconomicCodeCondition()
     return QStringLiteral("(alltrim(str(Kekv)) LIKE :paKekv)");
 }
 
-}  // namespace changerollup
+}  // namespace rollup

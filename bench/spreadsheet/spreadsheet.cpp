@@ -1,9 +1,13 @@
-// Fills 10,000 payment orders into the payment register's template with the
-// report kit, and writes the same cells with libxlsxwriter in the same run.
-// Goal: the kit takes no more than twice libxlsxwriter's time.
+// The payment register's workbook: 10,000 payment orders filled into the
+// register template by the report kit, beside libxlsxwriter writing the same
+// cells with the same styles. Each side runs in a process of its own, started
+// afresh for every run, and the time is that of its one export (all the
+// costs of a first export in a process included; building the rows, the same
+// for both, is left out). Goal: the kit no slower than libxlsxwriter.
 //
-//   xlsx_fill [rows] [repeats]
-#include "Median.h"
+//   bench_spreadsheet [rows] [--reps N] [--goal xlsx=RATIO]
+//   bench_spreadsheet --child kit|xlsxwriter rows folder   (one export; prints its seconds)
+#include "Bench.h"
 
 #include "excel/ExcelKitUi.h"
 #include "excel/TExcelReport.h"
@@ -13,10 +17,14 @@
 
 #include <QDate>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#ifdef TORVENIX_HAVE_XLSXWRITER
 #include <xlsxwriter.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -100,6 +108,7 @@ double runKit(const ExcelRowTable& rows, const QString& folder)
     return t;
 }
 
+#ifdef TORVENIX_HAVE_XLSXWRITER
 double runXlsxWriter(const ExcelRowTable& rows, const QString& path)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -163,21 +172,11 @@ double runXlsxWriter(const ExcelRowTable& rows, const QString& path)
         std::fprintf(stderr, "libxlsxwriter: %s\n", lxw_strerror(err));
     return seconds(start);
 }
+#endif
 
-}  // namespace
-
-int main(int argc, char* argv[])
+// All 37 columns of PM.dbf, as the register's buffer holds them.
+ExcelRowTable registerRows(int n)
 {
-    const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int repeats = argc > 2 ? std::atoi(argv[2]) : 5;
-    if (!QFileInfo::exists(AppFolder() + QStringLiteral("Urzb.xltx"))) {
-        std::fprintf(stderr, "Urzb.xltx is missing beside the program; build the target torvenix_excel_templates\n");
-        return 1;
-    }
-    SilentUi ui;
-    setExcelKitUi(&ui);
-
-    // All 37 columns of PM.dbf, as the register's buffer holds them.
     ExcelRowTable rows;
     QStringList fields;
     for (const char* f : {"OP", "ND", "DA", "MFOP", "NLSA", "KOKPOR", "RRAX", "KVK", "KPK", "KPOL", "S", "KFK",
@@ -197,18 +196,59 @@ int main(int argc, char* argv[])
         }
         rows.appendRow(values);
     }
+    return rows;
+}
 
-    QTemporaryDir dir;
-    std::vector<double> kit, lxw;
-    for (int r = 0; r < repeats; ++r) {
-        kit.push_back(runKit(rows, dir.path()));
-        lxw.push_back(runXlsxWriter(rows, dir.filePath(QStringLiteral("lxw%1.xlsx").arg(r))));
-    }
-    const double k = median(kit), l = median(lxw);
-    std::printf("rows: %d, columns: %zu, repeats: %d (medians)\n", n, std::size(kColumns) + 1, repeats);
-    std::printf("report kit (template fill and save): %.3f s\n", k);
-    std::printf("libxlsxwriter (same cells):          %.3f s\n", l);
-    std::printf("ratio: %.2f (goal: at most 2.00) %s\n", k / l, k <= 2 * l ? "met" : "NOT met");
+// One export in this process; its seconds on stdout.
+int child(const QString& side, int n, const QString& folder)
+{
+    SilentUi ui;
+    setExcelKitUi(&ui);
+    const ExcelRowTable rows = registerRows(n);
+    double seconds = 0;
+    if (side == QLatin1String("kit"))
+        seconds = runKit(rows, folder);
+#ifdef TORVENIX_HAVE_XLSXWRITER
+    else
+        seconds = runXlsxWriter(rows, folder + QStringLiteral("/xlsxwriter.xlsx"));
+#endif
     setExcelKitUi(nullptr);
-    return 0;
+    std::printf("%.6f\n", seconds);
+    return seconds > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && QLatin1String(argv[1]) == QLatin1String("--child"))
+        return child(QString::fromLatin1(argv[2]), std::atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    bench::Session session(argc, argv, QStringLiteral("spreadsheet: the payment register's workbook"));
+    const int n = int(session.count(10000));
+    if (!QFileInfo::exists(AppFolder() + QStringLiteral("Urzb.xltx"))) {
+        session.fail(QStringLiteral("Urzb.xltx is missing beside the program; build the target torvenix_excel_templates"));
+        return session.finish();
+    }
+#ifndef TORVENIX_HAVE_XLSXWRITER
+    session.fail(QStringLiteral("the peer, libxlsxwriter, is not installed (libxlsxwriter-dev: scripts/install-deps.sh bench)"));
+    return session.finish();
+#endif
+    QTemporaryDir dir;
+    bool failed = false;
+    const auto run = [&](const char* side) {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--child"), QString::fromLatin1(side), QString::number(n), dir.path()});
+        process.waitForFinished(-1);
+        bool ok = false;
+        const double seconds = process.readAllStandardOutput().trimmed().toDouble(&ok);
+        failed = failed || !ok || process.exitCode() != 0;
+        return seconds;
+    };
+    session.measure(QStringLiteral("xlsx"), QStringLiteral("workbook, %1 orders, fresh process").arg(bench::thousands(n)),
+                    1.0, [&] { return run("kit"); }, [&] { return run("xlsxwriter"); });
+    if (failed)
+        session.fail(QStringLiteral("an export failed"));
+    return session.finish();
 }
