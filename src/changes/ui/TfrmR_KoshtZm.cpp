@@ -2,8 +2,10 @@
 
 #include "ui_TfrmR_KoshtZm.h"
 
+#include "change_reports/prints/CertificatePrintActions.h"
 #include "change_reports/prints/EstimateChangePrintAction.h"
 #include "change_reports/prints/PlanChangePrintAction.h"
+#include "change_reports/prints/TfrmR_iPlanPidstava.h"
 #include "changes/ChangeGrid.h"
 #include "changes/ui/ChangeRowForms.h"
 #include "core/Messages.h"
@@ -58,7 +60,10 @@ ChangeRegisterSources ChangeDataModuleSources()
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
       m_register(family, ChangeDataModuleSources(), today), m_builder(dm().ADOConnection2, today),
-      m_planBuilder(dm().ADOConnection2, today)
+      m_planBuilder(dm().ADOConnection2, today),
+      m_certificates(dm().ADOConnection2,
+                     ministry(family) ? changereport::SourceRegister::Ministry : changereport::SourceRegister::MainManager,
+                     today)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -155,13 +160,14 @@ void ChangeRegisterWindow::createActions()
     // The certificate entry, the check against a certificate, the exchange
     // files and the prints of the other forms come with their own windows;
     // until then their commands stay in place, disabled. The registers of
-    // changes of the annual estimate and of the monthly plans print through
+    // changes of the annual estimate and of the monthly plans and the
+    // certificates of the estimate and of the general-fund plan print through
     // the reports' builders, which serve the Ministry of Finance register.
-    for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintKoshtZmI2,
-                       acPrintPlanZmZFI2, acPrintPlanZmSFI2})
+    for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmZf,
+                       acPrintKoshtZmI2, acPrintPlanZmZFI2, acPrintPlanZmSFI2})
         a->setEnabled(false);
-    acPrintKoshtZmF->setEnabled(mf);
-    acPrintPlanZmZf->setEnabled(mf);
+    for (QAction* a : {acPrintKoshtZmF, acPrintPlanZmZf, acPrintKoshtZmI2, acPrintPlanZmZFI2})
+        a->setEnabled(mf);
 
     const QStyle* s = style();
     acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
@@ -182,6 +188,8 @@ void ChangeRegisterWindow::createActions()
     connect(acDelete, &QAction::triggered, this, &ChangeRegisterWindow::acDeleteExecute);
     connect(acPrintKoshtZmF, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmFExecute);
     connect(acPrintPlanZmZf, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZfExecute);
+    connect(acPrintKoshtZmI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmI2Execute);
+    connect(acPrintPlanZmZFI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZFI2Execute);
     connect(acExcel, &QAction::triggered, this, &ChangeRegisterWindow::acExcelExecute);
     connect(acHelp, &QAction::triggered, this, [this] {
         if (ministry(m_family))
@@ -464,6 +472,22 @@ void ChangeRegisterWindow::acPrintPlanZmZfExecute()
         return;
     const ProgramValues& p = Program();
     ::acPrintPlanZmZfExecute(m_planBuilder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate});
+}
+
+void ChangeRegisterWindow::acPrintKoshtZmI2Execute()
+{
+    if (!ministry(m_family))
+        return;
+    const ProgramValues& p = Program();
+    ::acPrintKoshtZmI2Execute(m_certificates, {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText});
+}
+
+void ChangeRegisterWindow::acPrintPlanZmZFI2Execute()
+{
+    if (!ministry(m_family))
+        return;
+    const ProgramValues& p = Program();
+    ::acPrintPlanZmZFI2Execute(m_certificates, {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText});
 }
 
 void ChangeRegisterWindow::acExcelExecute()

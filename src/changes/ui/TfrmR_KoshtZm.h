@@ -1,5 +1,6 @@
 #pragma once
 
+#include "change_reports/ChangeCertificateBuilders.h"
 #include "change_reports/EstimateChangeBuilders.h"
 #include "change_reports/PlanChangeBuilders.h"
 #include "changes/ChangeRegister.h"
@@ -58,6 +59,8 @@ private:
     void acDeleteExecute();
     void acPrintKoshtZmFExecute();
     void acPrintPlanZmZfExecute();
+    void acPrintKoshtZmI2Execute();
+    void acPrintPlanZmZFI2Execute();
     void acExcelExecute();
     void showCertificates();
 
@@ -66,6 +69,7 @@ private:
     ChangeRegister m_register;
     EstimateChangeBuilder m_builder;
     PlanChangeBuilder m_planBuilder;
+    ChangeCertificateBuilder m_certificates;
     bool m_shown = false;
     QStatusBar* m_status = nullptr;
     QToolButton* m_addButton = nullptr;

@@ -22,8 +22,8 @@ namespace estimateprint {
 
 enum class WhenEmpty { Tell, Silent };
 
-// True when the print had rows and was shown. Without rows it shows
-// `emptyMessage`, or nothing when that is empty.
+// True when the print had rows and was shown; without rows the entry's own
+// message, none when it is empty.
 template <typename Form, typename... Args>
 bool PreviewPrintOrTell(const QString& sql, const QString& progressLine, const QString& emptyMessage, Args&&... args)
 {
@@ -43,7 +43,7 @@ bool PreviewPrintOrTell(const QString& sql, const QString& progressLine, const Q
     return true;
 }
 
-// The same with the common message "Інформація відсутня !" or none.
+// The same with "Інформація відсутня !" or silence.
 template <typename Form, typename... Args>
 bool PreviewPrint(const QString& sql, const QString& progressLine, WhenEmpty whenEmpty, Args&&... args)
 {
