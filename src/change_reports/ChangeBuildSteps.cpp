@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/Progress.h"
 #include "core/WorkTables.h"
+#include "db/DataError.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -34,11 +35,19 @@ BuildOutcome Guarded(const std::function<BuildOutcome()>& build)
 {
     try {
         return build();
+    } catch (const DataError&) {
+        ProgressHide();
+        ShowMessage(ChangeReportFailureText());
+    } catch (const DbfError& e) {
+        // A template missing, or a reference copy that could not be written:
+        // the message names the file.
+        ProgressHide();
+        ShowError(e.message());
     } catch (const std::exception&) {
         ProgressHide();
         ShowMessage(ChangeReportFailureText());
-        return BuildOutcome::Failed;
     }
+    return BuildOutcome::Failed;
 }
 
 bool RebuildWorkTable(SqlConnection& connection, const QString& templateName, const QString& workName)

@@ -35,8 +35,10 @@ QString ChangeReportFailureText();
 
 namespace changebuild {
 
-// Runs a build; any failure hides the progress window, shows
-// ChangeReportFailureText() and gives Failed.
+// Runs a build; any failure hides the progress window, is shown and gives
+// Failed: a file that cannot be used (a missing template, a reference copy
+// that cannot be written) by its own message naming it, any other failure as
+// ChangeReportFailureText().
 BuildOutcome Guarded(const std::function<BuildOutcome()>& build);
 
 // Copies the template over the work table in the connection's folder. A
