@@ -213,7 +213,7 @@ void SpendingUnitEntry::takeRecipientOfAccount()
         return;
     f.kpol = QString::number(CodeValue(accounts.value(row, u"Kpol")));
     f.code = accounts.value(row, u"Kokpo").toString().trimmed();
-    f.polut = accounts.value(row, u"Naz").toString().trimmed();
+    f.polut = FixUkrLetters(accounts.value(row, u"Naz").toString().trimmed());
 }
 
 std::optional<DistribField> SpendingUnitEntry::pickAccount()

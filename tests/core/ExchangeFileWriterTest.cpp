@@ -12,28 +12,13 @@
 #include "dbf/DbfFile.h"
 #include "dbf/DbfTable.h"
 #include "layouts/TableLayouts.h"
+#include "support/ExchangeSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
-
-// The save dialog of a test: the folder it answers with.
-class Folder : public ExchangeSaveChooser {
-public:
-    explicit Folder(QString folder) : m_folder(std::move(folder)) {}
-    bool chooseSaveFile(QString& folder, QString& fileName) override
-    {
-        proposed = fileName;
-        folder = m_folder;
-        return true;
-    }
-    QString proposed;
-
-private:
-    QString m_folder;
-};
 
 class ExchangeFileWriterTest : public ::testing::Test {
 protected:
@@ -90,7 +75,7 @@ TEST_F(ExchangeFileWriterTest, MarkedLinesOfADistributionGoThroughTheSameWriter)
 {
     const QString account = QStringLiteral("35413002201011");
     distributionLines({0, 4, 3, 4, 0});
-    Folder chooser(media.path());
+    ChosenFolder chooser(media.path());
     const ExchangeWriteResult result = WriteExchangeFile(distribution(account), database, chooser);
     ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << sink.texts().join('|').toStdString();
     EXPECT_EQ(result.rows, 2);
@@ -113,7 +98,7 @@ TEST_F(ExchangeFileWriterTest, MarkedLinesOfADistributionGoThroughTheSameWriter)
     // A folder that bears the account's name takes the file itself.
     sink.shown.clear();
     lines.setValue(0, 0, 4);
-    Folder inAccount(media.path() + QLatin1Char('/') + account);
+    ChosenFolder inAccount(media.path() + QLatin1Char('/') + account);
     ASSERT_EQ(WriteExchangeFile(distribution(account), database, inAccount).status, ExchangeWriteStatus::Written);
     EXPECT_EQ(QDir(media.path() + QLatin1Char('/') + account).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("vdd_123.dbf")});
@@ -146,7 +131,7 @@ TEST_F(ExchangeFileWriterTest, AnEstimateFileIsACopyOfItsTemplateWithEveryRow)
     file.buffer = &rows;
     file.proposedName = [](const MemTable&, int) { return QStringLiteral("Zvdb_25.dbf"); };
     file.written = QStringLiteral("Файл річного кошторису та помісячного плану %1 зформовано!");
-    Folder chooser(media.path());
+    ChosenFolder chooser(media.path());
     const ExchangeWriteResult result = WriteExchangeFile(file, database, chooser);
     ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << sink.texts().join('|').toStdString();
     EXPECT_EQ(result.path, media.path() + QStringLiteral("/Zvdb_25.dbf"));
@@ -158,7 +143,7 @@ TEST_F(ExchangeFileWriterTest, AnEstimateFileIsACopyOfItsTemplateWithEveryRow)
 TEST_F(ExchangeFileWriterTest, NamesThatLeadOutOfTheirFolderWriteNothing)
 {
     distributionLines({4});
-    Folder chooser(media.path());
+    ChosenFolder chooser(media.path());
     for (const QString account : {QStringLiteral(".."), QStringLiteral("35413/../../x"), QString()}) {
         sink.shown.clear();
         EXPECT_EQ(WriteExchangeFile(distribution(account), database, chooser).status, ExchangeWriteStatus::Failed);
@@ -166,6 +151,38 @@ TEST_F(ExchangeFileWriterTest, NamesThatLeadOutOfTheirFolderWriteNothing)
     }
     EXPECT_TRUE(QDir(media.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(lines.value(0, 0).toInt(), 4);
+}
+
+TEST_F(ExchangeFileWriterTest, AReadOnlyDestinationIsRefusedAndTheLinesKeepTheirMarks)
+{
+    // Marked read-only: the chosen folder (the account's subfolder would go
+    // into it) or the account's folder itself. The marks count as they do
+    // for a write-protected medium, whatever the program's privileges.
+    const QString account = QStringLiteral("35413002201011");
+    const QString accountFolder = media.path() + QLatin1Char('/') + account;
+    ASSERT_TRUE(QDir().mkpath(accountFolder));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup;
+    const auto writable = readOnly | QFileDevice::WriteOwner;
+    const struct {
+        QString locked;
+        QString chosen;
+    } cases[] = {{accountFolder, media.path()}, {accountFolder, accountFolder}};
+    for (const auto& c : cases) {
+        distributionLines({4, 0, 4});
+        sink.shown.clear();
+        ASSERT_TRUE(QFile::setPermissions(c.locked, readOnly));
+        ChosenFolder chooser(c.chosen);
+        const ExchangeWriteResult result = WriteExchangeFile(distribution(account), database, chooser);
+        QFile::setPermissions(c.locked, writable);
+        EXPECT_EQ(result.status, ExchangeWriteStatus::Failed);
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+        EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("лише для читання"))) << sink.shown[0].text.toStdString();
+        EXPECT_EQ(lines.value(0, 0).toInt(), 4);
+        EXPECT_EQ(lines.value(2, 0).toInt(), 4);
+        EXPECT_TRUE(QDir(accountFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        lines.clear();
+    }
 }
 
 TEST(StoredRows, ARowIsFoundByItsRecordAndItsKeyAsStored)

@@ -57,24 +57,7 @@ QStringList ExchangeFixture::messages() const
     return sink.texts();
 }
 
-bool ChosenFolder::chooseSaveFile(QString& folder, QString& fileName)
-{
-    ++asked;
-    proposed = fileName;
-    if (cancel)
-        return false;
-    folder = m_folder;
-    return true;
-}
-
 QString TestIban(const QString& bank, const QString& account19)
 {
     return ibanOf(bank, account19);
-}
-
-QByteArray WithoutUpdateDate(QByteArray bytes)
-{
-    for (int i = 1; i <= 3 && i < bytes.size(); ++i)
-        bytes[i] = 0;
-    return bytes;
 }

@@ -3,6 +3,7 @@
 #include "commitments/exchange/ExchangeFiles.h"
 #include "core/ExchangeFileWriter.h"
 #include "support/DemoFolder.h"
+#include "support/ExchangeSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -35,25 +36,7 @@ protected:
     testsupport::RecordingSink sink;
 };
 
-// The save dialog of a test: the folder it answers with, or a cancel.
-class ChosenFolder : public ExchangeSaveChooser {
-public:
-    explicit ChosenFolder(QString folder) : m_folder(std::move(folder)) {}
-    bool chooseSaveFile(QString& folder, QString& fileName) override;
-
-    bool cancel = false;
-    int asked = 0;
-    QString proposed;
-
-private:
-    QString m_folder;
-};
-
 // A Ukrainian IBAN at the bank with valid check digits.
 QString TestIban(const QString& bank, const QString& account19);
-
-// The bytes of a dBase file with its date of last update (header bytes 1 to
-// 3) blanked, for comparing with a reference.
-QByteArray WithoutUpdateDate(QByteArray bytes);
 
 inline const QDate kDay{2024, 3, 5};

@@ -8,6 +8,7 @@
 #include "dbf/DbfFile.h"
 #include "dbf/DbfTable.h"
 #include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
+#include "support/ExchangeSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,27 +16,6 @@
 namespace {
 
 using testsupport::readFile;
-
-// The save dialog of a test: the folder it answers with, or a cancel.
-class Chooser : public ExchangeSaveChooser {
-public:
-    explicit Chooser(QString folder, QString name = {}) : m_folder(std::move(folder)), m_name(std::move(name)) {}
-    bool chooseSaveFile(QString& folder, QString& fileName) override
-    {
-        proposed = fileName;
-        if (m_folder.isNull())
-            return false;
-        folder = m_folder;
-        if (!m_name.isEmpty())
-            fileName = m_name;
-        return true;
-    }
-    QString proposed;
-
-private:
-    QString m_folder;
-    QString m_name;
-};
 
 // The marking list of a test: marks the documents of the given numbers and
 // dates and confirms, or leaves without confirming.
@@ -71,7 +51,7 @@ protected:
 
 TEST_F(PlanOfUseExchangeTest, ThePlanLeavesWholeAndNamedAfterTheCurrentUnit)
 {
-    Chooser chooser(media.path());
+    ChosenFolder chooser(media.path());
     EXPECT_EQ(SavePlanOfUseFile(context(), buffer, chooser).status, ExchangeWriteStatus::NotLoaded);
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Потрібно завантажити дані!")});
 
@@ -125,7 +105,7 @@ TEST_F(PlanOfUseExchangeTest, UnequalSumsAskBeforeThePlanLeaves)
     const QString question = QStringLiteral(
         "Виявлено помилки:\n\nСуми річного плану використання бюджетних коштів\nне відповідають сумам помісячного "
         "плану!\n\nВи бажаєте виконати запис на змінний магнітний носій ?");
-    Chooser chooser(media.path());
+    ChosenFolder chooser(media.path());
     sink.answers = {Answer::No};
     EXPECT_EQ(SavePlanOfUseFile(context(), buffer, chooser).status, ExchangeWriteStatus::Cancelled);
     EXPECT_EQ(sink.questions, QStringList{question});
@@ -134,7 +114,7 @@ TEST_F(PlanOfUseExchangeTest, UnequalSumsAskBeforeThePlanLeaves)
 
     // Yes, then a cancelled dialog: nothing more is said.
     sink.answers = {Answer::Yes};
-    Chooser cancel{QString()};
+    ChosenFolder cancel{QString()};
     EXPECT_EQ(SavePlanOfUseFile(context(), buffer, cancel).status, ExchangeWriteStatus::Cancelled);
     EXPECT_EQ(cancel.proposed, QStringLiteral("Pvdb_26_104512.dbf"));
     EXPECT_TRUE(sink.takeTexts().isEmpty());
@@ -144,7 +124,7 @@ TEST_F(PlanOfUseExchangeTest, UnequalSumsAskBeforeThePlanLeaves)
 TEST_F(PlanOfUseExchangeTest, OnlyTheMarkedDocumentsLeaveByTheirNumberAndDate)
 {
     MemTable& documents = dm().dxMemNDov;
-    Chooser chooser(media.path());
+    ChosenFolder chooser(media.path());
     EXPECT_EQ(SavePlanOfUseChangeFile(context(), changeBuffer, documents, marking({}), QString(), chooser).status,
               ExchangeWriteStatus::NotLoaded);
     EXPECT_EQ(sink.takeTexts(),
@@ -185,7 +165,7 @@ TEST_F(PlanOfUseExchangeTest, OnlyTheMarkedDocumentsLeaveByTheirNumberAndDate)
 
     // An individual estimate names the file after the budget's unit.
     Program().Vrosp = QStringLiteral("інд.");
-    Chooser individual(media.path());
+    ChosenFolder individual(media.path());
     SavePlanOfUseChangeFile(context(), changeBuffer, documents, marking({{"17", march6}}), QStringLiteral("104512"),
                             individual);
     EXPECT_EQ(individual.proposed, QStringLiteral("Zmpv_26_104512.dbf"));
@@ -213,7 +193,7 @@ TEST_F(PlanOfUseExchangeTest, TheDatabaseFolderKeepsItsTablesAndAFailedCopyIsNoS
                           {false, QStringLiteral("Pvdb_26.dbf")},
                           {false, QStringLiteral("fPvdb_26_104512.dbf")}};
     for (const Case& c : cases) {
-        Chooser intoDatabase(demo.path(), c.name);
+        ChosenFolder intoDatabase(demo.path(), c.name);
         const ExchangeWriteResult result =
             c.changeFile ? SavePlanOfUseChangeFile(context(), changeBuffer, dm().dxMemNDov,
                                                    marking({{"17", QDate(2026, 3, 5)}}), QString(), intoDatabase)
@@ -230,7 +210,7 @@ TEST_F(PlanOfUseExchangeTest, TheDatabaseFolderKeepsItsTablesAndAFailedCopyIsNoS
     // A folder that cannot be made: reported, and no success follows.
     const QString file = media.file(QStringLiteral("not-a-folder"));
     testsupport::writeFile(file, "x");
-    Chooser unwritable(file + QStringLiteral("/sub"));
+    ChosenFolder unwritable(file + QStringLiteral("/sub"));
     EXPECT_EQ(SavePlanOfUseFile(context(), buffer, unwritable).status, ExchangeWriteStatus::Failed);
     const QStringList texts = sink.takeTexts();
     ASSERT_EQ(texts.size(), 1);
