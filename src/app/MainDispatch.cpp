@@ -3,6 +3,7 @@
 #include "app/MainMenuRules.h"
 #include "app/service/ServiceActions.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
+#include "commitments/ui/CommitmentWindows.h"
 #include "distribution/ui/TfrmR_Distrib.h"
 #include "documents/ui/TfrmR_Docum.h"
 #include "estimates/ui/EstimateHelp.h"
@@ -77,7 +78,7 @@ void pickBudget(MainWindowAccess& main)
 void openPaymentDocuments(MainWindowAccess&)
 {
     if (ConfirmNetworkCode())
-        ShowDocumentRegister();
+        ShowDocumentRegister(CommitmentWindowsOfRegister());
 }
 
 // The estimates register, the estimates settings and the menu's help.

@@ -7,6 +7,7 @@
 #include "core/ui/QtMessageSink.h"
 #include "core/ui/QtTranslations.h"
 #include "datamodule/Tdm.h"
+#include "print/ui/ReportPreview.h"
 
 int main(int argc, char* argv[])
 {
@@ -21,6 +22,8 @@ int main(int argc, char* argv[])
     setMessageSink(&messages);
     ProgressWindows progress;
     setProgressSink(&progress);
+    ReportPreviewPresenter prints;
+    setReportPresenter(&prints);
 
     // The main window first, the data module second; the window's first
     // showing opens the program's own folder.
@@ -32,6 +35,7 @@ int main(int argc, char* argv[])
         result = QApplication::exec();
     }
     destroyDataModule();
+    setReportPresenter(nullptr);
     setProgressSink(nullptr);
     setMessageSink(nullptr);
     return result;

@@ -1,12 +1,11 @@
 #include "commitments/CommitmentBalanceTables.h"
 
-#include "commitments/CommitmentEntry.h"
-#include "commitments/CommitmentSums.h"
 #include "core/Messages.h"
 #include "core/WorkTables.h"
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
+#include "documents/CommitmentSums.h"
 
 namespace {
 

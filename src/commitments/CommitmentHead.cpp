@@ -1,9 +1,9 @@
 #include "commitments/CommitmentHead.h"
 
 #include "commitments/CommitmentRegister.h"
-#include "commitments/CommitmentSums.h"
 #include "core/ProgramValues.h"
 #include "db/MemTable.h"
+#include "documents/CommitmentSums.h"
 
 QDate FillNewHead(CommitmentFields& f, const CommitmentRegister& documents, CommitmentTable table,
                   const QString& otherCodeField)

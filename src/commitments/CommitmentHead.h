@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commitments/CommitmentCodes.h"
 #include "commitments/CommitmentNumbering.h"
 #include "core/Money.h"
+#include "documents/DocumentCodes.h"
 #include "documents/DocumentTypes.h"
 
 #include <QDate>

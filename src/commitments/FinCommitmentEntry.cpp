@@ -1,8 +1,6 @@
 #include "commitments/FinCommitmentEntry.h"
 
 #include "commitments/CommitmentRegister.h"
-#include "commitments/CommitmentSums.h"
-#include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
@@ -10,6 +8,8 @@
 #include "core/TextRoutines.h"
 #include "datamodule/Tdm.h"
 #include "dbf/DbfError.h"
+#include "documents/CommitmentSums.h"
+#include "reference/PayeeBook.h"
 
 #include <algorithm>
 

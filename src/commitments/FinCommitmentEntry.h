@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commitments/CommitmentEntry.h"
 #include "commitments/CommitmentHead.h"
 #include "commitments/LegalCommitmentLists.h"
+#include "core/EntryResults.h"
 #include "db/MemTable.h"
 
 #include <QDate>

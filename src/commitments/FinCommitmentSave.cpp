@@ -1,7 +1,6 @@
 // The save of the financial commitment window: the checks of the whole
 // commitment in their fixed order and the write through the register.
 #include "commitments/CommitmentRegister.h"
-#include "commitments/CommitmentSums.h"
 #include "commitments/FinCommitmentEntry.h"
 #include "core/AccountChecks.h"
 #include "core/BufferRowSave.h"
@@ -11,6 +10,7 @@
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
+#include "documents/CommitmentSums.h"
 
 
 namespace {
@@ -148,7 +148,7 @@ SaveResult<FinField> FinCommitmentEntry::save()
     const QDate oldDater = m_adding ? QDate() : m_buffer.fieldValue(u"DATER").toDate();
     const bool saved = SaveBufferRow(
         m_buffer, m_adding, [&](MemTable& buffer) { writeRow(buffer, flags); },
-        [this, oldDater] { return m_register.saveFinCommitment(oldDater); });
+        [this, oldDater] { return m_register.saveFinCommitment(m_buffer, oldDater); });
     if (!saved)
         return {};
     if (m_adding)

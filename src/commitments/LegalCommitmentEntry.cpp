@@ -1,7 +1,6 @@
 #include "commitments/LegalCommitmentEntry.h"
 
 #include "commitments/CommitmentRegister.h"
-#include "commitments/CommitmentSums.h"
 #include "core/BufferRowSave.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
@@ -9,6 +8,7 @@
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
+#include "documents/CommitmentSums.h"
 
 LegalCommitmentEntry::LegalCommitmentEntry(CommitmentRegister& documents, MemTable& buffer)
     : m_register(documents), m_buffer(buffer)
@@ -166,7 +166,7 @@ SaveResult<LegalField> LegalCommitmentEntry::save()
     const QDate oldDater = m_adding ? QDate() : m_buffer.fieldValue(u"DATER").toDate();
     const bool saved = SaveBufferRow(
         m_buffer, m_adding, [this](MemTable& buffer) { writeRow(buffer); },
-        [this, oldDater] { return m_register.saveLegalCommitment(oldDater); });
+        [this, oldDater] { return m_register.saveLegalCommitment(m_buffer, oldDater); });
     if (!saved)
         return {};
     if (m_adding)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commitments/CommitmentEntry.h"
 #include "commitments/CommitmentHead.h"
+#include "core/EntryResults.h"
 #include "db/MemTable.h"
 
 #include <QDate>

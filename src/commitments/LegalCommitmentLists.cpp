@@ -1,9 +1,9 @@
 #include "commitments/LegalCommitmentLists.h"
 
-#include "commitments/CommitmentSums.h"
 #include "core/WorkTables.h"
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
+#include "documents/CommitmentSums.h"
 
 #include <map>
 #include <tuple>

@@ -56,3 +56,8 @@ Answer AskYesNoCancel(const QString& text, const QString& caption)
 {
     return messageSink().ask(text, caption.isEmpty() ? QStringLiteral("Підтвердження") : caption, true);
 }
+
+void ShowQueryFailure()
+{
+    ShowMessage(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+}

@@ -28,3 +28,7 @@ void ShowMessage(const QString& text);
 void ShowMessageBox(MessageKind kind, const QString& text, const QString& caption);
 bool AskYesNo(const QString& text, const QString& caption = QString());
 Answer AskYesNoCancel(const QString& text, const QString& caption = QString());
+
+// A load of a register or a dialog's query that failed: "Неможливо
+// загрузити файл" and "помилкова структура" on two lines of a plain box.
+void ShowQueryFailure();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EntryResults.h"
 #include "core/Money.h"
 
 #include <QDate>
@@ -54,11 +55,9 @@ struct DistribEntryPickers {
     std::function<QString(const QString& defaultText, const QString& region)> budgetMf;
 };
 
-// What a save asks of the window.
-struct DistribSave {
-    bool saved = false;
-    std::optional<DistribField> focus;  // where the focus goes afterwards
-};
+// A save's outcome: after a saved line the focus goes to the field the
+// clear names.
+using DistribSave = SaveResult<DistribField>;
 
 // What the three entry forms of distribution lines share (TfrmDistrib,
 // TfrmDistribR, TfrmDistribT): the document read from the open register, the

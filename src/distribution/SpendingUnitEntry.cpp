@@ -1,6 +1,6 @@
 #include "distribution/SpendingUnitEntry.h"
 
-#include "commitments/PayeeBook.h"
+#include "reference/PayeeBook.h"
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
 #include "core/Messages.h"

@@ -6,8 +6,8 @@
 
 #include "commitments/CommitmentBalancePrints.h"
 #include "commitments/CommitmentBalanceTables.h"
-#include "commitments/CommitmentWindows.h"
-#include "commitments/TfrmR_ZalDoc.h"
+#include "commitments/ui/CommitmentWindows.h"
+#include "commitments/ui/TfrmR_ZalDoc.h"
 #include "datamodule/Tdm.h"
 #include "print/MemTableDataSet.h"
 

@@ -3,13 +3,13 @@
 #include "CommitmentsFixture.h"
 
 #include "commitments/FinCommitmentEntry.h"
-#include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "db/DataError.h"
 #include "db/SqlQuery.h"
+#include "reference/PayeeBook.h"
 
 #include <QFile>
 
@@ -27,8 +27,8 @@ public:
     bool periodIsDay() const override { return m_real.periodIsDay(); }
     QDate startDate() const override { return m_real.startDate(); }
     QDate endDate() const override { return m_real.endDate(); }
-    bool saveLegalCommitment(const QDate&) override { throw DataError(QStringLiteral("Файл URZB.dbf: немає місця")); }
-    bool saveFinCommitment(const QDate&) override { throw DataError(QStringLiteral("Файл FINZB.dbf: немає місця")); }
+    bool saveLegalCommitment(MemTable&, const QDate&) override { throw DataError(QStringLiteral("Файл URZB.dbf: немає місця")); }
+    bool saveFinCommitment(MemTable&, const QDate&) override { throw DataError(QStringLiteral("Файл FINZB.dbf: немає місця")); }
 
 private:
     CommitmentRegister& m_real;

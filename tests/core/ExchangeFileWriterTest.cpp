@@ -20,6 +20,8 @@
 
 namespace {
 
+using Folder = testsupport::SaveChooser;
+
 class ExchangeFileWriterTest : public ::testing::Test {
 protected:
     ExchangeFileWriterTest() : database(base.path()) {}
@@ -54,15 +56,6 @@ protected:
         return file;
     }
 
-    QStringList column(const QString& path, const QString& field)
-    {
-        DbfTable table;
-        table.open(path, DbfFile::Access::ReadOnly);
-        QStringList out;
-        for (bool ok = table.first(); ok; ok = table.next())
-            out << table.value(field).toString().trimmed();
-        return out;
-    }
 
     testsupport::TempFolder base;
     testsupport::TempFolder media;
@@ -75,7 +68,7 @@ TEST_F(ExchangeFileWriterTest, MarkedLinesOfADistributionGoThroughTheSameWriter)
 {
     const QString account = QStringLiteral("35413002201011");
     distributionLines({0, 4, 3, 4, 0});
-    ChosenFolder chooser(media.path());
+    Folder chooser(media.path());
     const ExchangeWriteResult result = WriteExchangeFile(distribution(account), database, chooser);
     ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << sink.texts().join('|').toStdString();
     EXPECT_EQ(result.rows, 2);
@@ -85,9 +78,9 @@ TEST_F(ExchangeFileWriterTest, MarkedLinesOfADistributionGoThroughTheSameWriter)
     EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Файл розподілу асигнувань %1 зформовано!").arg(path)});
     // The buffer's own columns fill the file; the layout's other columns
     // stay empty.
-    EXPECT_EQ(column(path, QStringLiteral("KOKPO")), (QStringList{"02125232", "02125234"}));
-    EXPECT_EQ(column(path, QStringLiteral("S1")), (QStringList{"200", "400"}));
-    EXPECT_EQ(column(path, QStringLiteral("NOB")), (QStringList{"", ""}));
+    EXPECT_EQ(testsupport::DbfColumn(path, QStringLiteral("KOKPO")), (QStringList{"02125232", "02125234"}));
+    EXPECT_EQ(testsupport::DbfColumn(path, QStringLiteral("S1")), (QStringList{"200", "400"}));
+    EXPECT_EQ(testsupport::DbfColumn(path, QStringLiteral("NOB")), (QStringList{"", ""}));
     EXPECT_EQ(DbfFile::open(path).fields().size(), layouts::DistributionExchangeLayoutA().fields.size());
     // The written lines lost their marks, the deleted one kept its state;
     // the work copy stays in the database folder.
@@ -98,11 +91,11 @@ TEST_F(ExchangeFileWriterTest, MarkedLinesOfADistributionGoThroughTheSameWriter)
     // A folder that bears the account's name takes the file itself.
     sink.shown.clear();
     lines.setValue(0, 0, 4);
-    ChosenFolder inAccount(media.path() + QLatin1Char('/') + account);
+    Folder inAccount(media.path() + QLatin1Char('/') + account);
     ASSERT_EQ(WriteExchangeFile(distribution(account), database, inAccount).status, ExchangeWriteStatus::Written);
     EXPECT_EQ(QDir(media.path() + QLatin1Char('/') + account).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("vdd_123.dbf")});
-    EXPECT_EQ(column(path, QStringLiteral("KOKPO")), QStringList{"02125231"});
+    EXPECT_EQ(testsupport::DbfColumn(path, QStringLiteral("KOKPO")), QStringList{"02125231"});
 
     // Nothing marked, nothing loaded.
     sink.shown.clear();
@@ -131,11 +124,11 @@ TEST_F(ExchangeFileWriterTest, AnEstimateFileIsACopyOfItsTemplateWithEveryRow)
     file.buffer = &rows;
     file.proposedName = [](const MemTable&, int) { return QStringLiteral("Zvdb_25.dbf"); };
     file.written = QStringLiteral("Файл річного кошторису та помісячного плану %1 зформовано!");
-    ChosenFolder chooser(media.path());
+    Folder chooser(media.path());
     const ExchangeWriteResult result = WriteExchangeFile(file, database, chooser);
     ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << sink.texts().join('|').toStdString();
     EXPECT_EQ(result.path, media.path() + QStringLiteral("/Zvdb_25.dbf"));
-    EXPECT_EQ(column(result.path, QStringLiteral("KEKV")), (QStringList{"2210", "2240"}));
+    EXPECT_EQ(testsupport::DbfColumn(result.path, QStringLiteral("KEKV")), (QStringList{"2210", "2240"}));
     EXPECT_EQ(DbfFile::open(result.path).header().codePageMark, 0xC9);
     EXPECT_EQ(rows.value(0, 0).toInt(), 1234);  // no state column: nothing to clear
 }
@@ -143,7 +136,7 @@ TEST_F(ExchangeFileWriterTest, AnEstimateFileIsACopyOfItsTemplateWithEveryRow)
 TEST_F(ExchangeFileWriterTest, NamesThatLeadOutOfTheirFolderWriteNothing)
 {
     distributionLines({4});
-    ChosenFolder chooser(media.path());
+    Folder chooser(media.path());
     for (const QString account : {QStringLiteral(".."), QStringLiteral("35413/../../x"), QString()}) {
         sink.shown.clear();
         EXPECT_EQ(WriteExchangeFile(distribution(account), database, chooser).status, ExchangeWriteStatus::Failed);
@@ -171,7 +164,7 @@ TEST_F(ExchangeFileWriterTest, AReadOnlyDestinationIsRefusedAndTheLinesKeepTheir
         distributionLines({4, 0, 4});
         sink.shown.clear();
         ASSERT_TRUE(QFile::setPermissions(c.locked, readOnly));
-        ChosenFolder chooser(c.chosen);
+        Folder chooser(c.chosen);
         const ExchangeWriteResult result = WriteExchangeFile(distribution(account), database, chooser);
         QFile::setPermissions(c.locked, writable);
         EXPECT_EQ(result.status, ExchangeWriteStatus::Failed);

@@ -153,7 +153,7 @@ TEST_F(DistributionExchangeTest, TheTwoLayoutsGiveTheReferenceFiles)
         emptyTable(kVdd);
         (this->*c.document)();
         lines.setCurrentRow(1);
-        ChosenFolder chooser(media.path());
+        testsupport::SaveChooser chooser(media.path());
         const ExchangeWriteResult result = reg.acSaveVddExecute(chooser);
         const QString name = QString::fromLatin1(c.name);
         const QString path = accountFolder() + QLatin1Char('/') + name;
@@ -163,7 +163,7 @@ TEST_F(DistributionExchangeTest, TheTwoLayoutsGiveTheReferenceFiles)
         EXPECT_EQ(result.path, path);
         EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Файл розподілу асигнувань %1 зформовано!").arg(path)});
         EXPECT_EQ(DbfFile::open(path).fields().size(), std::size_t(c.fields));
-        EXPECT_TRUE(testsupport::matchesGolden(WithoutUpdateDate(testsupport::readFile(path)),
+        EXPECT_TRUE(testsupport::matchesGolden(testsupport::WithoutUpdateDate(testsupport::readFile(path)),
                                                QStringLiteral("distribution/") + name));
         // The written lines lost their marks; the current line stays; the
         // work copy stays in the database folder; Vdd.dbf is unchanged.
@@ -241,7 +241,7 @@ TEST_F(DistributionExchangeTest, TheLayoutFollowsTheKindAndTheNameTheFirstMarked
         open();
         reg.setKind(c.kind);
         mark({1});
-        ChosenFolder chooser(media.path());
+        testsupport::SaveChooser chooser(media.path());
         const ExchangeWriteResult result = reg.acSaveVddExecute(chooser);
         ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << sink.texts().join('|').toStdString();
         EXPECT_EQ(chooser.proposed, QString::fromLatin1(c.name)) << c.firstDk;
@@ -253,7 +253,7 @@ TEST_F(DistributionExchangeTest, AFolderNamedAfterTheAccountTakesTheFileItself)
 {
     allocationDocument();
     ASSERT_TRUE(QDir().mkpath(accountFolder()));
-    ChosenFolder chooser(accountFolder(), QStringLiteral("vdd_7.dbf"));
+    testsupport::SaveChooser chooser(accountFolder(), QStringLiteral("vdd_7.dbf"));
     const ExchangeWriteResult result = reg.acSaveVddExecute(chooser);
     ASSERT_EQ(result.status, ExchangeWriteStatus::Written);
     EXPECT_EQ(result.path, accountFolder() + QStringLiteral("/vdd_7.dbf"));
@@ -264,7 +264,7 @@ TEST_F(DistributionExchangeTest, AFolderNamedAfterTheAccountTakesTheFileItself)
 TEST_F(DistributionExchangeTest, NothingLoadedOrMarkedWritesNothing)
 {
     allocationDocument();
-    ChosenFolder chooser(media.path());
+    testsupport::SaveChooser chooser(media.path());
     ASSERT_EQ(reg.acSaveVddExecute(chooser).status, ExchangeWriteStatus::Written);
     // Exporting twice without marking again.
     sink.shown.clear();
@@ -281,7 +281,7 @@ TEST_F(DistributionExchangeTest, AFailedWriteIsReportedAndTheLinesKeepTheirMarks
     // A line the file cannot take: the writing stops before the dialog.
     allocationDocument();
     lines.setValue(3, lines.fieldIndex(u"KPOL"), 1234567);
-    ChosenFolder chooser(media.path());
+    testsupport::SaveChooser chooser(media.path());
     EXPECT_EQ(reg.acSaveVddExecute(chooser).status, ExchangeWriteStatus::Failed);
     EXPECT_EQ(chooser.asked, 0);
     ASSERT_EQ(sink.shown.size(), 1u);

@@ -1,13 +1,14 @@
 // The register window driven offscreen: the parameter fields, the load, the
 // tabs with their menus, marks, deletion and the print of the current order.
 #include "DocumentsFixture.h"
+#include "commitments/ui/CommitmentWindows.h"
 #include "support/WidgetSupport.h"
 
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
 #include "documents/ui/TfrmR_Docum.h"
-#include "print/ui/ReportPreview.h"
+#include "print/ReportPresenter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +60,7 @@ protected:
         trigger("acExec");
     }
 
-    TfrmR_Docum form;
+    TfrmR_Docum form{nullptr, CommitmentWindowsOfRegister()};
     const QDate today = QDate::currentDate();
 };
 
@@ -244,7 +245,7 @@ TEST_F(RegisterWindowTest, ShowDocumentRegisterIsModalAndKnownWhileOpen)
         if (frmR_Docum)
             frmR_Docum->reject();
     });
-    ShowDocumentRegister();
+    ShowDocumentRegister(CommitmentWindowsOfRegister());
     EXPECT_TRUE(seen);
     EXPECT_EQ(frmR_Docum, nullptr);
 }

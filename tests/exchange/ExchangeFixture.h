@@ -1,9 +1,10 @@
 #pragma once
 
+#include "support/ExchangeSupport.h"
+
 #include "commitments/exchange/ExchangeFiles.h"
 #include "core/ExchangeFileWriter.h"
 #include "support/DemoFolder.h"
-#include "support/ExchangeSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -36,7 +37,12 @@ protected:
     testsupport::RecordingSink sink;
 };
 
+// The save dialog of a test: the folder it answers with, or a cancel.
+using ChosenFolder = testsupport::SaveChooser;
+
 // A Ukrainian IBAN at the bank with valid check digits.
 QString TestIban(const QString& bank, const QString& account19);
+
+using testsupport::WithoutUpdateDate;
 
 inline const QDate kDay{2024, 3, 5};

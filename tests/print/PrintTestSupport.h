@@ -1,7 +1,7 @@
 #pragma once
 
 #include "print/ReportDocument.h"
-#include "print/ui/ReportPreview.h"
+#include "print/ReportPresenter.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,15 +1,30 @@
 #include "support/ExchangeSupport.h"
 
-bool ChosenFolder::chooseSaveFile(QString& folder, QString& fileName)
+#include "dbf/DbfFile.h"
+#include "dbf/DbfTable.h"
+
+namespace testsupport {
+
+bool SaveChooser::chooseSaveFile(QString& folder, QString& fileName)
 {
     ++asked;
     proposed = fileName;
-    if (cancel || m_folder.isNull())
+    if (cancel)
         return false;
     folder = m_folder;
-    if (!m_name.isEmpty())
-        fileName = m_name;
+    if (!m_fileName.isEmpty())
+        fileName = m_fileName;
     return true;
+}
+
+QStringList DbfColumn(const QString& path, const QString& field)
+{
+    DbfTable table;
+    table.open(path, DbfFile::Access::ReadOnly);
+    QStringList out;
+    for (bool ok = table.first(); ok; ok = table.next())
+        out << table.value(field).toString().trimmed();
+    return out;
 }
 
 QByteArray WithoutUpdateDate(QByteArray bytes)
@@ -18,3 +33,5 @@ QByteArray WithoutUpdateDate(QByteArray bytes)
         bytes[i] = 0;
     return bytes;
 }
+
+}  // namespace testsupport

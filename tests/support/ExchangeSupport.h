@@ -4,13 +4,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-// The save dialog of an exchange file in a test: answers with its folder
-// (and a file name of its own when given), or cancels (also when the folder
-// is null); remembers the name proposed and how often it was asked.
-class ChosenFolder : public ExchangeSaveChooser {
+namespace testsupport {
+
+// The save dialog of a test: it answers with its folder, and with its own
+// file name when given one, or cancels; it keeps the name proposed and how
+// often it was asked.
+class SaveChooser : public ExchangeSaveChooser {
 public:
-    explicit ChosenFolder(QString folder, QString name = {}) : m_folder(std::move(folder)), m_name(std::move(name))
+    explicit SaveChooser(QString folder, QString fileName = {})
+        : m_folder(std::move(folder)), m_fileName(std::move(fileName))
     {
     }
     bool chooseSaveFile(QString& folder, QString& fileName) override;
@@ -21,9 +25,14 @@ public:
 
 private:
     QString m_folder;
-    QString m_name;
+    QString m_fileName;
 };
+
+// The values of a field of a dBase file, trimmed, in record order.
+QStringList DbfColumn(const QString& path, const QString& field);
 
 // The bytes of a dBase file with its date of last update (header bytes 1 to
 // 3) blanked, for comparing with a reference.
 QByteArray WithoutUpdateDate(QByteArray bytes);
+
+}  // namespace testsupport

@@ -1,11 +1,11 @@
 #include "documents/orders/CashOrderEntry.h"
 
-#include "commitments/CommitmentCodes.h"
-#include "commitments/CommitmentSums.h"
-#include "commitments/PayeeBook.h"
 #include "core/AccountChecks.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "documents/CommitmentSums.h"
+#include "documents/DocumentCodes.h"
+#include "reference/PayeeBook.h"
 
 CashOrderEntry::CashOrderEntry(DocumentRegister& documents, MemTable& orders)
     : ExpenditureOrderEntry(documents, orders)

@@ -1,9 +1,9 @@
 #include "documents/orders/CommitmentChoice.h"
 
-#include "commitments/CommitmentCodes.h"
-#include "commitments/CommitmentSums.h"
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
+#include "documents/CommitmentSums.h"
+#include "documents/DocumentCodes.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "documents/orders/ExpenditureOrderEntry.h"
 
-#include "commitments/CommitmentCodes.h"
-#include "commitments/CommitmentEntry.h"
-#include "commitments/CommitmentSums.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "datamodule/Tdm.h"
 #include "dbf/DbfError.h"
+#include "documents/CommitmentSums.h"
+#include "documents/DocumentCodes.h"
 #include "documents/DocumentRegister.h"
 #include "documents/orders/PurposeLine.h"
 

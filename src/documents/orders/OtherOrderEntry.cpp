@@ -1,9 +1,9 @@
 #include "documents/orders/OtherOrderEntry.h"
 
-#include "commitments/CommitmentCodes.h"
-#include "commitments/CommitmentSums.h"
 #include "core/Messages.h"
 #include "db/MemTable.h"
+#include "documents/CommitmentSums.h"
+#include "documents/DocumentCodes.h"
 #include "documents/orders/PurposeLine.h"
 
 OtherOrderEntry::OtherOrderEntry(DocumentRegister& documents, MemTable& orders)

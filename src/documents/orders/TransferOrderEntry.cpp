@@ -1,11 +1,11 @@
 #include "documents/orders/TransferOrderEntry.h"
 
-#include "commitments/CommitmentCodes.h"
-#include "commitments/CommitmentSums.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "db/MemTable.h"
+#include "documents/CommitmentSums.h"
+#include "documents/DocumentCodes.h"
 #include "documents/orders/PaymentOrderRules.h"
 #include "documents/orders/PurposeLine.h"
 

@@ -1,6 +1,5 @@
 #include "documents/ui/PaymentOrderDialog.h"
 
-#include "commitments/CommitmentLists.h"
 #include "core/ProgramValues.h"
 #include "core/ui/ButtonEdit.h"
 #include "documents/orders/PaymentOrderEntry.h"
@@ -153,7 +152,10 @@ void PaymentOrderDialog::bind()
         if (auto* b = control<QAbstractButton>(name))
             connect(b, &QAbstractButton::clicked, this, [this, action] { act(action); });
     };
-    button("SpeedButton1", [&e] { e.pickCommitment(SelectFinCommitment); });
+    button("SpeedButton1", [this, &e] {
+        if (m_pickCommitment)
+            e.pickCommitment(m_pickCommitment);
+    });
     button("sbOpen", [&e] { e.purposeFromBook(SelectPaymentPurpose); });
     button("sbAdd", [&e] { e.repeatPurpose(); });
     button("sbSave", [&e] { e.purposeToBook(); });

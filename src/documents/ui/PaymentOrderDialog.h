@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class MemTable;
 class PaymentOrderEntry;
 class QLineEdit;
 class QSpinBox;
@@ -28,6 +29,12 @@ public:
     int run(int mode);
     // The same without showing: the window is ready for show().
     void prepare(int mode);
+    // The list SpeedButton1 picks a financial commitment from; without one
+    // the button does nothing.
+    void setCommitmentPicker(std::function<QString(const QString& account, MemTable& choices)> picker)
+    {
+        m_pickCommitment = std::move(picker);
+    }
 
 protected:
     PaymentOrderDialog(PaymentOrderEntry& entry, QWidget* parent);
@@ -56,4 +63,5 @@ private:
     QSpinBox* m_number = nullptr;
     QList<QLineEdit*> m_sums;  // sum fields: typing replaces the shown sum
     bool m_prepared = false;
+    std::function<QString(const QString& account, MemTable& choices)> m_pickCommitment;
 };

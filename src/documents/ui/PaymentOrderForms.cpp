@@ -10,30 +10,31 @@
 namespace {
 
 template <typename Window>
-void openForm(DocumentRegister& documents, MemTable& orders, int mode)
+void openForm(DocumentRegister& documents, MemTable& orders, int mode, const CommitmentPicker& pickCommitment)
 {
     Window window(documents, orders, QApplication::activeWindow());
+    window.setCommitmentPicker(pickCommitment);
     window.run(mode);
 }
 
 }  // namespace
 
-void OpenPayOrderForm(DocumentRegister& documents, MemTable& orders, int mode)
+void OpenPayOrderForm(DocumentRegister& documents, MemTable& orders, int mode, const CommitmentPicker& pickCommitment)
 {
-    openForm<TfrmPayOrder>(documents, orders, mode);
+    openForm<TfrmPayOrder>(documents, orders, mode, pickCommitment);
 }
 
-void OpenPayCashForm(DocumentRegister& documents, MemTable& orders, int mode)
+void OpenPayCashForm(DocumentRegister& documents, MemTable& orders, int mode, const CommitmentPicker& pickCommitment)
 {
-    openForm<TfrmPayCash>(documents, orders, mode);
+    openForm<TfrmPayCash>(documents, orders, mode, pickCommitment);
 }
 
-void OpenPaySubvForm(DocumentRegister& documents, MemTable& orders, int mode)
+void OpenPaySubvForm(DocumentRegister& documents, MemTable& orders, int mode, const CommitmentPicker& pickCommitment)
 {
-    openForm<TfrmPaySubv>(documents, orders, mode);
+    openForm<TfrmPaySubv>(documents, orders, mode, pickCommitment);
 }
 
-void OpenPayOtherForm(DocumentRegister& documents, MemTable& orders, int mode)
+void OpenPayOtherForm(DocumentRegister& documents, MemTable& orders, int mode, const CommitmentPicker& pickCommitment)
 {
-    openForm<TfrmPayOther>(documents, orders, mode);
+    openForm<TfrmPayOther>(documents, orders, mode, pickCommitment);
 }

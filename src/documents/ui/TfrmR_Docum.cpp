@@ -2,8 +2,6 @@
 
 #include "ui_TfrmR_Docum.h"
 
-#include "commitments/CommitmentWindows.h"
-#include "commitments/exchange/ui/DocumentHelp.h"
 #include "core/ProgramValues.h"
 #include "core/RowState.h"
 #include "core/ui/Commands.h"
@@ -51,7 +49,9 @@ QIcon stateIcon(const QStyle* style, const QVariant& op)
 
 }  // namespace
 
-TfrmR_Docum::TfrmR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmR_Docum>())
+TfrmR_Docum::TfrmR_Docum(QWidget* parent, RegisterCommitmentWindows commitments)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmR_Docum>()), m_register(dm()),
+      m_commitments(std::move(commitments))
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -157,8 +157,8 @@ void TfrmR_Docum::createActions()
     connect(acZal, &QAction::triggered, this, [this] {
         const int kind = m_register.acZalExecute();
         showDates();
-        if (kind != 0)
-            ShowCommitmentBalances(m_register, kind);
+        if (kind != 0 && m_commitments.showBalances)
+            m_commitments.showBalances(m_register, kind);
     });
 }
 
@@ -233,7 +233,7 @@ void TfrmR_Docum::setUpGrids()
     for (DocumentTable table :
          {DocumentTable::LegalCommitments, DocumentTable::FinCommitments, DocumentTable::PaymentOrders}) {
         MemGrid* grid = gridOf(table);
-        MemTable* buffer = &BufferOf(table);
+        MemTable* buffer = &m_register.bufferOf(table);
         grid->setTable(buffer, RegisterColumns(table));
         grid->setRowIcon([this, buffer](int row) {
             const int op = buffer->fieldIndex(u"OP");
@@ -288,8 +288,8 @@ void TfrmR_Docum::FormShow()
     {
         const QSignalBlocker blockFund(ui->cbSK);
         const QSignalBlocker blockAccount(ui->aAccount);
-        ui->cbSK->setText(m_register.cbSK());
-        ui->aAccount->setText(m_register.aAccount());
+        ui->cbSK->setText(m_register.fundText());
+        ui->aAccount->setText(m_register.account());
     }
     {
         const QSignalBlocker block(ui->cxGrid1);
@@ -457,39 +457,32 @@ void TfrmR_Docum::acPrintPdExecute()
 
 void TfrmR_Docum::acHelpExecute()
 {
-    switch (m_register.activeTab()) {
-    case DocumentTable::LegalCommitments:
-        ShowLegalCommitmentsHelp();
-        break;
-    case DocumentTable::FinCommitments:
-        ShowFinCommitmentsHelp();
-        break;
-    case DocumentTable::PaymentOrders:
-        ShowPaymentOrdersHelp();
-        break;
-    }
+    if (m_commitments.showHelp)
+        m_commitments.showHelp(m_register.activeTab());
 }
 
 void TfrmR_Docum::openDialog(RegisterDialog dialog)
 {
     switch (dialog) {
     case RegisterDialog::LegalCommitment:
-        OpenLegalCommitmentForm(m_register, dm().dxMemR_ZU, Program().EditMode);
+        if (m_commitments.openLegalCommitment)
+            m_commitments.openLegalCommitment(m_register, dm().dxMemR_ZU, Program().EditMode);
         break;
     case RegisterDialog::FinCommitment:
-        OpenFinCommitmentForm(m_register, dm().dxMemR_ZF, Program().EditMode);
+        if (m_commitments.openFinCommitment)
+            m_commitments.openFinCommitment(m_register, dm().dxMemR_ZF, Program().EditMode);
         break;
     case RegisterDialog::PayOrder:
-        OpenPayOrderForm(m_register, dm().dxMemR_ZP, Program().EditMode);
+        OpenPayOrderForm(m_register, dm().dxMemR_ZP, Program().EditMode, m_commitments.selectFinCommitment);
         break;
     case RegisterDialog::PayOther:
-        OpenPayOtherForm(m_register, dm().dxMemR_ZP, Program().EditMode);
+        OpenPayOtherForm(m_register, dm().dxMemR_ZP, Program().EditMode, m_commitments.selectFinCommitment);
         break;
     case RegisterDialog::PayCash:
-        OpenPayCashForm(m_register, dm().dxMemR_ZP, Program().EditMode);
+        OpenPayCashForm(m_register, dm().dxMemR_ZP, Program().EditMode, m_commitments.selectFinCommitment);
         break;
     case RegisterDialog::PaySubv:
-        OpenPaySubvForm(m_register, dm().dxMemR_ZP, Program().EditMode);
+        OpenPaySubvForm(m_register, dm().dxMemR_ZP, Program().EditMode, m_commitments.selectFinCommitment);
         break;
     default:
         break;
@@ -498,9 +491,9 @@ void TfrmR_Docum::openDialog(RegisterDialog dialog)
 
 // ---- Entry ---------------------------------------------------------------------
 
-void ShowDocumentRegister()
+void ShowDocumentRegister(const RegisterCommitmentWindows& commitments)
 {
-    TfrmR_Docum form(QApplication::activeWindow());
+    TfrmR_Docum form(QApplication::activeWindow(), commitments);
     frmR_Docum = &form;
     form.exec();
     frmR_Docum = nullptr;

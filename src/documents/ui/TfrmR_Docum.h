@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentRegister.h"
+#include "documents/RegisterWindows.h"
 
 #include <QDialog>
 
@@ -30,15 +31,10 @@ class TfrmR_Docum;
 class TfrmR_Docum : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmR_Docum(QWidget* parent = nullptr);
+    explicit TfrmR_Docum(QWidget* parent = nullptr, RegisterCommitmentWindows commitments = {});
     ~TfrmR_Docum() override;
 
     DocumentRegister& documents() { return m_register; }
-
-    // The save routines of the entry dialogs.
-    bool acSavePExecute() { return m_register.acSavePExecute(); }
-    bool acSaveUExecute(const QDate& OldDater) { return m_register.acSaveUExecute(OldDater); }
-    bool acSaveFExecute(const QDate& OldDater) { return m_register.acSaveFExecute(OldDater); }
 
     void done(int result) override;
 
@@ -77,6 +73,7 @@ private:
 
     std::unique_ptr<Ui::TfrmR_Docum> ui;
     DocumentRegister m_register;
+    RegisterCommitmentWindows m_commitments;
     bool m_shown = false;
     QStatusBar* m_status = nullptr;
     QToolButton* m_addButton = nullptr;
@@ -108,5 +105,6 @@ private:
 // The open register, or null.
 extern TfrmR_Docum* frmR_Docum;
 
-// Opens the register modally and frees it when it closes.
-void ShowDocumentRegister();
+// Opens the register modally, with the commitments' windows, and frees it
+// when it closes.
+void ShowDocumentRegister(const RegisterCommitmentWindows& commitments);

@@ -6,7 +6,7 @@
 #include "db/MemTable.h"
 #include "estimates/prints/EstimatePrintQueries.h"
 #include "print/MemTableDataSet.h"
-#include "print/ui/ReportPreview.h"
+#include "print/ReportPresenter.h"
 
 #include <QString>
 

@@ -6,9 +6,9 @@
 #include "core/TextRoutines.h"
 #include "print/DbfDataSet.h"
 #include "print/DisplayMask.h"
-#include "print/ReportLayoutReader.h"
 #include "print/payments/PaymentRegisterPrint.h"
-#include "print/ui/ReportPreview.h"
+#include "print/ReportLayoutReader.h"
+#include "print/ReportPresenter.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "print/DbfDataSet.h"
 #include "print/DisplayMask.h"
 #include "print/MemTableDataSet.h"
-#include "print/ReportLayoutReader.h"
 #include "print/payments/PaymentTextSplits.h"
-#include "print/ui/ReportPreview.h"
+#include "print/ReportLayoutReader.h"
+#include "print/ReportPresenter.h"
 
 namespace {
 

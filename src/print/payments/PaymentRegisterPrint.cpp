@@ -7,9 +7,9 @@
 #include "dbf/Decimal.h"
 #include "print/DbfDataSet.h"
 #include "print/DisplayMask.h"
-#include "print/ReportLayoutReader.h"
 #include "print/payments/PaymentOrderPrint.h"
-#include "print/ui/ReportPreview.h"
+#include "print/ReportLayoutReader.h"
+#include "print/ReportPresenter.h"
 
 namespace {
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-ReportPresenter* g_presenter = nullptr;
-
 void saveAsPdf(const ReportDocument& document, QWidget* parent)
 {
     QString name = document.caption.isEmpty() ? QStringLiteral("Друк") : document.caption;
@@ -52,17 +50,4 @@ void ShowReportPreview(const ReportDocument& document, QWidget* parent)
         QObject::connect(pdf, &QAction::triggered, &dialog, [&document, &dialog] { saveAsPdf(document, &dialog); });
     }
     dialog.exec();
-}
-
-void setReportPresenter(ReportPresenter* presenter)
-{
-    g_presenter = presenter;
-}
-
-void PresentReport(const ReportDocument& document)
-{
-    if (g_presenter)
-        g_presenter->present(document);
-    else
-        ShowReportPreview(document);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/ReportDocument.h"
+#include "print/ReportPresenter.h"
 
 class QWidget;
 
@@ -8,14 +8,8 @@ class QWidget;
 // prints it or saves it as a PDF; returns when the window closes.
 void ShowReportPreview(const ReportDocument& document, QWidget* parent = nullptr);
 
-// Where the prints go instead of the preview (tests write PDF files).
-class ReportPresenter {
+// The program's presenter of prints: each one in the preview window.
+class ReportPreviewPresenter : public ReportPresenter {
 public:
-    virtual ~ReportPresenter() = default;
-    virtual void present(const ReportDocument& document) = 0;
+    void present(const ReportDocument& document) override { ShowReportPreview(document); }
 };
-
-// Installs a presenter (not owned); nullptr restores the preview window.
-void setReportPresenter(ReportPresenter* presenter);
-// What every print entry calls with its finished document.
-void PresentReport(const ReportDocument& document);

@@ -1,16 +1,17 @@
-#include "commitments/CommitmentWindows.h"
+#include "commitments/ui/CommitmentWindows.h"
 
 #include "commitments/CommitmentBalancePrints.h"
-#include "commitments/CommitmentEntry.h"
 #include "commitments/CommitmentRegister.h"
-#include "commitments/TfrmCommitFin.h"
-#include "commitments/TfrmCommitUr.h"
-#include "commitments/TfrmR_ZalDoc.h"
+#include "commitments/exchange/ui/DocumentHelp.h"
+#include "commitments/ui/CommitmentLists.h"
+#include "commitments/ui/TfrmCommitFin.h"
+#include "commitments/ui/TfrmCommitUr.h"
+#include "commitments/ui/TfrmR_ZalDoc.h"
 #include "core/Messages.h"
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "print/MemTableDataSet.h"
-#include "print/ui/ReportPreview.h"
+#include "print/ReportPresenter.h"
 
 #include <QApplication>
 
@@ -79,4 +80,31 @@ void PrintLegalCommitmentBalances(const QDate& endDate)
 void PrintFinCommitmentBalances(const QDate& endDate)
 {
     printWorkTable<TfrmR_ZalZFPr>(CommitmentBalances::workTableOf(CommitmentBalances::Tab::Financial), endDate);
+}
+
+RegisterCommitmentWindows CommitmentWindowsOfRegister()
+{
+    RegisterCommitmentWindows windows;
+    windows.openLegalCommitment = [](DocumentRegister& documents, MemTable& buffer, int mode) {
+        OpenLegalCommitmentForm(documents, buffer, mode);
+    };
+    windows.openFinCommitment = [](DocumentRegister& documents, MemTable& buffer, int mode) {
+        OpenFinCommitmentForm(documents, buffer, mode);
+    };
+    windows.showBalances = [](DocumentRegister& documents, int kind) { ShowCommitmentBalances(documents, kind); };
+    windows.showHelp = [](DocumentTable tab) {
+        switch (tab) {
+        case DocumentTable::LegalCommitments:
+            ShowLegalCommitmentsHelp();
+            break;
+        case DocumentTable::FinCommitments:
+            ShowFinCommitmentsHelp();
+            break;
+        case DocumentTable::PaymentOrders:
+            ShowPaymentOrdersHelp();
+            break;
+        }
+    };
+    windows.selectFinCommitment = SelectFinCommitment;
+    return windows;
 }

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVariant>
 
-// The budget codes that both commitment dialogs fill and store alike.
+// The budget codes that the commitment and payment order dialogs fill and
+// store alike.
 
 // "ТКВМБ" budgets classify by the functional code, the others by the
 // programme code.

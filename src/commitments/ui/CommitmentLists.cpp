@@ -1,4 +1,4 @@
-#include "commitments/CommitmentLists.h"
+#include "commitments/ui/CommitmentLists.h"
 
 #include "core/ui/MemGrid.h"
 #include "ui_TfrmCommitList.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commitments/CommitmentHeadDialog.h"
 #include "commitments/FinCommitmentEntry.h"
+#include "commitments/ui/CommitmentHeadDialog.h"
 
 #include <memory>
 

@@ -2,7 +2,9 @@
 
 #include <optional>
 
-// What a field check or a save of a commitment dialog asks of its window.
+// What a field check or a save of an entry dialog asks of its window: the
+// dialog's logic names a field of its own enumeration, the window moves the
+// focus into the widget of that field.
 
 // Nothing when the value is accepted; otherwise the field to put the focus
 // into (often the field itself).
@@ -14,7 +16,3 @@ struct SaveResult {
     bool saved = false;
     std::optional<Field> focus;  // where the focus goes after a refusal
 };
-
-// A query of a commitment window that failed: "Неможливо загрузити файл"
-// and "помилкова структура" on two lines of a plain message box.
-void ShowQueryFailure();

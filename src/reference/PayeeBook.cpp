@@ -1,4 +1,4 @@
-#include "commitments/PayeeBook.h"
+#include "reference/PayeeBook.h"
 
 #include "core/LetterMaps.h"
 #include "core/Messages.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/RegisterWindows.h"
+
 #include <QDate>
 
 class CommitmentRegister;
@@ -28,3 +30,7 @@ void ShowCommitmentBalances(CommitmentRegister& documents, int kind);
 // table in its A4 form, shown in the preview.
 void PrintLegalCommitmentBalances(const QDate& endDate);
 void PrintFinCommitmentBalances(const QDate& endDate);
+
+// The windows above, the commitment list and the help windows of the
+// register's tabs, as the payment documents register takes them.
+RegisterCommitmentWindows CommitmentWindowsOfRegister();

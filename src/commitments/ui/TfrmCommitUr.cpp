@@ -1,4 +1,4 @@
-#include "commitments/TfrmCommitUr.h"
+#include "commitments/ui/TfrmCommitUr.h"
 
 #include "ui_TfrmCommitUr.h"
 

@@ -1,6 +1,6 @@
-#include "commitments/TfrmCommitFin.h"
+#include "commitments/ui/TfrmCommitFin.h"
 
-#include "commitments/CommitmentLists.h"
+#include "commitments/ui/CommitmentLists.h"
 #include "reference/Pickers.h"
 #include "ui_TfrmCommitFin.h"
 

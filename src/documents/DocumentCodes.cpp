@@ -1,4 +1,4 @@
-#include "commitments/CommitmentCodes.h"
+#include "documents/DocumentCodes.h"
 
 #include "core/Messages.h"
 #include "core/ProgramValues.h"

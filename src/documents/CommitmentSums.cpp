@@ -1,4 +1,4 @@
-#include "commitments/CommitmentSums.h"
+#include "documents/CommitmentSums.h"
 
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"

@@ -1,8 +1,8 @@
-#include "commitments/TfrmR_ZalDoc.h"
+#include "commitments/ui/TfrmR_ZalDoc.h"
 
-#include "commitments/CommitmentCodes.h"
-#include "commitments/CommitmentWindows.h"
+#include "commitments/ui/CommitmentWindows.h"
 #include "core/ui/MemGrid.h"
+#include "documents/DocumentCodes.h"
 #include "reference/Pickers.h"
 #include "ui_TfrmR_ZalDoc.h"
 

@@ -1,0 +1,178 @@
+// The layers of src/ hold: every #include "folder/..." line under src/ is
+// read and checked against the table of layers in layers.txt beside this
+// file; a wrong arrow is named by file and line. The rules are shown on a
+// table of made-up include lines as well, so that the check is seen to
+// fail where it must.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace {
+
+// The table: the rank of each top folder of src/ and which are features.
+struct LayerTable {
+    QHash<QString, int> rank;
+    QSet<QString> features;
+};
+
+LayerTable readTable(const QString& path)
+{
+    LayerTable table;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return table;
+    int rank = 0;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        QStringList folders = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const bool feature = folders.first() == QLatin1String("feature");
+        if (feature)
+            folders.removeFirst();
+        for (const QString& folder : folders) {
+            table.rank.insert(folder, rank);
+            if (feature)
+                table.features.insert(folder);
+        }
+        ++rank;
+    }
+    return table;
+}
+
+// A path under src/ ("documents/ui/TfrmR_Docum.h"): its top folder and
+// whether it lies under a ui/ folder.
+struct Place {
+    QString top;
+    bool ui = false;
+};
+
+Place placeOf(const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    Place place{parts.first(), false};
+    for (qsizetype i = 1; i + 1 < parts.size(); ++i)
+        place.ui = place.ui || parts.at(i) == QLatin1String("ui");
+    return place;
+}
+
+// What is wrong with including `header` from `file` (both relative to
+// src/), or nothing.
+QString wrongArrow(const LayerTable& table, const QString& file, const QString& header)
+{
+    const Place from = placeOf(file);
+    const Place to = placeOf(header);
+    if (!table.rank.contains(from.top))
+        return QStringLiteral("src/%1 has no place in the table of layers").arg(from.top);
+    if (!table.rank.contains(to.top))
+        return QStringLiteral("%1 lies in no layer of the table").arg(header);
+    const bool app = from.top == QLatin1String("app");
+    if (to.top != from.top && table.rank.value(to.top) >= table.rank.value(from.top))
+        return QStringLiteral("%1 includes %2 from a layer that is not below it").arg(from.top, to.top);
+    if (to.ui && !from.ui && !app)
+        return QStringLiteral("code without widgets includes the window header %1").arg(header);
+    if (to.ui && to.top != from.top && table.features.contains(to.top) && !app)
+        return QStringLiteral("%1 includes the windows of the feature %2").arg(from.top, to.top);
+    return {};
+}
+
+QString sourceDir()
+{
+    return QStringLiteral(TORVENIX_SOURCE_DIR "/src");
+}
+
+LayerTable projectTable()
+{
+    return readTable(QStringLiteral(TORVENIX_SOURCE_DIR "/tests/layers/layers.txt"));
+}
+
+TEST(IncludeLayers, TheTableNamesTheLayersInOrder)
+{
+    const LayerTable table = projectTable();
+    ASSERT_FALSE(table.rank.isEmpty());
+    EXPECT_LT(table.rank.value(QStringLiteral("dbf")), table.rank.value(QStringLiteral("db")));
+    EXPECT_EQ(table.rank.value(QStringLiteral("db")), table.rank.value(QStringLiteral("layouts")));
+    EXPECT_LT(table.rank.value(QStringLiteral("core")), table.rank.value(QStringLiteral("datamodule")));
+    EXPECT_LT(table.rank.value(QStringLiteral("change_reports")), table.rank.value(QStringLiteral("changes")));
+    EXPECT_LT(table.rank.value(QStringLiteral("plan_of_use")), table.rank.value(QStringLiteral("app")));
+    EXPECT_TRUE(table.features.contains(QStringLiteral("distribution")));
+    EXPECT_FALSE(table.features.contains(QStringLiteral("reference")));
+}
+
+TEST(IncludeLayers, EveryIncludeUnderSrcPointsDown)
+{
+    const LayerTable table = projectTable();
+    ASSERT_FALSE(table.rank.isEmpty());
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+/[^\"]+)\""));
+    QStringList wrong;
+    int checked = 0;
+    QDirIterator it(sourceDir(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString file = path.mid(sourceDir().size() + 1);
+        QFile source(path);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+        int lineNumber = 0;
+        while (!source.atEnd()) {
+            const QString line = QString::fromUtf8(source.readLine());
+            ++lineNumber;
+            const QRegularExpressionMatch m = include.match(line);
+            if (!m.hasMatch())
+                continue;
+            ++checked;
+            const QString why = wrongArrow(table, file, m.captured(1));
+            if (!why.isEmpty())
+                wrong << QStringLiteral("src/%1:%2: #include \"%3\": %4").arg(file).arg(lineNumber).arg(m.captured(1), why);
+        }
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(IncludeLayers, AWrongArrowIsCaught)
+{
+    const LayerTable table = projectTable();
+    const struct {
+        const char* file;
+        const char* header;
+        bool allowed;
+    } cases[] = {
+        {"documents/DocumentRegister.cpp", "core/RegisterMarks.h", true},
+        {"commitments/CommitmentRegister.cpp", "documents/DocumentRegister.h", true},
+        {"documents/ui/TfrmR_Docum.cpp", "documents/DocumentRegister.h", true},
+        {"documents/ui/TfrmR_Docum.cpp", "reference/ui/Pickers.h", true},
+        {"app/MainDispatch.cpp", "commitments/ui/CommitmentWindows.h", true},
+        {"app/DatabaseFolder.cpp", "core/ui/MemGrid.h", true},
+        // Upward: a lower feature, the SQL layer, the core.
+        {"documents/orders/PaymentOrderEntry.cpp", "commitments/CommitmentHead.h", false},
+        {"db/SqlQuery.h", "core/Money.h", false},
+        {"core/DataAccess.cpp", "datamodule/Tdm.h", false},
+        {"reference/ReferenceUpdate.cpp", "app/service/DatabaseService.h", false},
+        // Sideways: two layers on one line.
+        {"db/SqlConnection.cpp", "layouts/TableLayouts.h", false},
+        {"print/Report.cpp", "excel/TExcelReport.h", false},
+        // Windows from code without widgets, and another feature's windows.
+        {"print/payments/PaymentOrderPrint.cpp", "print/ui/ReportPreview.h", false},
+        {"estimates/EstimateRegister.cpp", "estimates/ui/TfrmR_Kosht.h", false},
+        {"changes/ui/TfrmR_KoshtZm.cpp", "change_reports/ui/TfrmR_iPlanPidstava.h", false},
+        {"plan_of_use/ui/TfrmR_PlanV.cpp", "change_reports/prints/ChangePrints.h", true},
+        // A folder the table does not know.
+        {"registers/Marks.cpp", "core/RowState.h", false},
+        {"core/Foo.cpp", "widgets/Bar.h", false},
+    };
+    for (const auto& c : cases) {
+        const QString why = wrongArrow(table, QString::fromLatin1(c.file), QString::fromLatin1(c.header));
+        EXPECT_EQ(why.isEmpty(), c.allowed) << c.file << " -> " << c.header << ": " << why.toStdString();
+    }
+}
+
+}  // namespace
