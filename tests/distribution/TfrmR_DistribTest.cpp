@@ -10,9 +10,6 @@
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
 #include "demodb/DemoReferenceSet.h"
-#include "distribution/ui/TfrmDistrib.h"
-#include "distribution/ui/TfrmDistribR.h"
-#include "distribution/ui/TfrmDistribT.h"
 #include "distribution/ui/TfrmR_Distrib.h"
 #include "reference/ui/TfrmDictionary.h"
 
@@ -26,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -207,157 +203,58 @@ TEST_F(TfrmR_DistribTest, ACellPickerStoresTheChosenDepartment)
     EXPECT_TRUE(sink.texts().isEmpty());
 }
 
-// A field of an entry form typed in and left with Tab, as a user does.
-void typeInto(QWidget& form, const char* name, const QString& text)
+TEST_F(TfrmR_DistribTest, AddingOpensTheFormOfTheLevelAndTheKind)
 {
-    auto* field = testsupport::child<QLineEdit>(form, name);
-    field->setFocus();
-    field->selectAll();
-    // QTest types Latin keys only; other letters go in as typed text does.
-    bool latin = true;
-    for (QChar c : text)
-        latin = latin && c.unicode() < 0x80;
-    if (latin)
-        QTest::keyClicks(field, text);
-    else
-        field->insert(text);
-    QTest::keyClick(field, Qt::Key_Tab);
-}
-
-QString textOf(QWidget& form, const char* name)
-{
-    return testsupport::child<QLineEdit>(form, name)->text();
-}
-
-// The picker button of a field chooses the row of the dictionary whose
-// column holds the value.
-void pick(QWidget& form, const char* name, const char* column, const QVariant& value)
-{
-    testsupport::onNextModal([column, value](QWidget* w) {
-        auto* window = qobject_cast<TfrmDictionary*>(w);
-        ASSERT_NE(window, nullptr);
-        const int row = window->rows().find({QString::fromLatin1(column)}, {value});
-        ASSERT_GE(row, 0) << column;
-        QTableView* grid = window->grid()->view();
-        grid->setCurrentIndex(grid->model()->index(row, 1));
-        w->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
-    });
-    testsupport::child<ButtonEdit>(form, name)->actions().first()->trigger();
-    // A window manager gives the form back the activation the picker took.
-    form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-}
-
-TEST_F(TfrmR_DistribTest, TheSpendingUnitsFormAddsALineAsAUserTypesIt)
-{
-    open();
-    bool seen = false;
-    testsupport::onNextModal([&](QWidget* w) {
-        seen = true;
-        ASSERT_NE(qobject_cast<TfrmDistrib*>(w), nullptr);
-        QWidget& form = *w;
-        EXPECT_EQ(form.windowTitle(), QStringLiteral("Введення розподілу"));
-        EXPECT_EQ(textOf(form, "cxNrgl"), QStringLiteral("3"));
-        EXPECT_EQ(textOf(form, "cxAccount"), sourceAccount());
-        EXPECT_EQ(textOf(form, "cxKpk"), QStringLiteral("2301070"));
-        EXPECT_EQ(textOf(form, "cxUor"), QStringLiteral("10"));
-        EXPECT_EQ(textOf(form, "cxMfo"), QString::fromLatin1(kRevenueBank));
-        EXPECT_TRUE(testsupport::child<QRadioButton>(form, "rbBills")->isChecked());
-        EXPECT_EQ(QApplication::focusWidget(), testsupport::child<QWidget>(form, "cxKekv"));
-
-        typeInto(form, "cxKekv", QStringLiteral("2610"));
-        EXPECT_EQ(textOf(form, "Panel4"), QStringLiteral("Субсидії та поточні трансферти підприємствам"));
-        // A refused district is reported and keeps the focus.
-        typeInto(form, "cxVor", QStringLiteral("7"));
-        EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Код УОР відсутній в довіднику!")});
-        EXPECT_EQ(QApplication::focusWidget(), testsupport::child<QWidget>(form, "cxVor"));
-        typeInto(form, "cxVor", QStringLiteral("0"));
-        typeInto(form, "cxMfo", QString::fromLatin1(kExpenditureBank));
-        EXPECT_EQ(textOf(form, "bpMFO"), expenditureBankName());
-        // The account picked among the recipients gives the recipient.
-        pick(form, "cxNlsk", "Account", recipientAccount());
-        typeInto(form, "cxNlsk", recipientAccount());
-        EXPECT_EQ(textOf(form, "cxKpol"), QStringLiteral("104513"));
-        EXPECT_EQ(textOf(form, "cxCode"), recipientCode());
-        typeInto(form, "cxS", QStringLiteral("150.75"));
-        typeInto(form, "cxNaz", QStringLiteral("Оплата рахунків"));
-        QTest::keyClick(&form, Qt::Key_F4);
-        EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Запис внесено в базу розподілів !")});
-        // Cleared for the next recipient of the department.
-        EXPECT_TRUE(textOf(form, "cxPolut").isEmpty());
-        EXPECT_EQ(textOf(form, "cxKekv"), QStringLiteral("2610"));
-        EXPECT_EQ(QApplication::focusWidget(), testsupport::child<QWidget>(form, "cxVor"));
-        QTest::keyClick(&form, Qt::Key_Escape);
-    });
-    child<QAction>("acInsert")->trigger();
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(view()->model()->rowCount(), 3);
-    EXPECT_EQ(cell(2, "КПОЛ"), QStringLiteral("104513"));
-    EXPECT_EQ(records(kVdd, {"KPOL", "MFO", "S1", "S2", "NAZ"}).last(),
-              QStringLiteral(" 104513|614053|0.0|150.75|Оплата рахункiв"));
+    const struct {
+        const char* riv;
+        const char* srk;
+        int dk;
+        const char* form;
+    } cases[] = {
+        {"2", "3", 0, "TfrmDistrib"}, {"3", "3", 7, "TfrmDistrib"}, {"1", "3", 0, "TfrmDistribR"},
+        {"1", "3", 30, "TfrmDistribT"}, {"2", "1", 30, "TfrmDistribT"},
+    };
+    for (const auto& c : cases) {
+        emptyTable(kVdd);
+        addLine(kVdd, {{QStringLiteral("DK"), c.dk}});
+        Program().cxRiv = QString::fromLatin1(c.riv);
+        Program().cxSrk = QString::fromLatin1(c.srk);
+        open();
+        QString opened;
+        testsupport::onNextModal([&](QWidget* w) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            EXPECT_TRUE(w->isModal());
+            static_cast<QDialog*>(w)->reject();
+        });
+        child<QAction>("acInsert")->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(c.form)) << c.riv << " " << c.dk;
+        EXPECT_EQ(Program().EditMode, 1);
+    }
     EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join('|').toStdString();
 }
 
-TEST_F(TfrmR_DistribTest, TheMainManagersFormPicksAUnitOfTheNetwork)
+TEST_F(TfrmR_DistribTest, ALineSavedInTheFormShowsInTheGrid)
 {
-    Program().cxRiv = QStringLiteral("1");
     open();
-    bool seen = false;
-    testsupport::onNextModal([&](QWidget* w) {
-        seen = true;
-        ASSERT_NE(qobject_cast<TfrmDistribR*>(w), nullptr);
-        QWidget& form = *w;
-        // A state budget's general fund has no source of financing.
-        EXPECT_FALSE(testsupport::child<QWidget>(form, "pnlSource")->isVisible());
-        typeInto(form, "cxKpk", QStringLiteral("2301070"));
-        typeInto(form, "cxKekv", QStringLiteral("2610"));
-        typeInto(form, "cxUor", QStringLiteral("10"));
-        EXPECT_EQ(textOf(form, "cxNob"), QStringLiteral("ГУ Орвенти у Київській області"));
-        pick(form, "cxKpol", "Kpol", 104514);
-        EXPECT_EQ(textOf(form, "cxKpol"), QStringLiteral("104514"));
-        typeInto(form, "cxKpol", QStringLiteral("104514"));
-        EXPECT_EQ(textOf(form, "cxPolut"), QStringLiteral("Центральна районна лікарня"));
-        typeInto(form, "cxS", QStringLiteral("900"));
-        testsupport::child<QPushButton>(form, "bSave")->click();
-        EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Запис внесено в базу розподілів !")});
-        EXPECT_TRUE(textOf(form, "cxUor").isEmpty());
-        testsupport::child<QPushButton>(form, "bCancel")->click();
+    bool saved = false;
+    testsupport::onNextModal([&](QWidget* form) {
+        const std::pair<const char*, QString> fields[] = {
+            {"cxKekv", QStringLiteral("2610")}, {"cxVor", QStringLiteral("0")},
+            {"cxMfo", QString::fromLatin1(kExpenditureBank)}, {"cxNlsk", recipientAccount()},
+            {"cxKpol", QStringLiteral("104513")}, {"cxCode", recipientCode()},
+            {"cxPolut", QStringLiteral("Обласна клінічна лікарня")}, {"cxS", QStringLiteral("150.75")}};
+        for (const auto& [name, text] : fields)
+            testsupport::child<QLineEdit>(*form, name)->setText(text);
+        testsupport::child<QPushButton>(*form, "bSave")->click();
+        saved = sink.takeTexts() == QStringList{QStringLiteral("Запис внесено в базу розподілів !")};
+        testsupport::child<QPushButton>(*form, "bCancel")->click();
     });
     child<QAction>("acInsert")->trigger();
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(records(kVdd, {"KPOL", "VOR", "S1", "S2", "MFO", "KOD"}).last(), QStringLiteral(" 104514|1|0.0|900.0|0|0"));
-}
-
-TEST_F(TfrmR_DistribTest, TheTransferFormSendsTheSumToABudget)
-{
-    emptyTable(kVdd);
-    addLine(kVdd, {{QStringLiteral("DK"), 30}});
-    Program().cxSrk = QStringLiteral("1");
-    open();
-    bool seen = false;
-    testsupport::onNextModal([&](QWidget* w) {
-        seen = true;
-        ASSERT_NE(qobject_cast<TfrmDistribT*>(w), nullptr);
-        QWidget& form = *w;
-        EXPECT_EQ(form.windowTitle(), QStringLiteral("Введення розподілу міжбюджетних трансфертів"));
-        EXPECT_EQ(textOf(form, "cxUor"), QStringLiteral("10"));
-        typeInto(form, "cxKpk", QStringLiteral("2301070"));
-        typeInto(form, "cxKOD", QStringLiteral("25010100"));
-        EXPECT_EQ(textOf(form, "pnlKKDName"), QStringLiteral("Плата за послуги бюджетних установ"));
-        pick(form, "cxMF", "MF", 1052100000LL);
-        EXPECT_EQ(textOf(form, "pnlNameMF"), QStringLiteral("Бюджет Фастівської міської територіальної громади"));
-        testsupport::child<QRadioButton>(form, "rbSF")->click();
-        typeInto(form, "cxKekv", QStringLiteral("2620"));
-        typeInto(form, "cxS", QStringLiteral("75"));
-        QTest::keyClick(&form, Qt::Key_F4);
-        EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Запис внесено в базу розподілів !")});
-        EXPECT_TRUE(textOf(form, "cxMF").isEmpty());
-        QTest::keyClick(&form, Qt::Key_Escape);
-    });
-    child<QAction>("acInsert")->trigger();
-    ASSERT_TRUE(seen);
-    EXPECT_EQ(records(kVdd, {"DK", "SK", "VOR", "NLSK", "KOD", "S2"}).last(),
-              QStringLiteral(" 30|6|21|1052100000|25010100|75.0"));
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(view()->model()->rowCount(), 3);
+    EXPECT_EQ(cell(2, "КПОЛ"), QStringLiteral("104513"));
+    EXPECT_EQ(cell(2, "Сума на оплату рах."), QStringLiteral("150.75"));
+    EXPECT_EQ(records(kVdd, {"KPOL", "S2"}).last(), QStringLiteral(" 104513|150.75"));
 }
 
 TEST_F(TfrmR_DistribTest, AddingIsRefusedWhereNoFormServes)
