@@ -11,6 +11,8 @@
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionDocument.h"
 #include "distribution/DistributionTables.h"
+#include "reference/RecipientAccountRules.h"
+#include "reference/ReferenceChecks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -201,10 +203,90 @@ void DistributionEntry::pickUor()
         f.nob = *name;
 }
 
-void DistributionEntry::loadNetworkOfDepartment(bool ownMessage)
+std::optional<DistribField> DistributionEntry::leave(DistribField field)
 {
-    if (!dm().LoadNetworkUnits(m_fields.uor, !ownMessage) && ownMessage)
+    switch (field) {
+    case DistribField::Kpk:
+        return kpkLeft();
+    case DistribField::Code:
+        return codeLeft();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<DistribField> DistributionEntry::pick(DistribField field)
+{
+    switch (field) {
+    case DistribField::Kpk:
+        pickKpk();
+        break;
+    case DistribField::Kekv:
+        pickKekv();
+        break;
+    case DistribField::Uor:
+        pickUor();
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<DistribField> DistributionEntry::managerUorLeft()
+{
+    if (const auto refused = uorNamed())
+        return refused;
+    if (IsDistrictLevel(Program().cxRiv))
+        LoadDistricts(CodeValue(m_fields.uor));
+    if (!dm().LoadNetworkUnits(m_fields.uor, false))
         ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
+    return std::nullopt;
+}
+
+void DistributionEntry::checkRecipient(QStringList& messages)
+{
+    DistribEntryFields& f = m_fields;
+    f.code = f.code.trimmed();
+    f.polut = f.polut.trimmed();
+    if (f.code.isEmpty())
+        messages << u"Відсутній ідентифікаційний код одержувача!"_s;
+    else if (!IsEdrpouValid(f.code))
+        messages << u"Помилка в ідентифікаційному коді одержувача!"_s;
+    if (f.polut.isEmpty())
+        messages << u"Відсутня назва одержувача!"_s;
+}
+
+QStringList DistributionEntry::managerCheckLines(const QStringList& recipient)
+{
+    DistribEntryFields& f = m_fields;
+    for (QString* text : {&f.kpk, &f.kekv, &f.uor})
+        *text = text->trimmed();
+    QStringList messages;
+    if (f.kpk.isEmpty())
+        messages << u"Відсутній КПК !"_s;
+    if (f.kekv.isEmpty())
+        messages << u"Відсутній КЕКВ!"_s;
+    else if (!showKekvName())
+        messages << u"Введений КЕКВ відсутній в довіднику!"_s;
+    if (Program().cxRiv.trimmed() == u"1" && f.uor.isEmpty())
+        messages << u"Відсутній код ГУОРУ !"_s;
+    messages << recipient;
+    if (f.sum.isZero())
+        messages << u"Відсутня сума на оплату рахунків!"_s;
+    return messages;
+}
+
+DistribField DistributionEntry::managerClear(std::initializer_list<QString*> fields)
+{
+    if (Program().cxRiv.trimmed() == u"1") {
+        m_fields.uor.clear();
+        m_fields.nob.clear();
+    }
+    for (QString* text : fields)
+        text->clear();
+    m_fields.sum = Money();
+    return DistribField::Kekv;
 }
 
 std::optional<DistribField> DistributionEntry::kpolLeft(bool fromNetwork)

@@ -80,9 +80,12 @@ public:
 
     // The form opened for new lines of the register's document.
     virtual void open() = 0;
-    // The check of a field the focus leaves, and its picker button.
-    virtual std::optional<DistribField> leave(DistribField field) = 0;
-    virtual std::optional<DistribField> pick(DistribField field) = 0;
+    // The check of a field the focus leaves, and its picker button. The
+    // forms share those of the programme code (the managers' forms), the
+    // identification code, and the pickers of the programme and economic
+    // codes and of the department; each form adds its own.
+    virtual std::optional<DistribField> leave(DistribField field);
+    virtual std::optional<DistribField> pick(DistribField field);
 
     // "Зберегти", F4.
     DistribSave save();
@@ -136,9 +139,20 @@ protected:
     void pickKpk();
     // The regional department: an empty or unknown code refused, else named.
     std::optional<DistribField> uorNamed();
-    // The units of the network of the department into dm().dxMemR_FPO; the
-    // managers' forms report a failure with their own message.
-    void loadNetworkOfDepartment(bool ownMessage);
+    // The managers' forms: the department named, then at the network levels
+    // 2 and 3 its districts and at every level the units of its network
+    // loaded (a failure of the latter with the forms' own message).
+    std::optional<DistribField> managerUorLeft();
+    // The save check's lines of the recipient's identification code and
+    // name (both trimmed first).
+    void checkRecipient(QStringList& messages);
+    // The managers' save check: the programme code, the economic code and,
+    // at level 1, the department, then the form's `recipient` lines and the
+    // sum ("Відсутня сума на оплату рахунків!").
+    QStringList managerCheckLines(const QStringList& recipient);
+    // The managers' clear: at level 1 the department goes; the fields given
+    // are emptied and the sum set to 0; the focus goes to the economic code.
+    DistribField managerClear(std::initializer_list<QString*> fields);
     // The recipient's network code: blanks removed, an empty code refused;
     // with `fromNetwork` it must be a unit of dm().dxMemR_FPO, whose
     // identification code, name and territory codes the form then takes.

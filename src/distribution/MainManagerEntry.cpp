@@ -1,6 +1,5 @@
 #include "distribution/MainManagerEntry.h"
 
-#include "core/AccountChecks.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "datamodule/Tdm.h"
@@ -42,19 +41,12 @@ std::optional<DistribField> MainManagerEntry::leave(DistribField field)
 {
     DistribEntryFields& f = m_fields;
     switch (field) {
-    case DistribField::Kpk:
-        return kpkLeft();
     case DistribField::Kekv:
         return kekvTyped();
     case DistribField::Uor:
-        if (const auto refused = uorNamed())
-            return refused;
-        loadNetworkOfDepartment(true);
-        return std::nullopt;
+        return managerUorLeft();
     case DistribField::Kpol:
         return kpolLeft(true);
-    case DistribField::Code:
-        return codeLeft();
     case DistribField::Polut:
         f.polut = f.polut.trimmed();
         if (f.polut.isEmpty())
@@ -66,27 +58,17 @@ std::optional<DistribField> MainManagerEntry::leave(DistribField field)
             return refuse(u"Відсутнє Джерело фінансування!"_s, DistribField::Kod);
         return std::nullopt;
     default:
-        return std::nullopt;
+        return DistributionEntry::leave(field);
     }
 }
 
 std::optional<DistribField> MainManagerEntry::pick(DistribField field)
 {
     DistribEntryFields& f = m_fields;
-    switch (field) {
-    case DistribField::Kpk:
-        pickKpk();
-        break;
-    case DistribField::Kekv:
-        pickKekv();
-        break;
-    case DistribField::Uor:
-        pickUor();
-        break;
-    case DistribField::Kpol:
+    if (field == DistribField::Kpol) {
         f.kpol = m_pickers.networkUnit(f.kpol);
-        break;
-    case DistribField::Kod:
+    } else if (field == DistribField::Kod) {
+        // The source's code from the dictionary of its kind; none without a kind.
         f.kod = f.kod.trimmed();
         if (f.sourceKind == 1)
             f.kod = m_pickers.kpk(f.kod);
@@ -94,39 +76,20 @@ std::optional<DistribField> MainManagerEntry::pick(DistribField field)
             f.kod = m_pickers.kfb(f.kod);
         else if (f.sourceKind == 3)
             f.kod = m_pickers.kkd(f.kod);
-        break;
-    default:
-        break;
+    } else {
+        return DistributionEntry::pick(field);
     }
     return std::nullopt;
 }
 
 QStringList MainManagerEntry::checkLines()
 {
-    DistribEntryFields& f = m_fields;
-    for (QString* text : {&f.kpk, &f.kekv, &f.uor, &f.code, &f.polut})
-        *text = text->trimmed();
-    f.kpol = RemoveBlanks(f.kpol);
-    QStringList messages;
-    if (f.kpk.isEmpty())
-        messages << u"Відсутній КПК !"_s;
-    if (f.kekv.isEmpty())
-        messages << u"Відсутній КЕКВ!"_s;
-    else if (!showKekvName())
-        messages << u"Введений КЕКВ відсутній в довіднику!"_s;
-    if (Program().cxRiv.trimmed() == u"1" && f.uor.isEmpty())
-        messages << u"Відсутній код ГУОРУ !"_s;
-    if (f.kpol.isEmpty())
-        messages << u"Відсутній код одержувача(КПОЛ) !"_s;
-    if (f.code.isEmpty())
-        messages << u"Відсутній ідентифікаційний код одержувача!"_s;
-    else if (!IsEdrpouValid(f.code))
-        messages << u"Помилка в ідентифікаційному коді одержувача!"_s;
-    if (f.polut.isEmpty())
-        messages << u"Відсутня назва одержувача!"_s;
-    if (f.sum.isZero())
-        messages << u"Відсутня сума на оплату рахунків!"_s;
-    return messages;
+    m_fields.kpol = RemoveBlanks(m_fields.kpol);
+    QStringList recipient;
+    if (m_fields.kpol.isEmpty())
+        recipient << u"Відсутній код одержувача(КПОЛ) !"_s;
+    checkRecipient(recipient);
+    return managerCheckLines(recipient);
 }
 
 void MainManagerEntry::writeLine(MemTable& lines) const
@@ -155,12 +118,5 @@ void MainManagerEntry::writeLine(MemTable& lines) const
 DistribField MainManagerEntry::clear()
 {
     DistribEntryFields& f = m_fields;
-    if (Program().cxRiv.trimmed() == u"1") {
-        f.uor.clear();
-        f.nob.clear();
-    }
-    for (QString* text : {&f.kpol, &f.code, &f.polut, &f.naz})
-        text->clear();
-    f.sum = Money();
-    return DistribField::Kekv;
+    return managerClear({&f.kpol, &f.code, &f.polut, &f.naz});
 }

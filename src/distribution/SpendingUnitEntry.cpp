@@ -73,12 +73,10 @@ std::optional<DistribField> SpendingUnitEntry::leave(DistribField field)
         return nlskLeft();
     case DistribField::Kpol:
         return kpolLeft(m_fields.financing);
-    case DistribField::Code:
-        return codeLeft();
     case DistribField::Polut:
         return polutLeft();
     default:
-        return std::nullopt;
+        return DistributionEntry::leave(field);
     }
 }
 
@@ -86,32 +84,26 @@ std::optional<DistribField> SpendingUnitEntry::pick(DistribField field)
 {
     DistribEntryFields& f = m_fields;
     switch (field) {
-    case DistribField::Kekv:
-        pickKekv();
-        break;
-    case DistribField::Uor:
-        pickUor();
-        break;
     case DistribField::Vor:
         f.vor = m_pickers.vor(f.vor.trimmed());
         if (const auto name = nameOfCode(dm().dxMemR_Vor, u"VOR"_s, f.vor))
             f.nra = *name;
-        break;
+        return std::nullopt;
     case DistribField::Mfo:
         f.mfo = m_pickers.bank(f.mfo.trimmed());
         if (const auto name = bankName(f.mfo))
             f.bankName = *name;
-        break;
+        return std::nullopt;
     case DistribField::Nlsk:
         return pickAccount();
     case DistribField::Kpol:
+        // Only a financed recipient is a unit of the network.
         if (f.financing)
             f.kpol = m_pickers.networkUnit(f.kpol);
-        break;
+        return std::nullopt;
     default:
-        break;
+        return DistributionEntry::pick(field);
     }
-    return std::nullopt;
 }
 
 // The bank of the own department for bills: the expenditure bank of the
@@ -140,7 +132,7 @@ std::optional<DistribField> SpendingUnitEntry::uorLeft()
         return refused;
     resetBank();
     LoadDistricts(CodeValue(m_fields.uor));
-    loadNetworkOfDepartment(false);
+    dm().LoadNetworkUnits(m_fields.uor);
     return std::nullopt;
 }
 
@@ -264,7 +256,7 @@ QStringList SpendingUnitEntry::checkLines()
 {
     DistribEntryFields& f = m_fields;
     const QString vidB = Program().VidB;
-    for (QString* text : {&f.kpk, &f.kfk, &f.kekv, &f.vor, &f.mfo, &f.nlsk, &f.code, &f.polut})
+    for (QString* text : {&f.kpk, &f.kfk, &f.kekv, &f.vor, &f.mfo, &f.nlsk})
         *text = text->trimmed();
     f.kpol = RemoveBlanks(f.kpol);
     const bool own = ownDepartment();
@@ -287,12 +279,7 @@ QStringList SpendingUnitEntry::checkLines()
         messages << u"Помилка значення рахунку!"_s;
     else if (f.nlsk.isEmpty() && own)
         messages << u"Відсутній рахунок!"_s;
-    if (f.code.isEmpty())
-        messages << u"Відсутній ідентифікаційний код одержувача!"_s;
-    else if (!IsEdrpouValid(f.code))
-        messages << u"Помилка в ідентифікаційному коді одержувача!"_s;
-    if (f.polut.isEmpty())
-        messages << u"Відсутня назва одержувача!"_s;
+    checkRecipient(messages);
     if (f.sum.isZero())
         messages << (f.financing ? u"Відсутня сума на перерахування!"_s : u"Відсутня сума на оплату рахунків!"_s);
     return messages;

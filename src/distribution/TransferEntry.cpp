@@ -4,7 +4,6 @@
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
-#include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
 
 using namespace Qt::StringLiterals;
@@ -37,17 +36,10 @@ std::optional<DistribField> TransferEntry::leave(DistribField field)
 {
     DistribEntryFields& f = m_fields;
     switch (field) {
-    case DistribField::Kpk:
-        return kpkLeft();
     case DistribField::Kekv:
         return kekvTyped();
     case DistribField::Uor:
-        if (const auto refused = uorNamed())
-            return refused;
-        if (IsDistrictLevel(Program().cxRiv))
-            LoadDistricts(CodeValue(f.uor));
-        loadNetworkOfDepartment(true);
-        return std::nullopt;
+        return managerUorLeft();
     case DistribField::Kod: {
         f.kod = f.kod.trimmed();
         if (f.kod.isEmpty())
@@ -62,55 +54,29 @@ std::optional<DistribField> TransferEntry::leave(DistribField field)
         showBudgetName();
         return std::nullopt;
     default:
-        return std::nullopt;
+        return DistributionEntry::leave(field);
     }
 }
 
 std::optional<DistribField> TransferEntry::pick(DistribField field)
 {
     DistribEntryFields& f = m_fields;
-    switch (field) {
-    case DistribField::Kpk:
-        pickKpk();
-        break;
-    case DistribField::Kekv:
-        pickKekv();
-        break;
-    case DistribField::Uor:
-        pickUor();
-        break;
-    case DistribField::Kod:
+    if (field == DistribField::Kod) {
         f.kod = m_pickers.kkd(f.kod.trimmed());
         if (const auto name = nameOfCode(dm().tbKKDAll, u"KFK"_s, f.kod))
             f.kodName = *name;
-        break;
-    case DistribField::Mf:
+    } else if (field == DistribField::Mf) {
         f.mf = m_pickers.budgetMf(f.mf.trimmed(), f.uor);
         showBudgetName();
-        break;
-    default:
-        break;
+    } else {
+        return DistributionEntry::pick(field);
     }
     return std::nullopt;
 }
 
 QStringList TransferEntry::checkLines()
 {
-    DistribEntryFields& f = m_fields;
-    for (QString* text : {&f.kpk, &f.kekv, &f.uor})
-        *text = text->trimmed();
-    QStringList messages;
-    if (f.kpk.isEmpty())
-        messages << u"Відсутній КПК !"_s;
-    if (f.kekv.isEmpty())
-        messages << u"Відсутній КЕКВ!"_s;
-    else if (!showKekvName())
-        messages << u"Введений КЕКВ відсутній в довіднику!"_s;
-    if (Program().cxRiv.trimmed() == u"1" && f.uor.isEmpty())
-        messages << u"Відсутній код ГУОРУ !"_s;
-    if (f.sum.isZero())
-        messages << u"Відсутня сума на оплату рахунків!"_s;
-    return messages;
+    return managerCheckLines({});
 }
 
 void TransferEntry::writeLine(MemTable& lines) const
@@ -141,12 +107,5 @@ void TransferEntry::writeLine(MemTable& lines) const
 DistribField TransferEntry::clear()
 {
     DistribEntryFields& f = m_fields;
-    if (Program().cxRiv.trimmed() == u"1") {
-        f.uor.clear();
-        f.nob.clear();
-    }
-    for (QString* text : {&f.mf, &f.mfName, &f.naz})
-        text->clear();
-    f.sum = Money();
-    return DistribField::Kekv;
+    return managerClear({&f.mf, &f.mfName, &f.naz});
 }

@@ -6,11 +6,7 @@
 #include "reference/Pickers.h"
 
 #include <QDateEdit>
-#include <QLayout>
 #include <QPushButton>
-#include <QShortcut>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 
 namespace {
 
@@ -103,24 +99,10 @@ void DistribEntryDialog::bindEntry(DistributionEntry& entry)
         }
     }
 
-    auto* save = findChild<QPushButton*>(QStringLiteral("bSave"));
-    auto* clear = findChild<QPushButton*>(QStringLiteral("bClear"));
-    auto* close = findChild<QPushButton*>(QStringLiteral("bCancel"));
-    setCloseButton(close);
-    // The button and F4 run one save: the field being typed is left first,
-    // so that its check and what follows from it come before the line's.
-    const auto startSave = [this] {
-        if (leaveFocusedField())
-            acSaveExecute();
-    };
-    connect(save, &QPushButton::clicked, this, startSave);
-    connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this, startSave);
-    connect(clear, &QPushButton::clicked, this, [this] { acClearExecute(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
-    layout()->addWidget(m_status);
+    bindButtons(findChild<QPushButton*>(QStringLiteral("bSave")), findChild<QPushButton*>(QStringLiteral("bClear")),
+                findChild<QPushButton*>(QStringLiteral("bCancel")), [this] { acSaveExecute(); },
+                [this] { acClearExecute(); });
+    addStatusBar();
     prepareFields();
 }
 
@@ -192,13 +174,4 @@ void DistribEntryDialog::acClearExecute()
     showFields();
     if (QWidget* widget = widgetOf(next))
         focusField(widget);
-}
-
-bool DistribEntryDialog::event(QEvent* event)
-{
-    if (event->type() == QEvent::StatusTip && m_status) {
-        m_status->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return EntryDialog::event(event);
 }

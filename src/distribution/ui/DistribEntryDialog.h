@@ -7,8 +7,6 @@
 #include <map>
 #include <optional>
 
-class QPushButton;
-class QStatusBar;
 
 // What the three entry forms of distribution lines share as windows: the
 // fields found by their names (cxNrgl, cxDagl, OperDate, cxAccount, cxkvk,
@@ -38,15 +36,12 @@ protected:
     // goes to the field it names.
     void runCheck(const std::function<std::optional<DistribField>()>& check);
 
-    bool event(QEvent* event) override;
-
 private:
     void acSaveExecute();
     void acClearExecute();
 
     DistributionEntry* m_entry = nullptr;
     std::map<DistribField, QWidget*> m_fields;
-    QStatusBar* m_status = nullptr;
 };
 
 // The pickers of the forms: the dictionaries' windows.

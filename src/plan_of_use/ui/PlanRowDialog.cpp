@@ -6,12 +6,8 @@
 
 #include <QDateEdit>
 #include <QLabel>
-#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QToolButton>
 
 PlanRowPickers DictionaryPickers()
@@ -80,22 +76,10 @@ void PlanRowDialog::bindCodes(PlanRowEntry& entry)
         });
     }
 
-    setCloseButton(bCancel);
-    // The button and F4 run one save: the field being typed is left first, as
-    // in every entry dialog, so its check and what follows from it (the level
-    // of the unit typed) come before the row is checked.
-    const auto startSave = [this] {
-        if (leaveFocusedField())
-            acSaveExecute();
-    };
-    connect(bSave, &QPushButton::clicked, this, startSave);
-    connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this, startSave);
-    connect(bCut, &QPushButton::clicked, this, [this] { acClearExecute(); });
-    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
-    layout()->addWidget(m_status);
+    // Leaving the field being typed before the save brings the level of the
+    // unit typed in before the row is checked.
+    bindButtons(bSave, bCut, bCancel, [this] { acSaveExecute(); }, [this] { acClearExecute(); });
+    addStatusBar();
     prepareFields();
 }
 
@@ -220,13 +204,4 @@ void PlanRowDialog::acClearExecute()
     m_entry->clear();
     showFields();
     focusField(codeField());
-}
-
-bool PlanRowDialog::event(QEvent* event)
-{
-    if (event->type() == QEvent::StatusTip && m_status) {
-        m_status->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return EntryDialog::event(event);
 }

@@ -15,7 +15,6 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 
 // What the annual and monthly row forms of the plan of use share as windows:
 // the code fields bound by their names (cxkvk, Panel8, cxBudget, Panel2,
@@ -58,8 +57,6 @@ protected:
     // "Очистити".
     void acClearExecute();
 
-    bool event(QEvent* event) override;
-
     QPushButton* bSave = nullptr;
     QPushButton* bCut = nullptr;
     QPushButton* bCancel = nullptr;
@@ -77,7 +74,6 @@ private:
     QLineEdit* m_kekvName = nullptr;
     ButtonEdit *m_kpk = nullptr, *m_kfk = nullptr, *m_uor = nullptr, *m_kpol = nullptr, *m_kekv = nullptr;
     QLabel *m_kpkLabel = nullptr, *m_kfkLabel = nullptr;
-    QStatusBar* m_status = nullptr;
 };
 
 // The pickers of the code fields: the dictionaries' windows.
