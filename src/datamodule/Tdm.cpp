@@ -198,9 +198,9 @@ void SetBudgetKind(const QString& code)
     }
 }
 
-QString CurrentNetworkCode()
+QString CurrentNetworkCode(const Tdm& data)
 {
-    const MemTable& budgets = dm().dxMemR_ZPBudg;
+    const MemTable& budgets = data.dxMemR_ZPBudg;
     if (budgets.currentRow() < 0 || budgets.fieldIndex(u"KPOL") < 0)
         return QString();
     return QString::number(budgets.fieldValue(u"KPOL").toLongLong());

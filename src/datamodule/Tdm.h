@@ -85,4 +85,4 @@ void SetBudgetKind(const QString& code);
 
 // The network code of the chosen budget (KPOL of the current row of
 // dxMemR_ZPBudg), which names the exchange files; empty without one.
-QString CurrentNetworkCode();
+QString CurrentNetworkCode(const Tdm& data);

@@ -1,193 +1,15 @@
 #include "db/MemTable.h"
 
+#include "db/ValueKind.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
 
 #include <QDateTime>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
-
-namespace textorder {
-namespace {
-
-// Capital Cyrillic letters in the order of the merged alphabet.
-constexpr char32_t kAlphabet[] = {
-    0x410, 0x411, 0x412, 0x413, 0x490, 0x414, 0x415, 0x401, 0x404, 0x416, 0x417, 0x418, 0x406,
-    0x407, 0x419, 0x41A, 0x41B, 0x41C, 0x41D, 0x41E, 0x41F, 0x420, 0x421, 0x422, 0x423, 0x40E,
-    0x424, 0x425, 0x426, 0x427, 0x428, 0x429, 0x42A, 0x42B, 0x42C, 0x42D, 0x42E, 0x42F,
-};
-
-constexpr std::uint32_t kLatinBase = 0x1000;
-constexpr std::uint32_t kCyrillicBase = 0x2000;
-constexpr std::uint32_t kOtherCyrillicBase = 0x2100;
-constexpr std::uint32_t kOtherBase = 0x10000;
-
-char32_t capitalCyrillic(char32_t c)
-{
-    if (c >= 0x430 && c <= 0x44F)
-        return c - 0x20;
-    if (c >= 0x450 && c <= 0x45F)
-        return c - 0x50;
-    if (c >= 0x460 && c <= 0x4FF && (c & 1))
-        return c - 1;
-    return c;
-}
-
-bool isCyrillic(char32_t c)
-{
-    return c >= 0x400 && c <= 0x4FF;
-}
-
-// Primary weights of the Cyrillic block, capital and small alike.
-const std::array<std::uint32_t, 256>& cyrillicWeights()
-{
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (char32_t c = 0x400; c <= 0x4FF; ++c) {
-            const char32_t cap = capitalCyrillic(c);
-            std::uint32_t w = kOtherCyrillicBase + (cap - 0x400);
-            for (std::size_t i = 0; i < std::size(kAlphabet); ++i) {
-                if (kAlphabet[i] == cap)
-                    w = kCyrillicBase + std::uint32_t(i);
-            }
-            t[c - 0x400] = w;
-        }
-        return t;
-    }();
-    return table;
-}
-
-std::uint32_t primary(const std::u32string& s, std::size_t i)
-{
-    const char32_t c = s[i];
-    if (c < 0x80) {
-        if ((c == 'I' || c == 'i') && ((i > 0 && isCyrillic(s[i - 1])) || (i + 1 < s.size() && isCyrillic(s[i + 1]))))
-            return cyrillicWeights()[0x406 - 0x400];
-        if (c >= 'a' && c <= 'z')
-            return kLatinBase + (c - 'a');
-        if (c >= 'A' && c <= 'Z')
-            return kLatinBase + (c - 'A');
-        return c;
-    }
-    if (isCyrillic(c))
-        return cyrillicWeights()[c - 0x400];
-    return kOtherBase + c;
-}
-
-int secondary(char32_t c)
-{
-    if (c < 0x80)
-        return c >= 'a' && c <= 'z' ? 1 : 0;
-    if (isCyrillic(c))
-        return capitalCyrillic(c) != c ? 1 : 0;
-    return 0;
-}
-
-void trimTrailingBlanks(std::u32string& s)
-{
-    while (!s.empty() && s.back() == U' ')
-        s.pop_back();
-}
-
-int compareDecoded(const std::u32string& a, const std::u32string& b)
-{
-    if (a == b)
-        return 0;
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t pa = primary(a, i);
-        const std::uint32_t pb = primary(b, i);
-        if (pa != pb)
-            return pa < pb ? -1 : 1;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        const int sa = secondary(a[i]);
-        const int sb = secondary(b[i]);
-        if (sa != sb)
-            return sa < sb ? -1 : 1;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
-    }
-    return 0;
-}
-
-void decodeUtf16(QStringView text, std::u32string& out)
-{
-    out.clear();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            out.push_back(QChar::surrogateToUcs4(c, text[i + 1].unicode()));
-            ++i;
-        } else {
-            out.push_back(c);
-        }
-    }
-    trimTrailingBlanks(out);
-}
-
-void decodeUtf8(std::string_view text, std::u32string& out)
-{
-    out.clear();
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const unsigned char b = *p;
-        int extra = 0;
-        char32_t c = b;
-        if (b >= 0xF0 && b < 0xF8) {
-            extra = 3;
-            c = b & 0x07;
-        } else if (b >= 0xE0) {
-            extra = 2;
-            c = b & 0x0F;
-        } else if (b >= 0xC0) {
-            extra = 1;
-            c = b & 0x1F;
-        } else if (b >= 0x80) {
-            c = 0xFFFD;
-        }
-        ++p;
-        for (int k = 0; k < extra && p < end && (*p & 0xC0) == 0x80; ++k, ++p)
-            c = (c << 6) | (*p & 0x3F);
-        out.push_back(c);
-    }
-    trimTrailingBlanks(out);
-}
-
-}  // namespace
-
-int compare(QStringView a, QStringView b)
-{
-    thread_local std::u32string da, db;
-    decodeUtf16(a, da);
-    decodeUtf16(b, db);
-    return compareDecoded(da, db);
-}
-
-int compareUtf8(std::string_view a, std::string_view b)
-{
-    while (!a.empty() && a.back() == ' ')
-        a.remove_suffix(1);
-    while (!b.empty() && b.back() == ' ')
-        b.remove_suffix(1);
-    if (a == b)
-        return 0;
-    thread_local std::u32string da, db;
-    decodeUtf8(a, da);
-    decodeUtf8(b, db);
-    return compareDecoded(da, db);
-}
-
-}  // namespace textorder
 
 namespace {
 
@@ -196,28 +18,6 @@ bool isNullValue(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-bool isNumberType(int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isIntegerType(int type)
-{
-    return isNumberType(type) && type != QMetaType::Double && type != QMetaType::Float;
-}
 
 // A value that convert() would give back unchanged for the field.
 bool hasKind(const MemField& field, const QVariant& value)
@@ -902,7 +702,7 @@ QVariant MemTable::convert(const MemField& field, const QVariant& value)
             return value.toDate().isValid() ? QVariant(value.toDate().toString(QStringLiteral("dd.MM.yyyy"))) : QVariant(QString());
         return value.toString();
     case MemFieldType::Integer: {
-        if (isIntegerType(type))
+        if (ValueKindOf(value) == ValueKind::Integer)
             return QVariant(value.toLongLong());
         const std::optional<double> d = numberOf(value);
         return d ? QVariant(qlonglong(std::llround(*d))) : QVariant();
@@ -941,14 +741,14 @@ bool MemTable::valuesEqual(const QVariant& a, const QVariant& b, LocateOptions o
     const bool nb = isNullValue(b);
     if (na || nb)
         return na && nb;
-    const int ta = a.typeId();
-    const int tb = b.typeId();
-    if (isNumberType(ta) && isNumberType(tb)) {
-        if (isIntegerType(ta) && isIntegerType(tb))
+    const ValueKind ka = ValueKindOf(a);
+    const ValueKind kb = ValueKindOf(b);
+    if (IsNumberKind(ka) && IsNumberKind(kb)) {
+        if (ka == ValueKind::Integer && kb == ValueKind::Integer)
             return a.toLongLong() == b.toLongLong();
         return a.toDouble() == b.toDouble();
     }
-    if (ta == QMetaType::QDate && tb == QMetaType::QDate)
+    if (ka == ValueKind::Date && kb == ValueKind::Date)
         return a.toDate() == b.toDate();
     const QString sa = a.toString();
     const QString sb = b.toString();
@@ -966,10 +766,10 @@ int MemTable::compareValues(const QVariant& a, const QVariant& b)
     const bool nb = isNullValue(b);
     if (na || nb)
         return na == nb ? 0 : (na ? -1 : 1);
-    const int ta = a.typeId();
-    const int tb = b.typeId();
-    if (isNumberType(ta) && isNumberType(tb)) {
-        if (isIntegerType(ta) && isIntegerType(tb)) {
+    const ValueKind ka = ValueKindOf(a);
+    const ValueKind kb = ValueKindOf(b);
+    if (IsNumberKind(ka) && IsNumberKind(kb)) {
+        if (ka == ValueKind::Integer && kb == ValueKind::Integer) {
             const qlonglong x = a.toLongLong();
             const qlonglong y = b.toLongLong();
             return x < y ? -1 : (x > y ? 1 : 0);
@@ -978,7 +778,7 @@ int MemTable::compareValues(const QVariant& a, const QVariant& b)
         const double y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    if (ta == QMetaType::QDate && tb == QMetaType::QDate) {
+    if (ka == ValueKind::Date && kb == ValueKind::Date) {
         const QDate x = a.toDate();
         const QDate y = b.toDate();
         return x < y ? -1 : (x > y ? 1 : 0);

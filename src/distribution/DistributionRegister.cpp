@@ -358,7 +358,7 @@ ExchangeWriteResult DistributionRegister::acSaveVddExecute(ExchangeSaveChooser& 
 {
     const int current = m_lines.currentRow();
     const ExchangeWriteResult result = WriteExchangeFile(
-        DistributionExchangeFile(m_lines, m_account, m_kind, CurrentNetworkCode()), dm().ADOConnection2, chooser);
+        DistributionExchangeFile(m_lines, m_account, m_kind, CurrentNetworkCode(dm())), dm().ADOConnection2, chooser);
     if (current >= 0 && current < m_lines.rowCount())
         m_lines.setCurrentRow(current);
     return result;

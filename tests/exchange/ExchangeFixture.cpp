@@ -4,7 +4,6 @@
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
-#include "demodb/DemoCodes.h"
 
 #include <QStringList>
 
@@ -27,19 +26,19 @@ void ExchangeFixture::loadAll(DocumentPage kind)
     static const char* const tables[] = {"URZB.dbf", "FINZB.dbf", "PM.dbf"};
     SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(QLatin1String(tables[int(kind)])));
     query.open();
-    DocumentBuffer(kind).copyFrom(query.rows());
+    DocumentBuffer(dm(), kind).copyFrom(query.rows());
 }
 
 void ExchangeFixture::mark(DocumentPage kind, std::initializer_list<int> rows)
 {
-    MemTable& buffer = DocumentBuffer(kind);
+    MemTable& buffer = DocumentBuffer(dm(), kind);
     for (int row : rows)
         buffer.setValue(row, buffer.fieldIndex(u"OP"), 4);
 }
 
 QList<qint64> ExchangeFixture::marks(DocumentPage kind) const
 {
-    const MemTable& buffer = DocumentBuffer(kind);
+    const MemTable& buffer = DocumentBuffer(dm(), kind);
     QList<qint64> out;
     for (int row = 0; row < buffer.rowCount(); ++row)
         out << buffer.value(row, u"OP").toLongLong();
@@ -48,16 +47,11 @@ QList<qint64> ExchangeFixture::marks(DocumentPage kind) const
 
 ExchangeWriteResult ExchangeFixture::writeFile(DocumentPage kind, const QString& payer, ExchangeSaveChooser& chooser)
 {
-    return WriteExchangeFile(DocumentExchangeFile(kind, DocumentBuffer(kind), payer, CurrentNetworkCode(), Program().VidB),
+    return WriteExchangeFile(DocumentExchangeFile(kind, DocumentBuffer(dm(), kind), payer, CurrentNetworkCode(dm()), Program().VidB),
                              dm().ADOConnection2, chooser);
 }
 
 QStringList ExchangeFixture::messages() const
 {
     return sink.texts();
-}
-
-QString TestIban(const QString& bank, const QString& account19)
-{
-    return ibanOf(bank, account19);
 }

@@ -28,11 +28,11 @@ private:
     QString m_fileName;
 };
 
-// The values of a field of a dBase file, trimmed, in record order.
-QStringList DbfColumn(const QString& path, const QString& field);
-
 // The bytes of a dBase file with its date of last update (header bytes 1 to
 // 3) blanked, for comparing with a reference.
 QByteArray WithoutUpdateDate(QByteArray bytes);
+
+// The values of a field of a dBase file, trimmed, in record order.
+QStringList DbfColumn(const QString& path, const QString& field);
 
 }  // namespace testsupport

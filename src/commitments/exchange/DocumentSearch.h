@@ -3,6 +3,7 @@
 #include "commitments/exchange/ExchangeFiles.h"
 #include "core/Money.h"
 #include "core/RegisterPeriod.h"
+#include "core/SumFormat.h"
 #include "db/MemTable.h"
 
 #include <QDate>
@@ -11,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+
+class Tdm;
 
 // What the search window does, without the window: the periods, the fund
 // and account list, and the search of one kind of document with its count
@@ -47,13 +50,11 @@ QString SearchSql(DocumentPage kind, bool count, const SearchFilters& filters);
 // a number or a fund field that does not begin with a digit.
 QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filters);
 
-// The sum as the status bar shows it: "." for decimals, no trailing zeros.
-QString PlainSumText(Money sum);
 
 class DocumentSearch {
 public:
     // Holds the data module's accounts copy aside until it goes.
-    DocumentSearch();
+    explicit DocumentSearch(Tdm& data);
     ~DocumentSearch();
     DocumentSearch(const DocumentSearch&) = delete;
     DocumentSearch& operator=(const DocumentSearch&) = delete;
@@ -80,5 +81,6 @@ private:
     // The fund's own accounts into the accounts copy, for the picker.
     bool loadAccounts(int fund);
 
+    Tdm& m_dm;
     MemTable m_savedAccounts;
 };
