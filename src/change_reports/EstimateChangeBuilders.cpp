@@ -63,8 +63,7 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QS
 {
     m_picked.reset();
     return Guarded([&] {
-        if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zmin.Dbf"), kScratch))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zmin.Dbf"), kScratch);
         // The summary register of allocations or loans given carries the
         // annual rows of loans given as well.
         auto take = [this](const QString& table, int sk) {
@@ -117,15 +116,13 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
     build.keys = RowKeys::Summary;
     build.certificate = *m_picked;
 
-    if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-        return false;
+    changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
     const bool byFunction = vidB == QStringLiteral("ТКВМБ");
     if (byFunction)
         FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
     else if (vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ"))
         FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
-    if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork))
-        return false;
+    changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork);
     const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
     if (groups.empty())
         return true;
@@ -180,15 +177,13 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QSt
         build.keys = RowKeys::Individual;
         build.certificate = *certificate;
 
-        if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
         const bool state = budgetKind == QStringLiteral("ДБ");
         if (state)
             FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
         else if (budgetKind == QStringLiteral("МБ"))
             FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
-        if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork);
         const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
         if (groups.empty())
             return BuildOutcome::Built;
