@@ -101,8 +101,10 @@ TEST_F(PlanChangePrints, SummaryRegisterOfAStateBudget)
     Program().SumK = QStringLiteral("грн.");
     acPrintPlanZmZfExecute(builder, request("звед."));
     ASSERT_EQ(presenter.documents.size(), 2u);
-    EXPECT_TRUE(capturedText(QStringLiteral("summary-plan-changes-whole"), 1)
-                    .contains(QStringLiteral("3 2301040 2110 1500 1500\n")));
+    // Its totals start from zero again and keep their kopecks.
+    expectAll(capturedText(QStringLiteral("summary-plan-changes-whole"), 1),
+              {QStringLiteral("3 2301040 2110 1500 1500\n"),
+               QStringLiteral("(104512) 3000.25 1500.25 1500 0 0 0 0 0 0 0 0 0 0")});
 }
 
 TEST_F(PlanChangePrints, TheTitleFollowsTheRowCodeAndTheBudget)
