@@ -1,18 +1,29 @@
-#include "plan_of_use/PlanRowTotal.h"
+#include "estimates/RowTotal.h"
 
 #include "core/Messages.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
-#include "plan_of_use/PlanOfUseTables.h"
-#include "plan_of_use/PlanRowCodes.h"
 
-PlanRowTotal::PlanRowTotal(const QString& sumColumn, const QStringList& conditionColumns,
-                           const QStringList& textColumns)
+#include <optional>
+
+namespace {
+
+// A code field's text as its number; nothing for text that is not one.
+std::optional<qlonglong> numberOf(const QString& text)
+{
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+}  // namespace
+
+RowTotal::RowTotal(const QString& sumColumn, const QStringList& conditionColumns, const QStringList& textColumns)
     : m_sumColumn(sumColumn), m_conditionColumns(conditionColumns), m_textColumns(textColumns)
 {
 }
 
-bool PlanRowTotal::run(SqlConnection& database, const QString& tableName, const QVariantList& values,
+bool RowTotal::run(SqlConnection& database, const QString& tableName, const QVariantList& values,
                        const QString& failureText)
 {
     m_values = values;
@@ -22,13 +33,13 @@ bool PlanRowTotal::run(SqlConnection& database, const QString& tableName, const 
     for (const QString& column : m_conditionColumns)
         conditions << column + QStringLiteral(" = :pa") + column;
     SqlQuery query(database, QStringLiteral("SELECT SUM(") + m_sumColumn + QStringLiteral(") AS S FROM ")
-                                 + YearTableInStatement(tableName) + QStringLiteral("\nWHERE ")
+                                 + QLatin1Char('"') + tableName + QLatin1Char('"') + QStringLiteral("\nWHERE ")
                                  + conditions.join(QStringLiteral(" AND ")));
     for (int i = 0; i < m_conditionColumns.size(); ++i) {
         QVariant value = values.value(i);
         // A code field's text: its number, or the text itself, which matches no row.
         if (value.typeId() == QMetaType::QString && !m_textColumns.contains(m_conditionColumns[i])) {
-            if (const auto code = CodeOf(value.toString()))
+            if (const auto code = numberOf(value.toString()))
                 value = *code;
         }
         query.setParameter(QStringLiteral("pa") + m_conditionColumns[i], value);
@@ -47,7 +58,7 @@ bool PlanRowTotal::run(SqlConnection& database, const QString& tableName, const 
     return read;
 }
 
-bool PlanRowTotal::rerun(SqlConnection& database, const QString& tableName, const QString& failureText)
+bool RowTotal::rerun(SqlConnection& database, const QString& tableName, const QString& failureText)
 {
     if (m_hasRun)
         return run(database, tableName, m_values, failureText);
@@ -55,7 +66,7 @@ bool PlanRowTotal::rerun(SqlConnection& database, const QString& tableName, cons
     return true;
 }
 
-void PlanRowTotal::forget()
+void RowTotal::forget()
 {
     m_hasRun = false;
     m_values.clear();
@@ -63,7 +74,7 @@ void PlanRowTotal::forget()
     m_shown = Money();
 }
 
-void PlanRowTotal::showMovedBy(Money delta)
+void RowTotal::showMovedBy(Money delta)
 {
     if (m_hasRun)
         m_shown = m_result + delta;
