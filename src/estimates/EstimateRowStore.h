@@ -23,6 +23,9 @@ public:
     // The estimate table of that kind and of this year ("Zvdb_25.dbf"); empty
     // while no kind is chosen.
     virtual QString yearTableName() const = 0;
+    // The other receipts table of the estimate rows of that year
+    // ("Zvdbf_25.dbf"), whatever the kind.
+    virtual QString otherReceiptsTableName() const = 0;
 
     // acSaveDExecute: writes the current row of `rows` (dm().dxMemZvdb_gg)
     // into the year table. Before the call the dialog has written every field

@@ -1,14 +1,35 @@
 #include "estimates/ui/EstimateRowForms.h"
 
-// The row dialogs come with their own windows, which replace these entries;
-// until then the register's add and change commands are disabled and never
-// reach them.
+#include "datamodule/Tdm.h"
+#include "estimates/ui/TfrmKosht.h"
+#include "estimates/ui/TfrmPlan.h"
+#include "reference/ui/OtherReceiptsDialog.h"
 
-bool EstimateRowFormsBuilt()
+#include <QApplication>
+
+namespace {
+
+template <typename Form>
+void openRowForm(EstimateRowStore& store, MemTable& rows, int mode)
 {
-    return false;
+    Form form(RowCodeDataModuleSources(), dm().ADOConnection2, store, rows, QApplication::activeWindow());
+    form.prepare(mode);
+    form.exec();
 }
 
-void OpenEstimateRowForm(EstimateRowStore&, MemTable&, int) {}
+}  // namespace
 
-void OpenPlanRowForm(EstimateRowStore&, MemTable&, int) {}
+void OpenEstimateRowForm(EstimateRowStore& store, MemTable& rows, int mode)
+{
+    openRowForm<TfrmKosht>(store, rows, mode);
+}
+
+void OpenPlanRowForm(EstimateRowStore& store, MemTable& rows, int mode)
+{
+    openRowForm<TfrmPlan>(store, rows, mode);
+}
+
+std::optional<Money> OpenOtherReceiptsForm(const QString& tableName, const OtherReceiptsKey& key, Money otherReceipts)
+{
+    return ShowOtherReceiptsDialog(OtherReceiptsTable{tableName, false}, key, otherReceipts);
+}

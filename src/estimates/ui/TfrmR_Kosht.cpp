@@ -124,11 +124,9 @@ void TfrmR_Kosht::createActions()
         if (a->statusTip().isEmpty())
             a->setStatusTip(a->text().remove(QLatin1Char('&')));
 
-    // The row dialogs, the checks with their protocols, the exchange files
-    // and the prints come with their own windows; until then their commands
-    // stay in place, disabled.
-    for (QAction* a : {acInsertItem, acInsertItem1, acUpdateItem})
-        a->setEnabled(EstimateRowFormsBuilt());
+    // The checks with their protocols, the exchange files and the prints
+    // come with their own windows; until then their commands stay in place,
+    // disabled.
     for (QAction* a : {acCheckZf, acCheckSf, acCheckRv, acAddllAll, acSaveZvdb, acPartAll, acPrintKosht, acPrintPlanZF,
                        acPrintPlanSF, acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF})
         a->setEnabled(false);
