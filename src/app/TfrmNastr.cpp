@@ -104,6 +104,14 @@ SettingsDialogValues TfrmNastr::values() const
 void TfrmNastr::done(int result)
 {
     if (!m_closing) {
+        // The field being left is checked before anything is stored: a
+        // button pressed, Esc or the window's close all leave it.
+        QWidget* field = fieldBeingLeft();
+        m_leftField = nullptr;
+        if (field && !checkField(field)) {
+            field->setFocus();
+            return;
+        }
         m_closing = true;
         SettingsDialogClosed(values());
     }
@@ -143,11 +151,25 @@ void TfrmNastr::fieldLeft(QWidget* field)
 {
     // After the move has finished: a button that closes the dialog wins,
     // and the check's message is not shown from inside a focus change.
+    m_leftField = field;
     QPointer<QWidget> target(field);
     QTimer::singleShot(0, this, [this, target] {
-        if (target && !m_closing && isVisible() && !checkField(target))
+        if (!target || target != m_leftField || m_closing || !isVisible())
+            return;
+        m_leftField = nullptr;
+        if (!checkField(target))
             target->setFocus();
     });
+}
+
+QWidget* TfrmNastr::fieldBeingLeft() const
+{
+    if (m_leftField)
+        return m_leftField;
+    QWidget* focused = focusWidget();
+    if (focused && (focused->parentWidget() == ui->cxRiv || focused->parentWidget() == ui->cxSrk))
+        focused = focused->parentWidget();
+    return focused;
 }
 
 bool TfrmNastr::checkField(QWidget* field)

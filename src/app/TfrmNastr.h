@@ -3,6 +3,7 @@
 #include "app/SettingsDialogRules.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 
@@ -14,7 +15,8 @@ class TfrmNastr;
 
 // The settings dialog: the institution's own details, its servicing body
 // and banks, the signatories and the network and manager levels. Whichever
-// way it closes, what it shows is stored.
+// way it closes, what it shows is stored; closing leaves the field being
+// typed in first, so a value that field refuses keeps the dialog open.
 class TfrmNastr : public QDialog {
     Q_OBJECT
 public:
@@ -33,9 +35,13 @@ private:
     // The check of a field that was left; false puts the focus back.
     void fieldLeft(QWidget* field);
     bool checkField(QWidget* field);
+    // The checked field that the user is typing in, or left just now.
+    QWidget* fieldBeingLeft() const;
 
     std::unique_ptr<Ui::TfrmNastr> ui;
     bool m_closing = false;
+    // The field the user left last, until its check has run.
+    QPointer<QWidget> m_leftField;
 };
 
 // Opens the settings dialog modally.

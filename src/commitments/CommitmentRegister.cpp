@@ -4,7 +4,7 @@
 
 QString DocumentsOfRegister::account() const
 {
-    return m_documents.aAccount();
+    return m_documents.account();
 }
 
 int DocumentsOfRegister::fund() const
@@ -27,12 +27,12 @@ QDate DocumentsOfRegister::endDate() const
     return m_documents.period().end();
 }
 
-bool DocumentsOfRegister::saveLegalCommitment(const QDate& oldDater)
+bool DocumentsOfRegister::saveLegalCommitment(MemTable& commitments, const QDate& oldDater)
 {
-    return m_documents.acSaveUExecute(oldDater);
+    return m_documents.acSaveUExecute(commitments, oldDater);
 }
 
-bool DocumentsOfRegister::saveFinCommitment(const QDate& oldDater)
+bool DocumentsOfRegister::saveFinCommitment(MemTable& commitments, const QDate& oldDater)
 {
-    return m_documents.acSaveFExecute(oldDater);
+    return m_documents.acSaveFExecute(commitments, oldDater);
 }

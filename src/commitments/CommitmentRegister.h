@@ -4,6 +4,7 @@
 #include <QString>
 
 class DocumentRegister;
+class MemTable;
 
 // What the commitment windows use of the payment documents register that
 // opened them: its parameter fields and its two save routines.
@@ -17,11 +18,12 @@ public:
     virtual QDate startDate() const = 0;    // stDa
     virtual QDate endDate() const = 0;      // FinDA
 
-    // Write the current row of dm().dxMemR_ZU or dm().dxMemR_ZF to its table
-    // (insert for OP 2, update of the row stored under `oldDater` for OP 1).
-    // False when the write failed; the failure has then been shown.
-    virtual bool saveLegalCommitment(const QDate& oldDater) = 0;
-    virtual bool saveFinCommitment(const QDate& oldDater) = 0;
+    // Write the current row of the dialog's buffer (the legal or financial
+    // commitments') to its table (insert for OP 2, update of the row stored
+    // under `oldDater` for OP 1). False when the write failed; the failure
+    // has then been shown.
+    virtual bool saveLegalCommitment(MemTable& commitments, const QDate& oldDater) = 0;
+    virtual bool saveFinCommitment(MemTable& commitments, const QDate& oldDater) = 0;
 };
 
 // The register's logic as the commitment windows see it.
@@ -34,8 +36,8 @@ public:
     bool periodIsDay() const override;
     QDate startDate() const override;
     QDate endDate() const override;
-    bool saveLegalCommitment(const QDate& oldDater) override;
-    bool saveFinCommitment(const QDate& oldDater) override;
+    bool saveLegalCommitment(MemTable& commitments, const QDate& oldDater) override;
+    bool saveFinCommitment(MemTable& commitments, const QDate& oldDater) override;
 
 private:
     DocumentRegister& m_documents;

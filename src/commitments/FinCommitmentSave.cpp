@@ -148,7 +148,7 @@ SaveResult<FinField> FinCommitmentEntry::save()
     const QDate oldDater = m_adding ? QDate() : m_buffer.fieldValue(u"DATER").toDate();
     const bool saved = SaveBufferRow(
         m_buffer, m_adding, [&](MemTable& buffer) { writeRow(buffer, flags); },
-        [this, oldDater] { return m_register.saveFinCommitment(oldDater); });
+        [this, oldDater] { return m_register.saveFinCommitment(m_buffer, oldDater); });
     if (!saved)
         return {};
     if (m_adding)

@@ -166,7 +166,7 @@ SaveResult<LegalField> LegalCommitmentEntry::save()
     const QDate oldDater = m_adding ? QDate() : m_buffer.fieldValue(u"DATER").toDate();
     const bool saved = SaveBufferRow(
         m_buffer, m_adding, [this](MemTable& buffer) { writeRow(buffer); },
-        [this, oldDater] { return m_register.saveLegalCommitment(oldDater); });
+        [this, oldDater] { return m_register.saveLegalCommitment(m_buffer, oldDater); });
     if (!saved)
         return {};
     if (m_adding)

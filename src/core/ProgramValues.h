@@ -26,9 +26,8 @@ struct ProgramValues {
     QString BasisText;
     bool CertificatePicked = false;
 
-    // The payment documents' numbers (right-aligned in 10 characters) and the
-    // purpose remembered for repeating it.
-    QString NewOrderNumber, PreviousOrderNumber, LastPurposeText;
+    // The purpose of a payment order remembered for repeating it.
+    QString LastPurposeText;
 
     ProgramValues();
     // Every settings value back to its default.

@@ -8,6 +8,7 @@
 #include "core/RowState.h"
 #include "core/TextRoutines.h"
 #include "datamodule/Tdm.h"
+#include "documents/DocumentTables.h"
 #include "documents/OrderNumbering.h"
 #include "documents/PaymentDocuments.h"
 
@@ -65,22 +66,36 @@ RegisterDialog DialogOfKind(DocumentKind kind)
     return RegisterDialog::None;
 }
 
-DocumentRegister::DocumentRegister()
-    : m_qrSelR(dm().ADOConnection2, QStringLiteral("SELECT ") + StoredRows::bufferColumns()
+DocumentRegister::DocumentRegister(Tdm& data)
+    : m_dm(data),
+      m_qrSelR(data.ADOConnection2, QStringLiteral("SELECT ") + StoredRows::bufferColumns()
                                         + QStringLiteral(" FROM\n\"URZB.dbf\"\n"
                                                          "WHERE DATER BETWEEN :stDA AND :finDA AND RRAX = :aAccount"
                                                          " AND SK = :cbSK")),
-      m_qrSelR_ZP(dm().ADOConnection2, QStringLiteral("SELECT ") + StoredRows::bufferColumns()
+      m_qrSelR_ZP(data.ADOConnection2, QStringLiteral("SELECT ") + StoredRows::bufferColumns()
                                            + QStringLiteral(" FROM \"PM.dbf\"\n"
                                                             "WHERE DA BETWEEN :stDA AND :finDA AND NLSA = :aAccount"
                                                             " AND SK = :cbSK")),
-      m_qrSelR_ZP1(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"PM.dbf\"\n"
+      m_qrSelR_ZP1(data.ADOConnection2, QStringLiteral("SELECT * FROM \"PM.dbf\"\n"
                                                        "WHERE rowid = :RECNO AND ND = :ND AND Nlsa = :Nlsa"
                                                        " AND OP <> 3"))
 {
 }
 
 DocumentRegister::~DocumentRegister() = default;
+
+MemTable& DocumentRegister::bufferOf(DocumentTable table)
+{
+    switch (table) {
+    case DocumentTable::LegalCommitments:
+        return m_dm.dxMemR_ZU;
+    case DocumentTable::FinCommitments:
+        return m_dm.dxMemR_ZF;
+    case DocumentTable::PaymentOrders:
+        break;
+    }
+    return m_dm.dxMemR_ZP;
+}
 
 // ---- Parameters ------------------------------------------------------------
 
@@ -105,7 +120,7 @@ QString DocumentRegister::fundLeft(const QString& text)
 {
     QString shown = text.trimmed().isEmpty() ? QStringLiteral("0") : text;
     const QChar code = shown.at(0);
-    const MemTable& funds = dm().dxMemR_SK;
+    const MemTable& funds = m_dm.dxMemR_SK;
     int found = -1;
     for (int row = 0; code.isDigit() && row < funds.rowCount(); ++row) {
         if (funds.value(row, u"SK").toInt() == code.digitValue()) {
@@ -133,7 +148,7 @@ void DocumentRegister::accountLeft()
     const QString account = m_account.trimmed().toUpper();
     if (account.isEmpty())
         return;
-    if (!dm().AccountExists(m_account.trimmed(), fund())) {
+    if (!m_dm.AccountExists(m_account.trimmed(), fund())) {
         ShowMessage(QStringLiteral("рахунок ") + account + QStringLiteral(" не знайдено!\n")
                     + QStringLiteral("заповніть довідник Рахунки(видатки)"));
         return;
@@ -161,8 +176,8 @@ void DocumentRegister::setActiveTab(DocumentTable tab)
 void DocumentRegister::open(const QDate& today)
 {
     m_period.setKind(PeriodKind::Day, today);
-    if (loadFunds() && !dm().dxMemR_SK.isEmpty()) {
-        const MemTable& funds = dm().dxMemR_SK;
+    if (loadFunds() && !m_dm.dxMemR_SK.isEmpty()) {
+        const MemTable& funds = m_dm.dxMemR_SK;
         setFundText(funds.value(0, u"SK").toString() + QLatin1Char('-') + funds.value(0, u"NSK").toString().trimmed());
     }
     m_menus = RegisterMenus::onOpening();
@@ -173,18 +188,18 @@ void DocumentRegister::open(const QDate& today)
 
 void DocumentRegister::close()
 {
-    dm().dxMemR_ZU.clear();
-    dm().dxMemR_ZF.clear();
-    dm().dxMemR_ZP.clear();
+    m_dm.dxMemR_ZU.clear();
+    m_dm.dxMemR_ZF.clear();
+    m_dm.dxMemR_ZP.clear();
     Program().LastPurposeText.clear();
 }
 
 bool DocumentRegister::loadFunds()
 {
     try {
-        dm().qrSelRSK.close();
-        dm().qrSelRSK.open();
-        dm().dxMemR_SK.copyFrom(dm().qrSelRSK.rows());
+        m_dm.qrSelRSK.close();
+        m_dm.qrSelRSK.open();
+        m_dm.dxMemR_SK.copyFrom(m_dm.qrSelRSK.rows());
         return true;
     } catch (const DbfError&) {
         ShowMessage(QStringLiteral("Файл Rsk.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
@@ -195,7 +210,7 @@ bool DocumentRegister::loadFunds()
 bool DocumentRegister::loadAccountList()
 {
     try {
-        dm().LoadOwnAccounts(fund());
+        m_dm.LoadOwnAccounts(fund());
         return true;
     } catch (const DbfError&) {
         ShowMessage(QStringLiteral("Файл Accounts.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
@@ -210,13 +225,13 @@ void DocumentRegister::prepareBuffers()
     for (DocumentTable table :
          {DocumentTable::LegalCommitments, DocumentTable::FinCommitments, DocumentTable::PaymentOrders}) {
         try {
-            SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT ") + StoredRows::bufferColumns() + QStringLiteral(" FROM ")
+            SqlQuery query(m_dm.ADOConnection2, QStringLiteral("SELECT ") + StoredRows::bufferColumns() + QStringLiteral(" FROM ")
                                                     + TableInStatement(table) + QStringLiteral(" LIMIT 0"));
             query.open();
-            BufferOf(table).copyFrom(query.rows());
+            bufferOf(table).copyFrom(query.rows());
         } catch (const DbfError&) {
             // The load reports a table it cannot read.
-            BufferOf(table).clear();
+            bufferOf(table).clear();
         }
     }
 }
@@ -225,7 +240,7 @@ void DocumentRegister::prepareBuffers()
 
 bool DocumentRegister::acExecExecute()
 {
-    if (!m_period.kind() || !dm().AccountExists(m_account.trimmed(), fund())) {
+    if (!m_period.kind() || !m_dm.AccountExists(m_account.trimmed(), fund())) {
         ShowMessage(QStringLiteral("Потрібно задати правильні параметри відбору!"));
         return false;
     }
@@ -246,12 +261,12 @@ bool DocumentRegister::acExecExecute()
     try {
         ProgressShow(QStringLiteral("Завантажуються юридичні зобов\"язання ..."));
         m_qrSelR.setSqlLine(1, TableInStatement(DocumentTable::LegalCommitments));
-        load(m_qrSelR, dm().dxMemR_ZU);
+        load(m_qrSelR, m_dm.dxMemR_ZU);
         ProgressAdd(QStringLiteral("Завантажуються фінансові зобов\"язання ..."));
         m_qrSelR.setSqlLine(1, TableInStatement(DocumentTable::FinCommitments));
-        load(m_qrSelR, dm().dxMemR_ZF);
+        load(m_qrSelR, m_dm.dxMemR_ZF);
         ProgressAdd(QStringLiteral("Завантажуються платіжні документи ..."));
-        load(m_qrSelR_ZP, dm().dxMemR_ZP);
+        load(m_qrSelR_ZP, m_dm.dxMemR_ZP);
         ProgressHide();
         return true;
     } catch (const DbfError&) {
@@ -265,7 +280,7 @@ bool DocumentRegister::acExecExecute()
 
 RegisterDialog DocumentRegister::acInsertItemUFExecute()
 {
-    if (!dm().AccountExists(m_account.trimmed(), fund())) {
+    if (!m_dm.AccountExists(m_account.trimmed(), fund())) {
         ShowError(QStringLiteral("Не вказано або невірний рахунок платника!"));
         return RegisterDialog::None;
     }
@@ -289,7 +304,7 @@ bool DocumentRegister::prepareNewOrder(DocumentKind kind)
     }
     Program().EditMode = 1;
     try {
-        Program().NewOrderNumber = NextOrderNumber(m_account, kind);
+        m_newOrderNumber = NextOrderNumber(m_dm.ADOConnection2, m_account, kind);
         return true;
     } catch (const DbfError& e) {
         ShowError(e.message());
@@ -300,7 +315,7 @@ bool DocumentRegister::prepareNewOrder(DocumentKind kind)
 RegisterDialog DocumentRegister::acUpdateExecute()
 {
     Program().EditMode = 1;
-    const MemTable& buffer = BufferOf(m_tab);
+    const MemTable& buffer = bufferOf(m_tab);
     const int row = buffer.currentRow();
     if (row < 0)
         return RegisterDialog::None;
@@ -315,7 +330,6 @@ RegisterDialog DocumentRegister::acUpdateExecute()
     if (state == RowState::Deleted)
         return RegisterDialog::None;
     Program().EditMode = 0;
-    Program().PreviousOrderNumber = buffer.value(row, u"ND").toString();
     return DialogOfKind(DocumentKind(buffer.value(row, u"VZK").toInt()));
 }
 
@@ -323,23 +337,23 @@ RegisterDialog DocumentRegister::acUpdateExecute()
 
 void DocumentRegister::acEnableExecute()
 {
-    RegisterMarks::toggle(BufferOf(m_tab));
+    RegisterMarks::toggle(bufferOf(m_tab));
 }
 
 void DocumentRegister::acEnableAllExecute()
 {
-    RegisterMarks::markAll(BufferOf(m_tab));
+    RegisterMarks::markAll(bufferOf(m_tab));
 }
 
 void DocumentRegister::acRecallAllExecute()
 {
-    RegisterMarks::clearAll(BufferOf(m_tab));
+    RegisterMarks::clearAll(bufferOf(m_tab));
 }
 
 void DocumentRegister::acDeleteExecute()
 {
     const DocumentTable table = m_tab;
-    MemTable& buffer = BufferOf(table);
+    MemTable& buffer = bufferOf(table);
     if (buffer.isEmpty())
         return;
     const int firstMarked = RegisterMarks::firstMarked(buffer);
@@ -352,7 +366,7 @@ void DocumentRegister::acDeleteExecute()
 bool DocumentRegister::deleteRow(DocumentTable table, MemTable& buffer, int row)
 {
     try {
-        DeleteDocumentRow(table, dm().ADOConnection2, buffer, row);
+        DeleteDocumentRow(table, m_dm.ADOConnection2, buffer, row);
         return true;
     } catch (const RowNotFound& e) {
         ShowError(e.message());
@@ -417,7 +431,7 @@ void DocumentRegister::offerSettlingOrders(const MemTable& commitments, int row)
                   + QStringLiteral("Ви бажаєте одночасно вилучити платіжні доручення, які відповідають вилученому "
                                    "фінзобов\"язанню?")))
         return;
-    MemTable& orders = dm().dxMemR_ZP;
+    MemTable& orders = m_dm.dxMemR_ZP;
     int deleted = 0;
     for (int order = 0; order < orders.rowCount() && orders.fieldIndex(u"OP") >= 0; ++order) {
         const RowState state = stateOf(orders, order);
@@ -436,7 +450,7 @@ void DocumentRegister::offerSettlingOrders(const MemTable& commitments, int row)
 
 bool DocumentRegister::openOrderForPrint()
 {
-    const MemTable& orders = dm().dxMemR_ZP;
+    const MemTable& orders = m_dm.dxMemR_ZP;
     const int row = orders.currentRow();
     if (row < 0)
         return false;
@@ -470,17 +484,17 @@ int DocumentRegister::acZalExecute()
 
 // ---- Save routines ---------------------------------------------------------
 
-bool DocumentRegister::acSavePExecute()
+bool DocumentRegister::acSavePExecute(MemTable& orders, const QString& previousNumber)
 {
-    return PaymentDocuments::acSavePExecute(dm().ADOConnection2, dm().dxMemR_ZP, Program().PreviousOrderNumber);
+    return PaymentDocuments::acSavePExecute(m_dm.ADOConnection2, orders, previousNumber);
 }
 
-bool DocumentRegister::acSaveUExecute(const QDate& OldDater)
+bool DocumentRegister::acSaveUExecute(MemTable& commitments, const QDate& OldDater)
 {
-    return PaymentDocuments::acSaveUExecute(dm().ADOConnection2, dm().dxMemR_ZU, OldDater);
+    return PaymentDocuments::acSaveUExecute(m_dm.ADOConnection2, commitments, OldDater);
 }
 
-bool DocumentRegister::acSaveFExecute(const QDate& OldDater)
+bool DocumentRegister::acSaveFExecute(MemTable& commitments, const QDate& OldDater)
 {
-    return PaymentDocuments::acSaveFExecute(dm().ADOConnection2, dm().dxMemR_ZF, OldDater);
+    return PaymentDocuments::acSaveFExecute(m_dm.ADOConnection2, commitments, OldDater);
 }

@@ -11,12 +11,14 @@
 
 #include <optional>
 
+class Tdm;
+
 // The entry dialog a command of the register asks its window to open.
 enum class RegisterDialog {
     None,
-    LegalCommitment,  // OpenLegalCommitmentForm over dm().dxMemR_ZU
-    FinCommitment,    // OpenFinCommitmentForm over dm().dxMemR_ZF
-    PayOrder,         // expenditure order (kind 6) over dm().dxMemR_ZP
+    LegalCommitment,  // OpenLegalCommitmentForm over the legal commitments' buffer
+    FinCommitment,    // OpenFinCommitmentForm over the financial commitments' buffer
+    PayOrder,         // expenditure order (kind 6) over the orders' buffer
     PayOther,         // other clients' accounts (kind 2)
     PayCash,          // cash withdrawal (kind 7)
     PaySubv,          // inter-budget transfer (kind 5)
@@ -27,26 +29,28 @@ RegisterDialog DialogOfKind(DocumentKind kind);
 
 // The logic of the payment documents register TfrmR_Docum: the documents of
 // one payer account, fund and period, loaded from URZB.dbf, FINZB.dbf and
-// PM.dbf into the data module's buffers dm().dxMemR_ZU, dxMemR_ZF and
-// dxMemR_ZP (one tab each), with marks, deletion, the numbers of new orders
-// and the save routines that the entry dialogs call. The window writes its
-// controls' values into the parameters and runs the commands; everything
-// here works without a screen.
+// PM.dbf into the data module's buffers dxMemR_ZU, dxMemR_ZF and dxMemR_ZP
+// (one tab each), with marks, deletion, the numbers of new orders and the
+// save routines that the entry dialogs call. The window hands in the data
+// module, writes its controls' values into the parameters and runs the
+// commands; everything here works without a screen.
 //
 // For the entry dialogs, while the register is open (TfrmR_Docum::documents()):
-//   - aAccount(): the payer account as typed; fundCode(): the fund's digit;
+//   - account(): the payer account as typed; fundCode(): the fund's digit;
 //     period(): its kind (a day or another), start and end dates;
-//   - Program().EditMode (1 add, 0 change), Program().NewOrderNumber (add)
-//     and Program().PreviousOrderNumber (change) are set before a dialog
-//     opens;
-//   - a dialog writes the current buffer row (OP 2 new, 1 changed), posts it
-//     and calls acSavePExecute(), acSaveUExecute(OldDater) or
-//     acSaveFExecute(OldDater): on false the write failed and was shown, the
-//     row keeps its state, and the dialog stays as it is. Buffer rows carry
-//     the column RECNO (DocumentTables.h), which dialogs leave alone.
+//   - Program().EditMode (1 add, 0 change) is set before a dialog opens, and
+//     for a new order newOrderNumber() holds its number; a changed order is
+//     found under the number it had when its dialog opened, which the dialog
+//     keeps and hands to acSavePExecute;
+//   - a dialog writes the current row of the buffer it was given (OP 2 new,
+//     1 changed), posts it and calls acSavePExecute(orders, previousNumber),
+//     acSaveUExecute(commitments, OldDater) or acSaveFExecute(commitments,
+//     OldDater): on false the write failed and was shown, the row keeps its
+//     state, and the dialog stays as it is. Buffer rows carry the record
+//     column (StoredRows::recordField()), which dialogs leave alone.
 class DocumentRegister {
 public:
-    DocumentRegister();
+    explicit DocumentRegister(Tdm& data);
     ~DocumentRegister();
     DocumentRegister(const DocumentRegister&) = delete;
     DocumentRegister& operator=(const DocumentRegister&) = delete;
@@ -58,10 +62,11 @@ public:
 
     // The fund field: code, "-" and name; every reader takes its first
     // character.
-    QString cbSK() const { return m_fundText; }
+    QString fundText() const { return m_fundText; }
     QChar fundCode() const;
     int fund() const;
-    QString aAccount() const { return m_account; }
+    // The payer account field, as typed.
+    QString account() const { return m_account; }
 
     // A change of the fund's text: the account is to be emptied (the window
     // does so, which comes back as setAccount) and the order kinds follow
@@ -80,6 +85,8 @@ public:
 
     // ---- Tabs and menus ----------------------------------------------------
     DocumentTable activeTab() const { return m_tab; }
+    // The buffer of a tab: dxMemR_ZU, dxMemR_ZF, dxMemR_ZP.
+    MemTable& bufferOf(DocumentTable table);
     void setActiveTab(DocumentTable tab);
     const RegisterMenus& menus() const { return m_menus; }
 
@@ -99,13 +106,14 @@ public:
     // A new commitment: the dialog of the active tab, None on the payment
     // orders tab or when the account is not in the dictionary for the fund.
     RegisterDialog acInsertItemUFExecute();
-    // A new payment order of a kind: its number into NewOrderNumber and
+    // A new payment order of a kind: its number into newOrderNumber() and
     // EditMode 1. False (with a message) when the account is empty or the
     // numbers cannot be read.
     bool prepareNewOrder(DocumentKind kind);
+    // The number proposed for the new order, right-aligned in 10 characters.
+    QString newOrderNumber() const { return m_newOrderNumber; }
     // Change of the current row: the dialog to open in change mode (EditMode
-    // 0; for an order also PreviousOrderNumber), None for a row that cannot
-    // be changed.
+    // 0), None for a row that cannot be changed.
     RegisterDialog acUpdateExecute();
 
     void acEnableExecute();     // toggles the current row's mark
@@ -125,10 +133,11 @@ public:
     // others; 0 (with a message) without an account.
     int acZalExecute();
 
-    // The save routines of the entry dialogs (PaymentDocuments.h).
-    bool acSavePExecute();
-    bool acSaveUExecute(const QDate& OldDater);
-    bool acSaveFExecute(const QDate& OldDater);
+    // The save routines of the entry dialogs (PaymentDocuments.h), over the
+    // buffer the dialog was given.
+    bool acSavePExecute(MemTable& orders, const QString& previousNumber);
+    bool acSaveUExecute(MemTable& commitments, const QDate& OldDater);
+    bool acSaveFExecute(MemTable& commitments, const QDate& OldDater);
 
 private:
     bool loadFunds();
@@ -139,11 +148,13 @@ private:
     void deleteMarked(DocumentTable table, MemTable& buffer, int firstMarked);
     void offerSettlingOrders(const MemTable& commitments, int row);
 
+    Tdm& m_dm;
     RegisterPeriod m_period;
     QString m_fundText;
     QString m_account;
     DocumentTable m_tab = DocumentTable::LegalCommitments;
     RegisterMenus m_menus = RegisterMenus::onOpening();
+    QString m_newOrderNumber;
 
     SqlQuery m_qrSelR;
     SqlQuery m_qrSelR_ZP;

@@ -1,7 +1,6 @@
 #include "documents/DocumentTables.h"
 
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "documents/DocumentTypes.h"
@@ -35,19 +34,6 @@ QString TableBaseName(DocumentTable table)
         break;
     }
     return QStringLiteral("платіжних документів");
-}
-
-MemTable& BufferOf(DocumentTable table)
-{
-    switch (table) {
-    case DocumentTable::LegalCommitments:
-        return dm().dxMemR_ZU;
-    case DocumentTable::FinCommitments:
-        return dm().dxMemR_ZF;
-    case DocumentTable::PaymentOrders:
-        break;
-    }
-    return dm().dxMemR_ZP;
 }
 
 StoredRows StoredDocuments(DocumentTable table, SqlConnection& connection)

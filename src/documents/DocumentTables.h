@@ -18,8 +18,6 @@ QString TableInStatement(DocumentTable table);
 // The table as messages name it: "юридичних зобов\"язань",
 // "фінансових зобов\"язань", "платіжних документів".
 QString TableBaseName(DocumentTable table);
-// The buffer of the table in the data module: dxMemR_ZU, dxMemR_ZF, dxMemR_ZP.
-MemTable& BufferOf(DocumentTable table);
 
 // The stored rows of a table on the database folder's connection: a buffer
 // row names its table row by its record (StoredRows::recordField()) and its

@@ -1,7 +1,7 @@
 #include "documents/OrderNumbering.h"
 
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
+#include "db/SqlQuery.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ QString seriesQueryText(DocumentKind kind)
 
 }  // namespace
 
-QString NextOrderNumber(const QString& account, DocumentKind kind)
+QString NextOrderNumber(SqlConnection& database, const QString& account, DocumentKind kind)
 {
-    SqlQuery query(dm().ADOConnection2, seriesQueryText(kind));
+    SqlQuery query(database, seriesQueryText(kind));
     query.setParameter(QStringLiteral("Nlsa"), account);
     query.open();
     const qlonglong last = NullDefault(query.value(u"ND1"), 0).toLongLong();

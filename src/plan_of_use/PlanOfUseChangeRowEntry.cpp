@@ -1,7 +1,6 @@
 #include "plan_of_use/PlanOfUseChangeRowEntry.h"
 
 #include "db/MemTable.h"
-#include "plan_of_use/PlanRowCheck.h"
 #include "plan_of_use/PlanRowRegister.h"
 
 namespace {
@@ -52,13 +51,9 @@ void PlanOfUseChangeRowEntry::moveTotals(bool generalFund, Money delta)
 
 QString PlanOfUseChangeRowEntry::ValidatePlanOfUseChangeRow()
 {
-    const int row = m_buffer.currentRow();
-    const bool search = adding() || m_codes.keyDiffersFrom(m_buffer, row)
-                        || m_buffer.value(row, u"NOM").toString() != m_document.number();
-    return ErrorsText(checkLines(search,
-                                 QStringLiteral(" показники змін плану використання бюджетних коштів раніше "
-                                                "внесені в базу!"),
-                                 m_document.key(), m_document.duplicateText()));
+    return checkChangeRow(adding() || m_codes.keyDiffersFrom(m_buffer, m_buffer.currentRow()),
+                          QStringLiteral(" показники змін плану використання бюджетних коштів раніше внесені в базу!"),
+                          m_document);
 }
 
 void PlanOfUseChangeRowEntry::writeColumns(MemTable& row) const

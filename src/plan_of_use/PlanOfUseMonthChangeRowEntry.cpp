@@ -1,7 +1,6 @@
 #include "plan_of_use/PlanOfUseMonthChangeRowEntry.h"
 
 #include "db/MemTable.h"
-#include "plan_of_use/PlanRowCheck.h"
 #include "plan_of_use/PlanRowRegister.h"
 
 PlanOfUseMonthChangeRowEntry::PlanOfUseMonthChangeRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg,
@@ -58,13 +57,10 @@ void PlanOfUseMonthChangeRowEntry::yearTotalChanged()
 
 QString PlanOfUseMonthChangeRowEntry::ValidatePlanOfUseMonthChangeRow()
 {
-    const int row = m_buffer.currentRow();
-    const bool search =
-        searchesDuplicate() || m_buffer.value(row, u"NOM").toString() != m_document.number();
-    return ErrorsText(checkLines(search,
-                                 QStringLiteral(" показники змін помісячного плану використання бюджетних коштів "
-                                                "раніше внесені в базу!"),
-                                 m_document.key(), m_document.duplicateText()));
+    return checkChangeRow(searchesDuplicate(),
+                          QStringLiteral(" показники змін помісячного плану використання бюджетних коштів раніше "
+                                         "внесені в базу!"),
+                          m_document);
 }
 
 void PlanOfUseMonthChangeRowEntry::writeColumns(MemTable& row) const

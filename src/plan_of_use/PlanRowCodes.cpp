@@ -186,10 +186,12 @@ std::optional<PlanField> PlanRowCodes::uorLeft()
         return PlanField::Uor;
     }
     f.uorName = nameIn(m_sources.departments, QStringLiteral("Uor"), f.uor);
+    // The unit's name goes with the unit: it names no other department's.
     if (reloadNetwork() && !takeSingleUnit()) {
         f.srk.clear();
         f.kpol.clear();
     }
+    f.kpolName.clear();
     return std::nullopt;
 }
 

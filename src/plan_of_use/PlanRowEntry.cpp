@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
+#include "plan_of_use/PlanChangeDocument.h"
 #include "plan_of_use/PlanRowCheck.h"
 #include "plan_of_use/PlanRowRegister.h"
 
@@ -45,6 +46,13 @@ QStringList PlanRowEntry::checkLines(bool search, const QString& tail, const QVa
         && PlanRowExists(m_sources.database, m_register.yearTableName(), m_codes, rowKind(), more))
         lines << m_codes.duplicateLine(extra, tail);
     return lines;
+}
+
+QString PlanRowEntry::checkChangeRow(bool changed, const QString& tail, const PlanChangeDocument& document)
+{
+    const bool search =
+        changed || m_buffer.value(m_buffer.currentRow(), u"NOM").toString() != document.number();
+    return ErrorsText(checkLines(search, tail, document.key(), document.duplicateText()));
 }
 
 PlanRowSave PlanRowEntry::save()

@@ -10,6 +10,7 @@
 #include <optional>
 
 class MemTable;
+class PlanChangeDocument;
 class PlanRowRegister;
 
 // What a save of a row form asks of its window.
@@ -66,6 +67,10 @@ protected:
     // ends in `tail`.
     QStringList checkLines(bool search, const QString& tail, const QVariantMap& more = {},
                            const QString& extra = {});
+    // The row check of a change form as the text of one error: the key is
+    // searched for within the document when `changed` holds or the row's
+    // document number changed.
+    QString checkChangeRow(bool changed, const QString& tail, const PlanChangeDocument& document);
 
     PlanOfUseSources m_sources;
     PlanRowRegister& m_register;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testsupport::app;
 using testsupport::child;
 using testsupport::OpenedDemoFolder;
@@ -82,6 +84,48 @@ TEST(TfrmNastr, UnknownBankCodeIsRefusedOnLeavingTheField)
     EXPECT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(name->text(), QStringLiteral("Орвента України (доходи)"));
     dialog.reject();
+}
+
+TEST(TfrmNastr, ALevelEmptiedAndClosedIsRefusedAndTheFileKeepsItsValue)
+{
+    app();
+    OpenedDemoFolder demo;
+    RecordingSink sink;
+    const auto storedLevel = [&demo] {
+        IniFile ini(demo.file(QStringLiteral("DA2Zur.INI")));
+        return ini.load() ? ini.readString(QStringLiteral("DBConnection"), QStringLiteral("cxRiv"), QString()) : QString();
+    };
+    TfrmNastr dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* riv = child<QComboBox>(dialog, "cxRiv");
+    // However the dialog is closed, the level just emptied is the field being
+    // left: its check refuses, the dialog stays and nothing is stored.
+    const std::function<void()> closes[] = {
+        [&] { QTest::mouseClick(child<QPushButton>(dialog, "btOK"), Qt::LeftButton); },
+        [&] { QTest::mouseClick(child<QPushButton>(dialog, "btClose"), Qt::LeftButton); },
+        [&] { QTest::keyClick(riv->lineEdit(), Qt::Key_Escape); },
+    };
+    for (const auto& close : closes) {
+        riv->setFocus();
+        riv->lineEdit()->selectAll();
+        QTest::keyClick(riv->lineEdit(), Qt::Key_Delete);
+        close();
+        QTest::qWait(20);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Відсутній рівень розподілу !")});
+        EXPECT_TRUE(riv->lineEdit()->hasFocus());
+        EXPECT_EQ(storedLevel(), QStringLiteral("2"));
+    }
+    // A level chosen again closes the dialog and is stored.
+    riv->setCurrentIndex(0);  // "1 - респ"
+    QTest::mouseClick(child<QPushButton>(dialog, "btOK"), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(sink.takeTexts().isEmpty());
+    EXPECT_EQ(Program().cxRiv, QStringLiteral("1"));
+    EXPECT_EQ(storedLevel(), QStringLiteral("1"));
 }
 
 TEST(TypingLimit, LimitsTypingButKeepsWhatTheProgramPutThere)

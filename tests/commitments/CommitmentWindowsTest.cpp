@@ -20,9 +20,11 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -53,6 +55,25 @@ bool balanceShows(QTableView* view)
            && view->columnViewportPosition(last) + view->columnWidth(last) <= view->viewport()->width();
 }
 
+// The captions of the grid's columns that cannot be read whole: a word wider
+// than its column, or more lines than the caption row holds.
+QStringList cutCaptions(QTableView* view)
+{
+    QApplication::processEvents();
+    QHeaderView* header = view->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    QStringList cut;
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+        const QRect room(0, 0, header->sectionSize(c) - margin, header->height() - margin);
+        const QRect text = metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, caption);
+        if (text.width() > room.width() || text.height() > room.height())
+            cut << caption;
+    }
+    return cut;
+}
+
 void fillFinBalances(MemTable& rows)
 {
     auto money = [](const char* name) { return MemField{QString::fromLatin1(name), MemFieldType::Number, 15, 2}; };
@@ -78,15 +99,18 @@ TEST_F(CommitmentLists, TheFinancialListReturnsTheRowUnderTheCursor)
     QString caption;
     QString footer;
     bool lastColumnShows = false;
+    QStringList cut;
     whenShown([&](QWidget* window) {
         caption = window->windowTitle();
         footer = window->findChild<MemGrid*>()->model()->footerText(9);
         lastColumnShows = balanceShows(window->findChild<MemGrid*>()->view());
+        cut = cutCaptions(window->findChild<MemGrid*>()->view());
         window->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
     });
     EXPECT_EQ(SelectFinCommitment(account(), rows), QStringLiteral("Ф-3"));
     EXPECT_EQ(rows.currentRow(), 1);  // the caller reads the chosen row
     EXPECT_TRUE(lastColumnShows) << "the balance column is off the grid at the window's size";
+    EXPECT_EQ(cut, QStringList()) << "captions that cannot be read whole";
     EXPECT_EQ(caption, QStringLiteral("Фінансові зобов\"язання по рахунку ") + account());
     EXPECT_EQ(footer.remove(QLatin1Char(' ')).remove(QChar(0xA0)).replace(QLatin1Char(','), QLatin1Char('.')),
               QStringLiteral("600.00"));  // every row, whatever is chosen
@@ -115,12 +139,15 @@ TEST_F(CommitmentLists, AnEmptyLegalListConfirmsToNothing)
                             {QStringLiteral("SR"), MemFieldType::Number, 15, 2},
                             {QStringLiteral("ZS"), MemFieldType::Number, 15, 2}});
     QString caption;
+    QStringList cut;
     whenShown([&](QWidget* window) {
         caption = window->windowTitle();
+        cut = cutCaptions(window->findChild<MemGrid*>()->view());
         window->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
     });
     EXPECT_TRUE(SelectLegalCommitment(account(), rows).isEmpty());
     EXPECT_EQ(caption, QStringLiteral("Юридичні зобов\"язання по рахунку ") + account());
+    EXPECT_EQ(cut, QStringList()) << "captions that cannot be read whole";
 }
 
 class FinDialog : public CommitmentsTest {
@@ -322,9 +349,16 @@ TEST_F(FinDialog, WindowPictures)
     for (MemGrid* grid : balances.findChildren<MemGrid*>()) {
         grid->window()->findChild<QTabWidget*>()->setCurrentWidget(grid->parentWidget());
         EXPECT_TRUE(balanceShows(grid->view())) << grid->objectName().toStdString();
+        EXPECT_EQ(cutCaptions(grid->view()), QStringList()) << grid->objectName().toStdString();
     }
-    // The date at the top of a commitment window is today's, never typed.
-    EXPECT_TRUE(field<QDateEdit>(legal, "OperDate")->isReadOnly());
+    // The date at the top of a commitment window is today's, never typed,
+    // and shown whole.
+    for (QDialog* window : {static_cast<QDialog*>(&legal), static_cast<QDialog*>(&fin)}) {
+        auto* date = field<QDateEdit>(*window, "OperDate");
+        EXPECT_TRUE(date->isReadOnly());
+        const QLineEdit* text = date->findChild<QLineEdit*>();
+        EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(date->text())) << date->text().toStdString();
+    }
     EXPECT_TRUE(balances.grab().save(folder + QStringLiteral("/TfrmR_ZalDoc.png")));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datamodule/Tdm.h"
 #include "support/DemoFolder.h"
 #include "support/TestSupport.h"
 
@@ -43,6 +44,6 @@ protected:
 
     testsupport::DemoFolder demo;
     testsupport::RecordingSink sink;
-    DocumentRegister documents;
+    DocumentRegister documents{dm()};
     DocumentsOfRegister access{documents};
 };

@@ -27,8 +27,8 @@ public:
     bool periodIsDay() const override { return m_real.periodIsDay(); }
     QDate startDate() const override { return m_real.startDate(); }
     QDate endDate() const override { return m_real.endDate(); }
-    bool saveLegalCommitment(const QDate&) override { throw DataError(QStringLiteral("Файл URZB.dbf: немає місця")); }
-    bool saveFinCommitment(const QDate&) override { throw DataError(QStringLiteral("Файл FINZB.dbf: немає місця")); }
+    bool saveLegalCommitment(MemTable&, const QDate&) override { throw DataError(QStringLiteral("Файл URZB.dbf: немає місця")); }
+    bool saveFinCommitment(MemTable&, const QDate&) override { throw DataError(QStringLiteral("Файл FINZB.dbf: немає місця")); }
 
 private:
     CommitmentRegister& m_real;

@@ -26,7 +26,7 @@ protected:
 class FailingLegalSave : public DocumentsOfRegister {
 public:
     using DocumentsOfRegister::DocumentsOfRegister;
-    bool saveLegalCommitment(const QDate&) override { throw DataError(QStringLiteral("Файл URZB.dbf: немає місця")); }
+    bool saveLegalCommitment(MemTable&, const QDate&) override { throw DataError(QStringLiteral("Файл URZB.dbf: немає місця")); }
 };
 
 TEST_F(LegalCommitment, NewCommitmentsShareTheDaysRegisterAndGetTheNextPosition)

@@ -12,6 +12,7 @@
 #include "dbf/DbfFile.h"
 #include "dbf/DbfTable.h"
 #include "layouts/TableLayouts.h"
+#include "support/ExchangeSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -19,21 +20,7 @@
 
 namespace {
 
-// The save dialog of a test: the folder it answers with.
-class Folder : public ExchangeSaveChooser {
-public:
-    explicit Folder(QString folder) : m_folder(std::move(folder)) {}
-    bool chooseSaveFile(QString& folder, QString& fileName) override
-    {
-        proposed = fileName;
-        folder = m_folder;
-        return true;
-    }
-    QString proposed;
-
-private:
-    QString m_folder;
-};
+using Folder = testsupport::SaveChooser;
 
 class ExchangeFileWriterTest : public ::testing::Test {
 protected:
@@ -69,15 +56,6 @@ protected:
         return file;
     }
 
-    QStringList column(const QString& path, const QString& field)
-    {
-        DbfTable table;
-        table.open(path, DbfFile::Access::ReadOnly);
-        QStringList out;
-        for (bool ok = table.first(); ok; ok = table.next())
-            out << table.value(field).toString().trimmed();
-        return out;
-    }
 
     testsupport::TempFolder base;
     testsupport::TempFolder media;
@@ -100,9 +78,9 @@ TEST_F(ExchangeFileWriterTest, MarkedLinesOfADistributionGoThroughTheSameWriter)
     EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Файл розподілу асигнувань %1 зформовано!").arg(path)});
     // The buffer's own columns fill the file; the layout's other columns
     // stay empty.
-    EXPECT_EQ(column(path, QStringLiteral("KOKPO")), (QStringList{"02125232", "02125234"}));
-    EXPECT_EQ(column(path, QStringLiteral("S1")), (QStringList{"200", "400"}));
-    EXPECT_EQ(column(path, QStringLiteral("NOB")), (QStringList{"", ""}));
+    EXPECT_EQ(testsupport::DbfColumn(path, QStringLiteral("KOKPO")), (QStringList{"02125232", "02125234"}));
+    EXPECT_EQ(testsupport::DbfColumn(path, QStringLiteral("S1")), (QStringList{"200", "400"}));
+    EXPECT_EQ(testsupport::DbfColumn(path, QStringLiteral("NOB")), (QStringList{"", ""}));
     EXPECT_EQ(DbfFile::open(path).fields().size(), layouts::DistributionExchangeLayoutA().fields.size());
     // The written lines lost their marks, the deleted one kept its state;
     // the work copy stays in the database folder.
@@ -117,7 +95,7 @@ TEST_F(ExchangeFileWriterTest, MarkedLinesOfADistributionGoThroughTheSameWriter)
     ASSERT_EQ(WriteExchangeFile(distribution(account), database, inAccount).status, ExchangeWriteStatus::Written);
     EXPECT_EQ(QDir(media.path() + QLatin1Char('/') + account).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("vdd_123.dbf")});
-    EXPECT_EQ(column(path, QStringLiteral("KOKPO")), QStringList{"02125231"});
+    EXPECT_EQ(testsupport::DbfColumn(path, QStringLiteral("KOKPO")), QStringList{"02125231"});
 
     // Nothing marked, nothing loaded.
     sink.shown.clear();
@@ -150,7 +128,7 @@ TEST_F(ExchangeFileWriterTest, AnEstimateFileIsACopyOfItsTemplateWithEveryRow)
     const ExchangeWriteResult result = WriteExchangeFile(file, database, chooser);
     ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << sink.texts().join('|').toStdString();
     EXPECT_EQ(result.path, media.path() + QStringLiteral("/Zvdb_25.dbf"));
-    EXPECT_EQ(column(result.path, QStringLiteral("KEKV")), (QStringList{"2210", "2240"}));
+    EXPECT_EQ(testsupport::DbfColumn(result.path, QStringLiteral("KEKV")), (QStringList{"2210", "2240"}));
     EXPECT_EQ(DbfFile::open(result.path).header().codePageMark, 0xC9);
     EXPECT_EQ(rows.value(0, 0).toInt(), 1234);  // no state column: nothing to clear
 }

@@ -20,8 +20,9 @@ using testsupport::TempFolder;
 
 namespace {
 
+// The last fills the field to its last character.
 const QStringList kNames = {QStringLiteral("Київська школа №5"), QStringLiteral("Ґанок, їжак, Європа"),
-                            QStringLiteral("  з пробілом попереду")};
+                            QStringLiteral("  з пробілом попереду"), QStringLiteral("Харчування малят за жовтень, Я")};
 
 // A table with a name and a number field, marked `mark`, holding `rows` rows
 // of kNames written in the mark's code page; the second row is deleted.
@@ -128,9 +129,9 @@ TEST(CodePageStamp, ChangingTheCodePageRecodesTheRows)
     const QString to866 = dir.file(QStringLiteral("NDI/Otrim.dbf"));      // cp1251 rows, wants 0x65
     const QString to1251 = dir.file(QStringLiteral("Zfinzb.dbf"));        // cp866 rows, wants 0xC9
     const QString fromTdbf = dir.file(QStringLiteral("Work.dbf"));        // TDBF's Windows kind
-    makeTable(to866, codepage::kMarkCp1251, 3);
-    makeTable(to1251, codepage::kMarkCp866, 3);
-    makeTable(fromTdbf, codepage::kMarkWindows, 3);
+    makeTable(to866, codepage::kMarkCp1251, 4);
+    makeTable(to1251, codepage::kMarkCp866, 4);
+    makeTable(fromTdbf, codepage::kMarkWindows, 4);
     QFile::setPermissions(to866, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     const QByteArray before = testsupport::readFile(to866);
 
@@ -142,7 +143,7 @@ TEST(CodePageStamp, ChangingTheCodePageRecodesTheRows)
     // What cp866 can hold reads back the same; І, і and Ґ, ґ become what the
     // tables keep for them.
     const QStringList expected = {QStringLiteral("Київська школа №5"), QStringLiteral("Ганок, їжак, Європа"),
-                                  QStringLiteral("  з пробiлом попереду")};
+                                  QStringLiteral("  з пробiлом попереду"), QStringLiteral("Харчування малят за жовтень, Я")};
     EXPECT_EQ(markOf(to866), 0x65);
     EXPECT_EQ(namesOf(to866), expected);
     EXPECT_EQ(markOf(fromTdbf), 0x65);

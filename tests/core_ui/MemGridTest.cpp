@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QHeaderView>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@ using testsupport::app;
 
 namespace {
 
+// Three payments (and the application the grids need).
 MemTable* payments()
 {
+    app();
     auto* t = new MemTable(MemFields{{QStringLiteral("ND"), MemFieldType::Text, 10, 0},
                                      {QStringLiteral("S"), MemFieldType::Number, 15, 2}});
     for (int i = 1; i <= 3; ++i)
@@ -21,15 +24,20 @@ MemTable* payments()
     return t;
 }
 
+// The payments in the number and sum columns, the sums added in the footer.
+void showPayments(MemGrid& grid, MemTable* table)
+{
+    grid.setTable(table, {{QStringLiteral("ND"), QStringLiteral("№"), false},
+                          {QStringLiteral("S"), QStringLiteral("Сума"), true}});
+}
+
 }  // namespace
 
 TEST(MemGrid, GridAndTableShareTheCurrentRowAndTheFooterSums)
 {
-    app();
     std::unique_ptr<MemTable> table(payments());
     MemGrid grid;
-    grid.setTable(table.get(), {{QStringLiteral("ND"), QStringLiteral("№"), false},
-                                {QStringLiteral("S"), QStringLiteral("Сума"), true}});
+    showPayments(grid, table.get());
     EXPECT_EQ(grid.view()->currentIndex().row(), 0);
 
     table->setCurrentRow(2);
@@ -44,4 +52,56 @@ TEST(MemGrid, GridAndTableShareTheCurrentRowAndTheFooterSums)
     QObject::connect(&grid, &MemGrid::activated, [&](int row) { activated = row; });
     Q_EMIT grid.view()->doubleClicked(grid.view()->model()->index(1, 0));
     EXPECT_EQ(activated, 1);
+}
+
+TEST(MemGrid, ABandCaptionWiderThanItsColumnsShowsWhole)
+{
+    std::unique_ptr<MemTable> table(payments());
+    MemGrid grid;
+    showPayments(grid, table.get());
+    grid.setBands({{QStringLiteral("Документ"), 0, 1}, {QStringLiteral("За рахунок бюджетних призначень"), 1, 1}});
+    grid.resize(400, 300);
+    grid.show();
+    for (const int width : {40, 400}) {
+        grid.view()->setColumnWidth(1, width);
+        QApplication::processEvents();
+        QTableView* bands = nullptr;
+        for (QTableView* view : grid.findChildren<QTableView*>()) {
+            if (view->model()->index(0, 1).data().toString().startsWith(QStringLiteral("За рахунок")))
+                bands = view;
+        }
+        ASSERT_NE(bands, nullptr);
+        // The caption, wrapped at its words in the room its column leaves,
+        // fits the row and the row fits the band's view.
+        const QRect cell = bands->visualRect(bands->model()->index(0, 1));
+        const QRect text = bands->fontMetrics().boundingRect(QRect(0, 0, cell.width() - 6, 100000),
+                                                             Qt::AlignCenter | Qt::TextWordWrap,
+                                                             bands->model()->index(0, 1).data().toString());
+        EXPECT_GE(cell.height(), text.height()) << width;
+        EXPECT_LE(cell.bottom(), bands->viewport()->height()) << width;
+        EXPECT_EQ(bands->columnWidth(1), width);
+    }
+}
+
+TEST(MemGrid, TheFooterStandsUnderItsColumnsBesideARowHeader)
+{
+    std::unique_ptr<MemTable> table(payments());
+    MemGrid grid;
+    showPayments(grid, table.get());
+    grid.view()->verticalHeader()->setVisible(true);
+    grid.resize(400, 300);
+    grid.show();
+    QApplication::processEvents();
+    QTableView* footer = nullptr;
+    for (QTableView* view : grid.findChildren<QTableView*>()) {
+        if (view != grid.view() && view->model()->columnCount() == 2)
+            footer = view;
+    }
+    ASSERT_NE(footer, nullptr);
+    ASSERT_GT(grid.view()->verticalHeader()->width(), 0);
+    for (int c = 0; c < 2; ++c) {
+        const QPoint column = grid.view()->viewport()->mapTo(&grid, grid.view()->visualRect(grid.view()->model()->index(0, c)).topLeft());
+        const QPoint sum = footer->viewport()->mapTo(&grid, footer->visualRect(footer->model()->index(0, c)).topLeft());
+        EXPECT_EQ(sum.x(), column.x()) << c;
+    }
 }

@@ -53,7 +53,7 @@ protected:
         ASSERT_GE(buffer.currentRow(), 0) << number.toStdString();
     }
 
-    DocumentRegister documents;
+    DocumentRegister documents{dm()};
     const QDate today = QDate::currentDate();
     const int year = today.year();
 };
@@ -116,9 +116,9 @@ TEST_F(DocumentRegisterTest, WrongParametersKeepTheRows)
 TEST_F(DocumentRegisterTest, FundAndAccountFields)
 {
     // Opening put the first fund into the field and loaded its accounts.
-    DocumentRegister fresh;
+    DocumentRegister fresh{dm()};
     fresh.open();
-    EXPECT_EQ(fresh.cbSK(), QStringLiteral("1-Загальний фонд"));
+    EXPECT_EQ(fresh.fundText(), QStringLiteral("1-Загальний фонд"));
     EXPECT_EQ(fresh.period().kindIndex(), 0);
     EXPECT_FALSE(fresh.menus().popup5Enabled[0]);
     EXPECT_GE(dm().dxMemR_ACC.find({QStringLiteral("ACCOUNT")}, {generalAccount()}), 0);
@@ -127,8 +127,8 @@ TEST_F(DocumentRegisterTest, FundAndAccountFields)
     const int second = dm().dxMemR_SK.find({QStringLiteral("SK")}, {2});
     EXPECT_EQ(fresh.fundLeft(QStringLiteral("2")),
               QStringLiteral("2-") + dm().dxMemR_SK.value(second, u"NSK").toString());
-    EXPECT_TRUE(fresh.cbSK().startsWith(QStringLiteral("2-Спец")));
-    EXPECT_TRUE(fresh.aAccount().isEmpty());
+    EXPECT_TRUE(fresh.fundText().startsWith(QStringLiteral("2-Спец")));
+    EXPECT_TRUE(fresh.account().isEmpty());
     EXPECT_EQ(dm().dxMemR_ACC.rowCount(), 1);
     EXPECT_EQ(fresh.fundLeft(QStringLiteral("9")), QStringLiteral("9"));
     EXPECT_EQ(fresh.fundLeft(QString()), QStringLiteral("0"));
@@ -188,7 +188,7 @@ TEST_F(DocumentRegisterTest, DeletingMarkedOrders)
     // Deleted rows leave the grid with the next load and every query.
     loadPeriod(today, today);
     EXPECT_EQ(zp.rowCount(), 1);
-    EXPECT_EQ(NextOrderNumber(generalAccount(), DocumentKind::ExpenditureOrder), QStringLiteral("         3"));
+    EXPECT_EQ(NextOrderNumber(dm().ADOConnection2, generalAccount(), DocumentKind::ExpenditureOrder), QStringLiteral("         3"));
     EXPECT_EQ(dm().ADOConnection2.execute(QStringLiteral("UPDATE \"PM.dbf\" SET S = 1 WHERE ND = '         1'")), 0);
 }
 
@@ -293,7 +293,6 @@ TEST_F(DocumentRegisterTest, ChangeOpensByRowStateAndKind)
     documents.acEnableExecute();  // a marked order opens all the same
     EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::PayCash);
     EXPECT_EQ(Program().EditMode, 0);
-    EXPECT_EQ(Program().PreviousOrderNumber, QStringLiteral("         1"));
     zp.setCurrentRow(1);
     EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::PaySubv);
     zp.setCurrentRow(2);

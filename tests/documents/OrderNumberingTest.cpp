@@ -13,8 +13,8 @@ using OrderNumberingTest = DocumentsTest;
 TEST_F(OrderNumberingTest, SeriesOfTheAccount)
 {
     const QString account = generalAccount();
-    EXPECT_EQ(NextOrderNumber(account, DocumentKind::ExpenditureOrder), QStringLiteral("         1"));
-    EXPECT_EQ(NextOrderNumber(account, DocumentKind::CashOrder), QStringLiteral("         1"));
+    EXPECT_EQ(NextOrderNumber(dm().ADOConnection2, account, DocumentKind::ExpenditureOrder), QStringLiteral("         1"));
+    EXPECT_EQ(NextOrderNumber(dm().ADOConnection2, account, DocumentKind::CashOrder), QStringLiteral("         1"));
 
     // Other clients' orders 1 to 5 and 41 of December: the shared series
     // continues over the year and across funds and row states.
@@ -27,10 +27,10 @@ TEST_F(OrderNumberingTest, SeriesOfTheAccount)
     addOrder(QStringLiteral("900"), QDate(2024, 1, 3), int(DocumentKind::ExpenditureOrder),
              {{QStringLiteral("NLSA"), transferAccount()}});
 
-    EXPECT_EQ(NextOrderNumber(account, DocumentKind::ExpenditureOrder), QStringLiteral("        42"));
-    EXPECT_EQ(NextOrderNumber(account, DocumentKind::OtherClientsOrder), QStringLiteral("        42"));
-    EXPECT_EQ(NextOrderNumber(account, DocumentKind::CashOrder), QStringLiteral("         8"));
-    EXPECT_EQ(NextOrderNumber(transferAccount(), DocumentKind::TransferOrder), QStringLiteral("       901"));
+    EXPECT_EQ(NextOrderNumber(dm().ADOConnection2, account, DocumentKind::ExpenditureOrder), QStringLiteral("        42"));
+    EXPECT_EQ(NextOrderNumber(dm().ADOConnection2, account, DocumentKind::OtherClientsOrder), QStringLiteral("        42"));
+    EXPECT_EQ(NextOrderNumber(dm().ADOConnection2, account, DocumentKind::CashOrder), QStringLiteral("         8"));
+    EXPECT_EQ(NextOrderNumber(dm().ADOConnection2, transferAccount(), DocumentKind::TransferOrder), QStringLiteral("       901"));
 }
 
 TEST_F(OrderNumberingTest, NumbersThatAreNotNumbersAreLeftOut)
@@ -42,7 +42,7 @@ TEST_F(OrderNumberingTest, NumbersThatAreNotNumbersAreLeftOut)
     addRow(QStringLiteral("PM.dbf"), {{QStringLiteral("ND"), QStringLiteral("9/2")},
                                        {QStringLiteral("NLSA"), generalAccount()},
                                        {QStringLiteral("VZK"), 6}});
-    EXPECT_EQ(NextOrderNumber(generalAccount(), DocumentKind::ExpenditureOrder), QStringLiteral("        13"));
+    EXPECT_EQ(NextOrderNumber(dm().ADOConnection2, generalAccount(), DocumentKind::ExpenditureOrder), QStringLiteral("        13"));
 }
 
 TEST_F(OrderNumberingTest, DeletedRowsGiveTheirNumbersAgain)
@@ -50,12 +50,12 @@ TEST_F(OrderNumberingTest, DeletedRowsGiveTheirNumbersAgain)
     addOrder(QStringLiteral("1"), QDate(2024, 2, 1), int(DocumentKind::ExpenditureOrder));
     addOrder(QStringLiteral("2"), QDate(2024, 2, 1), int(DocumentKind::ExpenditureOrder));
     dm().ADOConnection2.execute(QStringLiteral("DELETE FROM \"PM.dbf\" WHERE ND = '         2'"));
-    EXPECT_EQ(NextOrderNumber(generalAccount(), DocumentKind::ExpenditureOrder), QStringLiteral("         2"));
+    EXPECT_EQ(NextOrderNumber(dm().ADOConnection2, generalAccount(), DocumentKind::ExpenditureOrder), QStringLiteral("         2"));
 }
 
 TEST_F(OrderNumberingTest, AddActionsOfTheRegister)
 {
-    DocumentRegister documents;
+    DocumentRegister documents{dm()};
     documents.open();
     documents.setAccount(QString());
     EXPECT_FALSE(documents.prepareNewOrder(DocumentKind::ExpenditureOrder));
@@ -67,10 +67,10 @@ TEST_F(OrderNumberingTest, AddActionsOfTheRegister)
     documents.setAccount(generalAccount());
     Program().EditMode = 0;
     ASSERT_TRUE(documents.prepareNewOrder(DocumentKind::TransferOrder));
-    EXPECT_EQ(Program().NewOrderNumber, QStringLiteral("        42"));
+    EXPECT_EQ(documents.newOrderNumber(), QStringLiteral("        42"));
     EXPECT_EQ(Program().EditMode, 1);
     ASSERT_TRUE(documents.prepareNewOrder(DocumentKind::CashOrder));
-    EXPECT_EQ(Program().NewOrderNumber, QStringLiteral("         4"));
+    EXPECT_EQ(documents.newOrderNumber(), QStringLiteral("         4"));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ protected:
 
     QStringList shownTexts() const { return sink.texts(); }
 
-    DocumentRegister documents;
+    DocumentRegister documents{dm()};
     // The number of the order when its dialog opened for a change.
     QString previousNumber;
 };

@@ -57,16 +57,6 @@ QStringList ExchangeFixture::messages() const
     return sink.texts();
 }
 
-bool ChosenFolder::chooseSaveFile(QString& folder, QString& fileName)
-{
-    ++asked;
-    proposed = fileName;
-    if (cancel)
-        return false;
-    folder = m_folder;
-    return true;
-}
-
 QString TestIban(const QString& bank, const QString& account19)
 {
     return ibanOf(bank, account19);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ExchangeSupport.h"
+
 #include "commitments/exchange/ExchangeFiles.h"
 #include "core/ExchangeFileWriter.h"
 #include "support/DemoFolder.h"
@@ -36,18 +38,7 @@ protected:
 };
 
 // The save dialog of a test: the folder it answers with, or a cancel.
-class ChosenFolder : public ExchangeSaveChooser {
-public:
-    explicit ChosenFolder(QString folder) : m_folder(std::move(folder)) {}
-    bool chooseSaveFile(QString& folder, QString& fileName) override;
-
-    bool cancel = false;
-    int asked = 0;
-    QString proposed;
-
-private:
-    QString m_folder;
-};
+using ChosenFolder = testsupport::SaveChooser;
 
 // A Ukrainian IBAN at the bank with valid check digits.
 QString TestIban(const QString& bank, const QString& account19);

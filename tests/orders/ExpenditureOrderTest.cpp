@@ -3,10 +3,12 @@
 // questions, the stored codes, and what a failed write leaves.
 #include "OrdersFixture.h"
 
+#include "commitments/CommitmentBalanceTables.h"
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "core/XBaseRoutines.h"
 #include "datamodule/Tdm.h"
+#include "documents/orders/CommitmentChoice.h"
 #include "documents/orders/ExpenditureOrderEntry.h"
 
 using testsupport::hryvnias;
@@ -155,6 +157,131 @@ TEST_F(ExpenditureOrder, TheSumMayTakeWhatTheCommitmentHasLeft)
         }
     }
     EXPECT_EQ(takeMessages(), QStringList());
+}
+
+TEST_F(ExpenditureOrder, SumsThatAreNoBinaryFractionsSettleTheirCommitmentToTheKopeck)
+{
+    // Sums as the tables give them back, none of them exact in binary: the
+    // list offers what is left of each commitment after the orders paid
+    // under it, that is paid in full, and not one kopeck more.
+    struct Case {
+        const char* ndocF;
+        double commitment;
+        std::vector<double> paid;  // earlier orders, alternately in the first and the third slot
+        const char* left;
+    };
+    const Case cases[] = {
+        {"Ф-1", 8.70, {}, "8.70"},
+        {"Ф-2", 0.59, {0.10, 0.20}, "0.29"},
+        {"Ф-3", 8.40, {1.15, 4.35}, "2.90"},
+        {"Ф-4", 21.20, {19.99, 0.07, 0.01}, "1.13"},
+    };
+    int number = 100;
+    for (const Case& c : cases) {
+        addFinCommitment(QString::fromUtf8(c.ndocF), 2240, c.commitment);
+        for (std::size_t n = 0; n < c.paid.size(); ++n) {
+            // Named as the dialog names the commitment it settles.
+            QVariantMap values{{"NDOC", QString::fromUtf8(c.ndocF)}, {"NLSK", payeeAccount()},
+                               {"DATEDOC", QDate::currentDate().addDays(-5)},
+                               {"NDOCU", QStringLiteral("Д-") + QString::fromUtf8(c.ndocF)},
+                               {"DATEDOCU", QDate::currentDate().addDays(-10)},
+                               {"DA", QDate::currentDate().addYears(-1)}};
+            if (n % 2 == 0)
+                values.insert({{"KEKV", 2240}, {"S1", c.paid[n]}, {"S", c.paid[n]}});
+            else
+                values.insert({{"KEKV", 2210}, {"S1", 1.0}, {"KEKV2", 2240}, {"S3", c.paid[n]}, {"S", 1.0 + c.paid[n]}});
+            addOrder(QString::number(number++), 6, values);
+        }
+    }
+    for (const Case& c : cases) {
+        const QString ndocF = QString::fromUtf8(c.ndocF);
+        SCOPED_TRACE(c.ndocF);
+        for (const bool oneKopeckMore : {true, false}) {
+            prepareNew(DocumentKind::ExpenditureOrder);
+            Entry entry(documents, dm().dxMemR_ZP);
+            entry.open(1);
+            PaymentOrderFields& f = entry.fields();
+            entry.pickCommitment([&ndocF](const QString&, MemTable& choices) {
+                choices.setCurrentRow(choices.find({QStringLiteral("NdocF"), QStringLiteral("Kekv")}, {ndocF, 2240}));
+                return ndocF;
+            });
+            EXPECT_EQ(f.sums[0], hryvnias(c.left));
+            if (oneKopeckMore)
+                f.sums[0] += Money::fromKopecks(1);
+            f.notes = QStringLiteral("2301010 2240");
+            EXPECT_EQ(entry.save().stored, !oneKopeckMore);
+            const QStringList messages = takeMessages();
+            ASSERT_EQ(messages.size(), 1);
+            if (oneKopeckMore) {
+                EXPECT_EQ(messages[0], QStringLiteral("УВАГА! Залишок коштiв фінзобов\"язання док.№ %1 складає:\n"
+                                                      "    КЕКВ 2240:  %2 грн.")
+                                           .arg(ndocF, QLatin1String(c.left)));
+            }
+        }
+        EXPECT_EQ(CommitmentBalanceByKekv(account(), QStringLiteral("2240"), ndocF, payeeAccount()), Money());
+    }
+}
+
+TEST_F(ExpenditureOrder, RowsInTheDeletedStateCountInNoBalanceEvenWithoutTheTablesMark)
+{
+    // The register deletes by the state 3 first; a row whose deletion mark
+    // never reached the table still reads, and must not count.
+    addFinCommitment(QStringLiteral("Ф-1"), 2240, 500.00);
+    addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00, {{"OP", 3}});
+    const QVariantMap settles{{"NDOC", "Ф-1"}, {"NLSK", payeeAccount()}, {"DATEDOC", QDate::currentDate().addDays(-5)},
+                              {"NDOCU", "Д-Ф-1"}, {"DATEDOCU", QDate::currentDate().addDays(-10)}};
+    QVariantMap live = settles;
+    live.insert({{"KEKV", 2240}, {"S1", 200.0}, {"S", 200.0}});
+    addOrder(QStringLiteral("7"), 6, live);
+    QVariantMap deleted = settles;
+    deleted.insert({{"OP", 3}, {"KEKV", 2240}, {"S1", 100.0}, {"KEKV2", 2240}, {"S3", 50.0}, {"S", 150.0}});
+    addOrder(QStringLiteral("8"), 6, deleted);
+
+    // The balance the order's check takes.
+    EXPECT_EQ(CommitmentBalanceByKekv(account(), QStringLiteral("2240"), QStringLiteral("Ф-1"), payeeAccount()),
+              hryvnias("300.00"));
+    // The list of commitments offers what is left.
+    prepareNew(DocumentKind::ExpenditureOrder);
+    Entry entry(documents, dm().dxMemR_ZP);
+    entry.open(1);
+    QStringList offered;
+    entry.pickCommitment([&offered](const QString&, MemTable& choices) {
+        for (int r = 0; r < choices.rowCount(); ++r)
+            offered << choices.value(r, u"NdocF").toString() + QLatin1Char(' ')
+                           + Money::fromDouble(choices.value(r, u"Zs").toDouble()).toString();
+        choices.setCurrentRow(0);
+        return choices.fieldValue(u"NdocF").toString();
+    });
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Ф-1 300.00")});
+    EXPECT_EQ(entry.fields().sums[0], hryvnias("300.00"));
+    // The balances window: the commitment and the live order only.
+    CommitmentBalances balances;
+    ASSERT_TRUE(balances.build(CommitmentBalances::Tab::Financial, account(), QStringLiteral("2240"),
+                               QDate::currentDate()));
+    EXPECT_EQ(rowsOf(QStringLiteral("FinPmTmp.Dbf"), {"NDOCF", "SF", "ND", "SP", "ZSF"}),
+              (QStringList{"NDOCF=Ф-1|SF=500.00|ND=|SP=0.00|ZSF=500.00",
+                           "NDOCF=|SF=0.00|ND=         7|SP=200.00|ZSF=300.00"}));
+    EXPECT_TRUE(takeMessages().isEmpty());
+}
+
+TEST_F(ExpenditureOrder, ATotalOfNothingIsRefused)
+{
+    // The sum changed to nothing without leaving its field, as F4 finds it.
+    for (const char* sum : {"0.00", "0.01"}) {
+        prepareNew(DocumentKind::ExpenditureOrder);
+        Entry entry(documents, dm().dxMemR_ZP);
+        entry.open(1);
+        typeOrder(entry, QStringLiteral("2620"), "25.00", QString(), QStringLiteral("2301010;2620"));
+        entry.fields().sums[0] = hryvnias(sum);
+        const bool nothing = QByteArray(sum) == "0.00";
+        EXPECT_EQ(entry.save().stored, !nothing) << sum;
+        const QStringList messages = takeMessages();
+        ASSERT_EQ(messages.size(), 1);
+        if (nothing) {
+            EXPECT_EQ(messages[0], QStringLiteral("Не вірно вказано суму документа."));
+        }
+    }
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "S", "S1"}), QStringList{"ND=         1|S=0.01|S1=0.01"});
 }
 
 TEST_F(ExpenditureOrder, BalanceLinesNameEachCodeThatDoesNotFit)

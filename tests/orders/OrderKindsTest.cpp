@@ -27,9 +27,7 @@ QString storedNumber(int number)
 // register's change command does.
 void prepareChange()
 {
-    const MemTable& orders = dm().dxMemR_ZP;
     Program().EditMode = 0;
-    Program().PreviousOrderNumber = orders.value(orders.currentRow(), u"ND").toString();
 }
 
 // ---- Inter-budget transfers ------------------------------------------------------
@@ -143,7 +141,7 @@ TEST_F(CashOrder, TheFirstCashOrderOfAnAccountIsNumberOne)
     addCashCommitment(QStringLiteral("К-1"), 5000.00);
     addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00);  // another payee's: not offered
     prepareNew(DocumentKind::CashOrder);
-    EXPECT_EQ(Program().NewOrderNumber, storedNumber(1));
+    EXPECT_EQ(documents.newOrderNumber(), storedNumber(1));
 
     CashOrderEntry entry(documents, dm().dxMemR_ZP);
     entry.open(1);
@@ -196,9 +194,9 @@ TEST_F(CashOrder, TheFirstCashOrderOfAnAccountIsNumberOne)
                               .arg(cashAccount(), Program().EdrpouK, MapUkrLettersSimple(Program().NameK),
                                    MapUkrLettersSimple(Program().NameA))});
     prepareNew(DocumentKind::CashOrder);
-    EXPECT_EQ(Program().NewOrderNumber, storedNumber(2));
+    EXPECT_EQ(documents.newOrderNumber(), storedNumber(2));
     prepareNew(DocumentKind::ExpenditureOrder);
-    EXPECT_EQ(Program().NewOrderNumber, storedNumber(4));
+    EXPECT_EQ(documents.newOrderNumber(), storedNumber(4));
 }
 
 TEST_F(CashOrder, EveryCashOrderSettlesACommitment)
@@ -328,6 +326,44 @@ TEST_F(OrderKinds, AChangedOtherClientsOrderKeepsItsBudgetCodes)
     EXPECT_TRUE(entry.save().closes);
     EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"S", "S1", "KPOL", "RRAX", "KVK", "KPK", "PRM1"}),
               QStringList{"S=80.00|S1=80.00|KPOL=104512|RRAX=000000104512|KVK=230|KPK=2301010|PRM1=лишається"});
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog writes the buffer it was given and saves that one; a changed
+// order is found under the number it had when its dialog opened, which the
+// dialog keeps, whatever number the user gives it.
+TEST_F(OrderKinds, TheSaveTakesTheDialogsBufferAndTheNumberItOpenedWith)
+{
+    documents.setAccount(account());
+    prepareNew(DocumentKind::TransferOrder);
+    MemTable own;
+    own.copyFrom(dm().dxMemR_ZP);
+    const int before = dm().dxMemR_ZP.rowCount();
+    {
+        TransferOrderEntry entry(documents, own);
+        entry.open(1);
+        OrdersTest::typePayee(entry);
+        entry.fields().kekv[0] = QStringLiteral("2620");
+        entry.fields().sums[0] = hryvnias("300.00");
+        EXPECT_FALSE(entry.sumLeft(0));
+        entry.sbCreate1Click();
+        ASSERT_TRUE(entry.save().stored) << takeMessages().join(u'\n').toStdString();
+    }
+    ASSERT_EQ(own.rowCount(), 1);
+    EXPECT_EQ(own.value(0, u"OP").toInt(), 0);
+    EXPECT_EQ(dm().dxMemR_ZP.rowCount(), before);
+
+    Program().EditMode = 0;
+    own.setCurrentRow(0);
+    TransferOrderEntry change(documents, own);
+    change.open(0);
+    change.fields().number = QStringLiteral("7");
+    ASSERT_TRUE(change.save().stored) << takeMessages().join(u'\n').toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "S"}, QStringLiteral("NLSA = '%1'").arg(account())),
+              QStringList{QStringLiteral("ND=         7|S=300.00")});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datamodule/Tdm.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
 
@@ -46,12 +47,12 @@ protected:
     // The texts of the messages shown so far, then forgotten.
     QStringList takeMessages();
     // A new order of the kind as the register proposes it: EditMode 1 and
-    // NewOrderNumber.
+    // the register's new order number.
     void prepareNew(DocumentKind kind);
 
     static QString today(const char* format = "yyyy-MM-dd");
 
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink sink;
-    DocumentRegister documents;
+    DocumentRegister documents{dm()};
 };

@@ -275,6 +275,10 @@ TEST_F(ChangeRowTest, LeavingKpolNamesTheUnit)
     EXPECT_EQ(entry.fields().kpolName,
               QStringLiteral("Комунальне некомерційне підприємство \"Обласна клінічна лікарня\""));
     EXPECT_EQ(entry.fields().srk, QStringLiteral("3"));
+    // Leaving the department again empties the unit and its name.
+    EXPECT_EQ(entry.uorLeft(), std::nullopt);
+    EXPECT_EQ(entry.fields().kpol, QString());
+    EXPECT_EQ(entry.fields().kpolName, QString());
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 // user marks, and the places a file may not be written to.
 #include "PlanOfUseFixture.h"
 
+#include "support/ExchangeSupport.h"
+
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "dbf/DbfFile.h"
-#include "dbf/DbfTable.h"
 #include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
 
 #include <QDir>
@@ -14,28 +15,10 @@
 
 namespace {
 
+using testsupport::DbfColumn;
+using testsupport::SaveChooser;
 using testsupport::readFile;
 
-// The save dialog of a test: the folder it answers with, or a cancel.
-class Chooser : public ExchangeSaveChooser {
-public:
-    explicit Chooser(QString folder, QString name = {}) : m_folder(std::move(folder)), m_name(std::move(name)) {}
-    bool chooseSaveFile(QString& folder, QString& fileName) override
-    {
-        proposed = fileName;
-        if (m_folder.isNull())
-            return false;
-        folder = m_folder;
-        if (!m_name.isEmpty())
-            fileName = m_name;
-        return true;
-    }
-    QString proposed;
-
-private:
-    QString m_folder;
-    QString m_name;
-};
 
 // The marking list of a test: marks the documents of the given numbers and
 // dates and confirms, or leaves without confirming.
@@ -52,15 +35,6 @@ CertificateMarker marking(QList<QPair<QString, QDate>> documents, bool confirm =
     };
 }
 
-QStringList columnOf(const QString& path, const QString& field)
-{
-    DbfTable table;
-    table.open(path, DbfFile::Access::ReadOnly);
-    QStringList out;
-    for (bool ok = table.first(); ok; ok = table.next())
-        out << table.value(field).toString().trimmed();
-    return out;
-}
 
 class PlanOfUseExchangeTest : public PlanOfUseChangeTest {
 protected:
@@ -71,7 +45,7 @@ protected:
 
 TEST_F(PlanOfUseExchangeTest, ThePlanLeavesWholeAndNamedAfterTheCurrentUnit)
 {
-    Chooser chooser(media.path());
+    SaveChooser chooser(media.path());
     EXPECT_EQ(SavePlanOfUseFile(context(), buffer, chooser).status, ExchangeWriteStatus::NotLoaded);
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Потрібно завантажити дані!")});
 
@@ -91,8 +65,8 @@ TEST_F(PlanOfUseExchangeTest, ThePlanLeavesWholeAndNamedAfterTheCurrentUnit)
                                                 .arg(QDir::toNativeSeparators(path))});
     const QString local = demo.file(QStringLiteral("fPvdb_26_104512.dbf"));
     EXPECT_EQ(readFile(path), readFile(local));
-    EXPECT_EQ(columnOf(path, QStringLiteral("KEKVB")), (QStringList{"2282", "2282", "2610"}));
-    EXPECT_EQ(columnOf(path, QStringLiteral("SUTVSG")), (QStringList{"3", "0", "0"}));
+    EXPECT_EQ(DbfColumn(path, QStringLiteral("KEKVB")), (QStringList{"2282", "2282", "2610"}));
+    EXPECT_EQ(DbfColumn(path, QStringLiteral("SUTVSG")), (QStringList{"3", "0", "0"}));
     EXPECT_EQ(DbfFile::open(path).fields().size(), 26u);
 }
 
@@ -125,7 +99,7 @@ TEST_F(PlanOfUseExchangeTest, UnequalSumsAskBeforeThePlanLeaves)
     const QString question = QStringLiteral(
         "Виявлено помилки:\n\nСуми річного плану використання бюджетних коштів\nне відповідають сумам помісячного "
         "плану!\n\nВи бажаєте виконати запис на змінний магнітний носій ?");
-    Chooser chooser(media.path());
+    SaveChooser chooser(media.path());
     sink.answers = {Answer::No};
     EXPECT_EQ(SavePlanOfUseFile(context(), buffer, chooser).status, ExchangeWriteStatus::Cancelled);
     EXPECT_EQ(sink.questions, QStringList{question});
@@ -134,7 +108,8 @@ TEST_F(PlanOfUseExchangeTest, UnequalSumsAskBeforeThePlanLeaves)
 
     // Yes, then a cancelled dialog: nothing more is said.
     sink.answers = {Answer::Yes};
-    Chooser cancel{QString()};
+    SaveChooser cancel(media.path());
+    cancel.cancel = true;
     EXPECT_EQ(SavePlanOfUseFile(context(), buffer, cancel).status, ExchangeWriteStatus::Cancelled);
     EXPECT_EQ(cancel.proposed, QStringLiteral("Pvdb_26_104512.dbf"));
     EXPECT_TRUE(sink.takeTexts().isEmpty());
@@ -144,7 +119,7 @@ TEST_F(PlanOfUseExchangeTest, UnequalSumsAskBeforeThePlanLeaves)
 TEST_F(PlanOfUseExchangeTest, OnlyTheMarkedDocumentsLeaveByTheirNumberAndDate)
 {
     MemTable& documents = dm().dxMemNDov;
-    Chooser chooser(media.path());
+    SaveChooser chooser(media.path());
     EXPECT_EQ(SavePlanOfUseChangeFile(context(), changeBuffer, documents, marking({}), QString(), chooser).status,
               ExchangeWriteStatus::NotLoaded);
     EXPECT_EQ(sink.takeTexts(),
@@ -178,18 +153,18 @@ TEST_F(PlanOfUseExchangeTest, OnlyTheMarkedDocumentsLeaveByTheirNumberAndDate)
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Файл змін до плану використання бюджетних коштів %1 "
                                                            "зформовано!")
                                                 .arg(QDir::toNativeSeparators(path))});
-    EXPECT_EQ(columnOf(path, QStringLiteral("KEKV")), (QStringList{"2111", "2240", "2210"}));
-    EXPECT_EQ(columnOf(path, QStringLiteral("DAT")).size(), 3);
+    EXPECT_EQ(DbfColumn(path, QStringLiteral("KEKV")), (QStringList{"2111", "2240", "2210"}));
+    EXPECT_EQ(DbfColumn(path, QStringLiteral("DAT")).size(), 3);
     EXPECT_EQ(DbfFile::open(path).fields().size(), 28u);
     EXPECT_EQ(readFile(path), readFile(demo.file(QStringLiteral("fZmpv_26.dbf"))));
 
     // An individual estimate names the file after the budget's unit.
     Program().Vrosp = QStringLiteral("інд.");
-    Chooser individual(media.path());
+    SaveChooser individual(media.path());
     SavePlanOfUseChangeFile(context(), changeBuffer, documents, marking({{"17", march6}}), QStringLiteral("104512"),
                             individual);
     EXPECT_EQ(individual.proposed, QStringLiteral("Zmpv_26_104512.dbf"));
-    EXPECT_EQ(columnOf(QDir(media.path()).filePath(individual.proposed), QStringLiteral("KEKV")),
+    EXPECT_EQ(DbfColumn(QDir(media.path()).filePath(individual.proposed), QStringLiteral("KEKV")),
               QStringList{"2120"});
 }
 
@@ -213,7 +188,7 @@ TEST_F(PlanOfUseExchangeTest, TheDatabaseFolderKeepsItsTablesAndAFailedCopyIsNoS
                           {false, QStringLiteral("Pvdb_26.dbf")},
                           {false, QStringLiteral("fPvdb_26_104512.dbf")}};
     for (const Case& c : cases) {
-        Chooser intoDatabase(demo.path(), c.name);
+        SaveChooser intoDatabase(demo.path(), c.name);
         const ExchangeWriteResult result =
             c.changeFile ? SavePlanOfUseChangeFile(context(), changeBuffer, dm().dxMemNDov,
                                                    marking({{"17", QDate(2026, 3, 5)}}), QString(), intoDatabase)
@@ -230,7 +205,7 @@ TEST_F(PlanOfUseExchangeTest, TheDatabaseFolderKeepsItsTablesAndAFailedCopyIsNoS
     // A folder that cannot be made: reported, and no success follows.
     const QString file = media.file(QStringLiteral("not-a-folder"));
     testsupport::writeFile(file, "x");
-    Chooser unwritable(file + QStringLiteral("/sub"));
+    SaveChooser unwritable(file + QStringLiteral("/sub"));
     EXPECT_EQ(SavePlanOfUseFile(context(), buffer, unwritable).status, ExchangeWriteStatus::Failed);
     const QStringList texts = sink.takeTexts();
     ASSERT_EQ(texts.size(), 1);

@@ -1,5 +1,5 @@
-// The register and the two row forms driven offscreen: typing, picking,
-// saving, clearing and closing, with the table read back.
+// The two registers and their row forms driven offscreen: typing, picking,
+// saving, clearing and closing, with the tables read back.
 #include "PlanOfUseFixture.h"
 
 #include "support/WidgetSupport.h"
@@ -12,10 +12,13 @@
 #include "plan_of_use/PlanOfUseTables.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "plan_of_use/ui/TfrmR_PlanV.h"
+#include "plan_of_use/ui/TfrmR_PlanvZm.h"
 #include "plan_of_use/ui/TfrmVPlanm.h"
 #include "plan_of_use/ui/TfrmVPlanR.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -36,25 +39,30 @@ void whenShown(std::function<void(QWidget*)> action)
     QTimer::singleShot(0, [action] { action(QApplication::activeModalWidget()); });
 }
 
+// Moves the focus as the user does, so that the field left is checked.
+bool focusable(QWidget& window)
+{
+    window.activateWindow();
+    QApplication::processEvents();
+    return window.isActiveWindow();
+}
+
+void type(QWidget& window, const char* name, const QString& text)
+{
+    auto* edit = child<QLineEdit>(window, name);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
 class PlanOfUseWindows : public PlanOfUseTest {
 protected:
     PlanOfUseWindows() { testsupport::app(); }
+};
 
-    // Moves the focus as the user does, so that the field left is checked.
-    static bool focusable(QWidget& window)
-    {
-        window.activateWindow();
-        QApplication::processEvents();
-        return window.isActiveWindow();
-    }
-
-    static void type(QWidget& window, const char* name, const QString& text)
-    {
-        auto* edit = child<QLineEdit>(window, name);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
+class PlanOfUseChangeWindows : public PlanOfUseChangeTest {
+protected:
+    PlanOfUseChangeWindows() { testsupport::app(); }
 };
 
 TEST_F(PlanOfUseWindows, OpeningTheRegisterMakesTheYearTable)
@@ -258,6 +266,154 @@ TEST_F(PlanOfUseWindows, F4TakesTheFieldBeingTypedBeforeTheRowIsChecked)
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Введений КЕКВ відсутній в довіднику!")});
     EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(form, "cxKekv"));
     EXPECT_EQ(rowsOf({"KEKV"}).size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlanOfUseChangeWindows, OpeningTheChangeRegisterMakesItsTable)
+{
+    const QString file = demo.file(YearTableName(PlanOfUseChangeTable(), QDate::currentDate()));
+    QFile::remove(file);
+    QString title;
+    QStringList numbers;
+    qint64 size = -1;
+    whenShown([&](QWidget* window) {
+        title = window->windowTitle();
+        size = QFileInfo(file).size();
+        auto* nom = child<QComboBox>(*window, "cxNom");
+        for (int i = 0; i < nom->count(); ++i)
+            numbers << nom->itemText(i);
+        window->close();
+    });
+    ShowPlanOfUseChangeRegister();
+    EXPECT_EQ(title, QStringLiteral("Зміни до плану використання бюджетних коштів"));
+    EXPECT_EQ(size, 930);
+    EXPECT_EQ(numbers, QStringList{QStringLiteral("ВСІ довідки")});
+    EXPECT_EQ(frmR_PlanvZm, nullptr);
+}
+
+TEST_F(PlanOfUseChangeWindows, TheChangeRegisterAndItsAnnualFormAsAUserDrivesThem)
+{
+    addChangeRow({{"NOM", QStringLiteral("16")}, {"DAT", QDate(2026, 3, 2)}, {"KEKV", 2210}, {"SUTVG", 40.0}});
+    TfrmR_PlanvZm window(sources, changeBuffer, today());
+    window.show();
+    if (!focusable(window))
+        GTEST_SKIP() << "the platform gives the window no focus";
+    EXPECT_EQ(frmR_PlanvZm, &window);
+    auto* nom = child<QComboBox>(window, "cxNom");
+    ASSERT_EQ(nom->count(), 2);
+    EXPECT_EQ(nom->currentText(), QStringLiteral("ВСІ довідки"));
+    type(window, "cxKekvb", QStringLiteral("2282"));
+    MemGrid* grid = child<MemGrid>(window, "cxGrid1");
+    grid->view()->setFocus();
+    child<QAction>(window, "acExec")->trigger();
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("№ довідки"));
+    EXPECT_EQ(grid->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Дата дов."));
+
+    // Insert: the last document proposed; a number too long is refused on
+    // leaving; the row stored under the number typed.
+    QStringList afterSave, duplicate;
+    whenShown([&](QWidget* w) {
+        QWidget& form = *w;
+        ASSERT_TRUE(focusable(form));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Зміни плану використання бюджетних коштів"));
+        EXPECT_EQ(child<QLineEdit>(form, "cxNdov")->text(), QStringLiteral("16"));
+        EXPECT_EQ(child<QDateEdit>(form, "Dat")->date(), QDate(2026, 3, 2));
+        EXPECT_EQ(child<SumEdit>(form, "cxCurrencyEdit10")->text(), QStringLiteral("40"));
+        type(form, "cxNdov", QStringLiteral("12345678901"));
+        child<QWidget>(form, "cxKpk")->setFocus();
+        EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral(
+                                        "Довжина номера довідки про зміни плану використання не може перевищувати "
+                                        "10 символів.")});
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(form, "cxNdov"));
+        type(form, "cxNdov", QStringLiteral("17"));
+        type(form, "cxKpk", QStringLiteral("2301010"));
+        EXPECT_EQ(child<SumEdit>(form, "cxCurrencyEdit10")->text(), QStringLiteral("0"));
+        type(form, "cxKpol", QStringLiteral("104513"));
+        type(form, "cxKekv", QStringLiteral("2111"));
+        EXPECT_EQ(child<QLineEdit>(form, "Panel7")->text(),
+                  QStringLiteral("Комунальне некомерційне підприємство \"Обласна клінічна лікарня\""));
+        type(form, "cxSUTVG", QStringLiteral("-300"));
+        EXPECT_EQ(child<SumEdit>(form, "cxCurrencyEdit10")->text(), QStringLiteral("-300"));
+        QTest::keyClick(child<QWidget>(form, "cxSUTVG"), Qt::Key_F4);
+        afterSave = sink.takeTexts();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(child<QLineEdit>(form, "cxNdov")->text(), QStringLiteral("17"));
+        EXPECT_EQ(child<QLineEdit>(form, "cxKekv")->text(), QString());
+        // The same codes again under the same number.
+        type(form, "cxKekv", QStringLiteral("2111"));
+        QTest::keyClick(child<QWidget>(form, "cxKekv"), Qt::Key_F4);
+        duplicate = sink.takeTexts();
+        child<QPushButton>(form, "bCancel")->click();
+    });
+    QTest::keyClick(grid->view(), Qt::Key_Insert);
+    EXPECT_EQ(afterSave,
+              QStringList{QStringLiteral("Запис внесено в базу змін плану використання бюджетних коштів !")});
+    ASSERT_EQ(duplicate.size(), 1);
+    EXPECT_TRUE(duplicate[0].endsWith(QStringLiteral("; № довідки: 17\n показники змін плану використання "
+                                                     "бюджетних коштів раніше внесені в базу!")))
+        << duplicate[0].toStdString();
+    EXPECT_EQ(changeRowsOf({"NOM", "DAT", "KPOL", "KEKV", "SUTVG"}),
+              (QStringList{"NOM=16|DAT=2026-03-02|KPOL=104512|KEKV=2210|SUTVG=40.00",
+                           "NOM=17|DAT=2026-03-02|KPOL=104513|KEKV=2111|SUTVG=-300.00"}));
+
+    // One document chosen in cxNom.
+    ASSERT_TRUE(focusable(window));
+    nom->setEditText(QStringLiteral("17"));
+    child<QAction>(window, "acExec")->trigger();
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(changeBuffer.value(0, u"NOM").toString(), QStringLiteral("17"));
+    window.close();
+}
+
+TEST_F(PlanOfUseChangeWindows, TheMonthlyChangeFormWantsANumberAndADate)
+{
+    TfrmR_PlanvZm window(sources, changeBuffer, today());
+    window.show();
+    if (!focusable(window))
+        GTEST_SKIP() << "the platform gives the window no focus";
+    type(window, "cxKekvb", QStringLiteral("2282"));
+    child<MemGrid>(window, "cxGrid1")->view()->setFocus();
+    QStringList refusals;
+    whenShown([&](QWidget* w) {
+        QWidget& form = *w;
+        ASSERT_TRUE(focusable(form));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Зміни помісячного плану використання бюджетних коштів"));
+        // An empty change table proposes no document: the form waits for one.
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(form, "cxNdov"));
+        EXPECT_EQ(child<QLineEdit>(form, "cxNdov")->text(), QString());
+        child<QWidget>(form, "cxKpk")->setFocus();
+        refusals = sink.takeTexts();
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(form, "cxNdov"));
+        type(form, "cxNdov", QStringLiteral("5"));
+        child<QWidget>(form, "Dat")->setFocus();
+        child<QWidget>(form, "cxKpk")->setFocus();
+        refusals << sink.takeTexts();
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(form, "Dat"));
+        child<QDateEdit>(form, "Dat")->setDate(QDate(2026, 3, 4));
+        type(form, "cxKpk", QStringLiteral("2301010"));
+        type(form, "cxKpol", QStringLiteral("104512"));
+        type(form, "cxKekv", QStringLiteral("2110"));
+        type(form, "cxSUTV3", QStringLiteral("75"));
+        EXPECT_EQ(child<SumEdit>(form, "cxCurrencyEdit15")->text(), QStringLiteral("0"));
+        QTest::keyClick(child<QWidget>(form, "cxSUTV3"), Qt::Key_F4);
+        refusals << sink.takeTexts();
+        // The total of the document takes the stored row; its number and date stay.
+        EXPECT_EQ(child<SumEdit>(form, "cxCurrencyEdit15")->text(), QStringLiteral("75"));
+        EXPECT_EQ(child<QLineEdit>(form, "cxNdov")->text(), QStringLiteral("5"));
+        child<QPushButton>(form, "bCancel")->click();
+    });
+    child<QAction>(window, "acInsertItem1")->trigger();
+    EXPECT_EQ(refusals,
+              (QStringList{QStringLiteral("Не задано номер довідки про зміни помісячного плану використання !"),
+                           QStringLiteral("Не вказано дату довідки про зміни помісячного плану використання!"),
+                           QStringLiteral("Запис внесено в базу змін плану використання бюджетних коштів !")}));
+    EXPECT_EQ(changeRowsOf({"NOM", "DAT", "SK", "SUTV3", "SUTVR"}),
+              QStringList{"NOM=5|DAT=2026-03-04|SK=11|SUTV3=75.00|SUTVR=75.00"});
+    window.close();
 }
 
 }  // namespace

@@ -13,8 +13,10 @@ void CommitmentHeadDialog::bindHead(const HeadWidgets& head, QPushButton* save, 
                                     QPushButton* close)
 {
     m_head = head;
-    // The date of today, shown and never typed.
+    // The date of today, shown and never typed: no calendar to open, and
+    // none of its room taken by the calendar's arrow.
     head.OperDate->setReadOnly(true);
+    head.OperDate->setCalendarPopup(false);
     head.OperDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
     head.OperDate->setFocusPolicy(Qt::NoFocus);
     AcceptOnly(head.KEKV, QStringLiteral("\\d{0,4}"));

@@ -78,6 +78,13 @@ bool EntryDialog::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
+        // A date picker showing its empty text has no sections to step
+        // through and would keep Tab for ever: it moves on like any field.
+        const auto* date = qobject_cast<QDateEdit*>(watched);
+        if (date && (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !DateOf(date).isValid()) {
+            key == Qt::Key_Tab ? focusNextChild() : focusPreviousChild();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

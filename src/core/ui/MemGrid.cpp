@@ -10,11 +10,15 @@
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -28,7 +32,46 @@ public:
             return (*icon)(index.row());
         return QIdentityProxyModel::data(index, role);
     }
+    // A wrapped caption breaks between its words, never after a slash
+    // within one ("з/п").
+    bool wrapsCaptions = false;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        const QVariant caption = QIdentityProxyModel::headerData(section, orientation, role);
+        if (!wrapsCaptions || role != Qt::DisplayRole || orientation != Qt::Horizontal
+            || caption.typeId() != QMetaType::QString)
+            return caption;
+        return caption.toString().replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+    }
 };
+
+// The table view, with the width its cells ask for in the open.
+class GridView : public QTableView {
+public:
+    using QTableView::QTableView;
+    using QTableView::sizeHintForColumn;
+};
+
+// The narrowest width at which a caption wrapped at its words takes at most
+// `lines` lines (never less than its longest word).
+int captionWidth(const QFontMetrics& metrics, const QString& caption, int lines)
+{
+    int narrow = 0;
+    for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        narrow = qMax(narrow, metrics.horizontalAdvance(word));
+    int wide = qMax(narrow, metrics.horizontalAdvance(caption));
+    auto fits = [&](int width) {
+        const QRect text = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::AlignCenter | Qt::TextWordWrap, caption);
+        return text.width() <= width && text.height() <= lines * metrics.lineSpacing();
+    };
+    if (fits(narrow))
+        return narrow;
+    while (wide - narrow > 1) {
+        const int middle = (narrow + wide) / 2;
+        (fits(middle) ? wide : narrow) = middle;
+    }
+    return wide;
+}
 
 }  // namespace
 
@@ -152,7 +195,7 @@ MemGrid::MemGrid(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_view = new QTableView(this);
+    m_view = new GridView(this);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -192,7 +235,9 @@ MemGrid::MemGrid(QWidget* parent) : QWidget(parent)
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         m_footer->setColumnWidth(section, size);
         m_bands->setColumnWidth(section, size);
+        fitBandRow();
     });
+    m_view->verticalHeader()->installEventFilter(this);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer->horizontalScrollBar(),
             &QScrollBar::setValue);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_bands->horizontalScrollBar(),
@@ -222,6 +267,7 @@ void MemGrid::setTable(MemTable* table, const QList<MemTableModel::Column>& colu
     auto* proxy = new IconProxy;
     proxy->setParent(this);
     proxy->icon = &m_rowIcon;
+    proxy->wrapsCaptions = m_fitToWidth;
     proxy->setSourceModel(m_model);
     m_proxy = proxy;
     m_view->setModel(m_proxy);
@@ -239,8 +285,10 @@ void MemGrid::setTable(MemTable* table, const QList<MemTableModel::Column>& colu
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         updateFooter();
         syncViewToTable(m_model->currentRow());
+        shareWidth();
     });
     m_view->resizeColumnsToContents();
+    shareWidth();
     updateFooter();
     syncViewToTable(m_model->currentRow());
 }
@@ -263,11 +311,103 @@ void MemGrid::setBands(const QList<Band>& bands)
     for (int c = 0; c < model->columnCount(); ++c)
         m_bands->setColumnWidth(c, m_view->columnWidth(c));
     m_bands->setVisible(!bands.isEmpty());
+    followRowHeader();
+    fitBandRow();
+}
+
+void MemGrid::fitBandRow()
+{
+    if (m_bandList.isEmpty())
+        return;
+    const QFontMetrics metrics(m_bands->font());
+    // The room a cell's text has: its width less the margins on both sides.
+    const int margin = 2 * (m_bands->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_bands) + 1);
+    int lines = 1;
+    for (const Band& band : m_bandList) {
+        int width = 0;
+        for (int c = band.first; c < band.first + band.columns; ++c)
+            width += m_view->columnWidth(c);
+        const QRect text = metrics.boundingRect(QRect(0, 0, qMax(1, width - margin), 100000),
+                                                Qt::AlignCenter | Qt::TextWordWrap, band.caption);
+        lines = qMax(lines, (text.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
+    }
+    const int height = m_view->verticalHeader()->defaultSectionSize() + (lines - 1) * metrics.lineSpacing();
+    m_bands->setRowHeight(0, height);
+    m_bands->setFixedHeight(height + 4);
 }
 
 void MemGrid::fitColumnsToWidth()
 {
-    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_fitToWidth = true;
+    if (auto* proxy = dynamic_cast<IconProxy*>(m_proxy))
+        proxy->wrapsCaptions = true;
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::Alignment::fromInt(Qt::AlignCenter | Qt::TextWordWrap));
+    m_view->viewport()->installEventFilter(this);
+    shareWidth();
+}
+
+void MemGrid::shareWidth()
+{
+    QHeaderView* header = m_view->horizontalHeader();
+    const int columns = m_view->model() ? m_view->model()->columnCount() : 0;
+    if (!m_fitToWidth || columns == 0)
+        return;
+    const QFontMetrics metrics(header->font());
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    QList<int> cells;
+    QStringList captions;
+    for (int c = 0; c < columns; ++c) {
+        cells << static_cast<GridView*>(m_view)->sizeHintForColumn(c);
+        captions << m_view->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    // The fewest caption lines at which the columns fit the grid's width (or,
+    // when even single words do not fit, every caption at its longest word
+    // and a scrolling grid).
+    // A row header shown but not laid out yet still has to take its width
+    // from the viewport.
+    int available = m_view->viewport()->width();
+    const QHeaderView* rowHeader = m_view->verticalHeader();
+    if (!rowHeader->isHidden())
+        available -= qMax(0, qMax(rowHeader->minimumWidth(), rowHeader->sizeHint().width()) - rowHeader->width());
+    QList<int> widths;
+    int lines = 0;
+    for (bool fits = false; !fits;) {
+        ++lines;
+        widths.clear();
+        bool wrapsFurther = false;
+        for (int c = 0; c < columns; ++c) {
+            const int caption = captionWidth(metrics, captions[c], lines);
+            wrapsFurther = wrapsFurther || caption > captionWidth(metrics, captions[c], lines + 1);
+            widths << std::max({cells[c], caption + margin, header->minimumSectionSize()});
+        }
+        fits = std::accumulate(widths.begin(), widths.end(), 0) <= available || !wrapsFurther;
+    }
+    // The width left goes to the columns whose captions stand on one line (a
+    // wider wrapped caption would break at other places than its words), or
+    // to every column when all of them wrap.
+    QList<int> weights;
+    for (int c = 0; c < columns; ++c)
+        weights << (metrics.horizontalAdvance(captions[c]) + margin <= widths[c] ? widths[c] : 0);
+    if (std::accumulate(weights.begin(), weights.end(), 0) == 0)
+        weights = widths;
+    const int weight = std::accumulate(weights.begin(), weights.end(), 0);
+    const int spare = qMax(0, available - std::accumulate(widths.begin(), widths.end(), 0));
+    int given = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int extra = int(qint64(spare) * weights[c] / weight);
+        given += extra;
+        widths[c] += extra;
+    }
+    // What rounding left over, to the last column that takes a share.
+    for (int c = columns - 1; c >= 0; --c) {
+        if (weights[c] > 0) {
+            widths[c] += spare - given;
+            break;
+        }
+    }
+    for (int c = 0; c < columns; ++c)
+        header->resizeSection(c, widths[c]);
+    header->setMinimumHeight(lines * metrics.lineSpacing() + margin);
 }
 
 MemTable* MemGrid::table() const
@@ -401,8 +541,24 @@ void MemGrid::updateFooter()
     }
 }
 
+void MemGrid::followRowHeader()
+{
+    const QHeaderView* rows = m_view->verticalHeader();
+    const int width = rows->isHidden() ? 0 : rows->width();
+    for (QTableView* strip : {m_footer, m_bands}) {
+        static_cast<QStandardItemModel*>(strip->model())->setVerticalHeaderLabels({QString()});
+        strip->verticalHeader()->setVisible(width > 0);
+        strip->verticalHeader()->setFixedWidth(width);
+    }
+}
+
 bool MemGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_view->verticalHeader()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        followRowHeader();
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        shareWidth();
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_model

@@ -29,10 +29,15 @@ public:
 
     void setTable(MemTable* table, const QList<MemTableModel::Column>& columns = {});
     // The columns share the grid's width, so that the last one (a balance)
-    // shows at the window's size without scrolling.
+    // shows at the window's size without scrolling: each keeps what its cells
+    // and the longest word of its caption need, the rest of the width goes
+    // where a caption would otherwise wrap, and captions that still do not
+    // fit on one line wrap at their words. Kept up as the grid is resized
+    // and loaded.
     void fitColumnsToWidth();
     // Captions over groups of columns (a band spans `columns` columns from
-    // `first`), in a row above the column captions.
+    // `first`), in a row above the column captions; a caption wider than its
+    // columns wraps at its words and the row grows to show it whole.
     struct Band {
         QString caption;
         int first = 0;
@@ -75,6 +80,10 @@ protected:
 private:
     void syncViewToTable(int row);
     void updateFooter();
+    void shareWidth();
+    void fitBandRow();
+    // The footer and the bands leave room for the row header the grid shows.
+    void followRowHeader();
 
     MemTableModel* m_model = nullptr;
     QIdentityProxyModel* m_proxy = nullptr;
@@ -85,4 +94,5 @@ private:
     std::function<QIcon(int)> m_rowIcon;
     MemCellDelegate* m_delegate = nullptr;
     bool m_cellEditing = false;
+    bool m_fitToWidth = false;
 };

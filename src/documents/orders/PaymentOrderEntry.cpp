@@ -69,7 +69,7 @@ QVariant PaymentOrderEntry::codeValue(const QString& text)
 
 QString PaymentOrderEntry::registerAccount() const
 {
-    return m_documents.aAccount();
+    return m_documents.account();
 }
 
 void PaymentOrderEntry::open(int mode)
@@ -79,11 +79,14 @@ void PaymentOrderEntry::open(int mode)
     m_fields = PaymentOrderFields();
     if (m_adding) {
         PaymentOrderFields& f = m_fields;
-        f.number = Program().NewOrderNumber.trimmed();
+        f.number = m_documents.newOrderNumber().trimmed();
         f.aAccount = registerAccount();
         f.baseDate = m_documents.period().isDay() ? m_documents.period().start() : QDate::currentDate();
         fillNew();
     } else {
+        // The order is found under this number when it is saved, whatever
+        // number the user gives it.
+        m_previousNumber = m_orders.fieldValue(u"ND").toString();
         // A row that cannot be read whole opens with what was filled.
         try {
             fillCommonFromRow(m_orders);
@@ -444,7 +447,7 @@ OrderSaveResult PaymentOrderEntry::save()
         return result;
     }
     try {
-        m_numberUsed = NumberNeedsLookUp(m_adding, Program().PreviousOrderNumber, f.number)
+        m_numberUsed = NumberNeedsLookUp(m_adding, m_previousNumber, f.number)
                        && OrderNumberUsed(f.number, registerAccount(), f.baseDate);
         if (!passesChecks(result.focus))
             return result;
@@ -467,7 +470,7 @@ bool PaymentOrderEntry::store(OrderSaveResult& result)
             writeCommonColumns(buffer);
             writeColumns(buffer);
         },
-        [this] { return m_documents.acSavePExecute(); },
+        [this] { return m_documents.acSavePExecute(m_orders, m_previousNumber); },
         QStringLiteral("Документ за №%1 не записано:").arg(f.number.trimmed()));
     if (!saved)
         return false;

@@ -167,6 +167,9 @@ private:
     DocumentRegister& m_documents;
     MemTable& m_orders;
     bool m_adding = true;
+    // The number of a changed order when its dialog opened: the key it is
+    // stored under.
+    QString m_previousNumber;
     bool m_numberUsed = false;  // the number was found in the year
 };
 

@@ -6,10 +6,9 @@ class DocumentRegister;
 class MemTable;
 
 // The payment order dialogs as the payment documents register opens them:
-// over its buffer dm().dxMemR_ZP, mode 1 to add an order (NewOrderNumber
-// proposed) or 0 to change the buffer's current order (PreviousOrderNumber
-// set); each window is created, shown modally and freed, and saves through
-// the register. `pickCommitment` is the financial commitment list of the
+// over its orders' buffer, mode 1 to add an order (the register's new order
+// number proposed) or 0 to change the buffer's current order; each window is
+// created, shown modally and freed, and saves through the register. `pickCommitment` is the financial commitment list of the
 // commitments (SelectFinCommitment), which the register hands in.
 using CommitmentPicker = PaymentOrderEntry::CommitmentPicker;
 void OpenPayOrderForm(DocumentRegister& documents, MemTable& orders, int mode,     // expenditure, kind 6

@@ -50,7 +50,8 @@ QIcon stateIcon(const QStyle* style, const QVariant& op)
 }  // namespace
 
 TfrmR_Docum::TfrmR_Docum(QWidget* parent, RegisterCommitmentWindows commitments)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmR_Docum>()), m_commitments(std::move(commitments))
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmR_Docum>()), m_register(dm()),
+      m_commitments(std::move(commitments))
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -232,7 +233,7 @@ void TfrmR_Docum::setUpGrids()
     for (DocumentTable table :
          {DocumentTable::LegalCommitments, DocumentTable::FinCommitments, DocumentTable::PaymentOrders}) {
         MemGrid* grid = gridOf(table);
-        MemTable* buffer = &BufferOf(table);
+        MemTable* buffer = &m_register.bufferOf(table);
         grid->setTable(buffer, RegisterColumns(table));
         grid->setRowIcon([this, buffer](int row) {
             const int op = buffer->fieldIndex(u"OP");
@@ -287,8 +288,8 @@ void TfrmR_Docum::FormShow()
     {
         const QSignalBlocker blockFund(ui->cbSK);
         const QSignalBlocker blockAccount(ui->aAccount);
-        ui->cbSK->setText(m_register.cbSK());
-        ui->aAccount->setText(m_register.aAccount());
+        ui->cbSK->setText(m_register.fundText());
+        ui->aAccount->setText(m_register.account());
     }
     {
         const QSignalBlocker block(ui->cxGrid1);

@@ -36,11 +36,6 @@ public:
 
     DocumentRegister& documents() { return m_register; }
 
-    // The save routines of the entry dialogs.
-    bool acSavePExecute() { return m_register.acSavePExecute(); }
-    bool acSaveUExecute(const QDate& OldDater) { return m_register.acSaveUExecute(OldDater); }
-    bool acSaveFExecute(const QDate& OldDater) { return m_register.acSaveFExecute(OldDater); }
-
     void done(int result) override;
 
 protected:

@@ -39,6 +39,24 @@ std::map<qlonglong, qlonglong> sumsByKvk(SqlConnection& database, const QString&
     return sums;
 }
 
+// Every row of `rows` into the work copy (made from its layout's template),
+// then onto the medium under the name proposed; never over the year table
+// the rows come from.
+ExchangeWriteResult writeFile(const PlanOfUseExport& context, const QString& workCopy, const QString& proposed,
+                              const QString& yearTable, MemTable& rows, const QString& notLoaded,
+                              const QString& written, ExchangeSaveChooser& chooser)
+{
+    ExchangeFileDescription file;
+    file.workCopy = workCopy;
+    file.layout = layouts::findLayout(workCopy);
+    file.buffer = &rows;
+    file.proposedName = [proposed](const MemTable&, int) { return proposed; };
+    file.refusedNames = {yearTable};
+    file.notLoaded = notLoaded;
+    file.written = written;
+    return WriteExchangeFile(file, context.database, chooser);
+}
+
 ExchangeWriteResult failed()
 {
     ExchangeWriteResult result;
@@ -98,15 +116,9 @@ ExchangeWriteResult SavePlanOfUseFile(const PlanOfUseExport& context, const MemT
     // Named after the unit of the register's current row, whatever the rows.
     const QString name = QStringLiteral("Pvdb_") + YearSuffix(context.today) + QLatin1Char('_')
                          + QString::number(registerRows.fieldValue(u"KPOL").toLongLong()) + QStringLiteral(".dbf");
-    ExchangeFileDescription file;
-    file.workCopy = QLatin1Char('f') + name;
-    file.layout = layouts::findLayout(file.workCopy);
-    file.buffer = &rows;
-    file.proposedName = [name](const MemTable&, int) { return name; };
-    file.refusedNames = {yearTable};
-    file.notLoaded = notLoaded;
-    file.written = QStringLiteral("Файл річного та помісячного плану використання бюджетних коштів %1 зформовано!");
-    return WriteExchangeFile(file, context.database, chooser);
+    return writeFile(context, QLatin1Char('f') + name, name, yearTable, rows, notLoaded,
+                     QStringLiteral("Файл річного та помісячного плану використання бюджетних коштів %1 зформовано!"),
+                     chooser);
 }
 
 ExchangeWriteResult SavePlanOfUseChangeFile(const PlanOfUseExport& context, const MemTable& changeRows,
@@ -163,13 +175,7 @@ ExchangeWriteResult SavePlanOfUseChangeFile(const PlanOfUseExport& context, cons
                          + (Program().Vrosp == QStringLiteral("інд.") ? QLatin1Char('_') + budgetKpol.trimmed()
                                                                        : QString())
                          + QStringLiteral(".dbf");
-    ExchangeFileDescription file;
-    file.workCopy = QStringLiteral("fZmpv_") + suffix + QStringLiteral(".dbf");
-    file.layout = layouts::findLayout(file.workCopy);
-    file.buffer = &rows;
-    file.proposedName = [name](const MemTable&, int) { return name; };
-    file.refusedNames = {yearTable};
-    file.notLoaded = kNothingMarked;
-    file.written = QStringLiteral("Файл змін до плану використання бюджетних коштів %1 зформовано!");
-    return WriteExchangeFile(file, context.database, chooser);
+    return writeFile(context, QStringLiteral("fZmpv_") + suffix + QStringLiteral(".dbf"), name, yearTable, rows,
+                     kNothingMarked, QStringLiteral("Файл змін до плану використання бюджетних коштів %1 зформовано!"),
+                     chooser);
 }

@@ -18,6 +18,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace {
 
 // The columns of the grid, in the order of the registers; the sums in whole
@@ -153,18 +155,24 @@ void PlanRegisterWindow::createToolBar(const Design& design)
     bar->setIconSize(QSize(20, 20));
     bar->addAction(acExec);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // A button that drops down its menu of commands.
+    const auto dropDown = [this, bar](const char* menuName, const char* buttonName, QStyle::StandardPixmap icon,
+                                      const QString& hint) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(menuName));
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QLatin1String(buttonName));
+        button->setIcon(style()->standardIcon(icon));
+        button->setToolTip(hint);
+        button->setStatusTip(hint);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        bar->addWidget(button);
+        return std::pair{menu, button};
+    };
+    PopupMenu1 = dropDown("PopupMenu1", "bAdd", QStyle::SP_FileIcon, QStringLiteral("Додати запис ")).first;
     PopupMenu1->addAction(acInsertItem);
     PopupMenu1->addAction(acInsertItem1);
-    auto* add = new QToolButton(bar);
-    add->setObjectName(QStringLiteral("bAdd"));
-    add->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    add->setToolTip(QStringLiteral("Додати запис "));
-    add->setStatusTip(QStringLiteral("Додати запис "));
-    add->setMenu(PopupMenu1);
-    add->setPopupMode(QToolButton::InstantPopup);
-    bar->addWidget(add);
 
     bar->addAction(acUpdateItem);
     bar->addAction(acDelete);
@@ -175,23 +183,16 @@ void PlanRegisterWindow::createToolBar(const Design& design)
 
     // The printed forms are wired by the prints; until then their places
     // stay disabled.
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    QToolButton* print = nullptr;
+    std::tie(PopupMenu2, print) = dropDown("PopupMenu2", "bPrint", QStyle::SP_FileDialogListView,
+                                           QStringLiteral("Друк плану використання бюджетних коштів"));
     for (const QString& caption : design.printItems) {
         QAction* item = PopupMenu2->addAction(caption);
         if (item == PopupMenu2->actions().first() && !design.firstPrintKey.isEmpty())
             item->setShortcut(design.firstPrintKey);
         item->setEnabled(false);
     }
-    auto* print = new QToolButton(bar);
-    print->setObjectName(QStringLiteral("bPrint"));
-    print->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    print->setToolTip(QStringLiteral("Друк плану використання бюджетних коштів"));
-    print->setStatusTip(QStringLiteral("Друк плану використання бюджетних коштів"));
-    print->setMenu(PopupMenu2);
-    print->setPopupMode(QToolButton::InstantPopup);
     print->setEnabled(false);
-    bar->addWidget(print);
 
     bar->addSeparator();
     bar->addAction(acExit);

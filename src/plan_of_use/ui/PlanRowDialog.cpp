@@ -158,6 +158,7 @@ void PlanRowDialog::showCodes()
         m_number->setText(m_document->number());
         ShowDate(m_date, m_document->date());
         m_kpolName->setText(f.kpolName);
+        m_kpolName->setCursorPosition(0);  // a long name shows its beginning
     }
 }
 

@@ -19,7 +19,8 @@ void TfrmVplanMzm::prepare(int mode)
     m_entry.open(mode);
     showFunctionCode();
     showFields();
-    focusField(codeField());
+    // The document comes first in the form's order: its number, then its date.
+    focusField(ui->cxNdov);
 }
 
 void TfrmVplanMzm::showTotals()

@@ -1,0 +1,89 @@
+// A pack whose new copy does not read back as written: the disk under the
+// copy keeps one byte other than the pack wrote. The copy's writes go through
+// pwritev, which this program takes over (it has a test program of its own,
+// so that no other test runs over such a disk).
+#include "ServiceTables.h"
+#include "support/DemoFolder.h"
+
+#include "app/service/DatabaseService.h"
+#include "app/service/TableHolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The name of the file whose writes go wrong, or empty for a sound disk.
+QString g_spoiledFile;
+
+bool writesTo(int fd, const QString& name)
+{
+    char target[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+    return n > 0 && QFileInfo(QFile::decodeName(QByteArray(target, int(n)))).fileName() == name;
+}
+
+}  // namespace
+
+// The first run of records written to the spoiled file lands with one bit
+// turned in the middle of it; every other write goes through unchanged.
+extern "C" ssize_t pwritev(int fd, const iovec* runs, int count, off_t offset)
+{
+    using Write = ssize_t (*)(int, const iovec*, int, off_t);
+    static const auto write = reinterpret_cast<Write>(::dlsym(RTLD_NEXT, "pwritev"));
+    if (g_spoiledFile.isEmpty() || count == 0 || runs[0].iov_len == 0 || !writesTo(fd, g_spoiledFile))
+        return write(fd, runs, count, offset);
+    g_spoiledFile.clear();
+    std::vector<iovec> spoiled(runs, runs + count);
+    std::string first(static_cast<const char*>(runs[0].iov_base), runs[0].iov_len);
+    first[first.size() / 2] ^= 0x04;
+    spoiled[0].iov_base = first.data();
+    return write(fd, spoiled.data(), count, offset);
+}
+
+TEST(PackReadBack, ACopyThatDiffersFromWhatWasReadNeverTakesTheTablesPlace)
+{
+    testsupport::DemoFolder demo;
+    testsupport::RecordingSink sink;
+    service::DataModuleHolders holders;
+    const QString pm = demo.file(QStringLiteral("PM.dbf"));
+    servicetest::writeTable(pm, QStringLiteral("PM.dbf"), 20, [](std::int64_t i) { return i % 3 == 1; });
+    servicetest::writeTable(demo.file(QStringLiteral("URZB.dbf")), QStringLiteral("URZB.dbf"), 6,
+                            [](std::int64_t i) { return i < 2; });
+    const QByteArray before = testsupport::readFile(pm);
+    const QByteArray live = servicetest::liveRecordsOf(pm);
+    service::DatabaseService service(demo.path(), QDate(2025, 3, 10), &holders);
+
+    g_spoiledFile = QStringLiteral("PmTmp.Dbf");
+    EXPECT_FALSE(service.packDocuments());
+    ASSERT_TRUE(g_spoiledFile.isEmpty()) << "the copy was not written through pwritev";
+
+    // The failure is shown, the table stays as it was and takes no backup,
+    // the spoiled copy is gone, and the steps before it were done.
+    EXPECT_EQ(sink.texts(),
+              QStringList{QStringLiteral("Файл %1: нова копія не збігається з записами таблиці; таблицю залишено без змін")
+                              .arg(pm)});
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(testsupport::readFile(pm), before);
+    EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.Bak"))));
+    EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PmTmp.Dbf"))));
+    EXPECT_EQ(servicetest::recordCount(demo.file(QStringLiteral("URZB.dbf"))), 4);
+
+    // On a sound disk the same pack goes through.
+    sink.shown.clear();
+    EXPECT_TRUE(service.packDocuments());
+    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Базу документів стиснуто успішно !")});
+    EXPECT_EQ(servicetest::recordsOf(pm), live);
+    EXPECT_EQ(testsupport::readFile(demo.file(QStringLiteral("PM.Bak"))), before);
+}

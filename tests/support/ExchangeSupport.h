@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/ExchangeFileWriter.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// The save dialog of a test: it answers with its folder, and with its own
+// file name when given one, or cancels; it keeps the name proposed and how
+// often it was asked.
+class SaveChooser : public ExchangeSaveChooser {
+public:
+    explicit SaveChooser(QString folder, QString fileName = {})
+        : m_folder(std::move(folder)), m_fileName(std::move(fileName))
+    {
+    }
+    bool chooseSaveFile(QString& folder, QString& fileName) override;
+
+    bool cancel = false;
+    int asked = 0;
+    QString proposed;
+
+private:
+    QString m_folder;
+    QString m_fileName;
+};
+
+// The values of a field of a dBase file, trimmed, in record order.
+QStringList DbfColumn(const QString& path, const QString& field);
+
+}  // namespace testsupport
