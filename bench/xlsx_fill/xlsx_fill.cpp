@@ -70,7 +70,6 @@ QVariant sample(const Column& c, int row)
 
 class SilentUi : public ExcelKitUi {
 public:
-    void errorBox(QObject*, const QString& t) override { std::fprintf(stderr, "error: %s\n", qPrintable(t)); }
     WarnChoice ask(QObject*, int, const QString& t) override
     {
         std::fprintf(stderr, "question: %s\n", qPrintable(t));

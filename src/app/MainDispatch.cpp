@@ -2,6 +2,7 @@
 
 #include "app/MainMenuRules.h"
 #include "app/service/ServiceActions.h"
+#include "changes/ui/TfrmR_KoshtZm.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/ui/CommitmentWindows.h"
 #include "distribution/ui/TfrmR_Distrib.h"
@@ -83,6 +84,10 @@ void openPaymentDocuments(MainWindowAccess&)
 
 // The estimates register, the estimates settings and the menu's help.
 void openEstimateRegister(MainWindowAccess&) { ShowEstimateRegister(); }
+// The two registers of changes: by certificates of the Ministry of Finance
+// and of the main fund manager.
+void openChangeRegister(MainWindowAccess&) { ShowChangeRegister(); }
+void openChangeRegisterGl(MainWindowAccess&) { ShowChangeRegisterGl(); }
 void openEstimateSettings(MainWindowAccess&) { ShowEstimateSettings(); }
 void openEstimateMenuHelp(MainWindowAccess&) { ShowEstimateMenuHelp(); }
 
@@ -111,11 +116,10 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::DocumentExport: return openDocumentExport;
     case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
-    // ShowChangeRegister(), ShowChangeRegisterGl(),
     // ShowRefinedEstimateRegister().
     case MainCommand::EstimateRegister: return openEstimateRegister;
-    case MainCommand::ChangeRegister: return nullptr;
-    case MainCommand::ChangeRegisterGl: return nullptr;
+    case MainCommand::ChangeRegister: return openChangeRegister;
+    case MainCommand::ChangeRegisterGl: return openChangeRegisterGl;
     case MainCommand::RefinedEstimate: return nullptr;
     case MainCommand::PlanOfUse: return openPlanOfUse;
     case MainCommand::PlanOfUseChanges: return openPlanOfUseChanges;

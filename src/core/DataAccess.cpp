@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "db/ValueKind.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -201,26 +202,19 @@ bool ExecXQuery(SqlQuery& xquery, const QString& sqlText, const QString& names, 
 
 ParamType ParamTypeOfVariant(const QVariant& value)
 {
-    if (isNull(value))
+    switch (ValueKindOf(value)) {
+    case ValueKind::Null:
         return ParamType::Text;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Bool:
+    case ValueKind::Integer:
         return ParamType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    case ValueKind::Real: {
         const double d = value.toDouble();
         return std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e18 ? ParamType::Integer : ParamType::Float;
     }
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
+    case ValueKind::Date:
         return ParamType::Date;
-    default:
+    case ValueKind::Bytes:
+    case ValueKind::Text:
         break;
     }
     // Text is taken as a number or a date only when it reads back unchanged,

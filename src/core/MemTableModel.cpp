@@ -205,5 +205,8 @@ QString MemTableModel::footerText(int column) const
             return m_columns[column].footerMoneyText(sum);
         return sum.toGroupedString(QLatin1Char(' '), QLatin1Char('.'));
     }
+    // A column that shows its values its own way shows its sum so too.
+    if (m_columns[column].format)
+        return m_columns[column].format(m_table->sum(f));
     return displayText(field, m_table->sum(f));
 }

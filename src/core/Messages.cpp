@@ -1,5 +1,7 @@
 #include "core/Messages.h"
 
+#include <QDebug>
+
 #include <cstdio>
 
 namespace {
@@ -35,6 +37,12 @@ MessageSink& messageSink()
 void ShowError(const QString& text)
 {
     messageSink().show(MessageKind::Error, text, QStringLiteral("Помилка"));
+}
+
+void ErrorBox(const QString& text)
+{
+    qDebug().noquote() << QStringLiteral("ErrorBox: ") + text;
+    messageSink().show(MessageKind::Error, text, QStringLiteral("Помилка!"));
 }
 
 void ShowMessage(const QString& text)

@@ -23,6 +23,9 @@ MessageSink& messageSink();
 
 // An error box with one OK button: most validation failures.
 void ShowError(const QString& text);
+// The report kit's error box: "ErrorBox: " and the text go to the debug
+// output, then the text is shown with the caption "Помилка!".
+void ErrorBox(const QString& text);
 // A plain information box.
 void ShowMessage(const QString& text);
 void ShowMessageBox(MessageKind kind, const QString& text, const QString& caption);

@@ -22,3 +22,15 @@ QString FooterSumText(Money sum)
 {
     return SumText(sum, SumsWithKopecks() && sum.kopecks() % 100 != 0);
 }
+
+QString PlainSumText(Money sum)
+{
+    QString text = sum.toString();
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}

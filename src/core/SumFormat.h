@@ -19,3 +19,7 @@ QString SumText(Money amount, bool withKopecks);
 // A footer sum: with kopecks only in kopeck mode and only when the sum has
 // any, so each footer item follows its own value.
 QString FooterSumText(Money sum);
+
+// A sum as plain text: "." for decimals, no grouping and no trailing zeros
+// ("200", "200.5", "-3.25"), as the status bar and the messages quote it.
+QString PlainSumText(Money sum);

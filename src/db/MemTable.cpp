@@ -1,5 +1,6 @@
 #include "db/MemTable.h"
 
+#include "db/ValueKind.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
 
@@ -196,28 +197,6 @@ bool isNullValue(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-bool isNumberType(int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isIntegerType(int type)
-{
-    return isNumberType(type) && type != QMetaType::Double && type != QMetaType::Float;
-}
 
 // A value that convert() would give back unchanged for the field.
 bool hasKind(const MemField& field, const QVariant& value)
@@ -902,7 +881,7 @@ QVariant MemTable::convert(const MemField& field, const QVariant& value)
             return value.toDate().isValid() ? QVariant(value.toDate().toString(QStringLiteral("dd.MM.yyyy"))) : QVariant(QString());
         return value.toString();
     case MemFieldType::Integer: {
-        if (isIntegerType(type))
+        if (ValueKindOf(value) == ValueKind::Integer)
             return QVariant(value.toLongLong());
         const std::optional<double> d = numberOf(value);
         return d ? QVariant(qlonglong(std::llround(*d))) : QVariant();
@@ -941,14 +920,14 @@ bool MemTable::valuesEqual(const QVariant& a, const QVariant& b, LocateOptions o
     const bool nb = isNullValue(b);
     if (na || nb)
         return na && nb;
-    const int ta = a.typeId();
-    const int tb = b.typeId();
-    if (isNumberType(ta) && isNumberType(tb)) {
-        if (isIntegerType(ta) && isIntegerType(tb))
+    const ValueKind ka = ValueKindOf(a);
+    const ValueKind kb = ValueKindOf(b);
+    if (IsNumberKind(ka) && IsNumberKind(kb)) {
+        if (ka == ValueKind::Integer && kb == ValueKind::Integer)
             return a.toLongLong() == b.toLongLong();
         return a.toDouble() == b.toDouble();
     }
-    if (ta == QMetaType::QDate && tb == QMetaType::QDate)
+    if (ka == ValueKind::Date && kb == ValueKind::Date)
         return a.toDate() == b.toDate();
     const QString sa = a.toString();
     const QString sb = b.toString();
@@ -966,10 +945,10 @@ int MemTable::compareValues(const QVariant& a, const QVariant& b)
     const bool nb = isNullValue(b);
     if (na || nb)
         return na == nb ? 0 : (na ? -1 : 1);
-    const int ta = a.typeId();
-    const int tb = b.typeId();
-    if (isNumberType(ta) && isNumberType(tb)) {
-        if (isIntegerType(ta) && isIntegerType(tb)) {
+    const ValueKind ka = ValueKindOf(a);
+    const ValueKind kb = ValueKindOf(b);
+    if (IsNumberKind(ka) && IsNumberKind(kb)) {
+        if (ka == ValueKind::Integer && kb == ValueKind::Integer) {
             const qlonglong x = a.toLongLong();
             const qlonglong y = b.toLongLong();
             return x < y ? -1 : (x > y ? 1 : 0);
@@ -978,7 +957,7 @@ int MemTable::compareValues(const QVariant& a, const QVariant& b)
         const double y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    if (ta == QMetaType::QDate && tb == QMetaType::QDate) {
+    if (ka == ValueKind::Date && kb == ValueKind::Date) {
         const QDate x = a.toDate();
         const QDate y = b.toDate();
         return x < y ? -1 : (x > y ? 1 : 0);

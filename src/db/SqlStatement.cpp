@@ -1,6 +1,7 @@
 #include "db/SqlStatement.h"
 
 #include "db/SqlConnectionPrivate.h"
+#include "db/ValueKind.h"
 
 #include <sqlite3.h>
 
@@ -20,32 +21,18 @@ SqlStatement::~SqlStatement()
 BoundValue BoundValueOf(const QVariant& value)
 {
     BoundValue bound;
-    if (!value.isValid() || value.isNull())
-        return bound;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        bound.kind = BoundValue::Integer;
-        bound.integer = value.toBool() ? 1 : 0;
+    switch (ValueKindOf(value)) {
+    case ValueKind::Null:
         break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
+    case ValueKind::Integer:
         bound.kind = BoundValue::Integer;
         bound.integer = value.toLongLong();
         break;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case ValueKind::Real:
         bound.kind = BoundValue::Real;
         bound.real = value.toDouble();
         break;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime: {
+    case ValueKind::Date: {
         // By day: a time of day never makes a date differ from a D field.
         const QDate day = value.typeId() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
         if (day.isValid()) {
@@ -54,11 +41,11 @@ BoundValue BoundValueOf(const QVariant& value)
         }
         break;
     }
-    case QMetaType::QByteArray:
+    case ValueKind::Bytes:
         bound.kind = BoundValue::Bytes;
         bound.bytes = value.toByteArray();
         break;
-    default:
+    case ValueKind::Text:
         bound.kind = BoundValue::Text;
         bound.text = value.toString();
         break;

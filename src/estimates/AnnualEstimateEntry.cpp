@@ -136,7 +136,7 @@ QString AnnualEstimateEntry::ValidateEstimateRow()
     QStringList lines = codeLines(QStringLiteral(" показники кошторису раніше внесені в базу!"));
     if (const std::optional<Money> largest = largestOtherReceipt(); largest && m_sums.sutvi < *largest)
         lines << QStringLiteral("\nСума 'інші надходження' ") + SumText(m_sums.sutvi, SumsWithKopecks())
-                     + QStringLiteral(" менша за ") + GeneralNumberText(*largest);
+                     + QStringLiteral(" менша за ") + PlainSumText(*largest);
     return EstimateErrorsText(lines);
 }
 

@@ -8,22 +8,13 @@
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "estimates/EstimateSettings.h"
+#include "reference/RowCodes.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kNoParameters = u"Потрібно задати параметри відбору!"_s;
-
-bool isAnnualCode(int sk)
-{
-    return sk == 10 || sk == 20 || sk == 21;
-}
-
-bool isPlanCode(int sk)
-{
-    return sk == 11 || sk == 12 || (sk >= 22 && sk <= 25);
-}
 
 // A failed write: its reason under the table's name.
 QString writeFailure(const QString& what, const QString& fileName, const QString& reason)
@@ -38,6 +29,13 @@ EstimateRegister::EstimateRegister(Tdm& data, const QString& folder) : m_data(da
 QDate EstimateRegister::today() const
 {
     return m_today.isValid() ? m_today : QDate::currentDate();
+}
+
+std::optional<EstimateYearScope> EstimateRegister::yearScope() const
+{
+    if (!m_kind)
+        return std::nullopt;
+    return EstimateYearScope{m_data.ADOConnection2, *m_kind, today()};
 }
 
 QString EstimateRegister::yearTableName() const
@@ -153,15 +151,7 @@ void EstimateRegister::loadCodes(CodeList list)
         query = &m_data.qrSelKekvSh;
         break;
     }
-    try {
-        query->close();
-        query->open();
-        m_data.dxMemR_ZPK.takeFrom(query->rows());
-        query->close();
-    } catch (const DbfError&) {
-        query->close();
-        ShowMessage(u"Файл Klstt.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"_s);
-    }
+    LoadEconomicCodes(*query, m_data.dxMemR_ZPK);
 }
 
 bool EstimateRegister::prepareAnnualRow()
@@ -196,15 +186,17 @@ EstimateRegister::RowForm EstimateRegister::prepareChange()
         return RowForm::None;
     Program().EditMode = 0;
     const int sk = EstimateRowKeyOf(rows, rows.currentRow()).sk;
-    if (isAnnualCode(sk)) {
+    switch (RowFormOfCode(sk)) {
+    case RowCodeForm::Annual:
         if (sk == 10)
             loadCodes(CodeList::Annual);
         return RowForm::Estimate;
-    }
-    if (isPlanCode(sk)) {
+    case RowCodeForm::Monthly:
         if (sk == 11 || sk == 12)
             loadCodes(CodeList::PlanGroups);
         return RowForm::Plan;
+    case RowCodeForm::None:
+        break;
     }
     return RowForm::None;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "estimates/EstimateRowStore.h"
+#include "estimates/EstimateYearScope.h"
 
 #include <QDate>
 #include <QString>
@@ -77,6 +78,11 @@ public:
     // Whether the print menu shows the individual prints (Vrosp "інд."),
     // decided each time the menu opens.
     static bool showsIndividualPrints();
+
+    // The year tables the checks and the exchange files work on: the chosen
+    // kind's, of today, on the database folder's connection. Nothing without
+    // a kind.
+    std::optional<EstimateYearScope> yearScope() const;
 
     // ---- EstimateRowStore -----------------------------------------------------
     std::optional<ScheduleKind> scheduleKind() const override { return m_kind; }

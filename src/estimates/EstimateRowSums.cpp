@@ -17,17 +17,17 @@ void put(MemTable& rows, const QString& column, Money amount)
     rows.setFieldValue(column, amount.toDouble());
 }
 
-QString fee(int i)
+QString feeColumn(int i)
 {
     return QStringLiteral("S10%1").arg(i + 1);
 }
 
-QString ownOther(int i)
+QString ownOtherColumn(int i)
 {
     return QStringLiteral("S20%1").arg(i + 1);
 }
 
-QString month(int i)
+QString monthColumn(int i)
 {
     return QStringLiteral("SUTV%1").arg(i + 1);
 }
@@ -70,8 +70,8 @@ void AnnualRowSums::readFrom(const MemTable& rows, int row)
     sutvd = moneyAt(rows, row, QStringLiteral("SUTVD"));
     sutvi = moneyAt(rows, row, QStringLiteral("SUTVI"));
     for (int i = 0; i < 4; ++i) {
-        fees[std::size_t(i)] = moneyAt(rows, row, fee(i));
-        ownOther[std::size_t(i)] = moneyAt(rows, row, ownOther(i));
+        fees[std::size_t(i)] = moneyAt(rows, row, feeColumn(i));
+        ownOther[std::size_t(i)] = moneyAt(rows, row, ownOtherColumn(i));
     }
 }
 
@@ -83,8 +83,8 @@ void AnnualRowSums::writeTo(MemTable& rows) const
     put(rows, QStringLiteral("SUTVD"), sutvd);
     put(rows, QStringLiteral("SUTVI"), sutvi);
     for (int i = 0; i < 4; ++i) {
-        put(rows, fee(i), fees[std::size_t(i)]);
-        put(rows, ownOther(i), ownOther[std::size_t(i)]);
+        put(rows, feeColumn(i), fees[std::size_t(i)]);
+        put(rows, ownOtherColumn(i), ownOther[std::size_t(i)]);
     }
 }
 
@@ -97,14 +97,14 @@ void MonthlyRowSums::readFrom(const MemTable& rows, int row)
 {
     sutvr = moneyAt(rows, row, QStringLiteral("SUTVR"));
     for (int i = 0; i < 12; ++i)
-        months[std::size_t(i)] = moneyAt(rows, row, month(i));
+        months[std::size_t(i)] = moneyAt(rows, row, monthColumn(i));
 }
 
 void MonthlyRowSums::writeTo(MemTable& rows) const
 {
     put(rows, QStringLiteral("SUTVR"), sutvr);
     for (int i = 0; i < 12; ++i)
-        put(rows, month(i), months[std::size_t(i)]);
+        put(rows, monthColumn(i), months[std::size_t(i)]);
 }
 
 void ZeroMonthlyColumns(MemTable& rows)

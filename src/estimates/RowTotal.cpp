@@ -3,20 +3,7 @@
 #include "core/Messages.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
-
-#include <optional>
-
-namespace {
-
-// A code field's text as its number; nothing for text that is not one.
-std::optional<qlonglong> numberOf(const QString& text)
-{
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional(value) : std::nullopt;
-}
-
-}  // namespace
+#include "reference/RowCodes.h"
 
 RowTotal::RowTotal(const QString& sumColumn, const QStringList& conditionColumns, const QStringList& textColumns)
     : m_sumColumn(sumColumn), m_conditionColumns(conditionColumns), m_textColumns(textColumns)
@@ -39,7 +26,7 @@ bool RowTotal::run(SqlConnection& database, const QString& tableName, const QVar
         QVariant value = values.value(i);
         // A code field's text: its number, or the text itself, which matches no row.
         if (value.typeId() == QMetaType::QString && !m_textColumns.contains(m_conditionColumns[i])) {
-            if (const auto code = numberOf(value.toString()))
+            if (const auto code = CodeOf(value.toString()))
                 value = *code;
         }
         query.setParameter(QStringLiteral("pa") + m_conditionColumns[i], value);

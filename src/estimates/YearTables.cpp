@@ -35,6 +35,15 @@ QString YearSuffix(const QDate& date)
     return QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')).mid(2, 2);
 }
 
+RowCodeForm RowFormOfCode(int sk)
+{
+    if (sk == 10 || sk == 20 || sk == 21)
+        return RowCodeForm::Annual;
+    if (sk == 11 || sk == 12 || (sk >= 22 && sk <= 25))
+        return RowCodeForm::Monthly;
+    return RowCodeForm::None;
+}
+
 QString EstimateTablePrefix(ScheduleKind kind)
 {
     return QLatin1String(EstimateTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
@@ -61,6 +70,14 @@ QString YearTablePrefix(YearTableFamily family, ScheduleKind kind)
         return QLatin1String(ChangeTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
     case YearTableFamily::ManagerChange:
         return QLatin1String(ManagerChangeTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
+    case YearTableFamily::AnnualCertificate:
+        return QLatin1String(AnnualCertificatePrefixes.at(std::size_t(KindNumber(kind) - 1)));
+    case YearTableFamily::MonthlyCertificate:
+        return QLatin1String(MonthlyCertificatePrefixes.at(std::size_t(KindNumber(kind) - 1)));
+    case YearTableFamily::ChangeOtherReceipts:
+        return QStringLiteral("Zmnvf_");
+    case YearTableFamily::ManagerChangeOtherReceipts:
+        return QStringLiteral("Zmnvg_");
     }
     throw std::logic_error("a year table family without a prefix");
 }

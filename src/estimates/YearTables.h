@@ -51,6 +51,11 @@ inline constexpr std::array<const char*, 3> EstimateTablePrefixes{"Zvdb_", "Zkdb
 inline constexpr std::array<const char*, 3> ChangeTablePrefixes{"Zminv_", "Zmink_", "Zminp_"};
 inline constexpr std::array<const char*, 3> ManagerChangeTablePrefixes{"Zmglv_", "Zmglk_", "Zmglp_"};
 
+// The certificates of the Ministry of Finance on the annual and on the
+// monthly schedule, held in thousands.
+inline constexpr std::array<const char*, 3> AnnualCertificatePrefixes{"Dvdrv_", "Dvdrk_", "Dvdrp_"};
+inline constexpr std::array<const char*, 3> MonthlyCertificatePrefixes{"Dvdmv_", "Dvdmk_", "Dvdmp_"};
+
 enum class YearTableFamily {
     Estimate,             // Zvdb_, Zkdb_, Zpdb_: annual estimate and monthly plan rows
     Schedule,             // Rvdb_, Rkdb_, Rpdb_: the annual schedules, placed in the folder from outside
@@ -58,7 +63,18 @@ enum class YearTableFamily {
     SpecialFundSchedule,  // Rvsf_: the special-fund schedule by receipt code (kind 1)
     Change,               // Zminv_, Zmink_, Zminp_: change rows by Ministry of Finance certificates
     ManagerChange,        // Zmglv_, Zmglk_, Zmglp_: change rows by main fund manager certificates
+    AnnualCertificate,    // Dvdrv_, Dvdrk_, Dvdrp_: Ministry of Finance certificates on the annual schedule
+    MonthlyCertificate,   // Dvdmv_, Dvdmk_, Dvdmp_: Ministry of Finance certificates on the monthly schedule
+    ChangeOtherReceipts,         // Zmnvf_: other receipts of change rows by Ministry of Finance certificates
+    ManagerChangeOtherReceipts,  // Zmnvg_: other receipts of change rows by main fund manager certificates
 };
+
+// The row form that edits a row of a row code (SK): 10, 20 and 21 the
+// annual one, 11, 12 and 22 to 25 the monthly one, any other none. The codes
+// 10, 11 and 12 are those of allocations, whose forms offer their own lists
+// of economic codes.
+enum class RowCodeForm { None, Annual, Monthly };
+RowCodeForm RowFormOfCode(int sk);
 
 // The prefix of a family's table for a kind ("Zkdb_"). A family kept for
 // kind 1 only has that one prefix whatever the kind.

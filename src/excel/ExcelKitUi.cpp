@@ -6,10 +6,6 @@ namespace {
 
 class StderrKitUi : public ExcelKitUi {
 public:
-    void errorBox(QObject*, const QString& text) override
-    {
-        std::fprintf(stderr, "Помилка!: %s\n", qPrintable(text));
-    }
     WarnChoice ask(QObject*, int, const QString& text) override
     {
         std::fprintf(stderr, "%s -> Відмовитись\n", qPrintable(text));

@@ -5,9 +5,10 @@
 
 class TLogMem;
 
-// What the report kit needs of a screen: an error box, the question with the
-// three answers, the message log window, and handing a finished workbook to
-// the desktop's spreadsheet program. The application installs a widget
+// What the report kit needs of a screen besides the program's message boxes
+// (its error box is ErrorBox of core/Messages.h): the question with the three
+// answers, the message log window, and handing a finished workbook to the
+// desktop's spreadsheet program. The application installs a widget
 // implementation (ui/ExcelKitWidgets.h); tests install one that records and
 // answers from a queue.
 enum class WarnChoice { Continue, Refuse, DontDisturb };
@@ -15,8 +16,6 @@ enum class WarnChoice { Continue, Refuse, DontDisturb };
 class ExcelKitUi {
 public:
     virtual ~ExcelKitUi() = default;
-    // An error box with the caption "Помилка!" parented to the owner window.
-    virtual void errorBox(QObject* owner, const QString& text) = 0;
     // The question box: "Продовжити", "Відмовитись", "Не турбувати".
     virtual WarnChoice ask(QObject* owner, int kind, const QString& text) = 0;
     // The message log window, shown modally.

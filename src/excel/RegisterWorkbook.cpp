@@ -9,13 +9,14 @@
 #include <QDebug>
 
 RegisterWorkbookResult FillRegisterWorkbook(QObject* owner, const QString& templateName,
-                                            const QList<const ExcelRowSource*>& sheets, const QString& outputFolder)
+                                            const QList<const ExcelRowSource*>& sheets, const QString& outputFolder,
+                                            const QString& logTitle)
 {
     RegisterWorkbookResult result;
     TExcelReport report(owner);
     report.setOutputFolder(outputFolder);
     try {
-        report.warnManager()->Implementor()->setTitle(QStringLiteral("Звіт на двох листах"));
+        report.warnManager()->Implementor()->setTitle(logTitle);
         report.SetTemplateFile(AppFolder() + templateName);
         report.SetVariable(QStringLiteral("Date"), {DateInWords(QDate::currentDate())});
         report.Options = TExcelReport::kKeepBetweenSheets;

@@ -12,7 +12,7 @@ class MemTable;
 // A register's workbook from its template in the program folder
 // ("Zvdb.xltx"): sheet 1 filled from the first row source, sheet 2 from the
 // second and so on, with the variable "Date" (today in words), the kit's
-// message log titled "Звіт на двох листах". The kit reports its own problems
+// message log titled `logTitle`. The kit reports its own problems
 // through its warning manager; an error that ends the fill is returned, and
 // the workbook is finished and handed to the desktop in every case.
 // outputFolder empty means the user's documents folder.
@@ -22,7 +22,8 @@ struct RegisterWorkbookResult {
 };
 RegisterWorkbookResult FillRegisterWorkbook(QObject* owner, const QString& templateName,
                                             const QList<const ExcelRowSource*>& sheets,
-                                            const QString& outputFolder = QString());
+                                            const QString& outputFolder = QString(),
+                                            const QString& logTitle = QStringLiteral("Звіт на двох листах"));
 
 // The payment documents register's workbook: the legal commitments, the
 // financial commitments and the payment orders of the current load, one

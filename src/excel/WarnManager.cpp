@@ -1,5 +1,6 @@
 #include "excel/WarnManager.h"
 
+#include "core/Messages.h"
 #include "excel/ExcelKitUi.h"
 #include "excel/KitUtilities.h"
 
@@ -38,7 +39,7 @@ bool TWarnManagerNotif::Warn(QObject*, int kind, WarnMgrNtf_Rez_E& answers, cons
     switch (m_mode) {
     case ModeAsk:
         if (answers & wmnrContinueAbort) {
-            excelKitUi().errorBox(m_owner, shown);
+            ErrorBox(shown);
             if (!(answers & wmnrAbortExit))
                 throw SilentAbort();
             break;

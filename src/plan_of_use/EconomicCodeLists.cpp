@@ -1,7 +1,5 @@
 #include "plan_of_use/EconomicCodeLists.h"
 
-#include "core/DataAccess.h"
-#include "core/Messages.h"
 #include "db/SqlQuery.h"
 #include "plan_of_use/PlanOfUseSources.h"
 
@@ -26,17 +24,5 @@ SqlQuery& queryOf(const PlanOfUseSources& sources, KekvList list)
 
 bool LoadKekvList(const PlanOfUseSources& sources, KekvList list)
 {
-    SqlQuery& query = queryOf(sources, list);
-    try {
-        query.close();
-        query.open();
-        sources.economicCodes.copyFrom(query.rows());
-        query.close();
-        sources.economicCodes.first();
-        return true;
-    } catch (const DbfError&) {
-        query.close();
-        ShowMessage(QStringLiteral("Файл Klstt.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
-        return false;
-    }
+    return LoadEconomicCodes(queryOf(sources, list), sources.economicCodes);
 }

@@ -9,6 +9,7 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "core/StoredRows.h"
+#include "estimates/YearTables.h"
 #include "plan_of_use/EconomicCodeLists.h"
 
 namespace {
@@ -175,25 +176,20 @@ PlanRowForm PlanOfUseRegister::acUpdateItem()
     const PlanRowForm none{PlanRowForm::None, 0};
     if (m_buffer.currentRow() < 0)
         return none;
-    switch (m_buffer.fieldValue(u"SK").toInt()) {
-    case 10:
-        LoadKekvList(m_sources, KekvList::Annual);
-        [[fallthrough]];
-    case 20:
-    case 21:
+    const int sk = m_buffer.fieldValue(u"SK").toInt();
+    switch (RowFormOfCode(sk)) {
+    case RowCodeForm::Annual:
+        if (sk == 10)
+            LoadKekvList(m_sources, KekvList::Annual);
         return {PlanRowForm::Annual, 0};
-    case 11:
-    case 12:
-        LoadKekvList(m_sources, KekvList::Monthly);
-        [[fallthrough]];
-    case 22:
-    case 23:
-    case 24:
-    case 25:
+    case RowCodeForm::Monthly:
+        if (sk == 11 || sk == 12)
+            LoadKekvList(m_sources, KekvList::Monthly);
         return {PlanRowForm::Monthly, 0};
-    default:
-        return none;
+    case RowCodeForm::None:
+        break;
     }
+    return none;
 }
 
 void PlanOfUseRegister::acDelete()

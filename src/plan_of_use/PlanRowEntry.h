@@ -13,11 +13,7 @@ class MemTable;
 class PlanChangeDocument;
 class PlanRowRegister;
 
-// What a save of a row form asks of its window.
-struct PlanRowSave {
-    bool saved = false;
-    std::optional<PlanField> focus;  // where the focus goes after a refusal
-};
+using PlanRowSave = RowSave;
 
 // What every row form of the plan of use and of its changes does alike: the
 // code fields with the totals that follow their exits, the row check of the
@@ -25,27 +21,27 @@ struct PlanRowSave {
 // into the register's buffer, has the register store it and, for a new
 // row, clears the form for the next one. A form adds its sums, totals and
 // the columns it writes.
-class PlanRowEntry {
+class PlanRowEntry : public RowEntry {
 public:
     PlanRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer);
-    virtual ~PlanRowEntry();
+    ~PlanRowEntry() override;
 
-    bool adding() const { return m_mode == 1; }
+    bool adding() const override { return m_mode == 1; }
     PlanRowCodeFields& fields() { return m_codes.fields(); }
     const PlanRowCodeFields& fields() const { return m_codes.fields(); }
-    PlanRowCodes& codes() { return m_codes; }
+    PlanRowCodes& codes() override { return m_codes; }
 
     // The code fields left; nothing when the value is accepted.
-    std::optional<PlanField> uorLeft() { return m_codes.uorLeft(); }
-    std::optional<PlanField> kpolLeft();
-    std::optional<PlanField> kpkLeft();
-    std::optional<PlanField> kfkLeft();
-    std::optional<PlanField> kekvLeft() { return m_codes.kekvLeft(); }
+    std::optional<PlanField> uorLeft() override { return m_codes.uorLeft(); }
+    std::optional<PlanField> kpolLeft() override;
+    std::optional<PlanField> kpkLeft() override;
+    std::optional<PlanField> kfkLeft() override;
+    std::optional<PlanField> kekvLeft() override { return m_codes.kekvLeft(); }
 
     // "&Зберегти", F4: the row check, the buffer row and the register's save.
-    PlanRowSave save();
+    PlanRowSave save() override;
     // "Очистити": the economic code and the sums go, the totals are read again.
-    virtual void clear() = 0;
+    void clear() override = 0;
 
 protected:
     virtual void kpolAccepted() {}

@@ -5,6 +5,7 @@
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
+#include "reference/AccountDictionary.h"
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceCopies.h"
 
@@ -149,11 +150,10 @@ QString CheckAccountField(const MemTable& accounts, const QString& field, const 
 const GridDictionaryDefinition& AccountsGrid()
 {
     static const GridDictionaryDefinition definition = [] {
-        GridDictionaryDefinition s;
-        s.keyField = QStringLiteral("Account");
-        s.keyParamS = QStringLiteral("AccountS");
-        s.stateField = QStringLiteral("Tag");
-        s.recordField = QStringLiteral("RECNO");
+        GridDictionaryDefinition s = AccountDictionary(
+            QStringLiteral("Accounts.dbf"),
+            {QStringLiteral("Sk"), QStringLiteral("Account"), QStringLiteral("Naz"), QStringLiteral("Kpk"),
+             QStringLiteral("Tag")});
         s.cellCheck = CheckAccountField;
         s.columns = {{QStringLiteral("Account"), {}, false},
                      {QStringLiteral("Sk"), {}, false},
@@ -162,17 +162,8 @@ const GridDictionaryDefinition& AccountsGrid()
         s.recordCheck = CheckAccountRecord;
         s.blankRow = {{QStringLiteral("Kpk"), 0}, {QStringLiteral("Sk"), 0}, {QStringLiteral("Account"), QString()},
                       {QStringLiteral("Naz"), QVariant()}};
-        s.addReportsChecks = true;
-        s.insertSql = QStringLiteral("INSERT INTO \"Accounts.dbf\" (SK, ACCOUNT, NAZ, KPK, TAG)\n"
-                                     "VALUES (:Sk, :Account, :Naz, :Kpk, :Tag)");
         s.insertValues = MappedOnInsert({QStringLiteral("Naz")});
-        s.updateLines = {QStringLiteral("UPDATE \"Accounts.dbf\""), QString(), QStringLiteral("SET"), QString(),
-                         QString(), QStringLiteral("WHERE Account =:AccountS and Tag =0")};
-        s.stateSql = QStringLiteral("UPDATE \"Accounts.dbf\"\nSET TAG=:TAG\nWHERE Account=:Account");
-        s.deleteSql = QStringLiteral("DELETE FROM \"Accounts.dbf\"\n WHERE Account=:Account");
-        s.duplicateMessage = QStringLiteral("Рахунок раніше вже внесено в довідник рахунків !");
         s.addedMessage = QStringLiteral("Рахунок внесено в довідник рахунків!");
-        s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити рахунок \n з довідника рахунків ?");
         return s;
     }();
     return definition;

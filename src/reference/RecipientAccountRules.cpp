@@ -6,6 +6,7 @@
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
+#include "reference/AccountDictionary.h"
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceCopies.h"
 
@@ -146,11 +147,11 @@ QString CheckCreditAccountField(const MemTable& accounts, const QString& field, 
 const GridDictionaryDefinition& RecipientAccountsGrid()
 {
     static const GridDictionaryDefinition definition = [] {
-        GridDictionaryDefinition s;
-        s.keyField = QStringLiteral("Account");
-        s.keyParamS = QStringLiteral("AccountS");
-        s.stateField = QStringLiteral("Tag");
-        s.recordField = QStringLiteral("RECNO");
+        GridDictionaryDefinition s = AccountDictionary(
+            QStringLiteral("AccDisKr.dbf"),
+            {QStringLiteral("Sk"), QStringLiteral("Uor"), QStringLiteral("Vor"), QStringLiteral("Mfop"),
+             QStringLiteral("Account"), QStringLiteral("Naz"), QStringLiteral("Kpk"), QStringLiteral("Kpol"),
+             QStringLiteral("Kokpo"), QStringLiteral("Tag")});
         GridColumnRule district{QStringLiteral("Vor"), {}, false, districtTyped};
         s.cellCheck = CheckCreditAccountField;
         s.columns = {{QStringLiteral("Uor"), {}, false},
@@ -173,16 +174,7 @@ const GridDictionaryDefinition& RecipientAccountsGrid()
         s.blankRowValues = [](SqlConnection&) {
             return QVariantMap{{QStringLiteral("Mfop"), DistributionBank().toLongLong()}};
         };
-        s.addReportsChecks = true;
-        s.insertSql = QStringLiteral("INSERT INTO \"AccDisKr.dbf\" (SK, UOR, VOR, MFOP, ACCOUNT, NAZ, KPK, KPOL, KOKPO, TAG)\n"
-                                     "VALUES (:Sk, :Uor, :Vor, :Mfop, :Account, :Naz, :Kpk, :Kpol, :Kokpo, :Tag)");
-        s.updateLines = {QStringLiteral("UPDATE \"AccDisKr.dbf\""), QString(), QStringLiteral("SET"), QString(),
-                         QString(), QStringLiteral("WHERE Account =:AccountS and Tag =0")};
-        s.stateSql = QStringLiteral("UPDATE \"AccDisKr.dbf\"\nSET TAG=:TAG\nWHERE Account=:Account");
-        s.deleteSql = QStringLiteral("DELETE FROM \"AccDisKr.dbf\"\n WHERE Account=:Account");
-        s.duplicateMessage = QStringLiteral("Рахунок раніше вже внесено в довідник рахунків !");
         s.addedMessage = QStringLiteral("Рахунок внесено в довідник рахунків!");
-        s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити рахунок \n з довідника рахунків ?");
         return s;
     }();
     return definition;

@@ -6,6 +6,7 @@
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
+#include "reference/AccountDictionary.h"
 #include "reference/ReferenceChecks.h"
 
 namespace {
@@ -115,11 +116,10 @@ QString CheckSourceAccountField(const MemTable&, const QString& field, const QVa
 const GridDictionaryDefinition& SourceAccountsGrid()
 {
     static const GridDictionaryDefinition definition = [] {
-        GridDictionaryDefinition s;
-        s.keyField = QStringLiteral("Account");
-        s.keyParamS = QStringLiteral("AccountS");
-        s.stateField = QStringLiteral("Tag");
-        s.recordField = QStringLiteral("RECNO");
+        GridDictionaryDefinition s = AccountDictionary(
+            QStringLiteral("AccDistr.dbf"),
+            {QStringLiteral("Sk"), QStringLiteral("Account"), QStringLiteral("Naz"), QStringLiteral("Kpk"),
+             QStringLiteral("Tag")});
         // An emptied name is not written: the table keeps the name it had.
         GridColumnRule name{QStringLiteral("Naz"), {}, true};
         name.writes = [](const QVariant& value) { return !value.toString().isEmpty(); };
@@ -131,18 +131,9 @@ const GridDictionaryDefinition& SourceAccountsGrid()
         s.recordCheck = CheckSourceAccountRecord;
         s.blankRow = {{QStringLiteral("Kpk"), 0}, {QStringLiteral("Sk"), 0}, {QStringLiteral("Account"), QString()},
                       {QStringLiteral("Naz"), QString()}};
-        s.addReportsChecks = true;
         s.duplicateBecomesCurrent = true;
-        s.insertSql = QStringLiteral("INSERT INTO \"AccDistr.dbf\" (SK, ACCOUNT, NAZ, KPK, TAG)\n"
-                                     "VALUES (:Sk, :Account, :Naz, :Kpk, :Tag)");
         s.insertValues = MappedOnInsert({QStringLiteral("Naz")});
-        s.updateLines = {QStringLiteral("UPDATE \"AccDistr.dbf\""), QString(), QStringLiteral("SET"), QString(),
-                         QString(), QStringLiteral("WHERE Account =:AccountS and Tag =0")};
-        s.stateSql = QStringLiteral("UPDATE \"AccDistr.dbf\"\nSET TAG=:TAG\nWHERE Account=:Account");
-        s.deleteSql = QStringLiteral("DELETE FROM \"AccDistr.dbf\"\n WHERE Account=:Account");
-        s.duplicateMessage = QStringLiteral("Рахунок раніше вже внесено в довідник рахунків !");
         s.addedMessage = QStringLiteral("Запис внесено в довідник !");
-        s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити рахунок \n з довідника рахунків ?");
         return s;
     }();
     return definition;

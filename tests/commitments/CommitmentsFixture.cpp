@@ -28,21 +28,6 @@ CommitmentsTest::CommitmentsTest()
 
 CommitmentsTest::~CommitmentsTest() = default;
 
-QString CommitmentsTest::account()
-{
-    return ibanOf(QStringLiteral("614053"), QStringLiteral("0343122301010000012"));
-}
-
-QString CommitmentsTest::payeeAccount()
-{
-    return classicAccount(QStringLiteral("322313"), QStringLiteral("26000233566001"));
-}
-
-QString CommitmentsTest::payeeCode()
-{
-    return edrpouOf(QStringLiteral("3204871"));
-}
-
 void CommitmentsTest::addRow(const QString& fileName, const QVariantMap& values)
 {
     testsupport::addRow(fileName, values);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datamodule/Tdm.h"
+#include "support/DemoAccounts.h"
 #include "support/DemoFolder.h"
 #include "support/TestSupport.h"
 
@@ -23,11 +24,10 @@ protected:
     ~CommitmentsTest() override;
 
     static QDate day() { return QDate(2024, 3, 5); }
-    // The demo's general-fund IBAN of programme 2301010.
-    static QString account();
-    // A payee of the demo book: a classic account of bank 322313.
-    static QString payeeAccount();
-    static QString payeeCode();
+    // The demo's accounts (support/DemoAccounts.h).
+    static QString account() { return testsupport::generalAccount(); }
+    static QString payeeAccount() { return testsupport::payeeAccount(); }
+    static QString payeeCode() { return testsupport::payeeCode(); }
 
     void addRow(const QString& fileName, const QVariantMap& values);
     // A stored legal commitment of the account (KEKV 2240 unless told).

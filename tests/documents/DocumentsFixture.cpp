@@ -17,21 +17,6 @@ DocumentsTest::DocumentsTest()
 
 DocumentsTest::~DocumentsTest() = default;
 
-QString DocumentsTest::iban(const char* bank, const char* account)
-{
-    return ibanOf(QLatin1String(bank), QLatin1String(account));
-}
-
-QString DocumentsTest::generalAccount()
-{
-    return iban("614053", "0343122301010000012");
-}
-
-QString DocumentsTest::transferAccount()
-{
-    return iban("614053", "0344220611010000021");
-}
-
 void DocumentsTest::addRow(const QString& fileName, const QVariantMap& values)
 {
     testsupport::addRow(fileName, values);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/DemoAccounts.h"
 #include "support/DemoFolder.h"
 #include "support/TestSupport.h"
 
@@ -19,12 +20,10 @@ protected:
     DocumentsTest();
     ~DocumentsTest() override;
 
-    // An IBAN of a bank with its 19-character account part.
-    static QString iban(const char* bank, const char* account);
-    // The demo's expenditure accounts of fund 1: a general-fund account
-    // (prefix 3431) and one that allows transfers (prefix 3442).
-    static QString generalAccount();
-    static QString transferAccount();
+    // The demo's accounts (support/DemoAccounts.h).
+    static QString iban(const char* bank, const char* account) { return testsupport::iban(bank, account); }
+    static QString generalAccount() { return testsupport::generalAccount(); }
+    static QString transferAccount() { return testsupport::transferAccount(); }
 
     // Appends a row to a table of the database folder; columns not named are
     // blank.

@@ -84,8 +84,8 @@ TEST_F(EstimateRowWindows, TheAnnualFormStoresWhatF4FindsAndClearsForTheNextRow)
         type(form, "cxKekv", QStringLiteral("2250"));
         EXPECT_EQ(text(form, "cxKpol"), QStringLiteral("104512"));
         EXPECT_EQ(text(form, "cxSrk"), QStringLiteral("3"));
-        EXPECT_EQ(text(form, "Panel4"), QStringLiteral("Видатки на відрядження"));
         type(form, "cxSUTVG", QStringLiteral("1000"));
+        EXPECT_EQ(text(form, "Panel4"), QStringLiteral("Видатки на відрядження"));
         EXPECT_EQ(text(form, "cxCurrencyEdit10"), QStringLiteral("1 609 501"));
         EXPECT_EQ(text(form, "cxCurrencyEdit14"), QStringLiteral("1 513 501"));
         type(form, "cxS201", QStringLiteral("50"));

@@ -276,14 +276,14 @@ TEST_F(EstimateWindowTest, TheWorkbookHasTheScheduleOnSheetOneAndTheRowsOnSheetT
     EXPECT_FALSE(schedule.contains(QStringLiteral("104513")));  // the schedule has no institutions
     EXPECT_TRUE(rows.contains(QStringLiteral("Річний кошторис та помісячний план асигнувань")));
     EXPECT_TRUE(rows.contains(QStringLiteral("|104513|10|0|2301070|0|2240|10|96000")));
-    EXPECT_TRUE(kit.errors.isEmpty());
+    EXPECT_TRUE(kittest::ErrorTexts(sink).isEmpty());
     EXPECT_TRUE(sink.texts().isEmpty());
 
     // A workbook that cannot be saved is reported, not dropped in silence.
     const QStringList none = SaveEstimateWorkbook(nullptr, dm().dxMemRvdb_gg, dm().dxMemZvdb_gg,
                                                   out.file(QStringLiteral("no/such/folder")));
     EXPECT_TRUE(none.isEmpty());
-    EXPECT_FALSE(kit.errors.isEmpty() && kit.questions.empty() && kit.logs.empty() && sink.texts().isEmpty());
+    EXPECT_FALSE(kittest::ErrorTexts(sink).isEmpty() && kit.questions.empty() && kit.logs.empty() && sink.texts().isEmpty());
 }
 
 }  // namespace

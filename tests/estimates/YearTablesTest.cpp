@@ -72,6 +72,12 @@ TEST(YearTables, NamesFollowTheFamilyTheKindAndTheYearOfTheDate)
         {F::ManagerChange, K::Allocations, k2025, "Zmglv_25.dbf"},
         {F::ManagerChange, K::LoansGiven, k2025, "Zmglk_25.dbf"},
         {F::ManagerChange, K::LoansRepaid, k2025, "Zmglp_25.dbf"},
+        {F::AnnualCertificate, K::Allocations, k2025, "Dvdrv_25.dbf"},
+        {F::AnnualCertificate, K::LoansRepaid, k2009, "Dvdrp_09.dbf"},
+        {F::MonthlyCertificate, K::LoansGiven, k2025, "Dvdmk_25.dbf"},
+        {F::ChangeOtherReceipts, K::Allocations, k2025, "Zmnvf_25.dbf"},
+        {F::ChangeOtherReceipts, K::LoansGiven, k2025, "Zmnvf_25.dbf"},  // one table whatever the kind
+        {F::ManagerChangeOtherReceipts, K::Allocations, k2025, "Zmnvg_25.dbf"},
         {F::Estimate, K::Allocations, QDate(2000, 1, 1), "Zvdb_00.dbf"},
         {F::Estimate, K::LoansGiven, QDate(2100, 6, 1), "Zkdb_00.dbf"},
     };

@@ -92,6 +92,7 @@ protected:
     }
 
     testsupport::TempFolder folder;
+    testsupport::RecordingSink sink;
     RecordingKitUi ui;
 };
 
@@ -132,7 +133,7 @@ TEST_F(ExcelReportTest, FillsTheBlockMovesTheRowsBelowAndSetsTheNames)
     EXPECT_TRUE(saved.endsWith(QStringLiteral(".xlsx")));
     EXPECT_EQ(ui.opened, QStringList{saved});
     EXPECT_TRUE(ui.questions.empty());
-    EXPECT_TRUE(ui.errors.isEmpty());
+    EXPECT_TRUE(kittest::ErrorTexts(sink).isEmpty());
 
     const QJsonObject book = kittest::readWorkbook(saved);
     expectFilled(book, 5);
@@ -225,8 +226,8 @@ TEST_F(ExcelReportTest, RefusingAnNnQuestionShowsTheAbortOnceMoreAndEndsTheRun)
     const ExcelRowTable rows = sampleRows(3);
     const QString saved = fill(makeTemplate(blockTemplate(QStringLiteral("KOD/ХХХ"))), &rows);
     ASSERT_EQ(ui.questions.size(), 1u);
-    ASSERT_EQ(ui.errors.size(), 1);
-    EXPECT_EQ(ui.errors.at(0), QStringLiteral("Test1!Аркуш1\r\nОперацію перервано"));
+    ASSERT_EQ(kittest::ErrorTexts(sink).size(), 1);
+    EXPECT_EQ(kittest::ErrorTexts(sink).at(0), QStringLiteral("Test1!Аркуш1\r\nОперацію перервано"));
     // What was made so far is still handed over, without the rows.
     const QJsonObject book = kittest::readWorkbook(saved);
     EXPECT_TRUE(cellOf(book, 0, "B4")["v"].isNull());

@@ -2,6 +2,7 @@
 
 #include "excel/ExcelKitUi.h"
 #include "excel/WarnManager.h"
+#include "support/TestSupport.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -24,7 +25,6 @@ public:
     RecordingKitUi() { setExcelKitUi(this); }
     ~RecordingKitUi() override { setExcelKitUi(nullptr); }
 
-    void errorBox(QObject*, const QString& text) override { errors << text; }
     WarnChoice ask(QObject*, int kind, const QString& text) override
     {
         questions.push_back({kind, text});
@@ -44,13 +44,23 @@ public:
     }
     void openWorkbook(const QString& path) override { opened << path; }
 
-    QStringList errors;
     std::vector<Question> questions;
     std::deque<WarnChoice> answers;
     QStringList logTitles;
     std::vector<std::vector<TLogMem::Row>> logs;
     QStringList opened;
 };
+
+// The error boxes of the kit among the messages a sink recorded (the kit
+// shows them through the program's message boxes).
+inline QStringList ErrorTexts(const testsupport::RecordingSink& sink)
+{
+    QStringList out;
+    for (const auto& m : sink.shown)
+        if (m.kind == MessageKind::Error)
+            out << m.text;
+    return out;
+}
 
 // Writes a template with openpyxl from a JSON description:
 // {"sheets": [{"title": ..., "cells": [["A1", value, style], ...],

@@ -1,8 +1,10 @@
+#include "core/Messages.h"
+#include "core/ui/QtMessageSink.h"
 #include "excel/KitUtilities.h"
-#include "excel/WarnManager.h"
 #include "excel/ui/ExcelKitWidgets.h"
 #include "excel/ui/KitDialogs.h"
 #include "excel/ui/TFrmMesLog.h"
+#include "excel/WarnManager.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +92,11 @@ TEST(KitDialogs, ErrorBoxIsCaptionedAndCarriesTheErrorIcon)
             EXPECT_EQ(box->text(), QStringLiteral("a\nb"));
         },
         QStringLiteral("OK"));
-    ErrorBox(nullptr, QStringLiteral("a\r\nb"));
+    // The kit's error box is one of the program's message boxes.
+    QtMessageSink boxes;
+    setMessageSink(&boxes);
+    ErrorBox(QStringLiteral("a\r\nb"));
+    setMessageSink(nullptr);
 }
 
 TEST(MessageLogWindow, ShowsTheLogColouredByKind)

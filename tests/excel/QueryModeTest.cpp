@@ -92,6 +92,7 @@ protected:
     }
 
     testsupport::TempFolder folder;
+    testsupport::RecordingSink sink;
     RecordingKitUi ui;
     ConnectionLog log;
 };
@@ -114,7 +115,7 @@ TEST_F(QueryModeTest, WithoutRowsEverySheetRunsItsOwnQuery)
     EXPECT_FALSE(hasName(book, "Meta_ConnStr", 1));
     EXPECT_TRUE(hasName(book, "PRINTER", -1));
     EXPECT_TRUE(ui.questions.empty());
-    EXPECT_TRUE(ui.errors.isEmpty());
+    EXPECT_TRUE(kittest::ErrorTexts(sink).isEmpty());
 }
 
 TEST_F(QueryModeTest, ARefusedWordSkipsItsSheetWhenSheetsAreFilledInTurn)
@@ -133,8 +134,8 @@ TEST_F(QueryModeTest, ARefusedWordOnOneSheetEndsTheRunWithAnErrorBox)
     const QString path = makeTemplate(QStringLiteral("select update_x from t"), QStringLiteral("select 1"));
     const QJsonObject book = kittest::readWorkbook(run(path, 1));
     EXPECT_TRUE(ui.questions.empty());
-    ASSERT_EQ(ui.errors.size(), 1);
-    EXPECT_TRUE(ui.errors.at(0).contains(QStringLiteral("Неприпустимий оператор: UPDATE")));
+    ASSERT_EQ(kittest::ErrorTexts(sink).size(), 1);
+    EXPECT_TRUE(kittest::ErrorTexts(sink).at(0).contains(QStringLiteral("Неприпустимий оператор: UPDATE")));
     EXPECT_TRUE(log.queries.isEmpty());
     EXPECT_FALSE(hasName(book, "PRINTER", -1));  // the run ended early
 }
@@ -143,8 +144,8 @@ TEST_F(QueryModeTest, AConnectionWithoutPasswordAsksForALoginAndItsFailureIsFina
 {
     run(makeTemplate(QStringLiteral("select a"), QStringLiteral("select b"), QStringLiteral("dir=/broken")), 1);
     EXPECT_EQ(log.opened, QStringList{QStringLiteral("dir=/broken login")});
-    ASSERT_EQ(ui.errors.size(), 1);
-    EXPECT_EQ(ui.errors.at(0), QStringLiteral("Q1!Перший\r\nнемає такої бази"));
+    ASSERT_EQ(kittest::ErrorTexts(sink).size(), 1);
+    EXPECT_EQ(kittest::ErrorTexts(sink).at(0), QStringLiteral("Q1!Перший\r\nнемає такої бази"));
     EXPECT_TRUE(log.queries.isEmpty());
 }
 
@@ -155,6 +156,7 @@ TEST(SqlExcelConnection, ATemplateQueryRunsOverTheTablesOfItsFolder)
 {
     if (!testsupport::pythonHas(QStringLiteral("openpyxl")))
         GTEST_SKIP() << "python3-openpyxl is not installed";
+    testsupport::RecordingSink sink;
     RecordingKitUi ui;
     testsupport::TempFolder folder;
     const QString db = folder.file(QStringLiteral("db"));
@@ -177,7 +179,7 @@ TEST(SqlExcelConnection, ATemplateQueryRunsOverTheTablesOfItsFolder)
     report.SetTemplateFile(path);
     report.SetSheetIndex(1);
     report.Execute();
-    EXPECT_TRUE(ui.errors.isEmpty()) << ui.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(kittest::ErrorTexts(sink).isEmpty()) << kittest::ErrorTexts(sink).join(QLatin1Char('\n')).toStdString();
     const QJsonObject book = kittest::readWorkbook(report.savedWorkbooks().value(0));
     EXPECT_DOUBLE_EQ(cellOf(book, 0, "A2")["v"].toDouble(), 12.5);
     // A date keeps the cell's own number format ("0" here): its day number shows.

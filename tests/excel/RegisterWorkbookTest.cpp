@@ -128,6 +128,7 @@ protected:
             << "the build writes the templates next to the program";
     }
     testsupport::TempFolder folder;
+    testsupport::RecordingSink sink;
     RecordingKitUi ui;
 };
 
@@ -190,7 +191,7 @@ TEST_F(RegisterWorkbookTest, ThreeSheetsFromTheRegistersMemoryTables)
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(ui.opened, saved);
     EXPECT_TRUE(ui.questions.empty());
-    EXPECT_TRUE(ui.errors.isEmpty());
+    EXPECT_TRUE(kittest::ErrorTexts(sink).isEmpty());
     EXPECT_TRUE(QFileInfo(saved.at(0)).fileName().startsWith(QStringLiteral("Urzb_")));
 
     const QJsonObject book = kittest::readWorkbook(saved.at(0));

@@ -17,6 +17,7 @@ void warn(TWarnManagerNotif& m, int kind, WarnMgrNtf_Rez_E answers, const QStrin
 
 TEST(WarnManager, AQuestionShowsTheLabelAndTheMessageAndLogsOneLine)
 {
+    testsupport::RecordingSink sink;
     RecordingKitUi ui;
     TWarnManagerNotif m;
     warn(m, WarnKindWarning, 0, QStringLiteral("Urzb1!Аркуш"), QStringLiteral("рядок 1\r\nрядок 2"));
@@ -51,6 +52,7 @@ TEST(WarnManager, TheAnswersDecideWhetherTheOperationStops)
         {wmnrContinueAbort | wmnrAbortExit, WarnChoice::Continue, false, 1, 0},
     };
     for (const Case& c : cases) {
+        testsupport::RecordingSink sink;
         RecordingKitUi ui;
         ui.answers.push_back(c.choice);
         TWarnManagerNotif m;
@@ -61,13 +63,14 @@ TEST(WarnManager, TheAnswersDecideWhetherTheOperationStops)
             stopped = true;
         }
         EXPECT_EQ(stopped, c.stops) << c.answers << " " << int(c.choice);
-        EXPECT_EQ(ui.errors.size(), c.errorBoxes);
+        EXPECT_EQ(kittest::ErrorTexts(sink).size(), c.errorBoxes);
         EXPECT_EQ(int(ui.questions.size()), c.questions);
     }
 }
 
 TEST(WarnManager, DoNotDisturbCollectsAndShowsTheWholeLogAtTheEnd)
 {
+    testsupport::RecordingSink sink;
     RecordingKitUi ui;
     TWarnManagerNotif m;
     m.setTitle(QStringLiteral("Звіт на двох листах"));
@@ -78,7 +81,7 @@ TEST(WarnManager, DoNotDisturbCollectsAndShowsTheWholeLogAtTheEnd)
     EXPECT_NO_THROW(warn(m, WarnKindError, wmnrContinueAbort, QStringLiteral("c"), QStringLiteral("третє")));
     warn(m, 7, 0, QStringLiteral("d"), QStringLiteral("четверте"));
     EXPECT_EQ(ui.questions.size(), 2u);
-    EXPECT_TRUE(ui.errors.isEmpty());
+    EXPECT_TRUE(kittest::ErrorTexts(sink).isEmpty());
     EXPECT_EQ(m.mode(), TWarnManagerNotif::ModeCollect);
 
     EXPECT_EQ(m.EndOperation(), TWarnManagerNotif::ModeAsk);
@@ -94,6 +97,7 @@ TEST(WarnManager, DoNotDisturbCollectsAndShowsTheWholeLogAtTheEnd)
 
 TEST(WarnManager, EndOperationInAskModeShowsNothingAndKeepsTheLog)
 {
+    testsupport::RecordingSink sink;
     RecordingKitUi ui;
     TWarnManagerNotif m;
     EXPECT_TRUE(m.IsLogEmpty());
@@ -105,6 +109,7 @@ TEST(WarnManager, EndOperationInAskModeShowsNothingAndKeepsTheLog)
 
 TEST(WarnManager, RaiseModeRaisesTheMessageOnOneLine)
 {
+    testsupport::RecordingSink sink;
     RecordingKitUi ui;
     TWarnManagerNotif m;
     m.setMode(TWarnManagerNotif::ModeRaise);

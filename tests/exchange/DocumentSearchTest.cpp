@@ -126,7 +126,7 @@ TEST_F(DocumentSearchTest, FilterTextsAreTakenLiterally)
 
 TEST_F(DocumentSearchTest, APayerAccountInIbanFormIsFound)
 {
-    const QString iban = TestIban(QStringLiteral("563317"), QStringLiteral("0000035112002201011"));
+    const QString iban = testsupport::iban(QStringLiteral("563317"), QStringLiteral("0000035112002201011"));
     order(QDate(2024, 3, 5), 1, iban, "1", 5.00);
     order(QDate(2024, 3, 5), 1, kPayer, "2", 7.00);
     EXPECT_EQ(search(DocumentPage::Payment, march, {}), QStringLiteral("Кількість документів- 2 на суму- 12"));

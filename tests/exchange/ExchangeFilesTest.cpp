@@ -93,7 +93,7 @@ void orderRow(MemTable& table, int sk, int vzk, const QString& nlsa, const QVari
 
 TEST(ExchangeRows, CommitmentNumbersOfPaymentOrders)
 {
-    const QString iban3546 = TestIban(QStringLiteral("614053"), QStringLiteral("0000035469876543210"));
+    const QString iban3546 = testsupport::iban(QStringLiteral("614053"), QStringLiteral("0000035469876543210"));
     const struct {
         int sk, vzk;
         const char* nlsa;  // nullptr: the IBAN above
@@ -124,7 +124,7 @@ TEST(ExchangeRows, CommitmentNumbersOfPaymentOrders)
 
 TEST(ExchangeRows, AccountsInIbanFormMoveToTheirOwnColumns)
 {
-    const QString payer = TestIban(QStringLiteral("614053"), QStringLiteral("0000035412002201011"));
+    const QString payer = testsupport::iban(QStringLiteral("614053"), QStringLiteral("0000035412002201011"));
     MemTable iban;
     orderRow(iban, 1, 1, payer, QStringLiteral("1"));
     QVariantMap v = ExchangeRowValues(DocumentPage::Payment, iban, 0, QStringLiteral("ДБ"));

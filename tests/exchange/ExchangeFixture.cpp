@@ -4,7 +4,6 @@
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
-#include "demodb/DemoCodes.h"
 
 #include <QStringList>
 
@@ -55,16 +54,4 @@ ExchangeWriteResult ExchangeFixture::writeFile(DocumentPage kind, const QString&
 QStringList ExchangeFixture::messages() const
 {
     return sink.texts();
-}
-
-QString TestIban(const QString& bank, const QString& account19)
-{
-    return ibanOf(bank, account19);
-}
-
-QByteArray WithoutUpdateDate(QByteArray bytes)
-{
-    for (int i = 1; i <= 3 && i < bytes.size(); ++i)
-        bytes[i] = 0;
-    return bytes;
 }

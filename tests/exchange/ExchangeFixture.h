@@ -1,10 +1,10 @@
 #pragma once
 
-#include "support/ExchangeSupport.h"
-
 #include "commitments/exchange/ExchangeFiles.h"
 #include "core/ExchangeFileWriter.h"
+#include "support/DemoAccounts.h"
 #include "support/DemoFolder.h"
+#include "support/ExchangeSupport.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -40,11 +40,6 @@ protected:
 // The save dialog of a test: the folder it answers with, or a cancel.
 using ChosenFolder = testsupport::SaveChooser;
 
-// A Ukrainian IBAN at the bank with valid check digits.
-QString TestIban(const QString& bank, const QString& account19);
-
-// The bytes of a dBase file with its date of last update (header bytes 1 to
-// 3) blanked, for comparing with a reference.
-QByteArray WithoutUpdateDate(QByteArray bytes);
+using testsupport::WithoutUpdateDate;
 
 inline const QDate kDay{2024, 3, 5};

@@ -73,8 +73,8 @@ protected:
     // Five orders of the day: the first, third and fifth marked.
     void markedOrders()
     {
-        const QString payerIban = TestIban(QStringLiteral("614053"), QStringLiteral("0000035412002201011"));
-        const QString payeeIban = TestIban(QStringLiteral("339500"), QStringLiteral("0000026003017724501"));
+        const QString payerIban = testsupport::iban(QStringLiteral("614053"), QStringLiteral("0000035412002201011"));
+        const QString payeeIban = testsupport::iban(QStringLiteral("339500"), QStringLiteral("0000026003017724501"));
         insertRow(QStringLiteral("PM.dbf"), order(101));
         insertRow(QStringLiteral("PM.dbf"), with(order(102), {{"S", 10.0}, {"S1", 10.0}}));
         insertRow(QStringLiteral("PM.dbf"),
@@ -95,7 +95,7 @@ protected:
         insertRow(QStringLiteral("FINZB.dbf"), with(finCommitment(2), {{"S", 5.0}}));
         insertRow(QStringLiteral("FINZB.dbf"),
                   with(finCommitment(3),
-                       {{"MFOK", 0}, {"NLSK", TestIban(QStringLiteral("339500"), QStringLiteral("0000026003017724501"))},
+                       {{"MFOK", 0}, {"NLSK", testsupport::iban(QStringLiteral("339500"), QStringLiteral("0000026003017724501"))},
                         {"FLAGS", "01"}, {"S", 320.10}, {"SO", 100.0}, {"POLUT", "ТОВ \"Медтехсервіс\""}}));
         loadAll(DocumentPage::Financial);
         mark(DocumentPage::Financial, {0, 2});

@@ -106,7 +106,7 @@ QString describe(const DbfFieldDef& field)
 TEST_F(DemoDatabase, WritesEveryInstalledTableWithItsLayout)
 {
     // The files written are exactly the templates, documents and references,
-    // and this year's demo estimate with its schedule.
+    // and this year's demo estimate with its schedule and its changes.
     QStringList expected;
     for (const auto& layout : layouts::allLayouts()) {
         using layouts::Role;
@@ -114,7 +114,9 @@ TEST_F(DemoDatabase, WritesEveryInstalledTableWithItsLayout)
             continue;
         expected << (layout.folder == layouts::Folder::Ndi ? QStringLiteral("NDI/") : QString()) + layout.fileName;
     }
-    for (const auto family : {YearTableFamily::Estimate, YearTableFamily::Schedule})
+    for (const auto family : {YearTableFamily::Estimate, YearTableFamily::Schedule, YearTableFamily::AnnualCertificate,
+                              YearTableFamily::MonthlyCertificate, YearTableFamily::Change,
+                              YearTableFamily::ManagerChange})
         expected << YearTableName(family, ScheduleKind::Allocations);
     expected.sort();
     EXPECT_EQ(tableFiles(folder()).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
@@ -352,4 +354,54 @@ TEST_F(DemoDatabase, TheEstimateOfTheYearAgreesWithTheReferenceSetAndItsOwnSums)
     }
     EXPECT_GT(annual, 0);
     EXPECT_GT(monthly, 0);
+}
+
+TEST_F(DemoDatabase, TheChangesOfTheYearAgreeWithTheirCertificatesAndTheirOwnSums)
+{
+    auto money = [](const DbfTable& t, const char* field) {
+        return Money::fromDouble(t.value(QLatin1String(field)).toDouble());
+    };
+    auto table = [this](YearTableFamily family) {
+        const QByteArray name = YearTableName(family, ScheduleKind::Allocations).toLatin1();
+        return openTable(folder(), name.constData());
+    };
+    // Sums by certificate, codes and row code: of the certificates in
+    // thousands, of the change rows in hryvnias.
+    QMap<QString, Money> certificates, changes;
+    auto key = [](const DbfTable& t, const char* number) {
+        return QStringLiteral("%1/%2/%3/%4")
+            .arg(t.value(QLatin1String(number)).toString().trimmed())
+            .arg(t.value(QStringLiteral("KPK")).toLongLong())
+            .arg(t.value(QStringLiteral("KEKV")).toLongLong())
+            .arg(t.value(QStringLiteral("SK")).toLongLong());
+    };
+    for (const auto family : {YearTableFamily::AnnualCertificate, YearTableFamily::MonthlyCertificate}) {
+        DbfTable rows = table(family);
+        for (bool ok = rows.first(); ok; ok = rows.next()) {
+            const bool annual = family == YearTableFamily::AnnualCertificate;
+            certificates[key(rows, "NMIN") + QStringLiteral("/G")] += money(rows, annual ? "SUTVG" : "SUTVR");
+            certificates[key(rows, "NMIN") + QStringLiteral("/S")] += annual ? money(rows, "SUTVSG") : Money();
+        }
+    }
+    for (const auto family : {YearTableFamily::Change, YearTableFamily::ManagerChange}) {
+        DbfTable rows = table(family);
+        int count = 0;
+        for (bool ok = rows.first(); ok; ok = rows.next(), ++count) {
+            EXPECT_EQ(money(rows, "SUTVSG"), money(rows, "SUTVS") + money(rows, "SUTVD") + money(rows, "SUTVI"));
+            Money months;
+            for (int m = 1; m <= 12; ++m)
+                months += money(rows, QStringLiteral("SUTV%1").arg(m).toLatin1().constData());
+            EXPECT_EQ(money(rows, "SUTVR"), months);
+            EXPECT_EQ(rows.value(QStringLiteral("DAT")).toDate().year(), QDate::currentDate().year());
+            if (family == YearTableFamily::Change) {
+                const bool annual = rows.value(QStringLiteral("SK")).toInt() == 10;
+                changes[key(rows, "NOM") + QStringLiteral("/G")] += money(rows, annual ? "SUTVG" : "SUTVR");
+                changes[key(rows, "NOM") + QStringLiteral("/S")] += money(rows, "SUTVSG");
+            }
+        }
+        EXPECT_GT(count, 0);
+    }
+    ASSERT_EQ(changes.keys(), certificates.keys());
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        EXPECT_EQ(it.value().kopecks(), certificates.value(it.key()).kopecks() * 1000) << it.key().toStdString();
 }

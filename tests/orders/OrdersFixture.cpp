@@ -14,26 +14,6 @@ OrdersTest::OrdersTest()
 
 OrdersTest::~OrdersTest() = default;
 
-QString OrdersTest::iban(const char* bank, const char* account)
-{
-    return ibanOf(QLatin1String(bank), QLatin1String(account));
-}
-
-QString OrdersTest::account()
-{
-    return iban("614053", "0343122301010000012");
-}
-
-QString OrdersTest::payeeAccount()
-{
-    return classicAccount(QStringLiteral("322313"), QStringLiteral("26000233566001"));
-}
-
-QString OrdersTest::payeeCode()
-{
-    return edrpouOf(QStringLiteral("3204871"));
-}
-
 void OrdersTest::typePayee(PaymentOrderEntry& entry)
 {
     PaymentOrderFields& f = entry.fields();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datamodule/Tdm.h"
+#include "support/DemoAccounts.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
 
@@ -20,11 +21,11 @@
 // today, with a recording message sink.
 class OrdersTest : public ::testing::Test {
 public:
-    static QString iban(const char* bank, const char* account);
-    static QString account();
-    // A payee of the demo book: a classic account of bank 322313, its code.
-    static QString payeeAccount();
-    static QString payeeCode();
+    // The demo's accounts (support/DemoAccounts.h).
+    static QString iban(const char* bank, const char* account) { return testsupport::iban(bank, account); }
+    static QString account() { return testsupport::generalAccount(); }
+    static QString payeeAccount() { return testsupport::payeeAccount(); }
+    static QString payeeCode() { return testsupport::payeeCode(); }
     // The book's payee typed into an order and left field by field: its bank,
     // account and code, each accepted.
     static void typePayee(PaymentOrderEntry& entry);

@@ -8,32 +8,6 @@
 
 #include <QFile>
 
-namespace {
-
-QString cellText(const MemTable& t, int row, int field)
-{
-    const QVariant v = t.value(row, field);
-    if (t.field(field).isMoney())
-        return QString::number(v.toDouble(), 'f', 2);
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(Qt::ISODate);
-    return v.toString().trimmed();
-}
-
-QStringList rowTexts(const MemTable& t, const QStringList& fields)
-{
-    QStringList rows;
-    for (int r = 0; r < t.rowCount(); ++r) {
-        QStringList cells;
-        for (const QString& f : fields)
-            cells << f + QLatin1Char('=') + cellText(t, r, t.fieldIndex(f));
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
-}  // namespace
-
 PlanOfUseTest::PlanOfUseTest()
     : sources(DataModuleSources()), buffer(dm().dxMemPvdb_gg), planRegister(sources, buffer, today())
 {
@@ -62,20 +36,17 @@ QStringList PlanOfUseTest::rowsOf(const QStringList& fields, const QString& wher
 
 QStringList PlanOfUseTest::rowsOf(const QString& tableName, const QStringList& fields, const QString& where)
 {
-    SqlQuery query(dm().ADOConnection2,
-                   QStringLiteral("SELECT %1 FROM \"%2\" %3").arg(fields.join(u", "), tableName, where));
-    query.open();
-    return rowTexts(query.rows(), fields);
+    return testsupport::tableRows(tableName, fields, where);
 }
 
 QStringList PlanOfUseTest::bufferRows(const QStringList& fields)
 {
-    return rowTexts(buffer, fields);
+    return testsupport::rowTexts(buffer, fields);
 }
 
 QStringList PlanOfUseTest::bufferRows(const MemTable& rows, const QStringList& fields)
 {
-    return rowTexts(rows, fields);
+    return testsupport::rowTexts(rows, fields);
 }
 
 void PlanOfUseTest::load()

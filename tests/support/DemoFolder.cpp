@@ -2,6 +2,7 @@
 
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
+#include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
 #include "demodb/DemoDatabase.h"
 
@@ -25,6 +26,14 @@ DemoFolder::~DemoFolder()
 QString DemoFolder::ndi(const QString& name) const
 {
     return tablefiles::path(tablefiles::subfolder(m_dir.path(), QStringLiteral("NDI")), name);
+}
+
+QStringList tableRows(const QString& fileName, const QStringList& fields, const QString& where)
+{
+    SqlQuery query(dm().ADOConnection2,
+                   QStringLiteral("SELECT %1 FROM \"%2\" %3").arg(fields.join(u", "), fileName, where));
+    query.open();
+    return rowTexts(query.rows(), fields);
 }
 
 void addRow(const QString& fileName, const QVariantMap& values)

@@ -27,6 +27,11 @@ private:
 // connection); columns not named are blank.
 void addRow(const QString& fileName, const QVariantMap& values);
 
+// The live rows of a table of the database folder (the data module's second
+// connection) as rowTexts() writes them, in table order; `where` follows
+// the table in the statement ("WHERE NOM = '12'").
+QStringList tableRows(const QString& fileName, const QStringList& fields, const QString& where = {});
+
 // Every record of a table of a folder as python3-dbf reads it: one line per
 // record, "*" first for a deleted one and " " for a live one, then the named
 // fields separated by "|" (texts without trailing blanks, dates as

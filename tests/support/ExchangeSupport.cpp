@@ -17,6 +17,13 @@ bool SaveChooser::chooseSaveFile(QString& folder, QString& fileName)
     return true;
 }
 
+QByteArray WithoutUpdateDate(QByteArray bytes)
+{
+    for (int i = 1; i <= 3 && i < bytes.size(); ++i)
+        bytes[i] = 0;
+    return bytes;
+}
+
 QStringList DbfColumn(const QString& path, const QString& field)
 {
     DbfTable table;

@@ -2,6 +2,7 @@
 
 #include "core/ExchangeFileWriter.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,10 @@ private:
     QString m_folder;
     QString m_fileName;
 };
+
+// The bytes of a dBase file with its date of last update (header bytes 1 to
+// 3) blanked, for comparing with a reference.
+QByteArray WithoutUpdateDate(QByteArray bytes);
 
 // The values of a field of a dBase file, trimmed, in record order.
 QStringList DbfColumn(const QString& path, const QString& field);

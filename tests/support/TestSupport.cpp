@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "db/MemTable.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,26 @@
 
 
 namespace testsupport {
+
+QStringList rowTexts(const MemTable& t, const QStringList& fields)
+{
+    QStringList rows;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        QStringList cells;
+        for (const QString& f : fields) {
+            const int field = t.fieldIndex(f);
+            const QVariant v = t.value(r, field);
+            QString text = v.toString().trimmed();
+            if (t.field(field).isMoney())
+                text = QString::number(v.toDouble(), 'f', 2);
+            else if (v.typeId() == QMetaType::QDate)
+                text = v.toDate().toString(Qt::ISODate);
+            cells << f + QLatin1Char('=') + text;
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
 
 TempFolder::TempFolder()
 {

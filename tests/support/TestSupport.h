@@ -13,6 +13,8 @@
 #include <ostream>
 #include <vector>
 
+class MemTable;
+
 // Texts in failure messages as they read.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
@@ -81,6 +83,10 @@ public:
     QStringList lines;
     bool visible = false;
 };
+
+// The rows of a memory table as "FIELD=value" joined by "|": sums with two
+// decimals, dates as yyyy-MM-dd, texts trimmed.
+QStringList rowTexts(const MemTable& rows, const QStringList& fields);
 
 // A sum written as the dialogs read it ("600.00").
 Money hryvnias(const char* text);

@@ -1,5 +1,6 @@
 #include "DemoDatabase.h"
 
+#include "DemoChanges.h"
 #include "DemoDistributions.h"
 #include "DemoEstimates.h"
 #include "DemoReferenceSet.h"
@@ -95,13 +96,14 @@ QStringList writeDemoDatabase(const QString& folder)
     return written;
 }
 
-QStringList writeDemoEstimates(const QString& folder, const QDate& date)
+namespace {
+
+// Year tables of allocations for the year of `date`, replacing files of the
+// same names.
+QStringList writeYearTables(const QString& folder, const QDate& date,
+                            const std::vector<std::pair<YearTableFamily, std::vector<DemoRow>>>& tables)
 {
     QStringList written;
-    const std::pair<YearTableFamily, std::vector<DemoRow>> tables[] = {
-        {YearTableFamily::Estimate, demoEstimateRows()},
-        {YearTableFamily::Schedule, demoScheduleRows()},
-    };
     for (const auto& [family, rows] : tables) {
         const QString name = YearTableName(family, ScheduleKind::Allocations, date);
         const QString path = layouts::createEmptyTable(*layouts::findLayout(name), folder, name);
@@ -109,4 +111,22 @@ QStringList writeDemoEstimates(const QString& folder, const QDate& date)
         written << path;
     }
     return written;
+}
+
+}  // namespace
+
+QStringList writeDemoEstimates(const QString& folder, const QDate& date)
+{
+    return writeYearTables(folder, date,
+                           {{YearTableFamily::Estimate, demoEstimateRows()}, {YearTableFamily::Schedule, demoScheduleRows()}});
+}
+
+QStringList writeDemoChanges(const QString& folder, const QDate& date)
+{
+    const int year = date.year();
+    return writeYearTables(folder, date,
+                           {{YearTableFamily::AnnualCertificate, demoAnnualCertificateRows(year)},
+                            {YearTableFamily::MonthlyCertificate, demoMonthlyCertificateRows(year)},
+                            {YearTableFamily::Change, demoChangeRows(year)},
+                            {YearTableFamily::ManagerChange, demoManagerChangeRows(year)}});
 }

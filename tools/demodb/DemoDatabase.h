@@ -15,3 +15,9 @@ QStringList writeDemoDatabase(const QString& folder);
 // estimate year table and the annual schedule, replacing files of the same
 // names) into a folder written as above. Returns their paths.
 QStringList writeDemoEstimates(const QString& folder, const QDate& date);
+
+// Writes the demo changes of allocations for the year of `date` (the
+// certificates of the Ministry of Finance on both schedules, the change rows
+// by them and by a certificate of the main fund manager, replacing files of
+// the same names) into a folder written as above. Returns their paths.
+QStringList writeDemoChanges(const QString& folder, const QDate& date);

@@ -135,18 +135,6 @@ QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filt
     return p;
 }
 
-QString PlainSumText(Money sum)
-{
-    QString text = sum.toString();
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
-
 DocumentSearch::DocumentSearch()
 {
     m_savedAccounts.copyFrom(dm().dxMemR_ACC);

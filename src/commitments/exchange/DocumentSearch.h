@@ -3,6 +3,7 @@
 #include "commitments/exchange/ExchangeFiles.h"
 #include "core/Money.h"
 #include "core/RegisterPeriod.h"
+#include "core/SumFormat.h"
 #include "db/MemTable.h"
 
 #include <QDate>
@@ -47,8 +48,6 @@ QString SearchSql(DocumentPage kind, bool count, const SearchFilters& filters);
 // a number or a fund field that does not begin with a digit.
 QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filters);
 
-// The sum as the status bar shows it: "." for decimals, no trailing zeros.
-QString PlainSumText(Money sum);
 
 class DocumentSearch {
 public:

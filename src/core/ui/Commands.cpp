@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 QAction* NewCommand(QWidget* owner, const char* name, const QString& caption, const QString& hint,
@@ -27,4 +29,28 @@ QAction* MenuItemFor(QMenu* menu, const QString& caption, const QString& hint, Q
     action->setStatusTip(hint);
     QObject::connect(action, &QAction::triggered, runs, &QAction::trigger);
     return action;
+}
+
+QAction* ToolButtonFor(QToolBar* bar, QAction* runs)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QStringLiteral("b_") + runs->objectName());
+    button->setDefaultAction(runs);
+    button->setIconSize(bar->iconSize());
+    button->setToolButtonStyle(bar->toolButtonStyle());
+    return bar->addWidget(button);
+}
+
+QAction* DropDownButton(QToolBar* bar, const char* name, const QIcon& icon, const QString& caption, QMenu* menu)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(icon);
+    button->setText(caption);
+    button->setToolTip(caption);
+    button->setStatusTip(caption);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return bar->addWidget(button);
 }

@@ -4,7 +4,9 @@
 #include <QString>
 
 class QAction;
+class QIcon;
 class QMenu;
+class QToolBar;
 class QWidget;
 
 // A command of a register window: an action named as the window names it,
@@ -17,3 +19,12 @@ QAction* NewCommand(QWidget* owner, const char* name, const QString& caption, co
 // command's key; the item is shown, hidden and enabled apart from the
 // command, whose key stays live.
 QAction* MenuItemFor(QMenu* menu, const QString& caption, const QString& hint, QAction* runs);
+
+// A toolbar button for a command, shown and hidden apart from it: the
+// command's key stays live while the button is hidden. The action returned
+// shows and hides the button.
+QAction* ToolButtonFor(QToolBar* bar, QAction* runs);
+
+// A toolbar button with its caption that drops down a menu; the action
+// returned shows and hides it.
+QAction* DropDownButton(QToolBar* bar, const char* name, const QIcon& icon, const QString& caption, QMenu* menu);

@@ -11,6 +11,14 @@ QWidget* owner()
     return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
 }
 
+// A carriage return in a message's text is a line break of the box.
+QString boxText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 }  // namespace
 
 void QtMessageSink::show(MessageKind kind, const QString& text, const QString& caption)
@@ -18,13 +26,13 @@ void QtMessageSink::show(MessageKind kind, const QString& text, const QString& c
     const QMessageBox::Icon icon = kind == MessageKind::Error     ? QMessageBox::Critical
                                    : kind == MessageKind::Warning ? QMessageBox::Warning
                                                                   : QMessageBox::Information;
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner());
+    QMessageBox box(icon, caption, boxText(text), QMessageBox::Ok, owner());
     box.exec();
 }
 
 Answer QtMessageSink::ask(const QString& text, const QString& caption, bool withCancel)
 {
-    QMessageBox box(QMessageBox::Question, caption, text,
+    QMessageBox box(QMessageBox::Question, caption, boxText(text),
                     withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
                                : QMessageBox::Yes | QMessageBox::No,
                     owner());

@@ -1,5 +1,6 @@
 #include "estimates/prints/EstimatePrints.h"
 
+#include "estimates/EstimateMessages.h"
 #include "estimates/prints/DeviationProtocols.h"
 #include "estimates/prints/IndividualEstimatePrint.h"
 #include "estimates/prints/PrintEntry.h"
@@ -35,11 +36,6 @@ bool estimateprint::GuardedPrint(const std::function<void()>& print, const QStri
         ShowMessage(failureText);
         return false;
     }
-}
-
-QString EstimateLoadFailureText()
-{
-    return QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!");
 }
 
 void PrintSummaryEstimate()

@@ -1,5 +1,9 @@
 #pragma once
 
+// EstimateLoadFailureText(), the message of a print that could not read its
+// data, shared with the checks and the import.
+#include "estimates/EstimateMessages.h"
+
 #include <QString>
 
 // The print entries of the estimates register. Each reads the work table
@@ -31,6 +35,3 @@ void PrintPlanDeviationProtocol(const QString& kind);   // TfrmKoshtZfCheckPr ov
 void PrintScheduleDeviationProtocol();                 // TfrmRvdbCheckPr over ZdbATmp.Dbf
 // Throws (DataError, ReportError) on a failure: the special-fund check shows it.
 void PrintSpecialFundScheduleProtocol();               // TfrmRvSfCheckPr over ZZrvsfTm.Dbf
-
-// The message of a print or check that could not read its data.
-QString EstimateLoadFailureText();

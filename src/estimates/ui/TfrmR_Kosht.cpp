@@ -4,15 +4,24 @@
 
 #include "core/ProgramValues.h"
 #include "core/ui/Commands.h"
+#include "core/ui/ExchangeSaveDialog.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
+#include "estimates/EstimateChecks.h"
+#include "estimates/EstimateExport.h"
 #include "estimates/EstimateGrid.h"
+#include "estimates/EstimateImport.h"
 #include "estimates/EstimateWorkbook.h"
 #include "estimates/ui/EstimateHelp.h"
+#include "estimates/prints/EstimatePrints.h"
 #include "estimates/ui/EstimateRowForms.h"
+#include "reference/CertificatePickers.h"
+#include "reference/ReferenceCopies.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -38,21 +47,6 @@ QAction* item(QMenu* menu, const QString& caption, QAction* runs)
     QAction* action = MenuItemFor(menu, caption, runs->statusTip(), runs);
     action->setEnabled(runs->isEnabled());
     return action;
-}
-
-// A toolbar button that opens a drop-down menu.
-QAction* dropDown(QToolBar* bar, const char* name, const QIcon& icon, const QString& caption, QMenu* menu)
-{
-    auto* button = new QToolButton(bar);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(icon);
-    button->setText(caption);
-    button->setToolTip(caption);
-    button->setStatusTip(caption);
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    return bar->addWidget(button);
 }
 
 }  // namespace
@@ -124,11 +118,9 @@ void TfrmR_Kosht::createActions()
         if (a->statusTip().isEmpty())
             a->setStatusTip(a->text().remove(QLatin1Char('&')));
 
-    // The checks with their protocols, the exchange files and the prints
-    // come with their own windows; until then their commands stay in place,
-    // disabled.
-    for (QAction* a : {acCheckZf, acCheckSf, acCheckRv, acAddllAll, acSaveZvdb, acPartAll, acPrintKosht, acPrintPlanZF,
-                       acPrintPlanSF, acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF})
+    // The prints come with their own windows; until then their commands
+    // stay in place, disabled.
+    for (QAction* a : {acPrintKosht, acPrintPlanZF, acPrintPlanSF, acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF})
         a->setEnabled(false);
 
     const QStyle* s = style();
@@ -148,6 +140,12 @@ void TfrmR_Kosht::createActions()
     connect(acUpdateItem, &QAction::triggered, this, &TfrmR_Kosht::acUpdateItemExecute);
     connect(acDelete, &QAction::triggered, this, [this] { m_register.deleteCurrent(); });
     connect(acExcel, &QAction::triggered, this, &TfrmR_Kosht::acExcelExecute);
+    connect(acCheckZf, &QAction::triggered, this, &TfrmR_Kosht::acCheckZfExecute);
+    connect(acCheckSf, &QAction::triggered, this, &TfrmR_Kosht::acCheckSfExecute);
+    connect(acCheckRv, &QAction::triggered, this, &TfrmR_Kosht::acCheckRvExecute);
+    connect(acSaveZvdb, &QAction::triggered, this, &TfrmR_Kosht::acSaveZvdbExecute);
+    connect(acAddllAll, &QAction::triggered, this, &TfrmR_Kosht::acAddllAllExecute);
+    connect(acPartAll, &QAction::triggered, this, &TfrmR_Kosht::acPartAllExecute);
     connect(acHelp, &QAction::triggered, this, [] { ShowEstimateRegisterHelp(); });
     connect(acExit, &QAction::triggered, this, [this] {
         m_register.close();
@@ -168,7 +166,7 @@ void TfrmR_Kosht::createToolBar()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     item(PopupMenu1, QStringLiteral("річний кошторис"), acInsertItem);
     item(PopupMenu1, QStringLiteral("помісячний план"), acInsertItem1);
-    m_estimateButtons << dropDown(bar, "bAdd", s->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Додати запис "),
+    m_estimateButtons << DropDownButton(bar, "bAdd", s->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Додати запис "),
                                   PopupMenu1);
     bar->addAction(acUpdateItem);
     bar->addAction(acDelete);
@@ -178,7 +176,7 @@ void TfrmR_Kosht::createToolBar()
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     for (QAction* check : {acCheckZf, acCheckSf, acCheckRv})
         item(PopupMenu3, check->text(), check);
-    QAction* checks = dropDown(bar, "bCheck", s->standardIcon(QStyle::SP_DialogApplyButton),
+    QAction* checks = DropDownButton(bar, "bCheck", s->standardIcon(QStyle::SP_DialogApplyButton),
                                QStringLiteral("Перевірка кошторису"), PopupMenu3);
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(checks)))
         button->setStatusTip(QStringLiteral(
@@ -201,7 +199,7 @@ void TfrmR_Kosht::createToolBar()
     for (QAction* print : {acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF})
         m_individualPrints << item(PopupMenu2, print->text(), print);
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TfrmR_Kosht::PopupMenu2Popup);
-    m_estimateButtons << dropDown(bar, "bPrint", s->standardIcon(QStyle::SP_FileDialogListView),
+    m_estimateButtons << DropDownButton(bar, "bPrint", s->standardIcon(QStyle::SP_FileDialogListView),
                                   QStringLiteral("Друк кошторису"), PopupMenu2);
 
     bar->addSeparator();
@@ -308,6 +306,67 @@ void TfrmR_Kosht::PopupMenu2Popup()
 }
 
 // ---- Commands ------------------------------------------------------------------------
+
+namespace {
+
+// The printed protocols of the checks.
+EstimateProtocols checkProtocols()
+{
+    return {PrintPlanDeviationProtocol, PrintSpecialFundScheduleProtocol, PrintScheduleDeviationProtocol};
+}
+
+}  // namespace
+
+void TfrmR_Kosht::acCheckZfExecute()
+{
+    if (const auto scope = m_register.yearScope())
+        CheckEstimateAgainstPlan(*scope, Program().VidB, PlanFund::General, checkProtocols());
+}
+
+void TfrmR_Kosht::acCheckSfExecute()
+{
+    if (const auto scope = m_register.yearScope())
+        CheckEstimateAgainstPlan(*scope, Program().VidB, PlanFund::Special, checkProtocols());
+}
+
+void TfrmR_Kosht::acCheckRvExecute()
+{
+    if (const auto scope = m_register.yearScope())
+        CheckEstimateAgainstSchedule(*scope, Program().VidB, dm().dxMemZvdb_gg, checkProtocols());
+}
+
+void TfrmR_Kosht::acSaveZvdbExecute()
+{
+    const auto scope = m_register.yearScope();
+    if (!scope)
+        return;
+    ExchangeSaveDialog dialog(this, QStringLiteral("Запис кошторису на змінний магнітний носій "));
+    // The network code of the budget chosen on the main window names an
+    // individual estimate's file.
+    ExportEstimate(*scope, dm().dxMemZvdb_gg, Program().Vrosp, CurrentKeyText(dm().dxMemR_ZPBudg, QStringLiteral("Kpol")),
+                   dialog);
+}
+
+void TfrmR_Kosht::acAddllAllExecute()
+{
+    const auto scope = m_register.yearScope();
+    if (!scope)
+        return;
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Файл кошторису та плану асигнувань в форматі Dbf"), LastExchangeFolder(),
+        EstimateImportFilter(scope->kind), nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    RememberExchangeFolder(QFileInfo(path).absolutePath());
+    if (ImportEstimateFile(*scope, path))
+        acExecExecute();
+}
+
+void TfrmR_Kosht::acPartAllExecute()
+{
+    if (const auto scope = m_register.yearScope())
+        WriteIndividualEstimate(*scope, dm().dxMemZvdb_gg, SelectKpol);
+}
 
 void TfrmR_Kosht::acExecExecute()
 {

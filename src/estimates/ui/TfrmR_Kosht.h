@@ -60,6 +60,12 @@ private:
     void acInsertItem1Execute();
     void acUpdateItemExecute();
     void acExcelExecute();
+    void acCheckZfExecute();
+    void acCheckSfExecute();
+    void acCheckRvExecute();
+    void acSaveZvdbExecute();
+    void acAddllAllExecute();
+    void acPartAllExecute();
 
     std::unique_ptr<Ui::TfrmR_Kosht> ui;
     EstimateRegister m_register;

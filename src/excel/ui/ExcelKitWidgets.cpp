@@ -18,11 +18,6 @@ QWidget* ownerWidget(QObject* owner)
 
 }  // namespace
 
-void ExcelKitWidgets::errorBox(QObject* owner, const QString& text)
-{
-    ErrorBox(ownerWidget(owner), text);
-}
-
 WarnChoice ExcelKitWidgets::ask(QObject* owner, int kind, const QString& text)
 {
     QString caption = QStringLiteral("Помилка");

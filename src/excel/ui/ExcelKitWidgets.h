@@ -13,7 +13,6 @@ class QWidget;
 // handler for a finished workbook.
 class ExcelKitWidgets : public ExcelKitUi {
 public:
-    void errorBox(QObject* owner, const QString& text) override;
     WarnChoice ask(QObject* owner, int kind, const QString& text) override;
     void showLog(QObject* owner, const TLogMem& log, const QString& title) override;
     void openWorkbook(const QString& path) override;

@@ -1,7 +1,6 @@
 #include "excel/ui/KitDialogs.h"
 
 #include <QAbstractButton>
-#include <QDebug>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -11,13 +10,6 @@ QString BoxText(const QString& text)
     QString out = text;
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return out;
-}
-
-void ErrorBox(QWidget* parent, const QString& text)
-{
-    qDebug().noquote() << QStringLiteral("ErrorBox: ") + text;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Помилка!"), BoxText(text), QMessageBox::Ok, parent);
-    box.exec();
 }
 
 QMessageBox::StandardButton MessageBoxWithCaptions(QWidget* parent, const QString& text, const QString& caption,

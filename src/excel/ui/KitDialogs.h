@@ -6,10 +6,6 @@
 
 class QTableView;
 
-// Writes "ErrorBox: " + text to the debug output and shows the text in a box
-// captioned "Помилка!" with the error icon.
-void ErrorBox(QWidget* parent, const QString& text);
-
 // A message box of a standard button set (the low four bits of buttonSet:
 // 0 OK; 1 OK, Cancel; 2 Abort, Retry, Ignore; 3 Yes, No, Cancel; 4 Yes, No;
 // 5 Retry, Cancel) whose buttons take the given captions and, where given,

@@ -1,5 +1,7 @@
 #include "plan_of_use/ui/PlanOfUseWindows.h"
 
+#include "reference/ui/RowCodesDialog.h"
+
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
@@ -13,9 +15,7 @@
 PlanOfUseSources DataModuleSources()
 {
     Tdm& d = dm();
-    return {d.ADOConnection2, d.dxMemR_ZPBudg, d.dxMemR_ZPP,     d.dxMemR_ZppMb,  d.dxMemR_ZPF,
-            d.dxMemR_ZPK,     d.dxMemR_Uor,    d.dxMemR_FPO,     d.qrSelFpo,      d.qrSelKVK_MB,
-            d.qrSelKEKVpv,    d.qrSelKekvAPv,  d.qrSelKekvShPv,  d.qrSelKEKV};
+    return {RowCodeDataModuleSources(), d.ADOConnection2, d.qrSelKEKVpv, d.qrSelKekvAPv, d.qrSelKekvShPv, d.qrSelKEKV};
 }
 
 namespace {

@@ -1,30 +1,21 @@
 #pragma once
 
 #include "core/ProgramValues.h"
-#include "core/ui/EntryDialog.h"
+#include "reference/ui/RowCodesDialog.h"
 #include "plan_of_use/PlanRowEntry.h"
 
 #include <QApplication>
 
-#include <functional>
-#include <optional>
-
-class ButtonEdit;
 class PlanChangeDocument;
 class QDateEdit;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QStatusBar;
 
 // What the annual and monthly row forms of the plan of use share as windows:
-// the code fields bound by their names (cxkvk, Panel8, cxBudget, Panel2,
-// cxKekvb, cxKpk, cxKfk, Panel3, cxUor, cxNob, cxKpol, cxSrk, cxKekv, Panel4)
-// to the form's PlanRowEntry, the KPK/KFK switch by VidB, their checks on
-// leaving and their pickers, the save (F4, bSave) and "Очистити" (bCut) with
-// what follows them, "Закрити" (bCancel), and a status bar with the hints.
-// Each form adds its sums and totals.
-class PlanRowDialog : public EntryDialog {
+// the row forms' code fields (RowCodesDialog) with the register's KEKVB
+// (cxKekvb) bound to the form's PlanRowEntry, the save (F4, bSave) and
+// "Очистити" (bCut) with what follows them. Each form adds its sums and
+// totals.
+class PlanRowDialog : public RowCodesDialog {
     Q_OBJECT
 protected:
     explicit PlanRowDialog(QWidget* parent);
@@ -36,52 +27,19 @@ protected:
     // and the unit's name Panel7 beside KPOL.
     void bindDocument(PlanChangeDocument& document, std::function<std::optional<PlanField>()> numberLeft,
                       std::function<std::optional<PlanField>()> dateLeft);
-    // VidB "ТКВМБ": KFK shown and enabled in place of KPK.
-    void showFunctionCode();
 
     void readCodes();
     void showCodes();
-    // The first entry field: KPK, or KFK under "ТКВМБ".
-    QWidget* codeField() const;
-    virtual QWidget* widgetOf(PlanField field) const;
+    QWidget* widgetOf(PlanField field) const override;
 
-    // A field check between reading and showing the fields; the focus goes to
-    // the field it names.
-    void runCheck(const std::function<std::optional<PlanField>()>& check);
-
-    virtual void readFields() = 0;
-    virtual void showFields() = 0;
-
-    // "&Зберегти", F4: a stored change closes the window; a new row shows the
-    // cleared form with the focus where the save asks.
-    void acSaveExecute();
-    // "Очистити".
-    void acClearExecute();
-
-    bool event(QEvent* event) override;
-
-    QPushButton* bSave = nullptr;
-    QPushButton* bCut = nullptr;
-    QPushButton* bCancel = nullptr;
 
 private:
-    template <typename T>
-    T* control(const char* name) const;
-
     PlanRowEntry* m_entry = nullptr;
+    QLineEdit* m_kekvb = nullptr;
     PlanChangeDocument* m_document = nullptr;
     QLineEdit *m_number = nullptr, *m_kpolName = nullptr;
     QDateEdit* m_date = nullptr;
-    QLineEdit *m_kvk = nullptr, *m_kvkName = nullptr, *m_budget = nullptr, *m_budgetName = nullptr;
-    QLineEdit *m_kekvb = nullptr, *m_codeName = nullptr, *m_uorName = nullptr, *m_srk = nullptr;
-    QLineEdit* m_kekvName = nullptr;
-    ButtonEdit *m_kpk = nullptr, *m_kfk = nullptr, *m_uor = nullptr, *m_kpol = nullptr, *m_kekv = nullptr;
-    QLabel *m_kpkLabel = nullptr, *m_kfkLabel = nullptr;
-    QStatusBar* m_status = nullptr;
 };
-
-// The pickers of the code fields: the dictionaries' windows.
-PlanRowPickers DictionaryPickers();
 
 // Opens a row form over the register's buffer in mode 1 (add) or 0 (change)
 // and shows it modally; the mode is also left in EditMode for the code that

@@ -1,0 +1,175 @@
+#include "changes/AnnualChangeEntry.h"
+
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "db/MemTable.h"
+#include "estimates/EstimateSettings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Money moneyOf(const MemTable& buffer, int row, const QString& field)
+{
+    const QVariant value = buffer.value(row, field);
+    return value.isNull() || !value.isValid() ? Money() : Money::fromDouble(value.toDouble());
+}
+
+template <std::size_t N>
+Money sumOf(const std::array<Money, N>& parts)
+{
+    Money sum;
+    for (const Money& part : parts)
+        sum += part;
+    return sum;
+}
+
+}  // namespace
+
+int AnnualChangeEntry::newRowCode(ScheduleKind kind) const
+{
+    switch (kind) {
+    case ScheduleKind::Allocations: return 10;
+    case ScheduleKind::LoansGiven: return 20;
+    case ScheduleKind::LoansRepaid: break;
+    }
+    return 21;
+}
+
+QString AnnualChangeEntry::captionOf(ScheduleKind kind, bool adding) const
+{
+    const int code = adding ? newRowCode(kind) : m_sk;
+    const QString issuer = family() == ChangeFamily::Ministry ? u"Мінфіну"_s : u"ГРК"_s;
+    const QString subject = code == 10   ? u"асигнувань"_s
+                            : code == 20 ? u"надання кредитів"_s
+                                         : u"повернення кредитів"_s;
+    return u"Зміни річного кошторису %1 за довідками %2"_s.arg(subject, issuer);
+}
+
+void AnnualChangeEntry::startStoredSums(const MemTable& buffer, int row)
+{
+    Amounts& a = m_amounts;
+    a.sutvg = moneyOf(buffer, row, u"SUTVG"_s);
+    a.sutvsg = moneyOf(buffer, row, u"SUTVSG"_s);
+    a.sutvs = moneyOf(buffer, row, u"SUTVS"_s);
+    a.sutvd = moneyOf(buffer, row, u"SUTVD"_s);
+    a.sutvi = moneyOf(buffer, row, u"SUTVI"_s);
+    for (int i = 0; i < 4; ++i) {
+        a.fees[std::size_t(i)] = moneyOf(buffer, row, u"S10%1"_s.arg(i + 1));
+        a.ownOther[std::size_t(i)] = moneyOf(buffer, row, u"S20%1"_s.arg(i + 1));
+    }
+    m_openingSutvg = a.sutvg;
+    m_openingSutvsg = a.sutvsg;
+}
+
+void AnnualChangeEntry::clearSums()
+{
+    m_amounts = Amounts();
+}
+
+void AnnualChangeEntry::feesLeft()
+{
+    m_amounts.sutvs = sumOf(m_amounts.fees);
+}
+
+void AnnualChangeEntry::ownOtherLeft()
+{
+    m_amounts.sutvd = sumOf(m_amounts.ownOther);
+}
+
+void AnnualChangeEntry::specialFundLeft()
+{
+    m_amounts.sutvsg = m_amounts.sutvs + m_amounts.sutvd + m_amounts.sutvi;
+}
+
+// F4 pressed inside a part field leaves no stale total behind.
+void AnnualChangeEntry::recomputeSums()
+{
+    feesLeft();
+    ownOtherLeft();
+    specialFundLeft();
+}
+
+void AnnualChangeEntry::writeSums(MemTable& buffer) const
+{
+    const Amounts& a = m_amounts;
+    buffer.setFieldValue(u"SUTVG", a.sutvg.toDouble());
+    buffer.setFieldValue(u"SUTVSG", a.sutvsg.toDouble());
+    buffer.setFieldValue(u"SUTVS", a.sutvs.toDouble());
+    buffer.setFieldValue(u"SUTVD", a.sutvd.toDouble());
+    buffer.setFieldValue(u"SUTVI", a.sutvi.toDouble());
+    for (int i = 0; i < 4; ++i) {
+        buffer.setFieldValue(u"S10%1"_s.arg(i + 1), a.fees[std::size_t(i)].toDouble());
+        buffer.setFieldValue(u"S20%1"_s.arg(i + 1), a.ownOther[std::size_t(i)].toDouble());
+    }
+    buffer.setFieldValue(u"SUTVR", 0.0);
+    for (int m = 1; m <= 12; ++m)
+        buffer.setFieldValue(u"SUTV%1"_s.arg(m), 0.0);
+}
+
+void AnnualChangeEntry::readTotals(qlonglong kvk)
+{
+    m_readGeneral = certificateSum(u"SUTVG"_s, kvk);
+    m_readSpecial = certificateSum(u"SUTVSG"_s, kvk);
+}
+
+Money AnnualChangeEntry::generalTotal() const
+{
+    return CertificateTotal(m_readGeneral, adding(), m_openingSutvg, m_amounts.sutvg);
+}
+
+Money AnnualChangeEntry::specialTotal() const
+{
+    return CertificateTotal(m_readSpecial, adding(), m_openingSutvsg, m_amounts.sutvsg);
+}
+
+QString AnnualChangeEntry::duplicateTail() const
+{
+    return u" показники змін кошторису раніше внесені в базу!"_s;
+}
+
+// ---- Other receipts ---------------------------------------------------------------------
+
+bool AnnualChangeEntry::offersOtherReceipts() const
+{
+    return IsIndividualEstimate(Program().Vrosp) && m_store.scheduleKind() == ScheduleKind::Allocations;
+}
+
+OtherReceiptsTable AnnualChangeEntry::otherReceiptsTable() const
+{
+    return {YearTableName(ChangeReceiptsFamily(family()), ScheduleKind::Allocations), true};
+}
+
+std::optional<OtherReceiptsKey> AnnualChangeEntry::otherReceiptsKey()
+{
+    const RowCodeFields& f = fields();
+    const bool code = !f.kpk.trimmed().isEmpty() || !f.kfk.trimmed().isEmpty();
+    if (!code || f.kekv.trimmed().isEmpty() || f.uor.trimmed().isEmpty() || f.kpol.trimmed().isEmpty()
+        || m_certificate.nom.trimmed().isEmpty()) {
+        ShowError(u"Попередньо потрібно заповнити дані змін кошторису!"_s);
+        return std::nullopt;
+    }
+    RefreshCodeNameCopies(m_store.databaseFolder());
+    OtherReceiptsKey key;
+    key.budget = f.budget.trimmed();
+    key.sk = m_sk;
+    key.nr = m_certificate.nr;
+    key.nom = m_certificate.nom.trimmed();
+    key.dat = m_certificate.dat;
+    key.uor = CodeOf(f.uor).value_or(0);
+    key.srk = CodeOf(f.srk).value_or(0);
+    key.kvk = CodeOf(f.kvk).value_or(0);
+    key.kpol = m_codes.kpolValue();
+    key.kpk = m_codes.kpkValue();
+    key.kfk = m_codes.kfkValue();
+    key.kekv = m_codes.kekvValue();
+    return key;
+}
+
+// The special fund is the sum of its parts, so it follows the raised other
+// receipts at once.
+void AnnualChangeEntry::otherReceiptsRaised(Money amount)
+{
+    m_amounts.sutvi = amount;
+    specialFundLeft();
+}

@@ -1,0 +1,267 @@
+#include "changes/ChangeEntry.h"
+
+#include "core/BufferRowSave.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/TextRoutines.h"
+#include "db/MemTable.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNoNumber = u"Не задано номер довідки змін розпису !"_s;
+const QString kLongNumber = u"Довжина номера довідки змін розпису не може перевищувати 10 символів."_s;
+const QString kNoDate = u"Не вказано дату довідки змін розпису!"_s;
+const QString kNrOver = u"Значення реквізиту \"№ реєстру змін\" не може бути більше 999 !"_s;
+
+QString quoted(const QString& fileName)
+{
+    return QLatin1Char('"') + fileName + QLatin1Char('"');
+}
+
+}  // namespace
+
+Money CertificateTotal(const std::optional<Money>& read, bool adding, Money opening, Money value)
+{
+    if (!read)
+        return {};
+    return adding ? *read + value : *read - opening + value;
+}
+
+ChangeEntry::ChangeEntry(const RowCodeSources& codeSources, SqlConnection& database, ChangeRowStore& store,
+                         MemTable& buffer)
+    : m_database(database), m_store(store), m_buffer(buffer), m_codes(codeSources)
+{
+}
+
+ChangeEntry::~ChangeEntry() = default;
+
+qlonglong ChangeEntry::budgetKvk() const
+{
+    return m_codes.sources().budgets.fieldValue(u"KVK").toLongLong();
+}
+
+void ChangeEntry::open(int editMode)
+{
+    m_mode = editMode;
+    Program().EditMode = editMode;
+    const ScheduleKind kind = m_store.scheduleKind().value_or(ScheduleKind::LoansRepaid);
+    m_table = m_store.yearTableName();
+    if (adding()) {
+        m_codes.startNew();
+        m_sk = newRowCode(kind);
+        m_caption = captionOf(kind, true);
+        prefill();
+        return;
+    }
+    if (!IsChangeMode(editMode))
+        return;
+    const int row = m_buffer.currentRow();
+    if (row < 0)
+        return;
+    m_sk = m_buffer.value(row, u"SK").toInt();
+    m_caption = captionOf(kind, false);
+    m_codes.startStored(m_buffer, row);
+    m_certificate.nr = m_buffer.value(row, u"NR").toInt();
+    m_certificate.nom = m_buffer.value(row, u"NOM").toString().trimmed();
+    m_certificate.dat = m_buffer.value(row, u"DAT").toDate();
+    startStoredSums(m_buffer, row);
+    readTotals(m_buffer.value(row, u"KVK").toLongLong());
+}
+
+// The certificate of the row stored last (in the table's order, not the
+// highest number), for the next row of the same certificate.
+void ChangeEntry::prefill()
+{
+    SqlQuery query(m_database, u"SELECT NR, NOM, DAT FROM\n"_s + quoted(m_table));
+    query.open();
+    MemTable& rows = query.rows();
+    if (!rows.last())
+        return;
+    m_certificate.nr = rows.fieldValue(u"NR").toInt();
+    m_certificate.nom = rows.fieldValue(u"NOM").toString().trimmed();
+    m_certificate.dat = rows.fieldValue(u"DAT").toDate();
+}
+
+Money ChangeEntry::certificateSum(const QString& column, qlonglong kvk)
+{
+    SqlQuery query(m_database, u"SELECT SUM(%1) AS S_kvk FROM\n%2\nWHERE Kvk = :paKvk AND Nom = :paNom AND Sk = :paSk"_s
+                                   .arg(column, quoted(m_table)));
+    query.setParameter(u"paKvk"_s, kvk);
+    query.setParameter(u"paNom"_s, m_certificate.nom.trimmed());
+    query.setParameter(u"paSk"_s, m_sk);
+    query.open();
+    const QVariant sum = query.isEmpty() ? QVariant() : query.rows().value(0, 0);
+    return sum.isNull() || !sum.isValid() ? Money() : Money::fromDouble(sum.toDouble());
+}
+
+// ---- Leaving the fields ------------------------------------------------------------
+
+std::optional<RowField> ChangeEntry::nrLeft()
+{
+    if (m_certificate.nr > 999) {
+        ShowError(kNrOver);
+        return RowField::Register;
+    }
+    return std::nullopt;
+}
+
+std::optional<RowField> ChangeEntry::nomLeft()
+{
+    m_certificate.nom = m_certificate.nom.trimmed();
+    if (m_certificate.nom.isEmpty()) {
+        ShowError(kNoNumber);
+        return RowField::Number;
+    }
+    std::optional<RowField> refused;
+    if (m_certificate.nom.size() > 10) {
+        ShowError(kLongNumber);
+        refused = RowField::Number;
+    }
+    try {
+        m_table = m_store.yearTableName();
+        readTotals(budgetKvk());
+    } catch (const DbfError&) {
+        ShowError(kNoNumber);
+        return RowField::Number;
+    }
+    return refused;
+}
+
+std::optional<RowField> ChangeEntry::datLeft()
+{
+    if (!m_certificate.dat.isValid()) {
+        ShowError(kNoDate);
+        return RowField::Date;
+    }
+    return std::nullopt;
+}
+
+// Only the Ministry of Finance register's new rows lose KPOL and the level
+// when the department has other than one unit.
+std::optional<RowField> ChangeEntry::uorLeft()
+{
+    return m_codes.uorLeft(m_mode == 1);
+}
+
+// ---- The check ---------------------------------------------------------------------
+
+bool ChangeEntry::keyDiffersFromRow() const
+{
+    const int row = m_buffer.currentRow();
+    if (row < 0)
+        return true;
+    return m_codes.keyDiffersFrom(m_buffer, row)
+           || m_buffer.value(row, u"NOM").toString().trimmed() != m_certificate.nom.trimmed();
+}
+
+bool ChangeEntry::duplicateExists()
+{
+    SqlQuery query(m_database,
+                   u"SELECT Nom, Kpol, Kpk, Kfk, Kekv, Sk FROM\n%1\nWHERE Nom = :paNom AND Kpol = :paKpol AND "
+                   "Kpk = :paKpk AND\n   Kfk = :paKfk AND Kekv = :paKekv AND Sk = :paSk"_s.arg(quoted(m_store.yearTableName())));
+    query.setParameter(u"paNom"_s, m_certificate.nom.trimmed());
+    query.setParameter(u"paKpol"_s, m_codes.kpolValue());
+    query.setParameter(u"paKpk"_s, m_codes.kpkValue());
+    query.setParameter(u"paKfk"_s, m_codes.kfkValue());
+    query.setParameter(u"paKekv"_s, m_codes.kekvValue());
+    query.setParameter(u"paSk"_s, m_sk);
+    query.open();
+    return !query.isEmpty();
+}
+
+QString ChangeEntry::checkRow()
+{
+    // The certificate fields are checked when they are left; the save checks
+    // them again, so that a row is never stored with a cut or empty number,
+    // an empty date or a register number over 999.
+    QStringList lines;
+    m_certificate.nom = m_certificate.nom.trimmed();
+    if (m_certificate.nr > 999)
+        lines << u"\n"_s + kNrOver;
+    if (m_certificate.nom.isEmpty())
+        lines << u"\n"_s + kNoNumber;
+    else if (m_certificate.nom.size() > 10)
+        lines << u"\n"_s + kLongNumber;
+    if (!m_certificate.dat.isValid())
+        lines << u"\n"_s + kNoDate;
+    lines << m_codes.missingFieldLines();
+
+    const bool search = (adding() || keyDiffersFromRow()) && (!duplicateOnlyWhenSound() || lines.isEmpty());
+    if (search) {
+        try {
+            if (duplicateExists()) {
+                const RowCodeFields& f = m_codes.fields();
+                lines << u"\nПо розпоряднику: "_s + PadLeft(RemoveBlanks(f.kpol), 5, QLatin1Char('0')) + u"; КПК: "_s
+                             + f.kpk + u"; КФК: "_s + f.kfk + u"; КЕКВ: "_s + f.kekv + u"; № довідки: "_s
+                             + m_certificate.nom + duplicateTail();
+            }
+        } catch (const DbfError& e) {
+            lines << u"\n"_s + e.message();
+        }
+    }
+    return lines.isEmpty() ? QString() : u"Виявлено помилки:\n"_s + lines.join(QString());
+}
+
+// ---- Save and clear -------------------------------------------------------------------
+
+RowSave ChangeEntry::save()
+{
+    RowSave result;
+    recomputeSums();
+    const QString errors = checkRow();
+    if (!errors.isEmpty()) {
+        ShowError(errors);
+        return result;
+    }
+    BufferRowSave row(m_buffer);
+    ChangeRowKey oldKey;
+    try {
+        if (adding()) {
+            row.append();
+        } else {
+            if (m_buffer.currentRow() < 0)
+                return result;
+            oldKey = ChangeRowKeyOf(m_buffer, m_buffer.currentRow());
+            row.edit();
+        }
+        m_buffer.setFieldValue(u"NR", m_certificate.nr);
+        m_buffer.setFieldValue(u"NOM", m_certificate.nom);
+        m_buffer.setFieldValue(u"DAT", m_certificate.dat);
+        m_buffer.setFieldValue(u"SK", m_sk);
+        m_codes.writeCodes(m_buffer);
+        m_buffer.setFieldValue(u"VOR", m_codes.districtOfUnit());
+        writeSums(m_buffer);
+        row.post();
+    } catch (const std::exception& e) {
+        ShowError(FailureText(e));
+        row.rollback();
+        return result;
+    }
+    if (!m_store.acSaveDExecute(m_buffer, m_mode, oldKey)) {
+        row.rollback();
+        return result;
+    }
+    result.saved = true;
+    if (adding()) {
+        clear();
+        result.focus = RowCodes::usesFunctionCode() ? RowField::Kfk : RowField::Kpk;
+    }
+    return result;
+}
+
+void ChangeEntry::clear()
+{
+    m_codes.fields().kekv.clear();
+    clearSums();
+    try {
+        if (adding())
+            m_table = m_store.yearTableName();
+        readTotals(budgetKvk());
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+    }
+}

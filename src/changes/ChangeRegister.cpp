@@ -1,0 +1,423 @@
+#include "changes/ChangeRegister.h"
+
+#include "core/DataAccess.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/Progress.h"
+#include "core/StoredRows.h"
+#include "core/SumFormat.h"
+#include "core/WorkTables.h"
+#include "db/MemTable.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "dbf/TableFiles.h"
+#include "estimates/EstimateSettings.h"
+#include "reference/RowCodes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNoKind = u"Потрібно задати параметри відбору!"_s;
+const QString kLoadFailed = u"Неможливо загрузити файл \nпомилкова структура"_s;
+const QString kAll = u"ВСІ довідки"_s;
+
+QString quoted(const QString& fileName)
+{
+    return QLatin1Char('"') + fileName + QLatin1Char('"');
+}
+
+// The captions of the tabs by kind, in the order of the register's tabs.
+QStringList ministryCaptions(ScheduleKind kind)
+{
+    switch (kind) {
+    case ScheduleKind::LoansGiven:
+        return {u"Довідки про зміни розпису надання кредитів"_s,
+                u"Довідки про зміни помісячного розпису надання кредитів"_s,
+                u"Зміни кошторису та плану надання кредитів"_s};
+    case ScheduleKind::LoansRepaid:
+        return {u"Довідки про зміни розпису повернення кредитів"_s,
+                u"Довідки про зміни помісячного розпису повернення кредитів"_s,
+                u"Зміни кошторису та плану повернення кредитів"_s};
+    case ScheduleKind::Allocations:
+        break;
+    }
+    return {u"Довідки про зміни розпису асигнувань"_s, u"Довідки про зміни помісячного розпису асигнувань"_s,
+            u"Зміни кошторису та плану асигнувань"_s};
+}
+
+QString managerCaption(ScheduleKind kind)
+{
+    switch (kind) {
+    case ScheduleKind::LoansGiven:
+        return u"Зміни кошторису та плану надання кредитів за довідками ГРК"_s;
+    case ScheduleKind::LoansRepaid:
+        return u"Зміни кошторису та плану повернення кредитів за довідками ГРК"_s;
+    case ScheduleKind::Allocations:
+        break;
+    }
+    return u"Зміни кошторису та плану асигнувань за довідками ГРК"_s;
+}
+
+// The key of a certificate row of the Ministry of Finance for its deletion.
+const QStringList& certificateKey()
+{
+    static const QStringList key{u"KPK"_s, u"KFK"_s, u"KEKV"_s, u"SK"_s, u"NMIN"_s};
+    return key;
+}
+
+}  // namespace
+
+ChangeRegister::ChangeRegister(ChangeFamily family, const ChangeRegisterSources& sources, const QDate& today)
+    : m_family(family), m_sources(sources), m_today(today), m_certificates{kAll}
+{
+}
+
+QList<ChangeRegister::Tab> ChangeRegister::tabsOf(ChangeFamily family)
+{
+    if (family == ChangeFamily::Ministry)
+        return {Tab::AnnualCertificates, Tab::MonthlyCertificates, Tab::ChangeRows};
+    return {Tab::ChangeRows};
+}
+
+QString ChangeRegister::allCertificates()
+{
+    return kAll;
+}
+
+QString ChangeRegister::tableOf(YearTableFamily family) const
+{
+    return m_kind ? YearTableName(family, *m_kind, m_today) : QString();
+}
+
+QString ChangeRegister::yearTableName() const
+{
+    return tableOf(ChangeRowsFamily(m_family));
+}
+
+QString ChangeRegister::databaseFolder() const
+{
+    return m_sources.database.folder();
+}
+
+QStringList ChangeRegister::tabCaptions() const
+{
+    const ScheduleKind kind = m_kind.value_or(ScheduleKind::Allocations);
+    if (m_family == ChangeFamily::Ministry)
+        return ministryCaptions(kind);
+    return {managerCaption(kind)};
+}
+
+// ---- The kind -------------------------------------------------------------------
+
+void ChangeRegister::loadCodes(CodeList list)
+{
+    SqlQuery* query = &m_sources.allCodes;
+    switch (list) {
+    case CodeList::Annual: query = &m_sources.annualCodes; break;
+    case CodeList::PlanGroups: query = &m_sources.monthlyCodes; break;
+    case CodeList::LoansGiven: query = &m_sources.loansGivenCodes; break;
+    case CodeList::LoansRepaid: query = &m_sources.loansRepaidCodes; break;
+    case CodeList::All: break;
+    }
+    LoadEconomicCodes(*query, m_sources.economicCodes);
+}
+
+void ChangeRegister::setKindText(const QString& comboText)
+{
+    m_kind = ScheduleKindOfText(comboText);
+    if (m_kind) {
+        const QString folder = databaseFolder();
+        CreateMissingYearTable(folder, yearTableName());
+        if (m_family == ChangeFamily::Ministry) {
+            CreateMissingYearTable(folder, tableOf(YearTableFamily::AnnualCertificate));
+            CreateMissingYearTable(folder, tableOf(YearTableFamily::MonthlyCertificate));
+        }
+        if (*m_kind == ScheduleKind::Allocations && IsIndividualEstimate(Program().Vrosp))
+            CreateMissingYearTable(folder, tableOf(ChangeReceiptsFamily(m_family)));
+        if (*m_kind == ScheduleKind::LoansGiven)
+            loadCodes(CodeList::LoansGiven);
+        else if (*m_kind == ScheduleKind::LoansRepaid)
+            loadCodes(CodeList::LoansRepaid);
+    }
+    rebuildCertificateList();
+    emptyBuffers();
+}
+
+// The distinct certificate numbers of the kind: of the Ministry of Finance
+// register through the work list DvdTmp.Dbf (the certificates on both
+// schedules, then the change rows), of the main fund manager's from its
+// change rows.
+void ChangeRegister::rebuildCertificateList()
+{
+    m_certificates = QStringList{kAll};
+    if (!m_kind)
+        return;
+    SqlConnection& db = m_sources.database;
+    try {
+        QString numbers = quoted(yearTableName());
+        QString column = u"Nom"_s;
+        if (m_family == ChangeFamily::Ministry) {
+            if (!RebuildWorkTable(databaseFolder(), u"ZDvd.Dbf"_s, u"DvdTmp.Dbf"_s))
+                return;
+            const QString work = quoted(u"Dvdtmp.dbf"_s);
+            db.execute(u"INSERT INTO %1 (Nom, Dat) SELECT DISTINCT Nmin, Dtsp FROM %2"_s.arg(
+                work, quoted(tableOf(YearTableFamily::AnnualCertificate))));
+            db.execute(u"INSERT INTO %1 (Nom, Dat) SELECT DISTINCT Nmin, Dtsp FROM %2"_s.arg(
+                work, quoted(tableOf(YearTableFamily::MonthlyCertificate))));
+            db.execute(u"INSERT INTO %1 (Nom, Dat) SELECT DISTINCT Nom, Dat FROM %2"_s.arg(work, numbers));
+            numbers = work;
+        }
+        SqlQuery query(db, u"SELECT DISTINCT %1 FROM %2"_s.arg(column, numbers));
+        query.open();
+        const MemTable& rows = query.rows();
+        for (int r = 0; r < rows.rowCount(); ++r)
+            m_certificates << rows.value(r, 0).toString();
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+    }
+}
+
+void ChangeRegister::prepareBuffer(MemTable& buffer, const QString& fileName)
+{
+    buffer.clear();
+    try {
+        SqlQuery query(m_sources.database, ChangeBufferSelect(fileName, u"1 = 0"_s));
+        query.open();
+        buffer.copyFrom(query.rows());
+    } catch (const DbfError&) {
+        // Without its table the buffer stays empty; the load reports it.
+    }
+}
+
+void ChangeRegister::emptyBuffers()
+{
+    if (!m_kind) {
+        for (MemTable* buffer : {&m_sources.changeRows, &m_sources.annualCertificates, &m_sources.monthlyCertificates})
+            buffer->clear();
+        return;
+    }
+    prepareBuffer(m_sources.changeRows, yearTableName());
+    if (m_family == ChangeFamily::Ministry) {
+        prepareBuffer(m_sources.annualCertificates, tableOf(YearTableFamily::AnnualCertificate));
+        prepareBuffer(m_sources.monthlyCertificates, tableOf(YearTableFamily::MonthlyCertificate));
+    }
+}
+
+// ---- Load -----------------------------------------------------------------------
+
+bool ChangeRegister::load(const QString& certificateText)
+{
+    if (!m_kind) {
+        ShowError(kNoKind);
+        return false;
+    }
+    // The selector is editable: "%" and "_" typed into it act as wildcards.
+    const QString chosen = certificateText.trimmed();
+    const bool all = chosen == kAll;
+    const QString certificates = all ? u"_%"_s : chosen;
+    const QString changes = all ? u"%"_s : chosen;
+
+    for (MemTable* buffer : {&m_sources.changeRows, &m_sources.annualCertificates, &m_sources.monthlyCertificates})
+        buffer->clear();
+    ProgressShow(m_family == ChangeFamily::Ministry ? u"Завантажуються зміни кошторису та поміс. плану за довідками МФУ..."_s
+                                                    : u"Завантажуються зміни кошторису та поміс. плану за довідками ГРК..."_s);
+    auto read = [this](MemTable& buffer, const QString& fileName, const QString& condition, const QString& parameter,
+                       const QString& pattern) {
+        SqlQuery query(m_sources.database, ChangeBufferSelect(fileName, condition));
+        query.setParameter(parameter, pattern);
+        query.open();
+        buffer.takeFrom(query.rows());
+        buffer.first();
+    };
+    try {
+        if (m_family == ChangeFamily::Ministry) {
+            read(m_sources.annualCertificates, tableOf(YearTableFamily::AnnualCertificate),
+                 u"(alltrim(Nmin) LIKE :paNmin)"_s, u"paNmin"_s, certificates);
+            read(m_sources.monthlyCertificates, tableOf(YearTableFamily::MonthlyCertificate), u"Nmin LIKE :paNmin"_s,
+                 u"paNmin"_s, certificates);
+        }
+        read(m_sources.changeRows, yearTableName(), u"Nom LIKE :paNom"_s, u"paNom"_s,
+             m_family == ChangeFamily::Ministry ? changes : certificates);
+    } catch (const DbfError& e) {
+        ProgressHide();
+        ShowMessage(kLoadFailed);
+        ShowError(e.message());
+        return false;
+    }
+    ProgressHide();
+    return true;
+}
+
+// ---- The dialogs ------------------------------------------------------------------
+
+ChangeRegister::RowForm ChangeRegister::prepareAnnualRow()
+{
+    if (!m_kind) {
+        ShowError(kNoKind);
+        return RowForm::None;
+    }
+    if (*m_kind == ScheduleKind::Allocations)
+        loadCodes(CodeList::Annual);
+    Program().EditMode = AddMode(m_family);
+    return RowForm::Annual;
+}
+
+ChangeRegister::RowForm ChangeRegister::prepareMonthlyRow()
+{
+    if (!m_kind) {
+        ShowError(kNoKind);
+        return RowForm::None;
+    }
+    Program().EditMode = AddMode(m_family);
+    if (*m_kind == ScheduleKind::Allocations)
+        loadCodes(CodeList::PlanGroups);
+    return RowForm::Monthly;
+}
+
+ChangeRegister::RowForm ChangeRegister::prepareChange()
+{
+    Program().EditMode = ChangeMode(m_family);
+    const MemTable& rows = m_sources.changeRows;
+    if (!m_kind || rows.currentRow() < 0 || rows.fieldIndex(u"SK") < 0)
+        return RowForm::None;
+    const int sk = rows.fieldValue(u"SK").toInt();
+    switch (RowFormOfCode(sk)) {
+    case RowCodeForm::Annual:
+        if (sk == 10)
+            loadCodes(CodeList::Annual);
+        return RowForm::Annual;
+    case RowCodeForm::Monthly:
+        if (sk == 11 || sk == 12)
+            loadCodes(CodeList::PlanGroups);
+        return RowForm::Monthly;
+    case RowCodeForm::None:
+        break;
+    }
+    return RowForm::None;
+}
+
+// ---- Delete -----------------------------------------------------------------------
+
+bool ChangeRegister::deleteRow(MemTable& rows, const QString& question, YearTableFamily family,
+                               const QStringList& keyColumns)
+{
+    const int row = rows.currentRow();
+    const int kvk = rows.fieldIndex(u"KVK");
+    if (!m_kind || row < 0 || kvk < 0 || rows.value(row, kvk).toLongLong() == 0)
+        return false;
+    if (!AskYesNo(question))
+        return false;
+    const QString fileName = tableOf(family);
+    try {
+        const QString notFound =
+            family == ChangeRowsFamily(m_family)
+                ? ChangeRowNotFoundText(fileName, ChangeRowKeyOf(rows, row))
+                : u"Рядок довідки № %1 (КПК %2, КФК %3, КЕКВ %4, вид розпису %5) не знайдено в файлі %6.\n"
+                  "Його змінено або вилучено після завантаження; завантажте дані ще раз."_s
+                      .arg(rows.value(row, u"NMIN").toString().trimmed())
+                      .arg(rows.value(row, u"KPK").toLongLong())
+                      .arg(rows.value(row, u"KFK").toLongLong())
+                      .arg(rows.value(row, u"KEKV").toLongLong())
+                      .arg(rows.value(row, u"SK").toLongLong())
+                      .arg(fileName);
+        DeleteLiveRow(m_sources.database, fileName, rows, row, keyColumns, notFound);
+    } catch (const RowNotFound& e) {
+        ShowError(e.message());
+        return false;
+    } catch (const DbfError& e) {
+        ShowError(u"Запис не вилучено з бази:\n"_s + e.message());
+        return false;
+    }
+    return true;
+}
+
+void ChangeRegister::deleteCurrent(Tab tab)
+{
+    switch (tab) {
+    case Tab::AnnualCertificates:
+        deleteRow(m_sources.annualCertificates,
+                  u"Ви бажаєте вилучити запис \nз бази змін кошторису та плану асигнувань за довідками Мінфіну ?"_s,
+                  YearTableFamily::AnnualCertificate, certificateKey());
+        return;
+    case Tab::MonthlyCertificates:
+        deleteRow(m_sources.monthlyCertificates,
+                  u"Ви бажаєте вилучити запис \nз бази довідок Мінфіну про зміни помісячного плану ?"_s,
+                  YearTableFamily::MonthlyCertificate, certificateKey());
+        return;
+    case Tab::ChangeRows:
+        deleteRow(m_sources.changeRows,
+                  m_family == ChangeFamily::Ministry
+                      ? u"Ви бажаєте вилучити запис\nз бази змін річного кошторису та помісячного плану ?"_s
+                      : u"Ви бажаєте вилучити запис\n з бази з бази змін кошторису та плану асигнувань за довідками ГРК ?"_s,
+                  ChangeRowsFamily(m_family), ChangeKeyColumns());
+        return;
+    }
+}
+
+void ChangeRegister::exit()
+{
+    for (MemTable* buffer : {&m_sources.changeRows, &m_sources.annualCertificates, &m_sources.monthlyCertificates})
+        buffer->clear();
+}
+
+void ChangeRegister::restoreCodeList()
+{
+    loadCodes(CodeList::All);
+}
+
+// ---- The save ---------------------------------------------------------------------
+
+bool ChangeRegister::acSaveDExecute(MemTable& rows, int editMode, const ChangeRowKey& oldKey)
+{
+    if (!IsAddMode(editMode) && !IsChangeMode(editMode))
+        return true;
+    const int row = rows.currentRow();
+    if (!m_kind || row < 0) {
+        ShowError(kNoKind);
+        return false;
+    }
+    const QString fileName = yearTableName();
+    try {
+        if (IsAddMode(editMode)) {
+            InsertChangeRow(m_sources.database, fileName, rows, row);
+            ShowMessage(u"Запис внесено в базу змін кошторисів !"_s);
+        } else {
+            UpdateChangeRow(m_sources.database, fileName, rows, row, oldKey);
+        }
+        return true;
+    } catch (const RowNotFound& e) {
+        ShowError(e.message());
+    } catch (const DbfError& e) {
+        ShowError(u"Запис не збережено в базі змін кошторисів (%1):\n"_s.arg(fileName) + e.message());
+    }
+    return false;
+}
+
+// ---- What the window shows ----------------------------------------------------------
+
+bool ChangeRegister::showsIndividualPrints()
+{
+    return IsIndividualEstimate(Program().Vrosp);
+}
+
+QString ChangeRegister::cellText(Money amount)
+{
+    return SumText(amount, false);
+}
+
+QString ChangeRegister::footerText(Money sum)
+{
+    return FooterSumText(sum);
+}
+
+QString ChangeRegister::thousandsText(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    const qint64 units = qRound64(value.toDouble() * 1000.0);
+    QString whole = Money::fromKopecks(qAbs(units) / 1000 * 100).toGroupedString(QLatin1Char(' '), QLatin1Char('.'));
+    whole.chop(3);  // ".00"
+    return (units < 0 ? u"-"_s : QString()) + whole + QLatin1Char('.')
+           + u"%1"_s.arg(qAbs(units) % 1000, 3, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "changes/ChangeRowStore.h"
+#include "core/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class SqlQuery;
+class MemTable;
+class SqlConnection;
+
+// What the change registers read and fill of the data module, handed in by
+// the windows (ChangeWindows.h builds it from dm()), so that the logic runs
+// over whatever tables a test gives it.
+struct ChangeRegisterSources {
+    SqlConnection& database;          // ADOConnection2: the year tables and DvdTmp.Dbf
+    MemTable& changeRows;             // dxMemZminv_gg
+    MemTable& annualCertificates;     // dxMemDvdrv_gg (the Ministry of Finance register only)
+    MemTable& monthlyCertificates;    // dxMemDvdmv_gg (the Ministry of Finance register only)
+    MemTable& economicCodes;          // dxMemR_ZPK: the codes the dialogs offer and check
+    SqlQuery& allCodes;              // qrSelKEKV: every code, the rest of the program's list
+    SqlQuery& annualCodes;           // qrSelKekvA: the codes of annual rows of kind 1
+    SqlQuery& monthlyCodes;          // qrSelKekvSh: the plan groups of kind 1
+    SqlQuery& loansGivenCodes;       // qrSelKekvCr: kind 2
+    SqlQuery& loansRepaidCodes;      // qrSelKekvCrP: kind 3
+};
+
+// The logic of both change registers, one family each: TfrmR_KoshtZm ("Зміни
+// кошторису та плану асигнувань ... за довідками Мінфіну": the annual and
+// monthly certificates of the Ministry of Finance on tabs 1 and 2, the change
+// rows on tab 3) and TfrmR_KoshtZmGl ("... за довідками ГРК": the change rows
+// only). It holds the kind chosen, the certificate list of the selector, the
+// load into the data module's buffers, what the row dialogs need before they
+// open (EditMode and the economic codes), the deletion of the current row of
+// a tab and the save routine of the change row dialogs. The windows feed in
+// their combos' texts and run the commands; everything here works without a
+// screen.
+//
+// Every name is built from the kind and today's date (a fixed date can be
+// given for tests) when the operation runs; a kind text that names no kind
+// builds none.
+class ChangeRegister : public ChangeRowStore {
+public:
+    ChangeRegister(ChangeFamily family, const ChangeRegisterSources& sources,
+                   const QDate& today = QDate::currentDate());
+
+    // The tabs of the Ministry of Finance register; the main fund manager's
+    // has the change rows only.
+    enum class Tab { AnnualCertificates, MonthlyCertificates, ChangeRows };
+    static QList<Tab> tabsOf(ChangeFamily family);
+    QList<Tab> tabs() const { return tabsOf(m_family); }
+
+    // ---- The kind and the certificate ----------------------------------------
+    // The kind combo's value changed: the captions, the year tables of the
+    // kind it lacks (and the other receipts table of an individual estimate
+    // of allocations), the codes of kinds 2 and 3, the certificate list, and
+    // every buffer emptied until the next load.
+    void setKindText(const QString& comboText);
+    // The window shown: the certificate list built afresh.
+    void rebuildCertificateList();
+
+    // The captions of the tabs for the kind chosen (those of kind 1 before
+    // any choice), in the order of tabs().
+    QStringList tabCaptions() const;
+    // The items of the certificate selector: "ВСІ довідки", then the numbers.
+    const QStringList& certificateItems() const { return m_certificates; }
+    static QString allCertificates();
+
+    // ---- Commands ---------------------------------------------------------------
+    // "Завантажити": the rows of the certificate typed or chosen ("ВСІ
+    // довідки": all) into the buffers. False without a kind ("Потрібно
+    // задати параметри відбору!") or when a table cannot be read (shown).
+    bool load(const QString& certificateText);
+
+    enum class RowForm { None, Annual, Monthly };
+    // Before a dialog adds a row: EditMode (1 or 11) and, for kind 1, the
+    // codes of the dialog. None without a kind (after the message).
+    RowForm prepareAnnualRow();
+    RowForm prepareMonthlyRow();
+    // Before the current change row is changed: EditMode (0 or 12), the
+    // dialog its row code asks for (10, 20, 21 the annual one; 11, 12, 22 to
+    // 25 the monthly one; any other none) and, for kind 1's codes, their list.
+    RowForm prepareChange();
+
+    // "&Вилучити": the current row of the tab, unless it is marked deleted
+    // (KVK 0), after the user's consent; KVK 0 and the deletion mark in one
+    // write, then KVK 0 in the buffer row. A failure is shown and the row
+    // keeps its KVK.
+    void deleteCurrent(Tab tab);
+
+    // "Вихід": the buffers emptied.
+    void exit();
+    // The window closes, by any way: the full list of economic codes back.
+    void restoreCodeList();
+
+    // ---- What the window shows ----------------------------------------------------
+    // The print menu's certificate items are shown while Vrosp is "інд.".
+    static bool showsIndividualPrints();
+    // Sums of change rows: cells in whole hryvnias, footers as SumK asks.
+    static QString cellText(Money amount);
+    static QString footerText(Money sum);
+    // Sums of certificates, held in thousands: three decimals, grouped.
+    static QString thousandsText(const QVariant& value);
+
+    // ---- ChangeRowStore -----------------------------------------------------------
+    ChangeFamily family() const override { return m_family; }
+    std::optional<ScheduleKind> scheduleKind() const override { return m_kind; }
+    QString yearTableName() const override;
+    QString databaseFolder() const override;
+    bool acSaveDExecute(MemTable& rows, int editMode, const ChangeRowKey& oldKey) override;
+
+private:
+    enum class CodeList { All, Annual, PlanGroups, LoansGiven, LoansRepaid };
+    void loadCodes(CodeList list);
+    QString tableOf(YearTableFamily family) const;
+    void emptyBuffers();
+    void prepareBuffer(MemTable& buffer, const QString& fileName);
+    bool deleteRow(MemTable& rows, const QString& question, YearTableFamily family, const QStringList& keyColumns);
+
+    ChangeFamily m_family;
+    ChangeRegisterSources m_sources;
+    QDate m_today;
+    std::optional<ScheduleKind> m_kind;
+    QStringList m_certificates;
+};

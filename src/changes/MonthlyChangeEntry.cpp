@@ -1,0 +1,121 @@
+#include "changes/MonthlyChangeEntry.h"
+
+#include "core/Messages.h"
+#include "db/MemTable.h"
+#include "dbf/DbfError.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Money moneyOf(const MemTable& buffer, int row, const QString& field)
+{
+    const QVariant value = buffer.value(row, field);
+    return value.isNull() || !value.isValid() ? Money() : Money::fromDouble(value.toDouble());
+}
+
+// The row codes of the general and the special fund of a kind.
+int rowCode(ScheduleKind kind, bool special)
+{
+    switch (kind) {
+    case ScheduleKind::Allocations: return special ? 12 : 11;
+    case ScheduleKind::LoansGiven: return special ? 23 : 22;
+    case ScheduleKind::LoansRepaid: break;
+    }
+    return special ? 25 : 24;
+}
+
+}  // namespace
+
+int MonthlyChangeEntry::newRowCode(ScheduleKind kind) const
+{
+    return rowCode(kind, false);
+}
+
+QString MonthlyChangeEntry::captionOf(ScheduleKind kind, bool adding) const
+{
+    if (family() == ChangeFamily::MainManager) {
+        const int code = adding ? newRowCode(kind) : m_sk;
+        if (code == 11 || code == 12)
+            return u"Зміни помісячного плану асигнувань за довідками ГРК"_s;
+        if (code == 22 || code == 23)
+            return u"Зміни помісячного плану надання кредитів за довідками ГРК"_s;
+        return u"Зміни помісячного плану повернення кредитів за довідками ГРК"_s;
+    }
+    // The Ministry of Finance register's captions of a new row read as the
+    // program has always written them.
+    if (adding) {
+        switch (kind) {
+        case ScheduleKind::Allocations: return u"Зміни помісячного плану асигнувань за довідками Мінфіну"_s;
+        case ScheduleKind::LoansGiven: return u"Зміни помісячного плану надання кредитів за довідками Мінфіну "_s;
+        case ScheduleKind::LoansRepaid: break;
+        }
+        return u"Зміни помісячног плану повернення кредитів за довідками Мінфіну"_s;
+    }
+    if (m_sk == 11 || m_sk == 12)
+        return u"Зміни помісячного плану асигнувань за довідками Мінфіну"_s;
+    if (m_sk == 22 || m_sk == 23)
+        return u"Зміни помісячного плану надання кредитів за довідками Мінфіну"_s;
+    return u"Зміни помісячного плану повернення кредитів за довідками Мінфіну"_s;
+}
+
+void MonthlyChangeEntry::startStoredSums(const MemTable& buffer, int row)
+{
+    for (int m = 0; m < 12; ++m)
+        m_months[std::size_t(m)] = moneyOf(buffer, row, u"SUTV%1"_s.arg(m + 1));
+    m_sutvr = moneyOf(buffer, row, u"SUTVR"_s);
+    m_openingSutvr = m_sutvr;
+    m_special = m_sk == 12 || m_sk == 23 || m_sk == 25;
+}
+
+void MonthlyChangeEntry::clearSums()
+{
+    m_months = {};
+    m_sutvr = Money();
+}
+
+void MonthlyChangeEntry::monthLeft()
+{
+    Money sum;
+    for (const Money& month : m_months)
+        sum += month;
+    m_sutvr = sum;
+}
+
+void MonthlyChangeEntry::setSpecialFund(bool special)
+{
+    m_special = special;
+    if (adding())
+        m_sk = rowCode(m_store.scheduleKind().value_or(ScheduleKind::LoansRepaid), special);
+    try {
+        m_table = m_store.yearTableName();
+        readTotals(CodeOf(fields().kvk).value_or(0));
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+    }
+}
+
+void MonthlyChangeEntry::writeSums(MemTable& buffer) const
+{
+    for (const char* field : {"SUTVG", "SUTVSG", "SUTVS", "S101", "S102", "S103", "S104", "SUTVD", "S201", "S202",
+                              "S203", "S204", "SUTVI"})
+        buffer.setFieldValue(QString::fromLatin1(field), 0.0);
+    buffer.setFieldValue(u"SUTVR", m_sutvr.toDouble());
+    for (int m = 0; m < 12; ++m)
+        buffer.setFieldValue(u"SUTV%1"_s.arg(m + 1), m_months[std::size_t(m)].toDouble());
+}
+
+void MonthlyChangeEntry::readTotals(qlonglong kvk)
+{
+    m_read = certificateSum(u"SUTVR"_s, kvk);
+}
+
+Money MonthlyChangeEntry::certificateTotal() const
+{
+    return CertificateTotal(m_read, adding(), m_openingSutvr, m_sutvr);
+}
+
+QString MonthlyChangeEntry::duplicateTail() const
+{
+    return u"  показники змін місячного плану раніше внесені в базу!"_s;
+}

@@ -1,0 +1,494 @@
+#include "changes/ui/TfrmR_KoshtZm.h"
+
+#include "ui_TfrmR_KoshtZm.h"
+
+#include "change_reports/prints/EstimateChangePrintAction.h"
+#include "changes/ChangeGrid.h"
+#include "changes/ui/ChangeRowForms.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/ui/Commands.h"
+#include "core/ui/MemGrid.h"
+#include "core/ui/RowStateIcons.h"
+#include "datamodule/Tdm.h"
+#include "excel/MemTableRows.h"
+#include "excel/RegisterWorkbook.h"
+#include "reference/CertificatePickers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using Tab = ChangeRegister::Tab;
+
+TfrmR_KoshtZm* frmR_KoshtZm = nullptr;
+TfrmR_KoshtZmGl* frmR_KoshtZmGl = nullptr;
+
+namespace {
+
+const QString kCertificatesHint = u"Перегляд та введення довідок Мінфіну про зміни річного розпису та помісячного плану"_s;
+const QString kChangesHint = u"Перегляд та введення показників змін річного кошторису та помісячного плану"_s;
+const QString kAddHint = u"Додати запис до довідки про зміни річного розпису асигнувань/помісячного розпису асигнувань"_s;
+
+bool ministry(ChangeFamily family)
+{
+    return family == ChangeFamily::Ministry;
+}
+
+}  // namespace
+
+ChangeRegisterSources ChangeDataModuleSources()
+{
+    Tdm& d = dm();
+    return {d.ADOConnection2, d.dxMemZminv_gg, d.dxMemDvdrv_gg, d.dxMemDvdmv_gg, d.dxMemR_ZPK,
+            d.qrSelKEKV,      d.qrSelKekvA,    d.qrSelKekvSh,   d.qrSelKekvCr,   d.qrSelKekvCrP};
+}
+
+ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
+      m_register(family, ChangeDataModuleSources(), today), m_builder(dm().ADOConnection2, today)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    if (!ministry(family)) {
+        setObjectName(u"TfrmR_KoshtZmGl"_s);
+        setWindowTitle(u"Зміни кошторису та плану асигнувань видатків, надання і повернення кредитів за довідками ГРК"_s);
+        ui->lblChoose->setText(u"Виберіть вид розпису !"_s);
+        // The main fund manager keeps no certificates of its own.
+        for (MemGrid* grid : {ui->gridDvdr, ui->gridDvdm}) {
+            ui->cxGrid1->removeTab(ui->cxGrid1->indexOf(grid));
+            grid->deleteLater();
+        }
+        ui->gridDvdr = ui->gridDvdm = nullptr;
+    }
+    ui->cxNrgl->addItems(ScheduleKindItems());
+    ui->cxNrgl->setCurrentIndex(-1);
+    for (QComboBox* box : {ui->cxNrgl, ui->cxNom}) {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
+
+    createActions();
+    createToolBar();
+    setUpGrids();
+    m_status = new QStatusBar(this);
+    m_status->setSizeGripEnabled(false);
+    ui->mainLayout->addWidget(m_status);
+
+    connect(ui->cxNrgl, &QComboBox::currentTextChanged, this, &ChangeRegisterWindow::cxNrglPropertiesEditValueChanged);
+    connect(ui->cxGrid1, &QTabWidget::currentChanged, this, &ChangeRegisterWindow::cxGrid1ActiveTabChanged);
+}
+
+ChangeRegisterWindow::~ChangeRegisterWindow() = default;
+
+TfrmR_KoshtZm::TfrmR_KoshtZm(const QDate& today, QWidget* parent)
+    : ChangeRegisterWindow(ChangeFamily::Ministry, today, parent)
+{
+}
+
+TfrmR_KoshtZmGl::TfrmR_KoshtZmGl(const QDate& today, QWidget* parent)
+    : ChangeRegisterWindow(ChangeFamily::MainManager, today, parent)
+{
+}
+
+// ---- Building the window -------------------------------------------------------------
+
+void ChangeRegisterWindow::createActions()
+{
+    const bool mf = ministry(m_family);
+    acExec = NewCommand(this, "acExec", u"Завантажити"_s, u"Завантажити"_s);
+    acInsertItemDov = NewCommand(this, "acInsertItemDov", u"довідка про зміни розпису"_s, kAddHint);
+    acInsertItem = NewCommand(this, "acInsertItem", u"зміни річного кошторису"_s,
+                              u"Додати запис до змін річного кошторису"_s, QKeySequence(Qt::Key_Insert));
+    acInsertItem1 = NewCommand(this, "acInsertItem1", u"зміни помісячного плану асигнувань"_s,
+                               u"Додати запис до змін помісячного плану асигнувань"_s, QKeySequence(Qt::CTRL | Qt::Key_V));
+    acUpdateItem = NewCommand(this, "acUpdateItem", u"зміни річного кошторису та помісячного плану"_s,
+                              u"Перегляд та зміна значень полів змін річного кошторису або помісячного плану "_s,
+                              QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    acDelete = NewCommand(this, "acDelete", u"&Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    acCheckZmR = NewCommand(this, "acCheckZmR", u"Перевірка змін кошторису та плану"_s,
+                            u"Перевірка змін кошторису та плану"_s);
+    acSaveZminf = mf ? NewCommand(this, "acSaveZminf", u"Записати дані в файл Dbf"_s,
+                                  u"Записати дані змін кошторису та помісячного плану в файл Dbf"_s)
+                     : NewCommand(this, "acSaveZminG", u"Записати дані в файл Dbf"_s,
+                                  u"Записати дані змін кошторису та плану асигнувань в файл Dbf"_s);
+    acAddllAll = NewCommand(this, "acAddllAll", u"Дозапис інформації з магнітного носія в БД змін кошторису"_s,
+                            mf ? u"Дозапис інформації з магнітного носія в БД змін кошторису"_s
+                               : u"Дозапис інформації з магнітного носія в БД змін кошторису та помісячного плану за "
+                                 "довідками ГРК"_s);
+    acPartAll = NewCommand(this, "acPartAll", u"Формування індивідуальних змін"_s,
+                           u"Формування індивідуальних змін кошторису та помісячного плану із зведених"_s);
+    acPrintKoshtZmF =
+        NewCommand(this, "acPrintKoshtZmF", mf ? u"Друк змін річного кошторису"_s : u"Друк змін річного коштороису"_s,
+                   mf ? u"Друк змін  річного кошторису за довідками Мінфіну"_s
+                      : u"Друк змін річного кошторису за довідками головного розпорядника"_s,
+                   QKeySequence(Qt::CTRL | Qt::Key_P));
+    acPrintPlanZmZf = NewCommand(this, "acPrintPlanZmZf", u"Друк змін помісячного плану"_s,
+                                 mf ? u"Друк змін помісячного плану"_s
+                                    : u"Друк змін помісячного плану загального та спеціального фондів за довідками "
+                                      "головного розпорядника"_s);
+    acPrintKoshtZmI2 = NewCommand(this, "acPrintKoshtZmI2", u"Друк довідки про зміни індивід. кошторису (2)"_s,
+                                  u"Друк довідки про зміни індивід. кошторису (2)"_s);
+    acPrintPlanZmZFI2 = NewCommand(this, "acPrintPlanZmZFI2",
+                                   mf ? u"Довідка про зміни до плану асигнувань ЗФ"_s
+                                      : u"Друк довідки про зміни індивід. плану асигнувань ЗФ (2)"_s,
+                                   mf ? u"Довідка про зміни до плану асигнувань ЗФ"_s
+                                      : u"Друк довідки про зміни індивід. плану асигнувань ЗФ (2)"_s);
+    acPrintPlanZmSFI2 = NewCommand(this, "acPrintPlanZmSFI2", u"Довідка про зміни до плану СФ"_s,
+                                   u"Друк довідки про зміни індивідуального плану спеціального фонду бюджету"_s);
+    acExcel = NewCommand(this, "acExcel", u"Зберегти в форматі Excel"_s, u"Записати документи в таблицю Excel"_s);
+    acHelp = NewCommand(this, "acHelp", u"Допомога"_s, u"Допомога"_s);
+    acExit = NewCommand(this, "acExit", u"Вихід"_s, u"Вихід"_s);
+
+    // The certificate entry, the check against a certificate, the exchange
+    // files and the prints of the other forms come with their own windows;
+    // until then their commands stay in place, disabled. The register of
+    // changes of the annual estimate prints through the reports' builders,
+    // which serve the Ministry of Finance register.
+    for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmZf,
+                       acPrintKoshtZmI2, acPrintPlanZmZFI2, acPrintPlanZmSFI2})
+        a->setEnabled(false);
+    acPrintKoshtZmF->setEnabled(mf);
+
+    const QStyle* s = style();
+    acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
+    acUpdateItem->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    acDelete->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
+    acCheckZmR->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
+    acAddllAll->setIcon(s->standardIcon(QStyle::SP_ArrowDown));
+    acSaveZminf->setIcon(s->standardIcon(QStyle::SP_DriveFDIcon));
+    acPartAll->setIcon(s->standardIcon(QStyle::SP_FileDialogNewFolder));
+    acExcel->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    acHelp->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    acExit->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+
+    connect(acExec, &QAction::triggered, this, &ChangeRegisterWindow::acExecExecute);
+    connect(acInsertItem, &QAction::triggered, this, &ChangeRegisterWindow::acInsertItemExecute);
+    connect(acInsertItem1, &QAction::triggered, this, &ChangeRegisterWindow::acInsertItem1Execute);
+    connect(acUpdateItem, &QAction::triggered, this, &ChangeRegisterWindow::acUpdateItemExecute);
+    connect(acDelete, &QAction::triggered, this, &ChangeRegisterWindow::acDeleteExecute);
+    connect(acPrintKoshtZmF, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmFExecute);
+    connect(acExcel, &QAction::triggered, this, &ChangeRegisterWindow::acExcelExecute);
+    connect(acHelp, &QAction::triggered, this, [this] {
+        if (ministry(m_family))
+            ShowChangeRegisterHelp();
+        else
+            ShowChangeRegisterGlHelp();
+    });
+    connect(acExit, &QAction::triggered, this, [this] {
+        m_register.exit();
+        reject();
+    });
+}
+
+void ChangeRegisterWindow::createToolBar()
+{
+    const bool mf = ministry(m_family);
+    const QStyle* s = style();
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(u"toolBar"_s);
+    bar->setIconSize(QSize(20, 20));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolButtonFor(bar, acExec);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    MenuItemFor(PopupMenu1, u"зміни річного кошторису"_s, acInsertItem->statusTip(), acInsertItem);
+    MenuItemFor(PopupMenu1, u"зміни помісячного плану"_s, acInsertItem1->statusTip(), acInsertItem1);
+    m_addButton = new QToolButton(bar);
+    m_addButton->setObjectName(u"bAdd"_s);
+    m_addButton->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    m_addButton->setText(u"довідка про зміни розпису"_s);
+    m_addButton->setToolTip(kAddHint);
+    m_addButton->setStatusTip(kAddHint);
+    m_addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (mf) {
+        // The body enters a certificate row on the certificate tabs; on the
+        // change rows tab an arrow drops down the change rows to add.
+        connect(m_addButton, &QToolButton::clicked, acInsertItemDov, [this] {
+            Program().EditMode = 1;
+            if (activeTab() != Tab::ChangeRows)
+                acInsertItemDov->trigger();
+        });
+    } else {
+        // Only the drop-down adds; the body does nothing.
+        m_addButton->setMenu(PopupMenu1);
+        m_addButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    bar->addWidget(m_addButton);
+
+    m_changeButtons << ToolButtonFor(bar, acUpdateItem);
+    ToolButtonFor(bar, acDelete);
+    if (mf)
+        m_changeButtons << ToolButtonFor(bar, acCheckZmR);
+    m_changeButtons << ToolButtonFor(bar, acAddllAll) << ToolButtonFor(bar, acSaveZminf);
+    ToolButtonFor(bar, acPartAll);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(u"PopupMenu2"_s);
+    const auto printItem = [this](const QString& caption, QAction* runs) {
+        QAction* item = MenuItemFor(PopupMenu2, caption, runs->statusTip(), runs);
+        item->setEnabled(runs->isEnabled());
+        return item;
+    };
+    printItem(u"Зміни річного кошторису"_s, acPrintKoshtZmF);
+    printItem(u"Зміни помісячного плану"_s, acPrintPlanZmZf);
+    m_individualPrints << printItem(u"Довідка про зміни кошторису"_s, acPrintKoshtZmI2)
+                       << printItem(mf ? u"Довідка про зміни до плану асигнувань ЗФ"_s
+                                       : u"Довідка про зміни плану асигнувань ЗФ"_s,
+                                    acPrintPlanZmZFI2);
+    QAction* specialFund = printItem(u"Довідка про зміни до плану СФ"_s, acPrintPlanZmSFI2);
+    if (!mf)
+        m_individualPrints << specialFund;
+    connect(PopupMenu2, &QMenu::aboutToShow, this, &ChangeRegisterWindow::PopupMenu2Popup);
+    QAction* print = DropDownButton(bar, "bPrint", s->standardIcon(QStyle::SP_FileDialogListView),
+                                    u"Друк змін кошторису та помісячного плану"_s, PopupMenu2);
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(print))) {
+        button->setToolTip(u"Друк змін зведеного річного кошторису та помісячного плану"_s);
+        button->setStatusTip(u"Друк змін зведеного річного кошторису та помісячного плану"_s);
+    }
+    m_changeButtons << print;
+
+    bar->addSeparator();
+    m_changeButtons << ToolButtonFor(bar, acExcel);
+    ToolButtonFor(bar, acHelp);
+    ToolButtonFor(bar, acExit);
+    ui->mainLayout->insertWidget(0, bar);
+}
+
+void ChangeRegisterWindow::setUpGrids()
+{
+    Tdm& d = dm();
+    ui->gridZmin->setTable(&d.dxMemZminv_gg, ChangeGridColumns(m_family));
+    if (ui->gridDvdr)
+        ui->gridDvdr->setTable(&d.dxMemDvdrv_gg, CertificateGridColumns(false));
+    if (ui->gridDvdm)
+        ui->gridDvdm->setTable(&d.dxMemDvdmv_gg, CertificateGridColumns(true));
+    for (MemGrid* grid : {ui->gridDvdr, ui->gridDvdm, ui->gridZmin}) {
+        if (!grid)
+            continue;
+        MemTable* rows = grid->table();
+        // The image of a row being deleted: its KVK is 0.
+        grid->setRowIcon([rows](int row) {
+            const int kvk = rows->fieldIndex(u"KVK");
+            if (kvk < 0 || row >= rows->rowCount() || rows->value(row, kvk).isNull()
+                || rows->value(row, kvk).toLongLong() != 0)
+                return QIcon();
+            return RowStateIcon(3);
+        });
+    }
+}
+
+MemGrid* ChangeRegisterWindow::gridOf(Tab tab) const
+{
+    switch (tab) {
+    case Tab::AnnualCertificates: return ui->gridDvdr;
+    case Tab::MonthlyCertificates: return ui->gridDvdm;
+    case Tab::ChangeRows: break;
+    }
+    return ui->gridZmin;
+}
+
+ChangeRegister::Tab ChangeRegisterWindow::activeTab() const
+{
+    const QList<Tab> tabs = m_register.tabs();
+    const int index = ui->cxGrid1->currentIndex();
+    return index >= 0 && index < tabs.size() ? tabs[index] : Tab::ChangeRows;
+}
+
+// ---- Opening and closing -------------------------------------------------------------
+
+void ChangeRegisterWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void ChangeRegisterWindow::FormShow()
+{
+    ui->cxGrid1->setCurrentIndex(0);
+    if (ministry(m_family))
+        cxGrid1ActiveTabChanged(0);
+    ui->cxNrgl->setCurrentIndex(0);  // the kind switch runs
+    ui->cxGrid1->setToolTip(ministry(m_family) ? u"Перегляд змін річного кошторису та помісячного плану"_s
+                                               : u"Перегляд змін річного розпису та помісячного плану асигнувань за "
+                                                 "довідками ГРК"_s);
+    m_register.rebuildCertificateList();
+    showCertificates();
+    ui->cxNrgl->setFocus();
+}
+
+void ChangeRegisterWindow::done(int result)
+{
+    m_register.restoreCodeList();
+    QDialog::done(result);
+}
+
+bool ChangeRegisterWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in either selector moves on to the next control.
+    const bool selector = watched == ui->cxNrgl || watched == ui->cxNom || watched == ui->cxNrgl->lineEdit()
+                          || watched == ui->cxNom->lineEdit();
+    if (selector && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool ChangeRegisterWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip && m_status) {
+        m_status->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+// ---- The kind and the tabs -------------------------------------------------------------
+
+void ChangeRegisterWindow::cxNrglPropertiesEditValueChanged()
+{
+    m_register.setKindText(ui->cxNrgl->currentText());
+    const QStringList captions = m_register.tabCaptions();
+    for (int i = 0; i < captions.size() && i < ui->cxGrid1->count(); ++i)
+        ui->cxGrid1->setTabText(i, captions[i]);
+    showCertificates();
+}
+
+void ChangeRegisterWindow::showCertificates()
+{
+    const QSignalBlocker block(ui->cxNom);
+    ui->cxNom->clear();
+    ui->cxNom->addItems(m_register.certificateItems());
+    ui->cxNom->setCurrentIndex(0);
+}
+
+void ChangeRegisterWindow::cxGrid1ActiveTabChanged(int)
+{
+    if (!ministry(m_family))
+        return;
+    const bool changes = activeTab() == Tab::ChangeRows;
+    for (QAction* a : m_changeButtons)
+        a->setVisible(changes);
+    m_addButton->setMenu(changes ? PopupMenu1 : nullptr);
+    m_addButton->setPopupMode(changes ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    ui->cxGrid1->setToolTip(changes ? kChangesHint : kCertificatesHint);
+}
+
+void ChangeRegisterWindow::PopupMenu2Popup()
+{
+    const bool individual = ChangeRegister::showsIndividualPrints();
+    for (QAction* a : m_individualPrints)
+        a->setVisible(individual);
+}
+
+// ---- Commands ----------------------------------------------------------------------------
+
+void ChangeRegisterWindow::acExecExecute()
+{
+    if (m_register.load(ui->cxNom->currentText())) {
+        for (MemGrid* grid : {ui->gridDvdr, ui->gridDvdm, ui->gridZmin})
+            if (grid)
+                grid->resizeColumnsToContents();
+    }
+    gridOf(activeTab())->focusCurrentRow();
+}
+
+void ChangeRegisterWindow::acInsertItemExecute()
+{
+    if (m_register.prepareAnnualRow() == ChangeRegister::RowForm::Annual)
+        OpenChangeRowForm(m_register, dm().dxMemZminv_gg, Program().EditMode);
+    ui->gridZmin->focusCurrentRow();
+}
+
+void ChangeRegisterWindow::acInsertItem1Execute()
+{
+    if (m_register.prepareMonthlyRow() == ChangeRegister::RowForm::Monthly)
+        OpenPlanChangeRowForm(m_register, dm().dxMemZminv_gg, Program().EditMode);
+    ui->gridZmin->focusCurrentRow();
+}
+
+void ChangeRegisterWindow::acUpdateItemExecute()
+{
+    switch (m_register.prepareChange()) {
+    case ChangeRegister::RowForm::Annual:
+        OpenChangeRowForm(m_register, dm().dxMemZminv_gg, Program().EditMode);
+        break;
+    case ChangeRegister::RowForm::Monthly:
+        OpenPlanChangeRowForm(m_register, dm().dxMemZminv_gg, Program().EditMode);
+        break;
+    case ChangeRegister::RowForm::None:
+        break;
+    }
+    ui->gridZmin->focusCurrentRow();
+}
+
+void ChangeRegisterWindow::acDeleteExecute()
+{
+    m_register.deleteCurrent(activeTab());
+    gridOf(activeTab())->focusCurrentRow();
+}
+
+void ChangeRegisterWindow::acPrintKoshtZmFExecute()
+{
+    if (!ministry(m_family))
+        return;
+    const ProgramValues& p = Program();
+    ::acPrintKoshtZmFExecute(m_builder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate});
+}
+
+void ChangeRegisterWindow::acExcelExecute()
+{
+    const MemTableRows rows(dm().dxMemZminv_gg);
+    const RegisterWorkbookResult result =
+        FillRegisterWorkbook(this, u"Zmin.xltx"_s, {&rows}, QString(), u"Звіт на одному листі"_s);
+    if (!result.error.isEmpty())
+        ShowError(u"Звіт у форматі Excel не сформовано:\n"_s + result.error);
+}
+
+// ---- Entries ---------------------------------------------------------------------------
+
+namespace {
+
+template <typename Window>
+void showRegister(Window*& instance)
+{
+    Window window(QDate::currentDate(), QApplication::activeWindow());
+    instance = &window;
+    try {
+        window.exec();
+    } catch (...) {
+        instance = nullptr;
+        throw;
+    }
+    instance = nullptr;
+}
+
+}  // namespace
+
+void ShowChangeRegister()
+{
+    showRegister(frmR_KoshtZm);
+}
+
+void ShowChangeRegisterGl()
+{
+    showRegister(frmR_KoshtZmGl);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "change_reports/EstimateChangeBuilders.h"
+#include "changes/ChangeRegister.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class MemGrid;
+class QAction;
+class QMenu;
+class QStatusBar;
+class QToolButton;
+
+namespace Ui {
+class TfrmR_KoshtZm;
+}
+
+// The window of a change register over ChangeRegister: the kind selector
+// cxNrgl, the certificate selector cxNom, the tabs of the grid cxGrid1 (the
+// Ministry of Finance register's three, the main fund manager's one), the
+// tool bar, its drop-downs and the commands with their keys, which act
+// whatever tab is shown. TfrmR_KoshtZm and TfrmR_KoshtZmGl are this window
+// for their family.
+class ChangeRegisterWindow : public QDialog {
+    Q_OBJECT
+public:
+    ChangeRegisterWindow(ChangeFamily family, const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+    ~ChangeRegisterWindow() override;
+
+    ChangeRegister& changes() { return m_register; }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void createActions();
+    void createToolBar();
+    void setUpGrids();
+    void FormShow();
+    MemGrid* gridOf(ChangeRegister::Tab tab) const;
+    ChangeRegister::Tab activeTab() const;
+
+    void cxNrglPropertiesEditValueChanged();
+    void cxGrid1ActiveTabChanged(int index);
+    void PopupMenu2Popup();
+
+    void acExecExecute();
+    void acInsertItemExecute();
+    void acInsertItem1Execute();
+    void acUpdateItemExecute();
+    void acDeleteExecute();
+    void acPrintKoshtZmFExecute();
+    void acExcelExecute();
+    void showCertificates();
+
+    std::unique_ptr<Ui::TfrmR_KoshtZm> ui;
+    ChangeFamily m_family;
+    ChangeRegister m_register;
+    EstimateChangeBuilder m_builder;
+    bool m_shown = false;
+    QStatusBar* m_status = nullptr;
+    QToolButton* m_addButton = nullptr;
+    // The tool bar's buttons that the certificate tabs hide.
+    QList<QAction*> m_changeButtons;
+    QList<QAction*> m_individualPrints;
+
+    QAction* acExec = nullptr;
+    QAction* acInsertItemDov = nullptr;
+    QAction* acInsertItem = nullptr;     // an annual change row, Ins
+    QAction* acInsertItem1 = nullptr;    // a monthly change row, Ctrl+V
+    QAction* acUpdateItem = nullptr;     // Ctrl+Ins
+    QAction* acDelete = nullptr;         // Ctrl+Del
+    QAction* acCheckZmR = nullptr;
+    QAction* acSaveZminf = nullptr;      // export (acSaveZminG of the main fund manager)
+    QAction* acAddllAll = nullptr;       // import
+    QAction* acPartAll = nullptr;        // individual changes
+    QAction* acPrintKoshtZmF = nullptr;  // Ctrl+P
+    QAction* acPrintPlanZmZf = nullptr;
+    QAction* acPrintKoshtZmI2 = nullptr;
+    QAction* acPrintPlanZmZFI2 = nullptr;
+    QAction* acPrintPlanZmSFI2 = nullptr;
+    QAction* acExcel = nullptr;
+    QAction* acHelp = nullptr;
+    QAction* acExit = nullptr;
+    QMenu* PopupMenu1 = nullptr;  // the change rows to add
+    QMenu* PopupMenu2 = nullptr;  // the prints
+};
+
+// "Зміни кошторису та плану асигнувань ... за довідками Мінфіну".
+class TfrmR_KoshtZm : public ChangeRegisterWindow {
+    Q_OBJECT
+public:
+    explicit TfrmR_KoshtZm(const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+};
+
+// "Зміни кошторису та плану асигнувань ... за довідками ГРК".
+class TfrmR_KoshtZmGl : public ChangeRegisterWindow {
+    Q_OBJECT
+public:
+    explicit TfrmR_KoshtZmGl(const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+};
+
+// The open registers, or null.
+extern TfrmR_KoshtZm* frmR_KoshtZm;
+extern TfrmR_KoshtZmGl* frmR_KoshtZmGl;
+
+// The main window's entries: each creates its register, shows it modally
+// and frees it.
+void ShowChangeRegister();
+void ShowChangeRegisterGl();
+
+// What the registers read of the data module.
+ChangeRegisterSources ChangeDataModuleSources();

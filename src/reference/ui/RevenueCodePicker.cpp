@@ -1,0 +1,38 @@
+#include "reference/RevenueCodePicker.h"
+
+#include "db/MemTable.h"
+#include "datamodule/Tdm.h"
+#include "core/ui/HelpWindow.h"
+#include "reference/OtherReceiptsHelpTexts.h"
+#include "reference/ui/RowListPicker.h"
+
+namespace {
+
+const RowListDescription& revenueCodes()
+{
+    static const RowListDescription d = [] {
+        RowListDescription d;
+        d.windowClass = QStringLiteral("TfrmDoh");
+        d.caption = QStringLiteral("Довідник класифікації доходів (фінансування)");
+        MemTableModel::Column code{QStringLiteral("Kr"), QStringLiteral("Код")};
+        code.alignment = Qt::AlignCenter;
+        d.columns = {code, {QStringLiteral("Namep"), QStringLiteral("Назва доходів ( фінансування )")}};
+        return d;
+    }();
+    return d;
+}
+
+}  // namespace
+
+qlonglong SelectRevenueCode(qlonglong defaultCode)
+{
+    MemTable& codes = dm().dxMemR_DF;
+    if (!PickFromRows(revenueCodes(), codes) || codes.currentRow() < 0)
+        return defaultCode;
+    return codes.fieldValue(u"Kr").toLongLong();
+}
+
+void ShowOtherReceiptsHelp()
+{
+    ShowHelpWindow(QStringLiteral("TfrmSutvfHlp"), OtherReceiptsHelpText());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/ui/EntryDialog.h"
+#include "reference/RowCodes.h"
+
+#include <functional>
+#include <optional>
+
+class ButtonEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+// What the row forms of estimates, changes and the plan of use share as
+// windows: the code fields bound by their names (cxkvk, Panel8, cxBudget,
+// Panel2, cxKpk, cxKfk, Panel3, cxUor, cxNob, cxKpol, cxSrk, cxKekv, Panel4,
+// the labels lblKpk and lblKfk) to the form's RowEntry, the KPK/KFK switch
+// by VidB, the checks when a code field is left and the pickers of their
+// buttons, the save (bSave and F4: a stored change closes the window, a new
+// row shows the cleared form), "Очистити" (bCut), "Закрити" (bCancel, also
+// Esc), and a status bar with the hints. A form adds its own fields and what
+// follows them.
+class RowCodesDialog : public EntryDialog {
+    Q_OBJECT
+protected:
+    explicit RowCodesDialog(QWidget* parent);
+
+    // Binds the code fields and the buttons once the layout is set up.
+    void bindCodes(RowEntry& entry);
+    // VidB "ТКВМБ": KFK shown and enabled in place of KPK.
+    void showFunctionCode();
+
+    void readCodes();
+    void showCodes();
+    // The first code field: KPK, or KFK under "ТКВМБ".
+    QWidget* codeField() const;
+    virtual QWidget* widgetOf(RowField field) const;
+
+    // A check between reading and showing the fields; the focus goes to the
+    // field it names.
+    void runCheck(const std::function<std::optional<RowField>()>& check);
+
+    virtual void readFields() = 0;
+    virtual void showFields() = 0;
+    // "&Зберегти" and F4 (after the field being typed is left, as leaving it
+    // for the button would), and "Очистити".
+    void acSaveExecute();
+    void acClearExecute();
+
+    bool event(QEvent* event) override;
+
+    QPushButton* bSave = nullptr;
+    QPushButton* bCut = nullptr;
+    QPushButton* bCancel = nullptr;
+
+private:
+    template <typename T>
+    T* control(const char* name) const;
+
+    RowEntry* m_entry = nullptr;
+    QLineEdit *m_kvk = nullptr, *m_kvkName = nullptr, *m_budget = nullptr, *m_budgetName = nullptr;
+    QLineEdit *m_codeName = nullptr, *m_uorName = nullptr, *m_srk = nullptr, *m_kekvName = nullptr;
+    ButtonEdit *m_kpk = nullptr, *m_kfk = nullptr, *m_uor = nullptr, *m_kpol = nullptr, *m_kekv = nullptr;
+    QLabel *m_kpkLabel = nullptr, *m_kfkLabel = nullptr;
+    QStatusBar* m_status = nullptr;
+};
+
+// The pickers of the code fields: the dictionaries' windows.
+RowCodePickers DictionaryPickers();
+
+// What the code fields read of the data module.
+RowCodeSources RowCodeDataModuleSources();

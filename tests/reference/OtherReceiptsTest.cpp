@@ -1,0 +1,297 @@
+// The other receipts of an annual row itemised by revenue and financing
+// codes, as the dialogs of estimate rows and of change rows share them, over
+// the demo database: items written at once, their checks, the largest item
+// against the row's other receipts, and deletion.
+#include "reference/OtherReceipts.h"
+
+#include "core/ProgramValues.h"
+#include "core/RowState.h"
+#include "datamodule/Tdm.h"
+#include "db/SqlQuery.h"
+#include "estimates/YearTables.h"
+#include "support/DemoFolder.h"
+#include "support/OpenedDemoFolder.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::hryvnias;
+
+const QDate kToday(2025, 6, 10);
+const QString kRevenueAdded = QStringLiteral("Запис внесено в базу змін інших надходжень ( доходи, фінансування )!");
+
+class OtherReceiptsTest : public ::testing::Test {
+protected:
+    OtherReceiptsTest()
+    {
+        for (YearTableFamily family : {YearTableFamily::ChangeOtherReceipts, YearTableFamily::OtherReceipts})
+            CreateMissingYearTable(demo.path(), YearTableName(family, ScheduleKind::Allocations, kToday));
+        RefreshCodeNameCopies(demo.path());
+        key.budget = QStringLiteral("9900000000");
+        key.nr = 1;
+        key.nom = QStringLiteral("12");
+        key.dat = QDate(2025, 3, 14);
+        key.uor = 10;
+        key.srk = 3;
+        key.kvk = 230;
+        key.kpol = 104512;
+        key.kpk = 2301040;
+        key.kekv = 2210;
+    }
+
+    OtherReceiptsSources sources()
+    {
+        return {dm().ADOConnection2, dm().ADOConnection1, dm().dxMemR_DF, dm().dxMemR_FPO};
+    }
+    static OtherReceiptsTable changes() { return {QStringLiteral("Zmnvf_25.dbf"), true}; }
+
+    // A new item added with its code and amounts by month ("Sutvf1" ...) or
+    // its amount ("SUTVF"), written by the next add or save.
+    static void addItem(OtherReceiptsEditor& editor, const char* code, const QVariantMap& amounts)
+    {
+        ASSERT_TRUE(editor.add());
+        const int row = editor.rows().currentRow();
+        ASSERT_TRUE(editor.editCell(row, QStringLiteral("Kr"), QString::fromLatin1(code)));
+        for (auto it = amounts.begin(); it != amounts.end(); ++it)
+            ASSERT_TRUE(editor.editCell(row, it.key(), it.value()));
+    }
+
+    int state(const OtherReceiptsEditor& editor, int row) const
+    {
+        return int(RowStateOf(editor.rows().value(row, u"OP")));
+    }
+
+    testsupport::OpenedDemoFolder demo;
+    testsupport::RecordingSink sink;
+    OtherReceiptsKey key;
+};
+
+TEST_F(OtherReceiptsTest, TheRowsOtherReceiptsAreRaisedToItsLargestItemNotToTheirTotal)
+{
+    OtherReceiptsEditor editor(sources(), changes(), key);
+    editor.open();
+    addItem(editor, "25010100", {{"Sutvf1", "100"}});
+    addItem(editor, "25010200", {{"Sutvf2", "200"}});
+    EXPECT_EQ(sink.takeTexts(), QStringList{kRevenueAdded});  // the second add wrote the first item
+
+    // The new current item is written first and the dialog stays open.
+    OtherReceiptsEditor::SaveResult result = editor.save(hryvnias("150"));
+    EXPECT_FALSE(result.close);
+    ASSERT_TRUE(result.raisedTo);
+    EXPECT_EQ(*result.raisedTo, hryvnias("200"));
+    EXPECT_EQ(sink.takeTexts(), (QStringList{kRevenueAdded, "УВАГА!!! Сума інші надходження менша за 200"}));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"KFD", "KFB", "SUTVF", "SUTVF2", "NOM", "KPOL", "VOR", "SK"}),
+              (QStringList{"KFD=25010100|KFB=0|SUTVF=100.00|SUTVF2=0.00|NOM=12|KPOL=104512|VOR=0|SK=10",
+                           "KFD=25010200|KFB=0|SUTVF=200.00|SUTVF2=200.00|NOM=12|KPOL=104512|VOR=0|SK=10"}));
+    EXPECT_EQ(editor.total(), hryvnias("300"));
+
+    // Other receipts at or above the largest item stay; the dialog closes.
+    result = editor.save(hryvnias("250"));
+    EXPECT_TRUE(result.close);
+    EXPECT_FALSE(result.raisedTo);
+    EXPECT_TRUE(sink.takeTexts().isEmpty());
+}
+
+TEST_F(OtherReceiptsTest, WithoutItemsTheLargestCountsAsZero)
+{
+    OtherReceiptsEditor editor(sources(), changes(), key);
+    editor.open();
+    EXPECT_FALSE(editor.save(hryvnias("0")).raisedTo);
+    const OtherReceiptsEditor::SaveResult result = editor.save(hryvnias("-5"));
+    ASSERT_TRUE(result.raisedTo);
+    EXPECT_EQ(*result.raisedTo, Money());
+    EXPECT_EQ(sink.takeTexts(), QStringList{"УВАГА!!! Сума інші надходження менша за 0"});
+}
+
+TEST_F(OtherReceiptsTest, AMonthOfAStoredItemIsWrittenWithTheAnnualSumAtOnce)
+{
+    key.nom = QStringLiteral("12'А");  // a quote in the number is a value like any other
+    {
+        OtherReceiptsEditor editor(sources(), changes(), key);
+        editor.open();
+        addItem(editor, "25020100", {{"Sutvf1", "100"}, {"Sutvf2", "50"}});
+        ASSERT_TRUE(editor.save(hryvnias("150")).close == false);
+    }
+    sink.shown.clear();
+    OtherReceiptsEditor editor(sources(), changes(), key);
+    editor.open();
+    ASSERT_EQ(editor.rows().rowCount(), 1);
+    EXPECT_EQ(editor.rows().value(0, u"N_kr").toString(), QStringLiteral("Благодійні внески, гранти та дарунки"));
+    ASSERT_TRUE(editor.editCell(0, QStringLiteral("Sutvf3"), QStringLiteral("1 000")));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"SUTVF3", "SUTVF", "NOM"}),
+              QStringList{"SUTVF3=1000.00|SUTVF=1150.00|NOM=12'А"});
+    EXPECT_EQ(editor.rows().value(0, u"SUTVF").toDouble(), 1150.0);
+
+    // A month that is no number is refused and changes nothing.
+    EXPECT_FALSE(editor.editCell(0, QStringLiteral("Sutvf4"), QStringLiteral("abc")));
+    EXPECT_EQ(sink.takeTexts().size(), 1);
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"SUTVF4", "SUTVF"}), QStringList{"SUTVF4=0.00|SUTVF=1150.00"});
+
+    // A deleted item keeps a typed month in the grid only.
+    sink.answers = {Answer::Yes};
+    editor.deleteCurrent();
+    EXPECT_EQ(sink.questions,
+              QStringList{"Ви бажаєте вилучити запис \n з бази змін інших надходжень ( доходи, фінансування ) ?"});
+    EXPECT_EQ(state(editor, 0), int(RowState::Deleted));
+    EXPECT_TRUE(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"NOM"}).isEmpty());
+    ASSERT_TRUE(editor.editCell(0, QStringLiteral("Sutvf5"), QStringLiteral("7")));
+    EXPECT_EQ(editor.rows().value(0, u"SUTVF").toDouble(), 1150.0);
+}
+
+TEST_F(OtherReceiptsTest, NewItemsAreCheckedAndACodeIsStoredOncePerKind)
+{
+    OtherReceiptsEditor editor(sources(), changes(), key);
+    editor.open();
+    ASSERT_TRUE(editor.add());
+    // The new item, still empty, is refused by the next add.
+    EXPECT_FALSE(editor.add());
+    EXPECT_EQ(sink.takeTexts(), QStringList{"Не вказано код класифікації доходів!"});
+    EXPECT_EQ(editor.rows().rowCount(), 1);
+
+    struct Case {
+        const char* code;
+        const char* month;
+        const char* message;
+    };
+    const Case cases[] = {{"11111111", "5", "Не вірний код класифікації доходів!"},
+                          {"25010100", "0", "Відсутня сума доходу!"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(editor.editCell(0, QStringLiteral("Kr"), QString::fromLatin1(c.code)));
+        ASSERT_TRUE(editor.editCell(0, QStringLiteral("Sutvf1"), QString::fromLatin1(c.month)));
+        EXPECT_FALSE(editor.save(Money()).close);
+        EXPECT_EQ(sink.takeTexts(), QStringList{QString::fromUtf8(c.message)});
+    }
+    ASSERT_TRUE(editor.editCell(0, QStringLiteral("Sutvf1"), QStringLiteral("10")));
+    addItem(editor, "25010100", {{"Sutvf1", "20"}});  // the add writes the first item
+    EXPECT_FALSE(editor.add());
+    EXPECT_EQ(sink.takeTexts(),
+              (QStringList{kRevenueAdded, "Цей код доходів вже внесено в базу змін інших надходжень!"}));
+
+    // The financing items of the row stand beside its revenue items.
+    ASSERT_TRUE(editor.setKind(ReceiptKind::Financing));
+    EXPECT_EQ(editor.rows().rowCount(), 0);  // the unwritten item is dropped with the kind
+    EXPECT_EQ(dm().dxMemR_DF.rowCount(), 3);
+    addItem(editor, "602100", {{"Sutvf1", "30"}});
+    EXPECT_FALSE(editor.save(hryvnias("100")).close);
+    EXPECT_EQ(editor.rows().value(0, u"N_kr").toString(), QStringLiteral("На початок періоду"));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"KFD", "KFB", "SUTVF"}),
+              (QStringList{"KFD=25010100|KFB=0|SUTVF=10.00", "KFD=0|KFB=602100|SUTVF=30.00"}));
+}
+
+TEST_F(OtherReceiptsTest, AChangedCodeRewritesOnlyTheItemThatHeldIt)
+{
+    // Another institution's item with the same codes, which the writes of
+    // this row's items must never reach.
+    OtherReceiptsKey other = key;
+    other.kpol = 104513;
+    {
+        OtherReceiptsEditor editor(sources(), changes(), other);
+        editor.open();
+        addItem(editor, "25010100", {{"Sutvf1", "5"}});
+        editor.save(Money());
+    }
+    OtherReceiptsEditor editor(sources(), changes(), key);
+    editor.open();
+    addItem(editor, "25010100", {{"Sutvf1", "100"}});
+    addItem(editor, "25010200", {{"Sutvf1", "200"}});
+    editor.save(hryvnias("500"));
+    sink.shown.clear();
+
+    EXPECT_FALSE(editor.editCell(0, QStringLiteral("Kr"), QStringLiteral("99999999")));
+    EXPECT_FALSE(editor.editCell(0, QStringLiteral("Kr"), QString()));
+    EXPECT_EQ(sink.takeTexts(), (QStringList{"Не вірний код класифікації доходів!", "Не вказано код класифікації доходів!"}));
+    ASSERT_TRUE(editor.editCell(0, QStringLiteral("Kr"), QStringLiteral("25010300")));
+    EXPECT_EQ(editor.rows().value(0, u"N_kr").toString(), QStringLiteral("Плата за оренду майна бюджетних установ"));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"KPOL", "KFD", "SUTVF"}),
+              (QStringList{"KPOL=104513|KFD=25010100|SUTVF=5.00", "KPOL=104512|KFD=25010300|SUTVF=100.00",
+                           "KPOL=104512|KFD=25010200|SUTVF=200.00"}));
+
+    // Deleting this row's item leaves the other institution's.
+    editor.rows().setCurrentRow(0);
+    sink.answers = {Answer::Yes};
+    editor.deleteCurrent();
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"KPOL", "KFD"}),
+              (QStringList{"KPOL=104513|KFD=25010100", "KPOL=104512|KFD=25010200"}));
+}
+
+TEST_F(OtherReceiptsTest, ANewItemDeletedIsOnlyMarkedAndAFailedDeletionKeepsTheItem)
+{
+    OtherReceiptsEditor editor(sources(), changes(), key);
+    editor.open();
+    addItem(editor, "25010100", {{"Sutvf1", "100"}});
+    sink.answers = {Answer::Yes};
+    editor.deleteCurrent();
+    EXPECT_EQ(state(editor, 0), int(RowState::Deleted));
+    EXPECT_TRUE(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"KFD"}).isEmpty());
+
+    addItem(editor, "25010200", {{"Sutvf1", "100"}});
+    editor.save(hryvnias("100"));
+    ASSERT_TRUE(QFile::setPermissions(demo.file(QStringLiteral("Zmnvf_25.dbf")), QFileDevice::ReadOwner));
+    dm().ADOConnection2.reconnect();
+    sink.shown.clear();
+    sink.answers = {Answer::Yes};
+    editor.deleteCurrent();
+    const QStringList shown = sink.takeTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Запис не вилучено з бази:\n"))) << shown[0].toStdString();
+    EXPECT_EQ(state(editor, 1), int(RowState::Stored));
+    EXPECT_EQ(editor.rows().value(1, u"Kvk").toInt(), 230);
+}
+
+TEST_F(OtherReceiptsTest, TheEstimatesItemsHaveOneAmountAndNoCertificate)
+{
+    const OtherReceiptsTable table{
+        YearTableName(YearTableFamily::OtherReceipts, ScheduleKind::Allocations, kToday), false};
+    OtherReceiptsEditor editor(sources(), table, key);
+    editor.open();
+    ASSERT_TRUE(editor.add());
+    ASSERT_TRUE(editor.editCell(0, QStringLiteral("Kr"), QStringLiteral("25010100")));
+    EXPECT_FALSE(editor.editCell(0, QStringLiteral("SUTVF"), QStringLiteral("0")));
+    EXPECT_EQ(sink.takeTexts(), QStringList{"Відсутня сума доходу!"});
+    ASSERT_TRUE(editor.editCell(0, QStringLiteral("SUTVF"), QStringLiteral("700")));
+    ASSERT_TRUE(editor.add());
+    ASSERT_TRUE(editor.editCell(1, QStringLiteral("Kr"), QStringLiteral("25010200")));
+    ASSERT_TRUE(editor.editCell(1, QStringLiteral("SUTVF"), QStringLiteral("300")));
+    const OtherReceiptsEditor::SaveResult result = editor.save(hryvnias("500"));
+    ASSERT_TRUE(result.raisedTo);
+    EXPECT_EQ(*result.raisedTo, hryvnias("700"));
+    EXPECT_EQ(sink.takeTexts(),
+              (QStringList{"Запис внесено в базу інших надходжень ( інші доходи, фінансування )!",
+                           "Запис внесено в базу інших надходжень ( інші доходи, фінансування )!",
+                           "УВАГА!!! Сума інші надходження менша за 700"}));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zvdbf_25.dbf"), {"KFD", "SUTVF", "KPOL", "KVK", "SK"}),
+              (QStringList{"KFD=25010100|SUTVF=700.00|KPOL=104512|KVK=230|SK=10",
+                           "KFD=25010200|SUTVF=300.00|KPOL=104512|KVK=230|SK=10"}));
+
+    // A stored amount is written at once.
+    ASSERT_TRUE(editor.editCell(0, QStringLiteral("SUTVF"), QStringLiteral("600")));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zvdbf_25.dbf"), {"SUTVF"}), (QStringList{"SUTVF=600.00", "SUTVF=300.00"}));
+    sink.answers = {Answer::Yes};
+    editor.deleteCurrent();
+    EXPECT_EQ(sink.questions,
+              QStringList{"Ви бажаєте вилучити запис \n з бази інших надходжень ( інші доходи, фінансування ) ?"});
+}
+
+TEST_F(OtherReceiptsTest, TheFooterShowsKopecksOnlyWhenTheyAreKeptAndThereAreSome)
+{
+    struct Case {
+        const char* sumK;
+        const char* amount;
+        const char* footer;
+    };
+    const Case cases[] = {{"коп.", "1234.5", "1 234.50"}, {"коп.", "1234", "1 234"}, {"грн.", "1234.5", "1 235"}};
+    for (const Case& c : cases) {
+        Program().SumK = QString::fromUtf8(c.sumK);
+        OtherReceiptsEditor editor(sources(), changes(), key);
+        editor.open();
+        ASSERT_TRUE(editor.add());
+        ASSERT_TRUE(editor.editCell(0, QStringLiteral("Sutvf1"), QString::fromLatin1(c.amount)));
+        EXPECT_EQ(editor.footerText(), QString::fromUtf8(c.footer)) << c.sumK << c.amount;
+    }
+}
+
+}  // namespace
