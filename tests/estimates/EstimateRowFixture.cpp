@@ -2,7 +2,6 @@
 
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
-#include "db/SqlQuery.h"
 #include "demodb/DemoDatabase.h"
 
 EstimateRowTest::EstimateRowTest() : estimates(dm(), demo.path() + QLatin1Char('/'))
@@ -67,21 +66,7 @@ void EstimateRowTest::addLendingCode(int kekv, const QString& name)
 
 QStringList EstimateRowTest::stored(const QStringList& fields, const QString& where, const QString& table)
 {
-    SqlQuery query(dm().ADOConnection2,
-                   QStringLiteral("SELECT %1 FROM \"%2\" %3").arg(fields.join(u", "), table, where));
-    query.open();
-    const MemTable& t = query.rows();
-    QStringList out;
-    for (int r = 0; r < t.rowCount(); ++r) {
-        QStringList cells;
-        for (int f = 0; f < fields.size(); ++f) {
-            const QVariant v = t.value(r, f);
-            cells << fields[f] + QLatin1Char('=')
-                         + (t.field(f).isMoney() ? QString::number(v.toDouble(), 'f', 2) : v.toString().trimmed());
-        }
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return testsupport::tableRows(table, fields, where);
 }
 
 int EstimateRowTest::rowOf(int kpol, int kekv, int sk)

@@ -40,8 +40,7 @@ protected:
     // A code of loans given and repaid in the economic codes of NDI, which
     // the demo's subset lacks; the register offers it when a kind is chosen.
     void addLendingCode(int kekv, const QString& name);
-    // The rows of a table as "FIELD=value" joined by "|" (sums with two
-    // decimals), in table order, deleted rows left out.
+    // The live rows of a table as testsupport::tableRows gives them.
     QStringList stored(const QStringList& fields, const QString& where = {},
                        const QString& table = QStringLiteral("Zvdb_25.dbf"));
     // The buffer row of a KPOL, KEKV and SK, made current.
