@@ -44,19 +44,16 @@ void BufferRowSave::rollback()
     m_buffer.setCurrentRow(m_row);
 }
 
-bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
-                   const std::function<bool()>& save, const QString& failureHeading)
+bool StoreBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
+                    const std::function<bool()>& save, const QString& failureHeading)
 {
     BufferRowSave row(buffer);
     bool saved = false;
     try {
-        if (adding) {
+        if (adding)
             row.append();
-            buffer.setFieldValue(u"OP", OpValue(RowState::New));
-        } else {
+        else
             row.edit();
-            buffer.setFieldValue(u"OP", OpValue(RowState::Changed));
-        }
         write(buffer);
         row.post();
         saved = save();
@@ -66,6 +63,18 @@ bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTa
     if (!saved)
         row.rollback();
     return saved;
+}
+
+bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
+                   const std::function<bool()>& save, const QString& failureHeading)
+{
+    return StoreBufferRow(
+        buffer, adding,
+        [&](MemTable& row) {
+            row.setFieldValue(u"OP", OpValue(adding ? RowState::New : RowState::Changed));
+            write(row);
+        },
+        save, failureHeading);
 }
 
 QString FailureText(const std::exception& error)

@@ -137,7 +137,7 @@ QString AnnualEstimateEntry::ValidateEstimateRow()
     if (const std::optional<Money> largest = largestOtherReceipt(); largest && m_sums.sutvi < *largest)
         lines << QStringLiteral("\nСума 'інші надходження' ") + SumText(m_sums.sutvi, SumsWithKopecks())
                      + QStringLiteral(" менша за ") + PlainSumText(*largest);
-    return EstimateErrorsText(lines);
+    return RowErrorsText(lines);
 }
 
 // ---- Other receipts ------------------------------------------------------------

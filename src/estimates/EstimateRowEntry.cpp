@@ -1,13 +1,11 @@
 #include "estimates/EstimateRowEntry.h"
 
 #include "core/BufferRowSave.h"
-#include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
-#include "dbf/DbfError.h"
 
 EstimateRowEntry::EstimateRowEntry(const RowCodeSources& codeSources, SqlConnection& database,
                                    EstimateRowStore& store, MemTable& rows)
@@ -130,18 +128,9 @@ bool EstimateRowEntry::duplicateExists()
 QStringList EstimateRowEntry::codeLines(const QString& tail)
 {
     QStringList lines = m_codes.missingFieldLines();
-    if (searchesDuplicate() && duplicateExists()) {
-        const RowCodeFields& f = fields();
-        lines << QStringLiteral("\nПо розпоряднику: ") + PadLeft(f.kpol, 5, QLatin1Char('0'))
-                     + QStringLiteral("; КПК: ") + f.kpk + QStringLiteral("; КФК: ") + f.kfk
-                     + QStringLiteral("; КЕКВ: ") + f.kekv + tail;
-    }
+    if (searchesDuplicate() && duplicateExists())
+        lines << ManagerDuplicateLine(fields(), QString(), tail);
     return lines;
-}
-
-QString EstimateErrorsText(const QStringList& lines)
-{
-    return lines.isEmpty() ? QString() : QStringLiteral("Виявлено помилки:\n") + lines.join(QString());
 }
 
 // ---- Save ------------------------------------------------------------------------
@@ -149,42 +138,23 @@ QString EstimateErrorsText(const QStringList& lines)
 RowSave EstimateRowEntry::save()
 {
     recomputeSums();
-    try {
-        const QString errors = checkRow();
-        if (!errors.isEmpty()) {
-            ShowError(errors);
-            return {};
-        }
-    } catch (const DbfError& e) {
-        ShowError(e.message());
+    if (!RowCheckPasses([this] { return checkRow(); }))
         return {};
-    }
-
-    EstimateRowKey oldKey;  // zeros for a new row
-    BufferRowSave row(m_rows);
-    try {
-        if (adding()) {
-            row.append();
-        } else {
-            if (m_rows.currentRow() < 0)
-                return {};
-            oldKey = EstimateRowKeyOf(m_rows, m_rows.currentRow());
-            row.edit();
-        }
-        m_rows.setFieldValue(u"SK", m_sk);
-        m_codes.writeCodes(m_rows);
-        m_rows.setFieldValue(u"VOR", m_codes.districtOfUnit());
-        writeSums(m_rows);
-        row.post();
-    } catch (const std::exception& e) {
-        row.rollback();
-        ShowError(FailureText(e));
+    if (!adding() && m_rows.currentRow() < 0)
         return {};
-    }
-    if (!m_store.acSaveDExecute(m_rows, m_mode, oldKey)) {
-        row.rollback();
+    // The key the row was stored under, for the register to find it by.
+    const EstimateRowKey oldKey = adding() ? EstimateRowKey() : EstimateRowKeyOf(m_rows, m_rows.currentRow());
+    const bool stored = StoreBufferRow(
+        m_rows, adding(),
+        [this](MemTable& row) {
+            row.setFieldValue(u"SK", m_sk);
+            m_codes.writeCodes(row);
+            row.setFieldValue(u"VOR", m_codes.districtOfUnit());
+            writeSums(row);
+        },
+        [this, &oldKey] { return m_store.acSaveDExecute(m_rows, m_mode, oldKey); });
+    if (!stored)
         return {};
-    }
     if (!adding())
         return {true, std::nullopt};
     clear();

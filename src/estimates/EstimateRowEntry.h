@@ -106,7 +106,3 @@ protected:
 private:
     bool duplicateExists();
 };
-
-// "Виявлено помилки:" followed by the lines, each beginning with a line
-// break; empty without lines.
-QString EstimateErrorsText(const QStringList& lines);

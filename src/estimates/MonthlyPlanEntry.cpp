@@ -144,5 +144,5 @@ bool MonthlyPlanEntry::searchesDuplicate() const
 
 QString MonthlyPlanEntry::ValidatePlanRow()
 {
-    return EstimateErrorsText(codeLines(QStringLiteral(" показники місячного плану раніше внесені в базу!")));
+    return RowErrorsText(codeLines(QStringLiteral(" показники місячного плану раніше внесені в базу!")));
 }

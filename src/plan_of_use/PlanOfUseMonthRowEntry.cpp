@@ -88,7 +88,7 @@ void PlanOfUseMonthRowEntry::yearTotalChanged()
 
 QString PlanOfUseMonthRowEntry::ValidatePlanOfUseMonthRow()
 {
-    return ErrorsText(checkLines(
+    return RowErrorsText(checkLines(
         searchesDuplicate(),
         QStringLiteral(" показники помісячного плану використання бюджетних коштів раніше внесені в базу!")));
 }

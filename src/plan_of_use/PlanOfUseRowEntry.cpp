@@ -86,7 +86,7 @@ void PlanOfUseRowEntry::programmeAccepted()
 QString PlanOfUseRowEntry::ValidatePlanOfUseRow()
 {
     const bool search = adding() || m_codes.keyDiffersFrom(m_buffer, m_buffer.currentRow());
-    return ErrorsText(
+    return RowErrorsText(
         checkLines(search, QStringLiteral(" показники плану використання бюджетних коштів раніше внесені в базу!")));
 }
 

@@ -19,18 +19,6 @@ using E = AnnualEstimateEntry;
 class AnnualEntryTest : public EstimateRowTest {
 protected:
     AnnualEntryTest() { EXPECT_TRUE(estimates.prepareAnnualRow()); }
-
-    // The codes of a new row of unit 104512, programme 2301040, typed and
-    // left as the user would, and an economic code typed.
-    void typeCodes(E& entry, const char* kekv)
-    {
-        entry.fields().kpk = QStringLiteral("2301040");
-        EXPECT_FALSE(entry.kpkLeft());
-        entry.fields().kpol = QStringLiteral("104512");
-        EXPECT_FALSE(entry.kpolLeft());
-        entry.fields().kekv = QString::fromUtf8(kekv);
-        EXPECT_FALSE(entry.kekvLeft());
-    }
 };
 
 TEST_F(AnnualEntryTest, ANewRowStoresItsSubtotalsFromTheirPartsAndZeroMonths)

@@ -64,6 +64,16 @@ void EstimateRowTest::addLendingCode(int kekv, const QString& name)
                                 {{QStringLiteral("kekv"), kekv}, {QStringLiteral("name"), name}});
 }
 
+void EstimateRowTest::typeCodes(EstimateRowEntry& entry, const char* kekv)
+{
+    entry.fields().kpk = QStringLiteral("2301040");
+    EXPECT_FALSE(entry.kpkLeft());
+    entry.fields().kpol = QStringLiteral("104512");
+    EXPECT_FALSE(entry.kpolLeft());
+    entry.fields().kekv = QString::fromUtf8(kekv);
+    EXPECT_FALSE(entry.kekvLeft());
+}
+
 QStringList EstimateRowTest::stored(const QStringList& fields, const QString& where, const QString& table)
 {
     return testsupport::tableRows(table, fields, where);

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include "estimates/EstimateRegister.h"
+#include "estimates/EstimateRowEntry.h"
 #include "reference/RowCodes.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,9 @@ protected:
     // A code of loans given and repaid in the economic codes of NDI, which
     // the demo's subset lacks; the register offers it when a kind is chosen.
     void addLendingCode(int kekv, const QString& name);
+    // The codes of a new row of unit 104512, programme 2301040, typed and
+    // left as the user would, and an economic code typed and left.
+    static void typeCodes(EstimateRowEntry& entry, const char* kekv);
     // The live rows of a table as testsupport::tableRows gives them.
     QStringList stored(const QStringList& fields, const QString& where = {},
                        const QString& table = QStringLiteral("Zvdb_25.dbf"));

@@ -15,16 +15,6 @@ using E = MonthlyPlanEntry;
 class MonthlyEntryTest : public EstimateRowTest {
 protected:
     MonthlyEntryTest() { EXPECT_TRUE(estimates.prepareMonthlyRow()); }
-
-    void typeCodes(E& entry, const char* kekv)
-    {
-        entry.fields().kpk = QStringLiteral("2301040");
-        EXPECT_FALSE(entry.kpkLeft());
-        entry.fields().kpol = QStringLiteral("104512");
-        EXPECT_FALSE(entry.kpolLeft());
-        entry.fields().kekv = QString::fromUtf8(kekv);
-        EXPECT_FALSE(entry.kekvLeft());
-    }
 };
 
 TEST_F(MonthlyEntryTest, TheMonthsMakeTheYearTotalThatANewRowStores)
