@@ -14,6 +14,7 @@
 #include "estimates/ui/TfrmR_Kosht.h"
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +173,51 @@ TEST_F(EstimateRowWindows, AFunctionalBudgetAndKopecksChangeTheForms)
     EXPECT_EQ(stored({"BUDGET", "KVK", "KPOL", "KPK", "KFK", "KEKV", "SK", "SUTVR", "SUTV3"}, "WHERE KPOL = 301208"),
               QStringList{"BUDGET=1052100000|KVK=1|KPOL=301208|KPK=0|KFK=80101|KEKV=2110|SK=11|SUTVR=12.34|"
                           "SUTV3=12.34"});
+}
+
+TEST_F(EstimateRowWindows, TheOtherReceiptsDialogRaisesTheRowsOtherReceiptsToItsLargestItem)
+{
+    Program().Vrosp = QStringLiteral("інд.");
+    chooseKind("1 - асигнування");  // makes Zvdbf_25.dbf
+    addOtherReceipt({{"KEKV", 2250}, {"KFD", 25010100}, {"SUTVF", 700.0}});
+    addOtherReceipt({{"KEKV", 2250}, {"KFD", 25010200}, {"SUTVF", 300.0}});
+    ASSERT_TRUE(estimates.prepareAnnualRow());
+    QStringList dialogTexts;
+    whenShown([&](QWidget* w) {
+        QWidget& form = *w;
+        ASSERT_TRUE(focusable(form));
+        auto* button = child<QToolButton>(form, "SpeedButton1");
+        ASSERT_TRUE(button->isVisible());
+        EXPECT_EQ(button->toolTip(), QStringLiteral("Інші надходження ( інші доходи, фінансування )"));
+        // Without the codes the dialog does not open.
+        button->click();
+        EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Попередньо потрібно заповнити дані кошторису!")});
+
+        type(form, "cxKpk", QStringLiteral("2301040"));
+        type(form, "cxKpol", QStringLiteral("104512"));
+        type(form, "cxKekv", QStringLiteral("2250"));
+        type(form, "cxSUTVI", QStringLiteral("500"));
+        whenShown([&](QWidget* dialog) {
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmSutvf"));
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Інші надходження ( доходи, фінансування )"));
+            child<QPushButton>(*dialog, "BitBtn2")->click();
+            dialogTexts = sink.takeTexts();
+        });
+        button->click();
+        EXPECT_EQ(text(form, "cxSUTVI"), QStringLiteral("700"));
+        EXPECT_EQ(text(form, "cxSUTVSG"), QStringLiteral("700"));
+        ASSERT_TRUE(focusable(form));
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(form, "cxSUTVI"));
+        QTest::keyClick(child<QWidget>(form, "cxSUTVI"), Qt::Key_F4);
+        EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Запис внесено в базу кошторисів !")});
+        child<QPushButton>(form, "bCancel")->click();
+    });
+    OpenEstimateRowForm(estimates, rows(), 1);
+    EXPECT_EQ(dialogTexts, QStringList{QStringLiteral("УВАГА!!! Сума інші надходження менша за 700")});
+    EXPECT_EQ(stored({"KEKV", "SUTVI", "SUTVSG"}, "WHERE KEKV = 2250"), QStringList{"KEKV=2250|SUTVI=700.00|SUTVSG=700.00"});
+    // The names of the codes are read from copies beside the year tables.
+    EXPECT_TRUE(QFile::exists(demo.file(QStringLiteral("kldoh.Dbf"))));
 }
 
 TEST_F(EstimateRowWindows, TheMonthlyFormTakesTheFundAndTheMonths)
