@@ -214,7 +214,8 @@ RowSave ChangeEntry::save()
         return result;
     // The key the row was stored under, for the register to find it by.
     const ChangeRowKey oldKey = adding() ? ChangeRowKey() : ChangeRowKeyOf(m_buffer, m_buffer.currentRow());
-    const bool stored = StoreBufferRow(
+    // The change rows carry no row state.
+    const bool stored = SaveBufferRow(
         m_buffer, adding(),
         [this](MemTable& row) {
             row.setFieldValue(u"NR", m_certificate.nr);
@@ -225,7 +226,7 @@ RowSave ChangeEntry::save()
             row.setFieldValue(u"VOR", m_codes.districtOfUnit());
             writeSums(row);
         },
-        [this, &oldKey] { return m_store.acSaveDExecute(m_buffer, m_mode, oldKey); });
+        [this, &oldKey] { return m_store.acSaveDExecute(m_buffer, m_mode, oldKey); }, {}, QString());
     if (!stored)
         return result;
     result.saved = true;

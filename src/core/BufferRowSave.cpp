@@ -44,8 +44,8 @@ void BufferRowSave::rollback()
     m_buffer.setCurrentRow(m_row);
 }
 
-bool StoreBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
-                    const std::function<bool()>& save, const QString& failureHeading)
+bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
+                   const std::function<bool()>& save, const QString& failureHeading, const QString& stateField)
 {
     BufferRowSave row(buffer);
     bool saved = false;
@@ -54,6 +54,8 @@ bool StoreBufferRow(MemTable& buffer, bool adding, const std::function<void(MemT
             row.append();
         else
             row.edit();
+        if (!stateField.isEmpty())
+            buffer.setFieldValue(stateField, OpValue(adding ? RowState::New : RowState::Changed));
         write(buffer);
         row.post();
         saved = save();
@@ -63,18 +65,6 @@ bool StoreBufferRow(MemTable& buffer, bool adding, const std::function<void(MemT
     if (!saved)
         row.rollback();
     return saved;
-}
-
-bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
-                   const std::function<bool()>& save, const QString& failureHeading)
-{
-    return StoreBufferRow(
-        buffer, adding,
-        [&](MemTable& row) {
-            row.setFieldValue(u"OP", OpValue(adding ? RowState::New : RowState::Changed));
-            write(row);
-        },
-        save, failureHeading);
 }
 
 QString FailureText(const std::exception& error)

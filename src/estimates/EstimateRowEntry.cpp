@@ -144,7 +144,8 @@ RowSave EstimateRowEntry::save()
         return {};
     // The key the row was stored under, for the register to find it by.
     const EstimateRowKey oldKey = adding() ? EstimateRowKey() : EstimateRowKeyOf(m_rows, m_rows.currentRow());
-    const bool stored = StoreBufferRow(
+    // The estimate rows carry no row state.
+    const bool stored = SaveBufferRow(
         m_rows, adding(),
         [this](MemTable& row) {
             row.setFieldValue(u"SK", m_sk);
@@ -152,7 +153,7 @@ RowSave EstimateRowEntry::save()
             row.setFieldValue(u"VOR", m_codes.districtOfUnit());
             writeSums(row);
         },
-        [this, &oldKey] { return m_store.acSaveDExecute(m_rows, m_mode, oldKey); });
+        [this, &oldKey] { return m_store.acSaveDExecute(m_rows, m_mode, oldKey); }, {}, QString());
     if (!stored)
         return {};
     if (!adding())

@@ -41,7 +41,7 @@ public:
     // A failed write (the table missing or read-only, a value too wide for
     // its field, the row changed or deleted since the load) is shown and
     // gives false; nothing is stored and the row stays as the dialog wrote
-    // it. The dialog then takes its row back (StoreBufferRow: a new row
+    // it. The dialog then takes its row back (SaveBufferRow: a new row
     // leaves the buffer, a changed one gets its loaded values), keeps what
     // was typed and stays open.
     virtual bool acSaveDExecute(MemTable& rows, int editMode, const EstimateRowKey& oldKey) = 0;

@@ -12,5 +12,6 @@ bool StorePlanRow(MemTable& buffer, int mode, PlanRowRegister& reg, const std::f
         for (const QString& column : reg.keyColumns())
             oldKey.insert(column, buffer.fieldValue(column));
     }
-    return StoreBufferRow(buffer, mode == 1, fill, [&] { return reg.acSaveDExecute(mode, oldKey); });
+    // The plan of use's rows carry no row state.
+    return SaveBufferRow(buffer, mode == 1, fill, [&] { return reg.acSaveDExecute(mode, oldKey); }, {}, QString());
 }
