@@ -23,8 +23,9 @@ bool zeroWhenEmpty(const RollUpBuild& build)
 // A sum in kopecks, back in hryvnias: doubles of whole kopecks add exactly.
 QString sumOf(const RollUpBuild& build, const QString& column)
 {
-    const QString kopecks = QStringLiteral("SUM(ROUND(%1 * 100))").arg(column);
-    return (zeroWhenEmpty(build) ? QStringLiteral("NVL(%1, 0)").arg(kopecks) : kopecks) + QStringLiteral(" / 100.0");
+    if (!zeroWhenEmpty(build))
+        return KopeckSum(column);
+    return QStringLiteral("NVL(SUM(ROUND(%1 * 100)), 0) / 100.0").arg(column);
 }
 
 // The select list of a roll-up row with the given code expressions.
@@ -102,6 +103,17 @@ QString padded(qint64 kpkr)
 }
 
 }  // namespace
+
+QString KopeckSum(const QString& column)
+{
+    return QStringLiteral("SUM(ROUND(%1 * 100)) / 100.0").arg(column);
+}
+
+QString CertificatePairRows()
+{
+    return QStringLiteral(
+        "Sk = :paSk AND Nom = :paNom AND Kpk = :paKpk AND Kfk = :paKfk AND Kpol = :paKpol AND (Kvk <> 0)");
+}
 
 QStringList AnnualSums()
 {

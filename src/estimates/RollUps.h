@@ -94,6 +94,15 @@ inline constexpr const char* kCodeGroupTable = "Kpktmp.dbf";
 QStringList AnnualSums();
 QStringList MonthlySums();
 
+// SUM of a money column added in kopecks and given back in hryvnias, so
+// that rows which cancel out sum to exactly 0 ("SUM(ROUND(Sutvg * 100)) / 100.0").
+QString KopeckSum(const QString& column);
+
+// The live change rows of one pair of programme and function codes of one
+// certificate and institution, the condition of the certificate builders:
+// Sk :paSk, Nom :paNom, Kpk :paKpk, Kfk :paKfk, Kpol :paKpol, Kvk not 0.
+QString CertificatePairRows();
+
 // Adds the code groups of the selected rows to KpkTmp.Dbf (which the caller
 // has made empty).
 void FillCodeGroups(const RollUpBuild& build, CodeGroupScheme scheme);
