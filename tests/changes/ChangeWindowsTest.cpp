@@ -190,7 +190,8 @@ TEST_F(ChangeWindowsTest, TheMainFundManagerRegisterHasOneTabAndAddsOnlyThroughI
     Program().Vrosp = QStringLiteral("звед.");
     emit prints->aboutToShow();
     EXPECT_EQ(visibleItems(prints), (QStringList{"Зміни річного кошторису", "Зміни помісячного плану"}));
-    EXPECT_FALSE(child<QAction>(window, "acPrintKoshtZmF")->isEnabled());
+    EXPECT_TRUE(child<QAction>(window, "acPrintKoshtZmF")->isEnabled());
+    EXPECT_FALSE(child<QAction>(window, "acPrintPlanZmZf")->isEnabled());
 
     QString help;
     QTimer::singleShot(0, [&help] {

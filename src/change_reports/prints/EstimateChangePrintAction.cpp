@@ -6,7 +6,6 @@
 
 #include <exception>
 
-using changereport::SourceRegister;
 
 void acPrintKoshtZmFExecute(EstimateChangeBuilder& builder, const EstimateChangePrintRequest& request)
 {
@@ -22,9 +21,9 @@ void acPrintKoshtZmFExecute(EstimateChangeBuilder& builder, const EstimateChange
     if (vrosp == QStringLiteral("звед.")) {
         if (builder.acFormKoshtZmFV2(*kind, request.vidB, request.choose) != BuildOutcome::Built)
             return;
-        PrintSummaryEstimateChanges(SourceRegister::Ministry);
+        PrintSummaryEstimateChanges(request.source);
         if (builder.acFormKoshtZmFV2Sf(request.vidB) == BuildOutcome::Built)
-            PrintSummarySpecialFundChanges(SourceRegister::Ministry);
+            PrintSummarySpecialFundChanges(request.source);
         return;
     }
     int institutions = 0;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "change_reports/EstimateChangeBuilders.h"
+#include "change_reports/prints/ChangeReportFrame.h"
 
 #include <QString>
 
-// The print action "Зміни річного кошторису" of the Ministry of Finance
-// change register (acPrintKoshtZmF, Ctrl+P): the estimate kind Vrosp chooses
+// The print action "Зміни річного кошторису" of the change registers
+// (acPrintKoshtZmF, Ctrl+P): the estimate kind Vrosp chooses
 // the summary registers ("звед.": the summary register, then its
 // special-fund part) or those of one institution ("інд.", refused when the
 // year table of the kind holds changes of several institutions). A print
@@ -18,6 +19,8 @@ struct EstimateChangePrintRequest {
     QString vidB;          // "ДБ", "ПКВМБ" or "ТКВМБ"
     QString budgetKind;    // "ДБ" or "МБ"
     CertificateChoice choose;
+    // The register printing, which the summary registers name.
+    changereport::SourceRegister source = changereport::SourceRegister::Ministry;
 };
 
 // The register keeps one builder for its window, so the special-fund part

@@ -56,7 +56,8 @@ ChangeRegisterSources ChangeDataModuleSources()
 
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
-      m_register(family, ChangeDataModuleSources(), today), m_builder(dm().ADOConnection2, today)
+      m_register(family, ChangeDataModuleSources(), today),
+      m_builder(dm().ADOConnection2, today, ChangeRowsFamily(family))
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -152,13 +153,10 @@ void ChangeRegisterWindow::createActions()
 
     // The certificate entry, the check against a certificate, the exchange
     // files and the prints of the other forms come with their own windows;
-    // until then their commands stay in place, disabled. The register of
-    // changes of the annual estimate prints through the reports' builders,
-    // which serve the Ministry of Finance register.
+    // until then their commands stay in place, disabled.
     for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmZf,
                        acPrintKoshtZmI2, acPrintPlanZmZFI2, acPrintPlanZmSFI2})
         a->setEnabled(false);
-    acPrintKoshtZmF->setEnabled(mf);
 
     const QStyle* s = style();
     acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
@@ -448,10 +446,10 @@ void ChangeRegisterWindow::acDeleteExecute()
 
 void ChangeRegisterWindow::acPrintKoshtZmFExecute()
 {
-    if (!ministry(m_family))
-        return;
     const ProgramValues& p = Program();
-    ::acPrintKoshtZmFExecute(m_builder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate});
+    ::acPrintKoshtZmFExecute(m_builder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate,
+                                         ministry(m_family) ? changereport::SourceRegister::Ministry
+                                                            : changereport::SourceRegister::MainManager});
 }
 
 void ChangeRegisterWindow::acExcelExecute()

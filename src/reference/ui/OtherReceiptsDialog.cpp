@@ -10,6 +10,7 @@
 #include "reference/RevenueCodePicker.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QApplication>
 #include <QMenu>
 #include <QScreen>
@@ -124,6 +125,12 @@ void OtherReceiptsDialog::setUpGrid()
         return QString::number(SelectRevenueCode(text.trimmed().toLongLong()));
     });
     QTableView* view = grid->view();
+    // Room for an eight-digit code with its picker button and for the sums
+    // typed; the name takes what is left.
+    view->setColumnWidth(2, 110);
+    for (int c = 3; c < grid->model()->columnCount() - 1; ++c)
+        view->setColumnWidth(c, 90);
+    view->horizontalHeader()->setStretchLastSection(true);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
     view->addAction(acInsertItem4);
     view->addAction(acDeleteItem1);
