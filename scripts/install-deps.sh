@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only when one is missing.
-# Usage: scripts/install-deps.sh [build|test|fuzz]
+# Installs the Debian packages the build, the tests, the fuzz targets and the
+# benchmarks need, only when one is missing.
+# Usage: scripts/install-deps.sh [build|test|fuzz|bench]
 # Names are real packages, never virtual ones: dpkg reports a virtual name as
 # missing, and every run would call the package manager again.
 set -euo pipefail
@@ -12,11 +13,14 @@ test_pkgs=(python3 python3-dbf python3-stdnum python3-num2words python3-openpyxl
            poppler-utils xvfb xauth libxlsxwriter-dev libreoffice-calc-nogui)
 # The fuzz targets are built with clang's libFuzzer and sanitizers.
 fuzz_pkgs=(clang)
+# The peers the benchmarks measure the program against.
+bench_pkgs=(libshp-dev libxlsxwriter-dev)
 
 want=("${build_pkgs[@]}")
 case "${1:-build}" in
     test) want+=("${test_pkgs[@]}") ;;
     fuzz) want+=("${fuzz_pkgs[@]}") ;;
+    bench) want+=("${bench_pkgs[@]}") ;;
 esac
 
 missing=()

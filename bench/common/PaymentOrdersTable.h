@@ -41,6 +41,16 @@ void appendFilledRecords(DbfFile& table, std::int64_t rows, const RecordFill& fi
 // Writes `rows` payment orders to `path`, each filled by `fill` with its number.
 void writePaymentOrders(const QString& path, std::int64_t rows, const RecordFill& fill);
 
-// The orders of the scan and the pack: ten payer accounts of one bank, a
-// year of dates, and payees, sums and purposes that differ from row to row.
-void fillTypicalOrder(std::int64_t row, FilledRecord& record);
+// The payer accounts of the orders (kPayerAccounts of one bank, as IBANs).
+inline constexpr int kPayerAccounts = 20;
+QString payerAccount(int k);
+
+// Writes `rows` orders filled by fillOrder as PM.dbf in `folder`, says how
+// large it came out, and returns its path.
+QString writeOrdersTable(const QString& folder, std::int64_t rows);
+
+// A year of a spending unit's orders with every column the program writes
+// filled: twenty payer accounts, both funds, a year of days, four economic
+// codes with their sums, payees, banks and purposes that differ from row to
+// row, Cyrillic names written as the DOS tables hold them.
+void fillOrder(std::int64_t row, FilledRecord& record);

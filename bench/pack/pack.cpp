@@ -1,28 +1,24 @@
-// Packs a 200,000-row payment orders table with half its rows deleted, beside
-// plain copies of the same file in the same run (the goal: a pack takes no
-// more than three times a copy). The pack includes everything it does before
-// it returns: the new file written, read back and checked, made durable, and
-// the swap; the backup of the pack before is deleted in the background, timed
-// apart.
-// Usage: bench_pack [rows] [runs] [folder]
-#include "Median.h"
+// The pack of a 200,000-row payment orders table with half its rows deleted
+// (the new file written, read back and checked, made durable, and put in
+// the table's place), beside a durable write of the same output: the packed
+// file's bytes written to a new file and synced, as the pack syncs its copy.
+// Every pair starts from the same table with nothing waiting for the disk.
+// Goal: the pack takes at most 1.3 times the durable write.
+// Usage: bench_pack [rows] [--reps N] [--goal pack=RATIO]
+#include "Bench.h"
 #include "PaymentOrdersTable.h"
-#include "TableBenchArguments.h"
 
 #include "app/service/DatabaseService.h"
 #include "app/service/TableRebuild.h"
 #include "core/SafeFiles.h"
-#include "dbf/DbfFile.h"
+#include "dbf/DbfError.h"
 #include "layouts/TableLayouts.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include <fcntl.h>
@@ -30,34 +26,40 @@
 
 namespace {
 
-// The typical orders, half of them deleted, scattered.
+// The orders, half of them deleted, scattered.
 void writeTable(const QString& path, std::int64_t rows)
 {
     writePaymentOrders(path, rows, [](std::int64_t row, FilledRecord& record) {
-        record.set("OP", 1);
-        fillTypicalOrder(row, record);
+        fillOrder(row, record);
         if ((row * 7919) % 200 < 100)
             record.markDeleted();
     });
 }
 
-// What `cp` does: the whole file copied in the kernel, no wait for the disk.
-void kernelCopy(const QString& from, const QString& to)
+// The whole file copied in the kernel, then on the disk.
+void copyDurably(const QString& from, const QString& to)
 {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY);
     const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     while (::copy_file_range(in, nullptr, out, nullptr, std::size_t(1) << 30, 0) > 0) {
     }
+    ::fsync(out);
     ::close(in);
     ::close(out);
 }
 
-double timed(const std::function<void()>& work)
+// What the peer does: the bytes written to a new file, synced, closed.
+void writeDurably(const QByteArray& bytes, const QString& path)
 {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e6;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (qint64 done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done), done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -65,43 +67,59 @@ double timed(const std::function<void()>& work)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const TableBenchArguments arguments(argc, argv, 200000, 7);
-    const std::int64_t rows = arguments.rows;
-    const int runs = arguments.runs;
-    const QString& folder = arguments.folder;
-    const QString pristine = folder + QStringLiteral("/pristine.dbf");
-    const QString table = folder + QStringLiteral("/PM.dbf");
-    const QString copy = folder + QStringLiteral("/copy.dbf");
+    bench::Session session(argc, argv, QStringLiteral("pack: a table without its deleted rows"));
+    const std::int64_t rows = session.count(200000);
+    QTemporaryDir tmp;
+    const QString folder = tmp.path();
+    const QString pristine = tmp.filePath(QStringLiteral("pristine.dbf"));
+    const QString table = tmp.filePath(QStringLiteral("PM.dbf"));
+    const QString peerFile = tmp.filePath(QStringLiteral("peer.dbf"));
     layouts::createEmptyTable(*layouts::findLayout(u"Zplat1.Dbf"), folder);
     writeTable(pristine, rows);
 
-    const service::RebuildStep step = service::DocumentPackStep(folder, QStringLiteral("PM.dbf"));
+    try {
+        // The output the peer writes: what one pack makes of the table.
+        copyDurably(pristine, table);
+        const service::RebuildStep step = service::DocumentPackStep(folder, QStringLiteral("PM.dbf"));
+        const service::RebuildResult once = service::rebuildTable(step);
+        QFile packed(table);
+        packed.open(QIODevice::ReadOnly);
+        const QByteArray output = packed.readAll();
+        packed.close();
+        std::printf("%lld rows (%lld live), %.1f MB; the packed file %.1f MB\n", static_cast<long long>(once.rowsBefore),
+                    static_cast<long long>(once.rowsKept), double(QFileInfo(pristine).size()) / 1e6,
+                    double(output.size()) / 1e6);
 
-    std::vector<double> qtCopy, cpCopy, pack, removal;
-    service::RebuildResult result;
-    for (int run = 0; run < runs; ++run) {
-        kernelCopy(pristine, table);
-        ::sync();  // every run starts from the same state of the disk
-        QFile::remove(copy);
-        qtCopy.push_back(timed([&] { QFile::copy(table, copy); }));
-        QFile::remove(copy);
-        cpCopy.push_back(timed([&] { kernelCopy(table, copy); }));
-        QFile::remove(copy);
-        ::sync();
-        pack.push_back(timed([&] { result = service::rebuildTable(step); }));
-        // From the second run on, the backup of the run before is replaced and
-        // deleted on a thread of its own while the program goes on.
-        removal.push_back(timed([] { safefiles::waitForRemovals(); }));
+        service::RebuildResult result;
+        std::vector<double> removal;
+        session.measure(
+            QStringLiteral("pack"), QStringLiteral("pack, %1 orders, half deleted").arg(bench::thousands(rows)), 1.3,
+            [&] {
+                const double seconds = bench::seconds([&] { result = service::rebuildTable(step); });
+                // The backup of the pack before is deleted in the background
+                // once the pack returned: it is not the pack's time, and the
+                // peer is not to share the disk with it (nor with the freed
+                // blocks the file system hands back to the disk).
+                removal.push_back(bench::seconds([] { safefiles::waitForRemovals(); }));
+                ::sync();
+                return seconds;
+            },
+            [&] { return bench::seconds([&] { writeDurably(output, peerFile); }); },
+            {[&] {
+                 // The same table each time, nothing left for the disk to do.
+                 safefiles::waitForRemovals();
+                 QFile::remove(peerFile);
+                 copyDurably(pristine, table);
+                 ::sync();
+             },
+             [&] { bench::evictFromCache({table}); }});
+        std::printf("the old backup deleted in the background: %.1f ms after the pack returned\n",
+                    bench::median(removal) * 1e3);
+        if (result.rowsKept != once.rowsKept || QFileInfo(table).size() != output.size())
+            session.fail(QStringLiteral("the packs differ"));
+    } catch (const DbfError& e) {
+        session.fail(e.message());
     }
-    const double mb = double(QFile(pristine).size()) / 1e6;
-    const double copyMs = std::min(median(qtCopy), median(cpCopy));
-    std::printf("table: %lld rows (%lld live), %.1f MB; medians of %d runs\n", (long long)result.rowsBefore,
-                (long long)result.rowsKept, mb, runs);
-    std::printf("plain copy, QFile::copy:        %8.1f ms\n", median(qtCopy));
-    std::printf("plain copy, copy_file_range:    %8.1f ms\n", median(cpCopy));
-    std::printf("pack (build, sync, check, swap): %7.1f ms  (%s)\n", median(pack),
-                result.copiedAsStored ? "records copied as stored" : "column by column");
-    std::printf("pack / faster copy:              %7.2f  (goal: 3 or less)\n", median(pack) / copyMs);
-    std::printf("old backup deleted in the background: %.1f ms after the pack returned\n", median(removal));
-    return 0;
+    safefiles::waitForRemovals();
+    return session.finish();
 }

@@ -6,12 +6,11 @@
 //     journal and no waiting for the disk, as statements were written before;
 //   - the fair peer: SQLite's own all-or-nothing UPDATE of the same rows in a
 //     database file beside it (rollback journal, synchronous FULL).
-// Prints the medians; the goal: a journaled UPDATE takes at most 1.5 times
-// SQLite's.
-// Usage: bench_statement_journal [rows] [runs] [folder]
-#include "Median.h"
+// The journaled UPDATE is timed beside SQLite's; the goal: at most 1.5 times
+// SQLite's. The unjournaled one is printed beside them.
+// Usage: bench_statement_journal [rows] [--reps N] [--goal journal.N=RATIO]
+#include "Bench.h"
 #include "PaymentOrdersTable.h"
-#include "TableBenchArguments.h"
 
 #include "db/SqlConnection.h"
 #include "db/SqlStatement.h"
@@ -23,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -30,29 +30,35 @@
 
 namespace {
 
-// Typical orders; NDOC names groups of five rows and KPOL groups of twenty,
-// spread over the whole table.
+// The orders, each with a payee of its own; NDOC names groups of five rows
+// and KPOL groups of twenty, spread over the whole table.
 void writeTable(const QString& path, std::int64_t rows)
 {
     writePaymentOrders(path, rows, [rows](std::int64_t row, FilledRecord& record) {
-        fillTypicalOrder(row, record);
+        fillOrder(row, record);
+        record.set("POLUT", QStringLiteral("ТОВ Постачальник %1").arg(row));
         record.set("NDOC", QStringLiteral("G%1").arg(row % (rows / 5)));
         record.set("KPOL", qlonglong(row % (rows / 20)));
     });
 }
 
 struct Update {
+    const char* id;
+    const char* rows;
     const char* name;
     const char* sql;  // the table is "pm"; :v varies from run to run
     std::function<QVariant(int run, std::int64_t rows)> key;
 };
 
 const Update kUpdates[] = {
-    {"1 row (one order saved)", "UPDATE pm SET S = S + 1, NAZ = 'Змінено ' || :run WHERE POLUT = :v",
+    {"journal.1", "1 row", "one order saved",
+     "UPDATE pm SET S = S + 1, NAZ = 'Змінено ' || :run WHERE POLUT = :v",
      [](int run, std::int64_t rows) { return QStringLiteral("ТОВ Постачальник %1").arg((run * 7919) % rows); }},
-    {"5 rows (an order redated)", "UPDATE pm SET DA = '2024-12-31', NAZ = 'Змінено ' || :run WHERE NDOC = :v",
+    {"journal.5", "5 rows", "an order redated",
+     "UPDATE pm SET DA = '2024-12-31', NAZ = 'Змінено ' || :run WHERE NDOC = :v",
      [](int run, std::int64_t rows) { return QStringLiteral("G%1").arg((run * 7919) % (rows / 5)); }},
-    {"20 rows (renumbering)", "UPDATE pm SET ND = CAST(:run AS TEXT) || '-' || KEKV, S1 = S WHERE KPOL = :v",
+    {"journal.20", "20 rows", "renumbering",
+     "UPDATE pm SET ND = CAST(:run AS TEXT) || '-' || KEKV, S1 = S WHERE KPOL = :v",
      [](int run, std::int64_t rows) { return qlonglong((run * 7919) % (rows / 20)); }},
 };
 
@@ -67,12 +73,12 @@ double timeOnce(SqlConnection& connection, const QString& sql, const Update& u, 
     QElapsedTimer t;
     t.start();
     const int changed = connection.execute(sql, {{QStringLiteral("run"), run}, {QStringLiteral("v"), u.key(run, rows)}});
-    const double ms = double(t.nsecsElapsed()) / 1e6;
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
     if (changed < 1) {
         std::fprintf(stderr, "%s changed no row\n", u.name);
         std::exit(2);
     }
-    return ms;
+    return seconds;
 }
 
 void sqliteExec(sqlite3* db, const char* sql)
@@ -134,13 +140,13 @@ double timeSqliteOnce(sqlite3* db, const Update& u, int run, std::int64_t rows)
     QElapsedTimer t;
     t.start();
     const int rc = sqlite3_step(s);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE || sqlite3_changes(db) < 1) {
         std::fprintf(stderr, "sqlite: %s changed no row\n", u.name);
         std::exit(2);
     }
-    return ms;
+    return seconds;
 }
 
 }  // namespace
@@ -148,41 +154,37 @@ double timeSqliteOnce(sqlite3* db, const Update& u, int run, std::int64_t rows)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const TableBenchArguments a(argc, argv, 20000, 40);
-    const QString table = QDir(a.folder).filePath(QStringLiteral("PM.dbf"));
-    writeTable(table, a.rows);
-    const QString plainTable = QDir(a.folder).filePath(QStringLiteral("PMPLAIN.dbf"));
-    QFile::remove(plainTable);
+    bench::Session session(argc, argv, QStringLiteral("statement journal: all-or-nothing UPDATEs"));
+    const std::int64_t rows = session.count(20000);
+    QTemporaryDir folder;
+    const QString table = folder.filePath(QStringLiteral("PM.dbf"));
+    writeTable(table, rows);
+    const QString plainTable = folder.filePath(QStringLiteral("PMPLAIN.dbf"));
     QFile::copy(table, plainTable);
-    const QString sqlitePath = QDir(a.folder).filePath(QStringLiteral("pm.sqlite"));
-    QFile::remove(sqlitePath);
-    sqlite3* db = copyToSqlite(a.folder, sqlitePath);
+    sqlite3* db = copyToSqlite(folder.path(), folder.filePath(QStringLiteral("pm.sqlite")));
 
-    SqlConnection journaled(a.folder);
+    SqlConnection journaled(folder.path());
     DbfTable plain;
     plain.open(plainTable);
     plain.file().setDurable(false);
     SqlConnection unjournaled;
     unjournaled.setAlias(QStringLiteral("pmplain"), plain);
 
-    std::printf("table: %lld payment orders; medians of %d runs, ms\n", (long long)a.rows, a.runs);
-    std::printf("%-28s %10s %12s %10s %9s\n", "UPDATE of", "journaled", "unjournaled", "SQLite", "/SQLite");
-    bool met = true;
+    std::printf("table: %lld payment orders\n", static_cast<long long>(rows));
+    int run = 0;  // every statement changes other rows than the one before
     for (const Update& u : kUpdates) {
-        std::vector<double> withJournal, without, peer;
         const QString journaledSql = textFor(u, QStringLiteral("\"PM.dbf\""));
         const QString plainSql = textFor(u, QStringLiteral("pmplain"));
-        for (int run = 1; run <= a.runs; ++run) {
-            withJournal.push_back(timeOnce(journaled, journaledSql, u, run, a.rows));
-            without.push_back(timeOnce(unjournaled, plainSql, u, run, a.rows));
-            peer.push_back(timeSqliteOnce(db, u, run, a.rows));
-        }
-        const double ratio = median(withJournal) / median(peer);
-        met = met && ratio <= 1.5;
-        std::printf("%-28s %10.2f %12.2f %10.2f %9.2f\n", u.name, median(withJournal), median(without), median(peer),
-                    ratio);
+        session.measure(
+            QString::fromLatin1(u.id), QStringLiteral("journaled UPDATE, %1").arg(QString::fromLatin1(u.rows)), 1.5,
+            [&] { return timeOnce(journaled, journaledSql, u, ++run, rows); },
+            [&] { return timeSqliteOnce(db, u, ++run, rows); });
+        std::vector<double> without;
+        for (int i = 0; i < session.repetitions(); ++i)
+            without.push_back(timeOnce(unjournaled, plainSql, u, ++run, rows));
+        std::printf("  %s (%s) unjournaled, without waiting for the disk: %.2f ms\n", u.rows, u.name,
+                    bench::median(without) * 1e3);
     }
     sqlite3_close(db);
-    std::printf("goal: journaled at most 1.5 times SQLite's: %s\n", met ? "met" : "MISSED");
-    return met ? 0 : 1;
+    return session.finish();
 }

@@ -12,7 +12,7 @@
 
 #include <exception>
 
-using namespace changerollup;
+using namespace rollup;
 
 namespace {
 
@@ -169,7 +169,7 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
         build.rows += QStringLiteral(" AND ") + specialFundCondition();
     build.parameters = {{QStringLiteral("paNom"), m_picked->nom}};
     build.target = kWork;
-    build.sums = AnnualChangeSums();
+    build.sums = AnnualSums();
     build.keys = RowKeys::Summary;
     build.certificate = *m_picked;
 
@@ -206,7 +206,7 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
     }
     InsertProgrammeRollUps(build);
     InsertEconomicCodeRollUps(build);
-    InsertChangeRows(build, false);
+    InsertSourceRows(build);
     return true;
 }
 
@@ -231,7 +231,7 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QSt
         build.rows = QStringLiteral("Sk = :paSk AND Nom = :paNom AND ") + kLive;
         build.parameters = {{QStringLiteral("paSk"), certificate->sk}, {QStringLiteral("paNom"), certificate->nom}};
         build.target = kWork;
-        build.sums = AnnualChangeSums();
+        build.sums = AnnualSums();
         build.keys = RowKeys::Individual;
         build.certificate = *certificate;
 
@@ -250,7 +250,7 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QSt
         for (std::size_t i = 0; i < groups.size(); ++i)
             InsertGroupRollUp(build, groups[i], state && i == 0 ? 3 : 4);
         InsertProgrammeRollUps(build);
-        InsertChangeRows(build, true);
+        InsertSourceRows(build, true);
         return BuildOutcome::Built;
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "change_reports/ChangeRollUps.h"
+#include "estimates/RollUps.h"
 #include "estimates/YearTables.h"
 
 #include <QDate>
@@ -38,7 +38,7 @@ enum class BuildOutcome {
 };
 
 // The certificate list's current row as the builders use it.
-changerollup::Certificate CertificateOfRow(const MemTable& list);
+rollup::Certificate CertificateOfRow(const MemTable& list);
 
 // The message every build and print shows when it fails.
 QString ChangeReportFailureText();
@@ -69,12 +69,12 @@ public:
     int InstitutionCount(ScheduleKind kind);
 
     // The certificate the summary builder was given, for its special-fund part.
-    const std::optional<changerollup::Certificate>& pickedCertificate() const { return m_picked; }
+    const std::optional<rollup::Certificate>& pickedCertificate() const { return m_picked; }
 
 private:
     QString changeTable(ScheduleKind kind) const;
     bool rebuild(const QString& templateName, const QString& workName);
-    std::optional<changerollup::Certificate> choose(const QString& sql, const QVariantMap& parameters,
+    std::optional<rollup::Certificate> choose(const QString& sql, const QVariantMap& parameters,
                                                     const CertificateChoice& choice);
     bool fillSummary(const QString& vidB, bool specialFund);
     BuildOutcome guarded(const std::function<BuildOutcome()>& build);
@@ -82,5 +82,5 @@ private:
     SqlConnection& m_connection;
     QDate m_today;
     YearTableFamily m_family;
-    std::optional<changerollup::Certificate> m_picked;
+    std::optional<rollup::Certificate> m_picked;
 };

@@ -14,9 +14,9 @@ QString BalancePrintDateLine(const QDate& endDate, const QString& account)
         .arg(account);
 }
 
-QString EconomicCodeName(int kekv)
+QString EconomicCodeName(Tdm& data, int kekv)
 {
-    const MemTable& codes = dm().dxMemR_ZPK;
+    const MemTable& codes = data.dxMemR_ZPK;
     if (codes.fieldIndex(u"KEKV") < 0 || codes.fieldIndex(u"Namek") < 0)
         return QString();
     const int row = codes.find({QStringLiteral("KEKV")}, {kekv});
@@ -43,7 +43,7 @@ bool CommitmentBalancePrint::beforeTitle(BandContext& band)
         BalancePrintDateLine(m_endDate, band.value(QStringLiteral("RRAX")).toString().trimmed());
     const int kekv = band.value(QStringLiteral("KEKV")).toInt();
     band.element(QStringLiteral("qrKekv")).text = QString::number(kekv);
-    band.element(QStringLiteral("qrKekvName")).text = m_kekvName ? m_kekvName(kekv) : EconomicCodeName(kekv);
+    band.element(QStringLiteral("qrKekvName")).text = m_kekvName(kekv);
     return true;
 }
 

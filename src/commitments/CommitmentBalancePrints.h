@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class Tdm;
+
 // The two A4 prints of the commitment balances window over the rows of its
 // work tables: TfrmR_ZalZPr (legal commitments, UrzbTmp1.Dbf) and
 // TfrmR_ZalZFPr (financial commitments, FinPmTmp.Dbf).
@@ -33,16 +35,16 @@ private:
 
 class TfrmR_ZalZPr : public CommitmentBalancePrint {
 public:
-    TfrmR_ZalZPr(const ReportDataSet& rows, const QDate& endDate, KekvName kekvName = {});
+    TfrmR_ZalZPr(const ReportDataSet& rows, const QDate& endDate, KekvName kekvName);
 };
 
 class TfrmR_ZalZFPr : public CommitmentBalancePrint {
 public:
-    TfrmR_ZalZFPr(const ReportDataSet& rows, const QDate& endDate, KekvName kekvName = {});
+    TfrmR_ZalZFPr(const ReportDataSet& rows, const QDate& endDate, KekvName kekvName);
 };
 
 // "на 05 березня 2024р., рахунок № <account>".
 QString BalancePrintDateLine(const QDate& endDate, const QString& account);
 
-// The name of an economic code in dm().dxMemR_ZPK, repaired for print.
-QString EconomicCodeName(int kekv);
+// The name of an economic code in the data module's dxMemR_ZPK, repaired for print.
+QString EconomicCodeName(Tdm& data, int kekv);

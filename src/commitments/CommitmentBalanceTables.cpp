@@ -92,7 +92,8 @@ bool CommitmentBalances::build(Tab tab, const QString& account, const QString& k
     }
     closeRows(tab);
     const bool legal = tab == Tab::Legal;
-    if (!RebuildWorkTable(legal ? QStringLiteral("ZUrzbf1.Dbf") : QStringLiteral("ZfinzbP.Dbf"), workTableOf(tab)))
+    if (!RebuildWorkTable(m_database.folder(), legal ? QStringLiteral("ZUrzbf1.Dbf") : QStringLiteral("ZfinzbP.Dbf"),
+                          workTableOf(tab)))
         return false;
     try {
         if (legal)
@@ -114,7 +115,7 @@ bool CommitmentBalances::build(Tab tab, const QString& account, const QString& k
 
 void CommitmentBalances::buildLegal(const QString& account, int kekv, const QDate& endDate)
 {
-    SqlConnection& db = dm().ADOConnection2;
+    SqlConnection& db = m_database;
     SqlQuery legal(db, QStringLiteral("SELECT RRAX, NDOC, DATEDOC, DATER, KEKV, S, SO FROM \"URZB.dbf\"\n"
                                       "WHERE RRAX = :RRAX AND KEKV = :KEKV AND DATER <= :FINDA AND OP <> 3\n"
                                       "ORDER BY NDOC"));
@@ -180,7 +181,7 @@ void CommitmentBalances::buildLegal(const QString& account, int kekv, const QDat
 
 void CommitmentBalances::buildFinancial(const QString& account, int kekv, const QDate& endDate)
 {
-    SqlConnection& db = dm().ADOConnection2;
+    SqlConnection& db = m_database;
     SqlQuery financial(db, QStringLiteral("SELECT RRAX, NDOCF, DATEDOCF, KEKV, S, SO, DATER FROM \"FINZB.dbf\"\n"
                                           "WHERE RRAX = :RRAX AND KEKV = :KEKV AND DATER <= :FINDA AND OP <> 3\n"
                                           "ORDER BY NDOCF"));
@@ -247,7 +248,7 @@ void CommitmentBalances::buildFinancial(const QString& account, int kekv, const 
 
 void CommitmentBalances::loadRows(Tab tab)
 {
-    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(workTableOf(tab)));
+    SqlQuery query(m_database, QStringLiteral("SELECT * FROM \"%1\"").arg(workTableOf(tab)));
     query.open();
     rows(tab).copyFrom(query.rows());
     rows(tab).first();

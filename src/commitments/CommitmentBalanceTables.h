@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+class SqlConnection;
+
 // The logic of the commitment balances window TfrmR_ZalDoc: for the payer
 // account and one economic code, every commitment with what settles it and
 // the running balance after each row, up to the register's end date. Each
@@ -18,6 +20,9 @@
 class CommitmentBalances {
 public:
     enum class Tab { Legal, Financial };
+
+    // Over the database folder's connection.
+    explicit CommitmentBalances(SqlConnection& database) : m_database(database) {}
 
     // "Залишки": builds the tab's work table and loads its rows. True when
     // rows were built ("Друк" is then offered); a blank code, no commitments
@@ -36,6 +41,7 @@ private:
     void buildFinancial(const QString& account, int kekv, const QDate& endDate);
     void loadRows(Tab tab);
 
+    SqlConnection& m_database;
     MemTable m_legalRows;
     MemTable m_finRows;
 };

@@ -1,6 +1,7 @@
 #include "commitments/CommitmentNumbering.h"
 
 #include "datamodule/Tdm.h"
+#include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 
 QString CommitmentTableFile(CommitmentTable table)
@@ -8,11 +9,11 @@ QString CommitmentTableFile(CommitmentTable table)
     return table == CommitmentTable::Legal ? QStringLiteral("URZB.dbf") : QStringLiteral("FINZB.dbf");
 }
 
-int RegisterNumberFor(CommitmentTable table, const QDate& date, const QString& account)
+int RegisterNumberFor(SqlConnection& database, CommitmentTable table, const QDate& date, const QString& account)
 {
     const QString file = CommitmentTableFile(table);
-    SqlQuery sameDay(dm().ADOConnection2, QStringLiteral("SELECT NREE FROM \"%1\"\n"
-                                                         "WHERE DATER = :DATER AND RRAX = :RRAX AND OP <> 3")
+    SqlQuery sameDay(database, QStringLiteral("SELECT NREE FROM \"%1\"\n"
+                                              "WHERE DATER = :DATER AND RRAX = :RRAX AND OP <> 3")
                                               .arg(file));
     sameDay.setParameter(QStringLiteral("DATER"), date);
     sameDay.setParameter(QStringLiteral("RRAX"), account);
@@ -21,7 +22,7 @@ int RegisterNumberFor(CommitmentTable table, const QDate& date, const QString& a
         const QVariant nree = sameDay.rows().value(0, 0);
         return nree.isValid() ? nree.toInt() : 1;
     }
-    SqlQuery largest(dm().ADOConnection2,
+    SqlQuery largest(database,
                      QStringLiteral("SELECT MAX(NREE) AS NREE1 FROM \"%1\" WHERE OP <> 3").arg(file));
     largest.open();
     const QVariant max = largest.isEmpty() ? QVariant() : largest.rows().value(0, 0);

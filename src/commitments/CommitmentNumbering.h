@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+class SqlConnection;
+
 // The two commitment tables of the database folder.
 enum class CommitmentTable {
     Legal,      // URZB.dbf
@@ -16,4 +18,4 @@ QString CommitmentTableFile(CommitmentTable table);
 // that date (1 when its number is null), otherwise the largest number of the
 // table plus 1, and 1 in an empty table. Deleted rows do not count.
 // Throws DataError.
-int RegisterNumberFor(CommitmentTable table, const QDate& date, const QString& account);
+int RegisterNumberFor(SqlConnection& database, CommitmentTable table, const QDate& date, const QString& account);

@@ -2,6 +2,11 @@
 
 #include "documents/DocumentRegister.h"
 
+Tdm& DocumentsOfRegister::data() const
+{
+    return m_documents.data();
+}
+
 QString DocumentsOfRegister::account() const
 {
     return m_documents.account();

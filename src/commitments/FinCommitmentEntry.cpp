@@ -18,9 +18,9 @@ namespace {
 
 // Departments of the chosen budget whose commitments may be kept from
 // publication.
-bool offersPublicationChoice()
+bool offersPublicationChoice(const Tdm& data)
 {
-    const MemTable& budgets = dm().dxMemR_ZPBudg;
+    const MemTable& budgets = data.dxMemR_ZPBudg;
     if (budgets.currentRow() < 0)
         return false;
     const int kvk = budgets.fieldValue(u"Kvk").toInt();
@@ -40,9 +40,9 @@ QDate dateOrEmpty(const QVariant& value)
     return date.isValid() && date.toJulianDay() != 0 ? date : QDate();
 }
 
-QString bankNameOf(const QString& code)
+QString bankNameOf(Tdm& data, const QString& code)
 {
-    MemTable& banks = dm().dxMemR_ZPB;
+    MemTable& banks = data.dxMemR_ZPB;
     bool isNumber = false;
     const qint64 mfo = code.toLongLong(&isNumber);
     if (!isNumber || banks.fieldIndex(u"MFO") < 0 || !banks.locate(u"MFO", mfo))
@@ -69,7 +69,7 @@ bool FinCommitmentEntry::open(int mode)
 {
     Program().EditMode = mode;
     m_adding = mode == 1;
-    m_publicationShown = offersPublicationChoice();
+    m_publicationShown = offersPublicationChoice(m_register.data());
     m_fields = FinCommitmentFields();
     m_fields.operDate = QDate::currentDate();
     if (m_adding) {
@@ -101,11 +101,11 @@ void FinCommitmentEntry::fillFromRow()
     auto text = [&](const char* field) { return value(field).toString().trimmed(); };
     FinCommitmentFields& f = m_fields;
 
-    FillHeadFromRow(f, row);
-    if (dm().dxMemR_ZPB.fieldIndex(u"Mfo") >= 0)
-        dm().dxMemR_ZPB.locate(u"Mfo", value("MFOK"));
+    FillHeadFromRow(m_register.data(), f, row);
+    if (m_register.data().dxMemR_ZPB.fieldIndex(u"Mfo") >= 0)
+        m_register.data().dxMemR_ZPB.locate(u"Mfo", value("MFOK"));
     try {
-        f.balance = FinCommitmentBalance(f.aAccount, f.kekv.toInt(), text("NDOCF"), text("NLSK"));
+        f.balance = FinCommitmentBalance(m_register.data().ADOConnection2, f.aAccount, f.kekv.toInt(), text("NDOCF"), text("NLSK"));
     } catch (const DbfError&) {
         ShowQueryFailure();
     }
@@ -145,7 +145,7 @@ FocusRequest<FinField> FinCommitmentEntry::kekvLeft()
 {
     m_fields.kekv = m_fields.kekv.trimmed();
     FocusRequest<FinField> focus;
-    if (!KekvAccepted(m_fields.kekv))
+    if (!KekvAccepted(m_register.data(), m_fields.kekv))
         focus = FinField::Kekv;
     lookUpLegalCommitment();
     return focus;
@@ -174,7 +174,7 @@ void FinCommitmentEntry::lookUpLegalCommitment()
     if (account.isEmpty() || IsBlank(f.kekv) || IsBlank(f.nDoc))
         return;
     try {
-        const std::optional<QVariant> position = LegalCommitmentPosition(account, f.kekv.toInt(), f.nDoc.trimmed());
+        const std::optional<QVariant> position = LegalCommitmentPosition(m_register.data().ADOConnection2, account, f.kekv.toInt(), f.nDoc.trimmed());
         if (!position) {
             ShowError(QStringLiteral("Зобов\"язання №") + f.nDoc + QStringLiteral(" по рахунку") + account
                       + QStringLiteral(",КЕКВ ") + f.kekv
@@ -214,7 +214,7 @@ FocusRequest<FinField> FinCommitmentEntry::amountLeft()
         return std::nullopt;
     Money balance;
     try {
-        balance = LegalCommitmentBalance(account, f.kekv.toInt(), f.nDoc.trimmed());
+        balance = LegalCommitmentBalance(m_register.data().ADOConnection2, account, f.kekv.toInt(), f.nDoc.trimmed());
     } catch (const DbfError&) {
         ShowQueryFailure();
         return std::nullopt;
@@ -280,7 +280,7 @@ FocusRequest<FinField> FinCommitmentEntry::accountLeft()
         }
     }
     if (IsIbanForm(f.bAccount)) {
-        const QString name = bankNameOf(f.bAccount.mid(4, 6));
+        const QString name = bankNameOf(m_register.data(), f.bAccount.mid(4, 6));
         if (!name.isEmpty())
             f.bpMFO = name;
     }
@@ -365,8 +365,8 @@ FocusRequest<FinField> FinCommitmentEntry::pickPayee(const PayeePicker& picker)
     }
     const std::optional<QString> chosen = picker ? picker(account) : std::nullopt;
     f.bAccount = chosen ? *chosen : account;
-    if (chosen && dm().dxMemR_OTR.currentRow() >= 0)
-        f.bCode = dm().dxMemR_OTR.fieldValue(u"Kokpo").toString().trimmed();
+    if (chosen && m_register.data().dxMemR_OTR.currentRow() >= 0)
+        f.bCode = m_register.data().dxMemR_OTR.fieldValue(u"Kokpo").toString().trimmed();
     return focus;
 }
 
@@ -394,7 +394,7 @@ void FinCommitmentEntry::pickLegalCommitment(const LegalPicker& picker)
         return;
     const QString previous = f.nDoc;
     try {
-        if (BuildLegalCommitmentList(account, f.kekv.toInt(), m_legalList) && !m_legalList.isEmpty()) {
+        if (BuildLegalCommitmentList(m_register.data().ADOConnection2, account, f.kekv.toInt(), m_legalList) && !m_legalList.isEmpty()) {
             // A change starts on the commitment the row already names.
             if (m_adding)
                 m_legalList.first();
@@ -405,7 +405,7 @@ void FinCommitmentEntry::pickLegalCommitment(const LegalPicker& picker)
                 f.nDoc = chosen.trimmed();
                 const QDate datedoc = m_legalList.fieldValue(u"DATEDOCR").toDate();
                 LegalCommitmentRow row;
-                if (FindLegalCommitment(account, m_legalList.fieldValue(u"KEKV").toInt(),
+                if (FindLegalCommitment(m_register.data().ADOConnection2, account, m_legalList.fieldValue(u"KEKV").toInt(),
                                         m_legalList.fieldValue(u"NDOC").toString(), datedoc, row)) {
                     f.dateDoc = datedoc;
                     takeLegalCommitment(row, MoneyOf(m_legalList.fieldValue(u"ZS")),
@@ -429,7 +429,7 @@ void FinCommitmentEntry::pickAccountLegalCommitment(const LegalPicker& picker)
         return;
     }
     try {
-        if (!BuildAccountLegalCommitmentList(account, m_legalList))
+        if (!BuildAccountLegalCommitmentList(m_register.data().ADOConnection2, account, m_legalList))
             return;
         if (m_legalList.isEmpty()) {
             ShowMessage(QStringLiteral("Відсутні юридичні зобов\"язання по рахунку ") + account);
@@ -443,7 +443,7 @@ void FinCommitmentEntry::pickAccountLegalCommitment(const LegalPicker& picker)
         if (chosen.isEmpty())
             return;
         LegalCommitmentRow row;
-        if (!FindLegalCommitment(account, m_legalList.fieldValue(u"KEKV").toInt(),
+        if (!FindLegalCommitment(m_register.data().ADOConnection2, account, m_legalList.fieldValue(u"KEKV").toInt(),
                                  m_legalList.fieldValue(u"NDOC").toString(),
                                  m_legalList.fieldValue(u"DATEDOCR").toDate(), row))
             return;

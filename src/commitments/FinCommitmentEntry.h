@@ -33,14 +33,14 @@ enum class FinField { BaseDate, Kekv, DateDoc, nDoc, nDocF, Amount, cS1, bMFO, b
 // The logic of the financial commitment window TfrmCommitFin: filling it
 // from the register and the stored row, the checks of every field and of
 // the whole commitment, the payee book and the legal commitment lists, and
-// the write into the buffer dm().dxMemR_ZF through the register's save.
+// the write into the buffer it was given through the register's save.
 class FinCommitmentEntry {
 public:
     // The legal commitment list (SelectLegalCommitment): the chosen number,
     // or empty; the list stays on the chosen row.
     using LegalPicker = std::function<QString(const QString& account, MemTable& list)>;
     // The payee picker (SelectPayee): the chosen account, nothing on cancel;
-    // the chosen payee stays current in dm().dxMemR_OTR.
+    // the chosen payee stays current in the data module's dxMemR_OTR.
     using PayeePicker = std::function<std::optional<QString>(const QString& account)>;
 
     FinCommitmentEntry(CommitmentRegister& documents, MemTable& buffer);

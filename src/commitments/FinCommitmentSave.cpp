@@ -40,7 +40,7 @@ bool FinCommitmentEntry::keyFieldsUnchanged() const
 bool FinCommitmentEntry::isDuplicate(const QString& flags) const
 {
     const FinCommitmentFields& f = m_fields;
-    SqlQuery query(dm().ADOConnection2,
+    SqlQuery query(m_register.data().ADOConnection2,
                    QStringLiteral("SELECT NP FROM \"FINZB.dbf\"\n"
                                   "WHERE OP <> 3 AND DATER = :DATER AND RRAX = :RRAX AND KEKV = :KEKV "
                                   "AND NDOCF = :NDOCF AND DATEDOCF = :DATEDOCF AND EDRPOUK = :EDRPOUK "
@@ -69,7 +69,7 @@ bool FinCommitmentEntry::balanceCheckPassed()
         return false;
     Money balance;
     try {
-        balance = LegalCommitmentBalance(account, f.kekv.trimmed().toInt(), f.nDoc.trimmed());
+        balance = LegalCommitmentBalance(m_register.data().ADOConnection2, account, f.kekv.trimmed().toInt(), f.nDoc.trimmed());
     } catch (const DbfError&) {
         ShowQueryFailure();
         return false;
@@ -159,7 +159,7 @@ SaveResult<FinField> FinCommitmentEntry::save()
 void FinCommitmentEntry::writeRow(MemTable& buffer, const QString& flags) const
 {
     const FinCommitmentFields& f = m_fields;
-    WriteHead(buffer, f, m_register.fund());
+    WriteHead(m_register.data(), buffer, f, m_register.fund());
     buffer.setFieldValue(u"NDOCF", f.nDocF.trimmed());
     buffer.setFieldValue(u"DATEDOCF", f.dateDocF);
     buffer.setFieldValue(u"NOTE", dateOrNull(f.note));

@@ -38,9 +38,9 @@ void LegalCommitmentEntry::fillFromRow()
 {
     const MemTable& row = m_buffer;
     LegalCommitmentFields& f = m_fields;
-    FillHeadFromRow(f, row);
+    FillHeadFromRow(m_register.data(), f, row);
     try {
-        f.balance = LegalCommitmentBalance(f.aAccount, f.kekv.toInt(), f.nDoc);
+        f.balance = LegalCommitmentBalance(m_register.data().ADOConnection2, f.aAccount, f.kekv.toInt(), f.nDoc);
     } catch (const DbfError&) {
         ShowQueryFailure();
     }
@@ -63,7 +63,7 @@ void LegalCommitmentEntry::fillNew()
 FocusRequest<LegalField> LegalCommitmentEntry::kekvLeft()
 {
     m_fields.kekv = m_fields.kekv.trimmed();
-    if (!KekvAccepted(m_fields.kekv))
+    if (!KekvAccepted(m_register.data(), m_fields.kekv))
         return LegalField::Kekv;
     return std::nullopt;
 }
@@ -105,7 +105,7 @@ FocusRequest<LegalField> LegalCommitmentEntry::prepaymentLeft()
 bool LegalCommitmentEntry::isDuplicate() const
 {
     const LegalCommitmentFields& f = m_fields;
-    SqlQuery query(dm().ADOConnection2,
+    SqlQuery query(m_register.data().ADOConnection2,
                    QStringLiteral("SELECT NP FROM \"URZB.dbf\"\n"
                                   "WHERE OP <> 3 AND DATER = :DATER AND RRAX = :RRAX AND KEKV = :KEKV "
                                   "AND NDOC = :NDOC AND DATEDOC = :DATEDOC"));
@@ -177,7 +177,7 @@ SaveResult<LegalField> LegalCommitmentEntry::save()
 void LegalCommitmentEntry::writeRow(MemTable& buffer) const
 {
     const LegalCommitmentFields& f = m_fields;
-    WriteHead(buffer, f, m_register.fund());
+    WriteHead(m_register.data(), buffer, f, m_register.fund());
     buffer.setFieldValue(u"DATEPOCH", f.datePoch.isValid() ? QVariant(f.datePoch) : QVariant());
     buffer.setFieldValue(u"DATETERM", f.dateTerm.isValid() ? QVariant(f.dateTerm) : QVariant());
     buffer.setFieldValue(u"NOTE", f.note);

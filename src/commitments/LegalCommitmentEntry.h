@@ -24,7 +24,7 @@ enum class LegalField { Kekv, DateDoc, nDoc, Amount, cS1 };
 
 // The logic of the legal commitment window TfrmCommitUr: filling it from the
 // register and the stored row, the field checks, the checks of the whole
-// commitment and the write into dm().dxMemR_ZU through the register's save.
+// commitment and the write into the buffer it was given through the register's save.
 class LegalCommitmentEntry {
 public:
     LegalCommitmentEntry(CommitmentRegister& documents, MemTable& buffer);

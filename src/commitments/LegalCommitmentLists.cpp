@@ -2,6 +2,7 @@
 
 #include "core/WorkTables.h"
 #include "datamodule/Tdm.h"
+#include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "documents/CommitmentSums.h"
 
@@ -37,9 +38,9 @@ void appendListRow(MemTable& list, const ListKey& key, const ListSums& sums)
                     sums.sor.toDouble(), sums.zso.toDouble(), sums.sr.toDouble(), sums.zs.toDouble()});
 }
 
-void execute(const QString& sql, const QVariantMap& parameters)
+void execute(SqlConnection& database, const QString& sql, const QVariantMap& parameters)
 {
-    dm().ADOConnection2.execute(sql, parameters);
+    database.execute(sql, parameters);
 }
 
 }  // namespace
@@ -53,22 +54,22 @@ MemFields LegalCommitmentListFields()
             money("SOR"), money("ZSO"), money("SR"), money("ZS")};
 }
 
-bool BuildLegalCommitmentList(const QString& account, int kekv, MemTable& list)
+bool BuildLegalCommitmentList(SqlConnection& database, const QString& account, int kekv, MemTable& list)
 {
-    if (!RebuildWorkTable(kTemplate, kWorkTable))
+    if (!RebuildWorkTable(database.folder(), kTemplate, kWorkTable))
         return false;
     const QVariantMap keys{{QStringLiteral("RRAX"), account}, {QStringLiteral("KEKV"), kekv}};
     // Legal commitments count with their sums, financial ones against them.
-    execute(QStringLiteral("INSERT INTO \"UrzbTmp.Dbf\" (KEKV, DATEDOCR, NDOC, SR, SOR, SF, SOF)\n"
-                           "SELECT KEKV, DATEDOC, NDOC, S, SO, S, SO FROM \"URZB.dbf\"\n"
-                           "WHERE RRAX = :RRAX AND KEKV = :KEKV AND OP <> 3"),
+    execute(database, QStringLiteral("INSERT INTO \"UrzbTmp.Dbf\" (KEKV, DATEDOCR, NDOC, SR, SOR, SF, SOF)\n"
+                                     "SELECT KEKV, DATEDOC, NDOC, S, SO, S, SO FROM \"URZB.dbf\"\n"
+                                     "WHERE RRAX = :RRAX AND KEKV = :KEKV AND OP <> 3"),
             keys);
-    execute(QStringLiteral("INSERT INTO \"UrzbTmp.Dbf\" (KEKV, DATEDOCR, NDOC, SR, SOR, SF, SOF)\n"
-                           "SELECT KEKV, DATEDOC, NDOC, 0, 0, -S, -SO FROM \"FINZB.dbf\"\n"
-                           "WHERE RRAX = :RRAX AND KEKV = :KEKV AND OP <> 3"),
+    execute(database, QStringLiteral("INSERT INTO \"UrzbTmp.Dbf\" (KEKV, DATEDOCR, NDOC, SR, SOR, SF, SOF)\n"
+                                     "SELECT KEKV, DATEDOC, NDOC, 0, 0, -S, -SO FROM \"FINZB.dbf\"\n"
+                                     "WHERE RRAX = :RRAX AND KEKV = :KEKV AND OP <> 3"),
             keys);
 
-    SqlQuery rows(dm().ADOConnection2,
+    SqlQuery rows(database,
                   QStringLiteral("SELECT KEKV, DATEDOCR, NDOC, SR, SOR, SF, SOF FROM \"UrzbTmp.Dbf\""));
     rows.open();
     std::map<ListKey, ListSums> groups;
@@ -87,20 +88,20 @@ bool BuildLegalCommitmentList(const QString& account, int kekv, MemTable& list)
     return true;
 }
 
-bool BuildAccountLegalCommitmentList(const QString& account, MemTable& list)
+bool BuildAccountLegalCommitmentList(SqlConnection& database, const QString& account, MemTable& list)
 {
-    if (!RebuildWorkTable(kTemplate, kWorkTable))
+    if (!RebuildWorkTable(database.folder(), kTemplate, kWorkTable))
         return false;
     const QVariantMap byAccount{{QStringLiteral("RRAX"), account}};
-    execute(QStringLiteral("INSERT INTO \"UrzbTmp.Dbf\" (KEKV, DATEDOCR, NDOC, SR, SOR, SF, SOF)\n"
-                           "SELECT KEKV, DATEDOC, NDOC, SUM(S), SUM(SO), 0, 0 FROM \"URZB.dbf\"\n"
-                           "WHERE RRAX = :RRAX AND OP <> 3 GROUP BY NDOC, DATEDOC, KEKV"),
+    execute(database, QStringLiteral("INSERT INTO \"UrzbTmp.Dbf\" (KEKV, DATEDOCR, NDOC, SR, SOR, SF, SOF)\n"
+                                     "SELECT KEKV, DATEDOC, NDOC, SUM(S), SUM(SO), 0, 0 FROM \"URZB.dbf\"\n"
+                                     "WHERE RRAX = :RRAX AND OP <> 3 GROUP BY NDOC, DATEDOC, KEKV"),
             byAccount);
 
     // What the financial commitments took of each; those whose legal
     // commitment is not in the work table find no row and are ignored.
-    SqlQuery taken(dm().ADOConnection2, QStringLiteral("SELECT DATEDOC, NDOC, KEKV, S, SO FROM \"FINZB.dbf\"\n"
-                                                       "WHERE RRAX = :RRAX AND OP <> 3"));
+    SqlQuery taken(database, QStringLiteral("SELECT DATEDOC, NDOC, KEKV, S, SO FROM \"FINZB.dbf\"\n"
+                                            "WHERE RRAX = :RRAX AND OP <> 3"));
     taken.setParameter(QStringLiteral("RRAX"), account);
     taken.open();
     std::map<ListKey, ListSums> groups;
@@ -111,15 +112,15 @@ bool BuildAccountLegalCommitmentList(const QString& account, MemTable& list)
         sums.zso += MoneyOf(t.value(r, 4));
     }
     for (const auto& [key, sums] : groups) {
-        execute(QStringLiteral("UPDATE \"UrzbTmp.Dbf\" SET SF = SF + :SS, SOF = SOF + :SSO\n"
-                               "WHERE KEKV = :KEKV AND NDOC = :NDOC AND DATEDOCR = :DATEDOCR"),
+        execute(database, QStringLiteral("UPDATE \"UrzbTmp.Dbf\" SET SF = SF + :SS, SOF = SOF + :SSO\n"
+                                         "WHERE KEKV = :KEKV AND NDOC = :NDOC AND DATEDOCR = :DATEDOCR"),
                 {{QStringLiteral("SS"), sums.zs.toDouble()}, {QStringLiteral("SSO"), sums.zso.toDouble()},
                  {QStringLiteral("KEKV"), key.kekv}, {QStringLiteral("NDOC"), key.ndoc},
                  {QStringLiteral("DATEDOCR"), key.datedoc}});
     }
 
-    SqlQuery rows(dm().ADOConnection2, QStringLiteral("SELECT DATEDOCR, NDOC, KEKV, SOR, SR, SF, SOF\n"
-                                                      "FROM \"UrzbTmp.Dbf\" ORDER BY DATEDOCR"));
+    SqlQuery rows(database, QStringLiteral("SELECT DATEDOCR, NDOC, KEKV, SOR, SR, SF, SOF\n"
+                                           "FROM \"UrzbTmp.Dbf\" ORDER BY DATEDOCR"));
     rows.open();
     list.setFields(LegalCommitmentListFields());
     const MemTable& work = rows.rows();
@@ -144,10 +145,10 @@ bool LocateLegalCommitment(MemTable& list, const QDate& datedoc, const QString& 
     return false;
 }
 
-bool FindLegalCommitment(const QString& account, int kekv, const QString& ndoc, const QDate& datedoc,
+bool FindLegalCommitment(SqlConnection& database, const QString& account, int kekv, const QString& ndoc, const QDate& datedoc,
                          LegalCommitmentRow& row)
 {
-    SqlQuery query(dm().ADOConnection2,
+    SqlQuery query(database,
                    QStringLiteral("SELECT NDOC, DATEDOC, KEKV, SO, EDRPOUK, S, POLUT, KPK, KFK, KVK, KPOL, BUDGET, "
                                   "DATER, NP\nFROM \"URZB.dbf\"\n"
                                   "WHERE RRAX = :RRAX AND KEKV = :KEKV AND NDOC = :NDOC AND DATEDOC = :DATEDOC "
@@ -177,11 +178,11 @@ bool FindLegalCommitment(const QString& account, int kekv, const QString& ndoc, 
     return true;
 }
 
-std::optional<QVariant> LegalCommitmentPosition(const QString& account, int kekv, const QString& ndoc)
+std::optional<QVariant> LegalCommitmentPosition(SqlConnection& database, const QString& account, int kekv, const QString& ndoc)
 {
-    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT NP, DATER FROM \"URZB.dbf\"\n"
-                                                       "WHERE RRAX = :RRAX AND KEKV = :KEKV AND NDOC = :NDOC "
-                                                       "AND OP <> 3"));
+    SqlQuery query(database, QStringLiteral("SELECT NP, DATER FROM \"URZB.dbf\"\n"
+                                            "WHERE RRAX = :RRAX AND KEKV = :KEKV AND NDOC = :NDOC "
+                                            "AND OP <> 3"));
     query.setParameter(QStringLiteral("RRAX"), account);
     query.setParameter(QStringLiteral("KEKV"), kekv);
     query.setParameter(QStringLiteral("NDOC"), ndoc);

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class SqlConnection;
+
 // The lists of legal commitments that the financial commitment dialog offers
 // for a pick, built through the work table UrzbTmp.Dbf of the database folder
 // (rebuilt from its template ZUrzbf.Dbf each time). A list row is one legal
@@ -22,10 +24,10 @@ MemFields LegalCommitmentListFields();
 // commitments left of each; ordered by code, date and number. False with a
 // message shown when the work table cannot be made from its template (the
 // list is then left alone). Throws DataError for a failed statement.
-bool BuildLegalCommitmentList(const QString& account, int kekv, MemTable& list);
+bool BuildLegalCommitmentList(SqlConnection& database, const QString& account, int kekv, MemTable& list);
 
 // The account's commitments of every economic code, ordered by date.
-bool BuildAccountLegalCommitmentList(const QString& account, MemTable& list);
+bool BuildAccountLegalCommitmentList(SqlConnection& database, const QString& account, MemTable& list);
 
 // Moves the list to the row of that date, number and code; false (and the
 // first row) when there is none.
@@ -48,10 +50,10 @@ struct LegalCommitmentRow {
 
 // The first stored row of the account with that code, number and date;
 // false when there is none. Throws DataError.
-bool FindLegalCommitment(const QString& account, int kekv, const QString& ndoc, const QDate& datedoc,
+bool FindLegalCommitment(SqlConnection& database, const QString& account, int kekv, const QString& ndoc, const QDate& datedoc,
                          LegalCommitmentRow& row);
 
 // The position NP of the account's first stored commitment with that code
 // and number (the look-up of the financial commitment dialog); nothing when
 // there is none. Throws DataError.
-std::optional<QVariant> LegalCommitmentPosition(const QString& account, int kekv, const QString& ndoc);
+std::optional<QVariant> LegalCommitmentPosition(SqlConnection& database, const QString& account, int kekv, const QString& ndoc);

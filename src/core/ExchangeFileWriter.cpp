@@ -32,15 +32,15 @@ QStringList insertColumns(const ExchangeFileDescription& file)
     return columns;
 }
 
-// The table stands on a line of its own, as every writer of the program
-// keeps it.
+// The rows go in through the local dataset of this name.
+const QString kRowsAlias = QStringLiteral("tbExchangeRows");
+
+// One statement fills the work copy, the table on a line of its own as every
+// writer of the program keeps it.
 QString insertSql(const QString& quotedTable, const QStringList& columns)
 {
-    QStringList parameters;
-    for (const QString& c : columns)
-        parameters << QLatin1Char(':') + c;
-    return QStringLiteral("INSERT INTO\n%1\n(%2)\nVALUES (%3)")
-        .arg(quotedTable, columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
+    const QString names = columns.join(QStringLiteral(", "));
+    return QStringLiteral("INSERT INTO\n%1\n(%2)\nSELECT %2 FROM %3").arg(quotedTable, names, kRowsAlias);
 }
 
 QVariantMap bufferValues(const MemTable& buffer, int row, const QStringList& columns)
@@ -66,24 +66,37 @@ void makeWorkCopy(const ExchangeFileDescription& file, const QString& folder)
         layouts::createEmptyTable(*file.layout, folder, file.workCopy);
 }
 
-// Inserts the rows from `first` on; returns the rows written. Throws
-// DbfError with the statement's own message.
+// Inserts the rows from `first` on, all in one statement, so that the work
+// copy holds every row or none and a thousand rows cost one write; returns
+// the rows written. Throws DbfError with the statement's own message.
 std::vector<int> writeRows(const ExchangeFileDescription& file, SqlConnection& database, int first)
 {
     const QStringList columns = insertColumns(file);
-    SqlQuery insert(database, insertSql(database.tableName(file.workCopy), columns));
     const MemTable& buffer = *file.buffer;
+    MemFields fields;
+    for (const QString& c : columns)
+        fields.push_back({c, MemFieldType::Variant});
+    MemTable rows(fields);
     std::vector<int> written;
     for (int row = first; row < buffer.rowCount(); ++row) {
         if (!takes(file, row))
             continue;
         const QVariantMap values = file.rowValues ? file.rowValues(buffer, row) : bufferValues(buffer, row, columns);
-        for (auto it = values.begin(); it != values.end(); ++it)
-            insert.setParameter(it.key(), it.value());
-        database.execute(QStringLiteral("SET NULL OFF"));
-        insert.execute();
+        MemRow out;
+        for (const QString& c : columns)
+            out << values.value(c);
+        rows.appendRow(std::move(out));
         written.push_back(row);
     }
+    database.execute(QStringLiteral("SET NULL OFF"));
+    database.setAlias(kRowsAlias, rows);
+    try {
+        database.execute(insertSql(database.tableName(file.workCopy), columns));
+    } catch (...) {
+        database.removeAlias(kRowsAlias);
+        throw;
+    }
+    database.removeAlias(kRowsAlias);
     return written;
 }
 

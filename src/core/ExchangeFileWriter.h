@@ -99,8 +99,9 @@ struct ExchangeWriteResult {
 
 // Writes the file the description describes through `database` (the
 // database folder's connection): builds the work copy, inserts the rows
-// ("SET NULL OFF" before each), asks where the file goes, and copies it
-// there. A row that fails stops the writing before the dialog. The marks of
+// ("SET NULL OFF" first) in one statement, asks where the file goes, and
+// copies it there. A row that fails leaves the work copy without any row and
+// stops the writing before the dialog. The marks of
 // the written rows are cleared once the file is in place or the user
 // cancelled the dialog; on any failure they stay. The buffer ends on its
 // first row.

@@ -5,6 +5,8 @@
 // Work tables of the checks, prints and balance windows, and year tables made
 // from their templates: an empty template of the folder is copied over the
 // table before every build, so nothing of an earlier build is left in it.
+// Copies of reference tables that statements of the database folder join
+// are kept as fresh as the reference folder's own.
 
 // Copies the template `templateName` of `folder` over `tableName` of the same
 // folder (names found without regard to letter case). The new file replaces
@@ -17,3 +19,10 @@ void CopyTableFromTemplate(const QString& folder, const QString& templateName, c
 // database folder.
 bool RebuildWorkTable(const QString& folder, const QString& templateName, const QString& workName);
 bool RebuildWorkTable(const QString& templateName, const QString& workName);
+
+// Copies the reference folder's table `fileName` (NDI under `folder`) over the
+// database folder's copy when the reference one was changed later, or when
+// there is no copy yet; the copy is replaced whole. Nothing happens when the
+// reference folder lacks the table (a statement over the copy reports it).
+// Throws DbfError naming the file when the copy cannot be written.
+void RefreshReferenceCopy(const QString& folder, const QString& fileName);

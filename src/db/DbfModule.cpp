@@ -18,7 +18,9 @@
 **     decimals) or REAL, D fields as 'yyyy-mm-dd' text or NULL when empty.
 **
 ** The scan reads whole records in blocks and decodes only the columns SQLite
-** asks for. Comparisons of a column with a value (=, <, <=, >, >=; for text
+** asks for. A statement ordered or grouped by one text column gets its rows
+** in that column's order from the module (DbfSortedRows.h), so that SQLite
+** does not sort them through the collation. Comparisons of a column with a value (=, <, <=, >, >=; for text
 ** only = under the column's own collation) are handed to xFilter through
 ** xBestIndex, and xNext tests them on the record bytes, so that rows that
 ** cannot match are never decoded. The test is exact or lets a row through;
@@ -26,6 +28,7 @@
 */
 #include "db/DbfModule.h"
 
+#include "db/DbfSortedRows.h"
 #include "db/DbfSource.h"
 #include "db/SqlFunctions.h"
 #include "db/SqlText.h"
@@ -39,6 +42,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,9 +81,16 @@ struct DbfVtabCursor {
     const char* record = nullptr;   // the current record inside `block`
     std::vector<ScanTest> tests;
     std::string utf8;               // scratch for decoded text
+    std::unique_ptr<DbfSortedRows> sorted;  // a scan in a column's order
+    std::size_t sortedAt = 0;
+
+    const DbfFields& fields() const { return sorted ? sorted->fields() : table->fields; }
 };
 
 constexpr std::size_t kBlockBytes = 256 * 1024;
+// The most the rows of a scan in a column's order may take; a larger scan
+// leaves the order to SQLite, whose sorter spills to disk.
+constexpr std::int64_t kSortedBytes = std::int64_t(64) << 20;
 
 const char kOps[] = {SQLITE_INDEX_CONSTRAINT_EQ, SQLITE_INDEX_CONSTRAINT_GT, SQLITE_INDEX_CONSTRAINT_LE,
                      SQLITE_INDEX_CONSTRAINT_LT, SQLITE_INDEX_CONSTRAINT_GE};
@@ -278,6 +289,25 @@ int dbfBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
     }
     info->estimatedRows = sqlite3_int64(std::max(1.0, rows));
     info->estimatedCost = cost;
+    // One text column to order or group by (SQLite hands it over only under
+    // the column's own collation): the scan gives the rows in its order.
+    // Not for a DISTINCT without an order, whose rows SQLite gives in the
+    // order they are first met. idxNum tells the column and the direction;
+    // idxStr begins with the fields the statement uses.
+    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn >= 0 && sqlite3_vtab_distinct(info) != 2) {
+        const int key = info->aOrderBy[0].iColumn;
+        std::int64_t records = 0;
+        try {
+            records = t->source->file().recordCount();
+        } catch (const DbfError&) {
+        }
+        if (t->fields[std::size_t(key)].type == DbfType::Character
+            && DbfSortedRows::bytesFor(t->fields, info->colUsed, key, records) <= kSortedBytes) {
+            info->orderByConsumed = 1;
+            info->idxNum = 2 * (key + 1) + (info->aOrderBy[0].desc ? 1 : 0);
+            plan = std::to_string(info->colUsed) + "; " + plan;
+        }
+    }
     if (!plan.empty()) {
         info->idxStr = sqlite3_mprintf("%s", plan.c_str());
         info->needToFreeIdxStr = 1;
@@ -347,13 +377,40 @@ int seekRow(DbfVtabCursor* c)
     return SQLITE_OK;
 }
 
+/* Reads every row that passes and puts them in the order of a column. */
+int sortRows(DbfVtabCursor* c, std::uint64_t used, int key, bool descending, TextCodec codec)
+{
+    auto sorted = std::make_unique<DbfSortedRows>(c->table->fields, used, key, descending, codec);
+    for (;;) {
+        const int rc = seekRow(c);
+        if (rc != SQLITE_OK)
+            return rc;
+        if (c->row >= c->end)
+            break;
+        sorted->add(c->record, c->row);
+        ++c->row;
+    }
+    sorted->finish();
+    c->sorted = std::move(sorted);
+    c->sortedAt = 0;
+    c->record = c->sorted->size() > 0 ? c->sorted->row(0) : nullptr;
+    return SQLITE_OK;
+}
+
 /*
 ** xFilter: the tests of xBestIndex with their values, then the first row.
 */
-int dbfFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc, sqlite3_value** argv)
+int dbfFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int argc, sqlite3_value** argv)
 {
     auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
     DbfVtab* t = c->table;
+    c->sorted.reset();
+    std::uint64_t used = 0;
+    if (idxNum > 0) {
+        char* rest = nullptr;
+        used = std::strtoull(idxStr, &rest, 10);
+        idxStr = rest + 1;
+    }
     // The block read for an earlier call stays: within one statement the
     // file does not change, and an inner loop of a join rescans it often.
     c->tests.clear();
@@ -414,12 +471,19 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int, const char* idxStr, int argc, sq
         c->end = 0;
         return SQLITE_OK;
     }
+    if (idxNum > 0)
+        return sortRows(c, used, idxNum / 2 - 1, idxNum % 2 == 1, codec);
     return seekRow(c);
 }
 
 int dbfNext(sqlite3_vtab_cursor* cursor)
 {
     auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
+    if (c->sorted) {
+        if (++c->sortedAt < c->sorted->size())
+            c->record = c->sorted->row(c->sortedAt);
+        return SQLITE_OK;
+    }
     ++c->row;
     return seekRow(c);
 }
@@ -427,7 +491,7 @@ int dbfNext(sqlite3_vtab_cursor* cursor)
 int dbfEof(sqlite3_vtab_cursor* cursor)
 {
     const auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
-    return c->row >= c->end;
+    return c->sorted ? c->sortedAt >= c->sorted->size() : c->row >= c->end;
 }
 
 /*
@@ -439,7 +503,7 @@ int dbfColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column)
     auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
     if (sqlite3_vtab_nochange(ctx))
         return SQLITE_OK;
-    const DbfField& f = c->table->fields[std::size_t(column)];
+    const DbfField& f = c->fields()[std::size_t(column)];
     const char* record = c->record;
     switch (f.type) {
     case DbfType::Character:
@@ -494,7 +558,8 @@ int dbfColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column)
 
 int dbfRowid(sqlite3_vtab_cursor* cursor, sqlite3_int64* rowid)
 {
-    *rowid = reinterpret_cast<DbfVtabCursor*>(cursor)->row;
+    const auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
+    *rowid = c->sorted ? c->sorted->number(c->sortedAt) : c->row;
     return SQLITE_OK;
 }
 

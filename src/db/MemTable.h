@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/TextOrder.h"
 #include "dbf/CodePage.h"
 #include "dbf/DbfField.h"
 
@@ -14,19 +15,6 @@
 #include <memory>
 #include <string_view>
 #include <vector>
-
-// The order of text in every sort and ORDER BY of the program: the Ukrainian
-// and Russian alphabets merged (Ґ after Г, Є after Е, І and Ї after И, Й
-// after Ї), letters of one kind before case, trailing blanks not counted.
-// A Latin I or i next to a Cyrillic letter sorts as the Ukrainian І, since the
-// DOS-coded tables store that letter as the Latin one. Two texts compare equal
-// only when they are the same apart from trailing blanks.
-namespace textorder {
-
-int compare(QStringView a, QStringView b);
-int compareUtf8(std::string_view a, std::string_view b);
-
-}  // namespace textorder
 
 enum class MemFieldType { Text, Integer, Number, Date, Boolean, Variant };
 

@@ -12,232 +12,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace plainselect {
 namespace {
-
-using sqltext::Token;
-
-// The tokens of a statement without blanks and comments.
-class Reader {
-public:
-    explicit Reader(const QString& text) : m_text(text)
-    {
-        for (const Token& t : sqltext::tokenize(text)) {
-            if (t.kind != Token::Space && t.kind != Token::Comment)
-                m_tokens.push_back(t);
-        }
-    }
-
-    bool atEnd() const { return m_at >= m_tokens.size(); }
-    QStringView text() const { return atEnd() ? QStringView() : QStringView(m_text).mid(peek().begin, peek().length); }
-    const Token& peek() const { return m_tokens[m_at]; }
-    void skip() { ++m_at; }
-
-    bool word(const char* keyword)
-    {
-        if (atEnd() || peek().kind != Token::Word || text().compare(QLatin1String(keyword), Qt::CaseInsensitive) != 0)
-            return false;
-        skip();
-        return true;
-    }
-    bool symbol(char c)
-    {
-        if (atEnd() || peek().kind != Token::Symbol || text() != QLatin1Char(c))
-            return false;
-        skip();
-        return true;
-    }
-    // The second character of an operator ("<=", "<>", "!=", "=="): a
-    // symbol that follows the one before without a blank between.
-    bool joined(char c)
-    {
-        if (atEnd() || m_at == 0 || m_tokens[m_at - 1].begin + m_tokens[m_at - 1].length != peek().begin)
-            return false;
-        return symbol(c);
-    }
-
-    // A name: a word that is no keyword of the SQL engine, or a quoted name.
-    std::optional<QString> name()
-    {
-        if (atEnd())
-            return std::nullopt;
-        const QString t = text().toString();
-        if (peek().kind == Token::Word) {
-            const QByteArray utf8 = t.toUtf8();
-            if (sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
-                return std::nullopt;
-            skip();
-            return t;
-        }
-        if (peek().kind == Token::QuotedName) {
-            const QChar close = t.front() == QLatin1Char('[') ? QLatin1Char(']') : t.front();
-            auto inner = unquoted(t, close, close != QLatin1Char(']'));
-            if (inner)
-                skip();
-            return inner;
-        }
-        return std::nullopt;
-    }
-
-    // A value: a number, signed or not, text in single quotes or a parameter.
-    bool literal(Test& test)
-    {
-        if (atEnd())
-            return false;
-        if (peek().kind == Token::Parameter) {
-            test.parameter = text().mid(1).toString();
-            skip();
-            return true;
-        }
-        if (peek().kind == Token::String) {
-            const auto inner = unquoted(text().toString(), QLatin1Char('\''), true);
-            if (!inner)
-                return false;
-            test.literal = Test::Text;
-            test.text = *inner;
-            skip();
-            return true;
-        }
-        bool negative = false;
-        if (symbol('-'))
-            negative = true;
-        else
-            symbol('+');
-        if (atEnd() || peek().kind != Token::Number)
-            return false;
-        const QStringView digits = text();
-        bool ok = false;
-        if (std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; })) {
-            if (digits.size() > 18)
-                return false;
-            test.literal = Test::Integer;
-            test.integer = digits.toLongLong(&ok);
-            test.integer = negative ? -test.integer : test.integer;
-        } else {
-            // Digits with one point; exponents and hexadecimal go to the engine.
-            if (digits.count(QLatin1Char('.')) != 1
-                || !std::all_of(digits.begin(), digits.end(),
-                                [](QChar c) { return c == QLatin1Char('.') || (c.isDigit() && c.unicode() < 0x80); }))
-                return false;
-            test.literal = Test::Real;
-            test.real = digits.toDouble(&ok);
-            test.real = negative ? -test.real : test.real;
-        }
-        skip();
-        return ok;
-    }
-
-    // A whole number written as digits.
-    std::optional<int> smallNumber()
-    {
-        if (atEnd() || peek().kind != Token::Number)
-            return std::nullopt;
-        const QStringView digits = text();
-        if (digits.size() > 3
-            || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
-            return std::nullopt;
-        skip();
-        return digits.toInt();
-    }
-
-private:
-    // What a closed quoted token holds, its doubled quotes made single; an
-    // unclosed one (which the engine refuses) is nothing.
-    static std::optional<QString> unquoted(const QString& token, QChar close, bool doubled)
-    {
-        if (token.size() < 2 || token.back() != close)
-            return std::nullopt;
-        const QStringView inner = QStringView(token).mid(1, token.size() - 2);
-        QString out;
-        for (qsizetype i = 0; i < inner.size(); ++i) {
-            if (inner[i] == close) {
-                if (!doubled || i + 1 >= inner.size() || inner[i + 1] != close)
-                    return std::nullopt;
-                ++i;
-            }
-            out += inner[i];
-        }
-        return out;
-    }
-
-    QString m_text;
-    std::vector<Token> m_tokens;
-    std::size_t m_at = 0;
-};
-
-// A column, or alltrim(), trim() or str() of an operand.
-std::optional<Operand> parseOperand(Reader& r)
-{
-    const auto name = r.name();
-    if (!name)
-        return std::nullopt;
-    if (!r.symbol('(')) {
-        Operand operand;
-        operand.field = *name;
-        return operand;
-    }
-    Operand::Call call;
-    if (name->compare(QLatin1String("str"), Qt::CaseInsensitive) == 0)
-        call.function = Operand::Str;
-    else if (name->compare(QLatin1String("alltrim"), Qt::CaseInsensitive) == 0)
-        call.function = Operand::Alltrim;
-    else if (name->compare(QLatin1String("trim"), Qt::CaseInsensitive) == 0)
-        call.function = Operand::Trim;
-    else
-        return std::nullopt;
-    auto operand = parseOperand(r);
-    if (!operand)
-        return std::nullopt;
-    if (call.function == Operand::Str && r.symbol(',')) {
-        const auto width = r.smallNumber();
-        if (!width)
-            return std::nullopt;
-        call.width = *width;
-        if (r.symbol(',')) {
-            const auto decimals = r.smallNumber();
-            if (!decimals)
-                return std::nullopt;
-            call.decimals = *decimals;
-        }
-    }
-    if (!r.symbol(')'))
-        return std::nullopt;
-    operand->calls.push_back(call);
-    return operand;
-}
-
-bool parseTest(Reader& r, Test& test)
-{
-    auto operand = parseOperand(r);
-    if (!operand)
-        return false;
-    test.operand = std::move(*operand);
-    if (r.word("IS")) {
-        test.op = r.word("NOT") ? Test::NotNull : Test::IsNull;
-        return r.word("NULL");
-    }
-    if (r.word("LIKE")) {
-        test.op = Test::Like;
-        return r.literal(test) && (test.literal == Test::Text || !test.parameter.isEmpty()) && !r.word("ESCAPE");
-    }
-    if (r.symbol('=')) {
-        r.joined('=');
-        test.op = Test::Eq;
-    } else if (r.symbol('!')) {
-        if (!r.joined('='))
-            return false;
-        test.op = Test::Ne;
-    } else if (r.symbol('<')) {
-        test.op = r.joined('=') ? Test::Le : (r.joined('>') ? Test::Ne : Test::Lt);
-    } else if (r.symbol('>')) {
-        test.op = r.joined('=') ? Test::Ge : Test::Gt;
-    } else {
-        return false;
-    }
-    return r.literal(test);
-}
 
 // Letter case as the engine ignores it in names: ASCII only.
 bool sameName(QStringView a, QStringView b)
@@ -294,6 +73,33 @@ bool likeMatches(QStringView pattern, QStringView text)
     return p == pattern.size();
 }
 
+// The same over the bytes of a single-byte code page, where one character
+// is one byte: the pattern's and the text's bytes, each up to a NUL.
+bool likeMatchesBytes(std::string_view pattern, std::string_view text)
+{
+    pattern = pattern.substr(0, std::min(pattern.size(), pattern.find('\0')));
+    text = text.substr(0, std::min(text.size(), text.find('\0')));
+    std::size_t p = 0, t = 0, resume = 0;
+    std::size_t star = std::string_view::npos;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == '_' || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (p < pattern.size() && pattern[p] == '%') {
+            star = p++;
+            resume = t;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            t = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '%')
+        ++p;
+    return p == pattern.size();
+}
+
 bool holds(Test::Op op, int c)
 {
     switch (op) {
@@ -325,10 +131,12 @@ struct BoundTest {
     Test test;
     const DbfField* field = nullptr;
     int day = 0;  // a D column's value as yyyymmdd, which orders as its text does
-    // A C column's (in)equality: the text in the file's code page, when the
-    // code page holds every character of it (else no row can equal it).
+    // A C column's (in)equality or LIKE pattern: the text in the file's code
+    // page, when the code page holds every character of it (else no row can
+    // equal it, and the pattern is matched on decoded text).
     std::string bytes;
     bool encodable = true;
+    std::vector<BoundTest> anyOf;  // a group: one of them must hold
 };
 
 // The value a parameter is bound with, as SqlStatement::bind binds it; false
@@ -430,6 +238,10 @@ std::optional<QString> operandText(const Operand& operand, const QVariant& value
 // exact; text that must be ordered or matched is decoded into `scratch`.
 bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString& scratch)
 {
+    if (!bound.anyOf.empty()) {
+        return std::any_of(bound.anyOf.begin(), bound.anyOf.end(),
+                           [&](const BoundTest& member) { return passes(member, record, codec, scratch); });
+    }
     const Test& test = bound.test;
     const DbfField& field = *bound.field;
     if (!test.operand.calls.empty()) {
@@ -450,6 +262,8 @@ bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString
             const bool equal = bound.encodable && dbfvalue::rawTrimmed(field, record) == bound.bytes;
             return equal == (test.op == Test::Eq);
         }
+        if (test.op == Test::Like && field.type == DbfType::Character && bound.encodable)
+            return likeMatchesBytes(bound.bytes, dbfvalue::rawTrimmed(field, record));
         const QStringView text = dbfvalue::readTextView(field, record, codec, scratch);
         if (test.op == Test::Like)
             return likeMatches(test.text, text);
@@ -498,6 +312,8 @@ bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString
 // Which tests go first: all must hold, so the cheap ones are tried first.
 int testCost(const BoundTest& bound)
 {
+    if (!bound.anyOf.empty())
+        return 5;
     const Test& test = bound.test;
     if (!test.operand.calls.empty())
         return 4;
@@ -567,65 +383,51 @@ private:
 
 constexpr std::size_t kBlockBytes = 256 * 1024;
 
-}  // namespace
+// The record's number as a kept record carries it: digits after its bytes.
+constexpr int kNumberWidth = 20;
 
-std::optional<Statement> parse(const QString& sql)
+// The names the engine gives the record's number.
+bool isRecordNumber(QStringView name)
 {
-    Reader r(sql);
-    Statement s;
-    if (!r.word("SELECT"))
-        return std::nullopt;
-    do {
-        Column column;
-        if (!r.symbol('*')) {
-            const auto field = r.name();
-            if (!field)
-                return std::nullopt;
-            column.field = *field;
-            if (r.word("AS")) {
-                const auto alias = r.name();
-                if (!alias)
-                    return std::nullopt;
-                column.alias = *alias;
-            }
-        }
-        s.columns.push_back(column);
-    } while (r.symbol(','));
-    if (!r.word("FROM"))
-        return std::nullopt;
-    const auto table = r.name();
-    if (!table || table->isEmpty())
-        return std::nullopt;
-    s.table = *table;
-    if (r.word("WHERE")) {
-        do {
-            Test test;
-            if (!parseTest(r, test))
-                return std::nullopt;
-            s.tests.push_back(test);
-        } while (r.word("AND"));
-    }
-    if (r.word("ORDER")) {
-        if (!r.word("BY"))
-            return std::nullopt;
-        do {
-            OrderKey key;
-            const auto name = r.name();
-            if (!name)
-                return std::nullopt;
-            key.name = *name;
-            if (r.word("DESC"))
-                key.ascending = false;
-            else
-                r.word("ASC");
-            s.order.push_back(key);
-        } while (r.symbol(','));
-    }
-    r.symbol(';');
-    if (!r.atEnd())
-        return std::nullopt;
-    return s;
+    return sameName(name, u"rowid") || sameName(name, u"oid") || sameName(name, u"_rowid_");
 }
+
+// The test with its field found and its value known; nothing when the
+// engine must decide it.
+std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const Parameters& parameters, TextCodec codec)
+{
+    BoundTest bound;
+    if (!t.anyOf.empty()) {
+        for (const Test& member : t.anyOf) {
+            auto b = bindTest(member, fields, parameters, codec);
+            if (!b)
+                return std::nullopt;
+            bound.anyOf.push_back(std::move(*b));
+        }
+        return bound;
+    }
+    bound.test = t;
+    if (!t.parameter.isEmpty() && !bindValue(parameters(t.parameter), bound.test))
+        return std::nullopt;
+    const int f = fieldNamed(fields, t.operand.field);
+    if (f < 0 || !decidable(bound.test, fields[std::size_t(f)]))
+        return std::nullopt;
+    bound.field = &fields[std::size_t(f)];
+    if (bound.field->type == DbfType::Date && bound.test.literal == Test::Text)
+        bound.day = QString(bound.test.text).remove(QLatin1Char('-')).toInt();
+    if (bound.field->type == DbfType::Character && bound.test.literal == Test::Text) {
+        // Trailing blanks count in a pattern, not in an equality.
+        QString text = bound.test.text;
+        while (bound.test.op != Test::Like && text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        const QByteArray encoded = codepage::encode(codec, text);
+        bound.bytes.assign(encoded.constData(), std::size_t(encoded.size()));
+        bound.encodable = codepage::decode(codec, encoded.constData(), std::size_t(encoded.size())) == text;
+    }
+    return bound;
+}
+
+}  // namespace
 
 bool run(const Statement& statement, const DbfFile& file, const Parameters& parameters, MemTable& rows)
 {
@@ -636,6 +438,11 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     auto source = std::make_shared<MemRecordSource>();
     source->codec = file.codec();
     MemFields columns;
+    // The record's number is written after each kept record (see below) and
+    // read as a number field there.
+    const std::size_t length = std::size_t(file.recordLength());
+    const DbfField recordNumber{QStringLiteral("rowid"), DbfType::Numeric, kNumberWidth, 0, int(length)};
+    bool numbered = false;
     for (const Column& c : statement.columns) {
         if (c.field.isEmpty()) {
             for (const DbfField& f : fields) {
@@ -645,6 +452,13 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
             continue;
         }
         const int f = fieldNamed(fields, c.field);
+        if (f < 0 && isRecordNumber(c.field) && !c.alias.isEmpty()) {
+            // The engine declares it INTEGER; unnamed, it names it its own way.
+            numbered = true;
+            source->columns.push_back(recordNumber);
+            columns.push_back(MemField{c.alias, MemFieldType::Integer, 0, 0});
+            continue;
+        }
         if (f < 0)
             return false;
         const DbfField& field = fields[std::size_t(f)];
@@ -653,25 +467,10 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     }
     std::vector<BoundTest> tests;
     for (const Test& t : statement.tests) {
-        BoundTest bound;
-        bound.test = t;
-        if (!t.parameter.isEmpty() && !bindValue(parameters(t.parameter), bound.test))
+        auto bound = bindTest(t, fields, parameters, file.codec());
+        if (!bound)
             return false;
-        const int f = fieldNamed(fields, t.operand.field);
-        if (f < 0 || !decidable(bound.test, fields[std::size_t(f)]))
-            return false;
-        bound.field = &fields[std::size_t(f)];
-        if (bound.field->type == DbfType::Date && bound.test.literal == Test::Text)
-            bound.day = QString(bound.test.text).remove(QLatin1Char('-')).toInt();
-        if (bound.field->type == DbfType::Character && bound.test.literal == Test::Text) {
-            QString text = bound.test.text;
-            while (text.endsWith(QLatin1Char(' ')))
-                text.chop(1);
-            const QByteArray encoded = codepage::encode(file.codec(), text);
-            bound.bytes.assign(encoded.constData(), std::size_t(encoded.size()));
-            bound.encodable = codepage::decode(file.codec(), encoded.constData(), std::size_t(encoded.size())) == text;
-        }
-        tests.push_back(std::move(bound));
+        tests.push_back(std::move(*bound));
     }
     // An ORDER BY name is a column's alias first, then a field of the table.
     struct SortField {
@@ -682,8 +481,12 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     for (const OrderKey& key : statement.order) {
         const DbfField* field = nullptr;
         for (std::size_t i = 0; i < statement.columns.size() && !field; ++i) {
-            if (!statement.columns[i].alias.isEmpty() && sameName(statement.columns[i].alias, key.name))
-                field = &fields[std::size_t(fieldNamed(fields, statement.columns[i].field))];
+            if (!statement.columns[i].alias.isEmpty() && sameName(statement.columns[i].alias, key.name)) {
+                const int f = fieldNamed(fields, statement.columns[i].field);
+                if (f < 0)
+                    return false;  // the record's number: the engine sorts by it
+                field = &fields[std::size_t(f)];
+            }
         }
         if (!field) {
             const int f = fieldNamed(fields, key.name);
@@ -702,30 +505,48 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     // A block of records at a time is read straight after the records kept
     // so far; deleted and rejected ones are overwritten by the next kept.
     const std::int64_t count = file.recordCount();
-    const std::size_t length = std::size_t(file.recordLength());
     const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t(kBlockBytes / length));
     RecordStore store(length, (tests.empty() ? std::size_t(count) : std::size_t(std::min(count, perBlock))) * length);
     QString scratch;
-    for (std::int64_t first = 0; first < count; first += perBlock) {
+    std::vector<std::int64_t> numbers;  // of the kept records, for the rowid column
+    // Without an order, the scan stops at the limit.
+    const std::size_t enough = sortFields.empty() && statement.limit >= 0 ? std::size_t(statement.limit) : SIZE_MAX;
+    for (std::int64_t first = 0; first < count && store.kept() < enough; first += perBlock) {
         const std::int64_t n = std::min(perBlock, count - first);
         const char* block = store.room(std::size_t(n));
         file.readRecords(first, n, store.end());
-        for (std::int64_t i = 0; i < n; ++i) {
+        for (std::int64_t i = 0; i < n && store.kept() < enough; ++i) {
             const char* record = block + std::size_t(i) * length;
             if (record[0] == '*')
                 continue;
             bool ok = true;
             for (std::size_t k = 0; k < tests.size() && ok; ++k)
                 ok = passes(tests[k], record, source->codec, scratch);
-            if (ok)
+            if (ok) {
                 store.keep(record);
+                if (numbered)
+                    numbers.push_back(first + i);
+            }
         }
     }
     const std::size_t kept = store.kept();
     source->bytes = store.take();
+    std::size_t stride = length;
+    if (numbered) {
+        stride = length + kNumberWidth;
+        std::unique_ptr<char[]> withNumbers(new char[std::max<std::size_t>(1, kept * stride)]);
+        for (std::size_t i = 0; i < kept; ++i) {
+            char* out = withNumbers.get() + i * stride;
+            std::memcpy(out, source->bytes.get() + i * length, length);
+            const std::string digits = std::to_string(numbers[i]);
+            std::memset(out + length, ' ', kNumberWidth - digits.size());
+            std::memcpy(out + stride - digits.size(), digits.data(), digits.size());
+        }
+        source->bytes = std::move(withNumbers);
+    }
     std::vector<const char*> selected(kept);
     for (std::size_t i = 0; i < kept; ++i)
-        selected[i] = source->bytes.get() + i * length;
+        selected[i] = source->bytes.get() + i * stride;
 
     if (!sortFields.empty()) {
         const std::size_t width = sortFields.size();
@@ -750,6 +571,8 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
             inOrder[i] = selected[sorted[i]];
         selected = std::move(inOrder);
     }
+    if (statement.limit >= 0 && selected.size() > std::size_t(statement.limit))
+        selected.resize(std::size_t(statement.limit));
     rows.assignRecords(columns, std::move(source), std::move(selected));
     return true;
 }

@@ -16,13 +16,17 @@ class DbfFile;
 // straight from the table's records without the SQL engine:
 //
 //     SELECT * | column [AS name], ... FROM table
-//         [WHERE test AND test ...] [ORDER BY column [ASC | DESC], ...]
+//         [WHERE term AND term ...] [ORDER BY column [ASC | DESC], ...]
+//         [LIMIT number]
 //
-// where a test compares a column with a value, a literal or a ":parameter"
-// (=, ==, <>, !=, <, <=, >, >=: a number with an N, F or L column, text with
-// a C column, a date's 'yyyy-mm-dd' with a D column), is "column IS [NOT]
-// NULL", or matches text with LIKE: a C column, or alltrim(), trim() and
-// str() of a column. The rows are exactly those the engine gives: the same
+// where a term is a test or tests joined by OR in parentheses. A test
+// compares a column with a value, a literal or a ":parameter" (=, ==, <>,
+// !=, <, <=, >, >=, and BETWEEN outside parentheses: a number with an N, F
+// or L column, text with a C column, a date's 'yyyy-mm-dd' with a D column),
+// is "column IS [NOT] NULL", or matches text with LIKE: a C column, or
+// alltrim(), trim() and str() of a column. A selected column may be the
+// record's number under a name of its own, "rowid AS name" (the engine's
+// numbering, from 0), unless the table has a field named rowid. The rows are exactly those the engine gives: the same
 // columns, names, kinds and values, deleted records left out, text compared
 // and ordered by the program's text order, ties in the order of the file.
 // Anything else (other expressions, joins, an unknown column, a value of
@@ -56,6 +60,9 @@ struct Test {
     double real = 0;
     QString text;
     QString parameter;  // the value is the parameter's, when named
+    // A group "(test OR test ...)", which holds when one of them does; the
+    // members above are then unused.
+    std::vector<Test> anyOf;
 };
 
 struct OrderKey {
@@ -68,6 +75,7 @@ struct Statement {
     std::vector<Column> columns;
     std::vector<Test> tests;
     std::vector<OrderKey> order;
+    std::int64_t limit = -1;  // no more rows than this; negative: no limit
 };
 
 // The statement, when the text (as the engine would run it: "SET NULL OFF"

@@ -287,8 +287,12 @@ void decode(TextCodec codec, const char* data, std::size_t length, QString& out)
 
 QString decode(TextCodec codec, const char* data, std::size_t length)
 {
-    QString out;
-    decode(codec, data, length, out);
+    // Made at its size at once: growing an empty string to it costs as much
+    // again as the decoding. No bytes give the null string, as before.
+    if (length == 0)
+        return {};
+    QString out(qsizetype(length), Qt::Uninitialized);
+    decode(codec, data, length, reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 

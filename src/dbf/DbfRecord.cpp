@@ -156,9 +156,8 @@ QStringView readTextView(const DbfField& field, const char* record, TextCodec co
 
 QString readText(const DbfField& field, const char* record, TextCodec codec)
 {
-    QString out;
-    readText(field, record, codec, out);
-    return out;
+    const std::string_view raw = rawTrimmed(field, record);
+    return codepage::decode(codec, raw.data(), raw.size());
 }
 
 bool readNumber(const DbfField& field, const char* record, std::int64_t& units)

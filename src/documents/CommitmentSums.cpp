@@ -1,6 +1,7 @@
 #include "documents/CommitmentSums.h"
 
 #include "datamodule/Tdm.h"
+#include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 
 namespace {
@@ -22,12 +23,12 @@ Money MoneyOf(const QVariant& value)
     return value.isValid() && !value.isNull() ? Money::fromDouble(value.toDouble()) : Money();
 }
 
-Money LegalCommitmentBalance(const QString& account, int kekv, const QString& ndoc)
+Money LegalCommitmentBalance(SqlConnection& database, const QString& account, int kekv, const QString& ndoc)
 {
     auto sumOf = [&](const char* table) {
-        SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT S FROM \"%1\"\n"
-                                                           "WHERE RRAX = :RRAX AND KEKV = :KEKV AND NDOC = :NDOC "
-                                                           "AND OP <> 3")
+        SqlQuery query(database, QStringLiteral("SELECT S FROM \"%1\"\n"
+                                                "WHERE RRAX = :RRAX AND KEKV = :KEKV AND NDOC = :NDOC "
+                                                "AND OP <> 3")
                                                 .arg(QLatin1String(table)));
         query.setParameter(QStringLiteral("RRAX"), account);
         query.setParameter(QStringLiteral("KEKV"), kekv);
@@ -37,9 +38,9 @@ Money LegalCommitmentBalance(const QString& account, int kekv, const QString& nd
     return sumOf("URZB.dbf") - sumOf("FINZB.dbf");
 }
 
-Money FinCommitmentBalance(const QString& account, int kekv, const QString& ndocF, const QString& nlsk)
+Money FinCommitmentBalance(SqlConnection& database, const QString& account, int kekv, const QString& ndocF, const QString& nlsk)
 {
-    SqlQuery commitments(dm().ADOConnection2,
+    SqlQuery commitments(database,
                          QStringLiteral("SELECT S FROM \"FINZB.dbf\"\n"
                                         "WHERE RRAX = :RRAX AND KEKV = :KEKV AND NDOCF = :NDOCF AND NLSK = :NLSK "
                                         "AND OP <> 3"));
@@ -49,7 +50,7 @@ Money FinCommitmentBalance(const QString& account, int kekv, const QString& ndoc
     commitments.setParameter(QStringLiteral("NLSK"), nlsk);
     Money balance = sumOfRows(commitments);
 
-    SqlQuery orders(dm().ADOConnection2,
+    SqlQuery orders(database,
                     QStringLiteral("SELECT KEKV, S1, KEKV1, S2, KEKV2, S3, KEKV3, S4 FROM \"PM.dbf\"\n"
                                    "WHERE OP <> 3 AND NLSA = :NLSA AND NDOC = :NDOC AND NLSK = :NLSK"));
     orders.setParameter(QStringLiteral("NLSA"), account);

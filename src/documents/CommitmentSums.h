@@ -8,6 +8,7 @@
 #include <array>
 
 class MemTable;
+class SqlConnection;
 
 // Sums of a table cell in kopecks: a null value is 0.
 Money MoneyOf(const QVariant& value);
@@ -25,11 +26,11 @@ inline constexpr std::array<OrderSlot, 4> kOrderSlots = {
 // the economic code and number) after the financial commitments registered
 // against it (the rows of FINZB.dbf with the same three). Deleted rows do
 // not count. Throws DataError.
-Money LegalCommitmentBalance(const QString& account, int kekv, const QString& ndoc);
+Money LegalCommitmentBalance(SqlConnection& database, const QString& account, int kekv, const QString& ndoc);
 
 // What is left of a financial commitment (the rows of FINZB.dbf with the
 // account, economic code, own number and creditor account) after the
 // payment orders that settle it: the sums of every slot of PM.dbf that
 // carries the code, on orders of the account naming the commitment's number
 // and the creditor account. Throws DataError.
-Money FinCommitmentBalance(const QString& account, int kekv, const QString& ndocF, const QString& nlsk);
+Money FinCommitmentBalance(SqlConnection& database, const QString& account, int kekv, const QString& ndocF, const QString& nlsk);

@@ -20,9 +20,9 @@ QString MissingClassificationCode(const ProgrammeCodes& codes)
     return QString();
 }
 
-bool ProgrammeCodesOfAccount(const QString& account, ProgrammeCodes& codes, const QString& otherField)
+bool ProgrammeCodesOfAccount(Tdm& data, const QString& account, ProgrammeCodes& codes, const QString& otherField)
 {
-    MemTable& accounts = dm().dxMemR_ACC;
+    MemTable& accounts = data.dxMemR_ACC;
     if (accounts.fieldIndex(u"Account") < 0 || !accounts.locate(u"Account", account.trimmed()))
         return false;
     const QString kpk = CodeText(accounts.fieldValue(u"Kpk"));
@@ -36,9 +36,9 @@ bool ProgrammeCodesOfAccount(const QString& account, ProgrammeCodes& codes, cons
     return true;
 }
 
-int PayerFund(const QString& account, int registerFund)
+int PayerFund(Tdm& data, const QString& account, int registerFund)
 {
-    MemTable& accounts = dm().dxMemR_ACC;
+    MemTable& accounts = data.dxMemR_ACC;
     if (accounts.fieldIndex(u"Account") < 0 || accounts.fieldIndex(u"Sk") < 0)
         return registerFund;
     accounts.locate(u"Account", account.trimmed());
@@ -65,11 +65,11 @@ StoredCodes StoredCodesOf(const QString& kvk, const ProgrammeCodes& codes, const
     return stored;
 }
 
-BudgetDefaults BudgetDefaultsOfChosenBudget()
+BudgetDefaults BudgetDefaultsOfChosenBudget(Tdm& data)
 {
     BudgetDefaults defaults;
     defaults.budget = BudgetCodePart(Program().BUDG);
-    const MemTable& budgets = dm().dxMemR_ZPBudg;
+    const MemTable& budgets = data.dxMemR_ZPBudg;
     if (budgets.currentRow() >= 0) {
         defaults.kvk = CodeText(budgets.fieldValue(u"Kvk"));
         defaults.kpol = CodeText(budgets.fieldValue(u"Kpol"));
@@ -85,44 +85,44 @@ void locateIfPresent(MemTable& table, QStringView field, const QVariant& value)
         table.locate(field, value);
 }
 
-MemTable& programmeTable()
+MemTable& programmeTable(Tdm& data)
 {
     if (ClassifiesByFunction())
-        return dm().dxMemR_ZPF;
+        return data.dxMemR_ZPF;
     if (Program().VidB == QStringLiteral("ПКВМБ"))
-        return dm().dxMemR_ZppMb;
-    return dm().dxMemR_ZPP;
+        return data.dxMemR_ZppMb;
+    return data.dxMemR_ZPP;
 }
 
 }  // namespace
 
-void PositionCodeTables(const QVariant& kekv, const QVariant& kpk, const QVariant& kfk)
+void PositionCodeTables(Tdm& data, const QVariant& kekv, const QVariant& kpk, const QVariant& kfk)
 {
-    locateIfPresent(dm().dxMemR_ZPK, u"KEKV", kekv);
+    locateIfPresent(data.dxMemR_ZPK, u"KEKV", kekv);
     if (ClassifiesByFunction())
-        locateIfPresent(programmeTable(), u"KFK", kfk);
+        locateIfPresent(programmeTable(data), u"KFK", kfk);
     else
-        locateIfPresent(programmeTable(), u"KPK", kpk);
+        locateIfPresent(programmeTable(data), u"KPK", kpk);
 }
 
-void RewindCodeTables()
+void RewindCodeTables(Tdm& data)
 {
-    for (MemTable* table : {&dm().dxMemR_ZPK, &programmeTable(), &dm().dxMemR_ACC, &dm().dxMemR_ZPB})
+    for (MemTable* table : {&data.dxMemR_ZPK, &programmeTable(data), &data.dxMemR_ACC, &data.dxMemR_ZPB})
         table->first();
 }
 
-bool KnownKekv(const QString& code)
+bool KnownKekv(Tdm& data, const QString& code)
 {
     const QString trimmed = code.trimmed();
     bool isNumber = false;
     const qlonglong kekv = trimmed.toLongLong(&isNumber);
-    const MemTable& codes = dm().dxMemR_ZPK;
+    const MemTable& codes = data.dxMemR_ZPK;
     return isNumber && codes.fieldIndex(u"KEKV") >= 0 && codes.find({QStringLiteral("KEKV")}, {kekv}) >= 0;
 }
 
-bool KekvAccepted(const QString& code)
+bool KekvAccepted(Tdm& data, const QString& code)
 {
-    if (KnownKekv(code))
+    if (KnownKekv(data, code))
         return true;
     ShowError(QStringLiteral("Невірний код КЕКВ"));
     return false;

@@ -51,6 +51,8 @@ RegisterDialog DialogOfKind(DocumentKind kind);
 class DocumentRegister {
 public:
     explicit DocumentRegister(Tdm& data);
+    // The data module the register and its dialogs work over.
+    Tdm& data() const { return m_dm; }
     ~DocumentRegister();
     DocumentRegister(const DocumentRegister&) = delete;
     DocumentRegister& operator=(const DocumentRegister&) = delete;

@@ -8,8 +8,9 @@ class SqlConnection;
 // The three save routines of the payment documents register: every insert
 // and every change of a payment order, legal commitment or financial
 // commitment goes through them. The entry dialogs fill the current row of
-// the buffer (dm().dxMemR_ZP, dxMemR_ZU, dxMemR_ZF), set its OP to 2 (new)
-// or 1 (changed), post it and call the routine while the register is open.
+// the buffer they were given (dxMemR_ZP, dxMemR_ZU, dxMemR_ZF), set its OP
+// to 2 (new) or 1 (changed), post it and call the routine while the
+// register is open.
 //
 // A routine writes the row to its table (URZB.dbf, FINZB.dbf, PM.dbf on the
 // database folder's connection `connection`, "SET NULL OFF" first; the row

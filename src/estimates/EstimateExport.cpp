@@ -9,6 +9,7 @@
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
 #include "estimates/EstimateMessages.h"
+#include "estimates/EstimateRows.h"
 #include "estimates/EstimateSettings.h"
 #include "layouts/TableLayouts.h"
 
@@ -18,15 +19,6 @@
 #include <set>
 
 namespace {
-
-// The 36 fields of an estimate row, in table order.
-QString rowColumns()
-{
-    QStringList columns;
-    for (const DbfFieldDef& field : layouts::findLayout(u"Zzdb1.Dbf")->fields)
-        columns << field.name;
-    return columns.join(QStringLiteral(", "));
-}
 
 // Sums by departmental code of one row code of the year table.
 std::map<qint64, Money> totalsByKvk(const EstimateYearScope& scope, const QString& table, const QString& sum, int sk)
@@ -63,7 +55,7 @@ Money totalOf(const std::map<qint64, Money>& totals, qint64 kvk)
 void readRows(const EstimateYearScope& scope, const QString& condition, const QVariantMap& parameters, SqlQuery& rows)
 {
     rows.setSql(QStringLiteral("SELECT %1\nFROM\n%2\nWHERE Kvk <> 0%3")
-                    .arg(rowColumns(), scope.database.tableName(scope.tableName(YearTableFamily::Estimate)), condition));
+                    .arg(EstimateRowColumns().join(QStringLiteral(", ")), scope.database.tableName(scope.tableName(YearTableFamily::Estimate)), condition));
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
         rows.setParameter(it.key(), it.value());
     rows.open();

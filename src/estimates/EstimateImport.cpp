@@ -10,7 +10,7 @@
 #include "dbf/DbfTable.h"
 #include "dbf/TableFiles.h"
 #include "estimates/EstimateMessages.h"
-#include "layouts/TableLayouts.h"
+#include "estimates/EstimateRows.h"
 
 #include <QFileInfo>
 
@@ -30,26 +30,17 @@ const QStringList kKey{QStringLiteral("KPOL"), QStringLiteral("KPK"), QStringLit
 const QString kS203 = QStringLiteral("S203");
 const QString kS204 = QStringLiteral("S204");
 
-// The 36 fields of an estimate row, in table order.
-QStringList rowColumns()
-{
-    QStringList columns;
-    for (const DbfFieldDef& field : layouts::findLayout(u"Zzdb1.Dbf")->fields)
-        columns << field.name;
-    return columns;
-}
-
 // The 25 sums an import overwrites: every column from SUTVG on.
 QStringList sumColumns()
 {
-    const QStringList columns = rowColumns();
+    const QStringList columns = EstimateRowColumns();
     return columns.mid(columns.indexOf(QStringLiteral("SUTVG")));
 }
 
 // A file that may be imported lacks at most S203 and S204.
 bool hasImportLayout(const MemTable& file)
 {
-    for (const QString& column : rowColumns())
+    for (const QString& column : EstimateRowColumns())
         if (column != kS203 && column != kS204 && file.fieldIndex(column) < 0)
             return false;
     return true;
@@ -148,7 +139,7 @@ void applyToCopy(const MemTable& file, const QString& copyPath)
     }
     for (const ImportPlan::NewRow& row : plan.added) {
         copy.append();
-        for (const QString& c : rowColumns()) {
+        for (const QString& c : EstimateRowColumns()) {
             if (kKey.contains(c))
                 copy.setValue(c, file.value(row.fields, c).toLongLong());
             else

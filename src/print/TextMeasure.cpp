@@ -37,6 +37,13 @@ QStringList TextMeasure::wrap(const QFont& font, const QString& text, double max
                                        .replace(QLatin1Char('\r'), QLatin1Char('\n'))
                                        .split(QLatin1Char('\n'));
     for (const QString& paragraph : paragraphs) {
+        // Most texts fit as they are: every line the words would make then
+        // fits as well, and the paragraph is measured once instead of word
+        // by word.
+        if (metrics.horizontalAdvance(paragraph) <= limit) {
+            lines << paragraph.trimmed();
+            continue;
+        }
         QString line;
         int i = 0;
         const int n = paragraph.size();

@@ -1,6 +1,4 @@
-// The texts and cell rules every print of the change registers shares, and
-// the prefix patterns of the code groups.
-#include "change_reports/ChangeRollUps.h"
+// The texts and cell rules every print of the change registers shares.
 #include "change_reports/prints/ChangeReportFrame.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +22,6 @@ TEST(ChangeReportFrame, DatesNameTheMonthInTheGenitive)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DateText(c.date), QString::fromUtf8(c.text)) << c.text;
-    EXPECT_EQ(GenitiveMonth(0), QString());
-    EXPECT_EQ(GenitiveMonth(13), QString());
 }
 
 TEST(ChangeReportFrame, RegisterAndCertificateLines)
@@ -91,29 +87,6 @@ TEST(ChangeReportFrame, TotalsShowKopecksOnlyWhenThereAreAny)
     EXPECT_EQ(ZeroCodeText(0), QString());
     EXPECT_EQ(ZeroCodeText(QVariant()), QString());
     EXPECT_EQ(ZeroCodeText(2210), QStringLiteral("2210"));
-}
-
-TEST(ChangeRollUps, APatternIsTheGroupCodesLeadingCharactersInSevenPlaces)
-{
-    struct Case {
-        qint64 kpkr;
-        int length;
-        const char* pattern;
-        const char* tail;
-    };
-    const Case cases[] = {
-        {2300000, 3, "230%", "0000"},
-        {2301000, 4, "2301%", "1000"},
-        {1010000, 2, "10%", "0000"},
-        {210000, 2, "2%", "0000"},     // a code with a leading zero is six digits long
-        {210000, 3, "21%", "0000"},
-        {210150, 4, "210%", "0150"},
-        {0, 4, "%", "0"},               // budgets kept by function code: every programme
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(changerollup::CodePattern(c.kpkr, c.length), QString::fromLatin1(c.pattern)) << c.kpkr;
-        EXPECT_EQ(changerollup::CodeTail(c.kpkr).trimmed(), QString::fromLatin1(c.tail)) << c.kpkr;
-    }
 }
 
 }  // namespace

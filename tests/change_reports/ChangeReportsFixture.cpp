@@ -1,5 +1,6 @@
 #include "ChangeReportsFixture.h"
 
+#include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
@@ -38,20 +39,29 @@ void ChangeReportsTest::addChange(const Change& c, ScheduleKind kind)
     testsupport::addRow(changeTable(kind), values);
 }
 
-CertificateChoice ChangeReportsTest::pick(const QString& nom, int nr)
+CertificateChoice ChangeReportsTest::pick(const QString& nom, int nr, int kpol)
 {
-    return [this, nom, nr](MemTable& list) {
+    return [this, nom, nr, kpol](MemTable& list) {
+        const auto value = [&list](int row, const char* field) {
+            return list.value(row, list.fieldIndex(QString::fromLatin1(field)));
+        };
+        // The lists by institution show its network code and name as well.
+        const bool byInstitution = list.fieldIndex(QStringLiteral("KPOL")) >= 0;
         QStringList shown;
         int chosen = -1;
         for (int row = 0; row < list.rowCount(); ++row) {
-            const QString n = list.value(row, list.fieldIndex(QStringLiteral("NOM"))).toString().trimmed();
-            const int r = int(list.value(row, list.fieldIndex(QStringLiteral("NR"))).toLongLong());
-            shown << QStringLiteral("%1 %2 %3 %4")
-                         .arg(r)
-                         .arg(n)
-                         .arg(displaymask::formatValue(list.value(row, list.fieldIndex(QStringLiteral("DAT"))), QStringLiteral("yyyy-mm-dd")))
-                         .arg(list.value(row, list.fieldIndex(QStringLiteral("SK"))).toLongLong());
-            if (chosen < 0 && n == nom && (nr == 0 || r == nr))
+            const QString n = value(row, "NOM").toString().trimmed();
+            const int r = int(value(row, "NR").toLongLong());
+            const int k = int(value(row, "KPOL").toLongLong());
+            QString line = QStringLiteral("%1 %2 %3 %4")
+                               .arg(r)
+                               .arg(n)
+                               .arg(displaymask::formatValue(value(row, "DAT"), QStringLiteral("yyyy-mm-dd")))
+                               .arg(value(row, "SK").toLongLong());
+            if (byInstitution)
+                line += QStringLiteral(" %1 %2").arg(k).arg(FixUkrLetters(value(row, "NPOR").toString().trimmed()));
+            shown << line;
+            if (chosen < 0 && n == nom.trimmed() && (nr == 0 || r == nr) && (kpol == 0 || k == kpol))
                 chosen = row;
         }
         shownLists << shown;

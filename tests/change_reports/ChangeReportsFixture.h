@@ -43,8 +43,9 @@ protected:
     void addChange(const Change& change, ScheduleKind kind = ScheduleKind::Allocations);
 
     // A picker that confirms the certificate of that number (and register
-    // number, when given); it remembers the lists it was shown.
-    CertificateChoice pick(const QString& nom, int nr = 0);
+    // number and institution, when given); it remembers the lists it was
+    // shown.
+    CertificateChoice pick(const QString& nom, int nr = 0, int kpol = 0);
     CertificateChoice cancel();
 
     // ZminrTmp.dbf in stored order, a line per row:
@@ -52,7 +53,8 @@ protected:
     QStringList workRows(const QString& extraColumns = {}) const;
 
     RecordingProgress progress;
-    // The certificate lists the pickers were shown ("NR NOM yyyy-mm-dd SK").
+    // The certificate lists the pickers were shown ("NR NOM yyyy-mm-dd SK",
+    // with " KPOL name" on the lists by institution).
     QList<QStringList> shownLists;
 };
 

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(Balances, LegalCommitmentsRunTheirBalanceByNumberUpToTheEndDate)
 {
-    CommitmentBalances balances;
+    CommitmentBalances balances(dm().ADOConnection2);
     ASSERT_TRUE(balances.build(Tab::Legal, account(), QStringLiteral("2240"), endDate()));
     EXPECT_EQ(rowsOf(QStringLiteral("UrzbTmp1.Dbf"), {"NP", "NDOC", "DATEDOC", "DATERU", "SU", "NDOCF", "DATERF", "SF",
                                                       "ZSU"}),
@@ -80,7 +80,7 @@ TEST_F(Balances, LegalCommitmentsRunTheirBalanceByNumberUpToTheEndDate)
 
 TEST_F(Balances, EachOrderSlotOfTheCodeIsAnEntryOfItsOwn)
 {
-    CommitmentBalances balances;
+    CommitmentBalances balances(dm().ADOConnection2);
     ASSERT_TRUE(balances.build(Tab::Financial, account(), QStringLiteral("2240"), endDate()));
     EXPECT_EQ(rowsOf(QStringLiteral("FinPmTmp.Dbf"), {"NP", "NDOCF", "DATERF", "KEKV", "SF", "ND", "DA", "SP", "ZSF"}),
               (QStringList{"NP=1|NDOCF=Ф-1|DATERF=2024-03-04|KEKV=2240|SF=400.00|ND=|DA=|SP=0.00|ZSF=400.00",
@@ -91,7 +91,7 @@ TEST_F(Balances, EachOrderSlotOfTheCodeIsAnEntryOfItsOwn)
 
 TEST_F(Balances, NothingToShowABlankCodeAndAMissingTemplateAreReported)
 {
-    CommitmentBalances balances;
+    CommitmentBalances balances(dm().ADOConnection2);
     ASSERT_TRUE(balances.build(Tab::Legal, account(), QStringLiteral("2240"), endDate()));
     EXPECT_FALSE(balances.build(Tab::Legal, account(), QStringLiteral("2250"), endDate()));
     EXPECT_FALSE(balances.build(Tab::Financial, account(), QStringLiteral("2250"), endDate()));
@@ -112,7 +112,7 @@ TEST_F(Balances, NothingToShowABlankCodeAndAMissingTemplateAreReported)
 
 TEST_F(Balances, BothPrintsAsPdfText)
 {
-    CommitmentBalances balances;
+    CommitmentBalances balances(dm().ADOConnection2);
     ASSERT_TRUE(balances.build(Tab::Legal, account(), QStringLiteral("2240"), endDate()));
     ASSERT_TRUE(balances.build(Tab::Financial, account(), QStringLiteral("2240"), endDate()));
     printtest::CapturingPresenter presenter;

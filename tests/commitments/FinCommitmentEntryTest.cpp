@@ -22,6 +22,7 @@ namespace {
 class FailingSaves : public CommitmentRegister {
 public:
     explicit FailingSaves(CommitmentRegister& real) : m_real(real) {}
+    Tdm& data() const override { return m_real.data(); }
     QString account() const override { return m_real.account(); }
     int fund() const override { return m_real.fund(); }
     bool periodIsDay() const override { return m_real.periodIsDay(); }

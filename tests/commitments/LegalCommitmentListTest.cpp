@@ -38,10 +38,10 @@ protected:
 TEST_F(LegalCommitmentList, ListsWhatTheFinancialCommitmentsLeft)
 {
     MemTable list;
-    ASSERT_TRUE(BuildLegalCommitmentList(account(), 2240, list));
+    ASSERT_TRUE(BuildLegalCommitmentList(dm().ADOConnection2, account(), 2240, list));
     EXPECT_EQ(listed(list), (QStringList{"20.02 Д-16 2240 500.00/500.00", "28.02 Д-15 2240 1000.00/600.00"}));
 
-    ASSERT_TRUE(BuildAccountLegalCommitmentList(account(), list));
+    ASSERT_TRUE(BuildAccountLegalCommitmentList(dm().ADOConnection2, account(), list));
     EXPECT_EQ(listed(list), (QStringList{"10.02 Д-17 2210 300.00/300.00", "20.02 Д-16 2240 500.00/500.00",
                                          "28.02 Д-15 2240 1000.00/600.00"}));
 }
@@ -85,7 +85,7 @@ TEST_F(LegalCommitmentList, APickFillsTheFinancialCommitmentWithWhatIsLeft)
 TEST_F(LegalCommitmentList, AWorkTableThatCannotBeMadeStopsThePick)
 {
     MemTable list;
-    ASSERT_TRUE(BuildLegalCommitmentList(account(), 2240, list));  // UrzbTmp.Dbf now holds rows
+    ASSERT_TRUE(BuildLegalCommitmentList(dm().ADOConnection2, account(), 2240, list));  // UrzbTmp.Dbf now holds rows
     ASSERT_TRUE(QFile::remove(demo.file(QStringLiteral("ZUrzbf.Dbf"))));
 
     FinCommitmentEntry entry(access, dm().dxMemR_ZF);

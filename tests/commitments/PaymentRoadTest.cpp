@@ -58,7 +58,7 @@ TEST_F(PaymentRoad, CommitmentsOrderBalanceAndPrint)
     }
     EXPECT_EQ(takeMessages(), (QStringList{QStringLiteral("Додано запис за №1 від 05.03.2024."),
                                            QStringLiteral("Додано запис за №1 від 05.03.2024.")}));
-    EXPECT_EQ(FinCommitmentBalance(account(), 2240, QStringLiteral("Ф-1"), payeeAccount()),
+    EXPECT_EQ(FinCommitmentBalance(dm().ADOConnection2, account(), 2240, QStringLiteral("Ф-1"), payeeAccount()),
               Money::fromKopecks(100000));
 
     // 3. The expenditure order settling 250.00 of it, as its dialog leaves
@@ -81,9 +81,9 @@ TEST_F(PaymentRoad, CommitmentsOrderBalanceAndPrint)
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від 05.03.2024.")});
 
     // 4. What is left of both commitments.
-    EXPECT_EQ(FinCommitmentBalance(account(), 2240, QStringLiteral("Ф-1"), payeeAccount()),
+    EXPECT_EQ(FinCommitmentBalance(dm().ADOConnection2, account(), 2240, QStringLiteral("Ф-1"), payeeAccount()),
               Money::fromKopecks(75000));
-    CommitmentBalances balances;
+    CommitmentBalances balances(dm().ADOConnection2);
     ASSERT_TRUE(balances.build(CommitmentBalances::Tab::Financial, account(), QStringLiteral("2240"), day()));
     MemTable& fin = balances.rows(CommitmentBalances::Tab::Financial);
     ASSERT_EQ(fin.rowCount(), 2);

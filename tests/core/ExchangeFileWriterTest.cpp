@@ -133,6 +133,27 @@ TEST_F(ExchangeFileWriterTest, AnEstimateFileIsACopyOfItsTemplateWithEveryRow)
     EXPECT_EQ(rows.value(0, 0).toInt(), 1234);  // no state column: nothing to clear
 }
 
+TEST_F(ExchangeFileWriterTest, ARowThatDoesNotFitLeavesTheWorkCopyWithoutAnyRow)
+{
+    const layouts::TableLayout& layout = *layouts::findLayout(u"fZvdb_25.dbf");
+    layouts::createEmptyTable(*layouts::findLayout(layout.copiedFrom), base.path());
+    MemTable rows({{QStringLiteral("KPOL"), MemFieldType::Integer}, {QStringLiteral("KEKV"), MemFieldType::Integer}});
+    rows.appendRow({1234, 2210});
+    rows.appendRow({12345678, 2240});  // wider than KPOL
+
+    ExchangeFileDescription file;
+    file.layout = &layout;
+    file.workCopy = QStringLiteral("fZvdb_25.dbf");
+    file.buffer = &rows;
+    file.proposedName = [](const MemTable&, int) { return QStringLiteral("Zvdb_25.dbf"); };
+    file.written = QStringLiteral("%1");
+    Folder chooser(media.path());
+    EXPECT_EQ(WriteExchangeFile(file, database, chooser).status, ExchangeWriteStatus::Failed);
+    EXPECT_TRUE(testsupport::DbfColumn(base.file(QStringLiteral("fZvdb_25.dbf")), QStringLiteral("KPOL")).isEmpty());
+    EXPECT_EQ(chooser.proposed, QString()) << "no dialog after a failed row";
+    EXPECT_EQ(sink.texts().size(), 1);
+}
+
 TEST_F(ExchangeFileWriterTest, NamesThatLeadOutOfTheirFolderWriteNothing)
 {
     distributionLines({4});

@@ -153,24 +153,6 @@ TEST(MemTable, TakeFromMovesTheVisibleRows)
     EXPECT_EQ(target.rowCount(), 0);
 }
 
-TEST(MemTable, TextOrderOfTheAlphabets)
-{
-    const QStringList sorted{"Гарбуз", "Ґанок", "Дуб", "Евген", "Єва", "Жук", "Иван", "Іра", "Їжак", "Йод", "Юрій", "Яр"};
-    for (int i = 0; i + 1 < sorted.size(); ++i)
-        EXPECT_LT(textorder::compare(sorted[i], sorted[i + 1]), 0) << sorted[i].toStdString();
-    EXPECT_EQ(textorder::compare(u"абв  ", u"абв"), 0);        // trailing blanks do not count
-    EXPECT_NE(textorder::compare(u"  41", u"41"), 0);           // leading ones do
-    EXPECT_NE(textorder::compare(u"іра", u"Іра"), 0);           // equal only when the same
-    // The DOS tables hold І as a Latin I: beside Cyrillic letters it sorts as І.
-    EXPECT_GT(textorder::compare(u"I\u0440\u0430", u"Иван"), 0);
-    EXPECT_LT(textorder::compare(u"I\u0440\u0430", u"Їжак"), 0);
-    EXPECT_LT(textorder::compare(u"Ira", u"Абрикос"), 0);
-    EXPECT_LT(textorder::compare(u"Zebra", u"Абрикос"), 0);     // Latin words before Cyrillic
-    EXPECT_LT(textorder::compare(u"Дуб", u"Дуб а"), 0);
-    EXPECT_EQ(textorder::compareUtf8("Їжак ", "Їжак"), 0);
-    EXPECT_LT(textorder::compareUtf8("Иван", "Іра"), 0);
-}
-
 TEST(MemTableModel, ShowsTheTableAndFollowsItsCurrentRow)
 {
     MemTable t;

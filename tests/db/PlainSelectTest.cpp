@@ -54,12 +54,15 @@ protected:
     testsupport::TempFolder dir;
 };
 
-// The same statement as the engine runs it: a limit of -1 is no limit.
+// The same statement as the engine runs it: a limit of -1 is no limit, and
+// an offset is no plain statement.
 QString throughTheEngine(QString sql)
 {
     while (sql.trimmed().endsWith(QLatin1Char(';')))
         sql = sql.trimmed().chopped(1);
-    return sql + QStringLiteral(" LIMIT -1");
+    if (sql.contains(QLatin1String(" OFFSET ")))
+        return sql;
+    return sql + (sql.contains(QLatin1String(" LIMIT ")) ? QStringLiteral(" OFFSET 0") : QStringLiteral(" LIMIT -1 OFFSET 0"));
 }
 
 // Values one by one; whole rows (which decodes them all) only when asked.
@@ -95,6 +98,7 @@ int declaredTables(SqlConnection& conn)
 struct Case {
     const char* sql;
     QVariantMap parameters;
+    bool engine = false;  // left to the engine
 };
 
 // Opens the statement as it is and as the engine runs it; `plain` says
@@ -145,7 +149,7 @@ TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
         // Values of parameters, bound as the engine binds them.
         {"SELECT * FROM \"Mix.dbf\" WHERE DA >= :d1 AND DA < :d2", {{"d1", QDate(2024, 1, 9)}, {"D2", QDate(2024, 3, 5)}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE DA = :d", {{"d", QDate()}}},
-        {"SELECT * FROM \"Mix.dbf\" WHERE CODE = :i OR CODE = 4", {{"i", 3}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE CODE = :i OR CODE = 4", {{"i", 3}}, true},
         {"SELECT * FROM \"Mix.dbf\" WHERE CODE = :i AND SUM > :x", {{"i", 3}, {"x", 2.5}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE NAME = :t AND OK = :b", {{"t", QStringLiteral("Гарбуз")}, {"b", true}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE NAME = :unset", {}},
@@ -153,15 +157,43 @@ TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
         {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(str(CODE)) LIKE :p", {{"p", QStringLiteral("3%")}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(str(SUM, 8, 1)) LIKE '7%'", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE str(SUM, 3, 2) LIKE '*%'", {}},
-        {"SELECT * FROM \"Mix.dbf\" WHERE str(CNT) LIKE '%5' OR str(RATE, 10, 2) LIKE '%-3.00'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE str(CNT) LIKE '%5' OR str(RATE, 10, 2) LIKE '%-3.00'", {}, true},
         {"SELECT * FROM \"Mix.dbf\" WHERE STR(RATE, 10, 2) LIKE '%-3.00'", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE trim(NAME) LIKE 'Г%' AND alltrim(NAME) LIKE '%б%'", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(NAME) LIKE 'Дуб'", {}},
+        // Patterns matched on the file's bytes: trailing blanks count, and a
+        // letter the code page lacks (Cyrillic І) matches only itself.
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE 'Гарбуз '", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE 'Ів%'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE 'Iв%' AND NOTE LIKE :p", {{"p", QStringLiteral("_")}}},
+        // Groups of tests joined by OR, and BETWEEN.
+        {"SELECT * FROM \"Mix.dbf\" WHERE CODE >= 0 AND (NAME LIKE 'Г%' OR NAME LIKE '%б' OR NOTE = 'e')", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE (CODE = :i OR SUM > :x) AND OK = 1", {{"i", 3}, {"x", 50}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE (DA IS NULL OR NAME LIKE :p OR CODE = :n)",
+         {{"p", QStringLiteral("Ґ%")}, {"n", QVariant()}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE (NAME = 'Вишня')", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE DA BETWEEN :a AND :b AND CODE BETWEEN 1 AND 4.5",
+         {{"a", QDate(2024, 1, 9)}, {"b", QDate(2024, 3, 5)}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE DA BETWEEN :a AND :b", {{"a", QDate(2024, 1, 9)}, {"b", QDate()}}},
+        // The record's number, with rows and without.
+        {"SELECT *, rowid AS RECNO FROM \"Mix.dbf\" WHERE CODE BETWEEN 1 AND 5 ORDER BY NAME", {}},
+        {"SELECT NAME, ROWID AS N FROM \"Mix.dbf\"", {}},
+        {"SELECT *, rowid AS RECNO FROM \"Mix.dbf\" WHERE NAME = 'Нема'", {}},
+        // A limit: the columns alone, the first rows in order, no limit.
+        {"SELECT *, rowid AS RECNO FROM \"Mix.dbf\" LIMIT 0", {}},
+        {"SELECT NAME, CODE FROM \"Mix.dbf\" WHERE CODE > 0 ORDER BY NAME DESC LIMIT 3", {}},
+        {"SELECT NAME FROM \"Mix.dbf\" LIMIT -1;", {}},
+        // What stays the engine's: BETWEEN in a group, groups in groups,
+        // ordering by the record's number.
+        {"SELECT * FROM \"Mix.dbf\" WHERE (CODE BETWEEN 1 AND 3 OR OK = 1)", {}, true},
+        {"SELECT * FROM \"Mix.dbf\" WHERE ((CODE = 1) OR OK = 1)", {}, true},
+        {"SELECT NAME, rowid AS R FROM \"Mix.dbf\" ORDER BY R DESC", {}, true},
+        {"SELECT NAME, rowid FROM \"Mix.dbf\"", {}, true},
+        {"SELECT NAME FROM \"Mix.dbf\" LIMIT 2 OFFSET 1", {}, true},
+        {"SELECT NAME FROM \"Mix.dbf\" LIMIT :n", {{"n", 2}}, true},
     };
-    for (const Case& c : cases) {
-        // Statements with OR are the engine's.
-        expectLikeTheEngine(dir.path(), c, !QString::fromUtf8(c.sql).contains(QLatin1String(" OR ")));
-    }
+    for (const Case& c : cases)
+        expectLikeTheEngine(dir.path(), c, !c.engine);
 }
 
 TEST_F(PlainSelect, WhatIsNotPlainOrNotAFieldIsLeftToTheEngine)

@@ -393,6 +393,54 @@ TEST_F(SqlSemantics, ScanTestsAgreeWithSqlite)
     EXPECT_EQ(select(conn, QStringLiteral("SELECT count(*) FROM \"T.dbf\" WHERE ACC = 'A1'")).value(0), "50");
 }
 
+// A statement ordered or grouped by one text column gets its rows in that
+// order from the table itself; ordered by "+column" (no longer the column)
+// SQLite sorts them through the collation: both give the same rows in the
+// same order, record numbers and ties included.
+TEST_F(SqlSemantics, RowsInAColumnsOrderAreSqlitesOwn)
+{
+    Rows rows;
+    // As the DOS code page holds them: the Ukrainian І as the Latin I.
+    const QStringList names{"Гарбуз", "гарбуз", "Єва", "Iванiв", "Їжак", "  Дуб", "Дуб", "Дуб  ", "", "A1", "a1", "Zebra"};
+    for (int i = 0; i < 120; ++i)
+        rows.push_back({names[i % names.size()], i % 7, QString::number(i)});
+    rows.push_back({QStringLiteral("*deleted*"), QStringLiteral("Гарбуз"), 1, QStringLiteral("dead")});
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("NAME", 10), n("K", 2), c("ID", 5)}, rows);
+    SqlConnection conn(dir.path());
+    const auto all = [&](const QString& sql) {
+        SqlQuery q(conn, sql);
+        q.open();
+        QStringList out;
+        for (int r = 0; r < q.rows().rowCount(); ++r) {
+            QStringList row;
+            for (int f = 0; f < q.rows().fieldCount(); ++f)
+                row << q.rows().value(r, f).toString();
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    // %1 is the column to order or group by: NAME, or +NAME for SQLite's sorter.
+    const QStringList statements{
+        "SELECT NAME, ID, rowid FROM \"T.dbf\" ORDER BY %1",
+        "SELECT NAME, ID FROM \"T.dbf\" WHERE K >= 3 ORDER BY %1 DESC",
+        "SELECT NAME, count(*), sum(K), min(ID) FROM \"T.dbf\" GROUP BY %1",
+        "SELECT NAME, count(*) FROM \"T.dbf\" WHERE K = 2 GROUP BY %1",
+        "SELECT DISTINCT NAME FROM \"T.dbf\" ORDER BY %1",
+        "SELECT NAME FROM \"T.dbf\" WHERE ID = 'none' ORDER BY %1",
+    };
+    for (const QString& sql : statements) {
+        const QStringList own = all(sql.arg(QStringLiteral("NAME")));
+        EXPECT_EQ(own, all(sql.arg(QStringLiteral("+NAME")))) << sql.toStdString();
+        EXPECT_EQ(own.isEmpty(), sql.contains(QLatin1String("'none'"))) << sql.toStdString();
+    }
+    // DISTINCT alone keeps the order in which the values first come.
+    EXPECT_EQ(all(QStringLiteral("SELECT DISTINCT NAME FROM \"T.dbf\" WHERE K = 0")).mid(0, 4),
+              (QStringList{"Гарбуз", "Дуб", "Єва", "A1"}));
+    // The order is the alphabet's, whatever the bytes.
+    EXPECT_EQ(all(QStringLiteral("SELECT NAME FROM \"T.dbf\" GROUP BY NAME")),
+              (QStringList{"", "  Дуб", "A1", "a1", "Zebra", "Гарбуз", "гарбуз", "Дуб", "Єва", "Iванiв", "Їжак"}));
+}
+
 TEST_F(SqlSemantics, DeclaredTypesMakeMemoryFields)
 {
     SqlConnection conn(dir.path());

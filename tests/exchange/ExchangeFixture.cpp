@@ -26,19 +26,19 @@ void ExchangeFixture::loadAll(DocumentPage kind)
     static const char* const tables[] = {"URZB.dbf", "FINZB.dbf", "PM.dbf"};
     SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(QLatin1String(tables[int(kind)])));
     query.open();
-    DocumentBuffer(kind).copyFrom(query.rows());
+    DocumentBuffer(dm(), kind).copyFrom(query.rows());
 }
 
 void ExchangeFixture::mark(DocumentPage kind, std::initializer_list<int> rows)
 {
-    MemTable& buffer = DocumentBuffer(kind);
+    MemTable& buffer = DocumentBuffer(dm(), kind);
     for (int row : rows)
         buffer.setValue(row, buffer.fieldIndex(u"OP"), 4);
 }
 
 QList<qint64> ExchangeFixture::marks(DocumentPage kind) const
 {
-    const MemTable& buffer = DocumentBuffer(kind);
+    const MemTable& buffer = DocumentBuffer(dm(), kind);
     QList<qint64> out;
     for (int row = 0; row < buffer.rowCount(); ++row)
         out << buffer.value(row, u"OP").toLongLong();
@@ -47,7 +47,7 @@ QList<qint64> ExchangeFixture::marks(DocumentPage kind) const
 
 ExchangeWriteResult ExchangeFixture::writeFile(DocumentPage kind, const QString& payer, ExchangeSaveChooser& chooser)
 {
-    return WriteExchangeFile(DocumentExchangeFile(kind, DocumentBuffer(kind), payer, CurrentNetworkCode(), Program().VidB),
+    return WriteExchangeFile(DocumentExchangeFile(kind, DocumentBuffer(dm(), kind), payer, CurrentNetworkCode(dm()), Program().VidB),
                              dm().ADOConnection2, chooser);
 }
 

@@ -75,11 +75,11 @@ TEST_F(ExchangeViewerTest, ReadsTheFileWhereItLiesAndLeavesTheDatabaseFolderAlon
 
     const QString file = exchangeFile(DocumentPage::Legal, QStringLiteral("Zvdbf_24.dbf"),
                                       {legal(1, 100.0), legal(2, 250.5)});
-    ExchangeFileViewer viewer;
+    ExchangeFileViewer viewer{dm()};
     for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment}) {
         ASSERT_TRUE(viewer.open(kind, file));
-        EXPECT_EQ(DocumentBuffer(kind).rowCount(), 2);
-        EXPECT_EQ(DocumentBuffer(kind).value(1, u"S").toDouble(), 250.5);
+        EXPECT_EQ(DocumentBuffer(dm(), kind).rowCount(), 2);
+        EXPECT_EQ(DocumentBuffer(dm(), kind).value(1, u"S").toDouble(), 250.5);
         EXPECT_EQ(viewer.fileName(kind), QStringLiteral("Zvdbf_24.dbf"));
     }
     viewer.printRegister(DocumentPage::Legal);
@@ -98,9 +98,9 @@ TEST_F(ExchangeViewerTest, DeletesTheChosenOrderOfTwoWithOneNumber)
 {
     const QString file = exchangeFile(DocumentPage::Payment, QStringLiteral("Fp00012305032024.dbf"),
                                       {payment("15", 100.0), payment("15", 200.0), payment("16", 300.0)});
-    ExchangeFileViewer viewer;
+    ExchangeFileViewer viewer{dm()};
     ASSERT_TRUE(viewer.open(DocumentPage::Payment, file));
-    MemTable& orders = DocumentBuffer(DocumentPage::Payment);
+    MemTable& orders = DocumentBuffer(dm(), DocumentPage::Payment);
     orders.setCurrentRow(1);
 
     // "No" leaves everything as it was.
@@ -130,31 +130,31 @@ TEST_F(ExchangeViewerTest, DeletesCommitmentsByTheirRecordAndKey)
 {
     const QString file = exchangeFile(DocumentPage::Financial, QStringLiteral("Ff00012305032024.dbf"),
                                       {legal(1, 10.0), legal(2, 20.0)});
-    ExchangeFileViewer viewer;
+    ExchangeFileViewer viewer{dm()};
     ASSERT_TRUE(viewer.open(DocumentPage::Financial, file));
-    DocumentBuffer(DocumentPage::Financial).setCurrentRow(0);
+    DocumentBuffer(dm(), DocumentPage::Financial).setCurrentRow(0);
     sink.answers = {Answer::Yes};
     EXPECT_TRUE(viewer.deleteCurrent(DocumentPage::Financial));
     EXPECT_EQ(sink.questions.last(), QStringLiteral("Ви бажаєте вилучити запис\n з бази фінансових зобов\"язань?"));
 
     // Opened again, the file shows the other commitment only.
     ASSERT_TRUE(viewer.open(DocumentPage::Financial, file));
-    ASSERT_EQ(DocumentBuffer(DocumentPage::Financial).rowCount(), 1);
-    EXPECT_EQ(DocumentBuffer(DocumentPage::Financial).value(0, u"NP").toInt(), 2);
+    ASSERT_EQ(DocumentBuffer(dm(), DocumentPage::Financial).rowCount(), 1);
+    EXPECT_EQ(DocumentBuffer(dm(), DocumentPage::Financial).value(0, u"NP").toInt(), 2);
 }
 
 TEST_F(ExchangeViewerTest, ARowTheFileNoLongerHoldsIsNotDeleted)
 {
     const QString file = exchangeFile(DocumentPage::Payment, QStringLiteral("Fp1.dbf"),
                                       {payment("15", 100.0), payment("16", 200.0)});
-    ExchangeFileViewer viewer;
+    ExchangeFileViewer viewer{dm()};
     ASSERT_TRUE(viewer.open(DocumentPage::Payment, file));
     // Another program replaces the file meanwhile.
     exchangeFile(DocumentPage::Payment, QStringLiteral("Fp1.dbf"), {payment("21", 5.0), payment("22", 6.0)});
-    DocumentBuffer(DocumentPage::Payment).setCurrentRow(1);
+    DocumentBuffer(dm(), DocumentPage::Payment).setCurrentRow(1);
     sink.answers = {Answer::Yes};
     EXPECT_FALSE(viewer.deleteCurrent(DocumentPage::Payment));
-    EXPECT_EQ(DocumentBuffer(DocumentPage::Payment).value(1, u"OP").toInt(), 0);
+    EXPECT_EQ(DocumentBuffer(dm(), DocumentPage::Payment).value(1, u"OP").toInt(), 0);
     ASSERT_FALSE(sink.shown.empty());
     EXPECT_EQ(sink.shown.back().kind, MessageKind::Error);
     DbfFile dbf = DbfFile::open(file);
@@ -166,7 +166,7 @@ TEST_F(ExchangeViewerTest, ARowTheFileNoLongerHoldsIsNotDeleted)
 TEST_F(ExchangeViewerTest, EmptyAndUnreadableFiles)
 {
     const QString empty = exchangeFile(DocumentPage::Legal, QStringLiteral("Fu0.dbf"), {});
-    ExchangeFileViewer viewer;
+    ExchangeFileViewer viewer{dm()};
     EXPECT_FALSE(viewer.open(DocumentPage::Legal, empty));
     EXPECT_EQ(messages().last(), QStringLiteral("По вказаних параметрах відсутня інформація!"));
 
@@ -174,7 +174,7 @@ TEST_F(ExchangeViewerTest, EmptyAndUnreadableFiles)
     testsupport::writeFile(notDbf, "not a table");
     EXPECT_FALSE(viewer.open(DocumentPage::Legal, notDbf));
     EXPECT_EQ(messages().last(), QStringLiteral("По вказаних параметрах відсутня інформація!"));
-    EXPECT_TRUE(DocumentBuffer(DocumentPage::Legal).isEmpty());
+    EXPECT_TRUE(DocumentBuffer(dm(), DocumentPage::Legal).isEmpty());
     EXPECT_FALSE(viewer.canDelete(DocumentPage::Legal));
 }
 

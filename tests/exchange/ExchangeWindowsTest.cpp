@@ -86,9 +86,9 @@ TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
         window.findChild<ButtonEdit*>(QStringLiteral("aAccount"))->setText(kPayer);
         window.findChild<QDateEdit*>(QStringLiteral("stDa"))->setDate(kDay);
         trigger(window, "acExec");
-        MemTable& orders = DocumentBuffer(DocumentPage::Payment);
+        MemTable& orders = DocumentBuffer(dm(), DocumentPage::Payment);
         ASSERT_EQ(orders.rowCount(), 2);  // the deleted order is not loaded
-        EXPECT_TRUE(DocumentBuffer(DocumentPage::Legal).isEmpty());
+        EXPECT_TRUE(DocumentBuffer(dm(), DocumentPage::Legal).isEmpty());
 
         // Writing the empty legal page asks for a load first.
         trigger(window, "acSaveFplat");
@@ -113,7 +113,7 @@ TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
         {file});
     EXPECT_EQ(read.out.trimmed(), QStringLiteral("2"));
     // Closing the window closes the buffers.
-    EXPECT_EQ(DocumentBuffer(DocumentPage::Payment).fieldCount(), 0);
+    EXPECT_EQ(DocumentBuffer(dm(), DocumentPage::Payment).fieldCount(), 0);
 }
 
 TEST_F(ExchangeWindowsTest, ViewerOpensDeletesAndOffersThePrintsOfThePage)
@@ -141,7 +141,7 @@ TEST_F(ExchangeWindowsTest, ViewerOpensDeletesAndOffersThePrintsOfThePage)
     EXPECT_EQ(items, (QStringList{"Друк платіжних документів", "Друк платіжних документів2", "-", "Друк реєстра ПД"}));
 
     trigger(window, "Action1");
-    MemTable& orders = DocumentBuffer(DocumentPage::Payment);
+    MemTable& orders = DocumentBuffer(dm(), DocumentPage::Payment);
     ASSERT_EQ(orders.rowCount(), 3);
     orders.setCurrentRow(1);
     sink.answers = {Answer::Yes};

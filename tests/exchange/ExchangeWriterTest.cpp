@@ -2,6 +2,7 @@
 // read back by python3-dbf, and what the user sees when the dialog is
 // cancelled or a write or copy fails.
 #include "ExchangeFixture.h"
+#include "datamodule/Tdm.h"
 
 #include "commitments/exchange/DocumentExport.h"
 #include "core/ExchangeFileWriter.h"
@@ -252,7 +253,7 @@ TEST_F(ExchangeWriterTest, FailedRowStopsBeforeTheDialogAndKeepsTheMarks)
 {
     markedOrders();
     // A sum too wide for the file's field.
-    MemTable& orders = DocumentBuffer(DocumentPage::Payment);
+    MemTable& orders = DocumentBuffer(dm(), DocumentPage::Payment);
     orders.setValue(2, orders.fieldIndex(u"S"), 1e18);
     ChosenFolder chooser(media.path());
     const ExchangeWriteResult result = writeFile(DocumentPage::Payment, kPayer, chooser);
@@ -282,7 +283,7 @@ TEST_F(ExchangeWriterTest, NothingLoadedOrMarked)
     for (const auto& c : cases) {
         sink.shown.clear();
         ChosenFolder chooser(media.path());
-        DocumentBuffer(c.kind).setFields({});
+        DocumentBuffer(dm(), c.kind).setFields({});
         EXPECT_EQ(writeFile(c.kind, kPayer, chooser).status, ExchangeWriteStatus::NotLoaded);
         loadAll(c.kind);
         EXPECT_EQ(writeFile(c.kind, kPayer, chooser).status, ExchangeWriteStatus::NothingMarked);
@@ -312,8 +313,8 @@ TEST_F(ExportMarks, OnlyStoredRowsTakeAndGiveBackAMark)
         {2, 2},         // new
         {3, 3},         // deleted
     };
-    DocumentExport exporter;
-    MemTable& buffer = DocumentBuffer(DocumentPage::Payment);
+    DocumentExport exporter{dm()};
+    MemTable& buffer = DocumentBuffer(dm(), DocumentPage::Payment);
     buffer.assign({MemField{QStringLiteral("OP"), MemFieldType::Integer, 1, 0}}, {});
     for (const Row& r : rows)
         buffer.appendRow({r.op});

@@ -218,7 +218,7 @@ TEST_F(ExpenditureOrder, SumsThatAreNoBinaryFractionsSettleTheirCommitmentToTheK
                                            .arg(ndocF, QLatin1String(c.left)));
             }
         }
-        EXPECT_EQ(CommitmentBalanceByKekv(account(), QStringLiteral("2240"), ndocF, payeeAccount()), Money());
+        EXPECT_EQ(CommitmentBalanceByKekv(dm().ADOConnection2, account(), QStringLiteral("2240"), ndocF, payeeAccount()), Money());
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(ExpenditureOrder, RowsInTheDeletedStateCountInNoBalanceEvenWithoutTheTabl
     addOrder(QStringLiteral("8"), 6, deleted);
 
     // The balance the order's check takes.
-    EXPECT_EQ(CommitmentBalanceByKekv(account(), QStringLiteral("2240"), QStringLiteral("Ф-1"), payeeAccount()),
+    EXPECT_EQ(CommitmentBalanceByKekv(dm().ADOConnection2, account(), QStringLiteral("2240"), QStringLiteral("Ф-1"), payeeAccount()),
               hryvnias("300.00"));
     // The list of commitments offers what is left.
     prepareNew(DocumentKind::ExpenditureOrder);
@@ -255,7 +255,7 @@ TEST_F(ExpenditureOrder, RowsInTheDeletedStateCountInNoBalanceEvenWithoutTheTabl
     EXPECT_EQ(offered, QStringList{QStringLiteral("Ф-1 300.00")});
     EXPECT_EQ(entry.fields().sums[0], hryvnias("300.00"));
     // The balances window: the commitment and the live order only.
-    CommitmentBalances balances;
+    CommitmentBalances balances(dm().ADOConnection2);
     ASSERT_TRUE(balances.build(CommitmentBalances::Tab::Financial, account(), QStringLiteral("2240"),
                                QDate::currentDate()));
     EXPECT_EQ(rowsOf(QStringLiteral("FinPmTmp.Dbf"), {"NDOCF", "SF", "ND", "SP", "ZSF"}),

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -52,26 +53,37 @@ FileState stateOf(const QString& path)
 }
 
 // An order-dependent hash of records, to compare the rows written with the
-// rows read back without keeping either. Four independent lanes keep it
-// about as fast as the memory it reads.
+// rows read back without keeping either. Each of eight lanes takes every
+// eighth word, multiplied by an odd constant and rotated: a step that can
+// undo nothing, so a changed word changes its lane. The lanes run side by
+// side, which keeps the hash about as fast as the memory it reads (the pack
+// reads every kept record twice through it).
 class RecordHash {
 public:
     void add(const char* record, std::size_t length)
     {
-        std::uint64_t lane[4] = {0x9E3779B97F4A7C15ULL ^ length, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
-                                 0x27D4EB2F165667C5ULL};
+        constexpr std::uint64_t kOdd = 0x9E3779B185EBCA87ULL;
+        constexpr int kLanes = 8;
+        std::uint64_t lane[kLanes];
+        for (int k = 0; k < kLanes; ++k)
+            lane[k] = (kOdd * std::uint64_t(k + 1)) ^ length;
+        const auto step = [](std::uint64_t h, std::uint64_t word) {
+            h += word * kOdd;
+            return (h << 31) | (h >> 33);
+        };
         std::size_t i = 0;
-        for (; i + 32 <= length; i += 32) {
-            for (int k = 0; k < 4; ++k) {
+        for (; i + 8 * kLanes <= length; i += 8 * kLanes) {
+            for (int k = 0; k < kLanes; ++k) {
                 std::uint64_t word;
                 std::memcpy(&word, record + i + 8 * k, 8);
-                lane[k] = (lane[k] ^ word) * 0xBF58476D1CE4E5B9ULL;
-                lane[k] ^= lane[k] >> 29;
+                lane[k] = step(lane[k], word);
             }
         }
-        std::uint64_t h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
-        for (; i < length; ++i)
-            h = (h ^ std::uint8_t(record[i])) * 0x94D049BB133111EBULL;
+        std::uint64_t tail[kLanes] = {};
+        std::memcpy(tail, record + i, length - i);
+        std::uint64_t h = 0;
+        for (int k = 0; k < kLanes; ++k)
+            h = (h ^ step(lane[k], tail[k]) * 0xC2B2AE3D27D4EB4FULL) * 0x165667B19E3779F9ULL;
         m_value = (m_value ^ h) * 0x100000001B3ULL + 0x632BE59BD9B4E019ULL;
         m_value ^= m_value >> 31;
     }
@@ -262,14 +274,30 @@ void checkCopy(const QString& copyPath, const QString& tablePath, std::int64_t e
     if (!hash)
         return;
     const auto length = std::size_t(copy.recordLength());
-    const std::int64_t perChunk = std::max<std::int64_t>(1, std::int64_t(kChunkBytes / length));
-    std::vector<char> in(std::size_t(perChunk) * length);
     RecordHash readBack;
-    for (std::int64_t first = 0; first < copy.recordCount(); first += perChunk) {
-        const std::int64_t count = std::min(perChunk, copy.recordCount() - first);
-        copy.readRecords(first, count, in.data());
-        for (std::int64_t i = 0; i < count; ++i)
-            readBack.add(in.data() + std::size_t(i) * length, length);
+    // The copy is the pack's own file, which nothing else writes: its
+    // records are hashed where the system keeps them, without a copy.
+    const std::size_t start = std::size_t(copy.header().headerLength);
+    const std::size_t size = start + std::size_t(copy.recordCount()) * length;
+    const int fd = ::open(QFile::encodeName(copyPath).constData(), O_RDONLY | O_CLOEXEC);
+    void* mapped = fd >= 0 && size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+    if (fd >= 0)
+        ::close(fd);
+    if (mapped != MAP_FAILED) {
+        ::madvise(mapped, size, MADV_SEQUENTIAL);
+        const char* records = static_cast<const char*>(mapped) + start;
+        for (std::int64_t i = 0; i < copy.recordCount(); ++i)
+            readBack.add(records + std::size_t(i) * length, length);
+        ::munmap(mapped, size);
+    } else {
+        const std::int64_t perChunk = std::max<std::int64_t>(1, std::int64_t(kChunkBytes / length));
+        std::vector<char> in(std::size_t(perChunk) * length);
+        for (std::int64_t first = 0; first < copy.recordCount(); first += perChunk) {
+            const std::int64_t count = std::min(perChunk, copy.recordCount() - first);
+            copy.readRecords(first, count, in.data());
+            for (std::int64_t i = 0; i < count; ++i)
+                readBack.add(in.data() + std::size_t(i) * length, length);
+        }
     }
     if (readBack.value() != *hash) {
         throw DbfError(QStringLiteral("Файл %1: нова копія не збігається з записами таблиці; таблицю залишено без змін")

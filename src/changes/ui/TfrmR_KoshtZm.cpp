@@ -2,7 +2,9 @@
 
 #include "ui_TfrmR_KoshtZm.h"
 
+#include "change_reports/prints/CertificatePrintActions.h"
 #include "change_reports/prints/EstimateChangePrintAction.h"
+#include "change_reports/prints/TfrmR_iPlanPidstava.h"
 #include "changes/ChangeGrid.h"
 #include "changes/ui/ChangeRowForms.h"
 #include "core/Messages.h"
@@ -57,7 +59,10 @@ ChangeRegisterSources ChangeDataModuleSources()
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
       m_register(family, ChangeDataModuleSources(), today),
-      m_builder(dm().ADOConnection2, today, ChangeRowsFamily(family))
+      m_builder(dm().ADOConnection2, today, ChangeRowsFamily(family)),
+      m_certificates(dm().ADOConnection2,
+                     ministry(family) ? changereport::SourceRegister::Ministry : changereport::SourceRegister::MainManager,
+                     today)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -153,10 +158,15 @@ void ChangeRegisterWindow::createActions()
 
     // The certificate entry, the check against a certificate, the exchange
     // files and the prints of the other forms come with their own windows;
-    // until then their commands stay in place, disabled.
+    // until then their commands stay in place, disabled. The registers of
+    // changes of the annual estimate print through the reports' builders over
+    // the register's own change tables; the certificates of the estimate and
+    // of the general-fund plan serve the Ministry of Finance register.
     for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmZf,
-                       acPrintKoshtZmI2, acPrintPlanZmZFI2, acPrintPlanZmSFI2})
+                       acPrintPlanZmSFI2})
         a->setEnabled(false);
+    for (QAction* a : {acPrintKoshtZmI2, acPrintPlanZmZFI2})
+        a->setEnabled(mf);
 
     const QStyle* s = style();
     acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
@@ -176,6 +186,8 @@ void ChangeRegisterWindow::createActions()
     connect(acUpdateItem, &QAction::triggered, this, &ChangeRegisterWindow::acUpdateItemExecute);
     connect(acDelete, &QAction::triggered, this, &ChangeRegisterWindow::acDeleteExecute);
     connect(acPrintKoshtZmF, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmFExecute);
+    connect(acPrintKoshtZmI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmI2Execute);
+    connect(acPrintPlanZmZFI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZFI2Execute);
     connect(acExcel, &QAction::triggered, this, &ChangeRegisterWindow::acExcelExecute);
     connect(acHelp, &QAction::triggered, this, [this] {
         if (ministry(m_family))
@@ -450,6 +462,22 @@ void ChangeRegisterWindow::acPrintKoshtZmFExecute()
     ::acPrintKoshtZmFExecute(m_builder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate,
                                          ministry(m_family) ? changereport::SourceRegister::Ministry
                                                             : changereport::SourceRegister::MainManager});
+}
+
+void ChangeRegisterWindow::acPrintKoshtZmI2Execute()
+{
+    if (!ministry(m_family))
+        return;
+    const ProgramValues& p = Program();
+    ::acPrintKoshtZmI2Execute(m_certificates, {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText});
+}
+
+void ChangeRegisterWindow::acPrintPlanZmZFI2Execute()
+{
+    if (!ministry(m_family))
+        return;
+    const ProgramValues& p = Program();
+    ::acPrintPlanZmZFI2Execute(m_certificates, {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText});
 }
 
 void ChangeRegisterWindow::acExcelExecute()

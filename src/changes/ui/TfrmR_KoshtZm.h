@@ -1,5 +1,6 @@
 #pragma once
 
+#include "change_reports/ChangeCertificateBuilders.h"
 #include "change_reports/EstimateChangeBuilders.h"
 #include "changes/ChangeRegister.h"
 
@@ -56,6 +57,8 @@ private:
     void acUpdateItemExecute();
     void acDeleteExecute();
     void acPrintKoshtZmFExecute();
+    void acPrintKoshtZmI2Execute();
+    void acPrintPlanZmZFI2Execute();
     void acExcelExecute();
     void showCertificates();
 
@@ -63,6 +66,7 @@ private:
     ChangeFamily m_family;
     ChangeRegister m_register;
     EstimateChangeBuilder m_builder;
+    ChangeCertificateBuilder m_certificates;
     bool m_shown = false;
     QStatusBar* m_status = nullptr;
     QToolButton* m_addButton = nullptr;

@@ -24,9 +24,8 @@ const char* kSelOrders = "SELECT * FROM\n"
                          "PM.dbf\n"
                          "where DA = :stDA and NLSA  = :aAccount and OP <>3";
 
-bool loadBuffer(SqlQuery& query, DocumentPage kind, const QVariantList& values)
+bool loadBuffer(SqlQuery& query, MemTable& buffer, const QVariantList& values)
 {
-    MemTable& buffer = DocumentBuffer(kind);
     if (LoadQueryToMem(query, buffer, QStringLiteral("stDA;aAccount;"), values))
         return true;
     // Rows of another account or day must not stay behind to be exported.
@@ -36,24 +35,24 @@ bool loadBuffer(SqlQuery& query, DocumentPage kind, const QVariantList& values)
 
 }  // namespace
 
-DocumentExport::DocumentExport()
+DocumentExport::DocumentExport(Tdm& data) : m_dm(data)
 {
-    m_savedAccounts.copyFrom(dm().dxMemR_ACC);
+    m_savedAccounts.copyFrom(m_dm.dxMemR_ACC);
     // Rows another window left in the buffers belong to no day and account
     // of this window; they must not be marked and exported from here.
-    CloseDocumentBuffers();
+    CloseDocumentBuffers(m_dm);
 }
 
 DocumentExport::~DocumentExport()
 {
-    CloseDocumentBuffers();
-    dm().dxMemR_ACC.copyFrom(m_savedAccounts);
+    CloseDocumentBuffers(m_dm);
+    m_dm.dxMemR_ACC.copyFrom(m_savedAccounts);
 }
 
 bool DocumentExport::loadAccounts()
 {
     const ProgramValues& p = Program();
-    SqlQuery query(dm().ADOConnection1, QString::fromUtf8(kSelAccounts));
+    SqlQuery query(m_dm.ADOConnection1, QString::fromUtf8(kSelAccounts));
     QString names;
     QVariantList values;
     const QVariantMap masks = AccountMasks(p.VidB, p.MFOA, p.MFOCA);
@@ -64,7 +63,7 @@ bool DocumentExport::loadAccounts()
     MemTable accounts;
     if (!LoadQueryToMem(query, accounts, names, values))
         return false;
-    dm().dxMemR_ACC.copyFrom(accounts);
+    m_dm.dxMemR_ACC.copyFrom(accounts);
     return true;
 }
 
@@ -77,35 +76,35 @@ bool DocumentExport::load(const QString& account, const QDate& day)
     }
     m_loadedAccount = wanted;
     const QVariantList values{day, wanted};
-    SqlQuery commitments(dm().ADOConnection2, QString::fromUtf8(kSelCommitments));
-    bool ok = loadBuffer(commitments, DocumentPage::Legal, values);
+    SqlQuery commitments(m_dm.ADOConnection2, QString::fromUtf8(kSelCommitments));
+    bool ok = loadBuffer(commitments, DocumentBuffer(m_dm, DocumentPage::Legal), values);
     commitments.setSqlLine(1, QStringLiteral("FINZB.dbf"));
-    ok = loadBuffer(commitments, DocumentPage::Financial, values) && ok;
-    SqlQuery orders(dm().ADOConnection2, QString::fromUtf8(kSelOrders));
-    ok = loadBuffer(orders, DocumentPage::Payment, values) && ok;
+    ok = loadBuffer(commitments, DocumentBuffer(m_dm, DocumentPage::Financial), values) && ok;
+    SqlQuery orders(m_dm.ADOConnection2, QString::fromUtf8(kSelOrders));
+    ok = loadBuffer(orders, DocumentBuffer(m_dm, DocumentPage::Payment), values) && ok;
     return ok;
 }
 
 void DocumentExport::toggleMark(DocumentPage kind)
 {
-    MemTable& buffer = DocumentBuffer(kind);
+    MemTable& buffer = DocumentBuffer(m_dm, kind);
     if (!buffer.eof())
         RegisterMarks::toggle(buffer);
 }
 
 void DocumentExport::markAll(DocumentPage kind)
 {
-    RegisterMarks::markAll(DocumentBuffer(kind));
+    RegisterMarks::markAll(DocumentBuffer(m_dm, kind));
 }
 
 void DocumentExport::clearMarks(DocumentPage kind)
 {
-    RegisterMarks::clearAll(DocumentBuffer(kind));
+    RegisterMarks::clearAll(DocumentBuffer(m_dm, kind));
 }
 
 ExchangeWriteResult DocumentExport::write(DocumentPage kind, ExchangeSaveChooser& chooser)
 {
     return WriteExchangeFile(
-        DocumentExchangeFile(kind, DocumentBuffer(kind), m_loadedAccount, CurrentNetworkCode(), Program().VidB),
-        dm().ADOConnection2, chooser);
+        DocumentExchangeFile(kind, DocumentBuffer(m_dm, kind), m_loadedAccount, CurrentNetworkCode(m_dm), Program().VidB),
+        m_dm.ADOConnection2, chooser);
 }

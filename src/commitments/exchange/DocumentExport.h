@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+class Tdm;
+
 // What the export window does, without the window: the account list of the
 // picker, the load of one day of one payer account into the three document
 // buffers, the marks, and the write of the marked rows of a page.
@@ -14,7 +16,7 @@
 // back when it goes; it closes the three document buffers then as well.
 class DocumentExport {
 public:
-    DocumentExport();
+    explicit DocumentExport(Tdm& data);
     ~DocumentExport();
     DocumentExport(const DocumentExport&) = delete;
     DocumentExport& operator=(const DocumentExport&) = delete;
@@ -36,6 +38,7 @@ public:
     ExchangeWriteResult write(DocumentPage kind, ExchangeSaveChooser& chooser);
 
 private:
+    Tdm& m_dm;
     MemTable m_savedAccounts;
     QString m_loadedAccount;  // the account the buffers were loaded for; exchange files go under it
 };

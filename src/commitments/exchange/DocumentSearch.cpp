@@ -135,16 +135,16 @@ QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filt
     return p;
 }
 
-DocumentSearch::DocumentSearch()
+DocumentSearch::DocumentSearch(Tdm& data) : m_dm(data)
 {
-    m_savedAccounts.copyFrom(dm().dxMemR_ACC);
-    CloseDocumentBuffers();
+    m_savedAccounts.copyFrom(m_dm.dxMemR_ACC);
+    CloseDocumentBuffers(m_dm);
 }
 
 DocumentSearch::~DocumentSearch()
 {
-    CloseDocumentBuffers();
-    dm().dxMemR_ACC.copyFrom(m_savedAccounts);
+    CloseDocumentBuffers(m_dm);
+    m_dm.dxMemR_ACC.copyFrom(m_savedAccounts);
 }
 
 QStringList DocumentSearch::yearChoices(const QDate& today) const
@@ -154,7 +154,7 @@ QStringList DocumentSearch::yearChoices(const QDate& today) const
         {"URZB.dbf", "DATER"}, {"FINZB.dbf", "DATER"}, {"PM.dbf", "DA"}};
     for (const auto& [table, column] : sources) {
         try {
-            SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT MIN(%1) AS Earliest FROM \"%2\"")
+            SqlQuery query(m_dm.ADOConnection2, QStringLiteral("SELECT MIN(%1) AS Earliest FROM \"%2\"")
                                                     .arg(QLatin1String(column), QLatin1String(table)));
             query.open();
             const int year = query.value(u"Earliest").toString().left(4).toInt();
@@ -174,7 +174,7 @@ bool DocumentSearch::loadAccounts(int fund)
 {
     // The fund's own accounts, as the register lists them.
     try {
-        dm().LoadOwnAccounts(fund);
+        m_dm.LoadOwnAccounts(fund);
         return true;
     } catch (const DbfError&) {
         ShowError(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
@@ -184,7 +184,7 @@ bool DocumentSearch::loadAccounts(int fund)
 
 QString DocumentSearch::openingFund()
 {
-    const MemTable& funds = dm().dxMemR_SK;
+    const MemTable& funds = m_dm.dxMemR_SK;
     if (funds.currentRow() < 0 || funds.fieldIndex(u"SK") < 0)
         return QString();
     const QString code = funds.fieldValue(u"SK").toString().trimmed();
@@ -203,7 +203,7 @@ QString DocumentSearch::fundLeft(const QString& text)
     if (!typed.at(0).isDigit())
         return text;
     const QString code = typed.left(1);
-    MemTable& funds = dm().dxMemR_SK;
+    MemTable& funds = m_dm.dxMemR_SK;
     if (funds.fieldIndex(u"SK") < 0 || !funds.locate(u"SK", code.toInt()))
         return text;
     loadAccounts(code.toInt());
@@ -222,8 +222,8 @@ bool DocumentSearch::search(DocumentPage kind, std::optional<PeriodKind> period,
         dates.end = dates.start;
     try {
         const QVariantMap parameters = SearchParameters(dates, filters);
-        SqlQuery count(dm().ADOConnection2, SearchSql(kind, true, filters));
-        SqlQuery list(dm().ADOConnection2, SearchSql(kind, false, filters));
+        SqlQuery count(m_dm.ADOConnection2, SearchSql(kind, true, filters));
+        SqlQuery list(m_dm.ADOConnection2, SearchSql(kind, false, filters));
         for (auto it = parameters.begin(); it != parameters.end(); ++it) {
             if (count.hasParameter(it.key()))
                 count.setParameter(it.key(), it.value());
@@ -236,7 +236,7 @@ bool DocumentSearch::search(DocumentPage kind, std::optional<PeriodKind> period,
                          .arg(count.value(u"vCnt").toLongLong())
                          .arg(PlainSumText(sum));
         list.open();
-        MemTable& buffer = DocumentBuffer(kind);
+        MemTable& buffer = DocumentBuffer(m_dm, kind);
         buffer.copyFrom(list.rows());
         buffer.first();
     } catch (const DbfError&) {

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class Tdm;
+
 // What the search window does, without the window: the periods, the fund
 // and account list, and the search of one kind of document with its count
 // and sum. It only reads.
@@ -52,7 +54,7 @@ QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filt
 class DocumentSearch {
 public:
     // Holds the data module's accounts copy aside until it goes.
-    DocumentSearch();
+    explicit DocumentSearch(Tdm& data);
     ~DocumentSearch();
     DocumentSearch(const DocumentSearch&) = delete;
     DocumentSearch& operator=(const DocumentSearch&) = delete;
@@ -79,5 +81,6 @@ private:
     // The fund's own accounts into the accounts copy, for the picker.
     bool loadAccounts(int fund);
 
+    Tdm& m_dm;
     MemTable m_savedAccounts;
 };

@@ -62,14 +62,14 @@ CommitmentRegisterNames DataModuleRegisterNames()
     return names;
 }
 
-ExchangeFileViewer::ExchangeFileViewer()
+ExchangeFileViewer::ExchangeFileViewer(Tdm& data) : m_dm(data)
 {
-    CloseDocumentBuffers();
+    CloseDocumentBuffers(m_dm);
 }
 
 ExchangeFileViewer::~ExchangeFileViewer()
 {
-    CloseDocumentBuffers();
+    CloseDocumentBuffers(m_dm);
 }
 
 bool ExchangeFileViewer::open(DocumentPage kind, const QString& path)
@@ -79,7 +79,7 @@ bool ExchangeFileViewer::open(DocumentPage kind, const QString& path)
     p.fileName = info.fileName();
     p.folder = info.absolutePath() + QLatin1Char('/');
     p.records.clear();
-    MemTable& buffer = DocumentBuffer(kind);
+    MemTable& buffer = DocumentBuffer(m_dm, kind);
     buffer.setFields({});
 
     MemTable read;
@@ -115,7 +115,7 @@ bool ExchangeFileViewer::open(DocumentPage kind, const QString& path)
 
 bool ExchangeFileViewer::canDelete(DocumentPage kind) const
 {
-    const MemTable& buffer = DocumentBuffer(kind);
+    const MemTable& buffer = DocumentBuffer(m_dm, kind);
     const int row = buffer.currentRow();
     const int op = buffer.fieldIndex(u"OP");
     return page(kind).connection && row >= 0 && !buffer.eof() && std::size_t(row) < page(kind).records.size()
@@ -130,7 +130,7 @@ bool ExchangeFileViewer::deleteCurrent(DocumentPage kind)
         return false;
 
     Page& p = page(kind);
-    MemTable& buffer = DocumentBuffer(kind);
+    MemTable& buffer = DocumentBuffer(m_dm, kind);
     const int row = buffer.currentRow();
     const int op = buffer.fieldIndex(u"OP");
     QVariantMap values = keyValues(kind, buffer);
@@ -158,7 +158,7 @@ bool ExchangeFileViewer::deleteCurrent(DocumentPage kind)
 void ExchangeFileViewer::printRegister(DocumentPage kind)
 {
     const Page& p = page(kind);
-    if (DocumentBuffer(kind).isEmpty())
+    if (DocumentBuffer(m_dm, kind).isEmpty())
         return;
     switch (kind) {
     case DocumentPage::Legal:
@@ -175,7 +175,7 @@ void ExchangeFileViewer::printRegister(DocumentPage kind)
 
 void ExchangeFileViewer::printOrders(bool onePerPage)
 {
-    MemTable& buffer = DocumentBuffer(DocumentPage::Payment);
+    MemTable& buffer = DocumentBuffer(m_dm, DocumentPage::Payment);
     if (buffer.isEmpty())
         return;
     buffer.first();

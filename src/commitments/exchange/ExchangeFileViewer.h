@@ -10,6 +10,7 @@
 #include <vector>
 
 class SqlConnection;
+class Tdm;
 struct CommitmentRegisterNames;
 
 // What the exchange file viewer does, without the window: it opens an
@@ -23,7 +24,7 @@ struct CommitmentRegisterNames;
 // closed when the viewer goes.
 class ExchangeFileViewer {
 public:
-    ExchangeFileViewer();
+    explicit ExchangeFileViewer(Tdm& data);
     ~ExchangeFileViewer();
     ExchangeFileViewer(const ExchangeFileViewer&) = delete;
     ExchangeFileViewer& operator=(const ExchangeFileViewer&) = delete;
@@ -60,6 +61,7 @@ private:
     const Page& page(DocumentPage kind) const { return m_pages[std::size_t(kind)]; }
     Page& page(DocumentPage kind) { return m_pages[std::size_t(kind)]; }
 
+    Tdm& m_dm;
     std::array<Page, 3> m_pages;
 };
 

@@ -138,20 +138,20 @@ QVariantMap legalValues(const RowReader& row, const QString& vidB)
 
 }  // namespace
 
-MemTable& DocumentBuffer(DocumentPage kind)
+MemTable& DocumentBuffer(Tdm& data, DocumentPage kind)
 {
     switch (kind) {
-    case DocumentPage::Legal: return dm().dxMemR_ZU;
-    case DocumentPage::Financial: return dm().dxMemR_ZF;
+    case DocumentPage::Legal: return data.dxMemR_ZU;
+    case DocumentPage::Financial: return data.dxMemR_ZF;
     case DocumentPage::Payment: break;
     }
-    return dm().dxMemR_ZP;
+    return data.dxMemR_ZP;
 }
 
-void CloseDocumentBuffers()
+void CloseDocumentBuffers(Tdm& data)
 {
     for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment})
-        DocumentBuffer(kind).setFields({});
+        DocumentBuffer(data, kind).setFields({});
 }
 
 const layouts::TableLayout& ExchangeLayout(DocumentPage kind)
@@ -181,9 +181,9 @@ QString ExchangeFileName(DocumentPage kind, const QString& networkCode, const QD
            + firstDate.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".dbf");
 }
 
-QString CurrentNetworkCode()
+QString CurrentNetworkCode(const Tdm& data)
 {
-    const MemTable& budgets = dm().dxMemR_ZPBudg;
+    const MemTable& budgets = data.dxMemR_ZPBudg;
     if (budgets.currentRow() < 0 || budgets.fieldIndex(u"KPOL") < 0)
         return QString();
     return QString::number(budgets.fieldValue(u"KPOL").toLongLong());

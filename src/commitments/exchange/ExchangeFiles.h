@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 class MemTable;
+class Tdm;
 namespace layouts {
 struct TableLayout;
 }
@@ -17,11 +18,11 @@ struct TableLayout;
 enum class DocumentPage { Legal = 0, Financial = 1, Payment = 2 };
 
 // The data module's buffer of a kind: dxMemR_ZU, dxMemR_ZF or dxMemR_ZP.
-MemTable& DocumentBuffer(DocumentPage kind);
+MemTable& DocumentBuffer(Tdm& data, DocumentPage kind);
 // Empties the three buffers, fields and rows. The export, the viewer and the
 // search do so when they open, so that no rows another window left show on
 // their pages, and when they close.
-void CloseDocumentBuffers();
+void CloseDocumentBuffers(Tdm& data);
 
 // The exchange file of a kind: its layout, the work copy it is written as in
 // the database folder and the name it leaves under.
@@ -32,7 +33,7 @@ const layouts::TableLayout& ExchangeLayout(DocumentPage kind);
 QString ExchangeWorkCopyName(DocumentPage kind, const QString& payerAccount);
 QString ExchangeFileName(DocumentPage kind, const QString& networkCode, const QDate& firstDate);
 // The network code of the chosen budget (the current row of dxMemR_ZPBudg).
-QString CurrentNetworkCode();
+QString CurrentNetworkCode(const Tdm& data);
 
 // The date column of a kind's rows: DA for payment orders, DATER otherwise.
 QString DocumentDateField(DocumentPage kind);

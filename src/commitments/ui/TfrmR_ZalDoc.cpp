@@ -2,6 +2,7 @@
 
 #include "commitments/ui/CommitmentWindows.h"
 #include "core/ui/MemGrid.h"
+#include "datamodule/Tdm.h"
 #include "documents/DocumentCodes.h"
 #include "reference/Pickers.h"
 #include "ui_TfrmR_ZalDoc.h"
@@ -45,7 +46,8 @@ QList<MemTableModel::Column> finColumns()
 }  // namespace
 
 TfrmR_ZalDoc::TfrmR_ZalDoc(const QString& account, const QDate& endDate, int kind, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmR_ZalDoc>()), m_account(account), m_endDate(endDate)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmR_ZalDoc>()), m_balances(dm().ADOConnection2),
+      m_account(account), m_endDate(endDate)
 {
     ui->setupUi(this);
     auto* bar = new QToolBar(this);
@@ -91,7 +93,7 @@ void TfrmR_ZalDoc::KEKVExit()
     // Leaving for another window (a message box) checks nothing.
     if (!isActiveWindow())
         return;
-    if (!KekvAccepted(ui->KEKV->text()))
+    if (!KekvAccepted(dm(), ui->KEKV->text()))
         ui->KEKV->setFocus();
 }
 

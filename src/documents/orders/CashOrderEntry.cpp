@@ -3,8 +3,10 @@
 #include "core/AccountChecks.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "datamodule/Tdm.h"
 #include "documents/CommitmentSums.h"
 #include "documents/DocumentCodes.h"
+#include "documents/DocumentRegister.h"
 #include "reference/PayeeBook.h"
 
 CashOrderEntry::CashOrderEntry(DocumentRegister& documents, MemTable& orders)
@@ -79,7 +81,7 @@ OrderFocus CashOrderEntry::firstKekvLeft()
     const PaymentOrderFields& f = m_fields;
     const QString code = f.kekv[0].trimmed();
     OrderFocus focus;
-    if (code.isEmpty() || !KnownKekv(code)) {
+    if (code.isEmpty() || !KnownKekv(documents().data(), code)) {
         ShowError(unknownKekvText());
         focus = OrderField::Kekv1;
     }
@@ -101,7 +103,7 @@ void CashOrderEntry::takeCommitment()
     if (f.bAccount.mid(2, 2) == IbanCheckDigits(f.bAccount))
         f.bMFO = QStringLiteral("0");
     // The payee stays the servicing body; the codes come from the commitment.
-    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(f.aAccount, m_choices))
+    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(documents().data().ADOConnection2, f.aAccount, m_choices))
         takeCommitmentCodes(*origin);
 }
 

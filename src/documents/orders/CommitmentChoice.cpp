@@ -1,6 +1,7 @@
 #include "documents/orders/CommitmentChoice.h"
 
 #include "datamodule/Tdm.h"
+#include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "documents/CommitmentSums.h"
 #include "documents/DocumentCodes.h"
@@ -59,9 +60,9 @@ MemFields choiceFields()
 
 }  // namespace
 
-void LoadFinCommitmentChoices(MemTable& choices, const QString& account, const std::optional<CashPayee>& cashPayee)
+void LoadFinCommitmentChoices(SqlConnection& database, MemTable& choices, const QString& account, const std::optional<CashPayee>& cashPayee)
 {
-    SqlQuery query(dm().ADOConnection2, choicesText(cashPayee.has_value()));
+    SqlQuery query(database, choicesText(cashPayee.has_value()));
     query.setParameter(QStringLiteral("paRrax"), account);
     if (cashPayee) {
         const QString bank = cashPayee->bankCode.trimmed();
@@ -95,10 +96,10 @@ void PositionFinCommitmentChoice(MemTable& choices, const QString& kekv, const Q
     choices.setCurrentRow(row >= 0 ? row : 0);
 }
 
-std::optional<FinCommitmentOrigin> FinCommitmentOfChoice(const QString& account, const MemTable& choices)
+std::optional<FinCommitmentOrigin> FinCommitmentOfChoice(SqlConnection& database, const QString& account, const MemTable& choices)
 {
     // qrSelFin: a date left empty matches an empty date.
-    SqlQuery query(dm().ADOConnection2,
+    SqlQuery query(database,
                    QStringLiteral("SELECT DATEDOC, NDOC, MFOK, NAZB, POLUT, KPK, KVK, KPOL, KFK FROM \"FINZB.dbf\"\n"
                                   "WHERE OP <> 3 AND RRAX = :paRrax AND KEKV = :paKekv AND NDOCF = :paNdocF"
                                   " AND DATEDOCF IS :paDateDocF AND NLSK = :paNlsk AND NDOC = :paNdoc"
@@ -124,11 +125,11 @@ std::optional<FinCommitmentOrigin> FinCommitmentOfChoice(const QString& account,
     return origin;
 }
 
-std::optional<LegalCommitmentRef> LegalCommitmentOfFin(const QString& account, const QString& kekv,
+std::optional<LegalCommitmentRef> LegalCommitmentOfFin(SqlConnection& database, const QString& account, const QString& kekv,
                                                        const QString& nDoc, const QString& nlsk)
 {
     // qrFin_nDoc
-    SqlQuery query(dm().ADOConnection2,
+    SqlQuery query(database,
                    QStringLiteral("SELECT DATEDOC, NDOC, NDOCF FROM \"FINZB.dbf\"\n"
                                   "WHERE OP <> 3 AND RRAX = :paRrax AND KEKV = :paKekv AND NDOCF = :paNdoc"
                                   " AND NLSK = :paNlsk"));
@@ -144,8 +145,8 @@ std::optional<LegalCommitmentRef> LegalCommitmentOfFin(const QString& account, c
     return LegalCommitmentRef{query.value(u"DATEDOC").toDate(), TrimmedText(query.value(u"NDOC"))};
 }
 
-Money CommitmentBalanceByKekv(const QString& account, const QString& kekv, const QString& nDoc,
+Money CommitmentBalanceByKekv(SqlConnection& database, const QString& account, const QString& kekv, const QString& nDoc,
                               const QString& nlsk)
 {
-    return FinCommitmentBalance(account, kekv.trimmed().toInt(), nDoc.trimmed(), nlsk.trimmed());
+    return FinCommitmentBalance(database, account, kekv.trimmed().toInt(), nDoc.trimmed(), nlsk.trimmed());
 }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class SqlConnection;
+
 // The financial commitments a payment order settles: the list of their
 // remaining balances that the order dialogs offer (dxMemR_ZFP), the
 // commitment row behind a choice, the legal commitment behind a number and
@@ -27,7 +29,7 @@ struct CashPayee {
 // prepayment) and Zs (the sum less every economic code slot of the account's
 // orders that name the commitment), ordered by the commitment's date. For a
 // cash order only the commitments and orders of its payee count.
-void LoadFinCommitmentChoices(MemTable& choices, const QString& account,
+void LoadFinCommitmentChoices(SqlConnection& database, MemTable& choices, const QString& account,
                               const std::optional<CashPayee>& cashPayee = std::nullopt);
 
 // Moves the list to the row of an order being changed (its first economic
@@ -42,7 +44,7 @@ struct FinCommitmentOrigin {
     QString mfok, nazb, polut;
     QString kpk, kvk, kpol, kfk;
 };
-std::optional<FinCommitmentOrigin> FinCommitmentOfChoice(const QString& account, const MemTable& choices);
+std::optional<FinCommitmentOrigin> FinCommitmentOfChoice(SqlConnection& database, const QString& account, const MemTable& choices);
 
 // The legal commitment (date and number) that a financial commitment of the
 // account with this economic code, number and creditor account settles;
@@ -51,11 +53,11 @@ struct LegalCommitmentRef {
     QDate date;
     QString number;
 };
-std::optional<LegalCommitmentRef> LegalCommitmentOfFin(const QString& account, const QString& kekv,
+std::optional<LegalCommitmentRef> LegalCommitmentOfFin(SqlConnection& database, const QString& account, const QString& kekv,
                                                        const QString& nDoc, const QString& nlsk);
 
 // What is left of the order's financial commitment for one economic code:
 // the commitment's sum less what the account's orders naming it (number and
 // creditor account) carry under that code.
-Money CommitmentBalanceByKekv(const QString& account, const QString& kekv, const QString& nDoc,
+Money CommitmentBalanceByKekv(SqlConnection& database, const QString& account, const QString& kekv, const QString& nDoc,
                               const QString& nlsk);

@@ -41,11 +41,11 @@ void ExpenditureOrderEntry::fillFromRow(const MemTable& row)
     PaymentOrderFields& f = m_fields;
 
     if (positionsCodeTables()) {
-        PositionCodeTables(value("KEKV"), value("KPK"), value("KFK"));
-        if (dm().dxMemR_ACC.fieldIndex(u"Account") >= 0)
-            dm().dxMemR_ACC.locate(u"Account", text("NLSA"));
-        if (dm().dxMemR_ZPB.fieldIndex(u"Mfo") >= 0)
-            dm().dxMemR_ZPB.locate(u"Mfo", value("MFO"));
+        PositionCodeTables(documents().data(), value("KEKV"), value("KPK"), value("KFK"));
+        if (documents().data().dxMemR_ACC.fieldIndex(u"Account") >= 0)
+            documents().data().dxMemR_ACC.locate(u"Account", text("NLSA"));
+        if (documents().data().dxMemR_ZPB.fieldIndex(u"Mfo") >= 0)
+            documents().data().dxMemR_ZPB.locate(u"Mfo", value("MFO"));
     }
     f.amount = MoneyOf(value("S"));
     for (std::size_t n = 0; n < 4; ++n) {
@@ -76,7 +76,7 @@ void ExpenditureOrderEntry::fillNew()
 {
     PaymentOrderFields& f = m_fields;
     if (positionsCodeTables())
-        RewindCodeTables();
+        RewindCodeTables(documents().data());
     fillBudgetCodes();
     f.dateDoc = QDate::currentDate();
 }
@@ -95,7 +95,7 @@ OrderFocus ExpenditureOrderEntry::firstKekvLeft()
     // "0" stands for an order without economic code.
     if (code == QLatin1String("0"))
         return std::nullopt;
-    if (!KnownKekv(code)) {
+    if (!KnownKekv(documents().data(), code)) {
         ShowError(unknownKekvText());
         return OrderField::Kekv1;
     }
@@ -125,7 +125,7 @@ OrderFocus ExpenditureOrderEntry::kekvLeft(int position)
     // A code of fewer than two characters counts as none.
     if (code.size() < 2)
         return std::nullopt;
-    if (!KnownKekv(code)) {
+    if (!KnownKekv(documents().data(), code)) {
         ShowError(unknownKekvText());
         return KekvField(position);
     }
@@ -159,7 +159,7 @@ OrderFocus ExpenditureOrderEntry::sumLeft(int position)
 bool ExpenditureOrderEntry::takeLegalCommitment()
 {
     const PaymentOrderFields& f = m_fields;
-    const std::optional<LegalCommitmentRef> legal = LegalCommitmentOfFin(f.aAccount, f.kekv[0], f.nDoc, f.bAccount);
+    const std::optional<LegalCommitmentRef> legal = LegalCommitmentOfFin(documents().data().ADOConnection2, f.aAccount, f.kekv[0], f.nDoc, f.bAccount);
     if (!legal)
         return false;
     m_legalDate = legal->date;
@@ -189,7 +189,7 @@ void ExpenditureOrderEntry::pickCommitment(const CommitmentPicker& picker)
         return;
     }
     try {
-        LoadFinCommitmentChoices(m_choices, f.aAccount, commitmentPayee());
+        LoadFinCommitmentChoices(documents().data().ADOConnection2, m_choices, f.aAccount, commitmentPayee());
     } catch (const DbfError&) {
         ShowQueryFailure();
         return;
@@ -244,9 +244,9 @@ void ExpenditureOrderEntry::takeCommitment()
     PaymentOrderFields& f = m_fields;
     takeChosenCommitment();
     f.bCode = TrimmedText(m_choices.fieldValue(u"Edrpoukr_"));
-    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(f.aAccount, m_choices)) {
+    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(documents().data().ADOConnection2, f.aAccount, m_choices)) {
         f.bMFO = origin->mfok;
-        f.bpMFO = BankName(origin->mfok).value_or(origin->nazb);
+        f.bpMFO = BankName(documents().data(), origin->mfok).value_or(origin->nazb);
         f.bName = origin->polut;
         takeCommitmentCodes(*origin);
     }
@@ -347,8 +347,8 @@ bool ExpenditureOrderEntry::passesChecks(OrderFocus& focus)
         ShowError(QStringLiteral("Не вірно вказано суму документа."));
         return false;
     }
-    if (FundChecksBalance(PayerFund(f.aAccount, documents().fund()))) {
-        const QString lines = BalanceShortfallLines(f.aAccount, f.nDoc, f.bAccount, balancePositions());
+    if (FundChecksBalance(PayerFund(documents().data(), f.aAccount, documents().fund()))) {
+        const QString lines = BalanceShortfallLines(documents().data().ADOConnection2, f.aAccount, f.nDoc, f.bAccount, balancePositions());
         if (!lines.isEmpty()) {
             ShowError(BalanceShortfallText(f.nDoc, lines));
             return false;
@@ -379,7 +379,7 @@ void ExpenditureOrderEntry::writeBudgetCodes(MemTable& buffer) const
         // The department is the programme code's first three digits of seven.
         buffer.setFieldValue(u"KVK", PadLeft(f.kpk.trimmed(), 7, QLatin1Char('0')).left(3));
         buffer.setFieldValue(u"KPK", codeValue(f.kpk));
-        buffer.setFieldValue(u"KFK", storesStateFunction() ? QVariant(FunctionOfStateProgramme(f.kpk)) : QVariant(0));
+        buffer.setFieldValue(u"KFK", storesStateFunction() ? QVariant(FunctionOfStateProgramme(documents().data(), f.kpk)) : QVariant(0));
     } else if (vidB == QStringLiteral("ТКВМБ")) {
         buffer.setFieldValue(u"KVK", codeValue(f.kvk));
         buffer.setFieldValue(u"KFK", codeValue(f.kfk));

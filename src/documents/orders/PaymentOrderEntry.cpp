@@ -26,9 +26,9 @@ bool nameDiffers(int row, const QString& name)
 
 }  // namespace
 
-std::optional<QString> BankName(const QString& code)
+std::optional<QString> BankName(Tdm& data, const QString& code)
 {
-    MemTable& banks = dm().dxMemR_ZPB;
+    MemTable& banks = data.dxMemR_ZPB;
     bool isNumber = false;
     const qlonglong mfo = code.trimmed().toLongLong(&isNumber);
     if (!isNumber || banks.fieldIndex(u"MFO") < 0)
@@ -39,9 +39,9 @@ std::optional<QString> BankName(const QString& code)
     return FixUkrLetters(banks.value(row, u"Naz").toString().trimmed());
 }
 
-qlonglong FunctionOfStateProgramme(const QString& kpk)
+qlonglong FunctionOfStateProgramme(Tdm& data, const QString& kpk)
 {
-    MemTable& programmes = dm().dxMemR_ZPP;
+    MemTable& programmes = data.dxMemR_ZPP;
     if (programmes.fieldIndex(u"KPK") < 0 || !programmes.locate(u"KPK", kpk.trimmed().toLongLong()))
         return 0;
     return programmes.fieldValue(u"KFK").toLongLong();
@@ -126,11 +126,11 @@ void PaymentOrderEntry::fillCommonFromRow(const MemTable& row)
 void PaymentOrderEntry::fillBudgetCodes()
 {
     PaymentOrderFields& f = m_fields;
-    const BudgetDefaults budget = BudgetDefaultsOfChosenBudget();
+    const BudgetDefaults budget = BudgetDefaultsOfChosenBudget(m_documents.data());
     f.kvk = budget.kvk;
     f.kpol = budget.kpol;
     ProgrammeCodes codes;
-    if (ProgrammeCodesOfAccount(f.aAccount, codes, QStringLiteral("0"))) {
+    if (ProgrammeCodesOfAccount(m_documents.data(), f.aAccount, codes, QStringLiteral("0"))) {
         f.kpk = codes.kpk;
         f.kfk = codes.kfk;
     }
@@ -169,7 +169,7 @@ OrderFocus PaymentOrderEntry::takeBankCode()
     f.bMFO = f.bMFO.trimmed();
     if (f.bMFO.isEmpty())
         f.bMFO = QStringLiteral("0");
-    if (const std::optional<QString> name = BankName(f.bMFO)) {
+    if (const std::optional<QString> name = BankName(m_documents.data(), f.bMFO)) {
         f.bpMFO = *name;
         if (!payeebook::LoadBankPayees(f.bMFO, false))
             payeebook::ShowPayeeBookMissing();
@@ -189,7 +189,7 @@ void PaymentOrderEntry::takeIbanBank()
     PaymentOrderFields& f = m_fields;
     if (!IsIbanForm(f.bAccount))
         return;
-    if (const std::optional<QString> name = BankName(f.bAccount.mid(4, 6)))
+    if (const std::optional<QString> name = BankName(m_documents.data(), f.bAccount.mid(4, 6)))
         f.bpMFO = *name;
 }
 
@@ -213,8 +213,8 @@ OrderFocus PaymentOrderEntry::pickPayee(const PayeePicker& picker)
     const std::optional<QString> chosen = picker ? picker(account) : std::nullopt;
     if (chosen) {
         f.bAccount = *chosen;
-        if (dm().dxMemR_OTR.currentRow() >= 0)
-            f.bCode = payeebook::PayeeCode(dm().dxMemR_OTR.currentRow());
+        if (m_documents.data().dxMemR_OTR.currentRow() >= 0)
+            f.bCode = payeebook::PayeeCode(m_documents.data().dxMemR_OTR.currentRow());
     }
     return focus;
 }
@@ -367,7 +367,7 @@ void PaymentOrderEntry::purposeFromBook(const PurposePicker& picker)
 void PaymentOrderEntry::purposeToBook()
 {
     m_fields.notes = JoinedPurpose(m_fields.notes);
-    AddToPurposeBook(m_fields.notes);
+    AddToPurposeBook(m_documents.data(), m_fields.notes);
 }
 
 // ---- Checks -------------------------------------------------------------------
@@ -448,7 +448,7 @@ OrderSaveResult PaymentOrderEntry::save()
     }
     try {
         m_numberUsed = NumberNeedsLookUp(m_adding, m_previousNumber, f.number)
-                       && OrderNumberUsed(f.number, registerAccount(), f.baseDate);
+                       && OrderNumberUsed(m_documents.data().ADOConnection2, f.number, registerAccount(), f.baseDate);
         if (!passesChecks(result.focus))
             return result;
     } catch (const DbfError& e) {
@@ -497,7 +497,7 @@ void PaymentOrderEntry::writeCommonColumns(MemTable& buffer)
     buffer.setFieldValue(u"KOKPOR", f.aCode);
     buffer.setFieldValue(u"NAMER", f.aName);
     buffer.setFieldValue(u"VZK", int(kind()));
-    buffer.setFieldValue(u"SK", PayerFund(f.aAccount, m_documents.fund()));
+    buffer.setFieldValue(u"SK", PayerFund(m_documents.data(), f.aAccount, m_documents.fund()));
     buffer.setFieldValue(u"NAZB", f.bpMFO);
     buffer.setFieldValue(u"MFO", f.bMFO.trimmed());
     buffer.setFieldValue(u"NLSK", f.bAccount);

@@ -10,11 +10,12 @@
 
 class DocumentRegister;
 class MemTable;
+class Tdm;
 
 // What the four payment order dialogs share: opening for a new order or on
 // the buffer's current order, the payer from the settings, the payee fields
 // and the payee book, the purpose field with its book and repetition, and the
-// write of the order into the buffer dm().dxMemR_ZP through the register's
+// write of the order into the buffer the orders' buffer it was given through the register's
 // save routine. Each kind (ExpenditureOrderEntry, CashOrderEntry,
 // TransferOrderEntry, OtherOrderEntry) adds its fields, checks and columns.
 //
@@ -27,7 +28,7 @@ public:
     // A dictionary picker: the code chosen, or the default text on cancel.
     using CodePicker = std::function<QString(const QString& defaultText)>;
     // The payee picker: the account chosen, nothing when cancelled; the chosen
-    // payee stays current in dm().dxMemR_OTR.
+    // payee stays current in the data module's dxMemR_OTR.
     using PayeePicker = std::function<std::optional<QString>(const QString& account)>;
     // The purpose book: the text chosen, nothing when cancelled.
     using PurposePicker = std::function<std::optional<QString>()>;
@@ -114,7 +115,7 @@ protected:
     // The columns of the kind, into the buffer's edit row.
     virtual void writeColumns(MemTable& buffer) = 0;
 
-    DocumentRegister& documents() { return m_documents; }
+    DocumentRegister& documents() const { return m_documents; }
     QString registerAccount() const;
     // The register's number already used: shown, focus to the number.
     bool refuseUsedNumber(OrderFocus& focus);
@@ -173,10 +174,10 @@ private:
     bool m_numberUsed = false;  // the number was found in the year
 };
 
-// The name of a bank of the banks list (dm().dxMemR_ZPB), repaired for the
+// The name of a bank of the banks list (dxMemR_ZPB), repaired for the
 // screen; nothing when the list does not hold the code.
-std::optional<QString> BankName(const QString& code);
+std::optional<QString> BankName(Tdm& data, const QString& code);
 
-// The state programme's functional code (dm().dxMemR_ZPP, which is moved to
+// The state programme's functional code (dxMemR_ZPP, which is moved to
 // the programme), 0 when the programme is not there.
-qlonglong FunctionOfStateProgramme(const QString& kpk);
+qlonglong FunctionOfStateProgramme(Tdm& data, const QString& kpk);

@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
 #include "datamodule/Tdm.h"
+#include "db/SqlConnection.h"
 #include "documents/orders/CommitmentChoice.h"
 
 bool PayeeAccountPasses(const QString& bankCode, const QString& account)
@@ -23,9 +24,9 @@ bool NumberNeedsLookUp(bool adding, const QString& previousNumber, const QString
     return adding || previousNumber.trimmed() != number.trimmed();
 }
 
-bool OrderNumberUsed(const QString& number, const QString& account, const QDate& date)
+bool OrderNumberUsed(SqlConnection& database, const QString& number, const QString& account, const QDate& date)
 {
-    SqlQuery query(dm().ADOConnection2,
+    SqlQuery query(database,
                    QStringLiteral("SELECT ND FROM \"PM.dbf\"\n"
                                   "WHERE Nd = :paNd AND Nlsa = :paNlsa AND Da >= :paDa_n AND Da <= :paDa_k"));
     query.setParameter(QStringLiteral("paNd"), StoredOrderNumber(number));
@@ -47,12 +48,12 @@ bool FundChecksBalance(int fund)
     return fund == 1 || fund == 2 || fund == 3 || fund == 7;
 }
 
-QString BalanceShortfallLines(const QString& account, const QString& nDoc, const QString& nlsk,
+QString BalanceShortfallLines(SqlConnection& database, const QString& account, const QString& nDoc, const QString& nlsk,
                               const std::vector<BalancePosition>& positions)
 {
     QString lines;
     for (const BalancePosition& p : positions) {
-        const Money balance = CommitmentBalanceByKekv(account, p.code, nDoc, nlsk);
+        const Money balance = CommitmentBalanceByKekv(database, account, p.code, nDoc, nlsk);
         // The sum may take what is left plus what this order held there.
         if (p.sum <= balance + p.originalSum)
             continue;

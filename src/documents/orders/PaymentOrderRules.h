@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class SqlConnection;
+
 // The rules the payment order dialogs share: the payee account rule, the
 // duplicate number within the year, the commitment balance per economic
 // code and the codes that the purpose must name.
@@ -25,7 +27,7 @@ QString StoredOrderNumber(const QString& number);
 bool NumberNeedsLookUp(bool adding, const QString& previousNumber, const QString& number);
 // qrNdPm: whether an order of the account, of any kind, carries the number in
 // the calendar year of the date. Throws DataError.
-bool OrderNumberUsed(const QString& number, const QString& account, const QDate& date);
+bool OrderNumberUsed(SqlConnection& database, const QString& number, const QString& account, const QDate& date);
 // "Документ за №... рахунок ... раніше введено в базу документів!"
 QString NumberUsedText(const QString& number, const QString& account);
 
@@ -44,7 +46,7 @@ struct BalancePosition {
 // (the first position's line first; each later one after a line break, so the
 // list starts with one when the first passed). Empty when all fit. Throws
 // DataError.
-QString BalanceShortfallLines(const QString& account, const QString& nDoc, const QString& nlsk,
+QString BalanceShortfallLines(SqlConnection& database, const QString& account, const QString& nDoc, const QString& nlsk,
                               const std::vector<BalancePosition>& positions);
 // The refusal that heads those lines.
 QString BalanceShortfallText(const QString& nDoc, const QString& lines);

@@ -101,18 +101,18 @@ std::optional<QString> PurposeLengthError(const QString& text)
            + QStringLiteral(" символів! Допустима довжина - 160 символів.");
 }
 
-bool AddToPurposeBook(const QString& purpose)
+bool AddToPurposeBook(Tdm& data, const QString& purpose)
 {
     if (!AskYesNo(QStringLiteral("Ви бажаєте внести призначення \nплатежу в довідник?")))
         return false;
     qlonglong number = 0;
     try {
-        SqlQuery& last = dm().qrBnpNom;
+        SqlQuery& last = data.qrBnpNom;
         last.close();
         last.open();
         number = NullDefault(last.value(u"Nom1"), 0).toLongLong() + 1;
         last.close();
-        SqlQuery& insert = dm().qrInBNP;
+        SqlQuery& insert = data.qrInBNP;
         insert.setParameter(QStringLiteral("Nom"), number);
         insert.setParameter(QStringLiteral("Nap"), MapUkrLettersSimple(purpose));
         insert.setParameter(QStringLiteral("Nomg"), 0);
@@ -122,7 +122,7 @@ bool AddToPurposeBook(const QString& purpose)
         return false;
     }
     // The book's copy shows the new row at once, as the picker lists it.
-    MemTable& book = dm().dxMemR_BNP;
+    MemTable& book = data.dxMemR_BNP;
     if (book.fieldIndex(u"Nom") >= 0 && book.fieldIndex(u"Nap") >= 0) {
         book.append();
         book.setFieldValue(u"Nom", number);

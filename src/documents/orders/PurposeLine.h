@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+class Tdm;
+
 // The purpose of payment (NAZ, at most 160 characters) and the lines the
 // order dialogs generate for it. Sums in generated lines are written with a
 // decimal comma and no grouping (1000 gives "1000,00"); nothing program-wide
@@ -53,5 +55,5 @@ std::optional<QString> PurposeLengthError(const QString& text);
 
 // Puts a purpose into the purpose book after the user's consent: the next
 // number, the row into Bnp.dbf (letters mapped for the table) and then into
-// dm().dxMemR_BNP. False when the user declined or the write failed (shown).
-bool AddToPurposeBook(const QString& purpose);
+// the data module's dxMemR_BNP. False when the user declined or the write failed (shown).
+bool AddToPurposeBook(Tdm& data, const QString& purpose);

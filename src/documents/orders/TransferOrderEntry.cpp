@@ -6,6 +6,7 @@
 #include "db/MemTable.h"
 #include "documents/CommitmentSums.h"
 #include "documents/DocumentCodes.h"
+#include "documents/DocumentRegister.h"
 #include "documents/orders/PaymentOrderRules.h"
 #include "documents/orders/PurposeLine.h"
 
@@ -47,7 +48,7 @@ OrderFocus TransferOrderEntry::kekvLeft(int position)
 {
     if (position != 0)
         return std::nullopt;
-    if (!KekvAccepted(m_fields.kekv[0]))
+    if (!KekvAccepted(documents().data(), m_fields.kekv[0]))
         return OrderField::Kekv1;
     return std::nullopt;
 }
@@ -109,7 +110,7 @@ void TransferOrderEntry::writeColumns(MemTable& buffer)
     buffer.setFieldValue(u"KVK", codeValue(f.kvk));
     if (vidB == QStringLiteral("ДБ")) {
         buffer.setFieldValue(u"KPK", codeValue(f.kpk));
-        buffer.setFieldValue(u"KFK", FunctionOfStateProgramme(f.kpk));
+        buffer.setFieldValue(u"KFK", FunctionOfStateProgramme(documents().data(), f.kpk));
     } else if (vidB == QStringLiteral("ТКВМБ")) {
         buffer.setFieldValue(u"KFK", codeValue(f.kfk));
         buffer.setFieldValue(u"KPK", 0);

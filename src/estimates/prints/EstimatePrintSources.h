@@ -10,6 +10,8 @@ class MemTable;
 // take these as arguments; only the print entries read the data module.
 struct EstimatePrintSources {
     const MemTable* stateProgrammes = nullptr;   // Kpk, Namep
+    const MemTable* localProgrammes = nullptr;   // Kpk, Namep
+    const MemTable* functions = nullptr;         // Kfk, Namep
     const MemTable* localDepartments = nullptr;  // Kvk, Namep (the open query of local departmental codes)
     const MemTable* regions = nullptr;           // UOR, VOR, NAMEK
     QString budgetName;                          // Name of the chosen budget
@@ -29,6 +31,12 @@ enum class WithoutLocalCodes { Empty, InstitutionName };
 // institution's name `nameR` when none is found.
 QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const QString& vidB, const QString& nameR,
                         WithoutLocalCodes withoutLocalCodes);
+
+// The programme's name of a title by the classification kind: for "ДБ" the
+// state programme of `kpk`, for "ПКВМБ" the local programme of `kpk`, for
+// any other kind the function code `kfk`; trimmed, letters repaired, empty
+// when there is no such row.
+QString ProgrammeOrFunctionName(const EstimatePrintSources& sources, const QString& vidB, qint64 kpk, qint64 kfk);
 
 // The name of a regional department (its row with district 0), letters
 // repaired; empty when there is none.

@@ -2,6 +2,7 @@
 
 #include "core/ui/MemGrid.h"
 #include "core/ui/RowStateIcons.h"
+#include "datamodule/Tdm.h"
 
 #include <QTableView>
 
@@ -102,7 +103,7 @@ QList<MemTableModel::Column> ViewerColumns(DocumentPage kind)
 
 void BindDocumentGrid(MemGrid& grid, DocumentPage kind, const QList<MemTableModel::Column>& columns)
 {
-    MemTable* buffer = &DocumentBuffer(kind);
+    MemTable* buffer = &DocumentBuffer(dm(), kind);
     grid.setTable(buffer, columns);
     grid.setRowIcon([buffer](int row) {
         const int op = buffer->fieldIndex(u"OP");

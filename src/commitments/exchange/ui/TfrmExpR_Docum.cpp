@@ -5,6 +5,7 @@
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/exchange/ui/ExchangeDialogs.h"
 #include "core/ui/ExchangeSaveDialog.h"
+#include "datamodule/Tdm.h"
 #include "reference/Pickers.h"
 #include "ui_TfrmExpR_Docum.h"
 
@@ -16,7 +17,7 @@
 #include <QTableView>
 
 TfrmExpR_Docum::TfrmExpR_Docum(QWidget* parent, ExchangeSaveChooser* chooser)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmExpR_Docum>())
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmExpR_Docum>()), m_export(dm())
 {
     ui->setupUi(this);
     if (!chooser) {

@@ -3,6 +3,7 @@
 #include "commitments/exchange/ui/DocumentCards.h"
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
+#include "datamodule/Tdm.h"
 #include "reference/Pickers.h"
 #include "ui_TfrmFndR_Docum.h"
 
@@ -13,7 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 
-TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmFndR_Docum>())
+TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmFndR_Docum>()), m_search(dm())
 {
     ui->setupUi(this);
     const QStyle* s = style();
@@ -65,9 +67,9 @@ TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent) : QDialog(parent), ui(std::make_
                                                           ui->bMfo, ui->bAccount, ui->bCode})
         field->installEventFilter(this);
 
-    ui->cvLegal->setDocuments(&DocumentBuffer(DocumentPage::Legal), DocumentPage::Legal);
-    ui->cvFinancial->setDocuments(&DocumentBuffer(DocumentPage::Financial), DocumentPage::Financial);
-    ui->cvPayment->setDocuments(&DocumentBuffer(DocumentPage::Payment), DocumentPage::Payment);
+    ui->cvLegal->setDocuments(&DocumentBuffer(dm(), DocumentPage::Legal), DocumentPage::Legal);
+    ui->cvFinancial->setDocuments(&DocumentBuffer(dm(), DocumentPage::Financial), DocumentPage::Financial);
+    ui->cvPayment->setDocuments(&DocumentBuffer(dm(), DocumentPage::Payment), DocumentPage::Payment);
 }
 
 TfrmFndR_Docum::~TfrmFndR_Docum() = default;

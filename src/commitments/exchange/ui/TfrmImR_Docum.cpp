@@ -4,6 +4,7 @@
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/exchange/ui/ExchangeDialogs.h"
+#include "datamodule/Tdm.h"
 #include "ui_TfrmImR_Docum.h"
 
 #include <QAction>
@@ -13,7 +14,7 @@
 #include <QTableView>
 
 TfrmImR_Docum::TfrmImR_Docum(QWidget* parent, ExchangeOpenChooser* chooser)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmImR_Docum>())
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmImR_Docum>()), m_viewer(dm())
 {
     ui->setupUi(this);
     if (!chooser) {

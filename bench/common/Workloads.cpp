@@ -1,0 +1,88 @@
+#include "Workloads.h"
+
+#include "PaymentOrdersTable.h"
+
+#include "db/MemTable.h"
+#include "db/SqlQuery.h"
+
+namespace bench {
+
+ValueSums decodeEveryField(const QString& path)
+{
+    ValueSums sums;
+    forEveryField(path, [&sums](const DbfField& field, const char* record, TextCodec codec) {
+        const QVariant v = memRecordValue(field, record, codec);
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            sums.text += v.toString().size();
+            break;
+        case QMetaType::LongLong:
+            sums.integers += v.toLongLong();
+            break;
+        case QMetaType::Double:
+            sums.reals += v.toDouble();
+            break;
+        case QMetaType::QDate:
+            sums.dates += v.toDate().isValid() ? 1 : 0;
+            break;
+        case QMetaType::Bool:
+            sums.integers += v.toBool();
+            break;
+        default:
+            break;
+        }
+    });
+    return sums;
+}
+
+QString registerLoadStatement()
+{
+    return QStringLiteral("SELECT *, rowid AS RECNO FROM %1\n"
+                          "WHERE DA BETWEEN :stDA AND :finDA AND NLSA = :aAccount AND SK = :cbSK");
+}
+
+std::int64_t loadAndReadRows(SqlQuery& query)
+{
+    for (const QString& name : query.parameterNames()) {
+        if (name == QLatin1String("stDA"))
+            query.setParameter(name, QDate(2024, 3, 1));
+        else if (name == QLatin1String("finDA"))
+            query.setParameter(name, QDate(2024, 3, 31));
+        else if (name == QLatin1String("aAccount"))
+            query.setParameter(name, payerAccount(8));
+        else if (name == QLatin1String("cbSK"))
+            query.setParameter(name, 1);
+    }
+    query.close();
+    query.open();
+    MemTable buffer;
+    buffer.copyFrom(query.rows());
+    query.close();
+    std::int64_t sum = buffer.rowCount();
+    for (int r = 0; r < buffer.rowCount(); ++r) {
+        for (int c = 0; c < buffer.fieldCount(); ++c) {
+            const QVariant v = buffer.value(r, c);
+            switch (v.typeId()) {
+            case QMetaType::LongLong:
+                sum += v.toLongLong();
+                break;
+            case QMetaType::Double:
+                sum += std::int64_t(v.toDouble() * 100);
+                break;
+            case QMetaType::QString: {
+                const QString text = v.toString();
+                sum += text.size() + (text.isEmpty() ? 0 : text.front().unicode());
+                break;
+            }
+            case QMetaType::QDate:
+                sum += v.toDate().day();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return sum;
+}
+
+}  // namespace bench

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "dbf/DbfFile.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+class SqlQuery;
+
+// The work that more than one benchmark times.
+namespace bench {
+
+// Sums of what a reader read, so that every value is used and two readers
+// can be seen to have read the same numbers.
+struct ValueSums {
+    std::int64_t integers = 0;
+    double reals = 0;
+    std::int64_t text = 0;   // characters
+    std::int64_t dates = 0;  // non-empty dates
+};
+
+// Calls visit(field, record, codec) for every field of every record of the table,
+// read a few records at a time into a buffer that stays in the cache.
+template <class Visit>
+void forEveryField(const QString& path, Visit visit)
+{
+    const DbfFile file = DbfFile::open(path);
+    const int chunk = 128;
+    std::vector<char> buffer(std::size_t(chunk * file.recordLength()));
+    for (std::int64_t first = 0; first < file.recordCount(); first += chunk) {
+        const std::int64_t count = std::min<std::int64_t>(chunk, file.recordCount() - first);
+        file.readRecords(first, count, buffer.data());
+        for (std::int64_t k = 0; k < count; ++k) {
+            const char* record = buffer.data() + k * file.recordLength();
+            for (const DbfField& field : file.fields())
+                visit(field, record, file.codec());
+        }
+    }
+}
+
+// Every field of every record of the table, read into the values the
+// program's memory tables hold (QString, qlonglong, double, QDate, bool).
+ValueSums decodeEveryField(const QString& path);
+
+// The payment register's load of payment orders, over a table named by %1:
+// a month of one payer account and one fund, every column and the record
+// number.
+QString registerLoadStatement();
+
+// Opens the query with the register's parameters (those it names: the month
+// of March 2024, payerAccount(8), fund 1), takes its rows into a memory
+// table as the register does, reads every value and returns a sum of them.
+std::int64_t loadAndReadRows(SqlQuery& query);
+
+}  // namespace bench

@@ -1,0 +1,237 @@
+// The first change to a database folder that the program has not opened in
+// this process, on a reference set of a real size (tens of thousands of
+// banks, payees and accounts, every other dictionary twenty times the demo
+// set) and a year of payment orders: settings, connections, code-page
+// stamping, the reference copies, then the payment register opened and
+// loaded for an account and a month, every row it shows read. Beside it, a
+// raw read of the same files: whole where the program reads rows, the header
+// where it only stamps the mark. Each repetition works on a fresh copy of
+// the folder. Goal: at most three times the raw read.
+// Usage: bench_folder_change [--reps N] [--goal folder=RATIO]
+#include "Bench.h"
+#include "PaymentOrdersTable.h"
+
+#include "app/DatabaseFolder.h"
+#include "core/CodePageStamp.h"
+#include "core/Messages.h"
+#include "datamodule/Tdm.h"
+#include "dbf/DbfFile.h"
+#include "dbf/TableFiles.h"
+#include "demodb/DemoDatabase.h"
+#include "documents/DocumentRegister.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kScale = 20;
+constexpr int kBanks = 20000;
+constexpr int kPayees = 50000;
+constexpr int kAccounts = 20000;
+constexpr int kOrders = 20000;
+
+// Messages of the change go nowhere; each is a fault of the set, so each is
+// counted and shown.
+class CountingSink : public MessageSink {
+public:
+    void show(MessageKind, const QString& text, const QString&) override
+    {
+        ++count;
+        std::fprintf(stderr, "message: %s\n", qUtf8Printable(text));
+    }
+    Answer ask(const QString&, const QString&, bool) override { return Answer::No; }
+    int count = 0;
+};
+
+QString ndiFile(const QString& folder, const QString& name)
+{
+    return tablefiles::path(tablefiles::subfolder(folder, QStringLiteral("NDI")), name);
+}
+
+// Appends the table's own records again until it holds `scale` times them.
+void repeatRows(const QString& path, int scale)
+{
+    DbfFile file = DbfFile::open(path, DbfFile::Access::ReadWrite);
+    file.setDurable(false);
+    const std::int64_t count = file.recordCount();
+    if (count == 0)
+        return;
+    std::vector<char> records(std::size_t(count * file.recordLength()));
+    file.readRecords(0, count, records.data());
+    for (int i = 1; i < scale; ++i)
+        file.appendRecords(records.data(), count);
+}
+
+void appendRows(const QString& path, std::int64_t rows, const RecordFill& fill)
+{
+    DbfFile file = DbfFile::open(path, DbfFile::Access::ReadWrite);
+    file.setDurable(false);
+    appendFilledRecords(file, rows, fill);
+}
+
+void writeFolder(const QString& folder)
+{
+    writeDemoDatabase(folder);
+    const QStringList scaled = {"Uor.dbf",    "Budget.dbf",  "Pklvid.dbf", "Klvid.dbf",    "PklvidMb.dbf",
+                                "TPklvkmb.dbf", "Kvk_mb.dbf", "Klfin.dbf",  "Kldoh.dbf",    "Klbud_mf.dbf",
+                                "Klstt.dbf",  "Bnp.dbf",     "Rsk.dbf",    "AccDistr.dbf", "AccDisKr.dbf"};
+    for (const QString& name : scaled)
+        repeatRows(ndiFile(folder, name), kScale);
+    appendRows(ndiFile(folder, QStringLiteral("Bnk.dbf")), kBanks, [](std::int64_t row, FilledRecord& record) {
+        const int r = int(row);
+        record.set("MFO", 300000 + r);
+        record.set("NAZ", QStringLiteral("АТ \"Банк %1\" відділення в місті Київ").arg(r));
+        record.set("NCKS", QString::number(1000 + r % 9000));
+    });
+    appendRows(ndiFile(folder, QStringLiteral("Otrim.dbf")), kPayees, [](std::int64_t row, FilledRecord& record) {
+        const int r = int(row);
+        record.set("MFOP", 300000 + r % kBanks);
+        record.set("SCEP", QStringLiteral("UA%1").arg(r, 27, 10, QLatin1Char('0')));
+        record.set("KOKPO", QString::number(10000000 + r));
+        const QString name = QStringLiteral("ТОВ \"Постачальник медичного обладнання %1\"").arg(r);
+        record.set("POLUT", name);
+        record.set("NAME", name);
+    });
+    // The payer accounts of the orders, then many others.
+    appendRows(ndiFile(folder, QStringLiteral("Accounts.dbf")), kPayerAccounts + kAccounts,
+               [](std::int64_t row, FilledRecord& record) {
+                   const int r = int(row);
+                   record.set("SK", 1 + r % 2);
+                   record.set("ACCOUNT", r < kPayerAccounts ? payerAccount(r)
+                                                            : QStringLiteral("UA%1").arg(r, 27, 10, QLatin1Char('0')));
+                   record.set("NAZ", QStringLiteral("Рахунок установи %1").arg(r));
+                   record.set("KPK", 2301010 + r % 100);
+               });
+    appendRows(tablefiles::path(folder, QStringLiteral("PM.dbf")), kOrders, fillOrder);
+    // The folder as the program left it last time: marks already right.
+    StampCodePages(folder);
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(path, target);
+    }
+}
+
+QStringList filesOf(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.push_back(it.next());
+    return files;
+}
+
+// The tables whose rows the change and the register read, and the
+// settings file; every other table has only its header read (stamping).
+bool readWhole(const QString& path)
+{
+    static const QStringList names = {
+        "DA2Zur.INI",   "Uor.dbf",   "Bnk.dbf",   "Budget.dbf",   "Pklvid.dbf",   "Klvid.dbf",
+        "PklvidMb.dbf", "TPklvkmb.dbf", "Kvk_mb.dbf", "Klfin.dbf", "Kldoh.dbf", "Klbud_mf.dbf",
+        "Klstt.dbf",    "Bnp.dbf",   "Rsk.dbf",   "Accounts.dbf", "PM.dbf",      "URZB.dbf",  "FINZB.dbf"};
+    return names.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive);
+}
+
+std::int64_t rawRead(const QStringList& files)
+{
+    std::int64_t check = 0;
+    std::vector<char> buffer(1 << 20);
+    for (const QString& path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const qint64 limit = readWhole(path) ? qint64(buffer.size()) : 32;
+        qint64 n = 0;
+        while ((n = file.read(buffer.data(), limit)) > 0) {
+            check += buffer[std::size_t(n - 1)];
+            if (limit == 32)
+                break;
+        }
+    }
+    return check;
+}
+
+std::int64_t readEveryValue(const MemTable& table)
+{
+    std::int64_t check = table.rowCount();
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < table.fieldCount(); ++c)
+            check += table.value(r, c).isValid();
+    }
+    return check;
+}
+
+// What the user sees after choosing the folder and loading the register:
+// the budgets of the main window, the account's orders of the month.
+std::int64_t changeAndLoad(DatabaseFolder& folder, const QString& path)
+{
+    if (!folder.change(path))
+        return -1;
+    DocumentRegister documents(dm());
+    documents.open(QDate(2024, 3, 15));  // the first fund, the general one
+    documents.setAccount(payerAccount(8));
+    documents.period().setKind(PeriodKind::Month, QDate(2024, 3, 15));
+    if (!documents.acExecExecute())
+        return -1;
+    const Tdm& d = dm();
+    return readEveryValue(d.dxMemR_ZPBudg) + readEveryValue(d.dxMemR_ZU) + readEveryValue(d.dxMemR_ZF)
+           + readEveryValue(d.dxMemR_ZP);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    bench::Session session(argc, argv, QStringLiteral("folder change: a new folder opened and its register loaded"));
+    QTemporaryDir tmp;
+    const QString master = tmp.filePath(QStringLiteral("master"));
+    writeFolder(master);
+
+    CountingSink sink;
+    setMessageSink(&sink);
+    createDataModule();
+    DatabaseFolder databaseFolder(tmp.path());
+
+    int copies = 0;
+    QString current;
+    QStringList files;
+    std::int64_t shown = 0;
+    qint64 bytes = 0;
+    session.measure(
+        QStringLiteral("folder"), QStringLiteral("folder change and register load"), 3.0,
+        [&] { return bench::seconds([&] { shown = changeAndLoad(databaseFolder, current); }); },
+        [&] { return bench::seconds([&] { rawRead(files); }); },
+        {[&] {
+             // A folder this process has never opened: a copy made before the pair.
+             current = tmp.filePath(QStringLiteral("copy%1").arg(copies++));
+             copyFolder(master, current);
+             files = filesOf(current);
+         },
+         [&] { bench::evictFromCache(files); }});
+    for (const QString& f : files)
+        bytes += readWhole(f) ? QFileInfo(f).size() : 32;
+    std::printf("%d files, %.1f MB read raw; the register shows %lld values; %d orders of the month loaded\n",
+                int(files.size()), double(bytes) / 1e6, static_cast<long long>(shown), dm().dxMemR_ZP.rowCount());
+    if (shown < 0 || sink.count > 0 || dm().dxMemR_ZP.isEmpty())
+        session.fail(QStringLiteral("the folder did not open or its register did not load as it should"));
+    destroyDataModule();
+    setMessageSink(nullptr);
+    return session.finish();
+}

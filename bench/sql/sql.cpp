@@ -1,0 +1,90 @@
+// The SQL layer over a 200,000-row PM.dbf, beside a plain native SQLite table
+// of the same rows (in memory, in the same connection, the default text
+// comparison). Each statement runs as the program runs a query: opened into
+// its memory table, every value then read; the native side runs through the
+// same query class, so the two differ only in where the rows live.
+//   sql.load        the payment register's load (a month, an account, a fund)
+//   sql.groupcode   SUM ... GROUP BY the economic code
+//   sql.grouptext   SUM ... GROUP BY the payer account (text)
+//   sql.ordertext   a month of one fund ordered by the payee's name
+// Usage: bench_sql [rows] [--reps N] [--goal ID=RATIO]
+#include "Bench.h"
+#include "PaymentOrdersTable.h"
+#include "Workloads.h"
+
+#include "db/DbfModule.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfFile.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+struct Statement {
+    const char* id;
+    const char* title;
+    double goal;
+    const char* sql;  // %1 is the table
+};
+
+const Statement kStatements[] = {
+    {"sql.load", "sql: register load", 1.0, nullptr},  // bench::registerLoadStatement()
+    {"sql.groupcode", "sql: SUM GROUP BY economic code", 1.2,
+     "SELECT KEKV, SUM(S) AS S, COUNT(*) AS N FROM %1 GROUP BY KEKV"},
+    {"sql.grouptext", "sql: SUM GROUP BY account (text)", 1.5,
+     "SELECT NLSA, SUM(S) AS S, COUNT(*) AS N FROM %1 GROUP BY NLSA"},
+    {"sql.ordertext", "sql: month ORDER BY payee (text)", 1.2,
+     "SELECT ND, DA, POLUT, NLSK, S FROM %1\n"
+     "WHERE DA BETWEEN :stDA AND :finDA AND SK = :cbSK ORDER BY POLUT, ND"},
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    bench::Session session(argc, argv, QStringLiteral("sql: statements over PM.dbf and over a native table"));
+    const std::int64_t rows = session.count(200000);
+    QTemporaryDir tmp;
+    const QString path = writeOrdersTable(tmp.path(), rows);
+
+    try {
+        SqlConnection connection(tmp.path());
+        // The native table: the file's columns with SQLite's plain types and
+        // comparison, rows numbered as the file numbers its records.
+        QStringList columns, names;
+        const DbfFile table = DbfFile::open(path);
+        for (const DbfField& f : table.fields()) {
+            const QString type = dbfmodule::columnType(f);
+            columns.push_back(f.name + QLatin1Char(' ') + type.left(type.indexOf(QLatin1String(" COLLATE"))));
+            names.push_back(f.name);
+        }
+        connection.execute(QStringLiteral("CREATE TABLE pm_native (%1)").arg(columns.join(QStringLiteral(", "))));
+        connection.execute(QStringLiteral("INSERT INTO pm_native (rowid, %1) SELECT rowid, * FROM \"PM.dbf\"")
+                               .arg(names.join(QStringLiteral(", "))));
+
+        for (const Statement& s : kStatements) {
+            const QString sql = s.sql ? QString::fromLatin1(s.sql) : bench::registerLoadStatement();
+            SqlQuery onFile(connection, sql.arg(QStringLiteral("\"PM.dbf\"")));
+            SqlQuery native(connection, sql.arg(QStringLiteral("pm_native")));
+            std::int64_t fileSum = 0, nativeSum = 0;
+            session.measure(
+                QString::fromLatin1(s.id), QString::fromLatin1(s.title), s.goal,
+                [&] { return bench::seconds([&] { fileSum = bench::loadAndReadRows(onFile); }); },
+                [&] { return bench::seconds([&] { nativeSum = bench::loadAndReadRows(native); }); },
+                {{}, [&] { bench::evictFromCache({path}); }});
+            if (fileSum != nativeSum)
+                session.fail(QStringLiteral("%1: the file and the native table give different rows").arg(s.id));
+        }
+    } catch (const DataError& e) {
+        session.fail(e.message());
+    } catch (const DbfError& e) {
+        session.fail(e.message());
+    }
+    return session.finish();
+}

@@ -1,0 +1,339 @@
+#include "db/PlainSelect.h"
+
+#include "db/SqlText.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+// The reading of a plain statement's text; what is not plain is nothing, and
+// the engine runs it.
+namespace plainselect {
+namespace {
+
+using sqltext::Token;
+
+// The tokens of a statement without blanks and comments.
+class Reader {
+public:
+    explicit Reader(const QString& text) : m_text(text)
+    {
+        for (const Token& t : sqltext::tokenize(text)) {
+            if (t.kind != Token::Space && t.kind != Token::Comment)
+                m_tokens.push_back(t);
+        }
+    }
+
+    bool atEnd() const { return m_at >= m_tokens.size(); }
+    QStringView text() const { return atEnd() ? QStringView() : QStringView(m_text).mid(peek().begin, peek().length); }
+    const Token& peek() const { return m_tokens[m_at]; }
+    void skip() { ++m_at; }
+
+    bool word(const char* keyword)
+    {
+        if (atEnd() || peek().kind != Token::Word || text().compare(QLatin1String(keyword), Qt::CaseInsensitive) != 0)
+            return false;
+        skip();
+        return true;
+    }
+    bool symbol(char c)
+    {
+        if (atEnd() || peek().kind != Token::Symbol || text() != QLatin1Char(c))
+            return false;
+        skip();
+        return true;
+    }
+    // The second character of an operator ("<=", "<>", "!=", "=="): a
+    // symbol that follows the one before without a blank between.
+    bool joined(char c)
+    {
+        if (atEnd() || m_at == 0 || m_tokens[m_at - 1].begin + m_tokens[m_at - 1].length != peek().begin)
+            return false;
+        return symbol(c);
+    }
+
+    // A name: a word that is no keyword of the SQL engine, or a quoted name.
+    std::optional<QString> name()
+    {
+        if (atEnd())
+            return std::nullopt;
+        const QString t = text().toString();
+        if (peek().kind == Token::Word) {
+            const QByteArray utf8 = t.toUtf8();
+            if (sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
+                return std::nullopt;
+            skip();
+            return t;
+        }
+        if (peek().kind == Token::QuotedName) {
+            const QChar close = t.front() == QLatin1Char('[') ? QLatin1Char(']') : t.front();
+            auto inner = unquoted(t, close, close != QLatin1Char(']'));
+            if (inner)
+                skip();
+            return inner;
+        }
+        return std::nullopt;
+    }
+
+    // A value: a number, signed or not, text in single quotes or a parameter.
+    bool literal(Test& test)
+    {
+        if (atEnd())
+            return false;
+        if (peek().kind == Token::Parameter) {
+            test.parameter = text().mid(1).toString();
+            skip();
+            return true;
+        }
+        if (peek().kind == Token::String) {
+            const auto inner = unquoted(text().toString(), QLatin1Char('\''), true);
+            if (!inner)
+                return false;
+            test.literal = Test::Text;
+            test.text = *inner;
+            skip();
+            return true;
+        }
+        bool negative = false;
+        if (symbol('-'))
+            negative = true;
+        else
+            symbol('+');
+        if (atEnd() || peek().kind != Token::Number)
+            return false;
+        const QStringView digits = text();
+        bool ok = false;
+        if (std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; })) {
+            if (digits.size() > 18)
+                return false;
+            test.literal = Test::Integer;
+            test.integer = digits.toLongLong(&ok);
+            test.integer = negative ? -test.integer : test.integer;
+        } else {
+            // Digits with one point; exponents and hexadecimal go to the engine.
+            if (digits.count(QLatin1Char('.')) != 1
+                || !std::all_of(digits.begin(), digits.end(),
+                                [](QChar c) { return c == QLatin1Char('.') || (c.isDigit() && c.unicode() < 0x80); }))
+                return false;
+            test.literal = Test::Real;
+            test.real = digits.toDouble(&ok);
+            test.real = negative ? -test.real : test.real;
+        }
+        skip();
+        return ok;
+    }
+
+    // A whole number written as digits.
+    std::optional<int> smallNumber()
+    {
+        if (atEnd() || peek().kind != Token::Number)
+            return std::nullopt;
+        const QStringView digits = text();
+        if (digits.size() > 3
+            || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
+            return std::nullopt;
+        skip();
+        return digits.toInt();
+    }
+
+private:
+    // What a closed quoted token holds, its doubled quotes made single; an
+    // unclosed one (which the engine refuses) is nothing.
+    static std::optional<QString> unquoted(const QString& token, QChar close, bool doubled)
+    {
+        if (token.size() < 2 || token.back() != close)
+            return std::nullopt;
+        const QStringView inner = QStringView(token).mid(1, token.size() - 2);
+        QString out;
+        for (qsizetype i = 0; i < inner.size(); ++i) {
+            if (inner[i] == close) {
+                if (!doubled || i + 1 >= inner.size() || inner[i + 1] != close)
+                    return std::nullopt;
+                ++i;
+            }
+            out += inner[i];
+        }
+        return out;
+    }
+
+    QString m_text;
+    std::vector<Token> m_tokens;
+    std::size_t m_at = 0;
+};
+
+// A column, or alltrim(), trim() or str() of an operand.
+std::optional<Operand> parseOperand(Reader& r)
+{
+    const auto name = r.name();
+    if (!name)
+        return std::nullopt;
+    if (!r.symbol('(')) {
+        Operand operand;
+        operand.field = *name;
+        return operand;
+    }
+    Operand::Call call;
+    if (name->compare(QLatin1String("str"), Qt::CaseInsensitive) == 0)
+        call.function = Operand::Str;
+    else if (name->compare(QLatin1String("alltrim"), Qt::CaseInsensitive) == 0)
+        call.function = Operand::Alltrim;
+    else if (name->compare(QLatin1String("trim"), Qt::CaseInsensitive) == 0)
+        call.function = Operand::Trim;
+    else
+        return std::nullopt;
+    auto operand = parseOperand(r);
+    if (!operand)
+        return std::nullopt;
+    if (call.function == Operand::Str && r.symbol(',')) {
+        const auto width = r.smallNumber();
+        if (!width)
+            return std::nullopt;
+        call.width = *width;
+        if (r.symbol(',')) {
+            const auto decimals = r.smallNumber();
+            if (!decimals)
+                return std::nullopt;
+            call.decimals = *decimals;
+        }
+    }
+    if (!r.symbol(')'))
+        return std::nullopt;
+    operand->calls.push_back(call);
+    return operand;
+}
+
+// One comparison of a column, appended to `out`; BETWEEN gives the two it
+// stands for (>= the first value, <= the second), except inside a group.
+bool parseComparison(Reader& r, std::vector<Test>& out, bool inGroup)
+{
+    auto operand = parseOperand(r);
+    if (!operand)
+        return false;
+    Test test;
+    test.operand = std::move(*operand);
+    if (r.word("IS")) {
+        test.op = r.word("NOT") ? Test::NotNull : Test::IsNull;
+        out.push_back(test);
+        return r.word("NULL");
+    }
+    if (r.word("LIKE")) {
+        test.op = Test::Like;
+        out.push_back(test);
+        return r.literal(out.back()) && (out.back().literal == Test::Text || !out.back().parameter.isEmpty())
+               && !r.word("ESCAPE");
+    }
+    if (!inGroup && r.word("BETWEEN")) {
+        Test upper = test;
+        test.op = Test::Ge;
+        upper.op = Test::Le;
+        if (!r.literal(test) || !r.word("AND") || !r.literal(upper))
+            return false;
+        out.push_back(test);
+        out.push_back(upper);
+        return true;
+    }
+    if (r.symbol('=')) {
+        r.joined('=');
+        test.op = Test::Eq;
+    } else if (r.symbol('!')) {
+        if (!r.joined('='))
+            return false;
+        test.op = Test::Ne;
+    } else if (r.symbol('<')) {
+        test.op = r.joined('=') ? Test::Le : (r.joined('>') ? Test::Ne : Test::Lt);
+    } else if (r.symbol('>')) {
+        test.op = r.joined('=') ? Test::Ge : Test::Gt;
+    } else {
+        return false;
+    }
+    if (!r.literal(test))
+        return false;
+    out.push_back(test);
+    return true;
+}
+
+// A term of the WHERE clause: a comparison, or comparisons joined by OR in
+// parentheses (a group that holds when one of them holds).
+bool parseTerm(Reader& r, std::vector<Test>& out)
+{
+    if (!r.symbol('('))
+        return parseComparison(r, out, false);
+    Test group;
+    do {
+        if (!parseComparison(r, group.anyOf, true))
+            return false;
+    } while (r.word("OR"));
+    if (!r.symbol(')'))
+        return false;
+    if (group.anyOf.size() == 1)
+        out.push_back(group.anyOf.front());
+    else
+        out.push_back(std::move(group));
+    return true;
+}
+
+}  // namespace
+
+std::optional<Statement> parse(const QString& sql)
+{
+    Reader r(sql);
+    Statement s;
+    if (!r.word("SELECT"))
+        return std::nullopt;
+    do {
+        Column column;
+        if (!r.symbol('*')) {
+            const auto field = r.name();
+            if (!field)
+                return std::nullopt;
+            column.field = *field;
+            if (r.word("AS")) {
+                const auto alias = r.name();
+                if (!alias)
+                    return std::nullopt;
+                column.alias = *alias;
+            }
+        }
+        s.columns.push_back(column);
+    } while (r.symbol(','));
+    if (!r.word("FROM"))
+        return std::nullopt;
+    const auto table = r.name();
+    if (!table || table->isEmpty())
+        return std::nullopt;
+    s.table = *table;
+    if (r.word("WHERE")) {
+        do {
+            if (!parseTerm(r, s.tests))
+                return std::nullopt;
+        } while (r.word("AND"));
+    }
+    if (r.word("ORDER")) {
+        if (!r.word("BY"))
+            return std::nullopt;
+        do {
+            OrderKey key;
+            const auto name = r.name();
+            if (!name)
+                return std::nullopt;
+            key.name = *name;
+            if (r.word("DESC"))
+                key.ascending = false;
+            else
+                r.word("ASC");
+            s.order.push_back(key);
+        } while (r.symbol(','));
+    }
+    if (r.word("LIMIT")) {
+        Test limit;
+        if (!r.literal(limit) || limit.literal != Test::Integer)
+            return std::nullopt;
+        s.limit = limit.integer;
+    }
+    r.symbol(';');
+    if (!r.atEnd())
+        return std::nullopt;
+    return s;
+}
+
+}  // namespace plainselect

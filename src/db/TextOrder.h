@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringView>
+
+#include <string_view>
+
+// The order of text in every sort and ORDER BY of the program: the Ukrainian
+// and Russian alphabets merged (Ґ after Г, Є after Е, І and Ї after И, Й
+// after Ї), letters of one kind before case, trailing blanks not counted.
+// A Latin I or i next to a Cyrillic letter sorts as the Ukrainian І, since the
+// DOS-coded tables store that letter as the Latin one. Two texts compare equal
+// only when they are the same apart from trailing blanks.
+//
+// Texts are compared from the character where they first differ (the one
+// before it too, when that is a Latin I whose neighbour counts), so that a
+// long common beginning costs a memory comparison; the two forms give the
+// same answer for the same text.
+namespace textorder {
+
+int compare(QStringView a, QStringView b);
+// The same over UTF-8 (the SQL engine's text): bytes that are no UTF-8 are
+// read as one replacement character each.
+int compareUtf8(std::string_view a, std::string_view b);
+
+}  // namespace textorder

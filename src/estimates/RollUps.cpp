@@ -1,0 +1,230 @@
+#include "estimates/RollUps.h"
+
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+
+namespace rollup {
+namespace {
+
+// A row's key columns in the order of the work tables' first ones.
+QString rowColumns(const RollUpBuild& build, bool certificateValues)
+{
+    if (build.columns == KeyColumns::Estimate)
+        return QStringLiteral("Budget, Srk, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk");
+    return certificateValues ? QStringLiteral("Budget, Srk, :Nr, :Nom, :Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk")
+                             : QStringLiteral("Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk");
+}
+
+bool zeroWhenEmpty(const RollUpBuild& build)
+{
+    return build.keys == RowKeys::SummaryZeroWhenEmpty;
+}
+
+// A sum in kopecks, back in hryvnias: doubles of whole kopecks add exactly.
+QString sumOf(const RollUpBuild& build, const QString& column)
+{
+    if (!zeroWhenEmpty(build))
+        return KopeckSum(column);
+    return QStringLiteral("NVL(SUM(ROUND(%1 * 100)), 0) / 100.0").arg(column);
+}
+
+// The select list of a roll-up row with the given code expressions.
+QString rollUpColumns(const RollUpBuild& build, const QString& kpk, const QString& kfk, const QString& kekv)
+{
+    QStringList columns;
+    switch (build.keys) {
+    case RowKeys::Summary:
+        columns << QStringLiteral("MAX(Budget)") << QStringLiteral("1");
+        break;
+    case RowKeys::SummaryZeroWhenEmpty:
+        columns << QStringLiteral("NVL(MAX(Budget), '0')") << QStringLiteral("1");
+        break;
+    case RowKeys::Individual:
+        columns << QStringLiteral("MAX(Budget)") << QStringLiteral("MAX(Srk)");
+        break;
+    }
+    if (build.columns == KeyColumns::Change)
+        columns << QStringLiteral(":Nr") << QStringLiteral(":Nom") << QStringLiteral(":Dat");
+    if (build.keys == RowKeys::Individual) {
+        columns << QStringLiteral("MAX(Kvk)") << QStringLiteral("MAX(Kpol)") << QStringLiteral("MAX(Uor)")
+                << QStringLiteral("MAX(Vor)");
+    } else {
+        columns << (zeroWhenEmpty(build) ? QStringLiteral("NVL(MAX(Kvk), 0)") : QStringLiteral("MAX(Kvk)"))
+                << QStringLiteral("0") << QStringLiteral("-2") << QStringLiteral("0");
+    }
+    columns << kpk << kfk << kekv << (zeroWhenEmpty(build) ? QStringLiteral("NVL(MAX(Sk), 0)") : QStringLiteral("MAX(Sk)"));
+    for (const QString& sum : build.sums)
+        columns << sumOf(build, sum);
+    return columns.join(QStringLiteral(", "));
+}
+
+QVariantMap certificateParameters(const RollUpBuild& build)
+{
+    QVariantMap p = build.parameters;
+    if (build.columns == KeyColumns::Change) {
+        p.insert(QStringLiteral("Nr"), build.certificate.nr);
+        p.insert(QStringLiteral("Nom"), build.certificate.nom);
+        p.insert(QStringLiteral("Dat"), build.certificate.dat);
+    }
+    return p;
+}
+
+QString insertInto(const RollUpBuild& build)
+{
+    return QStringLiteral("INSERT INTO \"%1\" SELECT ").arg(build.target);
+}
+
+QString fromRows(const RollUpBuild& build, const QString& condition = {})
+{
+    QString text = QStringLiteral(" FROM \"%1\" WHERE (%2)").arg(build.source, build.rows);
+    if (!condition.isEmpty())
+        text += QStringLiteral(" AND ") + condition;
+    return text;
+}
+
+// The rows of a group: the programme code's text by its pattern, the function
+// code by its ten-thousands group.
+const QString kGroupCondition =
+    QStringLiteral("(alltrim(str(Kpk)) LIKE :paKpk) AND (INT(Kfk / 10000) * 10000 = :paKfk)");
+
+QVariantMap groupParameters(const RollUpBuild& build, const CodeGroup& group, int length)
+{
+    QVariantMap p = certificateParameters(build);
+    p.insert(QStringLiteral("Kpkr"), group.kpkr);
+    p.insert(QStringLiteral("Kfkr"), group.kfkr);
+    p.insert(QStringLiteral("paKpk"), CodePattern(group.kpkr, length));
+    p.insert(QStringLiteral("paKfk"), group.kfkr);
+    return p;
+}
+
+QString padded(qint64 kpkr)
+{
+    return QString::number(kpkr).rightJustified(7, QLatin1Char(' '));
+}
+
+}  // namespace
+
+QString KopeckSum(const QString& column)
+{
+    return QStringLiteral("SUM(ROUND(%1 * 100)) / 100.0").arg(column);
+}
+
+QString CertificatePairRows()
+{
+    return QStringLiteral(
+        "Sk = :paSk AND Nom = :paNom AND Kpk = :paKpk AND Kfk = :paKfk AND Kpol = :paKpol AND (Kvk <> 0)");
+}
+
+QStringList AnnualSums()
+{
+    return {QStringLiteral("Sutvg"), QStringLiteral("Sutvsg"), QStringLiteral("Sutvs"), QStringLiteral("S101"),
+            QStringLiteral("S102"),  QStringLiteral("S103"),   QStringLiteral("S104"),  QStringLiteral("Sutvd"),
+            QStringLiteral("S201"),  QStringLiteral("S202"),   QStringLiteral("S203"),  QStringLiteral("S204"),
+            QStringLiteral("Sutvi")};
+}
+
+QStringList MonthlySums()
+{
+    QStringList sums{QStringLiteral("Sutvr")};
+    for (int month = 1; month <= 12; ++month)
+        sums << QStringLiteral("Sutv%1").arg(month);
+    return sums;
+}
+
+void FillCodeGroups(const RollUpBuild& build, CodeGroupScheme scheme)
+{
+    QList<QPair<QString, QString>> pairs;
+    switch (scheme) {
+    case CodeGroupScheme::ProgrammeTenThousandsThenThousands:
+        pairs = {{QStringLiteral("INT(Kpk / 10000) * 10000"), QStringLiteral("Kfk")},
+                 {QStringLiteral("INT(Kpk / 1000) * 1000"), QStringLiteral("Kfk")}};
+        break;
+    case CodeGroupScheme::ProgrammeHundredThousandsThenThousands:
+        pairs = {{QStringLiteral("INT(Kpk / 100000) * 100000"), QStringLiteral("Kfk")},
+                 {QStringLiteral("INT(Kpk / 1000) * 1000"), QStringLiteral("Kfk")}};
+        break;
+    case CodeGroupScheme::FunctionGroups:
+        pairs = {{QStringLiteral("Kpk"), QStringLiteral("INT(Kfk / 10000) * 10000")}};
+        break;
+    }
+    for (const auto& [kpk, kfk] : pairs) {
+        build.connection->execute(QStringLiteral("INSERT INTO \"%1\" SELECT DISTINCT %2, %3")
+                                          .arg(QLatin1String(kCodeGroupTable), kpk, kfk)
+                                      + fromRows(build) + QStringLiteral(" ORDER BY 1, 2"),
+                                  build.parameters);
+    }
+}
+
+std::vector<CodeGroup> ReadCodeGroups(SqlConnection& connection)
+{
+    SqlQuery query(connection, QStringLiteral("SELECT Kpkr, Kfkr FROM \"%1\"").arg(QLatin1String(kCodeGroupTable)));
+    query.open();
+    std::vector<CodeGroup> groups;
+    const MemTable& rows = query.rows();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        groups.push_back({rows.value(row, 0).toLongLong(), rows.value(row, 1).toLongLong()});
+    query.close();
+    return groups;
+}
+
+QString CodePattern(qint64 kpkr, int length)
+{
+    return padded(kpkr).left(length).trimmed() + QLatin1Char('%');
+}
+
+QString CodeTail(qint64 kpkr)
+{
+    return padded(kpkr).mid(3, 4);
+}
+
+void InsertGroupRollUp(const RollUpBuild& build, const CodeGroup& group, int length)
+{
+    build.connection->execute(insertInto(build)
+                                  + rollUpColumns(build, QStringLiteral(":Kpkr"), QStringLiteral(":Kfkr"), QStringLiteral("0"))
+                                  + fromRows(build, kGroupCondition),
+                              groupParameters(build, group, length));
+}
+
+bool GroupHasRows(const RollUpBuild& build, const CodeGroup& group, int length)
+{
+    SqlQuery query(*build.connection, QStringLiteral("SELECT COUNT(*)") + fromRows(build, kGroupCondition));
+    const QVariantMap parameters = groupParameters(build, group, length);
+    for (auto it = parameters.begin(); it != parameters.end(); ++it) {
+        if (query.hasParameter(it.key()))
+            query.setParameter(it.key(), it.value());
+    }
+    query.open();
+    const bool any = query.rows().value(0, 0).toLongLong() > 0;
+    query.close();
+    return any;
+}
+
+void InsertCertificateTotal(const RollUpBuild& build)
+{
+    build.connection->execute(insertInto(build) + rollUpColumns(build, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"))
+                                  + fromRows(build),
+                              certificateParameters(build));
+}
+
+void InsertProgrammeRollUps(const RollUpBuild& build)
+{
+    build.connection->execute(insertInto(build) + rollUpColumns(build, QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("0"))
+                                  + fromRows(build) + QStringLiteral(" GROUP BY Kpk, Kfk ORDER BY Kpk, Kfk"),
+                              certificateParameters(build));
+}
+
+void InsertEconomicCodeRollUps(const RollUpBuild& build)
+{
+    build.connection->execute(insertInto(build) + rollUpColumns(build, QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Kekv"))
+                                  + fromRows(build) + QStringLiteral(" GROUP BY Kpk, Kfk, Kekv ORDER BY Kpk, Kfk, Kekv"),
+                              certificateParameters(build));
+}
+
+void InsertSourceRows(const RollUpBuild& build, bool certificateValues)
+{
+    build.connection->execute(insertInto(build) + rowColumns(build, certificateValues) + QStringLiteral(", ")
+                                  + build.sums.join(QStringLiteral(", ")) + fromRows(build),
+                              certificateParameters(build));
+}
+
+}  // namespace rollup

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <vector>
+
+class SqlConnection;
+
+// The roll-up machinery of the print work tables of the estimates and of
+// the change registers: the code groups of KpkTmp.Dbf, the prefix pattern of
+// a group, and the rows a builder adds for a group, a programme, a programme
+// and economic code, the whole selection and the selected rows themselves.
+// One description (RollUpBuild) names the source rows, the work table, its
+// key and sum columns and the kind of roll-up row, so the estimate and plan
+// prints and the change and plan-of-use builders share every statement.
+//
+// Every statement is one INSERT ... SELECT of local SQL over the dBase files,
+// the work table's columns filled by position: the key columns (KeyColumns),
+// then the sums. Values are bound, never written into the text. Sums are
+// added in kopecks, so a group whose rows cancel out holds exactly 0.
+// Throws DataError.
+namespace rollup {
+
+// The certificate whose rows a build rolls up: the chosen row of the list.
+struct Certificate {
+    QVariant nr;
+    QString nom;
+    QDate dat;
+    QVariant sk;
+};
+
+// What a roll-up row carries besides its codes and sums.
+enum class RowKeys {
+    // The whole budget or a code group of the summary prints: manager
+    // level 1, network code 0, regional department -2, district 0; budget,
+    // departmental code and row code the largest of the summed rows.
+    Summary,
+    // The summary plan registers: as Summary, and over no rows the budget
+    // "0" and 0 in the departmental code, the row code and every sum.
+    SummaryZeroWhenEmpty,
+    // One institution's print: the largest of each code of the summed rows
+    // (the institution's own).
+    Individual,
+};
+
+// The key columns of a work table, each with "r" added to its name.
+enum class KeyColumns {
+    // The change registers': BUDGET, SRK, NR, NOM, DAT, KVK, KPOL, UOR, VOR,
+    // KPK, KFK, KEKV, SK; roll-up rows carry the certificate's NR, NOM, DAT.
+    Change,
+    // The estimate and plan prints': BUDGET, SRK, KVK, KPOL, UOR, VOR, KPK,
+    // KFK, KEKV, SK.
+    Estimate,
+};
+
+struct RollUpBuild {
+    SqlConnection* connection = nullptr;
+    QString source;          // the rows' table as statements name it ("ZminrTm.dbf")
+    QString rows;            // the condition that selects the rows ("Nom = :paNom")
+    QVariantMap parameters;  // the condition's values
+    QString target;          // the work table ("ZminrTmp.dbf")
+    QStringList sums;        // the source's sum columns, in the work table's order
+    RowKeys keys = RowKeys::Summary;
+    KeyColumns columns = KeyColumns::Change;
+    Certificate certificate;  // KeyColumns::Change
+};
+
+// A row of KpkTmp.Dbf.
+struct CodeGroup {
+    qint64 kpkr = 0;
+    qint64 kfkr = 0;
+};
+
+// How the code groups are drawn from the selected rows, each statement
+// adding its distinct pairs in code order.
+enum class CodeGroupScheme {
+    // (Kpk to ten thousands, Kfk), then (Kpk to thousands, Kfk).
+    ProgrammeTenThousandsThenThousands,
+    // (Kpk to hundred thousands, Kfk), then (Kpk to thousands, Kfk).
+    ProgrammeHundredThousandsThenThousands,
+    // (Kpk, Kfk to ten thousands): budgets kept by function code.
+    FunctionGroups,
+};
+
+// The code-group work table.
+inline constexpr const char* kCodeGroupTable = "Kpktmp.dbf";
+
+// The sum columns of annual rows (SUTVG to SUTVI) and of monthly ones
+// (SUTVR, SUTV1 to SUTV12), of estimates and changes alike.
+QStringList AnnualSums();
+QStringList MonthlySums();
+
+// SUM of a money column added in kopecks and given back in hryvnias, so
+// that rows which cancel out sum to exactly 0 ("SUM(ROUND(Sutvg * 100)) / 100.0").
+QString KopeckSum(const QString& column);
+
+// The live change rows of one pair of programme and function codes of one
+// certificate and institution, the condition of the certificate builders:
+// Sk :paSk, Nom :paNom, Kpk :paKpk, Kfk :paKfk, Kpol :paKpol, Kvk not 0.
+QString CertificatePairRows();
+
+// Adds the code groups of the selected rows to KpkTmp.Dbf (which the caller
+// has made empty).
+void FillCodeGroups(const RollUpBuild& build, CodeGroupScheme scheme);
+// The rows of KpkTmp.Dbf in the order they were written.
+std::vector<CodeGroup> ReadCodeGroups(SqlConnection& connection);
+
+// The pattern a group's programme code is matched by: its decimal text filled
+// with blanks on the left to seven characters, the first `length` of them,
+// blanks trimmed, and "%" ("230%" for 2301000 and 3; "%" for 0).
+QString CodePattern(qint64 kpkr, int length);
+// Characters 4 to 7 of that seven-character text ("1000" for 2301000).
+QString CodeTail(qint64 kpkr);
+
+// One row over the selected rows whose programme code matches the group's
+// pattern of `length` characters and whose function code to ten thousands
+// is the group's; codes of the group, economic code 0.
+void InsertGroupRollUp(const RollUpBuild& build, const CodeGroup& group, int length);
+// Whether that row would sum at least one selected row.
+bool GroupHasRows(const RollUpBuild& build, const CodeGroup& group, int length);
+// One row over all the selected rows, every code 0.
+void InsertCertificateTotal(const RollUpBuild& build);
+// One row per programme and function code of the selection, economic code 0.
+void InsertProgrammeRollUps(const RollUpBuild& build);
+// One row per programme, function and economic code of the selection.
+void InsertEconomicCodeRollUps(const RollUpBuild& build);
+// Every selected row as it stands; change rows with the certificate's own
+// register number, number and date when `certificateValues`.
+void InsertSourceRows(const RollUpBuild& build, bool certificateValues = false);
+
+}  // namespace rollup
