@@ -21,7 +21,7 @@ const QString kFailure = QStringLiteral("Неможливо загрузити �
 
 class EstimateChangePrints : public ChangeReportsTest {
 protected:
-    EstimateChangePrintRequest request(const char* vrosp, const QString& nom = QStringLiteral("15"))
+    ChangePrintRequest request(const char* vrosp, const QString& nom = QStringLiteral("15"))
     {
         const ProgramValues& p = Program();
         return {QString::fromUtf8(vrosp), QStringLiteral("1 - асигнування"), p.VidB, p.BudgetKind, pick(nom)};
@@ -213,7 +213,7 @@ TEST_F(EstimateChangePrints, TheIndividualRouteServesExactlyOneInstitution)
     // Any other estimate kind prints nothing; a kind text naming no kind is refused.
     acPrintKoshtZmFExecute(builder, request("<невизначено>"));
     EXPECT_TRUE(messages.texts().isEmpty());
-    EstimateChangePrintRequest bad = request("звед.");
+    ChangePrintRequest bad = request("звед.");
     bad.kindText = QStringLiteral("4 - інше");
     acPrintKoshtZmFExecute(builder, bad);
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Потрібно задати параметри відбору!")});
@@ -233,7 +233,7 @@ TEST_F(EstimateChangePrints, TheMainFundManagersRegisterBuildsFromItsOwnTable)
                                 {"KPOL", 104514}, {"UOR", 10}, {"VOR", 1}, {"KPK", 2301040}, {"KFK", 0},
                                 {"KEKV", 2240}, {"SK", 10}, {"SUTVG", 700.0}});
     EstimateChangeBuilder manager(dm().ADOConnection2, QDate::currentDate(), YearTableFamily::ManagerChange);
-    EstimateChangePrintRequest summary = request("звед.");
+    ChangePrintRequest summary = request("звед.");
     summary.source = SourceRegister::MainManager;
     acPrintKoshtZmFExecute(manager, summary);
     EXPECT_EQ(Program().EditMode, 1);

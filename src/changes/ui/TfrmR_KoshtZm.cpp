@@ -4,6 +4,7 @@
 
 #include "change_reports/prints/CertificatePrintActions.h"
 #include "change_reports/prints/EstimateChangePrintAction.h"
+#include "change_reports/prints/PlanChangePrintAction.h"
 #include "change_reports/prints/TfrmR_iPlanPidstava.h"
 #include "changes/ChangeGrid.h"
 #include "changes/ui/ChangeRowForms.h"
@@ -59,7 +60,7 @@ ChangeRegisterSources ChangeDataModuleSources()
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
       m_register(family, ChangeDataModuleSources(), today),
-      m_builder(dm().ADOConnection2, today, ChangeRowsFamily(family)),
+      m_builder(dm().ADOConnection2, today, ChangeRowsFamily(family)), m_planBuilder(dm().ADOConnection2, today),
       m_certificates(dm().ADOConnection2,
                      ministry(family) ? changereport::SourceRegister::Ministry : changereport::SourceRegister::MainManager,
                      today)
@@ -160,12 +161,12 @@ void ChangeRegisterWindow::createActions()
     // files and the prints of the other forms come with their own windows;
     // until then their commands stay in place, disabled. The registers of
     // changes of the annual estimate print through the reports' builders over
-    // the register's own change tables; the certificates of the estimate and
-    // of the general-fund plan serve the Ministry of Finance register.
-    for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmZf,
-                       acPrintPlanZmSFI2})
+    // the register's own change tables; the registers of changes of the
+    // monthly plans and the certificates of the estimate and of the
+    // general-fund plan serve the Ministry of Finance register.
+    for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmSFI2})
         a->setEnabled(false);
-    for (QAction* a : {acPrintKoshtZmI2, acPrintPlanZmZFI2})
+    for (QAction* a : {acPrintPlanZmZf, acPrintKoshtZmI2, acPrintPlanZmZFI2})
         a->setEnabled(mf);
 
     const QStyle* s = style();
@@ -186,6 +187,7 @@ void ChangeRegisterWindow::createActions()
     connect(acUpdateItem, &QAction::triggered, this, &ChangeRegisterWindow::acUpdateItemExecute);
     connect(acDelete, &QAction::triggered, this, &ChangeRegisterWindow::acDeleteExecute);
     connect(acPrintKoshtZmF, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmFExecute);
+    connect(acPrintPlanZmZf, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZfExecute);
     connect(acPrintKoshtZmI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmI2Execute);
     connect(acPrintPlanZmZFI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZFI2Execute);
     connect(acExcel, &QAction::triggered, this, &ChangeRegisterWindow::acExcelExecute);
@@ -462,6 +464,14 @@ void ChangeRegisterWindow::acPrintKoshtZmFExecute()
     ::acPrintKoshtZmFExecute(m_builder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate,
                                          ministry(m_family) ? changereport::SourceRegister::Ministry
                                                             : changereport::SourceRegister::MainManager});
+}
+
+void ChangeRegisterWindow::acPrintPlanZmZfExecute()
+{
+    if (!ministry(m_family))
+        return;
+    const ProgramValues& p = Program();
+    ::acPrintPlanZmZfExecute(m_planBuilder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate});
 }
 
 void ChangeRegisterWindow::acPrintKoshtZmI2Execute()

@@ -10,7 +10,6 @@ class ButtonEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 
 // What the row forms of estimates, changes and the plan of use share as
 // windows: the code fields bound by their names (cxkvk, Panel8, cxBudget,
@@ -48,8 +47,6 @@ protected:
     void acSaveExecute();
     void acClearExecute();
 
-    bool event(QEvent* event) override;
-
     QPushButton* bSave = nullptr;
     QPushButton* bCut = nullptr;
     QPushButton* bCancel = nullptr;
@@ -63,7 +60,6 @@ private:
     QLineEdit *m_codeName = nullptr, *m_uorName = nullptr, *m_srk = nullptr, *m_kekvName = nullptr;
     ButtonEdit *m_kpk = nullptr, *m_kfk = nullptr, *m_uor = nullptr, *m_kpol = nullptr, *m_kekv = nullptr;
     QLabel *m_kpkLabel = nullptr, *m_kfkLabel = nullptr;
-    QStatusBar* m_status = nullptr;
 };
 
 // The pickers of the code fields: the dictionaries' windows.
