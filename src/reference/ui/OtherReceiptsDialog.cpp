@@ -10,8 +10,8 @@
 #include "reference/RevenueCodePicker.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusTipEvent>
@@ -125,9 +125,10 @@ void OtherReceiptsDialog::setUpGrid()
         return QString::number(SelectRevenueCode(text.trimmed().toLongLong()));
     });
     QTableView* view = grid->view();
-    // Room for an eight-digit code with its picker button and for the sums
-    // typed; the name takes what is left.
-    view->setColumnWidth(2, 110);
+    // An eight-digit code shows whole, the sums typed have room, and the name
+    // takes the rest.
+    const QFontMetrics metrics = view->fontMetrics();
+    view->setColumnWidth(2, metrics.horizontalAdvance(u"000000000"_s) + 4 * metrics.averageCharWidth());
     for (int c = 3; c < grid->model()->columnCount() - 1; ++c)
         view->setColumnWidth(c, 90);
     view->horizontalHeader()->setStretchLastSection(true);
