@@ -43,14 +43,14 @@ int annualRowCode(ScheduleKind kind)
 
 }  // namespace
 
-EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today)
-    : m_connection(connection), m_today(today)
+EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today, YearTableFamily family)
+    : m_connection(connection), m_today(today), m_family(family)
 {
 }
 
 QString EstimateChangeBuilder::changeTable(ScheduleKind kind) const
 {
-    return YearTableName(YearTableFamily::Change, kind, m_today);
+    return YearTableName(m_family, kind, m_today);
 }
 
 int EstimateChangeBuilder::InstitutionCount(ScheduleKind kind)
@@ -71,14 +71,14 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QS
                                      .arg(kScratch, m_connection.tableName(table), kLive),
                                  {{QStringLiteral("paSk"), sk}});
         };
-        const QString loansGiven = YearTableName(YearTableFamily::Change, ScheduleKind::LoansGiven, m_today);
-        const QString loansRepaid = YearTableName(YearTableFamily::Change, ScheduleKind::LoansRepaid, m_today);
+        const QString loansGiven = changeTable(ScheduleKind::LoansGiven);
+        const QString loansRepaid = changeTable(ScheduleKind::LoansRepaid);
         const QString folder = m_connection.folder();
         if (kind == ScheduleKind::LoansRepaid) {
             if (tablefiles::find(folder, loansRepaid))
                 take(loansRepaid, 21);
         } else {
-            take(YearTableName(YearTableFamily::Change, ScheduleKind::Allocations, m_today), 10);
+            take(changeTable(ScheduleKind::Allocations), 10);
             if (tablefiles::find(folder, loansGiven))
                 take(loansGiven, 20);
         }
