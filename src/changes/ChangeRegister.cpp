@@ -415,9 +415,5 @@ QString ChangeRegister::thousandsText(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return {};
-    const qint64 units = qRound64(value.toDouble() * 1000.0);
-    QString whole = Money::fromKopecks(qAbs(units) / 1000 * 100).toGroupedString(QLatin1Char(' '), QLatin1Char('.'));
-    whole.chop(3);  // ".00"
-    return (units < 0 ? u"-"_s : QString()) + whole + QLatin1Char('.')
-           + u"%1"_s.arg(qAbs(units) % 1000, 3, 10, QLatin1Char('0'));
+    return ThousandsText(ThousandsOfStored(value));
 }

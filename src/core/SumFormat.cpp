@@ -1,6 +1,8 @@
 #include "core/SumFormat.h"
 
 #include "core/ProgramValues.h"
+#include "core/TextRoutines.h"
+#include "dbf/Decimal.h"
 
 bool SumsWithKopecks()
 {
@@ -33,4 +35,65 @@ QString PlainSumText(Money sum)
             text.chop(1);
     }
     return text;
+}
+
+namespace {
+
+// Thousands with three decimals are hryvnias: the unit of the scale 3.
+constexpr int kThousandsScale = 3;
+
+Money ofHryvnias(std::int64_t hryvnias)
+{
+    return Money::fromKopecks(hryvnias * 100);
+}
+
+}  // namespace
+
+QString ThousandsText(Money hryvnias)
+{
+    // Whole hryvnias are the third decimal of the thousands; kopecks round.
+    const std::int64_t k = hryvnias.kopecks();
+    const std::int64_t units = (k >= 0 ? k + 50 : k - 50) / 100;
+    QString text = QString::fromStdString(decimal::format(units, kThousandsScale, '.'));
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype i = point - 3; i > start; i -= 3)
+        text.insert(i, QLatin1Char(' '));
+    return text;
+}
+
+std::optional<Money> ParseThousands(const QString& text)
+{
+    const QString t = RemoveBlanks(text).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.isEmpty())
+        return std::nullopt;
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    if (point >= 0 && t.size() - point - 1 > kThousandsScale)
+        return std::nullopt;
+    const QByteArray bytes = t.toLatin1();
+    std::int64_t units = 0;
+    if (!decimal::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())), kThousandsScale, units))
+        return std::nullopt;
+    return ofHryvnias(units);
+}
+
+Money ThousandsOfStored(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    std::int64_t units = 0;
+    if (value.typeId() == QMetaType::QString) {
+        const QByteArray bytes = value.toString().toLatin1();
+        if (!decimal::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())), kThousandsScale, units))
+            return {};
+    } else if (!decimal::fromDouble(value.toDouble(), kThousandsScale, units)) {
+        return {};
+    }
+    return ofHryvnias(units);
+}
+
+QString StoredThousands(Money hryvnias)
+{
+    const std::int64_t k = hryvnias.kopecks();
+    return QString::fromStdString(decimal::format((k >= 0 ? k + 50 : k - 50) / 100, kThousandsScale, '.'));
 }

@@ -51,16 +51,6 @@ Money totalOf(const std::map<qint64, Money>& totals, qint64 kvk)
     return it == totals.end() ? Money() : it->second;
 }
 
-// The rows of the year table a file takes, read into `rows`.
-void readRows(const EstimateYearScope& scope, const QString& condition, const QVariantMap& parameters, SqlQuery& rows)
-{
-    rows.setSql(QStringLiteral("SELECT %1\nFROM\n%2\nWHERE Kvk <> 0%3")
-                    .arg(EstimateRowColumns().join(QStringLiteral(", ")), scope.database.tableName(scope.tableName(YearTableFamily::Estimate)), condition));
-    for (auto it = parameters.begin(); it != parameters.end(); ++it)
-        rows.setParameter(it.key(), it.value());
-    rows.open();
-}
-
 ExchangeFileDescription estimateFile(const QString& workCopy, MemTable& rows)
 {
     ExchangeFileDescription file;
@@ -147,7 +137,7 @@ bool ExportEstimate(const EstimateYearScope& scope, const MemTable& rows, const 
             && !AskYesNo(QStringLiteral("Виявлено помилки:\n") + mismatch
                          + QStringLiteral("\n\nВи бажаєте виконати запис на змінний магнітний носій ?")))
             return false;
-        readRows(scope, QString(), {}, live);
+        ReadLiveRows(scope, YearTableFamily::Estimate, EstimateRowColumns(), QString(), {}, live);
     } catch (const DbfError& e) {
         ShowError(e.message());
         return false;
@@ -158,11 +148,33 @@ bool ExportEstimate(const EstimateYearScope& scope, const MemTable& rows, const 
     return WriteExchangeFile(file, scope.database, chooser).status == ExchangeWriteStatus::Written;
 }
 
+void ReadLiveRows(const EstimateYearScope& scope, YearTableFamily family, const QStringList& columns,
+                  const QString& condition, const QVariantMap& parameters, SqlQuery& rows)
+{
+    rows.setSql(QStringLiteral("SELECT %1\nFROM\n%2\nWHERE Kvk <> 0%3")
+                    .arg(columns.join(QStringLiteral(", ")), scope.database.tableName(scope.tableName(family)), condition));
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        rows.setParameter(it.key(), it.value());
+    rows.open();
+}
+
 bool WriteIndividualEstimate(const EstimateYearScope& scope, const MemTable& rows,
                              const FundManagerPicker& selectKpol)
 {
+    IndividualFile file;
+    file.columns = EstimateRowColumns();
+    file.fileName = [&scope](int kpol) { return IndividualEstimateFileName(scope, kpol); };
+    file.copyName = file.fileName;
+    file.notLoaded = EstimateNotLoadedText();
+    file.written = QStringLiteral("Індивідуальний кошторис %1 зформовано!");
+    return WriteIndividualFile(scope, rows, file, selectKpol);
+}
+
+bool WriteIndividualFile(const EstimateYearScope& scope, const MemTable& rows, const IndividualFile& file,
+                         const FundManagerPicker& selectKpol)
+{
     if (rows.currentRow() < 0) {
-        ShowMessage(EstimateNotLoadedText());
+        ShowMessage(file.notLoaded);
         return false;
     }
     SqlQuery chosen(scope.database);
@@ -172,20 +184,26 @@ bool WriteIndividualEstimate(const EstimateYearScope& scope, const MemTable& row
                           QStringLiteral("SELECT DISTINCT t.Kvk, t.Kpol, t.Uor, t.Vor,\n"
                                          "  (SELECT f.Npop FROM \"Fpo.dbf\" f WHERE f.Kpol = t.Kpol AND f.Uor = t.Uor) AS Npopr\n"
                                          "FROM\n%1 t\nWHERE t.Kvk <> 0\nORDER BY t.Kpol")
-                              .arg(scope.database.tableName(scope.tableName(YearTableFamily::Estimate))));
+                              .arg(scope.database.tableName(scope.tableName(file.family))));
         managers.open();
         kpol = selectKpol(managers.rows());
         if (kpol == 0)
             return false;
-        readRows(scope, QStringLiteral(" AND Kpol = :kpol"), {{QStringLiteral("kpol"), kpol}}, chosen);
+        ReadLiveRows(scope, file.family, file.columns, QStringLiteral(" AND Kpol = :kpol"),
+                     {{QStringLiteral("kpol"), kpol}}, chosen);
     } catch (const DbfError& e) {
         ShowError(e.message());
         return false;
     }
-    const QString name = IndividualEstimateFileName(scope, kpol);
-    ExchangeFileDescription file = estimateFile(name, chosen.rows());
-    file.proposedName = [name](const MemTable&, int) { return name; };
-    file.written = QStringLiteral("Індивідуальний кошторис %1 зформовано!");
+    ExchangeFileDescription description;
+    description.workCopy = file.fileName(kpol);
+    description.layout = layouts::findLayout(description.workCopy);
+    description.buffer = &chosen.rows();
+    description.folder = ExchangeFolder::Chosen;
+    description.keepsWorkCopy = true;
+    description.notLoaded = file.notLoaded;
+    description.proposedName = [name = file.copyName(kpol)](const MemTable&, int) { return name; };
+    description.written = file.written;
     TempFolder temp(scope.folder());
-    return WriteExchangeFile(file, scope.database, temp).status == ExchangeWriteStatus::Written;
+    return WriteExchangeFile(description, scope.database, temp).status == ExchangeWriteStatus::Written;
 }

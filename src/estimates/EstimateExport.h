@@ -4,9 +4,14 @@
 #include "reference/CertificatePickers.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
 
 class ExchangeSaveChooser;
 class MemTable;
+class SqlQuery;
 
 // The estimate's exchange file ("Запис кошторису на змінний магнітний
 // носій ") and the individual file of one fund manager ("Формування
@@ -46,3 +51,27 @@ bool ExportEstimate(const EstimateYearScope& scope, const MemTable& rows, const 
 // the folder TEMP of the database folder. True when the file was written.
 bool WriteIndividualEstimate(const EstimateYearScope& scope, const MemTable& rows,
                              const FundManagerPicker& selectKpol);
+
+// The live rows (KVK not 0) of a year table of the scope that `condition`
+// (" AND ..." with its parameters, or empty) selects, with `columns`, read
+// into `rows`. Throws DbfError.
+void ReadLiveRows(const EstimateYearScope& scope, YearTableFamily family, const QStringList& columns,
+                  const QString& condition, const QVariantMap& parameters, SqlQuery& rows);
+
+// The individual file of one fund manager of a year table, as the estimates
+// register and the change registers write it: the managers of the table
+// offered, the chosen one's live rows into a file of the database folder
+// made from its exchange layout's template, and that file copied into the
+// folder TEMP, whole or not at all.
+struct IndividualFile {
+    YearTableFamily family = YearTableFamily::Estimate;  // the table the rows come from
+    QStringList columns;                                 // its columns, in file order
+    std::function<QString(int kpol)> fileName;           // in the database folder
+    std::function<QString(int kpol)> copyName;           // the copy in TEMP
+    QString notLoaded;                                   // the register's rows not loaded
+    QString written;                                     // "%1": the copy's path
+};
+// "Потрібно завантажити..." while the register's `rows` are empty. True
+// when the file was written.
+bool WriteIndividualFile(const EstimateYearScope& scope, const MemTable& rows, const IndividualFile& file,
+                         const FundManagerPicker& selectKpol);

@@ -6,8 +6,10 @@
 
 namespace {
 
-QRegularExpression sumPattern(bool withKopecks)
+QRegularExpression sumPattern(bool withKopecks, bool inThousands)
 {
+    if (inThousands)
+        return QRegularExpression(QStringLiteral("-?[\\d \\x{00A0}]{0,13}([.,]\\d{0,3})?"));
     return QRegularExpression(withKopecks ? QStringLiteral("-?[\\d \\x{00A0}]{0,16}([.,]\\d{0,2})?")
                                           : QStringLiteral("-?[\\d \\x{00A0}]{0,16}"));
 }
@@ -17,17 +19,17 @@ QRegularExpression sumPattern(bool withKopecks)
 SumEdit::SumEdit(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_validator = new QRegularExpressionValidator(sumPattern(false), this);
+    m_validator = new QRegularExpressionValidator(sumPattern(false, false), this);
     setValidator(m_validator);
     setValue(Money());
     // Any text put in other than by setValue is the sum from now on.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!m_showing)
-            m_value = Money::parse(text()).value_or(Money());
+            m_value = valueOfText();
     });
     // Typing signals textEdited before textChanged.
     connect(this, &QLineEdit::textEdited, this, [this] {
-        m_value = Money::parse(text()).value_or(Money());
+        m_value = valueOfText();
         emit valueEdited(m_value);
     });
 }
@@ -36,8 +38,31 @@ void SumEdit::setWithKopecks(bool withKopecks)
 {
     const Money shown = value();
     m_withKopecks = withKopecks;
-    m_validator->setRegularExpression(sumPattern(withKopecks));
+    setPattern();
     setValue(shown);
+}
+
+void SumEdit::setInThousands(bool inThousands)
+{
+    const Money shown = value();
+    m_inThousands = inThousands;
+    setPattern();
+    setValue(shown);
+}
+
+void SumEdit::setPattern()
+{
+    m_validator->setRegularExpression(sumPattern(m_withKopecks, m_inThousands));
+}
+
+QString SumEdit::textOf(Money amount) const
+{
+    return m_inThousands ? ThousandsText(amount) : SumText(amount, m_withKopecks);
+}
+
+Money SumEdit::valueOfText() const
+{
+    return (m_inThousands ? ParseThousands(text()) : Money::parse(text())).value_or(Money());
 }
 
 Money SumEdit::value() const
@@ -49,7 +74,7 @@ void SumEdit::setValue(Money amount)
 {
     m_value = amount;
     m_showing = true;
-    setText(SumText(amount, m_withKopecks));
+    setText(textOf(amount));
     m_showing = false;
 }
 

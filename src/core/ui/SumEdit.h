@@ -7,10 +7,12 @@
 class QRegularExpressionValidator;
 
 // A right-aligned field for a sum of money: typed with a point or a comma,
-// in whole hryvnias or with kopecks (SumFormat.h), shown with its thousands
-// grouped once the focus leaves it. Read-only totals use it as well. The
-// field keeps the sum it was given: a stored 48 500.50 shown as "48 501" in
-// whole hryvnias reads back as 48 500.50 until the user types another sum.
+// in whole hryvnias or with kopecks (SumFormat.h), or in thousands with
+// three decimals (the certificates of the Ministry of Finance), shown with
+// its thousands grouped once the focus leaves it. Read-only totals use it as
+// well. The field keeps the sum it was given: a stored 48 500.50 shown as
+// "48 501" in whole hryvnias reads back as 48 500.50 until the user types
+// another sum.
 class SumEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -19,6 +21,9 @@ public:
     // Whole hryvnias (the default) or two decimals; the shown sum follows.
     void setWithKopecks(bool withKopecks);
     bool withKopecks() const { return m_withKopecks; }
+    // Typed and shown in thousands with three decimals ("12.345" is 12 345
+    // hryvnias); value() stays in hryvnias.
+    void setInThousands(bool inThousands);
 
     // The sum typed; text that is not a sum reads as 0.
     Money value() const;
@@ -32,7 +37,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void setPattern();
+    QString textOf(Money amount) const;
+    Money valueOfText() const;
+
     bool m_withKopecks = false;
+    bool m_inThousands = false;
     QRegularExpressionValidator* m_validator = nullptr;
     Money m_value;
     bool m_showing = false;  // setValue is putting its text in
