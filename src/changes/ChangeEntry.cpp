@@ -24,6 +24,48 @@ QString quoted(const QString& fileName)
 
 }  // namespace
 
+std::optional<RowField> CertificateNumberLeft(QString& number, const std::function<void()>& readTotals)
+{
+    number = number.trimmed();
+    if (number.isEmpty()) {
+        ShowError(kNoNumber);
+        return RowField::Number;
+    }
+    std::optional<RowField> refused;
+    if (number.size() > 10) {
+        ShowError(kLongNumber);
+        refused = RowField::Number;
+    }
+    try {
+        readTotals();
+    } catch (const DbfError&) {
+        ShowError(kNoNumber);
+        return RowField::Number;
+    }
+    return refused;
+}
+
+std::optional<RowField> CertificateDateLeft(const QDate& date)
+{
+    if (date.isValid())
+        return std::nullopt;
+    ShowError(kNoDate);
+    return RowField::Date;
+}
+
+QStringList CertificateLines(QString& number, const QDate& date)
+{
+    QStringList lines;
+    number = number.trimmed();
+    if (number.isEmpty())
+        lines << u"\n"_s + kNoNumber;
+    else if (number.size() > 10)
+        lines << u"\n"_s + kLongNumber;
+    if (!date.isValid())
+        lines << u"\n"_s + kNoDate;
+    return lines;
+}
+
 Money CertificateTotal(const std::optional<Money>& read, bool adding, Money opening, Money value)
 {
     if (!read)
@@ -111,33 +153,15 @@ std::optional<RowField> ChangeEntry::nrLeft()
 
 std::optional<RowField> ChangeEntry::nomLeft()
 {
-    m_certificate.nom = m_certificate.nom.trimmed();
-    if (m_certificate.nom.isEmpty()) {
-        ShowError(kNoNumber);
-        return RowField::Number;
-    }
-    std::optional<RowField> refused;
-    if (m_certificate.nom.size() > 10) {
-        ShowError(kLongNumber);
-        refused = RowField::Number;
-    }
-    try {
+    return CertificateNumberLeft(m_certificate.nom, [this] {
         m_table = m_store.yearTableName();
         readTotals(budgetKvk());
-    } catch (const DbfError&) {
-        ShowError(kNoNumber);
-        return RowField::Number;
-    }
-    return refused;
+    });
 }
 
 std::optional<RowField> ChangeEntry::datLeft()
 {
-    if (!m_certificate.dat.isValid()) {
-        ShowError(kNoDate);
-        return RowField::Date;
-    }
-    return std::nullopt;
+    return CertificateDateLeft(m_certificate.dat);
 }
 
 // Only the Ministry of Finance register's new rows lose KPOL and the level
@@ -179,15 +203,9 @@ QString ChangeEntry::checkRow()
     // them again, so that a row is never stored with a cut or empty number,
     // an empty date or a register number over 999.
     QStringList lines;
-    m_certificate.nom = m_certificate.nom.trimmed();
     if (m_certificate.nr > 999)
         lines << u"\n"_s + kNrOver;
-    if (m_certificate.nom.isEmpty())
-        lines << u"\n"_s + kNoNumber;
-    else if (m_certificate.nom.size() > 10)
-        lines << u"\n"_s + kLongNumber;
-    if (!m_certificate.dat.isValid())
-        lines << u"\n"_s + kNoDate;
+    lines << CertificateLines(m_certificate.nom, m_certificate.dat);
     lines << m_codes.missingFieldLines();
 
     const bool search = (adding() || keyDiffersFromRow()) && (!duplicateOnlyWhenSound() || lines.isEmpty());

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class MemTable;
@@ -115,6 +116,21 @@ private:
     bool duplicateExists();
     bool keyDiffersFromRow() const;
 };
+
+// What the change row dialogs and the certificate dialogs check alike of a
+// certificate's number and date.
+//
+// The number field left: trimmed; an empty one is refused with "Не задано
+// номер довідки змін розпису !"; one over 10 characters (the width of the
+// tables' column) is reported and refused, while `readTotals` still reads the
+// certificate's totals; a failure to read them is reported as a missing
+// number.
+std::optional<RowField> CertificateNumberLeft(QString& number, const std::function<void()>& readTotals);
+// The date field left empty: "Не вказано дату довідки змін розпису!".
+std::optional<RowField> CertificateDateLeft(const QDate& date);
+// The lines of a save check for the number (trimmed) and the date, each
+// beginning with a line break.
+QStringList CertificateLines(QString& number, const QDate& date);
 
 // The certificate total of a field: in the add modes the sum read and the
 // field's value, in the change modes the sum read less the value the row had

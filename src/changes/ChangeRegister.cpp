@@ -85,6 +85,20 @@ QString ChangeRegister::allCertificates()
     return kAll;
 }
 
+std::optional<EstimateYearScope> ChangeRegister::yearScope() const
+{
+    if (!m_kind)
+        return std::nullopt;
+    return EstimateYearScope{m_sources.database, *m_kind, m_today};
+}
+
+std::optional<EstimateYearScope> ChangeRegister::commandScope() const
+{
+    if (!m_kind)
+        ShowError(kNoKind);
+    return yearScope();
+}
+
 QString ChangeRegister::tableOf(YearTableFamily family) const
 {
     return m_kind ? YearTableName(family, *m_kind, m_today) : QString();
@@ -297,6 +311,21 @@ ChangeRegister::RowForm ChangeRegister::prepareChange()
     return RowForm::None;
 }
 
+ChangeRegister::CertificateForm ChangeRegister::prepareCertificateRow(Tab tab)
+{
+    if (tab == Tab::ChangeRows || m_family != ChangeFamily::Ministry)
+        return CertificateForm::None;
+    if (!m_kind) {
+        ShowError(kNoKind);
+        return CertificateForm::None;
+    }
+    Program().EditMode = 1;
+    const bool monthly = tab == Tab::MonthlyCertificates;
+    if (*m_kind == ScheduleKind::Allocations)
+        loadCodes(monthly ? CodeList::PlanGroups : CodeList::Annual);
+    return monthly ? CertificateForm::Monthly : CertificateForm::Annual;
+}
+
 // ---- Delete -----------------------------------------------------------------------
 
 bool ChangeRegister::deleteRow(MemTable& rows, const QString& question, YearTableFamily family,
@@ -392,6 +421,37 @@ bool ChangeRegister::acSaveDExecute(MemTable& rows, int editMode, const ChangeRo
         ShowError(u"Запис не збережено в базі змін кошторисів (%1):\n"_s.arg(fileName) + e.message());
     }
     return false;
+}
+
+// ---- The certificates -------------------------------------------------------------
+
+QString ChangeRegister::certificateTableName(bool monthly) const
+{
+    return tableOf(monthly ? YearTableFamily::MonthlyCertificate : YearTableFamily::AnnualCertificate);
+}
+
+bool ChangeRegister::insertCertificateRow(MemTable& rows, bool monthly)
+{
+    const int row = rows.currentRow();
+    if (!m_kind || row < 0) {
+        ShowError(kNoKind);
+        return false;
+    }
+    const QString fileName = certificateTableName(monthly);
+    QVariantMap values;
+    for (const QString& column : CertificateColumns(monthly))
+        values.insert(column, rows.value(row, column));
+    // Thousands go in digit for digit, never through a binary fraction.
+    for (const QString& column : CertificateSumColumns(monthly))
+        values.insert(column, StoredThousands(ThousandsOfStored(values.value(column))));
+    try {
+        StoredRows(m_sources.database, fileName, certificateKey()).insert(rows, row, values);
+    } catch (const DbfError& e) {
+        ShowError(u"Запис не збережено в базі довідок про зміни розпису (%1):\n"_s.arg(fileName) + e.message());
+        return false;
+    }
+    ShowMessage(u"Запис внесено в базу довідок про зміни розпису !"_s);
+    return true;
 }
 
 // ---- What the window shows ----------------------------------------------------------

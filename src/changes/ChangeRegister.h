@@ -1,7 +1,9 @@
 #pragma once
 
+#include "changes/CertificateStore.h"
 #include "changes/ChangeRowStore.h"
 #include "core/Money.h"
+#include "estimates/EstimateYearScope.h"
 
 #include <QDate>
 #include <QString>
@@ -43,7 +45,7 @@ struct ChangeRegisterSources {
 // Every name is built from the kind and today's date (a fixed date can be
 // given for tests) when the operation runs; a kind text that names no kind
 // builds none.
-class ChangeRegister : public ChangeRowStore {
+class ChangeRegister : public ChangeRowStore, public CertificateStore {
 public:
     ChangeRegister(ChangeFamily family, const ChangeRegisterSources& sources,
                    const QDate& today = QDate::currentDate());
@@ -53,6 +55,12 @@ public:
     enum class Tab { AnnualCertificates, MonthlyCertificates, ChangeRows };
     static QList<Tab> tabsOf(ChangeFamily family);
     QList<Tab> tabs() const { return tabsOf(m_family); }
+    // The year tables of the kind chosen and of today's year, for the check
+    // and the exchange files; nothing while no kind is chosen.
+    std::optional<EstimateYearScope> yearScope() const;
+    // The same for a command the user started: without a kind "Потрібно
+    // задати параметри відбору!" and nothing.
+    std::optional<EstimateYearScope> commandScope() const;
 
     // ---- The kind and the certificate ----------------------------------------
     // The kind combo's value changed: the captions, the year tables of the
@@ -86,6 +94,13 @@ public:
     // 25 the monthly one; any other none) and, for kind 1's codes, their list.
     RowForm prepareChange();
 
+    enum class CertificateForm { None, Annual, Monthly };
+    // acInsertItemDov, before a certificate dialog opens: EditMode 1 and, for
+    // kind 1, the codes the dialog of the tab offers (every code of annual
+    // rows on the annual certificates, the plan groups on the monthly ones).
+    // None on the change rows tab, and without a kind (after the message).
+    CertificateForm prepareCertificateRow(Tab tab);
+
     // "&Вилучити": the current row of the tab, unless it is marked deleted
     // (KVK 0), after the user's consent; KVK 0 and the deletion mark in one
     // write, then KVK 0 in the buffer row. A failure is shown and the row
@@ -113,7 +128,13 @@ public:
     QString databaseFolder() const override;
     bool acSaveDExecute(MemTable& rows, int editMode, const ChangeRowKey& oldKey) override;
 
+    // ---- CertificateStore -----------------------------------------------------------
+    QString certificateTableName(bool monthly) const override;
+    bool acSaveDRExecute(MemTable& rows) override { return insertCertificateRow(rows, false); }
+    bool acSaveDMExecute(MemTable& rows) override { return insertCertificateRow(rows, true); }
+
 private:
+    bool insertCertificateRow(MemTable& rows, bool monthly);
     enum class CodeList { All, Annual, PlanGroups, LoansGiven, LoansRepaid };
     void loadCodes(CodeList list);
     QString tableOf(YearTableFamily family) const;

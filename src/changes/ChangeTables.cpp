@@ -99,6 +99,22 @@ const QStringList& ChangeUpdateColumns()
     return columns;
 }
 
+const QStringList& CertificateSumColumns(bool monthly)
+{
+    static const QStringList annual{u"SUTVG"_s, u"SUTVSG"_s};
+    static const QStringList months = QStringList{u"SUTVR"_s} + ::months(u"SUTV"_s);
+    return monthly ? months : annual;
+}
+
+const QStringList& CertificateColumns(bool monthly)
+{
+    static const QStringList key{u"BUDGET"_s, u"DATVV"_s, u"NMIN"_s, u"DTSP"_s, u"KVK"_s,
+                                 u"KPK"_s,    u"KFK"_s,   u"KEKV"_s, u"SK"_s};
+    static const QStringList annual = key + CertificateSumColumns(false);
+    static const QStringList monthlyColumns = key + CertificateSumColumns(true);
+    return monthly ? monthlyColumns : annual;
+}
+
 const QStringList& ChangeKeyColumns()
 {
     static const QStringList columns{u"KPOL"_s, u"KPK"_s, u"KFK"_s, u"KEKV"_s, u"SK"_s, u"NR"_s, u"NOM"_s};

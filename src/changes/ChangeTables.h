@@ -49,6 +49,12 @@ const QStringList& ChangeRowColumns();
 // The columns a change writes: all but BUDGET and KVK.
 const QStringList& ChangeUpdateColumns();
 
+// The columns of a certificate row of the Ministry of Finance, in the order
+// of the tables: the annual row's eleven (SUTVG, SUTVSG) or the monthly
+// row's 22 (SUTVR, SUTV1 to SUTV12); and of those, its sums in thousands.
+const QStringList& CertificateColumns(bool monthly);
+const QStringList& CertificateSumColumns(bool monthly);
+
 // The key of a stored change row for its change and its deletion.
 struct ChangeRowKey {
     qlonglong kpol = 0;

@@ -29,6 +29,13 @@ QString RemoveBlanks(const QString& text)
     return out;
 }
 
+QString WithoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
 QString PadLeft(const QString& text, int length, QChar fill)
 {
     return text.size() >= length ? text : QString(length - text.size(), fill) + text;

@@ -20,6 +20,8 @@ QVariant NullDefault(const QVariant& value, const QVariant& defaultValue);
 bool IsBlank(const QString& text);
 // The text without its blanks and non-breaking spaces.
 QString RemoveBlanks(const QString& text);
+// The text without the blanks a character column pads it with on the right.
+QString WithoutTrailingBlanks(QString text);
 // The character put in front until the text has the length; a longer text
 // is returned unchanged.
 QString PadLeft(const QString& text, int length, QChar fill);

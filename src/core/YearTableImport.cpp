@@ -1,6 +1,7 @@
 #include "core/YearTableImport.h"
 
 #include "core/SafeFiles.h"
+#include "core/TextRoutines.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -18,13 +19,6 @@
 namespace {
 
 using RowKey = std::vector<QString>;
-
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
 
 // The key of a row as it is compared: numbers as whole numbers, texts
 // without the blanks a character column pads them with; which is which the
@@ -46,7 +40,7 @@ public:
         key.reserve(m_text.size());
         for (std::size_t i = 0; i < m_text.size(); ++i) {
             const QVariant v = value(m_columns[qsizetype(i)]);
-            key.push_back(m_text[i] ? withoutTrailingBlanks(v.toString()) : QString::number(v.toLongLong()));
+            key.push_back(m_text[i] ? WithoutTrailingBlanks(v.toString()) : QString::number(v.toLongLong()));
         }
         return key;
     }

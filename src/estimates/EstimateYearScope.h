@@ -7,9 +7,10 @@
 
 class SqlConnection;
 
-// The year tables an operation of the estimates register works on: those of
-// the kind chosen in the register and of the year of `today`, in the folder
-// of the database connection.
+// The year tables an operation of the estimates register (or of a change
+// register, over its own families) works on: those of the kind chosen in the
+// register and of the year of `today`, in the folder of the database
+// connection.
 struct EstimateYearScope {
     SqlConnection& database;  // the database folder's connection
     ScheduleKind kind;

@@ -58,14 +58,14 @@ bool RowCodes::usesFunctionCode()
     return Program().VidB == QStringLiteral("ТКВМБ");
 }
 
-QString RowCodes::departmentName(qlonglong kvk) const
+QString RowCodes::departmentName(qlonglong kvk, bool budgetsOwnName) const
 {
     if (stateBudget()) {
         const int row = m_sources.statePrograms.find({QStringLiteral("KPK")}, {kvk * 10000});
         return row < 0 ? QString() : FixUkrLetters(m_sources.statePrograms.value(row, u"Namek").toString());
     }
     const MemTable& budgets = m_sources.budgets;
-    const QString navk = budgets.currentRow() < 0 ? QString() : budgets.fieldValue(u"NaVk").toString();
+    const QString navk = budgets.currentRow() < 0 || !budgetsOwnName ? QString() : budgets.fieldValue(u"NaVk").toString();
     if (!navk.trimmed().isEmpty())
         return navk;
     SqlQuery& departments = m_sources.localDepartments;
@@ -302,11 +302,11 @@ void RowCodes::pickKekv(const RowCodePickers& pickers)
 
 // ---- The row -------------------------------------------------------------------
 
-QStringList RowCodes::missingFieldLines()
+QStringList RowCodes::missingCodeLines(bool functionCode)
 {
     RowCodeFields& f = m_fields;
     QStringList lines;
-    if (usesFunctionCode()) {
+    if (functionCode) {
         f.kfk = f.kfk.trimmed();
         if (f.kfk.isEmpty())
             lines << QStringLiteral("\nВідсутній КФК !");
@@ -318,6 +318,13 @@ QStringList RowCodes::missingFieldLines()
     f.kekv = f.kekv.trimmed();
     if (f.kekv.isEmpty())
         lines << QStringLiteral("\nВідсутній КЕКВ!");
+    return lines;
+}
+
+QStringList RowCodes::missingFieldLines()
+{
+    RowCodeFields& f = m_fields;
+    QStringList lines = missingCodeLines(usesFunctionCode());
     f.uor = f.uor.trimmed();
     if (f.uor.isEmpty())
         lines << QStringLiteral("\nВідсутній код ГУОРУ !");

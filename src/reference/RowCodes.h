@@ -45,9 +45,9 @@ struct RowCodeFields {
 };
 
 // The fields a row form moves the focus to: the codes, the register number
-// of a change row, the number and date of its certificate or document, and
-// the form's sums.
-enum class RowField { Kpk, Kfk, Uor, Kpol, Kekv, Register, Number, Date, Sum1, Sum2, Month };
+// of a change row, the number and date of its certificate or document (and
+// the date a certificate was entered), and the form's sums.
+enum class RowField { Kpk, Kfk, Uor, Kpol, Kekv, Register, Number, Date, EntryDate, Sum1, Sum2, Month };
 
 // The dictionary pickers of the code fields: each takes the field's text and
 // gives the text to put there (the default when the user cancels).
@@ -99,6 +99,9 @@ public:
     // with a line break, in the order of the save's check; the fields are
     // trimmed as they are looked at.
     QStringList missingFieldLines();
+    // The same for the programme or functional code (`functionCode`) and the
+    // economic code only, the forms without a recipient.
+    QStringList missingCodeLines(bool functionCode);
 
     // The row's codes as stored: the code not in use is 0.
     qlonglong kpkValue() const;
@@ -116,8 +119,10 @@ public:
     // Whether KPOL, KPK, KFK or KEKV differ from the buffer's row.
     bool keyDiffersFrom(const MemTable& buffer, int row) const;
 
-    // The name of a departmental code as the forms show it.
-    QString departmentName(qlonglong kvk) const;
+    // The name of a departmental code as the forms show it: for a local
+    // budget the budget's own name of its department (NaVk) when it has one
+    // and `budgetsOwnName`, else the departments of local budgets.
+    QString departmentName(qlonglong kvk, bool budgetsOwnName = true) const;
     // Reloads the units of the field's department; false (after the message)
     // when they cannot be read.
     bool reloadNetwork();
@@ -158,6 +163,9 @@ public:
     virtual ~RowEntry() = default;
 
     virtual RowCodes& codes() = 0;
+    // Whether the functional code stands in place of the programme code; by
+    // default under VidB "ТКВМБ".
+    virtual bool usesFunctionCode() const { return RowCodes::usesFunctionCode(); }
     // Whether the form adds rows (it stays open after a save) or changes one.
     virtual bool adding() const = 0;
     virtual std::optional<RowField> uorLeft() = 0;

@@ -124,7 +124,8 @@ void ChangeRegisterWindow::createActions()
                               QKeySequence(Qt::CTRL | Qt::Key_Insert));
     acDelete = NewCommand(this, "acDelete", u"&Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete));
     acCheckZmR = NewCommand(this, "acCheckZmR", u"Перевірка змін кошторису та плану"_s,
-                            u"Перевірка змін кошторису та плану"_s);
+                            u"Протокол відхилень сум змін річного кошторису та помісячного плану від відповідних сум "
+                            "довідок Мінфіну"_s);
     acSaveZminf = mf ? NewCommand(this, "acSaveZminf", u"Записати дані в файл Dbf"_s,
                                   u"Записати дані змін кошторису та помісячного плану в файл Dbf"_s)
                      : NewCommand(this, "acSaveZminG", u"Записати дані в файл Dbf"_s,
@@ -157,16 +158,15 @@ void ChangeRegisterWindow::createActions()
     acHelp = NewCommand(this, "acHelp", u"Допомога"_s, u"Допомога"_s);
     acExit = NewCommand(this, "acExit", u"Вихід"_s, u"Вихід"_s);
 
-    // The certificate entry, the check against a certificate, the exchange
-    // files and the prints of the other forms come with their own windows;
-    // until then their commands stay in place, disabled. The registers of
-    // changes of the annual estimate print through the reports' builders over
-    // the register's own change tables; the registers of changes of the
-    // monthly plans and the certificates of the estimate and of the
-    // general-fund plan serve the Ministry of Finance register.
-    for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmSFI2})
-        a->setEnabled(false);
-    for (QAction* a : {acPrintPlanZmZf, acPrintKoshtZmI2, acPrintPlanZmZFI2})
+    // The prints of the other forms come with their own windows; until then
+    // their commands stay in place, disabled. The registers of changes of the
+    // annual estimate print through the reports' builders over the register's
+    // own change tables; the registers of changes of the monthly plans and the
+    // certificates of the estimate and of the general-fund plan serve the
+    // Ministry of Finance register, which alone keeps certificates and checks
+    // changes against them.
+    acPrintPlanZmSFI2->setEnabled(false);
+    for (QAction* a : {acPrintPlanZmZf, acPrintKoshtZmI2, acPrintPlanZmZFI2, acInsertItemDov, acCheckZmR})
         a->setEnabled(mf);
 
     const QStyle* s = style();
@@ -191,6 +191,12 @@ void ChangeRegisterWindow::createActions()
     connect(acPrintKoshtZmI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmI2Execute);
     connect(acPrintPlanZmZFI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZFI2Execute);
     connect(acExcel, &QAction::triggered, this, &ChangeRegisterWindow::acExcelExecute);
+    connect(acInsertItemDov, &QAction::triggered, this, &ChangeRegisterWindow::acInsertItemDovExecute);
+    connect(acCheckZmR, &QAction::triggered, this, &ChangeRegisterWindow::acCheckZmRExecute);
+    connect(acSaveZminf, &QAction::triggered, this,
+            mf ? &ChangeRegisterWindow::acSaveZminfExecute : &ChangeRegisterWindow::acSaveZminGExecute);
+    connect(acAddllAll, &QAction::triggered, this, &ChangeRegisterWindow::acAddllAllExecute);
+    connect(acPartAll, &QAction::triggered, this, &ChangeRegisterWindow::acPartAllExecute);
     connect(acHelp, &QAction::triggered, this, [this] {
         if (ministry(m_family))
             ShowChangeRegisterHelp();

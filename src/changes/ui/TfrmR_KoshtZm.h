@@ -64,6 +64,15 @@ private:
     void acExcelExecute();
     void showCertificates();
 
+    // The certificates of the Ministry of Finance, the check of changes
+    // against them and the change exchange files (ChangeRegisterFiles.cpp).
+    void acInsertItemDovExecute();
+    void acCheckZmRExecute();
+    void acSaveZminfExecute();
+    void acSaveZminGExecute();
+    void acAddllAllExecute();
+    void acPartAllExecute();
+
     std::unique_ptr<Ui::TfrmR_KoshtZm> ui;
     ChangeFamily m_family;
     ChangeRegister m_register;

@@ -50,27 +50,34 @@ void RowCodesDialog::bindCodes(RowEntry& entry)
     bCut = control<QPushButton>("bCut");
     bCancel = control<QPushButton>("bCancel");
 
+    // A form without a department and recipient (the certificates of the
+    // Ministry of Finance) leaves those fields out of its layout.
     const auto digits = [](QLineEdit* edit, int count) {
-        AcceptOnly(edit, QStringLiteral("\\d{0,%1}").arg(count));
+        if (edit)
+            AcceptOnly(edit, QStringLiteral("\\d{0,%1}").arg(count));
     };
     digits(m_kpk, 7);
     digits(m_kfk, 6);
     digits(m_uor, 2);
     digits(m_kekv, 4);
     // The network code may be typed with blanks; they are removed on leaving.
-    AcceptOnly(m_kpol, QStringLiteral("[\\d \\x{00A0}]{0,8}"));
+    if (m_kpol)
+        AcceptOnly(m_kpol, QStringLiteral("[\\d \\x{00A0}]{0,8}"));
 
     const std::pair<ButtonEdit*, std::optional<RowField> (RowEntry::*)()> checks[] = {
         {m_uor, &RowEntry::uorLeft}, {m_kpol, &RowEntry::kpolLeft}, {m_kpk, &RowEntry::kpkLeft},
         {m_kfk, &RowEntry::kfkLeft}, {m_kekv, &RowEntry::kekvLeft}};
     for (const auto& [field, check] : checks)
-        onLeave(field, [this, check] { runCheck([this, check] { return (m_entry->*check)(); }); });
+        if (field)
+            onLeave(field, [this, check] { runCheck([this, check] { return (m_entry->*check)(); }); });
 
     const RowCodePickers pickers = DictionaryPickers();
     const std::pair<ButtonEdit*, void (RowCodes::*)(const RowCodePickers&)> buttons[] = {
         {m_kpk, &RowCodes::pickKpk}, {m_kfk, &RowCodes::pickKfk}, {m_uor, &RowCodes::pickUor},
         {m_kpol, &RowCodes::pickKpol}, {m_kekv, &RowCodes::pickKekv}};
     for (const auto& [field, pick] : buttons) {
+        if (!field)
+            continue;
         connect(field, &ButtonEdit::buttonClicked, this, [this, pick, pickers] {
             readFields();
             (m_entry->codes().*pick)(pickers);
@@ -85,7 +92,7 @@ void RowCodesDialog::bindCodes(RowEntry& entry)
 
 void RowCodesDialog::showFunctionCode()
 {
-    const bool function = RowCodes::usesFunctionCode();
+    const bool function = m_entry->usesFunctionCode();
     m_kfk->setVisible(function);
     m_kfk->setEnabled(function);
     m_kfkLabel->setVisible(function);
@@ -98,8 +105,10 @@ void RowCodesDialog::readCodes()
     RowCodeFields& f = m_entry->codes().fields();
     f.kpk = m_kpk->text();
     f.kfk = m_kfk->text();
-    f.uor = m_uor->text();
-    f.kpol = m_kpol->text();
+    if (m_uor)
+        f.uor = m_uor->text();
+    if (m_kpol)
+        f.kpol = m_kpol->text();
     f.kekv = m_kekv->text();
 }
 
@@ -113,17 +122,21 @@ void RowCodesDialog::showCodes()
     m_kpk->setText(f.kpk);
     m_kfk->setText(f.kfk);
     m_codeName->setText(f.codeName);
-    m_uor->setText(f.uor);
-    m_uorName->setText(f.uorName);
-    m_kpol->setText(f.kpol);
-    m_srk->setText(f.srk);
+    if (m_uor) {
+        m_uor->setText(f.uor);
+        m_uorName->setText(f.uorName);
+    }
+    if (m_kpol) {
+        m_kpol->setText(f.kpol);
+        m_srk->setText(f.srk);
+    }
     m_kekv->setText(f.kekv);
     m_kekvName->setText(f.kekvName);
 }
 
 QWidget* RowCodesDialog::codeField() const
 {
-    return RowCodes::usesFunctionCode() ? static_cast<QWidget*>(m_kfk) : m_kpk;
+    return m_entry->usesFunctionCode() ? static_cast<QWidget*>(m_kfk) : m_kpk;
 }
 
 QWidget* RowCodesDialog::widgetOf(RowField field) const

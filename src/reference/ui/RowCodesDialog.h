@@ -16,12 +16,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// What the row forms of estimates, changes and the plan of use share as
-// windows: the code fields bound by their names (cxkvk, Panel8, cxBudget,
-// Panel2, cxKpk, cxKfk, Panel3, cxUor, cxNob, cxKpol, cxSrk, cxKekv, Panel4,
-// the labels lblKpk and lblKfk) to the form's RowEntry, the KPK/KFK switch
-// by VidB, the checks when a code field is left and the pickers of their
-// buttons, the save (bSave and F4: a stored change closes the window, a new
+// What the row forms of estimates, changes, certificates and the plan of use
+// share as windows: the code fields bound by their names (cxkvk, Panel8,
+// cxBudget, Panel2, cxKpk, cxKfk, Panel3, cxUor, cxNob, cxKpol, cxSrk,
+// cxKekv, Panel4, the labels lblKpk and lblKfk; a form without department
+// and recipient lacks cxUor, cxNob, cxKpol and cxSrk) to the form's RowEntry,
+// the KPK/KFK switch the entry asks for, the checks when a code field is
+// left and the pickers of their buttons, the save (bSave and F4: a stored change closes the window, a new
 // row shows the cleared form), "Очистити" (bCut), "Закрити" (bCancel, also
 // Esc), and a status bar with the hints. A form adds its own fields and what
 // follows them.
@@ -32,12 +33,12 @@ protected:
 
     // Binds the code fields and the buttons once the layout is set up.
     void bindCodes(RowEntry& entry);
-    // VidB "ТКВМБ": KFK shown and enabled in place of KPK.
+    // KFK shown and enabled in place of KPK where the entry uses it.
     void showFunctionCode();
 
     void readCodes();
     void showCodes();
-    // The first code field: KPK, or KFK under "ТКВМБ".
+    // The first code field: KPK, or KFK where the entry uses it.
     QWidget* codeField() const;
     virtual QWidget* widgetOf(RowField field) const;
 

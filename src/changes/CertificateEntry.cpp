@@ -1,0 +1,311 @@
+#include "changes/CertificateEntry.h"
+
+#include "changes/ChangeEntry.h"
+#include "core/BufferRowSave.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/SumFormat.h"
+#include "db/MemTable.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNoEntryDate = u"Не вказано дату вводу довідки!"_s;
+
+bool localBudget()
+{
+    return Program().BudgetKind == u"МБ"_s;
+}
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() || !value.isValid() ? QString() : QString::number(value.toLongLong());
+}
+
+// A sum of thousands as the buffer holds it, like a loaded row: a number
+// with the three decimals of its column.
+QVariant bufferThousands(Money hryvnias)
+{
+    return StoredThousands(hryvnias).toDouble();
+}
+
+}  // namespace
+
+CertificateEntry::CertificateEntry(const RowCodeSources& codeSources, SqlConnection& database,
+                                   CertificateStore& store, MemTable& buffer)
+    : m_database(database), m_store(store), m_buffer(buffer), m_codes(codeSources)
+{
+}
+
+CertificateEntry::~CertificateEntry() = default;
+
+bool CertificateEntry::usesFunctionCode() const
+{
+    return localBudget();
+}
+
+ScheduleKind CertificateEntry::kind() const
+{
+    return m_store.scheduleKind().value_or(ScheduleKind::LoansRepaid);
+}
+
+void CertificateEntry::open(int editMode)
+{
+    Program().EditMode = editMode;
+    if (editMode != 1)
+        return;
+    const RowCodeSources& sources = m_codes.sources();
+    sources.economicCodes.first();
+    (localBudget() ? sources.functions : sources.statePrograms).first();
+
+    m_table = m_store.certificateTableName(monthly());
+    m_sk = rowCode(kind());
+    m_caption = captionOf(kind());
+    prefill();
+    m_certificate.datvv = QDate::currentDate();
+
+    RowCodeFields& f = m_codes.fields();
+    const MemTable& budgets = sources.budgets;
+    const qlonglong kvk = budgets.fieldValue(u"KVK").toLongLong();
+    f.kvk = textOf(budgets.fieldValue(u"KVK"));
+    // The certificate names the department as the departments' list does,
+    // never by the budget's own name of it.
+    f.kvkName = m_codes.departmentName(kvk, false);
+    f.budget = budgets.fieldValue(u"Code").toString();
+    f.budgetName = budgets.fieldValue(u"Name").toString();
+}
+
+// The number and date of the row stored last, whatever its department.
+void CertificateEntry::prefill()
+{
+    SqlQuery query(m_database, u"SELECT NMIN, DTSP FROM\n"_s + m_database.tableName(m_table));
+    query.open();
+    MemTable& rows = query.rows();
+    if (!rows.last())
+        return;
+    m_certificate.nmin = rows.fieldValue(u"NMIN").toString().trimmed();
+    m_certificate.dtsp = rows.fieldValue(u"DTSP").toDate();
+}
+
+std::optional<Money> CertificateEntry::storedSum(const QString& column, bool bySk)
+{
+    SqlQuery query(m_database, u"SELECT %1 FROM\n%2\nWHERE Kvk = :paKvk AND Nmin = :paNom%3"_s.arg(
+                                   column, m_database.tableName(m_table), bySk ? u" AND Sk = :paSk"_s : QString()));
+    query.setParameter(u"paKvk"_s, CodeOf(m_codes.fields().kvk).value_or(0));
+    query.setParameter(u"paNom"_s, m_certificate.nmin.trimmed());
+    if (bySk)
+        query.setParameter(u"paSk"_s, m_sk);
+    query.open();
+    const MemTable& rows = query.rows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    // Thousands with three decimals add up exactly as whole hryvnias.
+    Money sum;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        sum += ThousandsOfStored(rows.value(r, 0));
+    return sum;
+}
+
+// ---- Leaving the fields -----------------------------------------------------------
+
+std::optional<RowField> CertificateEntry::nominLeft()
+{
+    return CertificateNumberLeft(m_certificate.nmin, [this] { readTotals(); });
+}
+
+std::optional<RowField> CertificateEntry::dtspLeft()
+{
+    return CertificateDateLeft(m_certificate.dtsp);
+}
+
+std::optional<RowField> CertificateEntry::datvvLeft()
+{
+    if (m_certificate.datvv.isValid())
+        return std::nullopt;
+    ShowError(kNoEntryDate);
+    return RowField::EntryDate;
+}
+
+// ---- Save and clear -----------------------------------------------------------------
+
+QString CertificateEntry::checkRow()
+{
+    // The number and the dates are checked when they are left; the save
+    // checks them again, so that no row is stored with a cut or empty number
+    // or without its dates.
+    QStringList lines = CertificateLines(m_certificate.nmin, m_certificate.dtsp);
+    if (!m_certificate.datvv.isValid())
+        lines << u"\n"_s + kNoEntryDate;
+    lines << m_codes.missingCodeLines(usesFunctionCode());
+    return RowErrorsText(lines);
+}
+
+RowSave CertificateEntry::save()
+{
+    RowSave result;
+    recomputeSums();
+    if (!RowCheckPasses([this] { return checkRow(); }))
+        return result;
+    const bool stored = SaveBufferRow(
+        m_buffer, true,
+        [this](MemTable& row) {
+            const RowCodeFields& f = m_codes.fields();
+            const qlonglong code = CodeOf(usesFunctionCode() ? f.kfk : f.kpk).value_or(0);
+            row.setFieldValue(u"NMIN", m_certificate.nmin);
+            row.setFieldValue(u"DTSP", m_certificate.dtsp);
+            row.setFieldValue(u"DATVV", m_certificate.datvv);
+            row.setFieldValue(u"SK", m_sk);
+            row.setFieldValue(u"BUDGET", f.budget);
+            row.setFieldValue(u"KVK", CodeOf(f.kvk).value_or(0));
+            row.setFieldValue(u"KEKV", CodeOf(f.kekv).value_or(0));
+            row.setFieldValue(u"KPK", usesFunctionCode() ? 0 : code);
+            row.setFieldValue(u"KFK", usesFunctionCode() ? code : 0);
+            writeSums(row);
+        },
+        [this] { return storeRow(); }, {}, QString());
+    if (!stored)
+        return result;
+    result.saved = true;
+    clear();
+    result.focus = usesFunctionCode() ? RowField::Kfk : RowField::Kpk;
+    return result;
+}
+
+void CertificateEntry::clear()
+{
+    m_codes.fields().kekv.clear();
+    m_codes.fields().kekvName.clear();
+    clearSums();
+    try {
+        readTotals();
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+    }
+}
+
+// ---- The annual certificate ---------------------------------------------------------
+
+int AnnualCertificateEntry::rowCode(ScheduleKind kind) const
+{
+    switch (kind) {
+    case ScheduleKind::Allocations: return 10;
+    case ScheduleKind::LoansGiven: return 20;
+    case ScheduleKind::LoansRepaid: break;
+    }
+    return 21;
+}
+
+QString AnnualCertificateEntry::captionOf(ScheduleKind kind) const
+{
+    switch (kind) {
+    case ScheduleKind::Allocations: return u"Довідка про зміни річного розпису асигнувань"_s;
+    case ScheduleKind::LoansGiven: return u"Довідка про зміни річного розпису надання кредитів"_s;
+    case ScheduleKind::LoansRepaid: break;
+    }
+    return u"Довідка про зміни річного розпису повернення кредитів"_s;
+}
+
+void AnnualCertificateEntry::clearSums()
+{
+    m_general = Money();
+    m_special = Money();
+}
+
+void AnnualCertificateEntry::writeSums(MemTable& buffer) const
+{
+    buffer.setFieldValue(u"SUTVG", bufferThousands(m_general));
+    buffer.setFieldValue(u"SUTVSG", bufferThousands(m_special));
+}
+
+void AnnualCertificateEntry::readTotals()
+{
+    m_readGeneral = storedSum(u"SUTVG"_s, false).value_or(Money());
+    m_readSpecial = storedSum(u"SUTVSG"_s, false).value_or(Money());
+}
+
+Money AnnualCertificateEntry::generalTotal() const
+{
+    return CertificateTotal(m_readGeneral, true, Money(), m_general);
+}
+
+Money AnnualCertificateEntry::specialTotal() const
+{
+    return CertificateTotal(m_readSpecial, true, Money(), m_special);
+}
+
+bool AnnualCertificateEntry::storeRow()
+{
+    return m_store.acSaveDRExecute(m_buffer);
+}
+
+// ---- The monthly certificate --------------------------------------------------------
+
+int MonthlyCertificateEntry::rowCode(ScheduleKind kind) const
+{
+    switch (kind) {
+    case ScheduleKind::Allocations: return m_special ? 12 : 11;
+    case ScheduleKind::LoansGiven: return m_special ? 23 : 22;
+    case ScheduleKind::LoansRepaid: break;
+    }
+    return m_special ? 25 : 24;
+}
+
+QString MonthlyCertificateEntry::captionOf(ScheduleKind kind) const
+{
+    switch (kind) {
+    case ScheduleKind::Allocations: return u"Довідка про зміни помісячного розпису асигнувань"_s;
+    case ScheduleKind::LoansGiven: return u"Довідка про зміни помісячного розпису надання кредитів"_s;
+    case ScheduleKind::LoansRepaid: break;
+    }
+    return u"Довідка про зміни помісячного розпису повернення кредитів"_s;
+}
+
+void MonthlyCertificateEntry::setSpecialFund(bool special)
+{
+    m_special = special;
+    m_sk = rowCode(kind());
+    try {
+        readTotals();
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+    }
+}
+
+void MonthlyCertificateEntry::monthLeft()
+{
+    Money sum;
+    for (const Money& month : m_months)
+        sum += month;
+    m_sutvr = sum;
+}
+
+void MonthlyCertificateEntry::clearSums()
+{
+    m_months = {};
+    m_sutvr = Money();
+}
+
+void MonthlyCertificateEntry::writeSums(MemTable& buffer) const
+{
+    buffer.setFieldValue(u"SUTVR", bufferThousands(m_sutvr));
+    for (int m = 0; m < 12; ++m)
+        buffer.setFieldValue(u"SUTV%1"_s.arg(m + 1), bufferThousands(m_months[std::size_t(m)]));
+}
+
+void MonthlyCertificateEntry::readTotals()
+{
+    m_read = storedSum(u"SUTVR"_s, true).value_or(Money());
+}
+
+Money MonthlyCertificateEntry::certificateTotal() const
+{
+    return CertificateTotal(m_read, true, Money(), m_sutvr);
+}
+
+bool MonthlyCertificateEntry::storeRow()
+{
+    return m_store.acSaveDMExecute(m_buffer);
+}

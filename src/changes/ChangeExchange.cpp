@@ -1,0 +1,275 @@
+#include "changes/ChangeExchange.h"
+
+#include "core/DataAccess.h"
+#include "core/ExchangeFileWriter.h"
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "core/RegisterMarks.h"
+#include "core/RowState.h"
+#include "core/TextRoutines.h"
+#include "core/WorkTables.h"
+#include "core/YearTableImport.h"
+#include "db/MemTable.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "dbf/TableFiles.h"
+#include "estimates/EstimateExport.h"
+#include "estimates/EstimateMessages.h"
+#include "estimates/EstimateSettings.h"
+#include "layouts/TableLayouts.h"
+
+#include <array>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The work files of the export take prefixes of their own.
+constexpr std::array<const char*, 3> ChangeWorkPrefixes{"Zmnv_", "Zmnk_", "Zmnp_"};
+constexpr std::array<const char*, 3> ManagerChangeWorkPrefixes{"Zmgv_", "Zmgk_", "Zmgp_"};
+
+const QString kNothingMarked = u"Відсутні відмічені довідки для запису на магнітний носій !"_s;
+
+bool ministry(ChangeFamily family)
+{
+    return family == ChangeFamily::Ministry;
+}
+
+// "Zminv_25": the year table's name without ".dbf".
+QString tableStem(ChangeFamily family, const EstimateYearScope& scope)
+{
+    return YearTablePrefix(ChangeRowsFamily(family), scope.kind) + YearSuffix(scope.today);
+}
+
+QString notLoadedText(ChangeFamily family)
+{
+    return ministry(family) ? u"Потрібно завантажити зміни кошторису та помісячного плану за довідками Мінфіну !"_s
+                            : u"Потрібно завантажити зміни кошторису та помісячного плану за довідками ГРК !"_s;
+}
+
+// The certificates of a table or a file (a table name quoted for a
+// statement, or a local dataset) for marking: OP 0, NR, NOM, DAT.
+void fillCertificates(SqlConnection& connection, const QString& source, MemTable& certificates)
+{
+    SqlQuery query(connection, u"SELECT DISTINCT 0 AS OP, NR, NOM, DAT FROM\n%1\nORDER BY NR, NOM, DAT"_s.arg(source));
+    query.open();
+    certificates.takeFrom(query.rows());
+    certificates.first();
+}
+
+// The certificates marked (OP 4) after the picker, their marks cleared as
+// they are taken; nothing, silently, when the user closed the picker, and
+// nothing after the message when none is marked.
+std::optional<QList<int>> takeMarked(MemTable& certificates, const CertificateMarker& mark)
+{
+    if (certificates.isEmpty())
+        return std::nullopt;
+    mark(certificates);
+    if (!Program().CertificatePicked)
+        return std::nullopt;
+    QList<int> marked;
+    for (int row = 0; row < certificates.rowCount(); ++row)
+        if (RegisterMarks::isMarked(certificates, row, u"OP"_s))
+            marked << row;
+    if (marked.isEmpty()) {
+        ShowMessage(kNothingMarked);
+        return std::nullopt;
+    }
+    const int op = certificates.fieldIndex(u"OP");
+    for (int row : marked)
+        certificates.setValue(row, op, OpValue(RowState::Stored));
+    return marked;
+}
+
+// The rows of the marked certificates: by number in the Ministry of
+// Finance register, by number and date in the main fund manager's.
+QString markedCondition(ChangeFamily family, const MemTable& certificates, const QList<int>& marked,
+                        QVariantMap& parameters)
+{
+    QStringList terms;
+    for (int i = 0; i < marked.size(); ++i) {
+        const QString nom = u"nom%1"_s.arg(i);
+        parameters.insert(nom, certificates.value(marked[i], u"NOM"));
+        if (ministry(family)) {
+            terms << u"Nom = :"_s + nom;
+        } else {
+            const QString dat = u"dat%1"_s.arg(i);
+            parameters.insert(dat, certificates.value(marked[i], u"DAT"));
+            terms << u"(Nom = :%1 AND Dat = :%2)"_s.arg(nom, dat);
+        }
+    }
+    return u" AND ("_s + terms.join(u" OR "_s) + QLatin1Char(')');
+}
+
+// The staging copy of a change table during an import, beside it.
+YearTableImport changeImport()
+{
+    YearTableImport import;
+    import.columns = ChangeRowColumns();
+    import.key = {u"KPOL"_s, u"KPK"_s, u"KFK"_s, u"KEKV"_s, u"UOR"_s, u"SK"_s, u"NOM"_s, u"NR"_s};
+    import.sums = import.columns.mid(import.columns.indexOf(u"SUTVG"_s));
+    import.skipsDeletedRows = true;
+    import.stagingCopy = u"ZmImpTmp.Dbf"_s;
+    return import;
+}
+
+// The marked certificates' rows of the file (those being deleted where they
+// came from left out) into the import buffer, made afresh from Zmin.Dbf,
+// and read back as the buffer holds them.
+void fillImportBuffer(ChangeFamily family, const EstimateYearScope& scope, const MemTable& file,
+                      const MemTable& certificates, const QList<int>& marked, MemTable& buffer)
+{
+    const QString name = ministry(family) ? u"ZminTmp.Dbf"_s : u"ZminGTmp.Dbf"_s;
+    std::set<QString> numbers;
+    for (int row : marked)
+        numbers.insert(WithoutTrailingBlanks(certificates.value(row, u"NOM").toString()));
+    const QStringList& columns = ChangeRowColumns();
+    MemFields fields;
+    for (const QString& c : columns)
+        fields.push_back({c, MemFieldType::Variant});
+    MemTable rows(fields);
+    for (int r = 0; r < file.rowCount(); ++r) {
+        if (file.value(r, u"KVK").toLongLong() == 0
+            || !numbers.count(WithoutTrailingBlanks(file.value(r, u"NOM").toString())))
+            continue;
+        MemRow row;
+        for (const QString& c : columns)
+            row << file.value(r, c);
+        rows.appendRow(std::move(row));
+    }
+    CopyTableFromTemplate(scope.folder(), u"Zmin.Dbf"_s, name);
+    InsertMemRows(scope.database, name, columns, rows);
+    SqlQuery read(scope.database, u"SELECT * FROM\n"_s + scope.database.tableName(name));
+    read.open();
+    buffer.takeFrom(read.rows());
+}
+
+}  // namespace
+
+QString ChangeExportWorkFile(ChangeFamily family, const EstimateYearScope& scope)
+{
+    const auto& prefixes = ministry(family) ? ChangeWorkPrefixes : ManagerChangeWorkPrefixes;
+    return QLatin1Char('f') + QString::fromLatin1(prefixes[std::size_t(KindNumber(scope.kind) - 1)])
+           + YearSuffix(scope.today) + u".dbf"_s;
+}
+
+QString ChangeExchangeFileName(ChangeFamily family, const EstimateYearScope& scope, const QString& vrosp,
+                               const QString& budgetKpol)
+{
+    QString name = tableStem(family, scope);
+    if (IsIndividualEstimate(vrosp))
+        name += QLatin1Char('_') + QString::number(budgetKpol.trimmed().toLongLong());
+    return name + u".dbf"_s;
+}
+
+QString IndividualChangeFileName(ChangeFamily family, const EstimateYearScope& scope, int kpol)
+{
+    return tableStem(family, scope) + QLatin1Char('_')
+           + u"%1"_s.arg(kpol, ministry(family) ? 6 : 5, 10, QLatin1Char('0')) + u".dbf"_s;
+}
+
+QString IndividualChangeCopyName(ChangeFamily family, const EstimateYearScope& scope, int kpol)
+{
+    if (ministry(family))
+        return tableStem(family, scope) + QLatin1Char('_') + QString::number(kpol) + u".dbf"_s;
+    return tableStem(family, scope) + u".dbf"_s;
+}
+
+QString ChangeImportFilter(ChangeFamily family, ScheduleKind kind)
+{
+    return u"Файл бази даних (%1%2)"_s.arg(YearTablePrefix(ChangeRowsFamily(family), kind),
+                                           ministry(family) ? u"??.dbf"_s : u"*.dbf"_s);
+}
+
+bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const MemTable& changeRows,
+                   MemTable& certificates, const CertificateMarker& mark, const QString& vrosp,
+                   const QString& budgetKpol, ExchangeSaveChooser& chooser)
+{
+    if (changeRows.isEmpty()) {
+        ShowMessage(notLoadedText(family));
+        return false;
+    }
+    const YearTableFamily table = ChangeRowsFamily(family);
+    SqlQuery live(scope.database);
+    try {
+        fillCertificates(scope.database, scope.database.tableName(scope.tableName(table)), certificates);
+        const std::optional<QList<int>> marked = takeMarked(certificates, mark);
+        if (!marked)
+            return false;
+        QVariantMap parameters;
+        const QString condition = markedCondition(family, certificates, *marked, parameters);
+        ReadLiveRows(scope, table, ChangeRowColumns(), condition, parameters, live);
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return false;
+    }
+    ExchangeFileDescription file;
+    file.workCopy = ChangeExportWorkFile(family, scope);
+    file.layout = layouts::findLayout(file.workCopy);
+    file.buffer = &live.rows();
+    file.folder = ExchangeFolder::Chosen;
+    file.keepsWorkCopy = true;
+    // Saved into the database folder under the proposed name, the file
+    // would take the year table's place.
+    file.refusedNames = {scope.tableName(table)};
+    file.proposedName = [name = ChangeExchangeFileName(family, scope, vrosp, budgetKpol)](const MemTable&, int) {
+        return name;
+    };
+    file.notLoaded = kNothingMarked;
+    file.written = ministry(family)
+                       ? u"Файл змін річного кошторису та помісячного плану за довідками Мінфіну %1 зформовано!"_s
+                       : u"Файл змін річного кошторису та помісячного плану за довідками ГРК %1 зформовано!"_s;
+    return WriteExchangeFile(file, scope.database, chooser).status == ExchangeWriteStatus::Written;
+}
+
+bool ImportChangeFile(ChangeFamily family, const EstimateYearScope& scope, const QString& path,
+                      MemTable& certificates, const CertificateMarker& mark)
+{
+    if (path.isEmpty())
+        return false;
+    const QString table = scope.tableName(ChangeRowsFamily(family));
+    const YearTableImport import = changeImport();
+    try {
+        const std::optional<QString> tablePath = tablefiles::find(scope.folder(), table);
+        if (!tablePath)
+            throw DbfError(u"Файл %1 не знайдено!"_s.arg(table));
+        MemTable file;
+        ReadExchangeFile(path, file);
+        if (!HasImportColumns(import, file))
+            throw DbfError(u"%1: не файл змін кошторису"_s.arg(path));
+        // The file's certificates, listed by local SQL over its rows.
+        SqlConnection local;
+        local.setAlias(u"tbFile"_s, file);
+        fillCertificates(local, u"tbFile"_s, certificates);
+        const std::optional<QList<int>> marked = takeMarked(certificates, mark);
+        if (!marked)
+            return false;
+        MemTable buffer;
+        fillImportBuffer(family, scope, file, certificates, *marked, buffer);
+        if (buffer.isEmpty()) {
+            ShowMessage(u"Дані на магнітному носії відсутні !"_s);
+            return false;
+        }
+        ImportIntoYearTable(import, buffer, *tablePath, tablefiles::path(scope.folder(), tableStem(family, scope) + u".bak"_s));
+    } catch (const DbfError&) {
+        ShowError(EstimateLoadFailureText());
+        return false;
+    }
+    ShowMessage(u"Дані з магнітного носія дописано в БД змін кошторису !"_s);
+    return true;
+}
+
+bool WriteIndividualChanges(ChangeFamily family, const EstimateYearScope& scope, const MemTable& changeRows,
+                            const FundManagerPicker& selectKpol)
+{
+    IndividualFile file;
+    file.family = ChangeRowsFamily(family);
+    file.columns = ChangeRowColumns();
+    file.fileName = [family, &scope](int kpol) { return IndividualChangeFileName(family, scope, kpol); };
+    file.copyName = [family, &scope](int kpol) { return IndividualChangeCopyName(family, scope, kpol); };
+    file.notLoaded = EstimateNotLoadedText();
+    file.written = u"Файл індивідуальних змін кошторису %1 зформовано!"_s;
+    return WriteIndividualFile(scope, changeRows, file, selectKpol);
+}
