@@ -90,7 +90,7 @@ void CertificateEntry::prefill()
     m_certificate.dtsp = rows.fieldValue(u"DTSP").toDate();
 }
 
-std::optional<Money> CertificateEntry::storedSum(const QString& column, bool bySk)
+Money CertificateEntry::storedSum(const QString& column, bool bySk)
 {
     SqlQuery query(m_database, u"SELECT %1 FROM\n%2\nWHERE Kvk = :paKvk AND Nmin = :paNom%3"_s.arg(
                                    column, m_database.tableName(m_table), bySk ? u" AND Sk = :paSk"_s : QString()));
@@ -100,8 +100,6 @@ std::optional<Money> CertificateEntry::storedSum(const QString& column, bool byS
         query.setParameter(u"paSk"_s, m_sk);
     query.open();
     const MemTable& rows = query.rows();
-    if (rows.isEmpty())
-        return std::nullopt;
     // Thousands with three decimals add up exactly as whole hryvnias.
     Money sum;
     for (int r = 0; r < rows.rowCount(); ++r)
@@ -222,18 +220,18 @@ void AnnualCertificateEntry::writeSums(MemTable& buffer) const
 
 void AnnualCertificateEntry::readTotals()
 {
-    m_readGeneral = storedSum(u"SUTVG"_s, false).value_or(Money());
-    m_readSpecial = storedSum(u"SUTVSG"_s, false).value_or(Money());
+    m_storedGeneral = storedSum(u"SUTVG"_s, false);
+    m_storedSpecial = storedSum(u"SUTVSG"_s, false);
 }
 
 Money AnnualCertificateEntry::generalTotal() const
 {
-    return CertificateTotal(m_readGeneral, true, Money(), m_general);
+    return m_storedGeneral + m_general;
 }
 
 Money AnnualCertificateEntry::specialTotal() const
 {
-    return CertificateTotal(m_readSpecial, true, Money(), m_special);
+    return m_storedSpecial + m_special;
 }
 
 bool AnnualCertificateEntry::storeRow()
@@ -297,12 +295,12 @@ void MonthlyCertificateEntry::writeSums(MemTable& buffer) const
 
 void MonthlyCertificateEntry::readTotals()
 {
-    m_read = storedSum(u"SUTVR"_s, true).value_or(Money());
+    m_stored = storedSum(u"SUTVR"_s, true);
 }
 
 Money MonthlyCertificateEntry::certificateTotal() const
 {
-    return CertificateTotal(m_read, true, Money(), m_sutvr);
+    return m_stored + m_sutvr;
 }
 
 bool MonthlyCertificateEntry::storeRow()

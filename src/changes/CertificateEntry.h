@@ -95,8 +95,8 @@ protected:
 
     // The sum of a certificate table's column over the stored rows of the
     // number and the chosen budget's departmental code, and of the row code
-    // when `bySk`; nothing for no rows. Throws DataError.
-    std::optional<Money> storedSum(const QString& column, bool bySk);
+    // when `bySk`; 0 for no rows. Throws DataError.
+    Money storedSum(const QString& column, bool bySk);
     // The kind chosen in the register, or kind 3 when none: only the
     // register's refusal keeps a dialog from opening without one.
     ScheduleKind kind() const;
@@ -127,7 +127,8 @@ public:
     Money special() const { return m_special; }
     Money rowTotal() const { return m_general + m_special; }  // "Разом"
 
-    // "Всього по довідці ": the stored totals and the row's sums.
+    // "Всього по довідці ": the stored totals (0 until the number is left)
+    // and the row's sums.
     Money generalTotal() const;
     Money specialTotal() const;
     Money overallTotal() const { return generalTotal() + specialTotal(); }
@@ -143,7 +144,8 @@ protected:
 
 private:
     Money m_general, m_special;
-    std::optional<Money> m_readGeneral, m_readSpecial;
+    // The stored totals, read when the number is left; 0 until then.
+    Money m_storedGeneral, m_storedSpecial;
 };
 
 // "Довідка про зміни помісячного розпису ": the fund ("загальний" or
@@ -180,5 +182,5 @@ private:
     std::array<Money, 12> m_months{};
     Money m_sutvr;
     bool m_special = false;
-    std::optional<Money> m_read;
+    Money m_stored;
 };
