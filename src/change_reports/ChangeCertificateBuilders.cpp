@@ -2,16 +2,13 @@
 
 #include "change_reports/BasisText.h"
 #include "change_reports/EstimateCertificateTable.h"
-#include "core/Messages.h"
 #include "core/Progress.h"
 #include "core/WorkTables.h"
-#include "db/DataError.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
 
-#include <exception>
 
 using changereport::SourceRegister;
 
@@ -41,25 +38,6 @@ std::optional<QString> existing(const QString& folder, const QString& fileName)
     if (tablefiles::find(folder, fileName))
         return fileName;
     return std::nullopt;
-}
-
-BuildOutcome guarded(const std::function<BuildOutcome()>& build)
-{
-    try {
-        return build();
-    } catch (const DataError&) {
-        ProgressHide();
-        ShowMessage(ChangeReportFailureText());
-    } catch (const DbfError& e) {
-        // A template missing, or a reference copy that could not be written:
-        // the message names the file.
-        ProgressHide();
-        ShowError(e.message());
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(ChangeReportFailureText());
-    }
-    return BuildOutcome::Failed;
 }
 
 }  // namespace
@@ -104,7 +82,7 @@ BuildOutcome ChangeCertificateBuilder::run(int sk, const QString& vidB, const QS
                                            const CertificateChoice& choose, const PairBuild& build,
                                            const PairPrint& print)
 {
-    return guarded([&] {
+    return changebuild::Guarded([&] {
         const std::optional<Pick> pick = pickCertificate(sk, choose);
         if (!pick)
             return BuildOutcome::Cancelled;

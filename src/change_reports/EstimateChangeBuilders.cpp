@@ -1,18 +1,12 @@
 #include "change_reports/EstimateChangeBuilders.h"
 
-#include "change_reports/prints/ChangeReportFrame.h"
-#include "core/Messages.h"
 #include "core/Progress.h"
-#include "core/WorkTables.h"
-#include "db/MemTable.h"
 #include "db/SqlConnection.h"
-#include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
-#include "estimates/prints/EstimatePrints.h"
-
-#include <exception>
 
 using namespace rollup;
+using changebuild::ChooseCertificate;
+using changebuild::Guarded;
 
 namespace {
 
@@ -24,7 +18,7 @@ const QString kSpecialFundLine =
     QStringLiteral("Формування даних для реєстру змін зведення показників спеціального фонду ...");
 
 // A change row that takes part: its departmental code is not 0.
-const QString kLive = QStringLiteral("(Kvk <> 0)");
+const QString kLive = QLatin1String(changebuild::kLiveRows);
 
 // Rows with an amount of the special fund or of one of its receipts.
 QString specialFundCondition()
@@ -49,21 +43,6 @@ int annualRowCode(ScheduleKind kind)
 
 }  // namespace
 
-QString ChangeReportFailureText()
-{
-    return EstimateLoadFailureText();
-}
-
-Certificate CertificateOfRow(const MemTable& list)
-{
-    Certificate c;
-    c.nr = list.fieldValue(u"NR");
-    c.nom = list.fieldValue(u"NOM").toString();
-    c.dat = changereport::DateOf(list.fieldValue(u"DAT"));
-    c.sk = list.fieldValue(u"SK");
-    return c;
-}
-
 EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today)
     : m_connection(connection), m_today(today)
 {
@@ -74,53 +53,17 @@ QString EstimateChangeBuilder::changeTable(ScheduleKind kind) const
     return YearTableName(YearTableFamily::Change, kind, m_today);
 }
 
-bool EstimateChangeBuilder::rebuild(const QString& templateName, const QString& workName)
-{
-    if (RebuildWorkTable(m_connection.folder(), templateName, workName))
-        return true;
-    ProgressHide();
-    return false;
-}
-
-BuildOutcome EstimateChangeBuilder::guarded(const std::function<BuildOutcome()>& build)
-{
-    try {
-        return build();
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(ChangeReportFailureText());
-        return BuildOutcome::Failed;
-    }
-}
-
-std::optional<Certificate> EstimateChangeBuilder::choose(const QString& sql, const QVariantMap& parameters,
-                                                         const CertificateChoice& choice)
-{
-    SqlQuery list(m_connection, sql);
-    for (auto it = parameters.begin(); it != parameters.end(); ++it)
-        list.setParameter(it.key(), it.value());
-    list.open();
-    MemTable& rows = list.rows();
-    rows.first();
-    if (choice(rows).isEmpty())
-        return std::nullopt;
-    return CertificateOfRow(rows);
-}
-
 int EstimateChangeBuilder::InstitutionCount(ScheduleKind kind)
 {
-    SqlQuery query(m_connection, QStringLiteral("SELECT COUNT(DISTINCT Kpol) FROM %1 WHERE %2")
-                                     .arg(m_connection.tableName(changeTable(kind)), kLive));
-    query.open();
-    return int(query.rows().value(0, 0).toLongLong());
+    return changebuild::InstitutionCount(m_connection, changeTable(kind));
 }
 
 BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QString& vidB,
                                                      const CertificateChoice& choice)
 {
     m_picked.reset();
-    return guarded([&] {
-        if (!rebuild(QStringLiteral("Zmin.Dbf"), kScratch))
+    return Guarded([&] {
+        if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zmin.Dbf"), kScratch))
             return BuildOutcome::Failed;
         // The summary register of allocations or loans given carries the
         // annual rows of loans given as well.
@@ -140,8 +83,9 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QS
             if (tablefiles::find(folder, loansGiven))
                 take(loansGiven, 20);
         }
-        m_picked = choose(QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM \"%1\" ORDER BY Nr, Nom, Dat, Sk").arg(kScratch),
-                          {}, choice);
+        m_picked = ChooseCertificate(
+            m_connection, QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM \"%1\" ORDER BY Nr, Nom, Dat, Sk").arg(kScratch),
+            {}, choice);
         if (!m_picked)
             return BuildOutcome::Cancelled;
         ProgressShow(kBuildLine);
@@ -153,7 +97,7 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2Sf(const QString& vidB)
 {
     if (!m_picked)
         return BuildOutcome::Cancelled;
-    return guarded([&] {
+    return Guarded([&] {
         ProgressShow(kSpecialFundLine);
         return fillSummary(vidB, true) ? BuildOutcome::Built : BuildOutcome::Failed;
     });
@@ -173,14 +117,14 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
     build.keys = RowKeys::Summary;
     build.certificate = *m_picked;
 
-    if (!rebuild(QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
+    if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
         return false;
     const bool byFunction = vidB == QStringLiteral("ТКВМБ");
     if (byFunction)
         FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
     else if (vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ"))
         FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
-    if (!rebuild(QStringLiteral("Zzminr.Dbf"), kWork))
+    if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork))
         return false;
     const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
     if (groups.empty())
@@ -213,14 +157,15 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
 BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QString& budgetKind,
                                                     const CertificateChoice& choice)
 {
-    return guarded([&] {
+    return Guarded([&] {
         const QString fileName = changeTable(kind);
         const QString table = m_connection.tableName(fileName);
         const int sk = annualRowCode(kind);
-        const std::optional<Certificate> certificate =
-            choose(QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM %1 WHERE Sk = :paSk AND %2 ORDER BY Nr, Nom, Dat, Sk")
-                       .arg(table, kLive),
-                   {{QStringLiteral("paSk"), sk}}, choice);
+        const std::optional<Certificate> certificate = ChooseCertificate(
+            m_connection,
+            QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM %1 WHERE Sk = :paSk AND %2 ORDER BY Nr, Nom, Dat, Sk")
+                .arg(table, kLive),
+            {{QStringLiteral("paSk"), sk}}, choice);
         if (!certificate)
             return BuildOutcome::Cancelled;
         ProgressShow(kBuildLine);
@@ -235,14 +180,14 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QSt
         build.keys = RowKeys::Individual;
         build.certificate = *certificate;
 
-        if (!rebuild(QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
+        if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
             return BuildOutcome::Failed;
         const bool state = budgetKind == QStringLiteral("ДБ");
         if (state)
             FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
         else if (budgetKind == QStringLiteral("МБ"))
             FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
-        if (!rebuild(QStringLiteral("Zzminr.Dbf"), kWork))
+        if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork))
             return BuildOutcome::Failed;
         const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
         if (groups.empty())

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "change_reports/ChangeBuildSteps.h"
 #include "estimates/RollUps.h"
 #include "estimates/YearTables.h"
 
 #include <QDate>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
-class MemTable;
 class SqlConnection;
 
 // The builders of the Ministry of Finance change register that fill the work
@@ -26,22 +25,6 @@ class SqlConnection;
 // being deleted and belongs to no certificate, so the roll-ups add up to the
 // changes listed. A missing template, year table or failing statement is
 // shown and the build reports Failed; the caller prints nothing then.
-
-// Shows the list of certificates (rows NR, NOM, DAT, SK) and returns the
-// chosen NOM, the chosen row left current; empty when the user closes it.
-using CertificateChoice = std::function<QString(MemTable& certificates)>;
-
-enum class BuildOutcome {
-    Built,      // the work table holds the certificate's rows
-    Cancelled,  // no certificate chosen: nothing built after the choice
-    Failed,     // the failure was shown; the work table must not be printed
-};
-
-// The certificate list's current row as the builders use it.
-rollup::Certificate CertificateOfRow(const MemTable& list);
-
-// The message every build and print shows when it fails.
-QString ChangeReportFailureText();
 
 class EstimateChangeBuilder {
 public:
@@ -69,11 +52,7 @@ public:
 
 private:
     QString changeTable(ScheduleKind kind) const;
-    bool rebuild(const QString& templateName, const QString& workName);
-    std::optional<rollup::Certificate> choose(const QString& sql, const QVariantMap& parameters,
-                                                    const CertificateChoice& choice);
     bool fillSummary(const QString& vidB, bool specialFund);
-    BuildOutcome guarded(const std::function<BuildOutcome()>& build);
 
     SqlConnection& m_connection;
     QDate m_today;

@@ -8,6 +8,7 @@
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
+#include "distribution/DistributionExchangeFile.h"
 #include "distribution/DistributionLines.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
@@ -351,6 +352,16 @@ DistributionEntryForm DistributionRegister::acInsertExecute()
     if (IsDistrictLevel(level))
         return DistributionEntryForm::SpendingUnits;
     return level == u"1" ? DistributionEntryForm::MainManager : DistributionEntryForm::None;
+}
+
+ExchangeWriteResult DistributionRegister::acSaveVddExecute(ExchangeSaveChooser& chooser)
+{
+    const int current = m_lines.currentRow();
+    const ExchangeWriteResult result = WriteExchangeFile(
+        DistributionExchangeFile(m_lines, m_account, m_kind, CurrentNetworkCode(dm())), dm().ADOConnection2, chooser);
+    if (current >= 0 && current < m_lines.rowCount())
+        m_lines.setCurrentRow(current);
+    return result;
 }
 
 bool DistributionRegister::acSaveDExecute()

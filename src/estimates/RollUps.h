@@ -55,6 +55,9 @@ enum class KeyColumns {
     // The estimate and plan prints': BUDGET, SRK, KVK, KPOL, UOR, VOR, KPK,
     // KFK, KEKV, SK.
     Estimate,
+    // The plan of use prints': as the estimate's with KEKVB after KFK; every
+    // row carries the printed KEKVB.
+    PlanOfUse,
 };
 
 struct RollUpBuild {
@@ -67,6 +70,7 @@ struct RollUpBuild {
     RowKeys keys = RowKeys::Summary;
     KeyColumns columns = KeyColumns::Change;
     Certificate certificate;  // KeyColumns::Change
+    QVariant kekvb;           // KeyColumns::PlanOfUse
 };
 
 // A row of KpkTmp.Dbf.
@@ -82,6 +86,8 @@ enum class CodeGroupScheme {
     ProgrammeTenThousandsThenThousands,
     // (Kpk to hundred thousands, Kfk), then (Kpk to thousands, Kfk).
     ProgrammeHundredThousandsThenThousands,
+    // (Kpk to hundred thousands, Kfk), then (Kpk to ten thousands, Kfk).
+    ProgrammeHundredThousandsThenTenThousands,
     // (Kpk, Kfk to ten thousands): budgets kept by function code.
     FunctionGroups,
 };
@@ -128,6 +134,12 @@ void InsertCertificateTotal(const RollUpBuild& build);
 void InsertProgrammeRollUps(const RollUpBuild& build);
 // One row per programme, function and economic code of the selection.
 void InsertEconomicCodeRollUps(const RollUpBuild& build);
+// What follows the first rows of a summary print: a group row for each of
+// `groups` from `first` on by `length` characters, the programme roll-ups,
+// the programme and economic code roll-ups and the selected rows as they
+// stand.
+void InsertSummaryRollUps(const RollUpBuild& build, const std::vector<CodeGroup>& groups, std::size_t first,
+                          int length);
 // Every selected row as it stands; change rows with the certificate's own
 // register number, number and date when `certificateValues`.
 void InsertSourceRows(const RollUpBuild& build, bool certificateValues = false);

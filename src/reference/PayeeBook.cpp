@@ -121,6 +121,12 @@ QString PayeeName(int row)
 
 bool RenamePayee(int row, const QString& storedName, const QString& shownName, bool memoryNameToo)
 {
+    return UpdatePayee(row, textOf(row, u"Kokpo"), storedName, shownName, memoryNameToo);
+}
+
+bool UpdatePayee(int row, const QString& kokpo, const QString& storedName, const QString& shownName,
+                 bool memoryNameToo)
+{
     MemTable& payees = dm().dxMemR_OTR;
     try {
         dm().ADOCommand1Execute();
@@ -128,6 +134,7 @@ bool RenamePayee(int row, const QString& storedName, const QString& shownName, b
         update.setParameter(QStringLiteral("MFOP"), payees.value(row, u"Mfop").toLongLong());
         update.setParameter(QStringLiteral("SCEP"), textOf(row, u"Scep"));
         update.setParameter(QStringLiteral("KOKPO"), textOf(row, u"Kokpo"));
+        update.setParameter(QStringLiteral("NEWKOKPO"), kokpo);
         update.setParameter(QStringLiteral("POLUT"), storedName);
         update.setParameter(QStringLiteral("NAME"), storedName);
         update.execute();
@@ -135,6 +142,7 @@ bool RenamePayee(int row, const QString& storedName, const QString& shownName, b
         ShowError(e.message());
         return false;
     }
+    payees.setValue(row, payees.fieldIndex(u"Kokpo"), kokpo);
     payees.setValue(row, payees.fieldIndex(u"Polut"), shownName);
     if (memoryNameToo && payees.fieldIndex(u"Name") >= 0)
         payees.setValue(row, payees.fieldIndex(u"Name"), shownName);

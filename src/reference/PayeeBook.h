@@ -54,6 +54,10 @@ QString PayeeName(int row);
 // shows); then `shownName` into the memory row's Polut, and Name with
 // `memoryNameToo`. A failure is shown and gives false, memory unchanged.
 bool RenamePayee(int row, const QString& storedName, const QString& shownName, bool memoryNameToo);
+// The same with a new identification code as well: the row is found by the
+// code it has, and KOKPO takes `kokpo` (memory too).
+bool UpdatePayee(int row, const QString& kokpo, const QString& storedName, const QString& shownName,
+                 bool memoryNameToo);
 
 // A new payee with Tag 0: `storedName` into Otrim.dbf (POLUT and NAME), then,
 // when the book is loaded, a row of dm().dxMemR_OTR with `shownName`. A

@@ -203,8 +203,11 @@ bool LoadRecipientAccounts(const std::optional<RecipientsOfSource>& source)
     for (auto it = masks.cbegin(); it != masks.cend(); ++it)
         conditions << QStringLiteral("Account LIKE :") + it.key();
     QString where = conditions.join(QStringLiteral(" OR "));
+    const bool byDepartment = source && source->uor.isValid();
     if (source)
         where = QLatin1Char('(') + where + QStringLiteral(") AND Kpk = :paKpk AND Sk = :paSk");
+    if (byDepartment)
+        where += QStringLiteral(" AND Uor = :paUor AND Vor = :paVor");
     SqlQuery query(dm().ADOConnection1,
                    QStringLiteral("SELECT Sk, Uor, Vor, Mfop, Account, Naz, Kpk, Kpol, Kokpo, Tag, rowid AS RECNO\n"
                                   "FROM \"AccDisKr.dbf\"\nWHERE ")
@@ -214,6 +217,10 @@ bool LoadRecipientAccounts(const std::optional<RecipientsOfSource>& source)
     if (source) {
         query.setParameter(QStringLiteral("paKpk"), source->kpk);
         query.setParameter(QStringLiteral("paSk"), source->sk);
+    }
+    if (byDepartment) {
+        query.setParameter(QStringLiteral("paUor"), source->uor);
+        query.setParameter(QStringLiteral("paVor"), source->vor);
     }
     return ReloadReferenceCopy(query, dm().dxMemAccKr, QStringLiteral("AccDisKr.dbf"), true);
 }

@@ -25,10 +25,13 @@ const GridDictionaryDefinition& RecipientAccountsGrid();
 // → LIKE mask.
 QVariantMap RecipientAccountMasks(const QString& vidB);
 // The recipients of one source account of a distribution: the accounts of
-// its programme code and fund.
+// its programme code and fund; with a department given (the entry form of
+// spending units), only those of that regional and district department.
 struct RecipientsOfSource {
     QVariant kpk;
     QVariant sk;
+    QVariant uor = {};
+    QVariant vor = {};
 };
 
 // Loads dm().dxMemAccKr with the accounts of the masks (with their record

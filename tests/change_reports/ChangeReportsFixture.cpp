@@ -80,9 +80,13 @@ CertificateChoice ChangeReportsTest::cancel()
     };
 }
 
-QStringList ChangeReportsTest::workRows(const QString& extraColumns) const
+namespace {
+
+// A work table of the change registers in stored order, a line per row with
+// its codes and two sums.
+QStringList rowsOf(const char* table, const char* firstSum, const char* secondSum, const QString& extraColumns)
 {
-    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"ZminrTmp.dbf\""));
+    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(QLatin1String(table)));
     query.open();
     const MemTable& rows = query.rows();
     auto text = [&rows](int row, const char* field) {
@@ -93,10 +97,22 @@ QStringList ChangeReportsTest::workRows(const QString& extraColumns) const
     for (int row = 0; row < rows.rowCount(); ++row) {
         QString line = QStringLiteral("%1/%2/%3 uor=%4 kpol=%5 srk=%6: %7 %8")
                            .arg(text(row, "KPKR"), text(row, "KFKR"), text(row, "KEKVR"), text(row, "UORR"),
-                                text(row, "KPOLR"), text(row, "SRKR"), text(row, "SUTVGR"), text(row, "SUTVSGR"));
+                                text(row, "KPOLR"), text(row, "SRKR"), text(row, firstSum), text(row, secondSum));
         for (const QString& extra : extraColumns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             line += QLatin1Char(' ') + extra + QLatin1Char('=') + text(row, extra.toLatin1().constData());
         out << line;
     }
     return out;
+}
+
+}  // namespace
+
+QStringList ChangeReportsTest::workRows(const QString& extraColumns) const
+{
+    return rowsOf("ZminrTmp.dbf", "SUTVGR", "SUTVSGR", extraColumns);
+}
+
+QStringList ChangeReportsTest::planWorkRows(const QString& extraColumns) const
+{
+    return rowsOf("ZminmTmp.dbf", "SUTVRR", "SUTV1R", extraColumns);
 }

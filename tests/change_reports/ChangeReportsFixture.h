@@ -51,6 +51,9 @@ protected:
     // ZminrTmp.dbf in stored order, a line per row:
     // "Kpkr/Kfkr/Kekvr uor=Uorr kpol=Kpolr srk=Srkr: Sutvgr Sutvsgr".
     QStringList workRows(const QString& extraColumns = {}) const;
+    // The same of ZminmTmp.dbf with its year total and January:
+    // "...: Sutvrr Sutv1r"; an empty value reads "null".
+    QStringList planWorkRows(const QString& extraColumns = {}) const;
 
     RecordingProgress progress;
     // The certificate lists the pickers were shown ("NR NOM yyyy-mm-dd SK",

@@ -20,7 +20,7 @@ const QString kFailure = QStringLiteral("Неможливо загрузити �
 
 class EstimateChangePrints : public ChangeReportsTest {
 protected:
-    EstimateChangePrintRequest request(const char* vrosp, const QString& nom = QStringLiteral("15"))
+    ChangePrintRequest request(const char* vrosp, const QString& nom = QStringLiteral("15"))
     {
         const ProgramValues& p = Program();
         return {QString::fromUtf8(vrosp), QStringLiteral("1 - асигнування"), p.VidB, p.BudgetKind, pick(nom)};
@@ -212,7 +212,7 @@ TEST_F(EstimateChangePrints, TheIndividualRouteServesExactlyOneInstitution)
     // Any other estimate kind prints nothing; a kind text naming no kind is refused.
     acPrintKoshtZmFExecute(builder, request("<невизначено>"));
     EXPECT_TRUE(messages.texts().isEmpty());
-    EstimateChangePrintRequest bad = request("звед.");
+    ChangePrintRequest bad = request("звед.");
     bad.kindText = QStringLiteral("4 - інше");
     acPrintKoshtZmFExecute(builder, bad);
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Потрібно задати параметри відбору!")});

@@ -234,29 +234,12 @@ void TfrmPlanZmf::cxRadioGroup1PropertiesChange()
 
 // ---- Openers -----------------------------------------------------------------------------
 
-namespace {
-
-template <typename Form>
-void openRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode)
-{
-    Form form(RowCodeDataModuleSources(), dm().ADOConnection2, store, rowBuffer, QApplication::activeWindow());
-    try {
-        form.prepare(editMode);
-    } catch (const DbfError& e) {
-        ShowError(e.message());
-        return;
-    }
-    form.exec();
-}
-
-}  // namespace
-
 void OpenChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode)
 {
-    openRowForm<TfrmKoshtZmf>(store, rowBuffer, editMode);
+    ShowRowForm<TfrmKoshtZmf>(store, rowBuffer, editMode);
 }
 
 void OpenPlanChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode)
 {
-    openRowForm<TfrmPlanZmf>(store, rowBuffer, editMode);
+    ShowRowForm<TfrmPlanZmf>(store, rowBuffer, editMode);
 }

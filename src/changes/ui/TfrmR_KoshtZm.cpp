@@ -4,6 +4,7 @@
 
 #include "change_reports/prints/CertificatePrintActions.h"
 #include "change_reports/prints/EstimateChangePrintAction.h"
+#include "change_reports/prints/PlanChangePrintAction.h"
 #include "change_reports/prints/TfrmR_iPlanPidstava.h"
 #include "changes/ChangeGrid.h"
 #include "changes/ui/ChangeRowForms.h"
@@ -59,6 +60,7 @@ ChangeRegisterSources ChangeDataModuleSources()
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
       m_register(family, ChangeDataModuleSources(), today), m_builder(dm().ADOConnection2, today),
+      m_planBuilder(dm().ADOConnection2, today),
       m_certificates(dm().ADOConnection2,
                      ministry(family) ? changereport::SourceRegister::Ministry : changereport::SourceRegister::MainManager,
                      today)
@@ -157,14 +159,14 @@ void ChangeRegisterWindow::createActions()
 
     // The certificate entry, the check against a certificate, the exchange
     // files and the prints of the other forms come with their own windows;
-    // until then their commands stay in place, disabled. The register of
-    // changes of the annual estimate and the certificates of the estimate and
-    // of the general-fund plan print through the reports' builders, which
-    // serve the Ministry of Finance register.
+    // until then their commands stay in place, disabled. The registers of
+    // changes of the annual estimate and of the monthly plans and the
+    // certificates of the estimate and of the general-fund plan print through
+    // the reports' builders, which serve the Ministry of Finance register.
     for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmZf,
                        acPrintKoshtZmI2, acPrintPlanZmZFI2, acPrintPlanZmSFI2})
         a->setEnabled(false);
-    for (QAction* a : {acPrintKoshtZmF, acPrintKoshtZmI2, acPrintPlanZmZFI2})
+    for (QAction* a : {acPrintKoshtZmF, acPrintPlanZmZf, acPrintKoshtZmI2, acPrintPlanZmZFI2})
         a->setEnabled(mf);
 
     const QStyle* s = style();
@@ -185,6 +187,7 @@ void ChangeRegisterWindow::createActions()
     connect(acUpdateItem, &QAction::triggered, this, &ChangeRegisterWindow::acUpdateItemExecute);
     connect(acDelete, &QAction::triggered, this, &ChangeRegisterWindow::acDeleteExecute);
     connect(acPrintKoshtZmF, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmFExecute);
+    connect(acPrintPlanZmZf, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZfExecute);
     connect(acPrintKoshtZmI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmI2Execute);
     connect(acPrintPlanZmZFI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZFI2Execute);
     connect(acExcel, &QAction::triggered, this, &ChangeRegisterWindow::acExcelExecute);
@@ -461,6 +464,14 @@ void ChangeRegisterWindow::acPrintKoshtZmFExecute()
         return;
     const ProgramValues& p = Program();
     ::acPrintKoshtZmFExecute(m_builder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate});
+}
+
+void ChangeRegisterWindow::acPrintPlanZmZfExecute()
+{
+    if (!ministry(m_family))
+        return;
+    const ProgramValues& p = Program();
+    ::acPrintPlanZmZfExecute(m_planBuilder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate});
 }
 
 void ChangeRegisterWindow::acPrintKoshtZmI2Execute()

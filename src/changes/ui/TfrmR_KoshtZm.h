@@ -2,6 +2,7 @@
 
 #include "change_reports/ChangeCertificateBuilders.h"
 #include "change_reports/EstimateChangeBuilders.h"
+#include "change_reports/PlanChangeBuilders.h"
 #include "changes/ChangeRegister.h"
 
 #include <QDialog>
@@ -57,6 +58,7 @@ private:
     void acUpdateItemExecute();
     void acDeleteExecute();
     void acPrintKoshtZmFExecute();
+    void acPrintPlanZmZfExecute();
     void acPrintKoshtZmI2Execute();
     void acPrintPlanZmZFI2Execute();
     void acExcelExecute();
@@ -66,6 +68,7 @@ private:
     ChangeFamily m_family;
     ChangeRegister m_register;
     EstimateChangeBuilder m_builder;
+    PlanChangeBuilder m_planBuilder;
     ChangeCertificateBuilder m_certificates;
     bool m_shown = false;
     QStatusBar* m_status = nullptr;

@@ -21,9 +21,6 @@ Money rowSum(const ReportDataSet& rows, int row)
     return amountOf(rows, row, "Sutvgr") + amountOf(rows, row, "Sutvsgr");
 }
 
-const char* const kBudgetBlock[] = {"qrBudgetKind", "lnBudgetKind", "lbBudgetKind",
-                                    "qrBudgetName", "lnBudgetName", "lbBudgetName"};
-
 }  // namespace
 
 Money ApprovedEstimateSum(const ReportDataSet& rows)
@@ -57,14 +54,7 @@ TfrmR_ikoshtPr::TfrmR_ikoshtPr(const ReportDataSet& rows, EstimatePrintSources s
 bool TfrmR_ikoshtPr::beforeTitle(BandContext& band)
 {
     const ProgramValues& program = Program();
-    // The budget block names a local budget; the state budget prints without it.
-    if (program.BudgetKind == QStringLiteral("ДБ")) {
-        for (const char* name : kBudgetBlock)
-            band.element(QLatin1String(name)).visible = false;
-    } else {
-        band.element(QStringLiteral("qrBudgetKind")).text = QStringLiteral("місцевий");
-        band.element(QStringLiteral("qrBudgetName")).text = FixUkrLetters(m_sources.budgetName.trimmed());
-    }
+    WriteBudgetKindBlock(band, m_sources.budgetName);
     band.element(QStringLiteral("qrApproved")).text =
         AmountInWords(m_approved) + QStringLiteral("  ") + m_approved.toString() + QStringLiteral(" грн.");
     band.element(QStringLiteral("qrPKer")).text = PostText(program.PKer);
