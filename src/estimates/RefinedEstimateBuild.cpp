@@ -139,6 +139,26 @@ bool fill(const EstimateYearScope& scope, StagedTable& work, StagedTable& refine
     return count.rows().value(0, 0).toLongLong() > 0;
 }
 
+// The three tables built and put in place; true when the refined estimate
+// has a row with a sum below 0. Whatever was staged is gone when it returns
+// or throws. Throws DbfError.
+bool buildInPlace(const EstimateYearScope& scope, const QString& refinedName)
+{
+    const QString folder = scope.folder();
+    StagedTable work(folder, kWorkTable);
+    StagedTable refined(folder, refinedName);
+    StagedTable negative(folder, kNegativeTable);
+    work.startFromTemplate(folder, kWorkTable);
+    refined.startFromTemplate(folder, refinedName);
+    negative.startFromTemplate(folder, kNegativeTable);
+    const bool negativeSums = fill(scope, work, refined, negative);
+    // The refined table last: once it is replaced, so are the work tables.
+    work.place();
+    negative.place();
+    refined.place();
+    return negativeSums;
+}
+
 }  // namespace
 
 const QStringList& RefinedEstimateColumns()
@@ -158,27 +178,16 @@ bool BuildRefinedEstimate(const EstimateYearScope& scope)
             scope.tableName(YearTableFamily::Estimate)));
         return false;
     }
-    const QString folder = scope.folder();
     const QString refinedName = scope.tableName(YearTableFamily::RefinedEstimate);
-    StagedTable work(folder, kWorkTable);
-    StagedTable refined(folder, refinedName);
-    StagedTable negative(folder, kNegativeTable);
     bool negativeSums = false;
     try {
-        work.startFromTemplate(folder, kWorkTable);
-        refined.startFromTemplate(folder, refinedName);
-        negative.startFromTemplate(folder, kNegativeTable);
-        negativeSums = fill(scope, work, refined, negative);
-        // The refined table last: once it is replaced, so are the work tables.
-        work.place();
-        negative.place();
-        refined.place();
+        negativeSums = buildInPlace(scope, refinedName);
     } catch (const DbfError& e) {
         ShowMessage(e.message());
         return false;
     }
     if (negativeSums)
         ShowMessage(u"Увага! Уточнений кошторис містить рядки з від\"ємними сумами!"_s);
-    ShowMessage(u"Уточнений кошторис %1 зформовано!"_s.arg(QDir(folder).filePath(refinedName)));
+    ShowMessage(u"Уточнений кошторис %1 зформовано!"_s.arg(QDir(scope.folder()).filePath(refinedName)));
     return true;
 }

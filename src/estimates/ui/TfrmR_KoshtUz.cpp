@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 
 TfrmR_KoshtUz* frmR_KoshtUz = nullptr;
 
@@ -100,6 +101,8 @@ void TfrmR_KoshtUz::createToolBar()
 
     bar->addSeparator();
     bar->addAction(Excel_Export_1);
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(Excel_Export_1)))
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addAction(acHelp);
     bar->addAction(acExit);
     ui->mainLayout->insertWidget(0, bar);
