@@ -217,6 +217,12 @@ TEST_F(RefinedEstimateWindowTest, WorkbookHelpAndExit)
         EXPECT_TRUE(read.out.contains(u"Уточнений кошторис (з урахуванням змін)"_s)) << read.out.toStdString();
         EXPECT_TRUE(read.out.contains(u"|104512|10|0|2301040|0|2111|10|1250000"_s)) << read.out.toStdString();
         EXPECT_TRUE(kittest::ErrorTexts(sink).isEmpty());
+        EXPECT_TRUE(sink.texts().isEmpty());
+
+        // A workbook that cannot be saved is reported, not dropped in silence.
+        EXPECT_TRUE(SaveRefinedEstimateWorkbook(nullptr, dm().dxMemZvdb_gg, out.file(u"no/such/folder"_s)).isEmpty());
+        EXPECT_FALSE(kittest::ErrorTexts(sink).isEmpty() && kit.questions.empty() && kit.logs.empty() && sink.texts().isEmpty());
+        sink.takeTexts();
     }
 
     QString helpText;
