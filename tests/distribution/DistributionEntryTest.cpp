@@ -503,6 +503,9 @@ TEST_F(DistributionEntryTest, AFailedSaveLeavesNoLineInTheBufferAndKeepsTheField
 TEST_F(DistributionEntryTest, MainManagerLinesPayBillsToUnitsOfTheNetwork)
 {
     Program().cxRiv = QStringLiteral("1");
+    // Signatories of the settings longer than their columns are cut to them.
+    Program().Ker = QStringLiteral("Олександра Петрівна Коваленко-Шевчук");
+    Program().PKer = QStringLiteral("Директор обласного центру медичної статистики");
     MainManagerEntry entry(reg, lines, pickers());
     entry.open();
     DistribEntryFields& f = entry.fields();
@@ -519,6 +522,8 @@ TEST_F(DistributionEntryTest, MainManagerLinesPayBillsToUnitsOfTheNetwork)
     const DistribSave result = entry.save();
     ASSERT_TRUE(result.saved) << sink.texts().join('|').toStdString();
     EXPECT_EQ(result.focus, DistribField::Kekv);
+    EXPECT_EQ(lastRecord({"FN", "PON"}),
+              QStringList{QStringLiteral(" Олександра Петрiвна Ковал|Директор обласного центру меди")});
     EXPECT_EQ(lastRecord({"S0", "S1", "S2", "MFO", "NLSK", "NAZB", "KPK", "KFK", "VOR", "NRA", "KOBL", "KRAJ",
                           "KOKPO", "POLUT", "KOD", "DK", "RIV"}),
               QStringList{QStringLiteral(" 1200.5|0.0|1200.5|0|||2301070|0|1||10|1|%1|Центральна районна лiкарня|0|0|1")

@@ -118,10 +118,8 @@ void TfrmR_Kosht::createActions()
         if (a->statusTip().isEmpty())
             a->setStatusTip(a->text().remove(QLatin1Char('&')));
 
-    // The row dialogs and the prints come with their own windows; until then
-    // their commands stay in place, disabled.
-    for (QAction* a : {acInsertItem, acInsertItem1, acUpdateItem})
-        a->setEnabled(EstimateRowFormsBuilt());
+    // The prints come with their own windows; until then their commands
+    // stay in place, disabled.
     for (QAction* a : {acPrintKosht, acPrintPlanZF, acPrintPlanSF, acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF})
         a->setEnabled(false);
 

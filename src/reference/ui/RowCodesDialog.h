@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/Messages.h"
 #include "core/ui/EntryDialog.h"
+#include "datamodule/Tdm.h"
+#include "dbf/DbfError.h"
 #include "reference/RowCodes.h"
+
+#include <QApplication>
 
 #include <functional>
 #include <optional>
@@ -67,3 +72,21 @@ RowCodePickers DictionaryPickers();
 
 // What the code fields read of the data module.
 RowCodeSources RowCodeDataModuleSources();
+
+// Opens a row form of a register over its store and buffer (the estimates'
+// TfrmKosht and TfrmPlan, the change registers' TfrmKoshtZmf and
+// TfrmPlanZmf): made over the data module's code fields and database
+// folder, filled for `mode` (a table it cannot read is shown, and the form
+// is not), shown modally and freed.
+template <typename Form, typename Store>
+void ShowRowForm(Store& store, MemTable& rows, int mode)
+{
+    Form form(RowCodeDataModuleSources(), dm().ADOConnection2, store, rows, QApplication::activeWindow());
+    try {
+        form.prepare(mode);
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return;
+    }
+    form.exec();
+}
