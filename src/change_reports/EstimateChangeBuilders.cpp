@@ -43,14 +43,14 @@ int annualRowCode(ScheduleKind kind)
 
 }  // namespace
 
-EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today)
-    : m_connection(connection), m_today(today)
+EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today, YearTableFamily family)
+    : m_connection(connection), m_today(today), m_family(family)
 {
 }
 
 QString EstimateChangeBuilder::changeTable(ScheduleKind kind) const
 {
-    return YearTableName(YearTableFamily::Change, kind, m_today);
+    return YearTableName(m_family, kind, m_today);
 }
 
 int EstimateChangeBuilder::InstitutionCount(ScheduleKind kind)
@@ -63,8 +63,7 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QS
 {
     m_picked.reset();
     return Guarded([&] {
-        if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zmin.Dbf"), kScratch))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zmin.Dbf"), kScratch);
         // The summary register of allocations or loans given carries the
         // annual rows of loans given as well.
         auto take = [this](const QString& table, int sk) {
@@ -72,14 +71,14 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QS
                                      .arg(kScratch, m_connection.tableName(table), kLive),
                                  {{QStringLiteral("paSk"), sk}});
         };
-        const QString loansGiven = YearTableName(YearTableFamily::Change, ScheduleKind::LoansGiven, m_today);
-        const QString loansRepaid = YearTableName(YearTableFamily::Change, ScheduleKind::LoansRepaid, m_today);
+        const QString loansGiven = changeTable(ScheduleKind::LoansGiven);
+        const QString loansRepaid = changeTable(ScheduleKind::LoansRepaid);
         const QString folder = m_connection.folder();
         if (kind == ScheduleKind::LoansRepaid) {
             if (tablefiles::find(folder, loansRepaid))
                 take(loansRepaid, 21);
         } else {
-            take(YearTableName(YearTableFamily::Change, ScheduleKind::Allocations, m_today), 10);
+            take(changeTable(ScheduleKind::Allocations), 10);
             if (tablefiles::find(folder, loansGiven))
                 take(loansGiven, 20);
         }
@@ -117,15 +116,13 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
     build.keys = RowKeys::Summary;
     build.certificate = *m_picked;
 
-    if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-        return false;
+    changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
     const bool byFunction = vidB == QStringLiteral("ТКВМБ");
     if (byFunction)
         FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
     else if (vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ"))
         FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
-    if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork))
-        return false;
+    changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork);
     const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
     if (groups.empty())
         return true;
@@ -180,15 +177,13 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QSt
         build.keys = RowKeys::Individual;
         build.certificate = *certificate;
 
-        if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
         const bool state = budgetKind == QStringLiteral("ДБ");
         if (state)
             FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
         else if (budgetKind == QStringLiteral("МБ"))
             FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
-        if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork);
         const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
         if (groups.empty())
             return BuildOutcome::Built;
