@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -114,6 +116,16 @@ TEST_F(RefinedEstimateWindowTest, OpensOnAllocationsWithItsToolbarAndPrintMenu)
         items << a->text().section(u'\t', 0, 0);
     EXPECT_EQ(items, (QStringList{u"Річний кошторис"_s, u"Помісячний план ЗФ"_s, u"Помісячний план СФ"_s}));
     EXPECT_EQ(child<QAction>(window, "acPrintKoshtZmF")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    // Enter in the kind field moves on; a command's hint goes to the status bar.
+    kind()->setFocus();
+    ASSERT_TRUE(kind()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(kind()->hasFocus() || kind()->lineEdit()->hasFocus());
+    EXPECT_EQ(kind()->currentText(), u"1 - асигнування"_s);
+    QStatusTipEvent tip(u"Завантажити дані уточненого кошторису"_s);
+    QApplication::sendEvent(child<QToolBar>(window, "toolBar"), &tip);
+    EXPECT_EQ(window.findChild<QStatusBar*>()->currentMessage(), u"Завантажити дані уточненого кошторису"_s);
 }
 
 TEST_F(RefinedEstimateWindowTest, BuildThenLoadShowsTheEstimateWithItsChanges)

@@ -5,6 +5,7 @@
 #include "core/ProgramValues.h"
 #include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
+#include "core/ui/RegisterWindowParts.h"
 #include "datamodule/Tdm.h"
 #include "estimates/EstimateWorkbook.h"
 #include "estimates/RefinedEstimateGrid.h"
@@ -12,10 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -32,16 +30,15 @@ TfrmR_KoshtUz::TfrmR_KoshtUz(QWidget* parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     ui->cxNrgl->addItems(ScheduleKindItems());
     ui->cxNrgl->setCurrentIndex(-1);
-    ui->cxNrgl->installEventFilter(this);
+    MoveOnWithEnter(ui->cxNrgl);
 
     createActions();
     createToolBar();
     ui->grid->setTable(&dm().dxMemZvdb_gg, RefinedEstimateGridColumns());
     ui->grid->view()->setShowGrid(false);
     ui->grid->view()->setStyleSheet(u"QTableView::item { border-bottom: 1px solid palette(midlight); }"_s);
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
-    ui->mainLayout->addWidget(m_status);
+    AddHintBar(this, ui->mainLayout);
+    OnFirstShow(this, [this] { FormShow(); });
 
     // Typed text counts as a choice: every operation reads the kind from it.
     connect(ui->cxNrgl, &QComboBox::currentTextChanged, this, &TfrmR_KoshtUz::cxNrglPropertiesChange);
@@ -110,15 +107,6 @@ void TfrmR_KoshtUz::createToolBar()
 
 // ---- Opening and closing -------------------------------------------------------------
 
-void TfrmR_KoshtUz::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
 void TfrmR_KoshtUz::FormShow()
 {
     ui->cxNrgl->setCurrentIndex(0);  // the kind change runs
@@ -130,28 +118,6 @@ void TfrmR_KoshtUz::done(int result)
 {
     m_register.close();
     QDialog::done(result);
-}
-
-bool TfrmR_KoshtUz::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter in the kind field moves on to the next control.
-    if (watched == ui->cxNrgl && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TfrmR_KoshtUz::event(QEvent* event)
-{
-    if (event->type() == QEvent::StatusTip) {
-        m_status->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
 }
 
 // ---- The kind and the commands -----------------------------------------------------------

@@ -9,7 +9,6 @@
 
 class QAction;
 class QMenu;
-class QStatusBar;
 
 namespace Ui {
 class TfrmR_KoshtUz;
@@ -31,11 +30,6 @@ public:
 
     void done(int result) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
-
 private:
     void createActions();
     void createToolBar();
@@ -49,8 +43,6 @@ private:
 
     std::unique_ptr<Ui::TfrmR_KoshtUz> ui;
     RefinedEstimateRegister m_register;
-    bool m_shown = false;
-    QStatusBar* m_status = nullptr;
 
     QAction* acExec = nullptr;
     QAction* acSumAll = nullptr;
