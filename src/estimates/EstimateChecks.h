@@ -20,8 +20,6 @@ class MemTable;
 // which lists the lines that disagree. The protocols are passed in: the
 // window gives the print entries, a test records the calls.
 
-enum class PlanFund { General, Special };
-
 // The printed protocols of the checks.
 struct EstimateProtocols {
     // "Z" or "S": the annual estimate against the monthly plan, ZZdbchTm.Dbf.
