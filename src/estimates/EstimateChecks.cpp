@@ -96,6 +96,14 @@ std::optional<int> PlanGroupOfCode(int kekv)
     return std::nullopt;
 }
 
+bool IsPlanGroupCode(qint64 kekv)
+{
+    for (const PlanGroup& group : planGroups())
+        if (group.code == kekv)
+            return true;
+    return false;
+}
+
 void FillPlanCheckTable(const EstimateYearScope& scope, PlanFund fund)
 {
     const QString work = rebuiltWorkTable(scope, QStringLiteral("ZZdbch.Dbf"), QStringLiteral("ZZdbchTm.Dbf"));
