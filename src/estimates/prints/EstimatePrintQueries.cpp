@@ -24,6 +24,20 @@ QString sums(const QString& prefix, int first, int last, const QString& suffix)
     return parts.join(QStringLiteral(", "));
 }
 
+// The special fund and its receipts of ZdbrTmp.dbf.
+const QString kSpecialFund = QStringLiteral(
+    "zr.Sutvgr, zr.Sutvsgr, zr.Sutvsr, zr.S101r, zr.S102r, zr.S103r, zr.S104r, zr.Sutvdr, "
+    "zr.S201r, zr.S202r, zr.S203r, zr.S204r, zr.Sutvir, ");
+
+// The year total and the months of ZdbmTmp.dbf.
+QString planSums()
+{
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << QStringLiteral("zr.Sutv%1r").arg(month);
+    return QStringLiteral("zr.Sutvrr, ") + months.join(QStringLiteral(", ")) + QStringLiteral(", ");
+}
+
 }  // namespace
 
 QString InstitutionAndDepartmentNames()
@@ -40,21 +54,14 @@ QString SummaryEstimateQuery()
 
 QString SummarySpecialFundQuery()
 {
-    return QStringLiteral("SELECT ") + kKeys
-         + QStringLiteral("zr.Sutvgr, zr.Sutvsgr, zr.Sutvsr, zr.S101r, zr.S102r, zr.S103r, zr.S104r, zr.Sutvdr, "
-                          "zr.S201r, zr.S202r, zr.S203r, zr.S204r, zr.Sutvir, ")
-         + kNames
+    return QStringLiteral("SELECT ") + kKeys + kSpecialFund + kNames
          + QStringLiteral("FROM \"ZdbrTmp.dbf\" zr WHERE zr.Sutvsgr <> 0 "
                           "ORDER BY zr.Uorr, zr.Vorr, zr.kpolr, zr.Kekvr, zr.kpkr, zr.kfkr");
 }
 
 QString SummaryPlanQuery()
 {
-    QStringList months;
-    for (int month = 1; month <= 12; ++month)
-        months << QStringLiteral("zr.Sutv%1r").arg(month);
-    return QStringLiteral("SELECT ") + kKeys + QStringLiteral("zr.Sutvrr, ") + months.join(QStringLiteral(", "))
-         + QStringLiteral(", ") + kNames
+    return QStringLiteral("SELECT ") + kKeys + planSums() + kNames
          + QStringLiteral("FROM \"ZdbmTmp.dbf\" zr ORDER BY zr.Uorr, zr.Vorr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr");
 }
 
@@ -62,6 +69,18 @@ QString IndividualEstimateQuery()
 {
     return QStringLiteral("SELECT ") + kKeys + QStringLiteral("zr.Sutvgr, zr.Sutvsgr, ") + kNames
          + QStringLiteral("FROM \"ZdbrTmp.dbf\" zr ORDER BY zr.kpkr, zr.kfkr, zr.Kekvr");
+}
+
+QString IndividualSpecialFundQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys + kSpecialFund + kNames
+         + QStringLiteral("FROM \"ZdbrTmp.dbf\" zr WHERE zr.Sutvsgr <> 0 ORDER BY zr.kpkr, zr.kfkr, zr.Kekvr");
+}
+
+QString IndividualPlanQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys + planSums() + kNames
+         + QStringLiteral("FROM \"ZdbmTmp.dbf\" zr ORDER BY zr.kpkr, zr.kfkr, zr.Kekvr");
 }
 
 QString PlanDeviationQuery()

@@ -25,6 +25,11 @@ QString SummarySpecialFundQuery();
 QString SummaryPlanQuery();
 // ZdbrTmp.dbf, every row, by programme, function and economic code.
 QString IndividualEstimateQuery();
+// ZdbrTmp.dbf, the rows with a special fund, by programme, function and
+// economic code.
+QString IndividualSpecialFundQuery();
+// ZdbmTmp.dbf, every row, by programme, function and economic code.
+QString IndividualPlanQuery();
 // ZZdbchTm.Dbf summed by budget, department, institution and code.
 QString PlanDeviationQuery();
 // ZdbATmp.Dbf summed by budget, code and row code, in row code order.

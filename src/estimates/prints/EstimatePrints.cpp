@@ -2,7 +2,7 @@
 
 #include "estimates/EstimateMessages.h"
 #include "estimates/prints/DeviationProtocols.h"
-#include "estimates/prints/IndividualEstimatePrint.h"
+#include "estimates/prints/IndividualPrints.h"
 #include "estimates/prints/PrintEntry.h"
 #include "estimates/prints/SummaryPrints.h"
 
@@ -67,6 +67,20 @@ void PrintIndividualEstimate()
         preview<TfrmR_ikoshtPr>(IndividualEstimateQuery(),
                                 QStringLiteral("Формування звіту про розподіл показників річного кошторису ..."),
                                 WhenEmpty::Tell, DataModulePrintSources());
+    });
+}
+
+void PrintIndividualEstimateSpecialFund()
+{
+    guarded([] { preview<TfrmR_ikoshtzsfPr>(IndividualSpecialFundQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources()); });
+}
+
+void PrintIndividualPlan()
+{
+    guarded([] {
+        preview<TfrmR_iplanPr>(IndividualPlanQuery(),
+                               QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."),
+                               WhenEmpty::Tell, DataModulePrintSources());
     });
 }
 
