@@ -38,6 +38,14 @@ QString planSums()
     return QStringLiteral("zr.Sutvrr, ") + months.join(QStringLiteral(", ")) + QStringLiteral(", ");
 }
 
+// The institution's name and identification code from the network.
+const QString kInstitution = QStringLiteral(
+    "(SELECT f.Npop FROM \"fpo.dbf\" f WHERE f.kpol = zr.kpolr LIMIT 1) AS N_kpol, "
+    "(SELECT f.Kokpo FROM \"fpo.dbf\" f WHERE f.kpol = zr.kpolr LIMIT 1) AS N_kokpo ");
+
+// The lines of a statement that print: a line of departmental code 0 never does.
+const QString kLiveLines = QStringLiteral("WHERE zr.kvkr <> 0 ");
+
 }  // namespace
 
 QString InstitutionAndDepartmentNames()
@@ -81,6 +89,28 @@ QString IndividualPlanQuery()
 {
     return QStringLiteral("SELECT ") + kKeys + planSums() + kNames
          + QStringLiteral("FROM \"ZdbmTmp.dbf\" zr ORDER BY zr.kpkr, zr.kfkr, zr.Kekvr");
+}
+
+QString StatementEstimateQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys + QStringLiteral("zr.Sutvgr, zr.Sutvsgr, zr.Sutvtgr, zr.Nkekvr, ")
+         + kInstitution + QStringLiteral("FROM \"ZdbriTmp.dbf\" zr ") + kLiveLines
+         + QStringLiteral("AND zr.kekvr <> 11 AND zr.kekvr <> 26 ORDER BY zr.rowid");
+}
+
+QString StatementSpecialFundQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys + kSpecialFund + QStringLiteral("zr.Nkekvr, ") + kInstitution
+         + QStringLiteral("FROM \"ZdbriTmp.dbf\" zr ") + kLiveLines
+         + QStringLiteral("AND zr.kekvr NOT IN (12, 13, 14, 15, 16, 17, 9000) "
+                          "AND LENGTH(alltrim(str(zr.kekvr))) IN (2, 4) ORDER BY zr.rowid");
+}
+
+QString StatementPlanQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys + planSums()
+         + QStringLiteral("(SELECT k.Na FROM \"\\ndi\\klstt.dbf\" k WHERE k.kekv = zr.kekvr LIMIT 1) AS Nkekvr, ")
+         + kInstitution + QStringLiteral("FROM \"ZdbmiTmp.dbf\" zr ") + kLiveLines + QStringLiteral("ORDER BY zr.rowid");
 }
 
 QString PlanDeviationQuery()

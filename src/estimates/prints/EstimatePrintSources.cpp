@@ -35,6 +35,8 @@ EstimatePrintSources DataModulePrintSources()
     Tdm& d = dm();
     EstimatePrintSources sources;
     sources.stateProgrammes = &d.dxMemR_ZPP;
+    sources.localProgrammes = &d.dxMemR_ZppMb;
+    sources.functions = &d.dxMemR_ZPF;
     sources.localDepartments = &d.qrSelKVK_MB.rows();
     sources.regions = &d.dxMemR_Uor;
     if (d.dxMemR_ZPBudg.currentRow() >= 0) {
@@ -53,10 +55,27 @@ QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const Q
     }
     if (!sources.budgetManager.trimmed().isEmpty())
         return printed(sources.budgetManager);
-    if (!sources.localDepartments || sources.localDepartments->isEmpty())
-        return withoutLocalCodes == WithoutLocalCodes::Empty ? QString() : printed(nameR);
+    if (!sources.localDepartments || sources.localDepartments->isEmpty()) {
+        switch (withoutLocalCodes) {
+        case WithoutLocalCodes::Empty: return QString();
+        case WithoutLocalCodes::InstitutionName: return printed(nameR);
+        case WithoutLocalCodes::Placeholder: return QStringLiteral("***** Назва *******");
+        }
+    }
     const auto name = lookUp(sources.localDepartments, {QStringLiteral("Kvk")}, {kvk}, QStringLiteral("Namep"));
     return printed(name.value_or(nameR));
+}
+
+QString ProgrammeName(const EstimatePrintSources& sources, qint64 kpk, qint64 kfk, const QString& vidB)
+{
+    std::optional<QString> name;
+    if (vidB == QStringLiteral("ДБ"))
+        name = lookUp(sources.stateProgrammes, {QStringLiteral("Kpk")}, {kpk}, QStringLiteral("Namep"));
+    else if (vidB == QStringLiteral("ПКВМБ"))
+        name = lookUp(sources.localProgrammes, {QStringLiteral("Kpk")}, {kpk}, QStringLiteral("Namep"));
+    else if (vidB == QStringLiteral("ТКВМБ"))
+        name = lookUp(sources.functions, {QStringLiteral("Kfk")}, {kfk}, QStringLiteral("Namep"));
+    return name ? printed(*name) : QString();
 }
 
 QString RegionName(const EstimatePrintSources& sources, qint64 uor)

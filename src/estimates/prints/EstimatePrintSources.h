@@ -10,6 +10,8 @@ class MemTable;
 // take these as arguments; only the print entries read the data module.
 struct EstimatePrintSources {
     const MemTable* stateProgrammes = nullptr;   // Kpk, Namep
+    const MemTable* localProgrammes = nullptr;   // Kpk, Namep (programmes of local budgets)
+    const MemTable* functions = nullptr;         // Kfk, Namep
     const MemTable* localDepartments = nullptr;  // Kvk, Namep (the open query of local departmental codes)
     const MemTable* regions = nullptr;           // UOR, VOR, NAMEK
     QString budgetName;                          // Name of the chosen budget
@@ -20,8 +22,9 @@ struct EstimatePrintSources {
 EstimatePrintSources DataModulePrintSources();
 
 // What the manager's name is when a local budget has no manager of its own
-// and the local departmental codes are not loaded.
-enum class WithoutLocalCodes { Empty, InstitutionName };
+// and the local departmental codes are not loaded: nothing, the
+// institution's name, or the form's placeholder "***** Назва *******".
+enum class WithoutLocalCodes { Empty, InstitutionName, Placeholder };
 
 // The main fund manager's name of a title, trimmed and its letters repaired:
 // for "ДБ" the programme row of the departmental code × 10000, else the
@@ -29,6 +32,11 @@ enum class WithoutLocalCodes { Empty, InstitutionName };
 // institution's name `nameR` when none is found.
 QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const QString& vidB, const QString& nameR,
                         WithoutLocalCodes withoutLocalCodes);
+
+// The name of a programme, trimmed and its letters repaired: "ДБ" the state
+// programme `kpk`, "ПКВМБ" the local programme `kpk`, "ТКВМБ" the function
+// `kfk`; empty when there is none.
+QString ProgrammeName(const EstimatePrintSources& sources, qint64 kpk, qint64 kfk, const QString& vidB);
 
 // The name of a regional department (its row with district 0), letters
 // repaired; empty when there is none.

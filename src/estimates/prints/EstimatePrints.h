@@ -15,6 +15,8 @@
 // "Річний кошторис", Vrosp "звед."                      PrintSummaryEstimate, then PrintSummarySpecialFundEstimate
 // "Річний кошторис", Vrosp "інд." (one institution)     PrintIndividualEstimate, then PrintIndividualEstimateSpecialFund
 // "Помісячний план ЗФ" / "Помісячний план CФ", "інд."   PrintIndividualPlan
+// "Річний індивід. кошторис" (per programme)            PrintIndividualEstimate2, then PrintIndividualEstimateSpecialFund2
+// "Помісячний індивід. план ЗФ" / "... СФ"              PrintIndividualPlan2
 // "Помісячний план ЗФ" / "Помісячний план CФ", "звед."  PrintSummaryPlan
 // check of the general fund                             PrintPlanDeviationProtocol("Z")
 // check of the special fund                             PrintPlanDeviationProtocol("S"), for "ДБ" and kind 1
@@ -32,6 +34,13 @@ void PrintSummaryPlan();                  // TfrmR_planPr over ZdbmTmp.dbf
 void PrintIndividualEstimate();           // TfrmR_ikoshtPr over ZdbrTmp.dbf
 void PrintIndividualEstimateSpecialFund(); // TfrmR_ikoshtzsfPr over ZdbrTmp.dbf
 void PrintIndividualPlan();               // TfrmR_iplanPr over ZdbmTmp.dbf
+
+// The second form of one institution's prints, a programme at a time; the
+// codes name the programme when it has no lines ("По КПК: ...; КФК: ...
+// інформація відсутня !"); the special-fund summary then shows nothing.
+void PrintIndividualEstimate2(qint64 kpk, qint64 kfk);   // TfrmR_ikoshtPr2 over ZdbriTmp.dbf
+void PrintIndividualEstimateSpecialFund2();             // TfrmR_ikoshtzsfPr2 over ZdbriTmp.dbf
+void PrintIndividualPlan2(qint64 kpk, qint64 kfk);       // TfrmR_iplanPr2 over ZdbmiTmp.dbf
 
 // The fund: "Z" general, "S" special.
 void PrintPlanDeviationProtocol(const QString& kind);   // TfrmKoshtZfCheckPr over ZZdbchTm.Dbf
