@@ -1,18 +1,12 @@
 #include "change_reports/EstimateChangeBuilders.h"
 
-#include "change_reports/prints/ChangeReportFrame.h"
-#include "core/Messages.h"
 #include "core/Progress.h"
-#include "core/WorkTables.h"
-#include "db/MemTable.h"
 #include "db/SqlConnection.h"
-#include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
-#include "estimates/prints/EstimatePrints.h"
-
-#include <exception>
 
 using namespace rollup;
+using changebuild::ChooseCertificate;
+using changebuild::Guarded;
 
 namespace {
 
@@ -24,7 +18,7 @@ const QString kSpecialFundLine =
     QStringLiteral("Формування даних для реєстру змін зведення показників спеціального фонду ...");
 
 // A change row that takes part: its departmental code is not 0.
-const QString kLive = QStringLiteral("(Kvk <> 0)");
+const QString kLive = QLatin1String(changebuild::kLiveRows);
 
 // Rows with an amount of the special fund or of one of its receipts.
 QString specialFundCondition()
@@ -38,79 +32,27 @@ QString specialFundCondition()
 
 }  // namespace
 
-QString ChangeReportFailureText()
-{
-    return EstimateLoadFailureText();
-}
-
-Certificate CertificateOfRow(const MemTable& list)
-{
-    Certificate c;
-    c.nr = list.fieldValue(u"NR");
-    c.nom = list.fieldValue(u"NOM").toString();
-    c.dat = changereport::DateOf(list.fieldValue(u"DAT"));
-    c.sk = list.fieldValue(u"SK");
-    return c;
-}
-
-EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today)
-    : m_connection(connection), m_today(today)
+EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today, YearTableFamily family)
+    : m_connection(connection), m_today(today), m_family(family)
 {
 }
 
 QString EstimateChangeBuilder::changeTable(ScheduleKind kind) const
 {
-    return YearTableName(YearTableFamily::Change, kind, m_today);
-}
-
-bool EstimateChangeBuilder::rebuild(const QString& templateName, const QString& workName)
-{
-    if (RebuildWorkTable(m_connection.folder(), templateName, workName))
-        return true;
-    ProgressHide();
-    return false;
-}
-
-BuildOutcome EstimateChangeBuilder::guarded(const std::function<BuildOutcome()>& build)
-{
-    try {
-        return build();
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(ChangeReportFailureText());
-        return BuildOutcome::Failed;
-    }
-}
-
-std::optional<Certificate> EstimateChangeBuilder::choose(const QString& sql, const QVariantMap& parameters,
-                                                         const CertificateChoice& choice)
-{
-    SqlQuery list(m_connection, sql);
-    for (auto it = parameters.begin(); it != parameters.end(); ++it)
-        list.setParameter(it.key(), it.value());
-    list.open();
-    MemTable& rows = list.rows();
-    rows.first();
-    if (choice(rows).isEmpty())
-        return std::nullopt;
-    return CertificateOfRow(rows);
+    return YearTableName(m_family, kind, m_today);
 }
 
 int EstimateChangeBuilder::InstitutionCount(ScheduleKind kind)
 {
-    SqlQuery query(m_connection, QStringLiteral("SELECT COUNT(DISTINCT Kpol) FROM %1 WHERE %2")
-                                     .arg(m_connection.tableName(changeTable(kind)), kLive));
-    query.open();
-    return int(query.rows().value(0, 0).toLongLong());
+    return changebuild::InstitutionCount(m_connection, changeTable(kind));
 }
 
 BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QString& vidB,
                                                      const CertificateChoice& choice)
 {
     m_picked.reset();
-    return guarded([&] {
-        if (!rebuild(QStringLiteral("Zmin.Dbf"), kScratch))
-            return BuildOutcome::Failed;
+    return Guarded([&] {
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zmin.Dbf"), kScratch);
         // The summary register of allocations or loans given carries the
         // annual rows of loans given as well.
         auto take = [this](const QString& table, int sk) {
@@ -118,19 +60,20 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QS
                                      .arg(kScratch, m_connection.tableName(table), kLive),
                                  {{QStringLiteral("paSk"), sk}});
         };
-        const QString loansGiven = YearTableName(YearTableFamily::Change, ScheduleKind::LoansGiven, m_today);
-        const QString loansRepaid = YearTableName(YearTableFamily::Change, ScheduleKind::LoansRepaid, m_today);
+        const QString loansGiven = changeTable(ScheduleKind::LoansGiven);
+        const QString loansRepaid = changeTable(ScheduleKind::LoansRepaid);
         const QString folder = m_connection.folder();
         if (kind == ScheduleKind::LoansRepaid) {
             if (tablefiles::find(folder, loansRepaid))
                 take(loansRepaid, 21);
         } else {
-            take(YearTableName(YearTableFamily::Change, ScheduleKind::Allocations, m_today), 10);
+            take(changeTable(ScheduleKind::Allocations), 10);
             if (tablefiles::find(folder, loansGiven))
                 take(loansGiven, 20);
         }
-        m_picked = choose(QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM \"%1\" ORDER BY Nr, Nom, Dat, Sk").arg(kScratch),
-                          {}, choice);
+        m_picked = ChooseCertificate(
+            m_connection, QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM \"%1\" ORDER BY Nr, Nom, Dat, Sk").arg(kScratch),
+            {}, choice);
         if (!m_picked)
             return BuildOutcome::Cancelled;
         ProgressShow(kBuildLine);
@@ -142,7 +85,7 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2Sf(const QString& vidB)
 {
     if (!m_picked)
         return BuildOutcome::Cancelled;
-    return guarded([&] {
+    return Guarded([&] {
         ProgressShow(kSpecialFundLine);
         return fillSummary(vidB, true) ? BuildOutcome::Built : BuildOutcome::Failed;
     });
@@ -162,15 +105,13 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
     build.keys = RowKeys::Summary;
     build.certificate = *m_picked;
 
-    if (!rebuild(QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-        return false;
+    changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
     const bool byFunction = vidB == QStringLiteral("ТКВМБ");
     if (byFunction)
         FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
     else if (vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ"))
         FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
-    if (!rebuild(QStringLiteral("Zzminr.Dbf"), kWork))
-        return false;
+    changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork);
     const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
     if (groups.empty())
         return true;
@@ -202,14 +143,15 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
 BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QString& budgetKind,
                                                     const CertificateChoice& choice)
 {
-    return guarded([&] {
+    return Guarded([&] {
         const QString fileName = changeTable(kind);
         const QString table = m_connection.tableName(fileName);
         const int sk = AnnualRowCode(kind);
-        const std::optional<Certificate> certificate =
-            choose(QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM %1 WHERE Sk = :paSk AND %2 ORDER BY Nr, Nom, Dat, Sk")
-                       .arg(table, kLive),
-                   {{QStringLiteral("paSk"), sk}}, choice);
+        const std::optional<Certificate> certificate = ChooseCertificate(
+            m_connection,
+            QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM %1 WHERE Sk = :paSk AND %2 ORDER BY Nr, Nom, Dat, Sk")
+                .arg(table, kLive),
+            {{QStringLiteral("paSk"), sk}}, choice);
         if (!certificate)
             return BuildOutcome::Cancelled;
         ProgressShow(kBuildLine);
@@ -224,15 +166,13 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QSt
         build.keys = RowKeys::Individual;
         build.certificate = *certificate;
 
-        if (!rebuild(QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
         const bool state = budgetKind == QStringLiteral("ДБ");
         if (state)
             FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
         else if (budgetKind == QStringLiteral("МБ"))
             FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
-        if (!rebuild(QStringLiteral("Zzminr.Dbf"), kWork))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork);
         const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
         if (groups.empty())
             return BuildOutcome::Built;

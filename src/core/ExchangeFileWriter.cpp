@@ -120,6 +120,24 @@ bool replacesDatabaseTable(const ExchangeFileDescription& file, const QString& d
     return names.contains(fileName, Qt::CaseInsensitive);
 }
 
+// The folder that holds, or would hold, the destination when it is marked
+// read-only (a write-protected medium), or empty. The marks count as well
+// where the program's privileges would let it write, as they do for tables.
+QString readOnlyFolder(const QString& destination)
+{
+    QString folder = destination;
+    while (!QFileInfo::exists(folder)) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            return {};
+        folder = parent;
+    }
+    const QFileInfo info(folder);
+    const bool writable = info.isWritable()
+                          && (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    return writable ? QString() : folder;
+}
+
 void reportCopyFailure(const ExchangeFileDescription& file, const QString& target, const QString& reason)
 {
     QString text = QStringLiteral("Файл %1 не записано:\n%2").arg(QDir::toNativeSeparators(target), reason);
@@ -182,6 +200,11 @@ ExchangeWriteResult WriteExchangeFile(const ExchangeFileDescription& file, SqlCo
         reportCopyFailure(file, target,
                           QStringLiteral("у папці бази даних це ім'я таблиці програми; оберіть іншу папку або "
                                          "інше ім'я файлу."));
+        return result;
+    }
+    if (const QString locked = readOnlyFolder(destination); !locked.isEmpty()) {
+        reportCopyFailure(file, target,
+                          QStringLiteral("папка %1 лише для читання.").arg(QDir::toNativeSeparators(locked)));
         return result;
     }
     try {

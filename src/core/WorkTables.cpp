@@ -8,6 +8,8 @@
 #include "db/SqlConnection.h"
 #include "dbf/TableFiles.h"
 
+#include <QFileInfo>
+
 void CopyTableFromTemplate(const QString& folder, const QString& templateName, const QString& tableName)
 {
     const std::optional<QString> source = tablefiles::find(folder, templateName);
@@ -51,4 +53,16 @@ void AppendRows(SqlConnection& connection, const QString& fileName, MemTable& ro
         throw;
     }
     connection.removeAlias(alias);
+}
+
+void RefreshReferenceCopy(const QString& folder, const QString& fileName)
+{
+    const std::optional<QString> reference =
+        tablefiles::find(tablefiles::subfolder(folder, QStringLiteral("NDI")), fileName);
+    if (!reference)
+        return;
+    const std::optional<QString> copy = tablefiles::find(folder, fileName);
+    if (copy && QFileInfo(*copy).lastModified() >= QFileInfo(*reference).lastModified())
+        return;
+    safefiles::copyFile(*reference, copy.value_or(tablefiles::path(folder, fileName)));
 }

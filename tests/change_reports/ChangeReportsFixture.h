@@ -43,16 +43,21 @@ protected:
     void addChange(const Change& change, ScheduleKind kind = ScheduleKind::Allocations);
 
     // A picker that confirms the certificate of that number (and register
-    // number, when given); it remembers the lists it was shown.
-    CertificateChoice pick(const QString& nom, int nr = 0);
+    // number and institution, when given); it remembers the lists it was
+    // shown.
+    CertificateChoice pick(const QString& nom, int nr = 0, int kpol = 0);
     CertificateChoice cancel();
 
     // ZminrTmp.dbf in stored order, a line per row:
     // "Kpkr/Kfkr/Kekvr uor=Uorr kpol=Kpolr srk=Srkr: Sutvgr Sutvsgr".
     QStringList workRows(const QString& extraColumns = {}) const;
+    // The same of ZminmTmp.dbf with its year total and January:
+    // "...: Sutvrr Sutv1r"; an empty value reads "null".
+    QStringList planWorkRows(const QString& extraColumns = {}) const;
 
     RecordingProgress progress;
-    // The certificate lists the pickers were shown ("NR NOM yyyy-mm-dd SK").
+    // The certificate lists the pickers were shown ("NR NOM yyyy-mm-dd SK",
+    // with " KPOL name" on the lists by institution).
     QList<QStringList> shownLists;
 };
 

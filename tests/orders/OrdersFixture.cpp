@@ -63,18 +63,7 @@ void OrdersTest::addFinCommitment(const QString& ndocF, int kekv, double sum, co
 
 void OrdersTest::addOrder(const QString& number, int kind, const QVariantMap& more)
 {
-    QVariantMap values{{QStringLiteral("OP"), 0},
-                       {QStringLiteral("ND"), number.rightJustified(10, QLatin1Char(' '))},
-                       {QStringLiteral("DA"), QDate::currentDate()},
-                       {QStringLiteral("NLSA"), account()},
-                       {QStringLiteral("SK"), 1},
-                       {QStringLiteral("VZK"), kind},
-                       {QStringLiteral("S"), 100.0},
-                       {QStringLiteral("S1"), 100.0},
-                       {QStringLiteral("KEKV"), 2210}};
-    for (auto it = more.begin(); it != more.end(); ++it)
-        values.insert(it.key(), it.value());
-    addRow(QStringLiteral("PM.dbf"), values);
+    testsupport::addDemoOrder(number, QDate::currentDate(), kind, more);
 }
 
 QStringList OrdersTest::rowsOf(const QString& fileName, const QStringList& fields, const QString& where,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 // The accounts and codes of the demo folder that the tests of the payment
 // documents, the orders, the commitments and the exchange files share.
@@ -17,5 +19,10 @@ QString transferAccount();
 // identification code.
 QString payeeAccount();
 QString payeeCode();
+
+// Appends a payment order of fund 1 on the general account to PM.dbf: an
+// expenditure of 100.00 under code 2210 of the kind and number (right-aligned
+// in 10 characters), with the values of `more` over these.
+void addDemoOrder(const QString& number, const QDate& date, int kind, const QVariantMap& more = {});
 
 }  // namespace testsupport

@@ -2,7 +2,10 @@
 
 #include "ui_TfrmR_KoshtZm.h"
 
+#include "change_reports/prints/CertificatePrintActions.h"
 #include "change_reports/prints/EstimateChangePrintAction.h"
+#include "change_reports/prints/PlanChangePrintAction.h"
+#include "change_reports/prints/TfrmR_iPlanPidstava.h"
 #include "changes/ChangeGrid.h"
 #include "changes/ui/ChangeRowForms.h"
 #include "core/Messages.h"
@@ -56,7 +59,11 @@ ChangeRegisterSources ChangeDataModuleSources()
 
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
-      m_register(family, ChangeDataModuleSources(), today), m_builder(dm().ADOConnection2, today)
+      m_register(family, ChangeDataModuleSources(), today),
+      m_builder(dm().ADOConnection2, today, ChangeRowsFamily(family)), m_planBuilder(dm().ADOConnection2, today),
+      m_certificates(dm().ADOConnection2,
+                     ministry(family) ? changereport::SourceRegister::Ministry : changereport::SourceRegister::MainManager,
+                     today)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -152,13 +159,15 @@ void ChangeRegisterWindow::createActions()
 
     // The certificate entry, the check against a certificate, the exchange
     // files and the prints of the other forms come with their own windows;
-    // until then their commands stay in place, disabled. The register of
-    // changes of the annual estimate prints through the reports' builders,
-    // which serve the Ministry of Finance register.
-    for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmZf,
-                       acPrintKoshtZmI2, acPrintPlanZmZFI2, acPrintPlanZmSFI2})
+    // until then their commands stay in place, disabled. The registers of
+    // changes of the annual estimate print through the reports' builders over
+    // the register's own change tables; the registers of changes of the
+    // monthly plans and the certificates of the estimate and of the
+    // general-fund plan serve the Ministry of Finance register.
+    for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmSFI2})
         a->setEnabled(false);
-    acPrintKoshtZmF->setEnabled(mf);
+    for (QAction* a : {acPrintPlanZmZf, acPrintKoshtZmI2, acPrintPlanZmZFI2})
+        a->setEnabled(mf);
 
     const QStyle* s = style();
     acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
@@ -178,6 +187,9 @@ void ChangeRegisterWindow::createActions()
     connect(acUpdateItem, &QAction::triggered, this, &ChangeRegisterWindow::acUpdateItemExecute);
     connect(acDelete, &QAction::triggered, this, &ChangeRegisterWindow::acDeleteExecute);
     connect(acPrintKoshtZmF, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmFExecute);
+    connect(acPrintPlanZmZf, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZfExecute);
+    connect(acPrintKoshtZmI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmI2Execute);
+    connect(acPrintPlanZmZFI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZFI2Execute);
     connect(acExcel, &QAction::triggered, this, &ChangeRegisterWindow::acExcelExecute);
     connect(acHelp, &QAction::triggered, this, [this] {
         if (ministry(m_family))
@@ -448,10 +460,34 @@ void ChangeRegisterWindow::acDeleteExecute()
 
 void ChangeRegisterWindow::acPrintKoshtZmFExecute()
 {
+    const ProgramValues& p = Program();
+    ::acPrintKoshtZmFExecute(m_builder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate,
+                                         ministry(m_family) ? changereport::SourceRegister::Ministry
+                                                            : changereport::SourceRegister::MainManager});
+}
+
+void ChangeRegisterWindow::acPrintPlanZmZfExecute()
+{
     if (!ministry(m_family))
         return;
     const ProgramValues& p = Program();
-    ::acPrintKoshtZmFExecute(m_builder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate});
+    ::acPrintPlanZmZfExecute(m_planBuilder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate});
+}
+
+void ChangeRegisterWindow::acPrintKoshtZmI2Execute()
+{
+    if (!ministry(m_family))
+        return;
+    const ProgramValues& p = Program();
+    ::acPrintKoshtZmI2Execute(m_certificates, {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText});
+}
+
+void ChangeRegisterWindow::acPrintPlanZmZFI2Execute()
+{
+    if (!ministry(m_family))
+        return;
+    const ProgramValues& p = Program();
+    ::acPrintPlanZmZFI2Execute(m_certificates, {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText});
 }
 
 void ChangeRegisterWindow::acExcelExecute()

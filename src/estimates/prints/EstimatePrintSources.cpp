@@ -66,14 +66,14 @@ QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const Q
     return printed(name.value_or(nameR));
 }
 
-QString ProgrammeName(const EstimatePrintSources& sources, qint64 kpk, qint64 kfk, const QString& vidB)
+QString ProgrammeOrFunctionName(const EstimatePrintSources& sources, const QString& vidB, qint64 kpk, qint64 kfk)
 {
     std::optional<QString> name;
     if (vidB == QStringLiteral("ДБ"))
         name = lookUp(sources.stateProgrammes, {QStringLiteral("Kpk")}, {kpk}, QStringLiteral("Namep"));
     else if (vidB == QStringLiteral("ПКВМБ"))
         name = lookUp(sources.localProgrammes, {QStringLiteral("Kpk")}, {kpk}, QStringLiteral("Namep"));
-    else if (vidB == QStringLiteral("ТКВМБ"))
+    else
         name = lookUp(sources.functions, {QStringLiteral("Kfk")}, {kfk}, QStringLiteral("Namep"));
     return name ? printed(*name) : QString();
 }

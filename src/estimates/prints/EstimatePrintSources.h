@@ -10,7 +10,7 @@ class MemTable;
 // take these as arguments; only the print entries read the data module.
 struct EstimatePrintSources {
     const MemTable* stateProgrammes = nullptr;   // Kpk, Namep
-    const MemTable* localProgrammes = nullptr;   // Kpk, Namep (programmes of local budgets)
+    const MemTable* localProgrammes = nullptr;   // Kpk, Namep
     const MemTable* functions = nullptr;         // Kfk, Namep
     const MemTable* localDepartments = nullptr;  // Kvk, Namep (the open query of local departmental codes)
     const MemTable* regions = nullptr;           // UOR, VOR, NAMEK
@@ -33,10 +33,11 @@ enum class WithoutLocalCodes { Empty, InstitutionName, Placeholder };
 QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const QString& vidB, const QString& nameR,
                         WithoutLocalCodes withoutLocalCodes);
 
-// The name of a programme, trimmed and its letters repaired: "ДБ" the state
-// programme `kpk`, "ПКВМБ" the local programme `kpk`, "ТКВМБ" the function
-// `kfk`; empty when there is none.
-QString ProgrammeName(const EstimatePrintSources& sources, qint64 kpk, qint64 kfk, const QString& vidB);
+// The programme's name of a title by the classification kind: for "ДБ" the
+// state programme of `kpk`, for "ПКВМБ" the local programme of `kpk`, for
+// any other kind the function code `kfk`; trimmed, letters repaired, empty
+// when there is no such row.
+QString ProgrammeOrFunctionName(const EstimatePrintSources& sources, const QString& vidB, qint64 kpk, qint64 kfk);
 
 // The name of a regional department (its row with district 0), letters
 // repaired; empty when there is none.

@@ -94,7 +94,7 @@ void PrintIndividualPlan()
 void PrintIndividualEstimate2(qint64 kpk, qint64 kfk)
 {
     guarded([&] {
-        PreviewPrintOrSay<TfrmR_ikoshtPr2>(
+        PreviewPrintOrTell<TfrmR_ikoshtPr2>(
             StatementEstimateQuery(),
             QStringLiteral("Формування звіту про розподіл показників річного індивідуального кошторису ..."),
             noProgrammeLines(kpk, kfk), DataModulePrintSources());
@@ -109,7 +109,7 @@ void PrintIndividualEstimateSpecialFund2()
 void PrintIndividualPlan2(qint64 kpk, qint64 kfk)
 {
     guarded([&] {
-        PreviewPrintOrSay<TfrmR_iplanPr2>(
+        PreviewPrintOrTell<TfrmR_iplanPr2>(
             StatementPlanQuery(),
             QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."),
             noProgrammeLines(kpk, kfk), DataModulePrintSources());

@@ -15,9 +15,6 @@ Money sumOf(const ReportDataSet& rows, int row, const QStringList& fields)
     return sum;
 }
 
-const char* const kBudgetBlock[] = {"qrBudgetKind", "lnBudgetKind", "lbBudgetKind",
-                                    "qrBudgetName", "lnBudgetName", "lbBudgetName"};
-
 }  // namespace
 
 Money ApprovedSum(const ReportDataSet& rows, const QStringList& fields)
@@ -56,14 +53,7 @@ IndividualPrintForm::IndividualPrintForm(IndividualPrintDesign design, const Rep
 bool IndividualPrintForm::beforeTitle(BandContext& band)
 {
     const ProgramValues& program = Program();
-    // The budget block names a local budget; the state budget prints without it.
-    if (program.BudgetKind == QStringLiteral("ДБ")) {
-        for (const char* name : kBudgetBlock)
-            band.element(QLatin1String(name)).visible = false;
-    } else {
-        band.element(QStringLiteral("qrBudgetKind")).text = QStringLiteral("місцевий");
-        band.element(QStringLiteral("qrBudgetName")).text = FixUkrLetters(m_sources.budgetName.trimmed());
-    }
+    WriteBudgetKindBlock(band, m_sources.budgetName);
     band.element(QStringLiteral("qrApproved")).text = m_design.approvalText(m_approved);
     band.element(QStringLiteral("qrPKer")).text = PostText(program.PKer);
     band.element(QStringLiteral("qrKer")).text = program.Ker.trimmed();

@@ -22,10 +22,10 @@ namespace estimateprint {
 
 enum class WhenEmpty { Tell, Silent };
 
-// True when the print had rows and was shown. Without rows `emptyText` is
-// shown, unless it is empty.
+// True when the print had rows and was shown; without rows the entry's own
+// message, none when it is empty.
 template <typename Form, typename... Args>
-bool PreviewPrintOrSay(const QString& sql, const QString& progressLine, const QString& emptyText, Args&&... args)
+bool PreviewPrintOrTell(const QString& sql, const QString& progressLine, const QString& emptyMessage, Args&&... args)
 {
     if (!progressLine.isEmpty())
         ProgressAdd(progressLine);
@@ -33,8 +33,8 @@ bool PreviewPrintOrSay(const QString& sql, const QString& progressLine, const QS
     ReadPrintRows(dm().ADOConnection2, sql, rows);
     ProgressHide();
     if (rows.isEmpty()) {
-        if (!emptyText.isEmpty())
-            ShowMessage(emptyText);
+        if (!emptyMessage.isEmpty())
+            ShowMessage(emptyMessage);
         return false;
     }
     const MemTableDataSet data(rows);
@@ -43,13 +43,13 @@ bool PreviewPrintOrSay(const QString& sql, const QString& progressLine, const QS
     return true;
 }
 
-// The same with "Інформація відсутня !" for no rows, or nothing.
+// The same with "Інформація відсутня !" or silence.
 template <typename Form, typename... Args>
 bool PreviewPrint(const QString& sql, const QString& progressLine, WhenEmpty whenEmpty, Args&&... args)
 {
-    return PreviewPrintOrSay<Form>(sql, progressLine,
-                                   whenEmpty == WhenEmpty::Tell ? QStringLiteral("Інформація відсутня !") : QString(),
-                                   std::forward<Args>(args)...);
+    return PreviewPrintOrTell<Form>(sql, progressLine,
+                                    whenEmpty == WhenEmpty::Tell ? QStringLiteral("Інформація відсутня !") : QString(),
+                                    std::forward<Args>(args)...);
 }
 
 // Runs a print; any failure shows `failureText` (the progress window does not

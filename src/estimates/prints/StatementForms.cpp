@@ -110,7 +110,7 @@ void StatementPrintForm::writeTitle(BandContext& band)
     // budget on the local one; the other line stays empty.
     const QVariant kpk = band.value(QStringLiteral("Kpkr"));
     const QVariant kfk = band.value(QStringLiteral("Kfkr"));
-    const QString programme = ProgrammeName(m_sources, kpk.toLongLong(), kfk.toLongLong(), m_vidB);
+    const QString programme = ProgrammeOrFunctionName(m_sources, m_vidB, kpk.toLongLong(), kfk.toLongLong());
     if (isStateBudget(m_vidB)) {
         band.element(QStringLiteral("qrStateKpk")).text = ZeroFilled(kpk, 7);
         write("qrStateName", programme, m_heights.programme);

@@ -118,11 +118,6 @@ void TfrmR_Kosht::createActions()
         if (a->statusTip().isEmpty())
             a->setStatusTip(a->text().remove(QLatin1Char('&')));
 
-    // The row dialogs come with their own windows; until then their commands
-    // stay in place, disabled.
-    for (QAction* a : {acInsertItem, acInsertItem1, acUpdateItem})
-        a->setEnabled(EstimateRowFormsBuilt());
-
     const QStyle* s = style();
     acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
     acUpdateItem->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));

@@ -1,0 +1,37 @@
+#include "change_reports/prints/CertificatePrintActions.h"
+
+#include "change_reports/prints/CertificatePrints.h"
+#include "core/ProgramValues.h"
+#include "estimates/EstimateSettings.h"
+
+namespace {
+
+// Before each pair's print: the register's basis mode, then the basis.
+void askBasis(const ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
+{
+    Program().EditMode = builder.basisMode();
+    request.askBasis();
+}
+
+}  // namespace
+
+void acPrintKoshtZmI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
+{
+    if (!IsIndividualEstimate(request.vrosp))
+        return;
+    builder.acFormKoshtZmI2(request.vidB, request.choose, [&](const CertificatePair& pair) {
+        askBasis(builder, request);
+        PrintEstimateChangeCertificate(pair.kpk, pair.kfk);
+        PrintSpecialFundChangeSummary();
+    });
+}
+
+void acPrintPlanZmZFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
+{
+    if (!IsIndividualEstimate(request.vrosp))
+        return;
+    builder.acFormPlanZmZFI2(request.vidB, request.choose, [&](const CertificatePair& pair) {
+        askBasis(builder, request);
+        PrintPlanChangeCertificate(pair.kpk, pair.kfk);
+    });
+}
