@@ -80,6 +80,14 @@ enum class YearTableFamily {
 enum class RowCodeForm { None, Annual, Monthly };
 RowCodeForm RowFormOfCode(int sk);
 
+// The fund of a monthly plan: general ("ZF") or special ("SF").
+enum class PlanFund { General, Special };
+
+// The row codes of a kind: the annual row (10, 20, 21) and the monthly rows
+// of a fund (11 and 12, 22 and 23, 24 and 25).
+int AnnualRowCode(ScheduleKind kind);
+int PlanRowCode(ScheduleKind kind, PlanFund fund);
+
 // The prefix of a family's table for a kind ("Zkdb_"). A family kept for
 // kind 1 only has that one prefix whatever the kind.
 QString YearTablePrefix(YearTableFamily family, ScheduleKind kind);

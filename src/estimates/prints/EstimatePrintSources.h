@@ -23,8 +23,8 @@ struct EstimatePrintSources {
 EstimatePrintSources DataModulePrintSources();
 
 // What the manager's name is when a local budget has no manager of its own
-// and the local departmental codes are not loaded: empty, the institution's
-// name, or the form's placeholder "***** Назва *******".
+// and the local departmental codes are not loaded: nothing, the
+// institution's name, or the form's placeholder "***** Назва *******".
 enum class WithoutLocalCodes { Empty, InstitutionName, Placeholder };
 
 // The main fund manager's name of a title, trimmed and its letters repaired:

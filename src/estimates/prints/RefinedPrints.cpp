@@ -14,12 +14,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The row codes of a kind: the annual rows, the general and the special
-// fund's monthly rows.
+// The row code of an item's rows: the annual rows, or the monthly rows of
+// the item's fund.
 int rowCode(ScheduleKind kind, RefinedPrintItem item)
 {
-    static const int codes[3][3] = {{10, 11, 12}, {20, 22, 23}, {21, 24, 25}};
-    return codes[KindNumber(kind) - 1][int(item)];
+    switch (item) {
+    case RefinedPrintItem::Estimate:
+        break;
+    case RefinedPrintItem::GeneralFundPlan:
+        return PlanRowCode(kind, PlanFund::General);
+    case RefinedPrintItem::SpecialFundPlan:
+        return PlanRowCode(kind, PlanFund::Special);
+    }
+    return AnnualRowCode(kind);
 }
 
 RefinedPrintItem planItem(int fund)

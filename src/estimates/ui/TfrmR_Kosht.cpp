@@ -115,11 +115,6 @@ void TfrmR_Kosht::createActions()
         if (a->statusTip().isEmpty())
             a->setStatusTip(a->text().remove(QLatin1Char('&')));
 
-    // The prints come with their own windows; until then their commands
-    // stay in place, disabled.
-    for (QAction* a : {acPrintKosht, acPrintPlanZF, acPrintPlanSF, acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF})
-        a->setEnabled(false);
-
     const QStyle* s = style();
     acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
     acUpdateItem->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -143,6 +138,12 @@ void TfrmR_Kosht::createActions()
     connect(acSaveZvdb, &QAction::triggered, this, &TfrmR_Kosht::acSaveZvdbExecute);
     connect(acAddllAll, &QAction::triggered, this, &TfrmR_Kosht::acAddllAllExecute);
     connect(acPartAll, &QAction::triggered, this, &TfrmR_Kosht::acPartAllExecute);
+    connect(acPrintKosht, &QAction::triggered, this, &TfrmR_Kosht::acPrintKoshtExecute);
+    connect(acPrintPlanZF, &QAction::triggered, this, &TfrmR_Kosht::N2Click);
+    connect(acPrintPlanSF, &QAction::triggered, this, &TfrmR_Kosht::N3Click);
+    connect(acPrintKoshtI2, &QAction::triggered, this, &TfrmR_Kosht::acPrintKoshtI2Execute);
+    connect(acPrintPlanI2ZF, &QAction::triggered, this, &TfrmR_Kosht::N11Click);
+    connect(acPrintPlanI2SF, &QAction::triggered, this, &TfrmR_Kosht::N21Click);
     connect(acHelp, &QAction::triggered, this, [] { ShowEstimateRegisterHelp(); });
     connect(acExit, &QAction::triggered, this, [this] {
         m_register.close();
@@ -332,6 +333,61 @@ void TfrmR_Kosht::acPartAllExecute()
 {
     if (const auto scope = m_register.yearScope())
         WriteIndividualEstimate(*scope, dm().dxMemZvdb_gg, SelectKpol);
+}
+
+std::optional<EstimatePrintRequest> TfrmR_Kosht::printRequest() const
+{
+    const auto scope = m_register.yearScope();
+    if (!scope)
+        return std::nullopt;
+    const ProgramValues& program = Program();
+    return EstimatePrintRequest{*scope, program.Vrosp, program.VidB, program.BudgetKind};
+}
+
+void TfrmR_Kosht::acPrintKoshtExecute()
+{
+    if (const auto request = printRequest())
+        ::acPrintKoshtExecute(*request);
+}
+
+void TfrmR_Kosht::acPrintPlanExecute(const QString& fund)
+{
+    if (const auto request = printRequest())
+        ::acPrintPlanExecute(*request, fund);
+}
+
+void TfrmR_Kosht::N2Click()
+{
+    acPrintPlanExecute(QStringLiteral("ZF"));
+}
+
+void TfrmR_Kosht::N3Click()
+{
+    acPrintPlanExecute(QStringLiteral("SF"));
+}
+
+void TfrmR_Kosht::acPrintKoshtI2Execute()
+{
+    if (const auto request = printRequest())
+        ::acPrintKoshtI2Execute(*request, SelectKpol);
+}
+
+void TfrmR_Kosht::acPrintPlanI2Execute(int sk)
+{
+    if (const auto request = printRequest())
+        ::acPrintPlanI2Execute(*request, sk, SelectKpol);
+}
+
+void TfrmR_Kosht::N11Click()
+{
+    if (EstimateRegister::showsIndividualPrints())
+        acPrintPlanI2Execute(11);
+}
+
+void TfrmR_Kosht::N21Click()
+{
+    if (EstimateRegister::showsIndividualPrints())
+        acPrintPlanI2Execute(12);
 }
 
 void TfrmR_Kosht::acExecExecute()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "estimates/EstimateRegister.h"
+#include "estimates/prints/EstimatePrintActions.h"
 
 #include <QDialog>
 
@@ -48,6 +49,9 @@ private:
     void cxGrid1ActiveTabChanged(int index);
     void PopupMenu2Popup();
     void updateFooterFormats();
+    // What the print commands read of the register and the settings; nothing
+    // before a kind is chosen.
+    std::optional<EstimatePrintRequest> printRequest() const;
 
     void acExecExecute();
     void acInsertItemExecute();
@@ -60,6 +64,14 @@ private:
     void acSaveZvdbExecute();
     void acAddllAllExecute();
     void acPartAllExecute();
+    void acPrintKoshtExecute();
+    void acPrintPlanExecute(const QString& fund);   // "ZF" or "SF"
+    void N2Click();
+    void N3Click();
+    void acPrintKoshtI2Execute();
+    void acPrintPlanI2Execute(int sk);               // 11 or 12
+    void N11Click();
+    void N21Click();
 
     std::unique_ptr<Ui::TfrmR_Kosht> ui;
     EstimateRegister m_register;
