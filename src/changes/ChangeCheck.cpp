@@ -95,7 +95,7 @@ void insertCertificateRows(const EstimateYearScope& scope, const Variant& varian
             row << ThousandsOfStored(certificate.value(r, sum)).toString();
         rows.appendRow(std::move(row));
     }
-    InsertMemRows(scope.database, variant.work, columns, rows);
+    AppendRows(scope.database, variant.work, rows);
 }
 
 // Every stored change row of the certificate, field by field.

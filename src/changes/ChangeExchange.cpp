@@ -140,7 +140,7 @@ void fillImportBuffer(ChangeFamily family, const EstimateYearScope& scope, const
         rows.appendRow(std::move(row));
     }
     CopyTableFromTemplate(scope.folder(), u"Zmin.Dbf"_s, name);
-    InsertMemRows(scope.database, name, columns, rows);
+    AppendRows(scope.database, name, rows);
     SqlQuery read(scope.database, u"SELECT * FROM\n"_s + scope.database.tableName(name));
     read.open();
     buffer.takeFrom(read.rows());

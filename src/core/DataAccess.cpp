@@ -195,23 +195,6 @@ bool RunXQuerySql(SqlQuery& xquery, const QString& sqlText, QString* error)
     return runLocal(xquery, sqlText, QString(), QVariant(), true, error);
 }
 
-void InsertMemRows(SqlConnection& connection, const QString& fileName, const QStringList& columns, MemTable& rows)
-{
-    // The rows go in through a local dataset of this name, the table on a
-    // line of its own as every writer of the program keeps it.
-    const QString alias = QStringLiteral("tbInsertedRows");
-    const QString names = columns.join(QStringLiteral(", "));
-    connection.setAlias(alias, rows);
-    try {
-        connection.execute(QStringLiteral("INSERT INTO\n%1\n(%2)\nSELECT %2 FROM %3")
-                               .arg(connection.tableName(fileName), names, alias));
-    } catch (...) {
-        connection.removeAlias(alias);
-        throw;
-    }
-    connection.removeAlias(alias);
-}
-
 bool ExecXQuery(SqlQuery& xquery, const QString& sqlText, const QString& names, const QVariant& values, QString* error)
 {
     return runLocal(xquery, sqlText, names, values, false, error);

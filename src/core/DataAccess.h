@@ -38,12 +38,6 @@ bool QueryHasData(SqlQuery& query);
 // again with their parameters and put back on their current row.
 void ReopenConnection(SqlConnection& connection, const QString& fileName);
 
-// Inserts every row of `rows` into the table `fileName` of the connection in
-// one statement, naming `columns` (fields of `rows` of the same names), so
-// that the table takes all of them or none and a thousand rows cost one
-// write. Throws DataError with the statement's own message.
-void InsertMemRows(SqlConnection& connection, const QString& fileName, const QStringList& columns, MemTable& rows);
-
 // Local SQL with parameters whose types come from their values
 // (ParamTypeOfVariant). False on any failure, with no message; the reason
 // goes to `error` when given.

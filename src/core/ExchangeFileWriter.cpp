@@ -78,7 +78,7 @@ std::vector<int> writeRows(const ExchangeFileDescription& file, SqlConnection& d
         written.push_back(row);
     }
     database.execute(QStringLiteral("SET NULL OFF"));
-    InsertMemRows(database, file.workCopy, columns, rows);
+    AppendRows(database, file.workCopy, rows);
     return written;
 }
 
