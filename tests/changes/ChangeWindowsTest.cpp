@@ -1,6 +1,7 @@
 // The change registers' windows driven offscreen over the demo database with
-// this year's changes: the tabs and buttons, the row dialogs typed into, the
-// deletion, the other receipts of a row, the help and the workbook.
+// this year's changes: the tabs and buttons, the row dialogs and the
+// certificate dialogs typed into, the deletion, the other receipts of a row,
+// the help and the workbook.
 #include "changes/ui/ChangeRowForms.h"
 #include "changes/ui/TfrmR_KoshtZm.h"
 
@@ -398,6 +399,107 @@ TEST_F(ChangeWindowsTest, TheWorkbookHoldsTheChangeRowsOnOneSheet)
     const QString sheet = sheetRows(result.saved[0]).join(QLatin1Char('\n'));
     EXPECT_TRUE(sheet.contains(QStringLiteral("Зміни кошторису та помісячного плану")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("|104513|10|0|2301070|0|2240|10|12000"))) << sheet.toStdString();
+}
+
+// The certificates of the Ministry of Finance typed in through the add
+// button of their tabs: the totals follow the sums, the row keeps the code of
+// its budget, and the dialog stays for the next row.
+TEST_F(ChangeWindowsTest, AnAnnualCertificateRowTypedInThousandsAndSavedWithF4)
+{
+    TfrmR_KoshtZm window;
+    open(window);
+    child<QTabWidget>(window, "cxGrid1")->setCurrentIndex(0);
+    onNextModal([this](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmDovKoshtZmf"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Довідка про зміни річного розпису асигнувань"));
+        EXPECT_EQ(child<QLineEdit>(*dialog, "cxSk")->text(), QStringLiteral("10"));
+        EXPECT_EQ(child<QLineEdit>(*dialog, "cxNmin")->text(), QStringLiteral("15"));  // stored last
+        EXPECT_TRUE(child<QLineEdit>(*dialog, "cxNmin")->hasFocus());
+        EXPECT_FALSE(child<QLineEdit>(*dialog, "cxKfk")->isVisibleTo(dialog));
+        type(*dialog, "cxNmin", QStringLiteral("12"));
+        type(*dialog, "cxKpk", QStringLiteral("2301040"));
+        // 2110 is left out of the annual certificate's economic codes.
+        type(*dialog, "cxKekv", QStringLiteral("2110"));
+        child<QLineEdit>(*dialog, "cxSUTVG")->setFocus();
+        EXPECT_EQ(sink.takeTexts(), QStringList{"Введений КЕКВ відсутній в довіднику!"});
+        EXPECT_TRUE(child<QLineEdit>(*dialog, "cxKekv")->hasFocus());
+        type(*dialog, "cxKekv", QStringLiteral("2240"));
+        type(*dialog, "cxSUTVSG", QStringLiteral("0.5"));
+        type(*dialog, "cxSUTVG", QStringLiteral("12.345"));
+        // Certificate 12 holds 48 thousand general and 1.5 special.
+        EXPECT_EQ(child<SumEdit>(*dialog, "cxCurrencyEdit13")->value(), Money::fromKopecks(1284500));
+        EXPECT_EQ(child<SumEdit>(*dialog, "cxCurrencyEdit10")->value(), Money::fromKopecks(6034500));
+        EXPECT_EQ(child<SumEdit>(*dialog, "cxCurrencyEdit11")->value(), Money::fromKopecks(200000));
+        EXPECT_EQ(child<SumEdit>(*dialog, "cxCurrencyEdit12")->value(), Money::fromKopecks(6234500));
+        EXPECT_EQ(child<QLineEdit>(*dialog, "cxSUTVG")->text(), QStringLiteral("12.345"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        EXPECT_EQ(sink.takeTexts(), QStringList{"Запис внесено в базу довідок про зміни розпису !"});
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(child<QLineEdit>(*dialog, "cxKekv")->text().isEmpty());
+        EXPECT_EQ(child<QLineEdit>(*dialog, "cxKpk")->text(), QStringLiteral("2301040"));
+        EXPECT_TRUE(child<QLineEdit>(*dialog, "cxKpk")->hasFocus());
+        EXPECT_EQ(child<SumEdit>(*dialog, "cxCurrencyEdit12")->value(), Money::fromKopecks(6234500));
+        // Saving without an economic code stores nothing.
+        child<QPushButton>(*dialog, "bSave")->click();
+        EXPECT_EQ(sink.takeTexts(), QStringList{"Виявлено помилки:\n\nВідсутній КЕКВ!"});
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    child<QAction>(window, "acInsertItemDov")->trigger();
+    EXPECT_EQ(testsupport::tableRows(table(YearTableFamily::AnnualCertificate),
+                                     {"NMIN", "KVK", "KPK", "KFK", "KEKV", "SK", "SUTVG", "SUTVSG"},
+                                     QStringLiteral("WHERE KEKV = 2240 AND NMIN = '12'")),
+              QStringList{"NMIN=12|KVK=230|KPK=2301040|KFK=0|KEKV=2240|SK=10|SUTVG=12.345|SUTVSG=0.5"});
+    EXPECT_EQ(dm().dxMemDvdrv_gg.value(dm().dxMemDvdrv_gg.currentRow(), u"SUTVG").toDouble(), 12.345);
+}
+
+TEST_F(ChangeWindowsTest, TheSpecialFundOfAMonthlyCertificateOfLoansGivenHasItsOwnCodeAndTotal)
+{
+    // The demo's economic classification has no code of lending.
+    dm().ADOConnection1.execute(QStringLiteral("INSERT INTO \"Klstt.dbf\" (KEKV, NAMEK, NA) VALUES (:k, :n, :n)"),
+                                {{"k", 4110}, {"n", QStringLiteral("Internal lending")}});
+    TfrmR_KoshtZm window;
+    open(window);
+    child<QComboBox>(window, "cxNrgl")->setCurrentIndex(1);  // "2 - надання кредитів"
+    const QString certificates = YearTableName(YearTableFamily::MonthlyCertificate, ScheduleKind::LoansGiven);
+    const QVariantMap row{{"BUDGET", QStringLiteral("9900000000")}, {"NMIN", QStringLiteral("40")},
+                          {"DTSP", QDate(2025, 2, 3)},            {"DATVV", QDate(2025, 2, 3)},
+                          {"KVK", 230},                           {"KPK", 2301040},
+                          {"KFK", 0},                             {"KEKV", 4110}};
+    QVariantMap general = row, special = row;
+    general.insert("SK", 22);
+    general.insert("SUTVR", 7.0);
+    special.insert("SK", 23);
+    special.insert("SUTVR", 3.25);
+    testsupport::addRow(certificates, general);
+    testsupport::addRow(certificates, special);
+    child<QTabWidget>(window, "cxGrid1")->setCurrentIndex(1);
+    onNextModal([this](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmDovplanZmf"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Довідка про зміни помісячного розпису надання кредитів"));
+        EXPECT_EQ(child<QLineEdit>(*dialog, "cxNmin")->text(), QStringLiteral("40"));
+        EXPECT_EQ(child<QLineEdit>(*dialog, "cxSk")->text(), QStringLiteral("22"));
+        type(*dialog, "cxNmin", QStringLiteral("40"));
+        child<QLineEdit>(*dialog, "cxKpk")->setFocus();
+        EXPECT_EQ(child<SumEdit>(*dialog, "cxCurrencyEdit12")->value(), Money::fromKopecks(700000));
+        child<QRadioButton>(*dialog, "rbSpecial")->click();
+        EXPECT_EQ(child<QLineEdit>(*dialog, "cxSk")->text(), QStringLiteral("23"));
+        EXPECT_EQ(child<SumEdit>(*dialog, "cxCurrencyEdit12")->value(), Money::fromKopecks(325000));
+        type(*dialog, "cxKpk", QStringLiteral("2301040"));
+        type(*dialog, "cxKekv", QStringLiteral("4110"));
+        type(*dialog, "cxSUTV1", QStringLiteral("1.5"));
+        type(*dialog, "cxSUTV12", QStringLiteral("0.25"));
+        // F4 inside December: the year total is worked out before the save.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        EXPECT_EQ(sink.takeTexts(), QStringList{"Запис внесено в базу довідок про зміни розпису !"});
+        EXPECT_EQ(child<SumEdit>(*dialog, "cxCurrencyEdit12")->value(), Money::fromKopecks(500000));
+        EXPECT_EQ(child<SumEdit>(*dialog, "cxSUTVR")->value(), Money());
+        EXPECT_TRUE(child<QRadioButton>(*dialog, "rbSpecial")->isChecked());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    child<QAction>(window, "acInsertItemDov")->trigger();
+    EXPECT_EQ(testsupport::tableRows(certificates, {"NMIN", "KPK", "KFK", "KEKV", "SK", "SUTVR", "SUTV1", "SUTV12"},
+                                     QStringLiteral("WHERE SUTV1 <> 0")),
+              QStringList{"NMIN=40|KPK=2301040|KFK=0|KEKV=4110|SK=23|SUTVR=1.75|SUTV1=1.5|SUTV12=0.25"});
 }
 
 }  // namespace
