@@ -1,5 +1,7 @@
 #pragma once
 
+#include "change_reports/ChangeBuildSteps.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -19,10 +21,18 @@ class SqlConnection;
 //   15 financing, 36 financing of code 602100, one row per financing code,
 //   16 loans repaid with one row per repayment change,
 //   17 expenditure and lending in all, 18 "у тому числі:",
-//   the economic codes with their groups (a code whose changes add up to 0
-//   in both funds is left out), one row per lending change.
+//   the economic codes with their groups (left out: a code whose changes
+//   add up to 0 in both funds together, or, by the main fund manager's
+//   rule, in each fund), one row per lending change.
 // The receipts and expenditure blocks need a total of the pair; without
 // change rows only the repayment heading is written.
+
+// The repayment heading as each register words it. The Ministry of
+// Finance's: "повернення ..." ending in a blank, and without a repayment
+// table its longer text ("... кредитування бюджету, ... кредитування
+// бюджету "). The main fund manager's: the shorter text without the blank,
+// and without a repayment table the same text capitalised.
+enum class EstimateCertificateWording { Ministry, MainManager };
 
 // The tables and the certificate a pair is built from.
 struct EstimateCertificatePair {
@@ -35,6 +45,8 @@ struct EstimateCertificatePair {
     QVariant kpol;                       // the institution
     QVariant kpk;                        // the pair
     QVariant kfk;
+    changebuild::CodeRowsKept codeRows = changebuild::CodeRowsKept::NonZeroTotal;
+    EstimateCertificateWording wording = EstimateCertificateWording::Ministry;
 };
 
 // Builds the certificate of the pair in the connection's folder, refreshing

@@ -40,6 +40,13 @@ CodeHierarchy CertificateCodeHierarchy()
             {}};
 }
 
+CodeHierarchy SpecialFundPlanCodeHierarchy()
+{
+    CodeHierarchy hierarchy = CertificateCodeHierarchy();
+    std::erase_if(hierarchy.levels, [](const CodeLevel& level) { return level.divisor == 10; });
+    return hierarchy;
+}
+
 void FillCodeHierarchy(const RollUpBuild& rows, const CodeHierarchy& hierarchy)
 {
     SqlConnection& connection = *rows.connection;

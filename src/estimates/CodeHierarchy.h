@@ -38,6 +38,9 @@ struct CodeHierarchy {
 // 9000), hundreds (not from 2700, 2800, 5000 and 9000), tens of 312x, 313x
 // and 314x, and the codes themselves.
 CodeHierarchy CertificateCodeHierarchy();
+// The list of the special-fund plan change certificates: the same without
+// the tens.
+CodeHierarchy SpecialFundPlanCodeHierarchy();
 
 // The code list's work table (template ZKekv.Dbf of NDI).
 inline constexpr const char* kCodeHierarchyTable = "KekvTmp.Dbf";

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "change_reports/ChangeBuildSteps.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class SqlConnection;
+
+// The work table of the special-fund plan change certificate of one pair of
+// programme and function codes, ZmmsiTmp.dbf, with its helpers ZmmsiTm.Dbf
+// (the expenditure and lending totals) and KekvTmp.Dbf, all made afresh from
+// their templates. Every row carries the year and the twelve months; the
+// rows stand in print order:
+//   14 other receipts in all, 18 "у тому числі:",
+//   14 revenues with one row per revenue code,
+//   15 financing with one row per financing code,
+//   16 loans repaid with one row per repayment change (with a repayment
+//      table; without one, the heading with zero sums and its longer text),
+//   10 expenditure and lending in all, 18 "у тому числі:",
+//   the economic codes with their groups (thousands, hundreds, codes), one
+//   row per lending change.
+// A heading without rows of its kind is written with zero sums under the
+// pair's codes and the certificate's number, date and institution.
+
+// The tables and the certificate a pair is built from.
+struct SpecialFundPlanCertificatePair {
+    QString allocations;                 // Zminv_/Zmglv_gg.dbf (rows Sk 12)
+    std::optional<QString> lending;      // Zmink_/Zmglk_gg.dbf (Sk 23), when the folder has it
+    std::optional<QString> repayment;    // Zminp_/Zmglp_gg.dbf (Sk 25), when the folder has it
+    QString otherReceipts;               // Zmnvf_/Zmnvg_gg.dbf (Sk 10)
+    QVariant nr;                         // the certificate, the institution
+    QString nom;
+    QDate dat;
+    QVariant kpol;
+    QVariant budget;                     // the pair's codes and the keys of its rows
+    QVariant srk;
+    QVariant kvk;
+    QVariant uor;
+    QVariant vor;
+    QVariant kpk;
+    QVariant kfk;
+    changebuild::CodeRowsKept codeRows = changebuild::CodeRowsKept::NonZeroTotal;
+};
+
+// Builds the certificate of the pair in the connection's folder, refreshing
+// the folder's copy of Klstt.Dbf from NDI first (kldoh.dbf and klfin.dbf are
+// read as the folder holds them). Throws DbfError naming a missing template,
+// DataError for a failed statement.
+void BuildSpecialFundPlanCertificate(SqlConnection& connection, const SpecialFundPlanCertificatePair& pair);
