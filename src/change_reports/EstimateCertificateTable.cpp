@@ -314,25 +314,24 @@ private:
     }
 
     // Row 16 with the pair's repayment totals and one row per repayment
-    // change; without a repayment table the heading alone, with zero sums.
+    // change; without a repayment table the heading alone, with zero sums:
+    // the Ministry of Finance's register words it at length, the main fund
+    // manager's capitalises the usual heading.
     void repayment()
     {
-        const bool ministry = m_pair.wording == EstimateCertificateWording::Ministry;
         const QString heading = QStringLiteral("повернення кредитів до бюджету (розписати за кодами програмно· "
-                                               "класифікаці· видатків та кредитування, класифікаці· кредитування");
+                                               "класифікаці· видатків та кредитування, класифікаці· кредитування ");
         if (!m_pair.repayment) {
-            const QString missing = ministry ? QStringLiteral("повернення кредитів до бюджету (розписати за кодами "
-                                                              "програмно· класифікаці· видатків та кредитування "
-                                                              "бюджету, класифікаці· кредитування бюджету ")
-                                             : QStringLiteral("Повернення кредитів до бюджету (розписати за кодами "
-                                                              "програмно· класифікаці· видатків та кредитування, "
-                                                              "класифікаці· кредитування");
+            const QString missing = m_pair.wording == EstimateCertificateWording::Ministry
+                                        ? QStringLiteral("повернення кредитів до бюджету (розписати за кодами "
+                                                         "програмно· класифікаці· видатків та кредитування бюджету, "
+                                                         "класифікаці· кредитування бюджету ")
+                                        : heading.left(1).toUpper() + heading.mid(1);
             write(CertificateRow(m_keys, 16, MapUkrLettersSimple(missing)));
             return;
         }
         QVariantMap parameters = pairParameters(21);
-        parameters.insert(QStringLiteral("Name"),
-                          MapUkrLettersSimple(ministry ? heading + QLatin1Char(' ') : heading));
+        parameters.insert(QStringLiteral("Name"), MapUkrLettersSimple(heading));
         m_connection.execute(QStringLiteral("INSERT INTO %1 SELECT %2, 16, MAX(Sk), %3, :Name FROM %4 WHERE %5 "
                                             "HAVING COUNT(*) > 0")
                                  .arg(quoted(kCertificate), kMaxKeys, certificateSums(), quoted(*m_pair.repayment), kPairRows),

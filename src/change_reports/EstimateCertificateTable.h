@@ -27,11 +27,10 @@ class SqlConnection;
 // The receipts and expenditure blocks need a total of the pair; without
 // change rows only the repayment heading is written.
 
-// The repayment heading as each register words it. The Ministry of
-// Finance's: "повернення ..." ending in a blank, and without a repayment
-// table its longer text ("... кредитування бюджету, ... кредитування
-// бюджету "). The main fund manager's: the shorter text without the blank,
-// and without a repayment table the same text capitalised.
+// The repayment heading of a certificate without a repayment table as each
+// register words it: the Ministry of Finance's at length ("... кредитування
+// бюджету, ... кредитування бюджету"), the main fund manager's as the usual
+// heading, capitalised ("Повернення кредитів до бюджету ...").
 enum class EstimateCertificateWording { Ministry, MainManager };
 
 // The tables and the certificate a pair is built from.

@@ -59,7 +59,11 @@ public:
 
     void build()
     {
-        RefreshReferenceCopy(m_folder, QStringLiteral("Klstt.Dbf"));
+        // The names of the codes come from the folder's copies of the
+        // dictionaries: refreshed here too, so that the certificate does not
+        // depend on another print having made them first.
+        for (const char* dictionary : {"Klstt.Dbf", "kldoh.Dbf", "klfin.Dbf"})
+            RefreshReferenceCopy(m_folder, QString::fromLatin1(dictionary));
         CopyTableFromTemplate(m_folder, QStringLiteral("Zzminmsi.Dbf"), kCertificate);
         otherReceipts();
         repayment();

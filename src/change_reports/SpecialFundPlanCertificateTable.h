@@ -47,7 +47,7 @@ struct SpecialFundPlanCertificatePair {
 };
 
 // Builds the certificate of the pair in the connection's folder, refreshing
-// the folder's copy of Klstt.Dbf from NDI first (kldoh.dbf and klfin.dbf are
-// read as the folder holds them). Throws DbfError naming a missing template,
-// DataError for a failed statement.
+// the folder's copies of Klstt.Dbf, kldoh.Dbf and klfin.Dbf from NDI first.
+// Throws DbfError naming a missing template, DataError for a failed
+// statement.
 void BuildSpecialFundPlanCertificate(SqlConnection& connection, const SpecialFundPlanCertificatePair& pair);
