@@ -67,6 +67,23 @@ inline constexpr const char* kLiveRows = "(Kvk <> 0)";
 // (either fund, any month).
 enum class CodeRowsKept { NonZeroTotal, AnyNonZeroPart };
 
+// The change tables and the certificate a certificate page of one pair of
+// programme and function codes of one institution is built from (rows of
+// the row code of its kind: annual 10, 20, 21; special-fund plan 12, 23, 25).
+struct CertificatePairSource {
+    QString allocations;                 // Zminv_/Zmglv_gg.dbf
+    std::optional<QString> lending;      // Zmink_/Zmglk_gg.dbf, when the folder has it
+    std::optional<QString> repayment;    // Zminp_/Zmglp_gg.dbf, when the folder has it
+    QString otherReceipts;               // Zmnvf_/Zmnvg_gg.dbf (Sk 10)
+    QVariant nr;                         // the certificate
+    QString nom;
+    QDate dat;
+    QVariant kpol;                       // the institution
+    QVariant kpk;                        // the pair
+    QVariant kfk;
+    CodeRowsKept codeRows = CodeRowsKept::NonZeroTotal;
+};
+
 // The change year table of a kind that holds the register's certificates
 // (Zminv_, Zmink_, Zminp_ of the Ministry of Finance, Zmglv_, Zmglk_, Zmglp_
 // of the main fund manager), and that of the other receipts of its change

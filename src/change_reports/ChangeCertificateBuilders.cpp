@@ -60,12 +60,6 @@ QString ChangeCertificateBuilder::changeTable(ScheduleKind kind) const
     return changebuild::ChangeTableName(m_source, kind, m_today);
 }
 
-changebuild::CodeRowsKept ChangeCertificateBuilder::codeRowsKept() const
-{
-    return m_source == SourceRegister::Ministry ? changebuild::CodeRowsKept::NonZeroTotal
-                                                : changebuild::CodeRowsKept::AnyNonZeroPart;
-}
-
 std::optional<ChangeCertificateBuilder::Pick> ChangeCertificateBuilder::pickCertificate(int sk,
                                                                                         const CertificateChoice& choose)
 {
@@ -146,29 +140,10 @@ BuildOutcome ChangeCertificateBuilder::acFormPlanZmSFI2(const QString& vidB, con
                [this](const Pick& pick, const MemTable& pair) { buildSpecialFundPlanPair(pick, pair); }, print);
 }
 
-void ChangeCertificateBuilder::buildEstimatePair(const Pick& pick, const MemTable& pair)
+changebuild::CertificatePairSource ChangeCertificateBuilder::pairSource(const Pick& pick, const MemTable& pair) const
 {
     const QString folder = m_connection.folder();
-    EstimateCertificatePair source;
-    source.allocations = changeTable(ScheduleKind::Allocations);
-    source.lending = existing(folder, changeTable(ScheduleKind::LoansGiven));
-    source.repayment = existing(folder, changeTable(ScheduleKind::LoansRepaid));
-    source.otherReceipts = changebuild::OtherReceiptsTableName(m_source, m_today);
-    source.nom = pick.nom;
-    source.dat = pick.dat;
-    source.kpol = pick.kpol;
-    source.kpk = pair.fieldValue(u"Kpk");
-    source.kfk = pair.fieldValue(u"Kfk");
-    source.codeRows = codeRowsKept();
-    source.wording = m_source == SourceRegister::Ministry ? EstimateCertificateWording::Ministry
-                                                          : EstimateCertificateWording::MainManager;
-    BuildEstimateCertificate(m_connection, source);
-}
-
-void ChangeCertificateBuilder::buildSpecialFundPlanPair(const Pick& pick, const MemTable& pair)
-{
-    const QString folder = m_connection.folder();
-    SpecialFundPlanCertificatePair source;
+    changebuild::CertificatePairSource source;
     source.allocations = changeTable(ScheduleKind::Allocations);
     source.lending = existing(folder, changeTable(ScheduleKind::LoansGiven));
     source.repayment = existing(folder, changeTable(ScheduleKind::LoansRepaid));
@@ -177,14 +152,26 @@ void ChangeCertificateBuilder::buildSpecialFundPlanPair(const Pick& pick, const 
     source.nom = pick.nom;
     source.dat = pick.dat;
     source.kpol = pick.kpol;
-    source.budget = pair.fieldValue(u"Budget");
-    source.srk = pair.fieldValue(u"Srk");
-    source.kvk = pair.fieldValue(u"Kvk");
-    source.uor = pair.fieldValue(u"Uor");
-    source.vor = pair.fieldValue(u"Vor");
     source.kpk = pair.fieldValue(u"Kpk");
     source.kfk = pair.fieldValue(u"Kfk");
-    source.codeRows = codeRowsKept();
+    source.codeRows = m_source == SourceRegister::Ministry ? changebuild::CodeRowsKept::NonZeroTotal
+                                                           : changebuild::CodeRowsKept::AnyNonZeroPart;
+    return source;
+}
+
+void ChangeCertificateBuilder::buildEstimatePair(const Pick& pick, const MemTable& pair)
+{
+    const EstimateCertificatePair source{pairSource(pick, pair), m_source == SourceRegister::Ministry
+                                                                     ? EstimateCertificateWording::Ministry
+                                                                     : EstimateCertificateWording::MainManager};
+    BuildEstimateCertificate(m_connection, source);
+}
+
+void ChangeCertificateBuilder::buildSpecialFundPlanPair(const Pick& pick, const MemTable& pair)
+{
+    const SpecialFundPlanCertificatePair source{pairSource(pick, pair), pair.fieldValue(u"Budget"),
+                                                pair.fieldValue(u"Srk"),    pair.fieldValue(u"Kvk"),
+                                                pair.fieldValue(u"Uor"),    pair.fieldValue(u"Vor")};
     BuildSpecialFundPlanCertificate(m_connection, source);
 }
 

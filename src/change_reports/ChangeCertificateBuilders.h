@@ -73,7 +73,8 @@ private:
     using PairBuild = std::function<void(const Pick& pick, const MemTable& pair)>;
 
     QString changeTable(ScheduleKind kind) const;
-    changebuild::CodeRowsKept codeRowsKept() const;
+    // The tables, certificate and rules of a pair's certificate.
+    changebuild::CertificatePairSource pairSource(const Pick& pick, const MemTable& pair) const;
     std::optional<Pick> pickCertificate(int sk, const CertificateChoice& choose);
     BuildOutcome run(int sk, const QString& vidB, const QString& progressText, const CertificateChoice& choose,
                      const PairBuild& build, const PairPrint& print);

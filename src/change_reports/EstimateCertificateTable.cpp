@@ -367,24 +367,14 @@ private:
         rows.source = m_pair.allocations;
         rows.rows = kPairRows;
         rows.parameters = pairParameters(10);
-        const CodeHierarchy hierarchy = CertificateCodeHierarchy();
-        FillCodeHierarchy(rows, hierarchy);
+        rows.target = kCertificate;
         // A code whose changes add up to 0 in both funds together is left
         // out; by the main fund manager's rule only one that changes neither.
         const QString kept = m_pair.codeRows == changebuild::CodeRowsKept::NonZeroTotal
                                  ? QStringLiteral("SUM(ROUND(Sutvg * 100)) + SUM(ROUND(Sutvsg * 100)) <> 0")
                                  : QStringLiteral("SUM(ROUND(Sutvg * 100)) <> 0 OR SUM(ROUND(Sutvsg * 100)) <> 0");
-        for (const HierarchyCode& code : ReadCodeHierarchy(m_connection, hierarchy)) {
-            QVariantMap parameters = rows.parameters;
-            parameters.insert(QStringLiteral("Code"), code.code);
-            parameters.insert(QStringLiteral("paKekv"), EconomicCodePattern(code.code));
-            parameters.insert(QStringLiteral("Name"), code.name);
-            m_connection.execute(QStringLiteral("INSERT INTO %1 SELECT %2, :Code, 10, %3, :Name FROM %4 WHERE %5 AND %6 "
-                                                "HAVING %7")
-                                     .arg(quoted(kCertificate), kMaxKeys, certificateSums(), quoted(m_pair.allocations),
-                                          kPairRows, EconomicCodeCondition(), kept),
-                                 parameters);
-        }
+        InsertHierarchyRows(rows, CertificateCodeHierarchy(),
+                            QStringLiteral("%1, :Code, 10, %2, :Name").arg(kMaxKeys, certificateSums()), kept);
         rebuild(kCertificateTemplate, kStaging);
         if (m_pair.lending)
             changeRowsByCode(*m_pair.lending, 20);

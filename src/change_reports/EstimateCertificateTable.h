@@ -2,12 +2,6 @@
 
 #include "change_reports/ChangeBuildSteps.h"
 
-#include <QDate>
-#include <QString>
-#include <QVariant>
-
-#include <optional>
-
 class SqlConnection;
 
 // The work table of the estimate change certificate of one pair of
@@ -33,18 +27,9 @@ class SqlConnection;
 // heading, capitalised ("Повернення кредитів до бюджету ...").
 enum class EstimateCertificateWording { Ministry, MainManager };
 
-// The tables and the certificate a pair is built from.
-struct EstimateCertificatePair {
-    QString allocations;                 // Zminv_gg.dbf (rows Sk 10)
-    std::optional<QString> lending;      // Zmink_gg.dbf (Sk 20), when the folder has it
-    std::optional<QString> repayment;    // Zminp_gg.dbf (Sk 21), when the folder has it
-    QString otherReceipts;               // Zmnvf_gg.dbf (Sk 10)
-    QString nom;                         // the certificate's number, its date
-    QDate dat;
-    QVariant kpol;                       // the institution
-    QVariant kpk;                        // the pair
-    QVariant kfk;
-    changebuild::CodeRowsKept codeRows = changebuild::CodeRowsKept::NonZeroTotal;
+// The tables and the certificate a pair is built from (annual rows: Sk 10,
+// 20 and 21).
+struct EstimateCertificatePair : changebuild::CertificatePairSource {
     EstimateCertificateWording wording = EstimateCertificateWording::Ministry;
 };
 

@@ -217,21 +217,11 @@ private:
         rows.source = m_pair.allocations;
         rows.rows = CertificatePairRows();
         rows.parameters = pairParameters(12);
-        const CodeHierarchy hierarchy = SpecialFundPlanCodeHierarchy();
-        FillCodeHierarchy(rows, hierarchy);
-        for (const HierarchyCode& code : ReadCodeHierarchy(m_connection, hierarchy)) {
-            QVariantMap parameters = rows.parameters;
-            parameters.insert(QStringLiteral("Code"), code.code);
-            parameters.insert(QStringLiteral("paKekv"), EconomicCodePattern(code.code));
-            parameters.insert(QStringLiteral("Name"), code.name);
-            m_connection.execute(QStringLiteral("INSERT INTO %1 SELECT %2, :Code, 12, %3, :Name FROM %4 WHERE %5 AND %6 "
-                                                "HAVING %7")
-                                     .arg(quoted(kCertificate), maxKeys(false),
-                                          yearAndMonthSums(QStringLiteral("Sutvr"), QStringLiteral("Sutv")),
-                                          quoted(m_pair.allocations), CertificatePairRows(), EconomicCodeCondition(),
-                                          keptCodeCondition()),
-                                 parameters);
-        }
+        rows.target = kCertificate;
+        InsertHierarchyRows(rows, SpecialFundPlanCodeHierarchy(),
+                            QStringLiteral("%1, :Code, 12, %2, :Name")
+                                .arg(maxKeys(false), yearAndMonthSums(QStringLiteral("Sutvr"), QStringLiteral("Sutv"))),
+                            keptCodeCondition());
         if (m_pair.lending)
             changeRows(*m_pair.lending, 23);
     }

@@ -2,12 +2,6 @@
 
 #include "change_reports/ChangeBuildSteps.h"
 
-#include <QDate>
-#include <QString>
-#include <QVariant>
-
-#include <optional>
-
 class SqlConnection;
 
 // The work table of the special-fund plan change certificate of one pair of
@@ -26,24 +20,15 @@ class SqlConnection;
 // A heading without rows of its kind is written with zero sums under the
 // pair's codes and the certificate's number, date and institution.
 
-// The tables and the certificate a pair is built from.
-struct SpecialFundPlanCertificatePair {
-    QString allocations;                 // Zminv_/Zmglv_gg.dbf (rows Sk 12)
-    std::optional<QString> lending;      // Zmink_/Zmglk_gg.dbf (Sk 23), when the folder has it
-    std::optional<QString> repayment;    // Zminp_/Zmglp_gg.dbf (Sk 25), when the folder has it
-    QString otherReceipts;               // Zmnvf_/Zmnvg_gg.dbf (Sk 10)
-    QVariant nr;                         // the certificate, the institution
-    QString nom;
-    QDate dat;
-    QVariant kpol;
-    QVariant budget;                     // the pair's codes and the keys of its rows
+// The tables and the certificate a pair is built from (monthly rows of the
+// special fund: Sk 12, 23 and 25), with the keys of the pair's rows that
+// its headings of zero sums carry.
+struct SpecialFundPlanCertificatePair : changebuild::CertificatePairSource {
+    QVariant budget;
     QVariant srk;
     QVariant kvk;
     QVariant uor;
     QVariant vor;
-    QVariant kpk;
-    QVariant kfk;
-    changebuild::CodeRowsKept codeRows = changebuild::CodeRowsKept::NonZeroTotal;
 };
 
 // Builds the certificate of the pair in the connection's folder, refreshing

@@ -91,6 +91,21 @@ std::vector<HierarchyCode> ReadCodeHierarchy(SqlConnection& connection, const Co
     return codes;
 }
 
+void InsertHierarchyRows(const RollUpBuild& rows, const CodeHierarchy& hierarchy, const QString& columns,
+                         const QString& kept)
+{
+    FillCodeHierarchy(rows, hierarchy);
+    for (const HierarchyCode& code : ReadCodeHierarchy(*rows.connection, hierarchy)) {
+        QVariantMap parameters = rows.parameters;
+        parameters.insert(QStringLiteral("Code"), code.code);
+        parameters.insert(QStringLiteral("paKekv"), EconomicCodePattern(code.code));
+        parameters.insert(QStringLiteral("Name"), code.name);
+        rows.connection->execute(QStringLiteral("INSERT INTO \"%1\" SELECT %2 FROM \"%3\" WHERE (%4) AND %5 HAVING %6")
+                                     .arg(rows.target, columns, rows.source, rows.rows, EconomicCodeCondition(), kept),
+                                 parameters);
+    }
+}
+
 QString EconomicCodePattern(qint64 code)
 {
     for (const qint64 divisor : {1000, 100, 10}) {

@@ -60,6 +60,14 @@ struct HierarchyCode {
 // The codes of KekvTmp.Dbf in ascending order, without the left-out ones.
 std::vector<HierarchyCode> ReadCodeHierarchy(SqlConnection& connection, const CodeHierarchy& hierarchy);
 
+// Makes the list of the rows `rows` selects (FillCodeHierarchy) and writes
+// for each of its codes, in ascending order, one row into `rows.target`:
+// `columns` summing the rows whose code begins with the code's digits
+// (EconomicCodePattern), with :Code the code and :Name its name, written
+// only when `kept` holds of the sums (a HAVING condition).
+void InsertHierarchyRows(const RollUpBuild& rows, const CodeHierarchy& hierarchy, const QString& columns,
+                         const QString& kept);
+
 // The pattern the rows of a code are matched by: its digits before the
 // trailing zeros of a multiple of 1000, 100 or 10 followed by "%" ("2%" for
 // 2000, "21%" for 2100, "211%" for 2110), else the code itself ("2111").
