@@ -13,6 +13,8 @@
 #include <QDate>
 #include <QFile>
 
+#include <tuple>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -256,6 +258,22 @@ TEST_F(RefinedPrints, IndividualPlanFooterShowsTheProgrammeWhateverTheKind)
     expectAll(text, {"Уточнений помісячний план спеціального фонду місцевих бюджетів",
                      "(за винятком власних надходжень бюджетних установ та відповідних видатків)",
                      "на 05 березня 2025р.", "763 1 500 1 500\n", "Разом по КПК (0) 1 500.00"});
+}
+
+TEST_F(RefinedPrints, IndividualFormsTotalEachFunctionOfALocalBudget)
+{
+    REQUIRE_PDF_TOOLS();
+    useLocalBudget(u"1052100000"_s, u"ТКВМБ"_s);
+    for (const auto& [kfk, kekv, sum] : {std::tuple{763, 2210, 100.0}, {763, 2240, 20.0}, {733, 2210, 7.0}}) {
+        Key k = at(104512, 0, kekv);
+        k.kpk = 0;
+        k.kfk = kfk;
+        addRefined(k, {{u"SUTVG"_s, sum}});
+    }
+    PrintRefinedIndividualEstimate(scope());
+    const QString text = capturedText(u"refined-individual-functions"_s);
+    expectAll(text, {"733 2210 7 7\n", "Разом по КПК (733) 7.00 7\n", "763 2240 20 20\n",
+                     "Разом по КПК (763) 120.00 120\n", "(104512) 127.00 127"});
 }
 
 TEST_F(RefinedPrints, IndividualSpecialFundNamesTheRegion)
