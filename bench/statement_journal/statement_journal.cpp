@@ -1,5 +1,6 @@
 // What all-or-nothing statements cost: UPDATEs of 1, 5 and 20 rows of a
-// payment orders table, each run three ways in the same process:
+// payment orders table, and of one row named by its record as a register
+// changes a stored row, each run three ways in the same process:
 //   - as the program runs them, journaled (the old rows saved and synced
 //     beside the table, the table synced, the journal removed);
 //   - the same statement on the same file with durable writes off: no
@@ -57,6 +58,9 @@ const Update kUpdates[] = {
     {"journal.5", "5 rows", "an order redated",
      "UPDATE pm SET DA = '2024-12-31', NAZ = 'Змінено ' || :run WHERE NDOC = :v",
      [](int run, std::int64_t rows) { return QStringLiteral("G%1").arg((run * 7919) % (rows / 5)); }},
+    {"journal.record", "1 row by its record", "a stored row changed",
+     "UPDATE pm SET S = S + 1, NAZ = 'Змінено ' || :run WHERE rowid = :v",
+     [](int run, std::int64_t rows) { return qlonglong(1 + (run * 7919) % (rows - 1)); }},
     {"journal.20", "20 rows", "renumbering",
      "UPDATE pm SET ND = CAST(:run AS TEXT) || '-' || KEKV, S1 = S WHERE KPOL = :v",
      [](int run, std::int64_t rows) { return qlonglong((run * 7919) % (rows / 20)); }},

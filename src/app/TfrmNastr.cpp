@@ -1,6 +1,6 @@
 #include "app/TfrmNastr.h"
 
-#include "app/TypingLimit.h"
+#include "core/ui/TypingLimit.h"
 #include "core/Messages.h"
 
 #include "ui_TfrmNastr.h"

@@ -1,18 +1,13 @@
 #include "change_reports/EstimateChangeBuilders.h"
 
-#include "change_reports/prints/ChangeReportFrame.h"
-#include "core/Messages.h"
 #include "core/Progress.h"
-#include "core/WorkTables.h"
-#include "db/MemTable.h"
 #include "db/SqlConnection.h"
-#include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
-#include "estimates/prints/EstimatePrints.h"
-
-#include <exception>
 
 using namespace rollup;
+using changebuild::ChooseCertificate;
+using changebuild::Guarded;
+using changereport::SourceRegister;
 
 namespace {
 
@@ -24,7 +19,7 @@ const QString kSpecialFundLine =
     QStringLiteral("Формування даних для реєстру змін зведення показників спеціального фонду ...");
 
 // A change row that takes part: its departmental code is not 0.
-const QString kLive = QStringLiteral("(Kvk <> 0)");
+const QString kLive = QLatin1String(changebuild::kLiveRows);
 
 // Rows with an amount of the special fund or of one of its receipts.
 QString specialFundCondition()
@@ -36,92 +31,29 @@ QString specialFundCondition()
     return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-// The annual row code of a kind of schedule.
-int annualRowCode(ScheduleKind kind)
-{
-    switch (kind) {
-    case ScheduleKind::Allocations: return 10;
-    case ScheduleKind::LoansGiven: return 20;
-    case ScheduleKind::LoansRepaid: return 21;
-    }
-    return 10;
-}
-
 }  // namespace
 
-QString ChangeReportFailureText()
-{
-    return EstimateLoadFailureText();
-}
-
-Certificate CertificateOfRow(const MemTable& list)
-{
-    Certificate c;
-    c.nr = list.fieldValue(u"NR");
-    c.nom = list.fieldValue(u"NOM").toString();
-    c.dat = changereport::DateOf(list.fieldValue(u"DAT"));
-    c.sk = list.fieldValue(u"SK");
-    return c;
-}
-
-EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today)
-    : m_connection(connection), m_today(today)
+EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today, SourceRegister source)
+    : m_connection(connection), m_today(today), m_source(source)
 {
 }
 
 QString EstimateChangeBuilder::changeTable(ScheduleKind kind) const
 {
-    return YearTableName(YearTableFamily::Change, kind, m_today);
-}
-
-bool EstimateChangeBuilder::rebuild(const QString& templateName, const QString& workName)
-{
-    if (RebuildWorkTable(m_connection.folder(), templateName, workName))
-        return true;
-    ProgressHide();
-    return false;
-}
-
-BuildOutcome EstimateChangeBuilder::guarded(const std::function<BuildOutcome()>& build)
-{
-    try {
-        return build();
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(ChangeReportFailureText());
-        return BuildOutcome::Failed;
-    }
-}
-
-std::optional<Certificate> EstimateChangeBuilder::choose(const QString& sql, const QVariantMap& parameters,
-                                                         const CertificateChoice& choice)
-{
-    SqlQuery list(m_connection, sql);
-    for (auto it = parameters.begin(); it != parameters.end(); ++it)
-        list.setParameter(it.key(), it.value());
-    list.open();
-    MemTable& rows = list.rows();
-    rows.first();
-    if (choice(rows).isEmpty())
-        return std::nullopt;
-    return CertificateOfRow(rows);
+    return changebuild::ChangeTableName(m_source, kind, m_today);
 }
 
 int EstimateChangeBuilder::InstitutionCount(ScheduleKind kind)
 {
-    SqlQuery query(m_connection, QStringLiteral("SELECT COUNT(DISTINCT Kpol) FROM %1 WHERE %2")
-                                     .arg(m_connection.tableName(changeTable(kind)), kLive));
-    query.open();
-    return int(query.rows().value(0, 0).toLongLong());
+    return changebuild::InstitutionCount(m_connection, changeTable(kind));
 }
 
 BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QString& vidB,
                                                      const CertificateChoice& choice)
 {
     m_picked.reset();
-    return guarded([&] {
-        if (!rebuild(QStringLiteral("Zmin.Dbf"), kScratch))
-            return BuildOutcome::Failed;
+    return Guarded([&] {
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zmin.Dbf"), kScratch);
         // The summary register of allocations or loans given carries the
         // annual rows of loans given as well.
         auto take = [this](const QString& table, int sk) {
@@ -129,23 +61,25 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QS
                                      .arg(kScratch, m_connection.tableName(table), kLive),
                                  {{QStringLiteral("paSk"), sk}});
         };
-        const QString loansGiven = YearTableName(YearTableFamily::Change, ScheduleKind::LoansGiven, m_today);
-        const QString loansRepaid = YearTableName(YearTableFamily::Change, ScheduleKind::LoansRepaid, m_today);
+        const QString loansGiven = changeTable(ScheduleKind::LoansGiven);
+        const QString loansRepaid = changeTable(ScheduleKind::LoansRepaid);
         const QString folder = m_connection.folder();
         if (kind == ScheduleKind::LoansRepaid) {
             if (tablefiles::find(folder, loansRepaid))
                 take(loansRepaid, 21);
         } else {
-            take(YearTableName(YearTableFamily::Change, ScheduleKind::Allocations, m_today), 10);
+            take(changeTable(ScheduleKind::Allocations), 10);
             if (tablefiles::find(folder, loansGiven))
                 take(loansGiven, 20);
         }
-        m_picked = choose(QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM \"%1\" ORDER BY Nr, Nom, Dat, Sk").arg(kScratch),
-                          {}, choice);
+        m_picked = ChooseCertificate(
+            m_connection, QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM \"%1\" ORDER BY Nr, Nom, Dat, Sk").arg(kScratch),
+            {}, choice);
         if (!m_picked)
             return BuildOutcome::Cancelled;
         ProgressShow(kBuildLine);
-        return fillSummary(vidB, false) ? BuildOutcome::Built : BuildOutcome::Failed;
+        fillSummary(vidB, false);
+        return BuildOutcome::Built;
     });
 }
 
@@ -153,13 +87,14 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2Sf(const QString& vidB)
 {
     if (!m_picked)
         return BuildOutcome::Cancelled;
-    return guarded([&] {
+    return Guarded([&] {
         ProgressShow(kSpecialFundLine);
-        return fillSummary(vidB, true) ? BuildOutcome::Built : BuildOutcome::Failed;
+        fillSummary(vidB, true);
+        return BuildOutcome::Built;
     });
 }
 
-bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
+void EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
 {
     RollUpBuild build;
     build.connection = &m_connection;
@@ -173,54 +108,33 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
     build.keys = RowKeys::Summary;
     build.certificate = *m_picked;
 
-    if (!rebuild(QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-        return false;
-    const bool byFunction = vidB == QStringLiteral("ТКВМБ");
-    if (byFunction)
-        FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
-    else if (vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ"))
-        FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
-    if (!rebuild(QStringLiteral("Zzminr.Dbf"), kWork))
-        return false;
+    std::optional<CodeGroupScheme> scheme = changebuild::SummaryGroupScheme(vidB);
+    // The main fund manager's special-fund register of a local budget kept
+    // by programme groups its departments (to hundred thousands) and their
+    // executors (to ten thousands), not its programmes.
+    if (specialFund && m_source == SourceRegister::MainManager && vidB == QStringLiteral("ПКВМБ"))
+        scheme = CodeGroupScheme::ProgrammeHundredThousandsThenTenThousands;
+    changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
+    if (scheme)
+        FillCodeGroups(build, *scheme);
+    changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork);
     const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
-    if (groups.empty())
-        return true;
-
-    if (byFunction)
-        InsertCertificateTotal(build);
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        const CodeGroup& group = groups[i];
-        int length = 4;
-        if (vidB == QStringLiteral("ДБ")) {
-            length = i == 0 ? 3 : 4;
-        } else if (vidB == QStringLiteral("ПКВМБ")) {
-            // A group of whole programmes (digits 4 to 7 zero) goes by three
-            // characters, a programme's group by four; the special-fund part
-            // alike, so that its groups add up to the lines they head.
-            if (i == 0)
-                length = 2;
-            else
-                length = CodeTail(group.kpkr) != QStringLiteral("0000") ? 4 : 3;
-        }
-        InsertGroupRollUp(build, group, length);
-    }
-    InsertProgrammeRollUps(build);
-    InsertEconomicCodeRollUps(build);
-    InsertSourceRows(build);
-    return true;
+    if (!groups.empty())
+        changebuild::InsertSummaryRegister(build, vidB, groups, false);
 }
 
 BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QString& budgetKind,
                                                     const CertificateChoice& choice)
 {
-    return guarded([&] {
+    return Guarded([&] {
         const QString fileName = changeTable(kind);
         const QString table = m_connection.tableName(fileName);
-        const int sk = annualRowCode(kind);
-        const std::optional<Certificate> certificate =
-            choose(QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM %1 WHERE Sk = :paSk AND %2 ORDER BY Nr, Nom, Dat, Sk")
-                       .arg(table, kLive),
-                   {{QStringLiteral("paSk"), sk}}, choice);
+        const int sk = AnnualRowCode(kind);
+        const std::optional<Certificate> certificate = ChooseCertificate(
+            m_connection,
+            QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM %1 WHERE Sk = :paSk AND %2 ORDER BY Nr, Nom, Dat, Sk")
+                .arg(table, kLive),
+            {{QStringLiteral("paSk"), sk}}, choice);
         if (!certificate)
             return BuildOutcome::Cancelled;
         ProgressShow(kBuildLine);
@@ -235,15 +149,13 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QSt
         build.keys = RowKeys::Individual;
         build.certificate = *certificate;
 
-        if (!rebuild(QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
         const bool state = budgetKind == QStringLiteral("ДБ");
         if (state)
             FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
         else if (budgetKind == QStringLiteral("МБ"))
             FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
-        if (!rebuild(QStringLiteral("Zzminr.Dbf"), kWork))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork);
         const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
         if (groups.empty())
             return BuildOutcome::Built;

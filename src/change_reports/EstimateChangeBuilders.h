@@ -1,20 +1,19 @@
 #pragma once
 
+#include "change_reports/ChangeBuildSteps.h"
 #include "estimates/RollUps.h"
 #include "estimates/YearTables.h"
 
 #include <QDate>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
-class MemTable;
 class SqlConnection;
 
-// The builders of the Ministry of Finance change register that fill the work
-// table of the registers of changes to the annual estimate, ZminrTmp.dbf, for
-// one certificate the user picks: the summary register over every institution
+// The builders of the change registers that fill the work table of the
+// registers of changes to the annual estimate, ZminrTmp.dbf, for one
+// certificate the user picks: the summary register over every institution
 // (roll-up rows of the budget, its code groups, programmes and programme and
 // economic codes, then the change rows), its special-fund part, and the
 // register of one institution. The register window passes what the builders
@@ -27,26 +26,15 @@ class SqlConnection;
 // changes listed. A missing template, year table or failing statement is
 // shown and the build reports Failed; the caller prints nothing then.
 
-// Shows the list of certificates (rows NR, NOM, DAT, SK) and returns the
-// chosen NOM, the chosen row left current; empty when the user closes it.
-using CertificateChoice = std::function<QString(MemTable& certificates)>;
-
-enum class BuildOutcome {
-    Built,      // the work table holds the certificate's rows
-    Cancelled,  // no certificate chosen: nothing built after the choice
-    Failed,     // the failure was shown; the work table must not be printed
-};
-
-// The certificate list's current row as the builders use it.
-rollup::Certificate CertificateOfRow(const MemTable& list);
-
-// The message every build and print shows when it fails.
-QString ChangeReportFailureText();
-
 class EstimateChangeBuilder {
 public:
-    // `today` names the year tables (the year of the system date).
-    EstimateChangeBuilder(SqlConnection& connection, QDate today = QDate::currentDate());
+    // `today` names the year tables (the year of the system date); `source`
+    // is the register whose change tables are read: by certificates of the
+    // Ministry of Finance, or of the main fund manager, whose registers are
+    // built by the same rules but for the code groups of the special-fund
+    // register of a local budget kept by programme.
+    EstimateChangeBuilder(SqlConnection& connection, QDate today = QDate::currentDate(),
+                          changereport::SourceRegister source = changereport::SourceRegister::Ministry);
 
     // The summary builder: every live change row of the year of the kind
     // (estimate rows, and the annual rows of loans given for kinds 1 and 2)
@@ -69,13 +57,10 @@ public:
 
 private:
     QString changeTable(ScheduleKind kind) const;
-    bool rebuild(const QString& templateName, const QString& workName);
-    std::optional<rollup::Certificate> choose(const QString& sql, const QVariantMap& parameters,
-                                                    const CertificateChoice& choice);
-    bool fillSummary(const QString& vidB, bool specialFund);
-    BuildOutcome guarded(const std::function<BuildOutcome()>& build);
+    void fillSummary(const QString& vidB, bool specialFund);
 
     SqlConnection& m_connection;
     QDate m_today;
+    changereport::SourceRegister m_source;
     std::optional<rollup::Certificate> m_picked;
 };

@@ -193,17 +193,13 @@ QString ChangeEntry::checkRow()
     const bool search = (adding() || keyDiffersFromRow()) && (!duplicateOnlyWhenSound() || lines.isEmpty());
     if (search) {
         try {
-            if (duplicateExists()) {
-                const RowCodeFields& f = m_codes.fields();
-                lines << u"\nПо розпоряднику: "_s + PadLeft(RemoveBlanks(f.kpol), 5, QLatin1Char('0')) + u"; КПК: "_s
-                             + f.kpk + u"; КФК: "_s + f.kfk + u"; КЕКВ: "_s + f.kekv + u"; № довідки: "_s
-                             + m_certificate.nom + duplicateTail();
-            }
+            if (duplicateExists())
+                lines << ManagerDuplicateLine(m_codes.fields(), u"; № довідки: "_s + m_certificate.nom, duplicateTail());
         } catch (const DbfError& e) {
             lines << u"\n"_s + e.message();
         }
     }
-    return lines.isEmpty() ? QString() : u"Виявлено помилки:\n"_s + lines.join(QString());
+    return RowErrorsText(lines);
 }
 
 // ---- Save and clear -------------------------------------------------------------------
@@ -212,39 +208,27 @@ RowSave ChangeEntry::save()
 {
     RowSave result;
     recomputeSums();
-    const QString errors = checkRow();
-    if (!errors.isEmpty()) {
-        ShowError(errors);
+    if (!RowCheckPasses([this] { return checkRow(); }))
         return result;
-    }
-    BufferRowSave row(m_buffer);
-    ChangeRowKey oldKey;
-    try {
-        if (adding()) {
-            row.append();
-        } else {
-            if (m_buffer.currentRow() < 0)
-                return result;
-            oldKey = ChangeRowKeyOf(m_buffer, m_buffer.currentRow());
-            row.edit();
-        }
-        m_buffer.setFieldValue(u"NR", m_certificate.nr);
-        m_buffer.setFieldValue(u"NOM", m_certificate.nom);
-        m_buffer.setFieldValue(u"DAT", m_certificate.dat);
-        m_buffer.setFieldValue(u"SK", m_sk);
-        m_codes.writeCodes(m_buffer);
-        m_buffer.setFieldValue(u"VOR", m_codes.districtOfUnit());
-        writeSums(m_buffer);
-        row.post();
-    } catch (const std::exception& e) {
-        ShowError(FailureText(e));
-        row.rollback();
+    if (!adding() && m_buffer.currentRow() < 0)
         return result;
-    }
-    if (!m_store.acSaveDExecute(m_buffer, m_mode, oldKey)) {
-        row.rollback();
+    // The key the row was stored under, for the register to find it by.
+    const ChangeRowKey oldKey = adding() ? ChangeRowKey() : ChangeRowKeyOf(m_buffer, m_buffer.currentRow());
+    // The change rows carry no row state.
+    const bool stored = SaveBufferRow(
+        m_buffer, adding(),
+        [this](MemTable& row) {
+            row.setFieldValue(u"NR", m_certificate.nr);
+            row.setFieldValue(u"NOM", m_certificate.nom);
+            row.setFieldValue(u"DAT", m_certificate.dat);
+            row.setFieldValue(u"SK", m_sk);
+            m_codes.writeCodes(row);
+            row.setFieldValue(u"VOR", m_codes.districtOfUnit());
+            writeSums(row);
+        },
+        [this, &oldKey] { return m_store.acSaveDExecute(m_buffer, m_mode, oldKey); }, {}, QString());
+    if (!stored)
         return result;
-    }
     result.saved = true;
     if (adding()) {
         clear();

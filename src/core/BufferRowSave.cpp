@@ -45,18 +45,17 @@ void BufferRowSave::rollback()
 }
 
 bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
-                   const std::function<bool()>& save, const QString& failureHeading)
+                   const std::function<bool()>& save, const QString& failureHeading, const QString& stateField)
 {
     BufferRowSave row(buffer);
     bool saved = false;
     try {
-        if (adding) {
+        if (adding)
             row.append();
-            buffer.setFieldValue(u"OP", OpValue(RowState::New));
-        } else {
+        else
             row.edit();
-            buffer.setFieldValue(u"OP", OpValue(RowState::Changed));
-        }
+        if (!stateField.isEmpty())
+            buffer.setFieldValue(stateField, OpValue(adding ? RowState::New : RowState::Changed));
         write(buffer);
         row.post();
         saved = save();

@@ -32,12 +32,14 @@ private:
 };
 
 // One save of a dialog: a new row appended with state New, or the current
-// row edited with state Changed (in the column OP), filled by `write`, posted
-// and handed to `save`, which writes the table and reports its own failures.
-// A failure to fill the row is shown, under `failureHeading` when one is
-// given; a row that was not saved is rolled back. True when saved.
+// row edited with state Changed (in the column `stateField`; none when it is
+// empty, for buffers whose rows carry no such state), filled by `write`,
+// posted and handed to `save`, which writes the table and reports its own
+// failures. A failure to fill the row is shown, under `failureHeading` when
+// one is given; a row that was not saved is rolled back. True when saved.
 bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
-                   const std::function<bool()>& save, const QString& failureHeading = {});
+                   const std::function<bool()>& save, const QString& failureHeading = {},
+                   const QString& stateField = QStringLiteral("OP"));
 
 // The text of a failure for a message box.
 QString FailureText(const std::exception& error);

@@ -32,17 +32,6 @@ QStringList insertColumns(const ExchangeFileDescription& file)
     return columns;
 }
 
-// The rows go in through the local dataset of this name.
-const QString kRowsAlias = QStringLiteral("tbExchangeRows");
-
-// One statement fills the work copy, the table on a line of its own as every
-// writer of the program keeps it.
-QString insertSql(const QString& quotedTable, const QStringList& columns)
-{
-    const QString names = columns.join(QStringLiteral(", "));
-    return QStringLiteral("INSERT INTO\n%1\n(%2)\nSELECT %2 FROM %3").arg(quotedTable, names, kRowsAlias);
-}
-
 QVariantMap bufferValues(const MemTable& buffer, int row, const QStringList& columns)
 {
     QVariantMap values;
@@ -89,14 +78,7 @@ std::vector<int> writeRows(const ExchangeFileDescription& file, SqlConnection& d
         written.push_back(row);
     }
     database.execute(QStringLiteral("SET NULL OFF"));
-    database.setAlias(kRowsAlias, rows);
-    try {
-        database.execute(insertSql(database.tableName(file.workCopy), columns));
-    } catch (...) {
-        database.removeAlias(kRowsAlias);
-        throw;
-    }
-    database.removeAlias(kRowsAlias);
+    AppendRows(database, file.workCopy, rows);
     return written;
 }
 
@@ -136,6 +118,24 @@ bool replacesDatabaseTable(const ExchangeFileDescription& file, const QString& d
         return false;
     const QStringList names = QStringList{file.workCopy} + file.refusedNames;
     return names.contains(fileName, Qt::CaseInsensitive);
+}
+
+// The folder that holds, or would hold, the destination when it is marked
+// read-only (a write-protected medium), or empty. The marks count as well
+// where the program's privileges would let it write, as they do for tables.
+QString readOnlyFolder(const QString& destination)
+{
+    QString folder = destination;
+    while (!QFileInfo::exists(folder)) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            return {};
+        folder = parent;
+    }
+    const QFileInfo info(folder);
+    const bool writable = info.isWritable()
+                          && (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    return writable ? QString() : folder;
 }
 
 void reportCopyFailure(const ExchangeFileDescription& file, const QString& target, const QString& reason)
@@ -200,6 +200,11 @@ ExchangeWriteResult WriteExchangeFile(const ExchangeFileDescription& file, SqlCo
         reportCopyFailure(file, target,
                           QStringLiteral("у папці бази даних це ім'я таблиці програми; оберіть іншу папку або "
                                          "інше ім'я файлу."));
+        return result;
+    }
+    if (const QString locked = readOnlyFolder(destination); !locked.isEmpty()) {
+        reportCopyFailure(file, target,
+                          QStringLiteral("папка %1 лише для читання.").arg(QDir::toNativeSeparators(locked)));
         return result;
     }
     try {

@@ -2,9 +2,14 @@
 
 #include <QString>
 
+class MemTable;
+class SqlConnection;
+
 // Work tables of the checks, prints and balance windows, and year tables made
 // from their templates: an empty template of the folder is copied over the
 // table before every build, so nothing of an earlier build is left in it.
+// Copies of reference tables that statements of the database folder join
+// are kept as fresh as the reference folder's own.
 
 // Copies the template `templateName` of `folder` over `tableName` of the same
 // folder (names found without regard to letter case). The new file replaces
@@ -17,3 +22,16 @@ void CopyTableFromTemplate(const QString& folder, const QString& templateName, c
 // database folder.
 bool RebuildWorkTable(const QString& folder, const QString& templateName, const QString& workName);
 bool RebuildWorkTable(const QString& templateName, const QString& workName);
+
+// Appends every row of `rows` to the table `fileName` of the connection's
+// folder in one statement, the columns named by the fields of `rows`, in
+// the order of the rows: the table takes all of them or none. Throws
+// DataError (a missing table names its file).
+void AppendRows(SqlConnection& connection, const QString& fileName, MemTable& rows);
+
+// Copies the reference folder's table `fileName` (NDI under `folder`) over the
+// database folder's copy when the reference one was changed later, or when
+// there is no copy yet; the copy is replaced whole. Nothing happens when the
+// reference folder lacks the table (a statement over the copy reports it).
+// Throws DbfError naming the file when the copy cannot be written.
+void RefreshReferenceCopy(const QString& folder, const QString& fileName);

@@ -64,7 +64,7 @@ Tdm::Tdm()
       qrSelOtr(ADOConnection1, QStringLiteral("SELECT Mfop, Scep, Kokpo, Polut, Name, Tag FROM \"Otrim.dbf\"\n"
                                               "WHERE Mfop = :paMfop OR (Mfop = :paMfop1 AND Scep LIKE :paScep1)"
                                               " OR (Mfop = 0 AND Scep LIKE :paScep)")),
-      qrUpOTR(ADOConnection1, QStringLiteral("UPDATE \"OTRIM.dbf\" SET POLUT = :POLUT, NAME = :NAME\n"
+      qrUpOTR(ADOConnection1, QStringLiteral("UPDATE \"OTRIM.dbf\" SET KOKPO = :NEWKOKPO, POLUT = :POLUT, NAME = :NAME\n"
                                              "WHERE MFOP = :MFOP AND SCEP = :SCEP AND KOKPO = :KOKPO")),
       qrInOTR(ADOConnection1, QStringLiteral("INSERT INTO \"Otrim.dbf\" (Mfop, Scep, Kokpo, Polut, Name, Tag)\n"
                                              "VALUES (:Mfop, :Scep, :Kokpo, :Polut, :Name, :Tag)")),
@@ -151,13 +151,25 @@ void Tdm::LoadOwnAccounts(int fund)
     }
 }
 
-bool Tdm::LoadNetworkUnits(const QVariant& department)
+bool Tdm::LoadNetworkUnits(const QVariant& department, bool report)
 {
     // The department column holds numbers: a code that reads as one is given as one.
     bool numeric = false;
     const qlonglong code = department.toString().trimmed().toLongLong(&numeric);
-    return LoadQueryToMem(qrSelFpo, dxMemR_FPO, QStringLiteral("paUor"),
-                          numeric ? QVariant(code) : QVariant(department.toString()));
+    const QVariant value = numeric ? QVariant(code) : QVariant(department.toString());
+    if (report)
+        return LoadQueryToMem(qrSelFpo, dxMemR_FPO, QStringLiteral("paUor"), value);
+    try {
+        qrSelFpo.close();
+        qrSelFpo.setParameter(QStringLiteral("paUor"), value);
+        qrSelFpo.open();
+        dxMemR_FPO.takeFrom(qrSelFpo.rows());
+        qrSelFpo.close();
+        return true;
+    } catch (const DbfError&) {
+        qrSelFpo.close();
+        return false;
+    }
 }
 
 Tdm& dm()
@@ -184,4 +196,12 @@ void SetBudgetKind(const QString& code)
     } else {
         Program().BudgetKind = QStringLiteral("МБ");
     }
+}
+
+QString CurrentNetworkCode(const Tdm& data)
+{
+    const MemTable& budgets = data.dxMemR_ZPBudg;
+    if (budgets.currentRow() < 0 || budgets.fieldIndex(u"KPOL") < 0)
+        return QString();
+    return QString::number(budgets.fieldValue(u"KPOL").toLongLong());
 }

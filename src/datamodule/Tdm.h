@@ -68,8 +68,9 @@ public:
     void LoadOwnAccounts(int fund);
     // Replaces dxMemR_FPO with the network units of the regional department
     // (qrSelFpo) and leaves it on its first row; a missing table is
-    // reported and the list keeps its rows.
-    bool LoadNetworkUnits(const QVariant& department);
+    // reported (unless `report` is off, for callers with a message of their
+    // own) and the list keeps its rows.
+    bool LoadNetworkUnits(const QVariant& department, bool report = true);
 };
 
 // The one data module of the program.
@@ -81,3 +82,7 @@ void destroyDataModule();
 // BudgetKind becomes "ДБ" and the state programmes reload for the state
 // budget's code "9900000000"; any other code is a local budget "МБ".
 void SetBudgetKind(const QString& code);
+
+// The network code of the chosen budget (KPOL of the current row of
+// dxMemR_ZPBudg), which names the exchange files; empty without one.
+QString CurrentNetworkCode(const Tdm& data);

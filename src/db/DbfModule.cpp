@@ -25,6 +25,11 @@
 ** xBestIndex, and xNext tests them on the record bytes, so that rows that
 ** cannot match are never decoded. The test is exact or lets a row through;
 ** SQLite checks every row it gets again.
+**
+** The rowid is the record's number, from 0. "rowid = ?" (and each value of
+** "rowid IN (...)", one xFilter call per value) reads that one record
+** instead of scanning the table: a register changes or deletes one stored
+** row by its record plus its key.
 */
 #include "db/DbfModule.h"
 
@@ -41,8 +46,10 @@
 
 #include <QStringList>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +93,9 @@ struct DbfVtabCursor {
 
     const DbfFields& fields() const { return sorted ? sorted->fields() : table->fields; }
 };
+
+// The field number that stands for the rowid in idxStr, as SQLite numbers it.
+constexpr int kRowidField = -1;
 
 constexpr std::size_t kBlockBytes = 256 * 1024;
 // The most the rows of a scan in a column's order may take; a larger scan
@@ -256,7 +266,8 @@ int dbfConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite
 
 /*
 ** xBestIndex: every comparison the scan can test goes to xFilter; idxStr
-** lists them as "field op" pairs, in the order of their arguments.
+** lists them as "field op" pairs, in the order of their arguments, the
+** field -1 being the rowid. A rowid equality pins the scan to one record.
 */
 int dbfBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
 {
@@ -269,9 +280,22 @@ int dbfBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
     } catch (const DbfError&) {
     }
     double cost = rows;
+    bool pinned = false;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& c = info->aConstraint[i];
-        if (!c.usable || c.iColumn < 0 || !usableOp(c.op) || sqlite3_vtab_in(info, i, -1))
+        if (!c.usable || !usableOp(c.op))
+            continue;
+        if (c.iColumn < 0) {
+            // An IN list stays one value per xFilter call: each a record read.
+            if (c.op != SQLITE_INDEX_CONSTRAINT_EQ)
+                continue;
+            info->aConstraintUsage[i].argvIndex = ++argument;
+            info->aConstraintUsage[i].omit = 0;  // a value that is no whole number leaves the scan whole
+            plan += std::to_string(kRowidField) + ' ' + std::to_string(c.op) + ' ';
+            pinned = true;
+            continue;
+        }
+        if (sqlite3_vtab_in(info, i, -1))
             continue;
         const DbfField& f = t->fields[std::size_t(c.iColumn)];
         const bool text = f.type == DbfType::Character;
@@ -287,14 +311,20 @@ int dbfBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         rows *= share;
         cost *= 0.9;  // the scan stays whole, but a tested row costs less
     }
-    info->estimatedRows = sqlite3_int64(std::max(1.0, rows));
-    info->estimatedCost = cost;
+    if (pinned) {
+        info->estimatedRows = 1;
+        info->estimatedCost = 1;
+        info->idxFlags |= SQLITE_INDEX_SCAN_UNIQUE;
+    } else {
+        info->estimatedRows = sqlite3_int64(std::max(1.0, rows));
+        info->estimatedCost = cost;
+    }
     // One text column to order or group by (SQLite hands it over only under
     // the column's own collation): the scan gives the rows in its order.
     // Not for a DISTINCT without an order, whose rows SQLite gives in the
-    // order they are first met. idxNum tells the column and the direction;
-    // idxStr begins with the fields the statement uses.
-    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn >= 0 && sqlite3_vtab_distinct(info) != 2) {
+    // order they are first met, nor for one record. idxNum tells the column
+    // and the direction; idxStr begins with the fields the statement uses.
+    if (!pinned && info->nOrderBy == 1 && info->aOrderBy[0].iColumn >= 0 && sqlite3_vtab_distinct(info) != 2) {
         const int key = info->aOrderBy[0].iColumn;
         std::int64_t records = 0;
         try {
@@ -377,6 +407,36 @@ int seekRow(DbfVtabCursor* c)
     return SQLITE_OK;
 }
 
+/* The value as a whole number: an integer, or a real without a fraction
+** (a record number held as a real); none for anything else, which SQLite
+** compares itself. */
+std::optional<std::int64_t> wholeNumber(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(v);
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        if (d == std::floor(d) && std::fabs(d) < 9.0e18)
+            return std::int64_t(d);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+/* Narrows the scan to the one record; two different records leave none. */
+void pinRecord(DbfVtabCursor* c, std::int64_t record)
+{
+    if (record < c->row || record >= c->end) {
+        c->end = 0;
+        return;
+    }
+    c->row = record;
+    c->end = record + 1;
+}
+
 /* Reads every row that passes and puts them in the order of a column. */
 int sortRows(DbfVtabCursor* c, std::uint64_t used, int key, bool descending, TextCodec codec)
 {
@@ -435,6 +495,11 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int a
         const int type = sqlite3_value_type(v);
         if (type == SQLITE_NULL) {
             none = true;
+            continue;
+        }
+        if (test.field == kRowidField) {
+            if (const auto record = wholeNumber(v))
+                pinRecord(c, *record);
             continue;
         }
         const DbfField& f = t->fields[std::size_t(test.field)];

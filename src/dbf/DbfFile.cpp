@@ -78,6 +78,7 @@ DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
         m_codec = other.m_codec;
         m_inode = other.m_inode;
         m_device = other.m_device;
+        m_recordsRead = other.m_recordsRead;
         other.m_fd = -1;
     }
     return *this;
@@ -261,6 +262,7 @@ void DbfFile::readRecords(std::int64_t first, std::int64_t count, char* buffer) 
                            DbfDamage::Records);
         done += std::size_t(n);
     }
+    m_recordsRead += count;
     if (!m_wideNumbers.empty())
         checkWideNumbers(first, count, buffer);
 }

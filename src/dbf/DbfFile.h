@@ -72,6 +72,9 @@ public:
     void readRecord(std::int64_t index, char* buffer) const;
     // Reads `count` consecutive records into `buffer` (count × record length bytes).
     void readRecords(std::int64_t first, std::int64_t count, char* buffer) const;
+    // How many records this handle has read so far: what a statement cost in
+    // reads, which does not depend on the machine's speed.
+    std::int64_t recordsRead() const { return m_recordsRead; }
     void writeRecord(std::int64_t index, const char* record);
     std::int64_t appendRecord(const char* record);
     // Appends many records with one header update; returns the first new index.
@@ -119,4 +122,5 @@ private:
     TextCodec m_codec = TextCodec::Cp1251;
     std::uint64_t m_inode = 0;
     std::uint64_t m_device = 0;
+    mutable std::int64_t m_recordsRead = 0;
 };

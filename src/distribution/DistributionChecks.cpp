@@ -33,7 +33,7 @@ QStringList failedRules(const MemTable& lines, int row, const QString& field, co
     const ProgramValues& p = Program();
     const bool district = IsDistrictLevel(p.cxRiv);
     const qlonglong code = CodeValue(value);
-    const bool ownDepartment = CodeValue(lines.value(row, u"Uor")) == p.cxObl.trimmed().toLongLong();
+    const bool ownDepartment = IsOwnDepartment(lines.value(row, u"Uor"));
     const QString f = field.toUpper();
     QStringList messages;
 
@@ -105,6 +105,11 @@ qlonglong CodeValue(const QVariant& value)
     bool ok = false;
     const qlonglong number = value.toString().trimmed().toLongLong(&ok);
     return ok ? number : qlonglong(value.toDouble());
+}
+
+bool IsOwnDepartment(const QVariant& uor)
+{
+    return CodeValue(uor) == Program().cxObl.trimmed().toLongLong();
 }
 
 QString CheckDistributionField(const MemTable& lines, int row, const QString& field, const QVariant& value)

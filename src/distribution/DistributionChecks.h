@@ -24,3 +24,8 @@ QString CheckDistributionField(const MemTable& lines, int row, const QString& fi
 // The whole number a typed or stored value stands for: 0 for an empty value
 // and for text that is not a number.
 qlonglong CodeValue(const QVariant& value);
+
+// Whether a regional department is the institution's own (the setting cxObl
+// taken as a number): at the network levels 2 and 3 its lines need a bank
+// code and an account.
+bool IsOwnDepartment(const QVariant& uor);

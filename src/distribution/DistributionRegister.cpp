@@ -8,6 +8,7 @@
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
+#include "distribution/DistributionExchangeFile.h"
 #include "distribution/DistributionLines.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
@@ -83,7 +84,7 @@ QString DistributionRegister::ArchiveCaption(const DistributionTables::TNumDate&
 
 void DistributionRegister::open(const QDate& today)
 {
-    LoadSourceAccounts();
+    LoadSourceAccounts(dm());
     m_archiveListShown = true;
     m_archive.clear();
     loadCurrent(true, today);
@@ -92,7 +93,7 @@ void DistributionRegister::open(const QDate& today)
     // the entry forms.
     const QString region = OwnRegionCode(Program().cxObl);
     if (IsDistrictLevel(Program().cxRiv))
-        LoadDistricts(region);
+        LoadDistricts(dm(), region);
     dm().LoadNetworkUnits(region);
 }
 
@@ -236,7 +237,7 @@ void DistributionRegister::accountChanged()
         ShowError(u"Рахунок "_s + m_account + u" не внесено в довідник рахунків для розподілу!"_s);
     else
         showFund(sources.fieldValue(u"SK"));
-    LoadRecipientAccounts(RecipientsOfSource{sources.fieldValue(u"KPK"), sources.fieldValue(u"SK")});
+    LoadRecipientAccounts(dm(), RecipientsOfSource{sources.fieldValue(u"KPK"), sources.fieldValue(u"SK")});
 }
 
 bool DistributionRegister::numberLeft()
@@ -351,6 +352,16 @@ DistributionEntryForm DistributionRegister::acInsertExecute()
     if (IsDistrictLevel(level))
         return DistributionEntryForm::SpendingUnits;
     return level == u"1" ? DistributionEntryForm::MainManager : DistributionEntryForm::None;
+}
+
+ExchangeWriteResult DistributionRegister::acSaveVddExecute(ExchangeSaveChooser& chooser)
+{
+    const int current = m_lines.currentRow();
+    const ExchangeWriteResult result = WriteExchangeFile(
+        DistributionExchangeFile(m_lines, m_account, m_kind, CurrentNetworkCode(dm())), dm().ADOConnection2, chooser);
+    if (current >= 0 && current < m_lines.rowCount())
+        m_lines.setCurrentRow(current);
+    return result;
 }
 
 bool DistributionRegister::acSaveDExecute()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ExchangeFileWriter.h"
+#include "distribution/DistributionDocument.h"
 #include "distribution/DistributionTables.h"
 
 #include <QDate>
@@ -47,20 +49,20 @@ QString DistributionRegisterCaption(const QString& vidB);
 // is the fund code SK) of the document, the source account found in
 // dm().dxMemAccD, and acSaveDExecute(), which stores the buffer's current
 // row as a new line.
-class DistributionRegister {
+class DistributionRegister : public DistributionDocument {
 public:
     explicit DistributionRegister(MemTable& lines);
 
     // ---- The header ------------------------------------------------------------
-    QString account() const { return m_account; }  // cxAccount, as typed
+    QString account() const override { return m_account; }  // cxAccount, as typed
     void setAccount(const QString& text) { m_account = text; }
-    QString fundText() const { return m_fundText; }  // cxSk: code "-" name
-    QString budget() const { return m_budget; }      // cxBudget
+    QString fundText() const override { return m_fundText; }  // cxSk: code "-" name
+    QString budget() const override { return m_budget; }      // cxBudget
     DistributionKind kind() const { return m_kind; }  // cxDk
     void setKind(DistributionKind kind) { m_kind = kind; }
-    int number() const { return m_number; }  // BaseNum
+    int number() const override { return m_number; }  // BaseNum
     void setNumber(int number) { m_number = number < 0 ? 0 : number; }
-    QDate date() const { return m_date; }  // cxDagl
+    QDate date() const override { return m_date; }  // cxDagl
     void setDate(const QDate& date) { m_date = date; }
     int rememberedNumber() const { return m_rememberedNumber; }
     QDate rememberedDate() const { return m_rememberedDate; }
@@ -125,11 +127,17 @@ public:
     // message.
     DistributionEntryForm acInsertExecute();
 
+    // "Записати": the lines marked for export written into the distribution
+    // exchange file (DistributionExchangeFile.h), in the layout of the
+    // document's kind, onto the place the chooser gives; the current line
+    // stays current.
+    ExchangeWriteResult acSaveVddExecute(ExchangeSaveChooser& chooser);
+
     // The save routine of the entry forms: the buffer's current row as a
     // new line of Vdd.dbf, reported with "Запис внесено в базу розподілів !".
     // False when the write failed; the failure has been shown and the row
     // stays as the form left it.
-    bool acSaveDExecute();
+    bool acSaveDExecute() override;
 
 private:
     bool loadCurrent(bool todayWhenEmpty, const QDate& today);

@@ -43,6 +43,11 @@ QString EstimateRegister::yearTableName() const
     return m_kind ? YearTableName(YearTableFamily::Estimate, *m_kind, today()) : QString();
 }
 
+QString EstimateRegister::otherReceiptsTableName() const
+{
+    return YearTableName(YearTableFamily::OtherReceipts, ScheduleKind::Allocations, today());
+}
+
 // ---- The kind -------------------------------------------------------------------
 
 void EstimateRegister::setKindText(const QString& comboText)
@@ -51,7 +56,7 @@ void EstimateRegister::setKindText(const QString& comboText)
     if (m_kind) {
         CreateMissingYearTable(m_folder, yearTableName());
         if (*m_kind == ScheduleKind::Allocations && IsIndividualEstimate(Program().Vrosp))
-            CreateMissingYearTable(m_folder, YearTableName(YearTableFamily::OtherReceipts, *m_kind, today()));
+            CreateMissingYearTable(m_folder, otherReceiptsTableName());
         if (*m_kind == ScheduleKind::LoansGiven)
             LoadQueryToMemNoParams(m_data.qrSelKekvCr, m_data.dxMemR_ZPK);
         else if (*m_kind == ScheduleKind::LoansRepaid)

@@ -87,6 +87,7 @@ public:
     // ---- EstimateRowStore -----------------------------------------------------
     std::optional<ScheduleKind> scheduleKind() const override { return m_kind; }
     QString yearTableName() const override;
+    QString otherReceiptsTableName() const override;
     bool acSaveDExecute(MemTable& rows, int editMode, const EstimateRowKey& oldKey) override;
 
 private:

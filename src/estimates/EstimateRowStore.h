@@ -23,6 +23,9 @@ public:
     // The estimate table of that kind and of this year ("Zvdb_25.dbf"); empty
     // while no kind is chosen.
     virtual QString yearTableName() const = 0;
+    // The other receipts table of the estimate rows of that year
+    // ("Zvdbf_25.dbf"), whatever the kind.
+    virtual QString otherReceiptsTableName() const = 0;
 
     // acSaveDExecute: writes the current row of `rows` (dm().dxMemZvdb_gg)
     // into the year table. Before the call the dialog has written every field
@@ -38,9 +41,8 @@ public:
     // A failed write (the table missing or read-only, a value too wide for
     // its field, the row changed or deleted since the load) is shown and
     // gives false; nothing is stored and the row stays as the dialog wrote
-    // it. The dialog then takes its row back (BufferRowSave::rollback: a new
-    // row leaves the buffer, a changed one gets its loaded values), keeps
-    // what was typed and stays open. The buffer has no OP column, so the
-    // dialogs use BufferRowSave itself rather than SaveBufferRow.
+    // it. The dialog then takes its row back (SaveBufferRow: a new row
+    // leaves the buffer, a changed one gets its loaded values), keeps what
+    // was typed and stays open.
     virtual bool acSaveDExecute(MemTable& rows, int editMode, const EstimateRowKey& oldKey) = 0;
 };

@@ -11,6 +11,8 @@ QString rowColumns(const RollUpBuild& build, bool certificateValues)
 {
     if (build.columns == KeyColumns::Estimate)
         return QStringLiteral("Budget, Srk, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk");
+    if (build.columns == KeyColumns::PlanOfUse)
+        return QStringLiteral("Budget, Srk, Kvk, Kpol, Uor, Vor, Kpk, Kfk, :Kekvb, Kekv, Sk");
     return certificateValues ? QStringLiteral("Budget, Srk, :Nr, :Nom, :Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk")
                              : QStringLiteral("Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk");
 }
@@ -23,8 +25,9 @@ bool zeroWhenEmpty(const RollUpBuild& build)
 // A sum in kopecks, back in hryvnias: doubles of whole kopecks add exactly.
 QString sumOf(const RollUpBuild& build, const QString& column)
 {
-    const QString kopecks = QStringLiteral("SUM(ROUND(%1 * 100))").arg(column);
-    return (zeroWhenEmpty(build) ? QStringLiteral("NVL(%1, 0)").arg(kopecks) : kopecks) + QStringLiteral(" / 100.0");
+    if (!zeroWhenEmpty(build))
+        return KopeckSum(column);
+    return QStringLiteral("NVL(SUM(ROUND(%1 * 100)), 0) / 100.0").arg(column);
 }
 
 // The select list of a roll-up row with the given code expressions.
@@ -51,7 +54,10 @@ QString rollUpColumns(const RollUpBuild& build, const QString& kpk, const QStrin
         columns << (zeroWhenEmpty(build) ? QStringLiteral("NVL(MAX(Kvk), 0)") : QStringLiteral("MAX(Kvk)"))
                 << QStringLiteral("0") << QStringLiteral("-2") << QStringLiteral("0");
     }
-    columns << kpk << kfk << kekv << (zeroWhenEmpty(build) ? QStringLiteral("NVL(MAX(Sk), 0)") : QStringLiteral("MAX(Sk)"));
+    columns << kpk << kfk;
+    if (build.columns == KeyColumns::PlanOfUse)
+        columns << QStringLiteral(":Kekvb");
+    columns << kekv << (zeroWhenEmpty(build) ? QStringLiteral("NVL(MAX(Sk), 0)") : QStringLiteral("MAX(Sk)"));
     for (const QString& sum : build.sums)
         columns << sumOf(build, sum);
     return columns.join(QStringLiteral(", "));
@@ -65,6 +71,8 @@ QVariantMap certificateParameters(const RollUpBuild& build)
         p.insert(QStringLiteral("Nom"), build.certificate.nom);
         p.insert(QStringLiteral("Dat"), build.certificate.dat);
     }
+    if (build.columns == KeyColumns::PlanOfUse)
+        p.insert(QStringLiteral("Kekvb"), build.kekvb);
     return p;
 }
 
@@ -75,9 +83,14 @@ QString insertInto(const RollUpBuild& build)
 
 QString fromRows(const RollUpBuild& build, const QString& condition = {})
 {
-    QString text = QStringLiteral(" FROM \"%1\" WHERE (%2)").arg(build.source, build.rows);
+    QStringList conditions;
+    if (!build.rows.isEmpty())
+        conditions << QLatin1Char('(') + build.rows + QLatin1Char(')');
     if (!condition.isEmpty())
-        text += QStringLiteral(" AND ") + condition;
+        conditions << condition;
+    QString text = QStringLiteral(" FROM \"%1\"").arg(build.source);
+    if (!conditions.isEmpty())
+        text += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     return text;
 }
 
@@ -102,6 +115,17 @@ QString padded(qint64 kpkr)
 }
 
 }  // namespace
+
+QString KopeckSum(const QString& column)
+{
+    return QStringLiteral("SUM(ROUND(%1 * 100)) / 100.0").arg(column);
+}
+
+QString CertificatePairRows()
+{
+    return QStringLiteral(
+        "Sk = :paSk AND Nom = :paNom AND Kpk = :paKpk AND Kfk = :paKfk AND Kpol = :paKpol AND (Kvk <> 0)");
+}
 
 QStringList AnnualSums()
 {
@@ -130,6 +154,10 @@ void FillCodeGroups(const RollUpBuild& build, CodeGroupScheme scheme)
     case CodeGroupScheme::ProgrammeHundredThousandsThenThousands:
         pairs = {{QStringLiteral("INT(Kpk / 100000) * 100000"), QStringLiteral("Kfk")},
                  {QStringLiteral("INT(Kpk / 1000) * 1000"), QStringLiteral("Kfk")}};
+        break;
+    case CodeGroupScheme::ProgrammeHundredThousandsThenTenThousands:
+        pairs = {{QStringLiteral("INT(Kpk / 100000) * 100000"), QStringLiteral("Kfk")},
+                 {QStringLiteral("INT(Kpk / 10000) * 10000"), QStringLiteral("Kfk")}};
         break;
     case CodeGroupScheme::FunctionGroups:
         pairs = {{QStringLiteral("Kpk"), QStringLiteral("INT(Kfk / 10000) * 10000")}};
@@ -206,6 +234,15 @@ void InsertEconomicCodeRollUps(const RollUpBuild& build)
     build.connection->execute(insertInto(build) + rollUpColumns(build, QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Kekv"))
                                   + fromRows(build) + QStringLiteral(" GROUP BY Kpk, Kfk, Kekv ORDER BY Kpk, Kfk, Kekv"),
                               certificateParameters(build));
+}
+
+void InsertSummaryRollUps(const RollUpBuild& build, const std::vector<CodeGroup>& groups, std::size_t first, int length)
+{
+    for (std::size_t i = first; i < groups.size(); ++i)
+        InsertGroupRollUp(build, groups[i], length);
+    InsertProgrammeRollUps(build);
+    InsertEconomicCodeRollUps(build);
+    InsertSourceRows(build);
 }
 
 void InsertSourceRows(const RollUpBuild& build, bool certificateValues)

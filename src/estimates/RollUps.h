@@ -55,18 +55,22 @@ enum class KeyColumns {
     // The estimate and plan prints': BUDGET, SRK, KVK, KPOL, UOR, VOR, KPK,
     // KFK, KEKV, SK.
     Estimate,
+    // The plan of use prints': as the estimate's with KEKVB after KFK; every
+    // row carries the printed KEKVB.
+    PlanOfUse,
 };
 
 struct RollUpBuild {
     SqlConnection* connection = nullptr;
     QString source;          // the rows' table as statements name it ("ZminrTm.dbf")
-    QString rows;            // the condition that selects the rows ("Nom = :paNom")
+    QString rows;            // the condition that selects the rows ("Nom = :paNom"), empty for all
     QVariantMap parameters;  // the condition's values
     QString target;          // the work table ("ZminrTmp.dbf")
     QStringList sums;        // the source's sum columns, in the work table's order
     RowKeys keys = RowKeys::Summary;
     KeyColumns columns = KeyColumns::Change;
     Certificate certificate;  // KeyColumns::Change
+    QVariant kekvb;           // KeyColumns::PlanOfUse
 };
 
 // A row of KpkTmp.Dbf.
@@ -82,6 +86,8 @@ enum class CodeGroupScheme {
     ProgrammeTenThousandsThenThousands,
     // (Kpk to hundred thousands, Kfk), then (Kpk to thousands, Kfk).
     ProgrammeHundredThousandsThenThousands,
+    // (Kpk to hundred thousands, Kfk), then (Kpk to ten thousands, Kfk).
+    ProgrammeHundredThousandsThenTenThousands,
     // (Kpk, Kfk to ten thousands): budgets kept by function code.
     FunctionGroups,
 };
@@ -93,6 +99,15 @@ inline constexpr const char* kCodeGroupTable = "Kpktmp.dbf";
 // (SUTVR, SUTV1 to SUTV12), of estimates and changes alike.
 QStringList AnnualSums();
 QStringList MonthlySums();
+
+// SUM of a money column added in kopecks and given back in hryvnias, so
+// that rows which cancel out sum to exactly 0 ("SUM(ROUND(Sutvg * 100)) / 100.0").
+QString KopeckSum(const QString& column);
+
+// The live change rows of one pair of programme and function codes of one
+// certificate and institution, the condition of the certificate builders:
+// Sk :paSk, Nom :paNom, Kpk :paKpk, Kfk :paKfk, Kpol :paKpol, Kvk not 0.
+QString CertificatePairRows();
 
 // Adds the code groups of the selected rows to KpkTmp.Dbf (which the caller
 // has made empty).
@@ -119,6 +134,12 @@ void InsertCertificateTotal(const RollUpBuild& build);
 void InsertProgrammeRollUps(const RollUpBuild& build);
 // One row per programme, function and economic code of the selection.
 void InsertEconomicCodeRollUps(const RollUpBuild& build);
+// What follows the first rows of a summary print: a group row for each of
+// `groups` from `first` on by `length` characters, the programme roll-ups,
+// the programme and economic code roll-ups and the selected rows as they
+// stand.
+void InsertSummaryRollUps(const RollUpBuild& build, const std::vector<CodeGroup>& groups, std::size_t first,
+                          int length);
 // Every selected row as it stands; change rows with the certificate's own
 // register number, number and date when `certificateValues`.
 void InsertSourceRows(const RollUpBuild& build, bool certificateValues = false);

@@ -83,7 +83,7 @@ std::optional<PlanField> PlanChangeDocument::checkAtSave()
 bool PlanChangeDocument::readTotals(const QString& tableName, const QVariant& kvk, int sk)
 {
     bool read = true;
-    for (PlanRowTotal& total : m_totals)
+    for (RowTotal& total : m_totals)
         read = read && total.run(m_sources.database, tableName, {kvk, m_number, sk}, m_texts.noNumber);
     return read;
 }
@@ -95,7 +95,7 @@ void PlanChangeDocument::runTotals(const QString& tableName, const QVariant& kvk
 
 void PlanChangeDocument::rerunTotals(const QString& tableName)
 {
-    for (PlanRowTotal& total : m_totals) {
+    for (RowTotal& total : m_totals) {
         if (!total.rerun(m_sources.database, tableName))
             return;
     }

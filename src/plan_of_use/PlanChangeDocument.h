@@ -3,7 +3,7 @@
 #include "core/Money.h"
 #include "plan_of_use/PlanOfUseSources.h"
 #include "plan_of_use/PlanRowCodes.h"
-#include "plan_of_use/PlanRowTotal.h"
+#include "estimates/RowTotal.h"
 
 #include <QDate>
 #include <QString>
@@ -75,7 +75,7 @@ private:
 
     PlanOfUseSources m_sources;
     PlanChangeDocumentTexts m_texts;
-    std::vector<PlanRowTotal> m_totals;
+    std::vector<RowTotal> m_totals;
     QString m_number;
     QDate m_date;
 };

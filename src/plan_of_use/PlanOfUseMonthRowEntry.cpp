@@ -7,9 +7,9 @@
 PlanOfUseMonthRowEntry::PlanOfUseMonthRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg,
                                                MemTable& buffer)
     : PlanMonthEntry(sources, reg, buffer),
-      m_totals{PlanRowTotal(QStringLiteral("SUTVR"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
-               PlanRowTotal(QStringLiteral("SUTVR"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
-               PlanRowTotal(QStringLiteral("SUTVR"), {QStringLiteral("Kvk"), QStringLiteral("Kpol"), QStringLiteral("Sk")})}
+      m_totals{RowTotal(QStringLiteral("SUTVR"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
+               RowTotal(QStringLiteral("SUTVR"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
+               RowTotal(QStringLiteral("SUTVR"), {QStringLiteral("Kvk"), QStringLiteral("Kpol"), QStringLiteral("Sk")})}
 {
 }
 
@@ -66,7 +66,7 @@ void PlanOfUseMonthRowEntry::yearTotalChanged()
 {
     const Money total = yearTotal();
     if (!adding()) {
-        for (PlanRowTotal& t : m_totals)
+        for (RowTotal& t : m_totals)
             t.showMovedBy(total - storedYearTotal());
         return;
     }
@@ -88,7 +88,7 @@ void PlanOfUseMonthRowEntry::yearTotalChanged()
 
 QString PlanOfUseMonthRowEntry::ValidatePlanOfUseMonthRow()
 {
-    return ErrorsText(checkLines(
+    return RowErrorsText(checkLines(
         searchesDuplicate(),
         QStringLiteral(" показники помісячного плану використання бюджетних коштів раніше внесені в базу!")));
 }
@@ -96,6 +96,6 @@ QString PlanOfUseMonthRowEntry::ValidatePlanOfUseMonthRow()
 void PlanOfUseMonthRowEntry::clear()
 {
     clearMonths();
-    for (PlanRowTotal& total : m_totals)
+    for (RowTotal& total : m_totals)
         total.rerun(m_sources.database, m_register.yearTableName());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plan_of_use/PlanMonthEntry.h"
-#include "plan_of_use/PlanRowTotal.h"
+#include "estimates/RowTotal.h"
 
 #include <array>
 
@@ -37,8 +37,8 @@ private:
     void fundChosen() override;
     void yearTotalChanged() override;
 
-    PlanRowTotal& totalOf(Total which) { return m_totals[std::size_t(which)]; }
+    RowTotal& totalOf(Total which) { return m_totals[std::size_t(which)]; }
     void runTotal(Total which);
 
-    std::array<PlanRowTotal, 3> m_totals;
+    std::array<RowTotal, 3> m_totals;
 };

@@ -12,12 +12,12 @@ const int kAnnual = 10;
 
 PlanOfUseRowEntry::PlanOfUseRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer)
     : PlanAnnualEntry(sources, reg, buffer),
-      m_totals{PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
-               PlanRowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
-               PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
-               PlanRowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
-               PlanRowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kvk"), QStringLiteral("Kpol"), QStringLiteral("Sk")}),
-               PlanRowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kvk"), QStringLiteral("Kpol"), QStringLiteral("Sk")})}
+      m_totals{RowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
+               RowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kvk"), QStringLiteral("Sk")}),
+               RowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
+               RowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kpk"), QStringLiteral("Kfk"), QStringLiteral("Sk")}),
+               RowTotal(QStringLiteral("SUTVG"), {QStringLiteral("Kvk"), QStringLiteral("Kpol"), QStringLiteral("Sk")}),
+               RowTotal(QStringLiteral("SUTVSG"), {QStringLiteral("Kvk"), QStringLiteral("Kpol"), QStringLiteral("Sk")})}
 {
 }
 
@@ -86,13 +86,13 @@ void PlanOfUseRowEntry::programmeAccepted()
 QString PlanOfUseRowEntry::ValidatePlanOfUseRow()
 {
     const bool search = adding() || m_codes.keyDiffersFrom(m_buffer, m_buffer.currentRow());
-    return ErrorsText(
+    return RowErrorsText(
         checkLines(search, QStringLiteral(" показники плану використання бюджетних коштів раніше внесені в базу!")));
 }
 
 void PlanOfUseRowEntry::clear()
 {
     clearSums();
-    for (PlanRowTotal& total : m_totals)
+    for (RowTotal& total : m_totals)
         total.rerun(m_sources.database, m_register.yearTableName());
 }

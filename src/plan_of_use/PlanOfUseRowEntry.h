@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plan_of_use/PlanAnnualEntry.h"
-#include "plan_of_use/PlanRowTotal.h"
+#include "estimates/RowTotal.h"
 
 #include <array>
 
@@ -35,10 +35,10 @@ private:
     QString checkRow() override { return ValidatePlanOfUseRow(); }
     void moveTotals(bool generalFund, Money delta) override;
 
-    PlanRowTotal& totalOf(Total which) { return m_totals[std::size_t(which)]; }
+    RowTotal& totalOf(Total which) { return m_totals[std::size_t(which)]; }
     void runKvkTotals(const QVariant& kvkG, const QVariant& kvkS, const QVariant& sk);
     void runKpkTotals(const QVariant& sk);
     void runKpolTotals(const QVariant& kvk, const QVariant& sk);
 
-    std::array<PlanRowTotal, 6> m_totals;
+    std::array<RowTotal, 6> m_totals;
 };

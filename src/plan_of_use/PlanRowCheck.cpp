@@ -27,11 +27,6 @@ bool PlanRowExists(SqlConnection& database, const QString& tableName, const Plan
     return !query.isEmpty();
 }
 
-QString ErrorsText(const QStringList& lines)
-{
-    return lines.isEmpty() ? QString() : QStringLiteral("Виявлено помилки:\n") + lines.join(QString());
-}
-
 void WriteMonthlySums(MemTable& row, Money yearTotal, const std::array<Money, 12>& months)
 {
     row.setFieldValue(u"SUTVR", yearTotal.toDouble());

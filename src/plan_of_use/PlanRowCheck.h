@@ -13,8 +13,7 @@ class PlanRowCodes;
 class SqlConnection;
 
 // The pieces of the save that the plan-of-use row forms share: the
-// duplicate search over the year table, the text of the gathered errors and
-// the monthly sums of a buffer row.
+// duplicate search over the year table and the monthly sums of a buffer row.
 
 // qrSelExc: whether the year table holds a row with the form's KPOL, KPK,
 // KFK (the code not in use as 0), KEKVB, KEKV and `sk`, and with the columns
@@ -22,9 +21,6 @@ class SqlConnection;
 bool PlanRowExists(SqlConnection& database, const QString& tableName, const PlanRowCodes& codes, int sk,
                    const QVariantMap& more = {});
 
-// "Виявлено помилки:" followed by the lines, each beginning with a line
-// break; empty without lines.
-QString ErrorsText(const QStringList& lines);
 
 // SUTVR and SUTV1 to SUTV12 of the buffer's edited row.
 void WriteMonthlySums(MemTable& row, Money yearTotal, const std::array<Money, 12>& months);

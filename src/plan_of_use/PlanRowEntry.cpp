@@ -1,8 +1,6 @@
 #include "plan_of_use/PlanRowEntry.h"
 
-#include "core/Messages.h"
 #include "db/MemTable.h"
-#include "dbf/DbfError.h"
 #include "plan_of_use/PlanChangeDocument.h"
 #include "plan_of_use/PlanRowCheck.h"
 #include "plan_of_use/PlanRowRegister.h"
@@ -52,7 +50,7 @@ QString PlanRowEntry::checkChangeRow(bool changed, const QString& tail, const Pl
 {
     const bool search =
         changed || m_buffer.value(m_buffer.currentRow(), u"NOM").toString() != document.number();
-    return ErrorsText(checkLines(search, tail, document.key(), document.duplicateText()));
+    return RowErrorsText(checkLines(search, tail, document.key(), document.duplicateText()));
 }
 
 PlanRowSave PlanRowEntry::save()
@@ -60,16 +58,8 @@ PlanRowSave PlanRowEntry::save()
     beforeSave();
     if (const auto refused = checkDocument())
         return {false, refused};
-    try {
-        const QString errors = checkRow();
-        if (!errors.isEmpty()) {
-            ShowError(errors);
-            return {};
-        }
-    } catch (const DbfError& e) {
-        ShowError(e.message());
+    if (!RowCheckPasses([this] { return checkRow(); }))
         return {};
-    }
     const bool stored = StorePlanRow(m_buffer, m_mode, m_register, [this](MemTable& row) {
         row.setFieldValue(u"SK", rowKind());
         m_codes.writeCodes(row);

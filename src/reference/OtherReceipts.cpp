@@ -60,7 +60,6 @@ std::optional<Money> amountOf(const QVariant& value)
     return Money::parse(text);
 }
 
-const QString kWriteFailed = QStringLiteral("Запис не збережено в базі змін інших надходжень:\n");
 
 }  // namespace
 
@@ -111,6 +110,18 @@ MemFields OtherReceiptsEditor::rowFields() const
 QString OtherReceiptsEditor::noun() const
 {
     return m_kind == ReceiptKind::Revenue ? QStringLiteral("доходів") : QStringLiteral("фінансування");
+}
+
+QString OtherReceiptsEditor::writeFailedText() const
+{
+    return QStringLiteral("Запис не збережено в базі %1інших надходжень:\n")
+        .arg(m_table.changeRows ? QStringLiteral("змін ") : QString());
+}
+
+QString OtherReceiptsEditor::duplicateText() const
+{
+    return QStringLiteral("Цей код %1 вже внесено в базу %2інших надходжень!")
+        .arg(noun(), m_table.changeRows ? QStringLiteral("змін ") : QString());
 }
 
 QString OtherReceiptsEditor::codeColumn() const
@@ -273,8 +284,7 @@ bool OtherReceiptsEditor::writeNewRow(int row)
     const qlonglong code = m_rows.value(row, kKr).toLongLong();
     try {
         if (exists(code)) {
-            ShowError(QStringLiteral("Цей код %1 вже внесено в базу %2інших надходжень!")
-                          .arg(noun(), m_table.changeRows ? QStringLiteral("змін ") : QString()));
+            ShowError(duplicateText());
             return false;
         }
         QVariantMap values = {{QStringLiteral("BUDGET"), m_key.budget}, {QStringLiteral("SRK"), m_key.srk},
@@ -312,7 +322,7 @@ bool OtherReceiptsEditor::writeNewRow(int row)
                                        + parameters.join(QStringLiteral(", ")) + QLatin1Char(')'),
                                    values);
     } catch (const DbfError& e) {
-        ShowError(kWriteFailed + e.message());
+        ShowError(writeFailedText() + e.message());
         return false;
     }
     m_rows.setValue(row, m_rows.fieldIndex(kOp), qlonglong(RowState::Stored));
@@ -347,7 +357,7 @@ bool OtherReceiptsEditor::updateStored(int row, const QVariantMap& columns, qlon
             return false;
         }
     } catch (const DbfError& e) {
-        ShowError(kWriteFailed + e.message());
+        ShowError(writeFailedText() + e.message());
         return false;
     }
     return true;
@@ -483,6 +493,17 @@ bool OtherReceiptsEditor::editCode(int row, const QVariant& value)
             return false;
         }
         const qlonglong oldCode = m_rows.value(row, kKr).toLongLong();
+        // Another stored item of the row already holds the code: two items
+        // of one code would be one receipt counted twice.
+        try {
+            if (code != oldCode && exists(code)) {
+                ShowError(duplicateText());
+                return false;
+            }
+        } catch (const DbfError& e) {
+            ShowError(writeFailedText() + e.message());
+            return false;
+        }
         if (!updateStored(row, {{codeColumn(), code}}, oldCode))
             return false;
     } else if (!text.isEmpty() && !number) {

@@ -110,6 +110,10 @@ public:
 
 private:
     QString noun() const;  // "доходів" / "фінансування"
+    // "Цей код доходів вже внесено в базу інших надходжень!" and its kin.
+    QString duplicateText() const;
+    // The heading of a failed write.
+    QString writeFailedText() const;
     QString codeColumn() const;
     QString otherCodeColumn() const;
     void load();

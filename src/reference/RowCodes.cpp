@@ -7,6 +7,7 @@
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
 
 namespace {
 
@@ -392,4 +393,29 @@ bool LoadEconomicCodes(SqlQuery& list, MemTable& codes)
         ShowMessage(QStringLiteral("Файл Klstt.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
         return false;
     }
+}
+
+QString RowErrorsText(const QStringList& lines)
+{
+    return lines.isEmpty() ? QString() : QStringLiteral("Виявлено помилки:\n") + lines.join(QString());
+}
+
+bool RowCheckPasses(const std::function<QString()>& check)
+{
+    try {
+        const QString errors = check();
+        if (errors.isEmpty())
+            return true;
+        ShowError(errors);
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+    }
+    return false;
+}
+
+QString ManagerDuplicateLine(const RowCodeFields& fields, const QString& extra, const QString& tail)
+{
+    return QStringLiteral("\nПо розпоряднику: ") + PadLeft(RemoveBlanks(fields.kpol), 5, QLatin1Char('0'))
+           + QStringLiteral("; КПК: ") + fields.kpk + QStringLiteral("; КФК: ") + fields.kfk
+           + QStringLiteral("; КЕКВ: ") + fields.kekv + extra + tail;
 }

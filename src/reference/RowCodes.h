@@ -131,6 +131,18 @@ private:
     RowCodeFields m_fields;
 };
 
+// "Виявлено помилки:" followed by the lines of a row check, each beginning
+// with a line break; empty without lines.
+QString RowErrorsText(const QStringList& lines);
+// Runs a row form's check before its save: the faults it gathered, or a
+// table it could not read, are shown. True when the row may be saved.
+bool RowCheckPasses(const std::function<QString()>& check);
+// The line of a row check for a second row of a key: "По розпоряднику: "
+// with KPOL filled with zeros to five digits, the programme, functional and
+// economic codes as the form shows them, `extra` (a certificate's number)
+// and `tail` (" показники кошторису раніше внесені в базу!").
+QString ManagerDuplicateLine(const RowCodeFields& fields, const QString& extra, const QString& tail);
+
 // What a save of a row form asks of its window.
 struct RowSave {
     bool saved = false;

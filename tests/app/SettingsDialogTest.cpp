@@ -2,7 +2,7 @@
 #include "support/WidgetSupport.h"
 
 #include "app/TfrmNastr.h"
-#include "app/TypingLimit.h"
+#include "core/ui/TypingLimit.h"
 #include "core/IniFile.h"
 #include "core/ProgramValues.h"
 

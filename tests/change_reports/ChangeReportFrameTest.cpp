@@ -22,8 +22,6 @@ TEST(ChangeReportFrame, DatesNameTheMonthInTheGenitive)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DateText(c.date), QString::fromUtf8(c.text)) << c.text;
-    EXPECT_EQ(GenitiveMonth(0), QString());
-    EXPECT_EQ(GenitiveMonth(13), QString());
 }
 
 TEST(ChangeReportFrame, RegisterAndCertificateLines)

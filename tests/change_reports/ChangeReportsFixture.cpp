@@ -1,5 +1,7 @@
 #include "ChangeReportsFixture.h"
 
+#include "change_reports/ChangeBuildSteps.h"
+#include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
@@ -15,16 +17,16 @@ ChangeReportsTest::ChangeReportsTest()
 
 QString ChangeReportsTest::changeTable(ScheduleKind kind) const
 {
-    return YearTableName(YearTableFamily::Change, kind);
+    return changebuild::ChangeTableName(source, kind, QDate::currentDate());
 }
 
 void ChangeReportsTest::addChange(const Change& c, ScheduleKind kind)
 {
     CreateMissingYearTable(demo.path(), changeTable(kind));
-    QVariantMap values{{"BUDGET", QString::fromLatin1(c.budget)},
+    QVariantMap values{{"BUDGET", QString::fromUtf8(c.budget)},
                        {"SRK", c.srk},
                        {"NR", c.nr},
-                       {"NOM", QString::fromLatin1(c.nom)},
+                       {"NOM", QString::fromUtf8(c.nom)},
                        {"DAT", c.dat},
                        {"KVK", c.kvk},
                        {"KPOL", c.kpol},
@@ -38,20 +40,29 @@ void ChangeReportsTest::addChange(const Change& c, ScheduleKind kind)
     testsupport::addRow(changeTable(kind), values);
 }
 
-CertificateChoice ChangeReportsTest::pick(const QString& nom, int nr)
+CertificateChoice ChangeReportsTest::pick(const QString& nom, int nr, int kpol)
 {
-    return [this, nom, nr](MemTable& list) {
+    return [this, nom, nr, kpol](MemTable& list) {
+        const auto value = [&list](int row, const char* field) {
+            return list.value(row, list.fieldIndex(QString::fromLatin1(field)));
+        };
+        // The lists by institution show its network code and name as well.
+        const bool byInstitution = list.fieldIndex(QStringLiteral("KPOL")) >= 0;
         QStringList shown;
         int chosen = -1;
         for (int row = 0; row < list.rowCount(); ++row) {
-            const QString n = list.value(row, list.fieldIndex(QStringLiteral("NOM"))).toString().trimmed();
-            const int r = int(list.value(row, list.fieldIndex(QStringLiteral("NR"))).toLongLong());
-            shown << QStringLiteral("%1 %2 %3 %4")
-                         .arg(r)
-                         .arg(n)
-                         .arg(displaymask::formatValue(list.value(row, list.fieldIndex(QStringLiteral("DAT"))), QStringLiteral("yyyy-mm-dd")))
-                         .arg(list.value(row, list.fieldIndex(QStringLiteral("SK"))).toLongLong());
-            if (chosen < 0 && n == nom && (nr == 0 || r == nr))
+            const QString n = value(row, "NOM").toString().trimmed();
+            const int r = int(value(row, "NR").toLongLong());
+            const int k = int(value(row, "KPOL").toLongLong());
+            QString line = QStringLiteral("%1 %2 %3 %4")
+                               .arg(r)
+                               .arg(n)
+                               .arg(displaymask::formatValue(value(row, "DAT"), QStringLiteral("yyyy-mm-dd")))
+                               .arg(value(row, "SK").toLongLong());
+            if (byInstitution)
+                line += QStringLiteral(" %1 %2").arg(k).arg(FixUkrLetters(value(row, "NPOR").toString().trimmed()));
+            shown << line;
+            if (chosen < 0 && n == nom.trimmed() && (nr == 0 || r == nr) && (kpol == 0 || k == kpol))
                 chosen = row;
         }
         shownLists << shown;
@@ -70,9 +81,13 @@ CertificateChoice ChangeReportsTest::cancel()
     };
 }
 
-QStringList ChangeReportsTest::workRows(const QString& extraColumns) const
+namespace {
+
+// A work table of the change registers in stored order, a line per row with
+// its codes and two sums.
+QStringList rowsOf(const char* table, const char* firstSum, const char* secondSum, const QString& extraColumns)
 {
-    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"ZminrTmp.dbf\""));
+    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(QLatin1String(table)));
     query.open();
     const MemTable& rows = query.rows();
     auto text = [&rows](int row, const char* field) {
@@ -83,10 +98,22 @@ QStringList ChangeReportsTest::workRows(const QString& extraColumns) const
     for (int row = 0; row < rows.rowCount(); ++row) {
         QString line = QStringLiteral("%1/%2/%3 uor=%4 kpol=%5 srk=%6: %7 %8")
                            .arg(text(row, "KPKR"), text(row, "KFKR"), text(row, "KEKVR"), text(row, "UORR"),
-                                text(row, "KPOLR"), text(row, "SRKR"), text(row, "SUTVGR"), text(row, "SUTVSGR"));
+                                text(row, "KPOLR"), text(row, "SRKR"), text(row, firstSum), text(row, secondSum));
         for (const QString& extra : extraColumns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             line += QLatin1Char(' ') + extra + QLatin1Char('=') + text(row, extra.toLatin1().constData());
         out << line;
     }
     return out;
+}
+
+}  // namespace
+
+QStringList ChangeReportsTest::workRows(const QString& extraColumns) const
+{
+    return rowsOf("ZminrTmp.dbf", "SUTVGR", "SUTVSGR", extraColumns);
+}
+
+QStringList ChangeReportsTest::planWorkRows(const QString& extraColumns) const
+{
+    return rowsOf("ZminmTmp.dbf", "SUTVRR", "SUTV1R", extraColumns);
 }

@@ -3,6 +3,7 @@
 #include "EstimatePrintsFixture.h"
 
 #include "change_reports/EstimateChangeBuilders.h"
+#include "change_reports/prints/ChangeReportFrame.h"
 
 #include <QDate>
 #include <QString>
@@ -38,21 +39,29 @@ public:
 protected:
     ChangeReportsTest();
 
-    // The year table of change rows of a kind (this year's), created empty.
+    // The year table of change rows of a kind (this year's) of the register
+    // `source`, created empty.
     QString changeTable(ScheduleKind kind = ScheduleKind::Allocations) const;
     void addChange(const Change& change, ScheduleKind kind = ScheduleKind::Allocations);
 
     // A picker that confirms the certificate of that number (and register
-    // number, when given); it remembers the lists it was shown.
-    CertificateChoice pick(const QString& nom, int nr = 0);
+    // number and institution, when given); it remembers the lists it was
+    // shown.
+    CertificateChoice pick(const QString& nom, int nr = 0, int kpol = 0);
     CertificateChoice cancel();
 
     // ZminrTmp.dbf in stored order, a line per row:
     // "Kpkr/Kfkr/Kekvr uor=Uorr kpol=Kpolr srk=Srkr: Sutvgr Sutvsgr".
     QStringList workRows(const QString& extraColumns = {}) const;
+    // The same of ZminmTmp.dbf with its year total and January:
+    // "...: Sutvrr Sutv1r"; an empty value reads "null".
+    QStringList planWorkRows(const QString& extraColumns = {}) const;
 
+    // The register whose change tables addChange writes.
+    changereport::SourceRegister source = changereport::SourceRegister::Ministry;
     RecordingProgress progress;
-    // The certificate lists the pickers were shown ("NR NOM yyyy-mm-dd SK").
+    // The certificate lists the pickers were shown ("NR NOM yyyy-mm-dd SK",
+    // with " KPOL name" on the lists by institution).
     QList<QStringList> shownLists;
 };
 

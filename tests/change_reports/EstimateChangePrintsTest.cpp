@@ -7,6 +7,7 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "support/DemoFolder.h"
 
 #include <QDate>
 #include <QFile>
@@ -20,7 +21,7 @@ const QString kFailure = QStringLiteral("Неможливо загрузити �
 
 class EstimateChangePrints : public ChangeReportsTest {
 protected:
-    EstimateChangePrintRequest request(const char* vrosp, const QString& nom = QStringLiteral("15"))
+    ChangePrintRequest request(const char* vrosp, const QString& nom = QStringLiteral("15"))
     {
         const ProgramValues& p = Program();
         return {QString::fromUtf8(vrosp), QStringLiteral("1 - асигнування"), p.VidB, p.BudgetKind, pick(nom)};
@@ -212,11 +213,41 @@ TEST_F(EstimateChangePrints, TheIndividualRouteServesExactlyOneInstitution)
     // Any other estimate kind prints nothing; a kind text naming no kind is refused.
     acPrintKoshtZmFExecute(builder, request("<невизначено>"));
     EXPECT_TRUE(messages.texts().isEmpty());
-    EstimateChangePrintRequest bad = request("звед.");
+    ChangePrintRequest bad = request("звед.");
     bad.kindText = QStringLiteral("4 - інше");
     acPrintKoshtZmFExecute(builder, bad);
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Потрібно задати параметри відбору!")});
     EXPECT_TRUE(shownLists.isEmpty());
+}
+
+TEST_F(EstimateChangePrints, TheMainFundManagersRegisterBuildsFromItsOwnTable)
+{
+    REQUIRE_PDF_TOOLS();
+    // The Ministry of Finance's certificate 15 stays out of the main fund
+    // manager's register, whose own certificate is 15 as well.
+    addCertificate();
+    const QString table = YearTableName(YearTableFamily::ManagerChange, ScheduleKind::Allocations);
+    ASSERT_TRUE(CreateMissingYearTable(demo.path(), table));
+    testsupport::addRow(table, {{"BUDGET", QStringLiteral("9900000000")}, {"SRK", 3}, {"NR", 2},
+                                {"NOM", QStringLiteral("15")}, {"DAT", QDate(2024, 4, 2)}, {"KVK", 230},
+                                {"KPOL", 104514}, {"UOR", 10}, {"VOR", 1}, {"KPK", 2301040}, {"KFK", 0},
+                                {"KEKV", 2240}, {"SK", 10}, {"SUTVG", 700.0}});
+    EstimateChangeBuilder manager(dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager);
+    ChangePrintRequest summary = request("звед.");
+    summary.source = SourceRegister::MainManager;
+    acPrintKoshtZmFExecute(manager, summary);
+    EXPECT_EQ(Program().EditMode, 1);
+    ASSERT_EQ(shownLists.size(), 1);
+    EXPECT_EQ(shownLists[0], QStringList{QStringLiteral("2 15 2024-04-02 10")});
+    ASSERT_EQ(presenter.documents.size(), 1u);  // no special-fund rows: that part shows nothing
+    const QString text = capturedText(QStringLiteral("manager-summary-estimate-changes"));
+    for (const QString& expected : {QStringLiteral("РЕЄСТР ЗМІН № 2 від "),
+                                    QStringLiteral("( згідно з довідкою № 15 від 02 квітня 2024р.)"),
+                                    QStringLiteral("104514 Комунальне некомерційне підприємство \"Центральна районна лікарня\""),
+                                    QStringLiteral("2300000 700 0 700")}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("104512")));
 }
 
 TEST_F(EstimateChangePrints, NoPrintFollowsAFailedOrEmptyBuild)

@@ -167,6 +167,38 @@ TEST_F(ExchangeFileWriterTest, NamesThatLeadOutOfTheirFolderWriteNothing)
     EXPECT_EQ(lines.value(0, 0).toInt(), 4);
 }
 
+TEST_F(ExchangeFileWriterTest, AReadOnlyDestinationIsRefusedAndTheLinesKeepTheirMarks)
+{
+    // Marked read-only: the chosen folder (the account's subfolder would go
+    // into it) or the account's folder itself. The marks count as they do
+    // for a write-protected medium, whatever the program's privileges.
+    const QString account = QStringLiteral("35413002201011");
+    const QString accountFolder = media.path() + QLatin1Char('/') + account;
+    ASSERT_TRUE(QDir().mkpath(accountFolder));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup;
+    const auto writable = readOnly | QFileDevice::WriteOwner;
+    const struct {
+        QString locked;
+        QString chosen;
+    } cases[] = {{accountFolder, media.path()}, {accountFolder, accountFolder}};
+    for (const auto& c : cases) {
+        distributionLines({4, 0, 4});
+        sink.shown.clear();
+        ASSERT_TRUE(QFile::setPermissions(c.locked, readOnly));
+        Folder chooser(c.chosen);
+        const ExchangeWriteResult result = WriteExchangeFile(distribution(account), database, chooser);
+        QFile::setPermissions(c.locked, writable);
+        EXPECT_EQ(result.status, ExchangeWriteStatus::Failed);
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+        EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("лише для читання"))) << sink.shown[0].text.toStdString();
+        EXPECT_EQ(lines.value(0, 0).toInt(), 4);
+        EXPECT_EQ(lines.value(2, 0).toInt(), 4);
+        EXPECT_TRUE(QDir(accountFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        lines.clear();
+    }
+}
+
 TEST(StoredRows, ARowIsFoundByItsRecordAndItsKeyAsStored)
 {
     testsupport::TempFolder folder;

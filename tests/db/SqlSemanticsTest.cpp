@@ -8,6 +8,7 @@
 #include "db/SqlQuery.h"
 #include "db/SqlStatement.h"
 #include "dbf/DbfRecord.h"
+#include "dbf/DbfTable.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -391,6 +392,77 @@ TEST_F(SqlSemantics, ScanTestsAgreeWithSqlite)
         EXPECT_EQ(select(conn, direct, values), select(conn, copied, values)) << cond.toStdString();
     }
     EXPECT_EQ(select(conn, QStringLiteral("SELECT count(*) FROM \"T.dbf\" WHERE ACC = 'A1'")).value(0), "50");
+}
+
+// "rowid = ?" reads the one record it names instead of scanning the table:
+// the rows are those of the same statement over a materialized copy, where
+// nothing reaches the table's own lookup.
+TEST_F(SqlSemantics, ARecordNumberGivesTheRowsOfAScan)
+{
+    Rows rows;
+    const QStringList accounts{"A1", "Б2", "A10"};
+    for (int i = 0; i < 300; ++i)
+        rows.push_back({accounts[i % accounts.size()], i % 5, QString::number(i)});
+    rows.push_back({QStringLiteral("*deleted*"), QStringLiteral("A1"), 1, QStringLiteral("dead")});
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ACC", 10), n("K", 2), c("ID", 5)}, rows);
+    SqlConnection conn(dir.path());
+    // %1 is the record number: rowid of the table, r of the copy.
+    const QStringList conditions{
+        "%1 = :i", "%1 = :first", "%1 = :last", "%1 = :deleted", "%1 = :beyond", "%1 = :negative",
+        "%1 = :real", "%1 = :fraction", "%1 = :text", "%1 = :null", "%1 IN (3, 5, 3, 299, 300, 301)",
+        "%1 = :i AND ACC = :t", "%1 = :i AND ACC = :other", "%1 = :i AND %1 = :first", "%1 = :i OR K = 4",
+        "%1 IN (SELECT K FROM \"T.dbf\" WHERE ID = '3')",
+    };
+    const QVariantMap values{{"i", 6}, {"first", 0}, {"last", 299}, {"deleted", 300}, {"beyond", 301},
+                             {"negative", -1}, {"real", 7.0}, {"fraction", 7.5}, {"text", "8"},
+                             {"null", QVariant()}, {"t", "A1"}, {"other", "Б2"}};
+    for (const QString& cond : conditions) {
+        const QString direct = QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE ") + cond.arg(QStringLiteral("rowid"))
+                               + QStringLiteral(" ORDER BY ID");
+        const QString copied =
+            QStringLiteral("WITH m AS MATERIALIZED (SELECT rowid AS r, * FROM \"T.dbf\") SELECT ID FROM m WHERE ")
+            + cond.arg(QStringLiteral("r")) + QStringLiteral(" ORDER BY ID");
+        EXPECT_EQ(select(conn, direct, values), select(conn, copied, values)) << cond.toStdString();
+    }
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE rowid = 6")), QStringList{"6"});
+    // A join whose inner table is reached by record.
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT b.ID FROM \"T.dbf\" a JOIN \"T.dbf\" b ON b.rowid = a.K + 10 "
+                                          "WHERE a.ID = '4'")),
+              QStringList{"14"});
+}
+
+// A change or deletion of one stored row, named by its record plus its key,
+// reads that record and no other, however large the table.
+TEST_F(SqlSemantics, ARowNamedByItsRecordIsReadAlone)
+{
+    const auto recordsRead = [&](int count, const QString& sql) {
+        Rows rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back({QString::number(i), i % 7, 0});
+        makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ND", 10), n("K", 2), n("S", 10, 2)}, rows);
+        DbfTable table;
+        table.open(dir.file(QStringLiteral("T.dbf")));
+        SqlConnection local;
+        local.setAlias(QStringLiteral("t"), table);
+        const QVariantMap key{{"r", count / 2}, {"nd", QString::number(count / 2)}};
+        const std::int64_t before = table.file().recordsRead();
+        if (sql.startsWith(QLatin1String("SELECT")))
+            EXPECT_EQ(select(local, sql, key), QStringList{QString::number(count / 2)});
+        else
+            EXPECT_EQ(local.execute(sql, key), 1) << sql.toStdString();
+        return table.file().recordsRead() - before;
+    };
+    const QStringList statements{
+        "SELECT ND FROM t WHERE rowid = :r AND ND = :nd",
+        "UPDATE t SET S = 12.5 WHERE rowid = :r AND ND = :nd",
+        "DELETE FROM t WHERE rowid = :r AND ND = :nd",
+    };
+    for (const QString& sql : statements) {
+        const std::int64_t small = recordsRead(100, sql);
+        EXPECT_EQ(recordsRead(5000, sql), small) << sql.toStdString();
+        // The scan's read, the update's own, the old image for the journal.
+        EXPECT_LE(small, 3) << sql.toStdString();
+    }
 }
 
 // A statement ordered or grouped by one text column gets its rows in that

@@ -9,12 +9,15 @@
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
+#include "demodb/DemoReferenceSet.h"
 #include "distribution/ui/TfrmR_Distrib.h"
 #include "reference/ui/TfrmDictionary.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +48,7 @@ protected:
     void open()
     {
         form = std::make_unique<TfrmR_Distrib>();
+        frmR_Distrib = form.get();  // as ShowDistributionRegister sets it
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -109,9 +113,10 @@ TEST_F(TfrmR_DistribTest, OpensOnTheCurrentDistribution)
     EXPECT_TRUE(view()->isColumnHidden(column("КФК")));
     EXPECT_FALSE(view()->isColumnHidden(column("КПК")));
 
-    // The forms, the exchange file and the prints come later.
-    for (const char* name : {"acInsert", "acSaveVdd", "acPrintDistr"})
-        EXPECT_FALSE(child<QAction>(name)->isEnabled()) << name;
+    // The entry forms and the exchange file are there; the prints come later.
+    for (const char* name : {"acInsert", "acSaveVdd"})
+        EXPECT_TRUE(child<QAction>(name)->isEnabled()) << name;
+    EXPECT_FALSE(child<QAction>("acPrintDistr")->isEnabled());
     EXPECT_EQ(child<QAction>("acSaveVdd")->toolTip(), QStringLiteral("Записати відмічені записи в файл VDD.dbf"));
     const QList<QAction*> archive = child<QMenu>("pmArchive")->actions();
     ASSERT_EQ(archive.size(), 1);
@@ -196,6 +201,94 @@ TEST_F(TfrmR_DistribTest, ACellPickerStoresTheChosenDepartment)
     EXPECT_EQ(records(kVdd, {QStringLiteral("UOR"), QStringLiteral("NOB")}).value(0),
               QStringLiteral(" 26|ГУ Орвенти у м. Києвi"));
     EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+TEST_F(TfrmR_DistribTest, AddingOpensTheFormOfTheLevelAndTheKind)
+{
+    const struct {
+        const char* riv;
+        const char* srk;
+        int dk;
+        const char* form;
+    } cases[] = {
+        {"2", "3", 0, "TfrmDistrib"}, {"3", "3", 7, "TfrmDistrib"}, {"1", "3", 0, "TfrmDistribR"},
+        {"1", "3", 30, "TfrmDistribT"}, {"2", "1", 30, "TfrmDistribT"},
+    };
+    for (const auto& c : cases) {
+        emptyTable(kVdd);
+        addLine(kVdd, {{QStringLiteral("DK"), c.dk}});
+        Program().cxRiv = QString::fromLatin1(c.riv);
+        Program().cxSrk = QString::fromLatin1(c.srk);
+        open();
+        QString opened;
+        testsupport::onNextModal([&](QWidget* w) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            EXPECT_TRUE(w->isModal());
+            static_cast<QDialog*>(w)->reject();
+        });
+        child<QAction>("acInsert")->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(c.form)) << c.riv << " " << c.dk;
+        EXPECT_EQ(Program().EditMode, 1);
+    }
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join('|').toStdString();
+}
+
+TEST_F(TfrmR_DistribTest, ALineSavedInTheFormShowsInTheGrid)
+{
+    open();
+    bool saved = false;
+    testsupport::onNextModal([&](QWidget* form) {
+        const std::pair<const char*, QString> fields[] = {
+            {"cxKekv", QStringLiteral("2610")}, {"cxVor", QStringLiteral("0")},
+            {"cxMfo", QString::fromLatin1(kExpenditureBank)}, {"cxNlsk", recipientAccount()},
+            {"cxKpol", QStringLiteral("104513")}, {"cxCode", recipientCode()},
+            {"cxPolut", QStringLiteral("Обласна клінічна лікарня")}, {"cxS", QStringLiteral("150.75")}};
+        for (const auto& [name, text] : fields)
+            testsupport::child<QLineEdit>(*form, name)->setText(text);
+        testsupport::child<QPushButton>(*form, "bSave")->click();
+        saved = sink.takeTexts() == QStringList{QStringLiteral("Запис внесено в базу розподілів !")};
+        testsupport::child<QPushButton>(*form, "bCancel")->click();
+    });
+    child<QAction>("acInsert")->trigger();
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(view()->model()->rowCount(), 3);
+    EXPECT_EQ(cell(2, "КПОЛ"), QStringLiteral("104513"));
+    EXPECT_EQ(cell(2, "Сума на оплату рах."), QStringLiteral("150.75"));
+    EXPECT_EQ(records(kVdd, {"KPOL", "S2"}).last(), QStringLiteral(" 104513|150.75"));
+}
+
+TEST_F(TfrmR_DistribTest, AddingIsRefusedWhereNoFormServes)
+{
+    // A transfer document of a spending unit that is no main fund manager.
+    emptyTable(kVdd);
+    addLine(kVdd, {{QStringLiteral("DK"), 30}});
+    open();
+    child<QAction>("acInsert")->trigger();
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("меню доступне лише\nдля голових розпорядників"));
+    EXPECT_EQ(sink.shown[0].caption, QStringLiteral("УВАГА!!!"));
+}
+
+TEST_F(TfrmR_DistribTest, WritingTheMarkedLinesAsksWhereTheFileGoes)
+{
+    open();
+    lines.setValue(1, lines.fieldIndex(u"KVKD"), 4);
+    testsupport::TempFolder media;
+    bool asked = false;
+    testsupport::onNextModal([&](QWidget* w) {
+        asked = true;
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Зберегти документи в файлі DBF "));
+        dialog->selectFile(media.file(QStringLiteral("vdd_104512.dbf")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::keyClick(view(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(asked);
+    const QString path = media.path() + QLatin1Char('/') + sourceAccount() + QStringLiteral("/vdd_104512.dbf");
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Файл розподілу асигнувань %1 зформовано!").arg(path)});
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(lines.value(1, u"KVKD").toInt(), 0);
 }
 
 TEST_F(TfrmR_DistribTest, TextEditorsTakeNoMoreThanTheirColumn)

@@ -29,6 +29,8 @@ TEST(EstimatePrintRules, AmountCells)
 {
     const AmountStyle E = AmountStyle::Estimate;
     const AmountStyle B = AmountStyle::Breakdown;
+    const AmountStyle U = AmountStyle::Ungrouped;
+    const AmountStyle P = AmountStyle::PlanOfUse;
     const struct {
         double value;
         bool rollUp;
@@ -50,6 +52,15 @@ TEST(EstimatePrintRules, AmountCells)
         {1234567, false, B, false, "1 234 567"},
         {0, true, B, true, "0"},
         {-15.25, false, B, true, "-15.25"},
+        {1500.25, false, U, true, "1500.25"},   // the summary plan change register never groups
+        {1500, false, U, true, "1500"},
+        {1234567, false, U, false, "1234567"},
+        {0, true, U, true, "0"},
+        {0, false, U, true, ""},
+        {1234.5, false, P, true, "1 234.50"},   // the plan of use: kopecks grouped by blanks
+        {1234, false, P, true, "1 234"},
+        {1234.5, false, P, false, "1 235"},     // whole hryvnias by the thousands separator
+        {0, true, P, false, "0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(squeezed(cell(c.value, c.rollUp, c.style, c.kopecks)), QString::fromUtf8(c.expected))
@@ -61,6 +72,8 @@ TEST(EstimatePrintRules, FooterTotals)
 {
     const AmountStyle E = AmountStyle::Estimate;
     const AmountStyle B = AmountStyle::Breakdown;
+    const AmountStyle U = AmountStyle::Ungrouped;
+    const AmountStyle P = AmountStyle::PlanOfUse;
     const struct {
         std::int64_t units;   // 1/10000
         AmountStyle style;
@@ -75,6 +88,10 @@ TEST(EstimatePrintRules, FooterTotals)
         {12340000, B, true, "1 234"},
         {12345000, B, false, "1 234.50"},   // the breakdowns show kopecks whatever SumK
         {0, B, false, "0"},
+        {15002500, U, false, "1500.25"},
+        {12340000, U, true, "1234"},
+        {12345000, P, false, "1 234.50"},
+        {12340000, P, true, "1 234"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(squeezed(FooterTotalText(c.units, c.style, c.kopecks)), QString::fromUtf8(c.expected)) << c.units;
@@ -126,8 +143,9 @@ class ManagerNames : public ::testing::Test {
 protected:
     ManagerNames()
     {
-        programmes.setFields({{QStringLiteral("Kpk"), MemFieldType::Integer}, {QStringLiteral("Namep"), MemFieldType::Text}});
-        programmes.appendRow({2300000, QStringLiteral("Мiнiстерство охорони здоров'я")});
+        programmes.setFields({{QStringLiteral("Kpk"), MemFieldType::Integer}, {QStringLiteral("Namep"), MemFieldType::Text},
+                              {QStringLiteral("Namek"), MemFieldType::Text}});
+        programmes.appendRow({2300000, QStringLiteral("Мiнiстерство охорони здоров'я"), QStringLiteral("МОЗ")});
         local.setFields({{QStringLiteral("Kvk"), MemFieldType::Integer}, {QStringLiteral("Namep"), MemFieldType::Text}});
         local.appendRow({6, QStringLiteral(" Орган з питань освiти ")});
         regions.setFields({{QStringLiteral("UOR"), MemFieldType::Integer}, {QStringLiteral("VOR"), MemFieldType::Integer},
@@ -160,6 +178,11 @@ TEST_F(ManagerNames, FromTheProgrammesTheBudgetOrTheLocalCodes)
     local.clear();
     EXPECT_EQ(name(6, "ПКВМБ"), QString()) << "no local codes loaded";
     EXPECT_EQ(name(6, "ПКВМБ", WithoutLocalCodes::InstitutionName), QStringLiteral("Установа"));
+    EXPECT_EQ(name(6, "ПКВМБ", WithoutLocalCodes::Placeholder), QStringLiteral("***** Назва *******"));
+    EXPECT_EQ(MainManagerName(sources, 230, QStringLiteral("ДБ"), QString(), WithoutLocalCodes::Empty,
+                              QStringLiteral("Namek")),
+              QStringLiteral("МОЗ"))
+        << "the short name where a print asks for it";
     EXPECT_EQ(RegionName(sources, 10), QStringLiteral("ГУ у Київській області")) << "the region's row, district 0";
     EXPECT_EQ(RegionName(sources, 11), QString());
 }

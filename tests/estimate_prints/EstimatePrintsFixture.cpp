@@ -90,6 +90,12 @@ void EstimatePrintsTest::useLocalBudget(const QString& code, const QString& vidB
     dm().qrSelKVK_MB.open();
 }
 
+void EstimatePrintsTest::expectAll(const QString& text, const QStringList& parts)
+{
+    for (const QString& part : parts)
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+}
+
 bool EstimatePrintsTest::pdfTools()
 {
     return printtest::havePdfTools();

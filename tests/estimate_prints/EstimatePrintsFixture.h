@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // The demo database opened as the program opens it (a state budget, KVK 230,
@@ -44,6 +45,8 @@ protected:
     QString capturedText(const QString& name, int document = 0);
     // Whether the tools are there; a test that reads PDF text skips without them.
     static bool pdfTools();
+    // Fails for each part the text lacks, showing the text.
+    static void expectAll(const QString& text, const QStringList& parts);
 
     // The program on a local budget of the demo set: its budget row chosen,
     // the classification kind set and the local departmental codes open.

@@ -276,6 +276,39 @@ TEST_F(OtherReceiptsTest, TheEstimatesItemsHaveOneAmountAndNoCertificate)
               QStringList{"Ви бажаєте вилучити запис \n з бази інших надходжень ( інші доходи, фінансування ) ?"});
 }
 
+TEST_F(OtherReceiptsTest, AStoredItemMayNotTakeTheCodeOfAnotherItemOfItsKind)
+{
+    const OtherReceiptsTable table{
+        YearTableName(YearTableFamily::OtherReceipts, ScheduleKind::Allocations, kToday), false};
+    OtherReceiptsEditor editor(sources(), table, key);
+    editor.open();
+    addItem(editor, "25010100", {{"SUTVF", "700"}});
+    addItem(editor, "25010200", {{"SUTVF", "300"}});
+    editor.save(hryvnias("1000"));
+    sink.shown.clear();
+
+    // The second item's code changed to the first one's: refused, nothing written.
+    EXPECT_FALSE(editor.editCell(1, QStringLiteral("Kr"), QStringLiteral("25010100")));
+    EXPECT_EQ(sink.takeTexts(), QStringList{"Цей код доходів вже внесено в базу інших надходжень!"});
+    EXPECT_EQ(editor.rows().value(1, u"Kr").toLongLong(), 25010200);
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zvdbf_25.dbf"), {"KFD", "KFB", "SUTVF"}),
+              (QStringList{"KFD=25010100|KFB=0|SUTVF=700.00", "KFD=25010200|KFB=0|SUTVF=300.00"}));
+    // Its own code typed again is no change.
+    EXPECT_TRUE(editor.editCell(1, QStringLiteral("Kr"), QStringLiteral("25010200")));
+
+    // A revenue item and a financing item of one number are two receipts.
+    dm().ADOConnection1.execute(QStringLiteral("INSERT INTO \"Kldoh.dbf\" (KFK, NAMEP) VALUES (602100, 'Те саме число')"));
+    ASSERT_TRUE(editor.setKind(ReceiptKind::Revenue));
+    addItem(editor, "602100", {{"SUTVF", "40"}});
+    editor.save(hryvnias("1000"));
+    ASSERT_TRUE(editor.setKind(ReceiptKind::Financing));
+    addItem(editor, "602100", {{"SUTVF", "50"}});
+    editor.save(hryvnias("1000"));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zvdbf_25.dbf"), {"KFD", "KFB", "SUTVF"}),
+              (QStringList{"KFD=25010100|KFB=0|SUTVF=700.00", "KFD=25010200|KFB=0|SUTVF=300.00",
+                           "KFD=602100|KFB=0|SUTVF=40.00", "KFD=0|KFB=602100|SUTVF=50.00"}));
+}
+
 TEST_F(OtherReceiptsTest, TheFooterShowsKopecksOnlyWhenTheyAreKeptAndThereAreSome)
 {
     struct Case {

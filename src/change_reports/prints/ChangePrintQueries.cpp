@@ -12,11 +12,19 @@ const QString kGeneral = QStringLiteral("zr.Sutvgr, zr.Sutvsgr, ");
 const QString kSpecial = QStringLiteral(
     "zr.Sutvsgr, zr.Sutvsr, zr.S101r, zr.S102r, zr.S103r, zr.S104r, zr.Sutvdr, zr.S201r, zr.S202r, zr.S203r, "
     "zr.S204r, zr.Sutvir, ");
-const QString kFrom = QStringLiteral(" FROM \"ZminrTmp.dbf\" zr ");
 
-QString select(const QString& sums)
+QString monthlySums()
 {
-    return kKeys + sums + estimateprint::InstitutionAndDepartmentNames() + kFrom;
+    QString sums = QStringLiteral("zr.Sutvrr, ");
+    for (int month = 1; month <= 12; ++month)
+        sums += QStringLiteral("zr.Sutv%1r, ").arg(month);
+    return sums;
+}
+
+QString select(const QString& sums, const char* table = "ZminrTmp.dbf")
+{
+    return kKeys + sums + estimateprint::InstitutionAndDepartmentNames()
+         + QStringLiteral(" FROM \"%1\" zr ").arg(QLatin1String(table));
 }
 
 }  // namespace
@@ -39,6 +47,17 @@ QString EstimateChangesQuery()
 QString SpecialFundChangesQuery()
 {
     return select(kSpecial) + QStringLiteral("WHERE zr.Sutvsgr <> 0 ORDER BY zr.Kpkr, zr.Kfkr, zr.Kekvr");
+}
+
+QString SummaryPlanChangesQuery()
+{
+    return select(monthlySums(), "ZminmTmp.dbf")
+         + QStringLiteral("ORDER BY zr.Uorr, zr.Vorr, zr.Kpolr, zr.Kpkr, zr.Kfkr, zr.Kekvr");
+}
+
+QString PlanChangesQuery()
+{
+    return select(monthlySums(), "ZminmTmp.dbf") + QStringLiteral("ORDER BY zr.Kpkr, zr.Kfkr, zr.Kekvr");
 }
 
 }  // namespace changereport

@@ -45,8 +45,17 @@ std::function<void(BandContext&)> budgetBlock(QString budgetName)
     };
 }
 
-SummaryPrintDesign registerDesign(const QString& formName, const QString& subject, SourceRegister source,
-                                  bool specialFund, const EstimatePrintSources& sources)
+// The title's one line between the register line and the certificate line.
+std::function<QStringList(const BandContext&)> subjectAndYear(const QString& subject)
+{
+    return [subject](const BandContext&) { return QStringList{subject + YearLine(QDate::currentDate().year())}; };
+}
+
+}  // namespace
+
+SummaryPrintDesign ChangeRegisterDesign(const QString& formName,
+                                        const std::function<QStringList(const BandContext&)>& subjectLines,
+                                        SourceRegister source, bool specialFund, const EstimatePrintSources& sources)
 {
     SummaryPrintDesign d;
     d.formName = formName;
@@ -55,7 +64,7 @@ SummaryPrintDesign registerDesign(const QString& formName, const QString& subjec
     d.institutionHeadingPadded = true;
     d.regionOrganCodePadded = !specialFund;
     d.regionTotalPadded = !specialFund;
-    d.titleLines = [subject, source, specialFund](const BandContext& band) {
+    d.titleLines = [subjectLines, source, specialFund](const BandContext& band) {
         const QDate dat = DateOf(band.value(QStringLiteral("Dat")));
         const QString nom = band.value(QStringLiteral("Nom")).toString();
         QString certificate;
@@ -63,18 +72,20 @@ SummaryPrintDesign registerDesign(const QString& formName, const QString& subjec
             certificate = SpecialFundCertificateLine(source, nom, dat);
         else if (isState(Program().VidB))
             certificate = SummaryCertificateLine(source, nom, dat);
-        const QDate today = QDate::currentDate();
-        return QStringList{RegisterLine(band.value(QStringLiteral("Nr")), today), subject + YearLine(today.year()),
-                           certificate};
+        return QStringList{RegisterLine(band.value(QStringLiteral("Nr")), QDate::currentDate())} + subjectLines(band)
+             + QStringList{certificate};
     };
     d.decorateTitle = budgetBlock(sources.budgetName);
     return d;
 }
 
+namespace {
+
 SummaryPrintDesign summaryEstimateChangeDesign(SourceRegister source, const EstimatePrintSources& sources)
 {
-    SummaryPrintDesign d = registerDesign(QStringLiteral("TfrmR_koshtZmPr"),
-                                          QStringLiteral("розподілу показників зведених кошторисів "), source, false, sources);
+    SummaryPrintDesign d = ChangeRegisterDesign(QStringLiteral("TfrmR_koshtZmPr"),
+                                                subjectAndYear(QStringLiteral("розподілу показників зведених кошторисів ")),
+                                                source, false, sources);
     d.amounts = SummaryEstimateDesign().amounts;   // general, special, their sum: Nrvg, Nuvg, Nuvg_ ...
     d.nameOneLine = 85;
     d.nameTwoLines = 170;
@@ -83,8 +94,9 @@ SummaryPrintDesign summaryEstimateChangeDesign(SourceRegister source, const Esti
 
 SummaryPrintDesign summarySpecialFundChangeDesign(SourceRegister source, const EstimatePrintSources& sources)
 {
-    SummaryPrintDesign d = registerDesign(QStringLiteral("TfrmR_koshtZmZsfPr"),
-                                          QStringLiteral("зведення показників спеціального фонду "), source, true, sources);
+    SummaryPrintDesign d = ChangeRegisterDesign(QStringLiteral("TfrmR_koshtZmZsfPr"),
+                                                subjectAndYear(QStringLiteral("зведення показників спеціального фонду ")),
+                                                source, true, sources);
     const std::pair<const char*, const char*> columns[] = {
         {"Sutvsgr", "vsg"}, {"Sutvsr", "vs"}, {"S101r", "101"}, {"S102r", "102"}, {"S103r", "103"}, {"S104r", "104"},
         {"Sutvdr", "vd"},   {"S201r", "201"}, {"S202r", "202"}, {"S203r", "203"}, {"S204r", "204"}, {"Sutvir", "vi"}};
@@ -118,7 +130,7 @@ IndividualChangeDesign IndividualEstimateChangeDesign()
 {
     IndividualChangeDesign d;
     d.formName = QStringLiteral("TfrmR_ikoshtZmPr");
-    d.subject = QStringLiteral("кошторису ");
+    d.subjectLines = subjectAndYear(QStringLiteral("кошторису "));
     d.territoryLabel = QStringLiteral("QRExpr10");
     d.amounts = {{QStringLiteral("qrSutvgr"), {QStringLiteral("Sutvgr")}},
                  {QStringLiteral("qrSutvsgr"), {QStringLiteral("Sutvsgr")}},
@@ -131,7 +143,7 @@ IndividualChangeDesign IndividualSpecialFundChangeDesign()
 {
     IndividualChangeDesign d;
     d.formName = QStringLiteral("TfrmR_ikoshtZmZsfPr");
-    d.subject = QStringLiteral("зведення показників спеціального фонду ");
+    d.subjectLines = subjectAndYear(QStringLiteral("зведення показників спеціального фонду "));
     d.territoryLabel = QStringLiteral("QRExpr23");
     for (const char* field : {"Sutvsgr", "Sutvsr", "S101r", "S102r", "S103r", "S104r", "Sutvdr", "S201r", "S202r",
                               "S203r", "S204r", "Sutvir"})
@@ -173,21 +185,16 @@ IndividualChangeForm::IndividualChangeForm(IndividualChangeDesign design, const 
 bool IndividualChangeForm::beforeTitle(BandContext& band)
 {
     const ProgramValues& program = Program();
-    if (isState(program.BudgetKind)) {
-        for (const char* name : {"qrBudgetKind", "lbBudgetKind", "qrBudgetName", "lbBudgetName"})
-            band.element(QLatin1String(name)).text.clear();
-        for (const char* name : {"lnBudgetKind", "lnBudgetName"})
-            band.element(QLatin1String(name)).visible = false;
-    } else {
-        band.element(QStringLiteral("qrBudgetName")).text = FixUkrLetters(m_sources.budgetName.trimmed());
-    }
+    WriteBudgetKindBlock(band, m_sources.budgetName);
     band.element(QStringLiteral("qrPKer")).text = PostText(program.PKer);
     band.element(QStringLiteral("qrKer")).text = program.Ker.trimmed();
     const QDate dat = DateOf(band.value(QStringLiteral("Dat")));
-    band.element(QStringLiteral("qrTitle1")).text = RegisterLine(band.value(QStringLiteral("Nr")), dat);
-    band.element(QStringLiteral("qrTitle2")).text = m_design.subject + YearLine(QDate::currentDate().year());
-    band.element(QStringLiteral("qrTitle3")).text =
-        IndividualCertificateLine(band.value(QStringLiteral("Nom")).toString(), dat);
+    const QStringList lines =
+        QStringList{RegisterLine(band.value(QStringLiteral("Nr")), m_design.registerDatedToday ? QDate::currentDate() : dat)}
+        + m_design.subjectLines(band)
+        + QStringList{IndividualCertificateLine(band.value(QStringLiteral("Nom")).toString(), dat)};
+    for (int i = 0; i < lines.size(); ++i)
+        band.element(QStringLiteral("qrTitle%1").arg(i + 1)).text = lines.at(i);
     const QVariant kvk = band.value(QStringLiteral("kvkr"));
     band.element(QStringLiteral("qrKvk")).text = KvkText(kvk, program.VidB);
     band.element(QStringLiteral("qrNameVk")).text =

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,16 @@
 // departmental code 0 neither counts nor prints in them. The individual forms
 // take their dates and codes from the first row.
 
+// The summary form of a register of changes: the estimates' summary form
+// with the register's title lines (the register line dated today,
+// `subjectLines`, the certificate line of the summary or of the special-fund
+// register) and the budget block of a local budget; a row of departmental
+// code 0 neither counts nor prints.
+SummaryPrintDesign ChangeRegisterDesign(const QString& formName,
+                                        const std::function<QStringList(const BandContext&)>& subjectLines,
+                                        changereport::SourceRegister source, bool specialFund,
+                                        const EstimatePrintSources& sources);
+
 class TfrmR_koshtZmPr : public SummaryPrintForm {
 public:
     TfrmR_koshtZmPr(const ReportDataSet& rows, EstimatePrintSources sources, changereport::SourceRegister source);
@@ -38,7 +49,10 @@ public:
 // The columns and wording that tell the two individual forms apart.
 struct IndividualChangeDesign {
     QString formName;
-    QString subject;          // the title's word before the year line
+    // The title lines between the register line and the certificate line.
+    std::function<QStringList(const BandContext&)> subjectLines;
+    // The register line carries the day of printing, else the row's date.
+    bool registerDatedToday = false;
     QString territoryLabel;   // the title label of the territory code
     // The amount cells: each the sum of its fields.
     std::vector<std::pair<QString, QStringList>> amounts;

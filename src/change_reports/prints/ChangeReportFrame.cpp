@@ -2,27 +2,13 @@
 
 #include "estimates/prints/EstimatePrintRules.h"
 
-#include <array>
-
 using estimateprint::AmountStyle;
 
 namespace changereport {
 
-QString GenitiveMonth(int month)
-{
-    static const std::array<const char*, 12> names{"січня",  "лютого", "березня", "квітня",   "травня",    "червня",
-                                                   "липня",  "серпня", "вересня", "жовтня", "листопада", "грудня"};
-    return month >= 1 && month <= 12 ? QString::fromUtf8(names[std::size_t(month - 1)]) : QString();
-}
-
 QString DateText(const QDate& date)
 {
-    if (!date.isValid())
-        return QString();
-    return QStringLiteral("%1 %2 %3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(GenitiveMonth(date.month()))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
+    return estimateprint::DayMonthYear(date);
 }
 
 QString RegisterLine(const QVariant& nr, const QDate& date)

@@ -18,8 +18,6 @@ namespace changereport {
 // EditMode, and the certificate line names the Ministry of Finance by it.
 enum class SourceRegister { MainManager = 1, Ministry = 2 };
 
-// "січня" ... "грудня"; empty outside 1 to 12.
-QString GenitiveMonth(int month);
 // "05 березня 2024": the day in two digits, the month in the genitive, the
 // four-digit year; empty for an invalid date.
 QString DateText(const QDate& date);

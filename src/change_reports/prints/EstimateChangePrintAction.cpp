@@ -1,48 +1,22 @@
 #include "change_reports/prints/EstimateChangePrintAction.h"
 
-#include "change_reports/prints/ChangePrints.h"
-#include "core/Messages.h"
-#include "core/Progress.h"
-
-#include <exception>
-
-using changereport::SourceRegister;
-
-void acPrintKoshtZmFExecute(EstimateChangeBuilder& builder, const EstimateChangePrintRequest& request)
+void acPrintKoshtZmFExecute(EstimateChangeBuilder& builder, const ChangePrintRequest& request)
 {
-    const QString vrosp = request.vrosp.trimmed();
-    if (vrosp != QStringLiteral("звед.") && vrosp != QStringLiteral("інд."))
-        return;
-    // No table name is ever built from a kind the combo does not name.
-    const std::optional<ScheduleKind> kind = ScheduleKindOfText(request.kindText);
-    if (!kind) {
-        ShowError(QStringLiteral("Потрібно задати параметри відбору!"));
-        return;
-    }
-    if (vrosp == QStringLiteral("звед.")) {
-        if (builder.acFormKoshtZmFV2(*kind, request.vidB, request.choose) != BuildOutcome::Built)
+    const ChangePrintEntries& prints = request.prints;
+    ChangePrintRoads roads;
+    roads.institutionCount = [&builder](ScheduleKind kind) { return builder.InstitutionCount(kind); };
+    roads.summary = [&](ScheduleKind kind) {
+        if (builder.acFormKoshtZmFV2(kind, request.vidB, request.choose) != BuildOutcome::Built)
             return;
-        PrintSummaryEstimateChanges(SourceRegister::Ministry);
+        prints.summaryEstimateChanges(request.source);
         if (builder.acFormKoshtZmFV2Sf(request.vidB) == BuildOutcome::Built)
-            PrintSummarySpecialFundChanges(SourceRegister::Ministry);
-        return;
-    }
-    int institutions = 0;
-    try {
-        institutions = builder.InstitutionCount(*kind);
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(ChangeReportFailureText());
-        return;
-    }
-    if (institutions > 1) {
-        ProgressHide();
-        ShowError(QStringLiteral("Зміни річного кошторису містить дані по %1 розпорядниках коштів. Звіт формуватися не буде!")
-                      .arg(institutions));
-        return;
-    }
-    if (institutions == 1 && builder.acFormKoshtZmFI(*kind, request.budgetKind, request.choose) == BuildOutcome::Built) {
-        PrintEstimateChanges();
-        PrintSpecialFundChanges();
-    }
+            prints.summarySpecialFundChanges(request.source);
+    };
+    roads.individual = [&](ScheduleKind kind) {
+        if (builder.acFormKoshtZmFI(kind, request.budgetKind, request.choose) != BuildOutcome::Built)
+            return;
+        prints.estimateChanges();
+        prints.specialFundChanges();
+    };
+    RunChangePrint(request, roads);
 }

@@ -4,6 +4,7 @@
 #include "ui_TfrmPlanZmf.h"
 
 #include "core/Messages.h"
+#include "core/ProgramValues.h"
 #include "core/SumFormat.h"
 #include "core/ui/SumEdit.h"
 #include "datamodule/Tdm.h"
@@ -169,8 +170,7 @@ void TfrmKoshtZmf::SpeedButton1Click()
     if (!key)
         return;
     try {
-        if (const std::optional<Money> raised =
-                ShowOtherReceiptsDialog(m_entry.otherReceiptsTable(), *key, m_entry.amounts().sutvi))
+        if (const std::optional<Money> raised = OpenOtherReceiptsChangeForm(m_entry.mode(), *key, m_entry.amounts().sutvi))
             m_entry.otherReceiptsRaised(*raised);
     } catch (const DbfError& e) {
         ShowError(e.message());
@@ -234,29 +234,18 @@ void TfrmPlanZmf::cxRadioGroup1PropertiesChange()
 
 // ---- Openers -----------------------------------------------------------------------------
 
-namespace {
-
-template <typename Form>
-void openRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode)
-{
-    Form form(RowCodeDataModuleSources(), dm().ADOConnection2, store, rowBuffer, QApplication::activeWindow());
-    try {
-        form.prepare(editMode);
-    } catch (const DbfError& e) {
-        ShowError(e.message());
-        return;
-    }
-    form.exec();
-}
-
-}  // namespace
-
 void OpenChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode)
 {
-    openRowForm<TfrmKoshtZmf>(store, rowBuffer, editMode);
+    ShowRowForm<TfrmKoshtZmf>(store, rowBuffer, editMode);
 }
 
 void OpenPlanChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode)
 {
-    openRowForm<TfrmPlanZmf>(store, rowBuffer, editMode);
+    ShowRowForm<TfrmPlanZmf>(store, rowBuffer, editMode);
+}
+
+std::optional<Money> OpenOtherReceiptsChangeForm(int editMode, const OtherReceiptsKey& key, Money otherReceipts)
+{
+    Program().EditMode = editMode;
+    return ShowOtherReceiptsDialog(OtherReceiptsChangeTable(editMode), key, otherReceipts);
 }

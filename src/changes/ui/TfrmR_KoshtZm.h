@@ -1,6 +1,10 @@
 #pragma once
 
+#include "change_reports/ChangeCertificateBuilders.h"
 #include "change_reports/EstimateChangeBuilders.h"
+#include "change_reports/PlanChangeBuilders.h"
+#include "change_reports/prints/CertificatePrintActions.h"
+#include "change_reports/prints/ChangePrintRoute.h"
 #include "changes/ChangeRegister.h"
 
 #include <QDialog>
@@ -56,6 +60,12 @@ private:
     void acUpdateItemExecute();
     void acDeleteExecute();
     void acPrintKoshtZmFExecute();
+    void acPrintPlanZmZfExecute();
+    void acPrintKoshtZmI2Execute();
+    void acPrintPlanZmZFI2Execute();
+    void acPrintPlanZmSFI2Execute();
+    ChangePrintRequest changePrintRequest() const;
+    CertificatePrintRequest certificatePrintRequest() const;
     void acExcelExecute();
     void showCertificates();
 
@@ -63,6 +73,8 @@ private:
     ChangeFamily m_family;
     ChangeRegister m_register;
     EstimateChangeBuilder m_builder;
+    PlanChangeBuilder m_planBuilder;
+    ChangeCertificateBuilder m_certificates;
     bool m_shown = false;
     QStatusBar* m_status = nullptr;
     QToolButton* m_addButton = nullptr;

@@ -181,14 +181,6 @@ QString ExchangeFileName(DocumentPage kind, const QString& networkCode, const QD
            + firstDate.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".dbf");
 }
 
-QString CurrentNetworkCode(const Tdm& data)
-{
-    const MemTable& budgets = data.dxMemR_ZPBudg;
-    if (budgets.currentRow() < 0 || budgets.fieldIndex(u"KPOL") < 0)
-        return QString();
-    return QString::number(budgets.fieldValue(u"KPOL").toLongLong());
-}
-
 QString DocumentDateField(DocumentPage kind)
 {
     return kind == DocumentPage::Payment ? QStringLiteral("DA") : QStringLiteral("DATER");

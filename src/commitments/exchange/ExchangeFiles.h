@@ -32,8 +32,6 @@ void CloseDocumentBuffers(Tdm& data);
 const layouts::TableLayout& ExchangeLayout(DocumentPage kind);
 QString ExchangeWorkCopyName(DocumentPage kind, const QString& payerAccount);
 QString ExchangeFileName(DocumentPage kind, const QString& networkCode, const QDate& firstDate);
-// The network code of the chosen budget (the current row of dxMemR_ZPBudg).
-QString CurrentNetworkCode(const Tdm& data);
 
 // The date column of a kind's rows: DA for payment orders, DATER otherwise.
 QString DocumentDateField(DocumentPage kind);

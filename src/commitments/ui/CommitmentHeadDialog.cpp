@@ -21,16 +21,7 @@ void CommitmentHeadDialog::bindHead(const HeadWidgets& head, QPushButton* save, 
     head.OperDate->setFocusPolicy(Qt::NoFocus);
     AcceptOnly(head.KEKV, QStringLiteral("\\d{0,4}"));
     connect(head.KEKV, &ButtonEdit::buttonClicked, this, [this] { m_head.KEKV->setText(SelectKekv(m_head.KEKV->text())); });
-    setCloseButton(close);
-    // The button and F4 run one save: the field being typed is left first.
-    const auto startSave = [this] {
-        if (leaveFocusedField())
-            acSaveExecute();
-    };
-    connect(save, &QPushButton::clicked, this, startSave);
-    connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this, startSave);
-    connect(clear, &QPushButton::clicked, this, [this] { acClearExecute(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    bindButtons(save, clear, close, [this] { acSaveExecute(); }, [this] { acClearExecute(); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), this), &QShortcut::activated, this,
             [this] { acClearExecute(); });
 }

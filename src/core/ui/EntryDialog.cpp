@@ -5,8 +5,13 @@
 #include <QDateEdit>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 
 EntryDialog::EntryDialog(QWidget* parent) : QDialog(parent)
 {
@@ -14,6 +19,36 @@ EntryDialog::EntryDialog(QWidget* parent) : QDialog(parent)
 }
 
 EntryDialog::~EntryDialog() = default;
+
+void EntryDialog::bindButtons(QPushButton* save, QPushButton* clear, QPushButton* close, std::function<void()> onSave,
+                              std::function<void()> onClear)
+{
+    setCloseButton(close);
+    const auto startSave = [this, onSave] {
+        if (leaveFocusedField())
+            onSave();
+    };
+    connect(save, &QPushButton::clicked, this, startSave);
+    connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this, startSave);
+    connect(clear, &QPushButton::clicked, this, std::move(onClear));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void EntryDialog::addStatusBar()
+{
+    m_status = new QStatusBar(this);
+    m_status->setSizeGripEnabled(false);
+    layout()->addWidget(m_status);
+}
+
+bool EntryDialog::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip && m_status) {
+        m_status->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
+}
 
 void EntryDialog::onLeave(QWidget* field, std::function<void()> check)
 {

@@ -11,6 +11,8 @@
 class QAbstractButton;
 class QDateEdit;
 class QLineEdit;
+class QPushButton;
+class QStatusBar;
 
 // What the entry dialogs of every register share as windows (commitments,
 // payment orders, plan of use rows): Enter moves to the next field, a
@@ -23,6 +25,16 @@ class EntryDialog : public QDialog {
 protected:
     explicit EntryDialog(QWidget* parent);
     ~EntryDialog() override;
+
+    // The buttons of an entry dialog: "Зберегти" and F4 run one save, the
+    // field being typed left first, so that its check and what follows from
+    // it come before the row's; "Очистити"; "Закрити", which also leaves a
+    // field without its check.
+    void bindButtons(QPushButton* save, QPushButton* clear, QPushButton* close, std::function<void()> onSave,
+                     std::function<void()> onClear);
+    // A status bar at the foot of the window, showing the hints of the
+    // fields and buttons under the mouse.
+    void addStatusBar();
 
     void onLeave(QWidget* field, std::function<void()> check);
     void onEnter(QWidget* field, std::function<void()> action);
@@ -39,6 +51,7 @@ protected:
     bool leaveFocusedField();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void focusChanged(QWidget* old, QWidget* now);
@@ -46,6 +59,7 @@ private:
     std::map<QWidget*, std::function<void()>> m_leave;
     std::map<QWidget*, std::function<void()>> m_enter;
     QAbstractButton* m_closeButton = nullptr;
+    QStatusBar* m_status = nullptr;
     bool m_moving = false;
     int m_focusMoves = 0;  // focusField calls, so that a check's refusal shows
 };

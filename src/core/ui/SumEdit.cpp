@@ -20,7 +20,16 @@ SumEdit::SumEdit(QWidget* parent) : QLineEdit(parent)
     m_validator = new QRegularExpressionValidator(sumPattern(false), this);
     setValidator(m_validator);
     setValue(Money());
-    connect(this, &QLineEdit::textEdited, this, [this] { emit valueEdited(value()); });
+    // Any text put in other than by setValue is the sum from now on.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_showing)
+            m_value = Money::parse(text()).value_or(Money());
+    });
+    // Typing signals textEdited before textChanged.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        m_value = Money::parse(text()).value_or(Money());
+        emit valueEdited(m_value);
+    });
 }
 
 void SumEdit::setWithKopecks(bool withKopecks)
@@ -33,12 +42,15 @@ void SumEdit::setWithKopecks(bool withKopecks)
 
 Money SumEdit::value() const
 {
-    return Money::parse(text()).value_or(Money());
+    return m_value;
 }
 
 void SumEdit::setValue(Money amount)
 {
+    m_value = amount;
+    m_showing = true;
     setText(SumText(amount, m_withKopecks));
+    m_showing = false;
 }
 
 void SumEdit::focusOutEvent(QFocusEvent* event)

@@ -6,11 +6,13 @@
 #include "core/Money.h"
 #include "core/ProgramValues.h"
 #include "core/ui/Commands.h"
+#include "core/ui/ExchangeSaveDialog.h"
 #include "core/ui/HelpWindow.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionHelpText.h"
+#include "distribution/ui/DistribEntryForms.h"
 #include "reference/Pickers.h"
 
 #include <QAction>
@@ -174,9 +176,8 @@ void TfrmR_Distrib::createActions()
     acExit = NewCommand(this, "acExit", u"Вихід"_s, QString());
     acExec = NewCommand(this, "acExec", u"Завантажити"_s, QString(), QKeySequence(Qt::Key_F9));
 
-    // Their windows come with the entry forms, the exchange file and the prints.
-    for (QAction* a : {acInsert, acSaveVdd, acPrintDistr})
-        a->setEnabled(false);
+    // The printed distributions come later.
+    acPrintDistr->setEnabled(false);
 
     const QStyle* s = style();
     acNew->setIcon(s->standardIcon(QStyle::SP_FileIcon));
@@ -195,6 +196,8 @@ void TfrmR_Distrib::createActions()
     ui->bNew->setIcon(acNew->icon());
 
     connect(acNew, &QAction::triggered, this, &TfrmR_Distrib::acNewExecute);
+    connect(acInsert, &QAction::triggered, this, &TfrmR_Distrib::acInsertExecute);
+    connect(acSaveVdd, &QAction::triggered, this, &TfrmR_Distrib::acSaveVddExecute);
     connect(acRekv, &QAction::triggered, this, [this] { m_register.replaceSignatories(); });
     connect(acDelete, &QAction::triggered, this, &TfrmR_Distrib::acDeleteExecute);
     connect(acEnabled, &QAction::triggered, this, [this] { m_register.acEnabledExecute(); });
@@ -440,7 +443,7 @@ void TfrmR_Distrib::pickSourceAccount()
     accountLeft();
 }
 
-void TfrmR_Distrib::numberLeft()
+bool TfrmR_Distrib::numberLeft()
 {
     m_leaving = true;
     m_register.setNumber(ui->BaseNum->value());
@@ -450,6 +453,7 @@ void TfrmR_Distrib::numberLeft()
     m_leaving = false;
     if (!taken)
         QTimer::singleShot(0, ui->BaseNum, [this] { ui->BaseNum->setFocus(); });
+    return taken;
 }
 
 void TfrmR_Distrib::dateLeft()
@@ -465,6 +469,42 @@ void TfrmR_Distrib::acDeleteExecute()
 {
     ui->cxGrid1->finishEditing();
     m_register.acDeleteExecute();
+}
+
+// The header field being typed is taken first, as leaving it would take
+// it: a command started by a key or the toolbar then sees the number, date
+// and account shown. False when the number was refused.
+bool TfrmR_Distrib::takeHeaderField()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == ui->BaseNum)
+        return numberLeft();
+    if (focused == ui->cxDagl)
+        dateLeft();
+    else if (focused == ui->cxAccount)
+        accountLeft();
+    return true;
+}
+
+void TfrmR_Distrib::acInsertExecute()
+{
+    ui->cxGrid1->finishEditing();
+    if (!takeHeaderField())
+        return;
+    const DistributionEntryForm form = m_register.acInsertExecute();
+    if (form != DistributionEntryForm::None)
+        ShowDistribEntry(form, dm().dxMemR_DR, Program().EditMode);
+    ui->cxGrid1->focusCurrentRow();
+}
+
+void TfrmR_Distrib::acSaveVddExecute()
+{
+    ui->cxGrid1->finishEditing();
+    if (!takeHeaderField())
+        return;
+    ExchangeSaveDialog dialog(this, u"Зберегти документи в файлі DBF "_s);
+    m_register.acSaveVddExecute(dialog);
+    ui->cxGrid1->view()->viewport()->update();
 }
 
 bool TfrmR_Distrib::acSaveDExecute()

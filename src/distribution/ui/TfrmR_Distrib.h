@@ -28,9 +28,10 @@ class TfrmR_Distrib;
 // read the document through frmR_Distrib->distribution() and store each new
 // line, appended and posted in dm().dxMemR_DR, with acSaveDExecute() (see
 // DistributionRegister.h). "Додати" (acInsert) runs
-// DistributionRegister::acInsertExecute and opens the form it names;
-// "Записати" (acSaveVdd) and "Друк" (acPrintDistr) stay disabled until
-// the forms, the exchange file and the prints exist.
+// DistributionRegister::acInsertExecute and opens the form it names
+// (ShowDistribEntry); "Записати" (acSaveVdd) writes the marked lines into the
+// exchange file through the save dialog; "Друк" (acPrintDistr) stays
+// disabled until the prints exist.
 class TfrmR_Distrib : public QDialog {
     Q_OBJECT
 public:
@@ -66,7 +67,10 @@ private:
     void archiveChosen(int item);
     void accountLeft();
     void pickSourceAccount();
-    void numberLeft();
+    bool numberLeft();
+    bool takeHeaderField();
+    void acInsertExecute();
+    void acSaveVddExecute();
     void dateLeft();
     void acDeleteExecute();
 

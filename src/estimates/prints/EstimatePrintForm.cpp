@@ -1,5 +1,6 @@
 #include "estimates/prints/EstimatePrintForm.h"
 
+#include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "estimates/prints/EstimatePrintRules.h"
 #include "print/ReportLayoutReader.h"
@@ -17,4 +18,16 @@ void WriteInstitutionSignatures(BandContext& band)
     band.element(QStringLiteral("qrKeru")).text = program.Keru.trimmed();
     band.element(QStringLiteral("qrPBuh")).text = estimateprint::PostText(program.PBuh);
     band.element(QStringLiteral("qrBuh")).text = program.Buh.trimmed();
+}
+
+void WriteBudgetKindBlock(BandContext& band, const QString& budgetName)
+{
+    if (Program().BudgetKind == QStringLiteral("ДБ")) {
+        for (const char* name : {"qrBudgetKind", "lnBudgetKind", "lbBudgetKind", "qrBudgetName", "lnBudgetName",
+                                 "lbBudgetName"})
+            band.element(QLatin1String(name)).visible = false;
+        return;
+    }
+    band.element(QStringLiteral("qrBudgetKind")).text = QStringLiteral("місцевий");
+    band.element(QStringLiteral("qrBudgetName")).text = FixUkrLetters(budgetName.trimmed());
 }

@@ -27,3 +27,10 @@ protected:
 // the institution (qrPKeru, qrKeru) and the chief accountant (qrPBuh,
 // qrBuh), posts trimmed and cut to 125 characters.
 void WriteInstitutionSignatures(BandContext& band);
+
+// The budget block of an institution's or a plan of use title: "місцевий"
+// over "(вид бюджету)" and the budget's name over "(назва бюджету)"
+// (qrBudgetKind, lbBudgetKind, lnBudgetKind, qrBudgetName, lbBudgetName,
+// lnBudgetName). A local budget names itself; the state budget (BudgetKind
+// "ДБ") prints none of it.
+void WriteBudgetKindBlock(BandContext& band, const QString& budgetName);

@@ -4,6 +4,8 @@
 #include "core/TextRoutines.h"
 #include "print/DisplayMask.h"
 
+#include <utility>
+
 namespace estimateprint {
 namespace {
 
@@ -11,6 +13,16 @@ const QString kEstimateWhole = QStringLiteral("#,##0");
 const QString kEstimateKopecks = QStringLiteral("#,##0.00");
 const QString kBreakdownWhole = QStringLiteral("### ### ### ##0");
 const QString kBreakdownKopecks = QStringLiteral("### ### ### ##0.00");
+const QString kUngroupedWhole = QStringLiteral("###########0");
+const QString kUngroupedKopecks = QStringLiteral("###########0.00");
+
+// The masks a style writes a number again with: whole, and with kopecks.
+std::pair<QString, QString> fractionMasks(AmountStyle style)
+{
+    if (style == AmountStyle::Ungrouped)
+        return {kUngroupedWhole, kUngroupedKopecks};
+    return {kBreakdownWhole, kBreakdownKopecks};
+}
 
 QString formatted(std::int64_t units, int scale, const QString& mask)
 {
@@ -21,9 +33,17 @@ QString formatted(std::int64_t units, int scale, const QString& mask)
 
 QString CellMask(AmountStyle style, bool kopecks)
 {
-    if (style == AmountStyle::Estimate)
+    switch (style) {
+    case AmountStyle::Estimate:
         return kopecks ? kEstimateKopecks : kEstimateWhole;
-    return kopecks ? kBreakdownKopecks : kBreakdownWhole;
+    case AmountStyle::PlanOfUse:
+        return kopecks ? kBreakdownKopecks : kEstimateWhole;
+    case AmountStyle::Breakdown:
+    case AmountStyle::Ungrouped:
+        break;
+    }
+    const auto [whole, withKopecks] = fractionMasks(style);
+    return kopecks ? withKopecks : whole;
 }
 
 QString AmountCellText(const QString& maskedText, bool rollUp, AmountStyle style, bool kopecks)
@@ -37,14 +57,16 @@ QString AmountCellText(const QString& maskedText, bool rollUp, AmountStyle style
         return maskedText.isEmpty() ? formatted(0, 2, CellMask(style, false)) : maskedText;
     if (style == AmountStyle::Estimate)
         return formatted(value.kopecks(), 2, value.isZero() ? kEstimateWhole : kEstimateKopecks);
-    return formatted(value.kopecks(), 2, value.kopecks() % 100 != 0 ? kBreakdownKopecks : kBreakdownWhole);
+    const auto [whole, withKopecks] = fractionMasks(style);
+    return formatted(value.kopecks(), 2, value.kopecks() % 100 != 0 ? withKopecks : whole);
 }
 
 QString FooterTotalText(std::int64_t units, AmountStyle style, bool kopecks)
 {
     if (style == AmountStyle::Estimate)
         return formatted(units, 4, kopecks && units != 0 ? kEstimateKopecks : kEstimateWhole);
-    return formatted(units, 4, units % 10000 != 0 ? kBreakdownKopecks : kBreakdownWhole);
+    const auto [whole, withKopecks] = fractionMasks(style);
+    return formatted(units, 4, units % 10000 != 0 ? withKopecks : whole);
 }
 
 Money AmountOf(const QVariant& value)
@@ -111,6 +133,16 @@ QString PostText(const QString& post)
 QString YearLine(int year)
 {
     return QStringLiteral("на %1 рік").arg(year);
+}
+
+QString DayMonthYear(const QDate& date)
+{
+    if (!date.isValid())
+        return QString();
+    return QStringLiteral("%1 %2 %3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(MonthGenitive(date))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
 }  // namespace estimateprint

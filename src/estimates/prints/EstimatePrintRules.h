@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -13,10 +14,15 @@
 // functions over values, so each rule is tested without a report.
 namespace estimateprint {
 
-// The summary estimate writes its amounts with the thousands separator
-// ("#,##0"); the special-fund and plan prints group by blanks
-// ("### ### ### ##0").
-enum class AmountStyle { Estimate, Breakdown };
+// How a print writes its amounts. Every style but Estimate writes a cell
+// with kopecks, and a total, with two decimals only when there are kopecks.
+enum class AmountStyle {
+    Estimate,    // the summary estimate: the thousands separator ("#,##0")
+    Breakdown,   // the special-fund and plan prints: blanks ("### ### ### ##0")
+    Ungrouped,   // the summary plan change register: no grouping ("###########0")
+    PlanOfUse,   // the plan of use: whole hryvnias by the thousands separator,
+                 // kopecks and totals grouped by blanks
+};
 
 // The mask an amount cell is first written with: whole hryvnias, or kopecks
 // when SumK is "коп.".
@@ -71,5 +77,9 @@ QString PostText(const QString& post);
 
 // "на 2025 рік" for the year of the date.
 QString YearLine(int year);
+
+// "05 березня 2024": the day in two digits, the month in the genitive, the
+// four-digit year; empty for an invalid date.
+QString DayMonthYear(const QDate& date);
 
 }  // namespace estimateprint

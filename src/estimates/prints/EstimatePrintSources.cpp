@@ -35,9 +35,12 @@ EstimatePrintSources DataModulePrintSources()
     Tdm& d = dm();
     EstimatePrintSources sources;
     sources.stateProgrammes = &d.dxMemR_ZPP;
+    sources.localProgrammes = &d.dxMemR_ZppMb;
+    sources.functions = &d.dxMemR_ZPF;
     sources.localDepartments = &d.qrSelKVK_MB.rows();
     sources.regions = &d.dxMemR_Uor;
     if (d.dxMemR_ZPBudg.currentRow() >= 0) {
+        sources.budgetCode = d.dxMemR_ZPBudg.fieldValue(u"Code").toString().trimmed();
         sources.budgetName = d.dxMemR_ZPBudg.fieldValue(u"Name").toString();
         sources.budgetManager = d.dxMemR_ZPBudg.fieldValue(u"NaVk").toString();
     }
@@ -45,18 +48,35 @@ EstimatePrintSources DataModulePrintSources()
 }
 
 QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const QString& vidB, const QString& nameR,
-                        WithoutLocalCodes withoutLocalCodes)
+                        WithoutLocalCodes withoutLocalCodes, const QString& stateNameColumn)
 {
     if (vidB == QStringLiteral("ДБ")) {
-        const auto name = lookUp(sources.stateProgrammes, {QStringLiteral("Kpk")}, {kvk * 10000}, QStringLiteral("Namep"));
+        const auto name = lookUp(sources.stateProgrammes, {QStringLiteral("Kpk")}, {kvk * 10000}, stateNameColumn);
         return printed(name.value_or(nameR));
     }
     if (!sources.budgetManager.trimmed().isEmpty())
         return printed(sources.budgetManager);
-    if (!sources.localDepartments || sources.localDepartments->isEmpty())
-        return withoutLocalCodes == WithoutLocalCodes::Empty ? QString() : printed(nameR);
+    if (!sources.localDepartments || sources.localDepartments->isEmpty()) {
+        switch (withoutLocalCodes) {
+        case WithoutLocalCodes::Empty: return QString();
+        case WithoutLocalCodes::InstitutionName: return printed(nameR);
+        case WithoutLocalCodes::Placeholder: return QStringLiteral("***** Назва *******");
+        }
+    }
     const auto name = lookUp(sources.localDepartments, {QStringLiteral("Kvk")}, {kvk}, QStringLiteral("Namep"));
     return printed(name.value_or(nameR));
+}
+
+QString ProgrammeOrFunctionName(const EstimatePrintSources& sources, const QString& vidB, qint64 kpk, qint64 kfk)
+{
+    std::optional<QString> name;
+    if (vidB == QStringLiteral("ДБ"))
+        name = lookUp(sources.stateProgrammes, {QStringLiteral("Kpk")}, {kpk}, QStringLiteral("Namep"));
+    else if (vidB == QStringLiteral("ПКВМБ"))
+        name = lookUp(sources.localProgrammes, {QStringLiteral("Kpk")}, {kpk}, QStringLiteral("Namep"));
+    else
+        name = lookUp(sources.functions, {QStringLiteral("Kfk")}, {kfk}, QStringLiteral("Namep"));
+    return name ? printed(*name) : QString();
 }
 
 QString RegionName(const EstimatePrintSources& sources, qint64 uor)

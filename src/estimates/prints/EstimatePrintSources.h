@@ -10,8 +10,11 @@ class MemTable;
 // take these as arguments; only the print entries read the data module.
 struct EstimatePrintSources {
     const MemTable* stateProgrammes = nullptr;   // Kpk, Namep
+    const MemTable* localProgrammes = nullptr;   // Kpk, Namep
+    const MemTable* functions = nullptr;         // Kfk, Namep
     const MemTable* localDepartments = nullptr;  // Kvk, Namep (the open query of local departmental codes)
     const MemTable* regions = nullptr;           // UOR, VOR, NAMEK
+    QString budgetCode;                          // Code of the chosen budget
     QString budgetName;                          // Name of the chosen budget
     QString budgetManager;                       // NaVk of the chosen budget, may be empty
 };
@@ -20,15 +23,23 @@ struct EstimatePrintSources {
 EstimatePrintSources DataModulePrintSources();
 
 // What the manager's name is when a local budget has no manager of its own
-// and the local departmental codes are not loaded.
-enum class WithoutLocalCodes { Empty, InstitutionName };
+// and the local departmental codes are not loaded: nothing, the
+// institution's name, or the form's placeholder "***** Назва *******".
+enum class WithoutLocalCodes { Empty, InstitutionName, Placeholder };
 
 // The main fund manager's name of a title, trimmed and its letters repaired:
-// for "ДБ" the programme row of the departmental code × 10000, else the
-// budget's own manager, else the local departmental code's row; the
-// institution's name `nameR` when none is found.
+// for "ДБ" the programme row of the departmental code × 10000 (its column
+// `stateNameColumn`), else the budget's own manager, else the local
+// departmental code's row; the institution's name `nameR` when none is found.
 QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const QString& vidB, const QString& nameR,
-                        WithoutLocalCodes withoutLocalCodes);
+                        WithoutLocalCodes withoutLocalCodes,
+                        const QString& stateNameColumn = QStringLiteral("Namep"));
+
+// The programme's name of a title by the classification kind: for "ДБ" the
+// state programme of `kpk`, for "ПКВМБ" the local programme of `kpk`, for
+// any other kind the function code `kfk`; trimmed, letters repaired, empty
+// when there is no such row.
+QString ProgrammeOrFunctionName(const EstimatePrintSources& sources, const QString& vidB, qint64 kpk, qint64 kfk);
 
 // The name of a regional department (its row with district 0), letters
 // repaired; empty when there is none.

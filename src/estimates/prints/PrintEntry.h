@@ -22,9 +22,10 @@ namespace estimateprint {
 
 enum class WhenEmpty { Tell, Silent };
 
-// True when the print had rows and was shown.
+// True when the print had rows and was shown; without rows the entry's own
+// message, none when it is empty.
 template <typename Form, typename... Args>
-bool PreviewPrint(const QString& sql, const QString& progressLine, WhenEmpty whenEmpty, Args&&... args)
+bool PreviewPrintOrTell(const QString& sql, const QString& progressLine, const QString& emptyMessage, Args&&... args)
 {
     if (!progressLine.isEmpty())
         ProgressAdd(progressLine);
@@ -32,14 +33,23 @@ bool PreviewPrint(const QString& sql, const QString& progressLine, WhenEmpty whe
     ReadPrintRows(dm().ADOConnection2, sql, rows);
     ProgressHide();
     if (rows.isEmpty()) {
-        if (whenEmpty == WhenEmpty::Tell)
-            ShowMessage(QStringLiteral("Інформація відсутня !"));
+        if (!emptyMessage.isEmpty())
+            ShowMessage(emptyMessage);
         return false;
     }
     const MemTableDataSet data(rows);
     Form form(data, std::forward<Args>(args)...);
     PresentReport(form.render());
     return true;
+}
+
+// The same with "Інформація відсутня !" or silence.
+template <typename Form, typename... Args>
+bool PreviewPrint(const QString& sql, const QString& progressLine, WhenEmpty whenEmpty, Args&&... args)
+{
+    return PreviewPrintOrTell<Form>(sql, progressLine,
+                                    whenEmpty == WhenEmpty::Tell ? QStringLiteral("Інформація відсутня !") : QString(),
+                                    std::forward<Args>(args)...);
 }
 
 // Runs a print; any failure shows `failureText` (the progress window does not

@@ -35,6 +35,7 @@ SummaryPrintForm::SummaryPrintForm(SummaryPrintDesign design, const ReportDataSe
     m_vidB = program.VidB;
     m_kopecks = CountsKopecks(program.SumK);
     m_regional = program.cxRiv.trimmed() == QStringLiteral("1");
+    m_localBudget = program.BudgetKind == QStringLiteral("МБ");
 
     // The amount cells take the mask of SumK before the rule rewrites them.
     const QString mask = CellMask(m_design.style, m_kopecks);
@@ -46,8 +47,10 @@ SummaryPrintForm::SummaryPrintForm(SummaryPrintDesign design, const ReportDataSe
     }
     for (const SummaryAmount& amount : m_design.amounts)
         m_report.setExpression(amount.cell, [this, &amount](int row) { return amountText(row, amount); });
-    m_report.setExpression(QStringLiteral("uvor"), [&rows](int row) {
-        return rows.value(row, QStringLiteral("Uorr")).toLongLong() * 100 + rows.value(row, QStringLiteral("Vorr")).toLongLong();
+    const bool byRegion = m_design.regions == RegionBands::DistrictByRegion && m_regional;
+    m_report.setExpression(QStringLiteral("uvor"), [&rows, byRegion](int row) {
+        const qint64 vor = byRegion ? 0 : rows.value(row, QStringLiteral("Vorr")).toLongLong();
+        return rows.value(row, QStringLiteral("Uorr")).toLongLong() * 100 + vor;
     });
 
     auto before = [this](const QString& band, bool (SummaryPrintForm::*handler)(BandContext&)) {
@@ -55,18 +58,20 @@ SummaryPrintForm::SummaryPrintForm(SummaryPrintDesign design, const ReportDataSe
     };
     before(kTitle, &SummaryPrintForm::beforeTitle);
     before(kManagerLine, &SummaryPrintForm::beforeManagerLine);
-    before(kRegion, &SummaryPrintForm::beforeRegion);
     before(kDistrict, &SummaryPrintForm::beforeDistrict);
     before(kInstitution, &SummaryPrintForm::beforeInstitution);
     before(kRow, &SummaryPrintForm::beforeRow);
     before(kInstitutionTotal, &SummaryPrintForm::beforeInstitutionTotal);
     before(kDistrictTotal, &SummaryPrintForm::beforeDistrictTotal);
-    before(kRegionTotal, &SummaryPrintForm::beforeRegionTotal);
     before(kSummary, &SummaryPrintForm::beforeSummary);
     // Each footer clears its level, whether it printed or not.
     m_report.setAfterPrint(kInstitutionTotal, [this](BandContext& b) { clearTotals(b, &SummaryAmount::institutionTotal); });
     m_report.setAfterPrint(kDistrictTotal, [this](BandContext& b) { clearTotals(b, &SummaryAmount::districtTotal); });
-    m_report.setAfterPrint(kRegionTotal, [this](BandContext& b) { clearTotals(b, &SummaryAmount::regionTotal); });
+    if (m_design.regions == RegionBands::Grouped) {
+        before(kRegion, &SummaryPrintForm::beforeRegion);
+        before(kRegionTotal, &SummaryPrintForm::beforeRegionTotal);
+        m_report.setAfterPrint(kRegionTotal, [this](BandContext& b) { clearTotals(b, &SummaryAmount::regionTotal); });
+    }
 }
 
 QString SummaryPrintForm::amountText(int row, const SummaryAmount& amount) const
@@ -111,7 +116,9 @@ bool SummaryPrintForm::beforeTitle(BandContext& band)
     band.element(QStringLiteral("qrKvk")).text = KvkText(kvk, m_vidB);
     ElementState& name = band.element(QStringLiteral("qrNameVk"));
     name.text = MainManagerName(m_sources, kvk.toLongLong(), m_vidB, program.NameR, WithoutLocalCodes::Empty);
-    name.rect.setHeight(name.design->rect.height() * NameLines(name.text, m_design.nameOneLine, m_design.nameTwoLines));
+    const int nameLines = NameLines(name.text, m_design.nameOneLine, m_design.nameTwoLines);
+    name.rect.setHeight(nameLines == 2 && m_design.nameTwoLineHeight > 0 ? m_design.nameTwoLineHeight
+                                                                         : name.design->rect.height() * nameLines);
     if (m_design.decorateTitle)
         m_design.decorateTitle(band);
     return true;
@@ -119,9 +126,11 @@ bool SummaryPrintForm::beforeTitle(BandContext& band)
 
 bool SummaryPrintForm::beforeManagerLine(BandContext& band)
 {
-    // Only the local budgets by functional code carry a grand total row,
-    // which then heads the print instead of standing among the rows.
-    if (m_vidB != QStringLiteral("ТКВМБ") || band.value(QStringLiteral("Kfkr")).toLongLong() != 0)
+    // The grand total row of a local budget heads the print instead of
+    // standing among the rows.
+    const bool heads = m_design.managerLine == ManagerLine::LocalBudgets ? m_localBudget
+                                                                         : m_vidB == QStringLiteral("ТКВМБ");
+    if (!heads || band.value(QStringLiteral("Kfkr")).toLongLong() != 0)
         return false;
     writeAmountCells(band, IsRollUpRow(band.value(QStringLiteral("Uorr"))));
     return true;
@@ -164,11 +173,10 @@ bool SummaryPrintForm::beforeInstitution(BandContext& band)
 bool SummaryPrintForm::beforeRow(BandContext& band)
 {
     const int row = band.row();
-    bool counts = true;
+    const bool live = !m_design.departmentalRowsOnly || band.value(QStringLiteral("kvkr")).toLongLong() != 0;
+    bool counts = live;
     if (m_design.skipZeroFirstAmount && !m_design.amounts.empty())
-        counts = Money::parse(amountText(row, m_design.amounts.front())).value_or(Money()) != Money();
-    if (m_design.departmentalRowsOnly)
-        counts = counts && band.value(QStringLiteral("kvkr")).toLongLong() != 0;
+        counts = counts && Money::parse(amountText(row, m_design.amounts.front())).value_or(Money()) != Money();
     if (counts) {
         for (const SummaryAmount& amount : m_design.amounts) {
             const QString value = amountText(row, amount);
@@ -179,14 +187,18 @@ bool SummaryPrintForm::beforeRow(BandContext& band)
     }
     const QVariant kpk = band.value(QStringLiteral("Kpkr"));
     const QVariant kfk = band.value(QStringLiteral("Kfkr"));
-    if (!RowPrintsForKind(m_vidB, kpk, kfk, counts) || (m_design.departmentalRowsOnly && !counts))
+    if (!live || !RowPrintsForKind(m_vidB, kpk, kfk, counts))
         return false;
     const bool rollUp = IsRollUpRow(band.value(QStringLiteral("Uorr")));
     band.element(QStringLiteral("qrSrkr")).text =
         rollUp ? QString() : QString::number(band.value(QStringLiteral("Srkr")).toLongLong());
     band.element(QStringLiteral("qrKpkr")).text = ProgrammeCodeText(kpk, kfk, m_vidB);
-    const qint64 kekv = band.value(QStringLiteral("Kekvr")).toLongLong();
-    band.element(QStringLiteral("qrKekvr")).text = kekv == 0 ? QString() : QString::number(kekv);
+    if (m_design.economicCodeName) {
+        band.element(QStringLiteral("qrNkekvr")).text = text(band, "Nkekvr");
+    } else {
+        const qint64 kekv = band.value(QStringLiteral("Kekvr")).toLongLong();
+        band.element(QStringLiteral("qrKekvr")).text = kekv == 0 ? QString() : QString::number(kekv);
+    }
     writeAmountCells(band, rollUp);
     return true;
 }
@@ -204,10 +216,12 @@ bool SummaryPrintForm::beforeInstitutionTotal(BandContext& band)
 bool SummaryPrintForm::beforeDistrictTotal(BandContext& band)
 {
     const QVariant uor = band.value(QStringLiteral("Uorr"));
-    if (IsRollUpRow(uor))
+    if (IsRollUpRow(uor) || (m_localBudget && !m_design.localBudgetDistrictTotals))
         return false;
-    band.element(QStringLiteral("qrVorTotal")).text =
-        QLatin1Char('(') + DistrictCodePair(uor, band.value(QStringLiteral("Vorr"))) + QLatin1Char(')');
+    const QVariant vor = band.value(QStringLiteral("Vorr"));
+    const QString codes = m_design.districtTotalJoined ? QString::number(uor.toLongLong()) + ZeroFilled(vor, 2)
+                                                       : DistrictCodePair(uor, vor);
+    band.element(QStringLiteral("qrVorTotal")).text = QLatin1Char('(') + codes + QLatin1Char(')');
     writeTotals(band, &SummaryAmount::districtTotal);
     return true;
 }

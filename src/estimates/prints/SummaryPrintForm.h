@@ -34,6 +34,22 @@ struct SummaryAmount {
     QString regionTotal;
 };
 
+// How the print groups its departments.
+enum class RegionBands {
+    // A regional heading and total (qrgrpUOR, qrbndUOR) around the district
+    // groups when the network level cxRiv is "1".
+    Grouped,
+    // No regional bands: with cxRiv "1" the district group breaks on the
+    // regional code alone.
+    DistrictByRegion,
+};
+
+// Which rows head the print as the main fund manager's line (QRGroup1).
+enum class ManagerLine {
+    FunctionBudgets,   // VidB "ТКВМБ" and function code 0
+    LocalBudgets,      // BudgetKind "МБ" and function code 0: the budget total
+};
+
 struct SummaryPrintDesign {
     QString formName;
     estimateprint::AmountStyle style = estimateprint::AmountStyle::Estimate;
@@ -41,16 +57,24 @@ struct SummaryPrintDesign {
     // The plan: a row whose first amount (the year total) is 0 adds nothing
     // and prints only where the classification kind says it does.
     bool skipZeroFirstAmount = false;
-    // The change registers: a row of departmental code 0 (a change row being
-    // deleted) neither counts nor prints, whatever the classification kind.
+    // A row of departmental code 0 (a row being deleted) neither counts nor
+    // prints, whatever the classification kind.
     bool departmentalRowsOnly = false;
     // The manager's name takes one line up to this many characters, two up to
     // the second, three beyond.
     int nameOneLine = 85;
     int nameTwoLines = 170;
+    double nameTwoLineHeight = 0;          // the label's height on two lines; 0: twice its design
     bool regionOrganCodePadded = false;    // "(код органу Орвенти)" of a region in two digits
     bool institutionHeadingPadded = false; // the institution's heading code in six digits
     bool regionTotalPadded = true;         // the region's code in its total line in two digits
+    bool districtTotalJoined = false;      // "(1003)": no blank between the codes in the total line
+    bool localBudgetDistrictTotals = true; // a local budget prints its district totals
+    RegionBands regions = RegionBands::Grouped;
+    ManagerLine managerLine = ManagerLine::FunctionBudgets;
+    // The detail's economic code column shows the code's name (Nkekvr, cell
+    // qrNkekvr) instead of the code (qrKekvr).
+    bool economicCodeName = false;
     // The title lines (labels qrTitle1, qrTitle2, ...) for the first row.
     std::function<QStringList(const BandContext&)> titleLines;
     // What a print adds to its title band beyond the approval block, the
@@ -84,4 +108,5 @@ private:
     QString m_vidB;
     bool m_kopecks = false;
     bool m_regional = false;
+    bool m_localBudget = false;
 };

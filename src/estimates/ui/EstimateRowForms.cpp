@@ -1,14 +1,20 @@
 #include "estimates/ui/EstimateRowForms.h"
 
-// The row dialogs come with their own windows, which replace these entries;
-// until then the register's add and change commands are disabled and never
-// reach them.
+#include "estimates/ui/TfrmKosht.h"
+#include "estimates/ui/TfrmPlan.h"
+#include "reference/ui/OtherReceiptsDialog.h"
 
-bool EstimateRowFormsBuilt()
+void OpenEstimateRowForm(EstimateRowStore& store, MemTable& rows, int mode)
 {
-    return false;
+    ShowRowForm<TfrmKosht>(store, rows, mode);
 }
 
-void OpenEstimateRowForm(EstimateRowStore&, MemTable&, int) {}
+void OpenPlanRowForm(EstimateRowStore& store, MemTable& rows, int mode)
+{
+    ShowRowForm<TfrmPlan>(store, rows, mode);
+}
 
-void OpenPlanRowForm(EstimateRowStore&, MemTable&, int) {}
+std::optional<Money> OpenOtherReceiptsForm(const QString& tableName, const OtherReceiptsKey& key, Money otherReceipts)
+{
+    return ShowOtherReceiptsDialog(OtherReceiptsTable{tableName, false}, key, otherReceipts);
+}

@@ -1,18 +1,30 @@
 #pragma once
 
+#include "core/Money.h"
+
+#include <QString>
+
+#include <optional>
+
 class EstimateRowStore;
 class MemTable;
+struct OtherReceiptsKey;
 
 // The row dialogs the estimates register opens on its buffer
 // dm().dxMemZvdb_gg, mode 1 to add a row or 0 to change the buffer's current
-// row (EditMode is set by the register before): the annual row "Річний
-// кошторис" (TfrmKosht, rows with SK 10, 20, 21) and the monthly plan row
-// "Помісячний план" (TfrmPlan, rows with SK 11, 12, 22 to 25). Each creates
-// its window, shows it modally, frees it, and writes through
-// store.acSaveDExecute (EstimateRowStore.h).
+// row (EditMode is set by the register before and again by the dialog): the
+// annual row "Річний кошторис" (TfrmKosht, rows with SK 10, 20, 21) and the
+// monthly plan row "Помісячний план" (TfrmPlan, rows with SK 11, 12, 22 to
+// 25). Each creates its window, shows it modally, frees it, and writes
+// through store.acSaveDExecute (EstimateRowStore.h).
 void OpenEstimateRowForm(EstimateRowStore& store, MemTable& rows, int mode);
 void OpenPlanRowForm(EstimateRowStore& store, MemTable& rows, int mode);
 
-// Whether the two dialogs are built: until they are, the register keeps its
-// add and change commands disabled.
-bool EstimateRowFormsBuilt();
+// The other receipts of one annual row of allocations in the year table
+// `tableName` (Zvdbf_gg.dbf), itemised by revenue and financing codes
+// (TfrmSutvf), for a row whose other receipts stand at `otherReceipts`.
+// Returns the other receipts raised to the largest item by "OK", nothing
+// when they stay. Throws DataError when the table or the code lists cannot
+// be read; the dialog is not shown then.
+std::optional<Money> OpenOtherReceiptsForm(const QString& tableName, const OtherReceiptsKey& key,
+                                           Money otherReceipts);

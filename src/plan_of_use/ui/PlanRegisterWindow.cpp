@@ -181,18 +181,18 @@ void PlanRegisterWindow::createToolBar(const Design& design)
         bar->addAction(acCheckPv);
     bar->addAction(acSave);
 
-    // The printed forms are wired by the prints; until then their places
-    // stay disabled.
-    QToolButton* print = nullptr;
-    std::tie(PopupMenu2, print) = dropDown("PopupMenu2", "bPrint", QStyle::SP_FileDialogListView,
-                                           QStringLiteral("Друк плану використання бюджетних коштів"));
+    // Each register wires the printed forms it has; the others stay disabled.
+    std::tie(PopupMenu2, m_printButton) = dropDown("PopupMenu2", "bPrint", QStyle::SP_FileDialogListView,
+                                                   QStringLiteral("Друк плану використання бюджетних коштів"));
     for (const QString& caption : design.printItems) {
         QAction* item = PopupMenu2->addAction(caption);
-        if (item == PopupMenu2->actions().first() && !design.firstPrintKey.isEmpty())
+        if (item == PopupMenu2->actions().first() && !design.firstPrintKey.isEmpty()) {
             item->setShortcut(design.firstPrintKey);
+            addAction(item);   // the key works while the menu is closed
+        }
         item->setEnabled(false);
     }
-    print->setEnabled(false);
+    m_printButton->setEnabled(false);
 
     bar->addSeparator();
     bar->addAction(acExit);
@@ -208,6 +208,14 @@ void PlanRegisterWindow::setUpGrid(const Design& design)
             return QIcon();
         return style()->standardIcon(QStyle::SP_TrashIcon);
     });
+}
+
+void PlanRegisterWindow::enablePrintItem(int index, const std::function<void()>& print)
+{
+    QAction* item = PopupMenu2->actions().at(index);
+    connect(item, &QAction::triggered, this, print);
+    item->setEnabled(true);
+    m_printButton->setEnabled(true);
 }
 
 void PlanRegisterWindow::showEvent(QShowEvent* event)

@@ -7,6 +7,8 @@
 #include <QKeySequence>
 #include <QStringList>
 
+#include <functional>
+
 class ButtonEdit;
 class MemGrid;
 class QAction;
@@ -49,6 +51,9 @@ protected:
     virtual void openForm(const PlanRowForm& form) = 0;
     // The register's fields besides the code, filled when the window shows.
     virtual void registerOpened() {}
+    // Wires the print button's form at `index` (of Design::printItems) to
+    // `print` and enables it; forms not wired stay disabled.
+    void enablePrintItem(int index, const std::function<void()>& print);
 
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
@@ -77,6 +82,7 @@ private:
     PlanOfUseRegister* m_register = nullptr;
     MemTable* m_buffer = nullptr;
     QLineEdit* m_kekvbName = nullptr;
+    QToolButton* m_printButton = nullptr;
     QStatusBar* m_status = nullptr;
     bool m_shown = false;
 };

@@ -4,12 +4,16 @@
 
 #include "core/ui/ExchangeSaveDialog.h"
 #include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
+#include "core/ProgramValues.h"
 #include "plan_of_use/prints/PlanOfUsePrints.h"
+#include "plan_of_use/prints/PlanOfUseSummaryPrints.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "plan_of_use/ui/TfrmVPlanR.h"
 #include "plan_of_use/ui/TfrmVPlanm.h"
 
 #include <QAction>
+
+#include <iterator>
 
 TfrmR_PlanV* frmR_PlanV = nullptr;
 
@@ -37,6 +41,15 @@ TfrmR_PlanV::TfrmR_PlanV(const PlanOfUseSources& sources, MemTable& buffer, cons
     connect(acCheckPv, &QAction::triggered, this,
             [this] { RunPlanOfUseCheck(m_sources.database, m_register.yearTableName()); });
     connect(acSave, &QAction::triggered, this, [this] { acSavePvdbExecute(); });
+    // The summary prints; the forms of one institution follow.
+    using SummaryCommand = void (*)(PlanOfUseSummaryBuilder&);
+    const SummaryCommand summaries[] = {acPrintPlanVrExecute, acPrintPlanVmExecute, acPrintPlanVmSfExecute};
+    for (int item = 0; item < int(std::size(summaries)); ++item) {
+        enablePrintItem(item, [this, command = summaries[item]] {
+            PlanOfUseSummaryBuilder builder = summaryBuilder();
+            command(builder);
+        });
+    }
     frmR_PlanV = this;
 }
 
@@ -52,6 +65,13 @@ void TfrmR_PlanV::openForm(const PlanRowForm& form)
         OpenPlanOfUseRowForm(m_sources, m_register, m_buffer, form.mode);
     else
         OpenPlanOfUseMonthRowForm(m_sources, m_register, m_buffer, form.mode);
+}
+
+PlanOfUseSummaryBuilder TfrmR_PlanV::summaryBuilder()
+{
+    // The budget kinds as the settings give them at the time of printing.
+    const ProgramValues& program = Program();
+    return PlanOfUseSummaryBuilder(m_sources.database, m_register.yearTableName(), program.BudgetKind, program.VidB);
 }
 
 void TfrmR_PlanV::acSavePvdbExecute()

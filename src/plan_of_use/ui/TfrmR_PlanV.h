@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plan_of_use/PlanOfUseRegister.h"
+#include "plan_of_use/PlanOfUseSummaryBuilders.h"
 #include "plan_of_use/ui/PlanRegisterWindow.h"
 
 #include <memory>
@@ -11,7 +12,7 @@ class TfrmR_PlanV;
 
 // The plan of use register "План використання бюджетних коштів": the
 // register window over PlanOfUseRegister with the annual and monthly row
-// forms, the check of the plan and its exchange file. While the register is
+// forms, the check of the plan, its exchange file and its summary prints. While the register is
 // open, frmR_PlanV points to it.
 class TfrmR_PlanV : public PlanRegisterWindow {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
 private:
     void openForm(const PlanRowForm& form) override;
     void acSavePvdbExecute();
+    PlanOfUseSummaryBuilder summaryBuilder();
 
     std::unique_ptr<Ui::TfrmR_PlanV> ui;
     PlanOfUseSources m_sources;

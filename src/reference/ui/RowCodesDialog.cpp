@@ -5,12 +5,8 @@
 #include "reference/Pickers.h"
 
 #include <QLabel>
-#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 
 RowCodePickers DictionaryPickers()
 {
@@ -82,21 +78,8 @@ void RowCodesDialog::bindCodes(RowEntry& entry)
         });
     }
 
-    setCloseButton(bCancel);
-    // The button and F4 run one save: the field being typed is left first, so
-    // its check and what follows from it come before the row is checked.
-    const auto startSave = [this] {
-        if (leaveFocusedField())
-            acSaveExecute();
-    };
-    connect(bSave, &QPushButton::clicked, this, startSave);
-    connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this, startSave);
-    connect(bCut, &QPushButton::clicked, this, [this] { acClearExecute(); });
-    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
-    layout()->addWidget(m_status);
+    bindButtons(bSave, bCut, bCancel, [this] { acSaveExecute(); }, [this] { acClearExecute(); });
+    addStatusBar();
     prepareFields();
 }
 
@@ -184,13 +167,4 @@ void RowCodesDialog::acClearExecute()
     m_entry->clear();
     showFields();
     focusField(codeField());
-}
-
-bool RowCodesDialog::event(QEvent* event)
-{
-    if (event->type() == QEvent::StatusTip && m_status) {
-        m_status->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return EntryDialog::event(event);
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/Messages.h"
 #include "core/ui/EntryDialog.h"
+#include "datamodule/Tdm.h"
+#include "dbf/DbfError.h"
 #include "reference/RowCodes.h"
+
+#include <QApplication>
 
 #include <functional>
 #include <optional>
@@ -10,7 +15,6 @@ class ButtonEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 
 // What the row forms of estimates, changes and the plan of use share as
 // windows: the code fields bound by their names (cxkvk, Panel8, cxBudget,
@@ -48,8 +52,6 @@ protected:
     void acSaveExecute();
     void acClearExecute();
 
-    bool event(QEvent* event) override;
-
     QPushButton* bSave = nullptr;
     QPushButton* bCut = nullptr;
     QPushButton* bCancel = nullptr;
@@ -63,7 +65,6 @@ private:
     QLineEdit *m_codeName = nullptr, *m_uorName = nullptr, *m_srk = nullptr, *m_kekvName = nullptr;
     ButtonEdit *m_kpk = nullptr, *m_kfk = nullptr, *m_uor = nullptr, *m_kpol = nullptr, *m_kekv = nullptr;
     QLabel *m_kpkLabel = nullptr, *m_kfkLabel = nullptr;
-    QStatusBar* m_status = nullptr;
 };
 
 // The pickers of the code fields: the dictionaries' windows.
@@ -71,3 +72,21 @@ RowCodePickers DictionaryPickers();
 
 // What the code fields read of the data module.
 RowCodeSources RowCodeDataModuleSources();
+
+// Opens a row form of a register over its store and buffer (the estimates'
+// TfrmKosht and TfrmPlan, the change registers' TfrmKoshtZmf and
+// TfrmPlanZmf): made over the data module's code fields and database
+// folder, filled for `mode` (a table it cannot read is shown, and the form
+// is not), shown modally and freed.
+template <typename Form, typename Store>
+void ShowRowForm(Store& store, MemTable& rows, int mode)
+{
+    Form form(RowCodeDataModuleSources(), dm().ADOConnection2, store, rows, QApplication::activeWindow());
+    try {
+        form.prepare(mode);
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return;
+    }
+    form.exec();
+}

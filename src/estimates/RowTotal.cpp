@@ -1,18 +1,16 @@
-#include "plan_of_use/PlanRowTotal.h"
+#include "estimates/RowTotal.h"
 
 #include "core/Messages.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
-#include "plan_of_use/PlanOfUseTables.h"
-#include "plan_of_use/PlanRowCodes.h"
+#include "reference/RowCodes.h"
 
-PlanRowTotal::PlanRowTotal(const QString& sumColumn, const QStringList& conditionColumns,
-                           const QStringList& textColumns)
+RowTotal::RowTotal(const QString& sumColumn, const QStringList& conditionColumns, const QStringList& textColumns)
     : m_sumColumn(sumColumn), m_conditionColumns(conditionColumns), m_textColumns(textColumns)
 {
 }
 
-bool PlanRowTotal::run(SqlConnection& database, const QString& tableName, const QVariantList& values,
+bool RowTotal::run(SqlConnection& database, const QString& tableName, const QVariantList& values,
                        const QString& failureText)
 {
     m_values = values;
@@ -22,7 +20,7 @@ bool PlanRowTotal::run(SqlConnection& database, const QString& tableName, const 
     for (const QString& column : m_conditionColumns)
         conditions << column + QStringLiteral(" = :pa") + column;
     SqlQuery query(database, QStringLiteral("SELECT SUM(") + m_sumColumn + QStringLiteral(") AS S FROM ")
-                                 + YearTableInStatement(tableName) + QStringLiteral("\nWHERE ")
+                                 + QLatin1Char('"') + tableName + QLatin1Char('"') + QStringLiteral("\nWHERE ")
                                  + conditions.join(QStringLiteral(" AND ")));
     for (int i = 0; i < m_conditionColumns.size(); ++i) {
         QVariant value = values.value(i);
@@ -47,7 +45,7 @@ bool PlanRowTotal::run(SqlConnection& database, const QString& tableName, const 
     return read;
 }
 
-bool PlanRowTotal::rerun(SqlConnection& database, const QString& tableName, const QString& failureText)
+bool RowTotal::rerun(SqlConnection& database, const QString& tableName, const QString& failureText)
 {
     if (m_hasRun)
         return run(database, tableName, m_values, failureText);
@@ -55,7 +53,7 @@ bool PlanRowTotal::rerun(SqlConnection& database, const QString& tableName, cons
     return true;
 }
 
-void PlanRowTotal::forget()
+void RowTotal::forget()
 {
     m_hasRun = false;
     m_values.clear();
@@ -63,7 +61,7 @@ void PlanRowTotal::forget()
     m_shown = Money();
 }
 
-void PlanRowTotal::showMovedBy(Money delta)
+void RowTotal::showMovedBy(Money delta)
 {
     if (m_hasRun)
         m_shown = m_result + delta;

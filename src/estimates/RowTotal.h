@@ -8,16 +8,17 @@
 
 class SqlConnection;
 
-// One running total of a row form: the sum of a column of the year table
-// over the rows whose condition columns equal the values it is run with
-// (qrZvZS_kvk, qrZvSS_kpol, ...). It keeps the last result and values, so
-// that clearing the form can run it again, and what the form shows, which
-// follows the sums being typed without running the query.
-class PlanRowTotal {
+// One running total of a row form of the estimate, the plan of use or their
+// changes: the sum of a column of the year table over the rows whose
+// condition columns equal the values it is run with (qrZvZS_kvk,
+// qrZvSS_kpol, ...). It keeps the last result and values, so that clearing
+// the form can run it again, and what the form shows, which follows the sums
+// being typed without running the query.
+class RowTotal {
 public:
     // `textColumns`: the condition columns compared as text (a document
     // number "0017" is not 17).
-    PlanRowTotal(const QString& sumColumn, const QStringList& conditionColumns, const QStringList& textColumns = {});
+    RowTotal(const QString& sumColumn, const QStringList& conditionColumns, const QStringList& textColumns = {});
 
     // Runs the sum over the table with one value per condition column (a
     // code field's text counts as its number); the shown total becomes the

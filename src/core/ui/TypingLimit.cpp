@@ -1,4 +1,4 @@
-#include "app/TypingLimit.h"
+#include "core/ui/TypingLimit.h"
 
 #include <QLineEdit>
 

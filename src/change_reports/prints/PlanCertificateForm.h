@@ -1,0 +1,26 @@
+#pragma once
+
+#include "estimates/prints/EstimatePrintForm.h"
+#include "estimates/prints/EstimatePrintSources.h"
+
+// The general-fund plan change certificate of one institution and one pair
+// of codes (TfrmR_iplanZmPr2, landscape) over ZminmTmp.dbf as the builder
+// wrote it: "ДОВІДКА про зміни до плану асигнувань (за винятком надання
+// кредитів з бюджету)  загального фонду бюджету", the approval block, the
+// institution and its codes, the basis line, one line per economic code with
+// the twelve months and the year, "УСЬОГО" kept with the signatures and the
+// three footnotes. Long amounts shrink their columns' font; the title is
+// fitted to the names it prints.
+class TfrmR_iplanZmPr2 : public EstimatePrintForm {
+public:
+    TfrmR_iplanZmPr2(const ReportDataSet& rows, EstimatePrintSources sources);
+
+private:
+    void fitAmountFonts(const ReportDataSet& rows);
+    bool beforeTitle(BandContext& band);
+    bool beforeRow(BandContext& band);
+    bool beforeSummary(BandContext& band);
+
+    EstimatePrintSources m_sources;
+    bool m_kopecks = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// What the entry forms of distribution lines need of the open register
+// (frmR_Distrib): the document they add lines to, and the save of the line
+// they have appended and posted in the buffer dm().dxMemR_DR. The register
+// (DistributionRegister) answers it; tests plug in their own.
+class DistributionDocument {
+public:
+    virtual ~DistributionDocument() = default;
+
+    virtual int number() const = 0;         // BaseNum
+    virtual QDate date() const = 0;         // cxDagl
+    virtual QString account() const = 0;    // cxAccount: the source account, as typed
+    virtual QString budget() const = 0;     // cxBudget
+    virtual QString fundText() const = 0;   // cxSk: the fund code, "-" and its name
+    // The buffer's current row as a new line of Vdd.dbf; false when the write
+    // failed (the failure has been shown).
+    virtual bool acSaveDExecute() = 0;
+};

@@ -1,0 +1,141 @@
+#include "distribution/DistributionExchangeFile.h"
+
+#include "core/AccountChecks.h"
+#include "core/LetterMaps.h"
+#include "core/Money.h"
+#include "db/MemTable.h"
+#include "distribution/DistributionChecks.h"
+#include "distribution/DistributionTables.h"
+#include "layouts/TableLayouts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One buffer line read by column name; a column the buffer lacks reads as
+// null.
+class LineReader {
+public:
+    LineReader(const MemTable& lines, int row) : m_lines(lines), m_row(row) {}
+
+    QVariant value(QStringView field) const
+    {
+        const int index = m_lines.fieldIndex(field);
+        return index < 0 ? QVariant() : m_lines.value(m_row, index);
+    }
+    // Text without trailing blanks (null as empty), as the file's readers
+    // compare it and as an IBAN is recognised.
+    QString text(QStringView field) const
+    {
+        QString s = value(field).toString();
+        qsizetype end = s.size();
+        while (end > 0 && s.at(end - 1) == u' ')
+            --end;
+        s.truncate(end);
+        return s;
+    }
+    QString mapped(QStringView field) const { return MapUkrLettersSimple(text(field)); }
+    qlonglong code(QStringView field) const { return CodeValue(value(field)); }
+    Money money(QStringView field) const
+    {
+        const QVariant v = value(field);
+        return v.isNull() || !v.isValid() ? Money() : Money::fromDouble(v.toDouble());
+    }
+
+private:
+    const MemTable& m_lines;
+    int m_row;
+};
+
+// The servicing body reads the funds 1 and 7 as 0 and 6.
+qlonglong exchangeFund(qlonglong sk)
+{
+    return sk == 1 || sk == 7 ? sk - 1 : sk;
+}
+
+}  // namespace
+
+const layouts::TableLayout& DistributionExchangeLayout(DistributionKind kind)
+{
+    return kind == DistributionKind::Transfer ? layouts::DistributionExchangeLayoutT()
+                                              : layouts::DistributionExchangeLayoutA();
+}
+
+QString DistributionWorkCopyName(const QString& sourceAccount)
+{
+    return u"fvdd"_s + sourceAccount.trimmed().mid(5, 3) + u".dbf"_s;
+}
+
+QString DistributionFileName(const QVariant& firstDk, const QString& networkCode)
+{
+    return (CodeValue(firstDk) == 30 ? u"vdt_"_s : u"vdd_"_s) + networkCode + u".dbf"_s;
+}
+
+QVariantMap DistributionExchangeValues(const MemTable& lines, int row, bool transferLayout)
+{
+    const LineReader line(lines, row);
+    QVariantMap out;
+    for (const char* column : {"KVK", "DAGL", "NRGL", "UOR", "VOR", "DK", "KOBL", "KRAJ", "KSEL", "KTER", "KOKPO",
+                               "KPOL", "KEKV", "KEKVD", "KFKD", "S1", "S2", "RIV", "BUDGET"})
+        out.insert(QLatin1String(column), line.value(QString::fromLatin1(column)));
+    out.insert(u"KVKD"_s, 0);
+    out.insert(u"NOB"_s, line.mapped(u"NOB"));
+    out.insert(u"NRA"_s, line.mapped(u"NRA"));
+    out.insert(u"POLUT"_s, line.text(u"POLUT"));
+    out.insert(u"NAZB"_s, MapUkrLettersSimple(line.text(u"NAZB").trimmed()));
+    out.insert(u"MFO"_s, line.code(u"MFO"));
+    out.insert(u"KFK"_s, line.code(u"KFK"));
+    out.insert(u"KPK"_s, line.code(u"KPK"));
+    out.insert(u"S0"_s, (line.money(u"S1") + line.money(u"S2")).toDouble());
+    const QString note = line.mapped(u"NAZ");
+    out.insert(u"NAZ"_s, transferLayout ? note : note.left(50));
+    for (const char* signatory : {"FN", "PON", "FB", "POB"})
+        out.insert(QLatin1String(signatory), line.mapped(QString::fromLatin1(signatory)));
+    out.insert(u"SK"_s, exchangeFund(line.code(u"SK")));
+
+    const QString source = line.text(u"NLSA");
+    const bool sourceIban = IsIbanForm(source);
+    out.insert(u"NLSA"_s, sourceIban ? QString() : source);
+    out.insert(u"IBANA"_s, sourceIban ? source : QString());
+    const QString recipient = line.text(u"NLSK");
+    const bool recipientIban = IsIbanForm(recipient);
+    if (transferLayout) {
+        // The recipient is a budget: its code leaves in MF, no account.
+        out.insert(u"NLSK"_s, QString());
+        out.insert(u"IBANK"_s, QString());
+        out.insert(u"KOD"_s, 0);
+        out.insert(u"KKD"_s, line.code(u"KOD"));
+        out.insert(u"MF"_s, recipient);
+    } else {
+        out.insert(u"NLSK"_s, recipientIban ? QString() : recipient);
+        out.insert(u"IBANK"_s, recipientIban ? recipient : QString());
+        out.insert(u"KOD"_s, line.value(u"KOD"));
+    }
+    return out;
+}
+
+ExchangeFileDescription DistributionExchangeFile(MemTable& lines, const QString& sourceAccount, DistributionKind kind,
+                                                 const QString& networkCode)
+{
+    const bool transfer = kind == DistributionKind::Transfer;
+    ExchangeFileDescription file;
+    file.layout = &DistributionExchangeLayout(kind);
+    file.workCopy = DistributionWorkCopyName(sourceAccount);
+    file.buffer = &lines;
+    file.stateField = u"KVKD"_s;
+    file.rowValues = [transfer](const MemTable& buffer, int row) {
+        return DistributionExchangeValues(buffer, row, transfer);
+    };
+    file.proposedName = [networkCode](const MemTable& buffer, int first) {
+        return DistributionFileName(buffer.value(first, u"DK"), networkCode);
+    };
+    file.folder = ExchangeFolder::AccountSubfolderUnlessChosen;
+    file.account = sourceAccount.trimmed();
+    file.keepsWorkCopy = true;
+    file.refusedNames = {DistributionTables::CurrentFile(), DistributionTables::ArchiveFile(),
+                         DistributionTables::TemplateFile()};
+    file.notLoaded = u"Потрібно завантажити розподіл !"_s;
+    file.nothingMarked = u"Відсутні відмічені записи розподілу !"_s;
+    file.written = u"Файл розподілу асигнувань %1 зформовано!"_s;
+    return file;
+}

@@ -1,0 +1,111 @@
+#include "distribution/TransferEntry.h"
+
+#include "core/ProgramValues.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
+#include "distribution/DistributionChecks.h"
+#include "reference/ReferenceChecks.h"
+
+using namespace Qt::StringLiterals;
+
+void TransferEntry::open()
+{
+    openDocument();
+    DistribEntryFields& f = m_fields;
+    if (const int source = sourceAccountRow(); source >= 0) {
+        f.kpk = QString::number(CodeValue(dm().dxMemAccD.value(source, u"Kpk")));
+        f.codeName = nameOfCode(dm().dxMemR_ZPP, u"KPK"_s, f.kpk).value_or(QString());
+    }
+    const ProgramValues& p = Program();
+    if (IsDistrictLevel(p.cxRiv)) {
+        f.uor = p.cxObl;
+        f.nob = nameOfCode(dm().dxMemR_Uor, u"UOR"_s, f.uor).value_or(QString());
+    }
+    f.specialFund = false;
+}
+
+bool TransferEntry::showBudgetName()
+{
+    const auto name = nameOfCode(dm().tbBudMF, u"MF"_s, m_fields.mf);
+    if (name)
+        m_fields.mfName = *name;
+    return name.has_value();
+}
+
+std::optional<DistribField> TransferEntry::leave(DistribField field)
+{
+    DistribEntryFields& f = m_fields;
+    switch (field) {
+    case DistribField::Kekv:
+        return kekvTyped();
+    case DistribField::Uor:
+        return managerUorLeft();
+    case DistribField::Kod: {
+        f.kod = f.kod.trimmed();
+        if (f.kod.isEmpty())
+            return refuse(u"Відсутній код класифікації доходів!"_s, DistribField::Kod);
+        const auto name = nameOfCode(dm().tbKKDAll, u"KFK"_s, f.kod);
+        if (!name)
+            return refuse(u"Введений КПК відсутній в довіднику!"_s, DistribField::Kod);
+        f.kodName = *name;
+        return std::nullopt;
+    }
+    case DistribField::Mf:
+        showBudgetName();
+        return std::nullopt;
+    default:
+        return DistributionEntry::leave(field);
+    }
+}
+
+std::optional<DistribField> TransferEntry::pick(DistribField field)
+{
+    DistribEntryFields& f = m_fields;
+    if (field == DistribField::Kod) {
+        f.kod = m_pickers.kkd(f.kod.trimmed());
+        if (const auto name = nameOfCode(dm().tbKKDAll, u"KFK"_s, f.kod))
+            f.kodName = *name;
+    } else if (field == DistribField::Mf) {
+        f.mf = m_pickers.budgetMf(f.mf.trimmed(), f.uor);
+        showBudgetName();
+    } else {
+        return DistributionEntry::pick(field);
+    }
+    return std::nullopt;
+}
+
+QStringList TransferEntry::checkLines()
+{
+    return managerCheckLines({});
+}
+
+void TransferEntry::writeLine(MemTable& lines) const
+{
+    const DistribEntryFields& f = m_fields;
+    writeDocument(lines, 30);
+    // The district part of the recipient budget's territory code.
+    const MemTable& budgets = dm().tbBudMF;
+    const int budget = rowOfCode(budgets, u"MF"_s, f.mf);
+    lines.setFieldValue(u"VOR", budget >= 0 ? CodeValue(budgets.value(budget, u"RVOR")) : 0);
+    lines.setFieldValue(u"KOBL", f.uor);
+    lines.setFieldValue(u"KRAJ", 0);
+    lines.setFieldValue(u"KSEL", 0);
+    lines.setFieldValue(u"NRA", QString());
+    lines.setFieldValue(u"KOKPO", QString());
+    lines.setFieldValue(u"POLUT", QString());
+    lines.setFieldValue(u"SK", f.specialFund ? 6 : 0);
+    lines.setFieldValue(u"MFO", 0);
+    lines.setFieldValue(u"KFK", 0);
+    lines.setFieldValue(u"KPK", f.kpk);
+    lines.setFieldValue(u"S1", 0.0);
+    lines.setFieldValue(u"S2", f.sum.toDouble());
+    lines.setFieldValue(u"KOD", f.kod.trimmed().isEmpty() ? QVariant(0) : QVariant(f.kod.trimmed()));
+    lines.setFieldValue(u"KPOL", Program().BudgetKpol.trimmed());
+    lines.setFieldValue(u"NLSK", f.mf);
+}
+
+DistribField TransferEntry::clear()
+{
+    DistribEntryFields& f = m_fields;
+    return managerClear({&f.mf, &f.mfName, &f.naz});
+}

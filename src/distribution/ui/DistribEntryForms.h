@@ -1,0 +1,11 @@
+#pragma once
+
+#include "distribution/DistributionRegister.h"
+
+class MemTable;
+
+// ShowDistribEntry: the entry form the register's "Додати" names, over the
+// open register (frmR_Distrib) and the buffer of its lines, shown modally
+// and freed when it closes; EditMode takes the mode. The forms only add
+// lines (mode 1). Nothing opens without an open register.
+void ShowDistribEntry(DistributionEntryForm form, MemTable& lines, int mode);

@@ -1,0 +1,64 @@
+// The basis dialog of the change certificates, driven offscreen as a user
+// answers it through a run: what it offers, and what BasisText keeps after
+// each way of leaving it.
+#include "change_reports/prints/TfrmR_iPlanPidstava.h"
+#include "core/ProgramValues.h"
+#include "support/WidgetSupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using testsupport::child;
+
+const QString kMinistry = QStringLiteral("Згідно довідки Мінфіну");
+const QString kManager = QStringLiteral("Згідно довідки головного розпорядника");
+
+// One call of the dialog: the register's mode, what the line must offer,
+// what the user types over it and how the dialog is left.
+struct Step {
+    int editMode;
+    QString offered;
+    QString typed;
+    enum Leave { CloseBox, Button, Enter } leave;
+    QString kept;   // BasisText afterwards
+};
+
+TEST(BasisDialog, OffersTheStoredBasisOrTheDefaultOfItsRegister)
+{
+    testsupport::app();
+    Program() = ProgramValues();
+    const Step steps[] = {
+        // The first certificate of a run: the Ministry's default, kept even
+        // when the window is closed and what was typed dropped.
+        {1, kMinistry, QStringLiteral("набране"), Step::CloseBox, kMinistry},
+        // The main fund manager's register offers the stored basis.
+        {11, kMinistry, QStringLiteral("   "), Step::Button, QStringLiteral("   ")},
+        // Blanks count as empty: its own default again.
+        {11, kManager, QStringLiteral("Наказ № 7"), Step::Enter, QStringLiteral("Наказ № 7")},
+        {1, QStringLiteral("Наказ № 7"), QString(), Step::Button, QString()},
+        {1, kMinistry, QString(), Step::CloseBox, kMinistry},
+    };
+    for (const Step& step : steps) {
+        Program().EditMode = step.editMode;
+        QString offered;
+        testsupport::onNextModal([&](QWidget* window) {
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("виберіть підставу"));
+            auto* line = child<QLineEdit>(*window, "edtPidstava");
+            offered = line->text();
+            line->setText(step.typed);
+            switch (step.leave) {
+            case Step::CloseBox: window->close(); break;
+            case Step::Button: QTest::mouseClick(child<QPushButton>(*window, "btnGoGo"), Qt::LeftButton); break;
+            case Step::Enter: QTest::keyClick(line, Qt::Key_Return); break;
+            }
+        });
+        AskBasisText();
+        EXPECT_EQ(offered, step.offered) << step.editMode << " " << step.typed.toStdString();
+        EXPECT_EQ(Program().BasisText, step.kept) << step.editMode << " " << step.typed.toStdString();
+    }
+}
+
+}  // namespace
