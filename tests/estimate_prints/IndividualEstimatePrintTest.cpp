@@ -5,11 +5,11 @@
 #include "core/TextRoutines.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "estimates/prints/IndividualPrints.h"
+#include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
 #include "print/ReportDataSet.h"
 
 #include <QDate>
-#include <QFile>
 
 namespace {
 
@@ -119,11 +119,10 @@ TEST_F(IndividualEstimate, TheSpecialFundByReceiptFollowsTheEstimate)
     }
     EXPECT_TRUE(text.contains(QStringLiteral("на %1 рік").arg(QDate::currentDate().year())));
     EXPECT_FALSE(text.contains(QStringLiteral("2300000")));
+    EXPECT_FALSE(tablefiles::find(demo.path(), QStringLiteral("Uor.dbf"))) << "the departments are read in NDI";
 
     // Without a special fund nothing is shown after the estimate, and nothing said.
     presenter.documents.clear();
-    testsupport::addRow(QStringLiteral("ZdbrTmp.dbf"), {{"KVKR", 230}});
-    QFile::remove(demo.file(QStringLiteral("ZdbrTmp.dbf")));
     layouts::createEmptyTable(*layouts::findLayout(QStringLiteral("ZdbrTmp.dbf")), demo.path(), QStringLiteral("ZdbrTmp.dbf"));
     addEstimateLine(row(104512, 10, 0, 2301040, 0, 2210), {{"SUTVGR", 5.0}});
     PrintIndividualEstimateSpecialFund();
