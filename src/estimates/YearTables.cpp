@@ -99,6 +99,8 @@ QString YearTablePrefix(YearTableFamily family, ScheduleKind kind)
         return QStringLiteral("Zmnvf_");
     case YearTableFamily::ManagerChangeOtherReceipts:
         return QStringLiteral("Zmnvg_");
+    case YearTableFamily::RefinedEstimate:
+        return QLatin1String(RefinedEstimateTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
     }
     throw std::logic_error("a year table family without a prefix");
 }

@@ -10,11 +10,7 @@ namespace {
 const QString kKeys = QStringLiteral(
     "zr.Budgetr, zr.Srkr, zr.kvkr, zr.kpolr, zr.Uorr, zr.Vorr, zr.Kpkr, zr.Kfkr, zr.Kekvr, zr.Skr, ");
 
-// The institution's name from the network and the department's from the
-// departments table of NDI, read in place.
-const QString kNames = QStringLiteral(
-    "(SELECT f.Npop FROM \"fpo.dbf\" f WHERE f.kpol = zr.kpolr LIMIT 1) AS N_kpol, "
-    "(SELECT u.Namek FROM \"\\ndi\\uor.dbf\" u WHERE u.uor = zr.Uorr AND u.vor = zr.Vorr LIMIT 1) AS N_uor ");
+const QString kNames = NamesOf(QStringLiteral("zr.kpolr"), QStringLiteral("zr.Uorr"), QStringLiteral("zr.Vorr"));
 
 QString sums(const QString& prefix, int first, int last, const QString& suffix)
 {
@@ -47,6 +43,16 @@ const QString kInstitution = QStringLiteral(
 const QString kLiveLines = QStringLiteral("WHERE zr.kvkr <> 0 ");
 
 }  // namespace
+
+QString NamesOf(const QString& kpol, const QString& uor, const QString& vor)
+{
+    // The institution's name from the network and the department's from the
+    // departments table of NDI, read in place.
+    return QStringLiteral("(SELECT f.Npop FROM \"fpo.dbf\" f WHERE f.kpol = %1 LIMIT 1) AS N_kpol, "
+                          "(SELECT u.Namek FROM \"\\ndi\\uor.dbf\" u WHERE u.uor = %2 AND u.vor = %3 LIMIT 1) "
+                          "AS N_uor ")
+        .arg(kpol, uor, vor);
+}
 
 QString InstitutionAndDepartmentNames()
 {

@@ -12,6 +12,11 @@ class SqlConnection;
 // folder NDI: nothing is copied into the database folder for a print.
 namespace estimateprint {
 
+// The select-list columns N_kpol and N_uor of a row: the institution's name by
+// the expression `kpol` from the network of the database folder, the
+// department's by `uor` and `vor` from NDI's departments.
+QString NamesOf(const QString& kpol, const QString& uor, const QString& vor);
+
 // The select-list columns N_kpol and N_uor of a work table read as "zr": the
 // institution's name by zr.kpolr from the network of the database folder and
 // the district department's by zr.Uorr and zr.Vorr from NDI's departments.

@@ -40,6 +40,7 @@ EstimatePrintSources DataModulePrintSources()
     sources.localDepartments = &d.qrSelKVK_MB.rows();
     sources.regions = &d.dxMemR_Uor;
     if (d.dxMemR_ZPBudg.currentRow() >= 0) {
+        sources.budgetCode = d.dxMemR_ZPBudg.fieldValue(u"Code").toString().trimmed();
         sources.budgetName = d.dxMemR_ZPBudg.fieldValue(u"Name").toString();
         sources.budgetManager = d.dxMemR_ZPBudg.fieldValue(u"NaVk").toString();
     }
@@ -47,10 +48,10 @@ EstimatePrintSources DataModulePrintSources()
 }
 
 QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const QString& vidB, const QString& nameR,
-                        WithoutLocalCodes withoutLocalCodes)
+                        WithoutLocalCodes withoutLocalCodes, const QString& stateNameColumn)
 {
     if (vidB == QStringLiteral("ДБ")) {
-        const auto name = lookUp(sources.stateProgrammes, {QStringLiteral("Kpk")}, {kvk * 10000}, QStringLiteral("Namep"));
+        const auto name = lookUp(sources.stateProgrammes, {QStringLiteral("Kpk")}, {kvk * 10000}, stateNameColumn);
         return printed(name.value_or(nameR));
     }
     if (!sources.budgetManager.trimmed().isEmpty())

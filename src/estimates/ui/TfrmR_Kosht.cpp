@@ -6,6 +6,7 @@
 #include "core/ui/Commands.h"
 #include "core/ui/ExchangeSaveDialog.h"
 #include "core/ui/MemGrid.h"
+#include "core/ui/RegisterWindowParts.h"
 #include "datamodule/Tdm.h"
 #include "estimates/EstimateChecks.h"
 #include "estimates/EstimateExport.h"
@@ -22,11 +23,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QSignalBlocker>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -58,14 +56,13 @@ TfrmR_Kosht::TfrmR_Kosht(QWidget* parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     ui->cxNrgl->addItems(ScheduleKindItems());
     ui->cxNrgl->setCurrentIndex(-1);
-    ui->cxNrgl->installEventFilter(this);
+    MoveOnWithEnter(ui->cxNrgl);
 
     createActions();
     createToolBar();
     setUpGrids();
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
-    ui->mainLayout->addWidget(m_status);
+    AddHintBar(this, ui->mainLayout);
+    OnFirstShow(this, [this] { FormShow(); });
 
     connect(ui->cxNrgl, &QComboBox::currentIndexChanged, this, &TfrmR_Kosht::cxNrglPropertiesEditValueChanged);
     connect(ui->cxGrid1, &QTabWidget::currentChanged, this, &TfrmR_Kosht::cxGrid1ActiveTabChanged);
@@ -231,15 +228,6 @@ void TfrmR_Kosht::setUpGrids()
 
 // ---- Opening and closing -------------------------------------------------------------
 
-void TfrmR_Kosht::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
 void TfrmR_Kosht::FormShow()
 {
     ui->cxNrgl->setCurrentIndex(0);  // the kind switch runs
@@ -257,28 +245,6 @@ void TfrmR_Kosht::done(int result)
 {
     m_register.restoreCodeList();
     QDialog::done(result);
-}
-
-bool TfrmR_Kosht::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter in the kind combo moves on to the next control.
-    if (watched == ui->cxNrgl && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TfrmR_Kosht::event(QEvent* event)
-{
-    if (event->type() == QEvent::StatusTip) {
-        m_status->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
 }
 
 // ---- The kind and the tabs ---------------------------------------------------------

@@ -9,7 +9,6 @@
 
 class QAction;
 class QMenu;
-class QStatusBar;
 class QToolButton;
 
 namespace Ui {
@@ -39,11 +38,6 @@ public:
     bool acSaveDExecute(int oldKpol, int oldKpk, int oldKfk, int oldKekv, int oldSk);
 
     void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void createActions();
@@ -81,8 +75,6 @@ private:
 
     std::unique_ptr<Ui::TfrmR_Kosht> ui;
     EstimateRegister m_register;
-    bool m_shown = false;
-    QStatusBar* m_status = nullptr;
     // The toolbar's buttons that tab 1 hides.
     QList<QAction*> m_estimateButtons;
 
