@@ -11,6 +11,8 @@
 
 #include <QDate>
 
+#include <tuple>
+
 namespace {
 
 #define REQUIRE_PDF_TOOLS()                                                   \
@@ -185,6 +187,28 @@ TEST_F(IndividualPlan, TheHeadingFollowsTheRowCodeOfTheFirstLine)
                                     QStringLiteral("У тому числі за місяцями"), QStringLiteral("грудень"),
                                     QStringLiteral("2301040 2110 1 200 100 1 100\n")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}
+
+TEST_F(IndividualPlan, ALocalPlanIsApprovedInTheSumOfAllItsGroups)
+{
+    REQUIRE_PDF_TOOLS();
+    useLocalBudget(QStringLiteral("1052100000"), QStringLiteral("ТКВМБ"));
+    // Two groups of functions; the first line is the first group's roll-up.
+    for (const auto& [kfk, kekv, sum] : {std::tuple{10000, 0, 100.0}, std::tuple{10116, 0, 100.0},
+                                          std::tuple{10116, 2110, 100.0}, std::tuple{20000, 0, 20.5},
+                                          std::tuple{20100, 0, 20.5}, std::tuple{20100, 2110, 20.5}}) {
+        Line line = row(301208, 10, 1, 0, kfk, kekv, 11);
+        line.kvk = 1;
+        addPlanLine(line, {{"SUTVRR", sum}, {"SUTV1R", sum}});
+    }
+    PrintIndividualPlan();
+    const QString text = capturedText(QStringLiteral("individual-plan-local"));
+    const QString approved = AmountInWords(Money::fromKopecks(12050)) + QStringLiteral(" 120.50 грн.");
+    EXPECT_TRUE(text.contains(approved)) << approved.toStdString() << "\n" << text.toStdString();
+    // The approved sum keeps its kopecks where the cells, in hryvnias, round them.
+    for (const char* expected : {"План асигнувань загального фонду місцевих бюджетів", "010000 100 100",
+                                 "020100 2110 21 21"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
 TEST_F(IndividualPlan, NothingToPrintIsSaid)
