@@ -6,7 +6,6 @@
 #include "estimates/prints/PrintEntry.h"
 #include "estimates/prints/SummaryPrints.h"
 
-#include <exception>
 #include <functional>
 
 using namespace estimateprint;
@@ -25,18 +24,6 @@ void preview(Args&&... args)
 }
 
 }  // namespace
-
-bool estimateprint::GuardedPrint(const std::function<void()>& print, const QString& failureText)
-{
-    try {
-        print();
-        return true;
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(failureText);
-        return false;
-    }
-}
 
 void PrintSummaryEstimate()
 {
