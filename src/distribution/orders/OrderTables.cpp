@@ -180,7 +180,7 @@ void InsertLine(MemTable& lines, int row)
     if (!number)
         throw DataError(OrderNumberRefusal(textOf(values.value(u"NRGL"_s))));
     values.insert(u"NRGL"_s, QString::number(*number));
-    for (const QString& code : {u"UOR"_s, u"VOR"_s, u"KPK"_s}) {
+    for (const QString& code : {u"UOR"_s, u"VOR"_s, u"KPK"_s, u"MFO"_s}) {
         if (isNull(values.value(code)))
             values.insert(code, 0);
     }

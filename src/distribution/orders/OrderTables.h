@@ -65,8 +65,8 @@ void Redate(int number, const QDate& date);
 QStringList KeyColumns(const QString& vidB);
 
 // qrInR_Or: the buffer row as a new line of Order.dbf, "SET NULL OFF" first:
-// the number as decimal text, empty department codes, programme codes and
-// typical codes as 0, the note of a null as an empty text, the names
+// the number as decimal text, empty department codes, bank codes,
+// programme codes and typical codes as 0, the note of a null as an empty text, the names
 // through MapUkrLettersSimple (the servicing body's and the bank's trimmed)
 // and mark 0. The row gets its record.
 void InsertLine(MemTable& lines, int row);
