@@ -50,12 +50,9 @@ BuildOutcome Guarded(const std::function<BuildOutcome()>& build)
     return BuildOutcome::Failed;
 }
 
-bool RebuildWorkTable(SqlConnection& connection, const QString& templateName, const QString& workName)
+void RebuildWorkTable(SqlConnection& connection, const QString& templateName, const QString& workName)
 {
-    if (::RebuildWorkTable(connection.folder(), templateName, workName))
-        return true;
-    ProgressHide();
-    return false;
+    CopyTableFromTemplate(connection.folder(), templateName, workName);
 }
 
 std::optional<Certificate> ChooseCertificate(SqlConnection& connection, const QString& sql,

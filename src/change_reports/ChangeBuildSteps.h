@@ -41,10 +41,10 @@ namespace changebuild {
 // ChangeReportFailureText().
 BuildOutcome Guarded(const std::function<BuildOutcome()>& build);
 
-// Copies the template over the work table in the connection's folder. A
-// template that is missing or unreadable is shown, naming it, the progress
-// window is hidden, and the result is false.
-bool RebuildWorkTable(SqlConnection& connection, const QString& templateName, const QString& workName);
+// Copies the template over the work table in the connection's folder.
+// Throws DbfError naming a template that is missing or unreadable, which
+// Guarded shows once the progress window is hidden.
+void RebuildWorkTable(SqlConnection& connection, const QString& templateName, const QString& workName);
 
 // Opens the certificate list `sql` (its parameters bound) and lets `choice`
 // pick one; nothing when the user closes the list. Throws DataError.

@@ -30,27 +30,16 @@ QString specialFundCondition()
     return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-// The annual row code of a kind of schedule.
-int annualRowCode(ScheduleKind kind)
-{
-    switch (kind) {
-    case ScheduleKind::Allocations: return 10;
-    case ScheduleKind::LoansGiven: return 20;
-    case ScheduleKind::LoansRepaid: return 21;
-    }
-    return 10;
-}
-
 }  // namespace
 
-EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today)
-    : m_connection(connection), m_today(today)
+EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today, YearTableFamily family)
+    : m_connection(connection), m_today(today), m_family(family)
 {
 }
 
 QString EstimateChangeBuilder::changeTable(ScheduleKind kind) const
 {
-    return YearTableName(YearTableFamily::Change, kind, m_today);
+    return YearTableName(m_family, kind, m_today);
 }
 
 int EstimateChangeBuilder::InstitutionCount(ScheduleKind kind)
@@ -63,8 +52,7 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QS
 {
     m_picked.reset();
     return Guarded([&] {
-        if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zmin.Dbf"), kScratch))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zmin.Dbf"), kScratch);
         // The summary register of allocations or loans given carries the
         // annual rows of loans given as well.
         auto take = [this](const QString& table, int sk) {
@@ -72,14 +60,14 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QS
                                      .arg(kScratch, m_connection.tableName(table), kLive),
                                  {{QStringLiteral("paSk"), sk}});
         };
-        const QString loansGiven = YearTableName(YearTableFamily::Change, ScheduleKind::LoansGiven, m_today);
-        const QString loansRepaid = YearTableName(YearTableFamily::Change, ScheduleKind::LoansRepaid, m_today);
+        const QString loansGiven = changeTable(ScheduleKind::LoansGiven);
+        const QString loansRepaid = changeTable(ScheduleKind::LoansRepaid);
         const QString folder = m_connection.folder();
         if (kind == ScheduleKind::LoansRepaid) {
             if (tablefiles::find(folder, loansRepaid))
                 take(loansRepaid, 21);
         } else {
-            take(YearTableName(YearTableFamily::Change, ScheduleKind::Allocations, m_today), 10);
+            take(changeTable(ScheduleKind::Allocations), 10);
             if (tablefiles::find(folder, loansGiven))
                 take(loansGiven, 20);
         }
@@ -117,15 +105,13 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
     build.keys = RowKeys::Summary;
     build.certificate = *m_picked;
 
-    if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-        return false;
+    changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
     const bool byFunction = vidB == QStringLiteral("ТКВМБ");
     if (byFunction)
         FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
     else if (vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ"))
         FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
-    if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork))
-        return false;
+    changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork);
     const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
     if (groups.empty())
         return true;
@@ -160,7 +146,7 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QSt
     return Guarded([&] {
         const QString fileName = changeTable(kind);
         const QString table = m_connection.tableName(fileName);
-        const int sk = annualRowCode(kind);
+        const int sk = AnnualRowCode(kind);
         const std::optional<Certificate> certificate = ChooseCertificate(
             m_connection,
             QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM %1 WHERE Sk = :paSk AND %2 ORDER BY Nr, Nom, Dat, Sk")
@@ -180,15 +166,13 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QSt
         build.keys = RowKeys::Individual;
         build.certificate = *certificate;
 
-        if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
         const bool state = budgetKind == QStringLiteral("ДБ");
         if (state)
             FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
         else if (budgetKind == QStringLiteral("МБ"))
             FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
-        if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork))
-            return BuildOutcome::Failed;
+        changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork);
         const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
         if (groups.empty())
             return BuildOutcome::Built;

@@ -11,9 +11,9 @@
 
 class SqlConnection;
 
-// The builders of the Ministry of Finance change register that fill the work
-// table of the registers of changes to the annual estimate, ZminrTmp.dbf, for
-// one certificate the user picks: the summary register over every institution
+// The builders of the change registers that fill the work table of the
+// registers of changes to the annual estimate, ZminrTmp.dbf, for one
+// certificate the user picks: the summary register over every institution
 // (roll-up rows of the budget, its code groups, programmes and programme and
 // economic codes, then the change rows), its special-fund part, and the
 // register of one institution. The register window passes what the builders
@@ -28,8 +28,12 @@ class SqlConnection;
 
 class EstimateChangeBuilder {
 public:
-    // `today` names the year tables (the year of the system date).
-    EstimateChangeBuilder(SqlConnection& connection, QDate today = QDate::currentDate());
+    // `today` names the year tables (the year of the system date); `family`
+    // chooses the register's change tables: by certificates of the Ministry
+    // of Finance, or of the main fund manager, whose annual registers are
+    // built by the same rules.
+    EstimateChangeBuilder(SqlConnection& connection, QDate today = QDate::currentDate(),
+                          YearTableFamily family = YearTableFamily::Change);
 
     // The summary builder: every live change row of the year of the kind
     // (estimate rows, and the annual rows of loans given for kinds 1 and 2)
@@ -56,5 +60,6 @@ private:
 
     SqlConnection& m_connection;
     QDate m_today;
+    YearTableFamily m_family;
     std::optional<rollup::Certificate> m_picked;
 };

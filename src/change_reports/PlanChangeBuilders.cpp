@@ -63,12 +63,10 @@ BuildOutcome PlanChangeBuilder::open(ScheduleKind kind, RowKeys keys, const Cert
     build.keys = keys;
     build.certificate = *certificate;
 
-    if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-        return BuildOutcome::Failed;
+    changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
     if (scheme)
         FillCodeGroups(build, *scheme);
-    if (!changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminm.Dbf"), build.target))
-        return BuildOutcome::Failed;
+    changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminm.Dbf"), build.target);
     opened.groups = ReadCodeGroups(m_connection);
     return BuildOutcome::Built;
 }

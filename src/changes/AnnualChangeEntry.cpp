@@ -135,9 +135,10 @@ bool AnnualChangeEntry::offersOtherReceipts() const
     return IsIndividualEstimate(Program().Vrosp) && m_store.scheduleKind() == ScheduleKind::Allocations;
 }
 
-OtherReceiptsTable AnnualChangeEntry::otherReceiptsTable() const
+OtherReceiptsTable OtherReceiptsChangeTable(int editMode, const QDate& today)
 {
-    return {YearTableName(ChangeReceiptsFamily(family()), ScheduleKind::Allocations), true};
+    const ChangeFamily family = FamilyOfMode(editMode).value_or(ChangeFamily::Ministry);
+    return {YearTableName(ChangeReceiptsFamily(family), ScheduleKind::Allocations, today), true};
 }
 
 std::optional<OtherReceiptsKey> AnnualChangeEntry::otherReceiptsKey()

@@ -3,6 +3,8 @@
 #include "changes/ChangeEntry.h"
 #include "reference/OtherReceipts.h"
 
+#include <QDate>
+
 #include <array>
 
 // The logic of the annual change row dialog TfrmKoshtZmf ("Зміни
@@ -12,6 +14,10 @@
 // the certificate totals of both funds; and the other receipts of the row,
 // itemised by revenue and financing codes for an individual estimate of
 // allocations.
+// The other receipts table of change rows of the register of an EditMode
+// (Zmnvf_ for 1 and 0, Zmnvg_ for 11 and 12) and of the year of `today`.
+OtherReceiptsTable OtherReceiptsChangeTable(int editMode, const QDate& today = QDate::currentDate());
+
 class AnnualChangeEntry : public ChangeEntry {
 public:
     using ChangeEntry::ChangeEntry;
@@ -44,8 +50,6 @@ public:
     // copies of the code tables are refreshed; nothing (after the message)
     // while the codes or the certificate number are empty.
     std::optional<OtherReceiptsKey> otherReceiptsKey();
-    // The other receipts table of the register's family and this year.
-    OtherReceiptsTable otherReceiptsTable() const;
     // The dialog raised the other receipts to its largest item: the field
     // and the special fund follow.
     void otherReceiptsRaised(Money amount);

@@ -29,9 +29,9 @@ bool offersPublicationChoice(const Tdm& data)
 }
 
 // The creditor's row of the payee book, by the trimmed account and code.
-int creditorRow(const FinCommitmentFields& f)
+int creditorRow(const Tdm& data, const FinCommitmentFields& f)
 {
-    return payeebook::FindPayee(f.bAccount.trimmed(), f.bCode.trimmed());
+    return payeebook::FindPayee(data, f.bAccount.trimmed(), f.bCode.trimmed());
 }
 
 QDate dateOrEmpty(const QVariant& value)
@@ -86,9 +86,9 @@ bool FinCommitmentEntry::open(int mode)
     // for the account and code checks.
     if (!IsBlank(m_fields.bMFO)) {
         // A bank that has left the banks list: the payees without a bank.
-        if (payeebook::SelectPayeesOfBank(m_fields.bMFO) == payeebook::BankCheck::Refused)
-            payeebook::SelectPayeesOfBank(QString());
-        if (!payeebook::LoadPayees(false, false))
+        if (payeebook::SelectPayeesOfBank(m_register.data(), m_fields.bMFO) == payeebook::BankCheck::Refused)
+            payeebook::SelectPayeesOfBank(m_register.data(), QString());
+        if (!payeebook::LoadPayees(m_register.data(), false, false))
             return false;
     }
     return true;
@@ -245,7 +245,7 @@ FocusRequest<FinField> FinCommitmentEntry::bankLeft()
     FinCommitmentFields& f = m_fields;
     f.bMFO = f.bMFO.trimmed();
     QString bankName;
-    switch (payeebook::SelectPayeesOfBank(f.bMFO, &bankName)) {
+    switch (payeebook::SelectPayeesOfBank(m_register.data(), f.bMFO, &bankName)) {
     case payeebook::BankCheck::Refused:
         ShowError(QStringLiteral("Невірний код МФО"));
         return FinField::bMFO;
@@ -255,7 +255,7 @@ FocusRequest<FinField> FinCommitmentEntry::bankLeft()
     case payeebook::BankCheck::NoBank:
         break;
     }
-    payeebook::LoadPayees(true);
+    payeebook::LoadPayees(m_register.data(), true);
     return std::nullopt;
 }
 
@@ -270,10 +270,10 @@ FocusRequest<FinField> FinCommitmentEntry::accountLeft()
         return FinField::bAccount;
     }
     if (!IsBlank(f.bMFO)) {
-        const int payee = creditorRow(f);
+        const int payee = creditorRow(m_register.data(), f);
         if (payee >= 0) {
-            f.bCode = payeebook::PayeeCode(payee);
-            f.bName = payeebook::PayeeName(payee);
+            f.bCode = payeebook::PayeeCode(m_register.data(), payee);
+            f.bName = payeebook::PayeeName(m_register.data(), payee);
         } else if (!CreditorAccountValid(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             return FinField::bMFO;
@@ -291,9 +291,9 @@ FocusRequest<FinField> FinCommitmentEntry::codeLeft()
 {
     FinCommitmentFields& f = m_fields;
     f.bCode = f.bCode.trimmed();
-    const int payee = creditorRow(f);
+    const int payee = creditorRow(m_register.data(), f);
     if (payee >= 0) {
-        f.bName = payeebook::PayeeName(payee);
+        f.bName = payeebook::PayeeName(m_register.data(), payee);
         return std::nullopt;
     }
     if (!IsEdrpouValid(f.bCode)) {
@@ -308,9 +308,9 @@ void FinCommitmentEntry::nameEntered()
     FinCommitmentFields& f = m_fields;
     if (IsBlank(f.bAccount) || IsBlank(f.bMFO) || IsBlank(f.bCode))
         return;
-    const int payee = creditorRow(f);
+    const int payee = creditorRow(m_register.data(), f);
     if (payee >= 0)
-        f.bName = payeebook::PayeeName(payee);
+        f.bName = payeebook::PayeeName(m_register.data(), payee);
 }
 
 FocusRequest<FinField> FinCommitmentEntry::nameLeft()
@@ -321,17 +321,18 @@ FocusRequest<FinField> FinCommitmentEntry::nameLeft()
     // A payee without an account, a code or a name is not worth keeping.
     if (f.bName.isEmpty() || IsBlank(f.bAccount) || f.bCode.isEmpty())
         return std::nullopt;
-    const int payee = creditorRow(f);
+    const int payee = creditorRow(m_register.data(), f);
     if (payee >= 0) {
-        if (payeebook::PayeeName(payee) != f.bName)
-            payeebook::RenamePayee(payee, FixUkrLetters(f.bName), f.bName, false);
+        if (payeebook::PayeeName(m_register.data(), payee) != f.bName)
+            payeebook::RenamePayee(m_register.data(), payee, FixUkrLetters(f.bName), f.bName, false);
         return std::nullopt;
     }
     if (!CreditorAccountValid(f.bMFO, f.bAccount.trimmed())) {
         ShowError(QStringLiteral("Помилка значення рахунку!"));
         return FinField::bMFO;
     }
-    payeebook::AddPayee(f.bMFO.trimmed().toLongLong(), f.bAccount.trimmed(), f.bCode, FixUkrLetters(f.bName), f.bName);
+    payeebook::AddPayee(m_register.data(), f.bMFO.trimmed().toLongLong(), f.bAccount.trimmed(), f.bCode,
+                        FixUkrLetters(f.bName), f.bName);
     return std::nullopt;
 }
 
@@ -350,17 +351,17 @@ FocusRequest<FinField> FinCommitmentEntry::pickPayee(const PayeePicker& picker)
         f.bMFO = QStringLiteral("0");
     FocusRequest<FinField> focus;
     QString bankName;
-    switch (payeebook::SelectPayeesOfBank(f.bMFO, &bankName)) {
+    switch (payeebook::SelectPayeesOfBank(m_register.data(), f.bMFO, &bankName)) {
     case payeebook::BankCheck::Refused:
         ShowError(QStringLiteral("Невірний код МФО"));
         focus = FinField::bMFO;
         break;
     case payeebook::BankCheck::Known:
         f.bpMFO = bankName;
-        payeebook::LoadPayees(true);
+        payeebook::LoadPayees(m_register.data(), true);
         break;
     case payeebook::BankCheck::NoBank:
-        payeebook::LoadPayees(true);
+        payeebook::LoadPayees(m_register.data(), true);
         break;
     }
     const std::optional<QString> chosen = picker ? picker(account) : std::nullopt;

@@ -59,7 +59,7 @@ bool DistributionCorrections::cellTyped(int row, const QString& field, const QVa
     if ((f == u"KPK" || f == u"KFK" || f == u"KEKV" || f == u"UOR" || (f == u"VOR" && district)) && text.isEmpty())
         value = m_lines.value(row, field);
     if (f == u"VOR" && district)
-        LoadDistricts(m_lines.value(row, u"Uor"));
+        LoadDistricts(dm(), m_lines.value(row, u"Uor"));
     else if (f == u"VOR")
         value = 0;
 
@@ -199,7 +199,7 @@ void DistributionCorrections::pickerPressed(int row, const QString& field)
     } else if (f == u"VOR") {
         if (!IsDistrictLevel(Program().cxRiv) || mark != 0)
             return;
-        LoadDistricts(m_lines.value(row, u"Uor"));
+        LoadDistricts(dm(), m_lines.value(row, u"Uor"));
         pickCode(u"Vor"_s, m_pickers.vor, d.dxMemR_Vor, u"Nra"_s, u"Namek"_s);
     } else if (f == u"MFO") {
         pickCode(u"Mfo"_s, m_pickers.bank, d.dxMemR_ZPB, u"Nazb"_s, u"Naz"_s);

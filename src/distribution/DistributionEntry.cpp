@@ -238,7 +238,7 @@ std::optional<DistribField> DistributionEntry::managerUorLeft()
     if (const auto refused = uorNamed())
         return refused;
     if (IsDistrictLevel(Program().cxRiv))
-        LoadDistricts(CodeValue(m_fields.uor));
+        LoadDistricts(dm(), CodeValue(m_fields.uor));
     if (!dm().LoadNetworkUnits(m_fields.uor, false))
         ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
     return std::nullopt;

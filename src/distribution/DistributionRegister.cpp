@@ -84,7 +84,7 @@ QString DistributionRegister::ArchiveCaption(const DistributionTables::TNumDate&
 
 void DistributionRegister::open(const QDate& today)
 {
-    LoadSourceAccounts();
+    LoadSourceAccounts(dm());
     m_archiveListShown = true;
     m_archive.clear();
     loadCurrent(true, today);
@@ -93,7 +93,7 @@ void DistributionRegister::open(const QDate& today)
     // the entry forms.
     const QString region = OwnRegionCode(Program().cxObl);
     if (IsDistrictLevel(Program().cxRiv))
-        LoadDistricts(region);
+        LoadDistricts(dm(), region);
     dm().LoadNetworkUnits(region);
 }
 
@@ -237,7 +237,7 @@ void DistributionRegister::accountChanged()
         ShowError(u"Рахунок "_s + m_account + u" не внесено в довідник рахунків для розподілу!"_s);
     else
         showFund(sources.fieldValue(u"SK"));
-    LoadRecipientAccounts(RecipientsOfSource{sources.fieldValue(u"KPK"), sources.fieldValue(u"SK")});
+    LoadRecipientAccounts(dm(), RecipientsOfSource{sources.fieldValue(u"KPK"), sources.fieldValue(u"SK")});
 }
 
 bool DistributionRegister::numberLeft()

@@ -131,7 +131,7 @@ std::optional<DistribField> SpendingUnitEntry::uorLeft()
     if (const auto refused = uorNamed())
         return refused;
     resetBank();
-    LoadDistricts(CodeValue(m_fields.uor));
+    LoadDistricts(dm(), CodeValue(m_fields.uor));
     dm().LoadNetworkUnits(m_fields.uor);
     return std::nullopt;
 }
@@ -149,7 +149,7 @@ std::optional<DistribField> SpendingUnitEntry::vorLeft()
     // The recipients of the source account in this department.
     const int source = sourceAccountRow();
     const MemTable& sources = dm().dxMemAccD;
-    LoadRecipientAccounts(RecipientsOfSource{source >= 0 ? sources.value(source, u"KPK") : QVariant(),
+    LoadRecipientAccounts(dm(), RecipientsOfSource{source >= 0 ? sources.value(source, u"KPK") : QVariant(),
                                              source >= 0 ? sources.value(source, u"SK") : QVariant(),
                                              CodeValue(f.uor), CodeValue(f.vor)});
     return std::nullopt;
@@ -165,7 +165,7 @@ std::optional<DistribField> SpendingUnitEntry::mfoLeft()
     if (!name)
         return refuse(u"Код МФО відсутній в довіднику банків!"_s, DistribField::Mfo);
     f.bankName = *name;
-    if (f.financing && !payeebook::LoadBankPayees(f.mfo, false))
+    if (f.financing && !payeebook::LoadBankPayees(dm(), f.mfo, false))
         ShowMessage(u"Неможливо загрузити файл\n помилкова структура або невірні дані!"_s);
     return std::nullopt;
 }
@@ -244,12 +244,13 @@ bool SpendingUnitEntry::keepPayeeBook()
     const QString account = f.nlsk.trimmed();
     const QString code = f.code.trimmed();
     const QString stored = MapUkrLettersSimple(f.polut);
-    const int payee = payeebook::FindPayeeByAccount(account);
+    const int payee = payeebook::FindPayeeByAccount(dm(), account);
     if (payee < 0)
-        return payeebook::AddPayee(f.mfo.trimmed().toLongLong(), account, code, stored, f.polut);
-    if (payeebook::PayeeCode(payee) == code && MapUkrLettersSimple(payeebook::PayeeName(payee)) == stored)
+        return payeebook::AddPayee(dm(), f.mfo.trimmed().toLongLong(), account, code, stored, f.polut);
+    if (payeebook::PayeeCode(dm(), payee) == code
+        && MapUkrLettersSimple(payeebook::PayeeName(dm(), payee)) == stored)
         return true;
-    return payeebook::UpdatePayee(payee, code, stored, f.polut, true);
+    return payeebook::UpdatePayee(dm(), payee, code, stored, f.polut, true);
 }
 
 QStringList SpendingUnitEntry::checkLines()

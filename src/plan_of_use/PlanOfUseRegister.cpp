@@ -8,7 +8,6 @@
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
-#include "core/StoredRows.h"
 #include "estimates/YearTables.h"
 #include "plan_of_use/EconomicCodeLists.h"
 
@@ -17,13 +16,6 @@ namespace {
 const QString kLoadFailed = QStringLiteral("Неможливо загрузити файл \nпомилкова структура");
 const QString kNoKekvb = QStringLiteral(
     "Потрібно задати код економічної класифікації видатків бюджету, за яким передбачені бюджетні асигнування!");
-
-// The key's parameters of a statement carry a prefix, so that the row's
-// new values and its old key can be bound side by side.
-QString keyParameter(const QString& column)
-{
-    return QStringLiteral("old") + column;
-}
 
 }  // namespace
 
@@ -211,23 +203,9 @@ void PlanOfUseRegister::acDelete()
 
 // ---- Statements ----------------------------------------------------------------
 
-QString PlanOfUseRegister::rowCondition() const
+StoredRows PlanOfUseRegister::storedRows() const
 {
-    QString condition = QStringLiteral("rowid = :") + StoredRows::recordField();
-    for (const QString& column : m_table.keyColumns)
-        condition += QStringLiteral(" AND ") + column + QStringLiteral(" = :") + keyParameter(column);
-    return condition;
-}
-
-// The record and the key of a buffer row as its statements bind them.
-QVariantMap PlanOfUseRegister::rowParameters(int row) const
-{
-    QVariantMap parameters;
-    parameters.insert(StoredRows::recordField(), m_buffer.value(row, StoredRows::recordField()));
-    const QVariantMap key = RowKey(m_table, m_buffer, row);
-    for (auto it = key.begin(); it != key.end(); ++it)
-        parameters.insert(keyParameter(it.key()), it.value());
-    return parameters;
+    return StoredRows(m_sources.database, m_fileName, m_table.keyColumns);
 }
 
 QString PlanOfUseRegister::rowNotFoundText() const
@@ -238,69 +216,27 @@ QString PlanOfUseRegister::rowNotFoundText() const
 
 void PlanOfUseRegister::insertRow(int row)
 {
-    const QStringList columns = TableColumns(m_table);
-    QStringList values;
-    QVariantMap parameters;
-    for (const QString& c : columns) {
-        values << QLatin1Char(':') + c;
-        parameters.insert(c, m_buffer.value(row, c));
-    }
-    m_sources.database.execute(QStringLiteral("INSERT INTO ") + statementTable() + QStringLiteral(" (")
-                                   + columns.join(QStringLiteral(", ")) + QStringLiteral(")\nVALUES (")
-                                   + values.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                               parameters);
-    const int record = m_buffer.fieldIndex(StoredRows::recordField());
-    if (record >= 0)
-        m_buffer.setValue(row, record, m_sources.database.lastInsertedRecord());
+    QVariantMap values;
+    for (const QString& c : TableColumns(m_table))
+        values.insert(c, m_buffer.value(row, c));
+    storedRows().insert(m_buffer, row, values);
 }
 
 void PlanOfUseRegister::updateRow(int row, const QVariantMap& oldKey)
 {
-    QStringList sets;
-    QVariantMap parameters;
-    for (const QString& c : m_table.updateColumns) {
-        sets << c + QStringLiteral(" = :") + c;
-        parameters.insert(c, m_buffer.value(row, c));
-    }
-    parameters.insert(StoredRows::recordField(), m_buffer.value(row, StoredRows::recordField()));
-    for (const QString& column : m_table.keyColumns)
-        parameters.insert(keyParameter(column), oldKey.value(column));
-    const int changed = m_sources.database.execute(QStringLiteral("UPDATE ") + statementTable()
-                                                       + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                                                       + QStringLiteral("\nWHERE ") + rowCondition(),
-                                                   parameters);
-    if (changed == 0)
+    QVariantMap values;
+    for (const QString& c : m_table.updateColumns)
+        values.insert(c, m_buffer.value(row, c));
+    if (!storedRows().update(m_buffer, row, values, oldKey))
         throw RowNotFound(rowNotFoundText());
 }
 
-// KVK 0 first marks the row as being deleted, then the row goes; when the
-// second step fails the mark is taken back, so the table never keeps a live
-// row that the register would no longer delete.
+// KVK 0 and the deletion mark reach the row in one write: the table never
+// keeps a live row that the register would no longer delete.
 void PlanOfUseRegister::deleteRow(int row)
 {
-    const QVariantMap parameters = rowParameters(row);
-    const QString where = QStringLiteral("\nWHERE ") + rowCondition();
-    const QVariant kvk = m_buffer.value(row, u"KVK");
-    if (m_sources.database.execute(QStringLiteral("UPDATE ") + statementTable() + QStringLiteral(" SET KVK = 0")
-                                       + where + QStringLiteral(" AND KVK <> 0"),
-                                   parameters)
-        == 0)
+    if (!storedRows().remove(m_buffer, row, QStringLiteral("KVK"), 0))
         throw RowNotFound(rowNotFoundText());
-    try {
-        m_sources.database.execute(QStringLiteral("DELETE FROM ") + statementTable() + where, parameters);
-    } catch (const DbfError&) {
-        QVariantMap restore = parameters;
-        restore.insert(QStringLiteral("KVK"), kvk);
-        try {
-            m_sources.database.execute(QStringLiteral("UPDATE ") + statementTable()
-                                           + QStringLiteral(" SET KVK = :KVK") + where,
-                                       restore);
-        } catch (const DbfError&) {
-            // The first failure is the one to report.
-        }
-        throw;
-    }
-    m_buffer.setValue(row, m_buffer.fieldIndex(u"KVK"), 0);
 }
 
 bool PlanOfUseRegister::acSaveDExecute(int mode, const QVariantMap& oldKey)

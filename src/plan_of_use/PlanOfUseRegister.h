@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/StoredRows.h"
 #include "plan_of_use/PlanOfUseSources.h"
 #include "plan_of_use/PlanOfUseTables.h"
 #include "plan_of_use/PlanRowRegister.h"
@@ -97,8 +98,8 @@ private:
     bool prepareBuffer();
     PlanRowForm addForm(PlanRowForm::Kind kind);
     QString statementTable() const { return YearTableInStatement(m_fileName); }
-    QString rowCondition() const;
-    QVariantMap rowParameters(int row) const;
+    // The year table's rows, named by their record plus the key columns.
+    StoredRows storedRows() const;
     void insertRow(int row);
     void updateRow(int row, const QVariantMap& oldKey);
     void deleteRow(int row);

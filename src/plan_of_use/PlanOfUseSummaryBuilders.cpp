@@ -46,8 +46,7 @@ BuildOutcome PlanOfUseSummaryBuilder::acFormPlanVr(int kekvb)
         ProgressShow(QStringLiteral("КЕКВ: %1. Формування даних про розподіл показників зведених планів використання "
                                     "бюджетних коштів ...")
                          .arg(kekvb));
-        if (!RebuildWorkTable(m_connection, QStringLiteral("Zzpvdb.Dbf"), kAnnualRows))
-            return BuildOutcome::Failed;
+        RebuildWorkTable(m_connection, QStringLiteral("Zzpvdb.Dbf"), kAnnualRows);
         m_connection.execute(QStringLiteral("INSERT INTO \"%1\" SELECT * FROM %2 WHERE Sk = 10 AND Kekvb = :Kekvb AND %3")
                                  .arg(kAnnualRows, m_connection.tableName(m_yearTable), kLive),
                              {{QStringLiteral("Kekvb"), kekvb}});
@@ -62,8 +61,7 @@ BuildOutcome PlanOfUseSummaryBuilder::acFormPlanVr(int kekvb)
         build.columns = KeyColumns::PlanOfUse;
         build.kekvb = kekvb;
 
-        if (!RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-            return BuildOutcome::Failed;
+        RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
         // The state budget groups by departments and their hundreds of
         // programmes, the local budgets by their own classification.
         if (m_budgetKind == kStateBudget)
@@ -72,8 +70,7 @@ BuildOutcome PlanOfUseSummaryBuilder::acFormPlanVr(int kekvb)
             FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
         if (m_vidB == QStringLiteral("ПКВМБ"))
             FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
-        if (!RebuildWorkTable(m_connection, QStringLiteral("Zzpvdbr.Dbf"), build.target))
-            return BuildOutcome::Failed;
+        RebuildWorkTable(m_connection, QStringLiteral("Zzpvdbr.Dbf"), build.target);
         std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
         if (groups.empty())
             return BuildOutcome::Built;
@@ -123,8 +120,7 @@ BuildOutcome PlanOfUseSummaryBuilder::formMonthly(int kekvb, int sk)
         build.columns = KeyColumns::PlanOfUse;
         build.kekvb = kekvb;
 
-        if (!RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable)))
-            return BuildOutcome::Failed;
+        RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
         // The code groups of the row code over every KEKVB.
         build.rows = QStringLiteral("Sk = :paSk AND ") + kLive;
         build.parameters = {{QStringLiteral("paSk"), sk}};
@@ -132,8 +128,7 @@ BuildOutcome PlanOfUseSummaryBuilder::formMonthly(int kekvb, int sk)
             FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
         else if (m_vidB == QStringLiteral("ТКВМБ"))
             FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
-        if (!RebuildWorkTable(m_connection, QStringLiteral("Zzpvdbm.Dbf"), build.target))
-            return BuildOutcome::Failed;
+        RebuildWorkTable(m_connection, QStringLiteral("Zzpvdbm.Dbf"), build.target);
         const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
         if (groups.empty())
             return BuildOutcome::Built;

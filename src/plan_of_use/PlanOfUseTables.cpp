@@ -1,6 +1,5 @@
 #include "plan_of_use/PlanOfUseTables.h"
 
-#include "db/MemTable.h"
 #include "dbf/TableFiles.h"
 #include "dbf/TDBF.h"
 #include "core/StoredRows.h"
@@ -116,18 +115,4 @@ QStringList TableColumns(const PlanTable& table)
 QString BufferSelectList(const PlanTable& table)
 {
     return TableColumns(table).join(QStringLiteral(", ")) + QStringLiteral(", rowid AS ") + StoredRows::recordField();
-}
-
-QVariantMap RowKey(const PlanTable& table, const MemTable& buffer, int row)
-{
-    QVariantMap key;
-    for (const QString& column : table.keyColumns) {
-        const QVariant value = buffer.value(row, column);
-        const int field = buffer.fieldIndex(column);
-        if (field >= 0 && buffer.field(field).type == MemFieldType::Text)
-            key.insert(column, value.toString());
-        else
-            key.insert(column, value.toLongLong());
-    }
-    return key;
 }

@@ -5,9 +5,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
-
-class MemTable;
 
 // The year tables of the plan of use as the registers write them: which
 // layout, which columns name a stored row besides its record, which columns
@@ -46,7 +43,3 @@ bool CreateYearTable(const PlanTable& table, const QString& folder, const QDate&
 QStringList TableColumns(const PlanTable& table);
 // The select list of the register's buffer: every column and the record.
 QString BufferSelectList(const PlanTable& table);
-
-// The key of a buffer row: each key column with the row's value, as
-// integers (texts for text columns).
-QVariantMap RowKey(const PlanTable& table, const MemTable& buffer, int row);

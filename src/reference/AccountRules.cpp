@@ -50,10 +50,9 @@ bool incompleteLength(qsizetype n)
 }
 
 // The programme code, looked up by the classification kind of the budget.
-QString programmeProblem(const QVariant& kpk, const AccountParts& parts, bool exempt)
+QString programmeProblem(const Tdm& d, const QVariant& kpk, const AccountParts& parts, bool exempt)
 {
     const QString& vidB = Program().VidB;
-    const Tdm& d = dm();
     if (vidB == QStringLiteral("ДБ")) {
         if (parts.b2 != QLatin1String("35") && !HasCode(d.dxMemR_ZPP, QStringLiteral("KPK"), kpk.toLongLong()))
             return QStringLiteral("Не вірний код програмної класифікації!");
@@ -86,7 +85,7 @@ const QStringList& AccountPrefixesB()
     return prefixes;
 }
 
-QString CheckAccountRecord(const MemTable& accounts)
+QString CheckAccountRecord(const Tdm& data, const MemTable& accounts)
 {
     const QString account = accountOf(accounts);
     const QString trimmed = account.trimmed();
@@ -107,7 +106,7 @@ QString CheckAccountRecord(const MemTable& accounts)
         return kNoFund;
     if (IsZeroValue(kpk) && !exempt)
         return kNoProgramme;
-    const QString programme = programmeProblem(kpk, parts, exempt);
+    const QString programme = programmeProblem(data, kpk, parts, exempt);
     if (!programme.isEmpty())
         return programme;
 
@@ -154,7 +153,9 @@ const GridDictionaryDefinition& AccountsGrid()
             QStringLiteral("Accounts.dbf"),
             {QStringLiteral("Sk"), QStringLiteral("Account"), QStringLiteral("Naz"), QStringLiteral("Kpk"),
              QStringLiteral("Tag")});
-        s.cellCheck = CheckAccountField;
+        s.cellCheck = [](Tdm&, const MemTable& accounts, const QString& field, const QVariant& value) {
+            return CheckAccountField(accounts, field, value);
+        };
         s.columns = {{QStringLiteral("Account"), {}, false},
                      {QStringLiteral("Sk"), {}, false},
                      {QStringLiteral("Kpk"), {}, false, ZeroWhenEmpty},
@@ -169,17 +170,17 @@ const GridDictionaryDefinition& AccountsGrid()
     return definition;
 }
 
-bool LoadAccountsByMasks()
+bool LoadAccountsByMasks(Tdm& data)
 {
     const ProgramValues& p = Program();
     const QVariantMap masks = AccountMasks(p.VidB, p.MFOA, p.MFOCA);
     QStringList conditions;
     for (auto it = masks.cbegin(); it != masks.cend(); ++it)
         conditions << QStringLiteral("Account LIKE :") + it.key();
-    SqlQuery query(dm().ADOConnection1, QStringLiteral("SELECT Sk, Account, Naz, Kpk, Tag, rowid AS RECNO\n"
+    SqlQuery query(data.ADOConnection1, QStringLiteral("SELECT Sk, Account, Naz, Kpk, Tag, rowid AS RECNO\n"
                                                        "FROM \"Accounts.dbf\"\nWHERE ")
                                             + conditions.join(QStringLiteral(" OR ")));
     for (auto it = masks.cbegin(); it != masks.cend(); ++it)
         query.setParameter(it.key(), it.value());
-    return ReloadReferenceCopy(query, dm().dxMemR_ACC, QStringLiteral("Accounts.dbf"), true);
+    return ReloadReferenceCopy(query, data.dxMemR_ACC, QStringLiteral("Accounts.dbf"), true);
 }

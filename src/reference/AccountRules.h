@@ -5,8 +5,10 @@
 
 #include <QStringList>
 
+class Tdm;
+
 // The institution's own expenditure accounts (Accounts.dbf in NDI, the
-// copy dm().dxMemR_ACC, the window TfrmAcc): an account (a classic number
+// copy dxMemR_ACC of the data module, the window TfrmAcc): an account (a classic number
 // of up to 14 characters or an IBAN) with its fund code SK, its programme or
 // functional code KPK and a name, edited in the grid.
 //
@@ -22,16 +24,17 @@ const QStringList& AccountPrefixes();
 // and an account of the general fund has one of them.
 const QStringList& AccountPrefixesB();
 
-// The whole-row check of the copy's current row, as a new row is stored:
-// the first failure's message, or an empty text.
-QString CheckAccountRecord(const MemTable& accounts);
+// The whole-row check of the copy's current row, as a new row is stored
+// (programme codes looked up in the data module's code copies): the first
+// failure's message, or an empty text.
+QString CheckAccountRecord(const Tdm& data, const MemTable& accounts);
 // The check of a value typed into a cell of a stored row (the row's account
 // as the copy holds it): the message, or an empty text.
 QString CheckAccountField(const MemTable& accounts, const QString& field, const QVariant& value);
 
 const GridDictionaryDefinition& AccountsGrid();
 
-// Loads dm().dxMemR_ACC with the accounts of the masks of the settings (with
-// their record numbers). A table that cannot be read is reported ("Файл
-// Accounts.dbf не знайдено!") and the result is false.
-bool LoadAccountsByMasks();
+// Loads the copy dxMemR_ACC with the accounts of the masks of the settings
+// (with their record numbers). A table that cannot be read is reported
+// ("Файл Accounts.dbf не знайдено!") and the result is false.
+bool LoadAccountsByMasks(Tdm& data);

@@ -96,14 +96,16 @@ const GridDictionaryDefinition& BudgetsGrid()
         s.stateField = QStringLiteral("Tag");
         GridColumnRule manager{QStringLiteral("NaVk"), {}, true};
         manager.writes = [](const QVariant&) { return managerNameKept(); };
-        s.cellCheck = CheckBudgetField;
+        s.cellCheck = [](Tdm&, const MemTable& budgets, const QString& field, const QVariant& value) {
+            return CheckBudgetField(budgets, field, value);
+        };
         s.columns = {{QStringLiteral("Code"), {}, false},
                      {QStringLiteral("Name"), {}, true},
                      {QStringLiteral("Vidb"), {}, true},
                      {QStringLiteral("Kvk"), {}, false},
                      {QStringLiteral("Kpol"), {}, false},
                      manager};
-        s.recordCheck = CheckBudgetRecord;
+        s.recordCheck = [](Tdm&, const MemTable& budgets) { return CheckBudgetRecord(budgets); };
         s.duplicateKey = {QStringLiteral("Code"), QStringLiteral("Kvk"), QStringLiteral("Kpol")};
         s.blankRow = {{QStringLiteral("Code"), QStringLiteral("0")}, {QStringLiteral("Kvk"), 0},
                       {QStringLiteral("Kpol"), 0}, {QStringLiteral("Name"), QString()},
@@ -118,7 +120,7 @@ const GridDictionaryDefinition& BudgetsGrid()
         s.duplicateMessage = QStringLiteral("Бюджет раніше вже внесено в довідник !");
         s.addedMessage = QStringLiteral("Бюджет внесено в довідник !");
         s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити запис \n з довідника ?");
-        s.afterWrite = [] { LoadQueryToMemNoParams(dm().qrBudgets, dm().tbBudgets); };
+        s.afterWrite = [](Tdm& data) { LoadQueryToMemNoParams(data.qrBudgets, data.tbBudgets); };
         return s;
     }();
     return definition;

@@ -2,6 +2,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
+#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -53,9 +54,8 @@ std::function<QVariantMap(const MemTable& copy)> MappedOnInsert(const QStringLis
     };
 }
 
-GridDictionaryRules::GridDictionaryRules(const GridDictionaryDefinition& definition, MemTable& copy,
-                                         SqlConnection& connection)
-    : m_definition(definition), m_copy(copy), m_connection(connection)
+GridDictionaryRules::GridDictionaryRules(const GridDictionaryDefinition& definition, MemTable& copy, Tdm& data)
+    : m_definition(definition), m_copy(copy), m_data(data), m_connection(data.ADOConnection1)
 {
 }
 
@@ -91,7 +91,7 @@ QString GridDictionaryRules::checkField(const QString& field, const QVariant& va
         if (!message.isEmpty())
             return message;
     }
-    return m_definition.cellCheck ? m_definition.cellCheck(m_copy, rule->field, typed) : QString();
+    return m_definition.cellCheck ? m_definition.cellCheck(m_data, m_copy, rule->field, typed) : QString();
 }
 
 QString GridDictionaryRules::checkRecord() const
@@ -101,7 +101,7 @@ QString GridDictionaryRules::checkRecord() const
         if (!message.isEmpty())
             return message;
     }
-    return m_definition.recordCheck ? m_definition.recordCheck(m_copy) : QString();
+    return m_definition.recordCheck ? m_definition.recordCheck(m_data, m_copy) : QString();
 }
 
 void GridDictionaryRules::bindRow(SqlQuery& query, const QVariantMap& overrides) const
@@ -137,7 +137,7 @@ QString GridDictionaryRules::forRecord(const QString& sql) const
 void GridDictionaryRules::written() const
 {
     if (m_definition.afterWrite)
-        m_definition.afterWrite();
+        m_definition.afterWrite(m_data);
 }
 
 void GridDictionaryRules::updateField(const QString& field, const QVariant& value)

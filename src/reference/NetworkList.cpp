@@ -5,9 +5,8 @@
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
 
-bool LoadNetwork()
+bool LoadNetwork(Tdm& d)
 {
-    Tdm& d = dm();
     SqlQuery query(d.ADOConnection2, QStringLiteral("SELECT rm, ips, kvk, kobl, kraj, ksel, kpol, Uor, Vor, srk, npo, "
                                                     "npop, kokpo\nFROM \"Fpo.dbf\""));
     try {

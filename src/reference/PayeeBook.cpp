@@ -14,23 +14,23 @@ namespace {
 const QString kBookMissing =
     QStringLiteral("Файл Otrim.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI");
 
-QString textOf(int row, QStringView field)
+QString textOf(const Tdm& data, int row, QStringView field)
 {
-    return dm().dxMemR_OTR.value(row, field).toString().trimmed();
+    return data.dxMemR_OTR.value(row, field).toString().trimmed();
 }
 
-bool hasPayeeColumns()
+bool hasPayeeColumns(const Tdm& data)
 {
-    const MemTable& payees = dm().dxMemR_OTR;
+    const MemTable& payees = data.dxMemR_OTR;
     return payees.fieldIndex(u"Scep") >= 0 && payees.fieldIndex(u"Kokpo") >= 0;
 }
 
 // The parameters of qrSelOtr for a bank code of digits: the payees with the
 // code and those without one whose IBAN carries it; 0 stands for every payee
 // without a bank code.
-void pointAtBank(const QString& bank)
+void pointAtBank(Tdm& data, const QString& bank)
 {
-    SqlQuery& query = dm().qrSelOtr;
+    SqlQuery& query = data.qrSelOtr;
     const qint64 mfo = bank.toLongLong();
     const QString pattern = mfo == 0 ? QStringLiteral("UA%") : QStringLiteral("UA__") + bank + QLatin1Char('%');
     query.setParameter(QStringLiteral("paMfop"), mfo);
@@ -41,35 +41,35 @@ void pointAtBank(const QString& bank)
 
 }  // namespace
 
-BankCheck SelectPayeesOfBank(const QString& code, QString* bankName)
+BankCheck SelectPayeesOfBank(Tdm& data, const QString& code, QString* bankName)
 {
     const QString bank = code.trimmed();
-    MemTable& banks = dm().dxMemR_ZPB;
+    MemTable& banks = data.dxMemR_ZPB;
     bool isNumber = false;
     const qint64 mfo = bank.toLongLong(&isNumber);
     if (isNumber && banks.fieldIndex(u"MFO") >= 0 && banks.locate(u"MFO", mfo)) {
         if (bankName)
             *bankName = FixUkrLetters(banks.fieldValue(u"Naz").toString().trimmed());
-        pointAtBank(bank);
+        pointAtBank(data, bank);
         return BankCheck::Known;
     }
     if (!bank.isEmpty() && bank != QLatin1String("0"))
         return BankCheck::Refused;
-    pointAtBank(QStringLiteral("0"));
+    pointAtBank(data, QStringLiteral("0"));
     return BankCheck::NoBank;
 }
 
-bool LoadPayees(bool createMissing, bool report)
+bool LoadPayees(Tdm& data, bool createMissing, bool report)
 {
     try {
         const QString ndi = NdiFolder();
         if (createMissing && !tablefiles::find(ndi, QStringLiteral("Otrim.dbf")))
             CopyTableFromTemplate(ndi, QStringLiteral("ZOtrim.Dbf"), QStringLiteral("Otrim.dbf"));
-        SqlQuery& query = dm().qrSelOtr;
+        SqlQuery& query = data.qrSelOtr;
         query.close();
         query.open();
-        dm().dxMemR_OTR.copyFrom(query.rows());
-        dm().dxMemR_OTR.first();
+        data.dxMemR_OTR.copyFrom(query.rows());
+        data.dxMemR_OTR.first();
         query.close();
         return true;
     } catch (const DbfError&) {
@@ -79,10 +79,10 @@ bool LoadPayees(bool createMissing, bool report)
     }
 }
 
-bool LoadBankPayees(const QString& code, bool restoreMissing)
+bool LoadBankPayees(Tdm& data, const QString& code, bool restoreMissing)
 {
-    pointAtBank(code.trimmed().isEmpty() ? QStringLiteral("0") : code.trimmed());
-    return LoadPayees(restoreMissing, false);
+    pointAtBank(data, code.trimmed().isEmpty() ? QStringLiteral("0") : code.trimmed());
+    return LoadPayees(data, restoreMissing, false);
 }
 
 void ShowPayeeBookMissing()
@@ -90,50 +90,50 @@ void ShowPayeeBookMissing()
     ShowMessage(kBookMissing);
 }
 
-void ForgetPayees()
+void ForgetPayees(Tdm& data)
 {
-    dm().dxMemR_OTR.clear();
+    data.dxMemR_OTR.clear();
 }
 
-int FindPayee(const QString& scep, const QString& kokpo)
+int FindPayee(const Tdm& data, const QString& scep, const QString& kokpo)
 {
-    if (!hasPayeeColumns())
+    if (!hasPayeeColumns(data))
         return -1;
-    return dm().dxMemR_OTR.find({QStringLiteral("Scep"), QStringLiteral("Kokpo")}, {scep, kokpo});
+    return data.dxMemR_OTR.find({QStringLiteral("Scep"), QStringLiteral("Kokpo")}, {scep, kokpo});
 }
 
-int FindPayeeByAccount(const QString& scep)
+int FindPayeeByAccount(const Tdm& data, const QString& scep)
 {
-    if (!hasPayeeColumns())
+    if (!hasPayeeColumns(data))
         return -1;
-    return dm().dxMemR_OTR.find({QStringLiteral("Scep")}, {scep});
+    return data.dxMemR_OTR.find({QStringLiteral("Scep")}, {scep});
 }
 
-QString PayeeCode(int row)
+QString PayeeCode(const Tdm& data, int row)
 {
-    return textOf(row, u"Kokpo");
+    return textOf(data, row, u"Kokpo");
 }
 
-QString PayeeName(int row)
+QString PayeeName(const Tdm& data, int row)
 {
-    return textOf(row, u"Polut");
+    return textOf(data, row, u"Polut");
 }
 
-bool RenamePayee(int row, const QString& storedName, const QString& shownName, bool memoryNameToo)
+bool RenamePayee(Tdm& data, int row, const QString& storedName, const QString& shownName, bool memoryNameToo)
 {
-    return UpdatePayee(row, textOf(row, u"Kokpo"), storedName, shownName, memoryNameToo);
+    return UpdatePayee(data, row, textOf(data, row, u"Kokpo"), storedName, shownName, memoryNameToo);
 }
 
-bool UpdatePayee(int row, const QString& kokpo, const QString& storedName, const QString& shownName,
+bool UpdatePayee(Tdm& data, int row, const QString& kokpo, const QString& storedName, const QString& shownName,
                  bool memoryNameToo)
 {
-    MemTable& payees = dm().dxMemR_OTR;
+    MemTable& payees = data.dxMemR_OTR;
     try {
-        dm().ADOCommand1Execute();
-        SqlQuery& update = dm().qrUpOTR;
+        data.ADOCommand1Execute();
+        SqlQuery& update = data.qrUpOTR;
         update.setParameter(QStringLiteral("MFOP"), payees.value(row, u"Mfop").toLongLong());
-        update.setParameter(QStringLiteral("SCEP"), textOf(row, u"Scep"));
-        update.setParameter(QStringLiteral("KOKPO"), textOf(row, u"Kokpo"));
+        update.setParameter(QStringLiteral("SCEP"), textOf(data, row, u"Scep"));
+        update.setParameter(QStringLiteral("KOKPO"), textOf(data, row, u"Kokpo"));
         update.setParameter(QStringLiteral("NEWKOKPO"), kokpo);
         update.setParameter(QStringLiteral("POLUT"), storedName);
         update.setParameter(QStringLiteral("NAME"), storedName);
@@ -149,12 +149,12 @@ bool UpdatePayee(int row, const QString& kokpo, const QString& storedName, const
     return true;
 }
 
-bool AddPayee(qint64 mfo, const QString& scep, const QString& kokpo, const QString& storedName,
+bool AddPayee(Tdm& data, qint64 mfo, const QString& scep, const QString& kokpo, const QString& storedName,
               const QString& shownName)
 {
     try {
-        dm().ADOCommand1Execute();
-        SqlQuery& insert = dm().qrInOTR;
+        data.ADOCommand1Execute();
+        SqlQuery& insert = data.qrInOTR;
         insert.setParameter(QStringLiteral("Mfop"), mfo);
         insert.setParameter(QStringLiteral("Scep"), scep);
         insert.setParameter(QStringLiteral("Kokpo"), kokpo);
@@ -166,8 +166,8 @@ bool AddPayee(qint64 mfo, const QString& scep, const QString& kokpo, const QStri
         ShowError(e.message());
         return false;
     }
-    MemTable& payees = dm().dxMemR_OTR;
-    if (hasPayeeColumns()) {
+    MemTable& payees = data.dxMemR_OTR;
+    if (hasPayeeColumns(data)) {
         payees.append();
         payees.setFieldValue(u"Mfop", mfo);
         payees.setFieldValue(u"Scep", scep);

@@ -18,21 +18,21 @@ const QString kUnknownBank = QStringLiteral("Код МФО відсутній в
 const QString kIncomplete = QStringLiteral("Не повністю заданий рахунок!");
 const QString kWrongValue = QStringLiteral("Помилка значення рахунку!");
 
-bool knownBank(const QVariant& mfo)
+bool knownBank(const Tdm& data, const QVariant& mfo)
 {
-    return HasCode(dm().dxMemR_ZPB, QStringLiteral("Mfo"), mfo.toLongLong());
+    return HasCode(data.dxMemR_ZPB, QStringLiteral("Mfo"), mfo.toLongLong());
 }
 
 }  // namespace
 
-QString CheckPayeeRecord(const MemTable& payees)
+QString CheckPayeeRecord(const Tdm& data, const MemTable& payees)
 {
     const QVariant mfo = payees.fieldValue(u"Mfop");
     if (BankCodeText(mfo).isEmpty())
         return QStringLiteral("Невірний код МФО");
     const QString account = payees.fieldValue(u"Scep").toString().trimmed();
     if (!account.startsWith(QLatin1String("UA"), Qt::CaseInsensitive)) {
-        if (!knownBank(mfo))
+        if (!knownBank(data, mfo))
             return kUnknownBank;
         if (account.size() <= 5)
             return kIncomplete;
@@ -52,13 +52,13 @@ QString CheckPayeeRecord(const MemTable& payees)
     return {};
 }
 
-QString CheckPayeeField(const MemTable& payees, const QString& field, const QVariant& value)
+QString CheckPayeeField(const Tdm& data, const MemTable& payees, const QString& field, const QVariant& value)
 {
     const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("Mfop")) {
         if (BankCodeText(value).isEmpty())
             return QStringLiteral("Невірний код МФО!");
-        return knownBank(value) ? QString() : kUnknownBank;
+        return knownBank(data, value) ? QString() : kUnknownBank;
     }
     if (is("Scep")) {
         const QString account = value.toString().trimmed();
@@ -120,11 +120,11 @@ const GridDictionaryDefinition& PayeesGrid()
     return definition;
 }
 
-bool LoadPayees()
+bool LoadPayees(Tdm& data)
 {
-    SqlQuery query(dm().ADOConnection1,
+    SqlQuery query(data.ADOConnection1,
                    QStringLiteral("SELECT Mfop, Scep, Kokpo, Polut, Name, Tag, rowid AS RECNO FROM \"Otrim.dbf\""));
-    return ReloadReferenceCopy(query, dm().dxMemR_OTR, QStringLiteral("Otrim.dbf"), true);
+    return ReloadReferenceCopy(query, data.dxMemR_OTR, QStringLiteral("Otrim.dbf"), true);
 }
 
 void EnsurePayeeTable()

@@ -43,8 +43,8 @@ const GridDictionaryDefinition& PurposesGrid()
     return definition;
 }
 
-bool LoadPurposes()
+bool LoadPurposes(Tdm& data)
 {
-    SqlQuery query(dm().ADOConnection1, QStringLiteral("SELECT Nomg, Nom, Nap, rowid AS RECNO FROM \"Bnp.dbf\""));
-    return ReloadReferenceCopy(query, dm().dxMemR_BNP, QStringLiteral("Bnp.dbf"), true);
+    SqlQuery query(data.ADOConnection1, QStringLiteral("SELECT Nomg, Nom, Nap, rowid AS RECNO FROM \"Bnp.dbf\""));
+    return ReloadReferenceCopy(query, data.dxMemR_BNP, QStringLiteral("Bnp.dbf"), true);
 }

@@ -2,8 +2,8 @@
 
 #include "reference/GridDictionaryRules.h"
 
-// The purpose book (Bnp.dbf in NDI, the copy dm().dxMemR_BNP, the window
-// TfrmBnp): numbered texts of payment purposes, edited in the grid, with
+// The purpose book (Bnp.dbf in NDI, the data module's copy dxMemR_BNP, the
+// window TfrmBnp): numbered texts of payment purposes, edited in the grid, with
 // the row state in `Nomg`. A new text takes the table's highest number plus
 // one; neither numbers nor texts are tested for repeats, so two rows may
 // share a number, and a change or deletion then reaches the chosen row alone
@@ -15,7 +15,7 @@ const GridDictionaryDefinition& PurposesGrid();
 // an empty table). Throws DbfError.
 qlonglong NextPurposeNumber(SqlConnection& connection);
 
-// Loads dm().dxMemR_BNP with every text (with their record numbers). A table
-// that cannot be read is reported ("Файл Bnp.dbf не знайдено!") and the
-// result is false.
-bool LoadPurposes();
+// Loads dxMemR_BNP with every text (with their record numbers). A table that
+// cannot be read is reported ("Файл Bnp.dbf не знайдено!") and the result is
+// false.
+bool LoadPurposes(Tdm& data);

@@ -35,18 +35,18 @@ bool withoutCodes(const QString& prefix2)
     return prefix2 == QLatin1String("37") || prefix2 == QLatin1String("32");
 }
 
-QString regionProblem(const QVariant& uor)
+QString regionProblem(const Tdm& data, const QVariant& uor)
 {
     if (IsZeroValue(uor))
         return kNoRegion;
-    return HasCode(dm().dxMemR_Uor, QStringLiteral("UOR"), uor.toLongLong()) ? QString() : kUnknownRegion;
+    return HasCode(data.dxMemR_Uor, QStringLiteral("UOR"), uor.toLongLong()) ? QString() : kUnknownRegion;
 }
 
-QString districtProblem(const QVariant& vor)
+QString districtProblem(const Tdm& data, const QVariant& vor)
 {
     if (!IsDistrictLevel(Program().cxRiv))
         return {};
-    return HasCode(dm().dxMemR_Vor, QStringLiteral("VOR"), vor.isNull() ? 0 : vor.toLongLong()) ? QString()
+    return HasCode(data.dxMemR_Vor, QStringLiteral("VOR"), vor.isNull() ? 0 : vor.toLongLong()) ? QString()
                                                                                                   : kUnknownDistrict;
 }
 
@@ -71,7 +71,7 @@ QVariant districtTyped(const MemTable& accounts, const QVariant& value)
 
 }  // namespace
 
-QString CheckCreditAccountRecord(const MemTable& accounts)
+QString CheckCreditAccountRecord(const Tdm& data, const MemTable& accounts)
 {
     const QString account = accounts.fieldValue(u"Account").toString().trimmed();
     const QString bank = BankCodeText(accounts.fieldValue(u"Mfop"));
@@ -91,8 +91,8 @@ QString CheckCreditAccountRecord(const MemTable& accounts)
         return kNoProgramme;
     if (IsBlankValue(accounts.fieldValue(u"Naz")))
         return kNoName;
-    for (const QString& problem : {regionProblem(accounts.fieldValue(u"Uor")),
-                                   districtProblem(accounts.fieldValue(u"Vor"))}) {
+    for (const QString& problem : {regionProblem(data, accounts.fieldValue(u"Uor")),
+                                   districtProblem(data, accounts.fieldValue(u"Vor"))}) {
         if (!problem.isEmpty())
             return problem;
     }
@@ -101,14 +101,14 @@ QString CheckCreditAccountRecord(const MemTable& accounts)
     return codeProblem(accounts.fieldValue(u"Kokpo"));
 }
 
-QString CheckCreditAccountField(const MemTable& accounts, const QString& field, const QVariant& value)
+QString CheckCreditAccountField(Tdm& data, const MemTable& accounts, const QString& field, const QVariant& value)
 {
     const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     const QString rowAccount = accounts.fieldValue(u"Account").toString();
     if (is("Mfop")) {
         if (BankCodeText(value).isEmpty())
             return QStringLiteral("Невірний код МФО!");
-        if (value.toLongLong() != 0 && !HasCode(dm().dxMemR_ZPB, QStringLiteral("Mfo"), value.toLongLong()))
+        if (value.toLongLong() != 0 && !HasCode(data.dxMemR_ZPB, QStringLiteral("Mfo"), value.toLongLong()))
             return QStringLiteral("Код МФО відсутній в довіднику!");
         return {};
     }
@@ -130,12 +130,12 @@ QString CheckCreditAccountField(const MemTable& accounts, const QString& field, 
     if (is("Naz"))
         return IsBlankValue(value) ? kNoName : QString();
     if (is("Uor"))
-        return regionProblem(value);
+        return regionProblem(data, value);
     if (is("Vor")) {
         // The district is looked up among those of the row's region.
         if (IsDistrictLevel(Program().cxRiv))
-            LoadDistricts(accounts.fieldValue(u"Uor"));
-        return districtProblem(value);
+            LoadDistricts(data, accounts.fieldValue(u"Uor"));
+        return districtProblem(data, value);
     }
     if (is("Kpol"))
         return IsZeroValue(value) ? kNoKpol : QString();
@@ -196,7 +196,7 @@ QVariantMap RecipientAccountMasks(const QString& vidB)
     return masks;
 }
 
-bool LoadRecipientAccounts(const std::optional<RecipientsOfSource>& source)
+bool LoadRecipientAccounts(Tdm& data, const std::optional<RecipientsOfSource>& source)
 {
     const QVariantMap masks = RecipientAccountMasks(Program().VidB);
     QStringList conditions;
@@ -208,7 +208,7 @@ bool LoadRecipientAccounts(const std::optional<RecipientsOfSource>& source)
         where = QLatin1Char('(') + where + QStringLiteral(") AND Kpk = :paKpk AND Sk = :paSk");
     if (byDepartment)
         where += QStringLiteral(" AND Uor = :paUor AND Vor = :paVor");
-    SqlQuery query(dm().ADOConnection1,
+    SqlQuery query(data.ADOConnection1,
                    QStringLiteral("SELECT Sk, Uor, Vor, Mfop, Account, Naz, Kpk, Kpol, Kokpo, Tag, rowid AS RECNO\n"
                                   "FROM \"AccDisKr.dbf\"\nWHERE ")
                        + where);
@@ -222,7 +222,7 @@ bool LoadRecipientAccounts(const std::optional<RecipientsOfSource>& source)
         query.setParameter(QStringLiteral("paUor"), source->uor);
         query.setParameter(QStringLiteral("paVor"), source->vor);
     }
-    return ReloadReferenceCopy(query, dm().dxMemAccKr, QStringLiteral("AccDisKr.dbf"), true);
+    return ReloadReferenceCopy(query, data.dxMemAccKr, QStringLiteral("AccDisKr.dbf"), true);
 }
 
 QString OwnRegionCode(const QString& cxObl)
@@ -233,9 +233,8 @@ QString OwnRegionCode(const QString& cxObl)
     return PadLeft(cxObl, 4, QLatin1Char('0')).left(2);
 }
 
-bool LoadDistricts(const QVariant& region)
+bool LoadDistricts(Tdm& d, const QVariant& region)
 {
-    Tdm& d = dm();
     d.qrSelVor.close();
     // The region column holds numbers: a code that reads as one is given as one.
     bool numeric = false;
@@ -245,10 +244,9 @@ bool LoadDistricts(const QVariant& region)
     return ReloadReferenceCopy(d.qrSelVor, d.dxMemR_Vor, QStringLiteral("Uor.dbf"));
 }
 
-void LoadDepartments()
+void LoadDepartments(Tdm& d)
 {
-    Tdm& d = dm();
     ReloadReferenceCopy(d.qrSelUor, d.dxMemR_Uor, QStringLiteral("Uor.dbf"));
     if (IsDistrictLevel(Program().cxRiv))
-        LoadDistricts(OwnRegionCode(Program().cxObl));
+        LoadDistricts(d, OwnRegionCode(Program().cxObl));
 }

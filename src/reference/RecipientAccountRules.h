@@ -4,20 +4,22 @@
 
 #include <optional>
 
-// The recipient accounts of distributions (AccDisKr.dbf in NDI, the copy
-// dm().dxMemAccKr, the window TfrmAccKr): the accounts that distributions
+// The recipient accounts of distributions (AccDisKr.dbf in NDI, the data
+// module's copy dxMemAccKr, the window TfrmAccKr): the accounts that distributions
 // and orders pay to, with the recipient's network code, identification code
 // and name and the departments of the servicing body, edited in the grid.
 // One account may stand in several rows with different network codes; the
 // copy carries each row's record number, so that a change or a deletion
 // reaches the row the user chose and no other.
 
-// The whole-row check of the copy's current row, as a new row is stored:
-// the first failure's message, or an empty text.
-QString CheckCreditAccountRecord(const MemTable& accounts);
+// The whole-row check of the copy's current row, as a new row is stored
+// (departments looked up in the data module's copies): the first failure's
+// message, or an empty text.
+QString CheckCreditAccountRecord(const Tdm& data, const MemTable& accounts);
 // The check of a value typed into a cell of a stored row (the row's other
-// values as the copy holds them).
-QString CheckCreditAccountField(const MemTable& accounts, const QString& field, const QVariant& value);
+// values as the copy holds them). A district is looked up among those of
+// the row's region, which are loaded first.
+QString CheckCreditAccountField(Tdm& data, const MemTable& accounts, const QString& field, const QVariant& value);
 
 const GridDictionaryDefinition& RecipientAccountsGrid();
 
@@ -34,20 +36,19 @@ struct RecipientsOfSource {
     QVariant vor = {};
 };
 
-// Loads dm().dxMemAccKr with the accounts of the masks (with their record
+// Loads dxMemAccKr with the accounts of the masks (with their record
 // numbers), with a source only its recipients. A table that cannot be read
 // is reported ("Файл AccDisKr.dbf не знайдено!") and the copy keeps its
 // rows; false then.
-bool LoadRecipientAccounts(const std::optional<RecipientsOfSource>& source = std::nullopt);
+bool LoadRecipientAccounts(Tdm& data, const std::optional<RecipientsOfSource>& source = std::nullopt);
 
 // The region of the servicing body whose districts are listed: the setting
 // cxObl itself when it has one or two characters, else the first two of it
 // filled with "0" on the left to four.
 QString OwnRegionCode(const QString& cxObl);
 // The departments the recipient accounts and the network show: the regional
-// ones into dm().dxMemR_Uor (a failure is reported and passed over), and at
-// the network levels 2 and 3 the districts of the own region into
-// dm().dxMemR_Vor.
-void LoadDepartments();
-// The districts of one region into dm().dxMemR_Vor; a failure is reported.
-bool LoadDistricts(const QVariant& region);
+// ones into dxMemR_Uor (a failure is reported and passed over), and at the
+// network levels 2 and 3 the districts of the own region into dxMemR_Vor.
+void LoadDepartments(Tdm& data);
+// The districts of one region into dxMemR_Vor; a failure is reported.
+bool LoadDistricts(Tdm& data, const QVariant& region);

@@ -4,6 +4,7 @@
 
 class MemTable;
 class SqlQuery;
+class Tdm;
 
 // The loads of reference copies that the dictionaries do themselves, and
 // the key a picker returns.
@@ -29,8 +30,8 @@ QString CurrentKeyText(const MemTable& copy, const QString& keyField, const QStr
 // The region of the finance ministry's budget list: the last two characters
 // of "00" followed by the code (7 gives "07", 123 gives "23").
 QString BudgetMfRegion(const QString& regionCode);
-// Loads tbBudMF with the budgets of the region that have a budget code and
-// filters it to that region (the filter stays until the next call). The
-// query qrBudMF is left selecting every region's budgets afterwards, also
-// when the load fails (the failure is shown).
-bool LoadBudgetsOfRegion(const QString& region);
+// Loads the data module's tbBudMF with the budgets of the region that have a
+// budget code and filters it to that region (the filter stays until the next
+// call). The query qrBudMF is left selecting every region's budgets
+// afterwards, also when the load fails (the failure is shown).
+bool LoadBudgetsOfRegion(Tdm& data, const QString& region);

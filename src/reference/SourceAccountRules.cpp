@@ -37,7 +37,7 @@ bool stateProgrammesAsked()
 
 }  // namespace
 
-QString CheckSourceAccountRecord(const MemTable& accounts)
+QString CheckSourceAccountRecord(const Tdm& d, const MemTable& accounts)
 {
     GatheredMessages failures;
     const QString account = accounts.fieldValue(u"Account").toString().trimmed();
@@ -52,7 +52,6 @@ QString CheckSourceAccountRecord(const MemTable& accounts)
 
     const QVariant kpk = accounts.fieldValue(u"Kpk");
     const QString& vidB = Program().VidB;
-    const Tdm& d = dm();
     if (stateProgrammesAsked()) {
         if (IsZeroValue(kpk))
             failures.add(kNoStateProgramme);
@@ -78,7 +77,7 @@ QString CheckSourceAccountRecord(const MemTable& accounts)
     return failures.text();
 }
 
-QString CheckSourceAccountField(const MemTable&, const QString& field, const QVariant& value)
+QString CheckSourceAccountField(const Tdm& d, const MemTable&, const QString& field, const QVariant& value)
 {
     const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     GatheredMessages failures;
@@ -94,7 +93,6 @@ QString CheckSourceAccountField(const MemTable&, const QString& field, const QVa
             failures.add(kNoFund);
     } else if (is("Kpk")) {
         const QString& vidB = Program().VidB;
-        const Tdm& d = dm();
         if (stateProgrammesAsked()) {
             if (IsZeroValue(value))
                 failures.add(kNoStateProgramme);
@@ -139,8 +137,8 @@ const GridDictionaryDefinition& SourceAccountsGrid()
     return definition;
 }
 
-bool LoadSourceAccounts()
+bool LoadSourceAccounts(Tdm& data)
 {
-    SqlQuery query(dm().ADOConnection1, QStringLiteral("SELECT *, rowid AS RECNO FROM \"AccDistr.dbf\""));
-    return LoadQueryToMemNoParams(query, dm().dxMemAccD);
+    SqlQuery query(data.ADOConnection1, QStringLiteral("SELECT *, rowid AS RECNO FROM \"AccDistr.dbf\""));
+    return LoadQueryToMemNoParams(query, data.dxMemAccD);
 }

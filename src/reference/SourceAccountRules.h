@@ -2,19 +2,21 @@
 
 #include "reference/GridDictionaryRules.h"
 
-// The source accounts of distributions (AccDistr.dbf in NDI, the copy
-// dm().dxMemAccD, the window TfrmAccD): the institution's accounts of opened
+// The source accounts of distributions (AccDistr.dbf in NDI, the data
+// module's copy dxMemAccD, the window TfrmAccD): the institution's accounts of opened
 // allocations with their fund and programme or functional codes, edited in
 // the grid. Every failed test of a check is reported, each message on a line
 // of its own, in one text that begins with a line break.
 
-// The whole-row check of the copy's current row, as a new row is stored.
-QString CheckSourceAccountRecord(const MemTable& accounts);
+// The whole-row check of the copy's current row, as a new row is stored
+// (programme codes looked up in the data module's code copies).
+QString CheckSourceAccountRecord(const Tdm& data, const MemTable& accounts);
 // The check of a value typed into a cell of a stored row.
-QString CheckSourceAccountField(const MemTable& accounts, const QString& field, const QVariant& value);
+QString CheckSourceAccountField(const Tdm& data, const MemTable& accounts, const QString& field,
+                                const QVariant& value);
 
 const GridDictionaryDefinition& SourceAccountsGrid();
 
-// Loads dm().dxMemAccD with every account of the table (with their record
+// Loads dxMemAccD with every account of the table (with their record
 // numbers); a table that cannot be read is reported. False on failure.
-bool LoadSourceAccounts();
+bool LoadSourceAccounts(Tdm& data);

@@ -7,6 +7,7 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "support/DemoFolder.h"
 
 #include <QDate>
 #include <QFile>
@@ -217,6 +218,36 @@ TEST_F(EstimateChangePrints, TheIndividualRouteServesExactlyOneInstitution)
     acPrintKoshtZmFExecute(builder, bad);
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Потрібно задати параметри відбору!")});
     EXPECT_TRUE(shownLists.isEmpty());
+}
+
+TEST_F(EstimateChangePrints, TheMainFundManagersRegisterBuildsFromItsOwnTable)
+{
+    REQUIRE_PDF_TOOLS();
+    // The Ministry of Finance's certificate 15 stays out of the main fund
+    // manager's register, whose own certificate is 15 as well.
+    addCertificate();
+    const QString table = YearTableName(YearTableFamily::ManagerChange, ScheduleKind::Allocations);
+    ASSERT_TRUE(CreateMissingYearTable(demo.path(), table));
+    testsupport::addRow(table, {{"BUDGET", QStringLiteral("9900000000")}, {"SRK", 3}, {"NR", 2},
+                                {"NOM", QStringLiteral("15")}, {"DAT", QDate(2024, 4, 2)}, {"KVK", 230},
+                                {"KPOL", 104514}, {"UOR", 10}, {"VOR", 1}, {"KPK", 2301040}, {"KFK", 0},
+                                {"KEKV", 2240}, {"SK", 10}, {"SUTVG", 700.0}});
+    EstimateChangeBuilder manager(dm().ADOConnection2, QDate::currentDate(), YearTableFamily::ManagerChange);
+    ChangePrintRequest summary = request("звед.");
+    summary.source = SourceRegister::MainManager;
+    acPrintKoshtZmFExecute(manager, summary);
+    EXPECT_EQ(Program().EditMode, 1);
+    ASSERT_EQ(shownLists.size(), 1);
+    EXPECT_EQ(shownLists[0], QStringList{QStringLiteral("2 15 2024-04-02 10")});
+    ASSERT_EQ(presenter.documents.size(), 1u);  // no special-fund rows: that part shows nothing
+    const QString text = capturedText(QStringLiteral("manager-summary-estimate-changes"));
+    for (const QString& expected : {QStringLiteral("РЕЄСТР ЗМІН № 2 від "),
+                                    QStringLiteral("( згідно з довідкою № 15 від 02 квітня 2024р.)"),
+                                    QStringLiteral("104514 Комунальне некомерційне підприємство \"Центральна районна лікарня\""),
+                                    QStringLiteral("2300000 700 0 700")}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("104512")));
 }
 
 TEST_F(EstimateChangePrints, NoPrintFollowsAFailedOrEmptyBuild)

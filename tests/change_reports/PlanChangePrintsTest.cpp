@@ -71,28 +71,28 @@ TEST_F(PlanChangePrints, SummaryRegisterOfAStateBudget)
 
     const QString text = capturedText(QStringLiteral("summary-plan-changes"));
     expectAll(text, {
-             QStringLiteral("\"ЗАТВЕРДЖУЮ\""),
-             QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + today + QStringLiteral("р."),
-             QStringLiteral("розподілу показників зведених планів асигнувань загального фонду державного бюджету\n"),
-             QStringLiteral("(за винятком надання кредитів з державного бюджету)\n"),
-             QStringLiteral("на ") + year + QStringLiteral(" рік\n"),
-             QStringLiteral("( згідно з довідкою МФУ № 15 від 05 березня 2024р.)"),
-             QStringLiteral("230 Міністерство охорони здоров'я України"),
-             // Roll-up lines print their zeros; no amount is grouped.
-             QStringLiteral("2300000 2700.25 1800.25 1200 -300 0 0 0 0 0 0 0 0 0"),
-             QStringLiteral("2302000 -300 300 -300 -300 0 0 0 0 0 0 0 0 0"),
-             QStringLiteral("10 10 00 ГУ Орвенти у Київській області"),
-             QStringLiteral("104512 Обласний центр медичної статистики"),
-             // An institution's zero is empty; kopecks only where there are some.
-             QStringLiteral("3 2301040 2110 1500.25 1500.25\n"),
-             QStringLiteral("3 2301040 2120 1500 1500\n"),
-             QStringLiteral("3 2302010 2110 300 -300\n"),
-             QStringLiteral("(104512) 3000.25 1500.25 1500 0 0 0 0 0 0 0 0 0 0"),
-             // The districts' codes joined in their totals.
-             QStringLiteral("Орвенти\n (1000) 3000.25 1800.25 1200 0 0 0 0 0 0 0 0 0 0"),
-             QStringLiteral("Орвенти\n (1001) -300 0 0 -300 0 0 0 0 0 0 0 0 0"),
-             QStringLiteral("Головний бухгалтер"),
-             QStringLiteral("Стор. 1")});
+        QStringLiteral("\"ЗАТВЕРДЖУЮ\""),
+        QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + today + QStringLiteral("р."),
+        QStringLiteral("розподілу показників зведених планів асигнувань загального фонду державного бюджету\n"),
+        QStringLiteral("(за винятком надання кредитів з державного бюджету)\n"),
+        QStringLiteral("на ") + year + QStringLiteral(" рік\n"),
+        QStringLiteral("( згідно з довідкою МФУ № 15 від 05 березня 2024р.)"),
+        QStringLiteral("230 Міністерство охорони здоров'я України"),
+        // Roll-up lines print their zeros; no amount is grouped.
+        QStringLiteral("2300000 2700.25 1800.25 1200 -300 0 0 0 0 0 0 0 0 0"),
+        QStringLiteral("2302000 -300 300 -300 -300 0 0 0 0 0 0 0 0 0"),
+        QStringLiteral("10 10 00 ГУ Орвенти у Київській області"),
+        QStringLiteral("104512 Обласний центр медичної статистики"),
+        // An institution's zero is empty; kopecks only where there are some.
+        QStringLiteral("3 2301040 2110 1500.25 1500.25\n"),
+        QStringLiteral("3 2301040 2120 1500 1500\n"),
+        QStringLiteral("3 2302010 2110 300 -300\n"),
+        QStringLiteral("(104512) 3000.25 1500.25 1500 0 0 0 0 0 0 0 0 0 0"),
+        // The districts' codes joined in their totals.
+        QStringLiteral("Орвенти\n (1000) 3000.25 1800.25 1200 0 0 0 0 0 0 0 0 0 0"),
+        QStringLiteral("Орвенти\n (1001) -300 0 0 -300 0 0 0 0 0 0 0 0 0"),
+        QStringLiteral("Головний бухгалтер"),
+        QStringLiteral("Стор. 1")});
     // A state budget prints no budget block; every total started from zero.
     EXPECT_FALSE(text.contains(QStringLiteral("(код бюджету)")));
     EXPECT_FALSE(text.contains(QStringLiteral("6000.5")));
@@ -101,8 +101,10 @@ TEST_F(PlanChangePrints, SummaryRegisterOfAStateBudget)
     Program().SumK = QStringLiteral("грн.");
     acPrintPlanZmZfExecute(builder, request("звед."));
     ASSERT_EQ(presenter.documents.size(), 2u);
-    EXPECT_TRUE(capturedText(QStringLiteral("summary-plan-changes-whole"), 1)
-                    .contains(QStringLiteral("3 2301040 2110 1500 1500\n")));
+    // Its totals start from zero again and keep their kopecks.
+    expectAll(capturedText(QStringLiteral("summary-plan-changes-whole"), 1),
+              {QStringLiteral("3 2301040 2110 1500 1500\n"),
+               QStringLiteral("(104512) 3000.25 1500.25 1500 0 0 0 0 0 0 0 0 0 0")});
 }
 
 TEST_F(PlanChangePrints, TheTitleFollowsTheRowCodeAndTheBudget)
@@ -179,11 +181,11 @@ TEST_F(PlanChangePrints, LocalBudgetsPrintTheBudgetBlockAndTheirTotalAsTheManage
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(QStringLiteral("summary-plan-changes-local"));
     expectAll(text, {
-             QStringLiteral("1052100000"), QStringLiteral("(код бюджету)"), QStringLiteral("(назва бюджету)"),
-             QStringLiteral("Бюджет Фастівської міської територіальної громади"),
-             QStringLiteral("розподілу показників зведених планів асигнувань загального фонду місцевих бюджетів"),
-             QStringLiteral("Разом щодо голов. розпор."), QStringLiteral("коштів\n 70 100 -30 0 0 0 0 0 0 0 0 0 0"),
-             QStringLiteral("010000 100 100 0 0 0"), QStringLiteral("070101 2240 -30 -30\n")});
+        QStringLiteral("1052100000"), QStringLiteral("(код бюджету)"), QStringLiteral("(назва бюджету)"),
+        QStringLiteral("Бюджет Фастівської міської територіальної громади"),
+        QStringLiteral("розподілу показників зведених планів асигнувань загального фонду місцевих бюджетів"),
+        QStringLiteral("Разом щодо голов. розпор."), QStringLiteral("коштів\n 70 100 -30 0 0 0 0 0 0 0 0 0 0"),
+        QStringLiteral("010000 100 100 0 0 0"), QStringLiteral("070101 2240 -30 -30\n")});
     // The total heads the print once; no certificate line on a local budget.
     EXPECT_FALSE(text.contains(QStringLiteral("000000 ")));
     EXPECT_FALSE(text.contains(QStringLiteral("згідно з довідкою")));
@@ -210,19 +212,19 @@ TEST_F(PlanChangePrints, OneInstitutionsRegisterOfALocalSpecialFund)
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     const QString text = capturedText(QStringLiteral("individual-plan-changes-local"));
     expectAll(text, {
-             QStringLiteral("місцевий"), QStringLiteral("Бюджет Фастівської міської територіальної громади"),
-             QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + today + QStringLiteral("р.\n"),
-             QStringLiteral("плану спеціального фонду місцевих бюджетів\n"),
-             QStringLiteral("(за винятком власних надходжень бюджетних установ та відповідних видатків)\n"),
-             QStringLiteral("на ") + year + QStringLiteral(" рік\n"),
-             QStringLiteral("довідка № 15 від 05 березня 2024р."),
-             QStringLiteral("301208"),
-             QStringLiteral("10 01"),
-             // The group's year is 0: empty on a roll-up row too.
-             QStringLiteral("010000 100.50 -100.50\n"),
-             QStringLiteral("010160 2111 100.50 100.50\n"),
-             QStringLiteral("010160 2240 -100.50 -100.50\n"),
-             QStringLiteral("Стор. 1")});
+        QStringLiteral("місцевий"), QStringLiteral("Бюджет Фастівської міської територіальної громади"),
+        QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + today + QStringLiteral("р.\n"),
+        QStringLiteral("плану спеціального фонду місцевих бюджетів\n"),
+        QStringLiteral("(за винятком власних надходжень бюджетних установ та відповідних видатків)\n"),
+        QStringLiteral("на ") + year + QStringLiteral(" рік\n"),
+        QStringLiteral("довідка № 15 від 05 березня 2024р."),
+        QStringLiteral("301208"),
+        QStringLiteral("10 01"),
+        // The group's year is 0: empty on a roll-up row too.
+        QStringLiteral("010000 100.50 -100.50\n"),
+        QStringLiteral("010160 2111 100.50 100.50\n"),
+        QStringLiteral("010160 2240 -100.50 -100.50\n"),
+        QStringLiteral("Стор. 1")});
 
     // With the network level "1" the territory is the regional code alone.
     Program().cxRiv = QStringLiteral("1");

@@ -482,8 +482,6 @@ TEST_F(ChangeEntryTest, TheOtherReceiptsNeedTheRowsCodesAndRaiseTheSpecialFundWi
     EXPECT_EQ(key->kvk, 230);
     // The names of the codes are read from fresh copies in the database folder.
     EXPECT_TRUE(tablefiles::find(demo.path(), QStringLiteral("kldoh.dbf")));
-    EXPECT_EQ(entry.otherReceiptsTable().fileName, QStringLiteral("Zmnvf_") + YearSuffix() + QStringLiteral(".dbf"));
-    EXPECT_TRUE(entry.otherReceiptsTable().changeRows);
 
     entry.amounts().fees[0] = hryvnias("100");
     entry.feesLeft();
@@ -493,9 +491,12 @@ TEST_F(ChangeEntryTest, TheOtherReceiptsNeedTheRowsCodesAndRaiseTheSpecialFundWi
     EXPECT_EQ(entry.amounts().sutvi, hryvnias("200"));
     EXPECT_EQ(entry.amounts().sutvsg, hryvnias("300"));
 
-    AnnualChangeEntry managers(codes(), dm().ADOConnection2, manager, changeRows());
-    managers.open(11);
-    EXPECT_TRUE(managers.otherReceiptsTable().fileName.startsWith(QStringLiteral("Zmnvg_")));
+    // The items lie in the table of the register the dialog was opened from.
+    for (const auto& [mode, name] : {std::pair{1, "Zmnvf_25.dbf"}, std::pair{0, "Zmnvf_25.dbf"},
+                                     std::pair{11, "Zmnvg_25.dbf"}, std::pair{12, "Zmnvg_25.dbf"}}) {
+        EXPECT_EQ(OtherReceiptsChangeTable(mode, today()).fileName, QLatin1String(name)) << mode;
+        EXPECT_TRUE(OtherReceiptsChangeTable(mode, today()).changeRows);
+    }
 }
 
 }  // namespace

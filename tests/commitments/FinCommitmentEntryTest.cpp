@@ -209,7 +209,7 @@ TEST_F(FinCommitment, APayeeListedForItsIbanIsRenamedInItsOwnRow)
     EXPECT_EQ(book.rows().value(0, 0).toInt(), 0);
     EXPECT_EQ(book.rows().value(0, 1).toString().trimmed(), FixUkrLetters(f.bName));
     EXPECT_EQ(book.rows().value(0, 2).toString().trimmed(), FixUkrLetters(f.bName));
-    EXPECT_EQ(payeebook::PayeeName(listed), f.bName);
+    EXPECT_EQ(payeebook::PayeeName(dm(), listed), f.bName);
 }
 
 TEST_F(FinCommitment, LeavingTheCreditorsNameKeepsThePayeeBook)

@@ -5,6 +5,7 @@
 
 #include "support/WidgetSupport.h"
 
+#include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
@@ -254,11 +255,25 @@ TEST_F(PlanOfUseSummaryPrints, AMissingTemplateStopsTheCommandAndNamesIt)
     presenter.documents.clear();
     const QString path = demo.file(QStringLiteral("Zzpvdbr.Dbf"));
     ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".saved")));
-    acPrintPlanVrExecute(b);
-    // Told once: the older print table is never shown as the current one.
-    EXPECT_TRUE(presenter.documents.empty());
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл Zzpvdbr.Dbf не знайдено!")});
-    EXPECT_FALSE(progress.visible);
+    {
+        // Told once, the progress window gone first: the older print table
+        // is never shown as the current one.
+        struct ProgressAtMessage : testsupport::RecordingSink {
+            explicit ProgressAtMessage(const RecordingProgress& p) : progress(p) {}
+            void show(MessageKind kind, const QString& text, const QString& caption) override
+            {
+                RecordingSink::show(kind, text, caption);
+                progressShown << progress.visible;
+            }
+            const RecordingProgress& progress;
+            QList<bool> progressShown;
+        } sink(progress);
+        acPrintPlanVrExecute(b);
+        EXPECT_TRUE(presenter.documents.empty());
+        EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Файл Zzpvdbr.Dbf не знайдено!")});
+        EXPECT_EQ(sink.progressShown, QList<bool>{false});
+    }
+    setMessageSink(&messages);   // the fixture's sink again
     ASSERT_TRUE(QFile::rename(path + QStringLiteral(".saved"), path));
 
     // A KEKVB whose print table stays empty is named.

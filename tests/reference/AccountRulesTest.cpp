@@ -98,7 +98,7 @@ TEST(AccountRecordCheck, PrefixesFundRuleBanksAndProgrammes)
         SCOPED_TRACE(c.account.toStdString() + " fund " + std::to_string(c.sk));
         Program().VidB = QString::fromUtf8(c.vidB);
         setRow(row, c.account, c.sk, c.kpk);
-        EXPECT_EQ(CheckAccountRecord(row), c.message);
+        EXPECT_EQ(CheckAccountRecord(dm(), row), c.message);
     }
 }
 
@@ -143,11 +143,11 @@ TEST(AccountsGrid, AddChangeAndDeleteReachAccountsDbf)
 {
     OpenedDemoFolder folder;
     RecordingSink sink;
-    ASSERT_TRUE(LoadAccountsByMasks());
+    ASSERT_TRUE(LoadAccountsByMasks(dm()));
     MemTable& accounts = dm().dxMemR_ACC;
     // The masks list the IBANs of the servicing body, not the classic numbers.
     EXPECT_EQ(accounts.rowCount(), 5);
-    GridDictionaryRules rules(AccountsGrid(), accounts, dm().ADOConnection1);
+    GridDictionaryRules rules(AccountsGrid(), accounts, dm());
 
     const QString account = classicAccount(QLatin1String(kExpenditureBank), QStringLiteral("35510230104077"));
     ASSERT_TRUE(rules.add());

@@ -36,7 +36,7 @@ protected:
 
     OpenedDemoFolder folder;
     RecordingSink sink;
-    GridDictionaryRules rules{BudgetsGrid(), copy(), dm().ADOConnection1};
+    GridDictionaryRules rules{BudgetsGrid(), copy(), dm()};
 };
 
 }  // namespace

@@ -67,9 +67,9 @@ TEST(DictionaryPickers, EachReturnsTheKeyOfTheChosenRow)
     reftest::app();
     OpenedDemoFolder folder;
     RecordingSink sink;
-    ASSERT_TRUE(LoadAccountsByMasks());
-    ASSERT_TRUE(LoadSourceAccounts());
-    ASSERT_TRUE(LoadNetwork());
+    ASSERT_TRUE(LoadAccountsByMasks(dm()));
+    ASSERT_TRUE(LoadSourceAccounts(dm()));
+    ASSERT_TRUE(LoadNetwork(dm()));
 
     struct Case {
         const char* name;
@@ -150,7 +150,7 @@ TEST(DictionaryPickers, NetworkListIgnoresTheDoubleClickAndReturnsZeroForNoCode)
     RecordingSink sink;
     dm().ADOConnection2.execute(
         QStringLiteral("INSERT INTO \"Fpo.dbf\" (ips, kvk, kpol, npo) VALUES (3, 230, NULL, 'Без коду')"));
-    ASSERT_TRUE(LoadNetwork());
+    ASSERT_TRUE(LoadNetwork(dm()));
     MemTable& units = dm().dxMemR_FPO;
     const int noCode = units.find({QStringLiteral("Npo")}, {QStringLiteral("Без коду")});
     ASSERT_GE(noCode, 0);

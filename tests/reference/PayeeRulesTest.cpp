@@ -1,9 +1,12 @@
 // The payees over the opened demo folder: the whole-row and cell checks, the
-// key of bank code, account and identification code, the writes.
+// key of bank code, account and identification code, the writes; the payee
+// book of the dialogs over the data module it is given.
 #include "DictionaryTestData.h"
 
+#include "core/DataAccess.h"
 #include "core/LetterMaps.h"
 #include "datamodule/Tdm.h"
+#include "reference/PayeeBook.h"
 #include "reference/PayeeRules.h"
 #include "support/OpenedDemoFolder.h"
 
@@ -19,7 +22,7 @@ namespace {
 
 class Payees : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(LoadPayees()); }
+    void SetUp() override { ASSERT_TRUE(LoadPayees(dm())); }
     static MemTable& copy() { return dm().dxMemR_OTR; }
     // A new row typed into the grid.
     void typeNew(const QVariant& mfo, const QString& account, const QString& code, const QString& name)
@@ -37,7 +40,7 @@ protected:
 
     OpenedDemoFolder folder;
     RecordingSink sink;
-    GridDictionaryRules rules{PayeesGrid(), copy(), dm().ADOConnection1};
+    GridDictionaryRules rules{PayeesGrid(), copy(), dm()};
 };
 
 }  // namespace
@@ -77,7 +80,7 @@ TEST_F(Payees, RecordCheckInItsOrder)
         copy().setValue(copy().currentRow(), copy().fieldIndex(u"Scep"), c.account);
         copy().setValue(copy().currentRow(), copy().fieldIndex(u"Kokpo"), c.code);
         copy().setValue(copy().currentRow(), copy().fieldIndex(u"Polut"), c.name);
-        EXPECT_EQ(CheckPayeeRecord(copy()), c.message);
+        EXPECT_EQ(CheckPayeeRecord(dm(), copy()), c.message);
     }
 }
 
@@ -169,7 +172,40 @@ TEST(PayeeTable, MadeFromItsTemplateWhenMissing)
     OpenedDemoFolder folder;
     ASSERT_TRUE(QFile::remove(folder.ndi(QStringLiteral("Otrim.dbf"))));
     EnsurePayeeTable();
-    ASSERT_TRUE(LoadPayees());
+    ASSERT_TRUE(LoadPayees(dm()));
     EXPECT_EQ(dm().dxMemR_OTR.rowCount(), 0);
     EXPECT_GE(dm().dxMemR_OTR.fieldIndex(u"Polut"), 0);
+}
+
+// The payee book and the checks read and fill the data module they are
+// given, not the program's own: a second module over the same folders.
+TEST(PayeeBook, WorksOnTheDataModuleItIsGiven)
+{
+    OpenedDemoFolder folder;
+    RecordingSink sink;
+    Tdm other;
+    other.ADOConnection1.open(dm().ADOConnection1.folder());
+    ASSERT_TRUE(LoadQueryToMemNoParams(other.qrSelBNK, other.dxMemR_ZPB));
+    ASSERT_GT(other.dxMemR_ZPB.rowCount(), 0);
+    const QVariant bank = other.dxMemR_ZPB.value(0, u"Mfo");
+    payeebook::ForgetPayees(dm());
+    dm().dxMemR_ZPB.clear();
+
+    EXPECT_EQ(payeebook::SelectPayeesOfBank(other, QStringLiteral("0")), payeebook::BankCheck::NoBank);
+    ASSERT_TRUE(payeebook::LoadPayees(other, false));
+    const int listed = other.dxMemR_OTR.rowCount();
+    const QString iban = ibanOf(QStringLiteral("322313"), QStringLiteral("0000026007233566044"));
+    const QString code = edrpouOf(QStringLiteral("3204871"));
+    ASSERT_TRUE(payeebook::AddPayee(other, 0, iban, code, QStringLiteral("ТОВ Інший"), QStringLiteral("ТОВ Інший")));
+    EXPECT_EQ(other.dxMemR_OTR.rowCount(), listed + 1);
+    EXPECT_EQ(payeebook::PayeeName(other, payeebook::FindPayee(other, iban, code)), QStringLiteral("ТОВ Інший"));
+    EXPECT_EQ(dm().dxMemR_OTR.rowCount(), 0);
+    ASSERT_TRUE(LoadPayees(dm()));
+    EXPECT_GE(payeebook::FindPayee(dm(), iban, code), 0);  // stored in Otrim.dbf
+
+    // A bank code is looked up among the banks of the module given.
+    EXPECT_EQ(CheckPayeeField(other, dm().dxMemR_OTR, QStringLiteral("Mfop"), bank), QString());
+    EXPECT_EQ(CheckPayeeField(dm(), dm().dxMemR_OTR, QStringLiteral("Mfop"), bank),
+              QStringLiteral("Код МФО відсутній в довіднику!"));
+    EXPECT_TRUE(sink.shown.empty());
 }

@@ -17,7 +17,7 @@ namespace {
 
 class Purposes : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(LoadPurposes()); }
+    void SetUp() override { ASSERT_TRUE(LoadPurposes(dm())); }
     static MemTable& copy() { return dm().dxMemR_BNP; }
     QList<Record> numbered(int nom) const
     {
@@ -26,7 +26,7 @@ protected:
 
     OpenedDemoFolder folder;
     RecordingSink sink;
-    GridDictionaryRules rules{PurposesGrid(), copy(), dm().ADOConnection1};
+    GridDictionaryRules rules{PurposesGrid(), copy(), dm()};
 };
 
 }  // namespace
@@ -64,7 +64,7 @@ TEST_F(Purposes, NewTextsTakeTheNextNumberOfTheTable)
 TEST_F(Purposes, AnEmptyBookStartsAtOne)
 {
     dm().ADOConnection1.execute(QStringLiteral("DELETE FROM \"Bnp.dbf\""));
-    ASSERT_TRUE(LoadPurposes());
+    ASSERT_TRUE(LoadPurposes(dm()));
     ASSERT_TRUE(rules.add());
     EXPECT_EQ(copy().fieldValue(u"Nom").toInt(), 1);
 }

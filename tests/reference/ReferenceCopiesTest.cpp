@@ -44,11 +44,11 @@ TEST(ReferenceCopies, BudgetsOfOneRegion)
     ReferenceFolder folder;
     RecordingSink sink;
     MemTable& budgets = dm().tbBudMF;
-    ASSERT_TRUE(LoadBudgetsOfRegion(QStringLiteral("10")));
+    ASSERT_TRUE(LoadBudgetsOfRegion(dm(), QStringLiteral("10")));
     EXPECT_EQ(budgets.rowCount(), 3);
     for (int r = 0; r < budgets.rowCount(); ++r)
         EXPECT_EQ(budgets.value(r, QStringLiteral("obl")).toString(), QStringLiteral("10"));
-    ASSERT_TRUE(LoadBudgetsOfRegion(QStringLiteral("07")));
+    ASSERT_TRUE(LoadBudgetsOfRegion(dm(), QStringLiteral("07")));
     EXPECT_EQ(budgets.rowCount(), 0);
     // The query selects every region again afterwards.
     dm().qrBudMF.open();

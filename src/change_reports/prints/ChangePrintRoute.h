@@ -1,13 +1,14 @@
 #pragma once
 
 #include "change_reports/ChangeBuildSteps.h"
+#include "change_reports/prints/ChangeReportFrame.h"
 #include "estimates/YearTables.h"
 
 #include <QString>
 
 #include <functional>
 
-// The road the print actions of the Ministry of Finance change register take
+// The road the print actions of the change registers take
 // by the estimate kind Vrosp: the summary register ("звед.") or the register
 // of one institution ("інд."), which is refused when the change table of the
 // kind holds changes of several institutions.
@@ -19,6 +20,8 @@ struct ChangePrintRequest {
     QString vidB;          // "ДБ", "ПКВМБ" or "ТКВМБ"
     QString budgetKind;    // "ДБ" or "МБ"
     CertificateChoice choose;
+    // The register printing, which the summary registers name.
+    changereport::SourceRegister source = changereport::SourceRegister::Ministry;
 };
 
 // The two roads of an action, each given the kind of schedule of the combo.

@@ -2,7 +2,6 @@
 
 #include "change_reports/prints/ChangePrints.h"
 
-using changereport::SourceRegister;
 
 void acPrintKoshtZmFExecute(EstimateChangeBuilder& builder, const ChangePrintRequest& request)
 {
@@ -11,9 +10,9 @@ void acPrintKoshtZmFExecute(EstimateChangeBuilder& builder, const ChangePrintReq
     roads.summary = [&](ScheduleKind kind) {
         if (builder.acFormKoshtZmFV2(kind, request.vidB, request.choose) != BuildOutcome::Built)
             return;
-        PrintSummaryEstimateChanges(SourceRegister::Ministry);
+        PrintSummaryEstimateChanges(request.source);
         if (builder.acFormKoshtZmFV2Sf(request.vidB) == BuildOutcome::Built)
-            PrintSummarySpecialFundChanges(SourceRegister::Ministry);
+            PrintSummarySpecialFundChanges(request.source);
     };
     roads.individual = [&](ScheduleKind kind) {
         if (builder.acFormKoshtZmFI(kind, request.budgetKind, request.choose) != BuildOutcome::Built)

@@ -4,6 +4,7 @@
 #include "ui_TfrmPlanZmf.h"
 
 #include "core/Messages.h"
+#include "core/ProgramValues.h"
 #include "core/SumFormat.h"
 #include "core/ui/SumEdit.h"
 #include "datamodule/Tdm.h"
@@ -169,8 +170,7 @@ void TfrmKoshtZmf::SpeedButton1Click()
     if (!key)
         return;
     try {
-        if (const std::optional<Money> raised =
-                ShowOtherReceiptsDialog(m_entry.otherReceiptsTable(), *key, m_entry.amounts().sutvi))
+        if (const std::optional<Money> raised = OpenOtherReceiptsChangeForm(m_entry.mode(), *key, m_entry.amounts().sutvi))
             m_entry.otherReceiptsRaised(*raised);
     } catch (const DbfError& e) {
         ShowError(e.message());
@@ -242,4 +242,10 @@ void OpenChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode)
 void OpenPlanChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode)
 {
     ShowRowForm<TfrmPlanZmf>(store, rowBuffer, editMode);
+}
+
+std::optional<Money> OpenOtherReceiptsChangeForm(int editMode, const OtherReceiptsKey& key, Money otherReceipts)
+{
+    Program().EditMode = editMode;
+    return ShowOtherReceiptsDialog(OtherReceiptsChangeTable(editMode), key, otherReceipts);
 }

@@ -59,8 +59,8 @@ ChangeRegisterSources ChangeDataModuleSources()
 
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
-      m_register(family, ChangeDataModuleSources(), today), m_builder(dm().ADOConnection2, today),
-      m_planBuilder(dm().ADOConnection2, today),
+      m_register(family, ChangeDataModuleSources(), today),
+      m_builder(dm().ADOConnection2, today, ChangeRowsFamily(family)), m_planBuilder(dm().ADOConnection2, today),
       m_certificates(dm().ADOConnection2,
                      ministry(family) ? changereport::SourceRegister::Ministry : changereport::SourceRegister::MainManager,
                      today)
@@ -160,13 +160,13 @@ void ChangeRegisterWindow::createActions()
     // The certificate entry, the check against a certificate, the exchange
     // files and the prints of the other forms come with their own windows;
     // until then their commands stay in place, disabled. The registers of
-    // changes of the annual estimate and of the monthly plans and the
-    // certificates of the estimate and of the general-fund plan print through
-    // the reports' builders, which serve the Ministry of Finance register.
-    for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmZf,
-                       acPrintKoshtZmI2, acPrintPlanZmZFI2, acPrintPlanZmSFI2})
+    // changes of the annual estimate print through the reports' builders over
+    // the register's own change tables; the registers of changes of the
+    // monthly plans and the certificates of the estimate and of the
+    // general-fund plan serve the Ministry of Finance register.
+    for (QAction* a : {acInsertItemDov, acCheckZmR, acSaveZminf, acAddllAll, acPartAll, acPrintPlanZmSFI2})
         a->setEnabled(false);
-    for (QAction* a : {acPrintKoshtZmF, acPrintPlanZmZf, acPrintKoshtZmI2, acPrintPlanZmZFI2})
+    for (QAction* a : {acPrintPlanZmZf, acPrintKoshtZmI2, acPrintPlanZmZFI2})
         a->setEnabled(mf);
 
     const QStyle* s = style();
@@ -460,10 +460,10 @@ void ChangeRegisterWindow::acDeleteExecute()
 
 void ChangeRegisterWindow::acPrintKoshtZmFExecute()
 {
-    if (!ministry(m_family))
-        return;
     const ProgramValues& p = Program();
-    ::acPrintKoshtZmFExecute(m_builder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate});
+    ::acPrintKoshtZmFExecute(m_builder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate,
+                                         ministry(m_family) ? changereport::SourceRegister::Ministry
+                                                            : changereport::SourceRegister::MainManager});
 }
 
 void ChangeRegisterWindow::acPrintPlanZmZfExecute()

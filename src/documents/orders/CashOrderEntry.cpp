@@ -56,10 +56,10 @@ OrderFocus CashOrderEntry::accountLeft()
         focus = OrderField::bAccount;
     }
     if (!f.bMFO.trimmed().isEmpty()) {
-        const int payee = payeebook::FindPayeeByAccount(f.bAccount);
+        const int payee = payeebook::FindPayeeByAccount(documents().data(), f.bAccount);
         if (payee >= 0) {
-            f.bCode = payeebook::PayeeCode(payee);
-            f.bName = payeebook::PayeeName(payee);
+            f.bCode = payeebook::PayeeCode(documents().data(), payee);
+            f.bName = payeebook::PayeeName(documents().data(), payee);
         } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             focus = OrderField::bAccount;

@@ -49,7 +49,7 @@ Picker pickedInto(const GridDictionaryDefinition& (*definition)(), MemTable& (*c
     const QString name = QLatin1String(field);
     return [definition, copy, name, picker](const QString& text) {
         const QString chosen = picker(text);
-        GridDictionaryRules(definition(), copy(), dm().ADOConnection1).takePicked(name, chosen);
+        GridDictionaryRules(definition(), copy(), dm()).takePicked(name, chosen);
         return chosen;
     };
 }
@@ -451,7 +451,7 @@ const DictionaryDescription& RecipientAccounts()
                  MemTable& copy = recipientsCopy();
                  if (!IsDistrictLevel(Program().cxRiv) || copy.fieldValue(u"Tag").toInt() == rowstate::Deleted)
                      return text;
-                 LoadDistricts(copy.fieldValue(u"Uor"));
+                 LoadDistricts(dm(), copy.fieldValue(u"Uor"));
                  return pickedInto(RecipientAccountsGrid, recipientsCopy, "Vor",
                                    [](const QString& t) { return SelectVor(zeroWhenEmpty(t)); })(text);
              }},

@@ -61,41 +61,41 @@ void ShowBudgetDictionary()
 
 void ShowSourceAccountDictionary()
 {
-    LoadSourceAccounts();
+    LoadSourceAccounts(dm());
     ShowDictionaryMaintenance(SourceAccounts());
 }
 
 void ShowRecipientAccountDictionary()
 {
-    LoadDepartments();
-    if (LoadRecipientAccounts())
+    LoadDepartments(dm());
+    if (LoadRecipientAccounts(dm()))
         ShowDictionaryMaintenance(RecipientAccounts());
 }
 
 void ShowAccountDictionary()
 {
-    if (LoadAccountsByMasks())
+    if (LoadAccountsByMasks(dm()))
         ShowDictionaryMaintenance(Accounts());
 }
 
 void ShowNetworkDictionary()
 {
-    if (!LoadNetwork())
+    if (!LoadNetwork(dm()))
         return;
-    LoadDepartments();
+    LoadDepartments(dm());
     ShowDictionaryMaintenance(NetworkUnits());
 }
 
 void ShowPurposeDictionary()
 {
-    if (LoadPurposes())
+    if (LoadPurposes(dm()))
         ShowDictionaryMaintenance(PaymentPurposes());
 }
 
 void ShowPayeeDictionary()
 {
     EnsurePayeeTable();
-    if (LoadPayees())
+    if (LoadPayees(dm()))
         ShowDictionaryMaintenance(Payees());
 }
 

@@ -125,9 +125,12 @@ void OtherReceiptsDialog::setUpGrid()
         return QString::number(SelectRevenueCode(text.trimmed().toLongLong()));
     });
     QTableView* view = grid->view();
-    // An eight-digit code shows whole, and the name takes the rest.
+    // An eight-digit code shows whole, the sums typed have room, and the name
+    // takes the rest.
     const QFontMetrics metrics = view->fontMetrics();
     view->setColumnWidth(2, metrics.horizontalAdvance(u"000000000"_s) + 4 * metrics.averageCharWidth());
+    for (int c = 3; c < grid->model()->columnCount() - 1; ++c)
+        view->setColumnWidth(c, 90);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
     view->addAction(acInsertItem4);

@@ -82,7 +82,7 @@ QString SelectVor(const QString& defaultText)
 
 QString SelectBudgetMf(const QString& defaultText, const QString& regionCode)
 {
-    LoadBudgetsOfRegion(BudgetMfRegion(regionCode));
+    LoadBudgetsOfRegion(dm(), BudgetMfRegion(regionCode));
     return pick(FinanceMinistryBudgets(), defaultText);
 }
 
@@ -93,7 +93,7 @@ QString SelectAccount(const QString& defaultText)
 
 QString SelectPayee(const QString& defaultText, bool* confirmed)
 {
-    LoadPayees();
+    LoadPayees(dm());
     const bool chosen = PickDictionaryRow(Payees());
     if (confirmed)
         *confirmed = chosen;
@@ -126,7 +126,7 @@ QString SelectNetworkUnit(const QString& defaultText)
 
 QString SelectCreditAccount(const QString& defaultText)
 {
-    LoadRecipientAccounts();
+    LoadRecipientAccounts(dm());
     return pick(RecipientAccounts(), defaultText);
 }
 

@@ -1,0 +1,135 @@
+// The data module stays at the edge: code without widgets is handed the data
+// module (or the copies and connections it needs) by its window, so that it
+// runs over any module a caller gives. Every line under src/ that calls dm()
+// is read and checked; a call from logic is named by file and line.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+// Registers whose logic still reaches for the module itself while they are
+// being built; each leaves this list once its windows hand the module in.
+const QStringList kNotYetAtTheEdge = {
+    QStringLiteral("distribution/"), QStringLiteral("estimates/"), QStringLiteral("changes/"),
+    QStringLiteral("change_reports/"), QStringLiteral("plan_of_use/"),
+};
+
+// Whether a file (relative to src/) may call dm(): windows, the program's top
+// (its main window and dispatch table) and the data module itself.
+bool mayReachForTheModule(const QString& file)
+{
+    if (file.startsWith(QLatin1String("app/")) || file.startsWith(QLatin1String("datamodule/")))
+        return true;
+    if (file.contains(QLatin1String("/ui/")))
+        return true;
+    for (const QString& folder : kNotYetAtTheEdge) {
+        if (file.startsWith(folder))
+            return true;
+    }
+    return false;
+}
+
+// The code of a line without its comments; `inComment` carries a /* */
+// comment from line to line.
+QString codeOf(const QString& line, bool& inComment)
+{
+    QString code;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (inComment) {
+            const qsizetype end = line.indexOf(QLatin1String("*/"), i);
+            if (end < 0)
+                return code;
+            inComment = false;
+            i = end + 2;
+            continue;
+        }
+        const qsizetype block = line.indexOf(QLatin1String("/*"), i);
+        const qsizetype rest = line.indexOf(QLatin1String("//"), i);
+        if (rest >= 0 && (block < 0 || rest < block))
+            return code + line.mid(i, rest - i);
+        if (block < 0)
+            return code + line.mid(i);
+        code += line.mid(i, block - i);
+        inComment = true;
+        i = block + 2;
+    }
+    return code;
+}
+
+bool callsTheModule(const QString& code)
+{
+    static const QRegularExpression call(QStringLiteral("(^|[^\\w:.>])dm\\(\\)"));
+    return call.match(code).hasMatch();
+}
+
+QString sourceDir()
+{
+    return QStringLiteral(TORVENIX_SOURCE_DIR "/src");
+}
+
+TEST(DataModuleEdge, OnlyWindowsAndTheTopCallDm)
+{
+    QStringList wrong;
+    int calls = 0;
+    QDirIterator it(sourceDir(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString file = path.mid(sourceDir().size() + 1);
+        QFile source(path);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+        bool inComment = false;
+        int lineNumber = 0;
+        while (!source.atEnd()) {
+            const QString line = QString::fromUtf8(source.readLine());
+            ++lineNumber;
+            if (!callsTheModule(codeOf(line, inComment)))
+                continue;
+            ++calls;
+            if (!mayReachForTheModule(file))
+                wrong << QStringLiteral("src/%1:%2: %3").arg(file).arg(lineNumber).arg(line.trimmed());
+        }
+    }
+    EXPECT_GT(calls, 100);  // the windows do call it: the scan reads what it must
+    EXPECT_TRUE(wrong.isEmpty()) << "logic that reaches for the data module itself:\n"
+                                 << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(DataModuleEdge, ACallFromLogicIsCaught)
+{
+    const struct {
+        const char* file;
+        const char* line;
+        bool caught;
+    } cases[] = {
+        {"reference/PayeeBook.cpp", "    MemTable& banks = dm().dxMemR_ZPB;", true},
+        {"documents/DocumentRegister.cpp", "Tdm& d = dm();", true},
+        {"core/DataAccess.cpp", "return LoadQueryToMemNoParams(dm().qrSelBNK, t);", true},
+        {"reference/ui/Pickers.cpp", "    LoadPayees(dm());", false},
+        {"app/MainDispatch.cpp", "    ShowRegister(dm());", false},
+        {"datamodule/NameLookups.cpp", "    const Tdm& d = dm();", false},
+        // Comments and names that only end in dm are no calls.
+        {"reference/PayeeBook.h", "// the copy dm().dxMemR_OTR of the data module", false},
+        {"reference/PayeeBook.cpp", "x = 1; /* dm() */ y = 2;", false},
+        {"core/Money.cpp", "    return adm() + data.dm();", false},
+    };
+    for (const auto& c : cases) {
+        bool inComment = false;
+        const QString file = QString::fromLatin1(c.file);
+        const bool caught = callsTheModule(codeOf(QString::fromUtf8(c.line), inComment)) && !mayReachForTheModule(file);
+        EXPECT_EQ(caught, c.caught) << c.file << ": " << c.line;
+    }
+    // A comment over several lines hides what it holds.
+    bool inComment = false;
+    EXPECT_FALSE(callsTheModule(codeOf(QStringLiteral("/* the module,"), inComment)));
+    EXPECT_FALSE(callsTheModule(codeOf(QStringLiteral("   dm() is not called here"), inComment)));
+    EXPECT_TRUE(callsTheModule(codeOf(QStringLiteral("*/ Tdm& d = dm();"), inComment)));
+}
+
+}  // namespace
