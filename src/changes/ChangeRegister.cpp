@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kNoKind = u"Потрібно задати параметри відбору!"_s;
-const QString kLoadFailed = u"Неможливо загрузити файл \nпомилкова структура"_s;
 const QString kAll = u"ВСІ довідки"_s;
 
 QString quoted(const QString& fileName)
@@ -241,7 +240,7 @@ bool ChangeRegister::load(const QString& certificateText)
              m_family == ChangeFamily::Ministry ? changes : certificates);
     } catch (const DbfError& e) {
         ProgressHide();
-        ShowMessage(kLoadFailed);
+        ShowQueryFailure();
         ShowError(e.message());
         return false;
     }

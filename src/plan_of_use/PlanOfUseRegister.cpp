@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kLoadFailed = QStringLiteral("Неможливо загрузити файл \nпомилкова структура");
 const QString kNoKekvb = QStringLiteral(
     "Потрібно задати код економічної класифікації видатків бюджету, за яким передбачені бюджетні асигнування!");
 
@@ -128,7 +127,7 @@ bool PlanOfUseRegister::acExec()
         m_buffer.first();
     } catch (const DbfError& e) {
         ProgressHide();
-        ShowMessage(kLoadFailed);
+        ShowQueryFailure();
         ShowError(e.message());
         return false;
     }
@@ -144,7 +143,7 @@ PlanRowForm PlanOfUseRegister::addForm(PlanRowForm::Kind kind)
         return {};
     }
     if (m_buffer.fieldCount() == 0 && !prepareBuffer()) {
-        ShowMessage(kLoadFailed);
+        ShowQueryFailure();
         return {};
     }
     LoadKekvList(m_sources, kind == PlanRowForm::Annual ? KekvList::Annual : KekvList::Monthly);

@@ -177,7 +177,7 @@ bool DocumentSearch::loadAccounts(int fund)
         m_dm.LoadOwnAccounts(fund);
         return true;
     } catch (const DbfError&) {
-        ShowError(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+        ShowError(LoadFailureText());
         return false;
     }
 }
@@ -241,7 +241,7 @@ bool DocumentSearch::search(DocumentPage kind, std::optional<PeriodKind> period,
         buffer.first();
     } catch (const DbfError&) {
         ProgressHide();
-        ShowError(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+        ShowError(LoadFailureText());
         return false;
     }
     ProgressHide();
