@@ -113,8 +113,7 @@ bool PlanOfUseRegister::acExec()
         return false;
     }
     m_buffer.clear();
-    ProgressShow(m_table.loadProgress);
-    try {
+    return LoadUnderProgress(m_table.loadProgress, [&] {
         SqlQuery query(m_sources.database, QStringLiteral("SELECT ") + BufferSelectList(m_table)
                                                + QStringLiteral(" FROM ") + statementTable()
                                                + QStringLiteral("\nWHERE KEKVB = :cxKekvb") + loadCondition());
@@ -125,14 +124,7 @@ bool PlanOfUseRegister::acExec()
         query.open();
         m_buffer.takeFrom(query.rows());
         m_buffer.first();
-    } catch (const DbfError& e) {
-        ProgressHide();
-        ShowQueryFailure();
-        ShowError(e.message());
-        return false;
-    }
-    ProgressHide();
-    return true;
+    });
 }
 
 PlanRowForm PlanOfUseRegister::addForm(PlanRowForm::Kind kind)

@@ -135,17 +135,7 @@ QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filt
     return p;
 }
 
-DocumentSearch::DocumentSearch(Tdm& data) : m_dm(data)
-{
-    m_savedAccounts.copyFrom(m_dm.dxMemR_ACC);
-    CloseDocumentBuffers(m_dm);
-}
-
-DocumentSearch::~DocumentSearch()
-{
-    CloseDocumentBuffers(m_dm);
-    m_dm.dxMemR_ACC.copyFrom(m_savedAccounts);
-}
+DocumentSearch::DocumentSearch(Tdm& data) : m_dm(data), m_borrowed(data) {}
 
 QStringList DocumentSearch::yearChoices(const QDate& today) const
 {
