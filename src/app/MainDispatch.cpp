@@ -10,6 +10,7 @@
 #include "estimates/ui/EstimateHelp.h"
 #include "estimates/ui/TfrmConfsum.h"
 #include "estimates/ui/TfrmR_Kosht.h"
+#include "estimates/ui/TfrmR_KoshtUz.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "reference/MaintenanceEntries.h"
 #include "reference/Pickers.h"
@@ -84,6 +85,8 @@ void openPaymentDocuments(MainWindowAccess&)
 
 // The estimates register, the estimates settings and the menu's help.
 void openEstimateRegister(MainWindowAccess&) { ShowEstimateRegister(); }
+// The refined estimate: the estimate with every change added in.
+void openRefinedEstimate(MainWindowAccess&) { ShowRefinedEstimateRegister(); }
 // The two registers of changes: by certificates of the Ministry of Finance
 // and of the main fund manager.
 void openChangeRegister(MainWindowAccess&) { ShowChangeRegister(); }
@@ -116,11 +119,10 @@ MainEntry mainEntry(MainCommand command)
     case MainCommand::DocumentExport: return openDocumentExport;
     case MainCommand::ExchangeFileViewer: return openExchangeFileViewer;
 
-    // ShowRefinedEstimateRegister().
     case MainCommand::EstimateRegister: return openEstimateRegister;
     case MainCommand::ChangeRegister: return openChangeRegister;
     case MainCommand::ChangeRegisterGl: return openChangeRegisterGl;
-    case MainCommand::RefinedEstimate: return nullptr;
+    case MainCommand::RefinedEstimate: return openRefinedEstimate;
     case MainCommand::PlanOfUse: return openPlanOfUse;
     case MainCommand::PlanOfUseChanges: return openPlanOfUseChanges;
     case MainCommand::EstimateSettings: return openEstimateSettings;

@@ -30,17 +30,6 @@ QString specialFundCondition()
     return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-// The annual row code of a kind of schedule.
-int annualRowCode(ScheduleKind kind)
-{
-    switch (kind) {
-    case ScheduleKind::Allocations: return 10;
-    case ScheduleKind::LoansGiven: return 20;
-    case ScheduleKind::LoansRepaid: return 21;
-    }
-    return 10;
-}
-
 }  // namespace
 
 EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today, YearTableFamily family)
@@ -157,7 +146,7 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QSt
     return Guarded([&] {
         const QString fileName = changeTable(kind);
         const QString table = m_connection.tableName(fileName);
-        const int sk = annualRowCode(kind);
+        const int sk = AnnualRowCode(kind);
         const std::optional<Certificate> certificate = ChooseCertificate(
             m_connection,
             QStringLiteral("SELECT DISTINCT Nr, Nom, Dat, Sk FROM %1 WHERE Sk = :paSk AND %2 ORDER BY Nr, Nom, Dat, Sk")

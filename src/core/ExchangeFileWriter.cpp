@@ -32,17 +32,6 @@ QStringList insertColumns(const ExchangeFileDescription& file)
     return columns;
 }
 
-// The rows go in through the local dataset of this name.
-const QString kRowsAlias = QStringLiteral("tbExchangeRows");
-
-// One statement fills the work copy, the table on a line of its own as every
-// writer of the program keeps it.
-QString insertSql(const QString& quotedTable, const QStringList& columns)
-{
-    const QString names = columns.join(QStringLiteral(", "));
-    return QStringLiteral("INSERT INTO\n%1\n(%2)\nSELECT %2 FROM %3").arg(quotedTable, names, kRowsAlias);
-}
-
 QVariantMap bufferValues(const MemTable& buffer, int row, const QStringList& columns)
 {
     QVariantMap values;
@@ -89,14 +78,7 @@ std::vector<int> writeRows(const ExchangeFileDescription& file, SqlConnection& d
         written.push_back(row);
     }
     database.execute(QStringLiteral("SET NULL OFF"));
-    database.setAlias(kRowsAlias, rows);
-    try {
-        database.execute(insertSql(database.tableName(file.workCopy), columns));
-    } catch (...) {
-        database.removeAlias(kRowsAlias);
-        throw;
-    }
-    database.removeAlias(kRowsAlias);
+    AppendRows(database, file.workCopy, rows);
     return written;
 }
 

@@ -142,9 +142,14 @@ void copyFile(const QString& source, const QString& target)
 {
     const QString staged = target + QStringLiteral(".new");
     writeDurableCopy(source, staged);
-    if (::rename(native(staged).constData(), native(target).constData()) != 0) {
+    moveInPlace(staged, target);
+}
+
+void moveInPlace(const QString& replacement, const QString& target)
+{
+    if (::rename(native(replacement).constData(), native(target).constData()) != 0) {
         const int err = errno;
-        removeQuietly(staged);
+        removeQuietly(replacement);
         throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, systemError(err)));
     }
     SyncFolderOf(target);

@@ -24,6 +24,11 @@ void copyFile(const QString& source, const QString& target);
 // the disk; not atomic: for files that only become visible by a rename.
 void writeDurableCopy(const QString& source, const QString& copy);
 
+// Puts `replacement` in the place of `target` by one rename; the file that
+// was the target, if any, is gone. `replacement` must be whole and durable
+// already. On a failure it is removed.
+void moveInPlace(const QString& replacement, const QString& target);
+
 // Puts `replacement` in the place of `table` by one rename, after which the
 // file that was the table goes by the name `backup` (an earlier backup is
 // removed in the background). The table's name always names a whole file:

@@ -4,6 +4,8 @@
 #include "core/ProgramValues.h"
 #include "core/SafeFiles.h"
 #include "dbf/DbfError.h"
+#include "db/MemTable.h"
+#include "db/SqlConnection.h"
 #include "dbf/TableFiles.h"
 
 #include <QFileInfo>
@@ -30,6 +32,27 @@ bool RebuildWorkTable(const QString& folder, const QString& templateName, const 
         ShowError(e.message());
         return false;
     }
+}
+
+void AppendRows(SqlConnection& connection, const QString& fileName, MemTable& rows)
+{
+    // The rows go in through a local dataset; the table stands on a line of
+    // its own, as every writer of the program keeps it.
+    const QString alias = QStringLiteral("tbAppendedRows");
+    QStringList columns;
+    for (const MemField& field : rows.fields())
+        columns << field.name;
+    const QString names = columns.join(QStringLiteral(", "));
+    const QString sql = QStringLiteral("INSERT INTO\n%1\n(%2)\nSELECT %2 FROM %3 ORDER BY rowid")
+                            .arg(connection.tableName(fileName), names, alias);
+    connection.setAlias(alias, rows);
+    try {
+        connection.execute(sql);
+    } catch (...) {
+        connection.removeAlias(alias);
+        throw;
+    }
+    connection.removeAlias(alias);
 }
 
 void RefreshReferenceCopy(const QString& folder, const QString& fileName)

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class MemTable;
+class SqlConnection;
+
 // Work tables of the checks, prints and balance windows, and year tables made
 // from their templates: an empty template of the folder is copied over the
 // table before every build, so nothing of an earlier build is left in it.
@@ -19,6 +22,12 @@ void CopyTableFromTemplate(const QString& folder, const QString& templateName, c
 // database folder.
 bool RebuildWorkTable(const QString& folder, const QString& templateName, const QString& workName);
 bool RebuildWorkTable(const QString& templateName, const QString& workName);
+
+// Appends every row of `rows` to the table `fileName` of the connection's
+// folder in one statement, the columns named by the fields of `rows`, in
+// the order of the rows: the table takes all of them or none. Throws
+// DataError (a missing table names its file).
+void AppendRows(SqlConnection& connection, const QString& fileName, MemTable& rows);
 
 // Copies the reference folder's table `fileName` (NDI under `folder`) over the
 // database folder's copy when the reference one was changed later, or when

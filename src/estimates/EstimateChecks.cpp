@@ -47,24 +47,6 @@ const std::vector<std::pair<int, const char*>>& receiptCodes()
     return codes;
 }
 
-// The row codes of a kind: the annual row and the monthly rows of the
-// general and of the special fund.
-struct RowCodes {
-    int annual;
-    int general;
-    int special;
-};
-
-RowCodes rowCodesOf(ScheduleKind kind)
-{
-    switch (kind) {
-    case ScheduleKind::Allocations: return {10, 11, 12};
-    case ScheduleKind::LoansGiven: return {20, 22, 23};
-    case ScheduleKind::LoansRepaid: return {21, 24, 25};
-    }
-    return {10, 11, 12};
-}
-
 QString number(int value)
 {
     return QString::number(value);
@@ -114,12 +96,20 @@ std::optional<int> PlanGroupOfCode(int kekv)
     return std::nullopt;
 }
 
+bool IsPlanGroupCode(qint64 kekv)
+{
+    for (const PlanGroup& group : planGroups())
+        if (group.code == kekv)
+            return true;
+    return false;
+}
+
 void FillPlanCheckTable(const EstimateYearScope& scope, PlanFund fund)
 {
     const QString work = rebuiltWorkTable(scope, QStringLiteral("ZZdbch.Dbf"), QStringLiteral("ZZdbchTm.Dbf"));
     const QString estimate = scope.database.tableName(scope.tableName(YearTableFamily::Estimate));
-    const RowCodes codes = rowCodesOf(scope.kind);
-    const int monthly = fund == PlanFund::General ? codes.general : codes.special;
+    const int annual = AnnualRowCode(scope.kind);
+    const int monthly = PlanRowCode(scope.kind, fund);
     const QString rowsAsTheyStand = QStringLiteral(
         "INSERT INTO %1\n"
         "SELECT Budget, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk, Sutvg, Sutvsg, Sutvr\n"
@@ -137,13 +127,13 @@ void FillPlanCheckTable(const EstimateYearScope& scope, PlanFund fund)
                                               "FROM %3\n"
                                               "WHERE Sk = %4 AND (%5)\n"
                                               "GROUP BY Budget, Kpol, Uor, Vor, Kpk, Kfk, Kekvr")
-                                   .arg(work, groupExpression(), estimate, number(codes.annual),
+                                   .arg(work, groupExpression(), estimate, number(annual),
                                         grouped.join(QStringLiteral(" OR "))));
         scope.database.execute(rowsAsTheyStand.arg(work, estimate, QStringLiteral("Sk = ") + number(monthly)));
     } else {
         // Loans are planned code by code: the annual rows enter as they stand.
         scope.database.execute(rowsAsTheyStand.arg(
-            work, estimate, QStringLiteral("Sk = %1 OR Sk = %2").arg(codes.annual).arg(monthly)));
+            work, estimate, QStringLiteral("Sk = %1 OR Sk = %2").arg(annual).arg(monthly)));
     }
 }
 

@@ -20,8 +20,6 @@ class MemTable;
 // which lists the lines that disagree. The protocols are passed in: the
 // window gives the print entries, a test records the calls.
 
-enum class PlanFund { General, Special };
-
 // The printed protocols of the checks.
 struct EstimateProtocols {
     // "Z" or "S": the annual estimate against the monthly plan, ZZdbchTm.Dbf.
@@ -36,6 +34,8 @@ struct EstimateProtocols {
 // or 5000) an annual economic code of kind 1 is summed into; nothing for a
 // code outside every group, which takes no part in the plan checks.
 std::optional<int> PlanGroupOfCode(int kekv);
+// Whether a code is one of those nine groups, on which plan rows are entered.
+bool IsPlanGroupCode(qint64 kekv);
 
 // The fills of the work tables, for the checks and their tests. Each throws
 // DbfError (a missing template or year table, a failed statement).

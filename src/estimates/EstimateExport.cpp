@@ -169,10 +169,7 @@ bool WriteIndividualEstimate(const EstimateYearScope& scope, const MemTable& row
     int kpol = 0;
     try {
         SqlQuery managers(scope.database,
-                          QStringLiteral("SELECT DISTINCT t.Kvk, t.Kpol, t.Uor, t.Vor,\n"
-                                         "  (SELECT f.Npop FROM \"Fpo.dbf\" f WHERE f.Kpol = t.Kpol AND f.Uor = t.Uor) AS Npopr\n"
-                                         "FROM\n%1 t\nWHERE t.Kvk <> 0\nORDER BY t.Kpol")
-                              .arg(scope.database.tableName(scope.tableName(YearTableFamily::Estimate))));
+                          FundManagersSelect(scope.database.tableName(scope.tableName(YearTableFamily::Estimate))));
         managers.open();
         kpol = selectKpol(managers.rows());
         if (kpol == 0)

@@ -12,3 +12,7 @@ QString EstimateMenuHelpText();
 // The estimates register's window (TfrmR_KoshtHlp): its two pages, its
 // buttons, the year tables and how rows are entered.
 QString EstimateRegisterHelpText();
+
+// The refined estimate register's window (TfrmR_KoshtUzHlp): its one sheet
+// and its buttons.
+QString RefinedEstimateHelpText();

@@ -106,3 +106,11 @@ QString EstimateRowNotFoundText(const QString& fileName, const EstimateRowKey& k
         .arg(key.sk)
         .arg(fileName);
 }
+
+QString FundManagersSelect(const QString& quotedTable, const QString& rowCondition)
+{
+    return QStringLiteral("SELECT DISTINCT t.Kvk, t.Kpol, t.Uor, t.Vor,\n"
+                          "  (SELECT f.Npop FROM \"Fpo.dbf\" f WHERE f.Kpol = t.Kpol AND f.Uor = t.Uor) AS Npopr\n"
+                          "FROM\n%1 t\nWHERE t.Kvk <> 0%2\nORDER BY t.Kpol")
+        .arg(quotedTable, rowCondition.isEmpty() ? QString() : QStringLiteral(" AND ") + rowCondition);
+}

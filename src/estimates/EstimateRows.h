@@ -55,5 +55,12 @@ void UpdateEstimateRow(SqlConnection& connection, const QString& fileName, const
 // fails; the buffer row then keeps its KVK.
 void DeleteEstimateRow(SqlConnection& connection, const QString& fileName, MemTable& rows, int row);
 
+// The fund managers of a year table, for the picker TfrmKpol: the distinct
+// Kvk, Kpol, Uor and Vor of its live rows (KVK not 0) that also satisfy
+// `rowCondition` (on the table's alias t; may be empty), with the name
+// Npopr from the network, by network code. `quotedTable` as
+// SqlConnection::tableName gives it.
+QString FundManagersSelect(const QString& quotedTable, const QString& rowCondition = {});
+
 // The text of RowNotFound for a buffer row and its key.
 QString EstimateRowNotFoundText(const QString& fileName, const EstimateRowKey& key);

@@ -14,3 +14,8 @@ class QObject;
 // the user's documents folder.
 QStringList SaveEstimateWorkbook(QObject* owner, const MemTable& schedule, const MemTable& rows,
                                  const QString& outputFolder = QString());
+
+// "Записати документи в таблицю Excel" of the refined estimate register: the
+// workbook of the template "Uzvdb.xltx" with the refined rows (dxMemZvdb_gg
+// as loaded) on its one sheet ("Звіт на одному листі"), shown the same way.
+QStringList SaveRefinedEstimateWorkbook(QObject* owner, const MemTable& rows, const QString& outputFolder = QString());

@@ -83,9 +83,14 @@ QString insertInto(const RollUpBuild& build)
 
 QString fromRows(const RollUpBuild& build, const QString& condition = {})
 {
-    QString text = QStringLiteral(" FROM \"%1\" WHERE (%2)").arg(build.source, build.rows);
+    QStringList conditions;
+    if (!build.rows.isEmpty())
+        conditions << QLatin1Char('(') + build.rows + QLatin1Char(')');
     if (!condition.isEmpty())
-        text += QStringLiteral(" AND ") + condition;
+        conditions << condition;
+    QString text = QStringLiteral(" FROM \"%1\"").arg(build.source);
+    if (!conditions.isEmpty())
+        text += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     return text;
 }
 

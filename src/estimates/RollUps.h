@@ -63,7 +63,7 @@ enum class KeyColumns {
 struct RollUpBuild {
     SqlConnection* connection = nullptr;
     QString source;          // the rows' table as statements name it ("ZminrTm.dbf")
-    QString rows;            // the condition that selects the rows ("Nom = :paNom")
+    QString rows;            // the condition that selects the rows ("Nom = :paNom"), empty for all
     QVariantMap parameters;  // the condition's values
     QString target;          // the work table ("ZminrTmp.dbf")
     QStringList sums;        // the source's sum columns, in the work table's order

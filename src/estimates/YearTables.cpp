@@ -44,6 +44,27 @@ RowCodeForm RowFormOfCode(int sk)
     return RowCodeForm::None;
 }
 
+int AnnualRowCode(ScheduleKind kind)
+{
+    switch (kind) {
+    case ScheduleKind::Allocations: return 10;
+    case ScheduleKind::LoansGiven: return 20;
+    case ScheduleKind::LoansRepaid: return 21;
+    }
+    return 10;
+}
+
+int PlanRowCode(ScheduleKind kind, PlanFund fund)
+{
+    const bool general = fund == PlanFund::General;
+    switch (kind) {
+    case ScheduleKind::Allocations: return general ? 11 : 12;
+    case ScheduleKind::LoansGiven: return general ? 22 : 23;
+    case ScheduleKind::LoansRepaid: return general ? 24 : 25;
+    }
+    return general ? 11 : 12;
+}
+
 QString EstimateTablePrefix(ScheduleKind kind)
 {
     return QLatin1String(EstimateTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
@@ -78,6 +99,8 @@ QString YearTablePrefix(YearTableFamily family, ScheduleKind kind)
         return QStringLiteral("Zmnvf_");
     case YearTableFamily::ManagerChangeOtherReceipts:
         return QStringLiteral("Zmnvg_");
+    case YearTableFamily::RefinedEstimate:
+        return QLatin1String(RefinedEstimateTablePrefixes.at(std::size_t(KindNumber(kind) - 1)));
     }
     throw std::logic_error("a year table family without a prefix");
 }

@@ -56,6 +56,9 @@ inline constexpr std::array<const char*, 3> ManagerChangeTablePrefixes{"Zmglv_",
 inline constexpr std::array<const char*, 3> AnnualCertificatePrefixes{"Dvdrv_", "Dvdrk_", "Dvdrp_"};
 inline constexpr std::array<const char*, 3> MonthlyCertificatePrefixes{"Dvdmv_", "Dvdmk_", "Dvdmp_"};
 
+// The refined estimate: the estimate and plan with every change added in.
+inline constexpr std::array<const char*, 3> RefinedEstimateTablePrefixes{"UZvdb_", "UZkdb_", "UZpdb_"};
+
 enum class YearTableFamily {
     Estimate,             // Zvdb_, Zkdb_, Zpdb_: annual estimate and monthly plan rows
     Schedule,             // Rvdb_, Rkdb_, Rpdb_: the annual schedules, placed in the folder from outside
@@ -67,6 +70,7 @@ enum class YearTableFamily {
     MonthlyCertificate,   // Dvdmv_, Dvdmk_, Dvdmp_: Ministry of Finance certificates on the monthly schedule
     ChangeOtherReceipts,         // Zmnvf_: other receipts of change rows by Ministry of Finance certificates
     ManagerChangeOtherReceipts,  // Zmnvg_: other receipts of change rows by main fund manager certificates
+    RefinedEstimate,      // UZvdb_, UZkdb_, UZpdb_: the estimate and plan with every change added in
 };
 
 // The row form that edits a row of a row code (SK): 10, 20 and 21 the
@@ -75,6 +79,14 @@ enum class YearTableFamily {
 // of economic codes.
 enum class RowCodeForm { None, Annual, Monthly };
 RowCodeForm RowFormOfCode(int sk);
+
+// The fund of a monthly plan: general ("ZF") or special ("SF").
+enum class PlanFund { General, Special };
+
+// The row codes of a kind: the annual row (10, 20, 21) and the monthly rows
+// of a fund (11 and 12, 22 and 23, 24 and 25).
+int AnnualRowCode(ScheduleKind kind);
+int PlanRowCode(ScheduleKind kind, PlanFund fund);
 
 // The prefix of a family's table for a kind ("Zkdb_"). A family kept for
 // kind 1 only has that one prefix whatever the kind.

@@ -143,8 +143,9 @@ class ManagerNames : public ::testing::Test {
 protected:
     ManagerNames()
     {
-        programmes.setFields({{QStringLiteral("Kpk"), MemFieldType::Integer}, {QStringLiteral("Namep"), MemFieldType::Text}});
-        programmes.appendRow({2300000, QStringLiteral("Мiнiстерство охорони здоров'я")});
+        programmes.setFields({{QStringLiteral("Kpk"), MemFieldType::Integer}, {QStringLiteral("Namep"), MemFieldType::Text},
+                              {QStringLiteral("Namek"), MemFieldType::Text}});
+        programmes.appendRow({2300000, QStringLiteral("Мiнiстерство охорони здоров'я"), QStringLiteral("МОЗ")});
         local.setFields({{QStringLiteral("Kvk"), MemFieldType::Integer}, {QStringLiteral("Namep"), MemFieldType::Text}});
         local.appendRow({6, QStringLiteral(" Орган з питань освiти ")});
         regions.setFields({{QStringLiteral("UOR"), MemFieldType::Integer}, {QStringLiteral("VOR"), MemFieldType::Integer},
@@ -177,6 +178,11 @@ TEST_F(ManagerNames, FromTheProgrammesTheBudgetOrTheLocalCodes)
     local.clear();
     EXPECT_EQ(name(6, "ПКВМБ"), QString()) << "no local codes loaded";
     EXPECT_EQ(name(6, "ПКВМБ", WithoutLocalCodes::InstitutionName), QStringLiteral("Установа"));
+    EXPECT_EQ(name(6, "ПКВМБ", WithoutLocalCodes::Placeholder), QStringLiteral("***** Назва *******"));
+    EXPECT_EQ(MainManagerName(sources, 230, QStringLiteral("ДБ"), QString(), WithoutLocalCodes::Empty,
+                              QStringLiteral("Namek")),
+              QStringLiteral("МОЗ"))
+        << "the short name where a print asks for it";
     EXPECT_EQ(RegionName(sources, 10), QStringLiteral("ГУ у Київській області")) << "the region's row, district 0";
     EXPECT_EQ(RegionName(sources, 11), QString());
 }

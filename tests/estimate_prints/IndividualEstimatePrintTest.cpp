@@ -4,10 +4,12 @@
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "estimates/prints/EstimatePrints.h"
-#include "estimates/prints/IndividualEstimatePrint.h"
+#include "estimates/prints/IndividualPrints.h"
+#include "layouts/TableLayouts.h"
 #include "print/ReportDataSet.h"
 
 #include <QDate>
+#include <QFile>
 
 namespace {
 
@@ -87,14 +89,121 @@ TEST_F(IndividualEstimate, EmptyOrMissingWorkTable)
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Інформація відсутня !")});
 }
 
-TEST(ApprovedEstimateSum, AddsTheRowsWithAnEconomicCode)
+TEST_F(IndividualEstimate, TheSpecialFundByReceiptFollowsTheEstimate)
+{
+    REQUIRE_PDF_TOOLS();
+    Program().SumK = QStringLiteral("коп.");
+    // The roll-up line without a special fund is left out, like any other.
+    addEstimateLine(row(104512, 10, 0, 2300000, 0, 0), {{"SUTVGR", 10.0}});
+    addEstimateLine(row(104512, 10, 0, 2301040, 0, 0),
+                    {{"SUTVSGR", 3000.5}, {"SUTVSR", 1500.0}, {"S101R", 1500.0}, {"SUTVDR", 1500.5}, {"S202R", 1500.5}});
+    addEstimateLine(row(104512, 10, 0, 2301040, 0, 2210),
+                    {{"SUTVSGR", 3000.5}, {"SUTVSR", 1500.0}, {"S101R", 1500.0}, {"SUTVDR", 1500.5}, {"S202R", 1500.5}});
+    PrintIndividualEstimate();
+    PrintIndividualEstimateSpecialFund();
+    ASSERT_EQ(presenter.documents.size(), 2u);
+    const QString text = capturedText(QStringLiteral("individual-special-fund"), 1);
+    const QString approved = AmountInWords(Money::fromKopecks(300050)) + QStringLiteral(" 3 000.50 грн.");
+    EXPECT_TRUE(text.contains(approved)) << approved.toStdString() << "\n" << text.toStdString();
+    for (const char* expected : {
+             "ЗАТВЕРДЖЕНО", "Затверджений у сумі", "Зведення показників спеціального фонду",
+             "230 Міністерство охорони здоров'я України", "104512 Обласний центр медичної статистики",
+             "10 00 ГУ Орвенти у Київській області", "(грн.)", "спеціальним",
+             "Плата за послуги, що надаються бюджетними установами", "Інші джерела власних надходжень",
+             "25010100", "25020400", "Інші надходження",
+             // 1500 with kopecks on prints as 1 500, 1500.50 as 1 500.50, zeros as nothing.
+             "2301040 3 000.50 1 500 1 500 1 500.50 1 500.50\n",
+             "2301040 2210 3 000.50 1 500 1 500 1 500.50 1 500.50\n",
+             "Директор О. П. Коваленко", "Головний бухгалтер Н. В. Шевчук", "Стор. 1"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("на %1 рік").arg(QDate::currentDate().year())));
+    EXPECT_FALSE(text.contains(QStringLiteral("2300000")));
+
+    // Without a special fund nothing is shown after the estimate, and nothing said.
+    presenter.documents.clear();
+    testsupport::addRow(QStringLiteral("ZdbrTmp.dbf"), {{"KVKR", 230}});
+    QFile::remove(demo.file(QStringLiteral("ZdbrTmp.dbf")));
+    layouts::createEmptyTable(*layouts::findLayout(QStringLiteral("ZdbrTmp.dbf")), demo.path(), QStringLiteral("ZdbrTmp.dbf"));
+    addEstimateLine(row(104512, 10, 0, 2301040, 0, 2210), {{"SUTVGR", 5.0}});
+    PrintIndividualEstimateSpecialFund();
+    EXPECT_TRUE(presenter.documents.empty());
+    EXPECT_TRUE(messages.takeTexts().isEmpty());
+}
+
+TEST_F(IndividualEstimate, AFunctionCodeOfTheSpecialFundPrintsAsItStands)
+{
+    REQUIRE_PDF_TOOLS();
+    useLocalBudget(QStringLiteral("1052100000"), QStringLiteral("ТКВМБ"));
+    Line line = row(301208, 10, 1, 0, 10116, 2210);
+    line.kvk = 1;
+    addEstimateLine(line, {{"SUTVSGR", 40.0}, {"SUTVSR", 40.0}, {"S101R", 40.0}});
+    PrintIndividualEstimateSpecialFund();
+    const QString text = capturedText(QStringLiteral("individual-special-fund-local"));
+    for (const char* expected : {"місцевий", "Бюджет Фастівської міської територіальної громади",
+                                 "10116 2210 40 40 40\n", "01 Фастівська міська рада"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+}
+
+class IndividualPlan : public EstimatePrintsTest {};
+
+TEST_F(IndividualPlan, TheHeadingFollowsTheRowCodeOfTheFirstLine)
+{
+    REQUIRE_PDF_TOOLS();
+    struct Case {
+        int sk;
+        const char* budget;   // "ДБ" the state budget, else a local one
+        QStringList lines;
+    };
+    const QString year = QStringLiteral("на %1 рік").arg(QDate::currentDate().year());
+    const Case cases[] = {
+        {11, "ДБ", {"План асигнувань загального фонду державного бюджету", year}},
+        {22, "МБ", {"План надання кредитів із загального фонду місцевих бюджетів", year}},
+        {24, "ДБ", {"План повернення кредитів із загального фонду державного бюджету", year}},
+        {12, "ДБ", {"План спеціального фонду державного бюджету",
+                    "(за винятком власних надходжень бюджетних установ та відповідних видатків)", year}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IndividualPlanTitleLines(c.sk, QString::fromUtf8(c.budget), QDate::currentDate().year()).mid(0, c.lines.size()),
+                  c.lines) << c.sk;
+    }
+
+    // The special-fund plan printed: the qualifier, the year on the third line.
+    addPlanLine(row(104512, 10, 0, 2301040, 0, 0, 12), {{"SUTVRR", 1200.0}, {"SUTV1R", 100.0}, {"SUTV12R", 1100.0}});
+    addPlanLine(row(104512, 10, 0, 2301040, 0, 2110, 12), {{"SUTVRR", 1200.0}, {"SUTV1R", 100.0}, {"SUTV12R", 1100.0}});
+    RecordingProgress progress;
+    PrintIndividualPlan();
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    EXPECT_EQ(progress.lines, QStringList{QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ...")});
+    EXPECT_FALSE(progress.visible);
+    const QString text = capturedText(QStringLiteral("individual-plan-special"));
+    const QString heading = QStringLiteral("План спеціального фонду державного бюджету\n "
+                                           "(за винятком власних надходжень бюджетних установ та відповідних видатків)\n ")
+                          + year;
+    EXPECT_TRUE(text.contains(heading)) << text.toStdString();
+    const QString approved = AmountInWords(Money::fromKopecks(120000)) + QStringLiteral(" 1 200 грн.");
+    for (const QString& expected : {QStringLiteral("ЗАТВЕРДЖУЮ"), approved, QStringLiteral("Усього на рік"),
+                                    QStringLiteral("У тому числі за місяцями"), QStringLiteral("грудень"),
+                                    QStringLiteral("2301040 2110 1 200 100 1 100\n")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}
+
+TEST_F(IndividualPlan, NothingToPrintIsSaid)
+{
+    PrintIndividualPlan();
+    EXPECT_TRUE(presenter.documents.empty());
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Інформація відсутня !")});
+}
+
+TEST(ApprovedSum, AddsTheRowsWithAnEconomicCode)
 {
     TableDataSet rows({QStringLiteral("Kekvr"), QStringLiteral("Sutvgr"), QStringLiteral("Sutvsgr")});
     rows.appendRow({0, 900.1, 0.0});   // a roll-up
     rows.appendRow({2210, 500.05, QVariant()});
     rows.appendRow({2240, 400.05, 0.1});
     rows.appendRow({0, 300.0, 0.0});   // another group's roll-up
-    EXPECT_EQ(ApprovedEstimateSum(rows), Money::fromKopecks(90020));
+    EXPECT_EQ(ApprovedSum(rows, {QStringLiteral("Sutvgr"), QStringLiteral("Sutvsgr")}), Money::fromKopecks(90020));
+    EXPECT_EQ(ApprovedSum(rows, {QStringLiteral("Sutvsgr")}), Money::fromKopecks(10));
 }
 
 }  // namespace

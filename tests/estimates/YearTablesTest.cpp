@@ -78,6 +78,9 @@ TEST(YearTables, NamesFollowTheFamilyTheKindAndTheYearOfTheDate)
         {F::ChangeOtherReceipts, K::Allocations, k2025, "Zmnvf_25.dbf"},
         {F::ChangeOtherReceipts, K::LoansGiven, k2025, "Zmnvf_25.dbf"},  // one table whatever the kind
         {F::ManagerChangeOtherReceipts, K::Allocations, k2025, "Zmnvg_25.dbf"},
+        {F::RefinedEstimate, K::Allocations, k2025, "UZvdb_25.dbf"},
+        {F::RefinedEstimate, K::LoansGiven, k2009, "UZkdb_09.dbf"},
+        {F::RefinedEstimate, K::LoansRepaid, k2025, "UZpdb_25.dbf"},
         {F::Estimate, K::Allocations, QDate(2000, 1, 1), "Zvdb_00.dbf"},
         {F::Estimate, K::LoansGiven, QDate(2100, 6, 1), "Zkdb_00.dbf"},
     };

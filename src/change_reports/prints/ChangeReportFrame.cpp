@@ -1,6 +1,5 @@
 #include "change_reports/prints/ChangeReportFrame.h"
 
-#include "core/TextRoutines.h"
 #include "estimates/prints/EstimatePrintRules.h"
 
 using estimateprint::AmountStyle;
@@ -9,12 +8,7 @@ namespace changereport {
 
 QString DateText(const QDate& date)
 {
-    if (!date.isValid())
-        return QString();
-    return QStringLiteral("%1 %2 %3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(MonthGenitive(date))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
+    return estimateprint::DayMonthYear(date);
 }
 
 QString RegisterLine(const QVariant& nr, const QDate& date)

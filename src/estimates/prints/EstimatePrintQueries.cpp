@@ -10,11 +10,7 @@ namespace {
 const QString kKeys = QStringLiteral(
     "zr.Budgetr, zr.Srkr, zr.kvkr, zr.kpolr, zr.Uorr, zr.Vorr, zr.Kpkr, zr.Kfkr, zr.Kekvr, zr.Skr, ");
 
-// The institution's name from the network and the department's from the
-// departments table of NDI, read in place.
-const QString kNames = QStringLiteral(
-    "(SELECT f.Npop FROM \"fpo.dbf\" f WHERE f.kpol = zr.kpolr LIMIT 1) AS N_kpol, "
-    "(SELECT u.Namek FROM \"\\ndi\\uor.dbf\" u WHERE u.uor = zr.Uorr AND u.vor = zr.Vorr LIMIT 1) AS N_uor ");
+const QString kNames = NamesOf(QStringLiteral("zr.kpolr"), QStringLiteral("zr.Uorr"), QStringLiteral("zr.Vorr"));
 
 QString sums(const QString& prefix, int first, int last, const QString& suffix)
 {
@@ -24,7 +20,39 @@ QString sums(const QString& prefix, int first, int last, const QString& suffix)
     return parts.join(QStringLiteral(", "));
 }
 
+// The special fund and its receipts of ZdbrTmp.dbf.
+const QString kSpecialFund = QStringLiteral(
+    "zr.Sutvgr, zr.Sutvsgr, zr.Sutvsr, zr.S101r, zr.S102r, zr.S103r, zr.S104r, zr.Sutvdr, "
+    "zr.S201r, zr.S202r, zr.S203r, zr.S204r, zr.Sutvir, ");
+
+// The year total and the months of ZdbmTmp.dbf.
+QString planSums()
+{
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << QStringLiteral("zr.Sutv%1r").arg(month);
+    return QStringLiteral("zr.Sutvrr, ") + months.join(QStringLiteral(", ")) + QStringLiteral(", ");
+}
+
+// The institution's name and identification code from the network.
+const QString kInstitution = QStringLiteral(
+    "(SELECT f.Npop FROM \"fpo.dbf\" f WHERE f.kpol = zr.kpolr LIMIT 1) AS N_kpol, "
+    "(SELECT f.Kokpo FROM \"fpo.dbf\" f WHERE f.kpol = zr.kpolr LIMIT 1) AS N_kokpo ");
+
+// The lines of a statement that print: a line of departmental code 0 never does.
+const QString kLiveLines = QStringLiteral("WHERE zr.kvkr <> 0 ");
+
 }  // namespace
+
+QString NamesOf(const QString& kpol, const QString& uor, const QString& vor)
+{
+    // The institution's name from the network and the department's from the
+    // departments table of NDI, read in place.
+    return QStringLiteral("(SELECT f.Npop FROM \"fpo.dbf\" f WHERE f.kpol = %1 LIMIT 1) AS N_kpol, "
+                          "(SELECT u.Namek FROM \"\\ndi\\uor.dbf\" u WHERE u.uor = %2 AND u.vor = %3 LIMIT 1) "
+                          "AS N_uor ")
+        .arg(kpol, uor, vor);
+}
 
 QString InstitutionAndDepartmentNames()
 {
@@ -40,21 +68,14 @@ QString SummaryEstimateQuery()
 
 QString SummarySpecialFundQuery()
 {
-    return QStringLiteral("SELECT ") + kKeys
-         + QStringLiteral("zr.Sutvgr, zr.Sutvsgr, zr.Sutvsr, zr.S101r, zr.S102r, zr.S103r, zr.S104r, zr.Sutvdr, "
-                          "zr.S201r, zr.S202r, zr.S203r, zr.S204r, zr.Sutvir, ")
-         + kNames
+    return QStringLiteral("SELECT ") + kKeys + kSpecialFund + kNames
          + QStringLiteral("FROM \"ZdbrTmp.dbf\" zr WHERE zr.Sutvsgr <> 0 "
                           "ORDER BY zr.Uorr, zr.Vorr, zr.kpolr, zr.Kekvr, zr.kpkr, zr.kfkr");
 }
 
 QString SummaryPlanQuery()
 {
-    QStringList months;
-    for (int month = 1; month <= 12; ++month)
-        months << QStringLiteral("zr.Sutv%1r").arg(month);
-    return QStringLiteral("SELECT ") + kKeys + QStringLiteral("zr.Sutvrr, ") + months.join(QStringLiteral(", "))
-         + QStringLiteral(", ") + kNames
+    return QStringLiteral("SELECT ") + kKeys + planSums() + kNames
          + QStringLiteral("FROM \"ZdbmTmp.dbf\" zr ORDER BY zr.Uorr, zr.Vorr, zr.kpolr, zr.kpkr, zr.kfkr, zr.Kekvr");
 }
 
@@ -62,6 +83,40 @@ QString IndividualEstimateQuery()
 {
     return QStringLiteral("SELECT ") + kKeys + QStringLiteral("zr.Sutvgr, zr.Sutvsgr, ") + kNames
          + QStringLiteral("FROM \"ZdbrTmp.dbf\" zr ORDER BY zr.kpkr, zr.kfkr, zr.Kekvr");
+}
+
+QString IndividualSpecialFundQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys + kSpecialFund + kNames
+         + QStringLiteral("FROM \"ZdbrTmp.dbf\" zr WHERE zr.Sutvsgr <> 0 ORDER BY zr.kpkr, zr.kfkr, zr.Kekvr");
+}
+
+QString IndividualPlanQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys + planSums() + kNames
+         + QStringLiteral("FROM \"ZdbmTmp.dbf\" zr ORDER BY zr.kpkr, zr.kfkr, zr.Kekvr");
+}
+
+QString StatementEstimateQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys + QStringLiteral("zr.Sutvgr, zr.Sutvsgr, zr.Sutvtgr, zr.Nkekvr, ")
+         + kInstitution + QStringLiteral("FROM \"ZdbriTmp.dbf\" zr ") + kLiveLines
+         + QStringLiteral("AND zr.kekvr <> 11 AND zr.kekvr <> 26 ORDER BY zr.rowid");
+}
+
+QString StatementSpecialFundQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys + kSpecialFund + QStringLiteral("zr.Nkekvr, ") + kInstitution
+         + QStringLiteral("FROM \"ZdbriTmp.dbf\" zr ") + kLiveLines
+         + QStringLiteral("AND zr.kekvr NOT IN (12, 13, 14, 15, 16, 17, 9000) "
+                          "AND LENGTH(alltrim(str(zr.kekvr))) IN (2, 4) ORDER BY zr.rowid");
+}
+
+QString StatementPlanQuery()
+{
+    return QStringLiteral("SELECT ") + kKeys + planSums()
+         + QStringLiteral("(SELECT k.Na FROM \"\\ndi\\klstt.dbf\" k WHERE k.kekv = zr.kekvr LIMIT 1) AS Nkekvr, ")
+         + kInstitution + QStringLiteral("FROM \"ZdbmiTmp.dbf\" zr ") + kLiveLines + QStringLiteral("ORDER BY zr.rowid");
 }
 
 QString PlanDeviationQuery()

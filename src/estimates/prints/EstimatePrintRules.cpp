@@ -135,4 +135,14 @@ QString YearLine(int year)
     return QStringLiteral("на %1 рік").arg(year);
 }
 
+QString DayMonthYear(const QDate& date)
+{
+    if (!date.isValid())
+        return QString();
+    return QStringLiteral("%1 %2 %3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(MonthGenitive(date))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
 }  // namespace estimateprint

@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -76,5 +77,9 @@ QString PostText(const QString& post);
 
 // "на 2025 рік" for the year of the date.
 QString YearLine(int year);
+
+// "05 березня 2024": the day in two digits, the month in the genitive, the
+// four-digit year; empty for an invalid date.
+QString DayMonthYear(const QDate& date);
 
 }  // namespace estimateprint

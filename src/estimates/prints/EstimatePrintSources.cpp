@@ -40,6 +40,7 @@ EstimatePrintSources DataModulePrintSources()
     sources.localDepartments = &d.qrSelKVK_MB.rows();
     sources.regions = &d.dxMemR_Uor;
     if (d.dxMemR_ZPBudg.currentRow() >= 0) {
+        sources.budgetCode = d.dxMemR_ZPBudg.fieldValue(u"Code").toString().trimmed();
         sources.budgetName = d.dxMemR_ZPBudg.fieldValue(u"Name").toString();
         sources.budgetManager = d.dxMemR_ZPBudg.fieldValue(u"NaVk").toString();
     }
@@ -47,16 +48,21 @@ EstimatePrintSources DataModulePrintSources()
 }
 
 QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const QString& vidB, const QString& nameR,
-                        WithoutLocalCodes withoutLocalCodes)
+                        WithoutLocalCodes withoutLocalCodes, const QString& stateNameColumn)
 {
     if (vidB == QStringLiteral("ДБ")) {
-        const auto name = lookUp(sources.stateProgrammes, {QStringLiteral("Kpk")}, {kvk * 10000}, QStringLiteral("Namep"));
+        const auto name = lookUp(sources.stateProgrammes, {QStringLiteral("Kpk")}, {kvk * 10000}, stateNameColumn);
         return printed(name.value_or(nameR));
     }
     if (!sources.budgetManager.trimmed().isEmpty())
         return printed(sources.budgetManager);
-    if (!sources.localDepartments || sources.localDepartments->isEmpty())
-        return withoutLocalCodes == WithoutLocalCodes::Empty ? QString() : printed(nameR);
+    if (!sources.localDepartments || sources.localDepartments->isEmpty()) {
+        switch (withoutLocalCodes) {
+        case WithoutLocalCodes::Empty: return QString();
+        case WithoutLocalCodes::InstitutionName: return printed(nameR);
+        case WithoutLocalCodes::Placeholder: return QStringLiteral("***** Назва *******");
+        }
+    }
     const auto name = lookUp(sources.localDepartments, {QStringLiteral("Kvk")}, {kvk}, QStringLiteral("Namep"));
     return printed(name.value_or(nameR));
 }

@@ -14,6 +14,7 @@ struct EstimatePrintSources {
     const MemTable* functions = nullptr;         // Kfk, Namep
     const MemTable* localDepartments = nullptr;  // Kvk, Namep (the open query of local departmental codes)
     const MemTable* regions = nullptr;           // UOR, VOR, NAMEK
+    QString budgetCode;                          // Code of the chosen budget
     QString budgetName;                          // Name of the chosen budget
     QString budgetManager;                       // NaVk of the chosen budget, may be empty
 };
@@ -22,15 +23,17 @@ struct EstimatePrintSources {
 EstimatePrintSources DataModulePrintSources();
 
 // What the manager's name is when a local budget has no manager of its own
-// and the local departmental codes are not loaded.
-enum class WithoutLocalCodes { Empty, InstitutionName };
+// and the local departmental codes are not loaded: nothing, the
+// institution's name, or the form's placeholder "***** Назва *******".
+enum class WithoutLocalCodes { Empty, InstitutionName, Placeholder };
 
 // The main fund manager's name of a title, trimmed and its letters repaired:
-// for "ДБ" the programme row of the departmental code × 10000, else the
-// budget's own manager, else the local departmental code's row; the
-// institution's name `nameR` when none is found.
+// for "ДБ" the programme row of the departmental code × 10000 (its column
+// `stateNameColumn`), else the budget's own manager, else the local
+// departmental code's row; the institution's name `nameR` when none is found.
 QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const QString& vidB, const QString& nameR,
-                        WithoutLocalCodes withoutLocalCodes);
+                        WithoutLocalCodes withoutLocalCodes,
+                        const QString& stateNameColumn = QStringLiteral("Namep"));
 
 // The programme's name of a title by the classification kind: for "ДБ" the
 // state programme of `kpk`, for "ПКВМБ" the local programme of `kpk`, for

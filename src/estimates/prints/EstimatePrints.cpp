@@ -2,8 +2,9 @@
 
 #include "estimates/EstimateMessages.h"
 #include "estimates/prints/DeviationProtocols.h"
-#include "estimates/prints/IndividualEstimatePrint.h"
+#include "estimates/prints/IndividualPrints.h"
 #include "estimates/prints/PrintEntry.h"
+#include "estimates/prints/StatementForms.h"
 #include "estimates/prints/SummaryPrints.h"
 
 #include <exception>
@@ -22,6 +23,12 @@ template <typename Form, typename... Args>
 void preview(Args&&... args)
 {
     PreviewPrint<Form>(std::forward<Args>(args)...);
+}
+
+// What the second form says about a programme without lines.
+QString noProgrammeLines(qint64 kpk, qint64 kfk)
+{
+    return QStringLiteral("По КПК: %1; КФК: %2 інформація відсутня !").arg(kpk).arg(kfk);
 }
 
 }  // namespace
@@ -67,6 +74,45 @@ void PrintIndividualEstimate()
         preview<TfrmR_ikoshtPr>(IndividualEstimateQuery(),
                                 QStringLiteral("Формування звіту про розподіл показників річного кошторису ..."),
                                 WhenEmpty::Tell, DataModulePrintSources());
+    });
+}
+
+void PrintIndividualEstimateSpecialFund()
+{
+    guarded([] { preview<TfrmR_ikoshtzsfPr>(IndividualSpecialFundQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources()); });
+}
+
+void PrintIndividualPlan()
+{
+    guarded([] {
+        preview<TfrmR_iplanPr>(IndividualPlanQuery(),
+                               QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."),
+                               WhenEmpty::Tell, DataModulePrintSources());
+    });
+}
+
+void PrintIndividualEstimate2(qint64 kpk, qint64 kfk)
+{
+    guarded([&] {
+        PreviewPrintOrTell<TfrmR_ikoshtPr2>(
+            StatementEstimateQuery(),
+            QStringLiteral("Формування звіту про розподіл показників річного індивідуального кошторису ..."),
+            noProgrammeLines(kpk, kfk), DataModulePrintSources());
+    });
+}
+
+void PrintIndividualEstimateSpecialFund2()
+{
+    guarded([] { preview<TfrmR_ikoshtzsfPr2>(StatementSpecialFundQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources()); });
+}
+
+void PrintIndividualPlan2(qint64 kpk, qint64 kfk)
+{
+    guarded([&] {
+        PreviewPrintOrTell<TfrmR_iplanPr2>(
+            StatementPlanQuery(),
+            QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."),
+            noProgrammeLines(kpk, kfk), DataModulePrintSources());
     });
 }
 

@@ -13,7 +13,10 @@
 //
 // Register action                                       entry
 // "Річний кошторис", Vrosp "звед."                      PrintSummaryEstimate, then PrintSummarySpecialFundEstimate
-// "Річний кошторис", Vrosp "інд." (one institution)     PrintIndividualEstimate
+// "Річний кошторис", Vrosp "інд." (one institution)     PrintIndividualEstimate, then PrintIndividualEstimateSpecialFund
+// "Помісячний план ЗФ" / "Помісячний план CФ", "інд."   PrintIndividualPlan
+// "Річний індивід. кошторис" (per programme)            PrintIndividualEstimate2, then PrintIndividualEstimateSpecialFund2
+// "Помісячний індивід. план ЗФ" / "... СФ"              PrintIndividualPlan2
 // "Помісячний план ЗФ" / "Помісячний план CФ", "звед."  PrintSummaryPlan
 // check of the general fund                             PrintPlanDeviationProtocol("Z")
 // check of the special fund                             PrintPlanDeviationProtocol("S"), for "ДБ" and kind 1
@@ -21,7 +24,7 @@
 // check against the annual schedule                     PrintScheduleDeviationProtocol
 //
 // An empty work table shows "Інформація відсутня !" (the special-fund
-// breakdown shows nothing); any failure shows "Неможливо загрузити файл" and
+// breakdowns show nothing); any failure shows "Неможливо загрузити файл" and
 // " помилкова структура або невірні дані!" on a second line, except in the
 // special-fund schedule protocol, which passes it on to its caller.
 
@@ -29,6 +32,15 @@ void PrintSummaryEstimate();              // TfrmR_koshtPr over ZdbrTmp.dbf
 void PrintSummarySpecialFundEstimate();   // TfrmR_koshtzsfPr over ZdbrTmp.dbf
 void PrintSummaryPlan();                  // TfrmR_planPr over ZdbmTmp.dbf
 void PrintIndividualEstimate();           // TfrmR_ikoshtPr over ZdbrTmp.dbf
+void PrintIndividualEstimateSpecialFund(); // TfrmR_ikoshtzsfPr over ZdbrTmp.dbf
+void PrintIndividualPlan();               // TfrmR_iplanPr over ZdbmTmp.dbf
+
+// The second form of one institution's prints, a programme at a time; the
+// codes name the programme when it has no lines ("По КПК: ...; КФК: ...
+// інформація відсутня !"); the special-fund summary then shows nothing.
+void PrintIndividualEstimate2(qint64 kpk, qint64 kfk);   // TfrmR_ikoshtPr2 over ZdbriTmp.dbf
+void PrintIndividualEstimateSpecialFund2();             // TfrmR_ikoshtzsfPr2 over ZdbriTmp.dbf
+void PrintIndividualPlan2(qint64 kpk, qint64 kfk);       // TfrmR_iplanPr2 over ZdbmiTmp.dbf
 
 // The fund: "Z" general, "S" special.
 void PrintPlanDeviationProtocol(const QString& kind);   // TfrmKoshtZfCheckPr over ZZdbchTm.Dbf

@@ -16,3 +16,8 @@ void ShowEstimateRegisterHelp()
 {
     ShowHelpWindow(QStringLiteral("TfrmR_KoshtHlp"), EstimateRegisterHelpText());
 }
+
+void ShowRefinedEstimateHelp()
+{
+    ShowHelpWindow(QStringLiteral("TfrmR_KoshtUzHlp"), RefinedEstimateHelpText());
+}

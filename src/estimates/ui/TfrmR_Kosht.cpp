@@ -6,6 +6,7 @@
 #include "core/ui/Commands.h"
 #include "core/ui/ExchangeSaveDialog.h"
 #include "core/ui/MemGrid.h"
+#include "core/ui/RegisterWindowParts.h"
 #include "datamodule/Tdm.h"
 #include "estimates/EstimateChecks.h"
 #include "estimates/EstimateExport.h"
@@ -22,11 +23,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QSignalBlocker>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -58,14 +56,13 @@ TfrmR_Kosht::TfrmR_Kosht(QWidget* parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     ui->cxNrgl->addItems(ScheduleKindItems());
     ui->cxNrgl->setCurrentIndex(-1);
-    ui->cxNrgl->installEventFilter(this);
+    MoveOnWithEnter(ui->cxNrgl);
 
     createActions();
     createToolBar();
     setUpGrids();
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
-    ui->mainLayout->addWidget(m_status);
+    AddHintBar(this, ui->mainLayout);
+    OnFirstShow(this, [this] { FormShow(); });
 
     connect(ui->cxNrgl, &QComboBox::currentIndexChanged, this, &TfrmR_Kosht::cxNrglPropertiesEditValueChanged);
     connect(ui->cxGrid1, &QTabWidget::currentChanged, this, &TfrmR_Kosht::cxGrid1ActiveTabChanged);
@@ -118,11 +115,6 @@ void TfrmR_Kosht::createActions()
         if (a->statusTip().isEmpty())
             a->setStatusTip(a->text().remove(QLatin1Char('&')));
 
-    // The prints come with their own windows; until then their commands
-    // stay in place, disabled.
-    for (QAction* a : {acPrintKosht, acPrintPlanZF, acPrintPlanSF, acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF})
-        a->setEnabled(false);
-
     const QStyle* s = style();
     acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
     acUpdateItem->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -146,6 +138,12 @@ void TfrmR_Kosht::createActions()
     connect(acSaveZvdb, &QAction::triggered, this, &TfrmR_Kosht::acSaveZvdbExecute);
     connect(acAddllAll, &QAction::triggered, this, &TfrmR_Kosht::acAddllAllExecute);
     connect(acPartAll, &QAction::triggered, this, &TfrmR_Kosht::acPartAllExecute);
+    connect(acPrintKosht, &QAction::triggered, this, &TfrmR_Kosht::acPrintKoshtExecute);
+    connect(acPrintPlanZF, &QAction::triggered, this, &TfrmR_Kosht::N2Click);
+    connect(acPrintPlanSF, &QAction::triggered, this, &TfrmR_Kosht::N3Click);
+    connect(acPrintKoshtI2, &QAction::triggered, this, &TfrmR_Kosht::acPrintKoshtI2Execute);
+    connect(acPrintPlanI2ZF, &QAction::triggered, this, &TfrmR_Kosht::N11Click);
+    connect(acPrintPlanI2SF, &QAction::triggered, this, &TfrmR_Kosht::N21Click);
     connect(acHelp, &QAction::triggered, this, [] { ShowEstimateRegisterHelp(); });
     connect(acExit, &QAction::triggered, this, [this] {
         m_register.close();
@@ -230,15 +228,6 @@ void TfrmR_Kosht::setUpGrids()
 
 // ---- Opening and closing -------------------------------------------------------------
 
-void TfrmR_Kosht::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
 void TfrmR_Kosht::FormShow()
 {
     ui->cxNrgl->setCurrentIndex(0);  // the kind switch runs
@@ -256,28 +245,6 @@ void TfrmR_Kosht::done(int result)
 {
     m_register.restoreCodeList();
     QDialog::done(result);
-}
-
-bool TfrmR_Kosht::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter in the kind combo moves on to the next control.
-    if (watched == ui->cxNrgl && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TfrmR_Kosht::event(QEvent* event)
-{
-    if (event->type() == QEvent::StatusTip) {
-        m_status->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
 }
 
 // ---- The kind and the tabs ---------------------------------------------------------
@@ -366,6 +333,61 @@ void TfrmR_Kosht::acPartAllExecute()
 {
     if (const auto scope = m_register.yearScope())
         WriteIndividualEstimate(*scope, dm().dxMemZvdb_gg, SelectKpol);
+}
+
+std::optional<EstimatePrintRequest> TfrmR_Kosht::printRequest() const
+{
+    const auto scope = m_register.yearScope();
+    if (!scope)
+        return std::nullopt;
+    const ProgramValues& program = Program();
+    return EstimatePrintRequest{*scope, program.Vrosp, program.VidB, program.BudgetKind};
+}
+
+void TfrmR_Kosht::acPrintKoshtExecute()
+{
+    if (const auto request = printRequest())
+        ::acPrintKoshtExecute(*request);
+}
+
+void TfrmR_Kosht::acPrintPlanExecute(const QString& fund)
+{
+    if (const auto request = printRequest())
+        ::acPrintPlanExecute(*request, fund);
+}
+
+void TfrmR_Kosht::N2Click()
+{
+    acPrintPlanExecute(QStringLiteral("ZF"));
+}
+
+void TfrmR_Kosht::N3Click()
+{
+    acPrintPlanExecute(QStringLiteral("SF"));
+}
+
+void TfrmR_Kosht::acPrintKoshtI2Execute()
+{
+    if (const auto request = printRequest())
+        ::acPrintKoshtI2Execute(*request, SelectKpol);
+}
+
+void TfrmR_Kosht::acPrintPlanI2Execute(int sk)
+{
+    if (const auto request = printRequest())
+        ::acPrintPlanI2Execute(*request, sk, SelectKpol);
+}
+
+void TfrmR_Kosht::N11Click()
+{
+    if (EstimateRegister::showsIndividualPrints())
+        acPrintPlanI2Execute(11);
+}
+
+void TfrmR_Kosht::N21Click()
+{
+    if (EstimateRegister::showsIndividualPrints())
+        acPrintPlanI2Execute(12);
 }
 
 void TfrmR_Kosht::acExecExecute()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "estimates/EstimateRegister.h"
+#include "estimates/prints/EstimatePrintActions.h"
 
 #include <QDialog>
 
@@ -8,7 +9,6 @@
 
 class QAction;
 class QMenu;
-class QStatusBar;
 class QToolButton;
 
 namespace Ui {
@@ -39,11 +39,6 @@ public:
 
     void done(int result) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
-
 private:
     void createActions();
     void createToolBar();
@@ -54,6 +49,9 @@ private:
     void cxGrid1ActiveTabChanged(int index);
     void PopupMenu2Popup();
     void updateFooterFormats();
+    // What the print commands read of the register and the settings; nothing
+    // before a kind is chosen.
+    std::optional<EstimatePrintRequest> printRequest() const;
 
     void acExecExecute();
     void acInsertItemExecute();
@@ -66,11 +64,17 @@ private:
     void acSaveZvdbExecute();
     void acAddllAllExecute();
     void acPartAllExecute();
+    void acPrintKoshtExecute();
+    void acPrintPlanExecute(const QString& fund);   // "ZF" or "SF"
+    void N2Click();
+    void N3Click();
+    void acPrintKoshtI2Execute();
+    void acPrintPlanI2Execute(int sk);               // 11 or 12
+    void N11Click();
+    void N21Click();
 
     std::unique_ptr<Ui::TfrmR_Kosht> ui;
     EstimateRegister m_register;
-    bool m_shown = false;
-    QStatusBar* m_status = nullptr;
     // The toolbar's buttons that tab 1 hides.
     QList<QAction*> m_estimateButtons;
 

@@ -1,65 +1,65 @@
-#include "estimates/prints/IndividualEstimatePrint.h"
+#include "estimates/prints/IndividualPrintForm.h"
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
-#include "core/TextRoutines.h"
-#include "estimates/prints/EstimatePrintRules.h"
-
-#include <QDate>
 
 using namespace estimateprint;
 
 namespace {
 
-Money amountOf(const ReportDataSet& rows, int row, const char* field)
+Money sumOf(const ReportDataSet& rows, int row, const QStringList& fields)
 {
-    return AmountOf(rows.value(row, QLatin1String(field)));
-}
-
-Money rowSum(const ReportDataSet& rows, int row)
-{
-    return amountOf(rows, row, "Sutvgr") + amountOf(rows, row, "Sutvsgr");
+    Money sum;
+    for (const QString& field : fields)
+        sum += AmountOf(rows.value(row, field));
+    return sum;
 }
 
 }  // namespace
 
-Money ApprovedEstimateSum(const ReportDataSet& rows)
+Money ApprovedSum(const ReportDataSet& rows, const QStringList& fields)
 {
     Money sum;
     for (int row = 0; row < rows.rowCount(); ++row) {
         if (rows.value(row, QStringLiteral("Kekvr")).toLongLong() != 0)
-            sum += rowSum(rows, row);
+            sum += sumOf(rows, row, fields);
     }
     return sum;
 }
 
-TfrmR_ikoshtPr::TfrmR_ikoshtPr(const ReportDataSet& rows, EstimatePrintSources sources)
-    : EstimatePrintForm(QStringLiteral("TfrmR_ikoshtPr"), rows), m_sources(std::move(sources)),
-      m_approved(ApprovedEstimateSum(rows))
+IndividualPrintForm::IndividualPrintForm(IndividualPrintDesign design, const ReportDataSet& rows,
+                                         EstimatePrintSources sources)
+    : EstimatePrintForm(design.formName, rows), m_design(std::move(design)), m_sources(std::move(sources)),
+      m_approved(ApprovedSum(rows, m_design.approvedFields))
 {
     m_kopecks = CountsKopecks(Program().SumK);
-    const QString mask = CellMask(AmountStyle::Estimate, m_kopecks);
+    const QString mask = CellMask(m_design.style, m_kopecks);
     for (ReportElement& e : m_report.layout().band(QStringLiteral("QRBand4"))->elements) {
         if (e.kind == ElementKind::Expression)
             e.mask = mask;
     }
-    m_report.setExpression(QStringLiteral("qrSutvgr"), [&rows](int row) { return amountOf(rows, row, "Sutvgr").toString(); });
-    m_report.setExpression(QStringLiteral("qrSutvsgr"), [&rows](int row) { return amountOf(rows, row, "Sutvsgr").toString(); });
-    m_report.setExpression(QStringLiteral("qrSum"), [&rows](int row) { return rowSum(rows, row).toString(); });
+    for (const IndividualAmount& amount : m_design.amounts) {
+        m_report.setExpression(amount.cell,
+                               [&rows, &amount](int row) { return sumOf(rows, row, amount.fields).toString(); });
+    }
     m_report.setBeforePrint(QStringLiteral("QRBand2"), [this](BandContext& b) { return beforeTitle(b); });
     m_report.setBeforePrint(QStringLiteral("QRBand4"), [this](BandContext& b) { return beforeRow(b); });
-    m_report.setBeforePrint(QStringLiteral("QRBand7"), [this](BandContext& b) { return beforeSummary(b); });
+    m_report.setBeforePrint(QStringLiteral("QRBand7"), [](BandContext& b) {
+        WriteInstitutionSignatures(b);
+        return true;
+    });
 }
 
-bool TfrmR_ikoshtPr::beforeTitle(BandContext& band)
+bool IndividualPrintForm::beforeTitle(BandContext& band)
 {
     const ProgramValues& program = Program();
     WriteBudgetKindBlock(band, m_sources.budgetName);
-    band.element(QStringLiteral("qrApproved")).text =
-        AmountInWords(m_approved) + QStringLiteral("  ") + m_approved.toString() + QStringLiteral(" грн.");
+    band.element(QStringLiteral("qrApproved")).text = m_design.approvalText(m_approved);
     band.element(QStringLiteral("qrPKer")).text = PostText(program.PKer);
     band.element(QStringLiteral("qrKer")).text = program.Ker.trimmed();
-    band.element(QStringLiteral("qrYear")).text = YearLine(QDate::currentDate().year());
+    const QStringList lines = m_design.titleLines(band);
+    for (int i = 0; i < lines.size(); ++i)
+        band.element(QStringLiteral("qrTitle%1").arg(i + 1)).text = lines.at(i);
     const QVariant kvk = band.value(QStringLiteral("kvkr"));
     band.element(QStringLiteral("qrKvk")).text = KvkText(kvk, program.VidB);
     band.element(QStringLiteral("qrNameVk")).text =
@@ -72,22 +72,19 @@ bool TfrmR_ikoshtPr::beforeTitle(BandContext& band)
     return true;
 }
 
-bool TfrmR_ikoshtPr::beforeRow(BandContext& band)
+bool IndividualPrintForm::beforeRow(BandContext& band)
 {
     const QString& vidB = Program().VidB;
+    const QVariant kfkr = band.value(QStringLiteral("Kfkr"));
     band.element(QStringLiteral("qrKpkr")).text =
-        ProgrammeCodeText(band.value(QStringLiteral("Kpkr")), band.value(QStringLiteral("Kfkr")), vidB);
+        vidB == QStringLiteral("ТКВМБ") && !m_design.functionCodePadded
+            ? QString::number(kfkr.toLongLong())
+            : ProgrammeCodeText(band.value(QStringLiteral("Kpkr")), kfkr, vidB);
     const qint64 kekv = band.value(QStringLiteral("Kekvr")).toLongLong();
     band.element(QStringLiteral("qrKekvr")).text = kekv == 0 ? QString() : QString::number(kekv);
-    for (const char* name : {"qrSutvgr", "qrSutvsgr", "qrSum"}) {
-        ElementState& cell = band.element(QLatin1String(name));
-        cell.text = AmountCellText(cell.text, false, AmountStyle::Estimate, m_kopecks);
+    for (const IndividualAmount& amount : m_design.amounts) {
+        ElementState& cell = band.element(amount.cell);
+        cell.text = AmountCellText(cell.text, false, m_design.style, m_kopecks);
     }
-    return true;
-}
-
-bool TfrmR_ikoshtPr::beforeSummary(BandContext& band)
-{
-    WriteInstitutionSignatures(band);
     return true;
 }

@@ -1,0 +1,193 @@
+#include "estimates/RefinedEstimateBuild.h"
+
+#include "core/Messages.h"
+#include "core/SafeFiles.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "dbf/TableFiles.h"
+#include "estimates/EstimateRows.h"
+#include "estimates/RollUps.h"
+#include "layouts/TableLayouts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kWorkTable = u"ZzdbUTmp.Dbf"_s;      // one line per contributing row
+const QString kNegativeTable = u"ZzdbUTmV.Dbf"_s;  // the refined rows with a sum below 0
+
+// The columns of the work table, by position those of the refined table.
+const QStringList kWorkKey{u"Budget"_s, u"kvk"_s, u"kpol"_s, u"Uor"_s, u"Vorr"_s,
+                           u"Kpk"_s,    u"Kfk"_s, u"Kekv"_s, u"Sk"_s};
+
+// The estimate row's sum columns that enter the refined table.
+QStringList sumColumns()
+{
+    const QStringList& all = EstimateRowColumns();
+    QStringList sums = all.mid(all.indexOf(u"SUTVG"_s));
+    sums.removeAll(u"S204"_s);
+    return sums;
+}
+
+// The work table's name of a sum column ("SUTVG" -> "Sutvgr").
+QString workSum(const QString& column)
+{
+    return column.left(1) + column.mid(1).toLower() + u"r"_s;
+}
+
+// A table of the build: filled under a name of its own beside its target,
+// which it replaces at the end; whatever is left of it when the build stops
+// early is removed.
+class StagedTable {
+public:
+    StagedTable(const QString& folder, const QString& target)
+        : m_target(tablefiles::find(folder, target).value_or(tablefiles::path(folder, target))),
+          m_stagedName(QFileInfo(m_target).fileName() + u".new"_s),
+          m_staged(tablefiles::path(folder, m_stagedName))
+    {
+    }
+    ~StagedTable()
+    {
+        if (!m_placed)
+            safefiles::removeQuietly(m_staged);
+    }
+    StagedTable(const StagedTable&) = delete;
+    StagedTable& operator=(const StagedTable&) = delete;
+
+    // An empty copy of the template of the target's layout.
+    void startFromTemplate(const QString& folder, const QString& targetName)
+    {
+        const layouts::TableLayout* layout = layouts::findLayout(targetName);
+        const QString templateName = layout ? layout->copiedFrom : QString();
+        const auto templatePath = tablefiles::find(folder, templateName);
+        if (templateName.isEmpty() || !templatePath)
+            throw DbfError(u"Файл %1 не знайдено!"_s.arg(templateName.isEmpty() ? targetName : templateName));
+        safefiles::writeDurableCopy(*templatePath, m_staged);
+    }
+    // The name statements give the staged table.
+    QString sqlName() const { return u"\""_s + m_stagedName + u"\""_s; }
+    void place()
+    {
+        safefiles::syncFile(m_staged);
+        safefiles::moveInPlace(m_staged, m_target);
+        m_placed = true;
+    }
+    QString target() const { return m_target; }
+
+private:
+    QString m_target;
+    QString m_stagedName;
+    QString m_staged;
+    bool m_placed = false;
+};
+
+// The select list of a source's rows in the refined layout, dated by `date`.
+QString sourceColumns(const QString& date)
+{
+    QStringList columns = EstimateRowColumns().mid(0, EstimateRowColumns().indexOf(u"SUTVG"_s));
+    columns << sumColumns() << date;
+    return columns.join(u", "_s);
+}
+
+// One refined row per key: the greatest level, the sums in kopecks, the
+// latest date.
+QString refinedSelect(const QString& work)
+{
+    QStringList columns{u"Budget"_s, u"MAX(Srkr)"_s};
+    columns << kWorkKey.mid(1);
+    for (const QString& sum : sumColumns())
+        columns << rollup::KopeckSum(workSum(sum));
+    columns << u"MAX(daglr)"_s;
+    const QString key = kWorkKey.join(u", "_s);
+    return u"SELECT %1 FROM %2 GROUP BY %3 ORDER BY %3"_s.arg(columns.join(u", "_s), work, key);
+}
+
+QString anySumBelowZero()
+{
+    QStringList tests;
+    for (const QString& sum : sumColumns())
+        tests << sum + u" < 0"_s;
+    return tests.join(u" OR "_s);
+}
+
+// Fills the three staged tables; true when the refined estimate has a row
+// with a sum below 0. Throws DbfError.
+bool fill(const EstimateYearScope& scope, StagedTable& work, StagedTable& refined, StagedTable& negative)
+{
+    SqlConnection& db = scope.database;
+    const QString estimate = db.tableName(scope.tableName(YearTableFamily::Estimate));
+    db.execute(u"INSERT INTO %1 SELECT %2 FROM %3 WHERE Kvk <> 0"_s.arg(work.sqlName(), sourceColumns(u":paDagl"_s),
+                                                                        estimate),
+               {{u"paDagl"_s, QDate(scope.today.year(), 1, 1)}});
+    // Either change table may be missing: its register was never opened on the kind.
+    for (const YearTableFamily family : {YearTableFamily::Change, YearTableFamily::ManagerChange}) {
+        if (!scope.hasTable(family))
+            continue;
+        db.execute(u"INSERT INTO %1 SELECT %2 FROM %3 WHERE Kvk <> 0"_s.arg(
+            work.sqlName(), sourceColumns(u"DAT"_s), db.tableName(scope.tableName(family))));
+    }
+    db.execute(u"INSERT INTO %1 %2"_s.arg(refined.sqlName(), refinedSelect(work.sqlName())));
+    db.execute(u"INSERT INTO %1 SELECT * FROM %2 WHERE %3"_s.arg(negative.sqlName(), refined.sqlName(), anySumBelowZero()));
+    SqlQuery count(db, u"SELECT COUNT(*) FROM %1"_s.arg(negative.sqlName()));
+    count.open();
+    return count.rows().value(0, 0).toLongLong() > 0;
+}
+
+// The three tables built and put in place; true when the refined estimate
+// has a row with a sum below 0. Whatever was staged is gone when it returns
+// or throws. Throws DbfError.
+bool buildInPlace(const EstimateYearScope& scope, const QString& refinedName)
+{
+    const QString folder = scope.folder();
+    StagedTable work(folder, kWorkTable);
+    StagedTable refined(folder, refinedName);
+    StagedTable negative(folder, kNegativeTable);
+    work.startFromTemplate(folder, kWorkTable);
+    refined.startFromTemplate(folder, refinedName);
+    negative.startFromTemplate(folder, kNegativeTable);
+    const bool negativeSums = fill(scope, work, refined, negative);
+    // The refined table last: once it is replaced, so are the work tables.
+    work.place();
+    negative.place();
+    refined.place();
+    return negativeSums;
+}
+
+}  // namespace
+
+const QStringList& RefinedEstimateColumns()
+{
+    static const QStringList columns = [] {
+        QStringList c = EstimateRowColumns().mid(0, EstimateRowColumns().indexOf(u"SUTVG"_s));
+        c << sumColumns() << u"DAGL"_s;
+        return c;
+    }();
+    return columns;
+}
+
+bool BuildRefinedEstimate(const EstimateYearScope& scope)
+{
+    if (!scope.hasTable(YearTableFamily::Estimate)) {
+        ShowError(u"Файл річного кошторису та помісячного плану %1 відсутній!"_s.arg(
+            scope.tableName(YearTableFamily::Estimate)));
+        return false;
+    }
+    const QString refinedName = scope.tableName(YearTableFamily::RefinedEstimate);
+    bool negativeSums = false;
+    try {
+        negativeSums = buildInPlace(scope, refinedName);
+    } catch (const DbfError& e) {
+        ShowMessage(e.message());
+        return false;
+    }
+    if (negativeSums)
+        ShowMessage(u"Увага! Уточнений кошторис містить рядки з від\"ємними сумами!"_s);
+    ShowMessage(u"Уточнений кошторис %1 зформовано!"_s.arg(QDir(scope.folder()).filePath(refinedName)));
+    return true;
+}

@@ -1,0 +1,178 @@
+#include "estimates/prints/RefinedPrints.h"
+
+#include "core/Messages.h"
+#include "core/ProgramValues.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "estimates/EstimateMessages.h"
+#include "estimates/EstimateSettings.h"
+#include "estimates/prints/PrintEntry.h"
+#include "estimates/prints/RefinedPrintForm.h"
+
+using namespace estimateprint;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The row code of an item's rows: the annual rows, or the monthly rows of
+// the item's fund.
+int rowCode(ScheduleKind kind, RefinedPrintItem item)
+{
+    switch (item) {
+    case RefinedPrintItem::Estimate:
+        break;
+    case RefinedPrintItem::GeneralFundPlan:
+        return PlanRowCode(kind, PlanFund::General);
+    case RefinedPrintItem::SpecialFundPlan:
+        return PlanRowCode(kind, PlanFund::Special);
+    }
+    return AnnualRowCode(kind);
+}
+
+RefinedPrintItem planItem(int fund)
+{
+    return fund == 2 ? RefinedPrintItem::SpecialFundPlan : RefinedPrintItem::GeneralFundPlan;
+}
+
+QString refinedTable(const EstimateYearScope& scope)
+{
+    return scope.database.tableName(scope.tableName(YearTableFamily::RefinedEstimate));
+}
+
+enum class Order { ByDepartment, ByProgramme };
+
+// The rows of one row code with the sums of a form and the names of their
+// institution and department.
+QString refinedRows(const EstimateYearScope& scope, RefinedPrintItem item, const QStringList& sums, Order order,
+                    bool specialFundOnly = false)
+{
+    QStringList columns;
+    for (const char* key : {"BUDGET", "SRK", "KVK", "KPOL", "UOR", "VOR", "KPK", "KFK", "KEKV", "SK"})
+        columns << u"r."_s + QLatin1String(key);
+    for (const QString& sum : sums)
+        columns << u"r."_s + sum;
+    // The special fund forms name every department after its region.
+    const QString vor = specialFundOnly ? u"0"_s : u"r.VOR"_s;
+    QString sql = u"SELECT %1, %2 FROM %3 r WHERE r.SK = %4"_s.arg(
+        columns.join(u", "_s), NamesOf(u"r.KPOL"_s, u"r.UOR"_s, vor), refinedTable(scope))
+                      .arg(rowCode(scope.kind, item));
+    if (specialFundOnly)
+        sql += u" AND r.SUTVSG <> 0"_s;
+    return sql + (order == Order::ByDepartment ? u" ORDER BY r.UOR, r.VOR, r.KPOL, r.KPK, r.KFK, r.KEKV"_s
+                                               : u" ORDER BY r.KPK, r.KFK, r.KEKV"_s);
+}
+
+const QStringList kEstimateSums{u"SUTVG"_s, u"SUTVSG"_s};
+const QStringList kSpecialFundSums{u"SUTVG"_s, u"SUTVSG"_s, u"SUTVS"_s, u"S101"_s, u"S102"_s, u"S103"_s,
+                                   u"S104"_s,  u"SUTVD"_s,  u"S201"_s,  u"S202"_s, u"S203"_s, u"SUTVI"_s};
+
+QStringList planSums()
+{
+    QStringList sums{u"SUTVR"_s};
+    for (int month = 1; month <= 12; ++month)
+        sums << u"SUTV%1"_s.arg(month);
+    return sums;
+}
+
+template <typename Form>
+void preview(const QString& sql, const EstimateYearScope& scope)
+{
+    PreviewPrint<Form>(sql, QString(), WhenEmpty::Tell, DataModulePrintSources(), scope.today);
+}
+
+void guarded(const std::function<void()>& print)
+{
+    GuardedPrint(print, EstimateLoadFailureText());
+}
+
+// The number of institutions in the refined table. Throws DataError.
+qint64 institutionCount(const EstimateYearScope& scope)
+{
+    SqlQuery query(scope.database, u"SELECT COUNT(DISTINCT KPOL) FROM %1"_s.arg(refinedTable(scope)));
+    query.open();
+    return query.rows().value(0, 0).toLongLong();
+}
+
+}  // namespace
+
+void PrintRefinedSummaryEstimate(const EstimateYearScope& scope)
+{
+    guarded([&] {
+        preview<TfrmR_koshtUzPr>(
+            refinedRows(scope, RefinedPrintItem::Estimate, kEstimateSums, Order::ByDepartment), scope);
+    });
+}
+
+void PrintRefinedSummaryEstimateSpecialFund(const EstimateYearScope& scope)
+{
+    guarded([&] {
+        preview<TfrmR_koshtzsfUzPr>(
+            refinedRows(scope, RefinedPrintItem::Estimate, kSpecialFundSums, Order::ByDepartment, true), scope);
+    });
+}
+
+void PrintRefinedSummaryPlan(const EstimateYearScope& scope, int fund)
+{
+    Program().EditMode = fund;
+    guarded([&] {
+        preview<TfrmR_planUzPr>(refinedRows(scope, planItem(fund), planSums(), Order::ByDepartment), scope);
+    });
+}
+
+void PrintRefinedIndividualEstimate(const EstimateYearScope& scope)
+{
+    guarded([&] {
+        preview<TfrmR_ikoshtUzPr>(
+            refinedRows(scope, RefinedPrintItem::Estimate, kEstimateSums, Order::ByProgramme), scope);
+    });
+}
+
+void PrintRefinedIndividualEstimateSpecialFund(const EstimateYearScope& scope)
+{
+    guarded([&] {
+        preview<TfrmR_ikoshtzsfUzPr>(
+            refinedRows(scope, RefinedPrintItem::Estimate, kSpecialFundSums, Order::ByProgramme, true), scope);
+    });
+}
+
+void PrintRefinedIndividualPlan(const EstimateYearScope& scope, int fund)
+{
+    Program().EditMode = fund;
+    guarded([&] {
+        preview<TfrmR_iplanUzPr>(refinedRows(scope, planItem(fund), planSums(), Order::ByProgramme), scope);
+    });
+}
+
+void PrintRefinedEstimateItem(const EstimateYearScope& scope, RefinedPrintItem item, const QString& vrosp)
+{
+    const int fund = item == RefinedPrintItem::SpecialFundPlan ? 2 : 1;
+    if (item != RefinedPrintItem::Estimate)
+        Program().EditMode = fund;
+    if (vrosp == kSummaryEstimate) {
+        if (item == RefinedPrintItem::Estimate) {
+            PrintRefinedSummaryEstimate(scope);
+            PrintRefinedSummaryEstimateSpecialFund(scope);
+        } else {
+            PrintRefinedSummaryPlan(scope, fund);
+        }
+        return;
+    }
+    if (!IsIndividualEstimate(vrosp))
+        return;
+    qint64 institutions = 0;
+    if (!GuardedPrint([&] { institutions = institutionCount(scope); }, EstimateLoadFailureText()))
+        return;
+    if (institutions > 1) {
+        ShowError(u"Уточнений кошторис містить дані по %1 розпорядниках коштів. Звіт формуватися не буде!"_s.arg(
+            institutions));
+        return;
+    }
+    if (institutions == 0)
+        return;
+    if (item == RefinedPrintItem::Estimate) {
+        PrintRefinedIndividualEstimate(scope);
+        PrintRefinedIndividualEstimateSpecialFund(scope);
+    } else {
+        PrintRefinedIndividualPlan(scope, fund);
+    }
+}

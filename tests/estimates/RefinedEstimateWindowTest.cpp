@@ -1,0 +1,256 @@
+// The refined estimate register driven offscreen over the demo database with
+// this year's estimate and changes: opening, the kind typed or chosen, the
+// build, the load and its grid, every print item by Vrosp, the workbook, the
+// help and the exit.
+#include "estimates/ui/TfrmR_KoshtUz.h"
+
+#include "PrintTestSupport.h"
+
+#include "core/ProgramValues.h"
+#include "core/ui/MemGrid.h"
+#include "core/ui/HelpWindow.h"
+#include "datamodule/Tdm.h"
+#include "dbf/TableFiles.h"
+#include "demodb/DemoDatabase.h"
+#include "estimates/EstimateWorkbook.h"
+#include "estimates/YearTables.h"
+#include "excel/KitTestSupport.h"
+#include "layouts/TableLayouts.h"
+#include "support/OpenedDemoFolder.h"
+#include "support/TestSupport.h"
+#include "support/WidgetSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <gtest/gtest.h>
+
+using testsupport::child;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RefinedEstimateWindowTest : public ::testing::Test {
+protected:
+    RefinedEstimateWindowTest()
+    {
+        writeDemoEstimates(demo.path(), QDate::currentDate());
+        writeDemoChanges(demo.path(), QDate::currentDate());
+        Program().Vrosp = u"звед."_s;
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    void run(const char* action) { child<QAction>(window, action)->trigger(); }
+    QComboBox* kind() { return child<QComboBox>(window, "cxNrgl"); }
+    QTabWidget* level() { return child<QTabWidget>(window, "cxGrid1"); }
+    MemTableModel* grid() { return child<MemGrid>(window, "grid")->model(); }
+    QString yearName(YearTableFamily family, ScheduleKind k = ScheduleKind::Allocations)
+    {
+        return YearTableName(family, k, QDate::currentDate());
+    }
+    QString successText(const QString& refined) const
+    {
+        return u"Уточнений кошторис %1 зформовано!"_s.arg(QDir(demo.path()).filePath(refined));
+    }
+    // Types a kind as a user would, replacing the field's text.
+    void typeKind(const QString& text)
+    {
+        kind()->setFocus();
+        kind()->lineEdit()->selectAll();
+        QTest::keyClicks(kind(), text);
+    }
+    int column(const QString& field)
+    {
+        for (int c = 0; c < grid()->columnCount(); ++c)
+            if (grid()->columns()[c].field == field)
+                return c;
+        return -1;
+    }
+
+    QApplication& application = testsupport::app();
+    testsupport::OpenedDemoFolder demo;
+    testsupport::RecordingSink sink;
+    printtest::CapturingPresenter presenter;
+    TfrmR_KoshtUz window;
+};
+
+TEST_F(RefinedEstimateWindowTest, OpensOnAllocationsWithItsToolbarAndPrintMenu)
+{
+    EXPECT_EQ(window.windowTitle(), u"Уточнений кошторис (з урахуванням змін)"_s);
+    EXPECT_EQ(kind()->currentText(), u"1 - асигнування"_s);
+    EXPECT_EQ(level()->tabText(0), u"Уточнений кошторис асигнувань (з урахуванням змін)"_s);
+    EXPECT_EQ(level()->toolTip(), u"Перегляд уточненого кошторису асигнувань (з урахуванням змін)"_s);
+    EXPECT_TRUE(window.findChild<QWidget*>(u"lblChoose"_s) != nullptr);
+
+    QStringList buttons;
+    auto* bar = child<QToolBar>(window, "toolBar");
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator())
+            continue;
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        buttons << (qobject_cast<QWidgetAction*>(a) && button ? button->text() : a->text());
+    }
+    EXPECT_EQ(buttons, (QStringList{u"Завантажити"_s, u"Формування уточненого кошторису"_s,
+                                    u"Друк уточненого кошторису та помісячного плану"_s, u"Зберегти в Excel"_s,
+                                    u"Допомога"_s, u"Вихід"_s}));
+    EXPECT_EQ(child<QAction>(window, "acExec")->statusTip(), u"Завантажити дані уточненого кошторису"_s);
+    EXPECT_EQ(child<QAction>(window, "acSumAll")->statusTip(), u"Формування уточненого кошторису (з урахуванням змін)"_s);
+    EXPECT_EQ(child<QAction>(window, "Excel_Export_1")->statusTip(), u"Записати документи в таблицю Excel"_s);
+    QStringList items;
+    for (QAction* a : child<QMenu>(window, "PopupMenu1")->actions())
+        items << a->text().section(u'\t', 0, 0);
+    EXPECT_EQ(items, (QStringList{u"Річний кошторис"_s, u"Помісячний план ЗФ"_s, u"Помісячний план СФ"_s}));
+    EXPECT_EQ(child<QAction>(window, "acPrintKoshtZmF")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    // Enter in the kind field moves on; a command's hint goes to the status bar.
+    kind()->setFocus();
+    ASSERT_TRUE(kind()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(kind()->hasFocus() || kind()->lineEdit()->hasFocus());
+    EXPECT_EQ(kind()->currentText(), u"1 - асигнування"_s);
+    QStatusTipEvent tip(u"Завантажити дані уточненого кошторису"_s);
+    QApplication::sendEvent(child<QToolBar>(window, "toolBar"), &tip);
+    EXPECT_EQ(window.findChild<QStatusBar*>()->currentMessage(), u"Завантажити дані уточненого кошторису"_s);
+}
+
+TEST_F(RefinedEstimateWindowTest, BuildThenLoadShowsTheEstimateWithItsChanges)
+{
+    // No refined table yet.
+    run("acExec");
+    EXPECT_EQ(sink.takeTexts(), QStringList{u"Файл уточненого річного кошторису та помісячного плану %1 відсутній!"_s.arg(
+                                     yearName(YearTableFamily::RefinedEstimate))});
+    run("acSumAll");
+    EXPECT_EQ(sink.takeTexts(), QStringList{successText(yearName(YearTableFamily::RefinedEstimate))});
+    EXPECT_EQ(grid()->rowCount(), 0) << "the build does not load";
+
+    Program().SumK = u"коп."_s;
+    run("acExec");
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+    // Six estimate rows; the Ministry's changes fall on four of their keys, the
+    // main fund manager's on an institution of its own.
+    ASSERT_EQ(grid()->rowCount(), 7);
+    QStringList captions;
+    for (int c = 0; c < grid()->columnCount(); ++c)
+        captions << grid()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions.mid(0, 11), (QStringList{u"№ з/п"_s, u"Бюджет"_s, u"Рів.розп."_s, u"КВК"_s, u"Код одерж. "_s,
+                                                u"ГУОРУ"_s, u"УОР"_s, u"КПК"_s, u"КФК"_s, u"КЕКВ"_s, u"Вид розп."_s}));
+    EXPECT_EQ(captions.last(), u"Дата ост.змін"_s);
+    EXPECT_FALSE(captions.contains(u"S204"_s));
+    // The wages row with the Ministry's 50 000 of March.
+    const int kekv = column(u"KEKV"_s), sutvg = column(u"SUTVG"_s), dagl = column(u"DAGL"_s);
+    int wages = -1;
+    for (int r = 0; r < grid()->rowCount(); ++r)
+        if (grid()->index(r, kekv).data().toString() == u"2111"_s && grid()->index(r, column(u"KPOL"_s)).data().toString() == u"104512"_s)
+            wages = r;
+    ASSERT_GE(wages, 0);
+    EXPECT_EQ(grid()->index(wages, sutvg).data().toString(), u"1 250 000"_s);
+    EXPECT_EQ(grid()->index(wages, dagl).data().toString(),
+              QDate(QDate::currentDate().year(), 3, 14).toString(u"dd.MM.yyyy"_s));
+    // Cells in whole hryvnias, S203 plain, footers with kopecks under "коп.".
+    EXPECT_EQ(grid()->footerText(sutvg), u"1 676 500.50"_s);
+
+    // A kind typed by hand is taken; one that names none is refused.
+    typeKind(u"3"_s);
+    EXPECT_EQ(level()->tabText(0), u"Уточнений кошторис повернення кредитів (з урахуванням змін)"_s);
+    run("acSumAll");
+    EXPECT_EQ(sink.takeTexts(),
+              QStringList{u"Файл річного кошторису та помісячного плану %1 відсутній!"_s.arg(
+                  yearName(YearTableFamily::Estimate, ScheduleKind::LoansRepaid))});
+    const QString loans = yearName(YearTableFamily::Estimate, ScheduleKind::LoansRepaid);
+    layouts::createEmptyTable(*layouts::findLayout(loans), demo.path(), loans);
+    run("acSumAll");
+    sink.takeTexts();
+    run("acExec");
+    EXPECT_EQ(sink.takeTexts(), QStringList{u"Дані відсутні !"_s});
+    EXPECT_EQ(grid()->rowCount(), 0);
+
+    typeKind(u"7 - other"_s);
+    run("acExec");
+    run("acSumAll");
+    EXPECT_EQ(sink.takeTexts(),
+              (QStringList{u"Потрібно задати параметри відбору!"_s, u"Потрібно задати параметри відбору!"_s}));
+}
+
+TEST_F(RefinedEstimateWindowTest, EveryPrintItemFollowsTheKindOfEstimate)
+{
+    run("acSumAll");
+    sink.takeTexts();
+    // Summary: the estimate and its special fund, then each plan.
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(presenter.documents.size(), 2u);
+    EXPECT_EQ(presenter.documents[0].caption, u"Уточнений розподіл показників зведених кошторисів"_s);
+    EXPECT_EQ(presenter.documents[1].caption, u"Уточнені зведені показники спеціального фонду"_s);
+    run("acPrintPlanZmZf");
+    EXPECT_EQ(presenter.documents.size(), 3u);
+    EXPECT_EQ(Program().EditMode, 1);
+    run("acPrintPlanZmSf");
+    EXPECT_EQ(Program().EditMode, 2);
+    EXPECT_EQ(sink.takeTexts(), QStringList{u"Інформація відсутня !"_s});  // no special-fund plan rows
+
+    // Individual: the demo estimate serves three institutions.
+    Program().Vrosp = u"інд."_s;
+    for (const char* item : {"acPrintKoshtZmF", "acPrintPlanZmZf", "acPrintPlanZmSf"})
+        run(item);
+    const QString refused =
+        u"Уточнений кошторис містить дані по 3 розпорядниках коштів. Звіт формуватися не буде!"_s;
+    EXPECT_EQ(sink.takeTexts(), (QStringList{refused, refused, refused}));
+    EXPECT_EQ(presenter.documents.size(), 3u);
+}
+
+TEST_F(RefinedEstimateWindowTest, WorkbookHelpAndExit)
+{
+    run("acSumAll");
+    run("acExec");
+    sink.takeTexts();
+    if (testsupport::pythonHas(u"openpyxl"_s)) {
+        kittest::RecordingKitUi kit;
+        testsupport::TempFolder out;
+        const QStringList saved = SaveRefinedEstimateWorkbook(nullptr, dm().dxMemZvdb_gg, out.path());
+        ASSERT_EQ(saved.size(), 1);
+        const auto read = testsupport::runPython(
+            u"import openpyxl, sys\nws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+            "for row in ws.iter_rows(values_only=True):\n    print('|'.join('' if v is None else str(v) for v in row))\n"_s,
+            {saved[0]});
+        EXPECT_TRUE(read.out.contains(u"Уточнений кошторис (з урахуванням змін)"_s)) << read.out.toStdString();
+        EXPECT_TRUE(read.out.contains(u"|104512|10|0|2301040|0|2111|10|1250000"_s)) << read.out.toStdString();
+        EXPECT_TRUE(kittest::ErrorTexts(sink).isEmpty());
+        EXPECT_TRUE(sink.texts().isEmpty());
+
+        // A workbook that cannot be saved is reported, not dropped in silence.
+        EXPECT_TRUE(SaveRefinedEstimateWorkbook(nullptr, dm().dxMemZvdb_gg, out.file(u"no/such/folder"_s)).isEmpty());
+        EXPECT_FALSE(kittest::ErrorTexts(sink).isEmpty() && kit.questions.empty() && kit.logs.empty() && sink.texts().isEmpty());
+        sink.takeTexts();
+    }
+
+    QString helpText;
+    testsupport::onNextModal([&](QWidget* help) {
+        if (auto* window = qobject_cast<HelpWindow*>(help))
+            helpText = window->text();
+        help->close();
+    });
+    run("acHelp");
+    EXPECT_TRUE(helpText.contains(u"Формування уточненого кошторису – виконується формування"_s)) << helpText.toStdString();
+    EXPECT_TRUE(helpText.contains(u"Uzpdb_gg.dbf"_s));
+
+    ASSERT_GT(dm().dxMemZvdb_gg.rowCount(), 0);
+    run("acExit");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(dm().dxMemZvdb_gg.rowCount(), 0);
+}
+
+}  // namespace
