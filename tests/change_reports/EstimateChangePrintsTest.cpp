@@ -240,7 +240,7 @@ TEST_F(EstimateChangePrints, TheMainFundManagersRegisterBuildsFromItsOwnTable)
     ASSERT_EQ(shownLists.size(), 1);
     EXPECT_EQ(shownLists[0], QStringList{QStringLiteral("2 15 2024-04-02 10")});
     ASSERT_EQ(presenter.documents.size(), 1u);  // no special-fund rows: that part shows nothing
-    const QString text = capturedText(QStringLiteral("summary-estimate-changes"));
+    const QString text = capturedText(QStringLiteral("manager-summary-estimate-changes"));
     for (const QString& expected : {QStringLiteral("РЕЄСТР ЗМІН № 2 від "),
                                     QStringLiteral("( згідно з довідкою № 15 від 02 квітня 2024р.)"),
                                     QStringLiteral("104514 Комунальне некомерційне підприємство \"Центральна районна лікарня\""),
