@@ -77,4 +77,57 @@ int InstitutionCount(SqlConnection& connection, const QString& changeTable)
     return int(query.rows().value(0, 0).toLongLong());
 }
 
+QString ChangeTableName(changereport::SourceRegister source, ScheduleKind kind, const QDate& today)
+{
+    const YearTableFamily family = source == changereport::SourceRegister::Ministry ? YearTableFamily::Change
+                                                                                    : YearTableFamily::ManagerChange;
+    return YearTableName(family, kind, today);
+}
+
+QString OtherReceiptsTableName(changereport::SourceRegister source, const QDate& today)
+{
+    const YearTableFamily family = source == changereport::SourceRegister::Ministry
+                                       ? YearTableFamily::ChangeOtherReceipts
+                                       : YearTableFamily::ManagerChangeOtherReceipts;
+    return YearTableName(family, ScheduleKind::Allocations, today);
+}
+
+int SummaryGroupLength(const QString& vidB, std::size_t index, const rollup::CodeGroup& group)
+{
+    if (vidB == QStringLiteral("ДБ"))
+        return index == 0 ? 3 : 4;
+    if (vidB == QStringLiteral("ПКВМБ")) {
+        if (index == 0)
+            return 2;
+        return rollup::CodeTail(group.kpkr) != QStringLiteral("0000") ? 4 : 3;
+    }
+    return 4;
+}
+
+std::optional<rollup::CodeGroupScheme> SummaryGroupScheme(const QString& vidB)
+{
+    if (vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ"))
+        return rollup::CodeGroupScheme::ProgrammeTenThousandsThenThousands;
+    if (vidB == QStringLiteral("ТКВМБ"))
+        return rollup::CodeGroupScheme::FunctionGroups;
+    return std::nullopt;
+}
+
+void InsertSummaryRegister(const rollup::RollUpBuild& build, const QString& vidB,
+                           const std::vector<rollup::CodeGroup>& groups, bool groupsWithRowsOnly)
+{
+    // Budgets kept by function code carry programme code 0 on every row:
+    // their groups differ by function alone, so the budget's total heads them.
+    if (vidB == QStringLiteral("ТКВМБ"))
+        rollup::InsertCertificateTotal(build);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const int length = SummaryGroupLength(vidB, i, groups[i]);
+        if (!groupsWithRowsOnly || rollup::GroupHasRows(build, groups[i], length))
+            rollup::InsertGroupRollUp(build, groups[i], length);
+    }
+    rollup::InsertProgrammeRollUps(build);
+    rollup::InsertEconomicCodeRollUps(build);
+    rollup::InsertSourceRows(build);
+}
+
 }  // namespace changebuild

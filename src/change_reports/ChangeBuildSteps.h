@@ -1,7 +1,10 @@
 #pragma once
 
+#include "change_reports/prints/ChangeReportFrame.h"
 #include "estimates/RollUps.h"
+#include "estimates/YearTables.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariantMap>
 
@@ -57,5 +60,56 @@ int InstitutionCount(SqlConnection& connection, const QString& changeTable);
 
 // The condition of a live change row.
 inline constexpr const char* kLiveRows = "(Kvk <> 0)";
+
+// Which economic code rows a change certificate of one institution keeps:
+// the Ministry of Finance's register those whose total is not 0 (both funds
+// together, the year), the main fund manager's those with any part not 0
+// (either fund, any month).
+enum class CodeRowsKept { NonZeroTotal, AnyNonZeroPart };
+
+// The change tables and the certificate a certificate page of one pair of
+// programme and function codes of one institution is built from (rows of
+// the row code of its kind: annual 10, 20, 21; special-fund plan 12, 23, 25).
+struct CertificatePairSource {
+    QString allocations;                 // Zminv_/Zmglv_gg.dbf
+    std::optional<QString> lending;      // Zmink_/Zmglk_gg.dbf, when the folder has it
+    std::optional<QString> repayment;    // Zminp_/Zmglp_gg.dbf, when the folder has it
+    QString otherReceipts;               // Zmnvf_/Zmnvg_gg.dbf (Sk 10)
+    QVariant nr;                         // the certificate
+    QString nom;
+    QDate dat;
+    QVariant kpol;                       // the institution
+    QVariant kpk;                        // the pair
+    QVariant kfk;
+    CodeRowsKept codeRows = CodeRowsKept::NonZeroTotal;
+};
+
+// The change year table of a kind that holds the register's certificates
+// (Zminv_, Zmink_, Zminp_ of the Ministry of Finance, Zmglv_, Zmglk_, Zmglp_
+// of the main fund manager), and that of the other receipts of its change
+// rows (Zmnvf_, Zmnvg_), of the year of `today`.
+QString ChangeTableName(changereport::SourceRegister source, ScheduleKind kind, const QDate& today);
+QString OtherReceiptsTableName(changereport::SourceRegister source, const QDate& today);
+
+// The length of the programme code pattern of the code group at `index` of
+// the summary registers of changes to the annual estimate (and of the main
+// fund manager's to the monthly plan), by the budget kind VidB: for "ДБ" the
+// department by three characters, then the groups by four; for "ПКВМБ" the
+// department by two, then a group of whole programmes (characters 4 to 7 of
+// the seven-character code "0000") by three, a programme's group by four;
+// for "ТКВМБ", whose groups go by function, four.
+int SummaryGroupLength(const QString& vidB, std::size_t index, const rollup::CodeGroup& group);
+
+// The code groups of those registers by VidB: programme groups to ten
+// thousands, then to thousands ("ДБ", "ПКВМБ"), function groups ("ТКВМБ");
+// none for any other kind.
+std::optional<rollup::CodeGroupScheme> SummaryGroupScheme(const QString& vidB);
+
+// The rows of such a register once its code groups are read: for "ТКВМБ" the
+// certificate's total first, a row for each group by SummaryGroupLength (when
+// `groupsWithRowsOnly`, only for a group that sums a row), then the
+// programmes, the programmes and economic codes, and the rows themselves.
+void InsertSummaryRegister(const rollup::RollUpBuild& build, const QString& vidB,
+                           const std::vector<rollup::CodeGroup>& groups, bool groupsWithRowsOnly);
 
 }  // namespace changebuild

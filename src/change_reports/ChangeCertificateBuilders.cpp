@@ -2,6 +2,7 @@
 
 #include "change_reports/BasisText.h"
 #include "change_reports/EstimateCertificateTable.h"
+#include "change_reports/SpecialFundPlanCertificateTable.h"
 #include "core/Progress.h"
 #include "core/WorkTables.h"
 #include "db/MemTable.h"
@@ -17,6 +18,8 @@ namespace {
 const QString kEstimateLine = QStringLiteral("%1: %2. Формування даних для звіту про зміни індивідуального кошторису ...");
 const QString kPlanLine =
     QStringLiteral("%1: %2. Формування даних для звіту про зміни плану асигнувань загального фонду бюджету ...");
+const QString kSpecialFundPlanLine =
+    QStringLiteral("%1: %2. Формування даних для звіту про зміни до плану спеціального фонду бюджету ...");
 
 const QString kPlanCertificate = QStringLiteral("ZminmTmp.dbf");
 
@@ -54,19 +57,22 @@ int ChangeCertificateBuilder::basisMode() const
 
 QString ChangeCertificateBuilder::changeTable(ScheduleKind kind) const
 {
-    const YearTableFamily family =
-        m_source == SourceRegister::Ministry ? YearTableFamily::Change : YearTableFamily::ManagerChange;
-    return YearTableName(family, kind, m_today);
+    return changebuild::ChangeTableName(m_source, kind, m_today);
 }
 
 std::optional<ChangeCertificateBuilder::Pick> ChangeCertificateBuilder::pickCertificate(int sk,
                                                                                         const CertificateChoice& choose)
 {
+    // The main fund manager's list names an institution by its network code,
+    // department and departmental code.
+    const QString sameUnit = m_source == SourceRegister::Ministry
+                                 ? QStringLiteral("f.Kpol = z.Kpol AND f.Uor = z.Uor")
+                                 : QStringLiteral("f.Kpol = z.Kpol AND f.Uor = z.Uor AND f.Kvk = z.Kvk");
     SqlQuery list(m_connection,
                   QStringLiteral("SELECT DISTINCT z.Nr, z.Nom, z.Dat, z.Sk, z.Kpol, f.Npo AS Npor FROM %1 z "
-                                 "LEFT JOIN \"Fpo.dbf\" f ON f.Kpol = z.Kpol AND f.Uor = z.Uor "
+                                 "LEFT JOIN \"Fpo.dbf\" f ON %2 "
                                  "WHERE z.Sk = :paSk1 OR z.Sk = :paSk2 ORDER BY z.Nr, z.Nom, z.Dat, z.Kpol")
-                      .arg(m_connection.tableName(changeTable(ScheduleKind::Allocations))));
+                      .arg(m_connection.tableName(changeTable(ScheduleKind::Allocations)), sameUnit));
     list.setParameter(QStringLiteral("paSk1"), sk);
     list.setParameter(QStringLiteral("paSk2"), sk);
     list.open();
@@ -74,8 +80,8 @@ std::optional<ChangeCertificateBuilder::Pick> ChangeCertificateBuilder::pickCert
     rows.first();
     if (choose(rows).isEmpty())
         return std::nullopt;
-    return Pick{rows.fieldValue(u"Nom").toString(), changereport::DateOf(rows.fieldValue(u"Dat")), rows.fieldValue(u"Sk"),
-                rows.fieldValue(u"Kpol")};
+    return Pick{rows.fieldValue(u"Nr"), rows.fieldValue(u"Nom").toString(), changereport::DateOf(rows.fieldValue(u"Dat")),
+                rows.fieldValue(u"Sk"), rows.fieldValue(u"Kpol")};
 }
 
 BuildOutcome ChangeCertificateBuilder::run(int sk, const QString& vidB, const QString& progressText,
@@ -86,10 +92,13 @@ BuildOutcome ChangeCertificateBuilder::run(int sk, const QString& vidB, const QS
         const std::optional<Pick> pick = pickCertificate(sk, choose);
         if (!pick)
             return BuildOutcome::Cancelled;
+        // One page per programme and function code: rows of the pair under
+        // two manager levels or departments are one certificate, printed once.
         SqlQuery pairs(m_connection,
-                       QStringLiteral("SELECT DISTINCT Budget, Srk, Kvk, Uor, Vor, Kpk, Kfk FROM %1 "
+                       QStringLiteral("SELECT Kpk, Kfk, MAX(Budget) AS Budget, MAX(Srk) AS Srk, MAX(Kvk) AS Kvk, "
+                                      "MAX(Uor) AS Uor, MAX(Vor) AS Vor FROM %1 "
                                       "WHERE Sk = :paSk AND Nom = :paNom AND Kpol = :paKpol AND Kvk <> 0 "
-                                      "ORDER BY Kpk, Kfk, Budget, Srk, Kvk, Uor, Vor")
+                                      "GROUP BY Kpk, Kfk ORDER BY Kpk, Kfk")
                            .arg(m_connection.tableName(changeTable(ScheduleKind::Allocations))));
         pairs.setParameter(QStringLiteral("paSk"), pick->sk);
         pairs.setParameter(QStringLiteral("paNom"), pick->nom);
@@ -124,22 +133,46 @@ BuildOutcome ChangeCertificateBuilder::acFormPlanZmZFI2(const QString& vidB, con
                [this](const Pick& pick, const MemTable& pair) { buildPlanPair(pick, pair); }, print);
 }
 
-void ChangeCertificateBuilder::buildEstimatePair(const Pick& pick, const MemTable& pair)
+BuildOutcome ChangeCertificateBuilder::acFormPlanZmSFI2(const QString& vidB, const CertificateChoice& choose,
+                                                        const PairPrint& print)
+{
+    return run(12, vidB, kSpecialFundPlanLine, choose,
+               [this](const Pick& pick, const MemTable& pair) { buildSpecialFundPlanPair(pick, pair); }, print);
+}
+
+changebuild::CertificatePairSource ChangeCertificateBuilder::pairSource(const Pick& pick, const MemTable& pair) const
 {
     const QString folder = m_connection.folder();
-    EstimateCertificatePair source;
+    changebuild::CertificatePairSource source;
     source.allocations = changeTable(ScheduleKind::Allocations);
     source.lending = existing(folder, changeTable(ScheduleKind::LoansGiven));
     source.repayment = existing(folder, changeTable(ScheduleKind::LoansRepaid));
-    source.otherReceipts = YearTableName(m_source == SourceRegister::Ministry ? YearTableFamily::ChangeOtherReceipts
-                                                                              : YearTableFamily::ManagerChangeOtherReceipts,
-                                         ScheduleKind::Allocations, m_today);
+    source.otherReceipts = changebuild::OtherReceiptsTableName(m_source, m_today);
+    source.nr = pick.nr;
     source.nom = pick.nom;
     source.dat = pick.dat;
     source.kpol = pick.kpol;
     source.kpk = pair.fieldValue(u"Kpk");
     source.kfk = pair.fieldValue(u"Kfk");
+    source.codeRows = m_source == SourceRegister::Ministry ? changebuild::CodeRowsKept::NonZeroTotal
+                                                           : changebuild::CodeRowsKept::AnyNonZeroPart;
+    return source;
+}
+
+void ChangeCertificateBuilder::buildEstimatePair(const Pick& pick, const MemTable& pair)
+{
+    const EstimateCertificatePair source{pairSource(pick, pair), m_source == SourceRegister::Ministry
+                                                                     ? EstimateCertificateWording::Ministry
+                                                                     : EstimateCertificateWording::MainManager};
     BuildEstimateCertificate(m_connection, source);
+}
+
+void ChangeCertificateBuilder::buildSpecialFundPlanPair(const Pick& pick, const MemTable& pair)
+{
+    const SpecialFundPlanCertificatePair source{pairSource(pick, pair), pair.fieldValue(u"Budget"),
+                                                pair.fieldValue(u"Srk"),    pair.fieldValue(u"Kvk"),
+                                                pair.fieldValue(u"Uor"),    pair.fieldValue(u"Vor")};
+    BuildSpecialFundPlanCertificate(m_connection, source);
 }
 
 void ChangeCertificateBuilder::buildPlanPair(const Pick& pick, const MemTable& pair)
@@ -179,17 +212,21 @@ void ChangeCertificateBuilder::buildPlanPair(const Pick& pick, const MemTable& p
     const QString columns = QStringLiteral("BUDGETR, SRKR, NR, NOM, DAT, KVKR, KPOLR, UORR, VORR, KPKR, KFKR, KEKVR, SKR, "
                                            "SUTVRR, SUTV1R, SUTV2R, SUTV3R, SUTV4R, SUTV5R, SUTV6R, SUTV7R, SUTV8R, "
                                            "SUTV9R, SUTV10R, SUTV11R, SUTV12R");
+    QStringList sums;
+    for (const QString& column : rollup::MonthlySums())
+        sums << rollup::KopeckSum(column);
+    const QString monthlySums = sums.join(QStringLiteral(", "));
     const MemTable& codeRows = dictionary.rows();
     for (int row = 0; row < codeRows.rowCount(); ++row) {
         QVariantMap withCode = parameters;
         withCode.insert(QStringLiteral("paKekv"), codeRows.value(row, 0));
-        // The code's first change row as it stands (the change dialog keeps
-        // one row per code), else a row of zeros.
+        // The code's change rows on one line (the change dialog keeps one row
+        // per code, an imported file may bring two), else a row of zeros.
         const int written = m_connection.execute(
-            QStringLiteral("INSERT INTO %1 (%2) SELECT Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk, "
-                           "Sutvr, Sutv1, Sutv2, Sutv3, Sutv4, Sutv5, Sutv6, Sutv7, Sutv8, Sutv9, Sutv10, Sutv11, Sutv12 "
-                           "FROM %3 WHERE %4 AND Kekv = :paKekv ORDER BY rowid LIMIT 1")
-                .arg(quoted(kPlanCertificate), columns, table, kPairRows),
+            QStringLiteral("INSERT INTO %1 (%2) SELECT MAX(Budget), MAX(Srk), MAX(Nr), MAX(Nom), MAX(Dat), MAX(Kvk), "
+                           "MAX(Kpol), MAX(Uor), MAX(Vor), MAX(Kpk), MAX(Kfk), :paKekv, MAX(Sk), %3 "
+                           "FROM %4 WHERE %5 AND Kekv = :paKekv HAVING COUNT(*) > 0")
+                .arg(quoted(kPlanCertificate), columns, monthlySums, table, kPairRows),
             withCode);
         if (written > 0)
             continue;

@@ -314,22 +314,24 @@ private:
     }
 
     // Row 16 with the pair's repayment totals and one row per repayment
-    // change; without a repayment table the heading alone, with zero sums
-    // and the longer text.
+    // change; without a repayment table the heading alone, with zero sums:
+    // the Ministry of Finance's register words it at length, the main fund
+    // manager's capitalises the usual heading.
     void repayment()
     {
+        const QString heading = QStringLiteral("повернення кредитів до бюджету (розписати за кодами програмно· "
+                                               "класифікаці· видатків та кредитування, класифікаці· кредитування ");
         if (!m_pair.repayment) {
-            write(CertificateRow(m_keys, 16,
-                                 MapUkrLettersSimple(QStringLiteral(
-                                     "повернення кредитів до бюджету (розписати за кодами програмно· класифікаці· "
-                                     "видатків та кредитування бюджету, класифікаці· кредитування бюджету "))));
+            const QString missing = m_pair.wording == EstimateCertificateWording::Ministry
+                                        ? QStringLiteral("повернення кредитів до бюджету (розписати за кодами "
+                                                         "програмно· класифікаці· видатків та кредитування бюджету, "
+                                                         "класифікаці· кредитування бюджету ")
+                                        : heading.left(1).toUpper() + heading.mid(1);
+            write(CertificateRow(m_keys, 16, MapUkrLettersSimple(missing)));
             return;
         }
         QVariantMap parameters = pairParameters(21);
-        parameters.insert(QStringLiteral("Name"),
-                          MapUkrLettersSimple(QStringLiteral("повернення кредитів до бюджету (розписати за кодами "
-                                                             "програмно· класифікаці· видатків та кредитування, "
-                                                             "класифікаці· кредитування ")));
+        parameters.insert(QStringLiteral("Name"), MapUkrLettersSimple(heading));
         m_connection.execute(QStringLiteral("INSERT INTO %1 SELECT %2, 16, MAX(Sk), %3, :Name FROM %4 WHERE %5 "
                                             "HAVING COUNT(*) > 0")
                                  .arg(quoted(kCertificate), kMaxKeys, certificateSums(), quoted(*m_pair.repayment), kPairRows),
@@ -365,20 +367,14 @@ private:
         rows.source = m_pair.allocations;
         rows.rows = kPairRows;
         rows.parameters = pairParameters(10);
-        const CodeHierarchy hierarchy = CertificateCodeHierarchy();
-        FillCodeHierarchy(rows, hierarchy);
-        for (const HierarchyCode& code : ReadCodeHierarchy(m_connection, hierarchy)) {
-            QVariantMap parameters = rows.parameters;
-            parameters.insert(QStringLiteral("Code"), code.code);
-            parameters.insert(QStringLiteral("paKekv"), EconomicCodePattern(code.code));
-            parameters.insert(QStringLiteral("Name"), code.name);
-            // A code whose changes add up to 0 in both funds together is left out.
-            m_connection.execute(QStringLiteral("INSERT INTO %1 SELECT %2, :Code, 10, %3, :Name FROM %4 WHERE %5 AND %6 "
-                                                "HAVING SUM(ROUND(Sutvg * 100)) + SUM(ROUND(Sutvsg * 100)) <> 0")
-                                     .arg(quoted(kCertificate), kMaxKeys, certificateSums(), quoted(m_pair.allocations),
-                                          kPairRows, EconomicCodeCondition()),
-                                 parameters);
-        }
+        rows.target = kCertificate;
+        // A code whose changes add up to 0 in both funds together is left
+        // out; by the main fund manager's rule only one that changes neither.
+        const QString kept = m_pair.codeRows == changebuild::CodeRowsKept::NonZeroTotal
+                                 ? QStringLiteral("SUM(ROUND(Sutvg * 100)) + SUM(ROUND(Sutvsg * 100)) <> 0")
+                                 : QStringLiteral("SUM(ROUND(Sutvg * 100)) <> 0 OR SUM(ROUND(Sutvsg * 100)) <> 0");
+        InsertHierarchyRows(rows, CertificateCodeHierarchy(),
+                            QStringLiteral("%1, :Code, 10, %2, :Name").arg(kMaxKeys, certificateSums()), kept);
         rebuild(kCertificateTemplate, kStaging);
         if (m_pair.lending)
             changeRowsByCode(*m_pair.lending, 20);

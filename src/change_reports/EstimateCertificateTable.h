@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QDate>
-#include <QString>
-#include <QVariant>
-
-#include <optional>
+#include "change_reports/ChangeBuildSteps.h"
 
 class SqlConnection;
 
@@ -19,22 +15,22 @@ class SqlConnection;
 //   15 financing, 36 financing of code 602100, one row per financing code,
 //   16 loans repaid with one row per repayment change,
 //   17 expenditure and lending in all, 18 "у тому числі:",
-//   the economic codes with their groups (a code whose changes add up to 0
-//   in both funds is left out), one row per lending change.
+//   the economic codes with their groups (left out: a code whose changes
+//   add up to 0 in both funds together, or, by the main fund manager's
+//   rule, in each fund), one row per lending change.
 // The receipts and expenditure blocks need a total of the pair; without
 // change rows only the repayment heading is written.
 
-// The tables and the certificate a pair is built from.
-struct EstimateCertificatePair {
-    QString allocations;                 // Zminv_gg.dbf (rows Sk 10)
-    std::optional<QString> lending;      // Zmink_gg.dbf (Sk 20), when the folder has it
-    std::optional<QString> repayment;    // Zminp_gg.dbf (Sk 21), when the folder has it
-    QString otherReceipts;               // Zmnvf_gg.dbf (Sk 10)
-    QString nom;                         // the certificate's number, its date
-    QDate dat;
-    QVariant kpol;                       // the institution
-    QVariant kpk;                        // the pair
-    QVariant kfk;
+// The repayment heading of a certificate without a repayment table as each
+// register words it: the Ministry of Finance's at length ("... кредитування
+// бюджету, ... кредитування бюджету"), the main fund manager's as the usual
+// heading, capitalised ("Повернення кредитів до бюджету ...").
+enum class EstimateCertificateWording { Ministry, MainManager };
+
+// The tables and the certificate a pair is built from (annual rows: Sk 10,
+// 20 and 21).
+struct EstimateCertificatePair : changebuild::CertificatePairSource {
+    EstimateCertificateWording wording = EstimateCertificateWording::Ministry;
 };
 
 // Builds the certificate of the pair in the connection's folder, refreshing

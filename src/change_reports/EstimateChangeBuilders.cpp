@@ -7,6 +7,7 @@
 using namespace rollup;
 using changebuild::ChooseCertificate;
 using changebuild::Guarded;
+using changereport::SourceRegister;
 
 namespace {
 
@@ -32,14 +33,14 @@ QString specialFundCondition()
 
 }  // namespace
 
-EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today, YearTableFamily family)
-    : m_connection(connection), m_today(today), m_family(family)
+EstimateChangeBuilder::EstimateChangeBuilder(SqlConnection& connection, QDate today, SourceRegister source)
+    : m_connection(connection), m_today(today), m_source(source)
 {
 }
 
 QString EstimateChangeBuilder::changeTable(ScheduleKind kind) const
 {
-    return YearTableName(m_family, kind, m_today);
+    return changebuild::ChangeTableName(m_source, kind, m_today);
 }
 
 int EstimateChangeBuilder::InstitutionCount(ScheduleKind kind)
@@ -77,7 +78,8 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2(ScheduleKind kind, const QS
         if (!m_picked)
             return BuildOutcome::Cancelled;
         ProgressShow(kBuildLine);
-        return fillSummary(vidB, false) ? BuildOutcome::Built : BuildOutcome::Failed;
+        fillSummary(vidB, false);
+        return BuildOutcome::Built;
     });
 }
 
@@ -87,11 +89,12 @@ BuildOutcome EstimateChangeBuilder::acFormKoshtZmFV2Sf(const QString& vidB)
         return BuildOutcome::Cancelled;
     return Guarded([&] {
         ProgressShow(kSpecialFundLine);
-        return fillSummary(vidB, true) ? BuildOutcome::Built : BuildOutcome::Failed;
+        fillSummary(vidB, true);
+        return BuildOutcome::Built;
     });
 }
 
-bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
+void EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
 {
     RollUpBuild build;
     build.connection = &m_connection;
@@ -105,39 +108,19 @@ bool EstimateChangeBuilder::fillSummary(const QString& vidB, bool specialFund)
     build.keys = RowKeys::Summary;
     build.certificate = *m_picked;
 
+    std::optional<CodeGroupScheme> scheme = changebuild::SummaryGroupScheme(vidB);
+    // The main fund manager's special-fund register of a local budget kept
+    // by programme groups its departments (to hundred thousands) and their
+    // executors (to ten thousands), not its programmes.
+    if (specialFund && m_source == SourceRegister::MainManager && vidB == QStringLiteral("ПКВМБ"))
+        scheme = CodeGroupScheme::ProgrammeHundredThousandsThenTenThousands;
     changebuild::RebuildWorkTable(m_connection, QStringLiteral("NDI\\ZKpk.Dbf"), QLatin1String(kCodeGroupTable));
-    const bool byFunction = vidB == QStringLiteral("ТКВМБ");
-    if (byFunction)
-        FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
-    else if (vidB == QStringLiteral("ДБ") || vidB == QStringLiteral("ПКВМБ"))
-        FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
+    if (scheme)
+        FillCodeGroups(build, *scheme);
     changebuild::RebuildWorkTable(m_connection, QStringLiteral("Zzminr.Dbf"), kWork);
     const std::vector<CodeGroup> groups = ReadCodeGroups(m_connection);
-    if (groups.empty())
-        return true;
-
-    if (byFunction)
-        InsertCertificateTotal(build);
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        const CodeGroup& group = groups[i];
-        int length = 4;
-        if (vidB == QStringLiteral("ДБ")) {
-            length = i == 0 ? 3 : 4;
-        } else if (vidB == QStringLiteral("ПКВМБ")) {
-            // A group of whole programmes (digits 4 to 7 zero) goes by three
-            // characters, a programme's group by four; the special-fund part
-            // alike, so that its groups add up to the lines they head.
-            if (i == 0)
-                length = 2;
-            else
-                length = CodeTail(group.kpkr) != QStringLiteral("0000") ? 4 : 3;
-        }
-        InsertGroupRollUp(build, group, length);
-    }
-    InsertProgrammeRollUps(build);
-    InsertEconomicCodeRollUps(build);
-    InsertSourceRows(build);
-    return true;
+    if (!groups.empty())
+        changebuild::InsertSummaryRegister(build, vidB, groups, false);
 }
 
 BuildOutcome EstimateChangeBuilder::acFormKoshtZmFI(ScheduleKind kind, const QString& budgetKind,

@@ -28,12 +28,13 @@ class SqlConnection;
 
 class EstimateChangeBuilder {
 public:
-    // `today` names the year tables (the year of the system date); `family`
-    // chooses the register's change tables: by certificates of the Ministry
-    // of Finance, or of the main fund manager, whose annual registers are
-    // built by the same rules.
+    // `today` names the year tables (the year of the system date); `source`
+    // is the register whose change tables are read: by certificates of the
+    // Ministry of Finance, or of the main fund manager, whose registers are
+    // built by the same rules but for the code groups of the special-fund
+    // register of a local budget kept by programme.
     EstimateChangeBuilder(SqlConnection& connection, QDate today = QDate::currentDate(),
-                          YearTableFamily family = YearTableFamily::Change);
+                          changereport::SourceRegister source = changereport::SourceRegister::Ministry);
 
     // The summary builder: every live change row of the year of the kind
     // (estimate rows, and the annual rows of loans given for kinds 1 and 2)
@@ -56,10 +57,10 @@ public:
 
 private:
     QString changeTable(ScheduleKind kind) const;
-    bool fillSummary(const QString& vidB, bool specialFund);
+    void fillSummary(const QString& vidB, bool specialFund);
 
     SqlConnection& m_connection;
     QDate m_today;
-    YearTableFamily m_family;
+    changereport::SourceRegister m_source;
     std::optional<rollup::Certificate> m_picked;
 };

@@ -7,6 +7,7 @@
 
 using namespace rollup;
 using changebuild::Guarded;
+using changereport::SourceRegister;
 
 namespace {
 
@@ -29,19 +30,25 @@ std::pair<int, int> monthlyRowCodes(ScheduleKind kind)
 
 }  // namespace
 
-PlanChangeBuilder::PlanChangeBuilder(SqlConnection& connection, QDate today) : m_connection(connection), m_today(today)
+PlanChangeBuilder::PlanChangeBuilder(SqlConnection& connection, QDate today, SourceRegister source)
+    : m_connection(connection), m_today(today), m_source(source)
 {
+}
+
+QString PlanChangeBuilder::changeTable(ScheduleKind kind) const
+{
+    return changebuild::ChangeTableName(m_source, kind, m_today);
 }
 
 int PlanChangeBuilder::InstitutionCount(ScheduleKind kind)
 {
-    return changebuild::InstitutionCount(m_connection, YearTableName(YearTableFamily::Change, kind, m_today));
+    return changebuild::InstitutionCount(m_connection, changeTable(kind));
 }
 
 BuildOutcome PlanChangeBuilder::open(ScheduleKind kind, RowKeys keys, const CertificateChoice& choose,
                                      const std::optional<CodeGroupScheme>& scheme, Opened& opened)
 {
-    const QString fileName = YearTableName(YearTableFamily::Change, kind, m_today);
+    const QString fileName = changeTable(kind);
     const auto [general, special] = monthlyRowCodes(kind);
     const std::optional<Certificate> certificate = changebuild::ChooseCertificate(
         m_connection,
@@ -73,6 +80,8 @@ BuildOutcome PlanChangeBuilder::open(ScheduleKind kind, RowKeys keys, const Cert
 
 BuildOutcome PlanChangeBuilder::acFormPlanZmZf(ScheduleKind kind, const QString& vidB, const CertificateChoice& choose)
 {
+    if (m_source == SourceRegister::MainManager)
+        return mainManagerSummary(kind, vidB, choose);
     return Guarded([&] {
         std::optional<CodeGroupScheme> scheme;
         if (vidB == QStringLiteral("ДБ"))
@@ -103,6 +112,22 @@ BuildOutcome PlanChangeBuilder::acFormPlanZmZf(ScheduleKind kind, const QString&
             InsertCertificateTotal(build);
         }
         InsertSummaryRollUps(build, groups, next, 4);
+        return BuildOutcome::Built;
+    });
+}
+
+BuildOutcome PlanChangeBuilder::mainManagerSummary(ScheduleKind kind, const QString& vidB,
+                                                  const CertificateChoice& choose)
+{
+    return Guarded([&] {
+        Opened opened;
+        const BuildOutcome outcome =
+            open(kind, RowKeys::Summary, choose, changebuild::SummaryGroupScheme(vidB), opened);
+        if (outcome != BuildOutcome::Built || opened.groups.empty())
+            return outcome;
+        // The groups of the annual summary register, each written only when
+        // a change row falls in it.
+        changebuild::InsertSummaryRegister(opened.build, vidB, opened.groups, true);
         return BuildOutcome::Built;
     });
 }

@@ -40,6 +40,13 @@ CodeHierarchy CertificateCodeHierarchy()
             {}};
 }
 
+CodeHierarchy SpecialFundPlanCodeHierarchy()
+{
+    CodeHierarchy hierarchy = CertificateCodeHierarchy();
+    std::erase_if(hierarchy.levels, [](const CodeLevel& level) { return level.divisor == 10; });
+    return hierarchy;
+}
+
 void FillCodeHierarchy(const RollUpBuild& rows, const CodeHierarchy& hierarchy)
 {
     SqlConnection& connection = *rows.connection;
@@ -82,6 +89,21 @@ std::vector<HierarchyCode> ReadCodeHierarchy(SqlConnection& connection, const Co
         codes.push_back({list.value(row, 0).toLongLong(), list.value(row, 1).toString()});
     query.close();
     return codes;
+}
+
+void InsertHierarchyRows(const RollUpBuild& rows, const CodeHierarchy& hierarchy, const QString& columns,
+                         const QString& kept)
+{
+    FillCodeHierarchy(rows, hierarchy);
+    for (const HierarchyCode& code : ReadCodeHierarchy(*rows.connection, hierarchy)) {
+        QVariantMap parameters = rows.parameters;
+        parameters.insert(QStringLiteral("Code"), code.code);
+        parameters.insert(QStringLiteral("paKekv"), EconomicCodePattern(code.code));
+        parameters.insert(QStringLiteral("Name"), code.name);
+        rows.connection->execute(QStringLiteral("INSERT INTO \"%1\" SELECT %2 FROM \"%3\" WHERE (%4) AND %5 HAVING %6")
+                                     .arg(rows.target, columns, rows.source, rows.rows, EconomicCodeCondition(), kept),
+                                 parameters);
+    }
 }
 
 QString EconomicCodePattern(qint64 code)

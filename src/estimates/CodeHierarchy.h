@@ -38,6 +38,9 @@ struct CodeHierarchy {
 // 9000), hundreds (not from 2700, 2800, 5000 and 9000), tens of 312x, 313x
 // and 314x, and the codes themselves.
 CodeHierarchy CertificateCodeHierarchy();
+// The list of the special-fund plan change certificates: the same without
+// the tens.
+CodeHierarchy SpecialFundPlanCodeHierarchy();
 
 // The code list's work table (template ZKekv.Dbf of NDI).
 inline constexpr const char* kCodeHierarchyTable = "KekvTmp.Dbf";
@@ -56,6 +59,14 @@ struct HierarchyCode {
 
 // The codes of KekvTmp.Dbf in ascending order, without the left-out ones.
 std::vector<HierarchyCode> ReadCodeHierarchy(SqlConnection& connection, const CodeHierarchy& hierarchy);
+
+// Makes the list of the rows `rows` selects (FillCodeHierarchy) and writes
+// for each of its codes, in ascending order, one row into `rows.target`:
+// `columns` summing the rows whose code begins with the code's digits
+// (EconomicCodePattern), with :Code the code and :Name its name, written
+// only when `kept` holds of the sums (a HAVING condition).
+void InsertHierarchyRows(const RollUpBuild& rows, const CodeHierarchy& hierarchy, const QString& columns,
+                         const QString& kept);
 
 // The pattern the rows of a code are matched by: its digits before the
 // trailing zeros of a multiple of 1000, 100 or 10 followed by "%" ("2%" for

@@ -298,7 +298,8 @@ TEST_F(ChangeCertificateBuilders, ThePlanCertificateHasARowForEachOfTheNineCodes
     addChange({.kpk = 2301040, .kekv = 2110, .sk = 11, .sums = {{"SUTVR", 1500.25}, {"SUTV1", 1000}, {"SUTV3", 500.25}}});
     addChange({.kpk = 2301040, .kekv = 2210, .sk = 11, .sums = {{"SUTVR", 90}, {"SUTV2", 90}}});
     addChange({.kpk = 2301040, .kekv = 2120, .sk = 11, .sums = {{"SUTVR", 30}, {"SUTV2", 30}}});
-    addChange({.kpk = 2301040, .kekv = 2120, .sk = 11, .sums = {{"SUTVR", 99}, {"SUTV2", 99}}});   // only the first counts
+    // An imported file may bring a second row on a code: one line with both.
+    addChange({.kpk = 2301040, .kekv = 2120, .sk = 11, .sums = {{"SUTVR", 99}, {"SUTV2", 99}}});
     addChange({.kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 5}}});                             // annual rows are not listed
     ASSERT_EQ(builder.acFormPlanZmZFI2(Program().VidB, pickOf(QStringLiteral("15")), snapshotOf(kPlan)),
               BuildOutcome::Built);
@@ -312,7 +313,7 @@ TEST_F(ChangeCertificateBuilders, ThePlanCertificateHasARowForEachOfTheNineCodes
     // the test added); no 2210.
     EXPECT_EQ(snapshots[0], (QStringList{
         "2110 2301040/0 230: 1500.25 1000 0 500.25 0 0 0 0 0 0 0 0 0",
-        "2120 2301040/0 230: 30 0 30 0 0 0 0 0 0 0 0 0 0",
+        "2120 2301040/0 230: 129 0 129 0 0 0 0 0 0 0 0 0 0",
         "2270 2301040/0 230: 0 0 0 0 0 0 0 0 0 0 0 0 0",
         "2282 2301040/0 230: 0 0 0 0 0 0 0 0 0 0 0 0 0",
         "2220 2301040/0 230: 0 0 0 0 0 0 0 0 0 0 0 0 0",

@@ -1,5 +1,6 @@
 #include "ChangeCertificatesFixture.h"
 
+#include "change_reports/ChangeBuildSteps.h"
 #include "core/LetterMaps.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
@@ -39,11 +40,14 @@ ChangeCertificatesTest::ChangeCertificatesTest()
 
 void ChangeCertificatesTest::addOtherReceipt(const OtherReceipt& r)
 {
-    testsupport::addRow(YearTableName(YearTableFamily::ChangeOtherReceipts, ScheduleKind::Allocations),
-                        {{"BUDGET", QStringLiteral("9900000000")}, {"SRK", 3}, {"NR", 7},
-                         {"NOM", QString::fromLatin1(r.nom)}, {"DAT", QDate(2024, 3, 5)}, {"KVK", r.kvk},
-                         {"KPOL", r.kpol}, {"UOR", 10}, {"VOR", 0}, {"KPK", r.kpk}, {"KFK", r.kfk}, {"KEKV", 2240},
-                         {"SK", 10}, {"KFD", r.kfd}, {"KFB", r.kfb}, {"SUTVF", r.sutvf}});
+    const QString table = changebuild::OtherReceiptsTableName(source, QDate::currentDate());
+    CreateMissingYearTable(demo.path(), table);
+    QVariantMap values{{"BUDGET", QStringLiteral("9900000000")}, {"SRK", 3}, {"NR", 7},
+                       {"NOM", QString::fromUtf8(r.nom)}, {"DAT", QDate(2024, 3, 5)}, {"KVK", r.kvk},
+                       {"KPOL", r.kpol}, {"UOR", 10}, {"VOR", 0}, {"KPK", r.kpk}, {"KFK", r.kfk}, {"KEKV", 2240},
+                       {"SK", 10}, {"KFD", r.kfd}, {"KFB", r.kfb}, {"SUTVF", r.sutvf}};
+    values.insert(r.months);
+    testsupport::addRow(table, values);
 }
 
 PairPrint ChangeCertificatesTest::snapshotOf(const QString& table)

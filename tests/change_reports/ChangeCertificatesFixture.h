@@ -15,7 +15,8 @@
 // register whose prints are snapshots of the work table.
 class ChangeCertificatesTest : public ChangeReportsTest {
 public:
-    // One other-receipts row of a change row (Zmnvf_gg.dbf).
+    // One other-receipts row of a change row (Zmnvf_gg.dbf, or Zmnvg_gg.dbf of
+    // the main fund manager's register).
     struct OtherReceipt {
         const char* nom = "15";
         int kpol = 104512;
@@ -25,6 +26,7 @@ public:
         int kfb = 0;
         double sutvf = 0;
         int kvk = 230;
+        QVariantMap months{};  // "SUTVF1" ... "SUTVF12"
     };
 
 protected:

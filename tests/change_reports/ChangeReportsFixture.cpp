@@ -1,5 +1,6 @@
 #include "ChangeReportsFixture.h"
 
+#include "change_reports/ChangeBuildSteps.h"
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
@@ -16,16 +17,16 @@ ChangeReportsTest::ChangeReportsTest()
 
 QString ChangeReportsTest::changeTable(ScheduleKind kind) const
 {
-    return YearTableName(YearTableFamily::Change, kind);
+    return changebuild::ChangeTableName(source, kind, QDate::currentDate());
 }
 
 void ChangeReportsTest::addChange(const Change& c, ScheduleKind kind)
 {
     CreateMissingYearTable(demo.path(), changeTable(kind));
-    QVariantMap values{{"BUDGET", QString::fromLatin1(c.budget)},
+    QVariantMap values{{"BUDGET", QString::fromUtf8(c.budget)},
                        {"SRK", c.srk},
                        {"NR", c.nr},
-                       {"NOM", QString::fromLatin1(c.nom)},
+                       {"NOM", QString::fromUtf8(c.nom)},
                        {"DAT", c.dat},
                        {"KVK", c.kvk},
                        {"KPOL", c.kpol},

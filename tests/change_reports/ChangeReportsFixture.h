@@ -3,6 +3,7 @@
 #include "EstimatePrintsFixture.h"
 
 #include "change_reports/EstimateChangeBuilders.h"
+#include "change_reports/prints/ChangeReportFrame.h"
 
 #include <QDate>
 #include <QString>
@@ -38,7 +39,8 @@ public:
 protected:
     ChangeReportsTest();
 
-    // The year table of change rows of a kind (this year's), created empty.
+    // The year table of change rows of a kind (this year's) of the register
+    // `source`, created empty.
     QString changeTable(ScheduleKind kind = ScheduleKind::Allocations) const;
     void addChange(const Change& change, ScheduleKind kind = ScheduleKind::Allocations);
 
@@ -55,6 +57,8 @@ protected:
     // "...: Sutvrr Sutv1r"; an empty value reads "null".
     QStringList planWorkRows(const QString& extraColumns = {}) const;
 
+    // The register whose change tables addChange writes.
+    changereport::SourceRegister source = changereport::SourceRegister::Ministry;
     RecordingProgress progress;
     // The certificate lists the pickers were shown ("NR NOM yyyy-mm-dd SK",
     // with " KPOL name" on the lists by institution).

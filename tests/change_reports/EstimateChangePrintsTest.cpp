@@ -232,7 +232,7 @@ TEST_F(EstimateChangePrints, TheMainFundManagersRegisterBuildsFromItsOwnTable)
                                 {"NOM", QStringLiteral("15")}, {"DAT", QDate(2024, 4, 2)}, {"KVK", 230},
                                 {"KPOL", 104514}, {"UOR", 10}, {"VOR", 1}, {"KPK", 2301040}, {"KFK", 0},
                                 {"KEKV", 2240}, {"SK", 10}, {"SUTVG", 700.0}});
-    EstimateChangeBuilder manager(dm().ADOConnection2, QDate::currentDate(), YearTableFamily::ManagerChange);
+    EstimateChangeBuilder manager(dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager);
     ChangePrintRequest summary = request("звед.");
     summary.source = SourceRegister::MainManager;
     acPrintKoshtZmFExecute(manager, summary);

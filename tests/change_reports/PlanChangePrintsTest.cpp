@@ -291,11 +291,6 @@ TEST_F(PlanChangePrints, TheMinistryRegistersPrintMenuPrintsTheMonthlyRegister)
         }
         return nullptr;
     };
-    // The main fund manager's register fills the table with builders of its own.
-    TfrmR_KoshtZmGl manager(QDate::currentDate());
-    ASSERT_NE(itemOf(manager), nullptr);
-    EXPECT_FALSE(itemOf(manager)->isEnabled());
-
     TfrmR_KoshtZm window(QDate::currentDate());
     window.show();
     QAction* item = itemOf(window);

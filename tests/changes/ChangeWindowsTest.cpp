@@ -192,7 +192,7 @@ TEST_F(ChangeWindowsTest, TheMainFundManagerRegisterHasOneTabAndAddsOnlyThroughI
     emit prints->aboutToShow();
     EXPECT_EQ(visibleItems(prints), (QStringList{"Зміни річного кошторису", "Зміни помісячного плану"}));
     EXPECT_TRUE(child<QAction>(window, "acPrintKoshtZmF")->isEnabled());
-    EXPECT_FALSE(child<QAction>(window, "acPrintPlanZmZf")->isEnabled());
+    EXPECT_TRUE(child<QAction>(window, "acPrintPlanZmZf")->isEnabled());
 
     QString help;
     QTimer::singleShot(0, [&help] {

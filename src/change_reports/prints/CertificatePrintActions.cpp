@@ -1,6 +1,5 @@
 #include "change_reports/prints/CertificatePrintActions.h"
 
-#include "change_reports/prints/CertificatePrints.h"
 #include "core/ProgramValues.h"
 #include "estimates/EstimateSettings.h"
 
@@ -21,8 +20,8 @@ void acPrintKoshtZmI2Execute(ChangeCertificateBuilder& builder, const Certificat
         return;
     builder.acFormKoshtZmI2(request.vidB, request.choose, [&](const CertificatePair& pair) {
         askBasis(builder, request);
-        PrintEstimateChangeCertificate(pair.kpk, pair.kfk);
-        PrintSpecialFundChangeSummary();
+        request.prints.estimateChangeCertificate(pair.kpk, pair.kfk);
+        request.prints.specialFundChangeSummary();
     });
 }
 
@@ -32,6 +31,16 @@ void acPrintPlanZmZFI2Execute(ChangeCertificateBuilder& builder, const Certifica
         return;
     builder.acFormPlanZmZFI2(request.vidB, request.choose, [&](const CertificatePair& pair) {
         askBasis(builder, request);
-        PrintPlanChangeCertificate(pair.kpk, pair.kfk);
+        request.prints.planChangeCertificate(pair.kpk, pair.kfk);
+    });
+}
+
+void acPrintPlanZmSFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
+{
+    if (!IsIndividualEstimate(request.vrosp) || !request.prints.specialFundPlanChangeCertificate)
+        return;
+    builder.acFormPlanZmSFI2(request.vidB, request.choose, [&](const CertificatePair& pair) {
+        askBasis(builder, request);
+        request.prints.specialFundPlanChangeCertificate(pair.kpk, pair.kfk);
     });
 }

@@ -2,14 +2,16 @@
 
 #include "change_reports/BasisText.h"
 #include "change_reports/ChangeCertificateBuilders.h"
+#include "change_reports/prints/ChangePrintEntries.h"
 
 #include <QString>
 
 // The certificate items of a change register's print menu, for estimates
 // kept per institution (Vrosp "інд."; otherwise the actions do nothing and
 // the menu hides the items): "Довідка про зміни кошторису"
-// (acPrintKoshtZmI2) and "Довідка про зміни до плану асигнувань ЗФ"
-// (acPrintPlanZmZFI2). For each pair of codes of the chosen certificate the
+// (acPrintKoshtZmI2), "Довідка про зміни до плану асигнувань ЗФ"
+// (acPrintPlanZmZFI2) and "Довідка про зміни до плану СФ"
+// (acPrintPlanZmSFI2). For each pair of codes of the chosen certificate the
 // builder fills the work table; then EditMode is set to the register's basis
 // mode, the basis is asked for and the pair's certificate printed (the
 // estimate certificate followed by its special-fund summary).
@@ -20,7 +22,10 @@ struct CertificatePrintRequest {
     QString vidB;              // "ДБ", "ПКВМБ" or "ТКВМБ"
     CertificateChoice choose;  // SelectCertificateByKpol
     BasisQuestion askBasis;    // AskBasisText
+    ChangePrintEntries prints{};
 };
 
 void acPrintKoshtZmI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);
 void acPrintPlanZmZFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);
+// Nothing while the special-fund plan certificate has no print entry.
+void acPrintPlanZmSFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "change_reports/ChangeBuildSteps.h"
+#include "change_reports/prints/ChangePrintEntries.h"
 #include "change_reports/prints/ChangeReportFrame.h"
 #include "estimates/YearTables.h"
 
@@ -22,6 +23,7 @@ struct ChangePrintRequest {
     CertificateChoice choose;
     // The register printing, which the summary registers name.
     changereport::SourceRegister source = changereport::SourceRegister::Ministry;
+    ChangePrintEntries prints{};
 };
 
 // The two roads of an action, each given the kind of schedule of the combo.

@@ -48,6 +48,12 @@ bool ministry(ChangeFamily family)
     return family == ChangeFamily::Ministry;
 }
 
+// The register the prints name and whose tables their builders read.
+changereport::SourceRegister printSource(ChangeFamily family)
+{
+    return ministry(family) ? changereport::SourceRegister::Ministry : changereport::SourceRegister::MainManager;
+}
+
 }  // namespace
 
 ChangeRegisterSources ChangeDataModuleSources()
@@ -59,11 +65,9 @@ ChangeRegisterSources ChangeDataModuleSources()
 
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
-      m_register(family, ChangeDataModuleSources(), today),
-      m_builder(dm().ADOConnection2, today, ChangeRowsFamily(family)), m_planBuilder(dm().ADOConnection2, today),
-      m_certificates(dm().ADOConnection2,
-                     ministry(family) ? changereport::SourceRegister::Ministry : changereport::SourceRegister::MainManager,
-                     today)
+      m_register(family, ChangeDataModuleSources(), today), m_builder(dm().ADOConnection2, today, printSource(family)),
+      m_planBuilder(dm().ADOConnection2, today, printSource(family)),
+      m_certificates(dm().ADOConnection2, printSource(family), today)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -158,16 +162,12 @@ void ChangeRegisterWindow::createActions()
     acHelp = NewCommand(this, "acHelp", u"Допомога"_s, u"Допомога"_s);
     acExit = NewCommand(this, "acExit", u"Вихід"_s, u"Вихід"_s);
 
-    // The prints of the other forms come with their own windows; until then
-    // their commands stay in place, disabled. The registers of changes of the
-    // annual estimate print through the reports' builders over the register's
-    // own change tables; the registers of changes of the monthly plans and the
-    // certificates of the estimate and of the general-fund plan serve the
-    // Ministry of Finance register, which alone keeps certificates and checks
-    // changes against them.
-    acPrintPlanZmSFI2->setEnabled(false);
-    for (QAction* a : {acPrintPlanZmZf, acPrintKoshtZmI2, acPrintPlanZmZFI2, acInsertItemDov, acCheckZmR})
+    // The prints build over the register's own change tables; the
+    // special-fund plan certificate waits for its form. Only the Ministry of
+    // Finance register keeps certificates and checks changes against them.
+    for (QAction* a : {acInsertItemDov, acCheckZmR})
         a->setEnabled(mf);
+    acPrintPlanZmSFI2->setEnabled(bool(ChangePrintEntries().specialFundPlanChangeCertificate));
 
     const QStyle* s = style();
     acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
@@ -190,6 +190,7 @@ void ChangeRegisterWindow::createActions()
     connect(acPrintPlanZmZf, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZfExecute);
     connect(acPrintKoshtZmI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmI2Execute);
     connect(acPrintPlanZmZFI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZFI2Execute);
+    connect(acPrintPlanZmSFI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmSFI2Execute);
     connect(acExcel, &QAction::triggered, this, &ChangeRegisterWindow::acExcelExecute);
     connect(acInsertItemDov, &QAction::triggered, this, &ChangeRegisterWindow::acInsertItemDovExecute);
     connect(acCheckZmR, &QAction::triggered, this, &ChangeRegisterWindow::acCheckZmRExecute);
@@ -464,36 +465,41 @@ void ChangeRegisterWindow::acDeleteExecute()
     gridOf(activeTab())->focusCurrentRow();
 }
 
-void ChangeRegisterWindow::acPrintKoshtZmFExecute()
+ChangePrintRequest ChangeRegisterWindow::changePrintRequest() const
 {
     const ProgramValues& p = Program();
-    ::acPrintKoshtZmFExecute(m_builder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate,
-                                         ministry(m_family) ? changereport::SourceRegister::Ministry
-                                                            : changereport::SourceRegister::MainManager});
+    return {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate, printSource(m_family)};
+}
+
+CertificatePrintRequest ChangeRegisterWindow::certificatePrintRequest() const
+{
+    const ProgramValues& p = Program();
+    return {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText};
+}
+
+void ChangeRegisterWindow::acPrintKoshtZmFExecute()
+{
+    ::acPrintKoshtZmFExecute(m_builder, changePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmZfExecute()
 {
-    if (!ministry(m_family))
-        return;
-    const ProgramValues& p = Program();
-    ::acPrintPlanZmZfExecute(m_planBuilder, {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate});
+    ::acPrintPlanZmZfExecute(m_planBuilder, changePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintKoshtZmI2Execute()
 {
-    if (!ministry(m_family))
-        return;
-    const ProgramValues& p = Program();
-    ::acPrintKoshtZmI2Execute(m_certificates, {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText});
+    ::acPrintKoshtZmI2Execute(m_certificates, certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmZFI2Execute()
 {
-    if (!ministry(m_family))
-        return;
-    const ProgramValues& p = Program();
-    ::acPrintPlanZmZFI2Execute(m_certificates, {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText});
+    ::acPrintPlanZmZFI2Execute(m_certificates, certificatePrintRequest());
+}
+
+void ChangeRegisterWindow::acPrintPlanZmSFI2Execute()
+{
+    ::acPrintPlanZmSFI2Execute(m_certificates, certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acExcelExecute()

@@ -3,6 +3,8 @@
 #include "change_reports/ChangeCertificateBuilders.h"
 #include "change_reports/EstimateChangeBuilders.h"
 #include "change_reports/PlanChangeBuilders.h"
+#include "change_reports/prints/CertificatePrintActions.h"
+#include "change_reports/prints/ChangePrintRoute.h"
 #include "changes/ChangeRegister.h"
 
 #include <QDialog>
@@ -61,6 +63,9 @@ private:
     void acPrintPlanZmZfExecute();
     void acPrintKoshtZmI2Execute();
     void acPrintPlanZmZFI2Execute();
+    void acPrintPlanZmSFI2Execute();
+    ChangePrintRequest changePrintRequest() const;
+    CertificatePrintRequest certificatePrintRequest() const;
     void acExcelExecute();
     void showCertificates();
 

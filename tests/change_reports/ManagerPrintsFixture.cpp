@@ -1,0 +1,89 @@
+#include "ManagerPrintsFixture.h"
+
+#include "change_reports/BasisText.h"
+#include "core/LetterMaps.h"
+#include "core/ProgramValues.h"
+#include "db/MemTable.h"
+#include "db/SqlQuery.h"
+#include "estimates/YearTables.h"
+#include "print/DisplayMask.h"
+
+using changereport::SourceRegister;
+
+ManagerPrintsTest::ManagerPrintsTest()
+{
+    source = SourceRegister::MainManager;
+    EXPECT_TRUE(CreateMissingYearTable(demo.path(), changeTable()));
+    EXPECT_TRUE(CreateMissingYearTable(demo.path(), changebuild::OtherReceiptsTableName(source, QDate::currentDate())));
+}
+
+ChangePrintEntries ManagerPrintsTest::recorder()
+{
+    const auto note = [this](const QString& call, const QStringList& table) {
+        calls << call;
+        tables << table;
+    };
+    const auto summary = [note, this](const char* name, bool plan) {
+        return [note, this, name, plan](SourceRegister from) {
+            note(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(int(from)), plan ? planWorkRows() : workRows());
+        };
+    };
+    const auto pair = [note](const char* name, const std::function<QStringList()>& table) {
+        return [note, name, table](qint64 kpk, qint64 kfk) {
+            note(QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(kpk).arg(kfk), table());
+        };
+    };
+    ChangePrintEntries entries;
+    entries.summaryEstimateChanges = summary("summaryEstimateChanges", false);
+    entries.summarySpecialFundChanges = summary("summarySpecialFundChanges", false);
+    entries.summaryPlanChanges = summary("summaryPlanChanges", true);
+    entries.estimateChanges = [note, this] { note(QStringLiteral("estimateChanges"), workRows()); };
+    entries.specialFundChanges = [note, this] { note(QStringLiteral("specialFundChanges"), workRows()); };
+    entries.planChanges = [note, this] { note(QStringLiteral("planChanges"), planWorkRows()); };
+    entries.estimateChangeCertificate = pair("estimateChangeCertificate", [] { return certificateRows(true); });
+    entries.specialFundChangeSummary = [note] { note(QStringLiteral("specialFundChangeSummary"), {}); };
+    entries.planChangeCertificate = pair("planChangeCertificate", &planRows);
+    entries.specialFundPlanChangeCertificate = pair("specialFundPlanChangeCertificate", &specialFundPlanRows);
+    return entries;
+}
+
+ChangePrintRequest ManagerPrintsTest::registerRequest(const char* vrosp, const CertificateChoice& choose,
+                                                      const QString& kindText)
+{
+    const ProgramValues& p = Program();
+    return {QString::fromUtf8(vrosp), kindText, p.VidB, p.BudgetKind, choose, SourceRegister::MainManager, recorder()};
+}
+
+CertificatePrintRequest ManagerPrintsTest::certificateRequest(const CertificateChoice& choose)
+{
+    const BasisQuestion ask = [this] {
+        ProgramValues& p = Program();
+        p.BasisText = BasisTextOnShow(p.BasisText, p.EditMode);
+        bases << QStringLiteral("%1: %2").arg(p.EditMode).arg(p.BasisText);
+    };
+    return {QStringLiteral("інд."), Program().VidB, choose, ask, recorder()};
+}
+
+QStringList ManagerPrintsTest::specialFundPlanRows()
+{
+    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"ZmmsiTmp.dbf\""));
+    query.open();
+    const MemTable& rows = query.rows();
+    const auto text = [&rows](int row, const QString& field) {
+        const QVariant v = rows.value(row, rows.fieldIndex(field));
+        return v.isNull() ? QStringLiteral("null") : displaymask::formatValue(v, QString());
+    };
+    QStringList out;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        QStringList sums{text(row, QStringLiteral("SUTVFR"))};
+        for (int month = 1; month <= 12; ++month)
+            sums << text(row, QStringLiteral("SUTVF%1R").arg(month));
+        QString line = QStringLiteral("%1 %2: %3")
+                           .arg(text(row, QStringLiteral("KODR")), text(row, QStringLiteral("SKR")), sums.join(u' '));
+        const QString name = FixUkrLetters(text(row, QStringLiteral("NKODR")).trimmed());
+        if (!name.isEmpty())
+            line += QLatin1Char(' ') + name;
+        out << line;
+    }
+    return out;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ChangeCertificatesFixture.h"
+
+#include "change_reports/EstimateChangeBuilders.h"
+#include "change_reports/PlanChangeBuilders.h"
+#include "change_reports/prints/CertificatePrintActions.h"
+#include "change_reports/prints/ChangePrintRoute.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The certificates' demo database with this year's change tables of the main
+// fund manager's register (allocations and the other receipts of its rows),
+// its builders, and print entries that note each call with the rows of the
+// work table it would print.
+class ManagerPrintsTest : public ChangeCertificatesTest {
+protected:
+    ManagerPrintsTest();
+
+    // Entries that add "name arguments" to `calls` ("summaryEstimateChanges 1",
+    // "estimateChangeCertificate 2301040 0") and the work table each prints
+    // to `tables`, in the line forms of the fixtures.
+    ChangePrintEntries recorder();
+
+    // The requests of the register window with those entries: the registers
+    // of changes over `kindText` of cxNrgl, and the certificates (Vrosp
+    // "інд.") whose basis question notes "EditMode: offered basis" in `bases`
+    // as the dialog would offer it, and keeps it.
+    ChangePrintRequest registerRequest(const char* vrosp, const CertificateChoice& choose,
+                                       const QString& kindText = QStringLiteral("1 - асигнування"));
+    CertificatePrintRequest certificateRequest(const CertificateChoice& choose);
+
+    // ZmmsiTmp.dbf in stored order: "code sk: year m1 ... m12 name" (the
+    // name repaired as the print repairs it).
+    static QStringList specialFundPlanRows();
+
+    EstimateChangeBuilder annual{dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager};
+    PlanChangeBuilder monthly{dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager};
+    ChangeCertificateBuilder certificates{dm().ADOConnection2, changereport::SourceRegister::MainManager};
+    QStringList calls;
+    QList<QStringList> tables;
+    QStringList bases;
+};
