@@ -13,12 +13,10 @@
 namespace {
 
 // Code that still reaches for the module itself (a folder ends in '/'): the
-// distribution registers, whose logic is being built, and the two pieces the
-// parameterless print entries of the estimates, changes and plan of use read
-// the module through. Each leaves this list once its callers hand the module
-// in; everything else under those features is held to the rule already.
+// two pieces the parameterless print entries of the estimates, changes and
+// plan of use read the module through. Each leaves this list once its
+// callers hand the module in.
 const QStringList kNotYetAtTheEdge = {
-    QStringLiteral("distribution/"),
     QStringLiteral("estimates/prints/PrintEntry.h"),
     QStringLiteral("estimates/prints/EstimatePrintSources.cpp"),
 };
@@ -112,7 +110,7 @@ TEST(DataModuleEdge, ACallFromLogicIsCaught)
         {"reference/PayeeBook.cpp", "x = 1; /* dm() */ y = 2;", false},
         {"core/Money.cpp", "    return adm() + data.dm();", false},
         // A place not yet at the edge is a folder or one file, never a prefix of a name.
-        {"distribution/orders/OrderTables.cpp", "    Tdm& d = dm();", false},
+        {"distribution/orders/OrderTables.cpp", "    Tdm& d = dm();", true},
         {"estimates/prints/PrintEntry.h", "    ReadPrintRows(dm().ADOConnection2, sql, rows);", false},
         {"estimates/prints/PrintEntry.hpp", "    Tdm& d = dm();", true},
         {"estimates/EstimateRegister.cpp", "    Tdm& d = dm();", true},
