@@ -6,6 +6,7 @@
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/ui/CommitmentWindows.h"
 #include "distribution/ui/TfrmR_Distrib.h"
+#include "distribution/ui/TfrmR_Order.h"
 #include "documents/ui/TfrmR_Docum.h"
 #include "estimates/ui/EstimateHelp.h"
 #include "estimates/ui/TfrmConfsum.h"
@@ -17,13 +18,7 @@
 
 // One function per command, named in the switch below. A command whose
 // window is still to be built returns nullptr; its comment says what its
-// entry does, so that wiring it is a function of a few lines here:
-//
-//     void openOrdersRegister(MainWindowAccess&)
-//     {
-//         if (OrdersRegisterAllowed())
-//             ShowOrdersRegister();
-//     }
+// entry does, so that wiring it is a function of a few lines here.
 
 namespace {
 
@@ -96,6 +91,13 @@ void openEstimateMenuHelp(MainWindowAccess&) { ShowEstimateMenuHelp(); }
 
 // The distribution register; it checks the own regional department itself.
 void openDistributionRegister(MainWindowAccess&) { ShowDistributionRegister(); }
+// The orders register, for local budgets only; it checks the own regional
+// department itself.
+void openOrdersRegister(MainWindowAccess&)
+{
+    if (OrdersRegisterAllowed())
+        ShowOrdersRegister();
+}
 
 // The document search, the export and the viewer of exchange files.
 void openDocumentSearch(MainWindowAccess&) { ShowDocumentSearch(); }
@@ -111,8 +113,7 @@ void openPlanOfUseChanges(MainWindowAccess&) { ShowPlanOfUseChangeRegister(); }
 MainEntry mainEntry(MainCommand command)
 {
     switch (command) {
-    // if (OrdersRegisterAllowed()) ShowOrdersRegister();
-    case MainCommand::OrdersRegister: return nullptr;
+    case MainCommand::OrdersRegister: return openOrdersRegister;
     case MainCommand::DistributionRegister: return openDistributionRegister;
     case MainCommand::PaymentDocuments: return openPaymentDocuments;
     case MainCommand::DocumentSearch: return openDocumentSearch;

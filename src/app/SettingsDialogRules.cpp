@@ -4,6 +4,7 @@
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "core/Settings.h"
+#include "datamodule/NameLookups.h"
 #include "datamodule/Tdm.h"
 
 SettingsDialogValues SettingsDialogOpened()
@@ -67,24 +68,6 @@ bool SettingsDialogClosed(const SettingsDialogValues& v)
     return SaveSettingsDialogValues();
 }
 
-std::optional<QString> BankNameOf(const QString& mfo)
-{
-    const QString wanted = mfo.trimmed();
-    bool numeric = false;
-    const qlonglong wantedNumber = wanted.toLongLong(&numeric);
-    if (!numeric)
-        return std::nullopt;
-    const MemTable& banks = dm().dxMemR_ZPB;
-    const int mfoField = banks.fieldIndex(u"Mfo");
-    if (mfoField < 0)
-        return std::nullopt;
-    for (int r = 0; r < banks.rowCount(); ++r) {
-        if (banks.value(r, mfoField).toLongLong() == wantedNumber)
-            return FixUkrLetters(banks.value(r, u"Naz").toString());
-    }
-    return std::nullopt;
-}
-
 QString SettingsFieldError(SettingsField field, const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -102,7 +85,7 @@ QString SettingsFieldError(SettingsField field, const QString& text)
     case SettingsField::MFOCA:
         if (trimmed.isEmpty())
             return QStringLiteral("Відсутній код МФО!");
-        return BankNameOf(trimmed) ? QString() : QStringLiteral("Невірний код МФО!");
+        return BankName(dm(), trimmed) ? QString() : QStringLiteral("Невірний код МФО!");
     case SettingsField::Obl:
         return trimmed.isEmpty() ? QStringLiteral("Відсутній код УОР") : QString();
     }

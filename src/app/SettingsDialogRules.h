@@ -28,9 +28,6 @@ enum class SettingsField { Riv, Srk, Edrpou, EdrpouK, EdrpouCA, MFOA, MFOCA, Obl
 // The message of a field's check, or empty when its text passes.
 QString SettingsFieldError(SettingsField field, const QString& text);
 
-// The name of a bank code found in the banks copy (letters repaired).
-std::optional<QString> BankNameOf(const QString& mfo);
-
 // The stored level: the first character of the combo's text, whatever it
 // is ("<" for a level left undefined).
 QString LevelValue(const QString& comboText);

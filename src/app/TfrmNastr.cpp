@@ -2,6 +2,8 @@
 
 #include "core/ui/TypingLimit.h"
 #include "core/Messages.h"
+#include "datamodule/NameLookups.h"
+#include "datamodule/Tdm.h"
 
 #include "ui_TfrmNastr.h"
 
@@ -193,7 +195,7 @@ bool TfrmNastr::checkField(QWidget* field)
         QLineEdit* name = field == ui->MFOA ? ui->NameA : ui->edtNameCA;
         error = SettingsFieldError(field == ui->MFOA ? SettingsField::MFOA : SettingsField::MFOCA, trimmedText(code));
         if (error.isEmpty())
-            name->setText(*BankNameOf(code->text()));
+            name->setText(*BankName(dm(), code->text()));
     } else if (field == ui->cxObl) {
         error = SettingsFieldError(SettingsField::Obl, trimmedText(ui->cxObl));
     }

@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kNoKind = u"Потрібно задати параметри відбору!"_s;
-const QString kLoadFailed = u"Неможливо загрузити файл \nпомилкова структура"_s;
 const QString kAll = u"ВСІ довідки"_s;
 
 QString quoted(const QString& fileName)
@@ -220,8 +219,9 @@ bool ChangeRegister::load(const QString& certificateText)
 
     for (MemTable* buffer : {&m_sources.changeRows, &m_sources.annualCertificates, &m_sources.monthlyCertificates})
         buffer->clear();
-    ProgressShow(m_family == ChangeFamily::Ministry ? u"Завантажуються зміни кошторису та поміс. плану за довідками МФУ..."_s
-                                                    : u"Завантажуються зміни кошторису та поміс. плану за довідками ГРК..."_s);
+    const QString line = m_family == ChangeFamily::Ministry
+                             ? u"Завантажуються зміни кошторису та поміс. плану за довідками МФУ..."_s
+                             : u"Завантажуються зміни кошторису та поміс. плану за довідками ГРК..."_s;
     auto read = [this](MemTable& buffer, const QString& fileName, const QString& condition, const QString& parameter,
                        const QString& pattern) {
         SqlQuery query(m_sources.database, ChangeBufferSelect(fileName, condition));
@@ -230,7 +230,7 @@ bool ChangeRegister::load(const QString& certificateText)
         buffer.takeFrom(query.rows());
         buffer.first();
     };
-    try {
+    return LoadUnderProgress(line, [&] {
         if (m_family == ChangeFamily::Ministry) {
             read(m_sources.annualCertificates, tableOf(YearTableFamily::AnnualCertificate),
                  u"(alltrim(Nmin) LIKE :paNmin)"_s, u"paNmin"_s, certificates);
@@ -239,14 +239,7 @@ bool ChangeRegister::load(const QString& certificateText)
         }
         read(m_sources.changeRows, yearTableName(), u"Nom LIKE :paNom"_s, u"paNom"_s,
              m_family == ChangeFamily::Ministry ? changes : certificates);
-    } catch (const DbfError& e) {
-        ProgressHide();
-        ShowMessage(kLoadFailed);
-        ShowError(e.message());
-        return false;
-    }
-    ProgressHide();
-    return true;
+    });
 }
 
 // ---- The dialogs ------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "datamodule/NameLookups.h"
 #include "datamodule/Tdm.h"
 #include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"
@@ -38,16 +39,6 @@ QDate dateOrEmpty(const QVariant& value)
 {
     const QDate date = value.toDate();
     return date.isValid() && date.toJulianDay() != 0 ? date : QDate();
-}
-
-QString bankNameOf(Tdm& data, const QString& code)
-{
-    MemTable& banks = data.dxMemR_ZPB;
-    bool isNumber = false;
-    const qint64 mfo = code.toLongLong(&isNumber);
-    if (!isNumber || banks.fieldIndex(u"MFO") < 0 || !banks.locate(u"MFO", mfo))
-        return QString();
-    return FixUkrLetters(banks.fieldValue(u"Naz").toString().trimmed());
 }
 
 }  // namespace
@@ -280,9 +271,12 @@ FocusRequest<FinField> FinCommitmentEntry::accountLeft()
         }
     }
     if (IsIbanForm(f.bAccount)) {
-        const QString name = bankNameOf(m_register.data(), f.bAccount.mid(4, 6));
-        if (!name.isEmpty())
-            f.bpMFO = name;
+        // The IBAN's bank becomes the bank list's current row as well.
+        const QString bank = f.bAccount.mid(4, 6);
+        if (const std::optional<QString> name = BankName(m_register.data(), bank)) {
+            m_register.data().dxMemR_ZPB.locate(u"MFO", bank.toLongLong());
+            f.bpMFO = *name;
+        }
     }
     return std::nullopt;
 }

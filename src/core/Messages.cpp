@@ -65,7 +65,20 @@ Answer AskYesNoCancel(const QString& text, const QString& caption)
     return messageSink().ask(text, caption.isEmpty() ? QStringLiteral("Підтвердження") : caption, true);
 }
 
+QString LoadFailureText(LoadFailure kind)
+{
+    switch (kind) {
+    case LoadFailure::Driver:
+        return QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутній драйвер");
+    case LoadFailure::Data:
+        return QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!");
+    case LoadFailure::Structure:
+        break;
+    }
+    return QStringLiteral("Неможливо загрузити файл \nпомилкова структура");
+}
+
 void ShowQueryFailure()
 {
-    ShowMessage(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+    ShowMessage(LoadFailureText());
 }

@@ -32,6 +32,14 @@ void ShowMessageBox(MessageKind kind, const QString& text, const QString& captio
 bool AskYesNo(const QString& text, const QString& caption = QString());
 Answer AskYesNoCancel(const QString& text, const QString& caption = QString());
 
-// A load of a register or a dialog's query that failed: "Неможливо
-// загрузити файл" and "помилкова структура" on two lines of a plain box.
+// What a failed load says: "Неможливо загрузити файл" and, on the next
+// line, what may be wrong, in the words each operation uses.
+enum class LoadFailure {
+    Structure,  // "помилкова структура": registers and dialogs' queries
+    Driver,     // "... або відсутній драйвер": exchange files, other orders, commitment prints
+    Data,       // "... або невірні дані!": prints, checks, imports and exports
+};
+QString LoadFailureText(LoadFailure kind = LoadFailure::Structure);
+// A load of a register or a dialog's query that failed: LoadFailureText()
+// in a plain box.
 void ShowQueryFailure();

@@ -1,5 +1,8 @@
 #include "core/Progress.h"
 
+#include "core/Messages.h"
+#include "db/DataError.h"
+
 namespace {
 ProgressSink* g_sink = nullptr;
 }
@@ -43,4 +46,19 @@ void GaugeHide()
 {
     if (g_sink)
         g_sink->gaugeHide();
+}
+
+bool LoadUnderProgress(const QString& line, const std::function<void()>& load)
+{
+    ProgressShow(line);
+    try {
+        load();
+    } catch (const DbfError& e) {
+        ProgressHide();
+        ShowQueryFailure();
+        ShowError(e.message());
+        return false;
+    }
+    ProgressHide();
+    return true;
 }

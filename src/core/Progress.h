@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The two progress windows of long operations: a list of lines (ProgressShow,
 // ProgressAdd, ProgressHide) and a bar with the remaining time (GaugeStart,
 // GaugeStep, GaugeHide). Logic calls these; the application installs the
@@ -26,3 +28,8 @@ void ProgressHide();
 void GaugeStart(int minimum, int maximum, int step, const QString& header);
 void GaugeStep(const QString& text);
 void GaugeHide();
+
+// A register's load under the list window, opened with `line`: true when
+// `load` ran through. A DbfError it throws hides the window and is shown
+// after the load failure's own message (ShowQueryFailure); false then.
+bool LoadUnderProgress(const QString& line, const std::function<void()>& load);

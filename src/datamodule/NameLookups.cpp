@@ -76,3 +76,13 @@ QString DepartmentName(qint64 kvk, const QString& budgetCode)
     const int row = findRow(dm().tbKvkMb, {QStringLiteral("Kvk")}, {kvk});
     return row < 0 ? missing : FixUkrLetters(dm().tbKvkMb.value(row, QStringLiteral("Namep")).toString());
 }
+
+std::optional<QString> BankName(const Tdm& data, const QString& code)
+{
+    bool number = false;
+    const qlonglong mfo = code.trimmed().toLongLong(&number);
+    const int row = number ? findRow(data.dxMemR_ZPB, {QStringLiteral("MFO")}, {mfo}) : -1;
+    if (row < 0)
+        return std::nullopt;
+    return FixUkrLetters(data.dxMemR_ZPB.value(row, u"Naz").toString().trimmed());
+}

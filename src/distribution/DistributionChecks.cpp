@@ -112,13 +112,22 @@ bool IsOwnDepartment(const QVariant& uor)
     return CodeValue(uor) == Program().cxObl.trimmed().toLongLong();
 }
 
-QString CheckDistributionField(const MemTable& lines, int row, const QString& field, const QVariant& value)
+QString LineRefusal(int row, const QStringList& messages)
 {
-    const QStringList messages = failedRules(lines, row, field, value);
     if (messages.isEmpty())
         return {};
     QString text = QStringLiteral("Запис №%1\n").arg(row + 1);
     for (const QString& message : messages)
         text += QLatin1Char('\n') + message;
     return text;
+}
+
+QString TextWithBlank(const QString& text, int width)
+{
+    return text.size() < width ? text + QLatin1Char(' ') : text;
+}
+
+QString CheckDistributionField(const MemTable& lines, int row, const QString& field, const QVariant& value)
+{
+    return LineRefusal(row, failedRules(lines, row, field, value));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class MemTable;
@@ -20,6 +21,15 @@ class MemTable;
 // break, and the messages, each on a line of its own after an empty line.
 // An empty text when the value passes.
 QString CheckDistributionField(const MemTable& lines, int row, const QString& field, const QVariant& value);
+
+// The refusal of a line's value: "Запис №" and the line's running number
+// (row + 1), a line break, and the messages, each on a line of its own
+// after an empty line. An empty text when there are no messages.
+QString LineRefusal(int row, const QStringList& messages);
+
+// A note or a bank name as the grids store them: with a blank after it,
+// unless the blank would not fit the column's width.
+QString TextWithBlank(const QString& text, int width);
 
 // The whole number a typed or stored value stands for: 0 for an empty value
 // and for text that is not a number.

@@ -27,13 +27,6 @@ QString textOf(const QVariant& value)
     return value.isNull() || !value.isValid() ? QString() : value.toString();
 }
 
-// A note or a bank name is stored with a blank after it, unless the blank
-// would not fit its column.
-QString withBlank(const QString& text, int width)
-{
-    return text.size() < width ? text + QLatin1Char(' ') : text;
-}
-
 // The mark of a line: 0 (or empty) ordinary, 3 deleted, 4 marked.
 int markOf(const MemTable& lines, int row)
 {
@@ -107,10 +100,10 @@ bool DistributionCorrections::store(int row, const QString& f, const QVariant& v
     Tdm& d = dm();
     const QString text = textOf(value);
     if (f == u"NAZ") {
-        if (!write(row, {{u"Naz"_s, withBlank(text, 200)}}))
+        if (!write(row, {{u"Naz"_s, TextWithBlank(text, 200)}}))
             return false;
     } else if (f == u"NAZB") {
-        if (!write(row, {{u"Nazb"_s, MapUkrLettersSimple(withBlank(text, 38))}}))
+        if (!write(row, {{u"Nazb"_s, MapUkrLettersSimple(TextWithBlank(text, 38))}}))
             return false;
     } else if (f == u"POLUT") {
         if (!write(row, {{u"Polut"_s, MapUkrLettersSimple(text)}}))

@@ -240,7 +240,7 @@ std::optional<DistribField> DistributionEntry::managerUorLeft()
     if (IsDistrictLevel(Program().cxRiv))
         LoadDistricts(dm(), CodeValue(m_fields.uor));
     if (!dm().LoadNetworkUnits(m_fields.uor, false))
-        ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
+        ShowQueryFailure();
     return std::nullopt;
 }
 

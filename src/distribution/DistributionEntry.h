@@ -13,15 +13,16 @@
 class DistributionDocument;
 class MemTable;
 
-// The fields of the three entry forms of distribution lines as the user sees
-// them; each form shows its own of them.
+// The fields of the three entry forms of distribution lines (and of the
+// order line form) as the user sees them; each form shows its own of them.
 struct DistribEntryFields {
     // The document, shown and never typed.
     QString nrgl;       // cxNrgl
     QDate dagl;         // cxDagl
     QDate operDate;     // OperDate: today
     QString account;    // cxAccount: the source account
-    QString kvk;        // cxkvk: the chosen budget's departmental code
+    QString kvk;        // cxkvk: the chosen budget's departmental code (cxKvk of the order line form)
+    QString kvkName;    // the order line form's name of that code
     QString budget;     // cxBudget
     // The line.
     QString kpk, kfk;           // cxKpk, or cxKfk under "ТКВМБ"
@@ -44,7 +45,7 @@ struct DistribEntryFields {
 };
 
 // The fields the forms check on leaving and move the focus to.
-enum class DistribField { Kpk, Kekv, PaymentType, Uor, Vor, Mfo, Nlsk, Kpol, Code, Polut, Sum, Naz, Kod, Mf };
+enum class DistribField { Kpk, Kekv, PaymentType, Uor, Vor, Mfo, Nlsk, Kpol, Code, Polut, Sum, Naz, Kod, Mf, Kvk };
 
 // The dictionary pickers of the forms (reference/Pickers.h): each takes the
 // field's text and gives the chosen code, or that text when the user cancels;
@@ -52,6 +53,7 @@ enum class DistribField { Kpk, Kekv, PaymentType, Uor, Vor, Mfo, Nlsk, Kpol, Cod
 struct DistribEntryPickers {
     using Picker = std::function<QString(const QString& defaultText)>;
     Picker kekv, kpk, kpkMb, uor, vor, bank, creditAccount, payee, networkUnit, kfb, kkd;
+    Picker mainUnit, kvkMb;  // the order line form's recipients and departmental codes
     std::function<QString(const QString& defaultText, const QString& region)> budgetMf;
 };
 
@@ -60,13 +62,15 @@ struct DistribEntryPickers {
 using DistribSave = SaveResult<DistribField>;
 
 // What the three entry forms of distribution lines share (TfrmDistrib,
-// TfrmDistribR, TfrmDistribT): the document read from the open register, the
+// TfrmDistribR, TfrmDistribT), and the order line form (TfrmOrder) with its
+// own document and buffer: the document read from the open register, the
 // field checks they have in common, and the save: CheckDistribEntry gathers
 // the form's refusals under "Виявлено помилки:", the line is appended to the
-// buffer dm().dxMemR_DR, filled and posted, the register stores it
-// (acSaveDExecute) and the form clears itself for the next line. A save that
-// fails takes the appended row out of the buffer again and keeps what was
-// typed, so the grid never shows a line that Vdd.dbf lacks.
+// buffer given (dm().dxMemR_DR, dm().dxMemR_OR), filled and posted, the
+// register stores it (acSaveDExecute) and the form clears itself for the
+// next line. A save that fails takes the appended row out of the buffer
+// again and keeps what was typed, so the grid never shows a line that its
+// table lacks.
 //
 // A field check that refuses shows its message (ShowError) and names the
 // field the focus goes back to; nothing when the value is accepted.

@@ -20,8 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kLoadFailed = u"Неможливо загрузити файл \nпомилкова структура"_s;
-
 int largestNumber(const QList<DistributionTables::TNumDate>& documents)
 {
     int largest = 0;
@@ -193,7 +191,7 @@ bool DistributionRegister::loadFromArchive(int item)
         DistributionTables::ReplaceCurrentWithTemplate();
         DistributionTables::RestoreFromArchive(number);
     } catch (const DbfError&) {
-        ShowError(kLoadFailed);
+        ShowError(LoadFailureText());
         return false;
     }
     return loadCurrent(false, QDate());
@@ -218,7 +216,7 @@ bool DistributionRegister::acNewExecute(const QDate& today)
         next = largestNumber(DistributionTables::ArchivedDocuments()) + 1;
         DistributionTables::ReplaceCurrentWithTemplate();
     } catch (const DbfError&) {
-        ShowError(kLoadFailed);
+        ShowError(LoadFailureText());
         return false;
     }
     m_number = next;

@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "datamodule/NameLookups.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
@@ -22,12 +23,6 @@ bool accountValid(const QString& mfo, const QString& account)
 }
 
 }  // namespace
-
-// The name of a bank of dm().dxMemR_ZPB, or nothing.
-std::optional<QString> SpendingUnitEntry::bankName(const QString& mfo)
-{
-    return nameOfCode(dm().dxMemR_ZPB, u"MFO"_s, mfo, u"Naz"_s);
-}
 
 bool SpendingUnitEntry::ownDepartment() const
 {
@@ -53,7 +48,7 @@ void SpendingUnitEntry::open()
         f.nob = nameOfCode(dm().dxMemR_Uor, u"UOR"_s, f.uor).value_or(QString());
         const bool state = p.BUDG.left(2) == u"99";
         f.mfo = state ? p.MFOCA : p.MFOA;
-        f.bankName = bankName(f.mfo).value_or(state ? p.NameCA : p.NameA);
+        f.bankName = BankName(dm(), f.mfo).value_or(state ? p.NameCA : p.NameA);
     }
     f.financing = false;
 }
@@ -91,7 +86,7 @@ std::optional<DistribField> SpendingUnitEntry::pick(DistribField field)
         return std::nullopt;
     case DistribField::Mfo:
         f.mfo = m_pickers.bank(f.mfo.trimmed());
-        if (const auto name = bankName(f.mfo))
+        if (const auto name = BankName(dm(), f.mfo))
             f.bankName = *name;
         return std::nullopt;
     case DistribField::Nlsk:
@@ -114,7 +109,7 @@ void SpendingUnitEntry::resetBank()
     const ProgramValues& p = Program();
     if (ownDepartment() && !f.financing) {
         f.mfo = p.MFOA;
-        f.bankName = bankName(f.mfo).value_or(p.NameA);
+        f.bankName = BankName(dm(), f.mfo).value_or(p.NameA);
     } else {
         f.mfo.clear();
         f.bankName.clear();
@@ -161,12 +156,12 @@ std::optional<DistribField> SpendingUnitEntry::mfoLeft()
     f.mfo = f.mfo.trimmed();
     if (f.mfo.isEmpty())
         return refuse(u"Відсутній код МФО!"_s, DistribField::Mfo);
-    const auto name = bankName(f.mfo);
+    const auto name = BankName(dm(), f.mfo);
     if (!name)
         return refuse(u"Код МФО відсутній в довіднику банків!"_s, DistribField::Mfo);
     f.bankName = *name;
     if (f.financing && !payeebook::LoadBankPayees(dm(), f.mfo, false))
-        ShowMessage(u"Неможливо загрузити файл\n помилкова структура або невірні дані!"_s);
+        ShowMessage(LoadFailureText(LoadFailure::Data));
     return std::nullopt;
 }
 

@@ -27,7 +27,6 @@ protected:
     void writeLine(MemTable& lines) const override;
 
 private:
-    static std::optional<QString> bankName(const QString& mfo);
     bool ownDepartment() const;
     void resetBank();
     std::optional<DistribField> uorLeft();

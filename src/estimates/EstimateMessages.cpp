@@ -1,8 +1,10 @@
 #include "estimates/EstimateMessages.h"
 
+#include "core/Messages.h"
+
 QString EstimateLoadFailureText()
 {
-    return QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!");
+    return LoadFailureText(LoadFailure::Data);
 }
 
 QString EstimateNotLoadedText()

@@ -128,7 +128,7 @@ bool EstimateRegister::load()
         return loaded;
     } catch (const std::exception&) {
         ProgressHide();
-        ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
+        ShowQueryFailure();
         return false;
     }
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kLoadFailed = QStringLiteral("Неможливо загрузити файл \nпомилкова структура");
 const QString kNoKekvb = QStringLiteral(
     "Потрібно задати код економічної класифікації видатків бюджету, за яким передбачені бюджетні асигнування!");
 
@@ -114,8 +113,7 @@ bool PlanOfUseRegister::acExec()
         return false;
     }
     m_buffer.clear();
-    ProgressShow(m_table.loadProgress);
-    try {
+    return LoadUnderProgress(m_table.loadProgress, [&] {
         SqlQuery query(m_sources.database, QStringLiteral("SELECT ") + BufferSelectList(m_table)
                                                + QStringLiteral(" FROM ") + statementTable()
                                                + QStringLiteral("\nWHERE KEKVB = :cxKekvb") + loadCondition());
@@ -126,14 +124,7 @@ bool PlanOfUseRegister::acExec()
         query.open();
         m_buffer.takeFrom(query.rows());
         m_buffer.first();
-    } catch (const DbfError& e) {
-        ProgressHide();
-        ShowMessage(kLoadFailed);
-        ShowError(e.message());
-        return false;
-    }
-    ProgressHide();
-    return true;
+    });
 }
 
 PlanRowForm PlanOfUseRegister::addForm(PlanRowForm::Kind kind)
@@ -144,7 +135,7 @@ PlanRowForm PlanOfUseRegister::addForm(PlanRowForm::Kind kind)
         return {};
     }
     if (m_buffer.fieldCount() == 0 && !prepareBuffer()) {
-        ShowMessage(kLoadFailed);
+        ShowQueryFailure();
         return {};
     }
     LoadKekvList(m_sources, kind == PlanRowForm::Annual ? KekvList::Annual : KekvList::Monthly);

@@ -100,7 +100,7 @@ bool RowCodes::reloadNetwork()
         return true;
     } catch (const DbfError&) {
         query.close();
-        ShowMessage(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+        ShowQueryFailure();
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "app/SettingsDialogRules.h"
 #include "core/IniFile.h"
 #include "core/ProgramValues.h"
+#include "datamodule/NameLookups.h"
 #include "datamodule/Tdm.h"
 
 #include <QDir>
@@ -148,8 +149,9 @@ TEST(SettingsDialogRules, FieldChecks)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SettingsFieldError(c.field, QString::fromUtf8(c.text)), QString::fromUtf8(c.error)) << c.text;
-    EXPECT_EQ(BankNameOf(QStringLiteral("614053")), std::optional<QString>(QStringLiteral("Орвента України (видатки)")));
-    EXPECT_FALSE(BankNameOf(QStringLiteral("abc")));
+    EXPECT_EQ(BankName(dm(), QStringLiteral("614053")),
+              std::optional<QString>(QStringLiteral("Орвента України (видатки)")));
+    EXPECT_FALSE(BankName(dm(), QStringLiteral("abc")));
 }
 
 TEST(SettingsDialogRules, ClosingStoresTheValuesAndTheFile)

@@ -113,10 +113,9 @@ TEST_F(TfrmR_DistribTest, OpensOnTheCurrentDistribution)
     EXPECT_TRUE(view()->isColumnHidden(column("КФК")));
     EXPECT_FALSE(view()->isColumnHidden(column("КПК")));
 
-    // The entry forms and the exchange file are there; the prints come later.
-    for (const char* name : {"acInsert", "acSaveVdd"})
+    // The entry forms, the exchange file and the prints are there.
+    for (const char* name : {"acInsert", "acSaveVdd", "acPrintDistr"})
         EXPECT_TRUE(child<QAction>(name)->isEnabled()) << name;
-    EXPECT_FALSE(child<QAction>("acPrintDistr")->isEnabled());
     EXPECT_EQ(child<QAction>("acSaveVdd")->toolTip(), QStringLiteral("Записати відмічені записи в файл VDD.dbf"));
     const QList<QAction*> archive = child<QMenu>("pmArchive")->actions();
     ASSERT_EQ(archive.size(), 1);

@@ -2,10 +2,10 @@
 // module (or the copies and connections it needs) by its window, so that it
 // runs over any module a caller gives. Every line under src/ that calls dm()
 // is read and checked; a call from logic is named by file and line.
+#include "SourceLines.h"
+
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -68,34 +68,23 @@ bool callsTheModule(const QString& code)
     return call.match(code).hasMatch();
 }
 
-QString sourceDir()
-{
-    return QStringLiteral(TORVENIX_SOURCE_DIR "/src");
-}
-
 TEST(DataModuleEdge, OnlyWindowsAndTheTopCallDm)
 {
     QStringList wrong;
     int calls = 0;
-    QDirIterator it(sourceDir(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString file = path.mid(sourceDir().size() + 1);
-        QFile source(path);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
-        bool inComment = false;
-        int lineNumber = 0;
-        while (!source.atEnd()) {
-            const QString line = QString::fromUtf8(source.readLine());
-            ++lineNumber;
-            if (!callsTheModule(codeOf(line, inComment)))
-                continue;
-            ++calls;
-            if (!mayReachForTheModule(file))
-                wrong << QStringLiteral("src/%1:%2: %3").arg(file).arg(lineNumber).arg(line.trimmed());
+    QString lastFile;
+    bool inComment = false;
+    ASSERT_TRUE(sourcelines::forEachLine([&](const QString& file, int lineNumber, const QString& line) {
+        if (file != lastFile) {
+            lastFile = file;
+            inComment = false;
         }
-    }
+        if (!callsTheModule(codeOf(line, inComment)))
+            return;
+        ++calls;
+        if (!mayReachForTheModule(file))
+            wrong << QStringLiteral("src/%1:%2: %3").arg(file).arg(lineNumber).arg(line.trimmed());
+    }));
     EXPECT_GT(calls, 100);  // the windows do call it: the scan reads what it must
     EXPECT_TRUE(wrong.isEmpty()) << "logic that reaches for the data module itself:\n"
                                  << wrong.join(QLatin1Char('\n')).toStdString();

@@ -3,9 +3,10 @@
 // file; a wrong arrow is named by file and line. The rules are shown on a
 // table of made-up include lines as well, so that the check is seen to
 // fail where it must.
+#include "SourceLines.h"
+
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -84,11 +85,6 @@ QString wrongArrow(const LayerTable& table, const QString& file, const QString& 
     return {};
 }
 
-QString sourceDir()
-{
-    return QStringLiteral(TORVENIX_SOURCE_DIR "/src");
-}
-
 LayerTable projectTable()
 {
     return readTable(QStringLiteral(TORVENIX_SOURCE_DIR "/tests/layers/layers.txt"));
@@ -114,26 +110,15 @@ TEST(IncludeLayers, EveryIncludeUnderSrcPointsDown)
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+/[^\"]+)\""));
     QStringList wrong;
     int checked = 0;
-    QDirIterator it(sourceDir(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString file = path.mid(sourceDir().size() + 1);
-        QFile source(path);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
-        int lineNumber = 0;
-        while (!source.atEnd()) {
-            const QString line = QString::fromUtf8(source.readLine());
-            ++lineNumber;
-            const QRegularExpressionMatch m = include.match(line);
-            if (!m.hasMatch())
-                continue;
-            ++checked;
-            const QString why = wrongArrow(table, file, m.captured(1));
-            if (!why.isEmpty())
-                wrong << QStringLiteral("src/%1:%2: #include \"%3\": %4").arg(file).arg(lineNumber).arg(m.captured(1), why);
-        }
-    }
+    ASSERT_TRUE(sourcelines::forEachLine([&](const QString& file, int lineNumber, const QString& line) {
+        const QRegularExpressionMatch m = include.match(line);
+        if (!m.hasMatch())
+            return;
+        ++checked;
+        const QString why = wrongArrow(table, file, m.captured(1));
+        if (!why.isEmpty())
+            wrong << QStringLiteral("src/%1:%2: #include \"%3\": %4").arg(file).arg(lineNumber).arg(m.captured(1), why);
+    }));
     EXPECT_GT(checked, 1000);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }

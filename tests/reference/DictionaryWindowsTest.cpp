@@ -241,7 +241,8 @@ TEST(MaintenanceEntries, EachOpensWhatItLoaded)
     };
     const Case cases[] = {
         {ShowAccountDictionary, "TfrmAcc", true, [] { return 5; }},
-        {ShowSourceAccountDictionary, "TfrmAccD", true, [] { return 4; }},
+        // Four accounts of distributions and the two of the regional budget's orders.
+        {ShowSourceAccountDictionary, "TfrmAccD", true, [] { return 6; }},
         // Under the state budget: the two classic accounts of kind 351; the
         // IBANs of the expenditure bank are no IBANs of the servicing body's "8" banks.
         {ShowRecipientAccountDictionary, "TfrmAccKr", true, [] { return 2; }},

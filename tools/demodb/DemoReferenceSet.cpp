@@ -23,7 +23,7 @@ DemoTable budgets()
             {{{"CODE", QStringLiteral("9900000000")}, {"NAME", mapped(u"Державний бюджет")},
               {"KVK", 230}, {"KPOL", 104512}, {"VIDB", plain(u"ДБ")}},
              {{"CODE", QStringLiteral("1051000000")},
-              {"NAME", mapped(u"Обласний бюджет Київської області")}, {"KVK", 6}, {"KPOL", 204517},
+              {"NAME", mapped(u"Обласний бюджет Київської області")}, {"KVK", 6}, {"KPOL", 20451},
               {"NAVK", mapped(u"Департамент освіти і науки облдержадміністрації")},
               {"VIDB", plain(u"ПКВМБ")}},
              {{"CODE", QStringLiteral("1052100000")},
@@ -233,7 +233,9 @@ DemoTable ownAccounts()
 }
 
 // Accounts of opened allocations from which distributions take money: in
-// the revenue bank for the state budget, in the expenditure bank otherwise.
+// the revenue bank for the state budget, in the expenditure bank otherwise;
+// the local budget's accounts 3142 (general fund) and 3152 (special fund),
+// from which orders release funds, carry no programme code.
 DemoTable sourceAccounts()
 {
     auto row = [](int sk, const QString& account, int kpk, const char16_t* name) {
@@ -243,10 +245,13 @@ DemoTable sourceAccounts()
             {row(1, ibanOf(kRevenueBank, "0351122301070000041"), 2301070, u"Розподіл, КПКВ 2301070"),
              row(1, classicAccount(kRevenueBank, "35110230107041"), 2301070, u"Розподіл, КПКВ 2301070"),
              row(1, ibanOf(kExpenditureBank, "0353120611021000051"), 611021, u"Розподіл, КПКВ 0611021"),
-             row(1, ibanOf(kExpenditureBank, "0353120010116000061"), 10116, u"Розподіл, ТКВКБМС 010116")}};
+             row(1, ibanOf(kExpenditureBank, "0353120010116000061"), 10116, u"Розподіл, ТКВКБМС 010116"),
+             row(0, classicAccount(kExpenditureBank, "31420105100001"), 0, u"Обласний бюджет, загальний фонд"),
+             row(6, classicAccount(kExpenditureBank, "31520105100001"), 0, u"Обласний бюджет, спеціальний фонд")}};
 }
 
-// Accounts of the units of the network that distributions pay to.
+// Accounts of the units of the network that distributions pay to, and of
+// the local budget's main fund manager that orders release funds to.
 DemoTable recipientAccounts()
 {
     auto row = [](int vor, const QString& account, int kpk, int kpol, const char* code, const char16_t* name) {
@@ -263,7 +268,11 @@ DemoTable recipientAccounts()
              row(1, classicAccount(kExpenditureBank, "35320061102120"), 611021, 204520, "2231457",
                  u"Ліцей № 3"),
              row(2, classicAccount(kExpenditureBank, "35320061101021"), 611010, 204521, "2231463",
-                 u"Заклад дошкільної освіти № 5")}};
+                 u"Заклад дошкільної освіти № 5"),
+             row(0, classicAccount(kExpenditureBank, "35410061102151"), 611021, 20451, "2231440",
+                 u"Департамент освіти і науки"),
+             row(0, classicAccount(kExpenditureBank, "35410061101051"), 611010, 20451, "2231440",
+                 u"Департамент освіти і науки")}};
 }
 
 DemoTable financingCodes()
@@ -330,7 +339,7 @@ DemoTable network()
                  u"Комунальне некомерційне підприємство \"Обласна клінічна лікарня\""),
              row(230, 104514, 1, 3, "0199351", u"Центральна районна лікарня",
                  u"Комунальне некомерційне підприємство \"Центральна районна лікарня\""),
-             row(6, 204517, 0, 1, "2231440", u"Департамент освіти і науки",
+             row(6, 20451, 0, 1, "2231440", u"Департамент освіти і науки",
                  u"Департамент освіти і науки обласної державної адміністрації"),
              row(6, 204520, 1, 3, "2231457", u"Ліцей № 3", u"Ліцей № 3 Фастівської міської ради"),
              row(6, 204521, 2, 3, "2231463", u"Заклад дошкільної освіти № 5",

@@ -35,19 +35,7 @@ bool loadBuffer(SqlQuery& query, MemTable& buffer, const QVariantList& values)
 
 }  // namespace
 
-DocumentExport::DocumentExport(Tdm& data) : m_dm(data)
-{
-    m_savedAccounts.copyFrom(m_dm.dxMemR_ACC);
-    // Rows another window left in the buffers belong to no day and account
-    // of this window; they must not be marked and exported from here.
-    CloseDocumentBuffers(m_dm);
-}
-
-DocumentExport::~DocumentExport()
-{
-    CloseDocumentBuffers(m_dm);
-    m_dm.dxMemR_ACC.copyFrom(m_savedAccounts);
-}
+DocumentExport::DocumentExport(Tdm& data) : m_dm(data), m_borrowed(data) {}
 
 bool DocumentExport::loadAccounts()
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "commitments/exchange/ExchangeFiles.h"
-#include "db/MemTable.h"
 
 #include <QDate>
 #include <QString>
@@ -17,9 +16,6 @@ class Tdm;
 class DocumentExport {
 public:
     explicit DocumentExport(Tdm& data);
-    ~DocumentExport();
-    DocumentExport(const DocumentExport&) = delete;
-    DocumentExport& operator=(const DocumentExport&) = delete;
 
     // Reloads dxMemR_ACC with the accounts of the settings' banks; a failure
     // is reported and the list stays as it was.
@@ -39,6 +35,6 @@ public:
 
 private:
     Tdm& m_dm;
-    MemTable m_savedAccounts;
+    BorrowedDocumentData m_borrowed;
     QString m_loadedAccount;  // the account the buffers were loaded for; exchange files go under it
 };

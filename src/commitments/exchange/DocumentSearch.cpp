@@ -135,17 +135,7 @@ QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filt
     return p;
 }
 
-DocumentSearch::DocumentSearch(Tdm& data) : m_dm(data)
-{
-    m_savedAccounts.copyFrom(m_dm.dxMemR_ACC);
-    CloseDocumentBuffers(m_dm);
-}
-
-DocumentSearch::~DocumentSearch()
-{
-    CloseDocumentBuffers(m_dm);
-    m_dm.dxMemR_ACC.copyFrom(m_savedAccounts);
-}
+DocumentSearch::DocumentSearch(Tdm& data) : m_dm(data), m_borrowed(data) {}
 
 QStringList DocumentSearch::yearChoices(const QDate& today) const
 {
@@ -177,7 +167,7 @@ bool DocumentSearch::loadAccounts(int fund)
         m_dm.LoadOwnAccounts(fund);
         return true;
     } catch (const DbfError&) {
-        ShowError(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+        ShowError(LoadFailureText());
         return false;
     }
 }
@@ -241,7 +231,7 @@ bool DocumentSearch::search(DocumentPage kind, std::optional<PeriodKind> period,
         buffer.first();
     } catch (const DbfError&) {
         ProgressHide();
-        ShowError(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+        ShowError(LoadFailureText());
         return false;
     }
     ProgressHide();

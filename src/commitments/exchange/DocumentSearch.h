@@ -55,9 +55,6 @@ class DocumentSearch {
 public:
     // Holds the data module's accounts copy aside until it goes.
     explicit DocumentSearch(Tdm& data);
-    ~DocumentSearch();
-    DocumentSearch(const DocumentSearch&) = delete;
-    DocumentSearch& operator=(const DocumentSearch&) = delete;
 
     // The years from the earliest document of the three tables to the
     // current one.
@@ -82,5 +79,5 @@ private:
     bool loadAccounts(int fund);
 
     Tdm& m_dm;
-    MemTable m_savedAccounts;
+    BorrowedDocumentData m_borrowed;
 };

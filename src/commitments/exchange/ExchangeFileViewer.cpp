@@ -27,7 +27,7 @@ const char* const kDeleteQuestions[] = {
 
 void reportOpenFailure()
 {
-    ShowError(QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутній драйвер"));
+    ShowError(LoadFailureText(LoadFailure::Driver));
 }
 
 // The key the row is checked by besides its record, so that a file replaced

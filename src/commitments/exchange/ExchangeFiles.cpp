@@ -154,6 +154,20 @@ void CloseDocumentBuffers(Tdm& data)
         DocumentBuffer(data, kind).setFields({});
 }
 
+BorrowedDocumentData::BorrowedDocumentData(Tdm& data) : m_data(data)
+{
+    m_savedAccounts.copyFrom(m_data.dxMemR_ACC);
+    // Rows another window left in the buffers belong to no day and account
+    // of the borrower; they must not be marked and exported from there.
+    CloseDocumentBuffers(m_data);
+}
+
+BorrowedDocumentData::~BorrowedDocumentData()
+{
+    CloseDocumentBuffers(m_data);
+    m_data.dxMemR_ACC.copyFrom(m_savedAccounts);
+}
+
 const layouts::TableLayout& ExchangeLayout(DocumentPage kind)
 {
     switch (kind) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/ExchangeFileWriter.h"
+#include "db/MemTable.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
-class MemTable;
 class Tdm;
 namespace layouts {
 struct TableLayout;
@@ -23,6 +23,22 @@ MemTable& DocumentBuffer(Tdm& data, DocumentPage kind);
 // search do so when they open, so that no rows another window left show on
 // their pages, and when they close.
 void CloseDocumentBuffers(Tdm& data);
+
+// What the export and the search borrow of the data module for as long as
+// they live: the three buffers, closed when they come and when they go, and
+// the accounts copy dxMemR_ACC, which they fill with accounts of their own
+// and give back as it was.
+class BorrowedDocumentData {
+public:
+    explicit BorrowedDocumentData(Tdm& data);
+    ~BorrowedDocumentData();
+    BorrowedDocumentData(const BorrowedDocumentData&) = delete;
+    BorrowedDocumentData& operator=(const BorrowedDocumentData&) = delete;
+
+private:
+    Tdm& m_data;
+    MemTable m_savedAccounts;
+};
 
 // The exchange file of a kind: its layout, the work copy it is written as in
 // the database folder and the name it leaves under.

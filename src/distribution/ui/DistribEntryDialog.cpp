@@ -20,6 +20,7 @@ const std::pair<const char*, QString F::*> kTexts[] = {
     {"cxNra", &F::nra},          {"cxMfo", &F::mfo},         {"bpMFO", &F::bankName},  {"cxNlsk", &F::nlsk},
     {"cxKpol", &F::kpol},        {"cxCode", &F::code},       {"cxPolut", &F::polut},   {"cxNaz", &F::naz},
     {"cxKOD", &F::kod},          {"pnlKKDName", &F::kodName}, {"cxMF", &F::mf},        {"pnlNameMF", &F::mfName},
+    {"cxKvk", &F::kvk},          {"pnlKvkName", &F::kvkName},
 };
 
 // The fields that are checked, picked and focused, by their names.
@@ -28,7 +29,7 @@ const std::pair<DistribField, const char*> kChecked[] = {
     {DistribField::Uor, "cxUor"},   {DistribField::Vor, "cxVor"},    {DistribField::Mfo, "cxMfo"},
     {DistribField::Nlsk, "cxNlsk"}, {DistribField::Kpol, "cxKpol"},  {DistribField::Code, "cxCode"},
     {DistribField::Polut, "cxPolut"}, {DistribField::Sum, "cxS"},    {DistribField::Naz, "cxNaz"},
-    {DistribField::Kod, "cxKOD"},   {DistribField::Mf, "cxMF"},
+    {DistribField::Kod, "cxKOD"},   {DistribField::Mf, "cxMF"},      {DistribField::Kvk, "cxKvk"},
 };
 
 // What a field takes as it is typed: no more than its column of Vdd.dbf or
@@ -41,7 +42,7 @@ struct Limit {
 const Limit kLimits[] = {
     {"cxKpk", 7, true},   {"cxKekv", 4, true}, {"cxUor", 2, true},    {"cxVor", 2, true},  {"cxMfo", 9, true},
     {"cxNlsk", 29, false}, {"cxCode", 14, false}, {"cxPolut", 38, false}, {"cxNaz", 200, false},
-    {"cxKOD", 8, true},   {"cxMF", 11, false},
+    {"cxKOD", 8, true},   {"cxMF", 11, false}, {"cxKvk", 3, true},
 };
 
 }  // namespace
@@ -61,12 +62,14 @@ DistribEntryPickers EntryFormPickers()
     p.kfb = SelectKfb;
     p.kkd = SelectKkd;
     p.budgetMf = SelectBudgetMf;
+    p.mainUnit = SelectMainUnit;
+    p.kvkMb = SelectKvkMb;
     return p;
 }
 
 DistribEntryDialog::DistribEntryDialog(QWidget* parent) : EntryDialog(parent) {}
 
-void DistribEntryDialog::bindEntry(DistributionEntry& entry)
+void DistribEntryDialog::bindEntry(DistributionEntry& entry, std::initializer_list<TextWidth> narrower)
 {
     m_entry = &entry;
     for (const auto& [field, name] : kChecked) {
@@ -74,8 +77,13 @@ void DistribEntryDialog::bindEntry(DistributionEntry& entry)
             m_fields[field] = widget;
     }
     for (const auto& [name, length, digits] : kLimits) {
+        int limit = length;
+        for (const auto& [narrowName, narrowLength] : narrower) {
+            if (qstrcmp(narrowName, name) == 0)
+                limit = narrowLength;
+        }
         if (auto* edit = findChild<QLineEdit*>(QLatin1String(name)))
-            new TypingLimit(edit, length, digits);
+            new TypingLimit(edit, limit, digits);
     }
     // The network code may be typed with blanks; they go when it is left.
     if (auto* kpol = findChild<QLineEdit*>(QStringLiteral("cxKpol")))

@@ -4,15 +4,17 @@
 #include "distribution/DistributionEntry.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
 
-// What the three entry forms of distribution lines share as windows: the
-// fields found by their names (cxNrgl, cxDagl, OperDate, cxAccount, cxkvk,
-// cxBudget, cxKpk, cxKfk, Panel3, cxKekv, Panel4, cxUor, cxNob, cxVor, cxNra,
-// cxMfo, bpMFO, cxNlsk, cxKpol, cxCode, cxPolut, cxS, cxNaz, cxKOD,
-// pnlKKDName, cxMF, pnlNameMF, whichever the form has) read into and shown
+// What the three entry forms of distribution lines and the order line form
+// share as windows: the fields found by their names (cxNrgl, cxDagl,
+// OperDate, cxAccount, cxkvk, cxBudget, cxKpk, cxKfk, Panel3, cxKekv, Panel4,
+// cxUor, cxNob, cxVor, cxNra, cxMfo, bpMFO, cxNlsk, cxKpol, cxCode, cxPolut,
+// cxS, cxNaz, cxKOD, pnlKKDName, cxMF, pnlNameMF, cxKvk, pnlKvkName,
+// whichever the form has) read into and shown
 // from its DistributionEntry, each field's check when the focus leaves it and
 // its picker button, the typing limits of the columns, "Зберегти" (bSave and
 // F4, the field being typed left first), "Очистити" (bClear) and "Закрити"
@@ -22,8 +24,14 @@ class DistribEntryDialog : public EntryDialog {
 protected:
     explicit DistribEntryDialog(QWidget* parent);
 
-    // Binds the fields and buttons once the layout is set up.
-    void bindEntry(DistributionEntry& entry);
+    // Binds the fields and buttons once the layout is set up. A form whose
+    // table holds a text in a narrower column than Vdd.dbf names the field
+    // and its width in `narrower`.
+    struct TextWidth {
+        const char* name;
+        int length;
+    };
+    void bindEntry(DistributionEntry& entry, std::initializer_list<TextWidth> narrower = {});
     // The entry filled for new lines, shown, the focus on `first`.
     void prepareEntry(QWidget* first);
 

@@ -3,6 +3,7 @@
 #include "ui_TfrmR_Distrib.h"
 
 #include "core/LetterMaps.h"
+#include "core/Messages.h"
 #include "core/Money.h"
 #include "core/ProgramValues.h"
 #include "core/ui/Commands.h"
@@ -12,7 +13,9 @@
 #include "datamodule/Tdm.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionHelpText.h"
+#include "distribution/prints/DistributionPrints.h"
 #include "distribution/ui/DistribEntryForms.h"
+#include "distribution/ui/PrintFileDialog.h"
 #include "reference/Pickers.h"
 
 #include <QAction>
@@ -28,6 +31,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <exception>
 
 TfrmR_Distrib* frmR_Distrib = nullptr;
 
@@ -176,9 +181,6 @@ void TfrmR_Distrib::createActions()
     acExit = NewCommand(this, "acExit", u"Вихід"_s, QString());
     acExec = NewCommand(this, "acExec", u"Завантажити"_s, QString(), QKeySequence(Qt::Key_F9));
 
-    // The printed distributions come later.
-    acPrintDistr->setEnabled(false);
-
     const QStyle* s = style();
     acNew->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     acInsert->setIcon(s->standardIcon(QStyle::SP_FileDialogNewFolder));
@@ -198,6 +200,7 @@ void TfrmR_Distrib::createActions()
     connect(acNew, &QAction::triggered, this, &TfrmR_Distrib::acNewExecute);
     connect(acInsert, &QAction::triggered, this, &TfrmR_Distrib::acInsertExecute);
     connect(acSaveVdd, &QAction::triggered, this, &TfrmR_Distrib::acSaveVddExecute);
+    connect(acPrintDistr, &QAction::triggered, this, &TfrmR_Distrib::acPrintDistrExecute);
     connect(acRekv, &QAction::triggered, this, [this] { m_register.replaceSignatories(); });
     connect(acDelete, &QAction::triggered, this, &TfrmR_Distrib::acDeleteExecute);
     connect(acEnabled, &QAction::triggered, this, [this] { m_register.acEnabledExecute(); });
@@ -505,6 +508,16 @@ void TfrmR_Distrib::acSaveVddExecute()
     ExchangeSaveDialog dialog(this, u"Зберегти документи в файлі DBF "_s);
     m_register.acSaveVddExecute(dialog);
     ui->cxGrid1->view()->viewport()->update();
+}
+
+void TfrmR_Distrib::acPrintDistrExecute()
+{
+    ui->cxGrid1->finishEditing();
+    try {
+        PrintDistribution(Program().VidB, m_register.kind() == DistributionKind::Transfer, PrintFileDialog(this));
+    } catch (const std::exception&) {
+        ShowMessage(PrintedFileFailure());
+    }
 }
 
 bool TfrmR_Distrib::acSaveDExecute()

@@ -30,8 +30,8 @@ class TfrmR_Distrib;
 // DistributionRegister.h). "Додати" (acInsert) runs
 // DistributionRegister::acInsertExecute and opens the form it names
 // (ShowDistribEntry); "Записати" (acSaveVdd) writes the marked lines into the
-// exchange file through the save dialog; "Друк" (acPrintDistr) stays
-// disabled until the prints exist.
+// exchange file through the save dialog; "Друк" (acPrintDistr) prints a
+// distribution file the user picks (DistributionPrints.h).
 class TfrmR_Distrib : public QDialog {
     Q_OBJECT
 public:
@@ -71,6 +71,7 @@ private:
     bool takeHeaderField();
     void acInsertExecute();
     void acSaveVddExecute();
+    void acPrintDistrExecute();
     void dateLeft();
     void acDeleteExecute();
 

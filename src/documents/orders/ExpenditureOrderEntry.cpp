@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "datamodule/NameLookups.h"
 #include "datamodule/Tdm.h"
 #include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"

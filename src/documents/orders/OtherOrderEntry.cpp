@@ -19,7 +19,7 @@ PaymentOrderEntry::PayeeRules OtherOrderEntry::payeeRules() const
     // Name in memory.
     rules.trimsForLookUp = false;
     rules.renamesMemoryName = false;
-    rules.loadFailure = QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутній драйвер");
+    rules.loadFailure = LoadFailureText(LoadFailure::Driver);
     return rules;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "datamodule/NameLookups.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
@@ -26,19 +27,6 @@ bool nameDiffers(const Tdm& data, int row, const QString& name)
 
 }  // namespace
 
-std::optional<QString> BankName(Tdm& data, const QString& code)
-{
-    MemTable& banks = data.dxMemR_ZPB;
-    bool isNumber = false;
-    const qlonglong mfo = code.trimmed().toLongLong(&isNumber);
-    if (!isNumber || banks.fieldIndex(u"MFO") < 0)
-        return std::nullopt;
-    const int row = banks.find({QStringLiteral("MFO")}, {mfo});
-    if (row < 0)
-        return std::nullopt;
-    return FixUkrLetters(banks.value(row, u"Naz").toString().trimmed());
-}
-
 qlonglong FunctionOfStateProgramme(Tdm& data, const QString& kpk)
 {
     MemTable& programmes = data.dxMemR_ZPP;
@@ -57,7 +45,7 @@ PaymentOrderEntry::~PaymentOrderEntry() = default;
 PaymentOrderEntry::PayeeRules PaymentOrderEntry::payeeRules() const
 {
     PayeeRules rules;
-    rules.loadFailure = QStringLiteral("Неможливо загрузити файл \nпомилкова структура");
+    rules.loadFailure = LoadFailureText();
     return rules;
 }
 

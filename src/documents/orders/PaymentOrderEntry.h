@@ -174,10 +174,6 @@ private:
     bool m_numberUsed = false;  // the number was found in the year
 };
 
-// The name of a bank of the banks list (dxMemR_ZPB), repaired for the
-// screen; nothing when the list does not hold the code.
-std::optional<QString> BankName(Tdm& data, const QString& code);
-
 // The state programme's functional code (dxMemR_ZPP, which is moved to
 // the programme), 0 when the programme is not there.
 qlonglong FunctionOfStateProgramme(Tdm& data, const QString& kpk);

@@ -7,7 +7,6 @@
 #include "estimates/prints/StatementForms.h"
 #include "estimates/prints/SummaryPrints.h"
 
-#include <exception>
 #include <functional>
 
 using namespace estimateprint;
@@ -32,18 +31,6 @@ QString noProgrammeLines(qint64 kpk, qint64 kfk)
 }
 
 }  // namespace
-
-bool estimateprint::GuardedPrint(const std::function<void()>& print, const QString& failureText)
-{
-    try {
-        print();
-        return true;
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(failureText);
-        return false;
-    }
-}
 
 void PrintSummaryEstimate()
 {

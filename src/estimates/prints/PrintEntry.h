@@ -6,6 +6,7 @@
 #include "db/MemTable.h"
 #include "estimates/prints/EstimatePrintQueries.h"
 #include "print/MemTableDataSet.h"
+#include "print/PrintGuard.h"
 #include "print/ReportPresenter.h"
 
 #include <QString>
@@ -53,7 +54,7 @@ bool PreviewPrint(const QString& sql, const QString& progressLine, WhenEmpty whe
 }
 
 // Runs a print; any failure shows `failureText` (the progress window does not
-// stay) and gives false.
-bool GuardedPrint(const std::function<void()>& print, const QString& failureText);
+// stay) and gives false. The one guard of every print entry (print/PrintGuard.h).
+using ::GuardedPrint;
 
 }  // namespace estimateprint

@@ -170,7 +170,7 @@ void printCommitmentRegister(const QString& fileName, const QString& folder, con
         Form form(rows, names);
         PresentReport(form.render());
     } catch (const std::exception&) {
-        ShowError(QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутній драйвер"));
+        ShowError(LoadFailureText(LoadFailure::Driver));
     }
 }
 

@@ -1,0 +1,233 @@
+#include "distribution/orders/OrderCorrections.h"
+
+#include "core/AccountChecks.h"
+#include "core/LetterMaps.h"
+#include "core/Messages.h"
+#include "core/Money.h"
+#include "core/ProgramValues.h"
+#include "core/TextRoutines.h"
+#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
+#include "distribution/DistributionChecks.h"
+#include "distribution/orders/OrderTables.h"
+#include "reference/ReferenceChecks.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Columns = QList<QPair<QString, QVariant>>;
+
+// The widths of the texts the grid stores with a blank after them.
+constexpr int kBankNameWidth = 38;
+constexpr int kNoteWidth = 160;
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() || !value.isValid() ? QString() : value.toString();
+}
+
+int markOf(const MemTable& lines, int row)
+{
+    return int(CodeValue(lines.value(row, u"Kvkd")));
+}
+
+QString bankName()
+{
+    return FixUkrLetters(textOf(dm().dxMemR_ZPB.fieldValue(u"Naz")).trimmed());
+}
+
+QStringList failedRules(const MemTable& lines, int row, const QString& f, const QVariant& value)
+{
+    Tdm& d = dm();
+    const bool district = IsDistrictLevel(Program().cxRiv);
+    const bool ownDepartment = IsOwnDepartment(lines.value(row, u"Uor"));
+    const qlonglong code = CodeValue(value);
+    QStringList messages;
+    if (f == u"KPOL") {
+        if (code == 0)
+            messages << u"Відсутній код одержувача(КПОЛ) !"_s;
+        else if (!d.dxMemAccKr.locate(u"KPOL", code))
+            messages << u"Не вірний код одержувача(КПОЛ)!"_s;
+    } else if (f == u"MFO") {
+        if (code == 0 && ownDepartment && district)
+            messages << u"Відсутній код МФО!"_s;
+        else if (code != 0 && !d.dxMemR_ZPB.locate(u"MFO", code))
+            messages << u"Код МФО відсутній в довіднику банків!"_s;
+    } else if (f == u"NLSK") {
+        const QString account = textOf(value).trimmed();
+        if (!account.isEmpty()) {
+            if (account.size() < 6)
+                messages << u"Не повністю заданий рахунок!"_s;
+            else if (!CheckAccountDigit(QString::number(CodeValue(lines.value(row, u"Mfo"))), account))
+                messages << u"Помилка значення рахунку!"_s;
+        } else if (district && ownDepartment) {
+            messages << u"Відсутній рахунок!"_s;
+        }
+    } else if (f == u"KOKPO") {
+        const QString identification = textOf(value).trimmed();
+        if (identification.isEmpty())
+            messages << u"Відсутній ідентифікаційний код!"_s;
+        else if (!IsEdrpouValid(identification))
+            messages << u"Помилка в ідентифікаційному коді одержувача!"_s;
+    } else if (f == u"POLUT") {
+        if (textOf(value).trimmed().isEmpty())
+            messages << u"Відсутня назва одержувача!"_s;
+    } else if (f == u"KEKV") {
+        if (code == 0)
+            messages << u"Відсутній КЕКВ!"_s;
+        else if (!d.dxMemR_ZPK.locate(u"KEKV", code))
+            messages << u"Введений КЕКВ відсутній в довіднику!"_s;
+    } else if (f == u"KVK") {
+        if (code == 0)
+            messages << u"Відсутній КВК!"_s;
+        else if (!d.dxMemKvkMB.locate(u"KVK", code))
+            messages << u"Введений КВК відсутній в довіднику!"_s;
+    }
+    return messages;
+}
+
+}  // namespace
+
+QString CheckOrderField(const MemTable& lines, int row, const QString& field, const QVariant& value)
+{
+    return LineRefusal(row, failedRules(lines, row, field.toUpper(), value));
+}
+
+OrderCorrections::OrderCorrections(MemTable& lines, Pickers pickers) : m_lines(lines), m_pickers(std::move(pickers)) {}
+
+bool OrderCorrections::cellTyped(int row, const QString& field, const QVariant& typed)
+{
+    const QString f = field.toUpper();
+    QString text = textOf(typed);
+    QVariant value = typed;
+    if (f == u"S0") {
+        // A sum comes as the grid shows it, in groups of three.
+        text = RemoveBlanks(text).replace(u',', u'.');
+        value = text.isEmpty() ? u"0"_s : text;
+    } else if ((f == u"KPOL" || f == u"TPKVKMB" || f == u"KEKV") && text.trimmed().isEmpty()) {
+        value = m_lines.value(row, field);
+    } else if (f == u"NLSK" && text.trimmed().isEmpty()) {
+        value = u" "_s;
+    } else if (f == u"MFO" && text.trimmed().size() < 2) {
+        value = 0;
+    }
+
+    // A marked or deleted line, and the programme code, change in the
+    // buffer alone.
+    if (markOf(m_lines, row) != 0 || f == u"KPK") {
+        setBuffer(row, {{field, value}});
+        return true;
+    }
+    if (refused(row, f, value))
+        return false;
+
+    Columns stored;
+    Columns buffer;
+    if (f == u"KPOL") {
+        const MemTable& recipients = dm().dxMemAccKr;
+        const QVariant naz = recipients.fieldValue(u"Naz");
+        stored = {{u"Kpol"_s, value},
+                  {u"Polut"_s, MapUkrLettersSimple(textOf(naz).isEmpty() ? u" "_s : textOf(naz))},
+                  {u"Kokpo"_s, recipients.fieldValue(u"Kokpo")}};
+        buffer = {{u"Kpol"_s, value}, {u"Polut"_s, textOf(naz)}, {u"Kokpo"_s, recipients.fieldValue(u"Kokpo")}};
+    } else if (f == u"POLUT") {
+        stored = {{u"Polut"_s, MapUkrLettersSimple(text)}};
+        buffer = {{u"Polut"_s, text}};
+    } else if (f == u"MFO" && CodeValue(value) == 0) {
+        // No bank: the name goes with the code.
+        stored = {{u"Mfo"_s, 0}, {u"Nazb"_s, u" "_s}};
+        buffer = {{u"Mfo"_s, 0}, {u"Nazb"_s, QString()}};
+    } else if (f == u"MFO") {
+        const QString name = bankName();
+        stored = {{u"Mfo"_s, value}, {u"Nazb"_s, MapUkrLettersSimple(name)}};
+        buffer = {{u"Mfo"_s, value}, {u"Nazb"_s, name}};
+    } else if (f == u"NAZB") {
+        stored = {{u"Nazb"_s, MapUkrLettersSimple(TextWithBlank(text, kBankNameWidth))}};
+        buffer = {{u"Nazb"_s, text}};
+    } else if (f == u"NAZ") {
+        stored = {{u"Naz"_s, TextWithBlank(text, kNoteWidth)}};
+        buffer = {{u"Naz"_s, text}};
+    } else if (f == u"S0") {
+        const std::optional<Money> sum = Money::parse(value.toString());
+        if (!sum)
+            return false;
+        stored = {{u"S0"_s, sum->toDouble()}};
+        buffer = stored;
+    } else {  // Kokpo, Kvk, Nlsk, TPKVKMB, Kekv
+        stored = {{field, value}};
+        buffer = stored;
+    }
+    if (!write(row, stored))
+        return false;
+    setBuffer(row, buffer);
+    return true;
+}
+
+bool OrderCorrections::refused(int row, const QString& field, const QVariant& value)
+{
+    const QString message = CheckOrderField(m_lines, row, field, value);
+    if (message.isEmpty())
+        return false;
+    ShowError(message);
+    return true;
+}
+
+bool OrderCorrections::write(int row, const Columns& columns)
+{
+    try {
+        OrderTables::UpdateLine(m_lines, row, columns);
+        return true;
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return false;
+    }
+}
+
+void OrderCorrections::setBuffer(int row, const Columns& columns)
+{
+    for (const auto& [field, value] : columns) {
+        const int index = m_lines.fieldIndex(field);
+        if (index >= 0)
+            m_lines.setValue(row, index, value);
+    }
+}
+
+void OrderCorrections::pickerPressed(int row, const QString& field)
+{
+    const QString f = field.toUpper();
+    Columns columns;
+    QString chosen;
+    if (f == u"MFO") {
+        const QString current = QString::number(CodeValue(m_lines.value(row, u"Mfo")));
+        chosen = m_pickers.bank(current);
+        if (chosen == current)
+            return;
+        columns = {{u"Mfo"_s, chosen}, {u"Nazb"_s, bankName()}};
+    } else if (f == u"NLSK") {
+        if (!OrderTables::LoadRecipients(OrderTables::RecipientRows::Accounts))
+            ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
+        if (CodeValue(m_lines.value(row, u"Mfo")) == 0) {
+            ShowError(u"Відсутній код МФО!"_s);
+            return;
+        }
+        const QString current = textOf(m_lines.value(row, u"Nlsk"));
+        chosen = m_pickers.creditAccount(current);
+        if (chosen == current)
+            return;
+        columns = {{u"Nlsk"_s, chosen}};
+    } else {
+        return;
+    }
+    setBuffer(row, columns);
+
+    // Then the check and the write; a deleted line has no row to write.
+    if (markOf(m_lines, row) == 3 || refused(row, f, chosen))
+        return;
+    Columns stored = columns;
+    for (auto& [column, value] : stored) {
+        if (column == u"Nazb")
+            value = MapUkrLettersSimple(value.toString());
+    }
+    write(row, stored);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "print/Report.h"
+
+#include <QHash>
+#include <QString>
+
+// The three printed distributions (landscape), each over the rows of a
+// distribution file (Vdd.dbf or an exchange file) ordered by UOR, VOR, KPOL
+// and KEKV. Their layouts are src/forms/<class>.report. A column only the
+// exchange files carry (IBANA, IBANK, MF, KKD) reads as empty in a file
+// without it; MF then comes from NLSK and KKD from KOD, as the transfer
+// lines of Vdd.dbf hold them.
+
+// Local budgets: the lines grouped by territorial unit (UOR × 100 + VOR)
+// with the unit's total, then a page of totals by programme code and KEKV
+// with the signatures.
+class TfrmR_DistrPr {
+public:
+    explicit TfrmR_DistrPr(const ReportDataSet& lines);
+    const TableDataSet& totals() const { return dxMemR_RdS; }
+    ReportDocument render();
+
+private:
+    TfrmR_DistrPr(const ReportDataSet& lines, std::vector<ReportLayout> layouts);
+    bool beforeTitle(BandContext& band);
+    bool beforeTerritory(BandContext& band);
+    bool beforeLine(BandContext& band);
+
+    const ReportDataSet& m_lines;
+    TableDataSet dxMemR_RdS;
+    Report m_register;
+    Report m_totals;
+};
+
+// The state budget: "РОЗПОДІЛ ВІДКРИТИХ АСИГНУВАНЬ" with the bank details of
+// every line and its note under it, at the network level 1 a total per
+// regional department, then the totals page with the sum in words.
+class TfrmR_DistrPrDbSF {
+public:
+    explicit TfrmR_DistrPrDbSF(const ReportDataSet& lines);
+    const TableDataSet& totals() const { return dxMemR_RdS; }
+    ReportDocument render();
+
+private:
+    TfrmR_DistrPrDbSF(const ReportDataSet& lines, std::vector<ReportLayout> layouts);
+    bool beforeTitle(BandContext& band);
+    bool beforeLine(BandContext& band);
+    bool beforeDepartmentTotal(BandContext& band);
+
+    const ReportDataSet& m_lines;
+    TableDataSet dxMemR_RdS;
+    Report m_register;
+    Report m_totals;
+};
+
+// The register of inter-budget transfers: one line per recipient budget,
+// its sum in the column of its fund (SK 0 or 1 the general fund, any other
+// code the special fund), and the closing sums of both columns.
+class TfrmR_DistrPrDbMF {
+public:
+    // `budgetNames`: the finance ministry's budgets by code (MF), for the
+    // budget names.
+    TfrmR_DistrPrDbMF(const ReportDataSet& lines, QHash<QString, QString> budgetNames);
+    ReportDocument render();
+
+private:
+    bool beforeTitle(BandContext& band);
+    bool beforeLine(BandContext& band);
+
+    const ReportDataSet& m_lines;
+    QHash<QString, QString> m_budgetNames;
+    Report m_register;
+};
+
+// The recipient budget of a transfer line: MF, or NLSK in a file without MF.
+QString TransferBudgetCode(const ReportDataSet& lines, int row);
+// The revenue code of a transfer line: KKD, or KOD in a file without KKD.
+QVariant TransferRevenueCode(const ReportDataSet& lines, int row);
+// Whether a line's sum goes into the special fund's column (SK other than
+// 0 and 1).
+bool IsSpecialFundLine(const QVariant& sk);

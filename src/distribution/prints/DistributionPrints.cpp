@@ -1,0 +1,115 @@
+#include "distribution/prints/DistributionPrints.h"
+
+#include "core/Messages.h"
+#include "datamodule/Tdm.h"
+#include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "distribution/prints/DistributionPrintForms.h"
+#include "print/PrintGuard.h"
+#include "print/ReportPresenter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTitle = u"Документи в файлі DBF"_s;
+const QString kFilter = u"Файл бази даних (Vdd???.dbf fvdd*.dbf vdd.dbf vdd_*.dbf vdd.*.dbf)"_s;
+const QString kTransferFilter = u"Файл бази даних (Vdd???.dbf fvdd*.dbf vdd.dbf vdd_*.dbf vdd.*.dbf vdt*.dbf)"_s;
+const QStringList kLineOrder = {u"UOR"_s, u"VOR"_s, u"KPOL"_s, u"KEKV"_s};
+
+// The rows of the file, or nothing after "Інформація відсутня !".
+std::optional<TableDataSet> nonEmpty(TableDataSet rows)
+{
+    if (rows.rowCount() == 0) {
+        ShowMessage(u"Інформація відсутня !"_s);
+        return std::nullopt;
+    }
+    return rows;
+}
+
+template <typename Form, typename... Args>
+void present(const TableDataSet& rows, Args&&... args)
+{
+    Form form(rows, std::forward<Args>(args)...);
+    PresentReport(form.render());
+}
+
+// The finance ministry's budgets by code, for the names of the recipient
+// budgets; read whole, whatever region the transfer form last chose.
+QHash<QString, QString> financeMinistryBudgets()
+{
+    QHash<QString, QString> names;
+    try {
+        SqlQuery query(dm().ADOConnection1, u"SELECT MF, NAMEK FROM \"Klbud_mf.dbf\""_s);
+        query.open();
+        const MemTable& rows = query.rows();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            names.insert(rows.value(row, 0).toString().trimmed(), rows.value(row, 1).toString().trimmed());
+    } catch (const DbfError&) {
+        // Without the list the budgets print without names.
+    }
+    return names;
+}
+
+}  // namespace
+
+QString PrintedFileFailure()
+{
+    return u"Неможливо загрузити файл\n помилкова структура або невірні дані!"_s;
+}
+
+void PrintLocalDistribution(const PrintFileChooser& choose)
+{
+    const QString path = choose(kTitle, kFilter);
+    if (path.isEmpty())
+        return;
+    TableDataSet rows;
+    try {
+        rows = ReadPrintedFile(path, kLineOrder);
+    } catch (const DbfError&) {
+        ShowMessage(u"неможливо выдкрити файл "_s + path);
+        return;
+    }
+    GuardedPrint(
+        [&] {
+            if (const auto lines = nonEmpty(std::move(rows)))
+                present<TfrmR_DistrPr>(*lines);
+        },
+        PrintedFileFailure());
+}
+
+void PrintStateDistribution(const PrintFileChooser& choose)
+{
+    const QString path = choose(kTitle, kFilter);
+    if (path.isEmpty())
+        return;
+    GuardedPrint(
+        [&] {
+            if (const auto lines = nonEmpty(ReadPrintedFile(path, kLineOrder)))
+                present<TfrmR_DistrPrDbSF>(*lines);
+        },
+        PrintedFileFailure());
+}
+
+void PrintTransferRegister(const PrintFileChooser& choose)
+{
+    const QString path = choose(kTitle, kTransferFilter);
+    if (path.isEmpty())
+        return;
+    GuardedPrint(
+        [&] {
+            if (const auto lines = nonEmpty(ReadPrintedFile(path, kLineOrder)))
+                present<TfrmR_DistrPrDbMF>(*lines, financeMinistryBudgets());
+        },
+        PrintedFileFailure());
+}
+
+void PrintDistribution(const QString& vidB, bool transfer, const PrintFileChooser& choose)
+{
+    if (vidB.trimmed() != u"ДБ")
+        PrintLocalDistribution(choose);
+    else if (transfer)
+        PrintTransferRegister(choose);
+    else
+        PrintStateDistribution(choose);
+}

@@ -1,0 +1,126 @@
+#include "distribution/prints/PrintedDistributionRules.h"
+
+#include "core/TextRoutines.h"
+#include "db/MemTable.h"
+#include "dbf/Decimal.h"
+#include "print/DbfDataSet.h"
+#include "print/DisplayMask.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() || !value.isValid() ? QString() : value.toString().trimmed();
+}
+
+// A code as the prints write it: whole numbers without decimals.
+QString codeText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(qlonglong(value.toDouble()));
+    return textOf(value);
+}
+
+}  // namespace
+
+TableDataSet ReadPrintedFile(const QString& path, const QStringList& orderBy)
+{
+    const TableDataSet file = ReadDbfDataSet(path);
+    std::vector<int> order(std::size_t(file.rowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (const QString& key : orderBy) {
+            const int c = MemTable::compareValues(file.value(a, key), file.value(b, key));
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    TableDataSet sorted(file.fieldNames());
+    const int fields = int(file.fieldNames().size());
+    for (int row : order) {
+        std::vector<QVariant> values;
+        values.reserve(std::size_t(fields));
+        for (int field = 0; field < fields; ++field)
+            values.push_back(file.value(row, field));
+        sorted.appendRow(std::move(values));
+    }
+    return sorted;
+}
+
+namespace printedrules {
+
+QString Padded(const QVariant& value, int width)
+{
+    return PadLeft(codeText(value), width, u'0');
+}
+
+QString ShortProgrammeCode(const QVariant& kpk)
+{
+    const QString code = Padded(kpk, 7);
+    return code.size() >= 7 && code.at(2) == u'0' ? code.mid(3, 4) : code;
+}
+
+QString FundCodeText(const QVariant& sk)
+{
+    const QString code = codeText(sk);
+    if (code == u"1")
+        return u"0"_s;
+    if (code == u"6" || code == u"7")
+        return u"1"_s;
+    return code;
+}
+
+QString AccountText(const QVariant& account, const QVariant& iban)
+{
+    const QString text = textOf(account);
+    return text.isEmpty() || text == u"0" ? textOf(iban) : text;
+}
+
+QString DayMonthYear(const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    return date.toString(u"dd"_s) + u' ' + MonthGenitive(date) + u' ' + QString::number(date.year()) + u"р."_s;
+}
+
+QString DateAndNumberLine(const QDate& date, const QVariant& number)
+{
+    const QString day = date.isValid() ? date.toString(u"dd"_s) + u' ' + MonthGenitive(date) + u' '
+                                             + QString::number(date.year())
+                                       : QString();
+    return u"від "_s + day + u" року № "_s + textOf(number);
+}
+
+QString TotalInWords(Money total)
+{
+    return total.kopecks() < 0 ? u"Мінус "_s + AmountInWords(-total) : AmountInWords(total);
+}
+
+Money MoneyOf(const QVariant& value)
+{
+    return Money::fromKopecks(displaymask::toUnits(value, 2).value_or(0));
+}
+
+}  // namespace printedrules
+
+void SumByKpkKekv(const ReportDataSet& rows, TableDataSet& totals)
+{
+    totals.setFieldNames({u"KPK"_s, u"KEKV"_s, u"S0"_s});
+    totals.clear();
+    std::map<std::pair<qlonglong, qlonglong>, std::int64_t> sums;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const qlonglong kfk = codeText(rows.value(row, u"KFK"_s)).toLongLong();
+        const qlonglong code = kfk != 0 ? kfk : codeText(rows.value(row, u"KPK"_s)).toLongLong();
+        const qlonglong kekv = codeText(rows.value(row, u"KEKV"_s)).toLongLong();
+        sums[{code, kekv}] += printedrules::MoneyOf(rows.value(row, u"S0"_s)).kopecks();
+    }
+    for (const auto& [key, kopecks] : sums)
+        totals.appendRow({key.first, key.second, QString::fromStdString(decimal::format(kopecks, 2))});
+}

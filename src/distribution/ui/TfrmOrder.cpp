@@ -1,0 +1,41 @@
+#include "distribution/ui/TfrmOrder.h"
+
+#include "ui_TfrmOrder.h"
+
+#include "core/ProgramValues.h"
+#include "distribution/ui/TfrmR_Order.h"
+
+#include <QApplication>
+
+TfrmOrder::TfrmOrder(DistributionDocument& document, MemTable& lines, QWidget* parent)
+    : DistribEntryDialog(parent),
+      ui(std::make_unique<Ui::TfrmOrder>()),
+      m_entry(document, lines, EntryFormPickers())
+{
+    ui->setupUi(this);
+    bindEntry(m_entry, {{"cxNlsk", 14}, {"cxNaz", 160}});
+    // A budget classified by function names the line's code "КФК".
+    if (Program().VidB == QStringLiteral("ТКВМБ")) {
+        ui->lblKfk->setText(QStringLiteral("КФК"));
+        ui->lblKfk->setToolTip(QStringLiteral("Код функціональної класифікації видатків"));
+        ui->cxKfk->setToolTip(ui->lblKfk->toolTip());
+    }
+}
+
+TfrmOrder::~TfrmOrder() = default;
+
+void TfrmOrder::prepare()
+{
+    prepareEntry(ui->cxKpol);
+}
+
+void OpenOrderLineForm(MemTable& lines, int mode)
+{
+    if (!frmR_Order)
+        return;
+    Program().EditMode = mode;
+    TfrmOrder form(frmR_Order->orders(), lines, QApplication::activeWindow());
+    if (mode == 1)
+        form.prepare();
+    form.exec();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// The lines of the program's sources for the tests that read them: every
+// .h and .cpp file under src/, each line with the file's path relative to
+// src/ ("documents/ui/TfrmR_Docum.h") and its number from 1.
+#include <QDirIterator>
+#include <QFile>
+#include <QString>
+
+#include <functional>
+
+namespace sourcelines {
+
+inline QString sourceDir()
+{
+    return QStringLiteral(TORVENIX_SOURCE_DIR "/src");
+}
+
+using LineVisitor = std::function<void(const QString& file, int lineNumber, const QString& line)>;
+
+// Visits every line; false when a file could not be read.
+inline bool forEachLine(const LineVisitor& visit)
+{
+    QDirIterator it(sourceDir(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString file = path.mid(sourceDir().size() + 1);
+        QFile source(path);
+        if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
+            return false;
+        int lineNumber = 0;
+        while (!source.atEnd())
+            visit(file, ++lineNumber, QString::fromUtf8(source.readLine()));
+    }
+    return true;
+}
+
+}  // namespace sourcelines
