@@ -198,37 +198,47 @@ char16_t toUnicode(TextCodec codec, unsigned char byte)
 #if defined(__SSE2__)
 namespace {
 
-// Eight bytes at once: ASCII widens as it is, and the runs of Cyrillic
-// letters that both code pages keep in alphabetical order move by a
-// constant; the few other bytes (Ukrainian letters, signs, pseudo-graphics)
-// are looked up one by one afterwards.
+// Sixteen bytes at once (or eight, the upper half unused). ASCII widens as
+// it is. The runs of Cyrillic letters that both code pages keep in
+// alphabetical order all land in U+0410..U+044F: the character's high byte
+// is 4 and its low byte the code moved by a constant, modulo 256. The few
+// other bytes (Ukrainian letters, signs, pseudo-graphics) are looked up one
+// by one afterwards.
 template <TextCodec codec>
-inline void decodeEight(const unsigned char* src, char16_t* dst, const char16_t* table)
+inline void decodeSixteen(const __m128i bytes, char16_t* dst, unsigned used, const unsigned char* src,
+                          const char16_t* table)
 {
-    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
-    __m128i lane = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
-    if ((_mm_movemask_epi8(bytes) & 0xFF) == 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), lane);
+    const __m128i zero = _mm_setzero_si128();
+    const unsigned high = unsigned(_mm_movemask_epi8(bytes)) & used;
+    if (high == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(bytes, zero));
+        if (used > 0xFFu)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(bytes, zero));
         return;
     }
-    const auto within = [&lane](int first, int last) {
-        return _mm_and_si128(_mm_cmpgt_epi16(lane, _mm_set1_epi16(short(first - 1))),
-                             _mm_cmplt_epi16(lane, _mm_set1_epi16(short(last + 1))));
+    // Signed bytes from here: 0x80..0xFF become 0..127, ASCII negative.
+    const __m128i code = _mm_xor_si128(bytes, _mm_set1_epi8(char(0x80)));
+    const auto within = [&code](int first, int last) {
+        return _mm_and_si128(_mm_cmpgt_epi8(code, _mm_set1_epi8(char(first - 0x80 - 1))),
+                             _mm_cmplt_epi8(code, _mm_set1_epi8(char(last - 0x80 + 1))));
     };
-    __m128i regular = _mm_cmplt_epi16(lane, _mm_set1_epi16(0x80));
+    __m128i letters;
+    __m128i shift;
     if constexpr (codec == TextCodec::Cp1251) {
-        const __m128i letters = within(0xC0, 0xFF);  // А..я
-        regular = _mm_or_si128(regular, letters);
-        lane = _mm_add_epi16(lane, _mm_and_si128(letters, _mm_set1_epi16(0x350)));
+        letters = within(0xC0, 0xFF);  // А..я
+        shift = _mm_and_si128(letters, _mm_set1_epi8(0x50));
     } else {
         const __m128i first = within(0x80, 0xAF);   // А..п
         const __m128i second = within(0xE0, 0xEF);  // р..я
-        regular = _mm_or_si128(regular, _mm_or_si128(first, second));
-        lane = _mm_add_epi16(lane, _mm_or_si128(_mm_and_si128(first, _mm_set1_epi16(0x390)),
-                                                _mm_and_si128(second, _mm_set1_epi16(0x360))));
+        letters = _mm_or_si128(first, second);
+        shift = _mm_or_si128(_mm_and_si128(first, _mm_set1_epi8(char(0x90))), _mm_and_si128(second, _mm_set1_epi8(0x60)));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), lane);
-    unsigned others = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(regular, regular))) & 0xFFu;
+    const __m128i low = _mm_add_epi8(bytes, shift);
+    const __m128i upper = _mm_and_si128(letters, _mm_set1_epi8(0x04));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(low, upper));
+    if (used > 0xFFu)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(low, upper));
+    unsigned others = high & ~unsigned(_mm_movemask_epi8(letters));
     while (others) {
         const int k = std::countr_zero(others);
         dst[k] = table[src[k]];
@@ -236,19 +246,34 @@ inline void decodeEight(const unsigned char* src, char16_t* dst, const char16_t*
     }
 }
 
-// Whole runs of eight, the last one overlapping the one before: decoding a
-// byte twice gives the same character. Shorter runs are left to the caller.
+// Whole runs of sixteen, then of eight, the last one overlapping the one
+// before: decoding a byte twice gives the same character. Runs shorter than
+// eight are left to the caller.
 template <TextCodec codec>
 std::size_t decodeBlocks(const unsigned char* src, std::size_t length, char16_t* dst, const char16_t* table)
 {
-    if (length < 8)
-        return 0;
-    std::size_t i = 0;
-    for (; i + 8 <= length; i += 8)
-        decodeEight<codec>(src + i, dst + i, table);
-    if (i < length)
-        decodeEight<codec>(src + length - 8, dst + length - 8, table);
-    return length;
+    const auto sixteen = [&](std::size_t at) {
+        decodeSixteen<codec>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at)), dst + at, 0xFFFFu, src + at,
+                             table);
+    };
+    const auto eight = [&](std::size_t at) {
+        decodeSixteen<codec>(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + at)), dst + at, 0xFFu, src + at,
+                             table);
+    };
+    if (length >= 16) {
+        std::size_t i = 0;
+        for (; i + 16 <= length; i += 16)
+            sixteen(i);
+        if (i < length)
+            sixteen(length - 16);
+        return length;
+    }
+    if (length >= 8) {
+        eight(0);
+        eight(length - 8);
+        return length;
+    }
+    return 0;
 }
 
 }  // namespace

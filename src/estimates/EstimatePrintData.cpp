@@ -8,6 +8,7 @@
 #include "estimates/PrintDataBuild.h"
 #include "estimates/RollUps.h"
 
+#include <optional>
 #include <vector>
 
 using namespace rollup;
@@ -32,6 +33,46 @@ bool isByProgramme(const QString& vidB)
 bool isByFunction(const QString& vidB)
 {
     return vidB == QStringLiteral("ТКВМБ");
+}
+
+// How a summary draws its code groups by the classification kind.
+std::optional<CodeGroupScheme> summaryScheme(const QString& vidB)
+{
+    if (isByFunction(vidB))
+        return CodeGroupScheme::FunctionGroups;
+    if (isStateBudget(vidB) || isByProgramme(vidB))
+        return CodeGroupScheme::ProgrammeTenThousandsThenThousands;
+    return std::nullopt;
+}
+
+// How one institution's print draws them by the budget kind: a state budget
+// by programme, a local one by function.
+std::optional<CodeGroupScheme> individualScheme(const QString& budgetKind)
+{
+    if (isStateBudget(budgetKind))
+        return CodeGroupScheme::ProgrammeTenThousandsThenThousands;
+    if (budgetKind == QStringLiteral("МБ"))
+        return CodeGroupScheme::FunctionGroups;
+    return std::nullopt;
+}
+
+// The first roll-up of a summary: the department of the state budget by
+// three characters, a budget kept by programme by two, a budget kept by
+// function its total over every row; the index of the group that follows.
+std::size_t insertFirstSummaryRollUp(const RollUpBuild& build, const std::vector<CodeGroup>& groups,
+                                     const QString& vidB)
+{
+    if (isStateBudget(vidB)) {
+        InsertGroupRollUp(build, groups[0], 3);
+        return 1;
+    }
+    if (isByProgramme(vidB)) {
+        InsertGroupRollUp(build, groups[0], 2);
+        return 1;
+    }
+    if (isByFunction(vidB))
+        InsertCertificateTotal(build);
+    return 0;
 }
 
 // A group of whole departments (or, for budgets kept by programme, of whole
@@ -102,26 +143,10 @@ bool EstimatePrintData::acFormKoshtV2(const QString& vidB)
         build.sums = AnnualSums();
         build.keys = RowKeys::Summary;
         build.columns = KeyColumns::Estimate;
-
-        printdata::Rebuild(folder, kCodeGroupTemplate, QLatin1String(kCodeGroupTable));
-        if (isByFunction(vidB))
-            FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
-        else if (isStateBudget(vidB) || isByProgramme(vidB))
-            FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
-        printdata::Rebuild(folder, QStringLiteral("Zzdbr.Dbf"), kEstimateLines);
-        const std::vector<CodeGroup> groups = ReadCodeGroups(db);
+        const std::vector<CodeGroup> groups = codeGroups(build, summaryScheme(vidB), QStringLiteral("Zzdbr.Dbf"));
         if (groups.empty())
             return;
-
-        // The department (or budget) total first.
-        std::size_t i = 0;
-        if (isStateBudget(vidB)) {
-            InsertGroupRollUp(build, groups[i++], 3);
-        } else if (isByProgramme(vidB)) {
-            InsertGroupRollUp(build, groups[i++], 2);
-        } else if (isByFunction(vidB)) {
-            InsertCertificateTotal(build);
-        }
+        std::size_t i = insertFirstSummaryRollUp(build, groups, vidB);
         for (; i < groups.size(); ++i) {
             if (isByProgramme(vidB)) {
                 i = steppedOver(groups, i, 100000);
@@ -141,7 +166,7 @@ bool EstimatePrintData::acFormKoshtI(const QString& budgetKind)
 {
     return printdata::Build([&] {
         RollUpBuild build = rowsOfTheKind(AnnualRowCode(m_scope.kind), kEstimateLines, AnnualSums());
-        const std::vector<CodeGroup> groups = individualGroups(build, budgetKind, QStringLiteral("Zzdbr.Dbf"));
+        const std::vector<CodeGroup> groups = codeGroups(build, individualScheme(budgetKind), QStringLiteral("Zzdbr.Dbf"));
         if (groups.empty())
             return;
         std::size_t i = 0;
@@ -162,24 +187,10 @@ bool EstimatePrintData::acFormPlan(PlanFund fund, const QString& vidB)
     return printdata::Build([&] {
         RollUpBuild build = rowsOfTheKind(PlanRowCode(m_scope.kind, fund), kPlanLines, MonthlySums());
         build.keys = RowKeys::Summary;
-        const QString folder = m_scope.folder();
-        printdata::Rebuild(folder, kCodeGroupTemplate, QLatin1String(kCodeGroupTable));
-        if (isByFunction(vidB))
-            FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
-        else if (isStateBudget(vidB) || isByProgramme(vidB))
-            FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
-        printdata::Rebuild(folder, QStringLiteral("Zzdbm.Dbf"), kPlanLines);
-        const std::vector<CodeGroup> groups = ReadCodeGroups(m_scope.database);
+        const std::vector<CodeGroup> groups = codeGroups(build, summaryScheme(vidB), QStringLiteral("Zzdbm.Dbf"));
         if (groups.empty())
             return;
-        std::size_t i = 0;
-        if (isStateBudget(vidB)) {
-            InsertGroupRollUp(build, groups[i++], 3);
-        } else if (isByProgramme(vidB)) {
-            InsertGroupRollUp(build, groups[i++], 2);
-        } else if (isByFunction(vidB)) {
-            InsertCertificateTotal(build);
-        }
+        std::size_t i = insertFirstSummaryRollUp(build, groups, vidB);
         for (; i < groups.size(); ++i)
             InsertGroupRollUp(build, groups[i], isByProgramme(vidB) ? programmeGroupLength(groups[i]) : 4);
         InsertProgrammeRollUps(build);
@@ -193,7 +204,7 @@ bool EstimatePrintData::acFormPlanI(PlanFund fund, const QString& budgetKind)
     ProgressShow(QStringLiteral("Формування даних для звіту про розподіл показників поміс. плану ..."));
     return printdata::Build([&] {
         RollUpBuild build = rowsOfTheKind(PlanRowCode(m_scope.kind, fund), kPlanLines, MonthlySums());
-        const std::vector<CodeGroup> groups = individualGroups(build, budgetKind, QStringLiteral("Zzdbm.Dbf"));
+        const std::vector<CodeGroup> groups = codeGroups(build, individualScheme(budgetKind), QStringLiteral("Zzdbm.Dbf"));
         if (groups.empty())
             return;
         std::size_t i = 0;
@@ -220,16 +231,14 @@ RollUpBuild EstimatePrintData::rowsOfTheKind(int sk, const QString& target, cons
     return build;
 }
 
-std::vector<CodeGroup> EstimatePrintData::individualGroups(const RollUpBuild& build, const QString& budgetKind,
-                                                            const QString& linesTemplate) const
+std::vector<CodeGroup> EstimatePrintData::codeGroups(const RollUpBuild& build,
+                                                      const std::optional<CodeGroupScheme>& scheme,
+                                                      const QString& linesTemplate) const
 {
-    // A state budget groups by programme, a local one by function.
     const QString folder = m_scope.folder();
     printdata::Rebuild(folder, kCodeGroupTemplate, QLatin1String(kCodeGroupTable));
-    if (isStateBudget(budgetKind))
-        FillCodeGroups(build, CodeGroupScheme::ProgrammeTenThousandsThenThousands);
-    else if (budgetKind == QStringLiteral("МБ"))
-        FillCodeGroups(build, CodeGroupScheme::FunctionGroups);
+    if (scheme)
+        FillCodeGroups(build, *scheme);
     printdata::Rebuild(folder, linesTemplate, build.target);
     return ReadCodeGroups(m_scope.database);
 }

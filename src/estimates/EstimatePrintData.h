@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // The work tables the estimates register fills before its annual estimate
@@ -51,10 +52,12 @@ private:
     // The rows of a row code of the kind's year table rolled up into a work
     // table, as one institution's lines.
     rollup::RollUpBuild rowsOfTheKind(int sk, const QString& target, const QStringList& sums) const;
-    // KpkTmp.Dbf by the budget kind and the work table made anew from its
-    // template; the code groups in the order they were written.
-    std::vector<rollup::CodeGroup> individualGroups(const rollup::RollUpBuild& build, const QString& budgetKind,
-                                                    const QString& linesTemplate) const;
+    // KpkTmp.Dbf made anew and filled by the scheme (none: no groups), the
+    // lines' work table made anew from its template; the code groups in the
+    // order they were written.
+    std::vector<rollup::CodeGroup> codeGroups(const rollup::RollUpBuild& build,
+                                              const std::optional<rollup::CodeGroupScheme>& scheme,
+                                              const QString& linesTemplate) const;
 
     const EstimateYearScope& m_scope;
 };

@@ -5,11 +5,13 @@
 #include "core/TextRoutines.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "estimates/prints/IndividualPrints.h"
+#include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
 #include "print/ReportDataSet.h"
 
 #include <QDate>
-#include <QFile>
+
+#include <tuple>
 
 namespace {
 
@@ -119,11 +121,10 @@ TEST_F(IndividualEstimate, TheSpecialFundByReceiptFollowsTheEstimate)
     }
     EXPECT_TRUE(text.contains(QStringLiteral("на %1 рік").arg(QDate::currentDate().year())));
     EXPECT_FALSE(text.contains(QStringLiteral("2300000")));
+    EXPECT_FALSE(tablefiles::find(demo.path(), QStringLiteral("Uor.dbf"))) << "the departments are read in NDI";
 
     // Without a special fund nothing is shown after the estimate, and nothing said.
     presenter.documents.clear();
-    testsupport::addRow(QStringLiteral("ZdbrTmp.dbf"), {{"KVKR", 230}});
-    QFile::remove(demo.file(QStringLiteral("ZdbrTmp.dbf")));
     layouts::createEmptyTable(*layouts::findLayout(QStringLiteral("ZdbrTmp.dbf")), demo.path(), QStringLiteral("ZdbrTmp.dbf"));
     addEstimateLine(row(104512, 10, 0, 2301040, 0, 2210), {{"SUTVGR", 5.0}});
     PrintIndividualEstimateSpecialFund();
@@ -186,6 +187,28 @@ TEST_F(IndividualPlan, TheHeadingFollowsTheRowCodeOfTheFirstLine)
                                     QStringLiteral("У тому числі за місяцями"), QStringLiteral("грудень"),
                                     QStringLiteral("2301040 2110 1 200 100 1 100\n")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}
+
+TEST_F(IndividualPlan, ALocalPlanIsApprovedInTheSumOfAllItsGroups)
+{
+    REQUIRE_PDF_TOOLS();
+    useLocalBudget(QStringLiteral("1052100000"), QStringLiteral("ТКВМБ"));
+    // Two groups of functions; the first line is the first group's roll-up.
+    for (const auto& [kfk, kekv, sum] : {std::tuple{10000, 0, 100.0}, std::tuple{10116, 0, 100.0},
+                                          std::tuple{10116, 2110, 100.0}, std::tuple{20000, 0, 20.5},
+                                          std::tuple{20100, 0, 20.5}, std::tuple{20100, 2110, 20.5}}) {
+        Line line = row(301208, 10, 1, 0, kfk, kekv, 11);
+        line.kvk = 1;
+        addPlanLine(line, {{"SUTVRR", sum}, {"SUTV1R", sum}});
+    }
+    PrintIndividualPlan();
+    const QString text = capturedText(QStringLiteral("individual-plan-local"));
+    const QString approved = AmountInWords(Money::fromKopecks(12050)) + QStringLiteral(" 120.50 грн.");
+    EXPECT_TRUE(text.contains(approved)) << approved.toStdString() << "\n" << text.toStdString();
+    // The approved sum keeps its kopecks where the cells, in hryvnias, round them.
+    for (const char* expected : {"План асигнувань загального фонду місцевих бюджетів", "010000 100 100",
+                                 "020100 2110 21 21"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
 TEST_F(IndividualPlan, NothingToPrintIsSaid)

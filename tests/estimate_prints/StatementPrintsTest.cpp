@@ -5,6 +5,7 @@
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "datamodule/Tdm.h"
+#include "dbf/TableFiles.h"
 #include "estimates/IndividualPrintData.h"
 #include "estimates/YearTables.h"
 #include "estimates/prints/EstimatePrints.h"
@@ -105,6 +106,9 @@ TEST_F(StatementPrints, TheEstimateAndItsSpecialFundSummary)
     }
     for (const char* absent : {"Нерозподілені видатки", "Надходження коштів із загального фонду"})
         EXPECT_FALSE(special.contains(QString::fromUtf8(absent))) << absent;
+    // The names were read from the dictionaries where they lie.
+    for (const char* copy : {"Uor.dbf", "Klstt.dbf", "Kldoh.dbf", "Klfin.dbf"})
+        EXPECT_FALSE(tablefiles::find(demo.path(), QString::fromLatin1(copy))) << copy << " copied into the folder";
 }
 
 TEST_F(StatementPrints, AProgrammeWithoutLinesIsNamed)

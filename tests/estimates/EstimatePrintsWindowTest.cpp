@@ -121,6 +121,13 @@ TEST_F(EstimatePrintsWindowTest, SummaryPrintsOfTheNetwork)
     EXPECT_EQ(messages.takeTexts(), QStringList{"Інформація відсутня !"});
 
     // The individual items are neither shown nor run.
+    auto* menu = child<QMenu>(window, "PopupMenu2");
+    emit menu->aboutToShow();
+    QStringList shown;
+    for (QAction* item : menu->actions())
+        if (item->isVisible())
+            shown << item->text().section(u'\t', 0, 0);
+    EXPECT_EQ(shown, (QStringList{"Річний кошторис", "Помісячний план ЗФ", "Помісячний план CФ"}));
     for (const char* action : {"acPrintKoshtI2", "acPrintPlanI2ZF", "acPrintPlanI2SF"})
         child<QAction>(window, action)->trigger();
     EXPECT_TRUE(previewed().isEmpty());

@@ -247,6 +247,18 @@ TEST_F(IndividualPrintDataTest, EdgesOfTheReceiptsAndTheTotals)
     EXPECT_EQ(statement(), QStringList{"0 17 0.00 0.00 0.00 0.00"});
 }
 
+TEST_F(IndividualPrintDataTest, TheBalancesLineStandsWithoutItsFinancingCode)
+{
+    dictionary({2210});
+    addEstimateRow(table(), programme(2210), {{"SUTVSG", 3.0}, {"SUTVI", 3.0}});
+    emptyYearTable(YearTableFamily::OtherReceipts);
+    addReceipt(0, 602200, 3.0);
+    ASSERT_TRUE(buildStatement());
+    const QStringList lines = statement();
+    for (const char* line : {"230 16 0.00 3.00 3.00 0.00", "230 26 0.00 0.00 0.00 0.00", "230 602200 0.00 3.00 3.00 0.00"})
+        EXPECT_TRUE(lines.contains(QString::fromLatin1(line))) << line << "\n" << lines.join(u'\n').toStdString();
+}
+
 TEST_F(IndividualPrintDataTest, AFailedStatementIsShownAndReportedFalse)
 {
     dictionary({2111});

@@ -2,6 +2,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
+#include "estimates/prints/EstimatePrintForm.h"
 #include "estimates/prints/EstimatePrintRules.h"
 
 #include <QDate>
@@ -50,11 +51,9 @@ void WriteCertificateTitle(BandContext& band, const CertificateTitle& title)
 CertificateTitle WriteApprovedCertificateHead(BandContext& band, const EstimatePrintSources& sources,
                                               bool zeroCodesEmpty)
 {
-    const ProgramValues& program = Program();
     const CertificateTitle title = CertificateTitleOf(band, sources, zeroCodesEmpty);
     WriteCertificateTitle(band, title);
-    band.element(QStringLiteral("qrPKer")).text = PostText(program.PKer);
-    band.element(QStringLiteral("qrKer")).text = program.Ker.trimmed();
+    WriteApprover(band);
     band.element(QStringLiteral("qrYear")).text = YearLine(QDate::currentDate().year());
     return title;
 }

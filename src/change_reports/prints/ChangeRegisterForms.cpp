@@ -186,8 +186,7 @@ bool IndividualChangeForm::beforeTitle(BandContext& band)
 {
     const ProgramValues& program = Program();
     WriteBudgetKindBlock(band, m_sources.budgetName);
-    band.element(QStringLiteral("qrPKer")).text = PostText(program.PKer);
-    band.element(QStringLiteral("qrKer")).text = program.Ker.trimmed();
+    WriteApprover(band);
     const QDate dat = DateOf(band.value(QStringLiteral("Dat")));
     const QStringList lines =
         QStringList{RegisterLine(band.value(QStringLiteral("Nr")), m_design.registerDatedToday ? QDate::currentDate() : dat)}

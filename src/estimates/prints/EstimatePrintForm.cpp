@@ -11,6 +11,19 @@ EstimatePrintForm::EstimatePrintForm(const QString& formName, const ReportDataSe
     m_report.setDataSet(&rows);
 }
 
+void WriteApprover(BandContext& band)
+{
+    const ProgramValues& program = Program();
+    band.element(QStringLiteral("qrPKer")).text = estimateprint::PostText(program.PKer);
+    band.element(QStringLiteral("qrKer")).text = program.Ker.trimmed();
+}
+
+void WriteTitleLines(BandContext& band, const QStringList& lines)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        band.element(QStringLiteral("qrTitle%1").arg(i + 1)).text = lines.at(i);
+}
+
 void WriteInstitutionSignatures(BandContext& band)
 {
     const ProgramValues& program = Program();

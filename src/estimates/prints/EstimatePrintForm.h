@@ -3,6 +3,7 @@
 #include "print/Report.h"
 
 #include <QString>
+#include <QStringList>
 
 // A print form of the estimates over its layout (src/forms/<formName>.report)
 // and the rows of its work table, which must outlive the form. The forms add
@@ -22,6 +23,13 @@ public:
 protected:
     Report m_report;
 };
+
+// The approving head of a title: the post (qrPKer, trimmed, cut to 125
+// characters) and the name (qrKer).
+void WriteApprover(BandContext& band);
+
+// The title lines qrTitle1, qrTitle2, ... of a title band.
+void WriteTitleLines(BandContext& band, const QStringList& lines);
 
 // The summary band's signatures of an institution's own print: the head of
 // the institution (qrPKeru, qrKeru) and the chief accountant (qrPBuh,

@@ -55,11 +55,8 @@ bool IndividualPrintForm::beforeTitle(BandContext& band)
     const ProgramValues& program = Program();
     WriteBudgetKindBlock(band, m_sources.budgetName);
     band.element(QStringLiteral("qrApproved")).text = m_design.approvalText(m_approved);
-    band.element(QStringLiteral("qrPKer")).text = PostText(program.PKer);
-    band.element(QStringLiteral("qrKer")).text = program.Ker.trimmed();
-    const QStringList lines = m_design.titleLines(band);
-    for (int i = 0; i < lines.size(); ++i)
-        band.element(QStringLiteral("qrTitle%1").arg(i + 1)).text = lines.at(i);
+    WriteApprover(band);
+    WriteTitleLines(band, m_design.titleLines(band));
     const QVariant kvk = band.value(QStringLiteral("kvkr"));
     band.element(QStringLiteral("qrKvk")).text = KvkText(kvk, program.VidB);
     band.element(QStringLiteral("qrNameVk")).text =

@@ -78,13 +78,6 @@ StatementPrintForm::StatementPrintForm(const QString& formName, const ReportData
     });
 }
 
-void StatementPrintForm::writeApprover(BandContext& band)
-{
-    const ProgramValues& program = Program();
-    band.element(QStringLiteral("qrPKer")).text = PostText(program.PKer);
-    band.element(QStringLiteral("qrKer")).text = program.Ker.trimmed();
-}
-
 void StatementPrintForm::writeTitle(BandContext& band)
 {
     const ProgramValues& program = Program();
@@ -148,7 +141,7 @@ bool TfrmR_ikoshtPr2::beforeTitle(BandContext& band)
     // Approved in the receipts' total, the first line's.
     band.element(QStringLiteral("qrApproved")).text =
         EstimateApprovalText(amountOf(band, "Sutvgr") + amountOf(band, "Sutvsgr"));
-    writeApprover(band);
+    WriteApprover(band);
     band.element(QStringLiteral("qrTitle")).text = QStringLiteral("Кошторис") + yearText();
     writeTitle(band);
     return true;
@@ -235,7 +228,7 @@ TfrmR_iplanPr2::TfrmR_iplanPr2(const ReportDataSet& rows, EstimatePrintSources s
 bool TfrmR_iplanPr2::beforeTitle(BandContext& band)
 {
     band.element(QStringLiteral("qrApproved")).text = PlanApprovalText(m_approved);
-    writeApprover(band);
+    WriteApprover(band);
     const bool general = band.value(QStringLiteral("Skr")).toLongLong() == 11;
     ElementState& heading = band.element(QStringLiteral("qrTitle"));
     heading.text = general ? QStringLiteral("ПЛАН АСИГНУВАНЬ (ЗА ВИНЯТКОМ НАДАННЯ КРЕДИТІВ З БЮДЖЕТУ) ЗАГАЛЬНОГО ФОНДУ "

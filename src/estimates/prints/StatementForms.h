@@ -32,8 +32,6 @@ protected:
 
     // The title from the institution down, for the first line.
     void writeTitle(BandContext& band);
-    // The head's post and name of the approval block.
-    static void writeApprover(BandContext& band);
     // Name and code cells in the font their line's code asks for; a code
     // the tables leave out keeps the font of the line before.
     void writeFonts(BandContext& band, statementprint::FontColumn name, statementprint::FontColumn code);

@@ -107,11 +107,8 @@ void SummaryPrintForm::clearTotals(BandContext& band, const QString SummaryAmoun
 bool SummaryPrintForm::beforeTitle(BandContext& band)
 {
     const ProgramValues& program = Program();
-    band.element(QStringLiteral("qrPKer")).text = PostText(program.PKer);
-    band.element(QStringLiteral("qrKer")).text = program.Ker.trimmed();
-    const QStringList lines = m_design.titleLines(band);
-    for (int i = 0; i < lines.size(); ++i)
-        band.element(QStringLiteral("qrTitle%1").arg(i + 1)).text = lines.at(i);
+    WriteApprover(band);
+    WriteTitleLines(band, m_design.titleLines(band));
     const QVariant kvk = band.value(QStringLiteral("kvkr"));
     band.element(QStringLiteral("qrKvk")).text = KvkText(kvk, m_vidB);
     ElementState& name = band.element(QStringLiteral("qrNameVk"));
