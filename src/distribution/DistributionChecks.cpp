@@ -27,9 +27,9 @@ bool found(MemTable& copy, const QString& field, const QVariant& value)
 }
 
 // The rules of one column, each adding its message when it fails.
-QStringList failedRules(const MemTable& lines, int row, const QString& field, const QVariant& value)
+QStringList failedRules(Tdm& data, const MemTable& lines, int row, const QString& field, const QVariant& value)
 {
-    Tdm& d = dm();
+    Tdm& d = data;
     const ProgramValues& p = Program();
     const bool district = IsDistrictLevel(p.cxRiv);
     const qlonglong code = CodeValue(value);
@@ -127,7 +127,7 @@ QString TextWithBlank(const QString& text, int width)
     return text.size() < width ? text + QLatin1Char(' ') : text;
 }
 
-QString CheckDistributionField(const MemTable& lines, int row, const QString& field, const QVariant& value)
+QString CheckDistributionField(Tdm& data, const MemTable& lines, int row, const QString& field, const QVariant& value)
 {
-    return LineRefusal(row, failedRules(lines, row, field, value));
+    return LineRefusal(row, failedRules(data, lines, row, field, value));
 }

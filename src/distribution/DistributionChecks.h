@@ -5,14 +5,15 @@
 #include <QVariant>
 
 class MemTable;
+class Tdm;
 
 // CheckDistributionField: the check of one column of a distribution line
 // corrected in the register's grid, before the value is stored. The value is
-// tested against the data module's reference copies and the line's other
-// columns; every rule of the column that fails adds its message. A rule that
-// finds a code leaves that row current in its copy (dm().dxMemR_Uor,
-// dxMemR_Vor, dxMemAccKr, dxMemR_ZPB, ...), so that the caller can take the
-// names from it.
+// tested against the reference copies of the data module given and the
+// line's other columns; every rule of the column that fails adds its
+// message. A rule that finds a code leaves that row current in its copy
+// (dxMemR_Uor, dxMemR_Vor, dxMemAccKr, dxMemR_ZPB, ...), so that the caller
+// can take the names from it.
 //
 // Fields with rules: Uor, Vor, Kpol, Mfo, Nlsk, Kokpo, Polut, Kpk, Kfk, Kekv,
 // S1, S2 (as the buffer spells them, any letter case); others pass.
@@ -20,7 +21,7 @@ class MemTable;
 // The refusal: "Запис №" and the line's running number (row + 1), a line
 // break, and the messages, each on a line of its own after an empty line.
 // An empty text when the value passes.
-QString CheckDistributionField(const MemTable& lines, int row, const QString& field, const QVariant& value);
+QString CheckDistributionField(Tdm& data, const MemTable& lines, int row, const QString& field, const QVariant& value);
 
 // The refusal of a line's value: "Запис №" and the line's running number
 // (row + 1), a line break, and the messages, each on a line of its own

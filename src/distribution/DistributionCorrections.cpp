@@ -40,8 +40,8 @@ QString nameIn(const MemTable& copy, const QString& field)
 
 }  // namespace
 
-DistributionCorrections::DistributionCorrections(MemTable& lines, Pickers pickers)
-    : m_lines(lines), m_pickers(std::move(pickers))
+DistributionCorrections::DistributionCorrections(Tdm& data, MemTable& lines, Pickers pickers)
+    : m_data(data), m_lines(lines), m_pickers(std::move(pickers))
 {
 }
 
@@ -59,7 +59,7 @@ bool DistributionCorrections::cellTyped(int row, const QString& field, const QVa
     if ((f == u"KPK" || f == u"KFK" || f == u"KEKV" || f == u"UOR" || (f == u"VOR" && district)) && text.isEmpty())
         value = m_lines.value(row, field);
     if (f == u"VOR" && district)
-        LoadDistricts(dm(), m_lines.value(row, u"Uor"));
+        LoadDistricts(m_data, m_lines.value(row, u"Uor"));
     else if (f == u"VOR")
         value = 0;
 
@@ -86,7 +86,7 @@ bool DistributionCorrections::cellTyped(int row, const QString& field, const QVa
 
 bool DistributionCorrections::refused(int row, const QString& field, const QVariant& value)
 {
-    const QString message = CheckDistributionField(m_lines, row, field, value);
+    const QString message = CheckDistributionField(m_data, m_lines, row, field, value);
     if (message.isEmpty())
         return false;
     ShowError(message);
@@ -97,7 +97,7 @@ bool DistributionCorrections::refused(int row, const QString& field, const QVari
 // names come from the row the check found in its copy.
 bool DistributionCorrections::store(int row, const QString& f, const QVariant& value)
 {
-    Tdm& d = dm();
+    Tdm& d = m_data;
     const QString text = textOf(value);
     if (f == u"NAZ") {
         if (!write(row, {{u"Naz"_s, TextWithBlank(text, 200)}}))
@@ -160,7 +160,7 @@ bool DistributionCorrections::store(int row, const QString& f, const QVariant& v
 bool DistributionCorrections::write(int row, const Columns& columns)
 {
     try {
-        DistributionLines::BuildDistributionUpdateSql(m_lines, row, columns);
+        DistributionLines::BuildDistributionUpdateSql(m_data.ADOConnection2, m_lines, row, columns);
         return true;
     } catch (const DbfError& e) {
         ShowError(e.message());
@@ -179,7 +179,7 @@ void DistributionCorrections::setBuffer(int row, const Columns& columns)
 
 void DistributionCorrections::pickerPressed(int row, const QString& field)
 {
-    Tdm& d = dm();
+    Tdm& d = m_data;
     const QString f = field.toUpper();
     const int mark = markOf(m_lines, row);
 
@@ -199,7 +199,7 @@ void DistributionCorrections::pickerPressed(int row, const QString& field)
     } else if (f == u"VOR") {
         if (!IsDistrictLevel(Program().cxRiv) || mark != 0)
             return;
-        LoadDistricts(dm(), m_lines.value(row, u"Uor"));
+        LoadDistricts(m_data, m_lines.value(row, u"Uor"));
         pickCode(u"Vor"_s, m_pickers.vor, d.dxMemR_Vor, u"Nra"_s, u"Namek"_s);
     } else if (f == u"MFO") {
         pickCode(u"Mfo"_s, m_pickers.bank, d.dxMemR_ZPB, u"Nazb"_s, u"Naz"_s);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class MemTable;
+class Tdm;
 
 // The corrections of stored lines in the distribution register's grid: a
 // value typed into a cell, or a code chosen with a cell's picker button, is
@@ -23,7 +24,7 @@ class DistributionCorrections {
 public:
     // The pickers of the cells: each takes the default text and returns the
     // chosen key, or the default when the user cancels; the chosen row stays
-    // current in its copy (dm().dxMemR_Uor, dxMemR_Vor, dxMemR_ZPB).
+    // current in its copy (dxMemR_Uor, dxMemR_Vor, dxMemR_ZPB of the data module).
     using Picker = std::function<QString(const QString& defaultText)>;
     struct Pickers {
         Picker uor;            // SelectUor
@@ -33,7 +34,8 @@ public:
         Picker payee;          // SelectPayee
     };
 
-    DistributionCorrections(MemTable& lines, Pickers pickers);
+    // Over the data module the register was handed and its buffer of lines.
+    DistributionCorrections(Tdm& data, MemTable& lines, Pickers pickers);
 
     // A value typed into a cell of a row (the grid's text). True when the
     // buffer took it (and, for a line with mark 0, the table too); the cell
@@ -52,6 +54,7 @@ private:
     void setBuffer(int row, const QList<QPair<QString, QVariant>>& columns);
     bool refused(int row, const QString& field, const QVariant& value);
 
+    Tdm& m_data;
     MemTable& m_lines;
     Pickers m_pickers;
 };

@@ -59,15 +59,20 @@ void DistributionEntry::openDocument()
     f.operDate = QDate::currentDate();
     f.account = m_document.account();
     f.budget = m_document.budget();
-    const MemTable& budgets = dm().dxMemR_ZPBudg;
+    const MemTable& budgets = data().dxMemR_ZPBudg;
     f.kvk = budgets.currentRow() >= 0 && budgets.fieldIndex(u"KVK") >= 0
                 ? QString::number(budgets.fieldValue(u"KVK").toLongLong())
                 : QString();
 }
 
+Tdm& DistributionEntry::data() const
+{
+    return m_document.data();
+}
+
 int DistributionEntry::sourceAccountRow() const
 {
-    const MemTable& sources = dm().dxMemAccD;
+    const MemTable& sources = data().dxMemAccD;
     if (sources.fieldIndex(u"Account") < 0)
         return -1;
     return sources.find({u"Account"_s}, {m_fields.account.trimmed()});
@@ -124,7 +129,7 @@ std::optional<DistribField> DistributionEntry::refuse(const QString& message, Di
 
 bool DistributionEntry::showKekvName()
 {
-    const auto name = nameOfCode(dm().dxMemR_ZPK, u"KEKV"_s, m_fields.kekv);
+    const auto name = nameOfCode(data().dxMemR_ZPK, u"KEKV"_s, m_fields.kekv);
     if (name)
         m_fields.kekvName = *name;
     return name.has_value();
@@ -163,7 +168,7 @@ std::optional<DistribField> DistributionEntry::kpkLeft()
     const QString vidB = Program().VidB;
     if (vidB == u"ТКВМБ")
         return std::nullopt;
-    const auto name = nameOfCode(vidB == u"ДБ" ? dm().dxMemR_ZPP : dm().dxMemR_ZppMb, u"KPK"_s, f.kpk);
+    const auto name = nameOfCode(vidB == u"ДБ" ? data().dxMemR_ZPP : data().dxMemR_ZppMb, u"KPK"_s, f.kpk);
     if (!name)
         return refuse(u"Введений КПК відсутній в довіднику!"_s, DistribField::Kpk);
     f.codeName = *name;
@@ -178,7 +183,7 @@ void DistributionEntry::pickKpk()
     if (vidB == u"ТКВМБ")
         return;
     f.kpk = vidB == u"ДБ" ? m_pickers.kpk(f.kpk) : m_pickers.kpkMb(f.kpk);
-    if (const auto name = nameOfCode(vidB == u"ДБ" ? dm().dxMemR_ZPP : dm().dxMemR_ZppMb, u"KPK"_s, f.kpk))
+    if (const auto name = nameOfCode(vidB == u"ДБ" ? data().dxMemR_ZPP : data().dxMemR_ZppMb, u"KPK"_s, f.kpk))
         f.codeName = *name;
 }
 
@@ -188,7 +193,7 @@ std::optional<DistribField> DistributionEntry::uorNamed()
     f.uor = f.uor.trimmed();
     if (f.uor.isEmpty())
         return refuse(u"Відсутній код ГУОРУ"_s, DistribField::Uor);
-    const auto name = nameOfCode(dm().dxMemR_Uor, u"UOR"_s, f.uor);
+    const auto name = nameOfCode(data().dxMemR_Uor, u"UOR"_s, f.uor);
     if (!name)
         return refuse(u"Код ГУОРУ відсутній в довіднику!"_s, DistribField::Uor);
     f.nob = *name;
@@ -199,7 +204,7 @@ void DistributionEntry::pickUor()
 {
     DistribEntryFields& f = m_fields;
     f.uor = m_pickers.uor(f.uor.trimmed());
-    if (const auto name = nameOfCode(dm().dxMemR_Uor, u"UOR"_s, f.uor))
+    if (const auto name = nameOfCode(data().dxMemR_Uor, u"UOR"_s, f.uor))
         f.nob = *name;
 }
 
@@ -238,8 +243,8 @@ std::optional<DistribField> DistributionEntry::managerUorLeft()
     if (const auto refused = uorNamed())
         return refused;
     if (IsDistrictLevel(Program().cxRiv))
-        LoadDistricts(dm(), CodeValue(m_fields.uor));
-    if (!dm().LoadNetworkUnits(m_fields.uor, false))
+        LoadDistricts(data(), CodeValue(m_fields.uor));
+    if (!data().LoadNetworkUnits(m_fields.uor, false))
         ShowQueryFailure();
     return std::nullopt;
 }
@@ -297,7 +302,7 @@ std::optional<DistribField> DistributionEntry::kpolLeft(bool fromNetwork)
         return refuse(u"Відсутній код одержувача(КПОЛ)!"_s, DistribField::Kpol);
     if (!fromNetwork)
         return std::nullopt;
-    const MemTable& units = dm().dxMemR_FPO;
+    const MemTable& units = data().dxMemR_FPO;
     const int row = rowOfCode(units, u"Kpol"_s, f.kpol);
     if (row < 0)
         return refuse(u"Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !"_s, DistribField::Kpol);

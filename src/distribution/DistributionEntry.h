@@ -12,6 +12,7 @@
 
 class DistributionDocument;
 class MemTable;
+class Tdm;
 
 // The fields of the three entry forms of distribution lines (and of the
 // order line form) as the user sees them; each form shows its own of them.
@@ -66,7 +67,7 @@ using DistribSave = SaveResult<DistribField>;
 // own document and buffer: the document read from the open register, the
 // field checks they have in common, and the save: CheckDistribEntry gathers
 // the form's refusals under "Виявлено помилки:", the line is appended to the
-// buffer given (dm().dxMemR_DR, dm().dxMemR_OR), filled and posted, the
+// buffer given (the data module's dxMemR_DR, dxMemR_OR), filled and posted, the
 // register stores it (acSaveDExecute) and the form clears itself for the
 // next line. A save that fails takes the appended row out of the buffer
 // again and keeps what was typed, so the grid never shows a line that its
@@ -112,7 +113,9 @@ protected:
     // The register's number, date, account and budget, today and the chosen
     // budget's departmental code.
     void openDocument();
-    // The source account's row in dm().dxMemAccD (found by cxAccount), or -1.
+    // The data module of the register the form adds lines to.
+    Tdm& data() const;
+    // The source account's row in its copy dxMemAccD (found by cxAccount), or -1.
     int sourceAccountRow() const;
     // The columns every form fills alike: the mark 0, the document, KVK, the
     // fund of the register, KEKV, the department, the sum as S0, the
@@ -158,7 +161,7 @@ protected:
     // are emptied and the sum set to 0; the focus goes to the economic code.
     DistribField managerClear(std::initializer_list<QString*> fields);
     // The recipient's network code: blanks removed, an empty code refused;
-    // with `fromNetwork` it must be a unit of dm().dxMemR_FPO, whose
+    // with `fromNetwork` it must be a unit of the copy dxMemR_FPO, whose
     // identification code, name and territory codes the form then takes.
     std::optional<DistribField> kpolLeft(bool fromNetwork);
     // The identification code: a wrong one is reported, the focus stays.

@@ -3,7 +3,8 @@
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "core/StoredRows.h"
-#include "datamodule/Tdm.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionTables.h"
 #include "reference/ReferenceChecks.h"
@@ -29,9 +30,9 @@ QVariant orDefault(const QVariant& value, const QVariant& fallback)
 }
 
 // The lines of Vdd.dbf, each named by its record and its key.
-StoredRows storedLines()
+StoredRows storedLines(SqlConnection& database)
 {
-    return StoredRows(dm().ADOConnection2, DistributionTables::CurrentFile(), KeyColumns(Program().VidB));
+    return StoredRows(database, DistributionTables::CurrentFile(), KeyColumns(Program().VidB));
 }
 
 RowNotFound lineNotFound(const MemTable& lines, int row)
@@ -49,7 +50,7 @@ QStringList KeyColumns(const QString& vidB)
     return {u"NRGL"_s, u"KOKPO"_s, u"KEKV"_s, vidB == u"ТКВМБ" ? u"KFK"_s : u"KPK"_s};
 }
 
-void InsertLine(MemTable& lines, int row)
+void InsertLine(SqlConnection& database, MemTable& lines, int row)
 {
     const bool district = IsDistrictLevel(Program().cxRiv);
     QVariantMap values;
@@ -66,8 +67,8 @@ void InsertLine(MemTable& lines, int row)
     if (!district)
         values.insert(u"NLSK"_s, orDefault(values.value(u"NLSK"_s), QString()));
 
-    dm().ADOCommand2Execute();
-    storedLines().insert(lines, row, values);
+    database.execute(QStringLiteral("SET NULL OFF"));
+    storedLines(database).insert(lines, row, values);
     // The empty codes the table got as 0 are 0 in the buffer too, so that
     // the line's key names the row stored.
     for (const QString& code : {u"KPK"_s, u"KFK"_s}) {
@@ -77,7 +78,8 @@ void InsertLine(MemTable& lines, int row)
     }
 }
 
-void BuildDistributionUpdateSql(const MemTable& lines, int row, const QList<QPair<QString, QVariant>>& columns)
+void BuildDistributionUpdateSql(SqlConnection& database, const MemTable& lines, int row,
+                                const QList<QPair<QString, QVariant>>& columns)
 {
     QVariantMap values;
     for (const auto& [name, value] : columns) {
@@ -86,13 +88,13 @@ void BuildDistributionUpdateSql(const MemTable& lines, int row, const QList<QPai
             throw DataError(QStringLiteral("Файл %1: немає поля %2").arg(DistributionTables::CurrentFile(), name));
         values.insert(lines.fieldName(field), MemTable::convert(lines.field(field), value));
     }
-    if (!storedLines().update(lines, row, values))
+    if (!storedLines(database).update(lines, row, values))
         throw lineNotFound(lines, row);
 }
 
-void DeleteLine(MemTable& lines, int row)
+void DeleteLine(SqlConnection& database, MemTable& lines, int row)
 {
-    if (!storedLines().remove(lines, row, QStringLiteral("KVKD")))
+    if (!storedLines(database).remove(lines, row, QStringLiteral("KVKD")))
         throw lineNotFound(lines, row);
 }
 

@@ -7,9 +7,10 @@
 #include <QVariant>
 
 class MemTable;
+class SqlConnection;
 
 // The writes of single lines of the current distribution (Vdd.dbf) from its
-// buffer dm().dxMemR_DR: a new line from an entry form, corrected columns
+// buffer dxMemR_DR: a new line from an entry form, corrected columns
 // of a stored line and the deletion of a line.
 //
 // A stored line is named by its record and its key (StoredRows): NRGL,
@@ -18,7 +19,7 @@ class MemTable;
 // line the grid shows and no other, also when two lines share the key (one
 // recipient paid by financing and by bills under one KEKV), and never a line
 // replaced since the load. Each routine runs on the database folder's
-// connection.
+// connection it is given.
 namespace DistributionLines {
 
 // The key columns of a line under a classification kind (Program().VidB).
@@ -31,19 +32,20 @@ QStringList KeyColumns(const QString& vidB);
 // through MapUkrLettersSimple), and at the other levels an empty account
 // as an empty text. The row gets its record, and 0 for an empty KPK or KFK
 // as stored. Throws DataError.
-void InsertLine(MemTable& lines, int row);
+void InsertLine(SqlConnection& database, MemTable& lines, int row);
 
 // BuildDistributionUpdateSql: the columns of the stored line of a buffer
 // row set to the values, each converted to the kind of the buffer column of
 // that name, in one statement (no "SET NULL OFF"). The buffer is not
 // touched. Throws RowNotFound when no stored line answers, and DataError
 // when the statement fails.
-void BuildDistributionUpdateSql(const MemTable& lines, int row, const QList<QPair<QString, QVariant>>& columns);
+void BuildDistributionUpdateSql(SqlConnection& database, const MemTable& lines, int row,
+                                const QList<QPair<QString, QVariant>>& columns);
 
 // The deletion of a line: KVKD 3 on the stored line (qrUpKvkd), then its
 // deletion mark (qrDelR_Rd), the two succeeding or failing together; the
 // buffer row's Kvkd becomes 3 only after both. Throws RowNotFound or
 // DataError, the buffer unchanged.
-void DeleteLine(MemTable& lines, int row);
+void DeleteLine(SqlConnection& database, MemTable& lines, int row);
 
 }  // namespace DistributionLines

@@ -69,7 +69,7 @@ QString DistributionRegisterCaption(const QString& vidB)
     return vidB == u"ДБ" ? u"Розподіл відкритих асигнувань"_s : u"Розподіл виділених бюджетних асигнувань"_s;
 }
 
-DistributionRegister::DistributionRegister(MemTable& lines) : m_lines(lines) {}
+DistributionRegister::DistributionRegister(Tdm& data, MemTable& lines) : m_data(data), m_lines(lines) {}
 
 QString DistributionRegister::ArchiveCaption(const DistributionTables::TNumDate& item)
 {
@@ -82,7 +82,7 @@ QString DistributionRegister::ArchiveCaption(const DistributionTables::TNumDate&
 
 void DistributionRegister::open(const QDate& today)
 {
-    LoadSourceAccounts(dm());
+    LoadSourceAccounts(m_data);
     m_archiveListShown = true;
     m_archive.clear();
     loadCurrent(true, today);
@@ -91,13 +91,13 @@ void DistributionRegister::open(const QDate& today)
     // the entry forms.
     const QString region = OwnRegionCode(Program().cxObl);
     if (IsDistrictLevel(Program().cxRiv))
-        LoadDistricts(dm(), region);
-    dm().LoadNetworkUnits(region);
+        LoadDistricts(m_data, region);
+    m_data.LoadNetworkUnits(region);
 }
 
 void DistributionRegister::close()
 {
-    Tdm& d = dm();
+    Tdm& d = m_data;
     d.dxMemR_Vor.clear();
     d.dxMemAccD.clear();
     m_lines.clear();
@@ -108,7 +108,7 @@ void DistributionRegister::close()
 bool DistributionRegister::loadCurrent(bool todayWhenEmpty, const QDate& today)
 {
     try {
-        DistributionTables::LoadCurrent(m_lines);
+        DistributionTables::LoadCurrent(m_data.ADOConnection2, m_lines);
     } catch (const DbfError& e) {
         ShowMessage(e.message());
         return false;
@@ -147,7 +147,7 @@ void DistributionRegister::showFirstLine()
 // as it was.
 void DistributionRegister::showFund(const QVariant& sk)
 {
-    const MemTable& funds = dm().dxMemR_SK;
+    const MemTable& funds = m_data.dxMemR_SK;
     const int row = funds.find({u"SK"_s}, {CodeValue(sk)});
     if (row >= 0)
         m_fundText = funds.value(row, u"SK").toString() + u'-' + funds.value(row, u"NSK").toString().trimmed();
@@ -160,7 +160,8 @@ void DistributionRegister::fillArchiveMenu()
     if (!m_archiveListShown)
         return;
     try {
-        const QList<DistributionTables::TNumDate> documents = DistributionTables::ArchivedDocuments();
+        const QList<DistributionTables::TNumDate> documents =
+            DistributionTables::ArchivedDocuments(m_data.ADOConnection2);
         if (!documents.isEmpty())
             m_archive = documents;
     } catch (const DbfError&) {
@@ -174,9 +175,9 @@ void DistributionRegister::fillArchiveMenu()
 // The archive is asked itself, not the list, which may have been discarded.
 bool DistributionRegister::archiveStep(int number)
 {
-    if (number == 0 || contains(DistributionTables::ArchivedDocuments(), number))
+    if (number == 0 || contains(DistributionTables::ArchivedDocuments(m_data.ADOConnection2), number))
         return false;
-    DistributionTables::ArchiveCurrent();
+    DistributionTables::ArchiveCurrent(m_data.ADOConnection2);
     fillArchiveMenu();
     return true;
 }
@@ -188,8 +189,8 @@ bool DistributionRegister::loadFromArchive(int item)
     const int number = m_archive.at(item).nrgl();
     try {
         archiveStep(m_number);
-        DistributionTables::ReplaceCurrentWithTemplate();
-        DistributionTables::RestoreFromArchive(number);
+        DistributionTables::ReplaceCurrentWithTemplate(m_data.ADOConnection2);
+        DistributionTables::RestoreFromArchive(m_data.ADOConnection2, number);
     } catch (const DbfError&) {
         ShowError(LoadFailureText());
         return false;
@@ -213,8 +214,8 @@ bool DistributionRegister::acNewExecute(const QDate& today)
     int next = 0;
     try {
         archiveStep(m_number);
-        next = largestNumber(DistributionTables::ArchivedDocuments()) + 1;
-        DistributionTables::ReplaceCurrentWithTemplate();
+        next = largestNumber(DistributionTables::ArchivedDocuments(m_data.ADOConnection2)) + 1;
+        DistributionTables::ReplaceCurrentWithTemplate(m_data.ADOConnection2);
     } catch (const DbfError&) {
         ShowError(LoadFailureText());
         return false;
@@ -230,12 +231,12 @@ void DistributionRegister::accountChanged()
     const QString account = m_account.trimmed();
     if (account.isEmpty())
         return;
-    MemTable& sources = dm().dxMemAccD;
+    MemTable& sources = m_data.dxMemAccD;
     if (!sources.locate(u"Account", account))
         ShowError(u"Рахунок "_s + m_account + u" не внесено в довідник рахунків для розподілу!"_s);
     else
         showFund(sources.fieldValue(u"SK"));
-    LoadRecipientAccounts(dm(), RecipientsOfSource{sources.fieldValue(u"KPK"), sources.fieldValue(u"SK")});
+    LoadRecipientAccounts(m_data, RecipientsOfSource{sources.fieldValue(u"KPK"), sources.fieldValue(u"SK")});
 }
 
 bool DistributionRegister::numberLeft()
@@ -249,12 +250,12 @@ bool DistributionRegister::numberLeft()
         return true;
     try {
         archiveStep(m_rememberedNumber);
-        if (contains(DistributionTables::ArchivedDocuments(), m_number)) {
+        if (contains(DistributionTables::ArchivedDocuments(m_data.ADOConnection2), m_number)) {
             ShowError(u"Розподіл за № %1 існує в архівній базі розподілів! Введіть інший номер розподілу."_s.arg(m_number));
             m_number = m_rememberedNumber;
             return false;
         }
-        DistributionTables::Renumber(m_rememberedNumber, m_number);
+        DistributionTables::Renumber(m_data.ADOConnection2, m_rememberedNumber, m_number);
     } catch (const DbfError& e) {
         ShowError(u"Номер розподілу не змінено:\n"_s + e.message());
         m_number = m_rememberedNumber;
@@ -270,7 +271,7 @@ void DistributionRegister::dateLeft()
     if (m_date == m_rememberedDate)
         return;
     try {
-        DistributionTables::Redate(m_rememberedNumber, m_date);
+        DistributionTables::Redate(m_data.ADOConnection2, m_rememberedNumber, m_date);
     } catch (const DbfError& e) {
         ShowError(u"Дату розподілу не змінено:\n"_s + e.message());
         m_date = m_rememberedDate;
@@ -303,7 +304,7 @@ void DistributionRegister::acDeleteExecute()
     if (!AskYesNo(u"Ви бажаєте вилучити запис\n з бази розподілу ?"_s))
         return;
     try {
-        DistributionLines::DeleteLine(m_lines, row);
+        DistributionLines::DeleteLine(m_data.ADOConnection2, m_lines, row);
     } catch (const RowNotFound& e) {
         ShowError(e.message());
     } catch (const DbfError& e) {
@@ -320,7 +321,7 @@ void DistributionRegister::replaceSignatories()
     const ProgramValues& p = Program();
     const auto signatories = DistributionTables::StoredSignatories(p.Ker, p.PKer, p.Buh, p.PBuh);
     try {
-        DistributionTables::ReplaceSignatories(signatories);
+        DistributionTables::ReplaceSignatories(m_data.ADOConnection2, signatories);
     } catch (const DbfError& e) {
         ShowError(u"Реквізити підписувачів не замінено:\n"_s + e.message());
         return;
@@ -355,8 +356,9 @@ DistributionEntryForm DistributionRegister::acInsertExecute()
 ExchangeWriteResult DistributionRegister::acSaveVddExecute(ExchangeSaveChooser& chooser)
 {
     const int current = m_lines.currentRow();
-    const ExchangeWriteResult result = WriteExchangeFile(
-        DistributionExchangeFile(m_lines, m_account, m_kind, CurrentNetworkCode(dm())), dm().ADOConnection2, chooser);
+    const ExchangeWriteResult result =
+        WriteExchangeFile(DistributionExchangeFile(m_lines, m_account, m_kind, CurrentNetworkCode(m_data)),
+                          m_data.ADOConnection2, chooser);
     if (current >= 0 && current < m_lines.rowCount())
         m_lines.setCurrentRow(current);
     return result;
@@ -368,7 +370,7 @@ bool DistributionRegister::acSaveDExecute()
     if (row < 0)
         return false;
     try {
-        DistributionLines::InsertLine(m_lines, row);
+        DistributionLines::InsertLine(m_data.ADOConnection2, m_lines, row);
     } catch (const DbfError& e) {
         ShowError(e.message());
         return false;

@@ -9,6 +9,7 @@
 #include <QString>
 
 class MemTable;
+class Tdm;
 
 // The kind of a distribution document (cxDk): by its lines' DK, 0
 // allocation, 30 inter-budget transfer, any other code crediting.
@@ -33,7 +34,7 @@ QString DistributionRegisterCaption(const QString& vidB);
 
 // The logic of the distribution register TfrmR_Distrib: one distribution
 // document at a time, its lines in Vdd.dbf and in the buffer it is given
-// (dm().dxMemR_DR), earlier documents in the archive VddArh.dbf. The window
+// (the data module's dxMemR_DR), earlier documents in the archive VddArh.dbf. The window
 // writes its header fields into the parameters below and runs the commands;
 // everything here works without a screen.
 //
@@ -46,12 +47,15 @@ QString DistributionRegisterCaption(const QString& vidB);
 //
 // For the entry forms, while the register is open (frmR_Distrib): the
 // number(), date(), account(), budget() and fundText() (its first character
-// is the fund code SK) of the document, the source account found in
-// dm().dxMemAccD, and acSaveDExecute(), which stores the buffer's current
+// is the fund code SK) of the document, the source account found in the
+// copy dxMemAccD, and acSaveDExecute(), which stores the buffer's current
 // row as a new line.
 class DistributionRegister : public DistributionDocument {
 public:
-    explicit DistributionRegister(MemTable& lines);
+    // Over the data module the window hands in (its connections and copies)
+    // and the register's buffer of lines.
+    DistributionRegister(Tdm& data, MemTable& lines);
+    Tdm& data() const override { return m_data; }
 
     // ---- The header ------------------------------------------------------------
     QString account() const override { return m_account; }  // cxAccount, as typed
@@ -146,6 +150,7 @@ private:
     void fillArchiveMenu();
     bool archiveStep(int number);
 
+    Tdm& m_data;
     MemTable& m_lines;
     QString m_account;
     QString m_fundText;

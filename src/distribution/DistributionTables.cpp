@@ -3,7 +3,8 @@
 #include "core/LetterMaps.h"
 #include "core/SafeFiles.h"
 #include "core/StoredRows.h"
-#include "datamodule/Tdm.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
@@ -55,17 +56,17 @@ QString TemplateFile()
     return QStringLiteral("Zvdd.Dbf");
 }
 
-void LoadCurrent(MemTable& lines)
+void LoadCurrent(SqlConnection& database, MemTable& lines)
 {
-    SqlQuery query(dm().ADOConnection2,
+    SqlQuery query(database,
                    QStringLiteral("SELECT ") + StoredRows::bufferColumns() + QStringLiteral(" FROM ") + quoted(CurrentFile()));
     query.open();
     lines.takeFrom(query.rows());
 }
 
-QList<TNumDate> ArchivedDocuments()
+QList<TNumDate> ArchivedDocuments(SqlConnection& database)
 {
-    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT DISTINCT Nrgl, Dagl FROM ") + quoted(ArchiveFile())
+    SqlQuery query(database, QStringLiteral("SELECT DISTINCT Nrgl, Dagl FROM ") + quoted(ArchiveFile())
                                             + QStringLiteral(" ORDER BY Nrgl, Dagl"));
     query.open();
     QList<TNumDate> documents;
@@ -75,41 +76,41 @@ QList<TNumDate> ArchivedDocuments()
     return documents;
 }
 
-void ArchiveCurrent()
+void ArchiveCurrent(SqlConnection& database)
 {
-    dm().ADOConnection2.execute(QStringLiteral("INSERT INTO ") + quoted(ArchiveFile()) + QStringLiteral(" (")
+    database.execute(QStringLiteral("INSERT INTO ") + quoted(ArchiveFile()) + QStringLiteral(" (")
                                 + lineColumns() + QStringLiteral(")\nSELECT ") + lineColumns()
                                 + QStringLiteral(" FROM ") + quoted(CurrentFile()));
 }
 
-void ReplaceCurrentWithTemplate()
+void ReplaceCurrentWithTemplate(SqlConnection& database)
 {
-    const QString folder = dm().ADOConnection2.folder();
+    const QString folder = database.folder();
     const auto source = tablefiles::find(folder, TemplateFile());
     if (!source)
         throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(TemplateFile()));
     safefiles::copyFile(*source, tablefiles::path(folder, CurrentFile()));
 }
 
-void RestoreFromArchive(int number)
+void RestoreFromArchive(SqlConnection& database, int number)
 {
-    dm().ADOConnection2.execute(QStringLiteral("INSERT INTO ") + quoted(CurrentFile()) + QStringLiteral(" (")
+    database.execute(QStringLiteral("INSERT INTO ") + quoted(CurrentFile()) + QStringLiteral(" (")
                                     + lineColumns() + QStringLiteral(")\nSELECT ") + lineColumns()
                                     + QStringLiteral(" FROM ") + quoted(ArchiveFile())
                                     + QStringLiteral("\nWHERE NRGL = :NRGL AND Kvkd = 0"),
                                 {{QStringLiteral("NRGL"), number}});
 }
 
-void Renumber(int from, int to)
+void Renumber(SqlConnection& database, int from, int to)
 {
-    dm().ADOConnection2.execute(QStringLiteral("UPDATE ") + quoted(CurrentFile())
+    database.execute(QStringLiteral("UPDATE ") + quoted(CurrentFile())
                                     + QStringLiteral(" SET NRGL = :cxNRGL\nWHERE NRGL = :NRGL AND Kvkd = 0"),
                                 {{QStringLiteral("cxNRGL"), to}, {QStringLiteral("NRGL"), from}});
 }
 
-void Redate(int number, const QDate& date)
+void Redate(SqlConnection& database, int number, const QDate& date)
 {
-    dm().ADOConnection2.execute(QStringLiteral("UPDATE ") + quoted(CurrentFile())
+    database.execute(QStringLiteral("UPDATE ") + quoted(CurrentFile())
                                     + QStringLiteral(" SET DAGL = :cxDAGL\nWHERE NRGL = :NRGL AND Kvkd = 0"),
                                 {{QStringLiteral("cxDAGL"), date}, {QStringLiteral("NRGL"), number}});
 }
@@ -119,9 +120,9 @@ Signatories StoredSignatories(const QString& ker, const QString& pKer, const QSt
     return {cut(ker, 25), cut(pKer, 30), cut(buh, 25), cut(pBuh, 30)};
 }
 
-void ReplaceSignatories(const Signatories& s)
+void ReplaceSignatories(SqlConnection& database, const Signatories& s)
 {
-    dm().ADOConnection2.execute(QStringLiteral("UPDATE ") + quoted(CurrentFile())
+    database.execute(QStringLiteral("UPDATE ") + quoted(CurrentFile())
                                     + QStringLiteral(" SET FN = :Fn, PON = :Pon, FB = :Fb, POB = :Pob"),
                                 {{QStringLiteral("Fn"), s.head},
                                  {QStringLiteral("Pon"), s.headPost},

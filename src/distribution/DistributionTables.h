@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class MemTable;
+class SqlConnection;
 
 // The current distribution Vdd.dbf and its archive VddArh.dbf in the
 // database folder, and the statements of the register over them as whole
@@ -15,7 +16,7 @@ class MemTable;
 // the archive only grows. Lines are copied between the two tables whole,
 // marks and numbers included.
 //
-// Every routine runs on the database folder's connection (dm()); a failing
+// Every routine runs on the database folder's connection it is given; a failing
 // statement throws DataError (DbfError for the file copy) and changes
 // nothing of its own table.
 namespace DistributionTables {
@@ -34,27 +35,27 @@ struct TNumDate {
 
 // qrSelR_Rd: every line of Vdd.dbf into the buffer, in the order of the
 // file, each with its record (StoredRows::recordField()). Throws DataError.
-void LoadCurrent(MemTable& lines);
+void LoadCurrent(SqlConnection& database, MemTable& lines);
 
 // qrSelNrgl: the distinct pairs of number and date of the archive, in
 // ascending order of number (then date). Throws DataError.
-QList<TNumDate> ArchivedDocuments();
+QList<TNumDate> ArchivedDocuments(SqlConnection& database);
 
 // qrInVddArh: every line of Vdd.dbf appended to the archive unchanged.
-void ArchiveCurrent();
+void ArchiveCurrent(SqlConnection& database);
 
 // Vdd.dbf replaced by a copy of the empty template, written beside it and
 // renamed over it, so that the table is never half written.
-void ReplaceCurrentWithTemplate();
+void ReplaceCurrentWithTemplate(SqlConnection& database);
 
 // qrInVdd: the archived lines of a number that have mark 0 appended to
 // Vdd.dbf unchanged.
-void RestoreFromArchive(int number);
+void RestoreFromArchive(SqlConnection& database, int number);
 
 // qrUpNrgl and qrUpDagl: the lines of a number with mark 0 get another
 // number, or another date.
-void Renumber(int from, int to);
-void Redate(int number, const QDate& date);
+void Renumber(SqlConnection& database, int from, int to);
+void Redate(SqlConnection& database, int number, const QDate& date);
 
 // qrUpRekv: the signatories of every line of Vdd.dbf, mapped and cut to
 // their columns (FN and FB 25 characters, PON and POB 30).
@@ -65,6 +66,6 @@ struct Signatories {
     QString accountantPost;  // POB, PBuh
 };
 Signatories StoredSignatories(const QString& ker, const QString& pKer, const QString& buh, const QString& pBuh);
-void ReplaceSignatories(const Signatories& signatories);
+void ReplaceSignatories(SqlConnection& database, const Signatories& signatories);
 
 }  // namespace DistributionTables

@@ -38,17 +38,18 @@ void SpendingUnitEntry::open()
     // The programme code of the source account, or under "ТКВМБ" its
     // functional code, with the name of that code.
     if (const int source = sourceAccountRow(); source >= 0) {
-        const QString code = QString::number(CodeValue(dm().dxMemAccD.value(source, u"Kpk")));
+        const QString code = QString::number(CodeValue(data().dxMemAccD.value(source, u"Kpk")));
         (byFunction ? f.kfk : f.kpk) = code;
-        const MemTable& codes = byFunction ? dm().dxMemR_ZPF : p.VidB == u"ДБ" ? dm().dxMemR_ZPP : dm().dxMemR_ZppMb;
+        const Tdm& d = data();
+        const MemTable& codes = byFunction ? d.dxMemR_ZPF : p.VidB == u"ДБ" ? d.dxMemR_ZPP : d.dxMemR_ZppMb;
         f.codeName = nameOfCode(codes, byFunction ? u"KFK"_s : u"KPK"_s, code).value_or(QString());
     }
     if (IsDistrictLevel(p.cxRiv)) {
         f.uor = OwnRegionCode(p.cxObl);
-        f.nob = nameOfCode(dm().dxMemR_Uor, u"UOR"_s, f.uor).value_or(QString());
+        f.nob = nameOfCode(data().dxMemR_Uor, u"UOR"_s, f.uor).value_or(QString());
         const bool state = p.BUDG.left(2) == u"99";
         f.mfo = state ? p.MFOCA : p.MFOA;
-        f.bankName = BankName(dm(), f.mfo).value_or(state ? p.NameCA : p.NameA);
+        f.bankName = BankName(data(), f.mfo).value_or(state ? p.NameCA : p.NameA);
     }
     f.financing = false;
 }
@@ -81,12 +82,12 @@ std::optional<DistribField> SpendingUnitEntry::pick(DistribField field)
     switch (field) {
     case DistribField::Vor:
         f.vor = m_pickers.vor(f.vor.trimmed());
-        if (const auto name = nameOfCode(dm().dxMemR_Vor, u"VOR"_s, f.vor))
+        if (const auto name = nameOfCode(data().dxMemR_Vor, u"VOR"_s, f.vor))
             f.nra = *name;
         return std::nullopt;
     case DistribField::Mfo:
         f.mfo = m_pickers.bank(f.mfo.trimmed());
-        if (const auto name = BankName(dm(), f.mfo))
+        if (const auto name = BankName(data(), f.mfo))
             f.bankName = *name;
         return std::nullopt;
     case DistribField::Nlsk:
@@ -109,7 +110,7 @@ void SpendingUnitEntry::resetBank()
     const ProgramValues& p = Program();
     if (ownDepartment() && !f.financing) {
         f.mfo = p.MFOA;
-        f.bankName = BankName(dm(), f.mfo).value_or(p.NameA);
+        f.bankName = BankName(data(), f.mfo).value_or(p.NameA);
     } else {
         f.mfo.clear();
         f.bankName.clear();
@@ -126,8 +127,8 @@ std::optional<DistribField> SpendingUnitEntry::uorLeft()
     if (const auto refused = uorNamed())
         return refused;
     resetBank();
-    LoadDistricts(dm(), CodeValue(m_fields.uor));
-    dm().LoadNetworkUnits(m_fields.uor);
+    LoadDistricts(data(), CodeValue(m_fields.uor));
+    data().LoadNetworkUnits(m_fields.uor);
     return std::nullopt;
 }
 
@@ -137,14 +138,14 @@ std::optional<DistribField> SpendingUnitEntry::vorLeft()
     f.vor = f.vor.trimmed();
     if (f.vor.isEmpty())
         return refuse(u"Відсутній код УОР"_s, DistribField::Vor);
-    const auto name = nameOfCode(dm().dxMemR_Vor, u"VOR"_s, f.vor);
+    const auto name = nameOfCode(data().dxMemR_Vor, u"VOR"_s, f.vor);
     if (!name)
         return refuse(u"Код УОР відсутній в довіднику!"_s, DistribField::Vor);
     f.nra = *name;
     // The recipients of the source account in this department.
     const int source = sourceAccountRow();
-    const MemTable& sources = dm().dxMemAccD;
-    LoadRecipientAccounts(dm(), RecipientsOfSource{source >= 0 ? sources.value(source, u"KPK") : QVariant(),
+    const MemTable& sources = data().dxMemAccD;
+    LoadRecipientAccounts(data(), RecipientsOfSource{source >= 0 ? sources.value(source, u"KPK") : QVariant(),
                                              source >= 0 ? sources.value(source, u"SK") : QVariant(),
                                              CodeValue(f.uor), CodeValue(f.vor)});
     return std::nullopt;
@@ -156,11 +157,11 @@ std::optional<DistribField> SpendingUnitEntry::mfoLeft()
     f.mfo = f.mfo.trimmed();
     if (f.mfo.isEmpty())
         return refuse(u"Відсутній код МФО!"_s, DistribField::Mfo);
-    const auto name = BankName(dm(), f.mfo);
+    const auto name = BankName(data(), f.mfo);
     if (!name)
         return refuse(u"Код МФО відсутній в довіднику банків!"_s, DistribField::Mfo);
     f.bankName = *name;
-    if (f.financing && !payeebook::LoadBankPayees(dm(), f.mfo, false))
+    if (f.financing && !payeebook::LoadBankPayees(data(), f.mfo, false))
         ShowMessage(LoadFailureText(LoadFailure::Data));
     return std::nullopt;
 }
@@ -189,7 +190,7 @@ std::optional<DistribField> SpendingUnitEntry::nlskLeft()
 // than filling them with whatever recipient happens to be current.
 void SpendingUnitEntry::takeRecipientOfAccount()
 {
-    const MemTable& accounts = dm().dxMemAccKr;
+    const MemTable& accounts = data().dxMemAccKr;
     if (accounts.fieldIndex(u"Account") < 0)
         return;
     DistribEntryFields& f = m_fields;
@@ -239,13 +240,13 @@ bool SpendingUnitEntry::keepPayeeBook()
     const QString account = f.nlsk.trimmed();
     const QString code = f.code.trimmed();
     const QString stored = MapUkrLettersSimple(f.polut);
-    const int payee = payeebook::FindPayeeByAccount(dm(), account);
+    const int payee = payeebook::FindPayeeByAccount(data(), account);
     if (payee < 0)
-        return payeebook::AddPayee(dm(), f.mfo.trimmed().toLongLong(), account, code, stored, f.polut);
-    if (payeebook::PayeeCode(dm(), payee) == code
-        && MapUkrLettersSimple(payeebook::PayeeName(dm(), payee)) == stored)
+        return payeebook::AddPayee(data(), f.mfo.trimmed().toLongLong(), account, code, stored, f.polut);
+    if (payeebook::PayeeCode(data(), payee) == code
+        && MapUkrLettersSimple(payeebook::PayeeName(data(), payee)) == stored)
         return true;
-    return payeebook::UpdatePayee(dm(), payee, code, stored, f.polut, true);
+    return payeebook::UpdatePayee(data(), payee, code, stored, f.polut, true);
 }
 
 QStringList SpendingUnitEntry::checkLines()

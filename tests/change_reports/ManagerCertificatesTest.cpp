@@ -284,8 +284,10 @@ TEST_F(ManagerCertificates, OnePagePerProgrammeEachWithItsBasis)
     acPrintKoshtZmI2Execute(certificates, certificateRequest(pickOf(kNom)));
     EXPECT_EQ(calls, (QStringList{"estimateChangeCertificate 2301040 0", "specialFundChangeSummary",
                                   "estimateChangeCertificate 2301070 0", "specialFundChangeSummary"}));
-    // The stored basis is offered before each page.
+    // The stored basis is offered before each page, with the progress
+    // window out of the dialog's way.
     EXPECT_EQ(bases, (QStringList{"11: Наказ 17", "11: Наказ 17"}));
+    EXPECT_EQ(progressAtBasis, (QList<bool>{false, false}));
     ASSERT_EQ(tables.size(), 4);
     EXPECT_EQ(tables[0].value(0), QStringLiteral("10: 15 0 15 НАДХОДЖЕННЯ - усього"));
     EXPECT_EQ(tables[2].value(0), QStringLiteral("10: 7 0 7 НАДХОДЖЕННЯ - усього"));

@@ -60,6 +60,7 @@ CertificatePrintRequest ManagerPrintsTest::certificateRequest(const CertificateC
         ProgramValues& p = Program();
         p.BasisText = BasisTextOnShow(p.BasisText, p.EditMode);
         bases << QStringLiteral("%1: %2").arg(p.EditMode).arg(p.BasisText);
+        progressAtBasis << progress.visible;
     };
     return {QStringLiteral("інд."), Program().VidB, choose, ask, recorder()};
 }

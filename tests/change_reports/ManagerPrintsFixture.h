@@ -42,4 +42,5 @@ protected:
     QStringList calls;
     QList<QStringList> tables;
     QStringList bases;
+    QList<bool> progressAtBasis;   // whether the progress window was up as each basis was asked
 };

@@ -133,6 +133,35 @@ TEST_F(ManagerPrintMenu, TheRegistersOfChangesOfASummaryEstimate)
     window.close();
 }
 
+TEST_F(ManagerPrintMenu, TheRegistersOfChangesOfOneInstitution)
+{
+    Program().Vrosp = QStringLiteral("інд.");
+    Program().BudgetKind = QStringLiteral("ДБ");
+    TfrmR_KoshtZmGl window(today());
+    window.show();
+
+    // The register of the annual estimate, then its special-fund part.
+    takeFirstCertificate();
+    menuItem(window, QStringLiteral("Зміни річного кошторису"))->trigger();
+    EXPECT_TRUE(sink.shown.empty()) << sink.texts().join(u'|').toStdString();
+    ASSERT_EQ(presenter.documents.size(), 2u);
+    EXPECT_TRUE(documentText(0).contains(QStringLiteral("|2301040|2111|8000"))) << documentText(0).toStdString();
+    EXPECT_TRUE(documentText(1).contains(QStringLiteral("600"))) << documentText(1).toStdString();
+
+    // A second institution in the table, in another certificate: both
+    // registers are refused before any list is shown.
+    addChangeRow(YearTableName(YearTableFamily::ManagerChange, ScheduleKind::Allocations, today()),
+                 {{"NOM", QStringLiteral("Г-4")}, {"KPOL", 104513}, {"SUTVG", 1.0}});
+    presenter.documents.clear();
+    for (const QString& caption : {QStringLiteral("Зміни річного кошторису"), QStringLiteral("Зміни помісячного плану")})
+        menuItem(window, caption)->trigger();
+    const QString refusal = QStringLiteral(
+        "Зміни річного кошторису містить дані по 2 розпорядниках коштів. Звіт формуватися не буде!");
+    EXPECT_EQ(sink.texts(), (QStringList{refusal, refusal}));
+    EXPECT_TRUE(presenter.documents.empty());
+    window.close();
+}
+
 TEST_F(ManagerPrintMenu, TheCertificatesOfAnIndividualEstimateAskTheManagersBasis)
 {
     Program().Vrosp = QStringLiteral("інд.");
@@ -148,6 +177,11 @@ TEST_F(ManagerPrintMenu, TheCertificatesOfAnIndividualEstimateAskTheManagersBasi
         EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
     EXPECT_TRUE(estimate->isEnabled());
     EXPECT_TRUE(plan->isEnabled());
+    EXPECT_EQ(estimate->statusTip(), QStringLiteral("Друк довідки про зміни індивідуального кошторису"));
+    EXPECT_EQ(plan->statusTip(),
+              QStringLiteral("Друк довідки про зміни індивідуального плану асигнувань загального фонду бюджету"));
+    EXPECT_EQ(specialFund->statusTip(),
+              QStringLiteral("Друк довідки про зміни індивідуального плану спеціального фонду бюджету"));
     // Its print form is not there yet.
     EXPECT_FALSE(specialFund->isEnabled());
 

@@ -104,7 +104,7 @@ protected:
     QString lastLine(const QStringList& fields) { return records(kVdd, fields).value(records(kVdd, fields).size() - 1); }
 
     MemTable& lines = dm().dxMemR_DR;
-    DistributionRegister document{lines};
+    DistributionRegister document{dm(), lines};
 };
 
 TEST_F(DistribEntryFormsTest, SpendingUnits)

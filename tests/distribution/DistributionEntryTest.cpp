@@ -31,6 +31,7 @@ public:
     QString account() const override { return m_account; }
     QString budget() const override { return QStringLiteral("9900000000"); }
     QString fundText() const override { return m_fund; }
+    Tdm& data() const override { return dm(); }
     bool acSaveDExecute() override { return true; }
 
 private:
@@ -100,7 +101,7 @@ protected:
     }
 
     MemTable& lines = dm().dxMemR_DR;
-    DistributionRegister reg{lines};
+    DistributionRegister reg{dm(), lines};
     QStringList asked;
     const QDate today{2025, 4, 2};
 };

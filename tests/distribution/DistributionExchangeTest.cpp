@@ -134,7 +134,7 @@ public:
     QString accountFolder() const { return media.path() + QLatin1Char('/') + sourceIban(); }
 
     MemTable& lines = dm().dxMemR_DR;
-    DistributionRegister reg{lines};
+    DistributionRegister reg{dm(), lines};
     testsupport::TempFolder media;
 };
 

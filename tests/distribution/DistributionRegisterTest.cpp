@@ -20,7 +20,7 @@ const QString kArh = QStringLiteral("VddArh.dbf");
 class DistributionRegisterTest : public DistributionTest {
 protected:
     MemTable& lines = dm().dxMemR_DR;
-    DistributionRegister reg{lines};
+    DistributionRegister reg{dm(), lines};
     const QDate today{2025, 4, 2};
 
     QStringList archiveCaptions() const
@@ -64,7 +64,7 @@ TEST_F(DistributionRegisterTest, OpeningShowsTheDocumentOfTheFirstLine)
         emptyTable(kVdd);
         addLine(kVdd, {{QStringLiteral("DK"), c.dk}});
         addLine(kVdd, {{QStringLiteral("DK"), 0}, {QStringLiteral("KEKV"), 2210}});
-        DistributionRegister opened(lines);
+        DistributionRegister opened(dm(), lines);
         opened.open(today);
         EXPECT_EQ(opened.kind(), c.kind) << c.dk;
         EXPECT_EQ(opened.number(), 3);
@@ -471,7 +471,7 @@ TEST_F(DistributionRegisterTest, ASavedLineIsStoredWithMarkZeroAndCanBeCorrected
     for (const Case& c : cases) {
         emptyTable(kVdd);
         Program().cxRiv = QLatin1String(c.level);
-        DistributionRegister opened(lines);
+        DistributionRegister opened(dm(), lines);
         opened.open(today);
         // An entry form appends and posts a row; its mark is not stored.
         lines.append();
@@ -496,7 +496,7 @@ TEST_F(DistributionRegisterTest, ASavedLineIsStoredWithMarkZeroAndCanBeCorrected
         // corrected as soon as stored.
         EXPECT_EQ(lines.value(0, u"KPK"), QVariant(qlonglong(0)));
         lines.setValue(0, lines.fieldIndex(u"KVKD"), 0);
-        DistributionLines::BuildDistributionUpdateSql(lines, 0, {{QStringLiteral("S2"), 70.0}});
+        DistributionLines::BuildDistributionUpdateSql(dm().ADOConnection2, lines, 0, {{QStringLiteral("S2"), 70.0}});
         EXPECT_EQ(records(kVdd, {QStringLiteral("S2")}), QStringList(QStringLiteral(" 70.0")));
     }
 

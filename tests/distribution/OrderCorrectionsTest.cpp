@@ -30,10 +30,10 @@ protected:
     }
 
     MemTable& lines = dm().dxMemR_OR;
-    OrderRegister orders{lines};
+    OrderRegister orders{dm(), lines};
     QString m_choice;
     QStringList asked;
-    OrderCorrections corrections{lines, {[this](const QString& d) {
+    OrderCorrections corrections{dm(), lines, {[this](const QString& d) {
                                               asked << QStringLiteral("bank ") + d;
                                               return m_choice.isEmpty() ? d : m_choice;
                                           },
@@ -86,10 +86,10 @@ TEST_F(OrderCorrectionsTest, EachFieldIsCheckedByItsOwnRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());
         const QString message = QString::fromUtf8(c.message);
-        EXPECT_EQ(CheckOrderField(lines, c.row, QString::fromLatin1(c.field), c.value),
+        EXPECT_EQ(CheckOrderField(dm(), lines, c.row, QString::fromLatin1(c.field), c.value),
                   message.isEmpty() ? QString() : QStringLiteral("Запис №%1\n\n").arg(c.row + 1) + message);
     }
-    EXPECT_EQ(CheckOrderField(lines, 0, QStringLiteral("Mfo"), 322313), QString());
+    EXPECT_EQ(CheckOrderField(dm(), lines, 0, QStringLiteral("Mfo"), 322313), QString());
     EXPECT_EQ(dm().dxMemR_ZPB.fieldValue(u"MFO").toLongLong(), 322313);  // the bank found stays current
 }
 
@@ -229,7 +229,8 @@ TEST_F(OrderCorrectionsTest, ACorrectionNamesOnlyTheGridsColumns)
     // columns: refused before any statement runs.
     for (const char* column : {"KVKD", "NRGL", "S0 = 0, KEKV"}) {
         SCOPED_TRACE(column);
-        EXPECT_THROW(OrderTables::UpdateLine(lines, 0, {{QString::fromLatin1(column), 0}}), DataError);
+        EXPECT_THROW(OrderTables::UpdateLine(dm().ADOConnection2, lines, 0, {{QString::fromLatin1(column), 0}}),
+                     DataError);
     }
     EXPECT_EQ(records({"KVKD", "NRGL", "S0", "KEKV"}), QStringList{QStringLiteral(" 0|3|100.0|2111")});
     // A line changed since the load answers to nothing.

@@ -51,7 +51,7 @@ protected:
     QString accountFolder() const { return QDir(media.path()).filePath(sourceAccount()); }
 
     MemTable& lines = dm().dxMemR_OR;
-    OrderRegister orders{lines};
+    OrderRegister orders{dm(), lines};
     testsupport::TempFolder media;
 };
 

@@ -58,7 +58,7 @@ protected:
     }
 
     MemTable& lines = dm().dxMemR_OR;
-    OrderRegister orders{lines};
+    OrderRegister orders{dm(), lines};
     QStringList asked;
     QString choice;
 };

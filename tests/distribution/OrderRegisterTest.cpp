@@ -17,7 +17,7 @@ namespace {
 class OrderRegisterTest : public OrdersTest {
 protected:
     MemTable& lines = dm().dxMemR_OR;
-    OrderRegister orders{lines};
+    OrderRegister orders{dm(), lines};
 };
 
 TEST_F(OrderRegisterTest, NewProposesTheLargestNumberPlusOne)
@@ -41,7 +41,7 @@ TEST_F(OrderRegisterTest, NewProposesTheLargestNumberPlusOne)
         QFile::copy(demo.file(QStringLiteral("Zorder.Dbf")), demo.file(QStringLiteral("Order.dbf")));
         for (const QString& number : c.numbers)
             addLine({{QStringLiteral("NRGL"), number}});
-        OrderRegister reg(lines);
+        OrderRegister reg(dm(), lines);
         reg.open();
         EXPECT_EQ(reg.numberText(), c.lastLine);
         EXPECT_EQ(reg.date().isValid(), !c.numbers.isEmpty());

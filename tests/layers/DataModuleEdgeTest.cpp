@@ -12,11 +12,13 @@
 
 namespace {
 
-// Registers whose logic still reaches for the module itself while they are
-// being built; each leaves this list once its windows hand the module in.
+// Code that still reaches for the module itself (a folder ends in '/'): the
+// two pieces the parameterless print entries of the estimates, changes and
+// plan of use read the module through. Each leaves this list once its
+// callers hand the module in.
 const QStringList kNotYetAtTheEdge = {
-    QStringLiteral("distribution/"), QStringLiteral("estimates/"), QStringLiteral("changes/"),
-    QStringLiteral("change_reports/"), QStringLiteral("plan_of_use/"),
+    QStringLiteral("estimates/prints/PrintEntry.h"),
+    QStringLiteral("estimates/prints/EstimatePrintSources.cpp"),
 };
 
 // Whether a file (relative to src/) may call dm(): windows, the program's top
@@ -27,8 +29,8 @@ bool mayReachForTheModule(const QString& file)
         return true;
     if (file.contains(QLatin1String("/ui/")))
         return true;
-    for (const QString& folder : kNotYetAtTheEdge) {
-        if (file.startsWith(folder))
+    for (const QString& place : kNotYetAtTheEdge) {
+        if (place.endsWith(QLatin1Char('/')) ? file.startsWith(place) : file == place)
             return true;
     }
     return false;
@@ -107,6 +109,12 @@ TEST(DataModuleEdge, ACallFromLogicIsCaught)
         {"reference/PayeeBook.h", "// the copy dm().dxMemR_OTR of the data module", false},
         {"reference/PayeeBook.cpp", "x = 1; /* dm() */ y = 2;", false},
         {"core/Money.cpp", "    return adm() + data.dm();", false},
+        // A place not yet at the edge is a folder or one file, never a prefix of a name.
+        {"distribution/orders/OrderTables.cpp", "    Tdm& d = dm();", true},
+        {"estimates/prints/PrintEntry.h", "    ReadPrintRows(dm().ADOConnection2, sql, rows);", false},
+        {"estimates/prints/PrintEntry.hpp", "    Tdm& d = dm();", true},
+        {"estimates/EstimateRegister.cpp", "    Tdm& d = dm();", true},
+        {"plan_of_use/PlanOfUseRegister.cpp", "    Tdm& d = dm();", true},
     };
     for (const auto& c : cases) {
         bool inComment = false;

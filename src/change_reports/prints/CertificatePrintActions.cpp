@@ -1,14 +1,18 @@
 #include "change_reports/prints/CertificatePrintActions.h"
 
 #include "core/ProgramValues.h"
+#include "core/Progress.h"
 #include "estimates/EstimateSettings.h"
 
 namespace {
 
-// Before each pair's print: the register's basis mode, then the basis.
+// Before each pair's print: the register's basis mode, then the basis. The
+// pair's data are formed by then, and the progress window, which stays on
+// top, would cover the dialog's button.
 void askBasis(const ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
 {
     Program().EditMode = builder.basisMode();
+    ProgressHide();
     request.askBasis();
 }
 

@@ -32,14 +32,14 @@ int markOf(const MemTable& lines, int row)
     return int(CodeValue(lines.value(row, u"Kvkd")));
 }
 
-QString bankName()
+QString bankName(const Tdm& data)
 {
-    return FixUkrLetters(textOf(dm().dxMemR_ZPB.fieldValue(u"Naz")).trimmed());
+    return FixUkrLetters(textOf(data.dxMemR_ZPB.fieldValue(u"Naz")).trimmed());
 }
 
-QStringList failedRules(const MemTable& lines, int row, const QString& f, const QVariant& value)
+QStringList failedRules(Tdm& data, const MemTable& lines, int row, const QString& f, const QVariant& value)
 {
-    Tdm& d = dm();
+    Tdm& d = data;
     const bool district = IsDistrictLevel(Program().cxRiv);
     const bool ownDepartment = IsOwnDepartment(lines.value(row, u"Uor"));
     const qlonglong code = CodeValue(value);
@@ -89,12 +89,15 @@ QStringList failedRules(const MemTable& lines, int row, const QString& f, const 
 
 }  // namespace
 
-QString CheckOrderField(const MemTable& lines, int row, const QString& field, const QVariant& value)
+QString CheckOrderField(Tdm& data, const MemTable& lines, int row, const QString& field, const QVariant& value)
 {
-    return LineRefusal(row, failedRules(lines, row, field.toUpper(), value));
+    return LineRefusal(row, failedRules(data, lines, row, field.toUpper(), value));
 }
 
-OrderCorrections::OrderCorrections(MemTable& lines, Pickers pickers) : m_lines(lines), m_pickers(std::move(pickers)) {}
+OrderCorrections::OrderCorrections(Tdm& data, MemTable& lines, Pickers pickers)
+    : m_data(data), m_lines(lines), m_pickers(std::move(pickers))
+{
+}
 
 bool OrderCorrections::cellTyped(int row, const QString& field, const QVariant& typed)
 {
@@ -125,7 +128,7 @@ bool OrderCorrections::cellTyped(int row, const QString& field, const QVariant& 
     Columns stored;
     Columns buffer;
     if (f == u"KPOL") {
-        const MemTable& recipients = dm().dxMemAccKr;
+        const MemTable& recipients = m_data.dxMemAccKr;
         const QVariant naz = recipients.fieldValue(u"Naz");
         stored = {{u"Kpol"_s, value},
                   {u"Polut"_s, MapUkrLettersSimple(textOf(naz).isEmpty() ? u" "_s : textOf(naz))},
@@ -139,7 +142,7 @@ bool OrderCorrections::cellTyped(int row, const QString& field, const QVariant& 
         stored = {{u"Mfo"_s, 0}, {u"Nazb"_s, u" "_s}};
         buffer = {{u"Mfo"_s, 0}, {u"Nazb"_s, QString()}};
     } else if (f == u"MFO") {
-        const QString name = bankName();
+        const QString name = bankName(m_data);
         stored = {{u"Mfo"_s, value}, {u"Nazb"_s, MapUkrLettersSimple(name)}};
         buffer = {{u"Mfo"_s, value}, {u"Nazb"_s, name}};
     } else if (f == u"NAZB") {
@@ -166,7 +169,7 @@ bool OrderCorrections::cellTyped(int row, const QString& field, const QVariant& 
 
 bool OrderCorrections::refused(int row, const QString& field, const QVariant& value)
 {
-    const QString message = CheckOrderField(m_lines, row, field, value);
+    const QString message = CheckOrderField(m_data, m_lines, row, field, value);
     if (message.isEmpty())
         return false;
     ShowError(message);
@@ -176,7 +179,7 @@ bool OrderCorrections::refused(int row, const QString& field, const QVariant& va
 bool OrderCorrections::write(int row, const Columns& columns)
 {
     try {
-        OrderTables::UpdateLine(m_lines, row, columns);
+        OrderTables::UpdateLine(m_data.ADOConnection2, m_lines, row, columns);
         return true;
     } catch (const DbfError& e) {
         ShowError(e.message());
@@ -203,9 +206,9 @@ void OrderCorrections::pickerPressed(int row, const QString& field)
         chosen = m_pickers.bank(current);
         if (chosen == current)
             return;
-        columns = {{u"Mfo"_s, chosen}, {u"Nazb"_s, bankName()}};
+        columns = {{u"Mfo"_s, chosen}, {u"Nazb"_s, bankName(m_data)}};
     } else if (f == u"NLSK") {
-        if (!OrderTables::LoadRecipients(OrderTables::RecipientRows::Accounts))
+        if (!OrderTables::LoadRecipients(m_data, OrderTables::RecipientRows::Accounts))
             ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
         if (CodeValue(m_lines.value(row, u"Mfo")) == 0) {
             ShowError(u"Відсутній код МФО!"_s);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class MemTable;
+class Tdm;
 
 // CheckOrderField: the check of one column of an order line corrected in the
 // register's grid, against the data module's copies (dxMemAccKr, dxMemR_ZPB,
@@ -16,7 +17,7 @@ class MemTable;
 // The refusal: "Запис №" and the line's running number (row + 1), a line
 // break, then every failed rule's message on a line of its own after an
 // empty line. An empty text when the value passes.
-QString CheckOrderField(const MemTable& lines, int row, const QString& field, const QVariant& value);
+QString CheckOrderField(Tdm& data, const MemTable& lines, int row, const QString& field, const QVariant& value);
 
 // The corrections of stored order lines in the register's grid: a value
 // typed into a cell, or a code chosen with a cell's picker button, is
@@ -38,7 +39,8 @@ public:
         Picker creditAccount;  // SelectCreditAccount
     };
 
-    OrderCorrections(MemTable& lines, Pickers pickers);
+    // Over the data module the register was handed and its buffer of lines.
+    OrderCorrections(Tdm& data, MemTable& lines, Pickers pickers);
 
     // A value typed into a cell of a row. True when the buffer took it; the
     // cell then shows what the buffer holds.
@@ -51,6 +53,7 @@ private:
     void setBuffer(int row, const QList<QPair<QString, QVariant>>& columns);
     bool refused(int row, const QString& field, const QVariant& value);
 
+    Tdm& m_data;
     MemTable& m_lines;
     Pickers m_pickers;
 };

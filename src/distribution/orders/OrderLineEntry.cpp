@@ -53,7 +53,7 @@ OrderLineEntry::OrderLineEntry(DistributionDocument& document, MemTable& lines, 
 void OrderLineEntry::open()
 {
     openDocument();
-    Tdm& d = dm();
+    Tdm& d = data();
     const ProgramValues& p = Program();
     DistribEntryFields& f = m_fields;
 
@@ -85,15 +85,15 @@ void OrderLineEntry::open()
 void OrderLineEntry::loadRecipients(bool accountsOfRecipient)
 {
     const bool loaded = accountsOfRecipient
-                            ? OrderTables::LoadRecipients(OrderTables::RecipientRows::Accounts, m_fields.kpol)
-                            : OrderTables::LoadRecipients(OrderTables::RecipientRows::Recipients);
+                            ? OrderTables::LoadRecipients(data(), OrderTables::RecipientRows::Accounts, m_fields.kpol)
+                            : OrderTables::LoadRecipients(data(), OrderTables::RecipientRows::Recipients);
     if (!loaded)
         ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
 }
 
 void OrderLineEntry::takeRecipient(int row)
 {
-    const MemTable& recipients = dm().dxMemAccKr;
+    const MemTable& recipients = data().dxMemAccKr;
     m_fields.code = textOf(recipients.value(row, u"Kokpo")).trimmed();
     m_fields.polut = repaired(recipients.value(row, u"Naz"));
     m_recipientUor = int(CodeValue(recipients.value(row, u"Uor")));
@@ -103,11 +103,11 @@ void OrderLineEntry::takeRecipient(int row)
 
 void OrderLineEntry::takeAccount(int row)
 {
-    const MemTable& accounts = dm().dxMemAccKr;
+    const MemTable& accounts = data().dxMemAccKr;
     DistribEntryFields& f = m_fields;
     const QVariant kpk = accounts.value(row, u"Kpk");
     f.kfk = textOf(kpk).isEmpty() ? QString() : QString::number(CodeValue(kpk));
-    const auto name = nameOfCode(dm().dxMemR_ZPF, u"KFK"_s, f.kfk);
+    const auto name = nameOfCode(data().dxMemR_ZPF, u"KFK"_s, f.kfk);
     f.codeName = name ? *name : QString();
     f.kpol = QString::number(CodeValue(accounts.value(row, u"Kpol")));
     f.code = textOf(accounts.value(row, u"Kokpo")).trimmed();
@@ -131,7 +131,7 @@ std::optional<DistribField> OrderLineEntry::recipientLeft()
     loadRecipients(false);
     if (const auto refused = kpolLeft(false))
         return refused;
-    MemTable& recipients = dm().dxMemAccKr;
+    MemTable& recipients = data().dxMemAccKr;
     const int row = rowOfCode(recipients, u"Kpol"_s, m_fields.kpol);
     if (row < 0)
         return refuse(u"Код одержувача(КПОЛ) відсутній в довіднику AccDisKr.dbf !"_s, DistribField::Kpol);
@@ -146,7 +146,7 @@ std::optional<DistribField> OrderLineEntry::kvkLeft()
     f.kvk = RemoveBlanks(f.kvk);
     if (f.kvk.isEmpty())
         return refuse(u"Відсутній код відомства(КВК)!"_s, DistribField::Kvk);
-    const auto name = nameOfCode(dm().dxMemKvkMB, u"Kvk"_s, f.kvk);
+    const auto name = nameOfCode(data().dxMemKvkMB, u"Kvk"_s, f.kvk);
     if (!name)
         return refuse(u"Код відомства(КВК) відсутній в довіднику (Kvk_mb.dbf) !"_s, DistribField::Kvk);
     f.kvkName = *name;
@@ -169,7 +169,7 @@ std::optional<DistribField> OrderLineEntry::nlskLeft()
 
     // The account picked is the current recipient account; a typed one is
     // looked up among the recipient's own accounts.
-    MemTable& accounts = dm().dxMemAccKr;
+    MemTable& accounts = data().dxMemAccKr;
     const auto isAccount = [&](int row) {
         return accounts.fieldIndex(u"Account") >= 0 && textOf(accounts.value(row, u"Account")).trimmed() == f.nlsk;
     };
@@ -305,9 +305,9 @@ void OrderLineEntry::writeLine(MemTable& lines) const
 {
     const DistribEntryFields& f = m_fields;
     const ProgramValues& p = Program();
-    const MemTable& sources = dm().dxMemAccD;
+    const MemTable& sources = data().dxMemAccD;
     const int source = sourceAccountRow();
-    const MemTable& budgets = dm().dxMemR_ZPBudg;
+    const MemTable& budgets = data().dxMemR_ZPBudg;
 
     lines.setFieldValue(u"KVKD", 0);
     lines.setFieldValue(u"DK", 10);

@@ -11,7 +11,7 @@
 // and note. It shares the entry forms' machinery (DistributionEntry): the
 // document read from the register (OrderRegister answers
 // DistributionDocument), the field checks, and the save that appends the
-// line to the buffer dm().dxMemR_OR, has the register insert it
+// line to the buffer dxMemR_OR, has the register insert it
 // (acSaveDExecute) and clears the line part of the form; a save that fails
 // takes the appended row out again and keeps what was typed.
 //
@@ -44,13 +44,13 @@ protected:
 
 private:
     // The recipients (distinct КПОЛ rows) or one recipient's accounts into
-    // dm().dxMemAccKr; a failure is shown, the copy keeps its rows.
+    // dxMemAccKr; a failure is shown, the copy keeps its rows.
     void loadRecipients(bool accountsOfRecipient);
     std::optional<DistribField> recipientLeft();
     std::optional<DistribField> kvkLeft();
     std::optional<DistribField> nlskLeft();
     void pickNlsk();
-    // The line's fields from a row of dm().dxMemAccKr.
+    // The line's fields from a row of the copy dxMemAccKr.
     void takeRecipient(int row);
     void takeAccount(int row);
 

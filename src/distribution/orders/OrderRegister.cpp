@@ -30,7 +30,7 @@ bool OrdersRegisterReady()
     return false;
 }
 
-OrderRegister::OrderRegister(MemTable& lines) : m_lines(lines) {}
+OrderRegister::OrderRegister(Tdm& data, MemTable& lines) : m_data(data), m_lines(lines) {}
 
 int OrderRegister::number() const
 {
@@ -39,7 +39,7 @@ int OrderRegister::number() const
 
 QString OrderRegister::fundText() const
 {
-    const MemTable& sources = dm().dxMemAccD;
+    const MemTable& sources = m_data.dxMemAccD;
     const int row = sources.fieldIndex(u"Account") < 0 ? -1 : sources.find({u"Account"_s}, {m_account.trimmed()});
     return row < 0 ? QString() : QString::number(CodeValue(sources.value(row, u"SK")));
 }
@@ -49,9 +49,9 @@ QString OrderRegister::fundText() const
 void OrderRegister::open()
 {
     try {
-        OrderTables::PrepareBuffer(m_lines);
-        m_numbers = OrderTables::OrderNumbers();
-        if (const auto last = OrderTables::LastLine()) {
+        OrderTables::PrepareBuffer(m_data.ADOConnection2, m_lines);
+        m_numbers = OrderTables::OrderNumbers(m_data.ADOConnection2);
+        if (const auto last = OrderTables::LastLine(m_data.ADOConnection2)) {
             m_numberText = last->number;
             m_date = last->date;
             m_rememberedDate = last->date;
@@ -59,13 +59,13 @@ void OrderRegister::open()
     } catch (const DbfError& e) {
         ShowError(e.message());
     }
-    OrderTables::LoadSourceAccounts();
+    OrderTables::LoadSourceAccounts(m_data);
     checkNetworkCode();
 }
 
 void OrderRegister::close()
 {
-    Tdm& d = dm();
+    Tdm& d = m_data;
     d.dxMemAccD.clear();
     m_lines.clear();
     d.dxMemAccKr.clear();
@@ -77,7 +77,7 @@ void OrderRegister::close()
 // until another budget is chosen.
 void OrderRegister::checkNetworkCode()
 {
-    const QString code = CurrentNetworkCode(dm());
+    const QString code = CurrentNetworkCode(m_data);
     const qlonglong value = CodeValue(code);
     if (value >= 0 && value <= kLargestNetworkCode) {
         m_linesRefused.reset();
@@ -103,7 +103,7 @@ bool OrderRegister::acExecExecute()
         return false;
     }
     try {
-        OrderTables::LoadOrder(m_lines, *number);
+        OrderTables::LoadOrder(m_data.ADOConnection2, m_lines, *number);
     } catch (const DbfError& e) {
         ShowError(e.message());
         return false;
@@ -116,7 +116,7 @@ bool OrderRegister::acExecExecute()
         const QString account = m_lines.value(0, u"Nlsa").toString();
         // The line form needs the source account current and its recipients
         // loaded; the account field then holds what the lines carry.
-        if (account != m_account || dm().dxMemAccKr.isEmpty()) {
+        if (account != m_account || m_data.dxMemAccKr.isEmpty()) {
             m_account = account;
             accountChanged();
         }
@@ -132,7 +132,7 @@ void OrderRegister::acNewExecute(const QDate& today)
     m_date = today;
     int largest = 0;
     try {
-        largest = OrderTables::LargestNumber(OrderTables::OrderNumbers());
+        largest = OrderTables::LargestNumber(OrderTables::OrderNumbers(m_data.ADOConnection2));
     } catch (const DbfError& e) {
         ShowError(e.message());
     }
@@ -161,7 +161,7 @@ void OrderRegister::dateLeft()
         return;
     }
     try {
-        OrderTables::Redate(*number, m_date);
+        OrderTables::Redate(m_data.ADOConnection2, *number, m_date);
     } catch (const DbfError& e) {
         ShowError(u"Дату розпорядження не змінено:\n"_s + e.message());
         m_date = m_rememberedDate;
@@ -180,12 +180,12 @@ void OrderRegister::dateLeft()
 
 void OrderRegister::accountChanged()
 {
-    MemTable& sources = dm().dxMemAccD;
+    MemTable& sources = m_data.dxMemAccD;
     if (!sources.locate(u"Account", m_account.trimmed()))
         ShowError(u"Рахунок не внесено в довідник рахунків для розпорядження!"_s);
-    if (!OrderTables::LoadRecipients(OrderTables::RecipientRows::Accounts))
+    if (!OrderTables::LoadRecipients(m_data, OrderTables::RecipientRows::Accounts))
         ShowMessage(u"Файл AccDisKr.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"_s);
-    ReloadReferenceCopy(dm().qrSelKVK_MB, dm().dxMemKvkMB, u"Kvk_mb.dbf"_s);
+    ReloadReferenceCopy(m_data.qrSelKVK_MB, m_data.dxMemKvkMB, u"Kvk_mb.dbf"_s);
 }
 
 void OrderRegister::territoryLeft()
@@ -217,7 +217,7 @@ void OrderRegister::acDeleteExecute()
     if (!AskYesNo(u"Ви бажаєте вилучити запис\n з бази розпоряджень ?"_s))
         return;
     try {
-        OrderTables::DeleteLine(m_lines, row);
+        OrderTables::DeleteLine(m_data.ADOConnection2, m_lines, row);
     } catch (const RowNotFound& e) {
         ShowError(e.message());
     } catch (const DbfError& e) {
@@ -247,7 +247,7 @@ ExchangeWriteResult OrderRegister::acSaveVddExecute(ExchangeSaveChooser& chooser
 {
     const int current = m_lines.currentRow();
     const ExchangeWriteResult result =
-        WriteExchangeFile(OrderExchangeFile(m_lines, m_account), dm().ADOConnection2, chooser);
+        WriteExchangeFile(OrderExchangeFile(m_lines, m_account), m_data.ADOConnection2, chooser);
     if (current >= 0 && current < m_lines.rowCount())
         m_lines.setCurrentRow(current);
     return result;
@@ -259,7 +259,7 @@ bool OrderRegister::acSaveDExecute()
     if (row < 0)
         return false;
     try {
-        OrderTables::InsertLine(m_lines, row);
+        OrderTables::InsertLine(m_data.ADOConnection2, m_lines, row);
     } catch (const DbfError& e) {
         ShowError(e.message());
         return false;

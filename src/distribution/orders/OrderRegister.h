@@ -11,6 +11,7 @@
 #include <optional>
 
 class MemTable;
+class Tdm;
 
 // The register opens only once the own regional department is set (cxObl);
 // otherwise "В налаштуванні не задано код ГУОРУ !" is shown.
@@ -18,7 +19,7 @@ bool OrdersRegisterReady();
 
 // The logic of the orders register TfrmR_Order ("Розпорядження на здійснення
 // видатків"): the lines of one order of Order.dbf in the buffer it is given
-// (dm().dxMemR_OR), new orders, the source account and its recipients,
+// (the data module's dxMemR_OR), new orders, the source account and its recipients,
 // marks, deletion, the order file and the territory. The window writes its
 // header fields into the setters and runs the commands; everything here
 // works without a screen.
@@ -33,7 +34,10 @@ bool OrdersRegisterReady();
 // current row as a new line.
 class OrderRegister : public DistributionDocument {
 public:
-    explicit OrderRegister(MemTable& lines);
+    // Over the data module the window hands in (its connections and copies)
+    // and the register's buffer of lines.
+    OrderRegister(Tdm& data, MemTable& lines);
+    Tdm& data() const override { return m_data; }
 
     // ---- The header ------------------------------------------------------------
     QString account() const override { return m_account; }  // cxAccount, as typed
@@ -110,6 +114,7 @@ public:
 private:
     void checkNetworkCode();
 
+    Tdm& m_data;
     MemTable& m_lines;
     QString m_account;
     QString m_territory;

@@ -53,9 +53,9 @@ QDate dateOf(const QVariant& value)
     return QDate::fromString(value.toString(), Qt::ISODate);
 }
 
-StoredRows storedLines()
+StoredRows storedLines(SqlConnection& database)
 {
-    return StoredRows(dm().ADOConnection2, OrderFile(), KeyColumns(Program().VidB));
+    return StoredRows(database, OrderFile(), KeyColumns(Program().VidB));
 }
 
 RowNotFound lineNotFound(const MemTable& lines, int row)
@@ -97,9 +97,9 @@ QString OrderNumberRefusal(const QString& text)
     return u"Номер розпорядження \"%1\" невірний: потрібне ціле число від 0 до 99999 !"_s.arg(text.trimmed());
 }
 
-QList<NumberDate> OrderNumbers()
+QList<NumberDate> OrderNumbers(SqlConnection& database)
 {
-    SqlQuery query(dm().ADOConnection2, u"SELECT DISTINCT Nrgl, Dagl FROM "_s + quoted(OrderFile()));
+    SqlQuery query(database, u"SELECT DISTINCT Nrgl, Dagl FROM "_s + quoted(OrderFile()));
     query.open();
     const MemTable& rows = query.rows();
     QList<NumberDate> numbers;
@@ -120,9 +120,9 @@ QList<NumberDate> OrderNumbers()
     return numbers;
 }
 
-std::optional<NumberDate> LastLine()
+std::optional<NumberDate> LastLine(SqlConnection& database)
 {
-    SqlQuery query(dm().ADOConnection2,
+    SqlQuery query(database,
                    u"SELECT Nrgl, Dagl FROM "_s + quoted(OrderFile()) + u" ORDER BY rowid DESC LIMIT 1"_s);
     query.open();
     const MemTable& rows = query.rows();
@@ -141,26 +141,26 @@ int LargestNumber(const QList<NumberDate>& numbers)
     return largest;
 }
 
-void LoadOrder(MemTable& lines, int number)
+void LoadOrder(SqlConnection& database, MemTable& lines, int number)
 {
-    SqlQuery query(dm().ADOConnection2, u"SELECT "_s + StoredRows::bufferColumns() + u" FROM "_s
+    SqlQuery query(database, u"SELECT "_s + StoredRows::bufferColumns() + u" FROM "_s
                                             + quoted(OrderFile()) + u" WHERE LTRIM(NRGL) = :cxDBNrgl"_s);
     query.setParameter(u"cxDBNrgl"_s, QString::number(number));
     query.open();
     lines.takeFrom(query.rows());
 }
 
-void PrepareBuffer(MemTable& lines)
+void PrepareBuffer(SqlConnection& database, MemTable& lines)
 {
-    SqlQuery query(dm().ADOConnection2,
+    SqlQuery query(database,
                    u"SELECT "_s + StoredRows::bufferColumns() + u" FROM "_s + quoted(OrderFile()) + u" WHERE 1 = 0"_s);
     query.open();
     lines.takeFrom(query.rows());
 }
 
-void Redate(int number, const QDate& date)
+void Redate(SqlConnection& database, int number, const QDate& date)
 {
-    dm().ADOConnection2.execute(u"UPDATE "_s + quoted(OrderFile())
+    database.execute(u"UPDATE "_s + quoted(OrderFile())
                                     + u" SET DAGL = :cxDAGL\nWHERE LTRIM(NRGL) = :NRGL AND Kvkd = 0"_s,
                                 {{u"cxDAGL"_s, date}, {u"NRGL"_s, QString::number(number)}});
 }
@@ -170,7 +170,7 @@ QStringList KeyColumns(const QString& vidB)
     return {u"NRGL"_s, u"KOKPO"_s, u"KEKV"_s, vidB == u"ТКВМБ" ? u"TPKVKMB"_s : u"KPK"_s};
 }
 
-void InsertLine(MemTable& lines, int row)
+void InsertLine(SqlConnection& database, MemTable& lines, int row)
 {
     QVariantMap values;
     for (const QString& column : kInsertColumns)
@@ -192,11 +192,12 @@ void InsertLine(MemTable& lines, int row)
         values.insert(text, MapUkrLettersSimple(textOf(values.value(text))));
     values.insert(u"KVKD"_s, 0);
 
-    dm().ADOCommand2Execute();
-    storedLines().insert(lines, row, values);
+    database.execute(u"SET NULL OFF"_s);
+    storedLines(database).insert(lines, row, values);
 }
 
-void UpdateLine(const MemTable& lines, int row, const QList<QPair<QString, QVariant>>& columns)
+void UpdateLine(SqlConnection& database, const MemTable& lines, int row,
+                const QList<QPair<QString, QVariant>>& columns)
 {
     QVariantMap values;
     for (const auto& [name, value] : columns) {
@@ -205,26 +206,26 @@ void UpdateLine(const MemTable& lines, int row, const QList<QPair<QString, QVari
             throw DataError(u"Файл %1: поле %2 не виправляється"_s.arg(OrderFile(), name));
         values.insert(lines.fieldName(field), MemTable::convert(lines.field(field), value));
     }
-    if (!storedLines().update(lines, row, values))
+    if (!storedLines(database).update(lines, row, values))
         throw lineNotFound(lines, row);
 }
 
-void DeleteLine(MemTable& lines, int row)
+void DeleteLine(SqlConnection& database, MemTable& lines, int row)
 {
-    if (!storedLines().remove(lines, row, u"KVKD"_s))
+    if (!storedLines(database).remove(lines, row, u"KVKD"_s))
         throw lineNotFound(lines, row);
 }
 
-bool LoadSourceAccounts()
+bool LoadSourceAccounts(Tdm& data)
 {
-    SqlQuery query(dm().ADOConnection1, u"SELECT *, rowid AS RECNO FROM \"AccDistr.dbf\"\n"
+    SqlQuery query(data.ADOConnection1, u"SELECT *, rowid AS RECNO FROM \"AccDistr.dbf\"\n"
                                         u"WHERE Account LIKE :pa1NLSA OR Account LIKE :pa2NLSA"_s);
     query.setParameter(u"pa1NLSA"_s, u"3142%"_s);
     query.setParameter(u"pa2NLSA"_s, u"3152%"_s);
-    return ReloadReferenceCopy(query, dm().dxMemAccD, u"AccDistr.dbf"_s, true);
+    return ReloadReferenceCopy(query, data.dxMemAccD, u"AccDistr.dbf"_s, true);
 }
 
-bool LoadRecipients(RecipientRows rows, const std::optional<QString>& kpol)
+bool LoadRecipients(Tdm& data, RecipientRows rows, const std::optional<QString>& kpol)
 {
     QStringList conditions;
     QVariantMap parameters;
@@ -241,7 +242,7 @@ bool LoadRecipients(RecipientRows rows, const std::optional<QString>& kpol)
     const QString columns = rows == RecipientRows::Recipients
                                 ? u"DISTINCT Uor, Vor, Naz, Kpol, Kokpo, Tag"_s
                                 : u"Sk, Uor, Vor, Mfop, Account, Naz, Kpk, Kpol, Kokpo, Tag, rowid AS RECNO"_s;
-    SqlQuery query(dm().ADOConnection1, u"SELECT "_s + columns + u"\nFROM \"AccDisKr.dbf\"\nWHERE "_s + where);
+    SqlQuery query(data.ADOConnection1, u"SELECT "_s + columns + u"\nFROM \"AccDisKr.dbf\"\nWHERE "_s + where);
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         query.setParameter(it.key(), it.value());
     try {
@@ -249,8 +250,8 @@ bool LoadRecipients(RecipientRows rows, const std::optional<QString>& kpol)
     } catch (const DbfError&) {
         return false;
     }
-    dm().dxMemAccKr.takeFrom(query.rows());
-    dm().dxMemAccKr.first();
+    data.dxMemAccKr.takeFrom(query.rows());
+    data.dxMemAccKr.first();
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <optional>
 
 class MemTable;
+class SqlConnection;
+class Tdm;
 
 // The orders on expenditure of local budgets in Order.dbf (database folder):
 // the lines of every order, one order being the live lines that share a
@@ -45,21 +47,21 @@ struct NumberDate {
 };
 
 // qrSelNrgl: the distinct pairs of number and date, ascending by number.
-QList<NumberDate> OrderNumbers();
+QList<NumberDate> OrderNumbers(SqlConnection& database);
 // qrNrglLast: the number and date of the physically last live line; empty
 // for an empty table.
-std::optional<NumberDate> LastLine();
+std::optional<NumberDate> LastLine(SqlConnection& database);
 // The largest number among the stored ones (text that is not a number is
 // passed over); 0 when there is none.
 int LargestNumber(const QList<NumberDate>& numbers);
 
 // qrSelR_OR: the live lines of an order into the buffer, with their records.
-void LoadOrder(MemTable& lines, int number);
+void LoadOrder(SqlConnection& database, MemTable& lines, int number);
 // The buffer given the columns of Order.dbf and no line, so that a new
 // order's lines can be written into it before any order was loaded.
-void PrepareBuffer(MemTable& lines);
+void PrepareBuffer(SqlConnection& database, MemTable& lines);
 // qrUpDagl: the lines of an order with mark 0 get another date.
-void Redate(int number, const QDate& date);
+void Redate(SqlConnection& database, int number, const QDate& date);
 
 // The key columns of a line under a classification kind (Program().VidB).
 QStringList KeyColumns(const QString& vidB);
@@ -69,7 +71,7 @@ QStringList KeyColumns(const QString& vidB);
 // programme codes and typical codes as 0, the note of a null as an empty text, the names
 // through MapUkrLettersSimple (the servicing body's and the bank's trimmed)
 // and mark 0. The row gets its record.
-void InsertLine(MemTable& lines, int row);
+void InsertLine(SqlConnection& database, MemTable& lines, int row);
 
 // UpdateOrderField: columns of the stored line of a buffer row set to the
 // values, each converted to the kind of the buffer column of that name. Only
@@ -77,25 +79,26 @@ void InsertLine(MemTable& lines, int row);
 // Kvk, Mfo, Nazb, Nlsk, TPKVKMB, Kekv, S0, Naz); any other name is refused
 // with DataError before a statement is built. Throws RowNotFound when no
 // stored line answers.
-void UpdateLine(const MemTable& lines, int row, const QList<QPair<QString, QVariant>>& columns);
+void UpdateLine(SqlConnection& database, const MemTable& lines, int row,
+                const QList<QPair<QString, QVariant>>& columns);
 
 // The deletion of a line: KVKD 3 and the deletion mark together (qrUpKvkd,
 // qrDelR_OR), then the buffer row's Kvkd 3. Throws RowNotFound or DataError,
 // the buffer unchanged.
-void DeleteLine(MemTable& lines, int row);
+void DeleteLine(SqlConnection& database, MemTable& lines, int row);
 
 // ---- Reference copies --------------------------------------------------------
 
 // The source accounts of orders (qrSelAccD: AccDistr.dbf, accounts 3142 and
-// 3152) into dm().dxMemAccD. A table that cannot be read is reported; false.
-bool LoadSourceAccounts();
+// 3152) into the data module's copy dxMemAccD. A table that cannot be read is reported; false.
+bool LoadSourceAccounts(Tdm& data);
 
 // The recipient accounts of orders (AccDisKr.dbf, accounts 353, 354, 31 and
-// 32) into dm().dxMemAccKr: every column (the register's qrSelAccKr), the
+// 32) into the data module's copy dxMemAccKr: every column (the register's qrSelAccKr), the
 // distinct recipients alone (the line form's qrSelAccKrDi: Uor, Vor, Naz,
 // Kpol, Kokpo, Tag), or the accounts of one recipient. A table that cannot
 // be read leaves the copy as it was; false then, and the caller reports it.
 enum class RecipientRows { Accounts, Recipients };
-bool LoadRecipients(RecipientRows rows, const std::optional<QString>& kpol = std::nullopt);
+bool LoadRecipients(Tdm& data, RecipientRows rows, const std::optional<QString>& kpol = std::nullopt);
 
 }  // namespace OrderTables

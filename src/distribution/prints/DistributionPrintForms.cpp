@@ -3,7 +3,7 @@
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "datamodule/NameLookups.h"
-#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "distribution/prints/PrintedDistributionRules.h"
 #include "print/DisplayMask.h"
 #include "print/ReportLayoutReader.h"
@@ -41,10 +41,9 @@ void showSignatories(BandContext& band)
 
 // The budget of the file's lines by its code and departmental code: its name
 // and code, or a blank when the file names none or the budgets lack it.
-QString budgetLine(const QVariant& code, const QVariant& kvk)
+QString budgetLine(const MemTable& budgets, const QVariant& code, const QVariant& kvk)
 {
     const QString budget = textOf(code);
-    const MemTable& budgets = dm().dxMemR_ZPBudg;
     if (budget.isEmpty() || budgets.fieldIndex(u"Code") < 0 || budgets.fieldIndex(u"Kvk") < 0)
         return u" "_s;
     const int row = budgets.find({u"Code"_s, u"Kvk"_s}, {budget, codeOf(kvk)});
@@ -78,13 +77,13 @@ bool IsSpecialFundLine(const QVariant& sk)
 
 // ---- Local budgets ---------------------------------------------------------------
 
-TfrmR_DistrPr::TfrmR_DistrPr(const ReportDataSet& lines)
-    : TfrmR_DistrPr(lines, LoadFormLayouts(u"TfrmR_DistrPr"_s))
+TfrmR_DistrPr::TfrmR_DistrPr(const ReportDataSet& lines, const MemTable& budgets)
+    : TfrmR_DistrPr(lines, budgets, LoadFormLayouts(u"TfrmR_DistrPr"_s))
 {
 }
 
-TfrmR_DistrPr::TfrmR_DistrPr(const ReportDataSet& lines, std::vector<ReportLayout> layouts)
-    : m_lines(lines), m_register(std::move(layouts.at(0))), m_totals(std::move(layouts.at(1)))
+TfrmR_DistrPr::TfrmR_DistrPr(const ReportDataSet& lines, const MemTable& budgets, std::vector<ReportLayout> layouts)
+    : m_lines(lines), m_budgets(budgets), m_register(std::move(layouts.at(0))), m_totals(std::move(layouts.at(1)))
 {
     SumByKpkKekv(lines, dxMemR_RdS);
     m_register.setDataSet(&m_lines);
@@ -116,7 +115,7 @@ bool TfrmR_DistrPr::beforeTitle(BandContext& band)
 {
     const ProgramValues& p = Program();
     band.element(u"qrNameK"_s).text = p.NameK.trimmed();
-    band.element(u"qrBudget"_s).text = budgetLine(band.value(u"BUDGET"_s), band.value(u"KVK"_s));
+    band.element(u"qrBudget"_s).text = budgetLine(m_budgets, band.value(u"BUDGET"_s), band.value(u"KVK"_s));
     band.element(u"qrAccount"_s).text = AccountText(band.value(u"NLSA"_s), band.value(u"IBANA"_s));
     band.element(u"qrDate"_s).text = DayMonthYear(band.value(u"DAGL"_s).toDate());
     band.element(u"qrNrgl"_s).text = textOf(band.value(u"NRGL"_s));

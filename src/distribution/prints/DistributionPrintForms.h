@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+class MemTable;
+
 // The three printed distributions (landscape), each over the rows of a
 // distribution file (Vdd.dbf or an exchange file) ordered by UOR, VOR, KPOL
 // and KEKV. Their layouts are src/forms/<class>.report. A column only the
@@ -17,17 +19,20 @@
 // with the signatures.
 class TfrmR_DistrPr {
 public:
-    explicit TfrmR_DistrPr(const ReportDataSet& lines);
+    // `budgets`: the copy of the budgets (dxMemR_ZPBudg) that names the
+    // lines' budget in the title.
+    TfrmR_DistrPr(const ReportDataSet& lines, const MemTable& budgets);
     const TableDataSet& totals() const { return dxMemR_RdS; }
     ReportDocument render();
 
 private:
-    TfrmR_DistrPr(const ReportDataSet& lines, std::vector<ReportLayout> layouts);
+    TfrmR_DistrPr(const ReportDataSet& lines, const MemTable& budgets, std::vector<ReportLayout> layouts);
     bool beforeTitle(BandContext& band);
     bool beforeTerritory(BandContext& band);
     bool beforeLine(BandContext& band);
 
     const ReportDataSet& m_lines;
+    const MemTable& m_budgets;
     TableDataSet dxMemR_RdS;
     Report m_register;
     Report m_totals;

@@ -36,11 +36,11 @@ void present(const TableDataSet& rows, Args&&... args)
 
 // The finance ministry's budgets by code, for the names of the recipient
 // budgets; read whole, whatever region the transfer form last chose.
-QHash<QString, QString> financeMinistryBudgets()
+QHash<QString, QString> financeMinistryBudgets(SqlConnection& reference)
 {
     QHash<QString, QString> names;
     try {
-        SqlQuery query(dm().ADOConnection1, u"SELECT MF, NAMEK FROM \"Klbud_mf.dbf\""_s);
+        SqlQuery query(reference, u"SELECT MF, NAMEK FROM \"Klbud_mf.dbf\""_s);
         query.open();
         const MemTable& rows = query.rows();
         for (int row = 0; row < rows.rowCount(); ++row)
@@ -58,7 +58,7 @@ QString PrintedFileFailure()
     return u"Неможливо загрузити файл\n помилкова структура або невірні дані!"_s;
 }
 
-void PrintLocalDistribution(const PrintFileChooser& choose)
+void PrintLocalDistribution(Tdm& data, const PrintFileChooser& choose)
 {
     const QString path = choose(kTitle, kFilter);
     if (path.isEmpty())
@@ -73,12 +73,12 @@ void PrintLocalDistribution(const PrintFileChooser& choose)
     GuardedPrint(
         [&] {
             if (const auto lines = nonEmpty(std::move(rows)))
-                present<TfrmR_DistrPr>(*lines);
+                present<TfrmR_DistrPr>(*lines, data.dxMemR_ZPBudg);
         },
         PrintedFileFailure());
 }
 
-void PrintStateDistribution(const PrintFileChooser& choose)
+void PrintStateDistribution(Tdm& data, const PrintFileChooser& choose)
 {
     const QString path = choose(kTitle, kFilter);
     if (path.isEmpty())
@@ -91,7 +91,7 @@ void PrintStateDistribution(const PrintFileChooser& choose)
         PrintedFileFailure());
 }
 
-void PrintTransferRegister(const PrintFileChooser& choose)
+void PrintTransferRegister(Tdm& data, const PrintFileChooser& choose)
 {
     const QString path = choose(kTitle, kTransferFilter);
     if (path.isEmpty())
@@ -99,17 +99,17 @@ void PrintTransferRegister(const PrintFileChooser& choose)
     GuardedPrint(
         [&] {
             if (const auto lines = nonEmpty(ReadPrintedFile(path, kLineOrder)))
-                present<TfrmR_DistrPrDbMF>(*lines, financeMinistryBudgets());
+                present<TfrmR_DistrPrDbMF>(*lines, financeMinistryBudgets(data.ADOConnection1));
         },
         PrintedFileFailure());
 }
 
-void PrintDistribution(const QString& vidB, bool transfer, const PrintFileChooser& choose)
+void PrintDistribution(Tdm& data, const QString& vidB, bool transfer, const PrintFileChooser& choose)
 {
     if (vidB.trimmed() != u"ДБ")
-        PrintLocalDistribution(choose);
+        PrintLocalDistribution(data, choose);
     else if (transfer)
-        PrintTransferRegister(choose);
+        PrintTransferRegister(data, choose);
     else
-        PrintStateDistribution(choose);
+        PrintStateDistribution(data, choose);
 }

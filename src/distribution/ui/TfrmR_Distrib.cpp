@@ -116,8 +116,8 @@ int columnOf(const MemTableModel* model, const QString& field)
 TfrmR_Distrib::TfrmR_Distrib(QWidget* parent)
     : QDialog(parent),
       ui(std::make_unique<Ui::TfrmR_Distrib>()),
-      m_register(dm().dxMemR_DR),
-      m_corrections(dm().dxMemR_DR, DistributionCorrections::Pickers{SelectUor, SelectVor, SelectBank,
+      m_register(dm(), dm().dxMemR_DR),
+      m_corrections(dm(), dm().dxMemR_DR, DistributionCorrections::Pickers{SelectUor, SelectVor, SelectBank,
                                                                       SelectCreditAccount,
                                                                       [](const QString& d) { return SelectPayee(d); }})
 {
@@ -514,7 +514,7 @@ void TfrmR_Distrib::acPrintDistrExecute()
 {
     ui->cxGrid1->finishEditing();
     try {
-        PrintDistribution(Program().VidB, m_register.kind() == DistributionKind::Transfer, PrintFileDialog(this));
+        PrintDistribution(dm(), Program().VidB, m_register.kind() == DistributionKind::Transfer, PrintFileDialog(this));
     } catch (const std::exception&) {
         ShowMessage(PrintedFileFailure());
     }

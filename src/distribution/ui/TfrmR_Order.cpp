@@ -101,8 +101,8 @@ int columnOf(const MemTableModel* model, const QString& field)
 TfrmR_Order::TfrmR_Order(QWidget* parent)
     : QDialog(parent),
       ui(std::make_unique<Ui::TfrmR_Order>()),
-      m_register(dm().dxMemR_OR),
-      m_corrections(dm().dxMemR_OR, OrderCorrections::Pickers{SelectBank, SelectCreditAccount})
+      m_register(dm(), dm().dxMemR_OR),
+      m_corrections(dm(), dm().dxMemR_OR, OrderCorrections::Pickers{SelectBank, SelectCreditAccount})
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
