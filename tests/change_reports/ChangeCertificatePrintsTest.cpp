@@ -27,7 +27,8 @@ protected:
                     ProgramValues& p = Program();
                     p.BasisText = typed.isEmpty() ? BasisTextOnShow(p.BasisText, p.EditMode) : typed;
                     asked << int(presenter.documents.size());
-                }};
+                },
+                ChangePrintEntries::over(dm())};
     }
 
     void addFeesCertificate(const char* nom = "15")
@@ -168,13 +169,13 @@ TEST_F(ChangeCertificatePrints, EmptyWorkTablesSayWhichPair)
     // A plan row without a departmental code is not printed.
     testsupport::addRow(QStringLiteral("ZminmTmp.dbf"), {{"BUDGETR", QStringLiteral("9900000000")}, {"KVKR", 0}, {"KPOLR", 104512},
                                                         {"KPKR", 2301040}, {"KEKVR", 2110}, {"SUTVRR", 5}});
-    PrintEstimateChangeCertificate(2301040, 0);
-    PrintSpecialFundChangeSummary();
+    PrintEstimateChangeCertificate(dm(), 2301040, 0);
+    PrintSpecialFundChangeSummary(dm());
     // The plan certificate names its rows from the database folder's copy of
     // the economic codes: without it the print fails.
-    PrintPlanChangeCertificate(0, 10160);
+    PrintPlanChangeCertificate(dm(), 0, 10160);
     RefreshReferenceCopy(demo.path(), QStringLiteral("Klstt.Dbf"));
-    PrintPlanChangeCertificate(0, 10160);
+    PrintPlanChangeCertificate(dm(), 0, 10160);
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("По КПК: 2301040; КФК: 0 інформація відсутня !"),
                                              QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!"),

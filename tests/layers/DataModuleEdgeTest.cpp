@@ -12,28 +12,13 @@
 
 namespace {
 
-// Code that still reaches for the module itself (a folder ends in '/'): the
-// two pieces the parameterless print entries of the estimates, changes and
-// plan of use read the module through. Each leaves this list once its
-// callers hand the module in.
-const QStringList kNotYetAtTheEdge = {
-    QStringLiteral("estimates/prints/PrintEntry.h"),
-    QStringLiteral("estimates/prints/EstimatePrintSources.cpp"),
-};
-
 // Whether a file (relative to src/) may call dm(): windows, the program's top
 // (its main window and dispatch table) and the data module itself.
 bool mayReachForTheModule(const QString& file)
 {
     if (file.startsWith(QLatin1String("app/")) || file.startsWith(QLatin1String("datamodule/")))
         return true;
-    if (file.contains(QLatin1String("/ui/")))
-        return true;
-    for (const QString& place : kNotYetAtTheEdge) {
-        if (place.endsWith(QLatin1Char('/')) ? file.startsWith(place) : file == place)
-            return true;
-    }
-    return false;
+    return file.contains(QLatin1String("/ui/"));
 }
 
 // The code of a line without its comments; `inComment` carries a /* */
@@ -109,10 +94,13 @@ TEST(DataModuleEdge, ACallFromLogicIsCaught)
         {"reference/PayeeBook.h", "// the copy dm().dxMemR_OTR of the data module", false},
         {"reference/PayeeBook.cpp", "x = 1; /* dm() */ y = 2;", false},
         {"core/Money.cpp", "    return adm() + data.dm();", false},
-        // A place not yet at the edge is a folder or one file, never a prefix of a name.
+        // Logic of every feature, prints and exchange files included; a folder
+        // named like ui is not one.
         {"distribution/orders/OrderTables.cpp", "    Tdm& d = dm();", true},
-        {"estimates/prints/PrintEntry.h", "    ReadPrintRows(dm().ADOConnection2, sql, rows);", false},
-        {"estimates/prints/PrintEntry.hpp", "    Tdm& d = dm();", true},
+        {"estimates/prints/PrintEntry.h", "    ReadPrintRows(dm().ADOConnection2, sql, rows);", true},
+        {"change_reports/prints/ChangePrints.cpp", "    PrintEstimateChanges(dm());", true},
+        {"plan_of_use/exchange/PlanOfUseExchangeFiles.cpp", "    Tdm& d = dm();", true},
+        {"estimates/uidata/EstimateRegister.cpp", "    Tdm& d = dm();", true},
         {"estimates/EstimateRegister.cpp", "    Tdm& d = dm();", true},
         {"plan_of_use/PlanOfUseRegister.cpp", "    Tdm& d = dm();", true},
     };

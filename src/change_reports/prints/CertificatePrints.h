@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class Tdm;
+
 // The print entries of the change certificates of one institution. Both
 // change registers call them after a certificate builder has filled the
 // pair's work table in the database folder, shown the progress window, set
@@ -17,9 +19,9 @@
 // "Довідка про зміни кошторису"                ZmnriTmp.dbf    PrintEstimateChangeCertificate, PrintSpecialFundChangeSummary
 // "Довідка про зміни до плану асигнувань ЗФ"   ZminmTmp.dbf    PrintPlanChangeCertificate
 
-void PrintEstimateChangeCertificate(qint64 kpk, qint64 kfk);  // TfrmR_ikoshtZmPr2
-void PrintSpecialFundChangeSummary();                         // TfrmR_ikoshtZMzsfPr2
-void PrintPlanChangeCertificate(qint64 kpk, qint64 kfk);      // TfrmR_iplanZmPr2
+void PrintEstimateChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk);  // TfrmR_ikoshtZmPr2
+void PrintSpecialFundChangeSummary(Tdm& d);                         // TfrmR_ikoshtZMzsfPr2
+void PrintPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk);      // TfrmR_iplanZmPr2
 
 namespace changereport {
 

@@ -169,7 +169,7 @@ void ChangeRegisterWindow::createActions()
     // Finance register keeps certificates and checks changes against them.
     for (QAction* a : {acInsertItemDov, acCheckZmR})
         a->setEnabled(mf);
-    acPrintPlanZmSFI2->setEnabled(bool(ChangePrintEntries().specialFundPlanChangeCertificate));
+    acPrintPlanZmSFI2->setEnabled(bool(ChangePrintEntries::over(dm()).specialFundPlanChangeCertificate));
 
     const QStyle* s = style();
     acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
@@ -470,13 +470,14 @@ void ChangeRegisterWindow::acDeleteExecute()
 ChangePrintRequest ChangeRegisterWindow::changePrintRequest() const
 {
     const ProgramValues& p = Program();
-    return {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate, printSource(m_family)};
+    return {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate, printSource(m_family),
+            ChangePrintEntries::over(dm())};
 }
 
 CertificatePrintRequest ChangeRegisterWindow::certificatePrintRequest() const
 {
     const ProgramValues& p = Program();
-    return {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText};
+    return {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText, ChangePrintEntries::over(dm())};
 }
 
 void ChangeRegisterWindow::acPrintKoshtZmFExecute()

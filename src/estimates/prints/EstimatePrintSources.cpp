@@ -30,9 +30,8 @@ QString printed(const QString& name)
 
 }  // namespace
 
-EstimatePrintSources DataModulePrintSources()
+EstimatePrintSources DataModulePrintSources(const Tdm& d)
 {
-    Tdm& d = dm();
     EstimatePrintSources sources;
     sources.stateProgrammes = &d.dxMemR_ZPP;
     sources.localProgrammes = &d.dxMemR_ZppMb;

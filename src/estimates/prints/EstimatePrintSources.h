@@ -3,11 +3,12 @@
 #include <QString>
 
 class MemTable;
+class Tdm;
 
 // Where the estimate prints take the names of their titles and headings: the
 // data module's copies of the state programmes, the local departmental codes
 // and the regional departments, and the chosen budget's row. The print forms
-// take these as arguments; only the print entries read the data module.
+// take these as arguments; the print entries are handed the data module.
 struct EstimatePrintSources {
     const MemTable* stateProgrammes = nullptr;   // Kpk, Namep
     const MemTable* localProgrammes = nullptr;   // Kpk, Namep
@@ -20,7 +21,7 @@ struct EstimatePrintSources {
 };
 
 // The data module's copies and its current budget row.
-EstimatePrintSources DataModulePrintSources();
+EstimatePrintSources DataModulePrintSources(const Tdm& d);
 
 // What the manager's name is when a local budget has no manager of its own
 // and the local departmental codes are not loaded: nothing, the

@@ -5,6 +5,7 @@
 #include "core/ui/ExchangeSaveDialog.h"
 #include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
 #include "core/ProgramValues.h"
+#include "datamodule/Tdm.h"
 #include "plan_of_use/prints/PlanOfUsePrints.h"
 #include "plan_of_use/prints/PlanOfUseSummaryPrints.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
@@ -42,12 +43,12 @@ TfrmR_PlanV::TfrmR_PlanV(const PlanOfUseSources& sources, MemTable& buffer, cons
             [this] { RunPlanOfUseCheck(m_sources.database, m_register.yearTableName()); });
     connect(acSave, &QAction::triggered, this, [this] { acSavePvdbExecute(); });
     // The summary prints; the forms of one institution follow.
-    using SummaryCommand = void (*)(PlanOfUseSummaryBuilder&);
+    using SummaryCommand = void (*)(Tdm&, PlanOfUseSummaryBuilder&);
     const SummaryCommand summaries[] = {acPrintPlanVrExecute, acPrintPlanVmExecute, acPrintPlanVmSfExecute};
     for (int item = 0; item < int(std::size(summaries)); ++item) {
         enablePrintItem(item, [this, command = summaries[item]] {
             PlanOfUseSummaryBuilder builder = summaryBuilder();
-            command(builder);
+            command(dm(), builder);
         });
     }
     frmR_PlanV = this;
