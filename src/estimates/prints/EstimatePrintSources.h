@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class MemTable;
 class Tdm;
 
@@ -18,6 +20,9 @@ struct EstimatePrintSources {
     QString budgetCode;                          // Code of the chosen budget
     QString budgetName;                          // Name of the chosen budget
     QString budgetManager;                       // NaVk of the chosen budget, may be empty
+    // A department's name as the program knows it, by departmental and
+    // budget code (DepartmentName over the data module's copies).
+    std::function<QString(qint64 kvk, const QString& budgetCode)> departmentName;
 };
 
 // The data module's copies and its current budget row.
