@@ -12,13 +12,15 @@
 
 namespace {
 
-// Whether a file (relative to src/) may call dm(): windows, the program's top
-// (its main window and dispatch table) and the data module itself.
+// Whether a file (relative to src/) may call dm(): windows (under a ui/
+// folder, and the main window's own Tfrm files in app/), the main window's
+// dispatch table and the data module itself.
 bool mayReachForTheModule(const QString& file)
 {
-    if (file.startsWith(QLatin1String("app/")) || file.startsWith(QLatin1String("datamodule/")))
+    static const QRegularExpression appWindow(QStringLiteral("^app/([^/]+/)*Tfrm[^/]*$"));
+    if (file.startsWith(QLatin1String("datamodule/")) || file == QLatin1String("app/MainDispatch.cpp"))
         return true;
-    return file.contains(QLatin1String("/ui/"));
+    return file.contains(QLatin1String("/ui/")) || appWindow.match(file).hasMatch();
 }
 
 // The code of a line without its comments; `inComment` carries a /* */
@@ -89,6 +91,13 @@ TEST(DataModuleEdge, ACallFromLogicIsCaught)
         {"core/DataAccess.cpp", "return LoadQueryToMemNoParams(dm().qrSelBNK, t);", true},
         {"reference/ui/Pickers.cpp", "    LoadPayees(dm());", false},
         {"app/MainDispatch.cpp", "    ShowRegister(dm());", false},
+        {"app/TfrmMainForm.cpp", "        dm().LoadStateProgrammes();", false},
+        {"app/service/TfrmClear.cpp", "    DataModuleHolders holders(dm());", false},
+        // The program's top holds logic too: it is handed the module as well.
+        {"app/BudgetChoice.cpp", "    Tdm& d = dm();", true},
+        {"app/service/TableHolders.cpp", "    Tdm& d = dm();", true},
+        {"app/MainDispatch.h", "    Tdm& d = dm();", true},
+        {"app/TfrmMainForm/Rules.cpp", "    Tdm& d = dm();", true},
         {"datamodule/NameLookups.cpp", "    const Tdm& d = dm();", false},
         // Comments and names that only end in dm are no calls.
         {"reference/PayeeBook.h", "// the copy dm().dxMemR_OTR of the data module", false},
