@@ -2,6 +2,7 @@
 #include "EstimatePrintsFixture.h"
 
 #include "core/ProgramValues.h"
+#include "datamodule/Tdm.h"
 #include "core/TextRoutines.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "estimates/prints/IndividualPrints.h"

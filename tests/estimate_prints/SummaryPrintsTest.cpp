@@ -3,6 +3,7 @@
 #include "EstimatePrintsFixture.h"
 
 #include "core/ProgramValues.h"
+#include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
 #include "estimates/prints/EstimatePrints.h"
