@@ -12,9 +12,7 @@
 // certificates, as the print actions of both change registers call them once
 // a build has filled their work table: the program's entries over the data
 // module a window hands in (over()), or a test's own that see which are
-// called, in which order and with which codes. An entry whose form is not
-// built yet is empty; the register keeps the item that would call it
-// disabled.
+// called, in which order and with which codes.
 struct ChangePrintEntries {
     using SummaryEntry = std::function<void(changereport::SourceRegister source)>;
     using Entry = std::function<void()>;
@@ -53,5 +51,8 @@ inline ChangePrintEntries ChangePrintEntries::over(Tdm& d)
     entries.estimateChangeCertificate = [&d](qint64 kpk, qint64 kfk) { PrintEstimateChangeCertificate(d, kpk, kfk); };
     entries.specialFundChangeSummary = [&d] { PrintSpecialFundChangeSummary(d); };
     entries.planChangeCertificate = [&d](qint64 kpk, qint64 kfk) { PrintPlanChangeCertificate(d, kpk, kfk); };
+    entries.specialFundPlanChangeCertificate = [&d](qint64 kpk, qint64 kfk) {
+        PrintSpecialFundPlanChangeCertificate(d, kpk, kfk);
+    };
     return entries;
 }
