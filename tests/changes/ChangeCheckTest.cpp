@@ -226,7 +226,7 @@ TEST_F(ChangeCheckTest, ALocalProgrammeBudgetsCertificateAndChangesMeetOnlyInThe
               (QStringList{"KPOL=0|KPK=0|KFK=150|KEKV=2240|SUTVGR=5000.00",
                            "KPOL=104512|KPK=110150|KFK=0|KEKV=2240|SUTVGR=5000.00"}));
     presenter.documents.clear();
-    PrintAnnualDeviationProtocol();
+    PrintAnnualDeviationProtocol(dm());
     const QString text = protocolText(QStringLiteral("deviation-protocol-local-programmes"));
     for (const char* part : {"150 2240 Довідка Мінфіну 5000.00 Відхилення: 2240 5000.00",
                              "104512 10 0 2240 Зміни згідно довідки 5000.00 Відхилення: 2240 -5000.00",
