@@ -328,7 +328,7 @@ TEST_F(PlanOfUseIndividualPrints, ALocalBudgetKeptByFunctionNamesItsFunctionCode
     add({{"BUDGET", QStringLiteral("1052100000")}, {"KVK", 1}, {"KPOL", 301208}, {"VOR", 1}, {"KPK", 0},
          {"KFK", 10160}, {"KEKV", 2111}, {"SK", 10}, {"SUTVG", 100}});
     PlanOfUseIndividualBuilder b = builder();
-    acPrintPlanVRIExecute(b, QStringLiteral("інд."));
+    acPrintPlanVRIExecute(dm(), b, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(progress.lines.value(0),
               QStringLiteral("КЕКВ: 2282, КФК: 10160. Формування даних для звіту: план використання бюджетних коштів..."));
