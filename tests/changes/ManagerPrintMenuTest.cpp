@@ -173,17 +173,15 @@ TEST_F(ManagerPrintMenu, TheCertificatesOfAnIndividualEstimateAskTheManagersBasi
     QAction* plan = menuItem(window, QStringLiteral("Довідка про зміни плану асигнувань ЗФ"));
     QAction* specialFund = menuItem(window, QStringLiteral("Довідка про зміни до плану СФ"));
     ASSERT_TRUE(estimate && plan && specialFund);
-    for (QAction* item : {estimate, plan, specialFund})
+    for (QAction* item : {estimate, plan, specialFund}) {
         EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
-    EXPECT_TRUE(estimate->isEnabled());
-    EXPECT_TRUE(plan->isEnabled());
+        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    }
     EXPECT_EQ(estimate->statusTip(), QStringLiteral("Друк довідки про зміни індивідуального кошторису"));
     EXPECT_EQ(plan->statusTip(),
               QStringLiteral("Друк довідки про зміни індивідуального плану асигнувань загального фонду бюджету"));
     EXPECT_EQ(specialFund->statusTip(),
               QStringLiteral("Друк довідки про зміни індивідуального плану спеціального фонду бюджету"));
-    // Its print form is not there yet.
-    EXPECT_FALSE(specialFund->isEnabled());
 
     takeFirstInstitution(1);
     estimate->trigger();
@@ -203,6 +201,20 @@ TEST_F(ManagerPrintMenu, TheCertificatesOfAnIndividualEstimateAskTheManagersBasi
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(offered, QStringList{QStringLiteral("Згідно довідки головного розпорядника")});
     EXPECT_TRUE(documentText(0).contains(QStringLiteral("300"))) << documentText(0).toStdString();
+
+    // The special-fund plan certificate: the February change of 2110.
+    presenter.documents.clear();
+    offered.clear();
+    takeFirstInstitution(1);
+    specialFund->trigger();
+    EXPECT_TRUE(sink.shown.empty()) << sink.texts().join(u'|').toStdString();
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Згідно довідки головного розпорядника")});
+    for (const QString& expected :
+         {QStringLiteral("про зміни до плану спеціального фонду бюджету"),
+          QStringLiteral("Згідно довідки головного розпорядника № Г-3 від 02 квітня 2025р."),
+          QStringLiteral("ІНШІ НАДХОДЖЕННЯ - усього"), QStringLiteral("|40|")})
+        EXPECT_TRUE(documentText(0).contains(expected)) << expected.toStdString() << "\n" << documentText(0).toStdString();
 
     // A summary estimate hides the three certificates.
     Program().Vrosp = QStringLiteral("звед.");

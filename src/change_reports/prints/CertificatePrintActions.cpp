@@ -57,7 +57,7 @@ void acPrintPlanZmZFI2Execute(ChangeCertificateBuilder& builder, const Certifica
 
 void acPrintPlanZmSFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
 {
-    if (IsIndividualEstimate(request.vrosp) && request.prints.specialFundPlanChangeCertificate)
+    if (IsIndividualEstimate(request.vrosp))
         builder.acFormPlanZmSFI2(request.vidB, request.choose,
                                  SpecialFundPlanCertificatePages(builder.basisMode(), request));
 }

@@ -75,7 +75,7 @@ void ManagerChangePrints::acPrintPlanZmZGI2Execute(const CertificatePrintRequest
 
 void ManagerChangePrints::acPrintPlanZmSGI2Execute(const CertificatePrintRequest& request)
 {
-    if (IsIndividualEstimate(request.vrosp) && request.prints.specialFundPlanChangeCertificate)
+    if (IsIndividualEstimate(request.vrosp))
         acFormPlanZmSGI2(request.vidB, request.choose,
                          SpecialFundPlanCertificatePages(m_certificates.basisMode(), request));
 }

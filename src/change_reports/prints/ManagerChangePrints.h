@@ -42,7 +42,7 @@ public:
     // The certificate items, only for an individual estimate (Vrosp "інд."):
     // "Довідка про зміни кошторису" (acPrintKoshtZmI2), "Довідка про зміни
     // плану асигнувань ЗФ" (acPrintPlanZmZFI2), "Довідка про зміни до плану
-    // СФ" (acPrintPlanZmSFI2; nothing while its print entry is missing).
+    // СФ" (acPrintPlanZmSFI2).
     void acPrintKoshtZmI2Execute(const CertificatePrintRequest& request);
     void acPrintPlanZmZGI2Execute(const CertificatePrintRequest& request);
     void acPrintPlanZmSGI2Execute(const CertificatePrintRequest& request);
