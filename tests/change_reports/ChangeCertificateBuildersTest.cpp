@@ -220,24 +220,38 @@ TEST_F(ChangeCertificateBuilders, NothingIsBuiltWithoutAChosenCertificateOrALive
 
 TEST_F(ChangeCertificateBuilders, AMissingTemplateStopsTheRunAndNamesIt)
 {
+    enum class Certificate { Estimate, Plan, SpecialFundPlan };
     struct Case {
         const char* templateName;
-        bool plan;
+        Certificate certificate;
     };
-    const Case cases[] = {{"Zzminri1.Dbf", false}, {"Zzminr.Dbf", false}, {"Zzminri.Dbf", false},
-                          {"NDI\\ZKekv.Dbf", false}, {"Zzminm.Dbf", true}};
+    const Case cases[] = {{"Zzminri1.Dbf", Certificate::Estimate},    {"Zzminr.Dbf", Certificate::Estimate},
+                          {"Zzminri.Dbf", Certificate::Estimate},     {"NDI\\ZKekv.Dbf", Certificate::Estimate},
+                          {"Zzminm.Dbf", Certificate::Plan},          {"Zzminmsi.Dbf", Certificate::SpecialFundPlan},
+                          {"Zzminms1.Dbf", Certificate::SpecialFundPlan}, {"NDI\\ZKekv.Dbf", Certificate::SpecialFundPlan}};
     addChange({.kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 4}}});
     addChange({.kpk = 2301070, .kekv = 2111, .sums = {{"SUTVG", 4}}});
     addChange({.kpk = 2301040, .kekv = 2110, .sk = 11, .sums = {{"SUTVR", 4}, {"SUTV1", 4}}});
+    addChange({.kpk = 2301040, .kekv = 2111, .sk = 12, .sums = {{"SUTVR", 4}, {"SUTV1", 4}}});
+    addChange({.kpk = 2301070, .kekv = 2111, .sk = 12, .sums = {{"SUTVR", 4}, {"SUTV1", 4}}});
+    const auto build = [this](Certificate certificate) {
+        switch (certificate) {
+        case Certificate::Plan:
+            return builder.acFormPlanZmZFI2(Program().VidB, pickOf(QStringLiteral("15")), snapshotOf(kPlan));
+        case Certificate::SpecialFundPlan:
+            return builder.acFormPlanZmSFI2(Program().VidB, pickOf(QStringLiteral("15")), snapshotOf(kSpecialFundPlan));
+        case Certificate::Estimate:
+            break;
+        }
+        return buildEstimate();
+    };
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.templateName);
         const QString path = *tablefiles::find(demo.path(), name);
         const QString aside = path + QStringLiteral(".aside");
         ASSERT_TRUE(QFile::rename(path, aside));
         printed.clear();
-        const BuildOutcome outcome = c.plan ? builder.acFormPlanZmZFI2(Program().VidB, pickOf(QStringLiteral("15")),
-                                                                        snapshotOf(kPlan))
-                                            : buildEstimate();
+        const BuildOutcome outcome = build(c.certificate);
         EXPECT_EQ(outcome, BuildOutcome::Failed) << c.templateName;
         EXPECT_TRUE(printed.isEmpty()) << c.templateName;   // not even the first pair
         EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл %1 не знайдено!").arg(name)});

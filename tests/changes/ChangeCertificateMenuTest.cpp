@@ -8,6 +8,7 @@
 #include "changes/ui/TfrmR_KoshtZm.h"
 #include "core/ProgramValues.h"
 #include "core/ui/MemGrid.h"
+#include "dbf/TableFiles.h"
 #include "estimates/YearTables.h"
 #include "support/WidgetSupport.h"
 
@@ -125,10 +126,12 @@ TEST_F(ChangeCertificateMenu, TheSpecialFundPlanCertificateRunsFromItsItem)
     Program().Vrosp = QStringLiteral("інд.");
     addChangeRow(YearTableName(YearTableFamily::Change, ScheduleKind::Allocations, today()),
                  {{"KEKV", 2111}, {"SK", 12}, {"SUTVR", 1200.0}, {"SUTV1", 1200.0}});
-    ASSERT_TRUE(CreateMissingYearTable(
-        demo.path(), YearTableName(YearTableFamily::ChangeOtherReceipts, ScheduleKind::Allocations, today())));
+    // The register of allocations of an individual estimate makes the year's
+    // table of other receipts the certificate reads.
     TfrmR_KoshtZm window(today());
     window.show();
+    EXPECT_TRUE(tablefiles::find(
+        demo.path(), YearTableName(YearTableFamily::ChangeOtherReceipts, ScheduleKind::Allocations, today())));
 
     QAction* item = menuItem(window, QStringLiteral("Довідка про зміни до плану СФ"));
     ASSERT_NE(item, nullptr);
