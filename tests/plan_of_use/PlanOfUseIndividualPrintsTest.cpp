@@ -362,8 +362,8 @@ TEST_F(PlanOfUseIndividualPrints, AMissingTemplateStopsThePlanAndTheNoticesWithI
         ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".saved")));
     }
     PlanOfUseNoticeBuilder notices = noticeBuilder();
-    acPrintplanvzmRIExecute(notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
-    acPrintplanvzmMIExecute(notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
+    acPrintplanvzmRIExecute(dm(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
+    acPrintplanvzmMIExecute(dm(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_TRUE(offered.isEmpty());
     EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Файл Zzmpvri.Dbf не знайдено!"),
