@@ -338,7 +338,7 @@ TEST_F(PlanOfUseIndividualPrints, ALocalBudgetKeptByFunctionNamesItsFunctionCode
                      QStringLiteral("1 ВИДАТКИ ТА НАДАННЯ КРЕДИТІВ-усього 100 0 100")});
 }
 
-TEST_F(PlanOfUseIndividualPrints, AMissingTemplateStopsThePlanWithItsName)
+TEST_F(PlanOfUseIndividualPrints, AMissingTemplateStopsThePlanAndTheNoticesWithItsName)
 {
     add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 10}});
     add({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 10}});
@@ -353,6 +353,21 @@ TEST_F(PlanOfUseIndividualPrints, AMissingTemplateStopsThePlanWithItsName)
     EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Файл Zzpvri1.Dbf не знайдено!"),
                                                   QStringLiteral("Файл Zzpvdbm.Dbf не знайдено!")}));
     EXPECT_FALSE(progress.visible);
+
+    // The notices the same: named, nothing printed, no basis asked.
+    addChange({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 5}});
+    addChange({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 5}});
+    for (const char* name : {"Zzmpvri.Dbf", "Zzmpvmi.Dbf"}) {
+        const QString path = demo.file(QLatin1String(name));
+        ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".saved")));
+    }
+    PlanOfUseNoticeBuilder notices = noticeBuilder();
+    acPrintplanvzmRIExecute(notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
+    acPrintplanvzmMIExecute(notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
+    EXPECT_TRUE(presenter.documents.empty());
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Файл Zzmpvri.Dbf не знайдено!"),
+                                                  QStringLiteral("Файл Zzmpvmi.Dbf не знайдено!")}));
 }
 
 TEST_F(PlanOfUseIndividualPrints, TheMonthlyPlanHasALineForEachCodeAndIsApprovedInItsYear)
