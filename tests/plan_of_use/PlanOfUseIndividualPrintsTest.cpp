@@ -321,7 +321,24 @@ TEST_F(PlanOfUseIndividualPrints, ALoansPlanRaisesOnlyTheExpenditureTotal)
                      QStringLiteral("Заробітна плата 1 000.25 0 1 000.25")});
 }
 
-TEST_F(PlanOfUseIndividualPrints, AMissingTemplateStopsThePlanWithItsName)
+TEST_F(PlanOfUseIndividualPrints, ALocalBudgetKeptByFunctionNamesItsFunctionCode)
+{
+    REQUIRE_PDF_TOOLS();
+    useLocalBudget(QStringLiteral("1052100000"), QStringLiteral("ТКВМБ"));
+    add({{"BUDGET", QStringLiteral("1052100000")}, {"KVK", 1}, {"KPOL", 301208}, {"VOR", 1}, {"KPK", 0},
+         {"KFK", 10160}, {"KEKV", 2111}, {"SK", 10}, {"SUTVG", 100}});
+    PlanOfUseIndividualBuilder b = builder();
+    acPrintPlanVRIExecute(b, QStringLiteral("інд."));
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    EXPECT_EQ(progress.lines.value(0),
+              QStringLiteral("КЕКВ: 2282, КФК: 10160. Формування даних для звіту: план використання бюджетних коштів..."));
+    const QString text = capturedText(QStringLiteral("individual-annual-plan-of-use-local"));
+    expectAll(text, {QStringLiteral("Вид бюджету місцевий"), QStringLiteral("010160"),
+                     QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів"),
+                     QStringLiteral("1 ВИДАТКИ ТА НАДАННЯ КРЕДИТІВ-усього 100 0 100")});
+}
+
+TEST_F(PlanOfUseIndividualPrints, AMissingTemplateStopsThePlanAndTheNoticesWithItsName)
 {
     add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 10}});
     add({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 10}});
@@ -336,6 +353,21 @@ TEST_F(PlanOfUseIndividualPrints, AMissingTemplateStopsThePlanWithItsName)
     EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Файл Zzpvri1.Dbf не знайдено!"),
                                                   QStringLiteral("Файл Zzpvdbm.Dbf не знайдено!")}));
     EXPECT_FALSE(progress.visible);
+
+    // The notices the same: named, nothing printed, no basis asked.
+    addChange({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 5}});
+    addChange({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 5}});
+    for (const char* name : {"Zzmpvri.Dbf", "Zzmpvmi.Dbf"}) {
+        const QString path = demo.file(QLatin1String(name));
+        ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".saved")));
+    }
+    PlanOfUseNoticeBuilder notices = noticeBuilder();
+    acPrintplanvzmRIExecute(notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
+    acPrintplanvzmMIExecute(notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
+    EXPECT_TRUE(presenter.documents.empty());
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Файл Zzmpvri.Dbf не знайдено!"),
+                                                  QStringLiteral("Файл Zzmpvmi.Dbf не знайдено!")}));
 }
 
 TEST_F(PlanOfUseIndividualPrints, TheMonthlyPlanHasALineForEachCodeAndIsApprovedInItsYear)
@@ -480,6 +512,7 @@ TEST_F(PlanOfUseIndividualPrints, TheMonthlyNoticeListsTheSevenCodesOfTheDocumen
 
 TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
 {
+    REQUIRE_PDF_TOOLS();
     testsupport::app();
     addMonthlyCodes();
     add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 10}});
@@ -499,9 +532,13 @@ TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
         for (int i = 3; i < 6; ++i)
             items[i]->trigger();
         ASSERT_EQ(presenter.documents.size(), 3u);
-        EXPECT_TRUE(presenter.documents[0].pageTexts(0).contains(QStringLiteral("ПЛАН ВИКОРИСТАННЯ БЮДЖЕТНИХ КОШТІВ")));
-        EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(QStringLiteral("ПОМІСЯЧНИЙ ПЛАН ВИКОРИСТАННЯ БЮДЖЕТНИХ КОШТІВ")));
-        EXPECT_TRUE(presenter.documents[2].pageTexts(0).contains(QStringLiteral("ПОМІСЯЧНИЙ ПЛАН ВИКОРИСТАННЯ БЮДЖЕТНИХ КОШТІВ")));
+        // The previews as they print, kept as PDF.
+        expectAll(capturedText(QStringLiteral("menu-plan-of-use-annual"), 0),
+                  {QStringLiteral("ПЛАН ВИКОРИСТАННЯ БЮДЖЕТНИХ КОШТІВ"), QStringLiteral("КРЕДИТІВ-усього 10 0 10")});
+        expectAll(capturedText(QStringLiteral("menu-plan-of-use-monthly"), 1),
+                  {QStringLiteral("ПОМІСЯЧНИЙ ПЛАН ВИКОРИСТАННЯ БЮДЖЕТНИХ КОШТІВ"), QStringLiteral("УСЬОГО 10 ")});
+        expectAll(capturedText(QStringLiteral("menu-plan-of-use-monthly-special"), 2),
+                  {QStringLiteral("ПОМІСЯЧНИЙ ПЛАН ВИКОРИСТАННЯ БЮДЖЕТНИХ КОШТІВ"), QStringLiteral("УСЬОГО 3 ")});
         window.close();
     }
 
@@ -533,8 +570,12 @@ TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
     }
     EXPECT_EQ(basisOffered, QStringLiteral("Згідно довідки головного розпорядника"));
     ASSERT_EQ(presenter.documents.size(), 2u);
-    EXPECT_TRUE(presenter.documents[0].pageTexts(0).contains(QStringLiteral("про зміни до плану використання бюджетних коштів")));
-    EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(QStringLiteral("про зміни до помісячного плану використання бюджетних коштів")));
+    expectAll(capturedText(QStringLiteral("menu-plan-of-use-notice"), 0),
+              {QStringLiteral("про зміни до плану використання бюджетних коштів"),
+               QStringLiteral("підстава Згідно довідки головного розпорядника № 7 від 05 березня 2026р.")});
+    expectAll(capturedText(QStringLiteral("menu-plan-of-use-month-notice"), 1),
+              {QStringLiteral("про зміни до помісячного плану використання бюджетних коштів"),
+               QStringLiteral("назва фонду бюджету загальний")});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     window.close();
 }
