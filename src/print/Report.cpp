@@ -387,6 +387,8 @@ private:
             double needed = height;
             if (!band.keepWith.isEmpty())
                 needed += m_layout.band(band.keepWith)->height;
+            if (!band.keepLastWith.isEmpty() && m_report.m_data && row == m_report.m_data->rowCount() - 1)
+                needed += m_layout.band(band.keepLastWith)->height;
             const bool pageBand = band.kind == BandKind::PageHeader || band.kind == BandKind::PageFooter;
             if (!pageBand && ((band.newPageBefore && m_y > m_bodyTop + 0.01)
                               || (m_y + needed > m_bodyBottom + 0.01 && m_y > m_bodyTop + 0.01))) {

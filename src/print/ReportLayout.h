@@ -66,6 +66,7 @@ struct ReportBand {
     QString keyField;     // group header: a column whose change starts a group
     QString keyExpression;   // ... or an expression of the form's code
     QString keepWith;     // a band that must fit on the page with this one
+    QString keepLastWith; // a detail band: a band that must fit on the page with its last row
     bool newPageBefore = false;
     int copies = 1;       // copies of the band one under the other
     double copyPitch = 0;

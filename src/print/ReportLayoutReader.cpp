@@ -155,6 +155,7 @@ private:
         band.keyField = attr("keyField");
         band.keyExpression = attr("keyExpression");
         band.keepWith = attr("keepWith");
+        band.keepLastWith = attr("keepLastWith");
         band.newPageBefore = flag("newPage");
         band.copies = int(number("copies", 1));
         band.copyPitch = number("copyPitch", band.height);
@@ -265,6 +266,8 @@ private:
         for (const ReportBand& band : m_layout.bands) {
             if (!band.keepWith.isEmpty() && !m_layout.band(band.keepWith))
                 fail(QStringLiteral("смуга %1: keepWith називає невідому смугу %2").arg(band.name, band.keepWith));
+            if (!band.keepLastWith.isEmpty() && !m_layout.band(band.keepLastWith))
+                fail(QStringLiteral("смуга %1: keepLastWith називає невідому смугу %2").arg(band.name, band.keepLastWith));
             if (band.kind == BandKind::GroupFooter) {
                 bool found = false;
                 for (const ReportBand& other : m_layout.bands)

@@ -37,7 +37,8 @@
 // report), align (left, center, right), valign (top, center, bottom), wrap,
 // stretch, frame (letters of L T R B), frameWidth, toBandBottom, trim,
 // visible, mask, decimalSeparator. Band attributes: keepWith (another band
-// that must fit on the same page), newPage, copies, copyPitch, resetTotals
+// that must fit on the same page), keepLastWith (of a detail band: another
+// band that must fit on the page of its last row), newPage, copies, copyPitch, resetTotals
 // (totals set to zero after the band, separated by blanks).
 
 // A form made of several reports printed one after the other (a register

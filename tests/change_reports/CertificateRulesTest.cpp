@@ -167,7 +167,7 @@ TEST(CertificateRules, AmountsOfTheSpecialFundSummaryAndThePlanCertificate)
     for (const Case& c : cases) {
         const QString masked = QString::fromUtf8(c.masked);
         EXPECT_EQ(plainBlanks(PlanAmountText(masked, c.kopecks)), QString::fromUtf8(c.amount)) << c.masked;
-        EXPECT_EQ(plainBlanks(PlanJanuaryText(masked, c.kopecks)), QString::fromUtf8(c.january)) << c.masked;
+        EXPECT_EQ(plainBlanks(CertificateKopecksText(masked, c.kopecks)), QString::fromUtf8(c.january)) << c.masked;
     }
     EXPECT_EQ(PlanCertificateCodeText(5000), QStringLiteral(" 5000*"));
     EXPECT_EQ(PlanCertificateCodeText(2110), QStringLiteral("2110"));

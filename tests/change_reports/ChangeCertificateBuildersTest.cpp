@@ -20,6 +20,7 @@ using changereport::SourceRegister;
 
 const QString kCertificate = QStringLiteral("ZmnriTmp.dbf");
 const QString kPlan = QStringLiteral("ZminmTmp.dbf");
+const QString kSpecialFundPlan = QStringLiteral("ZmmsiTmp.dbf");
 
 QByteArray contentsOf(const QString& path)
 {
@@ -219,24 +220,38 @@ TEST_F(ChangeCertificateBuilders, NothingIsBuiltWithoutAChosenCertificateOrALive
 
 TEST_F(ChangeCertificateBuilders, AMissingTemplateStopsTheRunAndNamesIt)
 {
+    enum class Certificate { Estimate, Plan, SpecialFundPlan };
     struct Case {
         const char* templateName;
-        bool plan;
+        Certificate certificate;
     };
-    const Case cases[] = {{"Zzminri1.Dbf", false}, {"Zzminr.Dbf", false}, {"Zzminri.Dbf", false},
-                          {"NDI\\ZKekv.Dbf", false}, {"Zzminm.Dbf", true}};
+    const Case cases[] = {{"Zzminri1.Dbf", Certificate::Estimate},    {"Zzminr.Dbf", Certificate::Estimate},
+                          {"Zzminri.Dbf", Certificate::Estimate},     {"NDI\\ZKekv.Dbf", Certificate::Estimate},
+                          {"Zzminm.Dbf", Certificate::Plan},          {"Zzminmsi.Dbf", Certificate::SpecialFundPlan},
+                          {"Zzminms1.Dbf", Certificate::SpecialFundPlan}, {"NDI\\ZKekv.Dbf", Certificate::SpecialFundPlan}};
     addChange({.kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 4}}});
     addChange({.kpk = 2301070, .kekv = 2111, .sums = {{"SUTVG", 4}}});
     addChange({.kpk = 2301040, .kekv = 2110, .sk = 11, .sums = {{"SUTVR", 4}, {"SUTV1", 4}}});
+    addChange({.kpk = 2301040, .kekv = 2111, .sk = 12, .sums = {{"SUTVR", 4}, {"SUTV1", 4}}});
+    addChange({.kpk = 2301070, .kekv = 2111, .sk = 12, .sums = {{"SUTVR", 4}, {"SUTV1", 4}}});
+    const auto build = [this](Certificate certificate) {
+        switch (certificate) {
+        case Certificate::Plan:
+            return builder.acFormPlanZmZFI2(Program().VidB, pickOf(QStringLiteral("15")), snapshotOf(kPlan));
+        case Certificate::SpecialFundPlan:
+            return builder.acFormPlanZmSFI2(Program().VidB, pickOf(QStringLiteral("15")), snapshotOf(kSpecialFundPlan));
+        case Certificate::Estimate:
+            break;
+        }
+        return buildEstimate();
+    };
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.templateName);
         const QString path = *tablefiles::find(demo.path(), name);
         const QString aside = path + QStringLiteral(".aside");
         ASSERT_TRUE(QFile::rename(path, aside));
         printed.clear();
-        const BuildOutcome outcome = c.plan ? builder.acFormPlanZmZFI2(Program().VidB, pickOf(QStringLiteral("15")),
-                                                                        snapshotOf(kPlan))
-                                            : buildEstimate();
+        const BuildOutcome outcome = build(c.certificate);
         EXPECT_EQ(outcome, BuildOutcome::Failed) << c.templateName;
         EXPECT_TRUE(printed.isEmpty()) << c.templateName;   // not even the first pair
         EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл %1 не знайдено!").arg(name)});
@@ -323,6 +338,54 @@ TEST_F(ChangeCertificateBuilders, ThePlanCertificateHasARowForEachOfTheNineCodes
         "5000 2301040/0 230: 0 0 0 0 0 0 0 0 0 0 0 0 0"}));
     // The database folder's copy of the dictionary names the rows.
     EXPECT_TRUE(tablefiles::find(demo.path(), QStringLiteral("Klstt.Dbf")));
+}
+
+// ---- The special-fund plan certificate -------------------------------------------
+
+TEST_F(ChangeCertificateBuilders, TheSpecialFundPlanCertificateOfTheMinistrysRegister)
+{
+    addChange({.kpk = 2301040, .kekv = 2111, .sk = 12, .sums = {{"SUTVR", 100}, {"SUTV1", 100}}});
+    addChange({.kpk = 2301040, .kekv = 5000, .sk = 12, .sums = {{"SUTVR", 7}, {"SUTV2", 7}}});
+    // Money moved between months with no change of the year: this register
+    // leaves the code out, though the total counts it.
+    addChange({.kpk = 2301040, .kekv = 2210, .sk = 12, .sums = {{"SUTV1", -50}, {"SUTV4", 50}}});
+    addOtherReceipt({.kfd = 24060300, .sutvf = 30, .months = {{"SUTVF1", 30}}});
+    addOtherReceipt({.kfb = 602100, .sutvf = 50, .months = {{"SUTVF2", 50}}});
+    // The loans tables hold rows of the pair and institution under another
+    // certificate only: no repayment heading, nothing added to the total.
+    addChange({.nom = "16", .kpk = 2301040, .kekv = 4121, .sk = 25, .sums = {{"SUTVR", -20}, {"SUTV5", -20}}},
+              ScheduleKind::LoansRepaid);
+    addChange({.nom = "16", .kpk = 2301040, .kekv = 4112, .sk = 23, .sums = {{"SUTVR", 40}, {"SUTV6", 40}}},
+              ScheduleKind::LoansGiven);
+    // No print has copied the revenue and financing codes into the folder yet.
+    for (const char* dictionary : {"kldoh.dbf", "klfin.dbf"})
+        ASSERT_FALSE(tablefiles::find(demo.path(), QString::fromLatin1(dictionary))) << dictionary;
+
+    ASSERT_EQ(builder.acFormPlanZmSFI2(Program().VidB, pickOf(QStringLiteral("15")), snapshotOf(kSpecialFundPlan)),
+              BuildOutcome::Built);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(shownLists.value(0), QStringList{QStringLiteral("7 15 2024-03-05 12 104512 Обласний центр медичної статистики")});
+    EXPECT_EQ(progress.lines, QStringList{QStringLiteral(
+                                  "КПК: 2301040. Формування даних для звіту про зміни до плану спеціального фонду бюджету ...")});
+    ASSERT_EQ(snapshots.size(), 1);
+    const QString zeros = QStringLiteral("0 0 0 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(snapshots[0], (QStringList{
+        "14 10: 80 30 50 0 0 0 0 0 0 0 0 0 0 ІНШІ НАДХОДЖЕННЯ - усього",
+        "18 10: " + zeros + " у тому числі:",
+        "14 10: 30 30 0 0 0 0 0 0 0 0 0 0 0 Доходи (розписати за кодами класифікації доходів бюджету)",
+        "24060300 10: 30 30 0 0 0 0 0 0 0 0 0 0 0 Інші надходження",
+        "15 10: 50 0 50 0 0 0 0 0 0 0 0 0 0 Фінансування(розписати за кодами класифікації фінансування за типом "
+        "боргового зобов\"язання)",
+        "602100 10: 50 0 50 0 0 0 0 0 0 0 0 0 0 На початок періоду",
+        "10 12: 107 50 7 0 50 0 0 0 0 0 0 0 0 ВИДАТКИ ТА НАДАННЯ КРЕДИТІВ - усього",
+        "18 12: " + zeros + " у тому числі:",
+        "2000 12: 100 50 0 0 50 0 0 0 0 0 0 0 0 Поточні видатки",   // 2210's months within its group
+        "2100 12: 100 100 0 0 0 0 0 0 0 0 0 0 0 Оплата праці і нарахування на заробітну плату",
+        "2111 12: 100 100 0 0 0 0 0 0 0 0 0 0 0 Заробітна плата",
+        "5000 12: 7 0 7 0 0 0 0 0 0 0 0 0 0 Інші видатки"}));
+    // The names came from copies the builder made from NDI.
+    for (const char* dictionary : {"kldoh.dbf", "klfin.dbf", "Klstt.dbf"})
+        EXPECT_TRUE(tablefiles::find(demo.path(), QString::fromLatin1(dictionary))) << dictionary;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 
 class ChangeCertificatePrints : public ChangeCertificatesTest {
@@ -161,13 +163,96 @@ TEST_F(ChangeCertificatePrints, ThePlanCertificate)
     EXPECT_TRUE(presenter.documents[0].pageTexts(0).contains(QStringLiteral(" 5000*")));
 }
 
+TEST_F(ChangeCertificatePrints, TheSpecialFundPlanCertificate)
+{
+    REQUIRE_PDF_TOOLS();
+    // No other receipts, no repayment table; changes on 2111 and 2112, and
+    // on 2210 money moved between months with no change of the year.
+    addChange({.kpk = 2301040, .kekv = 2111, .sk = 12, .sums = {{"SUTVR", 1200}, {"SUTV1", 1000}, {"SUTV2", 200}}});
+    addChange({.kpk = 2301040, .kekv = 2112, .sk = 12, .sums = {{"SUTVR", 300}, {"SUTV3", 300}}});
+    addChange({.kpk = 2301040, .kekv = 2210, .sk = 12, .sums = {{"SUTV1", -50}, {"SUTV4", 50}}});
+    acPrintPlanZmSFI2Execute(builder, request("інд."));
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    EXPECT_EQ(asked, QList<int>{0});
+    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_FALSE(progress.visible);
+    // The print adds no line of its own.
+    EXPECT_EQ(progress.lines, QStringList{QStringLiteral(
+                                  "КПК: 2301040. Формування даних для звіту про зміни до плану спеціального фонду бюджету ...")});
+
+    const QString text = capturedText(QStringLiteral("special-fund-plan-change-certificate"));
+    const QString zeros = QStringLiteral(" 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    // The rows in the order written; totals, headings and "у тому числі:"
+    // without a code; the stored Latin I and "·" read as І and ї.
+    const QStringList rows{
+        QStringLiteral("\n ІНШІ НАДХОДЖЕННЯ - усього") + zeros,
+        QStringLiteral("\n у тому числі:") + zeros,
+        QStringLiteral("\n Доходи (розписати за кодами класифікації доходів"),
+        QStringLiteral("\n Фінансування(розписати за кодами класифікації"),
+        QStringLiteral("\n повернення кредитів до бюджету (розписати за"),
+        QStringLiteral("кредитування бюджету, класифікації кредитування"),   // the longer wording
+        QStringLiteral("\n ВИДАТКИ ТА НАДАННЯ КРЕДИТІВ - усього 950 200 300 50 0 0 0 0 0 0 0 0 1 500"),
+        QStringLiteral("\n у тому числі:") + zeros,
+        QStringLiteral("\n 2000 Поточні видатки 950 200 300 50 0 0 0 0 0 0 0 0 1 500"),
+        QStringLiteral("\n 2100 Оплата праці і нарахування на заробітну плату 1 000 200 300 0 0 0 0 0 0 0 0 0 1 500"),
+        QStringLiteral("\n 2111 Заробітна плата 1 000 200 0 0 0 0 0 0 0 0 0 0 1 200"),
+        QStringLiteral("\n 2112 Грошове забезпечення військовослужбовців 0 0 300 0 0 0 0 0 0 0 0 0 300"),
+        QStringLiteral("М.П.**")};
+    qsizetype at = 0;
+    for (const QString& row : rows) {
+        const qsizetype found = text.indexOf(row, at);
+        EXPECT_GE(found, 0) << row.toStdString() << "\n" << text.toStdString();
+        at = std::max(at, found);
+    }
+    // 2210 changed no year: neither it nor its groups of its own.
+    for (const char* absent : {"2210", "2200", "IНШI", "класифікаці·", "УСЬОГО"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent;
+    expectAll(text, {QStringLiteral("про зміни до плану спеціального фонду бюджету (за винятком власних надходжень "
+                                    "бюджетних установ та"),
+                     QStringLiteral("Згідно довідки Мінфіну № 15 від 05 березня 2024р."),
+                     QStringLiteral("кредитування бюджету"), QStringLiteral("місцевих бюджетів)1"),
+                     QStringLiteral("М.П.*"), QStringLiteral("Головний бухгалтер Н. В. Шевчук"),
+                     QStringLiteral("* Заповнюється розпорядниками нижчого рівня"),
+                     QStringLiteral("тільки за якими вносяться зміни")});
+    // The last row and the signatures share a page.
+    const ReportDocument& document = presenter.documents[0];
+    const QStringList last = document.pageTexts(document.pageCount() - 1);
+    EXPECT_TRUE(last.contains(QStringLiteral("Грошове забезпечення військовослужбовців"))) << last.join(u'|').toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("Головний бухгалтер")) || last.contains(QStringLiteral("Н. В. Шевчук")));
+}
+
+TEST_F(ChangeCertificatePrints, TheSpecialFundPlanCertificateInKopecks)
+{
+    Program().SumK = QStringLiteral("коп.");
+    addChange({.kpk = 2301040, .kekv = 2111, .sk = 12, .sums = {{"SUTVR", 1500.25}, {"SUTV1", 1500}, {"SUTV2", 0.25}}});
+    acPrintPlanZmSFI2Execute(builder, request("інд."));
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    QStringList texts;
+    for (int page = 0; page < presenter.documents[0].pageCount(); ++page)
+        texts << presenter.documents[0].pageTexts(page);
+    const qsizetype row = texts.indexOf(QStringLiteral("Заробітна плата"));
+    ASSERT_GE(row, 1) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts[row - 1], QStringLiteral("2111"));
+    // A whole amount without decimals, one with kopecks with two; zeros as 0.
+    EXPECT_EQ(texts.mid(row + 1, 4),
+              (QStringList{QStringLiteral("1 500 "), QStringLiteral("0.25 "), QStringLiteral("0 "), QStringLiteral("0 ")}));
+    EXPECT_EQ(texts.value(row + 13), QStringLiteral("1 500.25 "));
+}
+
 TEST_F(ChangeCertificatePrints, EmptyWorkTablesSayWhichPair)
 {
-    for (const char* table : {"ZmnriTmp.dbf", "ZminmTmp.dbf"})
+    for (const char* table : {"ZmnriTmp.dbf", "ZminmTmp.dbf", "ZmmsiTmp.dbf"})
         layouts::createEmptyTable(*layouts::findLayout(QString::fromLatin1(table)), demo.path(), QString::fromLatin1(table));
     // A plan row without a departmental code is not printed.
     testsupport::addRow(QStringLiteral("ZminmTmp.dbf"), {{"BUDGETR", QStringLiteral("9900000000")}, {"KVKR", 0}, {"KPOLR", 104512},
                                                         {"KPKR", 2301040}, {"KEKVR", 2110}, {"SUTVRR", 5}});
+    // Nor a special-fund plan row whose departmental code is 0 or empty.
+    testsupport::addRow(QStringLiteral("ZmmsiTmp.dbf"), {{"KVKR", 0}, {"KPOLR", 104512}, {"KPKR", 2301040}, {"KODR", 2111},
+                                                        {"SUTVFR", 5}, {"NKODR", QStringLiteral("нуль")}});
+    testsupport::addRow(QStringLiteral("ZmmsiTmp.dbf"), {{"KPOLR", 104512}, {"KPKR", 2301040}, {"KODR", 2112},
+                                                        {"SUTVFR", 6}, {"NKODR", QStringLiteral("порожньо")}});
+    PrintSpecialFundPlanChangeCertificate(2301040, 0);
     PrintEstimateChangeCertificate(2301040, 0);
     PrintSpecialFundChangeSummary();
     // The plan certificate names its rows from the database folder's copy of
@@ -177,6 +262,7 @@ TEST_F(ChangeCertificatePrints, EmptyWorkTablesSayWhichPair)
     PrintPlanChangeCertificate(0, 10160);
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("По КПК: 2301040; КФК: 0 інформація відсутня !"),
+                                             QStringLiteral("По КПК: 2301040; КФК: 0 інформація відсутня !"),
                                              QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!"),
                                              QStringLiteral("По КПК: 0; КФК: 10160 інформація відсутня !")}));
     EXPECT_FALSE(progress.visible);

@@ -54,7 +54,12 @@ PairPrint ChangeCertificatesTest::snapshotOf(const QString& table)
 {
     return [this, table](const CertificatePair& pair) {
         printed << pair;
-        snapshots << (table == QStringLiteral("ZminmTmp.dbf") ? planRows() : certificateRows(true));
+        if (table == QStringLiteral("ZminmTmp.dbf"))
+            snapshots << planRows();
+        else if (table == QStringLiteral("ZmmsiTmp.dbf"))
+            snapshots << specialFundPlanRows();
+        else
+            snapshots << certificateRows(true);
     };
 }
 
@@ -89,6 +94,30 @@ QStringList ChangeCertificatesTest::planRows()
         out << QStringLiteral("%1 %2/%3 %4: %5")
                    .arg(text(rows, row, "KEKVR"), text(rows, row, "KPKR"), text(rows, row, "KFKR"),
                         text(rows, row, "KVKR"), sums.join(QLatin1Char(' ')));
+    }
+    return out;
+}
+
+QStringList ChangeCertificatesTest::specialFundPlanRows()
+{
+    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"ZmmsiTmp.dbf\""));
+    query.open();
+    const MemTable& rows = query.rows();
+    const auto text = [&rows](int row, const QString& field) {
+        const QVariant v = rows.value(row, rows.fieldIndex(field));
+        return v.isNull() ? QStringLiteral("null") : displaymask::formatValue(v, QString());
+    };
+    QStringList out;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        QStringList sums{text(row, QStringLiteral("SUTVFR"))};
+        for (int month = 1; month <= 12; ++month)
+            sums << text(row, QStringLiteral("SUTVF%1R").arg(month));
+        QString line = QStringLiteral("%1 %2: %3")
+                           .arg(text(row, QStringLiteral("KODR")), text(row, QStringLiteral("SKR")), sums.join(u' '));
+        const QString name = FixUkrLetters(text(row, QStringLiteral("NKODR")).trimmed());
+        if (!name.isEmpty())
+            line += QLatin1Char(' ') + name;
+        out << line;
     }
     return out;
 }

@@ -46,6 +46,9 @@ protected:
     static QStringList certificateRows(bool names = false);
     // ZminmTmp.dbf in stored order: "code kpk/kfk kvk: year m1 ... m12".
     static QStringList planRows();
+    // ZmmsiTmp.dbf in stored order: "code sk: year m1 ... m12 name" (the
+    // name repaired as the print repairs it).
+    static QStringList specialFundPlanRows();
 
     ChangeCertificateBuilder builder{dm().ADOConnection2, changereport::SourceRegister::Ministry};
     QList<CertificatePair> printed;

@@ -331,15 +331,12 @@ TEST_F(ManagerCertificates, TheListNamesAnInstitutionByItsDepartmentalCodeToo)
     }
 }
 
-TEST_F(ManagerCertificates, TheSpecialFundPlanCertificateNeedsAnIndividualEstimateAndItsPrint)
+TEST_F(ManagerCertificates, TheSpecialFundPlanCertificateNeedsAnIndividualEstimate)
 {
     addRow(2111, 12, {{"SUTVR", 10}, {"SUTV1", 10}});
     CertificatePrintRequest summary = certificateRequest(pickOf(kNom));
     summary.vrosp = QStringLiteral("звед.");
     acPrintPlanZmSFI2Execute(certificates, summary);
-    CertificatePrintRequest withoutForm = certificateRequest(pickOf(kNom));
-    withoutForm.prints.specialFundPlanChangeCertificate = nullptr;
-    acPrintPlanZmSFI2Execute(certificates, withoutForm);
     EXPECT_TRUE(shownLists.isEmpty());
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_FALSE(tablefiles::find(demo.path(), QStringLiteral("ZmmsiTmp.dbf")));

@@ -1,12 +1,8 @@
 #include "ManagerPrintsFixture.h"
 
 #include "change_reports/BasisText.h"
-#include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
-#include "db/MemTable.h"
-#include "db/SqlQuery.h"
 #include "estimates/YearTables.h"
-#include "print/DisplayMask.h"
 
 using changereport::SourceRegister;
 
@@ -63,28 +59,4 @@ CertificatePrintRequest ManagerPrintsTest::certificateRequest(const CertificateC
         progressAtBasis << progress.visible;
     };
     return {QStringLiteral("інд."), Program().VidB, choose, ask, recorder()};
-}
-
-QStringList ManagerPrintsTest::specialFundPlanRows()
-{
-    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"ZmmsiTmp.dbf\""));
-    query.open();
-    const MemTable& rows = query.rows();
-    const auto text = [&rows](int row, const QString& field) {
-        const QVariant v = rows.value(row, rows.fieldIndex(field));
-        return v.isNull() ? QStringLiteral("null") : displaymask::formatValue(v, QString());
-    };
-    QStringList out;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList sums{text(row, QStringLiteral("SUTVFR"))};
-        for (int month = 1; month <= 12; ++month)
-            sums << text(row, QStringLiteral("SUTVF%1R").arg(month));
-        QString line = QStringLiteral("%1 %2: %3")
-                           .arg(text(row, QStringLiteral("KODR")), text(row, QStringLiteral("SKR")), sums.join(u' '));
-        const QString name = FixUkrLetters(text(row, QStringLiteral("NKODR")).trimmed());
-        if (!name.isEmpty())
-            line += QLatin1Char(' ') + name;
-        out << line;
-    }
-    return out;
 }

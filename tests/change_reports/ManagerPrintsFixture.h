@@ -32,10 +32,6 @@ protected:
                                        const QString& kindText = QStringLiteral("1 - асигнування"));
     CertificatePrintRequest certificateRequest(const CertificateChoice& choose);
 
-    // ZmmsiTmp.dbf in stored order: "code sk: year m1 ... m12 name" (the
-    // name repaired as the print repairs it).
-    static QStringList specialFundPlanRows();
-
     EstimateChangeBuilder annual{dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager};
     PlanChangeBuilder monthly{dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager};
     ChangeCertificateBuilder certificates{dm().ADOConnection2, changereport::SourceRegister::MainManager};

@@ -8,10 +8,12 @@
 #include "changes/ui/TfrmR_KoshtZm.h"
 #include "core/ProgramValues.h"
 #include "core/ui/MemGrid.h"
+#include "dbf/TableFiles.h"
 #include "estimates/YearTables.h"
 #include "support/WidgetSupport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -117,6 +119,41 @@ TEST_F(ChangeCertificateMenu, EachPairOfTheChosenCertificateAsksItsBasisAndPrint
     EXPECT_TRUE(texts.contains(QStringLiteral("2110")));
 }
 
+TEST_F(ChangeCertificateMenu, TheSpecialFundPlanCertificateRunsFromItsItem)
+{
+    if (!printtest::havePdfTools())
+        GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+    Program().Vrosp = QStringLiteral("інд.");
+    addChangeRow(YearTableName(YearTableFamily::Change, ScheduleKind::Allocations, today()),
+                 {{"KEKV", 2111}, {"SK", 12}, {"SUTVR", 1200.0}, {"SUTV1", 1200.0}});
+    // The register of allocations of an individual estimate makes the year's
+    // table of other receipts the certificate reads.
+    TfrmR_KoshtZm window(today());
+    window.show();
+    EXPECT_TRUE(tablefiles::find(
+        demo.path(), YearTableName(YearTableFamily::ChangeOtherReceipts, ScheduleKind::Allocations, today())));
+
+    QAction* item = menuItem(window, QStringLiteral("Довідка про зміни до плану СФ"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_TRUE(item->isEnabled());
+    chooseFirstCertificate(1);
+    item->trigger();
+    EXPECT_TRUE(sink.shown.empty()) << sink.texts().join(u'|').toStdString();
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Згідно довідки Мінфіну")});
+
+    const QString pdf = QDir(printtest::outputFolder()).filePath(QStringLiteral("ministry-special-fund-plan-certificate.pdf"));
+    ASSERT_TRUE(presenter.documents[0].writePdf(pdf));
+    const QString text = printtest::pdfText(pdf).simplified();
+    for (const QString& expected :
+         {QStringLiteral("про зміни до плану спеціального фонду бюджету"),
+          QStringLiteral("Згідно довідки Мінфіну № 12 від 14 березня 2025р."), QStringLiteral("ІНШІ НАДХОДЖЕННЯ - усього"),
+          QStringLiteral("2111 Заробітна плата 1 200 0 0 0 0 0 0 0 0 0 0 0 1 200")}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+}
+
 TEST_F(ChangeCertificateMenu, SummaryEstimatesHideTheCertificatesAndTheirActionsDoNothing)
 {
     Program().Vrosp = QStringLiteral("звед.");
@@ -130,7 +167,13 @@ TEST_F(ChangeCertificateMenu, SummaryEstimatesHideTheCertificatesAndTheirActions
         item->trigger();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
-    // The other items stay.
+    // The other items stay; the special-fund plan certificate, shown, does
+    // nothing either.
+    QAction* specialFund = menuItem(window, QStringLiteral("Довідка про зміни до плану СФ"));
+    ASSERT_NE(specialFund, nullptr);
+    EXPECT_TRUE(specialFund->isVisible());
+    specialFund->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(menuItem(window, QStringLiteral("Зміни річного кошторису"))->isVisible());
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_TRUE(sink.shown.empty());

@@ -203,6 +203,32 @@ TEST_F(ChangeCheckTest, TheProtocolShowsCertificateLessChangesByCodeAndInAll)
     }
 }
 
+// A budget of local programmes ("ПКВМБ") keeps its certificates by the
+// functional code (KPK 0) and its changes by the programme code (KFK 0): the
+// two never share a group, so every group shows the whole sum of its side,
+// and only the protocol's total weighs the changes against the certificate.
+TEST_F(ChangeCheckTest, ALocalProgrammeBudgetsCertificateAndChangesMeetOnlyInTheTotal)
+{
+    if (!printtest::havePdfTools())
+        GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+    Program().BudgetKind = QStringLiteral("МБ");
+    Program().VidB = QStringLiteral("ПКВМБ");
+    addCertificateRow(QStringLiteral("Dvdrv_25.dbf"), {{"KPK", 0}, {"KFK", 150}, {"KEKV", 2240}, {"SUTVG", 5.0}});
+    addChangeRow(QStringLiteral("Zminv_25.dbf"), {{"NOM", QStringLiteral("17")}, {"DAT", QDate(2009, 3, 5)},
+                                                  {"KPK", 110150}, {"KFK", 0}, {"KEKV", 2240}, {"SUTVG", 5000.0}});
+    EXPECT_EQ(check({{"NOM", QStringLiteral("17")}}), ChangeCheckOutcome::Printed);
+    EXPECT_EQ(rowsOf(QStringLiteral("ZmChRTmp.Dbf"), {"KPOL", "KPK", "KFK", "KEKV", "SUTVGR"}),
+              (QStringList{"KPOL=0|KPK=0|KFK=150|KEKV=2240|SUTVGR=5000.00",
+                           "KPOL=104512|KPK=110150|KFK=0|KEKV=2240|SUTVGR=5000.00"}));
+    presenter.documents.clear();
+    PrintAnnualDeviationProtocol();
+    const QString text = protocolText(QStringLiteral("deviation-protocol-local-programmes"));
+    for (const char* part : {"150 2240 Довідка Мінфіну 5000.00 Відхилення: 2240 5000.00",
+                             "104512 10 0 2240 Зміни згідно довідки 5000.00 Відхилення: 2240 -5000.00",
+                             "Всього відхилення: 0.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+}
+
 TEST_F(ChangeCheckTest, TheMonthlyProtocolNamesTheFundAndPrintsItsYearTotalEvenWhenZero)
 {
     if (!printtest::havePdfTools())

@@ -173,17 +173,15 @@ TEST_F(ManagerPrintMenu, TheCertificatesOfAnIndividualEstimateAskTheManagersBasi
     QAction* plan = menuItem(window, QStringLiteral("Довідка про зміни плану асигнувань ЗФ"));
     QAction* specialFund = menuItem(window, QStringLiteral("Довідка про зміни до плану СФ"));
     ASSERT_TRUE(estimate && plan && specialFund);
-    for (QAction* item : {estimate, plan, specialFund})
+    for (QAction* item : {estimate, plan, specialFund}) {
         EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
-    EXPECT_TRUE(estimate->isEnabled());
-    EXPECT_TRUE(plan->isEnabled());
+        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    }
     EXPECT_EQ(estimate->statusTip(), QStringLiteral("Друк довідки про зміни індивідуального кошторису"));
     EXPECT_EQ(plan->statusTip(),
               QStringLiteral("Друк довідки про зміни індивідуального плану асигнувань загального фонду бюджету"));
     EXPECT_EQ(specialFund->statusTip(),
               QStringLiteral("Друк довідки про зміни індивідуального плану спеціального фонду бюджету"));
-    // Its print form is not there yet.
-    EXPECT_FALSE(specialFund->isEnabled());
 
     takeFirstInstitution(1);
     estimate->trigger();

@@ -302,7 +302,7 @@ TEST_F(PlanOfUseSummaryPrints, TheRegistersPrintMenuRunsTheSummaryPrints)
     ASSERT_EQ(items.size(), 6);
     EXPECT_TRUE(window.findChild<QToolButton*>(QStringLiteral("bPrint"))->isEnabled());
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(items[i]->isEnabled(), i < 3) << items[i]->text().toStdString();
+        EXPECT_TRUE(items[i]->isEnabled()) << items[i]->text().toStdString();
 
     // Ctrl+P runs the summary annual plan, the items the monthly ones.
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);

@@ -207,6 +207,26 @@ TEST_F(ReportEngineTest, KeptTogetherBandsMoveToTheNextPageTogether)
     EXPECT_EQ(doc.pageTexts(1), (QStringList{"РАЗОМ", "ПІДПИСИ"}));
 }
 
+TEST_F(ReportEngineTest, ADetailKeepsOnlyItsLastRowWithTheSummary)
+{
+    const char* xml = R"(
+<report name="KeepLast" units="px" margins="0 0 0 %1" font="Arial" size="8">
+  <band name="Detail" kind="detail" height="100" keepLastWith="Sum"><field source="N" x="0" y="0" w="50" h="16"/></band>
+  <band name="Sum" kind="summary" height="60"><label x="0" y="0" w="50" h="16">ПІДПИСИ</label></band>
+</report>)";
+    TableDataSet rows({QStringLiteral("N")});
+    for (int i = 1; i <= 3; ++i)
+        rows.appendRow({i});
+    // Room for 3 details, not for the summary as well: the rows before the
+    // last one fill the page, the last one goes over with the summary.
+    Report report(ReadReportLayout(QString::fromUtf8(xml).arg(1123 - 330).toUtf8(), QStringLiteral("keep-last")));
+    report.setDataSet(&rows);
+    const ReportDocument doc = report.render();
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pageTexts(0), (QStringList{"1", "2"}));
+    EXPECT_EQ(doc.pageTexts(1), (QStringList{"3", "ПІДПИСИ"}));
+}
+
 TEST_F(ReportEngineTest, CopiesRepeatTheBandAtItsPitch)
 {
     const char* xml = R"(
@@ -254,6 +274,7 @@ TEST(ReportLayoutReader, BadLayoutsAreReportedWithFileAndReason)
         {"<report><band kind=\"detail\"><field x=\"1\"/></band></report>", "без атрибута source"},
         {"<report><band kind=\"detail\"><label x=\"a\"/></band></report>", "атрибут x не є числом"},
         {"<report><band kind=\"detail\" keepWith=\"none\"/></report>", "невідому смугу none"},
+        {"<report><band kind=\"detail\" keepLastWith=\"none\"/></report>", "keepLastWith називає невідому смугу none"},
         {"<report units=\"inch\"/>", "невідомі одиниці"},
         {"<report><band kind=\"detail\">", "Макет друку bad.report"},
     };

@@ -41,7 +41,7 @@ void acPrintPlanZmZFI2Execute(ChangeCertificateBuilder& builder, const Certifica
 
 void acPrintPlanZmSFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
 {
-    if (!IsIndividualEstimate(request.vrosp) || !request.prints.specialFundPlanChangeCertificate)
+    if (!IsIndividualEstimate(request.vrosp))
         return;
     builder.acFormPlanZmSFI2(request.vidB, request.choose, [&](const CertificatePair& pair) {
         askBasis(builder, request);

@@ -27,5 +27,4 @@ struct CertificatePrintRequest {
 
 void acPrintKoshtZmI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);
 void acPrintPlanZmZFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);
-// Nothing while the special-fund plan certificate has no print entry.
 void acPrintPlanZmSFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);

@@ -59,6 +59,18 @@ QString PlanCertificateQuery()
                           "FROM \"ZminmTmp.dbf\" zr WHERE zr.Kvkr IS NOT NULL AND zr.Kvkr <> 0 ORDER BY zr.rowid");
 }
 
+QString SpecialFundPlanCertificateQuery()
+{
+    QStringList months;
+    for (int month = 1; month <= 12; ++month)
+        months << QStringLiteral("zr.Sutvf%1r").arg(month);
+    return QStringLiteral("SELECT zr.Budgetr, zr.Srkr, zr.Nrr, zr.Nomr, zr.Datr, zr.Kvkr, zr.Kpolr, zr.Uorr, zr.Vorr, "
+                          "zr.Kpkr, zr.Kfkr, zr.Kodr, zr.Skr, zr.Sutvfr, %1, zr.Nkodr, ")
+               .arg(months.join(QStringLiteral(", ")))
+         + kInstitution
+         + QStringLiteral("FROM \"ZmmsiTmp.dbf\" zr WHERE zr.Kvkr IS NOT NULL AND zr.Kvkr <> 0 ORDER BY zr.rowid");
+}
+
 }  // namespace changereport
 
 using namespace changereport;
@@ -88,5 +100,13 @@ void PrintPlanChangeCertificate(qint64 kpk, qint64 kfk)
             QStringLiteral("Формування даних для довідки про зміни індивідуального плану асигнувань загального фонду "
                            "бюджету ..."),
             emptyPairMessage(kpk, kfk), DataModulePrintSources());
+    });
+}
+
+void PrintSpecialFundPlanChangeCertificate(qint64 kpk, qint64 kfk)
+{
+    guarded([=] {
+        PreviewPrintOrTell<TfrmR_iplanZmPr2S>(SpecialFundPlanCertificateQuery(), QString(), emptyPairMessage(kpk, kfk),
+                                              DataModulePrintSources());
     });
 }

@@ -149,7 +149,7 @@ QString PlanAmountText(const QString& maskedText, bool kopecks)
     return formatted(amount, isLong ? "##############0" : "### ### ### ### ##0");
 }
 
-QString PlanJanuaryText(const QString& maskedText, bool kopecks)
+QString CertificateKopecksText(const QString& maskedText, bool kopecks)
 {
     if (!kopecks)
         return maskedText;

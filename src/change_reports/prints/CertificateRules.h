@@ -28,7 +28,8 @@ QString PlanCertificateBasisLine(const QString& basis, int editMode, const QStri
 
 // ---- The estimate change certificate (TfrmR_ikoshtZmPr2) ----------------------
 
-// The code column: empty for 10 and 13 to 19, else the code.
+// The code column (the special-fund plan certificate's too): empty for 10
+// and 13 to 19, else the code.
 QString CertificateCodeText(qint64 code);
 // An amount cell from the text its mask made: a receipt, revenue or
 // financing row (or heading 14, 15) without a general-fund change shows
@@ -62,20 +63,21 @@ struct SummaryStyle {
 };
 SummaryStyle SummaryRowStyle(qint64 code);
 
-// ---- The general-fund plan change certificate (TfrmR_iplanZmPr2) -----------------
+// ---- The plan change certificates (TfrmR_iplanZmPr2, TfrmR_iplanZmPr2S) ----------
 
 // The code column: 5000 as " 5000*" (the footnote's technical code).
 QString PlanCertificateCodeText(qint64 code);
-// "Amount, certificate" (February to December, the year and the totals):
-// the number of the text without blanks; the text counts as long from 14
-// characters. With kopecks and a fraction "##############0.00" when long,
+// "Amount, certificate" (the general fund's February to December, year and
+// totals): the number of the text without blanks; the text counts as long
+// from 14 characters. With kopecks and a fraction "##############0.00" when long,
 // else "### ### ### ### ##0.00"; otherwise "##############0" when long, else
 // "### ### ### ### ##0".
 QString PlanAmountText(const QString& maskedText, bool kopecks);
-// "Amount, certificate kopecks" (January): with kopecks "###0.00 " or
-// "# ### ### ##0.00 " for a fraction, "###0 " or "# ### ### ##0 " for a
-// whole number (long or not); whole hryvnias keep the mask's text.
-QString PlanJanuaryText(const QString& maskedText, bool kopecks);
+// "Amount, certificate kopecks" (the general fund's January, every amount of
+// the special fund's): with kopecks "###0.00 " or "# ### ### ##0.00 " for a
+// fraction, "###0 " or "# ### ### ##0 " for a whole number (long or not);
+// whole hryvnias keep the mask's text.
+QString CertificateKopecksText(const QString& maskedText, bool kopecks);
 // Whether an amount's text without blanks is longer than 13 characters (the
 // font of its column shrinks).
 bool IsLongAmount(const QString& maskedText);

@@ -12,8 +12,7 @@
 // certificates, as the print actions of both change registers call them once
 // a build has filled their work table: the entries themselves unless a test
 // puts its own in their place to see which are called, in which order and
-// with which codes. An entry whose form is not built yet is empty; the
-// register keeps the item that would call it disabled.
+// with which codes.
 struct ChangePrintEntries {
     using SummaryEntry = std::function<void(changereport::SourceRegister source)>;
     using Entry = std::function<void()>;
@@ -32,5 +31,5 @@ struct ChangePrintEntries {
     PairEntry estimateChangeCertificate = PrintEstimateChangeCertificate;
     Entry specialFundChangeSummary = PrintSpecialFundChangeSummary;
     PairEntry planChangeCertificate = PrintPlanChangeCertificate;
-    PairEntry specialFundPlanChangeCertificate;
+    PairEntry specialFundPlanChangeCertificate = PrintSpecialFundPlanChangeCertificate;
 };

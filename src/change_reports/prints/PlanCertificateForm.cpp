@@ -16,14 +16,6 @@ namespace {
 const QString kDetail = QStringLiteral("QRBand3");
 const QString kSummary = QStringLiteral("QRBand4");
 
-// The amount columns: the field of the detail band (and the total of the
-// closing line) of each month, then of the year.
-QString monthField(int month)
-{
-    return QStringLiteral("Sutv%1r").arg(month);
-}
-const QString kYearField = QStringLiteral("Sutvrr");
-
 QString cellOf(const QString& field)
 {
     return QStringLiteral("qr") + field;
@@ -34,12 +26,83 @@ QString totalOf(const QString& field)
     return QStringLiteral("qrTotal") + field;
 }
 
-QStringList amountFields()
+// The amount columns of a certificate: the fields of the twelve months and
+// of the year (its cells qr<field> in the detail band), and whether the
+// summary band totals them (qrTotal<field>).
+struct AmountColumns {
+    QString month;   // "Sutv" gives Sutv1r ... Sutv12r
+    QString year;
+    bool totals = false;
+
+    QString monthField(int month) const { return QStringLiteral("%1%2r").arg(this->month).arg(month); }
+
+    QStringList all() const
+    {
+        QStringList fields;
+        for (int m = 1; m <= 12; ++m)
+            fields << monthField(m);
+        return fields << year;
+    }
+};
+
+const AmountColumns kGeneralFund{QStringLiteral("Sutv"), QStringLiteral("Sutvrr"), true};
+const AmountColumns kSpecialFund{QStringLiteral("Sutvf"), QStringLiteral("Sutvfr"), false};
+
+// The design masks of the amounts give way to kopecks when the program
+// counts them; returns whether it does.
+bool maskKopecks(ReportLayout& layout, const AmountColumns& columns)
 {
-    QStringList fields;
-    for (int month = 1; month <= 12; ++month)
-        fields << monthField(month);
-    return fields << kYearField;
+    const bool kopecks = CountsKopecks(Program().SumK);
+    if (!kopecks)
+        return false;
+    for (const QString& field : columns.all()) {
+        layout.element(kDetail, cellOf(field)).mask = QStringLiteral("### ### ### ##0.00 ");
+        if (columns.totals)
+            layout.element(kSummary, totalOf(field)).mask = QStringLiteral("### ### ### ##0.00 ");
+    }
+    return true;
+}
+
+// A month that shows more than 13 characters (blanks left out) shrinks the
+// twelve month columns, with their totals, to size 6, and the rows are read
+// no further; a long year does the same to the year column.
+void fitAmountFonts(ReportLayout& layout, const ReportDataSet& rows, const AmountColumns& columns)
+{
+    const auto shown = [&](int row, const QString& field) {
+        return displaymask::formatValue(rows.value(row, field), layout.element(kDetail, cellOf(field)).mask);
+    };
+    const auto shrink = [&](const QString& field) {
+        layout.element(kDetail, cellOf(field)).font.setPointSizeF(6);
+        if (columns.totals)
+            layout.element(kSummary, totalOf(field)).font.setPointSizeF(6);
+    };
+    bool longMonth = false;
+    for (int row = 0; row < rows.rowCount() && !longMonth; ++row) {
+        for (int month = 1; month <= 12 && !longMonth; ++month)
+            longMonth = IsLongAmount(shown(row, columns.monthField(month)));
+        if (IsLongAmount(shown(row, columns.year)))
+            shrink(columns.year);
+    }
+    if (longMonth) {
+        for (int month = 1; month <= 12; ++month)
+            shrink(columns.monthField(month));
+    }
+}
+
+// The head of a plan certificate: the institution and its codes, the basis
+// line with the number and date of the first row, the programme's name
+// fitted above its line; returns what it wrote.
+CertificateTitle writePlanCertificateHead(BandContext& band, const EstimatePrintSources& sources, const QString& nom,
+                                          const QString& dat)
+{
+    const ProgramValues& program = Program();
+    const CertificateTitle title = WriteApprovedCertificateHead(band, sources, true);
+    ElementState& basis = band.element(QStringLiteral("qrBasis"));
+    basis.text = PlanCertificateBasisLine(program.BasisText, program.EditMode, band.value(nom).toString(),
+                                          DateOf(band.value(dat)), basis.text);
+    FitProgrammeNames(band, LinesHeight(int(title.programmeName().size()), {110, 220, 360}, 18), 2,
+                      ProgrammeLines::OfTheBudget);
+    return title;
 }
 
 }  // namespace
@@ -47,56 +110,20 @@ QStringList amountFields()
 TfrmR_iplanZmPr2::TfrmR_iplanZmPr2(const ReportDataSet& rows, EstimatePrintSources sources)
     : EstimatePrintForm(QStringLiteral("TfrmR_iplanZmPr2"), rows), m_sources(std::move(sources))
 {
-    m_kopecks = CountsKopecks(Program().SumK);
-    for (const QString& field : amountFields()) {
+    for (const QString& field : kGeneralFund.all())
         m_report.sumField(field, field);
-        if (m_kopecks) {
-            m_report.layout().element(kDetail, cellOf(field)).mask = QStringLiteral("### ### ### ##0.00 ");
-            m_report.layout().element(kSummary, totalOf(field)).mask = QStringLiteral("### ### ### ##0.00 ");
-        }
-    }
-    fitAmountFonts(rows);
+    m_kopecks = maskKopecks(m_report.layout(), kGeneralFund);
+    fitAmountFonts(m_report.layout(), rows, kGeneralFund);
     m_report.setBeforePrint(QStringLiteral("QRBand1"), [this](BandContext& b) { return beforeTitle(b); });
     m_report.setBeforePrint(kDetail, [this](BandContext& b) { return beforeRow(b); });
     m_report.setBeforePrint(kSummary, [this](BandContext& b) { return beforeSummary(b); });
 }
 
-// A month that shows more than 13 characters (blanks left out) shrinks the
-// twelve month columns, detail and totals, to size 6, and the rows are read
-// no further; a long year does the same to the year column.
-void TfrmR_iplanZmPr2::fitAmountFonts(const ReportDataSet& rows)
-{
-    ReportLayout& layout = m_report.layout();
-    const auto shown = [&](int row, const QString& field) {
-        return displaymask::formatValue(rows.value(row, field), layout.element(kDetail, cellOf(field)).mask);
-    };
-    const auto shrink = [&layout](const QString& field) {
-        layout.element(kDetail, cellOf(field)).font.setPointSizeF(6);
-        layout.element(kSummary, totalOf(field)).font.setPointSizeF(6);
-    };
-    bool longMonth = false;
-    for (int row = 0; row < rows.rowCount() && !longMonth; ++row) {
-        for (int month = 1; month <= 12 && !longMonth; ++month)
-            longMonth = IsLongAmount(shown(row, monthField(month)));
-        if (IsLongAmount(shown(row, kYearField)))
-            shrink(kYearField);
-    }
-    if (longMonth) {
-        for (int month = 1; month <= 12; ++month)
-            shrink(monthField(month));
-    }
-}
-
 bool TfrmR_iplanZmPr2::beforeTitle(BandContext& band)
 {
-    const ProgramValues& program = Program();
-    const CertificateTitle title = WriteApprovedCertificateHead(band, m_sources, true);
-    ElementState& basis = band.element(QStringLiteral("qrBasis"));
-    basis.text = PlanCertificateBasisLine(program.BasisText, program.EditMode, band.value(QStringLiteral("Nom")).toString(),
-                                          DateOf(band.value(QStringLiteral("Dat"))), basis.text);
+    const CertificateTitle title =
+        writePlanCertificateHead(band, m_sources, QStringLiteral("Nom"), QStringLiteral("Dat"));
     FitDown(band, {QStringLiteral("qrKvk"), QStringLiteral("qrNameVk")}, LinesHeight(int(title.department.size()), {80, 160}, 18));
-    FitProgrammeNames(band, LinesHeight(int(title.programmeName().size()), {110, 220, 360}, 18), 2,
-                      ProgrammeLines::OfTheBudget);
     return true;
 }
 
@@ -105,9 +132,9 @@ bool TfrmR_iplanZmPr2::beforeRow(BandContext& band)
     band.element(QStringLiteral("qrKekvr")).text = PlanCertificateCodeText(band.value(QStringLiteral("Kekvr")).toLongLong());
     ElementState& name = band.element(QStringLiteral("qrNkekvr"));
     name.text = FixUkrLetters(name.text.trimmed());
-    ElementState& january = band.element(cellOf(monthField(1)));
-    january.text = PlanJanuaryText(january.text, m_kopecks);
-    for (const QString& field : amountFields().mid(1)) {
+    ElementState& january = band.element(cellOf(kGeneralFund.monthField(1)));
+    january.text = CertificateKopecksText(january.text, m_kopecks);
+    for (const QString& field : kGeneralFund.all().mid(1)) {
         ElementState& cell = band.element(cellOf(field));
         cell.text = PlanAmountText(cell.text, m_kopecks);
     }
@@ -116,10 +143,38 @@ bool TfrmR_iplanZmPr2::beforeRow(BandContext& band)
 
 bool TfrmR_iplanZmPr2::beforeSummary(BandContext& band)
 {
-    for (const QString& field : amountFields()) {
+    for (const QString& field : kGeneralFund.all()) {
         ElementState& total = band.element(totalOf(field));
         total.text = PlanAmountText(total.text, m_kopecks);
     }
     WriteInstitutionSignatures(band);
+    return true;
+}
+
+TfrmR_iplanZmPr2S::TfrmR_iplanZmPr2S(const ReportDataSet& rows, EstimatePrintSources sources)
+    : EstimatePrintForm(QStringLiteral("TfrmR_iplanZmPr2S"), rows), m_sources(std::move(sources))
+{
+    m_kopecks = maskKopecks(m_report.layout(), kSpecialFund);
+    fitAmountFonts(m_report.layout(), rows, kSpecialFund);
+    m_report.setBeforePrint(QStringLiteral("QRBand1"), [this](BandContext& b) {
+        writePlanCertificateHead(b, m_sources, QStringLiteral("Nomr"), QStringLiteral("Datr"));
+        return true;
+    });
+    m_report.setBeforePrint(kDetail, [this](BandContext& b) { return beforeRow(b); });
+    m_report.setBeforePrint(kSummary, [](BandContext& b) {
+        WriteInstitutionSignatures(b);
+        return true;
+    });
+}
+
+bool TfrmR_iplanZmPr2S::beforeRow(BandContext& band)
+{
+    band.element(QStringLiteral("qrKodr")).text = CertificateCodeText(band.value(QStringLiteral("Kodr")).toLongLong());
+    ElementState& name = band.element(QStringLiteral("qrNkodr"));
+    name.text = FixUkrLetters(name.text.trimmed());
+    for (const QString& field : kSpecialFund.all()) {
+        ElementState& cell = band.element(cellOf(field));
+        cell.text = CertificateKopecksText(cell.text, m_kopecks);
+    }
     return true;
 }

@@ -164,12 +164,10 @@ void ChangeRegisterWindow::createActions()
     acHelp = NewCommand(this, "acHelp", u"Допомога"_s, u"Допомога"_s);
     acExit = NewCommand(this, "acExit", u"Вихід"_s, u"Вихід"_s);
 
-    // The prints build over the register's own change tables; the
-    // special-fund plan certificate waits for its form. Only the Ministry of
-    // Finance register keeps certificates and checks changes against them.
+    // Only the Ministry of Finance register keeps certificates and checks
+    // changes against them.
     for (QAction* a : {acInsertItemDov, acCheckZmR})
         a->setEnabled(mf);
-    acPrintPlanZmSFI2->setEnabled(bool(ChangePrintEntries().specialFundPlanChangeCertificate));
 
     const QStyle* s = style();
     acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));

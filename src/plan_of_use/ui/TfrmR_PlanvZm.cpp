@@ -2,16 +2,22 @@
 
 #include "ui_TfrmR_PlanvZm.h"
 
+#include "change_reports/prints/TfrmR_iPlanPidstava.h"
+#include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "core/ui/ExchangeSaveDialog.h"
 #include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
+#include "plan_of_use/prints/PlanOfUseIndividualPrints.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
+#include "reference/CertificatePickers.h"
 #include "plan_of_use/ui/TfrmVplanMzm.h"
 #include "plan_of_use/ui/TfrmVplanRzm.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QSignalBlocker>
+
+#include <iterator>
 
 TfrmR_PlanvZm* frmR_PlanvZm = nullptr;
 
@@ -51,6 +57,16 @@ TfrmR_PlanvZm::TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, 
     connect(ui->cxNom, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { m_register.setNumber(text); });
     connect(acSave, &QAction::triggered, this, [this] { acSaveZmPvExecute(); });
+    // The notices of a document: annual, then monthly.
+    using NoticeCommand = void (*)(PlanOfUseNoticeBuilder&, const NoticePrintRequest&);
+    const NoticeCommand notices[] = {acPrintplanvzmRIExecute, acPrintplanvzmMIExecute};
+    for (int item = 0; item < int(std::size(notices)); ++item) {
+        enablePrintItem(item, [this, command = notices[item]] {
+            const ProgramValues& program = Program();
+            PlanOfUseNoticeBuilder builder(m_sources.database, m_register.yearTableName(), program.VidB);
+            command(builder, {program.Vrosp, SelectCertificateByKpol, AskBasisText});
+        });
+    }
     frmR_PlanvZm = this;
 }
 
