@@ -2,6 +2,7 @@
 // document, marks, deletion, a cell correction and a cell's picker, the
 // number field, the help and the entry from the main window.
 #include "DistributionFixture.h"
+#include "WindowDriving.h"
 #include "support/WidgetSupport.h"
 
 #include "app/MainDispatch.h"
@@ -60,29 +61,12 @@ protected:
         return testsupport::child<T>(*form, name);
     }
     QTableView* view() { return child<MemGrid>("cxGrid1")->view(); }
-    int column(const char* caption)
-    {
-        const auto* model = view()->model();
-        for (int c = 0; c < model->columnCount(); ++c) {
-            if (model->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(caption))
-                return c;
-        }
-        ADD_FAILURE() << caption;
-        return -1;
-    }
-    QString cell(int row, const char* caption) { return view()->model()->index(row, column(caption)).data().toString(); }
-    void goToCell(int row, const char* caption)
-    {
-        view()->setFocus();
-        view()->setCurrentIndex(view()->model()->index(row, column(caption)));
-    }
-    // Typing into a cell opens its editor with the first key; Enter confirms.
+    int column(const char* caption) { return windowdriving::gridColumn(view(), caption); }
+    QString cell(int row, const char* caption) { return windowdriving::gridCell(view(), row, caption); }
+    void goToCell(int row, const char* caption) { windowdriving::goToCell(view(), row, caption); }
     void typeIntoCell(int row, const char* caption, const QString& text)
     {
-        goToCell(row, caption);
-        QTest::keyClicks(view(), text.left(1));
-        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        windowdriving::typeIntoCell(view(), row, caption, text);
     }
 
     std::unique_ptr<TfrmR_Distrib> form;
