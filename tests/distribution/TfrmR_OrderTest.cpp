@@ -438,6 +438,26 @@ TEST_F(TfrmR_OrderTest, TheMainWindowOpensTheRegisterForLocalBudgetsWithTheOwnRe
     }
 }
 
+TEST_F(TfrmR_OrderTest, InABudgetByFunctionTheLineFormNamesItsCodeKfk)
+{
+    chooseBudget(QStringLiteral("1052100000"));
+    ASSERT_EQ(Program().VidB, QStringLiteral("ТКВМБ"));
+    // This budget's network code has six digits; the lines hold five.
+    MemTable& budgets = dm().dxMemR_ZPBudg;
+    budgets.setValue(budgets.currentRow(), budgets.fieldIndex(u"KPOL"), 30120);
+    open();
+    child<QToolButton>("bNew")->click();
+    typeInto(*form, "cxAccount", sourceAccount());
+    QString label;
+    testsupport::onNextModal([&](QWidget* w) {
+        label = testsupport::child<QLabel>(*w, "lblKfk")->text();
+        static_cast<QDialog*>(w)->reject();
+    });
+    child<QAction>("acInsert")->trigger();
+    EXPECT_EQ(label, QStringLiteral("КФК"));
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+}
+
 TEST_F(TfrmR_OrderTest, ABudgetWhoseNetworkCodeDoesNotFitRefusesNewLines)
 {
     // The state budget's network code has six digits; the lines hold five.
