@@ -9,24 +9,27 @@ namespace bench {
 
 ValueSums decodeEveryField(const QString& path)
 {
+    // Each value is read where it lies, as the peer reads its own buffer:
+    // no copy of it is made to be measured.
     ValueSums sums;
     forEveryField(path, [&sums](const DbfField& field, const char* record, TextCodec codec) {
         const QVariant v = memRecordValue(field, record, codec);
+        const void* data = v.constData();
         switch (v.typeId()) {
         case QMetaType::QString:
-            sums.text += v.toString().size();
+            sums.text += static_cast<const QString*>(data)->size();
             break;
         case QMetaType::LongLong:
-            sums.integers += v.toLongLong();
+            sums.integers += *static_cast<const qlonglong*>(data);
             break;
         case QMetaType::Double:
-            sums.reals += v.toDouble();
+            sums.reals += *static_cast<const double*>(data);
             break;
         case QMetaType::QDate:
-            sums.dates += v.toDate().isValid() ? 1 : 0;
+            sums.dates += static_cast<const QDate*>(data)->isValid() ? 1 : 0;
             break;
         case QMetaType::Bool:
-            sums.integers += v.toBool();
+            sums.integers += *static_cast<const bool*>(data);
             break;
         default:
             break;

@@ -130,4 +130,19 @@ void InsertSummaryRegister(const rollup::RollUpBuild& build, const QString& vidB
     rollup::InsertSourceRows(build);
 }
 
+QString EconomicCodeName(const QString& code)
+{
+    return QStringLiteral("(SELECT MAX(s.Na) FROM \"klstt.dbf\" s WHERE s.Kekv = %1)").arg(code);
+}
+
+QString RevenueCodeName(const QString& code)
+{
+    return QStringLiteral("(SELECT MAX(d.Namep) FROM \"kldoh.dbf\" d WHERE d.Kfk = %1)").arg(code);
+}
+
+QString FinancingCodeName(const QString& code)
+{
+    return QStringLiteral("(SELECT MAX(d.Namep) FROM \"klfin.dbf\" d WHERE d.Kfb = %1)").arg(code);
+}
+
 }  // namespace changebuild

@@ -91,6 +91,15 @@ struct CertificatePairSource {
 QString ChangeTableName(changereport::SourceRegister source, ScheduleKind kind, const QDate& today);
 QString OtherReceiptsTableName(changereport::SourceRegister source, const QDate& today);
 
+// The name of the code `code` (a column of the statement) from the database
+// folder's copies of the dictionaries, as an expression of the statement;
+// null when the dictionary lacks the code: an economic code's (Na of
+// klstt.dbf), a revenue code's (Namep of kldoh.dbf by Kfk), a financing
+// code's (Namep of klfin.dbf by Kfb).
+QString EconomicCodeName(const QString& code);
+QString RevenueCodeName(const QString& code);
+QString FinancingCodeName(const QString& code);
+
 // The length of the programme code pattern of the code group at `index` of
 // the summary registers of changes to the annual estimate (and of the main
 // fund manager's to the monthly plan), by the budget kind VidB: for "ДБ" the

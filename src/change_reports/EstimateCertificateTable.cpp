@@ -243,15 +243,15 @@ private:
             row.set("SUTVTGR", amount);
             write(row, kStaging);
         }
-        copyStaged(QStringLiteral("(SELECT MAX(d.Namep) FROM \"kldoh.dbf\" d WHERE d.Kfk = t.KEKVR)"));
+        copyStaged(changebuild::RevenueCodeName(QStringLiteral("t.KEKVR")));
 
         otherReceipts(QStringLiteral("Kfb = 0"), QStringLiteral("Kfd"), 14,
                       QStringLiteral("доходи (розписати за кодами класифікаці· доходів бюджету)"),
-                      QStringLiteral("(SELECT MAX(d.Namep) FROM \"kldoh.dbf\" d WHERE d.Kfk = t.KEKVR)"));
+                      changebuild::RevenueCodeName(QStringLiteral("t.KEKVR")));
         otherReceipts(QStringLiteral("Kfd = 0"), QStringLiteral("Kfb"), 15,
                       QStringLiteral("Фінансування(розписати за кодами класифікаці· фінансування за типом боргового "
                                      "зобов\"язання)"),
-                      QStringLiteral("(SELECT MAX(d.Namep) FROM \"klfin.dbf\" d WHERE d.Kfb = t.KEKVR)"));
+                      changebuild::FinancingCodeName(QStringLiteral("t.KEKVR")));
     }
 
     // The staged rows with a departmental code into the certificate, in the
@@ -351,7 +351,7 @@ private:
                            "FROM %3 WHERE %4 ORDER BY rowid")
                 .arg(quoted(kStaging), sums.join(QStringLiteral(", ")), quoted(table), kPairRows),
             pairParameters(sk));
-        copyStaged(QStringLiteral("(SELECT MAX(s.Na) FROM \"klstt.dbf\" s WHERE s.Kekv = t.KEKVR)"),
+        copyStaged(changebuild::EconomicCodeName(QStringLiteral("t.KEKVR")),
                    QStringLiteral("t.KEKVR, t.rowid"));
     }
 

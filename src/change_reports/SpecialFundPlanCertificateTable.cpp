@@ -122,11 +122,11 @@ private:
         writeZeros(18, 10, MapUkrLettersSimple(QStringLiteral("у тому числі:")));
         otherReceiptsOfKind(QStringLiteral("Kfb = 0"), QStringLiteral("Kfd"), 14,
                             QStringLiteral("Доходи (розписати за кодами класифікаці· доходів бюджету)"),
-                            QStringLiteral("(SELECT MAX(d.Namep) FROM \"kldoh.dbf\" d WHERE d.Kfk = t.Kfd)"));
+                            changebuild::RevenueCodeName(QStringLiteral("t.Kfd")));
         otherReceiptsOfKind(QStringLiteral("Kfd = 0"), QStringLiteral("Kfb"), 15,
                             QStringLiteral("Фінансування(розписати за кодами класифікаці· фінансування за типом "
                                            "боргового зобов\"язання)"),
-                            QStringLiteral("(SELECT MAX(d.Namep) FROM \"klfin.dbf\" d WHERE d.Kfb = t.Kfb)"));
+                            changebuild::FinancingCodeName(QStringLiteral("t.Kfb")));
     }
 
     // The heading of a kind of other receipts and a row per code of that
@@ -153,10 +153,9 @@ private:
     {
         m_connection.execute(
             QStringLiteral("INSERT INTO %1 SELECT Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk, %2, "
-                           "(SELECT MAX(s.Na) FROM \"klstt.dbf\" s WHERE s.Kekv = t.Kekv) FROM %3 t WHERE %4 "
-                           "ORDER BY t.rowid")
+                           "%3 FROM %4 t WHERE %5 ORDER BY t.rowid")
                 .arg(quoted(kCertificate), yearAndMonths(QStringLiteral("Sutvr"), QStringLiteral("Sutv")),
-                     quoted(table), CertificatePairRows()),
+                     changebuild::EconomicCodeName(QStringLiteral("t.Kekv")), quoted(table), CertificatePairRows()),
             pairParameters(sk));
     }
 

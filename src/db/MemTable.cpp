@@ -66,7 +66,11 @@ QVariant memRecordValue(const DbfField& field, const char* record, TextCodec cod
     case DbfType::Character:
     case DbfType::Memo: {
         const std::string_view raw = dbfvalue::rawTrimmed(field, record);
-        return QVariant(codepage::decode(codec, raw.data(), raw.size()));
+        // The decoded string moves into the value: QVariant(const QString&)
+        // would copy it, one count up and one down for every text read.
+        QVariant value{QString()};
+        *static_cast<QString*>(value.data()) = codepage::decode(codec, raw.data(), raw.size());
+        return value;
     }
     case DbfType::Numeric:
     case DbfType::Float: {

@@ -26,22 +26,6 @@ const QStringList kDocumentKeys{QStringLiteral("Budget"), QStringLiteral("Srk"),
                                 QStringLiteral("Uor"),    QStringLiteral("Vor"), QStringLiteral("Kpk"),
                                 QStringLiteral("Kfk"),    QStringLiteral("Kekvb"), QStringLiteral("Sk")};
 
-QStringList withR(const QStringList& columns)
-{
-    QStringList out;
-    for (const QString& column : columns)
-        out << column.toUpper() + QLatin1Char('R');
-    return out;
-}
-
-void bind(SqlQuery& query, const QVariantMap& parameters)
-{
-    for (auto it = parameters.begin(); it != parameters.end(); ++it) {
-        if (query.hasParameter(it.key()))
-            query.setParameter(it.key(), it.value());
-    }
-}
-
 }  // namespace
 
 PlanOfUseNoticeBuilder::PlanOfUseNoticeBuilder(SqlConnection& connection, QString changeTable, QString vidB)
@@ -73,7 +57,7 @@ QList<PlanCombination> PlanOfUseNoticeBuilder::combinations(const Document& docu
     SqlQuery query(m_connection, QStringLiteral("SELECT DISTINCT Kekvb, Kpk, Kfk FROM %1 WHERE Sk = :paSk AND "
                                                 "Nom = :paNom AND Kpol = :paKpol AND (Kvk <> 0) ORDER BY Kekvb, Kpk, Kfk")
                                      .arg(m_connection.tableName(m_changeTable)));
-    bind(query, parameters(document, {}));
+    planlines::BindPresent(query, parameters(document, {}));
     query.open();
     QList<PlanCombination> list;
     const MemTable& rows = query.rows();
@@ -136,7 +120,7 @@ void PlanOfUseNoticeBuilder::buildAnnual(const Document& document, const PlanCom
     if (total.isEmpty())
         return;
     QVariantMap keys;
-    for (const QString& column : withR(kDocumentKeys) + QStringList{QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")})
+    for (const QString& column : planlines::WorkColumns(kDocumentKeys) + QStringList{QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")})
         keys.insert(column, total.value(column));
     rollup::RollUpBuild rows;
     rows.connection = &m_connection;
@@ -173,5 +157,5 @@ void PlanOfUseNoticeBuilder::buildMonthly(const Document& document, const PlanCo
     rows.parameters = parameters(document, c);
     rows.target = QLatin1String(kMonthlyNoticeTable);
     RebuildWorkTable(m_connection, QStringLiteral("Zzmpvmi.Dbf"), rows.target);
-    planlines::InsertMonthlyLines(rows, planlines::MonthlyNoticeCodes(), withR(kDocumentKeys), kDocumentKeys);
+    planlines::InsertMonthlyLines(rows, planlines::MonthlyNoticeCodes(), planlines::WorkColumns(kDocumentKeys), kDocumentKeys);
 }

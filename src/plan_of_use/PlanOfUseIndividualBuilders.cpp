@@ -38,14 +38,6 @@ const QStringList kPlanKeys{QStringLiteral("Budget"), QStringLiteral("Srk"), QSt
                             QStringLiteral("Kpk"),    QStringLiteral("Kfk"), QStringLiteral("Kekvb"),
                             QStringLiteral("Sk")};
 
-QStringList suffixed(const QStringList& columns, const QString& suffix)
-{
-    QStringList out;
-    for (const QString& column : columns)
-        out << column.toUpper() + suffix;
-    return out;
-}
-
 }  // namespace
 
 QString CombinationProgressLine(const QString& text, const QString& vidB, const PlanCombination& c)
@@ -139,7 +131,7 @@ void PlanOfUseIndividualBuilder::buildAnnual(const PlanCombination& c)
     if (total.isEmpty())
         return;
     QVariantMap keys;
-    for (const QString& column : suffixed(kPlanKeys, QStringLiteral("R")) + QStringList{QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")})
+    for (const QString& column : planlines::WorkColumns(kPlanKeys) + QStringList{QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")})
         keys.insert(column, total.value(column));
     rollup::RollUpBuild rows;
     rows.connection = &m_connection;
@@ -183,5 +175,5 @@ void PlanOfUseIndividualBuilder::buildMonthly(const PlanCombination& c, int sk)
     rows.parameters = combinationParameters(c, sk);
     rows.target = QLatin1String(kIndividualMonthlyPlanTable);
     RebuildWorkTable(m_connection, QStringLiteral("Zzpvdbm.Dbf"), rows.target);
-    planlines::InsertMonthlyLines(rows, planlines::MonthlyPlanCodes(), suffixed(kPlanKeys, QStringLiteral("R")), kPlanKeys);
+    planlines::InsertMonthlyLines(rows, planlines::MonthlyPlanCodes(), planlines::WorkColumns(kPlanKeys), kPlanKeys);
 }

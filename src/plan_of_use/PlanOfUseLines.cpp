@@ -14,14 +14,6 @@ QString quoted(const QString& fileName)
     return QLatin1Char('"') + fileName + QLatin1Char('"');
 }
 
-void bind(SqlQuery& query, const QVariantMap& parameters)
-{
-    for (auto it = parameters.begin(); it != parameters.end(); ++it) {
-        if (query.hasParameter(it.key()))
-            query.setParameter(it.key(), it.value());
-    }
-}
-
 // A sum of the rows read back as kopecks, a null (no rows) counting 0.
 QString kopecks(const QString& column)
 {
@@ -38,6 +30,22 @@ rollup::CodeHierarchy AnnualPlanCodeHierarchy()
 QString ExpenditureTotalName()
 {
     return QStringLiteral("ВИДАТКИ ТА НАДАННЯ КРЕДИТ") + QLatin1Char('I') + QStringLiteral("В-усього");
+}
+
+void BindPresent(SqlQuery& query, const QVariantMap& parameters)
+{
+    for (auto it = parameters.begin(); it != parameters.end(); ++it) {
+        if (query.hasParameter(it.key()))
+            query.setParameter(it.key(), it.value());
+    }
+}
+
+QStringList WorkColumns(const QStringList& columns)
+{
+    QStringList out;
+    for (const QString& column : columns)
+        out << column.toUpper() + QLatin1Char('R');
+    return out;
 }
 
 void InsertValues(SqlConnection& connection, const QString& table, const QVariantMap& values)
@@ -70,7 +78,7 @@ void InsertAnnualLines(const rollup::RollUpBuild& rows, const QString& target, c
                                            rows.source, rows.rows, rollup::EconomicCodeCondition()));
         QVariantMap parameters = rows.parameters;
         parameters.insert(QStringLiteral("paKekv"), rollup::EconomicCodePattern(code.code));
-        bind(sums, parameters);
+        BindPresent(sums, parameters);
         sums.open();
         const qint64 general = sums.value(u"G").toLongLong();
         const qint64 special = sums.value(u"S").toLongLong();
@@ -102,7 +110,7 @@ void InsertMonthlyLines(const rollup::RollUpBuild& rows, const QList<int>& codes
     // The first selected row keys the lines of zeros.
     SqlQuery first(connection, QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3 ORDER BY rowid LIMIT 1")
                                    .arg(sourceColumns.join(QStringLiteral(", ")), rows.source, rows.rows));
-    bind(first, rows.parameters);
+    BindPresent(first, rows.parameters);
     first.open();
     if (first.isEmpty())
         return;
@@ -119,17 +127,15 @@ void InsertMonthlyLines(const rollup::RollUpBuild& rows, const QList<int>& codes
     }
     SqlQuery dictionary(connection, QStringLiteral("SELECT Kekv FROM \"\\NDI\\KLstt.dbf\" WHERE Kekv IN (%1) ORDER BY rowid")
                                         .arg(names.join(QStringLiteral(", "))));
-    bind(dictionary, listed);
+    BindPresent(dictionary, listed);
     dictionary.open();
 
     const QStringList sums = rollup::MonthlySums();
-    QStringList targetSums;
     QStringList summed;
     QStringList maxima;
-    for (const QString& column : sums) {
-        targetSums << column.toUpper() + QLatin1Char('R');
+    const QStringList targetSums = WorkColumns(sums);
+    for (const QString& column : sums)
         summed << rollup::KopeckSum(column);
-    }
     for (const QString& column : sourceColumns)
         maxima << QStringLiteral("MAX(%1)").arg(column);
     const QString columns = (keyColumns + QStringList{QStringLiteral("KEKVR")} + targetSums).join(QStringLiteral(", "));

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 class SqlConnection;
+class SqlQuery;
 
 // The lines of one institution's plan of use prints and of its change
 // notices, for one combination of KEKVB, programme and function code: the
@@ -54,5 +55,12 @@ void InsertMonthlyLines(const rollup::RollUpBuild& rows, const QList<int>& codes
 
 // INSERT of one row whose columns are named by `values`, all bound.
 void InsertValues(SqlConnection& connection, const QString& table, const QVariantMap& values);
+
+// Binds those of `parameters` the query's statement names.
+void BindPresent(SqlQuery& query, const QVariantMap& parameters);
+
+// The work tables' names of the rows' columns: upper case, "R" added
+// ("Kekvb" to "KEKVBR").
+QStringList WorkColumns(const QStringList& columns);
 
 }  // namespace planlines

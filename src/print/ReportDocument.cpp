@@ -1,10 +1,14 @@
 #include "print/ReportDocument.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QStringList>
+
 
 int ReportDocument::fontIndex(const QFont& font)
 {
@@ -26,43 +30,153 @@ QStringList ReportDocument::pageTexts(int page) const
     return texts;
 }
 
-void ReportDocument::paintPage(QPainter& painter, int page, double dotsPerInchX, double dotsPerInchY) const
+namespace {
+
+// Whether a text can be drawn glyph by glyph: letters, digits and signs of
+// the Latin and Cyrillic alphabets only, which take no shaping (no joining,
+// no combining marks), and no trailing blank, which a laid-out line would
+// leave out of its width.
+bool plainText(QStringView text)
 {
-    const ReportPage& p = pages.at(std::size_t(page));
-    const double sx = dotsPerInchX / p.unitsPerInch;
-    const double sy = dotsPerInchY / p.unitsPerInch;
-    auto toDevice = [&](const QRectF& r) {
-        return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
-    };
-    int currentFont = -1;
-    double currentPen = -1;
-    painter.setBrush(Qt::NoBrush);
-    for (const PageItem& item : p.items) {
-        switch (item.kind) {
-        case PageItem::Kind::Text:
-            if (item.font != currentFont) {
-                painter.setFont(fonts.at(std::size_t(item.font)));
-                currentFont = item.font;
+    if (text.isEmpty() || text.back() == QLatin1Char(' '))
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x250) || (u >= 0x400 && u < 0x483)
+                           || (u >= 0x48A && u < 0x500) || (u >= 0x2010 && u < 0x2045) || u == 0x20AC || u == 0x2116;
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+// Paints the items of pages. A text on one line is laid out by the painter
+// as a paragraph of its own (script runs, shaping, line breaking) for each
+// cell of a register, which is most of a print's time; a plain text is
+// drawn instead as a run of the font's glyphs placed by their advances
+// where the painter would put its line, and any other text the painter's
+// way.
+class PagePainter {
+public:
+    PagePainter(const ReportDocument& doc, QPainter& painter) : m_doc(doc), m_painter(painter)
+    {
+        m_fonts.resize(doc.fonts.size());
+    }
+
+    void paint(const ReportPage& p, double dotsPerInchX, double dotsPerInchY)
+    {
+        const double sx = dotsPerInchX / p.unitsPerInch;
+        const double sy = dotsPerInchY / p.unitsPerInch;
+        auto toDevice = [&](const QRectF& r) {
+            return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+        };
+        int currentFont = -1;
+        double currentPen = -1;
+        m_painter.setBrush(Qt::NoBrush);
+        for (const PageItem& item : p.items) {
+            switch (item.kind) {
+            case PageItem::Kind::Text:
+                if (item.font != currentFont) {
+                    m_painter.setFont(m_doc.fonts.at(std::size_t(item.font)));
+                    currentFont = item.font;
+                }
+                if (!drawGlyphs(toDevice(item.rect), item.flags, item.text, item.font))
+                    m_painter.drawText(toDevice(item.rect), item.flags, item.text);
+                break;
+            case PageItem::Kind::Line:
+            case PageItem::Kind::Rect:
+                if (item.penWidth != currentPen) {
+                    QPen pen(Qt::black);
+                    pen.setWidthF(item.penWidth * sx);
+                    pen.setCapStyle(Qt::SquareCap);
+                    m_painter.setPen(pen);
+                    currentPen = item.penWidth;
+                }
+                if (item.kind == PageItem::Kind::Line)
+                    m_painter.drawLine(QPointF(item.rect.left() * sx, item.rect.top() * sy),
+                                       QPointF(item.rect.right() * sx, item.rect.bottom() * sy));
+                else
+                    m_painter.drawRect(toDevice(item.rect));
+                break;
             }
-            painter.drawText(toDevice(item.rect), item.flags, item.text);
-            break;
-        case PageItem::Kind::Line:
-        case PageItem::Kind::Rect:
-            if (item.penWidth != currentPen) {
-                QPen pen(Qt::black);
-                pen.setWidthF(item.penWidth * sx);
-                pen.setCapStyle(Qt::SquareCap);
-                painter.setPen(pen);
-                currentPen = item.penWidth;
-            }
-            if (item.kind == PageItem::Kind::Line)
-                painter.drawLine(QPointF(item.rect.left() * sx, item.rect.top() * sy),
-                                 QPointF(item.rect.right() * sx, item.rect.bottom() * sy));
-            else
-                painter.drawRect(toDevice(item.rect));
-            break;
         }
     }
+
+private:
+    // A font as the painter's device has it: its glyphs and the metrics its
+    // lines are placed by.
+    struct DeviceFont {
+        bool made = false;
+        QRawFont raw;
+        double ascent = 0;
+        double height = 0;  // of one line, without leading, as the painter places a single line
+    };
+
+    const DeviceFont& deviceFont(int index)
+    {
+        DeviceFont& f = m_fonts[std::size_t(index)];
+        if (!f.made) {
+            f.made = true;
+            const QFont font(m_doc.fonts[std::size_t(index)], m_painter.device());
+            f.raw = QRawFont::fromFont(font);
+            const QFontMetricsF metrics(font, m_painter.device());
+            f.ascent = metrics.ascent();
+            f.height = metrics.ascent() + metrics.descent();
+        }
+        return f;
+    }
+
+    // Draws a plain one-line text where the painter's own layout puts it;
+    // false (nothing drawn) for any other text, or one the font lacks a
+    // glyph for, which the painter takes from another font.
+    bool drawGlyphs(const QRectF& r, int flags, const QString& text, int font)
+    {
+        if (!(flags & Qt::TextSingleLine) || !plainText(text))
+            return false;
+        const DeviceFont& f = deviceFont(font);
+        if (!f.raw.isValid())
+            return false;
+        m_glyphs = f.raw.glyphIndexesForString(text);
+        if (m_glyphs.size() != text.size() || m_glyphs.contains(0u))
+            return false;
+        m_advances = f.raw.advancesForGlyphIndexes(m_glyphs, QRawFont::KernedAdvances);
+        m_positions.resize(m_advances.size());
+        double width = 0;
+        for (qsizetype i = 0; i < m_advances.size(); ++i) {
+            m_positions[i] = QPointF(width, 0);
+            width += m_advances[i].x();
+        }
+        double x = r.left();
+        if (flags & Qt::AlignRight)
+            x = r.right() - width;
+        else if (flags & Qt::AlignHCenter)
+            x = r.left() + (r.width() - width) / 2;
+        double y = r.top();
+        if (flags & Qt::AlignVCenter)
+            y += (r.height() - f.height) / 2;
+        else if (flags & Qt::AlignBottom)
+            y = r.bottom() - f.height;
+        QGlyphRun run;
+        run.setRawFont(f.raw);
+        run.setGlyphIndexes(m_glyphs);
+        run.setPositions(m_positions);
+        m_painter.drawGlyphRun(QPointF(x, y + f.ascent), run);
+        return true;
+    }
+
+    const ReportDocument& m_doc;
+    QPainter& m_painter;
+    std::vector<DeviceFont> m_fonts;
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_advances;
+    QList<QPointF> m_positions;
+};
+
+}  // namespace
+
+void ReportDocument::paintPage(QPainter& painter, int page, double dotsPerInchX, double dotsPerInchY) const
+{
+    PagePainter(*this, painter).paint(pages.at(std::size_t(page)), dotsPerInchX, dotsPerInchY);
 }
 
 void ReportDocument::paint(QPagedPaintDevice& device) const
@@ -73,11 +187,12 @@ void ReportDocument::paint(QPagedPaintDevice& device) const
     QPainter painter(&device);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    PagePainter pagePainter(*this, painter);
     for (int i = 0; i < pageCount(); ++i) {
         if (i > 0)
             device.newPage();
         painter.setPen(Qt::black);
-        paintPage(painter, i, device.logicalDpiX(), device.logicalDpiY());
+        pagePainter.paint(pages[std::size_t(i)], device.logicalDpiX(), device.logicalDpiY());
     }
 }
 

@@ -4,7 +4,6 @@
 // when each is called.
 #include "ManagerPrintsFixture.h"
 
-#include "change_reports/prints/EstimateChangePrintAction.h"
 #include "change_reports/prints/PlanChangePrintAction.h"
 #include "core/ProgramValues.h"
 #include "db/MemTable.h"
@@ -74,7 +73,7 @@ TEST_F(ManagerChangeRegisters, TheSummaryAnnualRegisterGathersAllocationsAndLoan
     addChange({.nr = 1, .nom = "Г-3", .dat = QDate(2024, 4, 2), .kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 9}}});
 
     // Kind 2 gathers the allocations (row code 10) with the loans given (20).
-    acPrintKoshtZmFExecute(annual, registerRequest("звед.", pick(QStringLiteral("Г-3")), QStringLiteral("2 - надання кредитів")));
+    manager.acPrintKoshtZmFExecute(registerRequest("звед.", pick(QStringLiteral("Г-3")), QStringLiteral("2 - надання кредитів")));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     // A certificate with loans is listed once per row code.
     ASSERT_EQ(shownLists.size(), 1);
@@ -99,15 +98,18 @@ TEST_F(ManagerChangeRegisters, TheSummaryAnnualRegisterGathersAllocationsAndLoan
         "2302010/0/0 uor=-2 kpol=0 srk=1: 200 50",
         "2302010/0/2210 uor=-2 kpol=0 srk=1: 200 50",
         "2302010/0/2210 uor=10 kpol=104513 srk=3: 200 50"}));
-    EXPECT_EQ(annual.pickedCertificate()->nom, QStringLiteral("Г-3"));
+    EXPECT_EQ(manager.SummaryCertificateNom(), QStringLiteral("Г-3"));
 
     // Kind 3 without a repayment table: an empty list and nothing printed.
     calls.clear();
-    acPrintKoshtZmFExecute(annual, registerRequest("звед.", pick(QStringLiteral("Г-3")), QStringLiteral("3 - повернення кредитів ")));
+    manager.acPrintKoshtZmFExecute(registerRequest("звед.", pick(QStringLiteral("Г-3")), QStringLiteral("3 - повернення кредитів ")));
     ASSERT_EQ(shownLists.size(), 2);
     EXPECT_TRUE(shownLists[1].isEmpty());
     EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
-    EXPECT_FALSE(annual.pickedCertificate());
+    // The cancelled choice clears the number, so the special-fund part has
+    // no certificate to build.
+    EXPECT_TRUE(manager.SummaryCertificateNom().isEmpty());
+    EXPECT_EQ(manager.acFormKoshtZmGV2Sf(Program().VidB), BuildOutcome::Cancelled);
 }
 
 TEST_F(ManagerChangeRegisters, TheSpecialFundRegisterOfALocalBudgetGroupsDepartmentsAndExecutors)
@@ -118,7 +120,7 @@ TEST_F(ManagerChangeRegisters, TheSpecialFundRegisterOfALocalBudgetGroupsDepartm
     addChange({.nom = "Г-3", .kpk = 613140, .kekv = 2111, .sums = {{"SUTVSG", 30}, {"SUTVS", 30}}});
     addChange({.nom = "Г-3", .kpk = 621010, .kekv = 2111, .sums = {{"SUTVSG", 5}, {"SUTVS", 5}}});
     addChange({.nom = "Г-3", .kpk = 611020, .kekv = 2111, .sums = {{"SUTVG", 7}}});
-    acPrintKoshtZmFExecute(annual, registerRequest("звед.", pick(QStringLiteral("Г-3"))));
+    manager.acPrintKoshtZmFExecute(registerRequest("звед.", pick(QStringLiteral("Г-3"))));
     ASSERT_EQ(calls, (QStringList{"summaryEstimateChanges 1", "summarySpecialFundChanges 1"}));
     // The summary register: the department ("6%"), its executors ("62%", by
     // three characters), the groups of its programmes (by four).
@@ -142,7 +144,7 @@ TEST_F(ManagerChangeRegisters, OneInstitutionsAnnualRegisterRollsUpItsDepartment
     addChange({.nr = 1, .nom = "Г-3", .dat = QDate(2024, 4, 2), .kpk = 2302010, .kekv = 2210,
                .sums = {{"SUTVG", 200}, {"SUTVSG", 50}}});
     addChange({.nr = 2, .nom = "Г-4", .dat = QDate(2024, 5, 2), .kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 3}}});
-    acPrintKoshtZmFExecute(annual, registerRequest("інд.", pick(QStringLiteral("Г-3"))));
+    manager.acPrintKoshtZmFExecute(registerRequest("інд.", pick(QStringLiteral("Г-3"))));
     EXPECT_EQ(shownLists.value(0), (QStringList{"1 Г-3 2024-04-02 10", "2 Г-4 2024-05-02 10"}));
     ASSERT_EQ(calls, (QStringList{"estimateChanges", "specialFundChanges"}));
     EXPECT_EQ(tables[0], (QStringList{
@@ -221,7 +223,7 @@ TEST_F(ManagerChangeRegisters, AnIndividualRegisterOfSeveralInstitutionsIsRefuse
     addChange({.nom = "Г-3", .kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 1}}});
     addChange({.nom = "Г-4", .kpol = 104513, .kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 1}}});
     // Either action counts the institutions of the whole table of the kind.
-    acPrintKoshtZmFExecute(annual, registerRequest("інд.", pick(QStringLiteral("Г-3"))));
+    manager.acPrintKoshtZmFExecute(registerRequest("інд.", pick(QStringLiteral("Г-3"))));
     acPrintPlanZmZfExecute(monthly, registerRequest("інд.", pick(QStringLiteral("Г-3"))));
     const QString refusal = QStringLiteral(
         "Зміни річного кошторису містить дані по 2 розпорядниках коштів. Звіт формуватися не буде!");
@@ -245,7 +247,7 @@ TEST_F(ManagerChangeRegisters, AFailedBuildPrintsNothing)
     addChange({.nom = "Г-3", .kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 4}}});
     addChange({.nom = "Г-3", .kpk = 2301040, .kekv = 2110, .sk = 11, .sums = months(4, 4)});
     // A first run leaves full work tables behind.
-    acPrintKoshtZmFExecute(annual, registerRequest("звед.", pick(QStringLiteral("Г-3"))));
+    manager.acPrintKoshtZmFExecute(registerRequest("звед.", pick(QStringLiteral("Г-3"))));
     acPrintPlanZmZfExecute(monthly, registerRequest("звед.", pickRowCode(11)));
     ASSERT_EQ(calls.size(), 3);
     for (const Case& c : cases) {
@@ -256,7 +258,7 @@ TEST_F(ManagerChangeRegisters, AFailedBuildPrintsNothing)
         if (c.monthlyAction)
             acPrintPlanZmZfExecute(monthly, registerRequest(c.vrosp, pickRowCode(11)));
         else
-            acPrintKoshtZmFExecute(annual, registerRequest(c.vrosp, pick(QStringLiteral("Г-3"))));
+            manager.acPrintKoshtZmFExecute(registerRequest(c.vrosp, pick(QStringLiteral("Г-3"))));
         EXPECT_TRUE(calls.isEmpty()) << c.templateName << " " << calls.join(u'|').toStdString();
         EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл %1 не знайдено!").arg(name)}) << c.templateName;
         EXPECT_FALSE(progress.visible);

@@ -6,6 +6,7 @@
 #include "change_reports/PlanChangeBuilders.h"
 #include "change_reports/prints/CertificatePrintActions.h"
 #include "change_reports/prints/ChangePrintRoute.h"
+#include "change_reports/prints/ManagerChangePrints.h"
 
 #include <QList>
 #include <QString>
@@ -35,6 +36,8 @@ protected:
     EstimateChangeBuilder annual{dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager};
     PlanChangeBuilder monthly{dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager};
     ChangeCertificateBuilder certificates{dm().ADOConnection2, changereport::SourceRegister::MainManager};
+    // The register's builders and handlers by its own names.
+    ManagerChangePrints manager{annual, certificates};
     QStringList calls;
     QList<QStringList> tables;
     QStringList bases;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -176,6 +177,14 @@ TEST_F(ChangeExchangeTest, NothingLeavesUnlessLoadedMarkedAndOutsideTheTables)
     EXPECT_EQ(sink.takeTexts(), QStringList{kNothingMarked});
     EXPECT_EQ(chooser.asked, 0);
 
+    // The save dialog cancelled: the work file stays, nothing is said.
+    testsupport::SaveChooser cancelled(media.path());
+    cancelled.cancel = true;
+    EXPECT_FALSE(exportChanges(ChangeFamily::Ministry, marking({{"15", {}}}), cancelled));
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(fileColumn(demo.file(QStringLiteral("fZmnv_25.dbf")), "NOM"), QStringList{"15"});
+    EXPECT_FALSE(QFile::exists(media.file(QStringLiteral("Zminv_25.dbf"))));
+
     // The year table's own name in the database folder is refused.
     const QByteArray before = testsupport::readFile(demo.file(QStringLiteral("Zminv_25.dbf")));
     testsupport::SaveChooser intoTheTables(demo.path());
@@ -227,6 +236,21 @@ TEST_F(ChangeExchangeTest, TheIndividualFileOfAManagerAndItsCopyInTemp)
     changeRows().clear();
     EXPECT_FALSE(WriteIndividualChanges(ChangeFamily::Ministry, scope(), changeRows(), [](MemTable&) { return 4321; }));
     EXPECT_EQ(sink.takeTexts(), QStringList{"Потрібно завантажити дані!"});
+}
+
+TEST_F(ChangeExchangeTest, AnIndividualFileThatCannotReachTempIsReportedAsNotMade)
+{
+    // A plain file named TEMP stands where the folder would go.
+    QFile blocker(demo.file(QStringLiteral("TEMP")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(ministry.load(ChangeRegister::allCertificates()));
+    sink.shown.clear();
+    EXPECT_FALSE(WriteIndividualChanges(ChangeFamily::Ministry, scope(), changeRows(), [](MemTable&) { return 104512; }));
+    const QStringList said = sink.takeTexts();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_FALSE(said[0].contains(QStringLiteral("зформовано"))) << said[0].toStdString();
+    EXPECT_TRUE(QFileInfo(demo.file(QStringLiteral("TEMP"))).isFile());
 }
 
 TEST_F(ChangeExchangeTest, TheMarkedCertificatesOfAFileOverwriteTheirRowsAndAddTheRest)

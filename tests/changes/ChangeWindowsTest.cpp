@@ -15,6 +15,7 @@
 #include "excel/MemTableRows.h"
 #include "excel/RegisterWorkbook.h"
 #include "support/DemoFolder.h"
+#include "support/ExchangeSupport.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
 #include "support/WidgetSupport.h"
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,6 +68,37 @@ void type(QWidget& window, const char* name, const QString& text)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
+}
+
+// Types a file's path into a file dialog and confirms it.
+void chooseFile(QWidget* window, const QString& path)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(window);
+    ASSERT_NE(dialog, nullptr);
+    child<QLineEdit>(*dialog, "fileNameEdit")->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+}
+
+// Marks the rows of the certificate picker whose number is `nom` by a
+// double click and confirms it.
+void markCertificate(QWidget* picker, const QString& nom)
+{
+    EXPECT_EQ(picker->objectName(), QStringLiteral("TfrmNdovW"));
+    QTableView* view = child<MemGrid>(*picker, "cxGrid1")->view();
+    QAbstractItemModel* model = view->model();
+    int nomColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("№ довідки"))
+            nomColumn = c;
+    ASSERT_GE(nomColumn, 0);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        if (model->index(r, nomColumn).data().toString().trimmed() != nom)
+            continue;
+        const QPoint at = view->visualRect(model->index(r, 1)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+    child<QPushButton>(*picker, "btnOk")->click();
 }
 
 class ChangeWindowsTest : public ::testing::Test {
@@ -500,6 +534,66 @@ TEST_F(ChangeWindowsTest, TheSpecialFundOfAMonthlyCertificateOfLoansGivenHasItsO
     EXPECT_EQ(testsupport::tableRows(certificates, {"NMIN", "KPK", "KFK", "KEKV", "SK", "SUTVR", "SUTV1", "SUTV12"},
                                      QStringLiteral("WHERE SUTV1 <> 0")),
               QStringList{"NMIN=40|KPK=2301040|KFK=0|KEKV=4110|SK=23|SUTVR=1.75|SUTV1=1.5|SUTV12=0.25"});
+}
+
+// The change files started from the registers' windows: the Ministry of
+// Finance register writes a marked certificate to removable media and takes
+// it back in, the main fund manager's writes one manager's individual file.
+TEST_F(ChangeWindowsTest, TheChangeFilesLeaveAndComeBackThroughTheDialogs)
+{
+    Program().Vrosp = QStringLiteral("звед.");
+    const QString name = table(YearTableFamily::Change);
+    testsupport::TempFolder media;
+    TfrmR_KoshtZm window;
+    open(window);
+    child<QAction>(window, "acExec")->trigger();
+
+    QString title;
+    onNextModal([&](QWidget* picker) {
+        onNextModal([&](QWidget* save) {
+            title = save->windowTitle();
+            chooseFile(save, media.file(name));
+        });
+        markCertificate(picker, QStringLiteral("12"));
+    });
+    child<QAction>(window, "acSaveZminf")->trigger();
+    EXPECT_EQ(title, QStringLiteral("Зберегти документи в файлі DBF "));
+    EXPECT_EQ(sink.takeTexts(),
+              QStringList{QStringLiteral("Файл змін річного кошторису та помісячного плану за довідками Мінфіну %1 "
+                                         "зформовано!")
+                              .arg(QDir::toNativeSeparators(media.file(name)))});
+    const QStringList numbers = testsupport::DbfColumn(media.file(name), QStringLiteral("NOM"));
+    ASSERT_FALSE(numbers.isEmpty());
+    EXPECT_EQ(numbers.count(QStringLiteral("12")), numbers.size()) << numbers.join(u' ').toStdString();
+
+    // Back in: the rows of "12" are there already and only take the file's sums.
+    const QStringList before = testsupport::tableRows(name, {"NOM", "KPOL", "KEKV", "SK", "SUTVG"});
+    onNextModal([&](QWidget* open) {
+        title = open->windowTitle();
+        onNextModal([](QWidget* picker) { markCertificate(picker, QStringLiteral("12")); });
+        chooseFile(open, media.file(name));
+    });
+    child<QAction>(window, "acAddllAll")->trigger();
+    EXPECT_EQ(title, QStringLiteral("Файл змін кошторису та помісячного плану в форматі Dbf"));
+    EXPECT_EQ(sink.takeTexts(), QStringList{"Дані з магнітного носія дописано в БД змін кошторису !"});
+    EXPECT_EQ(testsupport::tableRows(name, {"NOM", "KPOL", "KEKV", "SK", "SUTVG"}), before);
+    window.close();
+
+    TfrmR_KoshtZmGl managers;
+    open(managers);
+    child<QAction>(managers, "acExec")->trigger();
+    QString kpol;
+    onNextModal([&](QWidget* picker) {
+        title = picker->windowTitle();
+        kpol = child<MemGrid>(*picker, "cxGrid1")->view()->currentIndex().siblingAtColumn(0).data().toString();
+        child<QPushButton>(*picker, "btnOk")->click();
+    });
+    child<QAction>(managers, "acPartAll")->trigger();
+    EXPECT_EQ(title, QStringLiteral("Вибір розпорядника коштів "));
+    const QString copy = demo.file(QStringLiteral("TEMP/") + table(YearTableFamily::ManagerChange));
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Файл індивідуальних змін кошторису %1 зформовано!")
+                                                .arg(QDir::toNativeSeparators(copy))});
+    EXPECT_EQ(testsupport::DbfColumn(copy, QStringLiteral("KPOL")).value(0), kpol.trimmed());
 }
 
 }  // namespace

@@ -202,6 +202,20 @@ TEST_F(ManagerPrintMenu, TheCertificatesOfAnIndividualEstimateAskTheManagersBasi
     EXPECT_EQ(offered, QStringList{QStringLiteral("Згідно довідки головного розпорядника")});
     EXPECT_TRUE(documentText(0).contains(QStringLiteral("300"))) << documentText(0).toStdString();
 
+    // The special-fund plan certificate: the February change of 2110.
+    presenter.documents.clear();
+    offered.clear();
+    takeFirstInstitution(1);
+    specialFund->trigger();
+    EXPECT_TRUE(sink.shown.empty()) << sink.texts().join(u'|').toStdString();
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Згідно довідки головного розпорядника")});
+    for (const QString& expected :
+         {QStringLiteral("про зміни до плану спеціального фонду бюджету"),
+          QStringLiteral("Згідно довідки головного розпорядника № Г-3 від 02 квітня 2025р."),
+          QStringLiteral("ІНШІ НАДХОДЖЕННЯ - усього"), QStringLiteral("|40|")})
+        EXPECT_TRUE(documentText(0).contains(expected)) << expected.toStdString() << "\n" << documentText(0).toStdString();
+
     // A summary estimate hides the three certificates.
     Program().Vrosp = QStringLiteral("звед.");
     menuItem(window, QStringLiteral("Зміни річного кошторису"));

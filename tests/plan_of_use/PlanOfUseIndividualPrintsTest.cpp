@@ -236,16 +236,16 @@ TEST_F(PlanOfUseIndividualPrints, TheAnnualPlanServesOneInstitutionOfIndividualE
     add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 1000}});
     add({{"KPOL", 104513}, {"KEKV", 2111}, {"SK", 11}, {"SUTVR", 10}});
     PlanOfUseIndividualBuilder b = builder();
-    acPrintPlanVRIExecute(b, QStringLiteral("інд."));
+    acPrintPlanVRIExecute(dm(), b, QStringLiteral("інд."));
     EXPECT_EQ(messages.takeTexts(),
               QStringList{QStringLiteral("Плану використання містять дані по 2 розпорядниках коштів. Звіт формуватися "
                                          "не буде!")});
-    acPrintPlanVMIExecute(b, QStringLiteral("інд."));
-    N8Click(b, QStringLiteral("інд."));
+    acPrintPlanVMIExecute(dm(), b, QStringLiteral("інд."));
+    N8Click(dm(), b, QStringLiteral("інд."));
     EXPECT_EQ(messages.takeTexts(),
               QStringList(2, QStringLiteral("План використання містить дані по 2 розпорядниках коштів. Звіт формуватися "
                                             "не буде!")));
-    acPrintPlanVRIExecute(b, QStringLiteral("звед."));
+    acPrintPlanVRIExecute(dm(), b, QStringLiteral("звед."));
     EXPECT_EQ(messages.takeTexts(),
               QStringList{QStringLiteral("Установіть вид кошторису: індивідуальний в меню Налаштування")});
     EXPECT_TRUE(presenter.documents.empty());
@@ -263,7 +263,7 @@ TEST_F(PlanOfUseIndividualPrints, TheAnnualPlanListsTheCodeHierarchyAndIsApprove
     add({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 1000}});   // a monthly row takes no part
     add({{"KVK", 0}, {"KEKV", 2210}, {"SK", 10}, {"SUTVG", 999}});   // nor a row being deleted
     PlanOfUseIndividualBuilder b = builder();
-    acPrintPlanVRIExecute(b, QStringLiteral("інд."));
+    acPrintPlanVRIExecute(dm(), b, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_FALSE(progress.visible);
@@ -310,7 +310,7 @@ TEST_F(PlanOfUseIndividualPrints, ALoansPlanRaisesOnlyTheExpenditureTotal)
     layouts::createEmptyTable(*layouts::findLayout(u"Pkdb_gg.dbf"), demo.path(), loans);
     testsupport::addRow(loans, unitRow({{"KEKV", 4112}, {"SK", 20}, {"SUTVG", 300}}));
     PlanOfUseIndividualBuilder b = builder();
-    acPrintPlanVRIExecute(b, QStringLiteral("інд."));
+    acPrintPlanVRIExecute(dm(), b, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QStringList rows = workRows(kIndividualAnnualPlanTable, {QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")});
     EXPECT_EQ(rows.value(0), QStringLiteral("17 10: 1300.25 0"));
@@ -321,7 +321,24 @@ TEST_F(PlanOfUseIndividualPrints, ALoansPlanRaisesOnlyTheExpenditureTotal)
                      QStringLiteral("Заробітна плата 1 000.25 0 1 000.25")});
 }
 
-TEST_F(PlanOfUseIndividualPrints, AMissingTemplateStopsThePlanWithItsName)
+TEST_F(PlanOfUseIndividualPrints, ALocalBudgetKeptByFunctionNamesItsFunctionCode)
+{
+    REQUIRE_PDF_TOOLS();
+    useLocalBudget(QStringLiteral("1052100000"), QStringLiteral("ТКВМБ"));
+    add({{"BUDGET", QStringLiteral("1052100000")}, {"KVK", 1}, {"KPOL", 301208}, {"VOR", 1}, {"KPK", 0},
+         {"KFK", 10160}, {"KEKV", 2111}, {"SK", 10}, {"SUTVG", 100}});
+    PlanOfUseIndividualBuilder b = builder();
+    acPrintPlanVRIExecute(dm(), b, QStringLiteral("інд."));
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    EXPECT_EQ(progress.lines.value(0),
+              QStringLiteral("КЕКВ: 2282, КФК: 10160. Формування даних для звіту: план використання бюджетних коштів..."));
+    const QString text = capturedText(QStringLiteral("individual-annual-plan-of-use-local"));
+    expectAll(text, {QStringLiteral("Вид бюджету місцевий"), QStringLiteral("010160"),
+                     QStringLiteral("(код та назва програмної класифікації видатків та кредитування місцевих бюджетів"),
+                     QStringLiteral("1 ВИДАТКИ ТА НАДАННЯ КРЕДИТІВ-усього 100 0 100")});
+}
+
+TEST_F(PlanOfUseIndividualPrints, AMissingTemplateStopsThePlanAndTheNoticesWithItsName)
 {
     add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 10}});
     add({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 10}});
@@ -330,12 +347,27 @@ TEST_F(PlanOfUseIndividualPrints, AMissingTemplateStopsThePlanWithItsName)
         ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".saved")));
     }
     PlanOfUseIndividualBuilder b = builder();
-    acPrintPlanVRIExecute(b, QStringLiteral("інд."));
-    acPrintPlanVMIExecute(b, QStringLiteral("інд."));
+    acPrintPlanVRIExecute(dm(), b, QStringLiteral("інд."));
+    acPrintPlanVMIExecute(dm(), b, QStringLiteral("інд."));
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Файл Zzpvri1.Dbf не знайдено!"),
                                                   QStringLiteral("Файл Zzpvdbm.Dbf не знайдено!")}));
     EXPECT_FALSE(progress.visible);
+
+    // The notices the same: named, nothing printed, no basis asked.
+    addChange({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 5}});
+    addChange({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 5}});
+    for (const char* name : {"Zzmpvri.Dbf", "Zzmpvmi.Dbf"}) {
+        const QString path = demo.file(QLatin1String(name));
+        ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".saved")));
+    }
+    PlanOfUseNoticeBuilder notices = noticeBuilder();
+    acPrintplanvzmRIExecute(dm(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
+    acPrintplanvzmMIExecute(dm(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
+    EXPECT_TRUE(presenter.documents.empty());
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Файл Zzmpvri.Dbf не знайдено!"),
+                                                  QStringLiteral("Файл Zzmpvmi.Dbf не знайдено!")}));
 }
 
 TEST_F(PlanOfUseIndividualPrints, TheMonthlyPlanHasALineForEachCodeAndIsApprovedInItsYear)
@@ -347,7 +379,7 @@ TEST_F(PlanOfUseIndividualPrints, TheMonthlyPlanHasALineForEachCodeAndIsApproved
     add({{"KEKV", 2110}, {"SK", 12}, {"SUTVR", 77}, {"SUTV3", 77}});   // the special fund's
     add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 5}});
     PlanOfUseIndividualBuilder b = builder();
-    acPrintPlanVMIExecute(b, QStringLiteral("інд."));
+    acPrintPlanVMIExecute(dm(), b, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     // Nine lines in the dictionary's order (its own codes first, then the
@@ -372,14 +404,14 @@ TEST_F(PlanOfUseIndividualPrints, TheMonthlyPlanHasALineForEachCodeAndIsApproved
     // With kopecks the approved sum and the year total agree to the kopeck.
     presenter.documents.clear();
     Program().SumK = QStringLiteral("коп.");
-    acPrintPlanVMIExecute(b, QStringLiteral("інд."));
+    acPrintPlanVMIExecute(dm(), b, QStringLiteral("інд."));
     const QString kopecks = capturedText(QStringLiteral("individual-monthly-plan-of-use-kopecks"));
     expectAll(kopecks, {QStringLiteral("1 500.50 грн."), QStringLiteral("УСЬОГО 100 300.50"),
                         QStringLiteral("1 100 1 500.50")});
 
     // The special fund: its own rows only, the same form.
     presenter.documents.clear();
-    N8Click(b, QStringLiteral("інд."));
+    N8Click(dm(), b, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(workRows(kIndividualMonthlyPlanTable, {QStringLiteral("SUTVRR")}).value(0), QStringLiteral("2110 12: 77"));
     EXPECT_TRUE(capturedText(QStringLiteral("individual-monthly-plan-of-use-special"))
@@ -398,7 +430,7 @@ TEST_F(PlanOfUseIndividualPrints, EachCombinationOfTheDocumentGetsItsAnnualNotic
     // The same number for another unit is another document.
     addChange({{"KPOL", 104513}, {"KEKV", 2111}, {"SK", 10}, {"SUTVG", 999}});
     PlanOfUseNoticeBuilder b = noticeBuilder();
-    acPrintplanvzmRIExecute(b, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
+    acPrintplanvzmRIExecute(dm(), b, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(listed, (QStringList{"7 10 104512", "7 10 104513"}));
     EXPECT_FALSE(listFields.contains(QStringLiteral("NR"), Qt::CaseInsensitive));
@@ -430,7 +462,7 @@ TEST_F(PlanOfUseIndividualPrints, EachCombinationOfTheDocumentGetsItsAnnualNotic
     presenter.documents.clear();
     offered.clear();
     Program().BasisText = QStringLiteral("Лист від 1 березня");
-    acPrintplanvzmRIExecute(b, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104513), askBasis()});
+    acPrintplanvzmRIExecute(dm(), b, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104513), askBasis()});
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(offered, QStringList{QStringLiteral("Лист від 1 березня")});
     expectAll(capturedText(QStringLiteral("plan-of-use-notice-typed-basis")),
@@ -445,7 +477,7 @@ TEST_F(PlanOfUseIndividualPrints, TheMonthlyNoticeListsTheSevenCodesOfTheDocumen
     addChange({{"KEKV", 2120}, {"SK", 11}, {"SUTVR", 8}, {"SUTV1", 8}});
     PlanOfUseNoticeBuilder b = noticeBuilder();
     Program().BasisText = QStringLiteral("Згідно довідки головного розпорядника");
-    acPrintplanvzmMIExecute(b, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 12), askBasis()});
+    acPrintplanvzmMIExecute(dm(), b, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 12), askBasis()});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     // Listed once per fund; no basis asked.
     EXPECT_EQ(listed, (QStringList{"7 11 104512", "7 12 104512"}));
@@ -466,12 +498,12 @@ TEST_F(PlanOfUseIndividualPrints, TheMonthlyNoticeListsTheSevenCodesOfTheDocumen
 
     // The settings' kind of estimate first.
     presenter.documents.clear();
-    acPrintplanvzmMIExecute(b, {QStringLiteral("звед."), choose(QStringLiteral("7"), 104512), askBasis()});
-    acPrintplanvzmRIExecute(b, {QStringLiteral("звед."), choose(QStringLiteral("7"), 104512), askBasis()});
+    acPrintplanvzmMIExecute(dm(), b, {QStringLiteral("звед."), choose(QStringLiteral("7"), 104512), askBasis()});
+    acPrintplanvzmRIExecute(dm(), b, {QStringLiteral("звед."), choose(QStringLiteral("7"), 104512), askBasis()});
     EXPECT_EQ(messages.takeTexts(),
               QStringList(2, QStringLiteral("Установіть вид кошторису: індивідуальний в меню Налаштування")));
     // Closing the list builds nothing and says nothing.
-    acPrintplanvzmMIExecute(b, {QStringLiteral("інд."), [](MemTable&) { return QString(); }, askBasis()});
+    acPrintplanvzmMIExecute(dm(), b, {QStringLiteral("інд."), [](MemTable&) { return QString(); }, askBasis()});
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_TRUE(messages.texts().isEmpty());
 }
@@ -480,6 +512,7 @@ TEST_F(PlanOfUseIndividualPrints, TheMonthlyNoticeListsTheSevenCodesOfTheDocumen
 
 TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
 {
+    REQUIRE_PDF_TOOLS();
     testsupport::app();
     addMonthlyCodes();
     add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 10}});
@@ -499,9 +532,13 @@ TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
         for (int i = 3; i < 6; ++i)
             items[i]->trigger();
         ASSERT_EQ(presenter.documents.size(), 3u);
-        EXPECT_TRUE(presenter.documents[0].pageTexts(0).contains(QStringLiteral("ПЛАН ВИКОРИСТАННЯ БЮДЖЕТНИХ КОШТІВ")));
-        EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(QStringLiteral("ПОМІСЯЧНИЙ ПЛАН ВИКОРИСТАННЯ БЮДЖЕТНИХ КОШТІВ")));
-        EXPECT_TRUE(presenter.documents[2].pageTexts(0).contains(QStringLiteral("ПОМІСЯЧНИЙ ПЛАН ВИКОРИСТАННЯ БЮДЖЕТНИХ КОШТІВ")));
+        // The previews as they print, kept as PDF.
+        expectAll(capturedText(QStringLiteral("menu-plan-of-use-annual"), 0),
+                  {QStringLiteral("ПЛАН ВИКОРИСТАННЯ БЮДЖЕТНИХ КОШТІВ"), QStringLiteral("КРЕДИТІВ-усього 10 0 10")});
+        expectAll(capturedText(QStringLiteral("menu-plan-of-use-monthly"), 1),
+                  {QStringLiteral("ПОМІСЯЧНИЙ ПЛАН ВИКОРИСТАННЯ БЮДЖЕТНИХ КОШТІВ"), QStringLiteral("УСЬОГО 10 ")});
+        expectAll(capturedText(QStringLiteral("menu-plan-of-use-monthly-special"), 2),
+                  {QStringLiteral("ПОМІСЯЧНИЙ ПЛАН ВИКОРИСТАННЯ БЮДЖЕТНИХ КОШТІВ"), QStringLiteral("УСЬОГО 3 ")});
         window.close();
     }
 
@@ -533,8 +570,12 @@ TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
     }
     EXPECT_EQ(basisOffered, QStringLiteral("Згідно довідки головного розпорядника"));
     ASSERT_EQ(presenter.documents.size(), 2u);
-    EXPECT_TRUE(presenter.documents[0].pageTexts(0).contains(QStringLiteral("про зміни до плану використання бюджетних коштів")));
-    EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(QStringLiteral("про зміни до помісячного плану використання бюджетних коштів")));
+    expectAll(capturedText(QStringLiteral("menu-plan-of-use-notice"), 0),
+              {QStringLiteral("про зміни до плану використання бюджетних коштів"),
+               QStringLiteral("підстава Згідно довідки головного розпорядника № 7 від 05 березня 2026р.")});
+    expectAll(capturedText(QStringLiteral("menu-plan-of-use-month-notice"), 1),
+              {QStringLiteral("про зміни до помісячного плану використання бюджетних коштів"),
+               QStringLiteral("назва фонду бюджету загальний")});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     window.close();
 }

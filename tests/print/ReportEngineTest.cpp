@@ -5,6 +5,9 @@
 #include "print/Report.h"
 #include "print/ReportLayoutReader.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -308,6 +311,70 @@ TEST_F(ReportEngineTest, EveryBuiltInFormLayoutLoads)
 {
     for (const char* form : {"TfrmR_ZPDPrint", "TfrmR_ZPDPrint1", "TfrmR_ZPRPrint", "TfrmR_FPrint", "TfrmR_ZPrint"})
         EXPECT_NO_THROW(LoadFormLayouts(QString::fromLatin1(form))) << form;
+}
+
+// Where the dark pixels of a page are: the box around every mark on it.
+QRect inkOf(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(line[x]) < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+QImage blankPage()
+{
+    QImage image(1400, 160, QImage::Format_RGB32);
+    image.setDotsPerMeterX(23622);  // 600 dots per inch, as the PDF is written
+    image.setDotsPerMeterY(23622);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Plain texts are drawn glyph by glyph, the others by the painter's own
+// layout: either way every text lands where the painter alone puts it, in
+// every alignment, font and size.
+TEST_F(ReportEngineTest, EveryTextIsPaintedWhereThePainterPlacesIt)
+{
+    const char* const texts[] = {"ТОВ \"Постачальник 12\"", "1 234 567.50", "AVATAR Wo Ty", "Їжа ґ №5",
+                                 "Сума ", "e\u0301tude", "\u05E9\u05DC\u05D5\u05DD"};
+    const int alignments[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+                              Qt::AlignHCenter | Qt::AlignTop, Qt::AlignRight | Qt::AlignBottom};
+    for (const double size : {7.0, 11.0}) {
+        for (const bool bold : {false, true}) {
+            QFont font(QStringLiteral("Arial"));
+            font.setPointSizeF(size);
+            font.setBold(bold);
+            for (const char* text : texts) {
+                for (const int alignment : alignments) {
+                    const int flags = alignment | Qt::TextSingleLine | Qt::TextDontClip;
+                    ReportDocument doc;
+                    doc.pages.resize(1);
+                    doc.pages[0].items.push_back(
+                        {PageItem::Kind::Text, QRectF(10, 2, 140, 12), QString::fromUtf8(text), doc.fontIndex(font), flags, 1});
+                    QImage engine = blankPage();
+                    QImage painter = blankPage();
+                    {
+                        QPainter p(&engine);
+                        doc.paintPage(p, 0, 600, 600);
+                    }
+                    {
+                        QPainter p(&painter);
+                        p.setFont(font);
+                        const double scale = 600.0 / 96;
+                        p.drawText(QRectF(10 * scale, 2 * scale, 140 * scale, 12 * scale), flags, QString::fromUtf8(text));
+                    }
+                    EXPECT_FALSE(inkOf(painter).isEmpty());
+                    EXPECT_EQ(inkOf(engine), inkOf(painter)) << text << " " << size << " bold " << bold << " flags " << flags;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

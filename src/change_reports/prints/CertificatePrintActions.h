@@ -14,7 +14,9 @@
 // (acPrintPlanZmSFI2). For each pair of codes of the chosen certificate the
 // builder fills the work table; then EditMode is set to the register's basis
 // mode, the basis is asked for and the pair's certificate printed (the
-// estimate certificate followed by its special-fund summary).
+// estimate certificate followed by its special-fund summary). These are the
+// Ministry of Finance register's handlers; the main fund manager's register
+// names its own (ManagerChangePrints.h) and prints its pages the same way.
 
 // What the actions need of the register window and the settings.
 struct CertificatePrintRequest {
@@ -24,6 +26,12 @@ struct CertificatePrintRequest {
     BasisQuestion askBasis;    // AskBasisText
     ChangePrintEntries prints{};
 };
+
+// How each built page of a certificate is printed: EditMode := `basisMode`,
+// the basis asked for, then the page's print entries of `request`.
+PairPrint EstimateCertificatePages(int basisMode, const CertificatePrintRequest& request);
+PairPrint PlanCertificatePages(int basisMode, const CertificatePrintRequest& request);
+PairPrint SpecialFundPlanCertificatePages(int basisMode, const CertificatePrintRequest& request);
 
 void acPrintKoshtZmI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);
 void acPrintPlanZmZFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);

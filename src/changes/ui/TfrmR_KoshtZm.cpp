@@ -67,7 +67,7 @@ ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& tod
     : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
       m_register(family, ChangeDataModuleSources(), today), m_builder(dm().ADOConnection2, today, printSource(family)),
       m_planBuilder(dm().ADOConnection2, today, printSource(family)),
-      m_certificates(dm().ADOConnection2, printSource(family), today)
+      m_certificates(dm().ADOConnection2, printSource(family), today), m_managerPrints(m_builder, m_certificates)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -189,8 +189,12 @@ void ChangeRegisterWindow::createActions()
     connect(acPrintKoshtZmF, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmFExecute);
     connect(acPrintPlanZmZf, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZfExecute);
     connect(acPrintKoshtZmI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintKoshtZmI2Execute);
-    connect(acPrintPlanZmZFI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmZFI2Execute);
-    connect(acPrintPlanZmSFI2, &QAction::triggered, this, &ChangeRegisterWindow::acPrintPlanZmSFI2Execute);
+    // The main fund manager's register runs its own handlers on the two plan
+    // certificate actions.
+    connect(acPrintPlanZmZFI2, &QAction::triggered, this,
+            mf ? &ChangeRegisterWindow::acPrintPlanZmZFI2Execute : &ChangeRegisterWindow::acPrintPlanZmZGI2Execute);
+    connect(acPrintPlanZmSFI2, &QAction::triggered, this,
+            mf ? &ChangeRegisterWindow::acPrintPlanZmSFI2Execute : &ChangeRegisterWindow::acPrintPlanZmSGI2Execute);
     connect(acExcel, &QAction::triggered, this, &ChangeRegisterWindow::acExcelExecute);
     connect(acInsertItemDov, &QAction::triggered, this, &ChangeRegisterWindow::acInsertItemDovExecute);
     connect(acCheckZmR, &QAction::triggered, this, &ChangeRegisterWindow::acCheckZmRExecute);
@@ -468,18 +472,22 @@ void ChangeRegisterWindow::acDeleteExecute()
 ChangePrintRequest ChangeRegisterWindow::changePrintRequest() const
 {
     const ProgramValues& p = Program();
-    return {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate, printSource(m_family)};
+    return {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate, printSource(m_family),
+            ChangePrintEntries::over(dm())};
 }
 
 CertificatePrintRequest ChangeRegisterWindow::certificatePrintRequest() const
 {
     const ProgramValues& p = Program();
-    return {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText};
+    return {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText, ChangePrintEntries::over(dm())};
 }
 
 void ChangeRegisterWindow::acPrintKoshtZmFExecute()
 {
-    ::acPrintKoshtZmFExecute(m_builder, changePrintRequest());
+    if (ministry(m_family))
+        ::acPrintKoshtZmFExecute(m_builder, changePrintRequest());
+    else
+        m_managerPrints.acPrintKoshtZmFExecute(changePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmZfExecute()
@@ -489,7 +497,10 @@ void ChangeRegisterWindow::acPrintPlanZmZfExecute()
 
 void ChangeRegisterWindow::acPrintKoshtZmI2Execute()
 {
-    ::acPrintKoshtZmI2Execute(m_certificates, certificatePrintRequest());
+    if (ministry(m_family))
+        ::acPrintKoshtZmI2Execute(m_certificates, certificatePrintRequest());
+    else
+        m_managerPrints.acPrintKoshtZmI2Execute(certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmZFI2Execute()
@@ -500,6 +511,16 @@ void ChangeRegisterWindow::acPrintPlanZmZFI2Execute()
 void ChangeRegisterWindow::acPrintPlanZmSFI2Execute()
 {
     ::acPrintPlanZmSFI2Execute(m_certificates, certificatePrintRequest());
+}
+
+void ChangeRegisterWindow::acPrintPlanZmZGI2Execute()
+{
+    m_managerPrints.acPrintPlanZmZGI2Execute(certificatePrintRequest());
+}
+
+void ChangeRegisterWindow::acPrintPlanZmSGI2Execute()
+{
+    m_managerPrints.acPrintPlanZmSGI2Execute(certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acExcelExecute()

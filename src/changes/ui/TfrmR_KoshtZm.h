@@ -5,6 +5,7 @@
 #include "change_reports/PlanChangeBuilders.h"
 #include "change_reports/prints/CertificatePrintActions.h"
 #include "change_reports/prints/ChangePrintRoute.h"
+#include "change_reports/prints/ManagerChangePrints.h"
 #include "changes/ChangeRegister.h"
 
 #include <QDialog>
@@ -64,6 +65,9 @@ private:
     void acPrintKoshtZmI2Execute();
     void acPrintPlanZmZFI2Execute();
     void acPrintPlanZmSFI2Execute();
+    // The main fund manager's handlers of acPrintPlanZmZFI2 and acPrintPlanZmSFI2.
+    void acPrintPlanZmZGI2Execute();
+    void acPrintPlanZmSGI2Execute();
     ChangePrintRequest changePrintRequest() const;
     CertificatePrintRequest certificatePrintRequest() const;
     void acExcelExecute();
@@ -84,6 +88,8 @@ private:
     EstimateChangeBuilder m_builder;
     PlanChangeBuilder m_planBuilder;
     ChangeCertificateBuilder m_certificates;
+    // The main fund manager's prints over those builders.
+    ManagerChangePrints m_managerPrints;
     bool m_shown = false;
     QStatusBar* m_status = nullptr;
     QToolButton* m_addButton = nullptr;
