@@ -100,34 +100,21 @@ void PlanOfUseNoticeBuilder::buildAnnual(const Document& document, const PlanCom
     const QVariantMap rowsParameters = parameters(document, c);
 
     RebuildWorkTable(m_connection, QStringLiteral("Zzmpvri.Dbf"), kTotal);
-    QStringList maxima;
-    for (const QString& column : kDocumentKeys) {
-        if (column == QStringLiteral("Sk"))
-            maxima << QStringLiteral("0");   // the economic code of the total
-        maxima << QStringLiteral("MAX(%1)").arg(column);
-    }
     m_connection.execute(
         QStringLiteral("INSERT INTO \"%1\" (BUDGETR, SRKR, NOMR, DATR, KVKR, KPOLR, UORR, VORR, KPKR, KFKR, KEKVBR, KEKVR, "
                        "SKR, SUTVGR, SUTVSGR, NKEKVR) SELECT %2, %3, %4, ' ' FROM %5 WHERE %6")
-            .arg(kTotal, maxima.join(QStringLiteral(", ")), rollup::KopeckSum(QStringLiteral("Sutvg")),
-                 rollup::KopeckSum(QStringLiteral("Sutvsg")), m_connection.tableName(m_changeTable), kDocumentRows),
+            .arg(kTotal, planlines::TotalKeyMaxima(kDocumentKeys).join(QStringLiteral(", ")),
+                 rollup::KopeckSum(QStringLiteral("Sutvg")), rollup::KopeckSum(QStringLiteral("Sutvsg")),
+                 m_connection.tableName(m_changeTable), kDocumentRows),
         rowsParameters);
-    SqlQuery total(m_connection, QStringLiteral("SELECT * FROM \"%1\" WHERE KVKR IS NOT NULL AND KVKR <> 0").arg(kTotal));
-    total.open();
 
-    const QString target = QLatin1String(kAnnualNoticeTable);
-    RebuildWorkTable(m_connection, QStringLiteral("Zzmpvri.Dbf"), target);
-    if (total.isEmpty())
-        return;
-    QVariantMap keys;
-    for (const QString& column : planlines::WorkColumns(kDocumentKeys) + QStringList{QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")})
-        keys.insert(column, total.value(column));
     rollup::RollUpBuild rows;
     rows.connection = &m_connection;
     rows.source = m_changeTable;
     rows.rows = kDocumentRows;
     rows.parameters = rowsParameters;
-    planlines::InsertAnnualLines(rows, target, keys);
+    planlines::BuildAnnualLines(rows, kTotal, QStringLiteral("Zzmpvri.Dbf"), QLatin1String(kAnnualNoticeTable),
+                                kDocumentKeys);
 }
 
 BuildOutcome PlanOfUseNoticeBuilder::acFormplanvzmmI(const CertificateChoice& choose, const CombinationPrint& print)

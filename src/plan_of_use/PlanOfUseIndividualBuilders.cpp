@@ -100,16 +100,10 @@ void PlanOfUseIndividualBuilder::buildAnnual(const PlanCombination& c)
 
     // The combination's total of the plan, and of the loans plan when there is one.
     RebuildWorkTable(m_connection, QStringLiteral("Zzpvri1.Dbf"), kTotals);
-    QStringList maxima;
-    for (const QString& column : kPlanKeys) {
-        if (column == QStringLiteral("Sk"))
-            maxima << QStringLiteral("0");   // the economic code of the total
-        maxima << QStringLiteral("MAX(%1)").arg(column);
-    }
     const QString sumRow = QStringLiteral("INSERT INTO \"%1\" (BUDGETRR, SRKRR, KVKRR, KPOLRR, UORRR, VORRR, KPKRR, KFKRR, "
                                           "KEKVBRR, KEKVRR, SKRR, SUTVGRR, SUTVSGRR) SELECT %2, %3, %4 FROM %5 WHERE %6")
-                               .arg(kTotals, maxima.join(QStringLiteral(", ")), rollup::KopeckSum(QStringLiteral("Sutvg")),
-                                    rollup::KopeckSum(QStringLiteral("Sutvsg")));
+                               .arg(kTotals, planlines::TotalKeyMaxima(kPlanKeys).join(QStringLiteral(", ")),
+                                    rollup::KopeckSum(QStringLiteral("Sutvg")), rollup::KopeckSum(QStringLiteral("Sutvsg")));
     m_connection.execute(sumRow.arg(m_connection.tableName(m_yearTable), kCombinationRows), combinationParameters(c, 10));
     const QString loans =
         layouts::findLayout(u"Pkdb_gg.dbf")->fileNameFor(YearSuffix(m_today));
@@ -123,22 +117,14 @@ void PlanOfUseIndividualBuilder::buildAnnual(const PlanCombination& c)
                        "MAX(VORRR), MAX(KPKRR), MAX(KFKRR), MAX(KEKVBRR), 0, MIN(SKRR), %2, %3, ' ' FROM \"%4\"")
             .arg(kTotal, rollup::KopeckSum(QStringLiteral("SUTVGRR")), rollup::KopeckSum(QStringLiteral("SUTVSGRR")),
                  kTotals));
-    SqlQuery total(m_connection, QStringLiteral("SELECT * FROM \"%1\" WHERE KVKR IS NOT NULL AND KVKR <> 0").arg(kTotal));
-    total.open();
 
-    const QString target = QLatin1String(kIndividualAnnualPlanTable);
-    RebuildWorkTable(m_connection, QStringLiteral("Zzpvri.Dbf"), target);
-    if (total.isEmpty())
-        return;
-    QVariantMap keys;
-    for (const QString& column : planlines::WorkColumns(kPlanKeys) + QStringList{QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")})
-        keys.insert(column, total.value(column));
     rollup::RollUpBuild rows;
     rows.connection = &m_connection;
     rows.source = m_yearTable;
     rows.rows = kCombinationRows;
     rows.parameters = combinationParameters(c, 10);
-    planlines::InsertAnnualLines(rows, target, keys);
+    planlines::BuildAnnualLines(rows, kTotal, QStringLiteral("Zzpvri.Dbf"), QLatin1String(kIndividualAnnualPlanTable),
+                                kPlanKeys);
 }
 
 BuildOutcome PlanOfUseIndividualBuilder::acFormPlanVmI(const CombinationPrint& print)

@@ -1,5 +1,6 @@
 #include "plan_of_use/PlanOfUseLines.h"
 
+#include "change_reports/ChangeBuildSteps.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -91,6 +92,33 @@ void InsertAnnualLines(const rollup::RollUpBuild& rows, const QString& target, c
         line.insert(QStringLiteral("SUTVSGR"), double(special) / 100.0);
         InsertValues(connection, target, line);
     }
+}
+
+QStringList TotalKeyMaxima(const QStringList& keys)
+{
+    QStringList maxima;
+    for (const QString& column : keys) {
+        if (column == QStringLiteral("Sk"))
+            maxima << QStringLiteral("0");   // the economic code of the total
+        maxima << QStringLiteral("MAX(%1)").arg(column);
+    }
+    return maxima;
+}
+
+void BuildAnnualLines(const rollup::RollUpBuild& rows, const QString& totalTable, const QString& templateName,
+                      const QString& target, const QStringList& keys)
+{
+    SqlConnection& connection = *rows.connection;
+    SqlQuery total(connection, QStringLiteral("SELECT * FROM \"%1\" WHERE KVKR IS NOT NULL AND KVKR <> 0").arg(totalTable));
+    total.open();
+
+    changebuild::RebuildWorkTable(connection, templateName, target);
+    if (total.isEmpty())
+        return;
+    QVariantMap totalKeys;
+    for (const QString& column : WorkColumns(keys) + QStringList{QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")})
+        totalKeys.insert(column, total.value(column));
+    InsertAnnualLines(rows, target, totalKeys);
 }
 
 QList<int> MonthlyPlanCodes()

@@ -37,6 +37,20 @@ QString ExpenditureTotalName();
 // SUTVSGR. Throws DbfError naming a missing template, DataError.
 void InsertAnnualLines(const rollup::RollUpBuild& rows, const QString& target, const QVariantMap& total);
 
+// The select list of a combination's expenditure total over the rows' key
+// columns `keys` ("Budget" ... "Sk"): the MAX of each, with a 0 for the
+// economic code (KEKVR) just before the row code's.
+QStringList TotalKeyMaxima(const QStringList& keys);
+
+// The tail of every annual build: reads the total row of the work table
+// `totalTable` (the one with a KVKR other than 0), makes `target` afresh
+// from the template `templateName`, and when there is a total writes the
+// annual lines (InsertAnnualLines) of `rows` under its keys, the work
+// columns of `keys` with SUTVGR and SUTVSGR; without one `target` stays
+// empty. Throws DbfError naming a missing template, DataError.
+void BuildAnnualLines(const rollup::RollUpBuild& rows, const QString& totalTable, const QString& templateName,
+                      const QString& target, const QStringList& keys);
+
 // The monthly codes of the individual plan (2110, 2120, 2220, 2230, 2270,
 // 2281, 2282, 2700, 5000) and of the monthly notice (the same without 2281
 // and 2282).
