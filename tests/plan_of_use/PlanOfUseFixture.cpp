@@ -19,14 +19,26 @@ PlanOfUseTest::PlanOfUseTest()
 
 PlanOfUseTest::~PlanOfUseTest() = default;
 
-void PlanOfUseTest::addPlanRow(const QVariantMap& values)
+QVariantMap UnitPlanRow(const QVariantMap& values)
 {
     QVariantMap row = {{"BUDGET", QStringLiteral("9900000000")}, {"SRK", 3}, {"KVK", 230}, {"KPOL", 104512},
-                       {"UOR", 10}, {"VOR", 0}, {"KPK", 2301010}, {"KFK", 0}, {"KEKVB", 2282}, {"KEKV", 2111},
-                       {"SK", 10}};
-    for (auto it = values.begin(); it != values.end(); ++it)
-        row.insert(it.key(), it.value());
-    testsupport::addRow(table(), row);
+                       {"UOR", 10}, {"VOR", 0}, {"KPK", 2301010}, {"KFK", 0}, {"KEKVB", 2282}};
+    row.insert(values);
+    return row;
+}
+
+void AddRowOfEachPrint(const QString& table)
+{
+    testsupport::addRow(table, UnitPlanRow({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 10}}));
+    testsupport::addRow(table, UnitPlanRow({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 10}, {"SUTV1", 10}}));
+    testsupport::addRow(table, UnitPlanRow({{"KEKV", 2110}, {"SK", 12}, {"SUTVR", 3}, {"SUTV1", 3}}));
+}
+
+void PlanOfUseTest::addPlanRow(const QVariantMap& values)
+{
+    QVariantMap row = {{"KEKV", 2111}, {"SK", 10}};
+    row.insert(values);
+    testsupport::addRow(table(), UnitPlanRow(row));
 }
 
 QStringList PlanOfUseTest::rowsOf(const QStringList& fields, const QString& where)

@@ -13,6 +13,17 @@
 #include <QStringList>
 #include <QVariantMap>
 
+// A row of the plan of use of the demo's first unit (KPOL 104512 of
+// department 10, programme 2301010, KEKVB 2282) unless `values` says
+// otherwise.
+QVariantMap UnitPlanRow(const QVariantMap& values);
+
+// One row of each row code the register's prints read, into the plan of use
+// table `table`: the annual plan (SK 10, KEKV 2111, 10), the monthly plan of
+// the general fund (SK 11, KEKV 2110, 10 in January) and of the special
+// fund (SK 12, KEKV 2110, 3 in January).
+void AddRowOfEachPrint(const QString& table);
+
 // The demo database opened as the program opens it (the state budget of
 // KVK 230 chosen, network level 2, own department 10), the plan of use table
 // of 2026 created, and the register's logic over dm().dxMemPvdb_gg with the

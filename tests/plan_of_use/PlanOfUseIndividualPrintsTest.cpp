@@ -3,6 +3,7 @@
 // the year tables of the demo database, the previews read back from the PDF
 // they print, and the registers' print menus driven offscreen.
 #include "EstimatePrintsFixture.h"
+#include "PlanOfUseFixture.h"
 
 #include "support/WidgetSupport.h"
 
@@ -123,20 +124,11 @@ protected:
     static QString plan() { return YearTableName(PlanOfUseTable(), today()); }
     static QString changes() { return YearTableName(PlanOfUseChangeTable(), today()); }
 
-    // A row of unit 104512 of department 10, programme 2301010, KEKVB 2282,
-    // unless `values` says otherwise.
-    static QVariantMap unitRow(const QVariantMap& values)
-    {
-        QVariantMap row = {{"BUDGET", QStringLiteral("9900000000")}, {"SRK", 3}, {"KVK", 230}, {"KPOL", 104512},
-                           {"UOR", 10}, {"VOR", 0}, {"KPK", 2301010}, {"KFK", 0}, {"KEKVB", 2282}};
-        row.insert(values);
-        return row;
-    }
-    static void add(const QVariantMap& values) { testsupport::addRow(plan(), unitRow(values)); }
+    static void add(const QVariantMap& values) { testsupport::addRow(plan(), UnitPlanRow(values)); }
     // A change row of document "7" of 5 March.
     static void addChange(const QVariantMap& values)
     {
-        QVariantMap row = unitRow({{"NOM", QStringLiteral("7")}, {"DAT", QDate(2026, 3, 5)}});
+        QVariantMap row = UnitPlanRow({{"NOM", QStringLiteral("7")}, {"DAT", QDate(2026, 3, 5)}});
         row.insert(values);
         testsupport::addRow(changes(), row);
     }
@@ -308,7 +300,7 @@ TEST_F(PlanOfUseIndividualPrints, ALoansPlanRaisesOnlyTheExpenditureTotal)
     add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 1000.25}});
     const QString loans = layouts::findLayout(u"Pkdb_gg.dbf")->fileNameFor(YearSuffix(today()));
     layouts::createEmptyTable(*layouts::findLayout(u"Pkdb_gg.dbf"), demo.path(), loans);
-    testsupport::addRow(loans, unitRow({{"KEKV", 4112}, {"SK", 20}, {"SUTVG", 300}}));
+    testsupport::addRow(loans, UnitPlanRow({{"KEKV", 4112}, {"SK", 20}, {"SUTVG", 300}}));
     PlanOfUseIndividualBuilder b = builder();
     acPrintPlanVRIExecute(dm(), b, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
@@ -515,9 +507,7 @@ TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
     REQUIRE_PDF_TOOLS();
     testsupport::app();
     addMonthlyCodes();
-    add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 10}});
-    add({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 10}, {"SUTV1", 10}});
-    add({{"KEKV", 2110}, {"SK", 12}, {"SUTVR", 3}, {"SUTV1", 3}});
+    AddRowOfEachPrint(plan());
     const PlanOfUseSources sources = DataModuleSources();
     {
         TfrmR_PlanV window(sources, dm().dxMemPvdb_gg);

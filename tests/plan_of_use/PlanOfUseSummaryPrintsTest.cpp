@@ -2,6 +2,7 @@
 // from the year table of the demo database, the previews read back from the
 // PDF they print, and the register's print menu driven offscreen.
 #include "EstimatePrintsFixture.h"
+#include "PlanOfUseFixture.h"
 
 #include "support/WidgetSupport.h"
 
@@ -36,15 +37,7 @@ protected:
 
     QString table() const { return YearTableName(PlanOfUseTable(), QDate::currentDate()); }
 
-    // A row of the plan of use: unit 104512 of department 10, programme
-    // 2301010, KEKVB 2282, unless `values` says otherwise.
-    void add(const QVariantMap& values)
-    {
-        QVariantMap row = {{"BUDGET", QStringLiteral("9900000000")}, {"SRK", 3}, {"KVK", 230}, {"KPOL", 104512},
-                           {"UOR", 10}, {"VOR", 0}, {"KPK", 2301010}, {"KFK", 0}, {"KEKVB", 2282}};
-        row.insert(values);
-        testsupport::addRow(table(), row);
-    }
+    void add(const QVariantMap& values) { testsupport::addRow(table(), UnitPlanRow(values)); }
 
     PlanOfUseSummaryBuilder builder() const
     {
@@ -288,9 +281,7 @@ TEST_F(PlanOfUseSummaryPrints, AMissingTemplateStopsTheCommandAndNamesIt)
 TEST_F(PlanOfUseSummaryPrints, TheRegistersPrintMenuRunsTheSummaryPrints)
 {
     testsupport::app();
-    add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 10}});
-    add({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 10}, {"SUTV1", 10}});
-    add({{"KEKV", 2110}, {"SK", 12}, {"SUTVR", 3}, {"SUTV1", 3}});
+    AddRowOfEachPrint(table());
     const PlanOfUseSources sources = DataModuleSources();
     TfrmR_PlanV window(sources, dm().dxMemPvdb_gg);
     window.show();
