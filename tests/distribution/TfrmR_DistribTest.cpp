@@ -259,13 +259,9 @@ TEST_F(TfrmR_DistribTest, WritingTheMarkedLinesAsksWhereTheFileGoes)
     lines.setValue(1, lines.fieldIndex(u"KVKD"), 4);
     testsupport::TempFolder media;
     bool asked = false;
-    testsupport::onNextModal([&](QWidget* w) {
-        asked = true;
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Зберегти документи в файлі DBF "));
-        dialog->selectFile(media.file(QStringLiteral("vdd_104512.dbf")));
-        static_cast<QDialog*>(dialog)->accept();
+    windowdriving::onNextFileDialog(QStringLiteral("Зберегти документи в файлі DBF "), asked, [&](QFileDialog& dialog) {
+        dialog.selectFile(media.file(QStringLiteral("vdd_104512.dbf")));
+        static_cast<QDialog&>(dialog).accept();
     });
     QTest::keyClick(view(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(asked);
@@ -280,14 +276,10 @@ TEST_F(TfrmR_DistribTest, PrintAsksForAFileAndShowsThePrintOfTheBudget)
     printtest::CapturingPresenter presenter;
     open();
     bool asked = false;
-    testsupport::onNextModal([&](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        asked = true;
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Документи в файлі DBF"));
+    windowdriving::onNextFileDialog(QStringLiteral("Документи в файлі DBF"), asked, [&](QFileDialog& dialog) {
         // The path typed into the name field, as the user types it.
-        testsupport::child<QLineEdit>(*dialog, "fileNameEdit")->setText(demo.file(kVdd));
-        static_cast<QDialog*>(dialog)->accept();
+        testsupport::child<QLineEdit>(dialog, "fileNameEdit")->setText(demo.file(kVdd));
+        static_cast<QDialog&>(dialog).accept();
     });
     QTest::keyClick(view(), Qt::Key_P, Qt::ControlModifier);
     ASSERT_TRUE(asked);

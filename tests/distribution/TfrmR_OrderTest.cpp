@@ -334,13 +334,9 @@ TEST_F(TfrmR_OrderTest, ANewOrderTakesItsLinesFromTheLineForm)
     testsupport::TempFolder media;
     const QString name = OrderFileName(QDate::currentDate());
     bool asked = false;
-    testsupport::onNextModal([&](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        asked = true;
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Зберегти документи в файлі DBF "));
-        dialog->selectFile(media.file(name));
-        static_cast<QDialog*>(dialog)->accept();
+    onNextFileDialog(QStringLiteral("Зберегти документи в файлі DBF "), asked, [&](QFileDialog& dialog) {
+        dialog.selectFile(media.file(name));
+        static_cast<QDialog&>(dialog).accept();
     });
     QTest::keyClick(view(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(asked);
@@ -369,19 +365,15 @@ TEST_F(TfrmR_OrderTest, PrintAsksForAnOrderFileAndShowsIt)
     open();
     const auto printVia = [&](const std::function<void()>& start, const QString& chosen) {
         bool asked = false;
-        testsupport::onNextModal([&](QWidget* w) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(dialog, nullptr);
-            asked = true;
-            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Документи в файлі DBF"));
+        onNextFileDialog(QStringLiteral("Документи в файлі DBF"), asked, [&](QFileDialog& dialog) {
             if (chosen.isEmpty()) {
-                dialog->reject();
+                dialog.reject();
                 return;
             }
             // The path typed into the name field, as the user types it
             // (selectFile leaves a name field that holds the focus as it is).
-            testsupport::child<QLineEdit>(*dialog, "fileNameEdit")->setText(chosen);
-            static_cast<QDialog*>(dialog)->accept();
+            testsupport::child<QLineEdit>(dialog, "fileNameEdit")->setText(chosen);
+            static_cast<QDialog&>(dialog).accept();
         });
         start();
         EXPECT_TRUE(asked);

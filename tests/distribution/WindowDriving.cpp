@@ -8,10 +8,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <utility>
 
 namespace windowdriving {
 
@@ -69,6 +72,17 @@ void pick(QWidget& form, const char* name, const char* column, const QVariant& v
     child<ButtonEdit>(form, name)->actions().first()->trigger();
     // A window manager gives the form back the activation the picker took.
     activate(form);
+}
+
+void onNextFileDialog(const QString& title, bool& asked, std::function<void(QFileDialog& dialog)> answer)
+{
+    testsupport::onNextModal([title, &asked, answer = std::move(answer)](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        EXPECT_EQ(dialog->windowTitle(), title);
+        answer(*dialog);
+    });
 }
 
 int gridColumn(const QTableView* view, const char* caption)

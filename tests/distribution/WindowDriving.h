@@ -3,6 +3,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
+class QFileDialog;
 class QTableView;
 class QWidget;
 
@@ -22,6 +25,10 @@ QWidget* focused(QWidget& form, const char* name);
 // The picker button of a field chooses the row of its dictionary whose
 // column holds the value.
 void pick(QWidget& form, const char* name, const char* column, const QVariant& value);
+// The next modal window must be a file dialog under `title`; `asked` is set
+// when it opens and `answer` then chooses (or cancels) in it. `asked` must
+// outlive the dialog.
+void onNextFileDialog(const QString& title, bool& asked, std::function<void(QFileDialog& dialog)> answer);
 
 // The column of a grid under a caption; a missing one fails the test.
 int gridColumn(const QTableView* view, const char* caption);
