@@ -207,7 +207,7 @@ int main(int argc, char* argv[])
     CountingSink sink;
     setMessageSink(&sink);
     createDataModule();
-    DatabaseFolder databaseFolder(tmp.path());
+    DatabaseFolder databaseFolder(dm(), tmp.path());
 
     int copies = 0;
     QString current;

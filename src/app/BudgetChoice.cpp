@@ -13,79 +13,77 @@
 
 namespace {
 
-QString field(const char* name)
+QString field(const Tdm& data, const char* name)
 {
-    return dm().dxMemR_ZPBudg.fieldValue(QString::fromLatin1(name)).toString();
+    return data.dxMemR_ZPBudg.fieldValue(QString::fromLatin1(name)).toString();
 }
 
-QString kvkText()
+QString kvkText(const Tdm& data)
 {
-    return QString::number(dm().dxMemR_ZPBudg.fieldValue(QStringLiteral("Kvk")).toLongLong());
+    return QString::number(data.dxMemR_ZPBudg.fieldValue(QStringLiteral("Kvk")).toLongLong());
 }
 
-QString chosenName()
+QString chosenName(const Tdm& data)
 {
-    return field("Name").trimmed();
+    return field(data, "Name").trimmed();
 }
 
-BudgetField chosenField()
+BudgetField chosenField(const Tdm& data)
 {
-    return {ChosenBudgetText(), chosenName()};
+    return {ChosenBudgetText(data), chosenName(data)};
 }
 
 }  // namespace
 
-QString ChosenBudgetText()
+QString ChosenBudgetText(const Tdm& data)
 {
-    return field("Code") + QLatin1Char('-') + kvkText() + QLatin1Char('-') + field("Name");
+    return field(data, "Code") + QLatin1Char('-') + kvkText(data) + QLatin1Char('-') + field(data, "Name");
 }
 
-QString ChosenBudgetSettingsText()
+QString ChosenBudgetSettingsText(const Tdm& data)
 {
-    return field("Code") + QLatin1Char('-') + kvkText() + QLatin1Char('-') + field("Vidb").trimmed()
-           + QLatin1Char('-') + field("Name");
+    return field(data, "Code") + QLatin1Char('-') + kvkText(data) + QLatin1Char('-') + field(data, "Vidb").trimmed()
+           + QLatin1Char('-') + field(data, "Name");
 }
 
-BudgetField ShowChosenBudget()
+BudgetField ShowChosenBudget(Tdm& data)
 {
-    MemTable& budgets = dm().dxMemR_ZPBudg;
-    if (budgets.isEmpty())
+    if (data.dxMemR_ZPBudg.isEmpty())
         return {QStringLiteral("Заповніть довідник бюджетів"), QString()};
-    PositionOnBudgetField(Program().BUDG);
-    Program().BudgetKpol = field("Kpol").trimmed();
-    return chosenField();
+    PositionOnBudgetField(data, Program().BUDG);
+    Program().BudgetKpol = field(data, "Kpol").trimmed();
+    return chosenField(data);
 }
 
-QString BudgetFieldLeft()
+QString BudgetFieldLeft(Tdm& data)
 {
-    Tdm& d = dm();
     ProgramValues& p = Program();
-    if (d.dxMemR_ZPBudg.isEmpty())
+    if (data.dxMemR_ZPBudg.isEmpty())
         return QString();
-    p.BUDG = ChosenBudgetText();
-    p.VidB = field("Vidb").trimmed();
-    if (field("Code") == QLatin1String("9900000000")) {
+    p.BUDG = ChosenBudgetText(data);
+    p.VidB = field(data, "Vidb").trimmed();
+    if (field(data, "Code") == QLatin1String("9900000000")) {
         p.BudgetKind = QStringLiteral("ДБ");
-        d.LoadStateProgrammes();
+        data.LoadStateProgrammes();
     } else {
         p.BudgetKind = QStringLiteral("МБ");
         if (tablefiles::find(NdiFolder(), QStringLiteral("Kvk_mb.dbf")))
-            ReopenReferenceQuery(d.qrSelKVK_MB, QStringLiteral("Kvk_mb.dbf"));
+            ReopenReferenceQuery(data.qrSelKVK_MB, QStringLiteral("Kvk_mb.dbf"));
     }
     if (IsLocalClassification(p.VidB))
-        ReopenReferenceQuery(d.qrSelTPklvkmb, QStringLiteral("TPklvkmb.dbf"));
-    return chosenName();
+        ReopenReferenceQuery(data.qrSelTPklvkmb, QStringLiteral("TPklvkmb.dbf"));
+    return chosenName(data);
 }
 
-BudgetField BudgetPicked()
+BudgetField BudgetPicked(const Tdm& data)
 {
-    Program().BUDG = ChosenBudgetText();
-    return chosenField();
+    Program().BUDG = ChosenBudgetText(data);
+    return chosenField(data);
 }
 
-void PositionOnBudgetField(const QString& fieldText)
+void PositionOnBudgetField(Tdm& data, const QString& fieldText)
 {
-    MemTable& budgets = dm().dxMemR_ZPBudg;
+    MemTable& budgets = data.dxMemR_ZPBudg;
     if (budgets.isEmpty())
         return;
     bool numeric = false;
@@ -94,13 +92,13 @@ void PositionOnBudgetField(const QString& fieldText)
         budgets.locate({QStringLiteral("Code"), QStringLiteral("Kvk")}, {BudgetCodePart(fieldText), kvk});
 }
 
-BudgetField BudgetsDictionaryClosed()
+BudgetField BudgetsDictionaryClosed(const Tdm& data)
 {
-    if (dm().dxMemR_ZPBudg.isEmpty())
+    if (data.dxMemR_ZPBudg.isEmpty())
         return {QStringLiteral("Заповніть довідник бюджетів"), QString()};
-    Program().VidB = field("Vidb").trimmed();
-    SetBudgetKind(field("Code"));
-    return chosenField();
+    Program().VidB = field(data, "Vidb").trimmed();
+    SetBudgetKind(field(data, "Code"));
+    return chosenField(data);
 }
 
 QString BudgetStatusText()
@@ -109,13 +107,12 @@ QString BudgetStatusText()
     return budg.count(QLatin1Char('-')) < 2 ? QString() : budg.section(QLatin1Char('-'), 2);
 }
 
-void SaveBudgetOnClose()
+void SaveBudgetOnClose(Tdm& data)
 {
-    Tdm& d = dm();
     std::optional<QString> budget;
-    if (!d.dxMemR_ZPBudg.isEmpty())
-        budget = ChosenBudgetSettingsText();
+    if (!data.dxMemR_ZPBudg.isEmpty())
+        budget = ChosenBudgetSettingsText(data);
     SaveClosingSettings(budget);
-    d.qrSelBudg.close();
-    d.qrSelTPklvkmb.close();
+    data.qrSelBudg.close();
+    data.qrSelTPklvkmb.close();
 }

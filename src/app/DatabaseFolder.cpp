@@ -48,18 +48,17 @@ std::optional<QString> obstacle(const QString& folder)
     return std::nullopt;
 }
 
-void openConnections(const QString& folder)
+void openConnections(Tdm& d, const QString& folder)
 {
-    dm().ADOConnection1.open(ndiOf(folder));
-    dm().ADOConnection2.open(folder);
+    d.ADOConnection1.open(ndiOf(folder));
+    d.ADOConnection2.open(folder);
 }
 
 // The reference copies in the order later steps need them: the budgets
 // before the chosen budget row, whose classification kind decides which
 // local-budget queries are opened.
-void loadReferenceCopies()
+void loadReferenceCopies(Tdm& d)
 {
-    Tdm& d = dm();
     ProgramValues& p = Program();
     LoadQueryToMemNoParams(d.qrSelUor, d.dxMemR_Uor);
     LoadQueryToMemNoParams(d.qrSelBNK, d.dxMemR_ZPB);
@@ -74,7 +73,7 @@ void loadReferenceCopies()
                            {BudgetCodePart(p.BUDG), BudgetKvkPart(p.BUDG).toInt()});
         } else {
             budgets.first();
-            p.BUDG = ChosenBudgetText();
+            p.BUDG = ChosenBudgetText(d);
             // The kind follows the budget text, as it does when the text is read.
             p.BudgetKind = BudgetKindOfBudgetText(p.BUDG);
         }
@@ -108,7 +107,7 @@ void loadReferenceCopies()
 
 }  // namespace
 
-DatabaseFolder::DatabaseFolder(const QString& homeFolder) : m_current(normalized(homeFolder))
+DatabaseFolder::DatabaseFolder(Tdm& data, const QString& homeFolder) : m_data(data), m_current(normalized(homeFolder))
 {
 }
 
@@ -148,7 +147,7 @@ bool DatabaseFolder::change(const QString& text)
         // The new folder may have replaced some copies already: they go
         // back to the folder the program stays on.
         try {
-            loadReferenceCopies();
+            loadReferenceCopies(m_data);
         } catch (const std::exception&) {
             // Whatever the old folder still offers stays loaded.
         }
@@ -162,8 +161,8 @@ bool DatabaseFolder::change(const QString& text)
 
 void DatabaseFolder::apply(const QString& folder)
 {
-    Tdm& d = dm();
-    openConnections(folder);
+    Tdm& d = m_data;
+    openConnections(d, folder);
 
     // Nothing may hold a table open while the marks are set: a table whose
     // text is recoded is replaced by a new file.
@@ -172,22 +171,21 @@ void DatabaseFolder::apply(const QString& folder)
     d.tbAccPD.close();
     d.tblBudg.close();
     StampCodePages(folder);
-    openConnections(folder);
+    openConnections(d, folder);
 
-    loadReferenceCopies();
+    loadReferenceCopies(d);
 }
 
 void DatabaseFolder::restoreConnections()
 {
-    Tdm& d = dm();
     try {
         if (m_open) {
-            openConnections(m_current);
+            openConnections(m_data, m_current);
             return;
         }
     } catch (const std::exception&) {
         // The old folder is gone as well: nothing stays connected.
     }
-    d.ADOConnection1.close();
-    d.ADOConnection2.close();
+    m_data.ADOConnection1.close();
+    m_data.ADOConnection2.close();
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Tdm;
+
 // The change of the database folder: the whole program moves to a folder
 // with its settings file DA2Zur.INI, the reference connection on its NDI
 // sub-folder and the document connection on the folder itself, the
@@ -16,8 +18,8 @@
 class DatabaseFolder {
 public:
     // `homeFolder` is the program's own folder: DbDir names it until a
-    // change succeeds.
-    explicit DatabaseFolder(const QString& homeFolder);
+    // change succeeds. The connections and copies moved are those of `data`.
+    DatabaseFolder(Tdm& data, const QString& homeFolder);
 
     // The folder the program stands on, without a trailing separator.
     const QString& current() const { return m_current; }
@@ -34,6 +36,7 @@ private:
     void apply(const QString& folder);
     void restoreConnections();
 
+    Tdm& m_data;
     QString m_current;
     bool m_open = false;
 };

@@ -5,6 +5,7 @@
 #include "changes/ui/TfrmR_KoshtZm.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/ui/CommitmentWindows.h"
+#include "datamodule/Tdm.h"
 #include "distribution/ui/TfrmR_Distrib.h"
 #include "distribution/ui/TfrmR_Order.h"
 #include "documents/ui/TfrmR_Docum.h"
@@ -23,12 +24,15 @@
 namespace {
 
 // The database service on the folder the folder field names.
-void packYearTables(MainWindowAccess& main) { service::PackYearBase(main.databaseFolder()); }
+void packYearTables(MainWindowAccess& main) { service::PackYearBase(dm(), main.databaseFolder()); }
 void archiveYearTables(MainWindowAccess& main) { service::ArchiveYearBase(main.databaseFolder()); }
-void packDocuments(MainWindowAccess& main) { service::PackDocumentBase(main.databaseFolder()); }
-void packReference(MainWindowAccess& main) { service::PackReferenceBase(main.databaseFolder()); }
+void packDocuments(MainWindowAccess& main) { service::PackDocumentBase(dm(), main.databaseFolder()); }
+void packReference(MainWindowAccess& main) { service::PackReferenceBase(dm(), main.databaseFolder()); }
 void archiveDocuments(MainWindowAccess& main) { service::ArchiveDocumentBase(main.databaseFolder()); }
-void clearDocuments(MainWindowAccess& main) { service::ShowClearWindow(main.databaseFolder(), main.parentWindow()); }
+void clearDocuments(MainWindowAccess& main)
+{
+    service::ShowClearWindow(dm(), main.databaseFolder(), main.parentWindow());
+}
 
 // The dictionaries in maintenance mode, each entry with its own reload.
 void openStateProgrammes(MainWindowAccess&) { ShowKpkDictionary(); }
@@ -50,14 +54,14 @@ void openReferenceUpdate(MainWindowAccess&) { ShowReferenceUpdate(); }
 // when they close is the chosen budget, also after a failure.
 void openBudgets(MainWindowAccess& main)
 {
-    PositionOnBudgetField(main.budgetFieldText());
+    PositionOnBudgetField(dm(), main.budgetFieldText());
     try {
         ShowBudgetDictionary();
     } catch (...) {
-        main.setBudgetField(BudgetsDictionaryClosed());
+        main.setBudgetField(BudgetsDictionaryClosed(dm()));
         throw;
     }
-    main.setBudgetField(BudgetsDictionaryClosed());
+    main.setBudgetField(BudgetsDictionaryClosed(dm()));
 }
 
 // The ellipsis of the budget field: a confirmed row becomes the chosen
@@ -67,14 +71,14 @@ void pickBudget(MainWindowAccess& main)
     bool confirmed = false;
     SelectBudget(main.budgetFieldText(), &confirmed);
     if (confirmed)
-        main.setBudgetField(BudgetPicked());
+        main.setBudgetField(BudgetPicked(dm()));
 }
 
 // The payment documents register, after the question about the budget's
 // network code.
 void openPaymentDocuments(MainWindowAccess&)
 {
-    if (ConfirmNetworkCode())
+    if (ConfirmNetworkCode(dm()))
         ShowDocumentRegister(CommitmentWindowsOfRegister());
 }
 

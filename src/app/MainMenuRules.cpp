@@ -5,9 +5,9 @@
 #include "datamodule/Tdm.h"
 #include "reference/ReferenceChecks.h"
 
-bool ConfirmNetworkCode()
+bool ConfirmNetworkCode(const Tdm& data)
 {
-    const MemTable& budgets = dm().dxMemR_ZPBudg;
+    const MemTable& budgets = data.dxMemR_ZPBudg;
     const qlonglong kpol = budgets.isEmpty() ? 0 : budgets.fieldValue(QStringLiteral("Kpol")).toLongLong();
     if (kpol != 0 && kpol != 1)
         return true;

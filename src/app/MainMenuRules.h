@@ -2,12 +2,15 @@
 
 #include <QString>
 
+class Tdm;
+
 // The conditions the main window checks before it opens a register, and
 // the rule of its dictionaries menu.
 
-// Before the payment documents register: a budget whose network code is
-// empty, 0 or 1 asks whether to go on. True to open the register.
-bool ConfirmNetworkCode();
+// Before the payment documents register: a budget (the current row of the
+// module's budgets copy) whose network code is empty, 0 or 1 asks whether to
+// go on. True to open the register.
+bool ConfirmNetworkCode(const Tdm& data);
 
 // The orders register serves local budgets only; for any other
 // classification kind the user is told so. True to open it.

@@ -68,7 +68,7 @@ bool SettingsDialogClosed(const SettingsDialogValues& v)
     return SaveSettingsDialogValues();
 }
 
-QString SettingsFieldError(SettingsField field, const QString& text)
+QString SettingsFieldError(const Tdm& data, SettingsField field, const QString& text)
 {
     const QString trimmed = text.trimmed();
     switch (field) {
@@ -85,7 +85,7 @@ QString SettingsFieldError(SettingsField field, const QString& text)
     case SettingsField::MFOCA:
         if (trimmed.isEmpty())
             return QStringLiteral("Відсутній код МФО!");
-        return BankName(dm(), trimmed) ? QString() : QStringLiteral("Невірний код МФО!");
+        return BankName(data, trimmed) ? QString() : QStringLiteral("Невірний код МФО!");
     case SettingsField::Obl:
         return trimmed.isEmpty() ? QStringLiteral("Відсутній код УОР") : QString();
     }

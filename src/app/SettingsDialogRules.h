@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class Tdm;
+
 // What the settings dialog shows, checks and stores, without its window.
 
 // The dialog's controls as texts.
@@ -25,8 +27,9 @@ bool SettingsDialogClosed(const SettingsDialogValues& values);
 
 // The fields checked when they are left.
 enum class SettingsField { Riv, Srk, Edrpou, EdrpouK, EdrpouCA, MFOA, MFOCA, Obl };
-// The message of a field's check, or empty when its text passes.
-QString SettingsFieldError(SettingsField field, const QString& text);
+// The message of a field's check, or empty when its text passes; a bank's
+// code is looked up among the banks of `data`.
+QString SettingsFieldError(const Tdm& data, SettingsField field, const QString& text);
 
 // The stored level: the first character of the combo's text, whatever it
 // is ("<" for a level left undefined).

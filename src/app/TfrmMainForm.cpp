@@ -26,7 +26,7 @@ TfrmMainForm::TfrmMainForm(const QString& startFolder, QWidget* parent)
     : QMainWindow(parent),
       ui(std::make_unique<Ui::TfrmMainForm>()),
       m_startFolder(DatabaseFolder::normalized(startFolder)),
-      m_folder(startFolder)
+      m_folder(dm(), startFolder)
 {
     ui->setupUi(this);
     ui->dxfPictureButton1->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
@@ -235,7 +235,7 @@ void TfrmMainForm::changeFolder(const QString& text)
     m_changingFolder = true;
     RunCommand([&] {
         if (m_folder.change(text))
-            setBudgetField(ShowChosenBudget());
+            setBudgetField(ShowChosenBudget(dm()));
     });
     // The field names the folder the program stands on, also after a failure.
     ui->edDir->setText(QDir::toNativeSeparators(m_folder.current()));
@@ -269,7 +269,7 @@ void TfrmMainForm::cxBudgetButtonClick()
 void TfrmMainForm::cxBudgetExit()
 {
     RunCommand([&] {
-        const QString hint = BudgetFieldLeft();
+        const QString hint = BudgetFieldLeft(dm());
         if (!hint.isEmpty())
             ui->cxBudget->setToolTip(hint);
     });
@@ -316,7 +316,7 @@ void TfrmMainForm::closeEvent(QCloseEvent* event)
         RunCommand([&] {
             // Nothing is written into a folder that never opened.
             if (m_folder.isOpen()) {
-                SaveBudgetOnClose();
+                SaveBudgetOnClose(dm());
                 savePlacement();
             }
             dm().ADOConnection1.close();

@@ -182,22 +182,23 @@ bool TfrmNastr::checkField(QWidget* field)
     };
     QString error;
     if (field == ui->cxRiv) {
-        error = SettingsFieldError(SettingsField::Riv, ui->cxRiv->currentText());
+        error = SettingsFieldError(dm(), SettingsField::Riv, ui->cxRiv->currentText());
     } else if (field == ui->cxSrk) {
-        error = SettingsFieldError(SettingsField::Srk, ui->cxSrk->currentText());
+        error = SettingsFieldError(dm(), SettingsField::Srk, ui->cxSrk->currentText());
     } else if (field == ui->Edrpou) {
-        error = SettingsFieldError(SettingsField::Edrpou, trimmedText(ui->Edrpou));
+        error = SettingsFieldError(dm(), SettingsField::Edrpou, trimmedText(ui->Edrpou));
     } else if (field == ui->EdrpouK) {
         ui->edtEdrpouCA->setText(trimmedText(ui->EdrpouK));
-        error = SettingsFieldError(SettingsField::EdrpouK, ui->EdrpouK->text());
+        error = SettingsFieldError(dm(), SettingsField::EdrpouK, ui->EdrpouK->text());
     } else if (field == ui->MFOA || field == ui->edtMFOCA) {
         auto* code = static_cast<QLineEdit*>(field);
         QLineEdit* name = field == ui->MFOA ? ui->NameA : ui->edtNameCA;
-        error = SettingsFieldError(field == ui->MFOA ? SettingsField::MFOA : SettingsField::MFOCA, trimmedText(code));
+        error = SettingsFieldError(dm(), field == ui->MFOA ? SettingsField::MFOA : SettingsField::MFOCA,
+                                   trimmedText(code));
         if (error.isEmpty())
             name->setText(*BankName(dm(), code->text()));
     } else if (field == ui->cxObl) {
-        error = SettingsFieldError(SettingsField::Obl, trimmedText(ui->cxObl));
+        error = SettingsFieldError(dm(), SettingsField::Obl, trimmedText(ui->cxObl));
     }
     if (error.isEmpty())
         return true;

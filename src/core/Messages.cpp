@@ -1,5 +1,7 @@
 #include "core/Messages.h"
 
+#include "core/InstalledService.h"
+
 #include <QDebug>
 
 #include <cstdio>
@@ -20,19 +22,12 @@ public:
 };
 
 StderrSink g_stderrSink;
-MessageSink* g_sink = nullptr;
+InstalledService<MessageSink> g_sink(g_stderrSink);
 
 }  // namespace
 
-void setMessageSink(MessageSink* sink)
-{
-    g_sink = sink;
-}
-
-MessageSink& messageSink()
-{
-    return g_sink ? *g_sink : g_stderrSink;
-}
+void setMessageSink(MessageSink* sink) { g_sink.install(sink); }
+MessageSink& messageSink() { return g_sink.get(); }
 
 void ShowError(const QString& text)
 {

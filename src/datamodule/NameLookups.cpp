@@ -30,51 +30,51 @@ QString lookUp(const MemTable& table, const QString& keyColumn, const QVariant& 
 
 }  // namespace
 
-QString BudgetName(const QString& code)
+QString BudgetName(const Tdm& data, const QString& code)
 {
-    const int row = findRow(dm().tbBudgets, {QStringLiteral("Code")}, {code});
+    const int row = findRow(data.tbBudgets, {QStringLiteral("Code")}, {code});
     if (row >= 0)
-        return dm().tbBudgets.value(row, QStringLiteral("Name")).toString();
+        return data.tbBudgets.value(row, QStringLiteral("Name")).toString();
     return FixUkrLetters(isStateBudget(code) ? QStringLiteral("Державни бюджет") : QStringLiteral("Місцевий бюджет"));
 }
 
-QString ProgramName(qint64 kpk, const QString& budgetCode)
+QString ProgramName(const Tdm& data, qint64 kpk, const QString& budgetCode)
 {
     if (isStateBudget(budgetCode))
-        return FixUkrLetters(lookUp(dm().tbKpkAll, QStringLiteral("Kpk"), kpk, QStringLiteral("Namep")));
-    const int row = findRow(dm().tbKpkMb, {QStringLiteral("Kpk")}, {kpk});
+        return FixUkrLetters(lookUp(data.tbKpkAll, QStringLiteral("Kpk"), kpk, QStringLiteral("Namep")));
+    const int row = findRow(data.tbKpkMb, {QStringLiteral("Kpk")}, {kpk});
     if (row >= 0)
-        return FixUkrLetters(dm().tbKpkMb.value(row, QStringLiteral("Namep")).toString());
-    return FixUkrLetters(lookUp(dm().tbTKpkMB, QStringLiteral("Ktpk"), kpk % 10000, QStringLiteral("Namep")));
+        return FixUkrLetters(data.tbKpkMb.value(row, QStringLiteral("Namep")).toString());
+    return FixUkrLetters(lookUp(data.tbTKpkMB, QStringLiteral("Ktpk"), kpk % 10000, QStringLiteral("Namep")));
 }
 
-QString FunctionName(qint64 kfk)
+QString FunctionName(const Tdm& data, qint64 kfk)
 {
-    return FixUkrLetters(lookUp(dm().tbKFK, QStringLiteral("Kfk"), kfk, QStringLiteral("Namep")));
+    return FixUkrLetters(lookUp(data.tbKFK, QStringLiteral("Kfk"), kfk, QStringLiteral("Namep")));
 }
 
-QString ProgramOrFunctionName(qint64 kpk, qint64 kfk, const QString& budgetCode)
+QString ProgramOrFunctionName(const Tdm& data, qint64 kpk, qint64 kfk, const QString& budgetCode)
 {
     if (!isStateBudget(budgetCode) && kfk != 0)
-        return FunctionName(kfk);
-    return ProgramName(kpk, budgetCode);
+        return FunctionName(data, kfk);
+    return ProgramName(data, kpk, budgetCode);
 }
 
-QString DepartmentName(qint64 kvk, const QString& budgetCode)
+QString DepartmentName(const Tdm& data, qint64 kvk, const QString& budgetCode)
 {
     const QString missing = QStringLiteral("******");
     if (isStateBudget(budgetCode)) {
-        const int row = findRow(dm().tbKpkAll, {QStringLiteral("Kpk")}, {kvk * 10000});
-        return row < 0 ? missing : FixUkrLetters(dm().tbKpkAll.value(row, QStringLiteral("Namep")).toString());
+        const int row = findRow(data.tbKpkAll, {QStringLiteral("Kpk")}, {kvk * 10000});
+        return row < 0 ? missing : FixUkrLetters(data.tbKpkAll.value(row, QStringLiteral("Namep")).toString());
     }
-    const int budget = findRow(dm().tbBudgets, {QStringLiteral("Kvk"), QStringLiteral("Code")}, {kvk, budgetCode});
-    if (budget >= 0 && dm().tbBudgets.fieldIndex(QStringLiteral("NaVk")) >= 0) {
-        const QString naVk = dm().tbBudgets.value(budget, QStringLiteral("NaVk")).toString();
+    const int budget = findRow(data.tbBudgets, {QStringLiteral("Kvk"), QStringLiteral("Code")}, {kvk, budgetCode});
+    if (budget >= 0 && data.tbBudgets.fieldIndex(QStringLiteral("NaVk")) >= 0) {
+        const QString naVk = data.tbBudgets.value(budget, QStringLiteral("NaVk")).toString();
         if (!naVk.trimmed().isEmpty())
             return naVk;
     }
-    const int row = findRow(dm().tbKvkMb, {QStringLiteral("Kvk")}, {kvk});
-    return row < 0 ? missing : FixUkrLetters(dm().tbKvkMb.value(row, QStringLiteral("Namep")).toString());
+    const int row = findRow(data.tbKvkMb, {QStringLiteral("Kvk")}, {kvk});
+    return row < 0 ? missing : FixUkrLetters(data.tbKvkMb.value(row, QStringLiteral("Namep")).toString());
 }
 
 std::optional<QString> BankName(const Tdm& data, const QString& code)

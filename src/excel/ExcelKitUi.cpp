@@ -1,5 +1,7 @@
 #include "excel/ExcelKitUi.h"
 
+#include "core/InstalledService.h"
+
 #include <cstdio>
 
 namespace {
@@ -19,21 +21,10 @@ public:
 };
 
 StderrKitUi g_default;
-ExcelKitUi* g_ui = nullptr;
+InstalledService<ExcelKitUi> g_ui(g_default);
 
 }  // namespace
 
-void setExcelKitUi(ExcelKitUi* ui)
-{
-    g_ui = ui;
-}
-
-ExcelKitUi& excelKitUi()
-{
-    return g_ui ? *g_ui : g_default;
-}
-
-bool excelKitUiInstalled()
-{
-    return g_ui != nullptr;
-}
+void setExcelKitUi(ExcelKitUi* ui) { g_ui.install(ui); }
+ExcelKitUi& excelKitUi() { return g_ui.get(); }
+bool excelKitUiInstalled() { return g_ui.isInstalled(); }

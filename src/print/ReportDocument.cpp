@@ -53,9 +53,11 @@ bool plainText(QStringView text)
 // Paints the items of pages. A text on one line is laid out by the painter
 // as a paragraph of its own (script runs, shaping, line breaking) for each
 // cell of a register, which is most of a print's time; a plain text is
-// drawn instead as a run of the font's glyphs placed by their advances
-// where the painter would put its line, and any other text the painter's
-// way.
+// placed instead as the font's glyphs by their advances, where the
+// painter would put its line, and the glyphs of a page are drawn as one run
+// per font once its items are painted (a PDF then holds one text object
+// per font and page instead of one per cell). Any other text goes the
+// painter's way.
 class PagePainter {
 public:
     PagePainter(const ReportDocument& doc, QPainter& painter) : m_doc(doc), m_painter(painter)
@@ -76,12 +78,13 @@ public:
         for (const PageItem& item : p.items) {
             switch (item.kind) {
             case PageItem::Kind::Text:
+                if (placeGlyphs(toDevice(item.rect), item.flags, item.text, item.font))
+                    break;
                 if (item.font != currentFont) {
                     m_painter.setFont(m_doc.fonts.at(std::size_t(item.font)));
                     currentFont = item.font;
                 }
-                if (!drawGlyphs(toDevice(item.rect), item.flags, item.text, item.font))
-                    m_painter.drawText(toDevice(item.rect), item.flags, item.text);
+                m_painter.drawText(toDevice(item.rect), item.flags, item.text);
                 break;
             case PageItem::Kind::Line:
             case PageItem::Kind::Rect:
@@ -100,6 +103,17 @@ public:
                 break;
             }
         }
+        for (DeviceFont& f : m_fonts) {
+            if (f.glyphs.isEmpty())
+                continue;
+            QGlyphRun run;
+            run.setRawFont(f.raw);
+            run.setGlyphIndexes(f.glyphs);
+            run.setPositions(f.positions);
+            m_painter.drawGlyphRun(QPointF(0, 0), run);
+            f.glyphs.clear();
+            f.positions.clear();
+        }
     }
 
 private:
@@ -110,9 +124,11 @@ private:
         QRawFont raw;
         double ascent = 0;
         double height = 0;  // of one line, without leading, as the painter places a single line
+        QList<quint32> glyphs;      // placed on the page, not drawn yet
+        QList<QPointF> positions;  // their baselines' starts on the page
     };
 
-    const DeviceFont& deviceFont(int index)
+    DeviceFont& deviceFont(int index)
     {
         DeviceFont& f = m_fonts[std::size_t(index)];
         if (!f.made) {
@@ -126,26 +142,23 @@ private:
         return f;
     }
 
-    // Draws a plain one-line text where the painter's own layout puts it;
-    // false (nothing drawn) for any other text, or one the font lacks a
+    // Places a plain one-line text where the painter's own layout puts it;
+    // false (nothing placed) for any other text, or one the font lacks a
     // glyph for, which the painter takes from another font.
-    bool drawGlyphs(const QRectF& r, int flags, const QString& text, int font)
+    bool placeGlyphs(const QRectF& r, int flags, const QString& text, int font)
     {
         if (!(flags & Qt::TextSingleLine) || !plainText(text))
             return false;
-        const DeviceFont& f = deviceFont(font);
+        DeviceFont& f = deviceFont(font);
         if (!f.raw.isValid())
             return false;
         m_glyphs = f.raw.glyphIndexesForString(text);
         if (m_glyphs.size() != text.size() || m_glyphs.contains(0u))
             return false;
         m_advances = f.raw.advancesForGlyphIndexes(m_glyphs, QRawFont::KernedAdvances);
-        m_positions.resize(m_advances.size());
         double width = 0;
-        for (qsizetype i = 0; i < m_advances.size(); ++i) {
-            m_positions[i] = QPointF(width, 0);
-            width += m_advances[i].x();
-        }
+        for (const QPointF& advance : m_advances)
+            width += advance.x();
         double x = r.left();
         if (flags & Qt::AlignRight)
             x = r.right() - width;
@@ -156,11 +169,12 @@ private:
             y += (r.height() - f.height) / 2;
         else if (flags & Qt::AlignBottom)
             y = r.bottom() - f.height;
-        QGlyphRun run;
-        run.setRawFont(f.raw);
-        run.setGlyphIndexes(m_glyphs);
-        run.setPositions(m_positions);
-        m_painter.drawGlyphRun(QPointF(x, y + f.ascent), run);
+        const double baseline = y + f.ascent;
+        f.glyphs.append(m_glyphs);
+        for (const QPointF& advance : m_advances) {
+            f.positions.append(QPointF(x, baseline));
+            x += advance.x();
+        }
         return true;
     }
 
@@ -169,7 +183,6 @@ private:
     std::vector<DeviceFont> m_fonts;
     QList<quint32> m_glyphs;
     QList<QPointF> m_advances;
-    QList<QPointF> m_positions;
 };
 
 }  // namespace

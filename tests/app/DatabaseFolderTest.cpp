@@ -48,7 +48,7 @@ TEST(DatabaseFolder, WithoutSettingsFileOpensWithTheDefaultsAndTheFirstBudget)
     DemoFolder demo;
     RecordingSink sink;
     QFile::remove(demo.file(QStringLiteral("DA2Zur.INI")));
-    DatabaseFolder folder(demo.path());
+    DatabaseFolder folder(dm(), demo.path());
     ASSERT_TRUE(folder.change(demo.path()));
     EXPECT_TRUE(sink.shown.empty()) << sink.shown.front().text.toStdString();
 
@@ -76,7 +76,7 @@ TEST(DatabaseFolder, WithoutSettingsFileOpensWithTheDefaultsAndTheFirstBudget)
     EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("DA2Zur.INI"))));
 
     // Closing the main window writes the four-part budget and SumK.
-    SaveBudgetOnClose();
+    SaveBudgetOnClose(dm());
     EXPECT_EQ(settingsValue(demo.path(), QStringLiteral("BUDG")), QStringLiteral("9900000000-230-ДБ-Державний бюджет"));
     EXPECT_EQ(settingsValue(demo.path(), QStringLiteral("SumK")), QStringLiteral("грн."));
 }
@@ -91,7 +91,7 @@ TEST(DatabaseFolder, StoredBudgetChoosesItsRowAndOpensTheLocalBudgetQueries)
                     QStringLiteral("1052100000-1-ТКВМБ-Бюджет Фастівської міської територіальної громади"));
     ASSERT_TRUE(ini.save());
 
-    DatabaseFolder folder(demo.path());
+    DatabaseFolder folder(dm(), demo.path());
     ASSERT_TRUE(folder.change(demo.path()));
     EXPECT_TRUE(sink.shown.empty());
     EXPECT_EQ(dm().dxMemR_ZPBudg.fieldValue(QStringLiteral("Code")).toString(), QStringLiteral("1052100000"));
@@ -99,7 +99,7 @@ TEST(DatabaseFolder, StoredBudgetChoosesItsRowAndOpensTheLocalBudgetQueries)
     EXPECT_EQ(Program().BudgetKind, QStringLiteral("МБ"));
     EXPECT_TRUE(dm().qrSelTPklvkmb.isOpen());
     EXPECT_TRUE(dm().qrSelKVK_MB.isOpen());
-    const BudgetField field = ShowChosenBudget();
+    const BudgetField field = ShowChosenBudget(dm());
     EXPECT_TRUE(field.text.startsWith(QStringLiteral("1052100000-1-")));
     EXPECT_EQ(Program().BudgetKpol, QStringLiteral("301208"));
     EXPECT_EQ(BudgetStatusText(), QStringLiteral("ТКВМБ-Бюджет Фастівської міської територіальної громади"));
@@ -128,7 +128,7 @@ TEST(DatabaseFolder, StampsTheMarksOfTheFolderAndOfNdi)
     setMark(order, 0x57);
     ASSERT_TRUE(QFile::setPermissions(order, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
 
-    DatabaseFolder folder(demo.path());
+    DatabaseFolder folder(dm(), demo.path());
     ASSERT_TRUE(folder.change(demo.path()));
     EXPECT_EQ(markOf(pm), 0x65);
     EXPECT_EQ(markOf(zplat), 0xC9);
@@ -203,7 +203,7 @@ TEST(DatabaseFolder, FailedFirstChangeLeavesNothingConnected)
     dm().ADOConnection2.close();
     RecordingSink sink;
     testsupport::TempFolder empty;
-    DatabaseFolder folder(empty.path());
+    DatabaseFolder folder(dm(), empty.path());
     EXPECT_FALSE(folder.change(empty.path()));
     EXPECT_FALSE(folder.isOpen());
     EXPECT_EQ(Program().DbDir, empty.path() + QLatin1Char('/'));
@@ -223,7 +223,7 @@ TEST(DatabaseFolder, MissingReferenceTablesAreReportedAndTheChangeGoesOn)
     RecordingSink sink;
     ASSERT_TRUE(QFile::remove(demo.ndi(QStringLiteral("Bnk.dbf"))));
     ASSERT_TRUE(QFile::remove(demo.ndi(QStringLiteral("Accounts.dbf"))));
-    DatabaseFolder folder(demo.path());
+    DatabaseFolder folder(dm(), demo.path());
     EXPECT_TRUE(folder.change(demo.path()));
     EXPECT_EQ(sink.texts(), QStringList({QStringLiteral("Файл BNK.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"),
                                   QStringLiteral("Файл ACCOUNTS.DBF не знайдено!\nПеревірте його існування в папці ...\\NDI")}));

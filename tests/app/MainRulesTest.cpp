@@ -38,7 +38,7 @@ TEST(MainMenuRules, NetworkCodeQuestionBeforeThePaymentDocuments)
         budgets.post();
         RecordingSink sink;
         sink.answers = {c.answer};
-        EXPECT_EQ(ConfirmNetworkCode(), c.opens) << c.kpol.toString().toStdString();
+        EXPECT_EQ(ConfirmNetworkCode(dm()), c.opens) << c.kpol.toString().toStdString();
         EXPECT_EQ(sink.questions.size(), c.asked ? 1 : 0);
         if (c.asked) {
             EXPECT_EQ(sink.questions.front(),
@@ -89,22 +89,22 @@ TEST(BudgetChoice, LeavingTheFieldTakesTheCurrentRow)
     MemTable& budgets = dm().dxMemR_ZPBudg;
     ASSERT_TRUE(budgets.locate(QStringLiteral("Code"), QStringLiteral("1051000000")));
     dm().qrSelTPklvkmb.close();
-    const BudgetField picked = BudgetPicked();
+    const BudgetField picked = BudgetPicked(dm());
     EXPECT_EQ(picked.text, QStringLiteral("1051000000-6-") + budgets.fieldValue(QStringLiteral("Name")).toString());
     EXPECT_EQ(Program().BUDG, picked.text);
     // Once chosen in this run the status shows the name alone.
     EXPECT_EQ(BudgetStatusText(), budgets.fieldValue(QStringLiteral("Name")).toString());
 
-    EXPECT_EQ(BudgetFieldLeft(), budgets.fieldValue(QStringLiteral("Name")).toString());
+    EXPECT_EQ(BudgetFieldLeft(dm()), budgets.fieldValue(QStringLiteral("Name")).toString());
     EXPECT_EQ(Program().VidB, QStringLiteral("ПКВМБ"));
     EXPECT_EQ(Program().BudgetKind, QStringLiteral("МБ"));
     EXPECT_TRUE(dm().qrSelTPklvkmb.isOpen());
     EXPECT_TRUE(sink.shown.empty());
 
     // Back to the state budget: its programmes are loaded.
-    PositionOnBudgetField(QStringLiteral("9900000000-230-whatever"));
+    PositionOnBudgetField(dm(), QStringLiteral("9900000000-230-whatever"));
     dm().dxMemR_ZPP.clear();
-    BudgetFieldLeft();
+    BudgetFieldLeft(dm());
     EXPECT_EQ(Program().BudgetKind, QStringLiteral("ДБ"));
     EXPECT_GT(dm().dxMemR_ZPP.rowCount(), 0);
 }
@@ -113,9 +113,9 @@ TEST(BudgetChoice, EmptyBudgetsTableAsksToFillItAndWritesNoBudget)
 {
     OpenedDemoFolder demo;
     dm().dxMemR_ZPBudg.clear();
-    EXPECT_EQ(ShowChosenBudget().text, QStringLiteral("Заповніть довідник бюджетів"));
+    EXPECT_EQ(ShowChosenBudget(dm()).text, QStringLiteral("Заповніть довідник бюджетів"));
     Program().SumK = QStringLiteral("коп.");
-    SaveBudgetOnClose();
+    SaveBudgetOnClose(dm());
     IniFile ini(demo.file(QStringLiteral("DA2Zur.INI")));
     ASSERT_TRUE(ini.load());
     // The stored budget is the one the demo settings had.
@@ -148,7 +148,7 @@ TEST(SettingsDialogRules, FieldChecks)
         {SettingsField::Obl, "10", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SettingsFieldError(c.field, QString::fromUtf8(c.text)), QString::fromUtf8(c.error)) << c.text;
+        EXPECT_EQ(SettingsFieldError(dm(), c.field, QString::fromUtf8(c.text)), QString::fromUtf8(c.error)) << c.text;
     EXPECT_EQ(BankName(dm(), QStringLiteral("614053")),
               std::optional<QString>(QStringLiteral("Орвента України (видатки)")));
     EXPECT_FALSE(BankName(dm(), QStringLiteral("abc")));

@@ -29,7 +29,8 @@ protected:
                     ProgramValues& p = Program();
                     p.BasisText = typed.isEmpty() ? BasisTextOnShow(p.BasisText, p.EditMode) : typed;
                     asked << int(presenter.documents.size());
-                }};
+                },
+                ChangePrintEntries::over(dm())};
     }
 
     void addFeesCertificate(const char* nom = "15")
@@ -252,14 +253,14 @@ TEST_F(ChangeCertificatePrints, EmptyWorkTablesSayWhichPair)
                                                         {"SUTVFR", 5}, {"NKODR", QStringLiteral("нуль")}});
     testsupport::addRow(QStringLiteral("ZmmsiTmp.dbf"), {{"KPOLR", 104512}, {"KPKR", 2301040}, {"KODR", 2112},
                                                         {"SUTVFR", 6}, {"NKODR", QStringLiteral("порожньо")}});
-    PrintSpecialFundPlanChangeCertificate(2301040, 0);
-    PrintEstimateChangeCertificate(2301040, 0);
-    PrintSpecialFundChangeSummary();
+    PrintSpecialFundPlanChangeCertificate(dm(), 2301040, 0);
+    PrintEstimateChangeCertificate(dm(), 2301040, 0);
+    PrintSpecialFundChangeSummary(dm());
     // The plan certificate names its rows from the database folder's copy of
     // the economic codes: without it the print fails.
-    PrintPlanChangeCertificate(0, 10160);
+    PrintPlanChangeCertificate(dm(), 0, 10160);
     RefreshReferenceCopy(demo.path(), QStringLiteral("Klstt.Dbf"));
-    PrintPlanChangeCertificate(0, 10160);
+    PrintPlanChangeCertificate(dm(), 0, 10160);
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("По КПК: 2301040; КФК: 0 інформація відсутня !"),
                                              QStringLiteral("По КПК: 2301040; КФК: 0 інформація відсутня !"),

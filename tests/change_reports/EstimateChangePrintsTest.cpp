@@ -24,7 +24,8 @@ protected:
     ChangePrintRequest request(const char* vrosp, const QString& nom = QStringLiteral("15"))
     {
         const ProgramValues& p = Program();
-        return {QString::fromUtf8(vrosp), QStringLiteral("1 - асигнування"), p.VidB, p.BudgetKind, pick(nom)};
+        return {QString::fromUtf8(vrosp), QStringLiteral("1 - асигнування"), p.VidB, p.BudgetKind, pick(nom),
+                SourceRegister::Ministry, ChangePrintEntries::over(dm())};
     }
 
     void addCertificate()
@@ -97,12 +98,12 @@ TEST_F(EstimateChangePrints, SpecialFundCertificateLineHasTwoBlanksBeforeTheMini
     ASSERT_EQ(builder.acFormKoshtZmFV2(ScheduleKind::Allocations, Program().VidB, pick(QStringLiteral("15"))),
               BuildOutcome::Built);
     ASSERT_EQ(builder.acFormKoshtZmFV2Sf(Program().VidB), BuildOutcome::Built);
-    PrintSummarySpecialFundChanges(SourceRegister::Ministry);
+    PrintSummarySpecialFundChanges(dm(), SourceRegister::Ministry);
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(presenter.documents[0].pageTexts(0).contains(
         QStringLiteral("( згідно з довідкою  МФУ № 15 від 05 березня 2024р.)")));
     // From the main fund manager's register the line names no ministry.
-    PrintSummarySpecialFundChanges(SourceRegister::MainManager);
+    PrintSummarySpecialFundChanges(dm(), SourceRegister::MainManager);
     EXPECT_EQ(Program().EditMode, 1);
     EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(QStringLiteral("( згідно з довідкою № 15 від 05 березня 2024р.)")));
 }
@@ -149,7 +150,7 @@ TEST_F(EstimateChangePrints, ARowBeingDeletedNeitherPrintsNorCounts)
                          {"KPKR", 2301040}, {"KFKR", 0}, {"KEKVR", 2800}, {"SKR", 10}, {"SUTVGR", 777}});
     for (const char* vidB : {"ДБ", "ПКВМБ"}) {
         Program().VidB = QString::fromUtf8(vidB);
-        PrintSummaryEstimateChanges(SourceRegister::Ministry);
+        PrintSummaryEstimateChanges(dm(), SourceRegister::Ministry);
     }
     ASSERT_EQ(presenter.documents.size(), 2u);
     for (int document : {0, 1}) {
@@ -286,8 +287,8 @@ TEST_F(EstimateChangePrints, AnUnreadableWorkTableShowsTheFailure)
 {
     QFile::remove(demo.file(QStringLiteral("ZminrTmp.dbf")));
     ProgressShow(QStringLiteral("..."));
-    PrintSummaryEstimateChanges(SourceRegister::Ministry);
-    PrintEstimateChanges();
+    PrintSummaryEstimateChanges(dm(), SourceRegister::Ministry);
+    PrintEstimateChanges(dm());
     EXPECT_EQ(messages.takeTexts(), QStringList(2, kFailure));
     EXPECT_FALSE(progress.visible);
     EXPECT_TRUE(presenter.documents.empty());

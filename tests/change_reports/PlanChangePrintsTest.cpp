@@ -38,7 +38,8 @@ protected:
     ChangePrintRequest request(const char* vrosp, const QString& nom = QStringLiteral("15"))
     {
         const ProgramValues& p = Program();
-        return {QString::fromUtf8(vrosp), QStringLiteral("1 - асигнування"), p.VidB, p.BudgetKind, pick(nom)};
+        return {QString::fromUtf8(vrosp), QStringLiteral("1 - асигнування"), p.VidB, p.BudgetKind, pick(nom),
+                SourceRegister::Ministry, ChangePrintEntries::over(dm())};
     }
 
     // Certificate 15 of department 230: three institutions of two districts.
@@ -152,7 +153,7 @@ TEST_F(PlanChangePrints, ALongManagerNameMakesItsLabelTwentyThreeUnitsHigh)
     auto captionTop = [this](int length) {
         Program().NameR = QStringLiteral("Установа").leftJustified(length, QLatin1Char('.'));
         presenter.documents.clear();
-        PrintSummaryPlanChanges(SourceRegister::Ministry);
+        PrintSummaryPlanChanges(dm(), SourceRegister::Ministry);
         if (presenter.documents.size() != 1u)
             return -1.0;
         for (const PageItem& item : presenter.documents[0].pages[0].items) {
@@ -192,7 +193,7 @@ TEST_F(PlanChangePrints, LocalBudgetsPrintTheBudgetBlockAndTheirTotalAsTheManage
 
     // From the main fund manager's register a state budget's line names no ministry.
     Program().VidB = QStringLiteral("ДБ");
-    PrintSummaryPlanChanges(SourceRegister::MainManager);
+    PrintSummaryPlanChanges(dm(), SourceRegister::MainManager);
     EXPECT_EQ(Program().EditMode, 1);
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(QStringLiteral("( згідно з довідкою № 15 від 05 березня 2024р.)")));
@@ -228,7 +229,7 @@ TEST_F(PlanChangePrints, OneInstitutionsRegisterOfALocalSpecialFund)
 
     // With the network level "1" the territory is the regional code alone.
     Program().cxRiv = QStringLiteral("1");
-    PrintPlanChanges();
+    PrintPlanChanges(dm());
     ASSERT_EQ(presenter.documents.size(), 2u);
     const QStringList texts = presenter.documents[1].pageTexts(0);
     EXPECT_TRUE(texts.contains(QStringLiteral("10")));

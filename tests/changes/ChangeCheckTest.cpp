@@ -31,6 +31,12 @@ protected:
 
     EstimateYearScope scope() { return *ministry.yearScope(); }
 
+    // The protocols the window prints, over the test's data module.
+    static DeviationProtocols protocols()
+    {
+        return {[] { PrintAnnualDeviationProtocol(dm()); }, [] { PrintMonthlyDeviationProtocol(dm()); }};
+    }
+
     // The check run on the change row with these values, the protocols
     // noted instead of printed.
     ChangeCheckOutcome check(const QVariantMap& row)
@@ -187,12 +193,11 @@ TEST_F(ChangeCheckTest, TheProtocolShowsCertificateLessChangesByCodeAndInAll)
         presenter.documents.clear();
         ASSERT_TRUE(ministry.load(QStringLiteral("17")));
         sink.shown.clear();
-        ASSERT_EQ(CheckChangesAgainstCertificate(scope(), changeRows(), {PrintAnnualDeviationProtocol, PrintMonthlyDeviationProtocol}),
-                  ChangeCheckOutcome::Printed);
+        ASSERT_EQ(CheckChangesAgainstCertificate(scope(), changeRows(), protocols()), ChangeCheckOutcome::Printed);
         EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
         // Twice in a row: each run starts from deviations of 0.
         ASSERT_TRUE(ministry.load(QStringLiteral("17")));
-        CheckChangesAgainstCertificate(scope(), changeRows(), {PrintAnnualDeviationProtocol, PrintMonthlyDeviationProtocol});
+        CheckChangesAgainstCertificate(scope(), changeRows(), protocols());
         ASSERT_EQ(presenter.documents.size(), 2u);
         for (std::size_t d = 0; d < 2; ++d) {
             const QString text = protocolText(QStringLiteral("deviation-protocol-%1-%2").arg(c.budgetKind).arg(d), d);
@@ -221,7 +226,7 @@ TEST_F(ChangeCheckTest, ALocalProgrammeBudgetsCertificateAndChangesMeetOnlyInThe
               (QStringList{"KPOL=0|KPK=0|KFK=150|KEKV=2240|SUTVGR=5000.00",
                            "KPOL=104512|KPK=110150|KFK=0|KEKV=2240|SUTVGR=5000.00"}));
     presenter.documents.clear();
-    PrintAnnualDeviationProtocol();
+    PrintAnnualDeviationProtocol(dm());
     const QString text = protocolText(QStringLiteral("deviation-protocol-local-programmes"));
     for (const char* part : {"150 2240 Довідка Мінфіну 5000.00 Відхилення: 2240 5000.00",
                              "104512 10 0 2240 Зміни згідно довідки 5000.00 Відхилення: 2240 -5000.00",
@@ -241,7 +246,7 @@ TEST_F(ChangeCheckTest, TheMonthlyProtocolNamesTheFundAndPrintsItsYearTotalEvenW
     addChangeRow(QStringLiteral("Zminv_25.dbf"), {{"KEKV", 2110}, {"SK", 11}, {"SUTV3", -1000.0}, {"SUTV4", 1000.0}});
     EXPECT_EQ(check({{"NOM", QStringLiteral("12")}, {"SK", 11}, {"SUTV3", -1000.0}}), ChangeCheckOutcome::Printed);
     presenter.documents.clear();
-    PrintMonthlyDeviationProtocol();
+    PrintMonthlyDeviationProtocol(dm());
     const QString text = protocolText(QStringLiteral("monthly-deviation-protocol"));
     for (const char* part : {"Протокол відхилень сум змін помісячного плану від відповідних сум довідок Мінфіну",
                              "загального фонду державного бюджету", "довідка № 12 від 14 березня 2025р.",

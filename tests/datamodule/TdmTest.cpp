@@ -42,9 +42,9 @@ TEST(Tdm, ReferenceQueriesRunOnTheDemoFolder)
     for (int r = 0; r < d.dxMemR_ZPP.rowCount(); ++r)
         EXPECT_TRUE(d.dxMemR_ZPP.value(r, QStringLiteral("Kpk")).toString().startsWith(kvk));
 
-    EXPECT_EQ(BudgetName(QStringLiteral("0000000000")), QStringLiteral("Місцевий бюджет"));
-    EXPECT_EQ(DepartmentName(999, QStringLiteral("9900000000")), QStringLiteral("******"));
-    EXPECT_FALSE(FunctionName(d.tbKFK.value(0, QStringLiteral("Kfk")).toLongLong()).isEmpty());
+    EXPECT_EQ(BudgetName(d, QStringLiteral("0000000000")), QStringLiteral("Місцевий бюджет"));
+    EXPECT_EQ(DepartmentName(d, 999, QStringLiteral("9900000000")), QStringLiteral("******"));
+    EXPECT_FALSE(FunctionName(d, d.tbKFK.value(0, QStringLiteral("Kfk")).toLongLong()).isEmpty());
 
     // Every subset of the economic codes runs.
     for (SqlQuery* q : {&d.qrSelKekvSh, &d.qrSelKekvShPv, &d.qrSelKEKVpv, &d.qrSelKekvCr, &d.qrSelKekvCrP,
@@ -58,10 +58,10 @@ TEST(Tdm, ReferenceQueriesRunOnTheDemoFolder)
 TEST(NameLookups, CopiesNotLoadedYetFindNothing)
 {
     testsupport::DemoFolder demo;
-    EXPECT_EQ(FunctionName(1010), QString());
-    EXPECT_EQ(ProgramName(2301010, QStringLiteral("9900000000")), QString());
-    EXPECT_EQ(DepartmentName(230, QStringLiteral("1051000000")), QStringLiteral("******"));
-    EXPECT_EQ(BudgetName(QStringLiteral("9900000000")), QStringLiteral("Державни бюджет"));
+    EXPECT_EQ(FunctionName(dm(), 1010), QString());
+    EXPECT_EQ(ProgramName(dm(), 2301010, QStringLiteral("9900000000")), QString());
+    EXPECT_EQ(DepartmentName(dm(), 230, QStringLiteral("1051000000")), QStringLiteral("******"));
+    EXPECT_EQ(BudgetName(dm(), QStringLiteral("9900000000")), QStringLiteral("Державни бюджет"));
 }
 
 TEST(Tdm, NetworkUnitsOfOneDepartment)

@@ -35,7 +35,7 @@ char groupOf(int key)
 {
     if (key % 13 == 3)
         return 'A';
-    if (key % 3 == 1 && key < 61)
+    if (key % 3 == 1)
         return 'B';
     return 'C';
 }
@@ -71,16 +71,20 @@ State checkRows(const std::vector<Row>& rows)
 {
     State state;
     EXPECT_EQ(int(rows.size()), kRows);
+    int groupA = 0;
+    int groupB = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
         EXPECT_EQ(r.key, qint64(i));
         EXPECT_EQ(r.group, QString(QLatin1Char(groupOf(int(i))))) << "row " << i;
         if (r.group == QLatin1String("A")) {
+            ++groupA;
             EXPECT_EQ(r.text, QStringLiteral("gen %1 row %2").arg(r.gen).arg(r.key)) << "row " << i << " is torn";
             if (state.generation < 0)
                 state.generation = r.gen;
             EXPECT_EQ(r.gen, state.generation) << "row " << i << ": the five-row update is half done";
         } else if (r.group == QLatin1String("B")) {
+            ++groupB;
             EXPECT_EQ(r.text, QStringLiteral("nd %1 row %2").arg(r.nd).arg(r.key)) << "row " << i << " is torn";
             if (state.shift < 0)
                 state.shift = r.nd - r.key;
@@ -91,6 +95,9 @@ State checkRows(const std::vector<Row>& rows)
             EXPECT_EQ(r.text, QStringLiteral("still row %1").arg(r.key));
         }
     }
+    // The statements' sizes the test promises: five rows and twenty.
+    EXPECT_EQ(groupA, 5);
+    EXPECT_EQ(groupB, 20);
     return state;
 }
 

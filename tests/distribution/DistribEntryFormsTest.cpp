@@ -2,6 +2,7 @@
 // and left with Tab, codes picked in their dictionaries, F4 or "Зберегти",
 // and the line read back from Vdd.dbf.
 #include "DistributionFixture.h"
+#include "WindowDriving.h"
 #include "support/WidgetSupport.h"
 
 #include "core/ProgramValues.h"
@@ -25,64 +26,9 @@
 namespace {
 
 using testsupport::child;
+using namespace windowdriving;
 
 const QString kVdd = QStringLiteral("Vdd.dbf");
-
-// The form active, as the user's window is.
-void activate(QWidget& form)
-{
-    if (QApplication::activeWindow() != &form) {
-        form.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-}
-
-// A field typed in and left with Tab.
-void typeInto(QWidget& form, const char* name, const QString& text)
-{
-    activate(form);
-    auto* field = child<QLineEdit>(form, name);
-    field->setFocus();
-    field->selectAll();
-    // QTest types Latin keys only; other letters go in as typed text does.
-    bool latin = true;
-    for (QChar c : text)
-        latin = latin && c.unicode() < 0x80;
-    if (latin)
-        QTest::keyClicks(field, text);
-    else
-        field->insert(text);
-    QTest::keyClick(field, Qt::Key_Tab);
-}
-
-QString textOf(QWidget& form, const char* name)
-{
-    return child<QLineEdit>(form, name)->text();
-}
-
-QWidget* focused(QWidget& form, const char* name)
-{
-    activate(form);
-    return QApplication::focusWidget() == child<QWidget>(form, name) ? QApplication::focusWidget() : nullptr;
-}
-
-// The picker button of a field chooses the row of its dictionary whose
-// column holds the value.
-void pick(QWidget& form, const char* name, const char* column, const QVariant& value)
-{
-    testsupport::onNextModal([column, value](QWidget* w) {
-        auto* window = qobject_cast<TfrmDictionary*>(w);
-        ASSERT_NE(window, nullptr);
-        const int row = window->rows().find({QString::fromLatin1(column)}, {value});
-        ASSERT_GE(row, 0) << column;
-        QTableView* grid = window->grid()->view();
-        grid->setCurrentIndex(grid->model()->index(row, 1));
-        w->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
-    });
-    child<ButtonEdit>(form, name)->actions().first()->trigger();
-    // A window manager gives the form back the activation the picker took.
-    activate(form);
-}
 
 class DistribEntryFormsTest : public DistributionTest {
 protected:

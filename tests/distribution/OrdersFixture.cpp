@@ -17,7 +17,7 @@ OrdersTest::OrdersTest()
 void OrdersTest::chooseBudget(const QString& code)
 {
     dm().dxMemR_ZPBudg.locate(u"Code", code);
-    BudgetFieldLeft();
+    BudgetFieldLeft(dm());
 }
 
 QString OrdersTest::sourceAccount()

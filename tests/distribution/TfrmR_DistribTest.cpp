@@ -1,7 +1,9 @@
 // The distribution register window driven offscreen: its header, a new
 // document, marks, deletion, a cell correction and a cell's picker, the
-// number field, the help and the entry from the main window.
+// number field, the print, the help and the entry from the main window.
 #include "DistributionFixture.h"
+#include "PrintTestSupport.h"
+#include "WindowDriving.h"
 #include "support/WidgetSupport.h"
 
 #include "app/MainDispatch.h"
@@ -60,29 +62,12 @@ protected:
         return testsupport::child<T>(*form, name);
     }
     QTableView* view() { return child<MemGrid>("cxGrid1")->view(); }
-    int column(const char* caption)
-    {
-        const auto* model = view()->model();
-        for (int c = 0; c < model->columnCount(); ++c) {
-            if (model->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(caption))
-                return c;
-        }
-        ADD_FAILURE() << caption;
-        return -1;
-    }
-    QString cell(int row, const char* caption) { return view()->model()->index(row, column(caption)).data().toString(); }
-    void goToCell(int row, const char* caption)
-    {
-        view()->setFocus();
-        view()->setCurrentIndex(view()->model()->index(row, column(caption)));
-    }
-    // Typing into a cell opens its editor with the first key; Enter confirms.
+    int column(const char* caption) { return windowdriving::gridColumn(view(), caption); }
+    QString cell(int row, const char* caption) { return windowdriving::gridCell(view(), row, caption); }
+    void goToCell(int row, const char* caption) { windowdriving::goToCell(view(), row, caption); }
     void typeIntoCell(int row, const char* caption, const QString& text)
     {
-        goToCell(row, caption);
-        QTest::keyClicks(view(), text.left(1));
-        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        windowdriving::typeIntoCell(view(), row, caption, text);
     }
 
     std::unique_ptr<TfrmR_Distrib> form;
@@ -288,6 +273,35 @@ TEST_F(TfrmR_DistribTest, WritingTheMarkedLinesAsksWhereTheFileGoes)
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Файл розподілу асигнувань %1 зформовано!").arg(path)});
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(lines.value(1, u"KVKD").toInt(), 0);
+}
+
+TEST_F(TfrmR_DistribTest, PrintAsksForAFileAndShowsThePrintOfTheBudget)
+{
+    printtest::CapturingPresenter presenter;
+    open();
+    bool asked = false;
+    testsupport::onNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Документи в файлі DBF"));
+        // The path typed into the name field, as the user types it.
+        testsupport::child<QLineEdit>(*dialog, "fileNameEdit")->setText(demo.file(kVdd));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::keyClick(view(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(presenter.documents.size(), 1u) << sink.texts().join(u'|').toStdString();
+    // The state budget's distribution, not a transfer: the state print.
+    QStringList texts;
+    for (const ReportPage& page : presenter.documents[0].pages) {
+        for (const PageItem& item : page.items) {
+            if (item.kind == PageItem::Kind::Text)
+                texts << item.text;
+        }
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("ВІДКРИТИХ АСИГНУВАНЬ"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
 }
 
 TEST_F(TfrmR_DistribTest, TextEditorsTakeNoMoreThanTheirColumn)

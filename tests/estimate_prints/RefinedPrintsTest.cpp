@@ -135,7 +135,7 @@ TEST_F(RefinedPrints, SummaryEstimateGroupsDepartmentsAndInstitutions)
     addRefined(at(104514, 1, 2111), {{u"SUTVG"_s, 8000.0}});
     Key plan = at(104512, 0, 2110, 11);
     addRefined(plan, {{u"SUTVR"_s, 500.0}});  // a plan row is not an annual one
-    PrintRefinedSummaryEstimate(scope());
+    PrintRefinedSummaryEstimate(dm(), scope());
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     const QString text = capturedText(u"refined-summary-estimate"_s);
@@ -162,7 +162,7 @@ TEST_F(RefinedPrints, AtNetworkLevelOneARegionIsOneGroup)
     Program().cxRiv = u"1"_s;
     addRefined(at(104512, 0, 2111), {{u"SUTVG"_s, 100.0}});
     addRefined(at(104514, 1, 2111), {{u"SUTVG"_s, 50.0}});
-    PrintRefinedSummaryEstimate(scope());
+    PrintRefinedSummaryEstimate(dm(), scope());
     const QString text = capturedText(u"refined-summary-estimate-region"_s);
     expectAll(text, {"10 ГУ Орвенти у Київській області", "Разом по органу ОРСУ (10) 150 0 150"});
     EXPECT_EQ(Occurrences(text, u"Разом по органу ОРСУ"_s), 1);
@@ -180,7 +180,7 @@ TEST_F(RefinedPrints, SummarySpecialFundShowsOnlyRowsWithASpecialFund)
     Key b = at(104514, 1, 2240);
     b.kfk = 733;
     addRefined(b, {{u"SUTVG"_s, 10.0}, {u"SUTVSG"_s, 0.0}, {u"S101"_s, 99.0}});  // no special fund: left out
-    PrintRefinedSummaryEstimateSpecialFund(scope());
+    PrintRefinedSummaryEstimateSpecialFund(dm(), scope());
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(u"refined-summary-special-fund"_s);
     expectAll(text, {"Уточнені зведені показники спеціального фонду від 05 березня 2025р.",
@@ -198,7 +198,7 @@ TEST_F(RefinedPrints, SummaryPlanOfAKindTakesItsRowCode)
                u"UZkdb_25.dbf"_s);
     addRefined(at(104512, 0, 2120, 23), {{u"SUTVR"_s, 7.0}}, u"UZkdb_25.dbf"_s);
     addRefined(at(104512, 0, 2110, 20), {{u"SUTVG"_s, 9.0}}, u"UZkdb_25.dbf"_s);
-    PrintRefinedSummaryPlan(scope(ScheduleKind::LoansGiven), 1);
+    PrintRefinedSummaryPlan(dm(), scope(ScheduleKind::LoansGiven), 1);
     EXPECT_EQ(Program().EditMode, 1);
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(u"refined-summary-plan"_s);
@@ -209,7 +209,7 @@ TEST_F(RefinedPrints, SummaryPlanOfAKindTakesItsRowCode)
                      "розп.бюдж.кошт.", "(104512) 1 200 100 0 0 0 0 0 0 0 0 0 0 1 100"});
     EXPECT_FALSE(text.contains(u"2120"_s));
 
-    PrintRefinedSummaryPlan(scope(ScheduleKind::LoansGiven), 2);
+    PrintRefinedSummaryPlan(dm(), scope(ScheduleKind::LoansGiven), 2);
     EXPECT_EQ(Program().EditMode, 2);
     ASSERT_EQ(presenter.documents.size(), 2u);
     expectAll(capturedText(u"refined-summary-plan-special"_s, 1),
@@ -226,7 +226,7 @@ TEST_F(RefinedPrints, IndividualEstimateTotalsProgrammesAndTheInstitution)
     Key other = at(104512, 0, 2240);
     other.kpk = 2301070;
     addRefined(other, {{u"SUTVG"_s, 0.0}, {u"SUTVSG"_s, 1500.0}});
-    PrintRefinedIndividualEstimate(scope());
+    PrintRefinedIndividualEstimate(dm(), scope());
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(u"refined-individual-estimate"_s);
     expectAll(text, {"9900000000-", "Уточнений кошторис", "на 05 березня 2025р.",
@@ -237,7 +237,7 @@ TEST_F(RefinedPrints, IndividualEstimateTotalsProgrammesAndTheInstitution)
                      "Разом по розп. бюдж.", "(104512) 3 000.25 1 500 4 500.25"});
 
     Program().SumK = u"грн."_s;
-    PrintRefinedIndividualEstimate(scope());
+    PrintRefinedIndividualEstimate(dm(), scope());
     expectAll(capturedText(u"refined-individual-estimate-whole"_s, 1),
               {"2301040 2111 1 500 1 500\n", "2301040 2210 1 500 1 500\n",
                "Разом по КПК (2301070) 1 500.00 1 500\n",  // a zero total stays empty
@@ -252,7 +252,7 @@ TEST_F(RefinedPrints, IndividualPlanFooterShowsTheProgrammeWhateverTheKind)
     row.kpk = 0;
     row.kfk = 763;
     addRefined(row, {{u"SUTVR"_s, 1500.0}, {u"SUTV6"_s, 1500.0}});
-    PrintRefinedIndividualPlan(scope(), 2);
+    PrintRefinedIndividualPlan(dm(), scope(), 2);
     EXPECT_EQ(Program().EditMode, 2);
     const QString text = capturedText(u"refined-individual-plan"_s);
     expectAll(text, {"Уточнений помісячний план спеціального фонду місцевих бюджетів",
@@ -270,7 +270,7 @@ TEST_F(RefinedPrints, IndividualFormsTotalEachFunctionOfALocalBudget)
         k.kfk = kfk;
         addRefined(k, {{u"SUTVG"_s, sum}});
     }
-    PrintRefinedIndividualEstimate(scope());
+    PrintRefinedIndividualEstimate(dm(), scope());
     const QString text = capturedText(u"refined-individual-functions"_s);
     expectAll(text, {"733 2210 7 7\n", "Разом по КПК (733) 7.00 7\n", "763 2240 20 20\n",
                      "Разом по КПК (763) 120.00 120\n", "(104512) 127.00 127"});
@@ -281,7 +281,7 @@ TEST_F(RefinedPrints, IndividualSpecialFundNamesTheRegion)
     REQUIRE_PDF_TOOLS();
     addRefined(at(104514, 1, 2210), {{u"SUTVSG"_s, 40.0}, {u"SUTVS"_s, 40.0}, {u"S104"_s, 40.0}});
     addRefined(at(104514, 1, 2240), {{u"SUTVG"_s, 5.0}, {u"S102"_s, 9.0}});
-    PrintRefinedIndividualEstimateSpecialFund(scope());
+    PrintRefinedIndividualEstimateSpecialFund(dm(), scope());
     const QString text = capturedText(u"refined-individual-special-fund"_s);
     expectAll(text, {"Уточнені зведені показники спеціального фонду від 05 березня 2025р.",
                      "10 01 ГУ Орвенти у Київській області", "2301040 2210 40 40 40\n"});
@@ -290,10 +290,10 @@ TEST_F(RefinedPrints, IndividualSpecialFundNamesTheRegion)
 
 TEST_F(RefinedPrints, EmptyOrMissingTablesAreTold)
 {
-    PrintRefinedSummaryEstimate(scope());
-    PrintRefinedIndividualPlan(scope(), 1);
+    PrintRefinedSummaryEstimate(dm(), scope());
+    PrintRefinedIndividualPlan(dm(), scope(), 1);
     EXPECT_EQ(messages.takeTexts(), (QStringList{u"Інформація відсутня !"_s, u"Інформація відсутня !"_s}));
-    PrintRefinedSummaryEstimate(scope(ScheduleKind::LoansRepaid));
+    PrintRefinedSummaryEstimate(dm(), scope(ScheduleKind::LoansRepaid));
     EXPECT_EQ(messages.takeTexts(), QStringList{kFailure});
     EXPECT_TRUE(presenter.documents.empty());
 }
@@ -304,36 +304,36 @@ TEST_F(RefinedPrints, TheMenuPrintsByTheKindOfEstimate)
     addRefined(at(104512, 0, 2110, 11), {{u"SUTVR"_s, 100.0}});
 
     // Summary: the estimate and its special fund, one after the other.
-    PrintRefinedEstimateItem(scope(), RefinedPrintItem::Estimate, u"звед."_s);
+    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, u"звед."_s);
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_EQ(presenter.documents[0].caption, u"Уточнений розподіл показників зведених кошторисів"_s);
     Program().EditMode = 0;
-    PrintRefinedEstimateItem(scope(), RefinedPrintItem::SpecialFundPlan, u"звед."_s);
+    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::SpecialFundPlan, u"звед."_s);
     EXPECT_EQ(Program().EditMode, 2);
     EXPECT_EQ(messages.takeTexts(), QStringList{u"Інформація відсутня !"_s});  // no rows of code 12
 
     // One institution: the individual pair.
-    PrintRefinedEstimateItem(scope(), RefinedPrintItem::Estimate, u"інд."_s);
+    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, u"інд."_s);
     ASSERT_EQ(presenter.documents.size(), 4u);
     EXPECT_EQ(presenter.documents[2].caption, u"Уточнений кошторис"_s);
-    PrintRefinedEstimateItem(scope(), RefinedPrintItem::GeneralFundPlan, u"інд."_s);
+    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::GeneralFundPlan, u"інд."_s);
     EXPECT_EQ(presenter.documents.size(), 5u);
     EXPECT_EQ(Program().EditMode, 1);
 
     // Two institutions are refused with their number; another Vrosp prints nothing.
     addRefined(at(104513, 0, 2240), {{u"SUTVG"_s, 1.0}});
     for (RefinedPrintItem item : {RefinedPrintItem::Estimate, RefinedPrintItem::SpecialFundPlan})
-        PrintRefinedEstimateItem(scope(), item, u"інд."_s);
-    PrintRefinedEstimateItem(scope(), RefinedPrintItem::Estimate, u"пост."_s);
+        PrintRefinedEstimateItem(dm(), scope(), item, u"інд."_s);
+    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, u"пост."_s);
     const QString refused =
         u"Уточнений кошторис містить дані по 2 розпорядниках коштів. Звіт формуватися не буде!"_s;
     EXPECT_EQ(messages.takeTexts(), (QStringList{refused, refused}));
     EXPECT_EQ(presenter.documents.size(), 5u);
 
     // An empty table prints nothing; a missing one fails with the message.
-    PrintRefinedEstimateItem(scope(ScheduleKind::LoansGiven), RefinedPrintItem::Estimate, u"інд."_s);
+    PrintRefinedEstimateItem(dm(), scope(ScheduleKind::LoansGiven), RefinedPrintItem::Estimate, u"інд."_s);
     EXPECT_TRUE(messages.takeTexts().isEmpty());
-    PrintRefinedEstimateItem(scope(ScheduleKind::LoansRepaid), RefinedPrintItem::Estimate, u"інд."_s);
+    PrintRefinedEstimateItem(dm(), scope(ScheduleKind::LoansRepaid), RefinedPrintItem::Estimate, u"інд."_s);
     EXPECT_EQ(messages.takeTexts(), QStringList{kFailure});
     EXPECT_EQ(presenter.documents.size(), 5u);
 }

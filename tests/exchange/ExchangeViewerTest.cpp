@@ -85,7 +85,7 @@ TEST_F(ExchangeViewerTest, ReadsTheFileWhereItLiesAndLeavesTheDatabaseFolderAlon
     viewer.printRegister(DocumentPage::Legal);
     ASSERT_EQ(presenter.documents.size(), 1u);
     // The title block takes its names from the data module's look-ups.
-    const QString department = DepartmentName(230, QStringLiteral("9900000000"));
+    const QString department = DepartmentName(dm(), 230, QStringLiteral("9900000000"));
     EXPECT_NE(department, QStringLiteral("******"));
     EXPECT_TRUE(presenter.documents[0].pageTexts(0).contains(department)) << department.toStdString();
 

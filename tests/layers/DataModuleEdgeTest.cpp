@@ -12,28 +12,15 @@
 
 namespace {
 
-// Code that still reaches for the module itself (a folder ends in '/'): the
-// two pieces the parameterless print entries of the estimates, changes and
-// plan of use read the module through. Each leaves this list once its
-// callers hand the module in.
-const QStringList kNotYetAtTheEdge = {
-    QStringLiteral("estimates/prints/PrintEntry.h"),
-    QStringLiteral("estimates/prints/EstimatePrintSources.cpp"),
-};
-
-// Whether a file (relative to src/) may call dm(): windows, the program's top
-// (its main window and dispatch table) and the data module itself.
+// Whether a file (relative to src/) may call dm(): windows (under a ui/
+// folder, and the main window's own Tfrm files in app/), the main window's
+// dispatch table and the data module itself.
 bool mayReachForTheModule(const QString& file)
 {
-    if (file.startsWith(QLatin1String("app/")) || file.startsWith(QLatin1String("datamodule/")))
+    static const QRegularExpression appWindow(QStringLiteral("^app/([^/]+/)*Tfrm[^/]*$"));
+    if (file.startsWith(QLatin1String("datamodule/")) || file == QLatin1String("app/MainDispatch.cpp"))
         return true;
-    if (file.contains(QLatin1String("/ui/")))
-        return true;
-    for (const QString& place : kNotYetAtTheEdge) {
-        if (place.endsWith(QLatin1Char('/')) ? file.startsWith(place) : file == place)
-            return true;
-    }
-    return false;
+    return file.contains(QLatin1String("/ui/")) || appWindow.match(file).hasMatch();
 }
 
 // The code of a line without its comments; `inComment` carries a /* */
@@ -104,15 +91,25 @@ TEST(DataModuleEdge, ACallFromLogicIsCaught)
         {"core/DataAccess.cpp", "return LoadQueryToMemNoParams(dm().qrSelBNK, t);", true},
         {"reference/ui/Pickers.cpp", "    LoadPayees(dm());", false},
         {"app/MainDispatch.cpp", "    ShowRegister(dm());", false},
+        {"app/TfrmMainForm.cpp", "        dm().LoadStateProgrammes();", false},
+        {"app/service/TfrmClear.cpp", "    DataModuleHolders holders(dm());", false},
+        // The program's top holds logic too: it is handed the module as well.
+        {"app/BudgetChoice.cpp", "    Tdm& d = dm();", true},
+        {"app/service/TableHolders.cpp", "    Tdm& d = dm();", true},
+        {"app/MainDispatch.h", "    Tdm& d = dm();", true},
+        {"app/TfrmMainForm/Rules.cpp", "    Tdm& d = dm();", true},
         {"datamodule/NameLookups.cpp", "    const Tdm& d = dm();", false},
         // Comments and names that only end in dm are no calls.
         {"reference/PayeeBook.h", "// the copy dm().dxMemR_OTR of the data module", false},
         {"reference/PayeeBook.cpp", "x = 1; /* dm() */ y = 2;", false},
         {"core/Money.cpp", "    return adm() + data.dm();", false},
-        // A place not yet at the edge is a folder or one file, never a prefix of a name.
+        // Logic of every feature, prints and exchange files included; a folder
+        // named like ui is not one.
         {"distribution/orders/OrderTables.cpp", "    Tdm& d = dm();", true},
-        {"estimates/prints/PrintEntry.h", "    ReadPrintRows(dm().ADOConnection2, sql, rows);", false},
-        {"estimates/prints/PrintEntry.hpp", "    Tdm& d = dm();", true},
+        {"estimates/prints/PrintEntry.h", "    ReadPrintRows(dm().ADOConnection2, sql, rows);", true},
+        {"change_reports/prints/ChangePrints.cpp", "    PrintEstimateChanges(dm());", true},
+        {"plan_of_use/exchange/PlanOfUseExchangeFiles.cpp", "    Tdm& d = dm();", true},
+        {"estimates/uidata/EstimateRegister.cpp", "    Tdm& d = dm();", true},
         {"estimates/EstimateRegister.cpp", "    Tdm& d = dm();", true},
         {"plan_of_use/PlanOfUseRegister.cpp", "    Tdm& d = dm();", true},
     };

@@ -57,7 +57,7 @@ protected:
     testsupport::DemoFolder demo;
     testsupport::RecordingSink sink;
     RecordingProgress progress;
-    service::DataModuleHolders holders;
+    service::DataModuleHolders holders{dm()};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/service/DatabaseService.h"
 #include "app/service/TableHolders.h"
+#include "datamodule/Tdm.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ TEST(PackReadBack, ACopyThatDiffersFromWhatWasReadNeverTakesTheTablesPlace)
 {
     testsupport::DemoFolder demo;
     testsupport::RecordingSink sink;
-    service::DataModuleHolders holders;
+    service::DataModuleHolders holders(dm());
     const QString pm = demo.file(QStringLiteral("PM.dbf"));
     servicetest::writeTable(pm, QStringLiteral("PM.dbf"), 20, [](std::int64_t i) { return i % 3 == 1; });
     servicetest::writeTable(demo.file(QStringLiteral("URZB.dbf")), QStringLiteral("URZB.dbf"), 6,

@@ -1,12 +1,14 @@
 #include "support/OpenedDemoFolder.h"
 
+#include "datamodule/Tdm.h"
+
 #include <QFile>
 
 #include <stdexcept>
 
 namespace testsupport {
 
-OpenedDemoFolder::OpenedDemoFolder(bool withSettings) : m_folder(path())
+OpenedDemoFolder::OpenedDemoFolder(bool withSettings) : m_folder(dm(), path())
 {
     if (!withSettings)
         QFile::remove(file(QStringLiteral("DA2Zur.INI")));

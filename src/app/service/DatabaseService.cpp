@@ -12,12 +12,9 @@
 #include "layouts/TableLayouts.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
-#include <cerrno>
-#include <cstdio>
 #include <stdexcept>
 
 namespace service {
@@ -230,9 +227,8 @@ void clearTable(const QString& folder, const ClearedTable& cleared)
         if (existing) {
             safefiles::replaceKeepingBackup(*existing, empty,
                                             tablefiles::path(folder, QString::fromUtf8(cleared.backup)));
-        } else if (::rename(QFile::encodeName(empty).constData(), QFile::encodeName(tablePath).constData()) != 0) {
-            throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)")
-                               .arg(tablePath, systemError(errno)));
+        } else {
+            safefiles::moveInPlace(empty, tablePath);
         }
     } catch (...) {
         safefiles::removeQuietly(empty);

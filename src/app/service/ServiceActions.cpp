@@ -9,15 +9,15 @@
 
 namespace service {
 
-void PackDocumentBase(const QString& folder)
+void PackDocumentBase(Tdm& data, const QString& folder)
 {
-    DataModuleHolders holders;
+    DataModuleHolders holders(data);
     DatabaseService(folder, QDate::currentDate(), &holders).packDocuments();
 }
 
-void PackReferenceBase(const QString& folder)
+void PackReferenceBase(Tdm& data, const QString& folder)
 {
-    DataModuleHolders holders;
+    DataModuleHolders holders(data);
     DatabaseService(folder, QDate::currentDate(), &holders).packReferences();
 }
 
@@ -26,17 +26,17 @@ void ArchiveDocumentBase(const QString& folder)
     DatabaseService(folder, QDate::currentDate()).archiveDocuments();
 }
 
-void ShowClearWindow(const QString& folder, QWidget* parent)
+void ShowClearWindow(Tdm& data, const QString& folder, QWidget* parent)
 {
-    DataModuleHolders holders;
+    DataModuleHolders holders(data);
     DatabaseService service(folder, QDate::currentDate(), &holders);
     TfrmClear window(service, parent);
     window.exec();
 }
 
-void PackYearBase(const QString& folder)
+void PackYearBase(Tdm& data, const QString& folder)
 {
-    DataModuleHolders holders;
+    DataModuleHolders holders(data);
     DatabaseService(folder, QDate::currentDate(), &holders).packYearTables(Program().Vrosp);
 }
 

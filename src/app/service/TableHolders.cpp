@@ -10,7 +10,7 @@ namespace service {
 
 void DataModuleHolders::release()
 {
-    Tdm& d = dm();
+    Tdm& d = m_data;
     m_connections.clear();
     m_tables.clear();
     for (SqlConnection* c : {&d.ADOConnection1, &d.ADOConnection2}) {

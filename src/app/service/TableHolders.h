@@ -8,6 +8,7 @@
 
 class DbfTable;
 class SqlConnection;
+class Tdm;
 
 namespace service {
 
@@ -27,6 +28,7 @@ public:
 // tables (reopened on the same files with the same text codec).
 class DataModuleHolders : public TableHolders {
 public:
+    explicit DataModuleHolders(Tdm& data) : m_data(data) {}
     void release() override;
     void restore() override;
 
@@ -40,6 +42,7 @@ private:
         QString path;
         TextCodec codec;
     };
+    Tdm& m_data;
     std::vector<Connection> m_connections;
     std::vector<Table> m_tables;
 };

@@ -2,6 +2,7 @@
 
 #include "change_reports/prints/EstimateCertificateForms.h"
 #include "change_reports/prints/PlanCertificateForm.h"
+#include "datamodule/Tdm.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "estimates/prints/PrintEntry.h"
 
@@ -75,38 +76,38 @@ QString SpecialFundPlanCertificateQuery()
 
 using namespace changereport;
 
-void PrintEstimateChangeCertificate(qint64 kpk, qint64 kfk)
+void PrintEstimateChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk)
 {
-    guarded([=] {
+    guarded([&] {
         PreviewPrintOrTell<TfrmR_ikoshtZmPr2>(
-            EstimateCertificateQuery(),
+            d.ADOConnection2, EstimateCertificateQuery(),
             QStringLiteral("Формування даних для довідки про зміни індивідуального кошторису ..."),
-            emptyPairMessage(kpk, kfk), DataModulePrintSources());
+            emptyPairMessage(kpk, kfk), DataModulePrintSources(d));
     });
 }
 
-void PrintSpecialFundChangeSummary()
+void PrintSpecialFundChangeSummary(Tdm& d)
 {
-    guarded([] {
-        PreviewPrintOrTell<TfrmR_ikoshtZMzsfPr2>(SpecialFundSummaryQuery(), QString(), QString(), DataModulePrintSources());
+    guarded([&d] {
+        PreviewPrintOrTell<TfrmR_ikoshtZMzsfPr2>(d.ADOConnection2, SpecialFundSummaryQuery(), QString(), QString(), DataModulePrintSources(d));
     });
 }
 
-void PrintPlanChangeCertificate(qint64 kpk, qint64 kfk)
+void PrintPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk)
 {
-    guarded([=] {
+    guarded([&] {
         PreviewPrintOrTell<TfrmR_iplanZmPr2>(
-            PlanCertificateQuery(),
+            d.ADOConnection2, PlanCertificateQuery(),
             QStringLiteral("Формування даних для довідки про зміни індивідуального плану асигнувань загального фонду "
                            "бюджету ..."),
-            emptyPairMessage(kpk, kfk), DataModulePrintSources());
+            emptyPairMessage(kpk, kfk), DataModulePrintSources(d));
     });
 }
 
-void PrintSpecialFundPlanChangeCertificate(qint64 kpk, qint64 kfk)
+void PrintSpecialFundPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk)
 {
-    guarded([=] {
-        PreviewPrintOrTell<TfrmR_iplanZmPr2S>(SpecialFundPlanCertificateQuery(), QString(), emptyPairMessage(kpk, kfk),
-                                              DataModulePrintSources());
+    guarded([&] {
+        PreviewPrintOrTell<TfrmR_iplanZmPr2S>(d.ADOConnection2, SpecialFundPlanCertificateQuery(), QString(),
+                                              emptyPairMessage(kpk, kfk), DataModulePrintSources(d));
     });
 }

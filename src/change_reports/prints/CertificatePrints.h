@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class Tdm;
+
 // The print entries of the change certificates of one institution. Both
 // change registers call them after a certificate builder has filled the
 // pair's work table in the database folder, shown the progress window, set
@@ -18,10 +20,10 @@
 // "Довідка про зміни до плану асигнувань ЗФ"   ZminmTmp.dbf    PrintPlanChangeCertificate
 // "Довідка про зміни до плану СФ"              ZmmsiTmp.dbf    PrintSpecialFundPlanChangeCertificate
 
-void PrintEstimateChangeCertificate(qint64 kpk, qint64 kfk);  // TfrmR_ikoshtZmPr2
-void PrintSpecialFundChangeSummary();                         // TfrmR_ikoshtZMzsfPr2
-void PrintPlanChangeCertificate(qint64 kpk, qint64 kfk);      // TfrmR_iplanZmPr2
-void PrintSpecialFundPlanChangeCertificate(qint64 kpk, qint64 kfk);   // TfrmR_iplanZmPr2S
+void PrintEstimateChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk);  // TfrmR_ikoshtZmPr2
+void PrintSpecialFundChangeSummary(Tdm& d);                         // TfrmR_ikoshtZMzsfPr2
+void PrintPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk);      // TfrmR_iplanZmPr2
+void PrintSpecialFundPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk);   // TfrmR_iplanZmPr2S
 
 namespace changereport {
 

@@ -10,26 +10,49 @@
 
 // The print entries of the registers of changes and of the change
 // certificates, as the print actions of both change registers call them once
-// a build has filled their work table: the entries themselves unless a test
-// puts its own in their place to see which are called, in which order and
-// with which codes.
+// a build has filled their work table: the program's entries over the data
+// module a window hands in (over()), or a test's own that see which are
+// called, in which order and with which codes.
 struct ChangePrintEntries {
     using SummaryEntry = std::function<void(changereport::SourceRegister source)>;
     using Entry = std::function<void()>;
     using PairEntry = std::function<void(qint64 kpk, qint64 kfk)>;
 
+    // The program's print entries, reading the connection and the name
+    // copies of `d`.
+    static ChangePrintEntries over(Tdm& d);
+
     // The registers of changes (ZminrTmp.dbf, ZminmTmp.dbf).
-    SummaryEntry summaryEstimateChanges = PrintSummaryEstimateChanges;
-    SummaryEntry summarySpecialFundChanges = PrintSummarySpecialFundChanges;
-    SummaryEntry summaryPlanChanges = PrintSummaryPlanChanges;
-    Entry estimateChanges = PrintEstimateChanges;
-    Entry specialFundChanges = PrintSpecialFundChanges;
-    Entry planChanges = PrintPlanChanges;
+    SummaryEntry summaryEstimateChanges;
+    SummaryEntry summarySpecialFundChanges;
+    SummaryEntry summaryPlanChanges;
+    Entry estimateChanges;
+    Entry specialFundChanges;
+    Entry planChanges;
 
     // The certificates of one pair of codes (ZmnriTmp.dbf, ZminmTmp.dbf,
     // ZmmsiTmp.dbf).
-    PairEntry estimateChangeCertificate = PrintEstimateChangeCertificate;
-    Entry specialFundChangeSummary = PrintSpecialFundChangeSummary;
-    PairEntry planChangeCertificate = PrintPlanChangeCertificate;
-    PairEntry specialFundPlanChangeCertificate = PrintSpecialFundPlanChangeCertificate;
+    PairEntry estimateChangeCertificate;
+    Entry specialFundChangeSummary;
+    PairEntry planChangeCertificate;
+    PairEntry specialFundPlanChangeCertificate;
 };
+
+inline ChangePrintEntries ChangePrintEntries::over(Tdm& d)
+{
+    using changereport::SourceRegister;
+    ChangePrintEntries entries;
+    entries.summaryEstimateChanges = [&d](SourceRegister source) { PrintSummaryEstimateChanges(d, source); };
+    entries.summarySpecialFundChanges = [&d](SourceRegister source) { PrintSummarySpecialFundChanges(d, source); };
+    entries.summaryPlanChanges = [&d](SourceRegister source) { PrintSummaryPlanChanges(d, source); };
+    entries.estimateChanges = [&d] { PrintEstimateChanges(d); };
+    entries.specialFundChanges = [&d] { PrintSpecialFundChanges(d); };
+    entries.planChanges = [&d] { PrintPlanChanges(d); };
+    entries.estimateChangeCertificate = [&d](qint64 kpk, qint64 kfk) { PrintEstimateChangeCertificate(d, kpk, kfk); };
+    entries.specialFundChangeSummary = [&d] { PrintSpecialFundChangeSummary(d); };
+    entries.planChangeCertificate = [&d](qint64 kpk, qint64 kfk) { PrintPlanChangeCertificate(d, kpk, kfk); };
+    entries.specialFundPlanChangeCertificate = [&d](qint64 kpk, qint64 kfk) {
+        PrintSpecialFundPlanChangeCertificate(d, kpk, kfk);
+    };
+    return entries;
+}

@@ -3,6 +3,7 @@
 #include "change_reports/prints/ChangePrintQueries.h"
 #include "change_reports/prints/ChangeRegisterForms.h"
 #include "core/ProgramValues.h"
+#include "datamodule/Tdm.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "estimates/prints/PrintEntry.h"
 
@@ -21,34 +22,34 @@ void guarded(const std::function<void()>& print)
 
 }  // namespace
 
-void PrintSummaryEstimateChanges(SourceRegister source)
+void PrintSummaryEstimateChanges(Tdm& d, SourceRegister source)
 {
     Program().EditMode = int(source);
-    guarded([source] {
-        PreviewPrint<TfrmR_koshtZmPr>(SummaryEstimateChangesQuery(), kSummaryLine, WhenEmpty::Tell,
-                                      DataModulePrintSources(), source);
+    guarded([&d, source] {
+        PreviewPrint<TfrmR_koshtZmPr>(d.ADOConnection2, SummaryEstimateChangesQuery(), kSummaryLine, WhenEmpty::Tell,
+                                      DataModulePrintSources(d), source);
     });
 }
 
-void PrintSummarySpecialFundChanges(SourceRegister source)
+void PrintSummarySpecialFundChanges(Tdm& d, SourceRegister source)
 {
     Program().EditMode = int(source);
-    guarded([source] {
-        PreviewPrint<TfrmR_koshtZmZsfPr>(SummarySpecialFundChangesQuery(), QString(), WhenEmpty::Silent,
-                                         DataModulePrintSources(), source);
+    guarded([&d, source] {
+        PreviewPrint<TfrmR_koshtZmZsfPr>(d.ADOConnection2, SummarySpecialFundChangesQuery(), QString(), WhenEmpty::Silent,
+                                         DataModulePrintSources(d), source);
     });
 }
 
-void PrintEstimateChanges()
+void PrintEstimateChanges(Tdm& d)
 {
-    guarded([] {
-        PreviewPrint<TfrmR_ikoshtZmPr>(EstimateChangesQuery(), kSummaryLine, WhenEmpty::Tell, DataModulePrintSources());
+    guarded([&d] {
+        PreviewPrint<TfrmR_ikoshtZmPr>(d.ADOConnection2, EstimateChangesQuery(), kSummaryLine, WhenEmpty::Tell, DataModulePrintSources(d));
     });
 }
 
-void PrintSpecialFundChanges()
+void PrintSpecialFundChanges(Tdm& d)
 {
-    guarded([] {
-        PreviewPrint<TfrmR_ikoshtZmZsfPr>(SpecialFundChangesQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources());
+    guarded([&d] {
+        PreviewPrint<TfrmR_ikoshtZmZsfPr>(d.ADOConnection2, SpecialFundChangesQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources(d));
     });
 }

@@ -2,6 +2,8 @@
 
 #include "change_reports/prints/ChangeReportFrame.h"
 
+class Tdm;
+
 // The print entries of the registers of changes to the annual estimate. Both
 // change registers call them after their builders have filled ZminrTmp.dbf in
 // the database folder and shown the progress window: the entry adds its line
@@ -19,7 +21,7 @@
 // The summary entries keep their source register in EditMode (1 the main fund
 // manager's register, 2 the Ministry of Finance's), which their certificate
 // line follows.
-void PrintSummaryEstimateChanges(changereport::SourceRegister source);     // TfrmR_koshtZmPr
-void PrintSummarySpecialFundChanges(changereport::SourceRegister source);  // TfrmR_koshtZmZsfPr
-void PrintEstimateChanges();                                               // TfrmR_ikoshtZmPr
-void PrintSpecialFundChanges();                                            // TfrmR_ikoshtZmZsfPr
+void PrintSummaryEstimateChanges(Tdm& d, changereport::SourceRegister source);     // TfrmR_koshtZmPr
+void PrintSummarySpecialFundChanges(Tdm& d, changereport::SourceRegister source);  // TfrmR_koshtZmZsfPr
+void PrintEstimateChanges(Tdm& d);                                               // TfrmR_ikoshtZmPr
+void PrintSpecialFundChanges(Tdm& d);                                            // TfrmR_ikoshtZmZsfPr

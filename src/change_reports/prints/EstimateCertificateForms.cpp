@@ -4,7 +4,6 @@
 #include "change_reports/prints/ChangeReportFrame.h"
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
-#include "datamodule/NameLookups.h"
 #include "estimates/prints/EstimatePrintRules.h"
 
 #include <QDate>
@@ -141,8 +140,8 @@ bool TfrmR_ikoshtZMzsfPr2::beforeTitle(BandContext& band)
     // the programme's in up to two lines for a state budget, four otherwise.
     FitAbove(band, QStringLiteral("qrNkpol"), LinesHeight(int(title.institution.size()), {96}, 18),
              QStringLiteral("lnNkpol"), 1, {QStringLiteral("qrKokpo")});
-    const QString department = DepartmentName(band.value(QStringLiteral("Kvkr")).toLongLong(),
-                                              band.value(QStringLiteral("Budgetr")).toString());
+    const QString department = m_sources.departmentName(band.value(QStringLiteral("Kvkr")).toLongLong(),
+                                                        band.value(QStringLiteral("Budgetr")).toString());
     FitAbove(band, QStringLiteral("qrNameVk"), LinesHeight(int(department.size()), {101}, 17), QStringLiteral("lnNameVk"), 1,
              {QStringLiteral("qrKvk")});
     const int length = int(title.programmeName().size());

@@ -4,6 +4,7 @@
 #include "change_reports/prints/ChangePrintQueries.h"
 #include "change_reports/prints/PlanChangeRegisterForms.h"
 #include "core/ProgramValues.h"
+#include "datamodule/Tdm.h"
 #include "estimates/prints/PrintEntry.h"
 
 using namespace changereport;
@@ -16,20 +17,20 @@ const QString kProgressLine = QStringLiteral("Формування звіту п
 
 }  // namespace
 
-void PrintSummaryPlanChanges(SourceRegister source)
+void PrintSummaryPlanChanges(Tdm& d, SourceRegister source)
 {
     Program().EditMode = int(source);
     estimateprint::GuardedPrint(
-        [source] {
-            PreviewPrint<TfrmR_PlanZmPr>(SummaryPlanChangesQuery(), kProgressLine, WhenEmpty::Tell,
-                                         DataModulePrintSources(), source);
+        [&d, source] {
+            PreviewPrint<TfrmR_PlanZmPr>(d.ADOConnection2, SummaryPlanChangesQuery(), kProgressLine, WhenEmpty::Tell,
+                                         DataModulePrintSources(d), source);
         },
         ChangeReportFailureText());
 }
 
-void PrintPlanChanges()
+void PrintPlanChanges(Tdm& d)
 {
     estimateprint::GuardedPrint(
-        [] { PreviewPrint<TfrmR_iPlanZmPr>(PlanChangesQuery(), kProgressLine, WhenEmpty::Tell, DataModulePrintSources()); },
+        [&d] { PreviewPrint<TfrmR_iPlanZmPr>(d.ADOConnection2, PlanChangesQuery(), kProgressLine, WhenEmpty::Tell, DataModulePrintSources(d)); },
         ChangeReportFailureText());
 }

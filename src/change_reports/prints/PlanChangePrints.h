@@ -2,6 +2,8 @@
 
 #include "change_reports/prints/ChangeReportFrame.h"
 
+class Tdm;
+
 // The print entries of the registers of changes to the monthly plans. Both
 // change registers call them after their builders have filled ZminmTmp.dbf
 // in the database folder and shown the progress window: the entry adds its
@@ -17,5 +19,5 @@
 
 // Keeps the source register in EditMode (1 the main fund manager's register,
 // 2 the Ministry of Finance's), which its certificate line follows.
-void PrintSummaryPlanChanges(changereport::SourceRegister source);   // TfrmR_PlanZmPr
-void PrintPlanChanges();                                            // TfrmR_iPlanZmPr
+void PrintSummaryPlanChanges(Tdm& d, changereport::SourceRegister source);   // TfrmR_PlanZmPr
+void PrintPlanChanges(Tdm& d);                                            // TfrmR_iPlanZmPr

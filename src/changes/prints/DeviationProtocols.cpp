@@ -2,6 +2,7 @@
 
 #include "change_reports/prints/ChangeReportFrame.h"
 #include "core/ProgramValues.h"
+#include "datamodule/Tdm.h"
 #include "estimates/EstimateMessages.h"
 #include "estimates/prints/EstimatePrintRules.h"
 #include "estimates/prints/PrintEntry.h"
@@ -170,16 +171,18 @@ QString MonthlyDeviationQuery()
     return orderedQuery(monthlySums(), u"ZmChMTmp.dbf"_s);
 }
 
-void PrintAnnualDeviationProtocol()
+void PrintAnnualDeviationProtocol(Tdm& d)
 {
-    guarded([] {
-        estimateprint::PreviewPrint<TfrmChZmDovRPr>(AnnualDeviationQuery(), QString(), estimateprint::WhenEmpty::Tell);
+    guarded([&d] {
+        estimateprint::PreviewPrint<TfrmChZmDovRPr>(d.ADOConnection2, AnnualDeviationQuery(), QString(),
+                                                    estimateprint::WhenEmpty::Tell);
     });
 }
 
-void PrintMonthlyDeviationProtocol()
+void PrintMonthlyDeviationProtocol(Tdm& d)
 {
-    guarded([] {
-        estimateprint::PreviewPrint<TfrmChZmDovMPr>(MonthlyDeviationQuery(), QString(), estimateprint::WhenEmpty::Tell);
+    guarded([&d] {
+        estimateprint::PreviewPrint<TfrmChZmDovMPr>(d.ADOConnection2, MonthlyDeviationQuery(), QString(),
+                                                    estimateprint::WhenEmpty::Tell);
     });
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class Tdm;
+
 // The deviation protocols of the check of changes against a certificate of
 // the Ministry of Finance, over the work table the check fills (certificate
 // rows with KPOL 0 and their sums in hryvnias, change rows with their own
@@ -54,11 +56,11 @@ QString AnnualDeviationQuery();
 QString MonthlyDeviationQuery();
 
 // The entries the check calls once it has filled its work table: the
-// protocol previewed; "Інформація відсутня !" for a table without rows;
+// protocol read over the connection of the data module `d` and previewed; "Інформація відсутня !" for a table without rows;
 // "Неможливо загрузити файл" / " помилкова структура або невірні дані!" for
 // a table missing or lacking a field.
-void PrintAnnualDeviationProtocol();
-void PrintMonthlyDeviationProtocol();
+void PrintAnnualDeviationProtocol(Tdm& d);
+void PrintMonthlyDeviationProtocol(Tdm& d);
 
 // The fund line of the monthly protocol by the row code of its first row.
 QString MonthlyProtocolFundLine(int sk);

@@ -39,7 +39,8 @@ void ChangeRegisterWindow::acCheckZmRExecute()
 {
     if (const auto scope = m_register.commandScope())
         CheckChangesAgainstCertificate(*scope, dm().dxMemZminv_gg,
-                                       {PrintAnnualDeviationProtocol, PrintMonthlyDeviationProtocol});
+                                       {[] { PrintAnnualDeviationProtocol(dm()); },
+                                        [] { PrintMonthlyDeviationProtocol(dm()); }});
 }
 
 void ChangeRegisterWindow::acSaveZminfExecute()

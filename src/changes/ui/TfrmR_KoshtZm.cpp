@@ -472,13 +472,14 @@ void ChangeRegisterWindow::acDeleteExecute()
 ChangePrintRequest ChangeRegisterWindow::changePrintRequest() const
 {
     const ProgramValues& p = Program();
-    return {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate, printSource(m_family)};
+    return {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate, printSource(m_family),
+            ChangePrintEntries::over(dm())};
 }
 
 CertificatePrintRequest ChangeRegisterWindow::certificatePrintRequest() const
 {
     const ProgramValues& p = Program();
-    return {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText};
+    return {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText, ChangePrintEntries::over(dm())};
 }
 
 void ChangeRegisterWindow::acPrintKoshtZmFExecute()

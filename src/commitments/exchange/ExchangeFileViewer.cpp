@@ -51,13 +51,13 @@ QVariantMap keyValues(DocumentPage kind, const MemTable& buffer)
 
 }  // namespace
 
-CommitmentRegisterNames DataModuleRegisterNames()
+CommitmentRegisterNames DataModuleRegisterNames(const Tdm& data)
 {
     CommitmentRegisterNames names;
-    names.budgetName = [](const QString& budget) { return BudgetName(budget); };
-    names.departmentName = [](int kvk, const QString& budget) { return DepartmentName(kvk, budget); };
-    names.programOrFunctionName = [](int kpk, int kfk, const QString& budget) {
-        return ProgramOrFunctionName(kpk, kfk, budget);
+    names.budgetName = [&data](const QString& budget) { return BudgetName(data, budget); };
+    names.departmentName = [&data](int kvk, const QString& budget) { return DepartmentName(data, kvk, budget); };
+    names.programOrFunctionName = [&data](int kpk, int kfk, const QString& budget) {
+        return ProgramOrFunctionName(data, kpk, kfk, budget);
     };
     return names;
 }
@@ -162,10 +162,10 @@ void ExchangeFileViewer::printRegister(DocumentPage kind)
         return;
     switch (kind) {
     case DocumentPage::Legal:
-        PrintExchangeLegalCommitmentRegister(p.fileName, p.folder, DataModuleRegisterNames());
+        PrintExchangeLegalCommitmentRegister(p.fileName, p.folder, DataModuleRegisterNames(m_dm));
         break;
     case DocumentPage::Financial:
-        PrintExchangeFinCommitmentRegister(p.fileName, p.folder, DataModuleRegisterNames());
+        PrintExchangeFinCommitmentRegister(p.fileName, p.folder, DataModuleRegisterNames(m_dm));
         break;
     case DocumentPage::Payment:
         PrintExchangePaymentRegister(p.fileName, p.folder);

@@ -66,4 +66,4 @@ private:
 };
 
 // The commitment registers' name look-ups over the data module.
-CommitmentRegisterNames DataModuleRegisterNames();
+CommitmentRegisterNames DataModuleRegisterNames(const Tdm& data);

@@ -238,8 +238,9 @@ bool TfrmR_DistrPrDbSF::beforeDepartmentTotal(BandContext& band)
 
 // ---- Inter-budget transfers -----------------------------------------------------------
 
-TfrmR_DistrPrDbMF::TfrmR_DistrPrDbMF(const ReportDataSet& lines, QHash<QString, QString> budgetNames)
-    : m_lines(lines), m_budgetNames(std::move(budgetNames)), m_register(LoadFormLayout(u"TfrmR_DistrPrDbMF"_s))
+TfrmR_DistrPrDbMF::TfrmR_DistrPrDbMF(const ReportDataSet& lines, QHash<QString, QString> budgetNames,
+                                     const Tdm& names)
+    : m_lines(lines), m_budgetNames(std::move(budgetNames)), m_names(names), m_register(LoadFormLayout(u"TfrmR_DistrPrDbMF"_s))
 {
     m_register.setDataSet(&m_lines);
     m_register.setBeforePrint(u"TitleBand1"_s, [this](BandContext& b) { return beforeTitle(b); });
@@ -262,7 +263,7 @@ bool TfrmR_DistrPrDbMF::beforeTitle(BandContext& band)
     band.element(u"qrNameR"_s).text = Program().NameR.trimmed();
     const QVariant kpk = band.value(u"KPK"_s);
     band.element(u"qrKpk"_s).text = Padded(kpk, 7);
-    band.element(u"qrKpkName"_s).text = ProgramName(codeOf(kpk), textOf(band.value(u"BUDGET"_s)));
+    band.element(u"qrKpkName"_s).text = ProgramName(m_names, codeOf(kpk), textOf(band.value(u"BUDGET"_s)));
     band.element(u"qrKkd"_s).text = band.row() >= 0 ? Padded(TransferRevenueCode(m_lines, band.row()), 7) : QString();
     return true;
 }

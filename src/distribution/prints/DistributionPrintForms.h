@@ -6,6 +6,7 @@
 #include <QString>
 
 class MemTable;
+class Tdm;
 
 // The three printed distributions (landscape), each over the rows of a
 // distribution file (Vdd.dbf or an exchange file) ordered by UOR, VOR, KPOL
@@ -65,8 +66,8 @@ private:
 class TfrmR_DistrPrDbMF {
 public:
     // `budgetNames`: the finance ministry's budgets by code (MF), for the
-    // budget names.
-    TfrmR_DistrPrDbMF(const ReportDataSet& lines, QHash<QString, QString> budgetNames);
+    // budget names; `names`: the data module whose copies name the programmes.
+    TfrmR_DistrPrDbMF(const ReportDataSet& lines, QHash<QString, QString> budgetNames, const Tdm& names);
     ReportDocument render();
 
 private:
@@ -75,6 +76,7 @@ private:
 
     const ReportDataSet& m_lines;
     QHash<QString, QString> m_budgetNames;
+    const Tdm& m_names;
     Report m_register;
 };
 

@@ -99,7 +99,7 @@ void PrintTransferRegister(Tdm& data, const PrintFileChooser& choose)
     GuardedPrint(
         [&] {
             if (const auto lines = nonEmpty(ReadPrintedFile(path, kLineOrder)))
-                present<TfrmR_DistrPrDbMF>(*lines, financeMinistryBudgets(data.ADOConnection1));
+                present<TfrmR_DistrPrDbMF>(*lines, financeMinistryBudgets(data.ADOConnection1), data);
         },
         PrintedFileFailure());
 }

@@ -114,14 +114,14 @@ void acPrintKoshtExecute(const EstimatePrintRequest& request)
     EstimatePrintData data(request.scope);
     if (!IsIndividualEstimate(request.vrosp)) {
         if (data.acFormKoshtV2(request.vidB)) {
-            PrintSummaryEstimate();
-            PrintSummarySpecialFundEstimate();
+            PrintSummaryEstimate(request.data);
+            PrintSummarySpecialFundEstimate(request.data);
         }
         return;
     }
     if (oneInstitution(data) && data.acFormKoshtI(request.budgetKind)) {
-        PrintIndividualEstimate();
-        PrintIndividualEstimateSpecialFund();
+        PrintIndividualEstimate(request.data);
+        PrintIndividualEstimateSpecialFund(request.data);
     }
 }
 
@@ -133,11 +133,11 @@ void acPrintPlanExecute(const EstimatePrintRequest& request, const QString& fund
     EstimatePrintData data(request.scope);
     if (!IsIndividualEstimate(request.vrosp)) {
         if (data.acFormPlan(*planFund, request.vidB))
-            PrintSummaryPlan();
+            PrintSummaryPlan(request.data);
         return;
     }
     if (oneInstitution(data) && data.acFormPlanI(*planFund, request.budgetKind))
-        PrintIndividualPlan();
+        PrintIndividualPlan(request.data);
 }
 
 void acPrintKoshtI2Execute(const EstimatePrintRequest& request, const FundManagerPicker& selectKpol)
@@ -152,8 +152,8 @@ void acPrintKoshtI2Execute(const EstimatePrintRequest& request, const FundManage
         for (const auto& [kpk, kfk] : programmes->codes) {
             if (!data.acFormKoshtI2(kpk, kfk, programmes->kpol))
                 return;
-            PrintIndividualEstimate2(kpk, kfk);
-            PrintIndividualEstimateSpecialFund2();
+            PrintIndividualEstimate2(request.data, kpk, kfk);
+            PrintIndividualEstimateSpecialFund2(request.data);
         }
     });
 }
@@ -170,7 +170,7 @@ void acPrintPlanI2Execute(const EstimatePrintRequest& request, int sk, const Fun
         for (const auto& [kpk, kfk] : programmes->codes) {
             if (!data.acFormPlanI2(sk, kpk, kfk, programmes->kpol))
                 return;
-            PrintIndividualPlan2(kpk, kfk);
+            PrintIndividualPlan2(request.data, kpk, kfk);
         }
     });
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class Tdm;
+
 // The print commands of the estimates register: each builds its work table
 // from the year tables and calls its print entries (EstimatePrints.h), for
 // a summary estimate (Vrosp "звед.") over the whole network or for one
@@ -17,6 +19,7 @@ struct EstimatePrintRequest {
     QString vrosp;             // "звед." or "інд."
     QString vidB;              // the budget's classification: "ДБ", "ПКВМБ", "ТКВМБ"
     QString budgetKind;        // "ДБ" or "МБ"
+    Tdm& data;                 // the data module the prints read (its connection and name copies)
 };
 
 // "Річний кошторис" (acPrintKosht, Ctrl+P): the summary estimate with its

@@ -1,6 +1,7 @@
 #include "estimates/prints/EstimatePrintSources.h"
 
 #include "core/LetterMaps.h"
+#include "datamodule/NameLookups.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 
@@ -30,9 +31,8 @@ QString printed(const QString& name)
 
 }  // namespace
 
-EstimatePrintSources DataModulePrintSources()
+EstimatePrintSources DataModulePrintSources(const Tdm& d)
 {
-    Tdm& d = dm();
     EstimatePrintSources sources;
     sources.stateProgrammes = &d.dxMemR_ZPP;
     sources.localProgrammes = &d.dxMemR_ZppMb;
@@ -44,6 +44,7 @@ EstimatePrintSources DataModulePrintSources()
         sources.budgetName = d.dxMemR_ZPBudg.fieldValue(u"Name").toString();
         sources.budgetManager = d.dxMemR_ZPBudg.fieldValue(u"NaVk").toString();
     }
+    sources.departmentName = [&d](qint64 kvk, const QString& budgetCode) { return DepartmentName(d, kvk, budgetCode); };
     return sources;
 }
 

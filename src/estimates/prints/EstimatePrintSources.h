@@ -2,12 +2,15 @@
 
 #include <QString>
 
+#include <functional>
+
 class MemTable;
+class Tdm;
 
 // Where the estimate prints take the names of their titles and headings: the
 // data module's copies of the state programmes, the local departmental codes
 // and the regional departments, and the chosen budget's row. The print forms
-// take these as arguments; only the print entries read the data module.
+// take these as arguments; the print entries are handed the data module.
 struct EstimatePrintSources {
     const MemTable* stateProgrammes = nullptr;   // Kpk, Namep
     const MemTable* localProgrammes = nullptr;   // Kpk, Namep
@@ -17,10 +20,13 @@ struct EstimatePrintSources {
     QString budgetCode;                          // Code of the chosen budget
     QString budgetName;                          // Name of the chosen budget
     QString budgetManager;                       // NaVk of the chosen budget, may be empty
+    // A department's name as the program knows it, by departmental and
+    // budget code (DepartmentName over the data module's copies).
+    std::function<QString(qint64 kvk, const QString& budgetCode)> departmentName;
 };
 
 // The data module's copies and its current budget row.
-EstimatePrintSources DataModulePrintSources();
+EstimatePrintSources DataModulePrintSources(const Tdm& d);
 
 // What the manager's name is when a local budget has no manager of its own
 // and the local departmental codes are not loaded: nothing, the

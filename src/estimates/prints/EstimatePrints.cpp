@@ -1,5 +1,6 @@
 #include "estimates/prints/EstimatePrints.h"
 
+#include "datamodule/Tdm.h"
 #include "estimates/EstimateMessages.h"
 #include "estimates/prints/DeviationProtocols.h"
 #include "estimates/prints/IndividualPrints.h"
@@ -19,9 +20,9 @@ void guarded(const std::function<void()>& print)
 }
 
 template <typename Form, typename... Args>
-void preview(Args&&... args)
+void preview(Tdm& d, Args&&... args)
 {
-    PreviewPrint<Form>(std::forward<Args>(args)...);
+    PreviewPrint<Form>(d.ADOConnection2, std::forward<Args>(args)...);
 }
 
 // What the second form says about a programme without lines.
@@ -32,88 +33,88 @@ QString noProgrammeLines(qint64 kpk, qint64 kfk)
 
 }  // namespace
 
-void PrintSummaryEstimate()
+void PrintSummaryEstimate(Tdm& d)
 {
-    guarded([] {
-        preview<TfrmR_koshtPr>(SummaryEstimateQuery(),
+    guarded([&d] {
+        preview<TfrmR_koshtPr>(d, SummaryEstimateQuery(),
                                QStringLiteral("Формування звіту про розподіл показників звед. річного кошторису ..."),
-                               WhenEmpty::Tell, DataModulePrintSources());
+                               WhenEmpty::Tell, DataModulePrintSources(d));
     });
 }
 
-void PrintSummarySpecialFundEstimate()
+void PrintSummarySpecialFundEstimate(Tdm& d)
 {
-    guarded([] { preview<TfrmR_koshtzsfPr>(SummarySpecialFundQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources()); });
+    guarded([&d] { preview<TfrmR_koshtzsfPr>(d, SummarySpecialFundQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources(d)); });
 }
 
-void PrintSummaryPlan()
+void PrintSummaryPlan(Tdm& d)
 {
-    guarded([] {
-        preview<TfrmR_planPr>(SummaryPlanQuery(),
+    guarded([&d] {
+        preview<TfrmR_planPr>(d, SummaryPlanQuery(),
                               QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."),
-                              WhenEmpty::Tell, DataModulePrintSources());
+                              WhenEmpty::Tell, DataModulePrintSources(d));
     });
 }
 
-void PrintIndividualEstimate()
+void PrintIndividualEstimate(Tdm& d)
 {
-    guarded([] {
-        preview<TfrmR_ikoshtPr>(IndividualEstimateQuery(),
+    guarded([&d] {
+        preview<TfrmR_ikoshtPr>(d, IndividualEstimateQuery(),
                                 QStringLiteral("Формування звіту про розподіл показників річного кошторису ..."),
-                                WhenEmpty::Tell, DataModulePrintSources());
+                                WhenEmpty::Tell, DataModulePrintSources(d));
     });
 }
 
-void PrintIndividualEstimateSpecialFund()
+void PrintIndividualEstimateSpecialFund(Tdm& d)
 {
-    guarded([] { preview<TfrmR_ikoshtzsfPr>(IndividualSpecialFundQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources()); });
+    guarded([&d] { preview<TfrmR_ikoshtzsfPr>(d, IndividualSpecialFundQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources(d)); });
 }
 
-void PrintIndividualPlan()
+void PrintIndividualPlan(Tdm& d)
 {
-    guarded([] {
-        preview<TfrmR_iplanPr>(IndividualPlanQuery(),
+    guarded([&d] {
+        preview<TfrmR_iplanPr>(d, IndividualPlanQuery(),
                                QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."),
-                               WhenEmpty::Tell, DataModulePrintSources());
+                               WhenEmpty::Tell, DataModulePrintSources(d));
     });
 }
 
-void PrintIndividualEstimate2(qint64 kpk, qint64 kfk)
+void PrintIndividualEstimate2(Tdm& d, qint64 kpk, qint64 kfk)
 {
     guarded([&] {
         PreviewPrintOrTell<TfrmR_ikoshtPr2>(
-            StatementEstimateQuery(),
+            d.ADOConnection2, StatementEstimateQuery(),
             QStringLiteral("Формування звіту про розподіл показників річного індивідуального кошторису ..."),
-            noProgrammeLines(kpk, kfk), DataModulePrintSources());
+            noProgrammeLines(kpk, kfk), DataModulePrintSources(d));
     });
 }
 
-void PrintIndividualEstimateSpecialFund2()
+void PrintIndividualEstimateSpecialFund2(Tdm& d)
 {
-    guarded([] { preview<TfrmR_ikoshtzsfPr2>(StatementSpecialFundQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources()); });
+    guarded([&d] { preview<TfrmR_ikoshtzsfPr2>(d, StatementSpecialFundQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources(d)); });
 }
 
-void PrintIndividualPlan2(qint64 kpk, qint64 kfk)
+void PrintIndividualPlan2(Tdm& d, qint64 kpk, qint64 kfk)
 {
     guarded([&] {
         PreviewPrintOrTell<TfrmR_iplanPr2>(
-            StatementPlanQuery(),
+            d.ADOConnection2, StatementPlanQuery(),
             QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."),
-            noProgrammeLines(kpk, kfk), DataModulePrintSources());
+            noProgrammeLines(kpk, kfk), DataModulePrintSources(d));
     });
 }
 
-void PrintPlanDeviationProtocol(const QString& kind)
+void PrintPlanDeviationProtocol(Tdm& d, const QString& kind)
 {
-    guarded([&kind] { preview<TfrmKoshtZfCheckPr>(PlanDeviationQuery(), QString(), WhenEmpty::Tell, kind); });
+    guarded([&d, &kind] { preview<TfrmKoshtZfCheckPr>(d, PlanDeviationQuery(), QString(), WhenEmpty::Tell, kind); });
 }
 
-void PrintScheduleDeviationProtocol()
+void PrintScheduleDeviationProtocol(Tdm& d)
 {
-    guarded([] { preview<TfrmRvdbCheckPr>(ScheduleDeviationQuery(), QString(), WhenEmpty::Tell); });
+    guarded([&d] { preview<TfrmRvdbCheckPr>(d, ScheduleDeviationQuery(), QString(), WhenEmpty::Tell); });
 }
 
-void PrintSpecialFundScheduleProtocol()
+void PrintSpecialFundScheduleProtocol(Tdm& d)
 {
-    preview<TfrmRvSfCheckPr>(SpecialFundScheduleQuery(), QString(), WhenEmpty::Tell);
+    preview<TfrmRvSfCheckPr>(d, SpecialFundScheduleQuery(), QString(), WhenEmpty::Tell);
 }

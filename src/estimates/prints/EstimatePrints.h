@@ -6,10 +6,12 @@
 
 #include <QString>
 
+class Tdm;
+
 // The print entries of the estimates register. Each reads the work table
 // that the register has just filled in the database folder, and previews a
-// banded print; it returns when the preview closes. Only these entries reach
-// for the data module (its database-folder connection and name copies).
+// banded print; it returns when the preview closes. Each is handed the data
+// module whose database-folder connection and name copies it reads.
 //
 // Register action                                       entry
 // "Річний кошторис", Vrosp "звед."                      PrintSummaryEstimate, then PrintSummarySpecialFundEstimate
@@ -28,22 +30,22 @@
 // " помилкова структура або невірні дані!" on a second line, except in the
 // special-fund schedule protocol, which passes it on to its caller.
 
-void PrintSummaryEstimate();              // TfrmR_koshtPr over ZdbrTmp.dbf
-void PrintSummarySpecialFundEstimate();   // TfrmR_koshtzsfPr over ZdbrTmp.dbf
-void PrintSummaryPlan();                  // TfrmR_planPr over ZdbmTmp.dbf
-void PrintIndividualEstimate();           // TfrmR_ikoshtPr over ZdbrTmp.dbf
-void PrintIndividualEstimateSpecialFund(); // TfrmR_ikoshtzsfPr over ZdbrTmp.dbf
-void PrintIndividualPlan();               // TfrmR_iplanPr over ZdbmTmp.dbf
+void PrintSummaryEstimate(Tdm& d);              // TfrmR_koshtPr over ZdbrTmp.dbf
+void PrintSummarySpecialFundEstimate(Tdm& d);   // TfrmR_koshtzsfPr over ZdbrTmp.dbf
+void PrintSummaryPlan(Tdm& d);                  // TfrmR_planPr over ZdbmTmp.dbf
+void PrintIndividualEstimate(Tdm& d);           // TfrmR_ikoshtPr over ZdbrTmp.dbf
+void PrintIndividualEstimateSpecialFund(Tdm& d); // TfrmR_ikoshtzsfPr over ZdbrTmp.dbf
+void PrintIndividualPlan(Tdm& d);               // TfrmR_iplanPr over ZdbmTmp.dbf
 
 // The second form of one institution's prints, a programme at a time; the
 // codes name the programme when it has no lines ("По КПК: ...; КФК: ...
 // інформація відсутня !"); the special-fund summary then shows nothing.
-void PrintIndividualEstimate2(qint64 kpk, qint64 kfk);   // TfrmR_ikoshtPr2 over ZdbriTmp.dbf
-void PrintIndividualEstimateSpecialFund2();             // TfrmR_ikoshtzsfPr2 over ZdbriTmp.dbf
-void PrintIndividualPlan2(qint64 kpk, qint64 kfk);       // TfrmR_iplanPr2 over ZdbmiTmp.dbf
+void PrintIndividualEstimate2(Tdm& d, qint64 kpk, qint64 kfk);   // TfrmR_ikoshtPr2 over ZdbriTmp.dbf
+void PrintIndividualEstimateSpecialFund2(Tdm& d);             // TfrmR_ikoshtzsfPr2 over ZdbriTmp.dbf
+void PrintIndividualPlan2(Tdm& d, qint64 kpk, qint64 kfk);       // TfrmR_iplanPr2 over ZdbmiTmp.dbf
 
 // The fund: "Z" general, "S" special.
-void PrintPlanDeviationProtocol(const QString& kind);   // TfrmKoshtZfCheckPr over ZZdbchTm.Dbf
-void PrintScheduleDeviationProtocol();                 // TfrmRvdbCheckPr over ZdbATmp.Dbf
+void PrintPlanDeviationProtocol(Tdm& d, const QString& kind);   // TfrmKoshtZfCheckPr over ZZdbchTm.Dbf
+void PrintScheduleDeviationProtocol(Tdm& d);                 // TfrmRvdbCheckPr over ZdbATmp.Dbf
 // Throws (DataError, ReportError) on a failure: the special-fund check shows it.
-void PrintSpecialFundScheduleProtocol();               // TfrmRvSfCheckPr over ZZrvsfTm.Dbf
+void PrintSpecialFundScheduleProtocol(Tdm& d);               // TfrmRvSfCheckPr over ZZrvsfTm.Dbf

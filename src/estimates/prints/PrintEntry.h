@@ -2,8 +2,8 @@
 
 #include "core/Messages.h"
 #include "core/Progress.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
+#include "db/SqlConnection.h"
 #include "estimates/prints/EstimatePrintQueries.h"
 #include "print/MemTableDataSet.h"
 #include "print/PrintGuard.h"
@@ -16,9 +16,8 @@
 
 // The sequence every print entry of the estimate and change registers
 // follows: the entry's progress line, its query read over the database
-// folder, the progress window hidden, then either the empty-data message or
-// the form built over the rows and previewed. Only print entries call it (it
-// reads the data module's connection).
+// folder's connection it was handed, the progress window hidden, then either
+// the empty-data message or the form built over the rows and previewed.
 namespace estimateprint {
 
 enum class WhenEmpty { Tell, Silent };
@@ -26,12 +25,13 @@ enum class WhenEmpty { Tell, Silent };
 // True when the print had rows and was shown; without rows the entry's own
 // message, none when it is empty.
 template <typename Form, typename... Args>
-bool PreviewPrintOrTell(const QString& sql, const QString& progressLine, const QString& emptyMessage, Args&&... args)
+bool PreviewPrintOrTell(SqlConnection& database, const QString& sql, const QString& progressLine,
+                        const QString& emptyMessage, Args&&... args)
 {
     if (!progressLine.isEmpty())
         ProgressAdd(progressLine);
     MemTable rows;
-    ReadPrintRows(dm().ADOConnection2, sql, rows);
+    ReadPrintRows(database, sql, rows);
     ProgressHide();
     if (rows.isEmpty()) {
         if (!emptyMessage.isEmpty())
@@ -46,9 +46,10 @@ bool PreviewPrintOrTell(const QString& sql, const QString& progressLine, const Q
 
 // The same with "Інформація відсутня !" or silence.
 template <typename Form, typename... Args>
-bool PreviewPrint(const QString& sql, const QString& progressLine, WhenEmpty whenEmpty, Args&&... args)
+bool PreviewPrint(SqlConnection& database, const QString& sql, const QString& progressLine, WhenEmpty whenEmpty,
+                  Args&&... args)
 {
-    return PreviewPrintOrTell<Form>(sql, progressLine,
+    return PreviewPrintOrTell<Form>(database, sql, progressLine,
                                     whenEmpty == WhenEmpty::Tell ? QStringLiteral("Інформація відсутня !") : QString(),
                                     std::forward<Args>(args)...);
 }

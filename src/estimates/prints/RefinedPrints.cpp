@@ -75,9 +75,9 @@ QStringList planSums()
 }
 
 template <typename Form>
-void preview(const QString& sql, const EstimateYearScope& scope)
+void preview(const Tdm& d, const QString& sql, const EstimateYearScope& scope)
 {
-    PreviewPrint<Form>(sql, QString(), WhenEmpty::Tell, DataModulePrintSources(), scope.today);
+    PreviewPrint<Form>(scope.database, sql, QString(), WhenEmpty::Tell, DataModulePrintSources(d), scope.today);
 }
 
 void guarded(const std::function<void()>& print)
@@ -95,65 +95,66 @@ qint64 institutionCount(const EstimateYearScope& scope)
 
 }  // namespace
 
-void PrintRefinedSummaryEstimate(const EstimateYearScope& scope)
+void PrintRefinedSummaryEstimate(const Tdm& d, const EstimateYearScope& scope)
 {
     guarded([&] {
         preview<TfrmR_koshtUzPr>(
-            refinedRows(scope, RefinedPrintItem::Estimate, kEstimateSums, Order::ByDepartment), scope);
+            d, refinedRows(scope, RefinedPrintItem::Estimate, kEstimateSums, Order::ByDepartment), scope);
     });
 }
 
-void PrintRefinedSummaryEstimateSpecialFund(const EstimateYearScope& scope)
+void PrintRefinedSummaryEstimateSpecialFund(const Tdm& d, const EstimateYearScope& scope)
 {
     guarded([&] {
         preview<TfrmR_koshtzsfUzPr>(
-            refinedRows(scope, RefinedPrintItem::Estimate, kSpecialFundSums, Order::ByDepartment, true), scope);
+            d, refinedRows(scope, RefinedPrintItem::Estimate, kSpecialFundSums, Order::ByDepartment, true), scope);
     });
 }
 
-void PrintRefinedSummaryPlan(const EstimateYearScope& scope, int fund)
+void PrintRefinedSummaryPlan(const Tdm& d, const EstimateYearScope& scope, int fund)
 {
     Program().EditMode = fund;
     guarded([&] {
-        preview<TfrmR_planUzPr>(refinedRows(scope, planItem(fund), planSums(), Order::ByDepartment), scope);
+        preview<TfrmR_planUzPr>(d, refinedRows(scope, planItem(fund), planSums(), Order::ByDepartment), scope);
     });
 }
 
-void PrintRefinedIndividualEstimate(const EstimateYearScope& scope)
+void PrintRefinedIndividualEstimate(const Tdm& d, const EstimateYearScope& scope)
 {
     guarded([&] {
         preview<TfrmR_ikoshtUzPr>(
-            refinedRows(scope, RefinedPrintItem::Estimate, kEstimateSums, Order::ByProgramme), scope);
+            d, refinedRows(scope, RefinedPrintItem::Estimate, kEstimateSums, Order::ByProgramme), scope);
     });
 }
 
-void PrintRefinedIndividualEstimateSpecialFund(const EstimateYearScope& scope)
+void PrintRefinedIndividualEstimateSpecialFund(const Tdm& d, const EstimateYearScope& scope)
 {
     guarded([&] {
         preview<TfrmR_ikoshtzsfUzPr>(
-            refinedRows(scope, RefinedPrintItem::Estimate, kSpecialFundSums, Order::ByProgramme, true), scope);
+            d, refinedRows(scope, RefinedPrintItem::Estimate, kSpecialFundSums, Order::ByProgramme, true), scope);
     });
 }
 
-void PrintRefinedIndividualPlan(const EstimateYearScope& scope, int fund)
+void PrintRefinedIndividualPlan(const Tdm& d, const EstimateYearScope& scope, int fund)
 {
     Program().EditMode = fund;
     guarded([&] {
-        preview<TfrmR_iplanUzPr>(refinedRows(scope, planItem(fund), planSums(), Order::ByProgramme), scope);
+        preview<TfrmR_iplanUzPr>(d, refinedRows(scope, planItem(fund), planSums(), Order::ByProgramme), scope);
     });
 }
 
-void PrintRefinedEstimateItem(const EstimateYearScope& scope, RefinedPrintItem item, const QString& vrosp)
+void PrintRefinedEstimateItem(const Tdm& d, const EstimateYearScope& scope, RefinedPrintItem item,
+                              const QString& vrosp)
 {
     const int fund = item == RefinedPrintItem::SpecialFundPlan ? 2 : 1;
     if (item != RefinedPrintItem::Estimate)
         Program().EditMode = fund;
     if (vrosp == kSummaryEstimate) {
         if (item == RefinedPrintItem::Estimate) {
-            PrintRefinedSummaryEstimate(scope);
-            PrintRefinedSummaryEstimateSpecialFund(scope);
+            PrintRefinedSummaryEstimate(d, scope);
+            PrintRefinedSummaryEstimateSpecialFund(d, scope);
         } else {
-            PrintRefinedSummaryPlan(scope, fund);
+            PrintRefinedSummaryPlan(d, scope, fund);
         }
         return;
     }
@@ -170,9 +171,9 @@ void PrintRefinedEstimateItem(const EstimateYearScope& scope, RefinedPrintItem i
     if (institutions == 0)
         return;
     if (item == RefinedPrintItem::Estimate) {
-        PrintRefinedIndividualEstimate(scope);
-        PrintRefinedIndividualEstimateSpecialFund(scope);
+        PrintRefinedIndividualEstimate(d, scope);
+        PrintRefinedIndividualEstimateSpecialFund(d, scope);
     } else {
-        PrintRefinedIndividualPlan(scope, fund);
+        PrintRefinedIndividualPlan(d, scope, fund);
     }
 }

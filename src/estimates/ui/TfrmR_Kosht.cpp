@@ -279,7 +279,8 @@ namespace {
 // The printed protocols of the checks.
 EstimateProtocols checkProtocols()
 {
-    return {PrintPlanDeviationProtocol, PrintSpecialFundScheduleProtocol, PrintScheduleDeviationProtocol};
+    return {[](const QString& fund) { PrintPlanDeviationProtocol(dm(), fund); },
+            [] { PrintSpecialFundScheduleProtocol(dm()); }, [] { PrintScheduleDeviationProtocol(dm()); }};
 }
 
 }  // namespace
@@ -341,7 +342,7 @@ std::optional<EstimatePrintRequest> TfrmR_Kosht::printRequest() const
     if (!scope)
         return std::nullopt;
     const ProgramValues& program = Program();
-    return EstimatePrintRequest{*scope, program.Vrosp, program.VidB, program.BudgetKind};
+    return EstimatePrintRequest{*scope, program.Vrosp, program.VidB, program.BudgetKind, dm()};
 }
 
 void TfrmR_Kosht::acPrintKoshtExecute()

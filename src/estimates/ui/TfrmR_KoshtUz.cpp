@@ -143,7 +143,7 @@ void TfrmR_KoshtUz::acSumAllExecute()
 void TfrmR_KoshtUz::print(RefinedPrintItem item)
 {
     if (const auto scope = m_register.yearScope())
-        PrintRefinedEstimateItem(*scope, item, Program().Vrosp);
+        PrintRefinedEstimateItem(dm(), *scope, item, Program().Vrosp);
 }
 
 void TfrmR_KoshtUz::Excel_Export_1Execute()

@@ -7,6 +7,7 @@
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
 #include "core/TextRoutines.h"
+#include "datamodule/Tdm.h"
 #include "estimates/EstimateSettings.h"
 #include "estimates/prints/EstimatePrintRules.h"
 #include "estimates/prints/EstimatePrints.h"
@@ -391,90 +392,90 @@ QString MonthlyNoticeQuery()
     return monthlyQuery(kMonthlyNoticeTable, true);
 }
 
-void PrintIndividualAnnualPlanOfUse(qint64, qint64 kpk, qint64 kfk)
+void PrintIndividualAnnualPlanOfUse(Tdm& d, qint64, qint64 kpk, qint64 kfk)
 {
-    guarded([=] {
+    guarded([&] {
         PreviewPrintOrTell<TfrmR_iPlanVrPr>(
-            IndividualAnnualPlanOfUseQuery(),
+            d.ADOConnection2, IndividualAnnualPlanOfUseQuery(),
             QStringLiteral("Формування звіту про розподіл показників річного індивідуального кошторису ..."),
-            emptyMessage(kpk, kfk), DataModulePrintSources());
+            emptyMessage(kpk, kfk), DataModulePrintSources(d));
     });
 }
 
-void PrintIndividualMonthlyPlanOfUse(qint64, qint64 kpk, qint64 kfk)
+void PrintIndividualMonthlyPlanOfUse(Tdm& d, qint64, qint64 kpk, qint64 kfk)
 {
-    guarded([=] {
+    guarded([&] {
         PreviewPrintOrTell<TfrmR_iPlanVmPr>(
-            IndividualMonthlyPlanOfUseQuery(),
+            d.ADOConnection2, IndividualMonthlyPlanOfUseQuery(),
             QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."),
-            emptyMessage(kpk, kfk), DataModulePrintSources());
+            emptyMessage(kpk, kfk), DataModulePrintSources(d));
     });
 }
 
-void PrintPlanOfUseChangeNotice(qint64, qint64 kpk, qint64 kfk)
+void PrintPlanOfUseChangeNotice(Tdm& d, qint64, qint64 kpk, qint64 kfk)
 {
-    guarded([=] {
+    guarded([&] {
         PreviewPrintOrTell<TfrmR_iPlanVrZmPr>(
-            AnnualNoticeQuery(), QStringLiteral("Формування звіту про зміни до плану використання бюджетних коштів ..."),
-            emptyMessage(kpk, kfk), DataModulePrintSources());
+            d.ADOConnection2, AnnualNoticeQuery(), QStringLiteral("Формування звіту про зміни до плану використання бюджетних коштів ..."),
+            emptyMessage(kpk, kfk), DataModulePrintSources(d));
     });
 }
 
-void PrintPlanOfUseMonthChangeNotice(qint64, qint64 kpk, qint64 kfk)
+void PrintPlanOfUseMonthChangeNotice(Tdm& d, qint64, qint64 kpk, qint64 kfk)
 {
-    guarded([=] {
+    guarded([&] {
         PreviewPrintOrTell<TfrmR_iPlanVmZmPr>(
-            MonthlyNoticeQuery(),
+            d.ADOConnection2, MonthlyNoticeQuery(),
             QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."),
-            emptyMessage(kpk, kfk), DataModulePrintSources());
+            emptyMessage(kpk, kfk), DataModulePrintSources(d));
     });
 }
 
 // ---------------------------------------------------------------------------
 // Commands
 
-void acPrintPlanVRIExecute(PlanOfUseIndividualBuilder& builder, const QString& vrosp)
+void acPrintPlanVRIExecute(Tdm& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
 {
     if (!individual(vrosp)
         || !oneInstitution(builder, QStringLiteral("Плану використання містять дані по %1 розпорядниках коштів. Звіт "
                                                    "формуватися не буде!")))
         return;
-    builder.acFormPlanVrI([](const PlanCombination& c) { PrintIndividualAnnualPlanOfUse(c.kekvb, c.kpk, c.kfk); });
+    builder.acFormPlanVrI([&d](const PlanCombination& c) { PrintIndividualAnnualPlanOfUse(d, c.kekvb, c.kpk, c.kfk); });
 }
 
-void acPrintPlanVMIExecute(PlanOfUseIndividualBuilder& builder, const QString& vrosp)
+void acPrintPlanVMIExecute(Tdm& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
 {
     if (!individual(vrosp) || !oneInstitution(builder, kMonthlyTooMany))
         return;
-    builder.acFormPlanVmI([](const PlanCombination& c) { PrintIndividualMonthlyPlanOfUse(c.kekvb, c.kpk, c.kfk); });
+    builder.acFormPlanVmI([&d](const PlanCombination& c) { PrintIndividualMonthlyPlanOfUse(d, c.kekvb, c.kpk, c.kfk); });
 }
 
-void N8Click(PlanOfUseIndividualBuilder& builder, const QString& vrosp)
+void N8Click(Tdm& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
 {
     if (!individual(vrosp) || !oneInstitution(builder, kMonthlyTooMany))
         return;
-    builder.acFormPlanVMISF([](const PlanCombination& c) { PrintIndividualMonthlyPlanOfUse(c.kekvb, c.kpk, c.kfk); });
+    builder.acFormPlanVMISF([&d](const PlanCombination& c) { PrintIndividualMonthlyPlanOfUse(d, c.kekvb, c.kpk, c.kfk); });
 }
 
-void acPrintplanvzmRIExecute(PlanOfUseNoticeBuilder& builder, const NoticePrintRequest& request)
+void acPrintplanvzmRIExecute(Tdm& d, PlanOfUseNoticeBuilder& builder, const NoticePrintRequest& request)
 {
     if (!individual(request.vrosp))
         return;
-    builder.acFormplanvzmrI(request.choose, [&request](const PlanCombination& c) {
+    builder.acFormplanvzmrI(request.choose, [&d, &request](const PlanCombination& c) {
         // The notice's data are formed by now; the progress window, which
         // stays on top, would cover the dialog's button.
         Program().EditMode = kMainManagerBasisMode;
         ProgressHide();
         request.askBasis();
-        PrintPlanOfUseChangeNotice(c.kekvb, c.kpk, c.kfk);
+        PrintPlanOfUseChangeNotice(d, c.kekvb, c.kpk, c.kfk);
     });
 }
 
-void acPrintplanvzmMIExecute(PlanOfUseNoticeBuilder& builder, const NoticePrintRequest& request)
+void acPrintplanvzmMIExecute(Tdm& d, PlanOfUseNoticeBuilder& builder, const NoticePrintRequest& request)
 {
     if (!individual(request.vrosp))
         return;
-    builder.acFormplanvzmmI(request.choose, [](const PlanCombination& c) {
-        PrintPlanOfUseMonthChangeNotice(c.kekvb, c.kpk, c.kfk);
+    builder.acFormplanvzmmI(request.choose, [&d](const PlanCombination& c) {
+        PrintPlanOfUseMonthChangeNotice(d, c.kekvb, c.kpk, c.kfk);
     });
 }

@@ -128,10 +128,10 @@ QString MonthlyNoticeQuery();
 // The builder has filled the table for the combination; an empty table says
 // "По КПК: <Kpk>; КФК: <Kfk> інформація відсутня !".
 
-void PrintIndividualAnnualPlanOfUse(qint64 kekvb, qint64 kpk, qint64 kfk);
-void PrintIndividualMonthlyPlanOfUse(qint64 kekvb, qint64 kpk, qint64 kfk);
-void PrintPlanOfUseChangeNotice(qint64 kekvb, qint64 kpk, qint64 kfk);
-void PrintPlanOfUseMonthChangeNotice(qint64 kekvb, qint64 kpk, qint64 kfk);
+void PrintIndividualAnnualPlanOfUse(Tdm& d, qint64 kekvb, qint64 kpk, qint64 kfk);
+void PrintIndividualMonthlyPlanOfUse(Tdm& d, qint64 kekvb, qint64 kpk, qint64 kfk);
+void PrintPlanOfUseChangeNotice(Tdm& d, qint64 kekvb, qint64 kpk, qint64 kfk);
+void PrintPlanOfUseMonthChangeNotice(Tdm& d, qint64 kekvb, qint64 kpk, qint64 kfk);
 
 // ---- Commands ------------------------------------------------------------------
 
@@ -140,9 +140,9 @@ void PrintPlanOfUseMonthChangeNotice(qint64 kekvb, qint64 kpk, qint64 kfk);
 // (more: "Плану використання містять дані по N розпорядниках коштів. Звіт
 // формуватися не буде!", the monthly ones "План використання містить дані
 // по N ..."; none: nothing).
-void acPrintPlanVRIExecute(PlanOfUseIndividualBuilder& builder, const QString& vrosp);
-void acPrintPlanVMIExecute(PlanOfUseIndividualBuilder& builder, const QString& vrosp);
-void N8Click(PlanOfUseIndividualBuilder& builder, const QString& vrosp);
+void acPrintPlanVRIExecute(Tdm& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
+void acPrintPlanVMIExecute(Tdm& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
+void N8Click(Tdm& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
 
 // What the notice commands need of the register window and the settings.
 struct NoticePrintRequest {
@@ -153,5 +153,5 @@ struct NoticePrintRequest {
 
 // The notices: Vrosp must be "інд." as above; the annual one asks for the
 // basis (EditMode 11) before each notice, the monthly one prints the stored basis.
-void acPrintplanvzmRIExecute(PlanOfUseNoticeBuilder& builder, const NoticePrintRequest& request);
-void acPrintplanvzmMIExecute(PlanOfUseNoticeBuilder& builder, const NoticePrintRequest& request);
+void acPrintplanvzmRIExecute(Tdm& d, PlanOfUseNoticeBuilder& builder, const NoticePrintRequest& request);
+void acPrintplanvzmMIExecute(Tdm& d, PlanOfUseNoticeBuilder& builder, const NoticePrintRequest& request);

@@ -33,14 +33,15 @@ QString PlanOfUseDeviationQuery()
         .arg(QLatin1String(kPlanOfUseCheckTable));
 }
 
-void PrintPlanOfUseDeviationProtocol(const QString& kind)
+void PrintPlanOfUseDeviationProtocol(SqlConnection& database, const QString& kind)
 {
-    GuardedPrint([&kind] { PreviewPrint<TfrmPvZfCheckPr>(PlanOfUseDeviationQuery(), QString(), WhenEmpty::Tell, kind); },
-                 EstimateLoadFailureText());
+    GuardedPrint(
+        [&] { PreviewPrint<TfrmPvZfCheckPr>(database, PlanOfUseDeviationQuery(), QString(), WhenEmpty::Tell, kind); },
+        EstimateLoadFailureText());
 }
 
 void RunPlanOfUseCheck(SqlConnection& database, const QString& yearTable)
 {
     if (GuardedPrint([&] { FillPlanOfUseCheck(database, yearTable); }, EstimateLoadFailureText()))
-        PrintPlanOfUseDeviationProtocol(QStringLiteral("Z"));
+        PrintPlanOfUseDeviationProtocol(database, QStringLiteral("Z"));
 }

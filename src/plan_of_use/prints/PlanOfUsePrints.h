@@ -27,7 +27,8 @@ QString PlanOfUseProtocolTitleLine(int skr);
 // The statement that groups the check's work table for the protocol.
 QString PlanOfUseDeviationQuery();
 
-void PrintPlanOfUseDeviationProtocol(const QString& kind);
+// The protocol of the fund `kind` over the check's work table of `database`.
+void PrintPlanOfUseDeviationProtocol(SqlConnection& database, const QString& kind);
 
 // The register's check (acCheckPvExecute): the work table filled from the
 // year table of `database`, then the protocol of the general fund. A

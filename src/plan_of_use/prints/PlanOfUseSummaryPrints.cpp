@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
+#include "datamodule/Tdm.h"
 #include "estimates/prints/EstimatePrintQueries.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "estimates/prints/PrintEntry.h"
@@ -145,40 +146,42 @@ QString SummaryMonthlyPlanOfUseQuery()
     return select(sums, kMonthlyPlanPrintTable) + kOrder;
 }
 
-void PrintSummaryAnnualPlanOfUse(int kekvb)
+void PrintSummaryAnnualPlanOfUse(Tdm& d, int kekvb)
 {
     GuardedPrint(
-        [kekvb] {
+        [&d, kekvb] {
             PreviewPrintOrTell<TfrmR_PlanVrPr>(
-                SummaryAnnualPlanOfUseQuery(),
+                d.ADOConnection2, SummaryAnnualPlanOfUseQuery(),
                 QStringLiteral("Формування звіту про розподіл показників зведених планів використання бюджетних коштів ..."),
-                QStringLiteral("По КЕКВ: %1 інформація відсутня !").arg(kekvb), DataModulePrintSources());
+                QStringLiteral("По КЕКВ: %1 інформація відсутня !").arg(kekvb), DataModulePrintSources(d));
         },
         EstimateLoadFailureText());
 }
 
-void PrintSummaryMonthlyPlanOfUse()
+void PrintSummaryMonthlyPlanOfUse(Tdm& d)
 {
     GuardedPrint(
-        [] {
-            PreviewPrint<TfrmR_planVmPr>(SummaryMonthlyPlanOfUseQuery(),
+        [&d] {
+            PreviewPrint<TfrmR_planVmPr>(d.ADOConnection2, SummaryMonthlyPlanOfUseQuery(),
                                          QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."),
-                                         WhenEmpty::Tell, DataModulePrintSources());
+                                         WhenEmpty::Tell, DataModulePrintSources(d));
         },
         EstimateLoadFailureText());
 }
 
-void acPrintPlanVrExecute(PlanOfUseSummaryBuilder& builder)
+void acPrintPlanVrExecute(Tdm& d, PlanOfUseSummaryBuilder& builder)
 {
-    printEveryKekvb(builder, 10, &PlanOfUseSummaryBuilder::acFormPlanVr, PrintSummaryAnnualPlanOfUse);
+    printEveryKekvb(builder, 10, &PlanOfUseSummaryBuilder::acFormPlanVr,
+                    [&d](int kekvb) { PrintSummaryAnnualPlanOfUse(d, kekvb); });
 }
 
-void acPrintPlanVmExecute(PlanOfUseSummaryBuilder& builder)
+void acPrintPlanVmExecute(Tdm& d, PlanOfUseSummaryBuilder& builder)
 {
-    printEveryKekvb(builder, 11, &PlanOfUseSummaryBuilder::acFormPlanVm, [](int) { PrintSummaryMonthlyPlanOfUse(); });
+    printEveryKekvb(builder, 11, &PlanOfUseSummaryBuilder::acFormPlanVm, [&d](int) { PrintSummaryMonthlyPlanOfUse(d); });
 }
 
-void acPrintPlanVmSfExecute(PlanOfUseSummaryBuilder& builder)
+void acPrintPlanVmSfExecute(Tdm& d, PlanOfUseSummaryBuilder& builder)
 {
-    printEveryKekvb(builder, 12, &PlanOfUseSummaryBuilder::acFormPlanVmSf, [](int) { PrintSummaryMonthlyPlanOfUse(); });
+    printEveryKekvb(builder, 12, &PlanOfUseSummaryBuilder::acFormPlanVmSf,
+                    [&d](int) { PrintSummaryMonthlyPlanOfUse(d); });
 }

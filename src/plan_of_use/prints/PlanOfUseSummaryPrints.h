@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class Tdm;
+
 // The summary prints of the plan of use: for each economic code under which
 // the allocations are provided (KEKVB) one preview, built and printed in
 // code order, the next one after the previous preview closes:
@@ -36,13 +38,13 @@ QString SummaryAnnualPlanOfUseQuery();
 QString SummaryMonthlyPlanOfUseQuery();
 
 // The print entries; the builder of the KEKVB has filled the table.
-void PrintSummaryAnnualPlanOfUse(int kekvb);
+void PrintSummaryAnnualPlanOfUse(Tdm& d, int kekvb);
 // The table holds one KEKVB of one fund; the form prints the same for both
 // funds.
-void PrintSummaryMonthlyPlanOfUse();
+void PrintSummaryMonthlyPlanOfUse(Tdm& d);
 
 // The register's commands: every KEKVB of the row code's rows built and
-// printed in turn.
-void acPrintPlanVrExecute(PlanOfUseSummaryBuilder& builder);
-void acPrintPlanVmExecute(PlanOfUseSummaryBuilder& builder);
-void acPrintPlanVmSfExecute(PlanOfUseSummaryBuilder& builder);
+// printed in turn, over the connection and name copies of `d`.
+void acPrintPlanVrExecute(Tdm& d, PlanOfUseSummaryBuilder& builder);
+void acPrintPlanVmExecute(Tdm& d, PlanOfUseSummaryBuilder& builder);
+void acPrintPlanVmSfExecute(Tdm& d, PlanOfUseSummaryBuilder& builder);

@@ -5,6 +5,7 @@
 #include "core/ui/ExchangeSaveDialog.h"
 #include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
 #include "core/ProgramValues.h"
+#include "datamodule/Tdm.h"
 #include "plan_of_use/prints/PlanOfUseIndividualPrints.h"
 #include "plan_of_use/prints/PlanOfUsePrints.h"
 #include "plan_of_use/prints/PlanOfUseSummaryPrints.h"
@@ -43,20 +44,20 @@ TfrmR_PlanV::TfrmR_PlanV(const PlanOfUseSources& sources, MemTable& buffer, cons
             [this] { RunPlanOfUseCheck(m_sources.database, m_register.yearTableName()); });
     connect(acSave, &QAction::triggered, this, [this] { acSavePvdbExecute(); });
     // The summary prints, then the forms of one institution.
-    using SummaryCommand = void (*)(PlanOfUseSummaryBuilder&);
+    using SummaryCommand = void (*)(Tdm&, PlanOfUseSummaryBuilder&);
     const SummaryCommand summaries[] = {acPrintPlanVrExecute, acPrintPlanVmExecute, acPrintPlanVmSfExecute};
     for (int item = 0; item < int(std::size(summaries)); ++item) {
         enablePrintItem(item, [this, command = summaries[item]] {
             PlanOfUseSummaryBuilder builder = summaryBuilder();
-            command(builder);
+            command(dm(), builder);
         });
     }
-    using IndividualCommand = void (*)(PlanOfUseIndividualBuilder&, const QString&);
+    using IndividualCommand = void (*)(Tdm&, PlanOfUseIndividualBuilder&, const QString&);
     const IndividualCommand individuals[] = {acPrintPlanVRIExecute, acPrintPlanVMIExecute, N8Click};
     for (int item = 0; item < int(std::size(individuals)); ++item) {
         enablePrintItem(int(std::size(summaries)) + item, [this, command = individuals[item]] {
             PlanOfUseIndividualBuilder builder(m_sources.database, m_register.yearTableName(), m_today, Program().VidB);
-            command(builder, Program().Vrosp);
+            command(dm(), builder, Program().Vrosp);
         });
     }
     frmR_PlanV = this;

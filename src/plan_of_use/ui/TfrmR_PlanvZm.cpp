@@ -58,13 +58,13 @@ TfrmR_PlanvZm::TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, 
             [this](const QString& text) { m_register.setNumber(text); });
     connect(acSave, &QAction::triggered, this, [this] { acSaveZmPvExecute(); });
     // The notices of a document: annual, then monthly.
-    using NoticeCommand = void (*)(PlanOfUseNoticeBuilder&, const NoticePrintRequest&);
+    using NoticeCommand = void (*)(Tdm&, PlanOfUseNoticeBuilder&, const NoticePrintRequest&);
     const NoticeCommand notices[] = {acPrintplanvzmRIExecute, acPrintplanvzmMIExecute};
     for (int item = 0; item < int(std::size(notices)); ++item) {
         enablePrintItem(item, [this, command = notices[item]] {
             const ProgramValues& program = Program();
             PlanOfUseNoticeBuilder builder(m_sources.database, m_register.yearTableName(), program.VidB);
-            command(builder, {program.Vrosp, SelectCertificateByKpol, AskBasisText});
+            command(dm(), builder, {program.Vrosp, SelectCertificateByKpol, AskBasisText});
         });
     }
     frmR_PlanvZm = this;
