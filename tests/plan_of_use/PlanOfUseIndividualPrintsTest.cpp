@@ -527,11 +527,11 @@ TEST_F(PlanOfUseIndividualPrints, ADocumentOfAFewLinesPrintsOnOnePageWithItsTota
     addChange({{"KEKV", 2240}, {"SK", 10}, {"SUTVSG", 40}});
     addChange({{"KEKV", 2120}, {"SK", 11}, {"SUTVR", 8}, {"SUTV1", 8}});
     PlanOfUseIndividualBuilder plans = builder();
-    acPrintPlanVRIExecute(plans, QStringLiteral("інд."));
-    acPrintPlanVMIExecute(plans, QStringLiteral("інд."));
+    acPrintPlanVRIExecute(dm(), plans, QStringLiteral("інд."));
+    acPrintPlanVMIExecute(dm(), plans, QStringLiteral("інд."));
     PlanOfUseNoticeBuilder notices = noticeBuilder();
-    acPrintplanvzmRIExecute(notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 10), askBasis()});
-    acPrintplanvzmMIExecute(notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 11), askBasis()});
+    acPrintplanvzmRIExecute(dm(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 10), askBasis()});
+    acPrintplanvzmMIExecute(dm(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 11), askBasis()});
     ASSERT_EQ(presenter.documents.size(), 4u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(workRows(kIndividualAnnualPlanTable, {QStringLiteral("SUTVGR")}).size(), 10);
