@@ -147,12 +147,8 @@ void copyFile(const QString& source, const QString& target)
 
 void moveInPlace(const QString& replacement, const QString& target)
 {
-    if (::rename(native(replacement).constData(), native(target).constData()) != 0) {
-        const int err = errno;
-        removeQuietly(replacement);
+    if (const int err = RenameInPlace(replacement, target))
         throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, systemError(err)));
-    }
-    SyncFolderOf(target);
 }
 
 void replaceKeepingBackup(const QString& table, const QString& replacement, const QString& backup)

@@ -138,11 +138,8 @@ DbfFile DbfFile::create(const QString& path, const DbfFieldDefs& defs, std::uint
     }
     ::fsync(out.handle());
     out.close();
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        const int err = errno;
-        QFile::remove(temp);
+    if (const int err = RenameInPlace(temp, path))
         throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(path, systemError(err)));
-    }
     return open(path, Access::ReadWrite);
 }
 

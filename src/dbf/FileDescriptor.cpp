@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,6 +51,18 @@ bool WriteAt(int fd, const char* data, std::size_t size, std::int64_t offset)
         done += std::size_t(n);
     }
     return true;
+}
+
+int RenameInPlace(const QString& replacement, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(replacement);
+    if (::rename(from.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int err = errno;
+        ::unlink(from.constData());
+        return err;
+    }
+    SyncFolderOf(target);
+    return 0;
 }
 
 void SyncFolderOf(const QString& path)

@@ -30,6 +30,12 @@ bool ReadAt(int fd, char* data, std::size_t size, std::int64_t offset);
 // (errno tells which).
 bool WriteAt(int fd, const char* data, std::size_t size, std::int64_t offset);
 
+// Puts the whole and durable file `replacement` in the place of `target` by
+// one rename and waits until the folder holds the new name: the one step by
+// which every file written beside its target takes its place. On a failure
+// `replacement` is removed and the errno returned; 0 when it is in place.
+int RenameInPlace(const QString& replacement, const QString& target);
+
 // Waits until the folder entries of the file at `path` (a new name, a
 // rename) are on the disk. A file system that cannot sync a folder has still
 // made the change, so a failure here is not reported.
