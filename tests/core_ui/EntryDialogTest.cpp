@@ -60,3 +60,50 @@ TEST(EntryDialog, TabLeavesAnEmptyDatePickerBothWays)
 }
 
 }  // namespace
+
+namespace {
+
+class NameDialog : public EntryDialog {
+public:
+    NameDialog() : EntryDialog(nullptr)
+    {
+        auto* layout = new QVBoxLayout(this);
+        code = new QLineEdit(this);
+        name = new QLineEdit(this);
+        name->setReadOnly(true);
+        sum = new QLineEdit(this);
+        layout->addWidget(code);
+        layout->addWidget(name);
+        layout->addWidget(sum);
+        prepareFields();
+    }
+    QLineEdit* code;
+    QLineEdit* name;
+    QLineEdit* sum;
+};
+
+// A name found for a code and put beside it is shown from its first letter,
+// not scrolled to its last; the field being typed in keeps its cursor.
+TEST(EntryDialog, TextPutIntoAFieldShowsFromItsStart)
+{
+    testsupport::app();
+    NameDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    const QString longName = QStringLiteral("Субсидії та поточні трансферти підприємствам (установам, організаціям)");
+    dialog.sum->setFocus();
+    dialog.name->setText(longName);
+    dialog.code->setText(longName);
+    for (const QLineEdit* field : {dialog.name, dialog.code})
+        EXPECT_EQ(field->cursorPosition(), 0) << field->text().toStdString();
+
+    if (!dialog.isActiveWindow())
+        GTEST_SKIP() << "the platform gives the window no focus";
+    dialog.code->clear();
+    dialog.code->setFocus();
+    QTest::keyClicks(dialog.code, QStringLiteral("2610"));
+    EXPECT_EQ(dialog.code->cursorPosition(), 4);
+}
+
+}  // namespace

@@ -192,6 +192,24 @@ TEST_F(OrderLineEntryTest, TheSaveCheckGathersItsMessagesInOrder)
     EXPECT_EQ(records({"MFO", "NLSK", "S0"}), QStringList{QStringLiteral(" 0||-25.5")});
 }
 
+TEST_F(OrderLineEntryTest, ACodeOrAnAccountWiderThanItsColumnIsRefused)
+{
+    // A typical programme code of five characters in a budget by function,
+    // an account of fifteen: TPKVKMB holds four, NLSK fourteen.
+    Program().VidB = QStringLiteral("ТКВМБ");
+    OrderLineEntry entry(orders, lines, pickers());
+    entry.open();
+    fillLine(entry);
+    entry.fields().kfk = QStringLiteral("01010");
+    entry.fields().nlsk = managerAccount() + u'1';
+    EXPECT_FALSE(entry.save().saved);
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Виявлено помилки:\n\nПомилка значення рахунку!\n"
+                                                           "Значення поля \"ТПКВКМБ\" довше за 4 симв.!\n"
+                                                           "Значення поля \"№ рахунку в банку\" довше за 14 симв.!")});
+    EXPECT_EQ(lines.rowCount(), 0);
+    EXPECT_TRUE(records({"NRGL"}).isEmpty());
+}
+
 TEST_F(OrderLineEntryTest, ASavedLineIsTheRowOfOrderDbf)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QDateEdit>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -64,8 +65,18 @@ void EntryDialog::onEnter(QWidget* field, std::function<void()> action)
 
 void EntryDialog::prepareFields()
 {
-    for (QWidget* field : findChildren<QLineEdit*>())
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
         field->installEventFilter(this);
+        // A text put into a field the user is not typing in (a name found
+        // for a code, a sum worked out) is shown from its start: a name
+        // longer than its field would otherwise show only its tail.
+        QWidget* owner = field->parentWidget();
+        if (!qobject_cast<QAbstractSpinBox*>(owner) && !qobject_cast<QComboBox*>(owner))
+            connect(field, &QLineEdit::textChanged, field, [field] {
+                if (!field->hasFocus())
+                    field->setCursorPosition(0);
+            });
+    }
     for (QAbstractSpinBox* field : findChildren<QAbstractSpinBox*>())
         field->installEventFilter(this);
     for (QDateEdit* date : findChildren<QDateEdit*>())

@@ -40,7 +40,8 @@ protected:
     void onEnter(QWidget* field, std::function<void()> action);
     void setCloseButton(QAbstractButton* button) { m_closeButton = button; }
     // Enter in any entry field of the window moves to the next control; the
-    // date pickers get their empty text.
+    // date pickers get their empty text; a text put into a field the user
+    // is not typing in shows from its start.
     void prepareFields();
     // Moves the focus without running the check of the field it leaves.
     void focusField(QWidget* field);
