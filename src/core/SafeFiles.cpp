@@ -5,6 +5,7 @@
 #include "dbf/FileDescriptor.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <mutex>
@@ -167,12 +168,15 @@ void replaceKeepingBackup(const QString& table, const QString& replacement, cons
     }
 
     // The one step that changes the table: its name moves to the new file.
+    // The folder is synced once, after the backup's names below: whichever
+    // of these renames a crash before that keeps, the table's name holds
+    // either the old file or the new one (synced before), and the backup's
+    // names whole files, so a sync between them would only cost the wait.
     if (::rename(native(replacement).constData(), native(table).constData()) != 0) {
         const int err = errno;
         removeQuietly(staged);
         throw DbfError(QStringLiteral("Файл %1: не вдалося замінити (%2)").arg(table, systemError(err)));
     }
-    SyncFolderOf(table);
 
     // The backup of the time before steps aside and is deleted in the
     // background: on a disk that discards freed blocks, deleting a big file
@@ -183,11 +187,14 @@ void replaceKeepingBackup(const QString& table, const QString& replacement, cons
         const int err = errno;
         if (hadBackup)
             ::rename(native(previous).constData(), native(backup).constData());
+        SyncFolderOf(table);  // the table was replaced all the same
         throw DbfError(QStringLiteral("Файл %1 оновлено, але його попередню копію не вдалося назвати %2 (%3); "
                                       "вона лишилася у файлі %4")
                            .arg(table, backup, systemError(err), staged));
     }
-    SyncFolderOf(backup);
+    SyncFolderOf(table);
+    if (QFileInfo(backup).absolutePath() != QFileInfo(table).absolutePath())
+        SyncFolderOf(backup);
     if (hadBackup)
         removeInBackground(previous);
 }
