@@ -263,3 +263,21 @@ TEST(SafeFiles, CopyReplacesTheTargetWhole)
     EXPECT_THROW(safefiles::copyFile(dir.file("none.dbf"), dir.file("b.dbf")), DbfError);
     EXPECT_EQ(readFile(dir.file("b.dbf")), QByteArray(300000, 'x'));
 }
+
+// A rename that fails, here onto a folder that holds a file, leaves the
+// target as it was and no half-made file beside it, whether a written file
+// or a new table was taking the target's place.
+TEST(SafeFiles, AFailedRenameLeavesTheTargetAndNoStrayFile)
+{
+    TempFolder dir;
+    const QString target = dir.file("PM.dbf");
+    ASSERT_TRUE(QDir().mkpath(target));
+    testsupport::writeFile(target + QStringLiteral("/inside.txt"), "kept");
+    testsupport::writeFile(dir.file("written.new"), "new");
+
+    EXPECT_THROW(safefiles::moveInPlace(dir.file("written.new"), target), DbfError);
+    EXPECT_THROW(DbfFile::create(target, layouts::findLayout(u"PM.dbf")->fields, 0x65), DbfError);
+
+    EXPECT_EQ(readFile(target + QStringLiteral("/inside.txt")), QByteArray("kept"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
