@@ -124,6 +124,33 @@ TEST_F(OrderPrintTest, TheProgrammeColumnFollowsTheClassification)
     }
 }
 
+// The budget line names the chosen budget whether its text came from the
+// settings file (with the kind) or from a choice in this run (without).
+TEST_F(OrderPrintTest, TheBudgetLineNamesTheChosenBudget)
+{
+    const QString path = makeFile(kOrderFile, QStringLiteral("fr090309.dbf"), {orderLine()});
+    const struct {
+        const char* budg;
+        const char* vidB;
+        const char* line;
+    } cases[] = {
+        {"1051000000-6-ПКВМБ-Обласний бюджет Київської області", "ПКВМБ", "Обласний бюджет Київської області, 1051000000"},
+        {"1051000000-6-Обласний бюджет Київської області", "ПКВМБ", "Обласний бюджет Київської області, 1051000000"},
+        {"1052100000-1-ТКВМБ-Бюджет Кам'янець-Подільської громади", "ТКВМБ",
+         "Бюджет Кам'янець-Подільської громади, 1051000000"},
+        {"1052100000-1-Бюджет Кам'янець-Подільської громади", "ТКВМБ",
+         "Бюджет Кам'янець-Подільської громади, 1051000000"},
+    };
+    for (const auto& c : cases) {
+        Program().BUDG = QString::fromUtf8(c.budg);
+        Program().VidB = QString::fromUtf8(c.vidB);
+        presenter.documents.clear();
+        PrintOrder(choose(path));
+        ASSERT_EQ(presenter.documents.size(), 1u) << sink.texts().join(u'|').toStdString();
+        EXPECT_TRUE(drawn().contains(QString::fromUtf8(c.line))) << c.budg << "\n" << drawn().join(u'|').toStdString();
+    }
+}
+
 TEST_F(OrderPrintTest, TheChosenFileIsReadWhereItLiesAndKept)
 {
     // Files named like the live table, elsewhere and in the database folder.

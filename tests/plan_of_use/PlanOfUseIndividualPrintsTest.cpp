@@ -149,7 +149,8 @@ protected:
     {
         addCodes({{2220, QStringLiteral("Медикаменти та перев'язувальні матеріали")},
                   {2230, QStringLiteral("Продукти харчування")},
-                  {2281, QStringLiteral("Дослідження і розробки")},
+                  {2281, QStringLiteral("Дослідження і розробки, окремі заходи розвитку по реалізації державних "
+                                          "(регіональних) програм")},
                   {2700, QStringLiteral("Соціальне забезпечення")},
                   {5000, QStringLiteral("Інші видатки")}});
     }
@@ -498,6 +499,63 @@ TEST_F(PlanOfUseIndividualPrints, TheMonthlyNoticeListsTheSevenCodesOfTheDocumen
     acPrintplanvzmMIExecute(dm(), b, {QStringLiteral("інд."), [](MemTable&) { return QString(); }, askBasis()});
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// ---- One page ----------------------------------------------------------------------
+
+// A plan of a few lines is one sheet as on paper: its last line, total,
+// signatures and notes on the first and only page, whichever way it wraps.
+TEST_F(PlanOfUseIndividualPrints, ADocumentOfAFewLinesPrintsOnOnePageWithItsTotalAndSignatures)
+{
+    REQUIRE_PDF_TOOLS();
+    addLendingCodes();
+    addMonthlyCodes();
+    add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 1000}});
+    add({{"KEKV", 2240}, {"SK", 10}, {"SUTVG", 500}, {"SUTVSG", 200}});
+    add({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 1200}, {"SUTV1", 100}, {"SUTV12", 1100}});
+    add({{"KEKV", 2281}, {"SK", 11}, {"SUTVR", 40}, {"SUTV5", 40}});
+    add({{"KEKV", 2282}, {"SK", 11}, {"SUTVR", 300}, {"SUTV2", 300}});
+    addChange({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", -250}});
+    addChange({{"KEKV", 2240}, {"SK", 10}, {"SUTVSG", 40}});
+    addChange({{"KEKV", 2120}, {"SK", 11}, {"SUTVR", 8}, {"SUTV1", 8}});
+    PlanOfUseIndividualBuilder plans = builder();
+    acPrintPlanVRIExecute(dm(), plans, QStringLiteral("інд."));
+    acPrintPlanVMIExecute(dm(), plans, QStringLiteral("інд."));
+    PlanOfUseNoticeBuilder notices = noticeBuilder();
+    acPrintplanvzmRIExecute(dm(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 10), askBasis()});
+    acPrintplanvzmMIExecute(dm(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 11), askBasis()});
+    ASSERT_EQ(presenter.documents.size(), 4u);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(workRows(kIndividualAnnualPlanTable, {QStringLiteral("SUTVGR")}).size(), 10);
+    EXPECT_EQ(workRows(kIndividualMonthlyPlanTable, {QStringLiteral("SUTVRR")}).size(), 9);
+
+    const QString annualEnd = QStringLiteral("1.4 Повернення внутрішніх кредитів 0 0 0");
+    const QString accountant = QStringLiteral("Головний бухгалтер");
+    const QString signature = QStringLiteral("Н. В. Шевчук");
+    struct Case {
+        const char* file;
+        QStringList parts;
+    };
+    const Case cases[] = {
+        {"one-page-annual-plan-of-use",
+         {annualEnd, accountant, signature, QStringLiteral("М.П.***"), QStringLiteral("у державному бюджеті.")}},
+        {"one-page-monthly-plan-of-use",
+         {QStringLiteral("УСЬОГО 100 300 0 0 40 0 0 0 0 0 0 1 100 1 540"), accountant, signature,
+          QStringLiteral("М.П.**"), QStringLiteral("** Заповнюється розпорядниками нижчого рівня")}},
+        {"one-page-plan-of-use-notice",
+         {annualEnd, accountant, signature, QStringLiteral("2 Заповнюється розпорядниками бюджетних коштів")}},
+        {"one-page-plan-of-use-month-notice",
+         {QStringLiteral("УСЬОГО 8 0 0 0 0 0 0 0 0 0 0 0 8"), accountant, signature, QStringLiteral("М.П.**")}}};
+    for (int document = 0; document < 4; ++document) {
+        const Case& c = cases[document];
+        const QString name = QString::fromLatin1(c.file);
+        SCOPED_TRACE(c.file);
+        capturedText(name, document);
+        const QString pdf = QDir(printtest::outputFolder()).filePath(name + QStringLiteral(".pdf"));
+        EXPECT_EQ(printtest::pdfPageCount(pdf), 1);
+        // Line breaks read as blanks: a wrapped note is one text.
+        expectAll(Squeezed(printtest::pdfPageText(pdf, 1).simplified()), c.parts);
+    }
 }
 
 // ---- Menus ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace printtest {
@@ -21,20 +22,51 @@ void ensureApp()
 bool havePdfTools()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+        && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 }
 
-QString pdfText(const QString& pdfPath, bool layout)
+namespace {
+
+// What a poppler tool prints for `args`; empty when it is missing or fails.
+QString toolOutput(const QString& tool, const QStringList& args)
 {
     QProcess process;
-    QStringList args;
-    if (layout)
-        args << QStringLiteral("-layout");
-    args << QStringLiteral("-enc") << QStringLiteral("UTF-8") << pdfPath << QStringLiteral("-");
-    process.start(QStringLiteral("pdftotext"), args);
+    process.start(tool, args);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfPagesText(const QString& pdfPath, bool layout, int page)
+{
+    QStringList args;
+    if (layout)
+        args << QStringLiteral("-layout");
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << QStringLiteral("-enc") << QStringLiteral("UTF-8") << pdfPath << QStringLiteral("-");
+    return toolOutput(QStringLiteral("pdftotext"), args);
+}
+
+}  // namespace
+
+QString pdfText(const QString& pdfPath, bool layout)
+{
+    return pdfPagesText(pdfPath, layout, 0);
+}
+
+QString pdfPageText(const QString& pdfPath, int page)
+{
+    return pdfPagesText(pdfPath, true, page);
+}
+
+int pdfPageCount(const QString& pdfPath)
+{
+    const QString info = toolOutput(QStringLiteral("pdfinfo"), {pdfPath});
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info);
+    return pages.hasMatch() ? pages.captured(1).toInt() : 0;
 }
 
 QString outputFolder()

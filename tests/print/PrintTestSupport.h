@@ -16,6 +16,10 @@ void ensureApp();
 // The text of a PDF as pdftotext reads it (-layout keeps a line's words
 // together); an empty text when the tool is missing or fails.
 QString pdfText(const QString& pdfPath, bool layout = true);
+// The text of one page (counted from 1), as pdfText reads it.
+QString pdfPageText(const QString& pdfPath, int page);
+// The pages pdfinfo counts; 0 when the tool is missing or fails.
+int pdfPageCount(const QString& pdfPath);
 bool havePdfTools();
 
 // Where a test run keeps the files a person may look at:

@@ -24,6 +24,20 @@ qlonglong fundOf(const QVariant& sk)
     return textOf(sk).toLongLong();
 }
 
+// The name of the chosen budget. BUDG is "Code-Kvk-Vidb-Name" as the
+// settings file keeps it but "Code-Kvk-Name" once a budget is chosen in the
+// running program, so the name is what follows the Kvk, without the kind
+// when the kind comes first; taking only what follows a third hyphen left
+// the name out of every order printed after a budget was chosen.
+QString chosenBudgetName(const ProgramValues& p)
+{
+    QString name = p.BUDG.section(u'-', 2);
+    const QString kind = p.VidB.trimmed();
+    if (!kind.isEmpty() && name.startsWith(kind + u'-'))
+        name = name.mid(kind.size() + 1);
+    return name.trimmed();
+}
+
 }  // namespace
 
 QString OrderFundLine(const QVariant& sk)
@@ -61,8 +75,7 @@ bool TfrmR_OrderPr::beforeTitle(BandContext& band)
 {
     const ProgramValues& p = Program();
     band.element(u"qrNameK"_s).text = p.NameK.trimmed();
-    // The name part of the chosen budget's text (after its third hyphen).
-    band.element(u"qrBudget"_s).text = p.BUDG.section(u'-', 3).trimmed() + u", "_s + textOf(band.value(u"BUDGET"_s));
+    band.element(u"qrBudget"_s).text = chosenBudgetName(p) + u", "_s + textOf(band.value(u"BUDGET"_s));
     band.element(u"qrPon"_s).text = MapUkrLettersPrint(textOf(band.value(u"PON"_s)));
     band.element(u"qrFn"_s).text = MapUkrLettersPrint(textOf(band.value(u"FN"_s)));
     const QVariant sk = band.value(u"SK"_s);
