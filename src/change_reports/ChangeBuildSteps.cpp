@@ -69,6 +69,23 @@ std::optional<Certificate> ChooseCertificate(SqlConnection& connection, const QS
     return CertificateOfRow(rows);
 }
 
+QVariantList DictionaryCodes(SqlConnection& connection, const QList<int>& codes)
+{
+    QStringList names;
+    for (int i = 0; i < codes.size(); ++i)
+        names << QStringLiteral(":c%1").arg(i);
+    SqlQuery dictionary(connection, QStringLiteral("SELECT Kekv FROM \"\\NDI\\KLstt.dbf\" WHERE Kekv IN (%1) ORDER BY rowid")
+                                        .arg(names.join(QStringLiteral(", "))));
+    for (int i = 0; i < codes.size(); ++i)
+        dictionary.setParameter(QStringLiteral("c%1").arg(i), codes[i]);
+    dictionary.open();
+    QVariantList held;
+    const MemTable& rows = dictionary.rows();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        held << rows.value(row, 0);
+    return held;
+}
+
 int InstitutionCount(SqlConnection& connection, const QString& changeTable)
 {
     SqlQuery query(connection, QStringLiteral("SELECT COUNT(DISTINCT Kpol) FROM %1 WHERE %2")

@@ -54,6 +54,11 @@ void RebuildWorkTable(SqlConnection& connection, const QString& templateName, co
 std::optional<rollup::Certificate> ChooseCertificate(SqlConnection& connection, const QString& sql,
                                                           const QVariantMap& parameters, const CertificateChoice& choice);
 
+// The codes of `codes` that the reference folder's dictionary of economic
+// codes (NDI's KLstt.dbf) holds, in the dictionary's order, as stored there:
+// the monthly lines of a plan are written in that order. Throws DataError.
+QVariantList DictionaryCodes(SqlConnection& connection, const QList<int>& codes);
+
 // The number of institutions with live change rows (departmental code not
 // 0) in a change table of the connection's folder. Throws DataError.
 int InstitutionCount(SqlConnection& connection, const QString& changeTable);

@@ -197,17 +197,7 @@ void ChangeCertificateBuilder::buildPlanPair(const Pick& pick, const MemTable& p
     CopyTableFromTemplate(folder, QStringLiteral("Zzminm.Dbf"), kPlanCertificate);
 
     // The nine codes as the reference folder's dictionary holds them.
-    QStringList codeNames;
-    QVariantMap codes;
-    for (int i = 0; i < kPlanCodes.size(); ++i) {
-        codeNames << QStringLiteral(":c%1").arg(i);
-        codes.insert(QStringLiteral("c%1").arg(i), kPlanCodes[i]);
-    }
-    SqlQuery dictionary(m_connection, QStringLiteral("SELECT Kekv FROM \"\\NDI\\KLstt.dbf\" WHERE Kekv IN (%1) ORDER BY rowid")
-                                          .arg(codeNames.join(QStringLiteral(", "))));
-    for (auto it = codes.begin(); it != codes.end(); ++it)
-        dictionary.setParameter(it.key(), it.value());
-    dictionary.open();
+    const QVariantList codes = changebuild::DictionaryCodes(m_connection, kPlanCodes);
 
     const QString columns = QStringLiteral("BUDGETR, SRKR, NR, NOM, DAT, KVKR, KPOLR, UORR, VORR, KPKR, KFKR, KEKVR, SKR, "
                                            "SUTVRR, SUTV1R, SUTV2R, SUTV3R, SUTV4R, SUTV5R, SUTV6R, SUTV7R, SUTV8R, "
@@ -216,10 +206,9 @@ void ChangeCertificateBuilder::buildPlanPair(const Pick& pick, const MemTable& p
     for (const QString& column : rollup::MonthlySums())
         sums << rollup::KopeckSum(column);
     const QString monthlySums = sums.join(QStringLiteral(", "));
-    const MemTable& codeRows = dictionary.rows();
-    for (int row = 0; row < codeRows.rowCount(); ++row) {
+    for (const QVariant& code : codes) {
         QVariantMap withCode = parameters;
-        withCode.insert(QStringLiteral("paKekv"), codeRows.value(row, 0));
+        withCode.insert(QStringLiteral("paKekv"), code);
         // The code's change rows on one line (the change dialog keeps one row
         // per code, an imported file may bring two), else a row of zeros.
         const int written = m_connection.execute(
@@ -231,7 +220,7 @@ void ChangeCertificateBuilder::buildPlanPair(const Pick& pick, const MemTable& p
         if (written > 0)
             continue;
         QVariantMap zero = keys;
-        zero.insert(QStringLiteral("KEKV"), codeRows.value(row, 0));
+        zero.insert(QStringLiteral("KEKV"), code);
         m_connection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (:BUDGET, :SRK, :NR, :NOM, :DAT, :KVK, :KPOL, "
                                             ":UOR, :VOR, :KPK, :KFK, :KEKV, :SK, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)")
                                  .arg(quoted(kPlanCertificate), columns),

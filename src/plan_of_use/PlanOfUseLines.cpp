@@ -146,17 +146,7 @@ void InsertMonthlyLines(const rollup::RollUpBuild& rows, const QList<int>& codes
     for (int i = 0; i < keyColumns.size(); ++i)
         zeroKeys.insert(keyColumns[i], first.rows().value(0, i));
 
-    // The codes as the reference folder's dictionary holds them, in its order.
-    QStringList names;
-    QVariantMap listed;
-    for (int i = 0; i < codes.size(); ++i) {
-        names << QStringLiteral(":c%1").arg(i);
-        listed.insert(QStringLiteral("c%1").arg(i), codes[i]);
-    }
-    SqlQuery dictionary(connection, QStringLiteral("SELECT Kekv FROM \"\\NDI\\KLstt.dbf\" WHERE Kekv IN (%1) ORDER BY rowid")
-                                        .arg(names.join(QStringLiteral(", "))));
-    BindPresent(dictionary, listed);
-    dictionary.open();
+    const QVariantList listed = changebuild::DictionaryCodes(connection, codes);
 
     const QStringList sums = rollup::MonthlySums();
     QStringList summed;
@@ -167,10 +157,9 @@ void InsertMonthlyLines(const rollup::RollUpBuild& rows, const QList<int>& codes
     for (const QString& column : sourceColumns)
         maxima << QStringLiteral("MAX(%1)").arg(column);
     const QString columns = (keyColumns + QStringList{QStringLiteral("KEKVR")} + targetSums).join(QStringLiteral(", "));
-    const MemTable& list = dictionary.rows();
-    for (int row = 0; row < list.rowCount(); ++row) {
+    for (const QVariant& code : listed) {
         QVariantMap parameters = rows.parameters;
-        parameters.insert(QStringLiteral("paKekv"), list.value(row, 0));
+        parameters.insert(QStringLiteral("paKekv"), code);
         // The code's rows on one line (one row per code as the row forms
         // keep it; an imported file may bring two), else a line of zeros.
         const int written = connection.execute(
@@ -182,7 +171,7 @@ void InsertMonthlyLines(const rollup::RollUpBuild& rows, const QList<int>& codes
         if (written > 0)
             continue;
         QVariantMap zero = zeroKeys;
-        zero.insert(QStringLiteral("KEKVR"), list.value(row, 0));
+        zero.insert(QStringLiteral("KEKVR"), code);
         for (const QString& column : targetSums)
             zero.insert(column, 0);
         InsertValues(connection, rows.target, zero);
