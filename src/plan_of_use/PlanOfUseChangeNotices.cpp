@@ -108,11 +108,8 @@ void PlanOfUseNoticeBuilder::buildAnnual(const Document& document, const PlanCom
                  m_connection.tableName(m_changeTable), kDocumentRows),
         rowsParameters);
 
-    rollup::RollUpBuild rows;
-    rows.connection = &m_connection;
-    rows.source = m_changeTable;
-    rows.rows = kDocumentRows;
-    rows.parameters = rowsParameters;
+    const rollup::RollUpBuild rows =
+        planlines::CombinationRows(m_connection, m_changeTable, kDocumentRows, rowsParameters);
     planlines::BuildAnnualLines(rows, kTotal, QStringLiteral("Zzmpvri.Dbf"), QLatin1String(kAnnualNoticeTable),
                                 kDocumentKeys);
 }
@@ -137,12 +134,8 @@ BuildOutcome PlanOfUseNoticeBuilder::acFormplanvzmmI(const CertificateChoice& ch
 
 void PlanOfUseNoticeBuilder::buildMonthly(const Document& document, const PlanCombination& c)
 {
-    rollup::RollUpBuild rows;
-    rows.connection = &m_connection;
-    rows.source = m_changeTable;
-    rows.rows = kDocumentRows;
-    rows.parameters = parameters(document, c);
-    rows.target = QLatin1String(kMonthlyNoticeTable);
-    RebuildWorkTable(m_connection, QStringLiteral("Zzmpvmi.Dbf"), rows.target);
-    planlines::InsertMonthlyLines(rows, planlines::MonthlyNoticeCodes(), planlines::WorkColumns(kDocumentKeys), kDocumentKeys);
+    const rollup::RollUpBuild rows =
+        planlines::CombinationRows(m_connection, m_changeTable, kDocumentRows, parameters(document, c));
+    planlines::BuildMonthlyLines(rows, QStringLiteral("Zzmpvmi.Dbf"), QLatin1String(kMonthlyNoticeTable),
+                                 planlines::MonthlyNoticeCodes(), kDocumentKeys);
 }

@@ -118,11 +118,8 @@ void PlanOfUseIndividualBuilder::buildAnnual(const PlanCombination& c)
             .arg(kTotal, rollup::KopeckSum(QStringLiteral("SUTVGRR")), rollup::KopeckSum(QStringLiteral("SUTVSGRR")),
                  kTotals));
 
-    rollup::RollUpBuild rows;
-    rows.connection = &m_connection;
-    rows.source = m_yearTable;
-    rows.rows = kCombinationRows;
-    rows.parameters = combinationParameters(c, 10);
+    const rollup::RollUpBuild rows =
+        planlines::CombinationRows(m_connection, m_yearTable, kCombinationRows, combinationParameters(c, 10));
     planlines::BuildAnnualLines(rows, kTotal, QStringLiteral("Zzpvri.Dbf"), QLatin1String(kIndividualAnnualPlanTable),
                                 kPlanKeys);
 }
@@ -154,12 +151,8 @@ BuildOutcome PlanOfUseIndividualBuilder::formMonthly(int sk, const CombinationPr
 
 void PlanOfUseIndividualBuilder::buildMonthly(const PlanCombination& c, int sk)
 {
-    rollup::RollUpBuild rows;
-    rows.connection = &m_connection;
-    rows.source = m_yearTable;
-    rows.rows = kCombinationRows;
-    rows.parameters = combinationParameters(c, sk);
-    rows.target = QLatin1String(kIndividualMonthlyPlanTable);
-    RebuildWorkTable(m_connection, QStringLiteral("Zzpvdbm.Dbf"), rows.target);
-    planlines::InsertMonthlyLines(rows, planlines::MonthlyPlanCodes(), planlines::WorkColumns(kPlanKeys), kPlanKeys);
+    const rollup::RollUpBuild rows =
+        planlines::CombinationRows(m_connection, m_yearTable, kCombinationRows, combinationParameters(c, sk));
+    planlines::BuildMonthlyLines(rows, QStringLiteral("Zzpvdbm.Dbf"), QLatin1String(kIndividualMonthlyPlanTable),
+                                 planlines::MonthlyPlanCodes(), kPlanKeys);
 }

@@ -94,6 +94,17 @@ void InsertAnnualLines(const rollup::RollUpBuild& rows, const QString& target, c
     }
 }
 
+rollup::RollUpBuild CombinationRows(SqlConnection& connection, const QString& source, const QString& condition,
+                                    const QVariantMap& parameters)
+{
+    rollup::RollUpBuild rows;
+    rows.connection = &connection;
+    rows.source = source;
+    rows.rows = condition;
+    rows.parameters = parameters;
+    return rows;
+}
+
 QStringList TotalKeyMaxima(const QStringList& keys)
 {
     QStringList maxima;
@@ -176,6 +187,15 @@ void InsertMonthlyLines(const rollup::RollUpBuild& rows, const QList<int>& codes
             zero.insert(column, 0);
         InsertValues(connection, rows.target, zero);
     }
+}
+
+void BuildMonthlyLines(const rollup::RollUpBuild& rows, const QString& templateName, const QString& target,
+                       const QList<int>& codes, const QStringList& keys)
+{
+    rollup::RollUpBuild lines = rows;
+    lines.target = target;
+    changebuild::RebuildWorkTable(*lines.connection, templateName, lines.target);
+    InsertMonthlyLines(lines, codes, WorkColumns(keys), keys);
 }
 
 }  // namespace planlines

@@ -37,6 +37,12 @@ QString ExpenditureTotalName();
 // SUTVSGR. Throws DbfError naming a missing template, DataError.
 void InsertAnnualLines(const rollup::RollUpBuild& rows, const QString& target, const QVariantMap& total);
 
+// The rows one combination's lines are summed from: those `condition`
+// selects, with `parameters` bound, in the table `source` of the
+// connection's folder.
+rollup::RollUpBuild CombinationRows(SqlConnection& connection, const QString& source, const QString& condition,
+                                    const QVariantMap& parameters);
+
 // The select list of a combination's expenditure total over the rows' key
 // columns `keys` ("Budget" ... "Sk"): the MAX of each, with a 0 for the
 // economic code (KEKVR) just before the row code's.
@@ -66,6 +72,13 @@ QList<int> MonthlyNoticeCodes();
 // is written when no row is selected. Throws DataError.
 void InsertMonthlyLines(const rollup::RollUpBuild& rows, const QList<int>& codes, const QStringList& keyColumns,
                         const QStringList& sourceColumns);
+
+// Makes `target` afresh from the template `templateName` and writes the
+// monthly lines (InsertMonthlyLines) of `rows` into it, keyed by the work
+// columns of the rows' key columns `keys`. Throws DbfError naming a missing
+// template, DataError.
+void BuildMonthlyLines(const rollup::RollUpBuild& rows, const QString& templateName, const QString& target,
+                       const QList<int>& codes, const QStringList& keys);
 
 // INSERT of one row whose columns are named by `values`, all bound.
 void InsertValues(SqlConnection& connection, const QString& table, const QVariantMap& values);
