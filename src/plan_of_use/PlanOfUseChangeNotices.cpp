@@ -54,16 +54,9 @@ std::optional<PlanOfUseNoticeBuilder::Document> PlanOfUseNoticeBuilder::chooseDo
 
 QList<PlanCombination> PlanOfUseNoticeBuilder::combinations(const Document& document)
 {
-    SqlQuery query(m_connection, QStringLiteral("SELECT DISTINCT Kekvb, Kpk, Kfk FROM %1 WHERE Sk = :paSk AND "
-                                                "Nom = :paNom AND Kpol = :paKpol AND (Kvk <> 0) ORDER BY Kekvb, Kpk, Kfk")
-                                     .arg(m_connection.tableName(m_changeTable)));
-    planlines::BindPresent(query, parameters(document, {}));
-    query.open();
-    QList<PlanCombination> list;
-    const MemTable& rows = query.rows();
-    for (int row = 0; row < rows.rowCount(); ++row)
-        list.append({rows.value(row, 0).toLongLong(), rows.value(row, 1).toLongLong(), rows.value(row, 2).toLongLong()});
-    return list;
+    return CombinationsOf(m_connection, m_changeTable,
+                          QStringLiteral("Sk = :paSk AND Nom = :paNom AND Kpol = :paKpol AND (Kvk <> 0)"),
+                          parameters(document, {}));
 }
 
 QVariantMap PlanOfUseNoticeBuilder::parameters(const Document& document, const PlanCombination& c) const

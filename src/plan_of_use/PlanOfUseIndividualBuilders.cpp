@@ -47,6 +47,20 @@ QString CombinationProgressLine(const QString& text, const QString& vidB, const 
                     QString::number(byFunction ? c.kfk : c.kpk));
 }
 
+QList<PlanCombination> CombinationsOf(SqlConnection& connection, const QString& table, const QString& condition,
+                                      const QVariantMap& parameters)
+{
+    SqlQuery query(connection, QStringLiteral("SELECT DISTINCT Kekvb, Kpk, Kfk FROM %1 WHERE %2 ORDER BY Kekvb, Kpk, Kfk")
+                                   .arg(connection.tableName(table), condition));
+    planlines::BindPresent(query, parameters);
+    query.open();
+    QList<PlanCombination> list;
+    const MemTable& rows = query.rows();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        list.append({rows.value(row, 0).toLongLong(), rows.value(row, 1).toLongLong(), rows.value(row, 2).toLongLong()});
+    return list;
+}
+
 PlanOfUseIndividualBuilder::PlanOfUseIndividualBuilder(SqlConnection& connection, QString yearTable, QDate today,
                                                        QString vidB)
     : m_connection(connection), m_yearTable(std::move(yearTable)), m_today(today), m_vidB(std::move(vidB))
@@ -63,16 +77,8 @@ int PlanOfUseIndividualBuilder::InstitutionCount()
 
 QList<PlanCombination> PlanOfUseIndividualBuilder::combinations(int sk)
 {
-    SqlQuery query(m_connection, QStringLiteral("SELECT DISTINCT Kekvb, Kpk, Kfk FROM %1 WHERE Sk = :paSk AND %2 "
-                                                "ORDER BY Kekvb, Kpk, Kfk")
-                                     .arg(m_connection.tableName(m_yearTable), kLive));
-    query.setParameter(QStringLiteral("paSk"), sk);
-    query.open();
-    QList<PlanCombination> list;
-    const MemTable& rows = query.rows();
-    for (int row = 0; row < rows.rowCount(); ++row)
-        list.append({rows.value(row, 0).toLongLong(), rows.value(row, 1).toLongLong(), rows.value(row, 2).toLongLong()});
-    return list;
+    return CombinationsOf(m_connection, m_yearTable, QStringLiteral("Sk = :paSk AND ") + kLive,
+                          {{QStringLiteral("paSk"), sk}});
 }
 
 BuildOutcome PlanOfUseIndividualBuilder::acFormPlanVrI(const CombinationPrint& print)

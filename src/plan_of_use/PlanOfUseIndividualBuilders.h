@@ -3,7 +3,9 @@
 #include "change_reports/ChangeBuildSteps.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -41,6 +43,12 @@ using CombinationPrint = std::function<void(const PlanCombination& combination)>
 // "%2" for the codes' label and "%3" for the code ("КПК" and the programme,
 // "КФК" and the function code for a budget kept by function, VidB "ТКВМБ").
 QString CombinationProgressLine(const QString& text, const QString& vidB, const PlanCombination& combination);
+
+// The distinct combinations of the rows `condition` selects in the table
+// `table` of the connection's folder, in code order; of `parameters` those
+// the condition names are bound. Throws DataError.
+QList<PlanCombination> CombinationsOf(SqlConnection& connection, const QString& table, const QString& condition,
+                                      const QVariantMap& parameters);
 
 class PlanOfUseIndividualBuilder {
 public:
