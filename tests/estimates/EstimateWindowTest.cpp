@@ -279,11 +279,19 @@ TEST_F(EstimateWindowTest, TheWorkbookHasTheScheduleOnSheetOneAndTheRowsOnSheetT
     EXPECT_TRUE(kittest::ErrorTexts(sink).isEmpty());
     EXPECT_TRUE(sink.texts().isEmpty());
 
-    // A workbook that cannot be saved is reported, not dropped in silence.
-    const QStringList none = SaveEstimateWorkbook(nullptr, dm().dxMemRvdb_gg, dm().dxMemZvdb_gg,
-                                                  out.file(QStringLiteral("no/such/folder")));
-    EXPECT_TRUE(none.isEmpty());
-    EXPECT_FALSE(kittest::ErrorTexts(sink).isEmpty() && kit.questions.empty() && kit.logs.empty() && sink.texts().isEmpty());
+    // A workbook that cannot be saved is reported as the error of closing
+    // it, naming the file it could not write, not dropped in silence.
+    const QString missing = out.file(QStringLiteral("no/such/folder"));
+    EXPECT_TRUE(SaveEstimateWorkbook(nullptr, dm().dxMemRvdb_gg, dm().dxMemZvdb_gg, missing).isEmpty());
+    ASSERT_EQ(kit.questions.size(), 1u);
+    EXPECT_EQ(kit.questions[0].kind, WarnKindError);
+    const QString& failure = kit.questions[0].text;
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Закриття Excel\r\nНе вдалося записати книгу ") + missing
+                                   + QStringLiteral("/Zvdb_")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral(".xlsx: "))) << failure.toStdString();
+    EXPECT_EQ(kit.opened, saved);
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
 }
 
 }  // namespace

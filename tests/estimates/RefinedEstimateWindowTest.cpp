@@ -231,10 +231,18 @@ TEST_F(RefinedEstimateWindowTest, WorkbookHelpAndExit)
         EXPECT_TRUE(kittest::ErrorTexts(sink).isEmpty());
         EXPECT_TRUE(sink.texts().isEmpty());
 
-        // A workbook that cannot be saved is reported, not dropped in silence.
-        EXPECT_TRUE(SaveRefinedEstimateWorkbook(nullptr, dm().dxMemZvdb_gg, out.file(u"no/such/folder"_s)).isEmpty());
-        EXPECT_FALSE(kittest::ErrorTexts(sink).isEmpty() && kit.questions.empty() && kit.logs.empty() && sink.texts().isEmpty());
-        sink.takeTexts();
+        // A workbook that cannot be saved is reported as the error of closing
+        // it, naming the file it could not write, not dropped in silence.
+        const QString missing = out.file(u"no/such/folder"_s);
+        EXPECT_TRUE(SaveRefinedEstimateWorkbook(nullptr, dm().dxMemZvdb_gg, missing).isEmpty());
+        ASSERT_EQ(kit.questions.size(), 1u);
+        EXPECT_EQ(kit.questions[0].kind, WarnKindError);
+        const QString& failure = kit.questions[0].text;
+        EXPECT_TRUE(failure.startsWith(u"Закриття Excel\r\nНе вдалося записати книгу "_s + missing + u"/Uzvdb_"_s))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.contains(u".xlsx: "_s)) << failure.toStdString();
+        EXPECT_EQ(kit.opened, saved);
+        EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
     }
 
     QString helpText;
