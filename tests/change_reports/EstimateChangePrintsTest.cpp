@@ -1,16 +1,25 @@
 // The registers of changes to the annual estimate, driven as the change
-// register's print action drives them, read back from the PDF they print.
+// register's print action drives them and from the Ministry of Finance
+// register's print menu, read back from the PDF they print.
 #include "ChangeReportsFixture.h"
 
 #include "change_reports/prints/ChangePrints.h"
 #include "change_reports/prints/EstimateChangePrintAction.h"
+#include "changes/ui/TfrmR_KoshtZm.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "support/DemoFolder.h"
+#include "support/WidgetSupport.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QDate>
 #include <QFile>
+#include <QMenu>
+#include <QTest>
+
+#include <iterator>
 
 namespace {
 
@@ -144,21 +153,66 @@ TEST_F(EstimateChangePrints, ARowBeingDeletedNeitherPrintsNorCounts)
     addCertificate();
     ASSERT_EQ(builder.acFormKoshtZmFV2(ScheduleKind::Allocations, Program().VidB, pick(QStringLiteral("15"))),
               BuildOutcome::Built);
+    // Its function code is set so that a function-classified budget would
+    // print it too.
     testsupport::addRow(QStringLiteral("ZminrTmp.dbf"),
                         {{"BUDGETR", QStringLiteral("9900000000")}, {"SRKR", 3}, {"NR", 7}, {"NOM", QStringLiteral("15")},
                          {"DAT", QDate(2024, 3, 5)}, {"KVKR", 0}, {"KPOLR", 104512}, {"UORR", 10}, {"VORR", 0},
-                         {"KPKR", 2301040}, {"KFKR", 0}, {"KEKVR", 2800}, {"SKR", 10}, {"SUTVGR", 777}});
-    for (const char* vidB : {"ДБ", "ПКВМБ"}) {
+                         {"KPKR", 2301040}, {"KFKR", 10160}, {"KEKVR", 2800}, {"SKR", 10}, {"SUTVGR", 777}});
+    const char* const kinds[] = {"ДБ", "ПКВМБ", "ТКВМБ"};
+    for (const char* vidB : kinds) {
         Program().VidB = QString::fromUtf8(vidB);
         PrintSummaryEstimateChanges(dm(), SourceRegister::Ministry);
     }
-    ASSERT_EQ(presenter.documents.size(), 2u);
-    for (int document : {0, 1}) {
+    ASSERT_EQ(presenter.documents.size(), std::size(kinds));
+    for (int document = 0; document < int(std::size(kinds)); ++document) {
         const QString text = capturedText(QStringLiteral("summary-changes-deleted-row-%1").arg(document), document);
-        EXPECT_FALSE(text.contains(QStringLiteral("2800"))) << document;
-        EXPECT_FALSE(text.contains(QStringLiteral("777"))) << document;
-        EXPECT_TRUE(text.contains(QStringLiteral("(104512) 3 000.50 250 3 250.50"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("2800"))) << kinds[document];
+        EXPECT_FALSE(text.contains(QStringLiteral("777"))) << kinds[document];
+        EXPECT_TRUE(text.contains(QStringLiteral("(104512) 3 000.50 250 3 250.50")))
+            << kinds[document] << "\n" << text.toStdString();
     }
+}
+
+TEST_F(EstimateChangePrints, TheMinistryRegistersPrintMenuPrintsTheAnnualRegisters)
+{
+    REQUIRE_PDF_TOOLS();
+    addCertificate();
+    Program().SumK = QStringLiteral("коп.");
+    Program().Vrosp = QStringLiteral("звед.");
+    TfrmR_KoshtZm window(QDate::currentDate());
+    window.show();
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("PopupMenu2"));
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == QStringLiteral("Зміни річного кошторису"))
+            item = action;
+    }
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isVisible() && item->isEnabled());
+    // The certificate list offers the annual certificates; Enter takes the first.
+    QString title;
+    testsupport::onNextModal([&title](QWidget* list) {
+        title = list->windowTitle();
+        QTest::keyClick(list->findChild<QAbstractItemView*>(), Qt::Key_Return);
+    });
+    item->trigger();
+    EXPECT_EQ(title, QStringLiteral("Перелік довідок"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    ASSERT_EQ(presenter.documents.size(), 2u);
+    // The Ministry's own table and certificate line, not the main fund manager's.
+    expectAll(capturedText(QStringLiteral("ministry-menu-summary-estimate-changes")),
+              {QStringLiteral("розподілу показників зведених кошторисів на %1 рік").arg(QDate::currentDate().year()),
+               QStringLiteral("( згідно з довідкою МФУ № 15 від 05 березня 2024р.)"),
+               QStringLiteral("2301040 2210 1 500.50 1 500.50"),
+               QStringLiteral("Разом по органу Орвенти (10 00) 3 300.50 150 3 450.50"),
+               QStringLiteral("Разом по органу Орвенти (10 01) -300 0 -300")});
+    expectAll(capturedText(QStringLiteral("ministry-menu-summary-special-fund-changes"), 1),
+              {QStringLiteral("зведення показників спеціального фонду на %1 рік").arg(QDate::currentDate().year()),
+               QStringLiteral("2240 3 2301040 250 200 200 50"), QStringLiteral("2210 3 2302010 -100 -100 -100")});
+    window.close();
 }
 
 TEST_F(EstimateChangePrints, OneInstitutionsRegisterIsDatedByItsCertificate)

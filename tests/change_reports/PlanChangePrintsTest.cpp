@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <iterator>
+
 namespace {
 
 using changereport::DateText;
@@ -106,6 +108,37 @@ TEST_F(PlanChangePrints, SummaryRegisterOfAStateBudget)
     expectAll(capturedText(QStringLiteral("summary-plan-changes-whole"), 1),
               {QStringLiteral("3 2301040 2110 1500 1500\n"),
                QStringLiteral("(104512) 3000.25 1500.25 1500 0 0 0 0 0 0 0 0 0 0")});
+}
+
+TEST_F(PlanChangePrints, ARowBeingDeletedNeitherPrintsNorCounts)
+{
+    REQUIRE_PDF_TOOLS();
+    // A row of departmental code 0 put into the work table as a main fund
+    // manager's builder might leave it, with a function code so that a
+    // function-classified budget would print it too: neither printed nor in
+    // any total, whatever the classification kind.
+    addCertificate();
+    Program().SumK = QStringLiteral("коп.");
+    ASSERT_EQ(builder.acFormPlanZmZf(ScheduleKind::Allocations, Program().VidB, pick(QStringLiteral("15"))),
+              BuildOutcome::Built);
+    testsupport::addRow(QStringLiteral("ZminmTmp.dbf"),
+                        {{"BUDGETR", QStringLiteral("9900000000")}, {"SRKR", 3}, {"NR", 7}, {"NOM", QStringLiteral("15")},
+                         {"DAT", QDate(2024, 3, 5)}, {"KVKR", 0}, {"KPOLR", 104512}, {"UORR", 10}, {"VORR", 0},
+                         {"KPKR", 2301040}, {"KFKR", 10160}, {"KEKVR", 2800}, {"SKR", 11}, {"SUTVRR", 777},
+                         {"SUTV1R", 777}});
+    const char* const kinds[] = {"ДБ", "ПКВМБ", "ТКВМБ"};
+    for (const char* vidB : kinds) {
+        Program().VidB = QString::fromUtf8(vidB);
+        PrintSummaryPlanChanges(dm(), SourceRegister::Ministry);
+    }
+    ASSERT_EQ(presenter.documents.size(), std::size(kinds));
+    for (int document = 0; document < int(std::size(kinds)); ++document) {
+        const QString text = capturedText(QStringLiteral("summary-plan-changes-deleted-row-%1").arg(document), document);
+        EXPECT_FALSE(text.contains(QStringLiteral("2800"))) << kinds[document];
+        EXPECT_FALSE(text.contains(QStringLiteral("777"))) << kinds[document];
+        EXPECT_TRUE(text.contains(QStringLiteral("(104512) 3000.25 1500.25 1500 0 0 0 0 0 0 0 0 0 0")))
+            << kinds[document] << "\n" << text.toStdString();
+    }
 }
 
 TEST_F(PlanChangePrints, TheTitleFollowsTheRowCodeAndTheBudget)
