@@ -17,9 +17,7 @@
 #include "reference/MaintenanceEntries.h"
 #include "reference/Pickers.h"
 
-// One function per command, named in the switch below. A command whose
-// window is still to be built returns nullptr; its comment says what its
-// entry does, so that wiring it is a function of a few lines here.
+// One function per command, named in the switch below.
 
 namespace {
 
