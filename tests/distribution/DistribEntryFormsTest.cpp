@@ -16,6 +16,7 @@
 #include "distribution/ui/TfrmDistribT.h"
 #include "reference/ui/TfrmDictionary.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,23 @@ TEST_F(DistribEntryFormsTest, SpendingUnits)
     EXPECT_EQ(records(kVdd, {"KPOL"}).size(), 2);
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(DistribEntryFormsTest, EveryFormSavesWithF4UnderTheSaveCommandsCaptionAndHint)
+{
+    const auto check = [this](auto form, const char* name) {
+        auto* save = child<QAction>(*form, "acSave");
+        EXPECT_EQ(save->text(), QStringLiteral("Зберегти")) << name;
+        EXPECT_EQ(save->statusTip(), QStringLiteral("Збереження строчки розподілу в базі даних")) << name;
+        EXPECT_EQ(save->toolTip(), QStringLiteral("Збереження строчки розподілу в базі даних")) << name;
+        EXPECT_EQ(save->shortcut(), QKeySequence(Qt::Key_F4)) << name;
+        // The button keeps its own hint.
+        EXPECT_EQ(child<QPushButton>(*form, "bSave")->statusTip(), QStringLiteral("Записати дані в базу розподілу"))
+            << name;
+    };
+    check(std::make_unique<TfrmDistrib>(document, lines), "TfrmDistrib");
+    check(std::make_unique<TfrmDistribR>(document, lines), "TfrmDistribR");
+    check(std::make_unique<TfrmDistribT>(document, lines), "TfrmDistribT");
 }
 
 TEST_F(DistribEntryFormsTest, MainManager)

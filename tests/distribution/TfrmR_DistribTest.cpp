@@ -102,6 +102,9 @@ TEST_F(TfrmR_DistribTest, OpensOnTheCurrentDistribution)
     for (const char* name : {"acInsert", "acSaveVdd", "acPrintDistr"})
         EXPECT_TRUE(child<QAction>(name)->isEnabled()) << name;
     EXPECT_EQ(child<QAction>("acSaveVdd")->toolTip(), QStringLiteral("Записати відмічені записи в файл VDD.dbf"));
+    // The line save of the entry forms has its hint; nothing in the window offers it.
+    EXPECT_EQ(child<QAction>("acSaveD")->statusTip(), QStringLiteral("Збереження строчки розподілу в базі даних"));
+    EXPECT_TRUE(child<QAction>("acSaveD")->associatedObjects().isEmpty());
     const QList<QAction*> archive = child<QMenu>("pmArchive")->actions();
     ASSERT_EQ(archive.size(), 1);
     EXPECT_EQ(archive[0]->text(), QStringLiteral("№1 від 10.03.2025"));

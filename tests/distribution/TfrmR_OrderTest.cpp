@@ -115,6 +115,9 @@ TEST_F(TfrmR_OrderTest, OpensOnTheLastLineAndLoadsTheNumberTyped)
         EXPECT_FALSE(child<QWidget>(name)->isEnabled()) << name;
     EXPECT_TRUE(child<QToolButton>("bLoad")->isEnabled());
     EXPECT_EQ(view()->model()->rowCount(), 0);
+    // The line save of the line form has its hint; nothing in the window offers it.
+    EXPECT_EQ(child<QAction>("acSaveD")->statusTip(), QStringLiteral("Збереження строчки розподілу в базі даних"));
+    EXPECT_TRUE(child<QAction>("acSaveD")->associatedObjects().isEmpty());
 
     // The number chosen in the list brings its date.
     activate(*form);
@@ -275,6 +278,13 @@ TEST_F(TfrmR_OrderTest, ANewOrderTakesItsLinesFromTheLineForm)
         EXPECT_EQ(textOf(f, "bpMFO"), QStringLiteral("Орвента України (видатки)"));
         EXPECT_EQ(testsupport::child<QLabel>(f, "lblKfk")->text(), QStringLiteral("КПК"));
         EXPECT_NE(focused(f, "cxKpol"), nullptr);
+        // F4 is the save command, with a hint of its own beside the button's.
+        auto* save = testsupport::child<QAction>(f, "acSave");
+        EXPECT_EQ(save->text(), QStringLiteral("Зберегти"));
+        EXPECT_EQ(save->statusTip(), QStringLiteral("Збереження строчки розпорядження в базі даних"));
+        EXPECT_EQ(save->shortcut(), QKeySequence(Qt::Key_F4));
+        EXPECT_EQ(testsupport::child<QPushButton>(f, "bSave")->statusTip(),
+                  QStringLiteral("Записати дані в базу розпорядження"));
 
         // Refused input keeps the focus in its field.
         typeInto(f, "cxKpol", QStringLiteral("104513"));

@@ -85,6 +85,13 @@ TEST_F(RegisterWindowTest, OpensOnADayOfTheFirstFund)
         for (QAction* pick : child<ButtonEdit>(field)->actions())
             EXPECT_TRUE(pick->isEnabled()) << field;
     }
+    // The order save has its texts, and no button, menu or key offers it.
+    auto* save = child<QAction>("acSaveP");
+    EXPECT_EQ(save->text(), QStringLiteral("&Зберегти зміни"));
+    EXPECT_EQ(save->statusTip(), QStringLiteral("Зберегти всі зміни"));
+    EXPECT_EQ(save->toolTip(), QStringLiteral("Зберегти всі зміни"));
+    EXPECT_TRUE(save->shortcut().isEmpty());
+    EXPECT_TRUE(save->associatedObjects().isEmpty());
 
     // Enter moves on from a parameter field.
     QTest::keyClick(child<QComboBox>("cbPeriod"), Qt::Key_Return);

@@ -65,6 +65,9 @@ TEST_F(EstimateRowWindows, TheAnnualFormStoresWhatF4FindsAndClearsForTheNextRow)
         ASSERT_TRUE(focusable(form));
         shown = true;
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Річний кошторис асигнувань"));
+        auto* save = child<QAction>(form, "acSave");
+        EXPECT_EQ(save->statusTip(), QStringLiteral("Збереження строчки кошторису в базі даних"));
+        EXPECT_EQ(save->shortcut(), QKeySequence(Qt::Key_F4));
         EXPECT_EQ(text(form, "cxSk"), QStringLiteral("10"));
         EXPECT_EQ(text(form, "cxBudget"), QStringLiteral("9900000000"));
         EXPECT_EQ(text(form, "cxkvk"), QStringLiteral("230"));

@@ -217,6 +217,34 @@ TEST_F(EstimateWindowTest, ThePrintMenuShowsTheIndividualItemsOnlyForAnIndividua
                                  QStringLiteral("Помісячний індивід. план ЗФ"),
                                  QStringLiteral("Помісячний індивід. план СФ")};
     EXPECT_EQ(visibleItems(), summary + individual);
+
+    // The individual prints: the command's caption and hint, the item's
+    // caption of its own and the command's hint in the status bar.
+    struct Print {
+        const char* action;
+        const char* caption;
+        const char* item;
+        const char* hint;
+    };
+    const Print prints[] = {
+        {"acPrintKoshtI2", "Друк річного індивід. кошторису (2)", "Річний індивід. кошторис",
+         "Друк річного індивідуального кошторису"},
+        {"acPrintPlanI2ZF", "Помісячний індивід. план ЗФ", "Помісячний індивід. план ЗФ",
+         "Друк помісячного індивідуального плану загального фонду"},
+        {"acPrintPlanI2SF", "Помісячний індивід. план СФ", "Помісячний індивід. план СФ",
+         "Друк помісячного індивідуального плану спеціального фонду"},
+    };
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 6);
+    for (int i = 0; i < 3; ++i) {
+        const Print& p = prints[i];
+        QAction* command = action(p.action);
+        EXPECT_EQ(command->text(), QString::fromUtf8(p.caption)) << p.action;
+        EXPECT_EQ(command->statusTip(), QString::fromUtf8(p.hint)) << p.action;
+        QAction* item = items[3 + i];
+        EXPECT_EQ(item->text().section(QLatin1Char('\t'), 0, 0), QString::fromUtf8(p.item)) << p.action;
+        EXPECT_EQ(item->statusTip(), QString::fromUtf8(p.hint)) << p.action;
+    }
 }
 
 TEST_F(EstimateWindowTest, HelpOpensTheRegistersHelpWindow)

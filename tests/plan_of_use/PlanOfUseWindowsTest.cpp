@@ -194,6 +194,9 @@ TEST_F(PlanOfUseWindows, TheMonthlyFormTakesTheFundAndTheMonths)
         QWidget& form = *w;
         ASSERT_TRUE(focusable(form));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Помісячний план використання бюджетних коштів"));
+        auto* save = child<QAction>(form, "acSave");
+        EXPECT_EQ(save->statusTip(), QStringLiteral("Збереження строчки помісячного планув базі даних"));
+        EXPECT_EQ(save->shortcut(), QKeySequence(Qt::Key_F4));
         EXPECT_EQ(child<QLineEdit>(form, "cxSk")->text(), QStringLiteral("11"));
         child<QRadioButton>(form, "rbSpecial")->click();
         EXPECT_EQ(child<QLineEdit>(form, "cxSk")->text(), QStringLiteral("12"));

@@ -9,15 +9,21 @@
 QAction* NewCommand(QWidget* owner, const char* name, const QString& caption, const QString& hint,
                     const QKeySequence& key)
 {
-    auto* action = new QAction(caption, owner);
+    auto* action = new QAction(owner);
     action->setObjectName(QLatin1String(name));
-    action->setStatusTip(hint);
-    action->setToolTip(hint.isEmpty() ? caption : hint);
+    SetCommandTexts(action, caption, hint);
     if (!key.isEmpty()) {
         action->setShortcut(key);
         owner->addAction(action);
     }
     return action;
+}
+
+void SetCommandTexts(QAction* action, const QString& caption, const QString& hint)
+{
+    action->setText(caption);
+    action->setStatusTip(hint);
+    action->setToolTip(hint.isEmpty() ? caption : hint);
 }
 
 QAction* MenuItemFor(QMenu* menu, const QString& caption, const QString& hint, QAction* runs)

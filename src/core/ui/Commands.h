@@ -15,6 +15,10 @@ class QWidget;
 QAction* NewCommand(QWidget* owner, const char* name, const QString& caption, const QString& hint,
                     const QKeySequence& key = {});
 
+// Gives a command its caption and its hint (status bar; the tool tip falls
+// back on the caption when there is no hint).
+void SetCommandTexts(QAction* action, const QString& caption, const QString& hint);
+
 // A menu item that runs a command under a caption of its own and shows the
 // command's key; the item is shown, hidden and enabled apart from the
 // command, whose key stays live.

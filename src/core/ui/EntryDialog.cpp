@@ -1,6 +1,9 @@
 #include "core/ui/EntryDialog.h"
 
+#include "core/ui/Commands.h"
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractSpinBox>
 #include <QDateEdit>
 #include <QApplication>
@@ -10,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
@@ -30,7 +32,8 @@ void EntryDialog::bindButtons(QPushButton* save, QPushButton* clear, QPushButton
             onSave();
     };
     connect(save, &QPushButton::clicked, this, startSave);
-    connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this, startSave);
+    acSave = NewCommand(this, "acSave", QString(), QString(), QKeySequence(Qt::Key_F4));
+    connect(acSave, &QAction::triggered, this, startSave);
     connect(clear, &QPushButton::clicked, this, std::move(onClear));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }

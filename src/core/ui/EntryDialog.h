@@ -9,6 +9,7 @@
 #include <map>
 
 class QAbstractButton;
+class QAction;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -26,10 +27,11 @@ protected:
     explicit EntryDialog(QWidget* parent);
     ~EntryDialog() override;
 
-    // The buttons of an entry dialog: "Зберегти" and F4 run one save, the
-    // field being typed left first, so that its check and what follows from
-    // it come before the row's; "Очистити"; "Закрити", which also leaves a
-    // field without its check.
+    // The buttons of an entry dialog: "Зберегти" and the save command acSave
+    // (F4) run one save, the field being typed left first, so that its check
+    // and what follows from it come before the row's; "Очистити"; "Закрити",
+    // which also leaves a field without its check. A form gives acSave its
+    // caption and hint (SetCommandTexts).
     void bindButtons(QPushButton* save, QPushButton* clear, QPushButton* close, std::function<void()> onSave,
                      std::function<void()> onClear);
     // A status bar at the foot of the window, showing the hints of the
@@ -53,6 +55,8 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+
+    QAction* acSave = nullptr;  // made by bindButtons
 
 private:
     void focusChanged(QWidget* old, QWidget* now);

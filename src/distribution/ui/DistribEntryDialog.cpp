@@ -1,6 +1,7 @@
 #include "distribution/ui/DistribEntryDialog.h"
 
 #include "core/ui/ButtonEdit.h"
+#include "core/ui/Commands.h"
 #include "core/ui/SumEdit.h"
 #include "core/ui/TypingLimit.h"
 #include "reference/Pickers.h"
@@ -110,6 +111,7 @@ void DistribEntryDialog::bindEntry(DistributionEntry& entry, std::initializer_li
     bindButtons(findChild<QPushButton*>(QStringLiteral("bSave")), findChild<QPushButton*>(QStringLiteral("bClear")),
                 findChild<QPushButton*>(QStringLiteral("bCancel")), [this] { acSaveExecute(); },
                 [this] { acClearExecute(); });
+    SetCommandTexts(acSave, QStringLiteral("Зберегти"), QStringLiteral("Збереження строчки розподілу в базі даних"));
     addStatusBar();
     prepareFields();
 }

@@ -3,6 +3,7 @@
 #include "ui_TfrmOrder.h"
 
 #include "core/ProgramValues.h"
+#include "core/ui/Commands.h"
 #include "distribution/ui/TfrmR_Order.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ TfrmOrder::TfrmOrder(DistributionDocument& document, MemTable& lines, QWidget* p
 {
     ui->setupUi(this);
     bindEntry(m_entry, {{"cxNlsk", 14}, {"cxNaz", 160}});
+    // The line stored here is a line of an order, not of a distribution.
+    SetCommandTexts(acSave, QStringLiteral("Зберегти"), QStringLiteral("Збереження строчки розпорядження в базі даних"));
     // A budget classified by function names the line's code "КФК".
     if (Program().VidB == QStringLiteral("ТКВМБ")) {
         ui->lblKfk->setText(QStringLiteral("КФК"));

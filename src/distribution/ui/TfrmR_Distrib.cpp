@@ -180,6 +180,9 @@ void TfrmR_Distrib::createActions()
     acHelp = NewCommand(this, "acHelp", u"Допомога"_s, QString());
     acExit = NewCommand(this, "acExit", u"Вихід"_s, QString());
     acExec = NewCommand(this, "acExec", u"Завантажити"_s, QString(), QKeySequence(Qt::Key_F9));
+    // The line save of the entry forms, which call it directly: no button,
+    // menu or key offers it.
+    acSaveD = NewCommand(this, "acSaveD", QString(), u"Збереження строчки розподілу в базі даних"_s);
 
     const QStyle* s = style();
     acNew->setIcon(s->standardIcon(QStyle::SP_FileIcon));
@@ -209,6 +212,7 @@ void TfrmR_Distrib::createActions()
     connect(acHelp, &QAction::triggered, this, [] { ShowDistribHelp(); });
     connect(acExit, &QAction::triggered, this, &QDialog::reject);
     connect(acExec, &QAction::triggered, this, &TfrmR_Distrib::acExecExecute);
+    connect(acSaveD, &QAction::triggered, this, &TfrmR_Distrib::acSaveDExecute);
 }
 
 void TfrmR_Distrib::createToolBar()

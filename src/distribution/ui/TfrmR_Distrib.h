@@ -97,6 +97,7 @@ private:
     QAction* acHelp = nullptr;
     QAction* acExit = nullptr;
     QAction* acExec = nullptr;
+    QAction* acSaveD = nullptr;
 };
 
 // The open register, or null.

@@ -157,6 +157,9 @@ void TfrmR_Order::createActions()
                               QKeySequence(Qt::CTRL | Qt::Key_P));
     acHelp = NewCommand(this, "acHelp", u"Допомога"_s, u"Допомога"_s);
     acExit = NewCommand(this, "acExit", u"Вихід"_s, u"Вихід"_s);
+    // The line save of the line form, which calls it directly: no button,
+    // menu or key offers it.
+    acSaveD = NewCommand(this, "acSaveD", QString(), u"Збереження строчки розподілу в базі даних"_s);
     ui->bNew->setToolTip(u"Створити нове розпорядження"_s);
     ui->bNew->setStatusTip(u"Новий розподіл"_s);
 
@@ -176,6 +179,7 @@ void TfrmR_Order::createActions()
 
     connect(acNew, &QAction::triggered, this, &TfrmR_Order::acNewExecute);
     connect(acExec, &QAction::triggered, this, &TfrmR_Order::acExecExecute);
+    connect(acSaveD, &QAction::triggered, this, [this] { m_register.acSaveDExecute(); });
     connect(acInsert, &QAction::triggered, this, &TfrmR_Order::acInsertExecute);
     connect(acDelete, &QAction::triggered, this, &TfrmR_Order::acDeleteExecute);
     connect(acEnabled, &QAction::triggered, this, [this] { m_register.acEnabledExecute(); });

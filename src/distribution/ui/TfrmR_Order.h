@@ -85,6 +85,7 @@ private:
     QAction* acPrintDistr = nullptr;
     QAction* acHelp = nullptr;
     QAction* acExit = nullptr;
+    QAction* acSaveD = nullptr;
 };
 
 // The open register, or null.

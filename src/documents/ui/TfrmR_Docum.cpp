@@ -123,6 +123,11 @@ void TfrmR_Docum::createActions()
                     QStringLiteral("Залишки зобов\"язань/фінансових зобов\"язань"));
     acHelp = NewCommand(this, "acHelp", QStringLiteral("Допомога"), QString());
     acExit = NewCommand(this, "acExit", QString(), QStringLiteral("Вихід"));
+    // The name of the payment order save. Only the order dialogs store an
+    // order, each through DocumentRegister::acSavePExecute with the number the
+    // order had when it opened, which the register does not know: no button,
+    // menu or key offers the command and it starts nothing.
+    acSaveP = NewCommand(this, "acSaveP", QStringLiteral("&Зберегти зміни"), QStringLiteral("Зберегти всі зміни"));
     // Ctrl+Enter on the keypad as well.
     acUpdate->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
 

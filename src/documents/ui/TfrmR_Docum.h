@@ -95,6 +95,7 @@ private:
     QAction* acZal = nullptr;
     QAction* acHelp = nullptr;
     QAction* acExit = nullptr;
+    QAction* acSaveP = nullptr;
 
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenu5 = nullptr;

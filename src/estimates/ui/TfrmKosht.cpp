@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/SumFormat.h"
+#include "core/ui/Commands.h"
 #include "core/ui/SumEdit.h"
 #include "db/SqlConnection.h"
 #include "dbf/DbfError.h"
@@ -21,6 +22,7 @@ TfrmKosht::TfrmKosht(const RowCodeSources& codeSources, SqlConnection& database,
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     bindCodes(m_entry);
+    SetCommandTexts(acSave, QString(), QStringLiteral("Збереження строчки кошторису в базі даних"));
     bindSums();
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfrmKosht::SpeedButton1Click);
 }

@@ -103,9 +103,12 @@ void TfrmR_Kosht::createActions()
                               QKeySequence(Qt::CTRL | Qt::Key_P));
     acPrintPlanZF = NewCommand(this, "acPrintPlanZF", QStringLiteral("Помісячний план ЗФ"), QString());
     acPrintPlanSF = NewCommand(this, "acPrintPlanSF", QStringLiteral("Помісячний план CФ"), QString());
-    acPrintKoshtI2 = NewCommand(this, "acPrintKoshtI2", QStringLiteral("Річний індивід. кошторис"), QString());
-    acPrintPlanI2ZF = NewCommand(this, "acPrintPlanI2ZF", QStringLiteral("Помісячний індивід. план ЗФ"), QString());
-    acPrintPlanI2SF = NewCommand(this, "acPrintPlanI2SF", QStringLiteral("Помісячний індивід. план СФ"), QString());
+    acPrintKoshtI2 = NewCommand(this, "acPrintKoshtI2", QStringLiteral("Друк річного індивід. кошторису (2)"),
+                                QStringLiteral("Друк річного індивідуального кошторису"));
+    acPrintPlanI2ZF = NewCommand(this, "acPrintPlanI2ZF", QStringLiteral("Помісячний індивід. план ЗФ"),
+                                 QStringLiteral("Друк помісячного індивідуального плану загального фонду"));
+    acPrintPlanI2SF = NewCommand(this, "acPrintPlanI2SF", QStringLiteral("Помісячний індивід. план СФ"),
+                                 QStringLiteral("Друк помісячного індивідуального плану спеціального фонду"));
     acExcel = NewCommand(this, "acExcel", QStringLiteral("Зберегти в форматі Excel"), QString());
     acHelp = NewCommand(this, "acHelp", QStringLiteral("Допомога"), QString());
     acExit = NewCommand(this, "acExit", QStringLiteral("Вихід"), QString());
@@ -194,7 +197,8 @@ void TfrmR_Kosht::createToolBar()
     item(PopupMenu2, QStringLiteral("Річний кошторис"), acPrintKosht);
     item(PopupMenu2, acPrintPlanZF->text(), acPrintPlanZF);
     item(PopupMenu2, acPrintPlanSF->text(), acPrintPlanSF);
-    for (QAction* print : {acPrintKoshtI2, acPrintPlanI2ZF, acPrintPlanI2SF})
+    m_individualPrints << item(PopupMenu2, QStringLiteral("Річний індивід. кошторис"), acPrintKoshtI2);
+    for (QAction* print : {acPrintPlanI2ZF, acPrintPlanI2SF})
         m_individualPrints << item(PopupMenu2, print->text(), print);
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TfrmR_Kosht::PopupMenu2Popup);
     m_estimateButtons << DropDownButton(bar, "bPrint", s->standardIcon(QStyle::SP_FileDialogListView),

@@ -1,5 +1,6 @@
 #include "plan_of_use/ui/TfrmVPlanm.h"
 
+#include "core/ui/Commands.h"
 #include "core/ui/SumEdit.h"
 #include "ui_TfrmVPlanm.h"
 
@@ -8,6 +9,7 @@ TfrmVPlanm::TfrmVPlanm(const PlanOfUseSources& sources, PlanRowRegister& reg, Me
 {
     ui->setupUi(this);
     bindMonths(m_entry);
+    SetCommandTexts(acSave, QString(), QStringLiteral("Збереження строчки помісячного планув базі даних"));
 }
 
 TfrmVPlanm::~TfrmVPlanm() = default;
