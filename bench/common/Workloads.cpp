@@ -5,34 +5,43 @@
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
 
+#include <memory>
+
 namespace bench {
 
 ValueSums decodeEveryField(const QString& path)
 {
     // Each value is read where it lies, as the peer reads its own buffer:
     // no copy of it is made to be measured.
+    // A memory table decodes its records' values with a MemRecordDecoder of
+    // its own, and so does this, a column at a time.
     ValueSums sums;
-    forEveryField(path, [&sums](const DbfField& field, const char* record, TextCodec codec) {
-        const QVariant v = memRecordValue(field, record, codec);
-        const void* data = v.constData();
-        switch (v.typeId()) {
-        case QMetaType::QString:
-            sums.text += static_cast<const QString*>(data)->size();
-            break;
-        case QMetaType::LongLong:
-            sums.integers += *static_cast<const qlonglong*>(data);
-            break;
-        case QMetaType::Double:
-            sums.reals += *static_cast<const double*>(data);
-            break;
-        case QMetaType::QDate:
-            sums.dates += static_cast<const QDate*>(data)->isValid() ? 1 : 0;
-            break;
-        case QMetaType::Bool:
-            sums.integers += *static_cast<const bool*>(data);
-            break;
-        default:
-            break;
+    std::unique_ptr<MemRecordDecoder> decoder;
+    forEveryRecord(path, [&sums, &decoder](const DbfFile& file, const char* record) {
+        if (!decoder)
+            decoder = std::make_unique<MemRecordDecoder>(file.fields(), file.codec());
+        for (std::size_t column = 0; column < decoder->columns().size(); ++column) {
+            const QVariant v = decoder->value(column, record);
+            const void* data = v.constData();
+            switch (v.typeId()) {
+            case QMetaType::QString:
+                sums.text += static_cast<const QString*>(data)->size();
+                break;
+            case QMetaType::LongLong:
+                sums.integers += *static_cast<const qlonglong*>(data);
+                break;
+            case QMetaType::Double:
+                sums.reals += *static_cast<const double*>(data);
+                break;
+            case QMetaType::QDate:
+                sums.dates += static_cast<const QDate*>(data)->isValid() ? 1 : 0;
+                break;
+            case QMetaType::Bool:
+                sums.integers += *static_cast<const bool*>(data);
+                break;
+            default:
+                break;
+            }
         }
     });
     return sums;

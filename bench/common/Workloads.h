@@ -22,10 +22,10 @@ struct ValueSums {
     std::int64_t dates = 0;  // non-empty dates
 };
 
-// Calls visit(field, record, codec) for every field of every record of the table,
-// read a few records at a time into a buffer that stays in the cache.
+// Calls visit(file, record) for every record of the table, read a few
+// records at a time into a buffer that stays in the cache.
 template <class Visit>
-void forEveryField(const QString& path, Visit visit)
+void forEveryRecord(const QString& path, Visit visit)
 {
     const DbfFile file = DbfFile::open(path);
     const int chunk = 128;
@@ -33,12 +33,19 @@ void forEveryField(const QString& path, Visit visit)
     for (std::int64_t first = 0; first < file.recordCount(); first += chunk) {
         const std::int64_t count = std::min<std::int64_t>(chunk, file.recordCount() - first);
         file.readRecords(first, count, buffer.data());
-        for (std::int64_t k = 0; k < count; ++k) {
-            const char* record = buffer.data() + k * file.recordLength();
-            for (const DbfField& field : file.fields())
-                visit(field, record, file.codec());
-        }
+        for (std::int64_t k = 0; k < count; ++k)
+            visit(file, buffer.data() + k * file.recordLength());
     }
+}
+
+// Calls visit(field, record, codec) for every field of every record of the table.
+template <class Visit>
+void forEveryField(const QString& path, Visit visit)
+{
+    forEveryRecord(path, [&visit](const DbfFile& file, const char* record) {
+        for (const DbfField& field : file.fields())
+            visit(field, record, file.codec());
+    });
 }
 
 // Every field of every record of the table, read into the values the

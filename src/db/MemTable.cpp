@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -93,6 +94,103 @@ QVariant memRecordValue(const DbfField& field, const char* record, TextCodec cod
     return {};
 }
 
+namespace {
+
+// Slots of a column's text memory: enough for the accounts, banks and payees
+// that recur in a table, few enough to stay in the cache.
+constexpr int kSlotBits = 6;
+constexpr std::size_t kSlots = std::size_t(1) << kSlotBits;
+constexpr std::uint16_t kEmpty = 0xFFFF;
+// Wider fields are decoded every time (no table of ours has them).
+constexpr std::size_t kWidestRemembered = 1024;
+// A column whose texts are found fewer than one time in eight in a round is
+// a column of texts that differ (numbers of documents, purposes): for a
+// while it decodes without looking, then tries again.
+constexpr std::uint32_t kRound = 256;
+constexpr std::uint32_t kRest = 4096;
+
+std::uint64_t word(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// A slot for the bytes: any slot is right (the bytes are compared whole),
+// a good one keeps texts that recur together from pushing each other out.
+std::size_t slotOf(const char* p, std::size_t n)
+{
+    std::uint64_t h = n;
+    if (n >= 8) {
+        h ^= word(p) ^ (word(p + n - 8) * 0x9E3779B97F4A7C15ULL) ^ (word(p + n / 2 - 4) * 0xC2B2AE3D27D4EB4FULL);
+    } else {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h ^= w;
+    }
+    return std::size_t((h * 0xFF51AFD7ED558CCDULL) >> (64 - kSlotBits));
+}
+
+}  // namespace
+
+MemRecordDecoder::MemRecordDecoder(const DbfFields& columns, TextCodec codec)
+    : m_columns(columns), m_codec(codec), m_texts(columns.size())
+{
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        const DbfField& field = m_columns[c];
+        const bool text = field.type == DbfType::Character || field.type == DbfType::Memo;
+        if (!text || field.length <= 0 || std::size_t(field.length) > kWidestRemembered)
+            continue;
+        TextMemory& memory = m_texts[c];
+        memory.width = std::size_t(field.length);
+        memory.bytes.resize(kSlots * memory.width);
+        memory.lengths.assign(kSlots, kEmpty);
+        memory.values.resize(kSlots);
+    }
+}
+
+QVariant MemRecordDecoder::value(std::size_t column, const char* record)
+{
+    const DbfField& field = m_columns[column];
+    TextMemory& memory = m_texts[column];
+    if (memory.width == 0)
+        return memRecordValue(field, record, m_codec);
+    const std::string_view raw = dbfvalue::rawTrimmed(field, record);
+    return text(memory, raw.data(), raw.size());
+}
+
+QVariant MemRecordDecoder::text(TextMemory& memory, const char* data, std::size_t length)
+{
+    const auto decoded = [&] {
+        // Moved into the value, as memRecordValue does.
+        QVariant value{QString()};
+        *static_cast<QString*>(value.data()) = codepage::decode(m_codec, data, length);
+        return value;
+    };
+    if (length == 0)
+        return QVariant(QString());  // the null string: nothing to decode or share
+    if (memory.resting > 0) {
+        --memory.resting;
+        return decoded();
+    }
+    if (++memory.looked == kRound) {
+        if (memory.found * 8 < memory.looked)
+            memory.resting = kRest;
+        memory.looked = memory.found = 0;
+    }
+    const std::size_t slot = slotOf(data, length);
+    char* kept = memory.bytes.data() + slot * memory.width;
+    if (memory.lengths[slot] == length && std::memcmp(kept, data, length) == 0) {
+        ++memory.found;
+        return memory.values[slot];
+    }
+    QVariant value = decoded();
+    std::memcpy(kept, data, length);
+    memory.lengths[slot] = std::uint16_t(length);
+    memory.values[slot] = value;
+    return value;
+}
+
 MemTable::MemTable(QObject* parent) : QObject(parent) {}
 
 MemTable::MemTable(const MemFields& fields, QObject* parent) : QObject(parent), m_fields(fields) {}
@@ -126,7 +224,7 @@ QVariant MemTable::storedValue(int stored, int field) const
         if (const char* record = m_records[std::size_t(stored)]) {
             if (field < 0 || field >= fieldCount())
                 return {};
-            return memRecordValue(m_source->columns[std::size_t(field)], record, m_source->codec);
+            return decoder().value(std::size_t(field), record);
         }
     }
     return m_rows[std::size_t(stored)].value(field);
@@ -140,8 +238,9 @@ const MemRow& MemTable::storedRow(int stored) const
     MemRow& row = m_rows[std::size_t(stored)];
     const char* record = m_records[std::size_t(stored)];
     row.reserve(fieldCount());
-    for (const DbfField& column : m_source->columns)
-        row.push_back(memRecordValue(column, record, m_source->codec));
+    MemRecordDecoder& columns = decoder();
+    for (std::size_t c = 0; c < columns.columns().size(); ++c)
+        row.push_back(columns.value(c, record));
     m_records[std::size_t(stored)] = nullptr;
     if (--m_undecoded == 0)
         dropRecords();
@@ -167,6 +266,14 @@ void MemTable::dropRecords() const
     m_records.shrink_to_fit();
     m_undecoded = 0;
     m_source.reset();
+    m_decoder.reset();
+}
+
+MemRecordDecoder& MemTable::decoder() const
+{
+    if (!m_decoder)
+        m_decoder = std::make_unique<MemRecordDecoder>(m_source->columns, m_source->codec);
+    return *m_decoder;
 }
 
 void MemTable::setFields(const MemFields& fields)
@@ -213,6 +320,7 @@ void MemTable::copyFrom(const MemTable& other)
     m_fields = other.m_fields;
     m_filter = {};
     m_source = other.m_source;
+    m_decoder.reset();
     m_rows = std::move(rows);
     m_records = std::move(records);
     m_undecoded = undecoded;
@@ -237,6 +345,7 @@ void MemTable::takeFrom(MemTable& other)
     m_records = std::move(other.m_records);
     m_undecoded = other.m_undecoded;
     m_source = std::move(other.m_source);
+    m_decoder = std::move(other.m_decoder);
     m_view = std::move(other.m_view);
     other.m_state = State::Browse;
     other.m_buffer.clear();
@@ -283,6 +392,7 @@ void MemTable::assignRecords(const MemFields& fields, std::shared_ptr<const MemR
     m_records = std::move(records);
     m_undecoded = m_records.size();
     m_source = std::move(source);
+    m_decoder.reset();
     if (m_undecoded == 0)
         dropRecords();
     viewEveryRow(m_records.size());

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -49,6 +50,35 @@ struct MemRecordSource {
 // decimals) or double, D as QDate, L as bool; null for an empty date, an
 // unknown logical and a number field that does not hold a number.
 QVariant memRecordValue(const DbfField& field, const char* record, TextCodec codec);
+
+// memRecordValue() for the records of one table, a column at a time, with a
+// memory of the texts each column decoded lately: a text that recurs (a
+// payer account, a bank, a payee, a column that is the same in every row)
+// is decoded once, and every value of it after that shares that one QString
+// instead of a decoding and an allocation of its own.
+class MemRecordDecoder {
+public:
+    MemRecordDecoder(const DbfFields& columns, TextCodec codec);
+    const DbfFields& columns() const { return m_columns; }
+    QVariant value(std::size_t column, const char* record);
+
+private:
+    // Texts recently decoded by a column, in slots chosen by their bytes.
+    struct TextMemory {
+        std::size_t width = 0;                 // the field's length: a slot's room for bytes
+        std::vector<char> bytes;               // kSlots runs of width bytes
+        std::vector<std::uint16_t> lengths;    // per slot; kEmpty when it holds nothing
+        std::vector<QVariant> values;          // per slot
+        std::uint32_t looked = 0;              // texts looked up in this round
+        std::uint32_t found = 0;               // ...of them found
+        std::uint32_t resting = 0;             // texts still to decode without looking
+    };
+    QVariant text(TextMemory& memory, const char* data, std::size_t length);
+
+    DbfFields m_columns;
+    TextCodec m_codec;
+    std::vector<TextMemory> m_texts;  // per column; no slots for other kinds
+};
 
 // An in-memory dataset: the program's copy of a query result or of a
 // register's rows. Fields and rows, a current row with navigation, an edit
@@ -193,6 +223,7 @@ private:
     std::size_t storedCount() const;
     void ensureRows() const;
     void dropRecords() const;
+    MemRecordDecoder& decoder() const;
 
     MemFields m_fields;
     // Every row, in sort order. A row that still has a record in m_records
@@ -202,6 +233,7 @@ private:
     mutable std::vector<const char*> m_records;  // empty when no row has a record
     mutable std::size_t m_undecoded = 0;
     mutable std::shared_ptr<const MemRecordSource> m_source;
+    mutable std::unique_ptr<MemRecordDecoder> m_decoder;  // of m_source, made when first needed
     std::vector<int> m_view;      // stored indexes of the visible rows
     RowFilter m_filter;
     int m_current = -1;
