@@ -8,6 +8,9 @@
 
 #include <QSignalSpy>
 
+#include <cstring>
+#include <memory>
+
 namespace {
 
 MemFields orderFields()
@@ -151,6 +154,100 @@ TEST(MemTable, TakeFromMovesTheVisibleRows)
     EXPECT_EQ(target.rowCount(), 0);
     target.clearFilter();
     EXPECT_EQ(target.rowCount(), 0);
+}
+
+// Records of two text columns (a short code and a long name, each as wide as
+// its field) and a number, in the code page given, a row per pair of texts.
+struct Records {
+    DbfFields fields;
+    std::vector<char> bytes;
+    int length = 0;
+    const char* record(std::size_t row) const { return bytes.data() + row * std::size_t(length); }
+};
+
+Records records(TextCodec codec, const std::vector<std::pair<QString, QString>>& rows)
+{
+    Records r;
+    r.fields = {{QStringLiteral("KOD"), DbfType::Character, 12, 0, 1},
+                {QStringLiteral("NAME"), DbfType::Character, 40, 0, 13},
+                {QStringLiteral("S"), DbfType::Numeric, 10, 2, 53}};
+    r.length = 63;
+    r.bytes.assign(rows.size() * std::size_t(r.length), ' ');
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        char* rec = r.bytes.data() + i * std::size_t(r.length);
+        codepage::encode(codec, rows[i].first, rec + 1, 12);
+        codepage::encode(codec, rows[i].second, rec + 13, 40);
+        const QByteArray s = QByteArray::number(double(i % 7) + 0.25, 'f', 2).rightJustified(10);
+        std::memcpy(rec + 53, s.constData(), 10);
+    }
+    return r;
+}
+
+// A memory table shares the texts a column repeats: every value read so must
+// be the one decoded afresh, whether it recurs, follows one that shares its
+// beginning, end or length, or comes after a long run of texts that differ.
+TEST(MemRecordDecoder, GivesTheValuesOfADecodingAfresh)
+{
+    const QString texts[] = {
+        QStringLiteral("UA213052990000026005"),  QStringLiteral("Управління освіти"),
+        QStringLiteral("Управління освіти   "),  QStringLiteral("  Управління освіти"),
+        QStringLiteral("Управління освітИ"),     QStringLiteral("ТОВ \"Їжа\" 2240 №5"),
+        QStringLiteral("ТОВ \"Їжа\" 2250 №5"),   QStringLiteral("ПДВ 20%"),
+        QStringLiteral("0"),                     QStringLiteral("1"),
+        QStringLiteral(""),                      QStringLiteral("   "),
+        QStringLiteral("ґ"),                     QStringLiteral("abc d"),
+    };
+    const std::size_t kinds = std::size(texts);
+    std::vector<std::pair<QString, QString>> rows;
+    for (std::size_t i = 0; i < 200; ++i)  // recurring, in a cycle and in runs
+        rows.emplace_back(texts[i % kinds].left(12), texts[(i / 3) % kinds]);
+    for (int i = 0; i < 6000; ++i)  // a long run of texts that differ, then recurring again
+        rows.emplace_back(QStringLiteral("№%1").arg(i), QStringLiteral("Рахунок %1 від 01.02.2024").arg(i * 7));
+    for (std::size_t i = 0; i < 600; ++i)
+        rows.emplace_back(texts[(i * 5) % kinds].left(12), texts[(i * 3) % kinds]);
+
+    for (const TextCodec codec : {TextCodec::Cp866, TextCodec::Cp1251}) {
+        SCOPED_TRACE(int(codec));
+        const Records r = records(codec, rows);
+        MemRecordDecoder decoder(r.fields, codec);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            for (std::size_t c = 0; c < r.fields.size(); ++c) {
+                const QVariant fresh = memRecordValue(r.fields[c], r.record(i), codec);
+                const QVariant read = decoder.value(c, r.record(i));
+                ASSERT_EQ(read.typeId(), fresh.typeId()) << "row " << i << " column " << c;
+                ASSERT_EQ(read.isNull(), fresh.isNull()) << "row " << i << " column " << c;
+                ASSERT_EQ(read, fresh) << "row " << i << " column " << c;
+            }
+        }
+    }
+}
+
+TEST(MemRecordDecoder, ATableOfRecordsKeepsEachRowItsOwn)
+{
+    const std::vector<std::pair<QString, QString>> rows = {
+        {QStringLiteral("A"), QStringLiteral("Банк")}, {QStringLiteral("A"), QStringLiteral("Банк")},
+        {QStringLiteral("B"), QStringLiteral("Банк ")}, {QStringLiteral("A"), QStringLiteral("Банк2")}};
+    const Records r = records(TextCodec::Cp866, rows);
+    auto source = std::make_shared<MemRecordSource>();
+    source->bytes = std::make_unique<char[]>(r.bytes.size());
+    std::memcpy(source->bytes.get(), r.bytes.data(), r.bytes.size());
+    source->codec = TextCodec::Cp866;
+    source->columns = r.fields;
+    std::vector<const char*> recs;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        recs.push_back(source->bytes.get() + i * std::size_t(r.length));
+    MemTable t;
+    t.assignRecords({{QStringLiteral("KOD"), MemFieldType::Text, 12, 0},
+                     {QStringLiteral("NAME"), MemFieldType::Text, 40, 0},
+                     {QStringLiteral("S"), MemFieldType::Number, 10, 2}},
+                    source, recs);
+    EXPECT_EQ(column(t, 1), (QStringList{"Банк", "Банк", "Банк", "Банк2"}));
+    // A shared text changed in one row stays as it was in the others.
+    t.setValue(0, 1, QStringLiteral("Інший"));
+    QString read = t.row(2).at(1).toString();
+    read[0] = u'X';
+    EXPECT_EQ(column(t, 1), (QStringList{"Інший", "Банк", "Банк", "Банк2"}));
+    EXPECT_EQ(column(t, 0), (QStringList{"A", "A", "B", "A"}));
 }
 
 TEST(MemTableModel, ShowsTheTableAndFollowsItsCurrentRow)
