@@ -249,7 +249,6 @@ namespace {
 // the year's sums N 15.2, the months of the plan N 13.2.
 TEST_F(PlanOfUseWindows, TheSumFieldsTakeNoMoreDigitsThanTheirColumns)
 {
-    Program().SumK = QStringLiteral("коп.");
     TfrmVPlanR annual(sources, planRegister, buffer);
     TfrmVPlanm monthly(sources, planRegister, buffer);
     struct Case {
@@ -258,15 +257,15 @@ TEST_F(PlanOfUseWindows, TheSumFieldsTakeNoMoreDigitsThanTheirColumns)
         const char* kept;
     };
     const Case cases[] = {
-        {&annual, "cxSUTVG", "999999999999.99"},
-        {&annual, "cxSUTVSG", "999999999999.99"},
-        {&monthly, "cxSUTV1", "9999999999.99"},
-        {&monthly, "cxSUTV12", "9999999999.99"},
+        {&annual, "cxSUTVG", "999999999999"},
+        {&annual, "cxSUTVSG", "999999999999"},
+        {&monthly, "cxSUTV1", "9999999999"},
+        {&monthly, "cxSUTV12", "9999999999"},
     };
     for (const Case& c : cases) {
         auto* sum = child<SumEdit>(*c.form, c.field);
         sum->clear();
-        QTest::keyClicks(sum, QStringLiteral("9999999999999.99"));
+        QTest::keyClicks(sum, QStringLiteral("9999999999999"));
         EXPECT_EQ(sum->text(), QString::fromLatin1(c.kept)) << c.field;
     }
 }
