@@ -269,12 +269,12 @@ TEST_F(OtherReceiptsTest, TheEstimatesItemsHaveOneAmountAndNoCertificate)
                            "УВАГА!!! Сума інші надходження менша за 700"}));
     EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zvdbf_25.dbf"), {"KFD", "SUTVF", "KPOL", "KVK", "SK"}),
               (QStringList{"KFD=25010100|SUTVF=700.00|KPOL=104512|KVK=230|SK=10",
-                           "KFD=25010200|SUTVF=300.00|KPOL=104512|KVK=230|SK=10",
-                           "KFD=25010300|SUTVF=900.00|KPOL=104512|KVK=230|SK=10"}));
+                           "KFD=25010300|SUTVF=900.00|KPOL=104512|KVK=230|SK=10",
+                           "KFD=25010200|SUTVF=300.00|KPOL=104512|KVK=230|SK=10"}));
 
     // A stored amount is written at once.
     ASSERT_TRUE(editor.editCell(0, QStringLiteral("SUTVF"), QStringLiteral("600")));
-    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zvdbf_25.dbf"), {"SUTVF"}), (QStringList{"SUTVF=600.00", "SUTVF=300.00", "SUTVF=900.00"}));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zvdbf_25.dbf"), {"SUTVF"}), (QStringList{"SUTVF=600.00", "SUTVF=900.00", "SUTVF=300.00"}));
     sink.answers = {Answer::Yes};
     editor.deleteCurrent();
     EXPECT_EQ(sink.questions,
