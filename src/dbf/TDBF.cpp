@@ -2,6 +2,7 @@
 
 #include "dbf/DbfError.h"
 #include "dbf/DbfJournal.h"
+#include "dbf/FileDescriptor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,25 +82,38 @@ void TDBF::CreateTable()
         throw ED(QStringLiteral("CreateTable: Необходимо указать имя файла"));
     if (m_defs.empty())
         throw ED(QStringLiteral("CreateTable: Не заданы описания полей"));
+    const QString writeHeader = QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла");
+    const QString writeEof = QStringLiteral("CreateTable: Ошибка записи EOF");
     QByteArray header;
     try {
         for (const DbfFieldDef& def : m_defs)
             checkFieldDef(def, m_tableName);
         header = DbfHeader::build(m_defs, 0, QDate::currentDate());
     } catch (const DbfError&) {
-        throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
+        throw ED(writeHeader);
     }
-    // The file is made in the two steps the messages name: the header, then
-    // the end-of-file byte.
-    QFile::remove(m_tableName);
-    QFile out(m_tableName);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(header) != header.size() || !out.flush())
-        throw ED(QStringLiteral("WriteHeader: Ошибка сохранения заголовка файла"));
-    if (out.write(&kDbfEndOfFile, 1) != 1 || !out.flush()) {
-        out.close();
-        throw ED(QStringLiteral("CreateTable: Ошибка записи EOF"));
-    }
-    out.close();
+    // The file is made beside the table in the two steps the messages name,
+    // the header and then the end-of-file byte, made durable and only then
+    // put in the table's place: a failure or a crash at any moment leaves the
+    // old file (if any) as it was, never a header alone under the table's name,
+    // which a later run would take for a table that exists.
+    const QString staged = m_tableName + QStringLiteral(".new");
+    const QByteArray stagedName = QFile::encodeName(staged);
+    FileDescriptor out(::open(stagedName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (out.get() < 0)
+        throw ED(writeHeader);
+    const auto fail = [&](const QString& message) {
+        ::unlink(stagedName.constData());
+        return ED(message);
+    };
+    if (!WriteAt(out.get(), header.constData(), std::size_t(header.size()), 0))
+        throw fail(writeHeader);
+    // The table is whole only once it is on the disk and under its name, so
+    // a failure after the header is the end-of-file step's.
+    if (!WriteAt(out.get(), &kDbfEndOfFile, 1, header.size()) || ::fsync(out.get()) != 0 || !out.close())
+        throw fail(writeEof);
+    if (RenameInPlace(staged, m_tableName) != 0)
+        throw ED(writeEof);
     Open();
 }
 

@@ -2,6 +2,8 @@
 // is killed at any moment: a child runs a five-row UPDATE and a renumbering
 // of twenty rows over and over; after each kill the table must hold every row
 // whole, each group all old or all new, and read the same through python3-dbf.
+// The table as it is after each kill is kept and python3-dbf reads all the
+// copies in one run at the end: one interpreter instead of one a kill.
 #include "DbTestTables.h"
 
 #include "db/SqlConnection.h"
@@ -13,6 +15,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -21,10 +24,15 @@ using namespace dbtest;
 
 namespace {
 
+// The rows of each table named, one list of rows a table.
 const char* kReadScript = R"(
 import dbf, json, sys
-t = dbf.Table(sys.argv[1]); t.open()
-print(json.dumps([[r[0].strip(), int(r[1]), int(r[2]), int(r[3]), r[4].rstrip()] for r in t]))
+tables = []
+for path in sys.argv[1:]:
+    t = dbf.Table(path); t.open(dbf.READ_ONLY)
+    tables.append([[r[0].strip(), int(r[1]), int(r[2]), int(r[3]), r[4].rstrip()] for r in t])
+    t.close()
+print(json.dumps(tables))
 )";
 
 constexpr int kRows = 65;
@@ -101,20 +109,25 @@ State checkRows(const std::vector<Row>& rows)
     return state;
 }
 
-void expectPythonReadsSame(const QString& path, const std::vector<Row>& rows)
+// python3-dbf's reading of one table: every row whole and each group all
+// old or all new on its own, and the same rows as the engine read.
+void expectPythonReadsSame(const QJsonArray& read, const std::vector<Row>& rows)
 {
-    const auto r = testsupport::runPython(QString::fromUtf8(kReadScript), {path});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QJsonArray read = QJsonDocument::fromJson(r.out.toUtf8()).array();
-    ASSERT_EQ(read.size(), qsizetype(rows.size()));
-    for (qsizetype i = 0; i < read.size(); ++i) {
-        const QJsonArray row = read[i].toArray();
-        const Row& mine = rows[std::size_t(i)];
-        EXPECT_EQ(row[0].toString(), mine.group);
-        EXPECT_EQ(row[1].toInteger(), mine.key);
-        EXPECT_EQ(row[2].toInteger(), mine.gen);
-        EXPECT_EQ(row[3].toInteger(), mine.nd);
-        EXPECT_EQ(row[4].toString(), mine.text);
+    std::vector<Row> theirs;
+    for (const QJsonValue& value : read) {
+        const QJsonArray row = value.toArray();
+        theirs.push_back({row[0].toString(), row[1].toInteger(), row[2].toInteger(), row[3].toInteger(),
+                          row[4].toString()});
+    }
+    checkRows(theirs);
+    ASSERT_EQ(theirs.size(), rows.size());
+    for (std::size_t i = 0; i < theirs.size(); ++i) {
+        const Row& mine = rows[i];
+        EXPECT_EQ(theirs[i].group, mine.group) << "row " << i;
+        EXPECT_EQ(theirs[i].key, mine.key) << "row " << i;
+        EXPECT_EQ(theirs[i].gen, mine.gen) << "row " << i;
+        EXPECT_EQ(theirs[i].nd, mine.nd) << "row " << i;
+        EXPECT_EQ(theirs[i].text, mine.text) << "row " << i;
     }
 }
 
@@ -136,6 +149,10 @@ TEST(StatementCrash, KilledStatementsLeaveEveryRowWholeAndEachGroupAllOldOrAllNe
     const QString path = dir.file(QStringLiteral("Rows.dbf"));
     const QString journal = path + QStringLiteral("-journal");
     const bool python = testsupport::pythonHas(QStringLiteral("dbf"));
+    // The table after each kill and what the engine read from it then.
+    testsupport::TempFolder copies;
+    QStringList copied;
+    std::vector<std::vector<Row>> engineRead;
 
     QRandomGenerator rng(1905);
     State last;
@@ -166,9 +183,23 @@ TEST(StatementCrash, KilledStatementsLeaveEveryRowWholeAndEachGroupAllOldOrAllNe
         EXPECT_EQ(file.recordCount(), kRows);
         for (int i = 0; i < kRows; ++i)
             EXPECT_FALSE(isDeleted(file, i));
-        if (python && (run % 6 == 0 || run == kills - 1))
-            expectPythonReadsSame(path, now);
+        if (python) {
+            copied << copies.file(QStringLiteral("after-kill-%1.dbf").arg(run + 1));
+            ASSERT_TRUE(QFile::copy(path, copied.last()));
+            engineRead.push_back(now);
+        }
     }
     EXPECT_GT(last.generation, 0);  // the children did write
     EXPECT_GT(rolledBack, 0);       // and some kills came in the middle of a statement
+
+    if (!python)
+        return;
+    const auto r = testsupport::runPython(QString::fromUtf8(kReadScript), copied);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray tables = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    ASSERT_EQ(tables.size(), qsizetype(engineRead.size()));
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        SCOPED_TRACE("python3-dbf, after kill " + std::to_string(i + 1));
+        expectPythonReadsSame(tables[i].toArray(), engineRead[std::size_t(i)]);
+    }
 }

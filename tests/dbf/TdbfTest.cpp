@@ -4,6 +4,10 @@
 #include "dbf/TDBF.h"
 #include "dbf/TXBase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -133,40 +137,101 @@ TEST(TDBF, MessagesOfTheComponent)
     EXPECT_EQ(message([&] { t.Open(); }), QStringLiteral("ReadHeader: Ошибка чтения заголовка файла"));
 }
 
-TEST(TDBF, AFailedWriteNamesTheStepThatFailed)
+TEST(TDBF, AFailedWriteNamesTheStepThatFailedAndLeavesWhatWasThere)
 {
-    // The file may grow to the header's length and no further: the header is
-    // written, the end-of-file byte is not. The limit is the process's own.
-    TempFolder dir;
-    TDBF t;
-    t.setTableName(dir.file(QStringLiteral("full.dbf")));
-    t.AddFieldDefs(QStringLiteral("A"), TDBF::ftC, 0, 5);
-    t.AddFieldDefs(QStringLiteral("B"), TDBF::ftN, 2, 10);
-    const rlim_t header = 32 + 32 * 2 + 1;
+    // Each case makes one step of the creation fail: the file beside the
+    // table cannot be made, the file-size limit (the process's own) stops
+    // the header or the end-of-file byte, or the new file cannot take the
+    // table's name. The message names the step, and the table's name holds
+    // what it held before, never a header alone, with nothing left beside it.
+    enum class Fault { NoNewFile, SizeLimit, NameTaken };
     struct Case {
+        const char* what;
+        bool oldTable;
+        Fault fault;
         rlim_t limit;
         const char* message;
     };
+    const rlim_t header = 32 + 32 * 2 + 1;
+    const char* const headerFails = "WriteHeader: Ошибка сохранения заголовка файла";
+    const char* const eofFails = "CreateTable: Ошибка записи EOF";
     const Case cases[] = {
-        {header, "CreateTable: Ошибка записи EOF"},
-        {10, "WriteHeader: Ошибка сохранения заголовка файла"},
+        {"end-of-file byte over the limit", false, Fault::SizeLimit, header, eofFails},
+        {"header cut by the limit", false, Fault::SizeLimit, 10, headerFails},
+        {"end-of-file byte over the limit, old table", true, Fault::SizeLimit, header, eofFails},
+        {"header cut by the limit, old table", true, Fault::SizeLimit, 10, headerFails},
+        {"no limit left at all, old table", true, Fault::SizeLimit, 0, headerFails},
+        // The new file's name leads into a folder that does not exist, as in a
+        // folder that takes no new file (which root would write all the same).
+        {"folder takes no new file", false, Fault::NoNewFile, 0, headerFails},
+        {"folder takes no new file, old table", true, Fault::NoNewFile, 0, headerFails},
+        // A folder that holds a file has the table's name: no rename replaces it.
+        {"table's name taken by a folder", false, Fault::NameTaken, 0, eofFails},
     };
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     for (const Case& c : cases) {
-        rlimit limited = saved;
-        limited.rlim_cur = c.limit;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        TempFolder dir;
+        const QString path = dir.file(QStringLiteral("full.dbf"));
+        const QString staged = path + QStringLiteral(".new");
+        QByteArray before;
+        if (c.oldTable) {
+            // A table of other fields holding a record: not what a failed
+            // creation could leave.
+            DbfFile old = DbfFile::create(path, {{QStringLiteral("OLD"), DbfType::Character, 3, 0}}, 0);
+            old.appendRecord(" abc");
+            old.close();
+            before = readFile(path);
+        }
+        if (c.fault == Fault::NoNewFile) {
+            ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("missing/full.dbf.new")), staged));
+        }
+        if (c.fault == Fault::NameTaken) {
+            ASSERT_TRUE(QDir().mkpath(path));
+            testsupport::writeFile(path + QStringLiteral("/inside"), "kept");
+        }
+
+        TDBF t;
+        t.setTableName(path);
+        t.AddFieldDefs(QStringLiteral("A"), TDBF::ftC, 0, 5);
+        t.AddFieldDefs(QStringLiteral("B"), TDBF::ftN, 2, 10);
         QString message;
+        rlimit limited = saved;
+        if (c.fault == Fault::SizeLimit) {
+            limited.rlim_cur = c.limit;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
         try {
             t.CreateTable();
         } catch (const ED& e) {
             message = e.message();
         }
         setrlimit(RLIMIT_FSIZE, &saved);
-        EXPECT_EQ(message, QString::fromUtf8(c.message));
-        EXPECT_FALSE(t.Active());
+        EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.what;
+        EXPECT_FALSE(t.Active()) << c.what;
+
+        if (c.oldTable) {
+            EXPECT_EQ(readFile(path), before) << c.what << ": the old table changed";
+        } else if (c.fault == Fault::NameTaken) {
+            EXPECT_EQ(readFile(path + QStringLiteral("/inside")), QByteArray("kept")) << c.what;
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(path)) << c.what << ": a half file has the table's name";
+        }
+        if (c.fault == Fault::NoNewFile) {
+            EXPECT_TRUE(QFileInfo(staged).isSymLink()) << c.what;  // not ours to remove
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(staged)) << c.what << ": the half file is left beside the table";
+        }
+        if (c.fault != Fault::SizeLimit)
+            continue;
+
+        // Nothing the failure left stands in the way of the next creation.
+        t.CreateTable();
+        EXPECT_EQ(t.FieldCount(), 2) << c.what;
+        t.Close();
+        EXPECT_EQ(readFile(path).size(), qsizetype(header + 1)) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(staged)) << c.what;
     }
     std::signal(SIGXFSZ, oldHandler);
 }
