@@ -134,6 +134,13 @@ protected:
                 out << a->text().section(QLatin1Char('\t'), 0, 0);
         return out;
     }
+    static QStringList itemNames(QMenu* menu)
+    {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << a->objectName();
+        return out;
+    }
     static void open(QWidget& window)
     {
         window.show();
@@ -193,6 +200,10 @@ TEST_F(ChangeWindowsTest, TheMinistryRegisterShowsTheButtonsOfEachTab)
     emit prints->aboutToShow();
     EXPECT_EQ(visibleItems(prints), (QStringList{"Зміни річного кошторису", "Зміни помісячного плану",
                                                  "Довідка про зміни до плану СФ"}));
+    EXPECT_EQ(itemNames(prints), (QStringList{"N1", "N2", "N21", "N22", "N6"}));
+    EXPECT_EQ(child<QToolButton>(window, "ToolButton27")->menu(), prints);
+    EXPECT_FALSE(child<QAction>(window, "N21")->isVisible());
+    EXPECT_FALSE(child<QAction>(window, "N22")->isVisible());
     Program().Vrosp = QStringLiteral("інд.");
     emit prints->aboutToShow();
     EXPECT_EQ(visibleItems(prints).size(), 5);
@@ -225,6 +236,7 @@ TEST_F(ChangeWindowsTest, TheMainFundManagerRegisterHasOneTabAndAddsOnlyThroughI
     Program().Vrosp = QStringLiteral("звед.");
     emit prints->aboutToShow();
     EXPECT_EQ(visibleItems(prints), (QStringList{"Зміни річного кошторису", "Зміни помісячного плану"}));
+    EXPECT_EQ(itemNames(prints), (QStringList{"N1", "N2", "N21", "N22", "N6"}));
     EXPECT_TRUE(child<QAction>(window, "acPrintKoshtZmF")->isEnabled());
     EXPECT_TRUE(child<QAction>(window, "acPrintPlanZmZf")->isEnabled());
 

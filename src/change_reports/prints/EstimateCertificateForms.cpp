@@ -144,10 +144,16 @@ bool TfrmR_ikoshtZMzsfPr2::beforeTitle(BandContext& band)
                                                         band.value(QStringLiteral("Budgetr")).toString());
     FitAbove(band, QStringLiteral("qrNameVk"), LinesHeight(int(department.size()), {101}, 17), QStringLiteral("lnNameVk"), 1,
              {QStringLiteral("qrKvk")});
-    const int length = int(title.programmeName().size());
+    const int length = int(getKKKName(band).size());
     const int height = isStateBudget() ? LinesHeight(length, {111}, 17) : LinesHeight(length, {111, 221, 331}, 17);
     FitProgrammeNames(band, height, 1, ProgrammeLines::Both);
     return true;
+}
+
+QString TfrmR_ikoshtZMzsfPr2::getKKKName(const BandContext& band) const
+{
+    return ProgrammeOrFunctionName(m_sources, Program().VidB, band.value(QStringLiteral("Kpkr")).toLongLong(),
+                                   band.value(QStringLiteral("Kfkr")).toLongLong());
 }
 
 bool TfrmR_ikoshtZMzsfPr2::beforeRow(BandContext& band)

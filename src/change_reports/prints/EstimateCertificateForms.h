@@ -36,6 +36,9 @@ public:
 private:
     bool beforeTitle(BandContext& band);
     bool beforeRow(BandContext& band);
+    // The name on the programme line the budget prints: the state or local
+    // programme's, or the function's by function codes, of the band's row.
+    QString getKKKName(const BandContext& band) const;
 
     EstimatePrintSources m_sources;
     bool m_kopecks = false;

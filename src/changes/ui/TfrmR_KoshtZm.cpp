@@ -259,22 +259,21 @@ void ChangeRegisterWindow::createToolBar()
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(u"PopupMenu2"_s);
-    const auto printItem = [this](const QString& caption, QAction* runs) {
+    const auto printItem = [this](const QString& name, const QString& caption, QAction* runs) {
         QAction* item = MenuItemFor(PopupMenu2, caption, runs->statusTip(), runs);
+        item->setObjectName(name);
         item->setEnabled(runs->isEnabled());
         return item;
     };
-    printItem(u"Зміни річного кошторису"_s, acPrintKoshtZmF);
-    printItem(u"Зміни помісячного плану"_s, acPrintPlanZmZf);
-    m_individualPrints << printItem(u"Довідка про зміни кошторису"_s, acPrintKoshtZmI2)
-                       << printItem(mf ? u"Довідка про зміни до плану асигнувань ЗФ"_s
-                                       : u"Довідка про зміни плану асигнувань ЗФ"_s,
-                                    acPrintPlanZmZFI2);
-    QAction* specialFund = printItem(u"Довідка про зміни до плану СФ"_s, acPrintPlanZmSFI2);
-    if (!mf)
-        m_individualPrints << specialFund;
+    printItem(u"N1"_s, u"Зміни річного кошторису"_s, acPrintKoshtZmF);
+    printItem(u"N2"_s, u"Зміни помісячного плану"_s, acPrintPlanZmZf);
+    N21 = printItem(u"N21"_s, u"Довідка про зміни кошторису"_s, acPrintKoshtZmI2);
+    N22 = printItem(u"N22"_s,
+                    mf ? u"Довідка про зміни до плану асигнувань ЗФ"_s : u"Довідка про зміни плану асигнувань ЗФ"_s,
+                    acPrintPlanZmZFI2);
+    N6 = printItem(u"N6"_s, u"Довідка про зміни до плану СФ"_s, acPrintPlanZmSFI2);
     connect(PopupMenu2, &QMenu::aboutToShow, this, &ChangeRegisterWindow::PopupMenu2Popup);
-    QAction* print = DropDownButton(bar, "bPrint", s->standardIcon(QStyle::SP_FileDialogListView),
+    QAction* print = DropDownButton(bar, "ToolButton27", s->standardIcon(QStyle::SP_FileDialogListView),
                                     u"Друк змін кошторису та помісячного плану"_s, PopupMenu2);
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(print))) {
         button->setToolTip(u"Друк змін зведеного річного кошторису та помісячного плану"_s);
@@ -417,9 +416,14 @@ void ChangeRegisterWindow::cxGrid1ActiveTabChanged(int)
 
 void ChangeRegisterWindow::PopupMenu2Popup()
 {
+    // The certificates of one institution are for an individual estimate;
+    // the main fund manager's register treats its special-fund certificate
+    // alike, the Ministry of Finance register leaves that one shown.
     const bool individual = ChangeRegister::showsIndividualPrints();
-    for (QAction* a : m_individualPrints)
-        a->setVisible(individual);
+    N21->setVisible(individual);
+    N22->setVisible(individual);
+    if (!ministry(m_family))
+        N6->setVisible(individual);
 }
 
 // ---- Commands ----------------------------------------------------------------------------

@@ -95,7 +95,6 @@ private:
     QToolButton* m_addButton = nullptr;
     // The tool bar's buttons that the certificate tabs hide.
     QList<QAction*> m_changeButtons;
-    QList<QAction*> m_individualPrints;
 
     QAction* acExec = nullptr;
     QAction* acInsertItemDov = nullptr;
@@ -117,6 +116,10 @@ private:
     QAction* acExit = nullptr;
     QMenu* PopupMenu1 = nullptr;  // the change rows to add
     QMenu* PopupMenu2 = nullptr;  // the prints
+    // Its certificate items, shown only for an individual estimate.
+    QAction* N21 = nullptr;  // the estimate change certificate
+    QAction* N22 = nullptr;  // the general-fund plan change certificate
+    QAction* N6 = nullptr;   // the special-fund plan change certificate
 };
 
 // "Зміни кошторису та плану асигнувань ... за довідками Мінфіну".
