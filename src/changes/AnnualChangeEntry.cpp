@@ -93,14 +93,14 @@ void AnnualChangeEntry::recomputeSums()
 void AnnualChangeEntry::writeSums(MemTable& buffer) const
 {
     const Amounts& a = m_amounts;
-    buffer.setFieldValue(u"SUTVG", a.sutvg.toDouble());
-    buffer.setFieldValue(u"SUTVSG", a.sutvsg.toDouble());
-    buffer.setFieldValue(u"SUTVS", a.sutvs.toDouble());
-    buffer.setFieldValue(u"SUTVD", a.sutvd.toDouble());
-    buffer.setFieldValue(u"SUTVI", a.sutvi.toDouble());
+    SetMoneyField(buffer, u"SUTVG", a.sutvg);
+    SetMoneyField(buffer, u"SUTVSG", a.sutvsg);
+    SetMoneyField(buffer, u"SUTVS", a.sutvs);
+    SetMoneyField(buffer, u"SUTVD", a.sutvd);
+    SetMoneyField(buffer, u"SUTVI", a.sutvi);
     for (int i = 0; i < 4; ++i) {
-        buffer.setFieldValue(u"S10%1"_s.arg(i + 1), a.fees[std::size_t(i)].toDouble());
-        buffer.setFieldValue(u"S20%1"_s.arg(i + 1), a.ownOther[std::size_t(i)].toDouble());
+        SetMoneyField(buffer, u"S10%1"_s.arg(i + 1), a.fees[std::size_t(i)]);
+        SetMoneyField(buffer, u"S20%1"_s.arg(i + 1), a.ownOther[std::size_t(i)]);
     }
     buffer.setFieldValue(u"SUTVR", 0.0);
     for (int m = 1; m <= 12; ++m)

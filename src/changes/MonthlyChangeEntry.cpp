@@ -100,9 +100,9 @@ void MonthlyChangeEntry::writeSums(MemTable& buffer) const
     for (const char* field : {"SUTVG", "SUTVSG", "SUTVS", "S101", "S102", "S103", "S104", "SUTVD", "S201", "S202",
                               "S203", "S204", "SUTVI"})
         buffer.setFieldValue(QString::fromLatin1(field), 0.0);
-    buffer.setFieldValue(u"SUTVR", m_sutvr.toDouble());
+    SetMoneyField(buffer, u"SUTVR", m_sutvr);
     for (int m = 0; m < 12; ++m)
-        buffer.setFieldValue(u"SUTV%1"_s.arg(m + 1), m_months[std::size_t(m)].toDouble());
+        SetMoneyField(buffer, u"SUTV%1"_s.arg(m + 1), m_months[std::size_t(m)]);
 }
 
 void MonthlyChangeEntry::readTotals(qlonglong kvk)

@@ -2,6 +2,7 @@
 
 #include "core/TextRoutines.h"
 #include "db/MemTable.h"
+#include "dbf/DbfError.h"
 #include "dbf/Decimal.h"
 
 Money Money::fromDouble(double hryvnias)
@@ -52,4 +53,21 @@ Money MoneySum(const MemTable& table, int field)
 Money MoneySum(const MemTable& table, QStringView field)
 {
     return MoneySum(table, table.requireField(field));
+}
+
+void SetMoneyField(MemTable& table, QStringView field, Money amount)
+{
+    const int index = table.requireField(field);
+    const MemField& column = table.field(index);
+    if (column.isNumeric() && column.size > 0) {
+        std::int64_t stored = 0;
+        if (!decimal::rescale(amount.kopecks(), 2, column.decimals, stored)
+            || int(decimal::format(stored, column.decimals).size()) > column.size) {
+            throw DbfError(QStringLiteral("Поле %1: значення %2 не вміщується в поле N %3.%4")
+                               .arg(column.name, amount.toString())
+                               .arg(column.size)
+                               .arg(column.decimals));
+        }
+    }
+    table.setFieldValue(index, amount.toDouble());
 }

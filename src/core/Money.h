@@ -46,3 +46,10 @@ class MemTable;
 // unknown name throws std::invalid_argument.
 Money MoneySum(const MemTable& table, int field);
 Money MoneySum(const MemTable& table, QStringView field);
+
+// Puts a sum into a money column of the table's current row or edit buffer.
+// When the column's width is known, a sum wider than the column can store is
+// refused here with its own digits, as typed: once it has become a double
+// the table could only name it rounded. An unknown name throws
+// std::invalid_argument; a sum too wide, DbfError.
+void SetMoneyField(MemTable& table, QStringView field, Money amount);

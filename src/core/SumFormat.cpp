@@ -4,6 +4,8 @@
 #include "core/TextRoutines.h"
 #include "dbf/Decimal.h"
 
+#include <limits>
+
 bool SumsWithKopecks()
 {
     return Program().SumK == QStringLiteral("коп.");
@@ -42,8 +44,12 @@ namespace {
 // Thousands with three decimals are hryvnias: the unit of the scale 3.
 constexpr int kThousandsScale = 3;
 
-Money ofHryvnias(std::int64_t hryvnias)
+// Nothing for more hryvnias than kopecks can count (refused, never wrapped).
+std::optional<Money> ofHryvnias(std::int64_t hryvnias)
 {
+    constexpr std::int64_t kMaxHryvnias = std::numeric_limits<std::int64_t>::max() / 100;
+    if (hryvnias > kMaxHryvnias || hryvnias < -kMaxHryvnias)
+        return std::nullopt;
     return Money::fromKopecks(hryvnias * 100);
 }
 
@@ -89,7 +95,7 @@ Money ThousandsOfStored(const QVariant& value)
     } else if (!decimal::fromDouble(value.toDouble(), kThousandsScale, units)) {
         return {};
     }
-    return ofHryvnias(units);
+    return ofHryvnias(units).value_or(Money());
 }
 
 QString StoredThousands(Money hryvnias)

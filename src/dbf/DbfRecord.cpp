@@ -4,8 +4,10 @@
 #include "dbf/Decimal.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -316,7 +318,7 @@ void writeNumber(const DbfField& field, char* record, std::int64_t units, int sc
 {
     std::int64_t stored = 0;
     if (!decimal::rescale(units, scale, field.decimals, stored))
-        refuse(field, QStringLiteral("число завелике"));
+        refuse(field, QStringLiteral("число %1 завелике").arg(QString::fromStdString(decimal::format(units, scale))));
     const std::string text = decimal::format(stored, field.decimals);
     if (int(text.size()) > field.length) {
         refuse(field, QStringLiteral("значення %1 не вміщується в поле N %2.%3")
@@ -331,8 +333,16 @@ void writeNumber(const DbfField& field, char* record, std::int64_t units, int sc
 void writeDouble(const DbfField& field, char* record, double value)
 {
     std::int64_t units = 0;
-    if (!decimal::fromDouble(value, field.decimals, units))
-        refuse(field, QStringLiteral("недопустиме число %1").arg(value));
+    if (!decimal::fromDouble(value, field.decimals, units)) {
+        if (!std::isfinite(value))
+            refuse(field, QStringLiteral("недопустиме число %1").arg(value));
+        // More digits than 64 bits hold at the field's scale: too wide for
+        // any field. Every digit is named, never an exponent form.
+        refuse(field, QStringLiteral("значення %1 не вміщується в поле N %2.%3")
+                          .arg(QString::number(value, 'f', QLocale::FloatingPointShortest))
+                          .arg(field.length)
+                          .arg(field.decimals));
+    }
     writeNumber(field, record, units, field.decimals);
 }
 

@@ -112,7 +112,7 @@ void DistributionEntry::writeDocument(MemTable& lines, int dk) const
     lines.setFieldValue(u"KEKV", f.kekv);
     lines.setFieldValue(u"KEKVD", 0);
     lines.setFieldValue(u"KFKD", 0);
-    lines.setFieldValue(u"S0", f.sum.toDouble());
+    SetMoneyField(lines, u"S0", f.sum);
     lines.setFieldValue(u"FN", signatories.head);
     lines.setFieldValue(u"PON", signatories.headPost);
     lines.setFieldValue(u"FB", signatories.accountant);

@@ -111,7 +111,7 @@ void MainManagerEntry::writeLine(MemTable& lines) const
     lines.setFieldValue(u"KPK", f.kpk);
     lines.setFieldValue(u"KFK", 0);
     lines.setFieldValue(u"S1", 0.0);
-    lines.setFieldValue(u"S2", f.sum.toDouble());
+    SetMoneyField(lines, u"S2", f.sum);
     lines.setFieldValue(u"KOD", f.kod.trimmed().isEmpty() ? QVariant(0) : QVariant(f.kod.trimmed()));
 }
 

@@ -301,8 +301,8 @@ void SpendingUnitEntry::writeLine(MemTable& lines) const
         lines.setFieldValue(u"KFK", f.kfk);
     else
         lines.setFieldValue(u"KPK", f.kpk);
-    lines.setFieldValue(u"S1", f.financing ? f.sum.toDouble() : 0.0);
-    lines.setFieldValue(u"S2", f.financing ? 0.0 : f.sum.toDouble());
+    SetMoneyField(lines, u"S1", f.financing ? f.sum : Money());
+    SetMoneyField(lines, u"S2", f.financing ? Money() : f.sum);
     lines.setFieldValue(u"KOD", 0);
 }
 

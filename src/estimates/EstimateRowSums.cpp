@@ -14,7 +14,7 @@ Money moneyAt(const MemTable& rows, int row, const QString& column)
 
 void put(MemTable& rows, const QString& column, Money amount)
 {
-    rows.setFieldValue(column, amount.toDouble());
+    SetMoneyField(rows, column, amount);
 }
 
 QString feeColumn(int i)

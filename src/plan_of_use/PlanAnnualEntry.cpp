@@ -29,8 +29,8 @@ void PlanAnnualEntry::takeStoredSums(int row)
 
 void PlanAnnualEntry::writeColumns(MemTable& row) const
 {
-    row.setFieldValue(u"SUTVG", m_sutvg.toDouble());
-    row.setFieldValue(u"SUTVSG", m_sutvsg.toDouble());
+    SetMoneyField(row, u"SUTVG", m_sutvg);
+    SetMoneyField(row, u"SUTVSG", m_sutvsg);
     WriteMonthlySums(row, Money(), {});
 }
 

@@ -29,7 +29,7 @@ bool PlanRowExists(SqlConnection& database, const QString& tableName, const Plan
 
 void WriteMonthlySums(MemTable& row, Money yearTotal, const std::array<Money, 12>& months)
 {
-    row.setFieldValue(u"SUTVR", yearTotal.toDouble());
+    SetMoneyField(row, u"SUTVR", yearTotal);
     for (int m = 0; m < 12; ++m)
-        row.setFieldValue(QStringLiteral("SUTV%1").arg(m + 1), months[std::size_t(m)].toDouble());
+        SetMoneyField(row, QStringLiteral("SUTV%1").arg(m + 1), months[std::size_t(m)]);
 }

@@ -1,6 +1,11 @@
 #include "core/Money.h"
+#include "core/SumFormat.h"
+#include "db/MemTable.h"
+#include "dbf/DbfError.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 TEST(Money, ParsesComparesAndFormats)
 {
@@ -14,4 +19,75 @@ TEST(Money, ParsesComparesAndFormats)
     EXPECT_EQ(Money::fromKopecks(123456789).toGroupedString(), QStringLiteral("1 234 567,89"));
     EXPECT_EQ(Money::fromKopecks(-123456).toGroupedString(), QStringLiteral("-1 234,56"));
     EXPECT_EQ(Money::fromKopecks(5).toString(), QStringLiteral("0.05"));
+}
+
+// A digit string beyond what 64 bits of kopecks count is no sum: it is
+// refused, never wrapped into another sum, typed in hryvnias or in thousands.
+TEST(Money, ADigitStringTooLongForKopecksIsRefused)
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* text;
+        bool thousands;
+        std::optional<std::int64_t> kopecks;
+    };
+    const Case cases[] = {
+        {"92233720368547758.07", false, kMax},
+        {"92 233 720 368 547 758,07", false, kMax},
+        {"92233720368547758.08", false, std::nullopt},
+        {"-92233720368547758.08", false, std::nullopt},
+        {"92233720368547759", false, std::nullopt},
+        {"99999999999999999999999", false, std::nullopt},
+        {"92233720368547758.075", false, std::nullopt},  // rounds past the last kopeck
+        {"92233720368547.758", true, kMax / 100 * 100},
+        {"92233720368547.759", true, std::nullopt},
+        {"-92233720368547.759", true, std::nullopt},
+        {"9999999999999999.999", true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        const std::optional<Money> parsed = c.thousands ? ParseThousands(text) : Money::parse(text);
+        ASSERT_EQ(parsed.has_value(), c.kopecks.has_value()) << c.text;
+        if (parsed) {
+            EXPECT_EQ(parsed->kopecks(), *c.kopecks) << c.text;
+        }
+    }
+}
+
+// A sum put into a money column of known width: the widest that fits goes
+// in; one that does not is refused naming every digit as it was typed, not
+// the double it would have become (1234567890123456.78 is no double).
+TEST(Money, ASumTooWideForItsColumnIsRefusedWithItsOwnDigits)
+{
+    MemField s0{QStringLiteral("S0"), MemFieldType::Number, 15, 2};
+    MemField n{QStringLiteral("N"), MemFieldType::Integer, 12, 0};
+    MemField unknownWidth{QStringLiteral("F"), MemFieldType::Number, 0, 2};  // width unknown
+    MemTable table(MemFields{s0, n, unknownWidth});
+    struct Case {
+        const char* field;
+        std::int64_t kopecks;
+        const char* refusal;  // nullptr: stored
+    };
+    const Case cases[] = {
+        {"S0", 99999999999999, nullptr},
+        {"S0", -9999999999999, nullptr},
+        {"S0", 100000000000000, "Поле S0: значення 1000000000000.00 не вміщується в поле N 15.2"},
+        {"S0", -99999999999999, "Поле S0: значення -999999999999.99 не вміщується в поле N 15.2"},
+        {"S0", 123456789012345678, "Поле S0: значення 1234567890123456.78 не вміщується в поле N 15.2"},
+        {"N", 99999999999949, nullptr},
+        {"N", 99999999999950, "Поле N: значення 999999999999.50 не вміщується в поле N 12.0"},
+        {"F", 123456789012345678, nullptr},
+    };
+    for (const Case& c : cases) {
+        table.append();
+        const QString field = QString::fromLatin1(c.field);
+        try {
+            SetMoneyField(table, field, Money::fromKopecks(c.kopecks));
+            EXPECT_EQ(c.refusal, nullptr) << c.kopecks;
+            EXPECT_TRUE(table.fieldValue(field).isValid()) << c.kopecks;
+        } catch (const DbfError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal ? c.refusal : "stored")) << c.kopecks;
+        }
+        table.cancel();
+    }
 }

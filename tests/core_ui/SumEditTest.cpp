@@ -52,3 +52,52 @@ TEST(SumEdit, TypingReplacesTheSumAndIsSignalled)
     edit.setText(QStringLiteral("7,5"));
     EXPECT_EQ(edit.value(), Money::fromKopecks(750));
 }
+
+// A field told the width of its column takes the widest sum the column holds
+// and refuses the keystroke that would make it wider: the sign and the point
+// take their places, blanks between the thousands take none, and a sum typed
+// with kopecks into a column without them counts as the column rounds it.
+TEST(SumEdit, AColumnWidthRefusesTheDigitThatWouldNotFit)
+{
+    app();
+    struct Case {
+        int length, decimals;
+        bool withKopecks, inThousands;
+        const char* typed;
+        const char* kept;  // the text left once every key was tried
+    };
+    const Case cases[] = {
+        {15, 2, false, false, "999999999999", "999999999999"},
+        {15, 2, false, false, "9999999999999", "999999999999"},
+        {15, 2, false, false, "999 999 999 999", "999 999 999 999"},
+        {15, 2, true, false, "999999999999.99", "999999999999.99"},
+        {15, 2, true, false, "9999999999999,99", "999999999999,99"},
+        {15, 2, false, false, "-99999999999", "-99999999999"},
+        {15, 2, false, false, "-999999999999", "-99999999999"},
+        {13, 2, true, false, "9999999999.99", "9999999999.99"},   // the months of a plan of use
+        {13, 2, true, false, "99999999999.99", "9999999999.99"},
+        {12, 0, true, false, "999999999999.4", "999999999999.4"},
+        {12, 0, true, false, "999999999999.5", "999999999999."},  // rounds to thirteen digits
+        {15, 3, false, true, "99999999999.999", "99999999999.999"},  // thousands as the certificates keep them
+        {15, 3, false, true, "999999999999.999", "99999999999.999"},
+        {15, 3, false, true, "-9999999999.999", "-9999999999.999"},
+        {15, 3, false, true, "-99999999999", "-9999999999"},
+    };
+    for (const Case& c : cases) {
+        SumEdit edit;
+        edit.setWithKopecks(c.withKopecks);
+        edit.setInThousands(c.inThousands);
+        edit.setColumnWidth(c.length, c.decimals);
+        edit.clear();
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.kept)) << c.typed << " into N " << c.length << "." << c.decimals;
+    }
+
+    // The widest sum that fits reads back whole.
+    SumEdit edit;
+    edit.setWithKopecks(true);
+    edit.setColumnWidth(15, 2);
+    edit.clear();
+    QTest::keyClicks(&edit, QStringLiteral("-99999999999.99"));
+    EXPECT_EQ(edit.value(), Money::fromKopecks(-9999999999999));
+}

@@ -82,6 +82,32 @@ TEST(DbfValues, NumbersAreWrittenRightAlignedAndNeverCut)
     }
 }
 
+// A number refused for its width is named by every digit it holds: text as
+// it was given, a double in full rather than in an exponent form.
+TEST(DbfValues, ANumberTooWideIsNamedByEveryDigit)
+{
+    struct Case {
+        QVariant value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {QVariant(QStringLiteral("1234567890123456.78")),
+         "Поле F: значення 1234567890123456.78 не вміщується в поле N 15.2"},
+        {QVariant(1e20), "Поле F: значення 100000000000000000000 не вміщується в поле N 15.2"},
+        {QVariant(-1234567890123.5), "Поле F: значення -1234567890123.50 не вміщується в поле N 15.2"},
+    };
+    const DbfField f = field(DbfType::Numeric, 15, 2);
+    for (const Case& c : cases) {
+        QByteArray rec(1 + f.length, 'x');
+        try {
+            dbfvalue::writeValue(f, rec.data(), c.value, TextCodec::Cp866);
+            ADD_FAILURE() << "stored " << c.message;
+        } catch (const DbfError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+    }
+}
+
 TEST(DbfValues, DatesTextAndLogicals)
 {
     const DbfField d = field(DbfType::Date, 8);

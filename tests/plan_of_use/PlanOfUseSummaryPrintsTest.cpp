@@ -109,7 +109,7 @@ TEST_F(PlanOfUseSummaryPrints, TheAnnualPlanOfAStateBudgetPrintsEachKekvbInCodeO
         QStringLiteral("230 Міністерство охорони здоров'я України"),
         QStringLiteral("(найменування головного розпорядника (розпорядника нижчого рівня))"),
         QStringLiteral("Код економічної класифікації видатків бюджету 2282"),
-        QStringLiteral("2300000 1 797.50 30 1 827.50"),      // roll-ups count every unit
+        QStringLiteral("2300000 1 797.50 30 1 827.50"),      // roll-ups sum every row, department 0 too
         QStringLiteral("2302020 577 0 577"),                   // a roll-up prints its zero
         QStringLiteral("10 10 00 ГУ Орвенти у Київській області"),
         QStringLiteral("104512 Обласний центр медичної статистики"),

@@ -245,6 +245,31 @@ TEST_F(PlanOfUseWindows, AFunctionalCodeBudgetShowsKfkInBothForms)
 
 namespace {
 
+// A sum field takes no more whole digits than the column it is saved into:
+// the year's sums N 15.2, the months of the plan N 13.2.
+TEST_F(PlanOfUseWindows, TheSumFieldsTakeNoMoreDigitsThanTheirColumns)
+{
+    TfrmVPlanR annual(sources, planRegister, buffer);
+    TfrmVPlanm monthly(sources, planRegister, buffer);
+    struct Case {
+        QWidget* form;
+        const char* field;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {&annual, "cxSUTVG", "999999999999"},
+        {&annual, "cxSUTVSG", "999999999999"},
+        {&monthly, "cxSUTV1", "9999999999"},
+        {&monthly, "cxSUTV12", "9999999999"},
+    };
+    for (const Case& c : cases) {
+        auto* sum = child<SumEdit>(*c.form, c.field);
+        sum->clear();
+        QTest::keyClicks(sum, QStringLiteral("9999999999999"));
+        EXPECT_EQ(sum->text(), QString::fromLatin1(c.kept)) << c.field;
+    }
+}
+
 TEST_F(PlanOfUseWindows, F4TakesTheFieldBeingTypedBeforeTheRowIsChecked)
 {
     planRegister.acInsertItem();

@@ -85,6 +85,7 @@ TfrmDovKoshtZmf::TfrmDovKoshtZmf(const RowCodeSources& sources, SqlConnection& d
 {
     ui->setupUi(this);
     bindCertificate(m_entry);
+    SetSumColumns(*this, u"Zdvdr.Dbf");
     // The totals follow the sums as they are typed.
     connect(ui->cxSUTVG, &SumEdit::valueEdited, this, [this](Money amount) {
         m_entry.general() = amount;
@@ -134,6 +135,7 @@ TfrmDovplanZmf::TfrmDovplanZmf(const RowCodeSources& sources, SqlConnection& dat
 {
     ui->setupUi(this);
     bindCertificate(m_entry);
+    SetSumColumns(*this, u"Zdvdm.Dbf");
     for (int m = 1; m <= 12; ++m)
         onLeave(findChild<SumEdit*>(u"cxSUTV%1"_s.arg(m)), [this] {
             readFields();

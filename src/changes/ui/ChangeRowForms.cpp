@@ -41,6 +41,7 @@ void ChangeRowDialog::bindChange(ChangeEntry& entry)
     const bool kopecks = SumsWithKopecks();
     for (SumEdit* sum : findChildren<SumEdit*>())
         sum->setWithKopecks(kopecks);
+    SetSumColumns(*this, u"Zmin.Dbf");
 }
 
 void ChangeRowDialog::prepare(int editMode)

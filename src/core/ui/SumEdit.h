@@ -3,8 +3,9 @@
 #include "core/Money.h"
 
 #include <QLineEdit>
+#include <QStringView>
 
-class QRegularExpressionValidator;
+class SumValidator;
 
 // A right-aligned field for a sum of money: typed with a point or a comma,
 // in whole hryvnias or with kopecks (SumFormat.h), or in thousands with
@@ -24,6 +25,11 @@ public:
     // Typed and shown in thousands with three decimals ("12.345" is 12 345
     // hryvnias); value() stays in hryvnias.
     void setInThousands(bool inThousands);
+    // The width of the dBase column (N length.decimals) the sum is saved
+    // into: a keystroke that would make the sum wider than the column holds
+    // (its sign and point counted, in thousands as typed) is refused, so a
+    // sum that cannot be stored is never typed. 0 leaves it unlimited.
+    void setColumnWidth(int length, int decimals);
 
     // The sum typed; text that is not a sum reads as 0.
     Money value() const;
@@ -43,7 +49,15 @@ private:
 
     bool m_withKopecks = false;
     bool m_inThousands = false;
-    QRegularExpressionValidator* m_validator = nullptr;
+    SumValidator* m_validator = nullptr;
     Money m_value;
     bool m_showing = false;  // setValue is putting its text in
 };
+
+// Gives every sum field of the form named "cx" + a column of the table its
+// sums are saved into that column's width, taken from the table's layout.
+// Throws std::invalid_argument when the table has no layout.
+void SetSumColumns(QWidget& form, QStringView tableFile);
+// The width of one column of a table's layout for one sum field; throws
+// std::invalid_argument when the table or the column is unknown.
+void SetSumColumn(SumEdit& sum, QStringView tableFile, QStringView field);

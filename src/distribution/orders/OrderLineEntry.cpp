@@ -336,7 +336,7 @@ void OrderLineEntry::writeLine(MemTable& lines) const
         lines.setFieldValue(u"KPK", f.kfk);
         lines.setFieldValue(u"TPKVKMB", PadLeft(f.kfk, 7, u'0').mid(3, 4));
     }
-    lines.setFieldValue(u"S0", f.sum.toDouble());
+    SetMoneyField(lines, u"S0", f.sum);
     lines.setFieldValue(u"FN", p.Ker);
     lines.setFieldValue(u"FB", p.Buh);
     lines.setFieldValue(u"PON", p.PKer);

@@ -13,6 +13,8 @@ TfrmDistrib::TfrmDistrib(DistributionDocument& document, MemTable& lines, QWidge
 {
     ui->setupUi(this);
     bindEntry(m_entry);
+    // The sum goes into S1 or S2 of the line, both of one width.
+    SetSumColumn(*ui->cxS, u"Vdd.dbf", u"S1");
     // Enter on the payment type goes on to the department; a click into the
     // bank field puts the department's bank back.
     for (QWidget* w : {static_cast<QWidget*>(ui->rbFinancing), static_cast<QWidget*>(ui->rbBills)})

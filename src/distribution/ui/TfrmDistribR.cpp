@@ -9,6 +9,7 @@ TfrmDistribR::TfrmDistribR(DistributionDocument& document, MemTable& lines, QWid
 {
     ui->setupUi(this);
     bindEntry(m_entry);
+    SetSumColumn(*ui->cxS, u"Vdd.dbf", u"S2");
     connect(ui->rbKPK, &QRadioButton::clicked, this, [this] { sourceClicked(1); });
     connect(ui->rbKFB, &QRadioButton::clicked, this, [this] { sourceClicked(2); });
     connect(ui->rbKKD, &QRadioButton::clicked, this, [this] { sourceClicked(3); });

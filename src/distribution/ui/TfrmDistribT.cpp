@@ -9,6 +9,7 @@ TfrmDistribT::TfrmDistribT(DistributionDocument& document, MemTable& lines, QWid
 {
     ui->setupUi(this);
     bindEntry(m_entry);
+    SetSumColumn(*ui->cxS, u"Vdd.dbf", u"S2");
 }
 
 TfrmDistribT::~TfrmDistribT() = default;

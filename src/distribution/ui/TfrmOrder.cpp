@@ -15,6 +15,7 @@ TfrmOrder::TfrmOrder(DistributionDocument& document, MemTable& lines, QWidget* p
 {
     ui->setupUi(this);
     bindEntry(m_entry, {{"cxNlsk", 14}, {"cxNaz", 160}});
+    SetSumColumn(*ui->cxS, u"Order.dbf", u"S0");
     // The line stored here is a line of an order, not of a distribution.
     SetCommandTexts(acSave, QStringLiteral("Зберегти"), QStringLiteral("Збереження строчки розпорядження в базі даних"));
     // A budget classified by function names the line's code "КФК".

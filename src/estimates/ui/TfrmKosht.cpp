@@ -34,6 +34,7 @@ void TfrmKosht::bindSums()
     const bool kopecks = SumsWithKopecks();
     for (SumEdit* sum : findChildren<SumEdit*>())
         sum->setWithKopecks(kopecks);
+    SetSumColumns(*this, u"Zzdb.Dbf");
 
     connect(ui->cxSUTVG, &SumEdit::valueEdited, this, [this](Money amount) {
         m_entry.setGeneralFund(amount);

@@ -31,6 +31,7 @@ TfrmPlan::TfrmPlan(const RowCodeSources& codeSources, SqlConnection& database, E
     const bool kopecks = SumsWithKopecks();
     for (SumEdit* sum : findChildren<SumEdit*>())
         sum->setWithKopecks(kopecks);
+    SetSumColumns(*this, u"Zzdb.Dbf");
     const std::array<SumEdit*, 12> months = monthFields(*this);
     for (int m = 0; m < 12; ++m) {
         connect(months[std::size_t(m)], &SumEdit::valueEdited, this,

@@ -8,6 +8,7 @@ TfrmVPlanR::TfrmVPlanR(const PlanOfUseSources& sources, PlanRowRegister& reg, Me
 {
     ui->setupUi(this);
     bindAnnual(m_entry);
+    SetSumColumns(*this, u"Pvdb_gg.dbf");
 }
 
 TfrmVPlanR::~TfrmVPlanR() = default;

@@ -9,6 +9,8 @@ TfrmVPlanm::TfrmVPlanm(const PlanOfUseSources& sources, PlanRowRegister& reg, Me
 {
     ui->setupUi(this);
     bindMonths(m_entry);
+    // Its months are narrower than the year's sums.
+    SetSumColumns(*this, u"Pvdb_gg.dbf");
     SetCommandTexts(acSave, QString(), QStringLiteral("Збереження строчки помісячного планув базі даних"));
 }
 

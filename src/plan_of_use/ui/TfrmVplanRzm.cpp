@@ -9,6 +9,7 @@ TfrmVplanRzm::TfrmVplanRzm(const PlanOfUseSources& sources, PlanRowRegister& reg
 {
     ui->setupUi(this);
     bindAnnual(m_entry);
+    SetSumColumns(*this, u"Zmpv_gg.dbf");
     bindDocument(m_entry.document(), [this] { return m_entry.numberLeft(); }, [this] { return m_entry.dateLeft(); });
 }
 
