@@ -123,9 +123,9 @@ Money AnnualChangeEntry::specialTotal() const
     return CertificateTotal(m_readSpecial, adding(), m_openingSutvsg, m_amounts.sutvsg);
 }
 
-QString AnnualChangeEntry::duplicateTail() const
+QString AnnualChangeEntry::ValidateChangeRow()
 {
-    return u" показники змін кошторису раніше внесені в базу!"_s;
+    return changeRowFaults(u" показники змін кошторису раніше внесені в базу!"_s, false);
 }
 
 // ---- Other receipts ---------------------------------------------------------------------

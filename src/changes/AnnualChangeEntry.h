@@ -54,6 +54,11 @@ public:
     // and the special fund follow.
     void otherReceiptsRaised(Money amount);
 
+    // ValidateChangeRow, the save check: the certificate, the empty code
+    // fields and a second row of the key; empty when the row may be saved.
+    // Throws nothing: a failed look-up is a line of the message.
+    QString ValidateChangeRow();
+
 protected:
     int newRowCode(ScheduleKind kind) const override;
     QString captionOf(ScheduleKind kind, bool adding) const override;
@@ -62,8 +67,7 @@ protected:
     void recomputeSums() override;
     void writeSums(MemTable& buffer) const override;
     void readTotals(qlonglong kvk) override;
-    QString duplicateTail() const override;
-    bool duplicateOnlyWhenSound() const override { return false; }
+    QString checkRow() override { return ValidateChangeRow(); }
 
 private:
     Amounts m_amounts;

@@ -197,7 +197,7 @@ bool ChangeEntry::duplicateExists()
     return !query.isEmpty();
 }
 
-QString ChangeEntry::checkRow()
+QString ChangeEntry::changeRowFaults(const QString& duplicateTail, bool duplicateOnlyWhenSound)
 {
     // The certificate fields are checked when they are left; the save checks
     // them again, so that a row is never stored with a cut or empty number,
@@ -208,11 +208,11 @@ QString ChangeEntry::checkRow()
     lines << CertificateLines(m_certificate.nom, m_certificate.dat);
     lines << m_codes.missingFieldLines();
 
-    const bool search = (adding() || keyDiffersFromRow()) && (!duplicateOnlyWhenSound() || lines.isEmpty());
+    const bool search = (adding() || keyDiffersFromRow()) && (!duplicateOnlyWhenSound || lines.isEmpty());
     if (search) {
         try {
             if (duplicateExists())
-                lines << ManagerDuplicateLine(m_codes.fields(), u"; № довідки: "_s + m_certificate.nom, duplicateTail());
+                lines << ManagerDuplicateLine(m_codes.fields(), u"; № довідки: "_s + m_certificate.nom, duplicateTail);
         } catch (const DbfError& e) {
             lines << u"\n"_s + e.message();
         }

@@ -63,9 +63,6 @@ public:
     std::optional<RowField> kfkLeft() override { return m_codes.kfkLeft(); }
     std::optional<RowField> kekvLeft() override { return m_codes.kekvLeft(); }
 
-    // The save check: "Виявлено помилки:" followed by a line per fault, each
-    // beginning with a line break; empty when the row may be saved.
-    QString checkRow();
     // "&Зберегти", F4: the row's sums from their parts, the check, the
     // buffer row written and the register's save. A refusal or a failed
     // write leaves the buffer as the table is and the dialog open; a new row
@@ -90,10 +87,15 @@ protected:
     virtual void writeSums(MemTable& buffer) const = 0;
     // The totals of the certificate read again with a departmental code.
     virtual void readTotals(qlonglong kvk) = 0;
-    // The duplicate's line ends so; the monthly dialog looks for a duplicate
-    // only when no other fault was found.
-    virtual QString duplicateTail() const = 0;
-    virtual bool duplicateOnlyWhenSound() const = 0;
+    // The save check of the dialog (ValidateChangeRow, ValidatePlanChangeRow).
+    virtual QString checkRow() = 0;
+
+    // What the save checks of both dialogs find: "Виявлено помилки:"
+    // followed by a line per fault, each beginning with a line break; empty
+    // when the row may be saved. A second row of the key is named with
+    // `duplicateTail`; with `duplicateOnlyWhenSound` it is looked for only
+    // when no other fault was found.
+    QString changeRowFaults(const QString& duplicateTail, bool duplicateOnlyWhenSound);
 
     // The sum of a column over the change table's rows of the certificate
     // (KVK, the certificate's number, the dialog's row code). Throws DataError.

@@ -115,7 +115,7 @@ Money MonthlyChangeEntry::certificateTotal() const
     return CertificateTotal(m_read, adding(), m_openingSutvr, m_sutvr);
 }
 
-QString MonthlyChangeEntry::duplicateTail() const
+QString MonthlyChangeEntry::ValidatePlanChangeRow()
 {
-    return u"  показники змін місячного плану раніше внесені в базу!"_s;
+    return changeRowFaults(u"  показники змін місячного плану раніше внесені в базу!"_s, true);
 }

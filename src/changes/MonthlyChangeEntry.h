@@ -29,6 +29,10 @@ public:
     // "Підсумок по довідці ", "всього".
     Money certificateTotal() const;
 
+    // ValidatePlanChangeRow, the save check: as the annual one, but a second
+    // row of the key is looked for only when no other fault was found.
+    QString ValidatePlanChangeRow();
+
 protected:
     int newRowCode(ScheduleKind kind) const override;
     QString captionOf(ScheduleKind kind, bool adding) const override;
@@ -37,8 +41,7 @@ protected:
     void recomputeSums() override { monthLeft(); }
     void writeSums(MemTable& buffer) const override;
     void readTotals(qlonglong kvk) override;
-    QString duplicateTail() const override;
-    bool duplicateOnlyWhenSound() const override { return true; }
+    QString checkRow() override { return ValidatePlanChangeRow(); }
 
 private:
     std::array<Money, 12> m_months{};

@@ -117,15 +117,17 @@ std::optional<Money> AnnualEstimateEntry::largestOtherReceipt()
     const QString table = otherReceiptsTable();
     if (table.isEmpty() || !tablefiles::find(m_database.folder(), table))
         return std::nullopt;
-    // The items of the row are stored under its code in use (KFK for
-    // "ТКВМБ", KPK otherwise), the other code being 0.
+    // The items of the row are stored under its budget and its code in use
+    // (KFK for "ТКВМБ", KPK otherwise), the other code being 0; another
+    // budget's items of the same codes are not the row's.
     SqlQuery query(m_database, QStringLiteral("select max(sutvf) as sutvf from ") + m_database.tableName(table)
                                    + QStringLiteral(" where sk=10 and KPOL=:paKpol and KEKV=:paKekv and KPK=:paKpk"
-                                                    " and KFK=:paKfk"));
+                                                    " and KFK=:paKfk and BUDGET=:paBudget"));
     query.setParameter(QStringLiteral("paKpol"), m_codes.kpolValue());
     query.setParameter(QStringLiteral("paKekv"), m_codes.kekvValue());
     query.setParameter(QStringLiteral("paKpk"), m_codes.kpkValue());
     query.setParameter(QStringLiteral("paKfk"), m_codes.kfkValue());
+    query.setParameter(QStringLiteral("paBudget"), fields().budget.trimmed());
     query.open();
     const QVariant largest = query.isEmpty() ? QVariant() : query.rows().value(0, 0);
     return largest.isNull() || !largest.isValid() ? Money() : Money::fromDouble(largest.toDouble());

@@ -17,6 +17,11 @@
 // has a section of its own for it.
 namespace displaymask {
 
+// The sums of the estimate, change and plan prints: thousands grouped by
+// blanks, in whole hryvnias or with kopecks.
+inline const QString kGroupedWhole = QStringLiteral("### ### ### ##0");
+inline const QString kGroupedKopecks = QStringLiteral("### ### ### ##0.00");
+
 struct Separators {
     QChar decimal = QLatin1Char('.');
     // What "," in a mask groups by; blanks in a mask always group by a blank.

@@ -242,7 +242,9 @@ Money OtherReceiptsEditor::sumOfMonths(int row) const
     return sum;
 }
 
-bool OtherReceiptsEditor::checkNewRow(int row)
+// The check of a row added in the grid, before it is written: its code and
+// its amount (a change item's amount being the sum of its months).
+bool OtherReceiptsEditor::ValidateOtherReceiptRow(int row)
 {
     const qlonglong code = m_rows.value(row, kKr).toLongLong();
     if (code == 0) {
@@ -275,11 +277,37 @@ bool OtherReceiptsEditor::exists(qlonglong code)
     return !query.isEmpty();
 }
 
+// The check of one typed cell of a stored row: a code must be given and be
+// in the code list of the kind shown, an amount may not be 0.
+bool OtherReceiptsEditor::ValidateOtherReceiptValue(const QString& field, const QVariant& value)
+{
+    if (field.compare(kKr, Qt::CaseInsensitive) == 0) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty()) {
+            ShowError(QStringLiteral("Не вказано код класифікації %1!").arg(noun()));
+            return false;
+        }
+        bool number = false;
+        const qlonglong code = text.toLongLong(&number);
+        if (!number || m_sources.codes.find({kKr}, {code}) < 0) {
+            ShowError(QStringLiteral("Не вірний код класифікації %1!").arg(noun()));
+            return false;
+        }
+    } else if (field.compare(kSutvf, Qt::CaseInsensitive) == 0) {
+        if (const std::optional<Money> amount = amountOf(value); amount && amount->isZero()) {
+            ShowError(m_kind == ReceiptKind::Revenue ? QStringLiteral("Відсутня сума доходу!")
+                                                     : QStringLiteral("Відсутня сума фінансування!"));
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---- Writing -------------------------------------------------------------------
 
 bool OtherReceiptsEditor::writeNewRow(int row)
 {
-    if (!checkNewRow(row))
+    if (!ValidateOtherReceiptRow(row))
         return false;
     const qlonglong code = m_rows.value(row, kKr).toLongLong();
     try {
@@ -334,8 +362,8 @@ bool OtherReceiptsEditor::writeNewRow(int row)
 }
 
 // One update of the stored item that holds `oldCode`; a stored item no
-// longer in the table is reported.
-bool OtherReceiptsEditor::updateStored(int row, const QVariantMap& columns, qlonglong oldCode)
+// longer in the table is reported. Rows not stored write nothing.
+bool OtherReceiptsEditor::UpdateStoredOtherReceipt(int row, const QVariantMap& columns, qlonglong oldCode)
 {
     if (state(row) != int(RowState::Stored))
         return true;
@@ -484,14 +512,8 @@ bool OtherReceiptsEditor::editCode(int row, const QVariant& value)
     const qlonglong code = text.toLongLong(&number);
     const int st = state(row);
     if (st == int(RowState::Stored)) {
-        if (text.isEmpty()) {
-            ShowError(QStringLiteral("Не вказано код класифікації %1!").arg(noun()));
+        if (!ValidateOtherReceiptValue(kKr, value))
             return false;
-        }
-        if (!number || m_sources.codes.find({kKr}, {code}) < 0) {
-            ShowError(QStringLiteral("Не вірний код класифікації %1!").arg(noun()));
-            return false;
-        }
         const qlonglong oldCode = m_rows.value(row, kKr).toLongLong();
         // Another stored item of the row already holds the code: two items
         // of one code would be one receipt counted twice.
@@ -504,7 +526,7 @@ bool OtherReceiptsEditor::editCode(int row, const QVariant& value)
             ShowError(writeFailedText() + e.message());
             return false;
         }
-        if (!updateStored(row, {{codeColumn(), code}}, oldCode))
+        if (!UpdateStoredOtherReceipt(row, {{codeColumn(), code}}, oldCode))
             return false;
     } else if (!text.isEmpty() && !number) {
         return false;
@@ -533,8 +555,9 @@ bool OtherReceiptsEditor::editMonth(int row, int month, const QVariant& value)
     if (state(row) == int(RowState::Deleted))
         return true;
     const Money year = sumOfMonths(row);
-    if (!updateStored(row, {{QStringLiteral("SUTVF%1").arg(month), amount->toDouble()}, {kSutvf, year.toDouble()}},
-                      m_rows.value(row, kKr).toLongLong())) {
+    if (!UpdateStoredOtherReceipt(row,
+                                  {{QStringLiteral("SUTVF%1").arg(month), amount->toDouble()}, {kSutvf, year.toDouble()}},
+                                  m_rows.value(row, kKr).toLongLong())) {
         m_rows.setValue(row, field, before);
         return false;
     }
@@ -551,12 +574,9 @@ bool OtherReceiptsEditor::editAmount(int row, const QVariant& value)
         return false;
     }
     if (state(row) != int(RowState::Deleted)) {
-        if (amount->isZero()) {
-            ShowError(m_kind == ReceiptKind::Revenue ? QStringLiteral("Відсутня сума доходу!")
-                                                     : QStringLiteral("Відсутня сума фінансування!"));
+        if (!ValidateOtherReceiptValue(kSutvf, value))
             return false;
-        }
-        if (!updateStored(row, {{kSutvf, amount->toDouble()}}, m_rows.value(row, kKr).toLongLong()))
+        if (!UpdateStoredOtherReceipt(row, {{kSutvf, amount->toDouble()}}, m_rows.value(row, kKr).toLongLong()))
             return false;
     }
     m_rows.setValue(row, m_rows.fieldIndex(kSutvf), amount->toDouble());

@@ -120,10 +120,18 @@ private:
     void loadCodes();
     MemFields rowFields() const;
     Money sumOfMonths(int row) const;
-    bool checkNewRow(int row);
+    // ValidateOtherReceiptRow: a new row's code and amount, before it is
+    // written; ValidateOtherReceiptValue: a value typed into a stored row's
+    // code or amount cell. False after the first fault's message. (The
+    // change rows' dialog knows these two and UpdateStoredOtherReceipt as
+    // CheckOtherReceiptRow, CheckOtherReceiptField, UpdateOtherReceiptField.)
+    bool ValidateOtherReceiptRow(int row);
+    bool ValidateOtherReceiptValue(const QString& field, const QVariant& value);
     bool writeNewRow(int row);
     bool exists(qlonglong code);
-    bool updateStored(int row, const QVariantMap& columns, qlonglong oldCode);
+    // UpdateStoredOtherReceipt: the columns of the stored item of the grid
+    // row that held `oldCode`, written at once; nothing for other rows.
+    bool UpdateStoredOtherReceipt(int row, const QVariantMap& columns, qlonglong oldCode);
     bool editCode(int row, const QVariant& value);
     bool editMonth(int row, int month, const QVariant& value);
     bool editAmount(int row, const QVariant& value);

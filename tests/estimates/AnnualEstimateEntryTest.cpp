@@ -206,6 +206,7 @@ TEST_F(AnnualEntryTest, OtherReceiptsMayNotBeBelowTheirLargestItem)
     addOtherReceipt({{"KEKV", 2250}, {"KFD", 25010100}, {"SUTVF", 700.0}});
     addOtherReceipt({{"KEKV", 2250}, {"KFB", 602100}, {"SUTVF", 300.0}});
     addOtherReceipt({{"KEKV", 2250}, {"KPOL", 104513}, {"KFD", 25010100}, {"SUTVF", 900.0}});  // another unit
+    addOtherReceipt({{"BUDGET", "1052100000"}, {"KEKV", 2250}, {"KFD", 25010100}, {"SUTVF", 900.0}});  // another budget
 
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
     entry.open(1);

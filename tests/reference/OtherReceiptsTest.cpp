@@ -256,6 +256,10 @@ TEST_F(OtherReceiptsTest, TheEstimatesItemsHaveOneAmountAndNoCertificate)
     ASSERT_TRUE(editor.add());
     ASSERT_TRUE(editor.editCell(1, QStringLiteral("Kr"), QStringLiteral("25010200")));
     ASSERT_TRUE(editor.editCell(1, QStringLiteral("SUTVF"), QStringLiteral("300")));
+    // Another budget's item under the same codes is not the row's.
+    testsupport::addRow(QStringLiteral("Zvdbf_25.dbf"),
+                        {{"BUDGET", QStringLiteral("1052100000")}, {"KVK", 230}, {"KPOL", 104512}, {"KPK", 2301040},
+                         {"KFK", 0}, {"KEKV", 2210}, {"SK", 10}, {"KFD", 25010300}, {"KFB", 0}, {"SUTVF", 900.0}});
     const OtherReceiptsEditor::SaveResult result = editor.save(hryvnias("500"));
     ASSERT_TRUE(result.raisedTo);
     EXPECT_EQ(*result.raisedTo, hryvnias("700"));
@@ -265,11 +269,12 @@ TEST_F(OtherReceiptsTest, TheEstimatesItemsHaveOneAmountAndNoCertificate)
                            "УВАГА!!! Сума інші надходження менша за 700"}));
     EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zvdbf_25.dbf"), {"KFD", "SUTVF", "KPOL", "KVK", "SK"}),
               (QStringList{"KFD=25010100|SUTVF=700.00|KPOL=104512|KVK=230|SK=10",
+                           "KFD=25010300|SUTVF=900.00|KPOL=104512|KVK=230|SK=10",
                            "KFD=25010200|SUTVF=300.00|KPOL=104512|KVK=230|SK=10"}));
 
     // A stored amount is written at once.
     ASSERT_TRUE(editor.editCell(0, QStringLiteral("SUTVF"), QStringLiteral("600")));
-    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zvdbf_25.dbf"), {"SUTVF"}), (QStringList{"SUTVF=600.00", "SUTVF=300.00"}));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zvdbf_25.dbf"), {"SUTVF"}), (QStringList{"SUTVF=600.00", "SUTVF=900.00", "SUTVF=300.00"}));
     sink.answers = {Answer::Yes};
     editor.deleteCurrent();
     EXPECT_EQ(sink.questions,

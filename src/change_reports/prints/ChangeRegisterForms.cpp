@@ -135,7 +135,7 @@ IndividualChangeDesign IndividualEstimateChangeDesign()
     d.amounts = {{QStringLiteral("qrSutvgr"), {QStringLiteral("Sutvgr")}},
                  {QStringLiteral("qrSutvsgr"), {QStringLiteral("Sutvsgr")}},
                  {QStringLiteral("qrSum"), {QStringLiteral("Sutvgr"), QStringLiteral("Sutvsgr")}}};
-    d.kopecksMask = QStringLiteral("### ### ### ##0.00");
+    d.kopecksMask = displaymask::kGroupedKopecks;
     return d;
 }
 

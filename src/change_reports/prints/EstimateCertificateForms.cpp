@@ -5,6 +5,7 @@
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "estimates/prints/EstimatePrintRules.h"
+#include "print/DisplayMask.h"
 
 #include <QDate>
 
@@ -116,7 +117,7 @@ TfrmR_ikoshtZMzsfPr2::TfrmR_ikoshtZMzsfPr2(const ReportDataSet& rows, EstimatePr
     if (m_kopecks) {
         maskAmounts(m_report, QStringLiteral("QRBand3"),
                     kReceiptCells + QStringList{QStringLiteral("qrSutvsgr"), QStringLiteral("qrSutvir")},
-                    QStringLiteral("### ### ### ##0.00"));
+                    displaymask::kGroupedKopecks);
     }
     m_report.setBeforePrint(QStringLiteral("QRBand1"), [this](BandContext& b) { return beforeTitle(b); });
     m_report.setBeforePrint(QStringLiteral("QRBand3"), [this](BandContext& b) { return beforeRow(b); });

@@ -6,6 +6,7 @@
 #include "estimates/EstimateMessages.h"
 #include "estimates/prints/EstimatePrintRules.h"
 #include "estimates/prints/PrintEntry.h"
+#include "print/DisplayMask.h"
 
 using namespace Qt::StringLiterals;
 using estimateprint::AmountOf;
@@ -26,7 +27,7 @@ bool localBudget()
 // hryvnias, as its deviations, which the monthly protocol prints bare.
 QString detailMask()
 {
-    return localBudget() ? u"0.00"_s : u"### ### ### ##0"_s;
+    return localBudget() ? u"0.00"_s : displaymask::kGroupedWhole;
 }
 
 QString blankWhenZero(const QVariant& value)

@@ -2,6 +2,7 @@
 
 #include "core/ProgramValues.h"
 #include "estimates/prints/EstimatePrintRules.h"
+#include "print/DisplayMask.h"
 
 using namespace estimateprint;
 
@@ -50,7 +51,7 @@ Money amount(const BandContext& band, const QString& field)
 
 QString ProtocolMask(const QString& budgetKind)
 {
-    return budgetKind == QStringLiteral("МБ") ? QStringLiteral("0.00") : QStringLiteral("### ### ### ##0");
+    return budgetKind == QStringLiteral("МБ") ? QStringLiteral("0.00") : displaymask::kGroupedWhole;
 }
 
 QString PlanProtocolTitleLine(int skr)

@@ -11,8 +11,8 @@ namespace {
 
 const QString kEstimateWhole = QStringLiteral("#,##0");
 const QString kEstimateKopecks = QStringLiteral("#,##0.00");
-const QString kBreakdownWhole = QStringLiteral("### ### ### ##0");
-const QString kBreakdownKopecks = QStringLiteral("### ### ### ##0.00");
+using displaymask::kGroupedKopecks;
+using displaymask::kGroupedWhole;
 const QString kUngroupedWhole = QStringLiteral("###########0");
 const QString kUngroupedKopecks = QStringLiteral("###########0.00");
 
@@ -21,7 +21,7 @@ std::pair<QString, QString> fractionMasks(AmountStyle style)
 {
     if (style == AmountStyle::Ungrouped)
         return {kUngroupedWhole, kUngroupedKopecks};
-    return {kBreakdownWhole, kBreakdownKopecks};
+    return {kGroupedWhole, kGroupedKopecks};
 }
 
 QString formatted(std::int64_t units, int scale, const QString& mask)
@@ -37,7 +37,7 @@ QString CellMask(AmountStyle style, bool kopecks)
     case AmountStyle::Estimate:
         return kopecks ? kEstimateKopecks : kEstimateWhole;
     case AmountStyle::PlanOfUse:
-        return kopecks ? kBreakdownKopecks : kEstimateWhole;
+        return kopecks ? kGroupedKopecks : kEstimateWhole;
     case AmountStyle::Breakdown:
     case AmountStyle::Ungrouped:
         break;

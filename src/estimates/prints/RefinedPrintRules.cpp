@@ -5,8 +5,8 @@
 namespace estimateprint {
 namespace {
 
-const QString kGroupedWhole = QStringLiteral("### ### ### ##0");
-const QString kGroupedKopecks = QStringLiteral("### ### ### ##0.00");
+using displaymask::kGroupedWhole;
+using displaymask::kGroupedKopecks;
 const QString kPlainKopecks = QStringLiteral("0.00");
 
 }  // namespace

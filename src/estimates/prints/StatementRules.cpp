@@ -9,6 +9,9 @@
 namespace statementprint {
 namespace {
 
+using displaymask::kGroupedKopecks;
+using displaymask::kGroupedWhole;
+
 // Codes from `from` to `to` by `step` (one code when `to` is 0).
 struct Codes {
     qint64 from;
@@ -128,9 +131,6 @@ bool hasKopecks(Money amount)
     return amount.kopecks() % 100 != 0;
 }
 
-const QString kWhole = QStringLiteral("### ### ### ##0");
-const QString kWithKopecks = QStringLiteral("### ### ### ##0.00");
-
 }  // namespace
 
 std::optional<LineFont> FontOfLine(FontColumn column, qint64 code)
@@ -188,7 +188,7 @@ EstimateAmounts EstimateAmountTexts(qint64 code, Money general, Money special, M
 
 QString SpecialFundAmountText(Money amount, bool kopecks)
 {
-    const QString text = formatted(amount, kopecks ? kWithKopecks : kWhole);
+    const QString text = formatted(amount, kopecks ? kGroupedKopecks : kGroupedWhole);
     if (!kopecks)
         return text;
     const Money value = shown(text);
@@ -197,11 +197,11 @@ QString SpecialFundAmountText(Money amount, bool kopecks)
 
 QString PlanAmountText(Money amount, bool kopecks)
 {
-    const QString text = formatted(amount, kopecks ? kWithKopecks : kWhole);
+    const QString text = formatted(amount, kopecks ? kGroupedKopecks : kGroupedWhole);
     if (!kopecks)
         return text;
     const Money value = shown(text);
-    return formatted(value, hasKopecks(value) ? kWithKopecks : kWhole);
+    return formatted(value, hasKopecks(value) ? kGroupedKopecks : kGroupedWhole);
 }
 
 QString EstimateApprovalText(Money sum)
@@ -211,7 +211,7 @@ QString EstimateApprovalText(Money sum)
 
 QString PlanApprovalText(Money sum)
 {
-    return AmountInWords(sum) + QStringLiteral("  ") + formatted(sum, hasKopecks(sum) ? kWithKopecks : kWhole)
+    return AmountInWords(sum) + QStringLiteral("  ") + formatted(sum, hasKopecks(sum) ? kGroupedKopecks : kGroupedWhole)
          + QStringLiteral(" грн.");
 }
 

@@ -28,8 +28,8 @@ namespace {
 const QString kTitle = QStringLiteral("QRBand1");
 const QString kDetail = QStringLiteral("QRBand3");
 const QString kSummary = QStringLiteral("QRBand4");
-const QString kKopeckMask = QStringLiteral("### ### ### ##0.00");
-const QString kWholeMask = QStringLiteral("### ### ### ##0");
+using displaymask::kGroupedKopecks;
+using displaymask::kGroupedWhole;
 
 bool stateBudget()
 {
@@ -213,7 +213,7 @@ QString PlanOfUseSpecialText(const QString& maskedText, qint64 code, bool kopeck
 QString ApprovedSumFigures(Money sum, bool kopecks)
 {
     const bool fraction = kopecks && sum.kopecks() % 100 != 0;
-    return displaymask::formatUnits(sum.kopecks(), 2, fraction ? kKopeckMask : kWholeMask).trimmed()
+    return displaymask::formatUnits(sum.kopecks(), 2, fraction ? kGroupedKopecks : kGroupedWhole).trimmed()
          + QStringLiteral(" грн.");
 }
 
@@ -246,7 +246,7 @@ AnnualPlanOfUseForm::AnnualPlanOfUseForm(const QString& formName, bool notice, c
     m_kopecks = CountsKopecks(Program().SumK);
     if (m_kopecks) {
         for (const char* cell : {"qrSutvgr", "qrSutvsgr", "qrSutvtgr"})
-            m_report.layout().element(kDetail, QLatin1String(cell)).mask = kKopeckMask;
+            m_report.layout().element(kDetail, QLatin1String(cell)).mask = kGroupedKopecks;
     }
     // The expenditure total heads the table: the plan is approved in its sum,
     // figures and words from the same kopecks.
@@ -316,8 +316,8 @@ MonthlyPlanOfUseForm::MonthlyPlanOfUseForm(const QString& formName, bool notice,
     for (const QString& field : monthlyFields()) {
         m_report.sumField(field, field);
         if (m_kopecks) {
-            m_report.layout().element(kDetail, QStringLiteral("qr") + field).mask = kKopeckMask;
-            m_report.layout().element(kSummary, QStringLiteral("qrTotal") + field).mask = kKopeckMask;
+            m_report.layout().element(kDetail, QStringLiteral("qr") + field).mask = kGroupedKopecks;
+            m_report.layout().element(kSummary, QStringLiteral("qrTotal") + field).mask = kGroupedKopecks;
         }
     }
     // Approved in the year total of its lines, the same kopecks as "УСЬОГО".
