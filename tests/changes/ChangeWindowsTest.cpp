@@ -18,6 +18,7 @@
 #include "support/ExchangeSupport.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
+#include "support/CertificatePickerSupport.h"
 #include "support/WidgetSupport.h"
 
 #include <QAction>
@@ -43,6 +44,7 @@
 #include <gtest/gtest.h>
 
 using testsupport::child;
+using testsupport::markCertificates;
 
 namespace {
 
@@ -77,28 +79,6 @@ void chooseFile(QWidget* window, const QString& path)
     ASSERT_NE(dialog, nullptr);
     child<QLineEdit>(*dialog, "fileNameEdit")->setText(path);
     QMetaObject::invokeMethod(dialog, "accept");
-}
-
-// Marks the rows of the certificate picker whose number is `nom` by a
-// double click and confirms it.
-void markCertificate(QWidget* picker, const QString& nom)
-{
-    EXPECT_EQ(picker->objectName(), QStringLiteral("TfrmNdovW"));
-    QTableView* view = child<MemGrid>(*picker, "cxGrid1")->view();
-    QAbstractItemModel* model = view->model();
-    int nomColumn = -1;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("№ довідки"))
-            nomColumn = c;
-    ASSERT_GE(nomColumn, 0);
-    for (int r = 0; r < model->rowCount(); ++r) {
-        if (model->index(r, nomColumn).data().toString().trimmed() != nom)
-            continue;
-        const QPoint at = view->visualRect(model->index(r, 1)).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    }
-    child<QPushButton>(*picker, "btnOk")->click();
 }
 
 class ChangeWindowsTest : public ::testing::Test {
@@ -566,7 +546,7 @@ TEST_F(ChangeWindowsTest, TheChangeFilesLeaveAndComeBackThroughTheDialogs)
             title = save->windowTitle();
             chooseFile(save, media.file(name));
         });
-        markCertificate(picker, QStringLiteral("12"));
+        markCertificates(picker, {QStringLiteral("12")});
     });
     child<QAction>(window, "acSaveZminf")->trigger();
     EXPECT_EQ(title, QStringLiteral("Зберегти документи в файлі DBF "));
@@ -582,7 +562,7 @@ TEST_F(ChangeWindowsTest, TheChangeFilesLeaveAndComeBackThroughTheDialogs)
     const QStringList before = testsupport::tableRows(name, {"NOM", "KPOL", "KEKV", "SK", "SUTVG"});
     onNextModal([&](QWidget* open) {
         title = open->windowTitle();
-        onNextModal([](QWidget* picker) { markCertificate(picker, QStringLiteral("12")); });
+        onNextModal([](QWidget* picker) { markCertificates(picker, {QStringLiteral("12")}); });
         chooseFile(open, media.file(name));
     });
     child<QAction>(window, "acAddllAll")->trigger();

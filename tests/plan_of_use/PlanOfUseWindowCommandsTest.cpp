@@ -7,6 +7,7 @@
 #include "PrintTestSupport.h"
 
 #include "support/ExchangeSupport.h"
+#include "support/CertificatePickerSupport.h"
 #include "support/WidgetSupport.h"
 
 #include "core/ProgramValues.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using testsupport::child;
+using testsupport::markCertificates;
 using testsupport::onNextModal;
 using testsupport::readFile;
 
@@ -56,28 +58,6 @@ void answerSaveDialog(QWidget* window, const QString& title, QString& proposed, 
     proposed = name->text();
     name->setText(path);
     QMetaObject::invokeMethod(dialog, "accept");
-}
-
-// Marks the documents of the list "Перелік довідок" whose number is among
-// `numbers` by a double click, then confirms with "OK".
-void markDocuments(QWidget* picker, const QStringList& numbers)
-{
-    EXPECT_EQ(picker->objectName(), QStringLiteral("TfrmNdovW"));
-    QTableView* view = child<MemGrid>(*picker, "cxGrid1")->view();
-    QAbstractItemModel* model = view->model();
-    int nomColumn = -1;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("№ довідки"))
-            nomColumn = c;
-    ASSERT_GE(nomColumn, 0);
-    for (int r = 0; r < model->rowCount(); ++r) {
-        if (!numbers.contains(model->index(r, nomColumn).data().toString().trimmed()))
-            continue;
-        const QPoint at = view->visualRect(model->index(r, nomColumn)).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    }
-    child<QPushButton>(*picker, "btnOk")->click();
 }
 
 class PlanOfUseWindowCommands : public PlanOfUseChangeTest {
@@ -232,7 +212,7 @@ TEST_F(PlanOfUseWindowCommands, TheChangeExportWritesTheDocumentsMarkedInTheList
             answerSaveDialog(dialog, QStringLiteral("Зберегти документи в файлі DBF "), proposed, path);
         });
         listed = testsupport::rowTexts(dm().dxMemNDov, {"NOM"});
-        markDocuments(picker, {QStringLiteral("17"), QStringLiteral("1'8")});
+        markCertificates(picker, {QStringLiteral("17"), QStringLiteral("1'8")});
     });
     clickToolButton(window, "acSaveZmPv");
     EXPECT_EQ(listed.size(), 3) << listed.join(u' ').toStdString();
@@ -259,7 +239,7 @@ TEST_F(PlanOfUseWindowCommands, TheChangeExportWritesTheDocumentsMarkedInTheList
             });
             answerSaveDialog(dialog, QStringLiteral("Зберегти документи в файлі DBF "), proposed, live);
         });
-        markDocuments(picker, {QStringLiteral("16")});
+        markCertificates(picker, {QStringLiteral("16")});
     });
     clickToolButton(window, "acSaveZmPv");
     EXPECT_TRUE(replaceAsked);
