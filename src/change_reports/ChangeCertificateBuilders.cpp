@@ -2,7 +2,7 @@
 
 #include "change_reports/BasisText.h"
 #include "change_reports/EstimateCertificateTable.h"
-#include "change_reports/SpecialFundPlanCertificateTable.h"
+#include "change_reports/SfPlanCertificateTable.h"
 #include "core/Progress.h"
 #include "core/WorkTables.h"
 #include "db/MemTable.h"

@@ -25,7 +25,7 @@ class SqlConnection;
 //     each of the nine plan codes as the dictionary holds them, the code's
 //     change rows on one line or zeros under the pair's keys;
 //   - acFormPlanZmSFI2: the special-fund plan change certificate,
-//     ZmmsiTmp.dbf (SpecialFundPlanCertificateTable.h), from the monthly rows
+//     ZmmsiTmp.dbf (SfPlanCertificateTable.h), from the monthly rows
 //     of the special fund.
 // One certificate is printed per programme and function code, however many
 // manager levels or departments its rows carry. The source register chooses

@@ -1,4 +1,4 @@
-#include "change_reports/SpecialFundPlanCertificateTable.h"
+#include "change_reports/SfPlanCertificateTable.h"
 
 #include "core/LetterMaps.h"
 #include "core/WorkTables.h"
