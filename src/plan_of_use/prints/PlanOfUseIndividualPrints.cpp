@@ -392,43 +392,46 @@ QString MonthlyNoticeQuery()
     return monthlyQuery(kMonthlyNoticeTable, true);
 }
 
-void PrintIndividualAnnualPlanOfUse(Tdm& d, qint64, qint64 kpk, qint64 kfk)
+namespace {
+
+// Every individual plan and notice previews its form over its statement, or
+// says the pair printed nothing.
+template <typename Form>
+void printPairForm(Tdm& d, const QString& query, const QString& progress, qint64 kpk, qint64 kfk)
 {
     guarded([&] {
-        PreviewPrintOrTell<TfrmR_iPlanVrPr>(
-            d.ADOConnection2, IndividualAnnualPlanOfUseQuery(),
-            QStringLiteral("Формування звіту про розподіл показників річного індивідуального кошторису ..."),
-            emptyMessage(kpk, kfk), DataModulePrintSources(d));
+        PreviewPrintOrTell<Form>(d.ADOConnection2, query, progress, emptyMessage(kpk, kfk), DataModulePrintSources(d));
     });
+}
+
+}  // namespace
+
+void PrintIndividualAnnualPlanOfUse(Tdm& d, qint64, qint64 kpk, qint64 kfk)
+{
+    printPairForm<TfrmR_iPlanVrPr>(
+        d, IndividualAnnualPlanOfUseQuery(),
+        QStringLiteral("Формування звіту про розподіл показників річного індивідуального кошторису ..."), kpk, kfk);
 }
 
 void PrintIndividualMonthlyPlanOfUse(Tdm& d, qint64, qint64 kpk, qint64 kfk)
 {
-    guarded([&] {
-        PreviewPrintOrTell<TfrmR_iPlanVmPr>(
-            d.ADOConnection2, IndividualMonthlyPlanOfUseQuery(),
-            QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."),
-            emptyMessage(kpk, kfk), DataModulePrintSources(d));
-    });
+    printPairForm<TfrmR_iPlanVmPr>(
+        d, IndividualMonthlyPlanOfUseQuery(),
+        QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."), kpk, kfk);
 }
 
 void PrintPlanOfUseChangeNotice(Tdm& d, qint64, qint64 kpk, qint64 kfk)
 {
-    guarded([&] {
-        PreviewPrintOrTell<TfrmR_iPlanVrZmPr>(
-            d.ADOConnection2, AnnualNoticeQuery(), QStringLiteral("Формування звіту про зміни до плану використання бюджетних коштів ..."),
-            emptyMessage(kpk, kfk), DataModulePrintSources(d));
-    });
+    printPairForm<TfrmR_iPlanVrZmPr>(
+        d, AnnualNoticeQuery(),
+        QStringLiteral("Формування звіту про зміни до плану використання бюджетних коштів ..."), kpk, kfk);
 }
 
 void PrintPlanOfUseMonthChangeNotice(Tdm& d, qint64, qint64 kpk, qint64 kfk)
 {
-    guarded([&] {
-        PreviewPrintOrTell<TfrmR_iPlanVmZmPr>(
-            d.ADOConnection2, MonthlyNoticeQuery(),
-            QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."),
-            emptyMessage(kpk, kfk), DataModulePrintSources(d));
-    });
+    printPairForm<TfrmR_iPlanVmZmPr>(
+        d, MonthlyNoticeQuery(),
+        QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."), kpk, kfk);
 }
 
 // ---------------------------------------------------------------------------
