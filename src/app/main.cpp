@@ -25,12 +25,13 @@ int main(int argc, char* argv[])
     ReportPreviewPresenter prints;
     setReportPresenter(&prints);
 
-    // The main window first, the data module second; the window's first
-    // showing opens the program's own folder.
+    // The data module first: the main window's folder change holds it from
+    // its construction on, and the window's first showing opens the
+    // program's own folder.
+    createDataModule();
     int result = 0;
     {
         TfrmMainForm frmMainForm(AppFolder());
-        createDataModule();
         frmMainForm.show();
         result = QApplication::exec();
     }
