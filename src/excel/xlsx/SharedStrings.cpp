@@ -41,6 +41,7 @@ void SharedStrings::load(std::string_view xml)
     if (!ok)
         throw XlsxError(QStringLiteral("Пошкоджена таблиця рядків книги: %1").arg(QString::fromUtf8(ok.description())));
     m_items.clear();
+    m_readXml.clear();
     m_texts.clear();
     m_slots.clear();
     m_slotsUsed = 0;
@@ -49,10 +50,10 @@ void SharedStrings::load(std::string_view xml)
         if (std::strcmp(xlsxLocalName(si), "si") != 0)
             continue;
         Item item;
-        item.xml = xlsxInnerXml(si);
+        std::string xml = xlsxInnerXml(si);
         // Only plain items can be shared with new text; rich ones keep their runs.
-        item.plain = item.xml.rfind("<t", 0) == 0 && item.xml.find("<r>") == std::string::npos &&
-                     item.xml.find("<rPh") == std::string::npos;
+        item.plain = xml.rfind("<t", 0) == 0 && xml.find("<r>") == std::string::npos &&
+                     xml.find("<rPh") == std::string::npos;
         std::string raw;
         collectText(si, raw);
         const std::string text = xmltext::decodeCellText(raw);
@@ -60,7 +61,8 @@ void SharedStrings::load(std::string_view xml)
         item.length = text.size();
         item.hash = hashOf(text);
         m_texts += text;
-        m_items.push_back(std::move(item));
+        m_items.push_back(item);
+        m_readXml.push_back(std::move(xml));
     }
 }
 
@@ -128,10 +130,9 @@ int SharedStrings::add(std::string_view text)
     item.length = text.size();
     item.hash = hash;
     item.plain = true;
-    item.added = true;
     m_texts.append(text);
     const int index = size();
-    m_items.push_back(std::move(item));
+    m_items.push_back(item);
     insertSlot(index);
     m_changed = true;
     return index;
@@ -140,23 +141,23 @@ int SharedStrings::add(std::string_view text)
 std::string SharedStrings::toXml() const
 {
     std::string out;
-    size_t total = 0;
-    for (const Item& item : m_items)
-        total += item.added ? item.length + 40 : item.xml.size() + 9;
+    size_t total = m_texts.size() + m_items.size() * 40;
+    for (const std::string& xml : m_readXml)
+        total += xml.size();
     out.reserve(total + 256);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" uniqueCount=\"";
     out += std::to_string(m_items.size());
     out += "\">";
-    for (const Item& item : m_items) {
+    for (size_t i = 0; i < m_items.size(); ++i) {
         out += "<si>";
-        if (item.added) {
-            const std::string_view text = textOf(item);
+        if (i < m_readXml.size()) {
+            out += m_readXml[i];
+        } else {
+            const std::string_view text = textOf(m_items[i]);
             out += xmltext::needsPreserve(text) ? "<t xml:space=\"preserve\">" : "<t>";
             xmltext::appendCellText(out, text);
             out += "</t>";
-        } else {
-            out += item.xml;
         }
         out += "</si>";
     }

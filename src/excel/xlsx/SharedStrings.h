@@ -28,12 +28,10 @@ public:
 
 private:
     struct Item {
-        std::string xml;     // the inner XML of <si> as read; none for an added item, written from its text
-        size_t begin = 0;    // its plain text in m_texts
+        size_t begin = 0;  // its plain text in m_texts
         size_t length = 0;
         size_t hash = 0;
         bool plain = false;  // no rich text: it may stand for new text
-        bool added = false;
     };
 
     std::string_view textOf(const Item& item) const { return std::string_view(m_texts).substr(item.begin, item.length); }
@@ -43,6 +41,7 @@ private:
     void buildIndex();
 
     std::vector<Item> m_items;
+    std::vector<std::string> m_readXml;  // the inner XML of <si> of the items read; added ones are written from their text
     std::string m_texts;
     std::vector<int> m_slots;  // item numbers, -1 for a free slot; a power of two in size
     size_t m_slotsUsed = 0;

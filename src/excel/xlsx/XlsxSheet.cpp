@@ -481,7 +481,7 @@ void XlsxSheet::moveRowsDown(int at, int count)
             r.number += count;
 }
 
-void XlsxSheet::fillDown(int rowNumber, int lastColumn, int count)
+void XlsxSheet::fillDown(int rowNumber, int lastColumn, int count, size_t cellsPerRow)
 {
     if (count <= 1)
         return;
@@ -508,7 +508,8 @@ void XlsxSheet::fillDown(int rowNumber, int lastColumn, int count)
         XlsxRow r;
         r.number = rowNumber + i;
         r.attrs = source.attrs;
-        r.cells = source.cells;
+        r.cells.reserve(std::max(source.cells.size(), cellsPerRow));
+        r.cells.insert(r.cells.end(), source.cells.begin(), source.cells.end());
         for (XlsxCell& c : r.cells) {
             if (!c.extra)
                 continue;

@@ -98,8 +98,10 @@ public:
     void moveRowsDown(int at, int count);
     // Row `row`, columns 1 to lastColumn, copied onto the next count - 1 rows
     // with its styles, row height and formulas (relative references moved);
-    // merged areas of that row are repeated on every copy.
-    void fillDown(int row, int lastColumn, int count);
+    // merged areas of that row are repeated on every copy. Each copy makes
+    // room for `cellsPerRow` cells at once, the cells it will hold once its
+    // values are written, so that writing them moves nothing.
+    void fillDown(int row, int lastColumn, int count, size_t cellsPerRow = 0);
     // Removes the cells of the area and moves the cells below (or to the right)
     // into its place; whole rows (or columns) take their heights (widths) along.
     void deleteCells(const cellref::Area& area, bool shiftUp);
