@@ -355,7 +355,61 @@ void putRow(Out& out, const XlsxRow& row)
 
 }  // namespace
 
-std::string XlsxSheet::toXml()
+namespace {
+
+// The worksheet part: its XML but the rows as one text, the rows written a
+// group at a time as the package reads them.
+class SheetPartWriter : public ZipPartWriter {
+public:
+    SheetPartWriter(std::string xml, size_t rowsAt, size_t markerLength, const std::vector<XlsxRow>& rows)
+        : m_xml(std::move(xml)), m_rowsAt(rowsAt), m_tailAt(rowsAt + markerLength), m_rows(rows)
+    {
+        m_size = m_xml.size() - markerLength;
+        for (size_t first = 0; first < m_rows.size(); first += kRowsPerPiece) {
+            ByteCounter count;
+            for (size_t i = first; i < std::min(first + kRowsPerPiece, m_rows.size()); ++i)
+                putRow(count, m_rows[i]);
+            m_pieceSizes.push_back(count.size);
+            m_size += count.size;
+        }
+    }
+
+    uint64_t size() const override { return m_size; }
+
+    bool piece(size_t index, std::string& out) const override
+    {
+        if (index == 0) {
+            out.append(m_xml, 0, m_rowsAt);
+        } else if (index <= m_pieceSizes.size()) {
+            const size_t first = (index - 1) * kRowsPerPiece;
+            const size_t at = out.size();
+            out.resize(at + m_pieceSizes[index - 1]);
+            ByteWriter w{out.data() + at};
+            for (size_t i = first; i < std::min(first + kRowsPerPiece, m_rows.size()); ++i)
+                putRow(w, m_rows[i]);
+            if (w.at != out.data() + out.size())
+                throw XlsxError(QStringLiteral("Не вдалося записати аркуш книги"));
+        } else if (index == m_pieceSizes.size() + 1) {
+            out.append(m_xml, m_tailAt, std::string::npos);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kRowsPerPiece = 64;
+
+    std::string m_xml;
+    size_t m_rowsAt, m_tailAt;
+    const std::vector<XlsxRow>& m_rows;
+    std::vector<size_t> m_pieceSizes;
+    uint64_t m_size = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<const ZipPartWriter> XlsxSheet::partWriter()
 {
     Area used;
     ensureChild("dimension").remove_attribute("ref");
@@ -365,25 +419,13 @@ std::string XlsxSheet::toXml()
     pugi::xml_node sheetData = ensureChild("sheetData");
     pugi::xml_node marker = sheetData.append_child(pugi::node_pcdata);
     marker.set_value(kRowsMarker);
-    const std::string xml = xlsxPartXml(m_doc);
+    std::string xml = xlsxPartXml(m_doc);
     sheetData.remove_child(marker);
 
     const size_t at = xml.find(kRowsMarker);
     if (at == std::string::npos)
         throw XlsxError(QStringLiteral("Не вдалося записати аркуш книги"));
-    const std::string_view head = std::string_view(xml).substr(0, at);
-    const std::string_view tail = std::string_view(xml).substr(at + std::strlen(kRowsMarker));
-    ByteCounter count;
-    for (const XlsxRow& r : m_rows)
-        putRow(count, r);
-    std::string out;
-    out.resize(head.size() + count.size + tail.size());
-    ByteWriter w{out.data()};
-    w.put(head);
-    for (const XlsxRow& r : m_rows)
-        putRow(w, r);
-    w.put(tail);
-    return out;
+    return std::make_shared<SheetPartWriter>(std::move(xml), at, std::strlen(kRowsMarker), m_rows);
 }
 
 const XlsxRow* XlsxSheet::findRow(int number) const

@@ -2,6 +2,7 @@
 
 #include "excel/xlsx/CellRef.h"
 #include "excel/xlsx/FormulaRefs.h"
+#include "excel/xlsx/ZipPackage.h"
 
 #include <pugixml.hpp>
 
@@ -77,7 +78,9 @@ public:
     // Parses the part; shared formulas are written out per cell so that each
     // cell can move on its own. Raises XlsxError.
     void load(std::string_view xml);
-    std::string toXml();
+    // The part as it is written into the package; it reads the rows as they
+    // stand then, so the sheet must live until the package is written.
+    std::shared_ptr<const ZipPartWriter> partWriter();
 
     std::vector<XlsxRow>& rows() { return m_rows; }
     const std::vector<XlsxRow>& rows() const { return m_rows; }
