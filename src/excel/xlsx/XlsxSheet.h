@@ -6,30 +6,61 @@
 #include <pugixml.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// One cell as the worksheet part stores it.
+// One cell as the worksheet part stores it. A filled sheet holds hundreds of
+// thousands of them, nearly all a value and a style; the formula and the
+// attributes kept as written live apart, so that a plain cell stays small.
 struct XlsxCell {
     enum class Type : unsigned char { None, Number, Shared, Bool, Error, Str, Inline, IsoDate };
+    struct Extra {
+        std::string formula;       // without "="; empty for none
+        std::string formulaAttrs;  // further attributes of <f>, as written (` t="array"`, ` aca="1"`)
+        std::string formulaRef;    // the range of an array formula
+        std::string attrs;         // further attributes of <c>, as written
+    };
+
     int column = 0;
     int style = 0;
     Type type = Type::None;
-    std::string value;         // the <v> text; for Inline the inner XML of <is>
-    std::string formula;       // without "="; empty for none
-    std::string formulaAttrs;  // further attributes of <f>, as written (` t="array"`, ` aca="1"`)
-    std::string formulaRef;    // the range of an array formula
-    std::string extraAttrs;    // further attributes of <c>, as written
+    std::string value;  // the <v> text; for Inline the inner XML of <is>
+    std::unique_ptr<Extra> extra;  // none for a plain cell
 
-    bool hasContent() const { return type != Type::None || !formula.empty(); }
+    XlsxCell() = default;
+    XlsxCell(const XlsxCell& other)
+        : column(other.column), style(other.style), type(other.type), value(other.value),
+          extra(other.extra ? std::make_unique<Extra>(*other.extra) : nullptr)
+    {
+    }
+    XlsxCell& operator=(const XlsxCell& other)
+    {
+        if (this != &other)
+            *this = XlsxCell(other);
+        return *this;
+    }
+    XlsxCell(XlsxCell&&) noexcept = default;
+    XlsxCell& operator=(XlsxCell&&) noexcept = default;
+
+    bool hasFormula() const { return extra && !extra->formula.empty(); }
+    Extra& ensureExtra()
+    {
+        if (!extra)
+            extra = std::make_unique<Extra>();
+        return *extra;
+    }
+    bool hasContent() const { return type != Type::None || hasFormula(); }
     void clearContent()
     {
         type = Type::None;
         value.clear();
-        formula.clear();
-        formulaAttrs.clear();
-        formulaRef.clear();
+        if (extra) {
+            extra->formula.clear();
+            extra->formulaAttrs.clear();
+            extra->formulaRef.clear();
+        }
     }
 };
 
@@ -87,7 +118,6 @@ private:
     pugi::xml_node root() const { return m_doc.document_element(); }
     pugi::xml_node child(const char* local) const;
     pugi::xml_node ensureChild(const char* local);
-    void appendRowXml(std::string& out, const XlsxRow& row) const;
 
     pugi::xml_document m_doc;
     std::string m_prefix;  // the namespace prefix of the part's elements ("" or "x:")
