@@ -73,12 +73,16 @@ bool likeMatches(QStringView pattern, QStringView text)
     return p == pattern.size();
 }
 
+// A text's bytes as the engine matches them: up to a NUL.
+std::string_view upToNul(std::string_view text)
+{
+    return text.substr(0, std::min(text.size(), text.find('\0')));
+}
+
 // The same over the bytes of a single-byte code page, where one character
-// is one byte: the pattern's and the text's bytes, each up to a NUL.
+// is one byte; both are cut at a NUL already (upToNul).
 bool likeMatchesBytes(std::string_view pattern, std::string_view text)
 {
-    pattern = pattern.substr(0, std::min(pattern.size(), pattern.find('\0')));
-    text = text.substr(0, std::min(text.size(), text.find('\0')));
     std::size_t p = 0, t = 0, resume = 0;
     std::size_t star = std::string_view::npos;
     while (t < text.size()) {
@@ -137,6 +141,15 @@ struct BoundTest {
     std::string bytes;
     bool encodable = true;
     std::vector<BoundTest> anyOf;  // a group: one of them must hold
+    // A group of byte patterns of one C column (an account matched against
+    // its masks): the column's text is cut out once for all of them.
+    const DbfField* patternsOf = nullptr;
+
+    bool matchesBytes() const
+    {
+        return test.op == Test::Like && test.operand.calls.empty() && test.literal == Test::Text && field
+               && field->type == DbfType::Character && encodable;
+    }
 };
 
 // The value a parameter is bound with, as SqlStatement::bind binds it; false
@@ -238,6 +251,11 @@ std::optional<QString> operandText(const Operand& operand, const QVariant& value
 // exact; text that must be ordered or matched is decoded into `scratch`.
 bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString& scratch)
 {
+    if (bound.patternsOf) {
+        const std::string_view text = upToNul(dbfvalue::rawTrimmed(*bound.patternsOf, record));
+        return std::any_of(bound.anyOf.begin(), bound.anyOf.end(),
+                           [&](const BoundTest& member) { return likeMatchesBytes(member.bytes, text); });
+    }
     if (!bound.anyOf.empty()) {
         return std::any_of(bound.anyOf.begin(), bound.anyOf.end(),
                            [&](const BoundTest& member) { return passes(member, record, codec, scratch); });
@@ -263,7 +281,7 @@ bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString
             return equal == (test.op == Test::Eq);
         }
         if (test.op == Test::Like && field.type == DbfType::Character && bound.encodable)
-            return likeMatchesBytes(bound.bytes, dbfvalue::rawTrimmed(field, record));
+            return likeMatchesBytes(bound.bytes, upToNul(dbfvalue::rawTrimmed(field, record)));
         const QStringView text = dbfvalue::readTextView(field, record, codec, scratch);
         if (test.op == Test::Like)
             return likeMatches(test.text, text);
@@ -404,6 +422,11 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
                 return std::nullopt;
             bound.anyOf.push_back(std::move(*b));
         }
+        const BoundTest& first = bound.anyOf.front();
+        if (std::all_of(bound.anyOf.begin(), bound.anyOf.end(), [&](const BoundTest& member) {
+                return member.anyOf.empty() && member.matchesBytes() && member.field == first.field;
+            }))
+            bound.patternsOf = first.field;
         return bound;
     }
     bound.test = t;
@@ -423,6 +446,8 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
         const QByteArray encoded = codepage::encode(codec, text);
         bound.bytes.assign(encoded.constData(), std::size_t(encoded.size()));
         bound.encodable = codepage::decode(codec, encoded.constData(), std::size_t(encoded.size())) == text;
+        if (bound.test.op == Test::Like)
+            bound.bytes = std::string(upToNul(bound.bytes));
     }
     return bound;
 }

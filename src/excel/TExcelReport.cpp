@@ -411,7 +411,13 @@ void TExcelReport::writeBlock(int n, int f, int& r, int& c)
         if (n > k) {
             if (r + k <= below)
                 m_book->insertRows(m_worksheet, r + k, n - k, r);
-            sheet.fillDown(r, right, n);
+            // A filled row holds the template row's cells outside the data's
+            // columns, the values and perhaps a number column before them.
+            size_t cellsPerRow = size_t(f) + 1;
+            if (const XlsxRow* source = sheet.findRow(r))
+                for (const XlsxCell& cell : source->cells)
+                    cellsPerRow += cell.column < c || cell.column > c + f ? 1 : 0;
+            sheet.fillDown(r, right, n, cellsPerRow);
         }
         m_book->names()[size_t(dataName)].text =
             m_book->sheetReferenceName(m_worksheet) + '!' +

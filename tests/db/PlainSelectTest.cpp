@@ -168,6 +168,11 @@ TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
         {"SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE 'Iв%' AND NOTE LIKE :p", {{"p", QStringLiteral("_")}}},
         // Groups of tests joined by OR, and BETWEEN.
         {"SELECT * FROM \"Mix.dbf\" WHERE CODE >= 0 AND (NAME LIKE 'Г%' OR NAME LIKE '%б' OR NOTE = 'e')", {}},
+        // Masks of one column joined by OR (an account and its masks): one
+        // cut at a NUL as the engine cuts it, one the code page cannot hold.
+        {"SELECT * FROM \"Mix.dbf\" WHERE OK = 1 AND (NAME LIKE :a OR NAME LIKE '%уб%' OR NAME LIKE :b)",
+         {{"a", QStringLiteral("Гар%") + QChar(0) + QStringLiteral("ZZ")}, {"b", QStringLiteral("В_ш%")}}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE (NAME LIKE 'Ів%' OR NAME LIKE 'Г%')", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE (CODE = :i OR SUM > :x) AND OK = 1", {{"i", 3}, {"x", 50}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE (DA IS NULL OR NAME LIKE :p OR CODE = :n)",
          {{"p", QStringLiteral("Ґ%")}, {"n", QVariant()}}},

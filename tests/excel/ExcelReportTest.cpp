@@ -259,6 +259,45 @@ TEST_F(ExcelReportTest, TextIsNeverTakenForAFormula)
     EXPECT_EQ(cellOf(book, 0, "C5")["s"].toString(), kMoneyStyle);  // an empty value keeps the style
 }
 
+// Texts and formulas come back as they were, whatever characters they hold:
+// the worksheet and the shared strings are written straight into buffers
+// sized beforehand, where a miscount would cut or spoil the text.
+TEST_F(ExcelReportTest, TextsAndFormulasWithMarkupCharactersComeBackAsTheyWere)
+{
+    const QString texts[] = {
+        QStringLiteral("a & b < c > d"),
+        QStringLiteral("\"лапки\" та 'апостроф' ]]>"),
+        QStringLiteral("рядок 1\r\nрядок 2"),
+        QStringLiteral("\tз табуляцією"),
+        QStringLiteral("пробіл у кінці "),
+        QStringLiteral("Ґ є ї — «№ 5» 😀"),
+        QStringLiteral("007"),
+        QString(3000, QLatin1Char('&')) + QStringLiteral("<>"),  // every character grows when escaped
+        QStringLiteral("a & b < c > d"),                          // the same text again
+    };
+    ExcelRowTable rows({QStringLiteral("KOD"), QStringLiteral("NAME"), QStringLiteral("SUMA")});
+    for (size_t i = 0; i < std::size(texts); ++i)
+        rows.appendRow({int(i) + 1, texts[i], 1.5});
+    const QString formula = QStringLiteral("=IF(A1<>\"\",\"a&b\",\"<немає>\")");
+    QJsonObject layout = blockTemplate();
+    QJsonArray sheets = layout["sheets"].toArray();
+    QJsonObject first = sheets.at(0).toObject();
+    QJsonArray cells = first["cells"].toArray();
+    cells.append(cell("E2", formula, "plain"));
+    first["cells"] = cells;
+    sheets[0] = first;
+    layout["sheets"] = sheets;
+
+    const QJsonObject book = kittest::readWorkbook(fill(makeTemplate(layout), &rows));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        const QString address = QStringLiteral("B%1").arg(4 + i);
+        EXPECT_EQ(cellOf(book, 0, address)["v"].toString(), texts[i]) << address.toStdString();
+        EXPECT_EQ(cellOf(book, 0, address)["s"].toString(), kTextStyle) << address.toStdString();
+    }
+    EXPECT_EQ(cellOf(book, 0, "E2")["v"].toString(), formula);
+    EXPECT_EQ(cellOf(book, 0, "A13")["v"].toString(), QStringLiteral("Разом"));
+}
+
 // A cell holds at most 32767 characters; a longer text is cut there, on a
 // character boundary, however many bytes its letters take.
 TEST_F(ExcelReportTest, ALongTextIsCutAtTheCellLimitOfCharacters)

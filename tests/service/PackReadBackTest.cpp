@@ -24,8 +24,10 @@
 
 namespace {
 
-// The name of the file whose writes go wrong, or empty for a sound disk.
+// The name of the file whose writes go wrong, or empty for a sound disk, and
+// how many of its writes still go through before one goes wrong.
 QString g_spoiledFile;
+int g_soundWritesLeft = 0;
 
 bool writesTo(int fd, const QString& name)
 {
@@ -36,13 +38,15 @@ bool writesTo(int fd, const QString& name)
 
 }  // namespace
 
-// The first run of records written to the spoiled file lands with one bit
-// turned in the middle of it; every other write goes through unchanged.
+// One write of records to the spoiled file lands with one bit turned in the
+// middle of its first run; every other write goes through unchanged.
 extern "C" ssize_t pwritev(int fd, const iovec* runs, int count, off_t offset)
 {
     using Write = ssize_t (*)(int, const iovec*, int, off_t);
     static const auto write = reinterpret_cast<Write>(::dlsym(RTLD_NEXT, "pwritev"));
     if (g_spoiledFile.isEmpty() || count == 0 || runs[0].iov_len == 0 || !writesTo(fd, g_spoiledFile))
+        return write(fd, runs, count, offset);
+    if (g_soundWritesLeft-- > 0)
         return write(fd, runs, count, offset);
     g_spoiledFile.clear();
     std::vector<iovec> spoiled(runs, runs + count);
@@ -54,37 +58,52 @@ extern "C" ssize_t pwritev(int fd, const iovec* runs, int count, off_t offset)
 
 TEST(PackReadBack, ACopyThatDiffersFromWhatWasReadNeverTakesTheTablesPlace)
 {
-    testsupport::DemoFolder demo;
-    testsupport::RecordingSink sink;
-    service::DataModuleHolders holders(dm());
-    const QString pm = demo.file(QStringLiteral("PM.dbf"));
-    servicetest::writeTable(pm, QStringLiteral("PM.dbf"), 20, [](std::int64_t i) { return i % 3 == 1; });
-    servicetest::writeTable(demo.file(QStringLiteral("URZB.dbf")), QStringLiteral("URZB.dbf"), 6,
-                            [](std::int64_t i) { return i < 2; });
-    const QByteArray before = testsupport::readFile(pm);
-    const QByteArray live = servicetest::liveRecordsOf(pm);
-    service::DatabaseService service(demo.path(), QDate(2025, 3, 10), &holders);
+    // The copy is read back while it is still being written: the byte that
+    // went wrong may be in its first write or in one of a later chunk.
+    const struct {
+        const char* what;
+        std::int64_t rows;
+        int soundWrites;
+    } cases[] = {
+        {"a small table, its only write", 20, 0},
+        {"several chunks, the first write", 20000, 0},
+        {"several chunks, a later chunk's write", 20000, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::DemoFolder demo;
+        testsupport::RecordingSink sink;
+        service::DataModuleHolders holders(dm());
+        const QString pm = demo.file(QStringLiteral("PM.dbf"));
+        servicetest::writeTable(pm, QStringLiteral("PM.dbf"), c.rows, [](std::int64_t i) { return i % 3 == 1; });
+        servicetest::writeTable(demo.file(QStringLiteral("URZB.dbf")), QStringLiteral("URZB.dbf"), 6,
+                                [](std::int64_t i) { return i < 2; });
+        const QByteArray before = testsupport::readFile(pm);
+        const QByteArray live = servicetest::liveRecordsOf(pm);
+        service::DatabaseService service(demo.path(), QDate(2025, 3, 10), &holders);
 
-    g_spoiledFile = QStringLiteral("PmTmp.Dbf");
-    EXPECT_FALSE(service.packDocuments());
-    ASSERT_TRUE(g_spoiledFile.isEmpty()) << "the copy was not written through pwritev";
+        g_spoiledFile = QStringLiteral("PmTmp.Dbf");
+        g_soundWritesLeft = c.soundWrites;
+        EXPECT_FALSE(service.packDocuments());
+        ASSERT_TRUE(g_spoiledFile.isEmpty()) << "the copy was not written through pwritev";
 
-    // The failure is shown, the table stays as it was and takes no backup,
-    // the spoiled copy is gone, and the steps before it were done.
-    EXPECT_EQ(sink.texts(),
-              QStringList{QStringLiteral("Файл %1: нова копія не збігається з записами таблиці; таблицю залишено без змін")
-                              .arg(pm)});
-    ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
-    EXPECT_EQ(testsupport::readFile(pm), before);
-    EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.Bak"))));
-    EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PmTmp.Dbf"))));
-    EXPECT_EQ(servicetest::recordCount(demo.file(QStringLiteral("URZB.dbf"))), 4);
+        // The failure is shown, the table stays as it was and takes no backup,
+        // the spoiled copy is gone, and the steps before it were done.
+        EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Файл %1: нова копія не збігається з записами таблиці; "
+                                                           "таблицю залишено без змін")
+                                                .arg(pm)});
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+        EXPECT_EQ(testsupport::readFile(pm), before);
+        EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.Bak"))));
+        EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PmTmp.Dbf"))));
+        EXPECT_EQ(servicetest::recordCount(demo.file(QStringLiteral("URZB.dbf"))), 4);
 
-    // On a sound disk the same pack goes through.
-    sink.shown.clear();
-    EXPECT_TRUE(service.packDocuments());
-    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Базу документів стиснуто успішно !")});
-    EXPECT_EQ(servicetest::recordsOf(pm), live);
-    EXPECT_EQ(testsupport::readFile(demo.file(QStringLiteral("PM.Bak"))), before);
+        // On a sound disk the same pack goes through.
+        sink.shown.clear();
+        EXPECT_TRUE(service.packDocuments());
+        EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Базу документів стиснуто успішно !")});
+        EXPECT_EQ(servicetest::recordsOf(pm), live);
+        EXPECT_EQ(testsupport::readFile(demo.file(QStringLiteral("PM.Bak"))), before);
+    }
 }

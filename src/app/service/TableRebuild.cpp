@@ -1,5 +1,8 @@
 #include "app/service/TableRebuild.h"
 
+#include "app/service/BackgroundSync.h"
+#include "app/service/CopyReadBack.h"
+
 #include "core/SafeFiles.h"
 #include "db/SqlConnection.h"
 #include "dbf/DbfError.h"
@@ -19,7 +22,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -51,47 +53,6 @@ FileState stateOf(const QString& path)
         throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(path));
     return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, mode_t(st.st_mode & 07777)};
 }
-
-// An order-dependent hash of records, to compare the rows written with the
-// rows read back without keeping either. Each of eight lanes takes every
-// eighth word, multiplied by an odd constant and rotated: a step that can
-// undo nothing, so a changed word changes its lane. The lanes run side by
-// side, which keeps the hash about as fast as the memory it reads (the pack
-// reads every kept record twice through it).
-class RecordHash {
-public:
-    void add(const char* record, std::size_t length)
-    {
-        constexpr std::uint64_t kOdd = 0x9E3779B185EBCA87ULL;
-        constexpr int kLanes = 8;
-        std::uint64_t lane[kLanes];
-        for (int k = 0; k < kLanes; ++k)
-            lane[k] = (kOdd * std::uint64_t(k + 1)) ^ length;
-        const auto step = [](std::uint64_t h, std::uint64_t word) {
-            h += word * kOdd;
-            return (h << 31) | (h >> 33);
-        };
-        std::size_t i = 0;
-        for (; i + 8 * kLanes <= length; i += 8 * kLanes) {
-            for (int k = 0; k < kLanes; ++k) {
-                std::uint64_t word;
-                std::memcpy(&word, record + i + 8 * k, 8);
-                lane[k] = step(lane[k], word);
-            }
-        }
-        std::uint64_t tail[kLanes] = {};
-        std::memcpy(tail, record + i, length - i);
-        std::uint64_t h = 0;
-        for (int k = 0; k < kLanes; ++k)
-            h = (h ^ step(lane[k], tail[k]) * 0xC2B2AE3D27D4EB4FULL) * 0x165667B19E3779F9ULL;
-        m_value = (m_value ^ h) * 0x100000001B3ULL + 0x632BE59BD9B4E019ULL;
-        m_value ^= m_value >> 31;
-    }
-    std::uint64_t value() const { return m_value; }
-
-private:
-    std::uint64_t m_value = 0;
-};
 
 bool sameRecords(const DbfHeader& a, const DbfHeader& b)
 {
@@ -263,65 +224,36 @@ int createCopyFile(const QString& path, const QByteArray& header, mode_t mode)
     return fd;
 }
 
-// The copy must hold the kept rows, and (copied as stored) exactly their bytes.
-void checkCopy(const QString& copyPath, const QString& tablePath, std::int64_t expected, const std::uint64_t* hash)
+// The copy must hold the kept rows.
+void checkCount(const QString& copyPath, const QString& tablePath, std::int64_t expected)
 {
     const DbfFile copy = DbfFile::open(copyPath);
     if (copy.recordCount() != expected) {
         throw DbfError(QStringLiteral("Файл %1: у новій копії %2 записів замість %3; таблицю залишено без змін")
                            .arg(tablePath).arg(copy.recordCount()).arg(expected));
     }
-    if (!hash)
-        return;
-    const auto length = std::size_t(copy.recordLength());
-    RecordHash readBack;
-    // The copy is the pack's own file, which nothing else writes: its
-    // records are hashed where the system keeps them, without a copy.
-    const std::size_t start = std::size_t(copy.header().headerLength);
-    const std::size_t size = start + std::size_t(copy.recordCount()) * length;
-    const int fd = ::open(QFile::encodeName(copyPath).constData(), O_RDONLY | O_CLOEXEC);
-    void* mapped = fd >= 0 && size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
-    if (fd >= 0)
-        ::close(fd);
-    if (mapped != MAP_FAILED) {
-        ::madvise(mapped, size, MADV_SEQUENTIAL);
-        const char* records = static_cast<const char*>(mapped) + start;
-        for (std::int64_t i = 0; i < copy.recordCount(); ++i)
-            readBack.add(records + std::size_t(i) * length, length);
-        ::munmap(mapped, size);
-    } else {
-        const std::int64_t perChunk = std::max<std::int64_t>(1, std::int64_t(kChunkBytes / length));
-        std::vector<char> in(std::size_t(perChunk) * length);
-        for (std::int64_t first = 0; first < copy.recordCount(); first += perChunk) {
-            const std::int64_t count = std::min(perChunk, copy.recordCount() - first);
-            copy.readRecords(first, count, in.data());
-            for (std::int64_t i = 0; i < count; ++i)
-                readBack.add(in.data() + std::size_t(i) * length, length);
-        }
-    }
-    if (readBack.value() != *hash) {
-        throw DbfError(QStringLiteral("Файл %1: нова копія не збігається з записами таблиці; таблицю залишено без змін")
-                           .arg(tablePath));
-    }
 }
 
 // Copies the kept records as they stand, checks the copy and makes it
-// durable; returns the number of rows kept.
+// durable; returns the number of rows kept. The copy is read back and synced
+// behind the writing, each in a thread of its own, so that the pack takes
+// little longer than the disk needs for the new file.
 std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QString& copyPath, QByteArray header,
                          mode_t mode)
 {
     const int fd = createCopyFile(copyPath, header, mode);
     std::int64_t kept = 0;
     try {
-        RecordHash hash;
         const auto length = std::size_t(table.recordLength());
+        RecordHash hash;
+        CopyReadBack readBack(copyPath, header.size(), length);
+        BackgroundSync sync(fd);
         const std::int64_t perChunk = std::max<std::int64_t>(1, std::int64_t(kChunkBytes / length));
         std::vector<char> in(std::size_t(perChunk) * length);
         RunWriter out(fd, header.size(), copyPath);
         for (std::int64_t first = 0; first < table.recordCount(); first += perChunk) {
             const std::int64_t count = std::min(perChunk, table.recordCount() - first);
             table.readRecords(first, count, in.data());
-            const std::int64_t start = out.offset();
             for (std::int64_t i = 0; i < count; ++i) {
                 const char* record = in.data() + std::size_t(i) * length;
                 if (!filter.keeps(record))
@@ -331,17 +263,20 @@ std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QS
                 ++kept;
             }
             out.flush();
-            // The disk starts on this chunk while the next one is built, so
-            // that the wait for it at the end is short.
-            ::sync_file_range(fd, start, out.offset() - start, SYNC_FILE_RANGE_WRITE);
+            readBack.written(out.offset());
+            sync.wrote();
         }
-        const std::int64_t offset = out.offset();
-        writeAll(fd, &kDbfEndOfFile, 1, offset, copyPath);
+        writeAll(fd, &kDbfEndOfFile, 1, out.offset(), copyPath);
         putCount(header, kept);
         writeAll(fd, header.constData(), 8, 0, copyPath);
-        const std::uint64_t written = hash.value();
-        checkCopy(copyPath, table.path(), kept, &written);
-        if (::fsync(fd) != 0)
+        const bool durable = sync.finish();
+        checkCount(copyPath, table.path(), kept);
+        if (readBack.finish() != hash.value()) {
+            throw DbfError(
+                QStringLiteral("Файл %1: нова копія не збігається з записами таблиці; таблицю залишено без змін")
+                    .arg(table.path()));
+        }
+        if (!durable)
             throw DbfError(QStringLiteral("Файл %1: помилка запису на диск").arg(copyPath));
     } catch (...) {
         ::close(fd);
@@ -415,7 +350,7 @@ RebuildResult rebuildTable(const RebuildStep& step)
             ::close(createCopyFile(copyPath, empty.header, before.permissions));
             insertSelect(step, tablePath, copyPath);
             safefiles::syncFile(copyPath);
-            checkCopy(copyPath, tablePath, kept, nullptr);
+            checkCount(copyPath, tablePath, kept);
             result.rowsKept = kept;
         }
         if (!(stateOf(tablePath) == before)) {

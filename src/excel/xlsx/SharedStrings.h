@@ -1,12 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // The shared string table of a workbook: the template's items are kept as
 // they stand (rich text included); new texts are appended once each.
+//
+// A filled sheet looks up a text for every text cell, tens of thousands of
+// them: the texts live one after another in one buffer and are found through
+// an open-addressing table of item numbers, so that a lookup allocates
+// nothing and a new text costs no more than its bytes.
 class SharedStrings {
 public:
     // Parses the part's XML; raises XlsxError on malformed text.
@@ -23,11 +28,23 @@ public:
 
 private:
     struct Item {
-        std::string xml;   // the inner XML of <si>
-        std::string text;  // its plain text
+        size_t begin = 0;  // its plain text in m_texts
+        size_t length = 0;
+        size_t hash = 0;
+        bool plain = false;  // no rich text: it may stand for new text
     };
+
+    std::string_view textOf(const Item& item) const { return std::string_view(m_texts).substr(item.begin, item.length); }
+    // The slot holding the plain item with this text, or the free slot where it belongs.
+    size_t slotOf(std::string_view text, size_t hash) const;
+    void insertSlot(int index);
+    void buildIndex();
+
     std::vector<Item> m_items;
-    std::unordered_map<std::string, int> m_index;  // plain items by text
+    std::vector<std::string> m_readXml;  // the inner XML of <si> of the items read; added ones are written from their text
+    std::string m_texts;
+    std::vector<int> m_slots;  // item numbers, -1 for a free slot; a power of two in size
+    size_t m_slotsUsed = 0;
     bool m_indexed = false;
     bool m_changed = false;
 };

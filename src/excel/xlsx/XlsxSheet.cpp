@@ -32,13 +32,6 @@ int orderOf(const char* local)
     return int(std::size(kWorksheetOrder));
 }
 
-void appendInt(std::string& out, int value)
-{
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, r.ptr);
-}
-
 bool parseIntAttr(const pugi::xml_attribute& a, int& value)
 {
     const char* s = a.value();
@@ -195,7 +188,7 @@ void XlsxSheet::load(std::string_view xml)
                 else if (std::strcmp(a.name(), "t") == 0)
                     t = a.value();
                 else
-                    xlsxAppendAttribute(cell.extraAttrs, a);
+                    xlsxAppendAttribute(cell.ensureExtra().attrs, a);
             }
             bool hasValue = false;
             for (pugi::xml_node part : c.children()) {
@@ -213,24 +206,25 @@ void XlsxSheet::load(std::string_view xml)
                         const char* text = part.text().get();
                         if (*text) {
                             masters[si] = Master{row.number, cell.column, text};
-                            cell.formula = text;
+                            cell.ensureExtra().formula = text;
                         } else if (const auto m = masters.find(si); m != masters.end()) {
-                            cell.formula = formularefs::shiftForCopy(m->second.formula, row.number - m->second.row,
-                                                                     cell.column - m->second.column);
+                            cell.ensureExtra().formula = formularefs::shiftForCopy(
+                                m->second.formula, row.number - m->second.row, cell.column - m->second.column);
                         }
                     } else {
-                        cell.formula = part.text().get();
+                        XlsxCell::Extra& extra = cell.ensureExtra();
+                        extra.formula = part.text().get();
                         for (pugi::xml_attribute a : part.attributes()) {
                             if (std::strcmp(a.name(), "ref") == 0)
-                                cell.formulaRef = a.value();
+                                extra.formulaRef = a.value();
                             else
-                                xlsxAppendAttribute(cell.formulaAttrs, a);
+                                xlsxAppendAttribute(extra.formulaAttrs, a);
                         }
                     }
                 }
             }
             cell.type = typeOf(t, hasValue);
-            if (!cell.formula.empty()) {
+            if (cell.hasFormula()) {
                 // Cached results go stale once rows move; the workbook is
                 // recalculated when it is opened.
                 cell.type = XlsxCell::Type::None;
@@ -247,67 +241,175 @@ void XlsxSheet::load(std::string_view xml)
         sheetData.remove_child(sheetData.first_child());
 }
 
-void XlsxSheet::appendRowXml(std::string& out, const XlsxRow& row) const
+namespace {
+
+// The rows are the bulk of a filled sheet's part: their XML is written
+// straight into the part's one buffer. One routine writes them twice, first
+// counting the bytes, then into the buffer sized to that count.
+struct ByteCounter {
+    size_t size = 0;
+    void put(std::string_view s) { size += s.size(); }
+    void put(char) { ++size; }
+};
+
+struct ByteWriter {
+    char* at;
+    void put(std::string_view s)
+    {
+        std::memcpy(at, s.data(), s.size());
+        at += s.size();
+    }
+    void put(char c) { *at++ = c; }
+};
+
+// As xmltext::appendEscaped writes element text.
+template <typename Out>
+void putEscaped(Out& out, std::string_view text)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '\r': entity = "&#13;"; break;
+        default: continue;
+        }
+        out.put(text.substr(start, i - start));
+        out.put(std::string_view(entity));
+        start = i + 1;
+    }
+    out.put(text.substr(start));
+}
+
+template <typename Out>
+void putRow(Out& out, const XlsxRow& row)
 {
     if (row.cells.empty() && row.attrs.empty())
         return;
-    out += "<row r=\"";
-    appendInt(out, row.number);
-    out += '"';
-    out += row.attrs;
+    char digits[16];
+    const std::string_view number(digits, size_t(std::to_chars(digits, digits + sizeof digits, row.number).ptr - digits));
+    out.put("<row r=\"");
+    out.put(number);
+    out.put('"');
+    out.put(row.attrs);
     if (row.cells.empty()) {
-        out += "/>";
+        out.put("/>");
         return;
     }
-    out += '>';
+    out.put('>');
     for (const XlsxCell& c : row.cells) {
-        out += "<c r=\"";
-        cellref::appendColumnName(out, c.column);
-        appendInt(out, row.number);
-        out += '"';
+        out.put("<c r=\"");
+        char letters[4];
+        int n = 0;
+        for (int column = c.column; column > 0 && n < 4; column = (column - 1) / 26)
+            letters[n++] = char('A' + (column - 1) % 26);
+        while (n > 0)
+            out.put(letters[--n]);
+        out.put(number);
+        out.put('"');
         if (c.style != 0) {
-            out += " s=\"";
-            appendInt(out, c.style);
-            out += '"';
+            char style[16];
+            out.put(" s=\"");
+            out.put(std::string_view(style, size_t(std::to_chars(style, style + sizeof style, c.style).ptr - style)));
+            out.put('"');
         }
         if (const char* t = typeAttr(c.type)) {
-            out += " t=\"";
-            out += t;
-            out += '"';
+            out.put(" t=\"");
+            out.put(std::string_view(t));
+            out.put('"');
         }
-        out += c.extraAttrs;
+        if (c.extra)
+            out.put(c.extra->attrs);
         if (!c.hasContent()) {
-            out += "/>";
+            out.put("/>");
             continue;
         }
-        out += '>';
-        if (!c.formula.empty()) {
-            out += "<f";
-            out += c.formulaAttrs;
-            if (!c.formulaRef.empty()) {
-                out += " ref=\"";
-                out += c.formulaRef;
-                out += '"';
+        out.put('>');
+        if (c.hasFormula()) {
+            out.put("<f");
+            out.put(c.extra->formulaAttrs);
+            if (!c.extra->formulaRef.empty()) {
+                out.put(" ref=\"");
+                out.put(c.extra->formulaRef);
+                out.put('"');
             }
-            out += '>';
-            xmltext::appendEscaped(out, c.formula);
-            out += "</f>";
+            out.put('>');
+            putEscaped(out, c.extra->formula);
+            out.put("</f>");
         }
         if (c.type == XlsxCell::Type::Inline) {
-            out += "<is>";
-            out += c.value;
-            out += "</is>";
+            out.put("<is>");
+            out.put(c.value);
+            out.put("</is>");
         } else if (c.type != XlsxCell::Type::None) {
-            out += "<v>";
-            xmltext::appendEscaped(out, c.value);
-            out += "</v>";
+            out.put("<v>");
+            putEscaped(out, c.value);
+            out.put("</v>");
         }
-        out += "</c>";
+        out.put("</c>");
     }
-    out += "</row>";
+    out.put("</row>");
 }
 
-std::string XlsxSheet::toXml()
+}  // namespace
+
+namespace {
+
+// The worksheet part: its XML but the rows as one text, the rows written a
+// group at a time as the package reads them.
+class SheetPartWriter : public ZipPartWriter {
+public:
+    SheetPartWriter(std::string xml, size_t rowsAt, size_t markerLength, const std::vector<XlsxRow>& rows)
+        : m_xml(std::move(xml)), m_rowsAt(rowsAt), m_tailAt(rowsAt + markerLength), m_rows(rows)
+    {
+        m_size = m_xml.size() - markerLength;
+        for (size_t first = 0; first < m_rows.size(); first += kRowsPerPiece) {
+            ByteCounter count;
+            for (size_t i = first; i < std::min(first + kRowsPerPiece, m_rows.size()); ++i)
+                putRow(count, m_rows[i]);
+            m_pieceSizes.push_back(count.size);
+            m_size += count.size;
+        }
+    }
+
+    uint64_t size() const override { return m_size; }
+
+    bool piece(size_t index, std::string& out) const override
+    {
+        if (index == 0) {
+            out.append(m_xml, 0, m_rowsAt);
+        } else if (index <= m_pieceSizes.size()) {
+            const size_t first = (index - 1) * kRowsPerPiece;
+            const size_t at = out.size();
+            out.resize(at + m_pieceSizes[index - 1]);
+            ByteWriter w{out.data() + at};
+            for (size_t i = first; i < std::min(first + kRowsPerPiece, m_rows.size()); ++i)
+                putRow(w, m_rows[i]);
+            if (w.at != out.data() + out.size())
+                throw XlsxError(QStringLiteral("Не вдалося записати аркуш книги"));
+        } else if (index == m_pieceSizes.size() + 1) {
+            out.append(m_xml, m_tailAt, std::string::npos);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kRowsPerPiece = 64;
+
+    std::string m_xml;
+    size_t m_rowsAt, m_tailAt;
+    const std::vector<XlsxRow>& m_rows;
+    std::vector<size_t> m_pieceSizes;
+    uint64_t m_size = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<const ZipPartWriter> XlsxSheet::partWriter()
 {
     Area used;
     ensureChild("dimension").remove_attribute("ref");
@@ -317,26 +419,13 @@ std::string XlsxSheet::toXml()
     pugi::xml_node sheetData = ensureChild("sheetData");
     pugi::xml_node marker = sheetData.append_child(pugi::node_pcdata);
     marker.set_value(kRowsMarker);
-    const std::string xml = xlsxPartXml(m_doc);
+    std::string xml = xlsxPartXml(m_doc);
     sheetData.remove_child(marker);
-
-    std::string rowsXml;
-    size_t cells = 0;
-    for (const XlsxRow& r : m_rows)
-        cells += r.cells.size();
-    rowsXml.reserve(cells * 40 + m_rows.size() * 24);
-    for (const XlsxRow& r : m_rows)
-        appendRowXml(rowsXml, r);
 
     const size_t at = xml.find(kRowsMarker);
     if (at == std::string::npos)
         throw XlsxError(QStringLiteral("Не вдалося записати аркуш книги"));
-    std::string out;
-    out.reserve(xml.size() + rowsXml.size());
-    out.append(xml, 0, at);
-    out += rowsXml;
-    out.append(xml, at + std::strlen(kRowsMarker), std::string::npos);
-    return out;
+    return std::make_shared<SheetPartWriter>(std::move(xml), at, std::strlen(kRowsMarker), m_rows);
 }
 
 const XlsxRow* XlsxSheet::findRow(int number) const
@@ -434,7 +523,7 @@ void XlsxSheet::moveRowsDown(int at, int count)
             r.number += count;
 }
 
-void XlsxSheet::fillDown(int rowNumber, int lastColumn, int count)
+void XlsxSheet::fillDown(int rowNumber, int lastColumn, int count, size_t cellsPerRow)
 {
     if (count <= 1)
         return;
@@ -461,16 +550,19 @@ void XlsxSheet::fillDown(int rowNumber, int lastColumn, int count)
         XlsxRow r;
         r.number = rowNumber + i;
         r.attrs = source.attrs;
-        r.cells = source.cells;
+        r.cells.reserve(std::max(source.cells.size(), cellsPerRow));
+        r.cells.insert(r.cells.end(), source.cells.begin(), source.cells.end());
         for (XlsxCell& c : r.cells) {
-            if (!c.formula.empty())
-                c.formula = formularefs::shiftForCopy(c.formula, i, 0);
-            if (!c.formulaRef.empty()) {
+            if (!c.extra)
+                continue;
+            if (!c.extra->formula.empty())
+                c.extra->formula = formularefs::shiftForCopy(c.extra->formula, i, 0);
+            if (!c.extra->formulaRef.empty()) {
                 Area a;
-                if (cellref::parseArea(c.formulaRef, a)) {
+                if (cellref::parseArea(c.extra->formulaRef, a)) {
                     a.row1 += i;
                     a.row2 += i;
-                    c.formulaRef = cellref::areaText(a);
+                    c.extra->formulaRef = cellref::areaText(a);
                 }
             }
         }
@@ -576,8 +668,8 @@ void XlsxSheet::rewriteFormulas(const std::function<std::string(std::string_view
 {
     for (XlsxRow& r : m_rows)
         for (XlsxCell& c : r.cells)
-            if (!c.formula.empty())
-                c.formula = rewrite(c.formula);
+            if (c.hasFormula())
+                c.extra->formula = rewrite(c.extra->formula);
 }
 
 namespace {

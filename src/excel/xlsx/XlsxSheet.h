@@ -2,34 +2,66 @@
 
 #include "excel/xlsx/CellRef.h"
 #include "excel/xlsx/FormulaRefs.h"
+#include "excel/xlsx/ZipPackage.h"
 
 #include <pugixml.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// One cell as the worksheet part stores it.
+// One cell as the worksheet part stores it. A filled sheet holds hundreds of
+// thousands of them, nearly all a value and a style; the formula and the
+// attributes kept as written live apart, so that a plain cell stays small.
 struct XlsxCell {
     enum class Type : unsigned char { None, Number, Shared, Bool, Error, Str, Inline, IsoDate };
+    struct Extra {
+        std::string formula;       // without "="; empty for none
+        std::string formulaAttrs;  // further attributes of <f>, as written (` t="array"`, ` aca="1"`)
+        std::string formulaRef;    // the range of an array formula
+        std::string attrs;         // further attributes of <c>, as written
+    };
+
     int column = 0;
     int style = 0;
     Type type = Type::None;
-    std::string value;         // the <v> text; for Inline the inner XML of <is>
-    std::string formula;       // without "="; empty for none
-    std::string formulaAttrs;  // further attributes of <f>, as written (` t="array"`, ` aca="1"`)
-    std::string formulaRef;    // the range of an array formula
-    std::string extraAttrs;    // further attributes of <c>, as written
+    std::string value;  // the <v> text; for Inline the inner XML of <is>
+    std::unique_ptr<Extra> extra;  // none for a plain cell
 
-    bool hasContent() const { return type != Type::None || !formula.empty(); }
+    XlsxCell() = default;
+    XlsxCell(const XlsxCell& other)
+        : column(other.column), style(other.style), type(other.type), value(other.value),
+          extra(other.extra ? std::make_unique<Extra>(*other.extra) : nullptr)
+    {
+    }
+    XlsxCell& operator=(const XlsxCell& other)
+    {
+        if (this != &other)
+            *this = XlsxCell(other);
+        return *this;
+    }
+    XlsxCell(XlsxCell&&) noexcept = default;
+    XlsxCell& operator=(XlsxCell&&) noexcept = default;
+
+    bool hasFormula() const { return extra && !extra->formula.empty(); }
+    Extra& ensureExtra()
+    {
+        if (!extra)
+            extra = std::make_unique<Extra>();
+        return *extra;
+    }
+    bool hasContent() const { return type != Type::None || hasFormula(); }
     void clearContent()
     {
         type = Type::None;
         value.clear();
-        formula.clear();
-        formulaAttrs.clear();
-        formulaRef.clear();
+        if (extra) {
+            extra->formula.clear();
+            extra->formulaAttrs.clear();
+            extra->formulaRef.clear();
+        }
     }
 };
 
@@ -46,7 +78,9 @@ public:
     // Parses the part; shared formulas are written out per cell so that each
     // cell can move on its own. Raises XlsxError.
     void load(std::string_view xml);
-    std::string toXml();
+    // The part as it is written into the package; it reads the rows as they
+    // stand then, so the sheet must live until the package is written.
+    std::shared_ptr<const ZipPartWriter> partWriter();
 
     std::vector<XlsxRow>& rows() { return m_rows; }
     const std::vector<XlsxRow>& rows() const { return m_rows; }
@@ -67,8 +101,10 @@ public:
     void moveRowsDown(int at, int count);
     // Row `row`, columns 1 to lastColumn, copied onto the next count - 1 rows
     // with its styles, row height and formulas (relative references moved);
-    // merged areas of that row are repeated on every copy.
-    void fillDown(int row, int lastColumn, int count);
+    // merged areas of that row are repeated on every copy. Each copy makes
+    // room for `cellsPerRow` cells at once, the cells it will hold once its
+    // values are written, so that writing them moves nothing.
+    void fillDown(int row, int lastColumn, int count, size_t cellsPerRow = 0);
     // Removes the cells of the area and moves the cells below (or to the right)
     // into its place; whole rows (or columns) take their heights (widths) along.
     void deleteCells(const cellref::Area& area, bool shiftUp);
@@ -87,7 +123,6 @@ private:
     pugi::xml_node root() const { return m_doc.document_element(); }
     pugi::xml_node child(const char* local) const;
     pugi::xml_node ensureChild(const char* local);
-    void appendRowXml(std::string& out, const XlsxRow& row) const;
 
     pugi::xml_document m_doc;
     std::string m_prefix;  // the namespace prefix of the part's elements ("" or "x:")

@@ -465,7 +465,7 @@ void XlsxWorkbook::save(const QString& path, int compressionLevel)
 
     for (SheetEntry& e : m_sheets)
         if (e.loaded)
-            m_package.setPart(e.part, e.loaded->toXml());
+            m_package.setPart(e.part, e.loaded->partWriter());
 
     pugi::xml_node types = m_docs->contentTypes.document_element();
     pugi::xml_node rels = m_docs->workbookRels.document_element();

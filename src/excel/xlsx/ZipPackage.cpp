@@ -6,6 +6,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
 namespace {
 
 // The text of an error code zip_open returned.
@@ -16,6 +20,88 @@ QString openErrorText(int error)
     const QString text = QString::fromUtf8(zip_error_strerror(&ze));
     zip_error_fini(&ze);
     return text;
+}
+
+// Hands a part writer's pieces to libzip as it reads.
+struct PieceSource {
+    const ZipPartWriter* writer = nullptr;
+    size_t next = 0;      // the piece to make next
+    std::string pending;  // the piece being handed over
+    size_t offset = 0;    // how much of it was
+    zip_error_t error;
+};
+
+zip_int64_t readPieces(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* s = static_cast<PieceSource*>(userdata);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        s->next = 0;
+        s->pending.clear();
+        s->offset = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        auto* out = static_cast<char*>(data);
+        zip_uint64_t done = 0;
+        while (done < length) {
+            if (s->offset == s->pending.size()) {
+                s->pending.clear();
+                s->offset = 0;
+                // No exception may cross libzip's C frames.
+                try {
+                    if (!s->writer->piece(s->next++, s->pending))
+                        break;
+                } catch (...) {
+                    zip_error_set(&s->error, ZIP_ER_INTERNAL, 0);
+                    return -1;
+                }
+                continue;
+            }
+            const size_t n = size_t(std::min<zip_uint64_t>(length - done, s->pending.size() - s->offset));
+            std::memcpy(out + done, s->pending.data() + s->offset, n);
+            s->offset += n;
+            done += n;
+        }
+        return zip_int64_t(done);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = s->writer->size();
+        st->mtime = std::time(nullptr);
+        st->comp_method = ZIP_CM_STORE;
+        st->encryption_method = ZIP_EM_NONE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&s->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&s->error);
+        delete s;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_source_t* pieceSource(const ZipPartWriter* writer, zip_error_t* error)
+{
+    auto* s = new PieceSource;
+    s->writer = writer;
+    zip_error_init(&s->error);
+    zip_source_t* src = zip_source_function_create(readPieces, s, error);
+    if (src == nullptr) {
+        zip_error_fini(&s->error);
+        delete s;
+    }
+    return src;
 }
 
 }  // namespace
@@ -51,7 +137,7 @@ ZipPackage ZipPackage::read(const QString& path)
             zip_discard(za);
             throw XlsxError(QStringLiteral("Файл %1: пошкоджена частина %2").arg(path, QString::fromStdString(name)));
         }
-        package.m_parts.push_back(Part{std::move(name), std::move(bytes)});
+        package.m_parts.push_back(Part{std::move(name), std::move(bytes), nullptr});
     }
     zip_discard(za);
     return package;
@@ -67,9 +153,17 @@ bool ZipPackage::contains(const std::string& name) const
 
 const std::string& ZipPackage::part(const std::string& name) const
 {
-    for (const Part& p : m_parts)
-        if (p.name == name)
-            return p.bytes;
+    for (const Part& p : m_parts) {
+        if (p.name != name)
+            continue;
+        if (p.writer) {
+            p.bytes.clear();
+            for (size_t i = 0; p.writer->piece(i, p.bytes); ++i) {
+            }
+            p.writer.reset();
+        }
+        return p.bytes;
+    }
     throw XlsxError(QStringLiteral("У книзі відсутня частина %1").arg(QString::fromStdString(name)));
 }
 
@@ -78,10 +172,23 @@ void ZipPackage::setPart(const std::string& name, std::string bytes)
     for (Part& p : m_parts) {
         if (p.name == name) {
             p.bytes = std::move(bytes);
+            p.writer.reset();
             return;
         }
     }
-    m_parts.push_back(Part{name, std::move(bytes)});
+    m_parts.push_back(Part{name, std::move(bytes), nullptr});
+}
+
+void ZipPackage::setPart(const std::string& name, std::shared_ptr<const ZipPartWriter> writer)
+{
+    for (Part& p : m_parts) {
+        if (p.name == name) {
+            p.bytes = std::string();
+            p.writer = std::move(writer);
+            return;
+        }
+    }
+    m_parts.push_back(Part{name, std::string(), std::move(writer)});
 }
 
 void ZipPackage::removePart(const std::string& name)
@@ -101,10 +208,17 @@ void ZipPackage::write(const QString& path, int compressionLevel) const
     if (za == nullptr)
         fail(openErrorText(error));
     for (const Part& p : m_parts) {
-        // The buffers stay alive until zip_close has written them.
-        zip_source_t* src = zip_source_buffer(za, p.bytes.data(), p.bytes.size(), 0);
-        if (src == nullptr)
-            fail(QString::fromUtf8(zip_strerror(za)));
+        // The buffers and the writers stay alive until zip_close has written them.
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* src = p.writer ? pieceSource(p.writer.get(), &error)
+                                     : zip_source_buffer_create(p.bytes.data(), p.bytes.size(), 0, &error);
+        if (src == nullptr) {
+            const QString why = QString::fromUtf8(zip_error_strerror(&error));
+            zip_error_fini(&error);
+            fail(why);
+        }
+        zip_error_fini(&error);
         const zip_int64_t index = zip_file_add(za, p.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(src);

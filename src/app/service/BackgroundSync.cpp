@@ -1,0 +1,51 @@
+#include "app/service/BackgroundSync.h"
+
+#include <unistd.h>
+
+namespace service {
+
+BackgroundSync::BackgroundSync(int fd) : m_fd(fd), m_thread([this] { run(); }) {}
+
+BackgroundSync::~BackgroundSync()
+{
+    if (m_thread.joinable())
+        finish();
+}
+
+void BackgroundSync::wrote()
+{
+    const std::lock_guard lock(m_mutex);
+    m_pending = true;
+    m_changed.notify_one();
+}
+
+bool BackgroundSync::finish()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_finishing = true;
+        m_changed.notify_one();
+    }
+    m_thread.join();
+    return !m_failed;
+}
+
+void BackgroundSync::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_pending || m_finishing; });
+        // The last sync starts only after `finish` was called, so it covers
+        // everything written before that.
+        const bool last = m_finishing;
+        m_pending = false;
+        lock.unlock();
+        const bool synced = (last ? ::fsync(m_fd) : ::fdatasync(m_fd)) == 0;
+        lock.lock();
+        m_failed = m_failed || !synced;
+        if (last)
+            return;
+    }
+}
+
+}  // namespace service
