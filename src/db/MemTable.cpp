@@ -120,10 +120,10 @@ std::uint64_t shortField(const char* p, std::size_t n, std::size_t before)
     return w;
 }
 
-// A slot for a field's n bytes: any slot is right (the bytes are compared
-// whole), a good one keeps texts that recur together from pushing each
-// other out.
-std::size_t slotOf(const char* p, std::size_t n, std::size_t before)
+// A hash of a field's n bytes, whose top bits choose its slot: any slot is
+// right (the bytes are compared whole), a good one keeps texts that recur
+// together from pushing each other out.
+std::uint64_t hashOf(const char* p, std::size_t n, std::size_t before)
 {
     using fieldbytes::word;
     std::uint64_t h = 0;
@@ -131,11 +131,11 @@ std::size_t slotOf(const char* p, std::size_t n, std::size_t before)
         h = word(p) ^ (word(p + n - 8) * 0x9E3779B97F4A7C15ULL) ^ (word(p + n / 2 - 4) * 0xC2B2AE3D27D4EB4FULL);
     else
         h = shortField(p, n, before);
-    return std::size_t((h * 0xFF51AFD7ED558CCDULL) >> (64 - kSlotBits));
+    return h * 0xFF51AFD7ED558CCDULL;
 }
 
 // Whether the n bytes at a (a field) and at b (a slot) are the same, read in
-// blocks; those of a short field are a word, as slotOf reads them.
+// blocks; those of a short field are a word, as hashOf reads them.
 bool sameBytes(const char* a, const char* b, std::size_t n, std::size_t before)
 {
     using fieldbytes::word;
@@ -163,7 +163,7 @@ bool sameBytes(const char* a, const char* b, std::size_t n, std::size_t before)
 }  // namespace
 
 MemRecordDecoder::MemRecordDecoder(const DbfFields& columns, TextCodec codec)
-    : m_columns(columns), m_codec(codec), m_plan(columns.size())
+    : m_columns(columns), m_codec(codec), m_plan(columns.size()), m_texts(columns.size())
 {
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
         const DbfField& field = m_columns[c];
@@ -190,21 +190,22 @@ MemRecordDecoder::MemRecordDecoder(const DbfFields& columns, TextCodec codec)
         }
         if (column.kind != Kind::Text || field.length <= 0 || std::size_t(field.length) > kWidestRemembered)
             continue;
-        TextMemory& memory = column.texts;
+        TextMemory& memory = m_texts[c];
         memory.width = std::size_t(field.length);
         memory.bytes.assign(kSlots * memory.width + 8, '\0');
         memory.values.assign(kSlots, QVariant(QString()));
+        memory.seen.assign(kSlots, 0);
     }
 }
 
 // What memRecordValue() reads, from the column's plan.
 QVariant MemRecordDecoder::value(std::size_t index, const char* record)
 {
-    Column& column = m_plan[index];
+    const Column& column = m_plan[index];
     const char* data = record + column.offset;
     switch (column.kind) {
     case Kind::Text:
-        return text(column, data);
+        return text(column, m_texts[index], data);
     case Kind::Integer:
     case Kind::Fraction: {
         std::int64_t units = 0;
@@ -243,9 +244,8 @@ inline QVariant MemRecordDecoder::decoded(const char* data, std::size_t length) 
     return value;
 }
 
-QVariant MemRecordDecoder::text(Column& column, const char* data)
+QVariant MemRecordDecoder::text(const Column& column, TextMemory& memory, const char* data)
 {
-    TextMemory& memory = column.texts;
     const std::size_t before = std::size_t(column.offset);
     const std::size_t width = std::size_t(column.length);
     if (memory.width == 0 || memory.resting > 0) {
@@ -258,17 +258,24 @@ QVariant MemRecordDecoder::text(Column& column, const char* data)
             memory.resting = kRest;
         memory.looked = memory.found = 0;
     }
-    const std::size_t slot = slotOf(data, width, before);
+    const std::uint64_t hash = hashOf(data, width, before);
+    const std::size_t slot = std::size_t(hash >> (64 - kSlotBits));
     if (sameBytes(data, memory.bytes.data() + slot * width, width, before)) {
         ++memory.found;
         return memory.values[slot];
     }
-    return remembered(column, slot, data);
+    // A text is kept when it is seen again: one seen once (a number of a
+    // document, most purposes) would cost a copy into the slot and push out
+    // a text that does recur, for nothing.
+    if (memory.seen[slot] != hash) {
+        memory.seen[slot] = hash;
+        return decoded(data, fieldbytes::trimmedLength(data, width, before));
+    }
+    return remembered(column, memory, slot, data);
 }
 
-QVariant MemRecordDecoder::remembered(Column& column, std::size_t slot, const char* data)
+QVariant MemRecordDecoder::remembered(const Column& column, TextMemory& memory, std::size_t slot, const char* data)
 {
-    TextMemory& memory = column.texts;
     const std::size_t width = std::size_t(column.length);
     QVariant value = decoded(data, fieldbytes::trimmedLength(data, width, std::size_t(column.offset)));
     std::memcpy(memory.bytes.data() + slot * width, data, width);

@@ -55,9 +55,9 @@ QVariant memRecordValue(const DbfField& field, const char* record, TextCodec cod
 // each column needs is worked out once: its kind, its place in the record,
 // the divisor of its decimals. A memory of the texts each column decoded
 // lately lets a text that recurs (a payer account, a bank, a payee, a column
-// that is the same in every row) be decoded once: every value of it after
-// that shares that one QString instead of a decoding and an allocation of
-// its own.
+// that is the same in every row) be decoded once it is seen again: every
+// value of it after that shares that one QString instead of a decoding and
+// an allocation of its own.
 class MemRecordDecoder {
 public:
     MemRecordDecoder(const DbfFields& columns, TextCodec codec);
@@ -72,8 +72,9 @@ private:
     // the null string, the value it starts with.
     struct TextMemory {
         std::size_t width = 0;                 // the field's length; 0: texts are always decoded
-        std::vector<char> bytes;               // kSlots runs of width bytes
+        std::vector<char> bytes;               // kSlots runs of width bytes (and a word's room behind)
         std::vector<QVariant> values;          // per slot
+        std::vector<std::uint64_t> seen;       // per slot: the hash of the last text not found there
         std::uint32_t looked = 0;              // texts looked up in this round
         std::uint32_t found = 0;               // ...of them found
         std::uint32_t resting = 0;             // texts still to decode without looking
@@ -84,16 +85,16 @@ private:
         int length = 0;
         int decimals = 0;
         double divisor = 1;  // 10^decimals, for a Fraction
-        TextMemory texts;
     };
-    QVariant text(Column& column, const char* data);
+    QVariant text(const Column& column, TextMemory& memory, const char* data);
     // A text not found in the column's memory, decoded and kept in the slot.
-    QVariant remembered(Column& column, std::size_t slot, const char* data);
+    QVariant remembered(const Column& column, TextMemory& memory, std::size_t slot, const char* data);
     QVariant decoded(const char* data, std::size_t length) const;
 
     DbfFields m_columns;
     TextCodec m_codec;
-    std::vector<Column> m_plan;  // per column
+    std::vector<Column> m_plan;       // per column, close together
+    std::vector<TextMemory> m_texts;  // per column; no slots for other kinds
 };
 
 // An in-memory dataset: the program's copy of a query result or of a
