@@ -3,6 +3,7 @@
 #include "db/ValueKind.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
+#include "dbf/FieldBytes.h"
 
 #include <QDateTime>
 
@@ -100,7 +101,6 @@ namespace {
 // that recur in a table, few enough to stay in the cache.
 constexpr int kSlotBits = 6;
 constexpr std::size_t kSlots = std::size_t(1) << kSlotBits;
-constexpr std::uint16_t kEmpty = 0xFFFF;
 // Wider fields are decoded every time (no table of ours has them).
 constexpr std::size_t kWidestRemembered = 1024;
 // A column whose texts are found fewer than one time in eight in a round is
@@ -109,84 +109,169 @@ constexpr std::size_t kWidestRemembered = 1024;
 constexpr std::uint32_t kRound = 256;
 constexpr std::uint32_t kRest = 4096;
 
-std::uint64_t word(const char* p)
+// The n bytes of a field, n < 8, as the low bytes of a word. The word that
+// ends with the field is read when the record has room ahead of it.
+std::uint64_t shortField(const char* p, std::size_t n, std::size_t before)
 {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
+    std::uint64_t w = 0;
+    if (before + n >= 8)
+        return fieldbytes::word(p + n - 8) >> (8 * (8 - n));
+    std::memcpy(&w, p, n);
     return w;
 }
 
-// A slot for the bytes: any slot is right (the bytes are compared whole),
-// a good one keeps texts that recur together from pushing each other out.
-std::size_t slotOf(const char* p, std::size_t n)
+// A slot for a field's n bytes: any slot is right (the bytes are compared
+// whole), a good one keeps texts that recur together from pushing each
+// other out.
+std::size_t slotOf(const char* p, std::size_t n, std::size_t before)
 {
-    std::uint64_t h = n;
-    if (n >= 8) {
-        h ^= word(p) ^ (word(p + n - 8) * 0x9E3779B97F4A7C15ULL) ^ (word(p + n / 2 - 4) * 0xC2B2AE3D27D4EB4FULL);
-    } else {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p, n);
-        h ^= w;
-    }
+    using fieldbytes::word;
+    std::uint64_t h = 0;
+    if (n >= 8)
+        h = word(p) ^ (word(p + n - 8) * 0x9E3779B97F4A7C15ULL) ^ (word(p + n / 2 - 4) * 0xC2B2AE3D27D4EB4FULL);
+    else
+        h = shortField(p, n, before);
     return std::size_t((h * 0xFF51AFD7ED558CCDULL) >> (64 - kSlotBits));
+}
+
+// Whether the n bytes at a (a field) and at b (a slot) are the same, read in
+// blocks; those of a short field are a word, as slotOf reads them.
+bool sameBytes(const char* a, const char* b, std::size_t n, std::size_t before)
+{
+    using fieldbytes::word;
+    if (n < 8)  // the slots have room behind them for a word
+        return shortField(a, n, before) == (word(b) & ((std::uint64_t(1) << (8 * n)) - 1));
+    if (n <= 16)
+        return word(a) == word(b) && word(a + n - 8) == word(b + n - 8);
+#if defined(__SSE2__)
+    const auto same16 = [&](std::size_t at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xFFFF;
+    };
+    std::size_t at = 0;
+    for (; at + 16 < n; at += 16) {
+        if (!same16(at))
+            return false;
+    }
+    return same16(n - 16);
+#else
+    return std::memcmp(a, b, n) == 0;
+#endif
 }
 
 }  // namespace
 
 MemRecordDecoder::MemRecordDecoder(const DbfFields& columns, TextCodec codec)
-    : m_columns(columns), m_codec(codec), m_texts(columns.size())
+    : m_columns(columns), m_codec(codec), m_plan(columns.size())
 {
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
         const DbfField& field = m_columns[c];
-        const bool text = field.type == DbfType::Character || field.type == DbfType::Memo;
-        if (!text || field.length <= 0 || std::size_t(field.length) > kWidestRemembered)
+        Column& column = m_plan[c];
+        column.offset = field.offset;
+        column.length = field.length;
+        column.decimals = field.decimals;
+        switch (field.type) {
+        case DbfType::Character:
+        case DbfType::Memo:
+            column.kind = Kind::Text;
+            break;
+        case DbfType::Numeric:
+        case DbfType::Float:
+            column.kind = field.decimals == 0 ? Kind::Integer : Kind::Fraction;
+            column.divisor = double(decimal::pow10(field.decimals));
+            break;
+        case DbfType::Date:
+            column.kind = Kind::Date;
+            break;
+        case DbfType::Logical:
+            column.kind = Kind::Logical;
+            break;
+        }
+        if (column.kind != Kind::Text || field.length <= 0 || std::size_t(field.length) > kWidestRemembered)
             continue;
-        TextMemory& memory = m_texts[c];
+        TextMemory& memory = column.texts;
         memory.width = std::size_t(field.length);
-        memory.bytes.resize(kSlots * memory.width);
-        memory.lengths.assign(kSlots, kEmpty);
-        memory.values.resize(kSlots);
+        memory.bytes.assign(kSlots * memory.width + 8, '\0');
+        memory.values.assign(kSlots, QVariant(QString()));
     }
 }
 
-QVariant MemRecordDecoder::value(std::size_t column, const char* record)
+// What memRecordValue() reads, from the column's plan.
+QVariant MemRecordDecoder::value(std::size_t index, const char* record)
 {
-    const DbfField& field = m_columns[column];
-    TextMemory& memory = m_texts[column];
-    if (memory.width == 0)
-        return memRecordValue(field, record, m_codec);
-    const std::string_view raw = dbfvalue::rawTrimmed(field, record);
-    return text(memory, raw.data(), raw.size());
+    Column& column = m_plan[index];
+    const char* data = record + column.offset;
+    switch (column.kind) {
+    case Kind::Text:
+        return text(column, data);
+    case Kind::Integer:
+    case Kind::Fraction: {
+        std::int64_t units = 0;
+        if (!fieldbytes::readPlainNumber(data, column.length, column.decimals, std::size_t(column.offset), units)
+            && !decimal::parse(std::string_view(data, std::size_t(column.length)), column.decimals, units))
+            return {};
+        if (column.kind == Kind::Integer)
+            return QVariant(qlonglong(units));
+        return QVariant(double(units) / column.divisor);
+    }
+    case Kind::Date: {
+        int day = 0;
+        std::int64_t julian = 0;
+        if (!fieldbytes::readDay(data, column.length, day, &julian))
+            return {};
+        return QVariant(QDate::fromJulianDay(julian));
+    }
+    case Kind::Logical: {
+        const auto b = dbfvalue::readLogical(m_columns[index], record);
+        return b ? QVariant(*b) : QVariant();
+    }
+    }
+    return {};
 }
 
-QVariant MemRecordDecoder::text(TextMemory& memory, const char* data, std::size_t length)
+// One value made and handed back in place: a QVariant that is moved instead
+// costs its copy through memory again (every text a memory table reads).
+inline QVariant MemRecordDecoder::decoded(const char* data, std::size_t length) const
 {
-    const auto decoded = [&] {
-        // Moved into the value, as memRecordValue does.
-        QVariant value{QString()};
-        *static_cast<QString*>(value.data()) = codepage::decode(m_codec, data, length);
-        return value;
-    };
-    if (length == 0)
-        return QVariant(QString());  // the null string: nothing to decode or share
-    if (memory.resting > 0) {
-        --memory.resting;
-        return decoded();
+    QVariant value{QString()};  // the null string when there is nothing to decode
+    // Moved into the value, as memRecordValue does; a value just made holds
+    // its string itself, so it is written where constData() shows it (as
+    // QVariant::setValue does) without the detach that data() would call.
+    if (length > 0)
+        *static_cast<QString*>(const_cast<void*>(value.constData())) = codepage::decode(m_codec, data, length);
+    return value;
+}
+
+QVariant MemRecordDecoder::text(Column& column, const char* data)
+{
+    TextMemory& memory = column.texts;
+    const std::size_t before = std::size_t(column.offset);
+    const std::size_t width = std::size_t(column.length);
+    if (memory.width == 0 || memory.resting > 0) {
+        if (memory.resting > 0)
+            --memory.resting;
+        return decoded(data, fieldbytes::trimmedLength(data, width, before));
     }
     if (++memory.looked == kRound) {
         if (memory.found * 8 < memory.looked)
             memory.resting = kRest;
         memory.looked = memory.found = 0;
     }
-    const std::size_t slot = slotOf(data, length);
-    char* kept = memory.bytes.data() + slot * memory.width;
-    if (memory.lengths[slot] == length && std::memcmp(kept, data, length) == 0) {
+    const std::size_t slot = slotOf(data, width, before);
+    if (sameBytes(data, memory.bytes.data() + slot * width, width, before)) {
         ++memory.found;
         return memory.values[slot];
     }
-    QVariant value = decoded();
-    std::memcpy(kept, data, length);
-    memory.lengths[slot] = std::uint16_t(length);
+    return remembered(column, slot, data);
+}
+
+QVariant MemRecordDecoder::remembered(Column& column, std::size_t slot, const char* data)
+{
+    TextMemory& memory = column.texts;
+    const std::size_t width = std::size_t(column.length);
+    QVariant value = decoded(data, fieldbytes::trimmedLength(data, width, std::size_t(column.offset)));
+    std::memcpy(memory.bytes.data() + slot * width, data, width);
     memory.values[slot] = value;
     return value;
 }

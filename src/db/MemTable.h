@@ -51,11 +51,13 @@ struct MemRecordSource {
 // unknown logical and a number field that does not hold a number.
 QVariant memRecordValue(const DbfField& field, const char* record, TextCodec codec);
 
-// memRecordValue() for the records of one table, a column at a time, with a
-// memory of the texts each column decoded lately: a text that recurs (a
-// payer account, a bank, a payee, a column that is the same in every row)
-// is decoded once, and every value of it after that shares that one QString
-// instead of a decoding and an allocation of its own.
+// memRecordValue() for the records of one table, a column at a time. What
+// each column needs is worked out once: its kind, its place in the record,
+// the divisor of its decimals. A memory of the texts each column decoded
+// lately lets a text that recurs (a payer account, a bank, a payee, a column
+// that is the same in every row) be decoded once: every value of it after
+// that shares that one QString instead of a decoding and an allocation of
+// its own.
 class MemRecordDecoder {
 public:
     MemRecordDecoder(const DbfFields& columns, TextCodec codec);
@@ -63,21 +65,35 @@ public:
     QVariant value(std::size_t column, const char* record);
 
 private:
+    enum class Kind : std::uint8_t { Text, Integer, Fraction, Date, Logical };
     // Texts recently decoded by a column, in slots chosen by their bytes.
+    // A slot keeps the field's bytes whole, padding and all, so that a
+    // lookup needs no trimming; a slot not used yet holds NULs, which are
+    // the null string, the value it starts with.
     struct TextMemory {
-        std::size_t width = 0;                 // the field's length: a slot's room for bytes
+        std::size_t width = 0;                 // the field's length; 0: texts are always decoded
         std::vector<char> bytes;               // kSlots runs of width bytes
-        std::vector<std::uint16_t> lengths;    // per slot; kEmpty when it holds nothing
         std::vector<QVariant> values;          // per slot
         std::uint32_t looked = 0;              // texts looked up in this round
         std::uint32_t found = 0;               // ...of them found
         std::uint32_t resting = 0;             // texts still to decode without looking
     };
-    QVariant text(TextMemory& memory, const char* data, std::size_t length);
+    struct Column {
+        Kind kind = Kind::Text;
+        int offset = 0;
+        int length = 0;
+        int decimals = 0;
+        double divisor = 1;  // 10^decimals, for a Fraction
+        TextMemory texts;
+    };
+    QVariant text(Column& column, const char* data);
+    // A text not found in the column's memory, decoded and kept in the slot.
+    QVariant remembered(Column& column, std::size_t slot, const char* data);
+    QVariant decoded(const char* data, std::size_t length) const;
 
     DbfFields m_columns;
     TextCodec m_codec;
-    std::vector<TextMemory> m_texts;  // per column; no slots for other kinds
+    std::vector<Column> m_plan;  // per column
 };
 
 // An in-memory dataset: the program's copy of a query result or of a

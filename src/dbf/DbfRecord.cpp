@@ -2,17 +2,13 @@
 
 #include "dbf/DbfError.h"
 #include "dbf/Decimal.h"
+#include "dbf/FieldBytes.h"
 
 #include <QDateTime>
 #include <QLocale>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace dbfvalue {
 namespace {
@@ -20,95 +16,6 @@ namespace {
 [[noreturn]] void refuse(const DbfField& field, const QString& what)
 {
     throw DbfError(QStringLiteral("Поле %1: %2").arg(field.name, what));
-}
-
-int digit(char c)
-{
-    return c >= '0' && c <= '9' ? c - '0' : -1;
-}
-
-int twoDigits(const char* p)
-{
-    const int a = digit(p[0]);
-    const int b = digit(p[1]);
-    return a < 0 || b < 0 ? -1 : a * 10 + b;
-}
-
-// Bytes that are neither a blank nor a NUL: a byte b is one of the two
-// exactly when b & ~0x20 is zero. Every byte of `word` that is neither gets
-// its high bit set in the result, and no other.
-inline std::uint64_t nonBlankBytes(std::uint64_t word)
-{
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    const std::uint64_t w = word & 0xDFDFDFDFDFDFDFDFULL;
-    return (((w & kLow7) + kLow7) | w) & ~kLow7;
-}
-
-// The length of a field's bytes without their trailing blanks and NULs.
-// Text fields are mostly padding, so the padding is skipped a block at a
-// time; `before` bytes ahead of the field belong to the same record and may
-// be read (and ignored), so that a short remainder is one more block.
-std::size_t trimmedLength(const char* p, std::size_t n, std::size_t before)
-{
-#if defined(__SSE2__)
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i nul = _mm_setzero_si128();
-    const auto padding = [&](const char* at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, nul))));
-    };
-    while (n >= 16) {
-        const unsigned pad = padding(p + n - 16);
-        if (pad != 0xFFFFu)
-            return n - 16 + std::size_t(32 - std::countl_zero(~pad & 0xFFFFu));
-        n -= 16;
-    }
-    if (n > 0 && before + n >= 16) {
-        const unsigned pad = padding(p + n - 16) | ((1u << (16 - n)) - 1);  // what lies ahead counts as padding
-        return pad == 0xFFFFu ? 0 : n - 16 + std::size_t(32 - std::countl_zero(~pad & 0xFFFFu));
-    }
-#endif
-    while (n >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + n - 8, 8);
-        if (const std::uint64_t kept = nonBlankBytes(word))
-            return n - 8 + std::size_t((63 - std::countl_zero(kept)) / 8) + 1;
-        n -= 8;
-    }
-    if (n > 0 && before + n >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + n - 8, 8);
-        const std::uint64_t kept = nonBlankBytes(word) & (~std::uint64_t(0) << (8 * (8 - n)));
-        return kept ? n - 8 + std::size_t((63 - std::countl_zero(kept)) / 8) + 1 : 0;
-    }
-    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
-        --n;
-    return n;
-}
-
-// The first byte of [p, end) that is not a blank, or end. Numbers are
-// right-aligned, so the blanks ahead of them are skipped a word at a time;
-// as above, `before` bytes ahead of p may be read.
-const char* firstNonBlank(const char* p, const char* end, std::size_t before)
-{
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    while (end - p > 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (const std::uint64_t other = word ^ kBlanks)
-            return p + std::countr_zero(other) / 8;
-        p += 8;
-    }
-    if (p < end && std::size_t(end - p) + before >= 8) {
-        // The word that ends where the field ends; its bytes ahead of p are not looked at.
-        std::uint64_t word;
-        std::memcpy(&word, end - 8, 8);
-        const std::uint64_t other = (word ^ kBlanks) >> (8 * (p - (end - 8)));
-        return other ? p + std::countr_zero(other) / 8 : end;
-    }
-    while (p < end && *p == ' ')
-        ++p;
-    return p;
 }
 
 }  // namespace
@@ -135,7 +42,7 @@ QDate dateFromText(const QString& text, bool& ok)
 std::string_view rawTrimmed(const DbfField& field, const char* record)
 {
     const char* p = record + field.offset;
-    return {p, trimmedLength(p, std::size_t(field.length), std::size_t(field.offset))};
+    return {p, fieldbytes::trimmedLength(p, std::size_t(field.length), std::size_t(field.offset))};
 }
 
 void readText(const DbfField& field, const char* record, TextCodec codec, QString& out)
@@ -164,42 +71,9 @@ QString readText(const DbfField& field, const char* record, TextCodec codec)
 
 bool readNumber(const DbfField& field, const char* record, std::int64_t& units)
 {
-    // The common shape first: blanks, an optional minus, digits, a point and
-    // exactly the field's decimals. Anything else goes the general way.
-    const char* end = record + field.offset + field.length;
-    const char* p = firstNonBlank(record + field.offset, end, std::size_t(field.offset));
-    if (p == end) {
-        units = 0;
-        return true;
-    }
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    // Eighteen digits always fit 64 bits; a longer number stops the fast
-    // path before it could overflow and goes the checked way.
-    constexpr int kSafeDigits = 18;
-    std::int64_t value = 0;
-    int digits = 0;
-    while (p < end && unsigned(*p - '0') < 10u && digits < kSafeDigits) {
-        value = value * 10 + (*p - '0');
-        ++p;
-        ++digits;
-    }
-    int fraction = 0;
-    if (p < end && *p == '.') {
-        ++p;
-        while (p < end && unsigned(*p - '0') < 10u && fraction < field.decimals && digits + fraction < kSafeDigits) {
-            value = value * 10 + (*p - '0');
-            ++p;
-            ++fraction;
-        }
-    }
-    if (p == end && digits + fraction > 0 && fraction == field.decimals) {
-        units = negative ? -value : value;
-        return true;
-    }
-    return decimal::parse(std::string_view(record + field.offset, std::size_t(field.length)), field.decimals,
-                          units);
+    const char* p = record + field.offset;
+    return fieldbytes::readPlainNumber(p, field.length, field.decimals, std::size_t(field.offset), units)
+           || decimal::parse(std::string_view(p, std::size_t(field.length)), field.decimals, units);
 }
 
 bool numberTooLarge(const DbfField& field, const char* record)
@@ -228,36 +102,16 @@ bool numberTooLarge(const DbfField& field, const char* record)
 
 int readDay(const DbfField& field, const char* record)
 {
-    const char* p = record + field.offset;
-    if (field.length < 8)
-        return -1;
-    const int c = twoDigits(p);
-    const int y = twoDigits(p + 2);
-    const int m = twoDigits(p + 4);
-    const int d = twoDigits(p + 6);
-    // "00000000" and anything that is not a day of the calendar are an empty date.
-    if (c < 0 || y < 0 || m < 1 || m > 12 || d < 1)
-        return -1;
-    const int year = c * 100 + y;
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (year < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
-        return -1;
-    return year * 10000 + m * 100 + d;
+    int day = -1;
+    return fieldbytes::readDay(record + field.offset, field.length, day) ? day : -1;
 }
 
 QDate readDate(const DbfField& field, const char* record)
 {
-    const int day = readDay(field, record);
-    if (day < 0)
-        return {};
-    // The day number of the proleptic Gregorian calendar, as QDate counts.
-    const int d = day % 100;
-    const int m = day / 100 % 100;
-    const int a = (14 - m) / 12;
-    const qint64 ys = day / 10000 + 4800 - a;
-    const int ms = m + 12 * a - 3;
-    return QDate::fromJulianDay(d + (153 * ms + 2) / 5 + 365 * ys + ys / 4 - ys / 100 + ys / 400 - 32045);
+    int day = 0;
+    std::int64_t julian = 0;
+    return fieldbytes::readDay(record + field.offset, field.length, day, &julian) ? QDate::fromJulianDay(julian)
+                                                                                   : QDate();
 }
 
 std::optional<bool> readLogical(const DbfField& field, const char* record)

@@ -222,6 +222,123 @@ TEST(MemRecordDecoder, GivesTheValuesOfADecodingAfresh)
     }
 }
 
+// Numbers, dates and logicals as a memory table reads them, wherever the
+// field lies: the bytes ahead of it (digits, a minus, a point) are never
+// part of its value, however the decoder reads past its start.
+TEST(MemRecordDecoder, ReadsNumbersDatesAndLogicalsAsStored)
+{
+    struct Case {
+        DbfType type;
+        int length, decimals;
+        const char* stored;
+        QVariant expected;  // invalid: an empty date, an unknown logical, no number
+    };
+    const QVariant none;
+    const Case cases[] = {
+        {DbfType::Numeric, 1, 0, " ", QVariant(qlonglong(0))},
+        {DbfType::Numeric, 1, 0, "7", QVariant(qlonglong(7))},
+        {DbfType::Numeric, 4, 0, "    ", QVariant(qlonglong(0))},  // blank reads as 0
+        {DbfType::Numeric, 4, 0, "2240", QVariant(qlonglong(2240))},
+        {DbfType::Numeric, 9, 0, "   820172", QVariant(qlonglong(820172))},
+        {DbfType::Numeric, 9, 0, "  -820172", QVariant(qlonglong(-820172))},
+        {DbfType::Numeric, 9, 0, "-00000012", QVariant(qlonglong(-12))},
+        {DbfType::Numeric, 6, 0, "   12.", QVariant(qlonglong(12))},
+        {DbfType::Numeric, 6, 0, "    +5", QVariant(qlonglong(5))},
+        {DbfType::Numeric, 6, 0, "     -", none},
+        {DbfType::Numeric, 6, 0, "  1 2 ", none},
+        {DbfType::Numeric, 6, 0, "12    ", QVariant(qlonglong(12))},  // left-aligned by another writer
+        {DbfType::Numeric, 5, 0, "*****", none},                       // an overflow mark of another writer
+        {DbfType::Numeric, 18, 0, "999999999999999999", QVariant(qlonglong(999999999999999999))},
+        {DbfType::Numeric, 19, 0, "9223372036854775807", QVariant(qlonglong(9223372036854775807))},
+        {DbfType::Numeric, 20, 0, "99999999999999999999", none},  // more than 64 bits hold
+        {DbfType::Numeric, 17, 2, "             0.25", QVariant(0.25)},
+        {DbfType::Numeric, 17, 2, "         99999.25", QVariant(99999.25)},
+        {DbfType::Numeric, 17, 2, "        100800.60", QVariant(100800.6)},
+        {DbfType::Numeric, 17, 2, "   12345678901.99", QVariant(12345678901.99)},
+        {DbfType::Numeric, 17, 2, "           -12.50", QVariant(-12.5)},
+        {DbfType::Numeric, 17, 2, "              .25", QVariant(0.25)},
+        {DbfType::Numeric, 17, 2, "             -.25", QVariant(-0.25)},
+        {DbfType::Numeric, 17, 2, "                 ", QVariant(0.0)},
+        {DbfType::Numeric, 17, 2, "                7", QVariant(7.0)},  // written without decimals
+        {DbfType::Numeric, 17, 2, "            1.234", QVariant(1.23)},
+        {DbfType::Numeric, 17, 2, "             1,25", QVariant(1.25)},
+        {DbfType::Numeric, 17, 2, "              .  ", none},
+        {DbfType::Numeric, 17, 2, "x            0.25", none},
+        {DbfType::Numeric, 5, 2, " 0.05", QVariant(0.05)},
+        {DbfType::Numeric, 4, 2, ".05 ", QVariant(0.05)},
+        {DbfType::Float, 12, 4, "     -3.1416", QVariant(-3.1416)},
+        {DbfType::Date, 8, 0, "20240305", QVariant(QDate(2024, 3, 5))},
+        {DbfType::Date, 8, 0, "20240229", QVariant(QDate(2024, 2, 29))},
+        {DbfType::Date, 8, 0, "20230229", none},
+        {DbfType::Date, 8, 0, "20000229", QVariant(QDate(2000, 2, 29))},
+        {DbfType::Date, 8, 0, "21000229", none},
+        {DbfType::Date, 8, 0, "00010101", QVariant(QDate(1, 1, 1))},
+        {DbfType::Date, 8, 0, "99991231", QVariant(QDate(9999, 12, 31))},
+        {DbfType::Date, 8, 0, "        ", none},
+        {DbfType::Date, 8, 0, "00000000", none},
+        {DbfType::Date, 8, 0, "2024 305", none},
+        {DbfType::Date, 8, 0, "2024:305", none},
+        {DbfType::Date, 8, 0, "20241301", none},
+        {DbfType::Logical, 1, 0, "T", QVariant(true)},
+        {DbfType::Logical, 1, 0, "n", QVariant(false)},
+        {DbfType::Logical, 1, 0, "?", none},
+    };
+    for (const Case& c : cases) {
+        for (const int offset : {1, 5, 30}) {
+            for (const char ahead : {'9', '-', '.', ' '}) {
+                DbfField f;
+                f.name = QStringLiteral("F");
+                f.type = c.type;
+                f.length = c.length;
+                f.decimals = c.decimals;
+                f.offset = offset;
+                QByteArray record(offset + c.length, ahead);
+                record.replace(offset, c.length, c.stored);
+                MemRecordDecoder decoder({f}, TextCodec::Cp866);
+                const QVariant read = decoder.value(0, record.constData());
+                const QVariant fresh = memRecordValue(f, record.constData(), TextCodec::Cp866);
+                SCOPED_TRACE(std::string(c.stored) + " at " + std::to_string(offset) + " after " + ahead);
+                EXPECT_EQ(read.typeId(), c.expected.typeId());
+                EXPECT_EQ(read, c.expected);
+                EXPECT_EQ(fresh.typeId(), c.expected.typeId());
+                EXPECT_EQ(fresh, c.expected);
+            }
+        }
+    }
+}
+
+// Short fields are looked up by a word that reaches back into the record
+// (or, at its start, by their bytes alone), and a slot not used yet holds
+// NULs: a text must be found only when its own bytes are the same.
+TEST(MemRecordDecoder, ShortFieldsAndNulsShareOnlyTheirOwnTexts)
+{
+    const DbfFields fields = {{QStringLiteral("A"), DbfType::Character, 1, 0, 1},
+                              {QStringLiteral("B"), DbfType::Character, 5, 0, 2},
+                              {QStringLiteral("C"), DbfType::Character, 7, 0, 7},
+                              {QStringLiteral("D"), DbfType::Character, 8, 0, 14}};
+    const int length = 22;
+    const QByteArray values[] = {QByteArray(8, '\0'), QByteArray("A\0\0  \0\0\0", 8), "A       ", "Б       ",
+                                 "AB      ", " A      ", "ABCDEFGH", "ABCDEFG ", "\x8F\xA4\xA2 20% ", "0       "};
+    for (const TextCodec codec : {TextCodec::Cp866, TextCodec::Cp1251}) {
+        SCOPED_TRACE(int(codec));
+        MemRecordDecoder decoder(fields, codec);
+        for (int row = 0; row < 3000; ++row) {
+            QByteArray record(length, ' ');
+            for (std::size_t c = 0; c < fields.size(); ++c) {
+                const QByteArray& v = values[std::size_t(row * int(c + 1) / (row % 7 == 0 ? 1 : 3)) % std::size(values)];
+                record.replace(fields[c].offset, fields[c].length, v.left(fields[c].length));
+            }
+            for (std::size_t c = 0; c < fields.size(); ++c) {
+                const QVariant read = decoder.value(c, record.constData());
+                const QVariant fresh = memRecordValue(fields[c], record.constData(), codec);
+                ASSERT_EQ(read.typeId(), fresh.typeId()) << "row " << row << " column " << c;
+                ASSERT_EQ(read.isNull(), fresh.isNull()) << "row " << row << " column " << c;
+                ASSERT_EQ(read, fresh) << "row " << row << " column " << c;
+            }
+        }
+    }
+}
+
 TEST(MemRecordDecoder, ATableOfRecordsKeepsEachRowItsOwn)
 {
     const std::vector<std::pair<QString, QString>> rows = {

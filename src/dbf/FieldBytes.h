@@ -1,0 +1,194 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The bytes of one field where they lie in a record, read the quick way:
+// the record readers (dbfvalue) and the memory tables' decoder, which reads
+// every field of every row a query returns, share these.
+//
+// Each routine may read up to `before` bytes ahead of the field (the bytes of
+// the same record in front of it, the deletion flag at least) and ignores
+// them: a short field is then looked at in one block instead of a byte at a
+// time.
+namespace fieldbytes {
+
+inline std::uint64_t word(const char* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Bytes that are neither a blank nor a NUL: a byte b is one of the two
+// exactly when b & ~0x20 is zero. Every byte of `word` that is neither gets
+// its high bit set in the result, and no other.
+inline std::uint64_t nonBlankBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t w = word & 0xDFDFDFDFDFDFDFDFULL;
+    return (((w & kLow7) + kLow7) | w) & ~kLow7;
+}
+
+// The length of a field's bytes without their trailing blanks and NULs.
+// Text fields are mostly padding, so the padding is skipped a block at a
+// time; a short remainder is one more block, reaching back into the record.
+inline std::size_t trimmedLength(const char* p, std::size_t n, std::size_t before)
+{
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i nul = _mm_setzero_si128();
+    const auto padding = [&](const char* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, nul))));
+    };
+    while (n >= 16) {
+        const unsigned pad = padding(p + n - 16);
+        if (pad != 0xFFFFu)
+            return n - 16 + std::size_t(32 - std::countl_zero(~pad & 0xFFFFu));
+        n -= 16;
+    }
+    if (n > 0 && before + n >= 16) {
+        const unsigned pad = padding(p + n - 16) | ((1u << (16 - n)) - 1);  // what lies ahead counts as padding
+        return pad == 0xFFFFu ? 0 : n - 16 + std::size_t(32 - std::countl_zero(~pad & 0xFFFFu));
+    }
+#endif
+    while (n >= 8) {
+        if (const std::uint64_t kept = nonBlankBytes(word(p + n - 8)))
+            return n - 8 + std::size_t((63 - std::countl_zero(kept)) / 8) + 1;
+        n -= 8;
+    }
+    if (n > 0 && before + n >= 8) {
+        const std::uint64_t kept = nonBlankBytes(word(p + n - 8)) & (~std::uint64_t(0) << (8 * (8 - n)));
+        return kept ? n - 8 + std::size_t((63 - std::countl_zero(kept)) / 8) + 1 : 0;
+    }
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
+        --n;
+    return n;
+}
+
+// The first byte of [p, end) that is not a blank, or end. Numbers are
+// right-aligned, so the blanks ahead of them are skipped a word at a time.
+inline const char* firstNonBlank(const char* p, const char* end, std::size_t before)
+{
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    while (end - p > 8) {
+        if (const std::uint64_t other = word(p) ^ kBlanks)
+            return p + std::countr_zero(other) / 8;
+        p += 8;
+    }
+    if (p < end && std::size_t(end - p) + before >= 8) {
+        // The word that ends where the field ends; its bytes ahead of p are not looked at.
+        const std::uint64_t other = (word(end - 8) ^ kBlanks) >> (8 * (p - (end - 8)));
+        return other ? p + std::countr_zero(other) / 8 : end;
+    }
+    while (p < end && *p == ' ')
+        ++p;
+    return p;
+}
+
+// A number in the shape nearly every stored one has: blanks, an optional
+// minus, digits, and a point with exactly `decimals` digits after it when
+// the field has decimals (or none at all, when it has none), read in units
+// at that scale; blanks read as 0. False, with nothing said of the number,
+// for any other shape and for more digits than surely fit 64 bits: the
+// general reading (decimal::parse) decides those.
+[[gnu::always_inline]] inline bool readPlainNumber(const char* start, int length, int decimals, std::size_t before, std::int64_t& units)
+{
+    const char* end = start + length;
+    const char* p = firstNonBlank(start, end, before);
+    if (p == end) {
+        units = 0;
+        return true;
+    }
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    // Eighteen digits always fit 64 bits; a longer number stops here before
+    // it could overflow and goes the checked way.
+    constexpr int kSafeDigits = 18;
+    std::int64_t value = 0;
+    int digits = 0;
+    while (p < end && unsigned(*p - '0') < 10u && digits < kSafeDigits) {
+        value = value * 10 + (*p - '0');
+        ++p;
+        ++digits;
+    }
+    int fraction = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        while (p < end && unsigned(*p - '0') < 10u && fraction < decimals && digits + fraction < kSafeDigits) {
+            value = value * 10 + (*p - '0');
+            ++p;
+            ++fraction;
+        }
+    }
+    if (p != end || digits + fraction == 0 || fraction != decimals)
+        return false;
+    units = negative ? -value : value;
+    return true;
+}
+
+// Whether each of the eight bytes is an ASCII digit: the first test keeps
+// 0x30..0x3F, of which adding 6 leaves only 0x30..0x39 in that row (and no
+// byte that passed the first test carries into the next).
+inline bool eightDigits(std::uint64_t w)
+{
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+    return (w & kHigh) == kZeros && ((w + 0x0606060606060606ULL) & kHigh) == kZeros;
+}
+
+// The number that eight ASCII digits spell, the first in the lowest byte:
+// pairs, then fours, then all eight, a multiplication each.
+inline int eightDigitsValue(std::uint64_t w)
+{
+    w -= 0x3030303030303030ULL;
+    w = w * 10 + (w >> 8);
+    return int(((w & 0x000000FF000000FFULL) * 0x000F424000000064ULL
+                + ((w >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)
+               >> 32);
+}
+
+// The day number of the proleptic Gregorian calendar that QDate counts.
+inline std::int64_t julianDay(int year, int month, int day)
+{
+    const int a = month <= 2 ? 1 : 0;
+    const std::int64_t ys = year + 4800 - a;
+    const int ms = month + 12 * a - 3;
+    return day + (153 * ms + 2) / 5 + 365 * ys + ys / 4 - ys / 100 + ys / 400 - 32045;
+}
+
+// A D field's "yyyymmdd": false when it is empty ("00000000", blanks) or no
+// day of the calendar; else the date as the number yyyymmdd (which orders
+// as the dates do) and, when asked for, as its day number.
+inline bool readDay(const char* p, int length, int& yyyymmdd, std::int64_t* julian = nullptr)
+{
+    if (length < 8)
+        return false;
+    const std::uint64_t w = word(p);
+    if (!eightDigits(w))
+        return false;
+    const int number = eightDigitsValue(w);
+    const int year = number / 10000;
+    const int m = number / 100 % 100;
+    const int d = number % 100;
+    if (year < 1 || m < 1 || m > 12 || d < 1)
+        return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
+        return false;
+    yyyymmdd = number;
+    if (julian)
+        *julian = julianDay(year, m, d);
+    return true;
+}
+
+}  // namespace fieldbytes
