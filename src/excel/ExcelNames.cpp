@@ -112,10 +112,10 @@ QString CellText(XlsxWorkbook& book, int sheet, int row, int column)
         return {};
     switch (cell->type) {
     case XlsxCell::Type::Shared:
-        return QString::fromStdString(book.sharedStrings().text(std::atoi(cell->value.c_str())));
+        return QString::fromStdString(book.sharedStrings().text(std::atoi(cell->value().c_str())));
     case XlsxCell::Type::Inline: {
         pugi::xml_document doc;
-        const std::string wrapped = "<is>" + cell->value + "</is>";
+        const std::string wrapped = "<is>" + cell->value() + "</is>";
         doc.load_buffer(wrapped.data(), wrapped.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
         std::string text;
         for (pugi::xpath_node t : doc.select_nodes("//t"))
@@ -124,11 +124,11 @@ QString CellText(XlsxWorkbook& book, int sheet, int row, int column)
         return QString::fromStdString(xmltext::decodeCellText(text));
     }
     case XlsxCell::Type::Bool:
-        return cell->value == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        return cell->value() == "1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case XlsxCell::Type::None:
         return {};
     default:
-        return QString::fromStdString(xmltext::decodeCellText(cell->value));
+        return QString::fromStdString(xmltext::decodeCellText(cell->value()));
     }
 }
 

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <charconv>
 #include <cmath>
 
 using namespace excelnames;
@@ -34,25 +33,14 @@ double serialDate(const QDate& d)
     return double(QDate(1899, 12, 30).daysTo(d));
 }
 
-// A number, or for Shared the index of a shared string, as the cell stores it.
-template <typename Number>
-void setValue(XlsxCell& cell, XlsxCell::Type type, Number v)
-{
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    cell.clearContent();
-    cell.type = type;
-    cell.value.assign(buf, r.ptr);
-}
-
 void setNumber(XlsxCell& cell, double v)
 {
-    setValue(cell, XlsxCell::Type::Number, v);
+    cell.setReal(v);
 }
 
 void setSharedString(XlsxCell& cell, int index)
 {
-    setValue(cell, XlsxCell::Type::Shared, index);
+    cell.setInteger(XlsxCell::Type::Shared, index);
 }
 
 }  // namespace
@@ -437,13 +425,11 @@ void TExcelReport::writeCellValue(XlsxCell& cell, const QVariant& v)
         cell.clearContent();
         return;
     case QMetaType::Bool:
-        cell.clearContent();
-        cell.type = XlsxCell::Type::Bool;
-        cell.value = v.toBool() ? "1" : "0";
+        cell.setInteger(XlsxCell::Type::Bool, v.toBool() ? 1 : 0);
         return;
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-        setValue(cell, XlsxCell::Type::Number, v.toLongLong());
+        cell.setInteger(XlsxCell::Type::Number, v.toLongLong());
         return;
     case QMetaType::Double: case QMetaType::Float: {
         const double d = v.toDouble();

@@ -121,6 +121,53 @@ std::string joinHeader(const HeaderParts& p)
 
 }  // namespace
 
+std::string_view XlsxCell::valueText(char (&buffer)[32]) const
+{
+    switch (m_held) {
+    case Held::Integer:
+        return std::string_view(buffer, size_t(std::to_chars(buffer, buffer + sizeof buffer, m_integer).ptr - buffer));
+    case Held::Real:
+        return std::string_view(buffer, size_t(std::to_chars(buffer, buffer + sizeof buffer, m_real).ptr - buffer));
+    case Held::Text:
+        break;
+    }
+    return extra ? std::string_view(extra->value) : std::string_view();
+}
+
+void XlsxCell::setInteger(Type valueType, long long number)
+{
+    clearContent();
+    type = valueType;
+    m_held = Held::Integer;
+    m_integer = number;
+}
+
+void XlsxCell::setReal(double number)
+{
+    clearContent();
+    type = Type::Number;
+    m_held = Held::Real;
+    m_real = number;
+}
+
+void XlsxCell::clearContent()
+{
+    type = Type::None;
+    m_held = Held::Text;
+    m_integer = 0;
+    if (!extra)
+        return;
+    if (extra->attrs.empty()) {
+        extra.reset();
+        return;
+    }
+    Extra& e = ensureExtra();
+    e.value.clear();
+    e.formula.clear();
+    e.formulaAttrs.clear();
+    e.formulaRef.clear();
+}
+
 pugi::xml_node XlsxSheet::child(const char* local) const
 {
     for (pugi::xml_node n : root().children())
@@ -194,10 +241,10 @@ void XlsxSheet::load(std::string_view xml)
             for (pugi::xml_node part : c.children()) {
                 const char* local = xlsxLocalName(part);
                 if (std::strcmp(local, "v") == 0) {
-                    cell.value = part.text().get();
+                    cell.ensureExtra().value = part.text().get();
                     hasValue = true;
                 } else if (std::strcmp(local, "is") == 0) {
-                    cell.value = xlsxInnerXml(part);
+                    cell.ensureExtra().value = xlsxInnerXml(part);
                     hasValue = true;
                 } else if (std::strcmp(local, "f") == 0) {
                     const char* ft = part.attribute("t").value();
@@ -228,7 +275,7 @@ void XlsxSheet::load(std::string_view xml)
                 // Cached results go stale once rows move; the workbook is
                 // recalculated when it is opened.
                 cell.type = XlsxCell::Type::None;
-                cell.value.clear();
+                cell.ensureExtra().value.clear();
             }
             row.cells.push_back(std::move(cell));
         }
@@ -339,13 +386,14 @@ void putRow(Out& out, const XlsxRow& row)
             putEscaped(out, c.extra->formula);
             out.put("</f>");
         }
+        char number[32];
         if (c.type == XlsxCell::Type::Inline) {
             out.put("<is>");
-            out.put(c.value);
+            out.put(c.valueText(number));
             out.put("</is>");
         } else if (c.type != XlsxCell::Type::None) {
             out.put("<v>");
-            putEscaped(out, c.value);
+            putEscaped(out, c.valueText(number));
             out.put("</v>");
         }
         out.put("</c>");
@@ -556,13 +604,13 @@ void XlsxSheet::fillDown(int rowNumber, int lastColumn, int count, size_t cellsP
             if (!c.extra)
                 continue;
             if (!c.extra->formula.empty())
-                c.extra->formula = formularefs::shiftForCopy(c.extra->formula, i, 0);
+                c.ensureExtra().formula = formularefs::shiftForCopy(c.extra->formula, i, 0);
             if (!c.extra->formulaRef.empty()) {
                 Area a;
                 if (cellref::parseArea(c.extra->formulaRef, a)) {
                     a.row1 += i;
                     a.row2 += i;
-                    c.extra->formulaRef = cellref::areaText(a);
+                    c.ensureExtra().formulaRef = cellref::areaText(a);
                 }
             }
         }
@@ -669,7 +717,7 @@ void XlsxSheet::rewriteFormulas(const std::function<std::string(std::string_view
     for (XlsxRow& r : m_rows)
         for (XlsxCell& c : r.cells)
             if (c.hasFormula())
-                c.extra->formula = rewrite(c.extra->formula);
+                c.ensureExtra().formula = rewrite(c.extra->formula);
 }
 
 namespace {

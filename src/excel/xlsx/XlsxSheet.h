@@ -13,11 +13,14 @@
 #include <vector>
 
 // One cell as the worksheet part stores it. A filled sheet holds hundreds of
-// thousands of them, nearly all a value and a style; the formula and the
-// attributes kept as written live apart, so that a plain cell stays small.
+// thousands of them, nearly all a number (or a shared string's index) and a
+// style: such a value stays a number until the part is written. A value read
+// as text, the formula and the attributes kept as written live apart, shared
+// by the copies of a cell until one of them changes, so that a cell stays small.
 struct XlsxCell {
     enum class Type : unsigned char { None, Number, Shared, Bool, Error, Str, Inline, IsoDate };
     struct Extra {
+        std::string value;         // the <v> text as read; for Inline the inner XML of <is>
         std::string formula;       // without "="; empty for none
         std::string formulaAttrs;  // further attributes of <f>, as written (` t="array"`, ` aca="1"`)
         std::string formulaRef;    // the range of an array formula
@@ -27,42 +30,45 @@ struct XlsxCell {
     int column = 0;
     int style = 0;
     Type type = Type::None;
-    std::string value;  // the <v> text; for Inline the inner XML of <is>
-    std::unique_ptr<Extra> extra;  // none for a plain cell
 
-    XlsxCell() = default;
-    XlsxCell(const XlsxCell& other)
-        : column(other.column), style(other.style), type(other.type), value(other.value),
-          extra(other.extra ? std::make_unique<Extra>(*other.extra) : nullptr)
+private:
+    // Beside the type, so that a cell takes 40 bytes.
+    enum class Held : unsigned char { Text, Integer, Real };
+    Held m_held = Held::Text;  // Text: the value is extra->value
+    union {
+        long long m_integer = 0;
+        double m_real;
+    };
+
+public:
+    // None for a plain cell; shared by copies, so changed only through ensureExtra().
+    std::shared_ptr<Extra> extra;
+
+    // The <v> text (for Inline the inner XML of <is>).
+    std::string value() const
     {
+        char buffer[32];
+        return std::string(valueText(buffer));
     }
-    XlsxCell& operator=(const XlsxCell& other)
-    {
-        if (this != &other)
-            *this = XlsxCell(other);
-        return *this;
-    }
-    XlsxCell(XlsxCell&&) noexcept = default;
-    XlsxCell& operator=(XlsxCell&&) noexcept = default;
+    // The same, a number written into the buffer.
+    std::string_view valueText(char (&buffer)[32]) const;
+    // The value becomes a whole number (Number), an index (Shared) or 0 or 1
+    // (Bool), or a real number; the formula goes.
+    void setInteger(Type valueType, long long number);
+    void setReal(double number);
 
     bool hasFormula() const { return extra && !extra->formula.empty(); }
+    // The cell's own extra part, made or unshared when needed.
     Extra& ensureExtra()
     {
         if (!extra)
-            extra = std::make_unique<Extra>();
+            extra = std::make_shared<Extra>();
+        else if (extra.use_count() > 1)
+            extra = std::make_shared<Extra>(*extra);
         return *extra;
     }
     bool hasContent() const { return type != Type::None || hasFormula(); }
-    void clearContent()
-    {
-        type = Type::None;
-        value.clear();
-        if (extra) {
-            extra->formula.clear();
-            extra->formulaAttrs.clear();
-            extra->formulaRef.clear();
-        }
-    }
+    void clearContent();
 };
 
 struct XlsxRow {
