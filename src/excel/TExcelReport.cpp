@@ -524,6 +524,8 @@ void TExcelReport::writeRows(int n, int r, int c)
         const int blank = m_book->sharedStrings().add(" ");
         for (int i = 0; i < n; ++i) {
             XlsxRow& row = sheet.rows()[first + size_t(i)];
+            if (row.cells.empty())  // a row the template did not lay out
+                row.cells.reserve(columns.size());
             for (size_t j = 0; j < columns.size(); ++j) {
                 XlsxCell& cell = XlsxSheet::cell(row, c + int(j));
                 if (columns[j] < 0)

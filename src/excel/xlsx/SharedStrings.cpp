@@ -31,6 +31,7 @@ size_t hashOf(std::string_view text)
 }
 
 constexpr size_t kFirstSlots = 1024;
+constexpr size_t kBlockSize = 256 * 1024;
 
 }  // namespace
 
@@ -42,7 +43,8 @@ void SharedStrings::load(std::string_view xml)
         throw XlsxError(QStringLiteral("Пошкоджена таблиця рядків книги: %1").arg(QString::fromUtf8(ok.description())));
     m_items.clear();
     m_readXml.clear();
-    m_texts.clear();
+    m_blocks.clear();
+    m_blockFree = 0;
     m_slots.clear();
     m_slotsUsed = 0;
     m_indexed = false;
@@ -57,13 +59,26 @@ void SharedStrings::load(std::string_view xml)
         std::string raw;
         collectText(si, raw);
         const std::string text = xmltext::decodeCellText(raw);
-        item.begin = m_texts.size();
+        item.text = keep(text);
         item.length = text.size();
         item.hash = hashOf(text);
-        m_texts += text;
         m_items.push_back(item);
         m_readXml.push_back(std::move(xml));
     }
+}
+
+const char* SharedStrings::keep(std::string_view text)
+{
+    if (m_blocks.empty() || text.size() > m_blockFree) {
+        m_blockSize = std::max(kBlockSize, text.size());
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_blockSize));
+        m_blockFree = m_blockSize;
+    }
+    char* at = m_blocks.back().get() + (m_blockSize - m_blockFree);
+    if (!text.empty())
+        std::memcpy(at, text.data(), text.size());
+    m_blockFree -= text.size();
+    return at;
 }
 
 std::string SharedStrings::text(int index) const
@@ -126,11 +141,10 @@ int SharedStrings::add(std::string_view text)
     if (const int found = m_slots[slotOf(text, hash)]; found >= 0)
         return found;
     Item item;
-    item.begin = m_texts.size();
+    item.text = keep(text);
     item.length = text.size();
     item.hash = hash;
     item.plain = true;
-    m_texts.append(text);
     const int index = size();
     m_items.push_back(item);
     insertSlot(index);
@@ -141,7 +155,9 @@ int SharedStrings::add(std::string_view text)
 std::string SharedStrings::toXml() const
 {
     std::string out;
-    size_t total = m_texts.size() + m_items.size() * 40;
+    size_t total = m_items.size() * 40;
+    for (const Item& item : m_items)
+        total += item.length;
     for (const std::string& xml : m_readXml)
         total += xml.size();
     out.reserve(total + 256);
