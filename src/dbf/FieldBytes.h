@@ -98,7 +98,8 @@ inline const char* firstNonBlank(const char* p, const char* end, std::size_t bef
 // the field has decimals (or none at all, when it has none), read in units
 // at that scale; blanks read as 0. False, with nothing said of the number,
 // for any other shape and for more digits than surely fit 64 bits: the
-// general reading (decimal::parse) decides those.
+// general reading (decimal::parse) decides those. Always inline: a call of
+// its own costs about as much as the reading of a short number.
 [[gnu::always_inline]] inline bool readPlainNumber(const char* start, int length, int decimals, std::size_t before, std::int64_t& units)
 {
     const char* end = start + length;
@@ -145,17 +146,6 @@ inline bool eightDigits(std::uint64_t w)
     return (w & kHigh) == kZeros && ((w + 0x0606060606060606ULL) & kHigh) == kZeros;
 }
 
-// The number that eight ASCII digits spell, the first in the lowest byte:
-// pairs, then fours, then all eight, a multiplication each.
-inline int eightDigitsValue(std::uint64_t w)
-{
-    w -= 0x3030303030303030ULL;
-    w = w * 10 + (w >> 8);
-    return int(((w & 0x000000FF000000FFULL) * 0x000F424000000064ULL
-                + ((w >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)
-               >> 32);
-}
-
 // The day number of the proleptic Gregorian calendar that QDate counts.
 inline std::int64_t julianDay(int year, int month, int day)
 {
@@ -167,25 +157,32 @@ inline std::int64_t julianDay(int year, int month, int day)
 
 // A D field's "yyyymmdd": false when it is empty ("00000000", blanks) or no
 // day of the calendar; else the date as the number yyyymmdd (which orders
-// as the dates do) and, when asked for, as its day number.
+// as the dates do) and, when asked for, as its day number. The digits are
+// taken in pairs (century, year, month, day) in one step, so that no
+// division splits the number again.
 inline bool readDay(const char* p, int length, int& yyyymmdd, std::int64_t* julian = nullptr)
 {
     if (length < 8)
         return false;
-    const std::uint64_t w = word(p);
+    std::uint64_t w = word(p);
     if (!eightDigits(w))
         return false;
-    const int number = eightDigitsValue(w);
-    const int year = number / 10000;
-    const int m = number / 100 % 100;
-    const int d = number % 100;
+    w -= 0x3030303030303030ULL;
+    w = w * 10 + (w >> 8);  // every other byte the number of two digits
+    const int century = int(w & 0xFF);
+    const int yy = int((w >> 16) & 0xFF);
+    const int m = int((w >> 32) & 0xFF);
+    const int d = int((w >> 48) & 0xFF);
+    const int year = century * 100 + yy;
     if (year < 1 || m < 1 || m > 12 || d < 1)
         return false;
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    // Divisible by 4 and not by 100, or by 400: as 100 is divisible by 4,
+    // the year's last two digits decide, or the century's when they are 00.
+    const bool leap = (yy & 3) == 0 && (yy != 0 || (century & 3) == 0);
     if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
         return false;
-    yyyymmdd = number;
+    yyyymmdd = year * 10000 + m * 100 + d;
     if (julian)
         *julian = julianDay(year, m, d);
     return true;
