@@ -158,7 +158,7 @@ TEST_F(ExchangeFileWriterTest, NamesThatLeadOutOfTheirFolderWriteNothing)
 {
     distributionLines({4});
     Folder chooser(media.path());
-    for (const QString account : {QStringLiteral(".."), QStringLiteral("35413/../../x"), QString()}) {
+    for (const QString& account : {QStringLiteral(".."), QStringLiteral("35413/../../x"), QString()}) {
         sink.shown.clear();
         EXPECT_EQ(WriteExchangeFile(distribution(account), database, chooser).status, ExchangeWriteStatus::Failed);
         EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Не вказано або невірний рахунок платника!")});

@@ -110,7 +110,7 @@ QList<int> states(const MemTable& table, int field)
 
 TEST(RegisterMarks, OnlyStoredRowsTakeAMarkInEitherStateColumn)
 {
-    for (const QString field : {QStringLiteral("OP"), QStringLiteral("KVKD")}) {
+    for (const QString& field : {QStringLiteral("OP"), QStringLiteral("KVKD")}) {
         SCOPED_TRACE(field.toStdString());
         // Stored, empty, changed, new, deleted, marked.
         MemTable t;

@@ -451,10 +451,12 @@ TEST_F(DistributionRegisterTest, AddingLinesOpensTheEntryFormOfTheKindAndLevel)
         reg.setKind(c.kind);
         EXPECT_EQ(reg.acInsertExecute(), c.form) << c.account << c.level;
         EXPECT_EQ(sink.texts(), c.message ? QStringList(QString::fromUtf8(c.message)) : QStringList());
-        if (!c.message)
+        if (!c.message) {
             EXPECT_EQ(Program().EditMode, 1);
-        if (c.form == DistributionEntryForm::None && c.kind == DistributionKind::Transfer)
+        }
+        if (c.form == DistributionEntryForm::None && c.kind == DistributionKind::Transfer) {
             EXPECT_EQ(sink.shown.back().caption, QStringLiteral("УВАГА!!!"));
+        }
         sink.takeTexts();
     }
 }

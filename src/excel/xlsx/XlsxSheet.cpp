@@ -309,27 +309,6 @@ struct ByteWriter {
     void put(char c) { *at++ = c; }
 };
 
-// As xmltext::appendEscaped writes element text.
-template <typename Out>
-void putEscaped(Out& out, std::string_view text)
-{
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char* entity = nullptr;
-        switch (text[i]) {
-        case '&': entity = "&amp;"; break;
-        case '<': entity = "&lt;"; break;
-        case '>': entity = "&gt;"; break;
-        case '\r': entity = "&#13;"; break;
-        default: continue;
-        }
-        out.put(text.substr(start, i - start));
-        out.put(std::string_view(entity));
-        start = i + 1;
-    }
-    out.put(text.substr(start));
-}
-
 template <typename Out>
 void putRow(Out& out, const XlsxRow& row)
 {
@@ -383,7 +362,7 @@ void putRow(Out& out, const XlsxRow& row)
                 out.put('"');
             }
             out.put('>');
-            putEscaped(out, c.extra->formula);
+            xmltext::putEscaped(out, c.extra->formula);
             out.put("</f>");
         }
         char number[32];
@@ -393,7 +372,7 @@ void putRow(Out& out, const XlsxRow& row)
             out.put("</is>");
         } else if (c.type != XlsxCell::Type::None) {
             out.put("<v>");
-            putEscaped(out, c.valueText(number));
+            xmltext::putEscaped(out, c.valueText(number));
             out.put("</v>");
         }
         out.put("</c>");

@@ -4,26 +4,11 @@ namespace xmltext {
 
 void appendEscaped(std::string& out, std::string_view text, bool attribute)
 {
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char* rep = nullptr;
-        switch (text[i]) {
-        case '&': rep = "&amp;"; break;
-        case '<': rep = "&lt;"; break;
-        case '>': rep = "&gt;"; break;
-        case '"': rep = attribute ? "&quot;" : nullptr; break;
-        case '\n': rep = attribute ? "&#10;" : nullptr; break;
-        case '\r': rep = "&#13;"; break;
-        case '\t': rep = attribute ? "&#9;" : nullptr; break;
-        default: break;
-        }
-        if (rep) {
-            out.append(text.substr(start, i - start));
-            out += rep;
-            start = i + 1;
-        }
-    }
-    out.append(text.substr(start));
+    struct Appender {
+        std::string& text;
+        void put(std::string_view piece) { text.append(piece); }
+    } appender{out};
+    putEscaped(appender, text, attribute);
 }
 
 namespace {

@@ -31,11 +31,6 @@ const QString kSummary = QStringLiteral("QRBand4");
 using displaymask::kGroupedKopecks;
 using displaymask::kGroupedWhole;
 
-bool stateBudget()
-{
-    return Program().VidB == QStringLiteral("ДБ");
-}
-
 QString monthField(int month)
 {
     return QStringLiteral("Sutv%1r").arg(month);
