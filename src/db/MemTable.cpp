@@ -236,11 +236,9 @@ QVariant MemRecordDecoder::value(std::size_t index, const char* record)
 inline QVariant MemRecordDecoder::decoded(const char* data, std::size_t length) const
 {
     QVariant value{QString()};  // the null string when there is nothing to decode
-    // Moved into the value, as memRecordValue does; a value just made holds
-    // its string itself, so it is written where constData() shows it (as
-    // QVariant::setValue does) without the detach that data() would call.
+    // Moved into the value's own string, which setValue reuses in place.
     if (length > 0)
-        *static_cast<QString*>(const_cast<void*>(value.constData())) = codepage::decode(m_codec, data, length);
+        value.setValue(codepage::decode(m_codec, data, length));
     return value;
 }
 
