@@ -112,6 +112,23 @@ QString OtherReceiptsEditor::noun() const
     return m_kind == ReceiptKind::Revenue ? QStringLiteral("доходів") : QStringLiteral("фінансування");
 }
 
+bool OtherReceiptsEditor::refuse(Refusal why) const
+{
+    switch (why) {
+    case Refusal::NoCode:
+        ShowError(QStringLiteral("Не вказано код класифікації %1!").arg(noun()));
+        break;
+    case Refusal::WrongCode:
+        ShowError(QStringLiteral("Не вірний код класифікації %1!").arg(noun()));
+        break;
+    case Refusal::NoAmount:
+        ShowError(m_kind == ReceiptKind::Revenue ? QStringLiteral("Відсутня сума доходу!")
+                                                 : QStringLiteral("Відсутня сума фінансування!"));
+        break;
+    }
+    return false;
+}
+
 QString OtherReceiptsEditor::writeFailedText() const
 {
     return QStringLiteral("Запис не збережено в базі %1інших надходжень:\n")
@@ -247,21 +264,14 @@ Money OtherReceiptsEditor::sumOfMonths(int row) const
 bool OtherReceiptsEditor::ValidateOtherReceiptRow(int row)
 {
     const qlonglong code = m_rows.value(row, kKr).toLongLong();
-    if (code == 0) {
-        ShowError(QStringLiteral("Не вказано код класифікації %1!").arg(noun()));
-        return false;
-    }
-    if (m_sources.codes.find({kKr}, {code}) < 0) {
-        ShowError(QStringLiteral("Не вірний код класифікації %1!").arg(noun()));
-        return false;
-    }
+    if (code == 0)
+        return refuse(Refusal::NoCode);
+    if (m_sources.codes.find({kKr}, {code}) < 0)
+        return refuse(Refusal::WrongCode);
     if (m_table.changeRows)
         m_rows.setValue(row, m_rows.fieldIndex(kSutvf), sumOfMonths(row).toDouble());
-    if (moneyOf(m_rows.value(row, kSutvf)).isZero()) {
-        ShowError(m_kind == ReceiptKind::Revenue ? QStringLiteral("Відсутня сума доходу!")
-                                                 : QStringLiteral("Відсутня сума фінансування!"));
-        return false;
-    }
+    if (moneyOf(m_rows.value(row, kSutvf)).isZero())
+        return refuse(Refusal::NoAmount);
     return true;
 }
 
@@ -283,22 +293,15 @@ bool OtherReceiptsEditor::ValidateOtherReceiptValue(const QString& field, const 
 {
     if (field.compare(kKr, Qt::CaseInsensitive) == 0) {
         const QString text = value.toString().trimmed();
-        if (text.isEmpty()) {
-            ShowError(QStringLiteral("Не вказано код класифікації %1!").arg(noun()));
-            return false;
-        }
+        if (text.isEmpty())
+            return refuse(Refusal::NoCode);
         bool number = false;
         const qlonglong code = text.toLongLong(&number);
-        if (!number || m_sources.codes.find({kKr}, {code}) < 0) {
-            ShowError(QStringLiteral("Не вірний код класифікації %1!").arg(noun()));
-            return false;
-        }
+        if (!number || m_sources.codes.find({kKr}, {code}) < 0)
+            return refuse(Refusal::WrongCode);
     } else if (field.compare(kSutvf, Qt::CaseInsensitive) == 0) {
-        if (const std::optional<Money> amount = amountOf(value); amount && amount->isZero()) {
-            ShowError(m_kind == ReceiptKind::Revenue ? QStringLiteral("Відсутня сума доходу!")
-                                                     : QStringLiteral("Відсутня сума фінансування!"));
-            return false;
-        }
+        if (const std::optional<Money> amount = amountOf(value); amount && amount->isZero())
+            return refuse(Refusal::NoAmount);
     }
     return true;
 }

@@ -114,6 +114,10 @@ private:
     QString duplicateText() const;
     // The heading of a failed write.
     QString writeFailedText() const;
+    // A code or amount refused by the checks of new rows and of typed cells:
+    // the message shown, then false.
+    enum class Refusal { NoCode, WrongCode, NoAmount };
+    bool refuse(Refusal why) const;
     QString codeColumn() const;
     QString otherCodeColumn() const;
     void load();
