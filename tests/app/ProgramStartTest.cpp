@@ -20,7 +20,7 @@ namespace {
 // system allows it (the program is large), else copied.
 QString placeProgram(const QString& folder)
 {
-    const QByteArray program = TORVENIX_BIN_DIR "/torvenix";
+    const QByteArray program = (testsupport::binDir() + QStringLiteral("/torvenix")).toLocal8Bit();
     const QString placed = folder + QStringLiteral("/torvenix");
     if (::link(program.constData(), QFile::encodeName(placed).constData()) != 0)
         QFile::copy(QString::fromUtf8(program), placed);

@@ -23,7 +23,7 @@ TEST(MainWindowScreenshot, ShowsCaptionFolderAndBudgetUnderXvfb)
     testsupport::TempFolder demo;
     writeDemoDatabase(demo.path());
     QFile::remove(demo.file(QStringLiteral("DA2Zur.INI")));
-    const QString shots = QStringLiteral(TORVENIX_BIN_DIR "/../screenshots");
+    const QString shots = testsupport::binDir() + QStringLiteral("/../screenshots");
     ASSERT_TRUE(QDir().mkpath(shots));
     const QString png = QDir(shots).absoluteFilePath(QStringLiteral("main-window.png"));
     QFile::remove(png);
@@ -33,7 +33,7 @@ TEST(MainWindowScreenshot, ShowsCaptionFolderAndBudgetUnderXvfb)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     run.setProcessEnvironment(env);
     run.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                        QStringLiteral(TORVENIX_BIN_DIR "/main_window_shot"), demo.path(), png});
+                        testsupport::binDir() + QStringLiteral("/main_window_shot"), demo.path(), png});
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
 

@@ -160,7 +160,7 @@ TEST(StatementCrash, KilledStatementsLeaveEveryRowWholeAndEachGroupAllOldOrAllNe
     const int kills = 60;
     for (int run = 0; run < kills; ++run) {
         QProcess child;
-        child.start(QStringLiteral(TORVENIX_BIN_DIR "/db_statement_child"), {dir.path()});
+        child.start(testsupport::binDir() + QStringLiteral("/db_statement_child"), {dir.path()});
         ASSERT_TRUE(child.waitForStarted(10000));
         ASSERT_TRUE(child.waitForReadyRead(10000));
         QThread::usleep(rng.bounded(1000, 40000));

@@ -16,7 +16,7 @@ namespace {
 
 QString childPath()
 {
-    return QStringLiteral(TORVENIX_BIN_DIR "/dbf_append_child");
+    return testsupport::binDir() + QStringLiteral("/dbf_append_child");
 }
 
 // Every counted record must be whole and hold what the child wrote for it.

@@ -223,7 +223,7 @@ TEST_F(RegisterWindowTest, WindowPicture)
     trigger("acEnable");
     form.resize(1100, 480);
     QApplication::processEvents();
-    const QString folder = QStringLiteral(TORVENIX_BIN_DIR "/../screenshots/documents");
+    const QString folder = testsupport::binDir() + QStringLiteral("/../screenshots/documents");
     QDir().mkpath(folder);
     const QImage picture = form.grab().toImage();
     EXPECT_TRUE(picture.save(folder + QStringLiteral("/TfrmR_Docum.png")));

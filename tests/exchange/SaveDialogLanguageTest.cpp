@@ -32,7 +32,7 @@ TEST(SaveDialogLanguage, TheExportSaveDialogSpeaksUkrainian)
             shown << label->text();
         for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
             shown << button->text();
-        const QString shots = QStringLiteral(TORVENIX_BIN_DIR "/../screenshots");
+        const QString shots = testsupport::binDir() + QStringLiteral("/../screenshots");
         QDir().mkpath(shots);
         picture = QDir(shots).absoluteFilePath(QStringLiteral("export-save-dialog.png"));
         dialog->grab().save(picture, "PNG");

@@ -31,7 +31,7 @@ namespace {
 void runDemodb(const QString& folder)
 {
     QProcess process;
-    process.start(QStringLiteral(TORVENIX_BIN_DIR "/torvenix-demodb"), {folder});
+    process.start(testsupport::binDir() + QStringLiteral("/torvenix-demodb"), {folder});
     ASSERT_TRUE(process.waitForFinished(60000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
@@ -307,7 +307,7 @@ TEST_F(DemoDatabase, EconomicCodesAreTheChosenSubsetWithTheirGroups)
 TEST_F(DemoDatabase, RefusesAMissingArgument)
 {
     QProcess process;
-    process.start(QStringLiteral(TORVENIX_BIN_DIR "/torvenix-demodb"), {});
+    process.start(testsupport::binDir() + QStringLiteral("/torvenix-demodb"), {});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_NE(process.exitCode(), 0);
     EXPECT_TRUE(process.readAllStandardError().contains("Usage"));

@@ -129,7 +129,7 @@ TEST_F(OrderDialogs, ExpenditureOrderTypedSavedAndPictured)
 
     window.resize(window.sizeHint().expandedTo(QSize(980, 600)));
     QApplication::processEvents();
-    const QString folder = QStringLiteral(TORVENIX_BIN_DIR "/../screenshots/orders");
+    const QString folder = testsupport::binDir() + QStringLiteral("/../screenshots/orders");
     QDir().mkpath(folder);
     const QImage picture = window.grab().toImage();
     EXPECT_TRUE(picture.save(folder + QStringLiteral("/TfrmPayOrder.png")));

@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 
+#include "support/TestSupport.h"
 #include "support/WidgetSupport.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ int pdfPageCount(const QString& pdfPath)
 
 QString outputFolder()
 {
-    const QString folder = QDir(QStringLiteral(TORVENIX_BIN_DIR)).absoluteFilePath(QStringLiteral("../test-output/print"));
+    const QString folder = QDir(testsupport::binDir()).absoluteFilePath(QStringLiteral("../test-output/print"));
     QDir().mkpath(folder);
     return QDir::cleanPath(folder);
 }

@@ -2,6 +2,7 @@
 
 #include "core/ui/MemGrid.h"
 #include "reference/ui/TfrmDictionary.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +57,7 @@ void chooseRow(QWidget* window, int row, Confirm how)
 QString outputFolder()
 {
     const QString folder =
-        QDir(QStringLiteral(TORVENIX_BIN_DIR)).absoluteFilePath(QStringLiteral("../test-output/reference"));
+        QDir(testsupport::binDir()).absoluteFilePath(QStringLiteral("../test-output/reference"));
     QDir().mkpath(folder);
     return QDir::cleanPath(folder);
 }

@@ -22,7 +22,7 @@ namespace {
 
 QString childPath()
 {
-    return QStringLiteral(TORVENIX_BIN_DIR "/service_pack_child");
+    return testsupport::binDir() + QStringLiteral("/service_pack_child");
 }
 
 // Starts the child on the folder; returns once it is about to pack.

@@ -102,6 +102,11 @@ bool pythonHas(const QString& module)
     return runPython(QStringLiteral("import ") + module).exitCode == 0;
 }
 
+QString binDir()
+{
+    return QStringLiteral(TORVENIX_BIN_DIR);
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile f(path);

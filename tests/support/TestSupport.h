@@ -103,6 +103,9 @@ ProcessResult runPython(const QString& script, const QStringList& args = {});
 // True when Debian's python3 can import the module.
 bool pythonHas(const QString& module);
 
+// The build's folder of programs: the program, its helpers and the tests.
+QString binDir();
+
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
