@@ -97,9 +97,7 @@ TEST(DictionaryPickers, EachReturnsTheKeyOfTheChosenRow)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The network list chooses by Enter and OK only.
-        const Confirm how = QLatin1String(c.name) == QLatin1String("SelectNetworkUnit") ? Confirm(n++ % 2)
-                                                                                         : Confirm(n++ % 3);
+        const Confirm how = Confirm(n++ % 4);
         QString caption;
         QString expected;
         reftest::onNextModal([&](QWidget* w) {
@@ -143,7 +141,7 @@ TEST(DictionaryPickers, PayeeAndPurposeReportTheChoice)
     EXPECT_FALSE(SelectPaymentPurpose().has_value());
 }
 
-TEST(DictionaryPickers, NetworkListIgnoresTheDoubleClickAndReturnsZeroForNoCode)
+TEST(DictionaryPickers, NetworkListReturnsZeroForNoCode)
 {
     reftest::app();
     OpenedDemoFolder folder;
@@ -165,11 +163,10 @@ TEST(DictionaryPickers, NetworkListIgnoresTheDoubleClickAndReturnsZeroForNoCode)
                                                  QStringLiteral("Рів.розп."), QStringLiteral("ЄДРПОУ")}));
         QAbstractItemModel* model = window->grid()->view()->model();
         EXPECT_EQ(model->index(noCode, 1).data().toString(), QString::number(noCode + 1));
-        // The deleted unit shows its icon and can be chosen.
+        // The deleted unit shows its icon and can be chosen, by a double
+        // click as in every picker.
         EXPECT_FALSE(model->index(noCode, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
         chooseRow(w, noCode, Confirm::DoubleClick);
-        EXPECT_TRUE(w->isVisible());
-        clickOk(w);
     });
     EXPECT_EQ(SelectNetworkUnit(QStringLiteral("default")), QStringLiteral("0"));
 

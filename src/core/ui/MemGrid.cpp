@@ -203,6 +203,10 @@ MemGrid::MemGrid(QWidget* parent) : QWidget(parent)
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Whole rows are chosen: Tab leaves the grid for the next control (a
+    // picker's "OK"), as it leaves any field, instead of stepping through
+    // columns nothing shows.
+    m_view->setTabKeyNavigation(false);
     m_view->setAlternatingRowColors(true);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->verticalHeader()->setVisible(false);
@@ -435,6 +439,7 @@ void MemGrid::setCellEditing(bool on)
 {
     finishEditing();
     m_cellEditing = on;
+    m_view->setTabKeyNavigation(on);
     if (on) {
         if (!m_delegate)
             m_delegate = new MemCellDelegate(this);

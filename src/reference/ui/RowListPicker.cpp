@@ -2,6 +2,7 @@
 
 #include "ui_RowListPicker.h"
 
+#include "core/ui/ButtonKeys.h"
 #include "core/ui/MemGrid.h"
 #include "core/ui/RowStateIcons.h"
 #include "db/MemTable.h"
@@ -20,6 +21,7 @@ RowListPicker::RowListPicker(const RowListDescription& description, MemTable& ro
     : QDialog(parent), m_description(description), m_rows(rows), ui(std::make_unique<Ui::RowListPicker>())
 {
     ui->setupUi(this);
+    PressButtonsOnEnter(this);
     setObjectName(description.windowClass);
     setWindowTitle(description.caption);
 
@@ -103,8 +105,7 @@ bool RowListPicker::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             focusNextChild();
-            if (m_description.enterConfirms)
-                accept();
+            accept();
             return true;
         }
     }
@@ -114,7 +115,6 @@ bool RowListPicker::eventFilter(QObject* watched, QEvent* event)
             switch (m_description.doubleClick) {
             case RowListDescription::DoubleClick::Confirms: accept(); break;
             case RowListDescription::DoubleClick::TogglesMark: toggleMark(); break;
-            case RowListDescription::DoubleClick::Nothing: break;
             }
         }
         return true;

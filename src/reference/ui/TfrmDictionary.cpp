@@ -2,6 +2,7 @@
 
 #include "ui_TfrmDictionary.h"
 
+#include "core/ui/ButtonKeys.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
@@ -20,6 +21,7 @@ TfrmDictionary::TfrmDictionary(const DictionaryDescription& description, Diction
     : QDialog(parent), m_description(description), m_mode(mode), ui(std::make_unique<Ui::TfrmDictionary>())
 {
     ui->setupUi(this);
+    PressButtonsOnEnter(this);
     setObjectName(description.windowClass);
     setWindowTitle(description.caption);
 
@@ -74,7 +76,6 @@ TfrmDictionary::TfrmDictionary(const DictionaryDescription& description, Diction
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     grid->view()->setPalette(palette);
-    grid->view()->viewport()->installEventFilter(this);
 
     connect(grid, &MemGrid::activated, this, [this] { accept(); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, &TfrmDictionary::okClicked);
@@ -219,15 +220,6 @@ bool TfrmDictionary::event(QEvent* event)
         return true;
     }
     return QDialog::event(event);
-}
-
-bool TfrmDictionary::eventFilter(QObject* watched, QEvent* event)
-{
-    // A list that chooses by Enter and "OK" only swallows the double click.
-    if (!m_description.chooseOnDoubleClick && watched == grid()->view()->viewport()
-        && event->type() == QEvent::MouseButtonDblClick)
-        return true;
-    return QDialog::eventFilter(watched, event);
 }
 
 bool PickDictionaryRow(const DictionaryDescription& description)
