@@ -124,32 +124,40 @@ TEST(KitWindows, AWorkbookNoProgramShowsIsToldWithItsPlace)
 TEST(KitWindows, TheDesktopsProgramOpensAWorkbook)
 {
     const QString book = QStringLiteral("/tmp/Urzb 1.xlsx");
+    const QString xlsx = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    const DesktopApplication calc{QStringLiteral("libreoffice --calc %U"), {QStringLiteral("text/csv"), xlsx}};
+    const DesktopApplication gnumeric{QStringLiteral("gnumeric %F"), {xlsx}};
+    const DesktopApplication editor{QStringLiteral("vim %F"), {QStringLiteral("text/plain")}};
     struct Case {
+        const char* what;
         QStringList installed;  // programs on the path
         bool desktopHandler;    // the desktop names a program for workbooks
+        QList<DesktopApplication> applications;
         QStringList command;
     };
     const Case cases[] = {
-        {{"xdg-open", "libreoffice"}, true, {"/usr/bin/xdg-open", book}},
+        {"the desktop's choice", {"xdg-open", "libreoffice"}, true, {calc}, {"/usr/bin/xdg-open", book}},
         // xdg-open without a program for workbooks would open something else.
-        {{"xdg-open", "libreoffice"}, false, {"/usr/bin/libreoffice", book}},
-        {{"soffice", "gnumeric"}, true, {"/usr/bin/soffice", book}},
-        {{"gnumeric"}, false, {"/usr/bin/gnumeric", book}},
-        {{"xdg-open"}, false, {}},
-        {{}, false, {}},
+        {"no choice: an application for workbooks", {"xdg-open", "libreoffice"}, false, {editor, calc},
+         {"/usr/bin/libreoffice", "--calc", book}},
+        {"no xdg-open", {"libreoffice", "gnumeric"}, true, {calc}, {"/usr/bin/libreoffice", "--calc", book}},
+        {"the first one installed", {"gnumeric", "vim"}, false, {calc, editor, gnumeric}, {"/usr/bin/gnumeric", book}},
+        // A spreadsheet program without a desktop entry (installed without
+        // its windows) shows nothing.
+        {"no application for workbooks", {"xdg-open", "libreoffice", "vim"}, false, {editor}, {}},
+        {"nothing", {}, false, {}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.installed.join(u' ').toStdString());
-        QStringList asked;
+        SCOPED_TRACE(c.what);
         const QStringList command = SpreadsheetCommand(
-            book, [&c](const QString& name) { return c.installed.contains(name) ? QStringLiteral("/usr/bin/") + name : QString(); },
+            book,
+            [&c](const QString& name) { return c.installed.contains(name) ? QStringLiteral("/usr/bin/") + name : QString(); },
             [&](const QString& type) {
-                asked << type;
+                EXPECT_EQ(type, xlsx);
                 return c.desktopHandler ? QStringLiteral("libreoffice-calc.desktop") : QString();
-            });
+            },
+            c.applications);
         EXPECT_EQ(command, c.command);
-        if (c.installed.contains(QStringLiteral("xdg-open")))
-            EXPECT_EQ(asked, QStringList{QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,15 +16,25 @@ public:
     virtual bool open(const QString& path) = 0;
 };
 
+// An application the desktop knows from its entry (a .desktop file): the
+// command line it is started with and the kinds of files it opens.
+struct DesktopApplication {
+    QString exec;           // "libreoffice --calc %U"
+    QStringList mimeTypes;  // "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", ...
+};
+
 // The command that shows a workbook: xdg-open where the desktop names a
 // program for workbooks (handlerOf answers for the workbook's media type),
-// else the first spreadsheet program found (findProgram answers a program's
-// path, or nothing); empty when there is none.
+// else the command of the first application that opens workbooks and is
+// installed (findProgram answers a program's path, or nothing); empty when
+// there is none.
 QStringList SpreadsheetCommand(const QString& path, const std::function<QString(const QString&)>& findProgram,
-                               const std::function<QString(const QString&)>& handlerOf);
+                               const std::function<QString(const QString&)>& handlerOf,
+                               const QList<DesktopApplication>& applications);
 
-// The desktop's opener: SpreadsheetCommand over the programs of PATH and
-// the desktop's own choice (xdg-mime), started apart from this program.
+// The desktop's opener: SpreadsheetCommand over the programs of PATH, the
+// desktop's own choice (xdg-mime) and the applications of its entries,
+// started apart from this program.
 class DesktopWorkbookOpener : public WorkbookOpener {
 public:
     bool open(const QString& path) override;
