@@ -99,7 +99,9 @@ void EntryDialog::focusField(QWidget* field)
 
 bool EntryDialog::leaveFocusedField()
 {
-    const auto check = m_leave.find(QApplication::focusWidget());
+    // The window's own focus field: after a message box the window may not
+    // be active again yet, and the application then names no focus widget.
+    const auto check = m_leave.find(focusWidget());
     if (check == m_leave.end())
         return true;
     const int before = m_focusMoves;
