@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
-#include <QSignalBlocker>
 #include <QStyle>
 
 TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent)
@@ -126,12 +125,9 @@ void TfrmFndR_Docum::cbPeriodChanged(int index)
     if (index < 0)
         return;
     const PeriodView view = PeriodOfKind(PeriodKind(index), QDate::currentDate(), m_years, YearReach::ToToday);
-    {
-        const QSignalBlocker block(ui->cbSel);
-        ui->cbSel->clear();
-        ui->cbSel->addItems(view.choices);
-        ui->cbSel->setCurrentIndex(view.chosen);
-    }
+    ui->cbSel->clear();
+    ui->cbSel->addItems(view.choices);
+    ui->cbSel->setCurrentIndex(view.chosen);
     // A day is picked in the first date field under the label "на"; a custom
     // period in both date fields, "з" and "по".
     ui->lbSel->setVisible(view.showsChoice || (view.showsStart && !view.showsEnd));
