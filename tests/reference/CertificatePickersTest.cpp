@@ -262,20 +262,34 @@ TEST(ToggleCertificateMark, OnlyUnmarkedAndMarkedRowsChange)
     EXPECT_FALSE(ToggleCertificateMark(empty));
 }
 
-TEST(SelectKpol, ChoosesAsEveryPickerDoesAndLeavesTheFlagAlone)
+TEST(SelectKpol, OnlyOkChoosesAndTheFlagIsLeftAlone)
 {
     reftest::app();
     struct Case {
-        Answer how;
+        const char* how;
+        std::function<void(QWidget*)> answer;
         int kpol;
     };
     const Case cases[] = {
-        {Answer::Ok, 567},        {Answer::Enter, 567},          {Answer::DoubleClick, 567},
-        {Answer::EnterOnOk, 567}, {Answer::KeypadEnterOnOk, 567}, {Answer::Close, 0},
-        {Answer::Escape, 0},      {Answer::CloseBox, 0},
+        // Enter moves the focus on and a double click does nothing: the
+        // window stays open until "OK".
+        {"Enter, then OK",
+         [](QWidget* w) {
+             QTest::keyClick(view(w), Qt::Key_Return);
+             EXPECT_EQ(QApplication::activeModalWidget(), w);
+             doubleClickRow(w, 1);
+             EXPECT_EQ(QApplication::activeModalWidget(), w);
+             click(w, "btnOk");
+         },
+         567},
+        {"Tab to OK, Enter", [](QWidget* w) { enterOnOk(w, Qt::Key_Return); }, 567},
+        {"Tab to OK, keypad Enter", [](QWidget* w) { enterOnOk(w, Qt::Key_Enter); }, 567},
+        {"Закрити", [](QWidget* w) { click(w, "btnClose"); }, 0},
+        {"Esc", escape, 0},
+        {"close box", [](QWidget* w) { w->close(); }, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.how));
+        SCOPED_TRACE(c.how);
         MemTable rows;
         managerRows(rows);
         Program().CertificatePicked = true;
@@ -288,7 +302,8 @@ TEST(SelectKpol, ChoosesAsEveryPickerDoesAndLeavesTheFlagAlone)
             auto* close = testsupport::child<QPushButton>(*w, "btnClose");
             EXPECT_LT(close->x(), ok->x()) << "\"Закрити\" stands first";
             EXPECT_EQ(ok->toolTip(), QStringLiteral("Вибір розпорядника коштів "));
-            answer(w, c.how);
+            selectRow(w, 1);
+            c.answer(w);
         });
         EXPECT_EQ(SelectKpol(rows), c.kpol);
         EXPECT_TRUE(Program().CertificatePicked);

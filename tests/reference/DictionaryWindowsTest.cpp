@@ -97,7 +97,10 @@ TEST(DictionaryPickers, EachReturnsTheKeyOfTheChosenRow)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Confirm how = Confirm(n++ % 4);
+        // The network list chooses by Enter and OK only.
+        static const Confirm noDoubleClick[] = {Confirm::Enter, Confirm::Ok, Confirm::EnterOnOk};
+        const Confirm how = QLatin1String(c.name) == QLatin1String("SelectNetworkUnit") ? noDoubleClick[n++ % 3]
+                                                                                         : Confirm(n++ % 4);
         QString caption;
         QString expected;
         reftest::onNextModal([&](QWidget* w) {
@@ -141,7 +144,7 @@ TEST(DictionaryPickers, PayeeAndPurposeReportTheChoice)
     EXPECT_FALSE(SelectPaymentPurpose().has_value());
 }
 
-TEST(DictionaryPickers, NetworkListReturnsZeroForNoCode)
+TEST(DictionaryPickers, NetworkListIgnoresTheDoubleClickAndReturnsZeroForNoCode)
 {
     reftest::app();
     OpenedDemoFolder folder;
@@ -163,10 +166,11 @@ TEST(DictionaryPickers, NetworkListReturnsZeroForNoCode)
                                                  QStringLiteral("Рів.розп."), QStringLiteral("ЄДРПОУ")}));
         QAbstractItemModel* model = window->grid()->view()->model();
         EXPECT_EQ(model->index(noCode, 1).data().toString(), QString::number(noCode + 1));
-        // The deleted unit shows its icon and can be chosen, by a double
-        // click as in every picker.
+        // The deleted unit shows its icon and can be chosen.
         EXPECT_FALSE(model->index(noCode, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
         chooseRow(w, noCode, Confirm::DoubleClick);
+        EXPECT_TRUE(w->isVisible());
+        clickOk(w);
     });
     EXPECT_EQ(SelectNetworkUnit(QStringLiteral("default")), QStringLiteral("0"));
 

@@ -250,13 +250,15 @@ TEST(MaintenanceEntries, HelpAndTheLocalProgrammesDelete)
     ShowFundDictionary();
 }
 
-TEST(DictionaryWindow, ACellPickerGivesItsChoiceToTheCell)
+TEST(DictionaryWindow, CellPickersAndListsThatIgnoreADoubleClick)
 {
     reftest::app();
     ReferenceFolder folder;
     RecordingSink sink;
-    // A dictionary described with a picker in a cell, as the accounts are.
+    // A dictionary described with a picker in a cell and without the double
+    // click, as the accounts and the network lists are.
     DictionaryDescription description = FundCodes();
+    description.chooseOnDoubleClick = false;
     QString pickerGot;
     description.cellPickers.insert(QStringLiteral("Nsk"), [&pickerGot](const QString& text) {
         pickerGot = text;
@@ -281,6 +283,9 @@ TEST(DictionaryWindow, ACellPickerGivesItsChoiceToTheCell)
     EXPECT_EQ(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 1")).value(0).value(QStringLiteral("NSK")),
               QStringLiteral("Picked"));
 
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(name).center());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_NE(window.result(), QDialog::Accepted);
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
 }

@@ -77,6 +77,8 @@ const RowListDescription& fundManagers()
                      {QStringLiteral("Kvk"), QStringLiteral("КВК")},
                      {QStringLiteral("Uor"), QStringLiteral("Код ГУОРУ")},
                      {QStringLiteral("Vor"), QStringLiteral("Код УОР")}};
+        d.doubleClick = DoubleClick::Nothing;
+        d.enterConfirms = false;
         d.closeFirst = true;
         d.okHint = QStringLiteral("Вибір розпорядника коштів ");
         d.closeHint = QStringLiteral("Закрити");

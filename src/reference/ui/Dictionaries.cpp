@@ -413,6 +413,8 @@ const DictionaryDescription& NetworkUnits()
                      column("Srk", QStringLiteral("Рів.розп.")),
                      column("Kokpo", QStringLiteral("ЄДРПОУ"))};
         d.stateImageField = QStringLiteral("Ips");
+        // The list is chosen from by "OK" and Enter only.
+        d.chooseOnDoubleClick = false;
         return d;
     }();
     return d;

@@ -78,6 +78,7 @@ struct DictionaryDescription {
     QString sortField;                // the copy is put in this order when the window opens
     QList<DictionaryAction> toolbar;  // shown in maintenance mode only
     QList<DictionaryAction> contextMenu;
+    bool chooseOnDoubleClick = true;
 
     const GridDictionaryDefinition* grid = nullptr;
     std::function<void(MemTable& copy, int mode)> editItem;

@@ -105,7 +105,8 @@ bool RowListPicker::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             focusNextChild();
-            accept();
+            if (m_description.enterConfirms)
+                accept();
             return true;
         }
     }
@@ -115,6 +116,7 @@ bool RowListPicker::eventFilter(QObject* watched, QEvent* event)
             switch (m_description.doubleClick) {
             case RowListDescription::DoubleClick::Confirms: accept(); break;
             case RowListDescription::DoubleClick::TogglesMark: toggleMark(); break;
+            case RowListDescription::DoubleClick::Nothing: break;
             }
         }
         return true;

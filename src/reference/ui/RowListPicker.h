@@ -25,10 +25,10 @@ struct RowListDescription {
     // A first column "*" shows the mark image of rows whose field holds 4;
     // a double click and the toolbar's "Вибір" toggle the mark.
     QString markField;
-    // A double click on a row confirms, or in a marking list toggles the
-    // mark; Enter in the grid moves the focus on and confirms.
-    enum class DoubleClick { Confirms, TogglesMark };
+    enum class DoubleClick { Confirms, TogglesMark, Nothing };
     DoubleClick doubleClick = DoubleClick::Confirms;
+    // Enter in the grid moves the focus on and, when set, confirms.
+    bool enterConfirms = true;
     // "Закрити" stands before "OK".
     bool closeFirst = false;
     QString okHint;

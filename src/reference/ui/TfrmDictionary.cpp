@@ -76,6 +76,7 @@ TfrmDictionary::TfrmDictionary(const DictionaryDescription& description, Diction
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     grid->view()->setPalette(palette);
+    grid->view()->viewport()->installEventFilter(this);
 
     connect(grid, &MemGrid::activated, this, [this] { accept(); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, &TfrmDictionary::okClicked);
@@ -220,6 +221,15 @@ bool TfrmDictionary::event(QEvent* event)
         return true;
     }
     return QDialog::event(event);
+}
+
+bool TfrmDictionary::eventFilter(QObject* watched, QEvent* event)
+{
+    // A list that chooses by Enter and "OK" only swallows the double click.
+    if (!m_description.chooseOnDoubleClick && watched == grid()->view()->viewport()
+        && event->type() == QEvent::MouseButtonDblClick)
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 bool PickDictionaryRow(const DictionaryDescription& description)
