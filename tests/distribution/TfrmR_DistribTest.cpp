@@ -166,6 +166,26 @@ TEST_F(TfrmR_DistribTest, NewMarkDeleteAndACellCorrection)
     EXPECT_TRUE(sink.texts().isEmpty());
 }
 
+// A sum typed over the same sum is checked as any typed sum: "0.00" over
+// 0.00 beside a sum on the other column is refused as "0.0" is; a cell
+// opened and confirmed untouched is not checked.
+TEST_F(TfrmR_DistribTest, ATypedSumIsCheckedEvenWhenTheCellShowsIt)
+{
+    open();
+    ASSERT_EQ(cell(0, "Сума на перерах."), QStringLiteral("0.00"));
+    const QString refusal =
+        QStringLiteral("Запис №1\n\nОдночасно не можна вводити суми на фінансування та оплату рахунків!");
+    for (const char* typed : {"0.00", "0.0"}) {
+        typeIntoCell(0, "Сума на перерах.", QString::fromLatin1(typed));
+        EXPECT_EQ(sink.takeTexts(), QStringList{refusal}) << typed;
+    }
+    goToCell(0, "Сума на перерах.");
+    QTest::keyClick(view(), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(cell(0, "Сума на перерах."), QStringLiteral("0.00"));
+}
+
 TEST_F(TfrmR_DistribTest, ACellPickerStoresTheChosenDepartment)
 {
     open();
