@@ -40,6 +40,11 @@ public:
 
     // The tables the statement reads or writes, as it names them.
     const QStringList& tables() const { return m_tables; }
+    // Those of them it inserts into, updates or deletes from: each is locked
+    // from the statement's first step to its end (or, in a transaction, to
+    // the transaction's end), so no other writer changes a record between
+    // the statement's read of it and its write.
+    const QStringList& writtenTables() const { return m_written; }
     // The text SQLite runs (bare file names quoted, column lists added).
     const QString& preparedSql() const { return m_sql; }
 
@@ -70,9 +75,13 @@ public:
     static MemField fieldOfType(const QString& name, const QString& declaredType);
 
 private:
+    // The statement has ended (or is given up): its locks may go.
+    void finish();
+
     SqlConnection& m_connection;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
     QStringList m_tables;
+    QStringList m_written;
     bool m_started = false;
 };
