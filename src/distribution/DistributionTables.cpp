@@ -10,6 +10,7 @@
 #include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace DistributionTables {
@@ -37,6 +38,14 @@ QString lineColumns()
 QString cut(const QString& text, int width)
 {
     return MapUkrLettersSimple(text).left(width);
+}
+
+QString templatePath(const QString& folder)
+{
+    const auto found = tablefiles::find(folder, TemplateFile());
+    if (!found)
+        throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(TemplateFile()));
+    return *found;
 }
 
 }  // namespace
@@ -86,19 +95,32 @@ void ArchiveCurrent(SqlConnection& database)
 void ReplaceCurrentWithTemplate(SqlConnection& database)
 {
     const QString folder = database.folder();
-    const auto source = tablefiles::find(folder, TemplateFile());
-    if (!source)
-        throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(TemplateFile()));
-    safefiles::copyFile(*source, tablefiles::path(folder, CurrentFile()));
+    safefiles::copyFile(templatePath(folder), tablefiles::path(folder, CurrentFile()));
 }
 
-void RestoreFromArchive(SqlConnection& database, int number)
+void ReplaceCurrentWithArchived(SqlConnection& database, int number)
 {
-    database.execute(QStringLiteral("INSERT INTO ") + quoted(CurrentFile()) + QStringLiteral(" (")
-                                    + lineColumns() + QStringLiteral(")\nSELECT ") + lineColumns()
-                                    + QStringLiteral(" FROM ") + quoted(ArchiveFile())
-                                    + QStringLiteral("\nWHERE NRGL = :NRGL AND Kvkd = 0"),
-                                {{QStringLiteral("NRGL"), number}});
+    const QString folder = database.folder();
+    const QString current = tablefiles::path(folder, CurrentFile());
+    const QString staged = current + QStringLiteral(".new");
+    try {
+        safefiles::writeDurableCopy(templatePath(folder), staged);
+        {
+            // A connection of its own, gone before the rename: nothing keeps
+            // the new file open under the name it had while it was filled.
+            SqlConnection building(folder);
+            building.execute(QStringLiteral("INSERT INTO ") + quoted(QFileInfo(staged).fileName())
+                                 + QStringLiteral(" (") + lineColumns() + QStringLiteral(")\nSELECT ") + lineColumns()
+                                 + QStringLiteral(" FROM ") + quoted(ArchiveFile())
+                                 + QStringLiteral("\nWHERE NRGL = :NRGL AND Kvkd = 0"),
+                             {{QStringLiteral("NRGL"), number}});
+        }
+        safefiles::syncFile(staged);
+        safefiles::moveInPlace(staged, current);
+    } catch (...) {
+        safefiles::removeQuietly(staged);
+        throw;
+    }
 }
 
 void Renumber(SqlConnection& database, int from, int to)
