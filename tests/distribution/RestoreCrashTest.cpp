@@ -3,6 +3,7 @@
 // alone nor part of the archived lines: a child restores a document of
 // several thousand lines and is killed somewhere between its start and a
 // little past its usual end.
+#include "support/KilledRuns.h"
 #include "support/TestSupport.h"
 
 #include "core/SafeFiles.h"
@@ -15,8 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -109,37 +108,23 @@ TEST(RestoreCrashSafety, AKilledRestoreLeavesTheOldDistributionOrTheArchivedOneN
     ASSERT_EQ(restored.number, 1);
     ASSERT_EQ(restored.lines, kArchivedLines);
 
-    QRandomGenerator rng(20250402);
-    int oldSeen = 0;
-    int newSeen = 0;
-    // The kill window follows what the runs show, as the pack's crash test
-    // does, so both outcomes are met on a fast or a loaded machine.
-    double scale = 1.2;
-    int runs = 0;
-    for (; runs < 30 || ((oldSeen == 0 || newSeen == 0) && runs < 120); ++runs) {
-        SCOPED_TRACE(runs);
-        safefiles::copyFile(pristine, current);
-        QProcess child;
-        startChild(child, folder);
-        QThread::usleep(rng.bounded(quint64(std::max(1.0, double(restoreMicroseconds) * scale))));
-        child.kill();
-        child.waitForFinished(10000);
-
-        if (testsupport::readFile(current) == oldBytes) {
-            ++oldSeen;
-            if (newSeen == 0)
-                scale *= 1.25;
-            continue;
-        }
-        const Document now = currentDocument(folder);
-        ASSERT_EQ(now.number, 1) << "Vdd.dbf holds neither the old distribution nor the archived one";
-        ASSERT_EQ(now.lines, kArchivedLines) << "Vdd.dbf holds part of the archived distribution";
-        ++newSeen;
-        if (oldSeen == 0)
-            scale /= 1.25;
-    }
-    EXPECT_GT(oldSeen, 0);
-    EXPECT_GT(newSeen, 0);
+    const testsupport::KilledRuns seen = testsupport::KillAtRandomMoments(
+        20250402, restoreMicroseconds, 30, 120,
+        [&](QProcess& child) {
+            safefiles::copyFile(pristine, current);
+            startChild(child, folder);
+        },
+        [&] {
+            if (testsupport::readFile(current) == oldBytes)
+                return true;
+            const Document now = currentDocument(folder);
+            EXPECT_EQ(now.number, 1) << "Vdd.dbf holds neither the old distribution nor the archived one";
+            EXPECT_EQ(now.lines, kArchivedLines) << "Vdd.dbf holds part of the archived distribution";
+            return false;
+        });
+    EXPECT_EQ(seen.leftAsTheyWere + seen.leftDone, seen.runs);
+    EXPECT_GT(seen.leftAsTheyWere, 0);
+    EXPECT_GT(seen.leftDone, 0);
 
     // What a killed run left beside the table does not stop the next one.
     safefiles::copyFile(pristine, current);
