@@ -1,16 +1,13 @@
 #include "distribution/DistributionTables.h"
 
 #include "core/LetterMaps.h"
-#include "core/SafeFiles.h"
+#include "core/StagedTable.h"
 #include "core/StoredRows.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/MemTable.h"
-#include "dbf/DbfError.h"
-#include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 namespace DistributionTables {
@@ -38,14 +35,6 @@ QString lineColumns()
 QString cut(const QString& text, int width)
 {
     return MapUkrLettersSimple(text).left(width);
-}
-
-QString templatePath(const QString& folder)
-{
-    const auto found = tablefiles::find(folder, TemplateFile());
-    if (!found)
-        throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(TemplateFile()));
-    return *found;
 }
 
 }  // namespace
@@ -94,33 +83,26 @@ void ArchiveCurrent(SqlConnection& database)
 
 void ReplaceCurrentWithTemplate(SqlConnection& database)
 {
-    const QString folder = database.folder();
-    safefiles::copyFile(templatePath(folder), tablefiles::path(folder, CurrentFile()));
+    StagedTable current(database.folder(), CurrentFile());
+    current.startFromTemplate(TemplateFile());
+    current.place();
 }
 
 void ReplaceCurrentWithArchived(SqlConnection& database, int number)
 {
     const QString folder = database.folder();
-    const QString current = tablefiles::path(folder, CurrentFile());
-    const QString staged = current + QStringLiteral(".new");
-    try {
-        safefiles::writeDurableCopy(templatePath(folder), staged);
-        {
-            // A connection of its own, gone before the rename: nothing keeps
-            // the new file open under the name it had while it was filled.
-            SqlConnection building(folder);
-            building.execute(QStringLiteral("INSERT INTO ") + quoted(QFileInfo(staged).fileName())
-                                 + QStringLiteral(" (") + lineColumns() + QStringLiteral(")\nSELECT ") + lineColumns()
-                                 + QStringLiteral(" FROM ") + quoted(ArchiveFile())
-                                 + QStringLiteral("\nWHERE NRGL = :NRGL AND Kvkd = 0"),
-                             {{QStringLiteral("NRGL"), number}});
-        }
-        safefiles::syncFile(staged);
-        safefiles::moveInPlace(staged, current);
-    } catch (...) {
-        safefiles::removeQuietly(staged);
-        throw;
+    StagedTable current(folder, CurrentFile());
+    current.startFromTemplate(TemplateFile());
+    {
+        // A connection of its own, gone before the rename: nothing keeps
+        // the new file open under the name it had while it was filled.
+        SqlConnection building(folder);
+        building.execute(QStringLiteral("INSERT INTO ") + current.sqlName() + QStringLiteral(" (") + lineColumns()
+                             + QStringLiteral(")\nSELECT ") + lineColumns() + QStringLiteral(" FROM ")
+                             + quoted(ArchiveFile()) + QStringLiteral("\nWHERE NRGL = :NRGL AND Kvkd = 0"),
+                         {{QStringLiteral("NRGL"), number}});
     }
+    current.place();
 }
 
 void Renumber(SqlConnection& database, int from, int to)
