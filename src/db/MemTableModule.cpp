@@ -13,8 +13,8 @@
 #include "db/MemTableModule.h"
 
 #include "db/SqlFunctions.h"
-#include "db/StagedSavepoints.h"
 #include "db/SqlText.h"
+#include "db/StagedSavepoints.h"
 
 #include <sqlite3.h>
 

@@ -27,8 +27,9 @@ BoundValue BoundValueOf(const QVariant& value);
 bool IsDayText(const QString& text);
 
 // One prepared statement of a connection. Preparing attaches the tables the
-// statement names; the first step() checks them against their files. Values
-// are always bound, never written into the text.
+// statement names; the first step() checks them against their files and
+// locks those it writes until it ends. Values are always bound, never
+// written into the text.
 class SqlStatement {
 public:
     // Prepares the text; throws DataError. A text that is only "SET NULL
@@ -40,11 +41,6 @@ public:
 
     // The tables the statement reads or writes, as it names them.
     const QStringList& tables() const { return m_tables; }
-    // Those of them it inserts into, updates or deletes from: each is locked
-    // from the statement's first step to its end (or, in a transaction, to
-    // the transaction's end), so no other writer changes a record between
-    // the statement's read of it and its write.
-    const QStringList& writtenTables() const { return m_written; }
     // The text SQLite runs (bare file names quoted, column lists added).
     const QString& preparedSql() const { return m_sql; }
 
@@ -82,6 +78,10 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
     QStringList m_tables;
+    // Those it inserts into, updates or deletes from: each is locked from the
+    // statement's first step to its end (in a transaction, to the
+    // transaction's end), so no other writer changes a record between the
+    // statement's read of it and its write.
     QStringList m_written;
     bool m_started = false;
 };

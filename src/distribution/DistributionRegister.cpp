@@ -168,8 +168,8 @@ bool DistributionRegister::refusedWhileUnreadable()
     if (m_unreadable.isEmpty())
         return false;
     ShowError(LoadFailureText() + u"\n\n"_s + m_unreadable
-              + u"\n\nПоточний розподіл залишено без змін: відновіть файл (обслуговування бази даних), "
-                u"тоді завантажте його знову."_s);
+              + u"\n\nФайл поточного розподілу залишено без змін: відновіть його, тоді завантажте розподіл знову "
+                u"(\"Завантажити\", F9)."_s);
     return true;
 }
 
