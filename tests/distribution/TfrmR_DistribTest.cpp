@@ -357,6 +357,30 @@ TEST_F(TfrmR_DistribTest, TheNumberFieldRefusesZeroAndArchivedNumbers)
     EXPECT_TRUE(sink.texts().isEmpty());
 }
 
+TEST_F(TfrmR_DistribTest, OnAnUnreadableDistributionTheButtonsChangeNothing)
+{
+    // The header counts records the file does not hold.
+    QByteArray damaged = testsupport::readFile(demo.file(kVdd));
+    damaged[4] = char(13);
+    testsupport::writeFile(demo.file(kVdd), damaged);
+    open();
+    QStringList shown = sink.takeTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Неможливо загрузити файл \nпомилкова структура\n\n")))
+        << shown[0].toStdString();
+    EXPECT_EQ(view()->model()->rowCount(), 0);
+    EXPECT_EQ(child<QSpinBox>("BaseNum")->value(), 0);
+
+    child<QToolButton>("bNew")->click();
+    const QList<QAction*> archive = child<QMenu>("pmArchive")->actions();
+    ASSERT_EQ(archive.size(), 1);
+    archive[0]->trigger();
+    EXPECT_EQ(sink.takeTexts().size(), 2);
+    EXPECT_FALSE(child<ButtonEdit>("cxAccount")->isEnabled());
+    EXPECT_EQ(child<QSpinBox>("BaseNum")->value(), 0);
+    EXPECT_EQ(testsupport::readFile(demo.file(kVdd)), damaged);
+}
+
 TEST_F(TfrmR_DistribTest, TheMainWindowOpensTheRegisterOnlyWithTheOwnRegion)
 {
     ASSERT_NE(mainEntry(MainCommand::DistributionRegister), nullptr);
