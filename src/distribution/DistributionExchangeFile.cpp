@@ -5,7 +5,6 @@
 #include "core/Money.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
-#include "distribution/DistributionTables.h"
 #include "layouts/TableLayouts.h"
 
 using namespace Qt::StringLiterals;
@@ -87,8 +86,7 @@ QVariantMap DistributionExchangeValues(const MemTable& lines, int row, bool tran
     out.insert(u"KFK"_s, line.code(u"KFK"));
     out.insert(u"KPK"_s, line.code(u"KPK"));
     out.insert(u"S0"_s, (line.money(u"S1") + line.money(u"S2")).toDouble());
-    const QString note = line.mapped(u"NAZ");
-    out.insert(u"NAZ"_s, transferLayout ? note : note.left(50));
+    out.insert(u"NAZ"_s, line.mapped(u"NAZ"));
     for (const char* signatory : {"FN", "PON", "FB", "POB"})
         out.insert(QLatin1String(signatory), line.mapped(QString::fromLatin1(signatory)));
     out.insert(u"SK"_s, exchangeFund(line.code(u"SK")));
@@ -132,8 +130,6 @@ ExchangeFileDescription DistributionExchangeFile(MemTable& lines, const QString&
     file.folder = ExchangeFolder::AccountSubfolderUnlessChosen;
     file.account = sourceAccount.trimmed();
     file.keepsWorkCopy = true;
-    file.refusedNames = {DistributionTables::CurrentFile(), DistributionTables::ArchiveFile(),
-                         DistributionTables::TemplateFile()};
     file.notLoaded = u"Потрібно завантажити розподіл !"_s;
     file.nothingMarked = u"Відсутні відмічені записи розподілу !"_s;
     file.written = u"Файл розподілу асигнувань %1 зформовано!"_s;
