@@ -38,6 +38,7 @@ struct SqlConnection::Private {
     QList<SqlQuery*> queries;
     QStringList* collecting = nullptr;  // the tables of the statement being prepared
     bool ownTables = false;             // a table or view of the engine's own may exist
+    QStringList blankAsNull;            // numeric fields whose blanks the query being run reads as NULL
 
     Private();
     ~Private();
