@@ -2,6 +2,7 @@
 
 #include "dbf/DbfError.h"
 #include "dbf/Decimal.h"
+#include "dbf/ExactNumber.h"
 #include "dbf/FieldBytes.h"
 
 #include <QDateTime>
@@ -176,7 +177,7 @@ QVariant readValue(const DbfField& field, const char* record, TextCodec codec)
             return {};
         if (field.decimals == 0)
             return QVariant(qlonglong(units));
-        return QVariant(double(units) / double(decimal::pow10(field.decimals)));
+        return exactnumber::variant(units, field.decimals);
     }
     case DbfType::Date: {
         const QDate d = readDate(field, record);
@@ -269,6 +270,11 @@ void writeValue(const DbfField& field, char* record, const QVariant& value, Text
         return;
     case DbfType::Numeric:
     case DbfType::Float:
+        if (exactnumber::holds(value)) {
+            const auto n = value.value<ExactNumber>();
+            writeNumber(field, record, n.units, n.scale);
+            return;
+        }
         switch (value.typeId()) {
         case QMetaType::Int:
         case QMetaType::LongLong:

@@ -51,8 +51,9 @@ std::optional<bool> readLogical(const DbfField& field, const char* record);
 // the empty date; ok is false only for text that is no date.
 QDate dateFromText(const QString& text, bool& ok);
 
-// C: QString; N and F: qlonglong without decimals, double with them (or an
-// invalid QVariant when the bytes are not a number); D: QDate (null when
+// C: QString; N and F: qlonglong without decimals, with them a double or,
+// beyond what a double carries, an ExactNumber (or an invalid QVariant when
+// the bytes are not a number); D: QDate (null when
 // empty); L: bool (invalid when unknown); M: the memo block reference text.
 QVariant readValue(const DbfField& field, const char* record, TextCodec codec);
 

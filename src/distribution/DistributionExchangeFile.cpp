@@ -35,11 +35,7 @@ public:
     }
     QString mapped(QStringView field) const { return MapUkrLettersSimple(text(field)); }
     qlonglong code(QStringView field) const { return CodeValue(value(field)); }
-    Money money(QStringView field) const
-    {
-        const QVariant v = value(field);
-        return v.isNull() || !v.isValid() ? Money() : Money::fromDouble(v.toDouble());
-    }
+    Money money(QStringView field) const { return Money::fromVariant(value(field)); }
 
 private:
     const MemTable& m_lines;
@@ -85,7 +81,7 @@ QVariantMap DistributionExchangeValues(const MemTable& lines, int row, bool tran
     out.insert(u"MFO"_s, line.code(u"MFO"));
     out.insert(u"KFK"_s, line.code(u"KFK"));
     out.insert(u"KPK"_s, line.code(u"KPK"));
-    out.insert(u"S0"_s, (line.money(u"S1") + line.money(u"S2")).toDouble());
+    out.insert(u"S0"_s, (line.money(u"S1") + line.money(u"S2")).toVariant());
     out.insert(u"NAZ"_s, line.mapped(u"NAZ"));
     for (const char* signatory : {"FN", "PON", "FB", "POB"})
         out.insert(QLatin1String(signatory), line.mapped(QString::fromLatin1(signatory)));

@@ -8,6 +8,7 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfFile.h"
 #include "dbf/TableFiles.h"
 #include "reference/ui/RowCodesDialog.h"
 #include "support/ExchangeSupport.h"
@@ -342,6 +343,34 @@ TEST_F(ChangeEntryTest, AUnitOfTheNetworkWithABlankLevelHasNoneAndItsRowIsRefuse
     SqlQuery other(dm().ADOConnection2, QStringLiteral("SELECT SUM(SRK) AS S FROM \"Fpo.dbf\" WHERE KPOL = 104512"));
     other.open();
     EXPECT_EQ(other.value(u"S"), QVariant(qlonglong(0)));
+}
+
+TEST_F(ChangeEntryTest, TheSumsOfARowReachTheTableToTheKopeckAtTheirWidestAndSmallest)
+{
+    prepare(1, true);
+    AnnualChangeEntry annual(codes(), dm().ADOConnection2, ministry, changeRows());
+    annual.open(1);
+    fillNew(annual);
+    annual.amounts().sutvg = hryvnias("-0.01");
+    annual.amounts().fees[0] = hryvnias("999999999999.99");
+    annual.amounts().ownOther[0] = hryvnias("-99999999999.99");
+    annual.feesLeft();
+    annual.ownOtherLeft();
+    annual.specialFundLeft();
+    ASSERT_TRUE(annual.save().saved) << sink.texts().join(u'|').toStdString();
+    const QString table = tablefiles::find(demo.path(), kMinistryTable).value();
+    // The bytes of the row saved last, as the file holds them.
+    const DbfFile file = DbfFile::open(table);
+    QByteArray record(file.recordLength(), ' ');
+    file.readRecord(file.recordCount() - 1, record.data());
+    const auto stored = [&](const char* field) {
+        const DbfField& f = file.fields().at(std::size_t(file.fieldIndex(QString::fromLatin1(field))));
+        return QByteArray(record.constData() + f.offset, f.length).trimmed();
+    };
+    EXPECT_EQ(stored("SUTVG"), "-0.01");
+    EXPECT_EQ(stored("S101"), "999999999999.99");
+    EXPECT_EQ(stored("S201"), "-99999999999.99");
+    EXPECT_EQ(stored("SUTVSG"), "900000000000.00");
 }
 
 TEST_F(ChangeEntryTest, AFailedSaveLeavesTheBufferAsTheTableIs)
