@@ -321,8 +321,9 @@ TEST_F(PlainSelect, ANumberThatIsNoNumberIsRefusedByBothWays)
         record.replace(code.offset, code.length, "  **  ");  // another writer's overflow mark
         f.writeRecord(8, record.constData());
     }
+    // Read as rows, or summed: a total that left the value out would be wrong.
     const QString sql = QStringLiteral("SELECT * FROM \"Mix.dbf\"");
-    for (const QString& text : {sql, throughTheEngine(sql)}) {
+    for (const QString& text : {sql, throughTheEngine(sql), QStringLiteral("SELECT SUM(CODE) FROM \"Mix.dbf\"")}) {
         SqlConnection conn(dir.path());
         SqlQuery query(conn, text);
         try {
