@@ -52,7 +52,8 @@ bool recodeTable(const QString& path, int fd, std::uint8_t mark, TextCodec from,
     // Beside the real file, when the table is reached through a link.
     const QString target = QFileInfo(path).canonicalFilePath();
     try {
-        const DbfFile table = DbfFile::open(target);
+        DbfFile table = DbfFile::open(target);
+        table.setChecksValues(false);  // only the texts' bytes are recoded
         const DbfHeader& header = table.header();
 
         QByteArray head(header.headerLength, '\0');

@@ -91,6 +91,8 @@ Tdm::Tdm()
       qryTemp(localSql),
       qryTemp1(localSql)
 {
+    // A unit whose level is blank has none: the entry forms refuse its rows.
+    qrSelFpo.setBlankAsNull({QStringLiteral("SRK")});
 }
 
 Tdm::~Tdm() = default;

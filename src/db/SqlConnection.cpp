@@ -102,7 +102,7 @@ SqlConnection::Private::Private()
                     && dbfmodule::registerModule(db, [this](int id) {
                            const auto it = pendingDbf.find(id);
                            return it != pendingDbf.end() ? it->second : nullptr;
-                       })
+                       }, &blankAsNull)
                     && memtablemodule::registerModule(db, [this](int id) {
                            const auto it = pendingMemory.find(id);
                            return it != pendingMemory.end() ? it->second : QPointer<MemTable>();

@@ -45,6 +45,7 @@ struct SqlConnection::Private {
     // transaction is open any more.
     std::vector<std::shared_ptr<DbfSource>> locked;
     bool ownTables = false;             // a table or view of the engine's own may exist
+    QStringList blankAsNull;            // numeric fields whose blanks the query being run reads as NULL
 
     Private();
     ~Private();

@@ -2,6 +2,7 @@
 
 #include "db/SqlConnectionPrivate.h"
 #include "db/ValueKind.h"
+#include "dbf/ExactNumber.h"
 
 #include <sqlite3.h>
 
@@ -37,6 +38,12 @@ BoundValue BoundValueOf(const QVariant& value)
         bound.integer = value.toLongLong();
         break;
     case ValueKind::Real:
+        if (exactnumber::holds(value)) {
+            // Its digits, which the record writer stores as they are.
+            bound.kind = BoundValue::Text;
+            bound.text = value.toString();
+            break;
+        }
         bound.kind = BoundValue::Real;
         bound.real = value.toDouble();
         break;

@@ -128,7 +128,7 @@ TEST(DbfBadInput, BytesAfterANamesZeroAreLeftOvers)
     EXPECT_EQ(f.recordCount(), 3);
 }
 
-TEST(DbfBadInput, ANumberTooLargeForTheProgramNamesTheFile)
+TEST(DbfBadInput, ANumberTooLargeOrNoNumberNamesTheFile)
 {
     TempFolder dir;
     const QString path = dir.file(QStringLiteral("wide.dbf"));
@@ -144,7 +144,7 @@ TEST(DbfBadInput, ANumberTooLargeForTheProgramNamesTheFile)
         {"                  12", "             1234.50", true},
         {" 9223372036854775807", "92233720368547758.07", true},  // 64 bits exactly
         {"-9223372036854775807", "                    ", true},
-        {"   garbage          ", "                    ", true},     // no number: an empty value
+        {"   garbage          ", "                    ", false},    // no number: refused, not taken as empty
         {"99999999999999999999", "                    ", false},
         {"                   1", "99999999999999999.99", false},
     };
@@ -219,4 +219,61 @@ TEST(DbfBadInput, APipeUnderATablesNameIsRefusedWithoutWaitingForAWriter)
         EXPECT_TRUE(message.contains(QStringLiteral("не є звичайним файлом"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QLatin1String(".dbf"))) << message.toStdString();
     }
+}
+
+TEST(DbfBadInput, AValueOfNoReadableKindIsRefusedWithItsRecordAndFieldAnEmptyOneIsNot)
+{
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("values.dbf"));
+    const DbfFieldDefs defs = {{QStringLiteral("S"), DbfType::Numeric, 15, 2},
+                               {QStringLiteral("KPOL"), DbfType::Numeric, 6, 0},
+                               {QStringLiteral("DAT"), DbfType::Date, 8, 0},
+                               {QStringLiteral("FLAG"), DbfType::Logical, 1, 0},
+                               {QStringLiteral("NAME"), DbfType::Character, 10, 0}};
+    struct Case {
+        const char* s;
+        const char* kpol;
+        const char* dat;
+        const char* flag;
+        const char* refused;  // the field and its bytes, or nullptr
+    };
+    const Case cases[] = {
+        {"         100.50", "  1234", "20250301", "T", nullptr},
+        {"               ", "      ", "        ", " ", nullptr},  // every value empty
+        {"           0.00", "     0", "00000000", "?", nullptr},
+        {"          -0.01", "    -1", "20240229", "n", nullptr},
+        {"          12a.5", "  1234", "20250301", "T", "поле S: «12a.5» не є числом"},
+        {"*****          ", "  1234", "20250301", "T", "поле S: «*****» не є числом"},
+        {"          1e308", "  1234", "20250301", "T", "поле S: «1e308» не є числом"},
+        {"          1.2.3", "  1234", "20250301", "T", "поле S: «1.2.3» не є числом"},
+        {"         100.50", "  12-4", "20250301", "T", "поле KPOL: «12-4» не є числом"},
+        {"         100.50", "  1234", "20250230", "T", "поле DAT: «20250230» не є датою"},
+        {"         100.50", "  1234", "2025AB01", "T", "поле DAT: «2025AB01» не є датою"},
+        {"         100.50", "  1234", "20250301", "X", "поле FLAG: «X» не є логічним значенням"},
+    };
+    {
+        DbfFile f = DbfFile::create(path, defs, 0x65);
+        for (const Case& c : cases) {
+            const QByteArray record =
+                QByteArray(" ") + c.s + c.kpol + c.dat + c.flag + QByteArray("Назва").leftJustified(10, ' ');
+            ASSERT_EQ(record.size(), f.recordLength());
+            f.appendRecord(record.constData());
+        }
+        // A deleted record is no row: what it holds is never read.
+        f.appendRecord((QByteArray("*") + "          12a.5" + "  1234" + "20250301" + "T" + "          ").constData());
+    }
+    const DbfFile read = DbfFile::open(path);
+    QByteArray record(read.recordLength(), '\0');
+    for (std::int64_t i = 0; i < read.recordCount(); ++i) {
+        const char* refused = i < std::int64_t(std::size(cases)) ? cases[i].refused : nullptr;
+        SCOPED_TRACE(i);
+        try {
+            read.readRecord(i, record.data());
+            EXPECT_EQ(refused, nullptr);
+        } catch (const DbfError& e) {
+            ASSERT_NE(refused, nullptr) << e.message().toStdString();
+            EXPECT_EQ(e.message(), QStringLiteral("Файл %1: запис №%2, %3").arg(path).arg(i + 1).arg(QString::fromUtf8(refused)));
+        }
+    }
+    EXPECT_THROW(read.checkRecords(), DbfError);
 }

@@ -3,6 +3,7 @@
 // them; a picture of the expenditure order filled in, kept in
 // <build>/screenshots/orders.
 #include "OrdersFixture.h"
+#include "support/ExchangeSupport.h"
 #include "support/WidgetSupport.h"
 
 #include "core/LetterMaps.h"
@@ -373,6 +374,41 @@ TEST_F(OrderDialogs, AChangedOrderClosesWithItsSave)
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "S"}), QStringList{"ND=         3|S=75.00"});
     EXPECT_EQ(dm().dxMemR_ZP.value(0, u"OP").toInt(), 0);
+}
+
+TEST_F(OrderDialogs, TheWidestSumSurvivesASaveAndASecondOneToTheKopeck)
+{
+    // 99 999 999 999 999.99 has more digits than a double carries; shown
+    // grouped it is longer than the field was once allowed to hold.
+    const QString widest = QStringLiteral("99999999999999.99");
+    prepareNew(DocumentKind::OtherClientsOrder);
+    {
+        TfrmPayOther window(documents, dm().dxMemR_ZP);
+        window.prepare(1);
+        show(window);
+        typePayee(window);
+        type(window, "Amount", widest);
+        type(window, "Notes", QStringLiteral("Повернення"));
+        EXPECT_EQ(text(window, "Amount"), QStringLiteral("99 999 999 999 999.99"));
+        press(window, "bSave");
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+    }
+    const QString pm = demo.file(QStringLiteral("PM.dbf"));
+    EXPECT_EQ(testsupport::DbfColumn(pm, QStringLiteral("S")), QStringList{widest});
+    EXPECT_EQ(testsupport::DbfColumn(pm, QStringLiteral("S1")), QStringList{widest});
+
+    // Loaded again and saved unchanged, it stays what it was.
+    documents.period().setKind(PeriodKind::Year);
+    ASSERT_TRUE(documents.acExecExecute());
+    documents.setActiveTab(DocumentTable::PaymentOrders);
+    ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOther);
+    TfrmPayOther window(documents, dm().dxMemR_ZP);
+    window.prepare(0);
+    show(window);
+    EXPECT_EQ(text(window, "Amount"), QStringLiteral("99 999 999 999 999.99"));
+    press(window, "bSave");
+    EXPECT_EQ(takeMessages(), QStringList{});
+    EXPECT_EQ(testsupport::DbfColumn(pm, QStringLiteral("S")), QStringList{widest});
 }
 
 TEST_F(OrderDialogs, TheRegisterOpensTheDialogOfEachKind)

@@ -194,7 +194,7 @@ bool DocumentSearch::search(DocumentPage kind, std::optional<PeriodKind> period,
                 list.setParameter(it.key(), it.value());
         }
         count.open();
-        const Money sum = Money::fromDouble(count.value(u"vSum").toDouble());
+        const Money sum = Money::fromVariant(count.value(u"vSum"));
         statusText = QStringLiteral("Кількість документів- %1 на суму- %2")
                          .arg(count.value(u"vCnt").toLongLong())
                          .arg(PlainSumText(sum));
