@@ -118,7 +118,7 @@ bool DistributionRegister::loadCurrent(bool todayWhenEmpty, const QDate& today)
         const auto* data = dynamic_cast<const DataError*>(&e);
         m_unreadable = data && !data->missingTable().isEmpty() ? QString() : e.message();
         m_lines.clear();
-        ShowError(LoadFailureText() + u"\n\n"_s + e.message());
+        ShowError(LoadFailureText());
         loaded = false;
     }
     m_lines.first();

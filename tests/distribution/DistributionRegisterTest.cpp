@@ -225,9 +225,9 @@ TEST_F(DistributionRegisterTest, AnUnreadableCurrentDistributionIsNeverReplacedA
         DistributionRegister opened(dm(), lines);
         opened.open(today);
         QStringList shown = sink.takeTexts();
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_TRUE(shown[0].startsWith(failed + u"\n\n"_s)) << shown[0].toStdString();
-        EXPECT_TRUE(shown[0].contains(QLatin1String("Vdd.dbf"))) << shown[0].toStdString();
+        // The failed start says what the user's own form says; the refusals
+        // below name the file and what is wrong with it.
+        EXPECT_EQ(shown, QStringList(failed));
         EXPECT_TRUE(opened.currentUnreadable());
         EXPECT_TRUE(lines.isEmpty());
         ASSERT_EQ(opened.archiveList().size(), 1);

@@ -365,9 +365,7 @@ TEST_F(TfrmR_DistribTest, OnAnUnreadableDistributionTheButtonsChangeNothing)
     testsupport::writeFile(demo.file(kVdd), damaged);
     open();
     QStringList shown = sink.takeTexts();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Неможливо загрузити файл \nпомилкова структура\n\n")))
-        << shown[0].toStdString();
+    EXPECT_EQ(shown, QStringList(QStringLiteral("Неможливо загрузити файл \nпомилкова структура")));
     EXPECT_EQ(view()->model()->rowCount(), 0);
     EXPECT_EQ(child<QSpinBox>("BaseNum")->value(), 0);
 
