@@ -7,6 +7,7 @@
 #include "PrintTestSupport.h"
 
 #include "core/ProgramValues.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/MemGrid.h"
 #include "core/ui/HelpWindow.h"
 #include "datamodule/Tdm.h"
@@ -32,7 +33,6 @@
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -98,7 +98,7 @@ TEST_F(RefinedEstimateWindowTest, OpensOnAllocationsWithItsToolbarAndPrintMenu)
     EXPECT_TRUE(window.findChild<QWidget*>(u"lblChoose"_s) != nullptr);
 
     QStringList buttons;
-    auto* bar = child<QToolBar>(window, "toolBar");
+    auto* bar = child<CommandBar>(window, "toolBar");
     for (QAction* a : bar->actions()) {
         if (a->isSeparator())
             continue;
@@ -124,7 +124,7 @@ TEST_F(RefinedEstimateWindowTest, OpensOnAllocationsWithItsToolbarAndPrintMenu)
     EXPECT_FALSE(kind()->hasFocus() || kind()->lineEdit()->hasFocus());
     EXPECT_EQ(kind()->currentText(), u"1 - асигнування"_s);
     QStatusTipEvent tip(u"Завантажити дані уточненого кошторису"_s);
-    QApplication::sendEvent(child<QToolBar>(window, "toolBar"), &tip);
+    QApplication::sendEvent(child<CommandBar>(window, "toolBar"), &tip);
     EXPECT_EQ(window.findChild<QStatusBar*>()->currentMessage(), u"Завантажити дані уточненого кошторису"_s);
 }
 
