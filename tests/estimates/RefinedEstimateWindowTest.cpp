@@ -32,6 +32,8 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -163,6 +165,24 @@ TEST_F(RefinedEstimateWindowTest, BuildThenLoadShowsTheEstimateWithItsChanges)
               QDate(QDate::currentDate().year(), 3, 14).toString(u"dd.MM.yyyy"_s));
     // Cells in whole hryvnias, S203 plain, footers with kopecks under "коп.".
     EXPECT_EQ(grid()->footerText(sutvg), u"1 676 500.50"_s);
+    // The footer's sums with their kopecks stand whole on their one line:
+    // the columns are as wide as their footers ask.
+    QApplication::processEvents();
+    MemGrid* shown = child<MemGrid>(window, "grid");
+    QTableView* footer = nullptr;
+    for (QTableView* view : shown->findChildren<QTableView*>())
+        if (view != shown->view() && view->isVisible())
+            footer = view;
+    ASSERT_NE(footer, nullptr);
+    for (const QString& field : {u"SUTVG"_s, u"SUTVSG"_s, u"SUTVS"_s, u"SUTVD"_s, u"SUTVI"_s, u"SUTVR"_s}) {
+        const QModelIndex sum = footer->model()->index(0, column(field));
+        QStyleOptionViewItem option;
+        option.initFrom(footer);
+        option.font = sum.data(Qt::FontRole).value<QFont>();
+        const QSize wanted = footer->itemDelegate()->sizeHint(option, sum);
+        EXPECT_LE(wanted.width(), footer->columnWidth(sum.column())) << field.toStdString() << " " << sum.data().toString().toStdString();
+        EXPECT_LE(wanted.height(), footer->rowHeight(0)) << field.toStdString();
+    }
 
     // A kind typed by hand is taken; one that names none is refused.
     typeKind(u"3"_s);

@@ -215,6 +215,8 @@ MemGrid::MemGrid(QWidget* parent) : QWidget(parent)
     m_footer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_footer->setFocusPolicy(Qt::NoFocus);
     m_footer->setSelectionMode(QAbstractItemView::NoSelection);
+    // A sum is never broken onto a second line that its one row would cut.
+    m_footer->setWordWrap(false);
     m_footer->setFixedHeight(m_view->verticalHeader()->defaultSectionSize() + 4);
     m_footer->setVisible(false);
     layout->addWidget(m_footer);
@@ -517,15 +519,19 @@ void MemGrid::resizeColumnsToContents()
     m_view->resizeColumnsToContents();
     if (!m_model || !m_model->hasFooter())
         return;
-    QFont bold = m_footer->font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    const int padding = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 8;
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        const int wanted = metrics.horizontalAdvance(m_model->footerText(c)) + padding;
+        const int wanted = footerWidth(c);
         if (wanted > m_view->columnWidth(c))
             m_view->setColumnWidth(c, wanted);
     }
+}
+
+int MemGrid::footerWidth(int column) const
+{
+    QFont bold = m_footer->font();
+    bold.setBold(true);
+    const int padding = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 8;
+    return QFontMetrics(bold).horizontalAdvance(m_model->footerText(column)) + padding;
 }
 
 void MemGrid::updateFooter()
@@ -543,6 +549,12 @@ void MemGrid::updateFooter()
         bold.setBold(true);
         item->setFont(bold);
         footer->setItem(0, c, item);
+        // A sum changed in place (a row corrected, kopecks that appear)
+        // widens its column as a load would.
+        if (m_keepFitted && c < m_fullWidths.size() && footerWidth(c) > m_fullWidths[c]) {
+            m_fullWidths[c] = footerWidth(c);
+            m_view->setColumnWidth(c, m_fullWidths[c]);
+        }
         m_footer->setColumnWidth(c, m_view->columnWidth(c));
     }
 }
@@ -666,7 +678,7 @@ void MemGrid::giveWayToKeyColumns()
     const int excess = total - m_view->viewport()->width();
     if (excess > 0 && !texts.isEmpty()) {
         // A long text keeps at least its caption and its first words.
-        const int firstWords = m_view->fontMetrics().averageCharWidth() * 24;
+        const int firstWords = m_view->fontMetrics().averageCharWidth() * 30;
         QHash<int, int> floor;
         for (int c : texts)
             floor[c] = qMax(firstWords, m_view->horizontalHeader()->sectionSizeHint(c));

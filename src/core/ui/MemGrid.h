@@ -90,6 +90,8 @@ protected:
 private:
     void syncViewToTable(int row);
     void updateFooter();
+    // What a column's footer sum needs to stand whole.
+    int footerWidth(int column) const;
     void shareWidth();
     void fitBandRow();
     // The footer and the bands leave room for the row header the grid shows.
