@@ -16,25 +16,31 @@ QScreen* screenOf(const QWidget* window)
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-// What the desktop adds round a window (title bar, borders), taken from a
-// window already shown; nothing while none is.
+// What the desktop adds round a window (title bar, borders): the window's
+// own frame where the platform tells it before the window is first shown,
+// else that of a window already shown; nothing while none is known.
 QSize frameExtent(const QWidget* window)
 {
-    // The window's own frame, where the platform tells it before the window
-    // is first shown.
+    const auto extent = [](int left, int top, int right, int bottom) {
+        return QSize(qMax(0, left) + qMax(0, right), qMax(0, top) + qMax(0, bottom));
+    };
     if (const QWindow* handle = window->windowHandle()) {
         const QMargins m = handle->frameMargins();
-        if (!m.isNull())
-            return QSize(m.left() + m.right(), m.top() + m.bottom());
+        const QSize own = extent(m.left(), m.top(), m.right(), m.bottom());
+        if (!own.isNull())
+            return own;
     }
     for (const QWidget* shown : QApplication::topLevelWidgets()) {
         if (shown == window || !shown->isVisible())
             continue;
-        const QSize extent = shown->frameGeometry().size() - shown->geometry().size();
-        if (!extent.isEmpty())
-            return extent;
+        const QRect outer = shown->frameGeometry();
+        const QRect inner = shown->geometry();
+        const QSize other = extent(inner.left() - outer.left(), inner.top() - outer.top(),
+                                   outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        if (!other.isNull())
+            return other;
     }
-    return {};
+    return QSize(0, 0);
 }
 
 class ShownWindows : public QObject {
