@@ -702,10 +702,34 @@ int dbfRollback(sqlite3_vtab* vtab)
     return SQLITE_OK;
 }
 
+/*
+** xSavepoint, xRelease and xRollbackTo: inside a transaction every statement
+** begins at a savepoint, and one that fails goes back to it, so that the
+** rows it staged before it failed never reach the file with the next
+** statement's COMMIT.
+*/
+int dbfSavepoint(sqlite3_vtab* vtab, int level)
+{
+    reinterpret_cast<DbfVtab*>(vtab)->source->savepoint(level);
+    return SQLITE_OK;
+}
+
+int dbfRelease(sqlite3_vtab* vtab, int level)
+{
+    reinterpret_cast<DbfVtab*>(vtab)->source->releaseSavepoint(level);
+    return SQLITE_OK;
+}
+
+int dbfRollbackTo(sqlite3_vtab* vtab, int level)
+{
+    reinterpret_cast<DbfVtab*>(vtab)->source->rollbackToSavepoint(level);
+    return SQLITE_OK;
+}
+
 sqlite3_module makeModule()
 {
     sqlite3_module m{};
-    m.iVersion = 1;
+    m.iVersion = 2;
     m.xCreate = dbfConnect;
     m.xConnect = dbfConnect;
     m.xBestIndex = dbfBestIndex;
@@ -723,6 +747,9 @@ sqlite3_module makeModule()
     m.xSync = dbfSync;
     m.xCommit = dbfCommit;
     m.xRollback = dbfRollback;
+    m.xSavepoint = dbfSavepoint;
+    m.xRelease = dbfRelease;
+    m.xRollbackTo = dbfRollbackTo;
     return m;
 }
 

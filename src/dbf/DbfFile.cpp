@@ -34,10 +34,9 @@ private:
 
 void DbfFile::lock()
 {
-    if (m_lockDepth++ == 0) {
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
+    if (m_lockDepth == 0 && !LockExclusive(m_fd))
+        throw DbfError(QStringLiteral("Файл %1 зайнято іншою програмою; спробуйте ще раз пізніше").arg(m_path));
+    ++m_lockDepth;
 }
 
 void DbfFile::unlock()
@@ -102,13 +101,7 @@ DbfFile DbfFile::open(const QString& path, Access access)
     DbfFile f;
     f.m_path = path;
     f.m_access = access;
-    const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    f.m_fd = ::open(QFile::encodeName(path).constData(), flags);
-    if (f.m_fd < 0) {
-        if (errno == ENOENT)
-            throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(path));
-        f.fail(QStringLiteral("не вдалося відкрити"));
-    }
+    f.m_fd = OpenRegularFile(path, access == Access::ReadWrite ? O_RDWR : O_RDONLY).release();
     f.m_journal = dbfjournal::pathOf(path);
     f.settleJournal();
     f.readHeader();

@@ -92,11 +92,20 @@ public:
     // are rebuilt anyway may turn it off.
     void setDurable(bool durable) { m_durable = durable; }
 
+    // The table's exclusive advisory lock (flock), held by one writer at a
+    // time: an append or a statement's journal takes it for its own length,
+    // and a statement that rewrites records holds it from before it reads
+    // them to after it wrote them, so that no other writer's change falls
+    // between (and is lost). Nested holds of one handle share the lock.
+    // Another holder is waited for; one that keeps it for half a minute
+    // makes lock() throw DbfError naming the file.
+    void lock();
+    void unlock();
+    bool isLocked() const { return m_lockDepth > 0; }
+
 private:
     class Lock;
 
-    void lock();
-    void unlock();
     void settleJournal();
     std::int64_t appendLocked(const char* records, std::int64_t count);
     void stampDate();

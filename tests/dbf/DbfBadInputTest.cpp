@@ -2,12 +2,21 @@
 #include "support/TestSupport.h"
 
 #include "dbf/DbfError.h"
+#include "dbf/FileDescriptor.h"
+#include "dbf/TableFiles.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 
+#include <chrono>
 #include <functional>
+#include <future>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace dbftest;
 using testsupport::TempFolder;
@@ -170,4 +179,44 @@ TEST(DbfBadInput, ANumberTooLargeForTheProgramNamesTheFile)
     bytes = QByteArray(" ") + QByteArray(" 123456789012345678") + QByteArray(20, ' ');
     ASSERT_TRUE(dbfvalue::readNumber(n, bytes.constData(), units));
     EXPECT_EQ(units, 123456789012345678LL);
+}
+
+TEST(DbfBadInput, APipeUnderATablesNameIsRefusedWithoutWaitingForAWriter)
+{
+    TempFolder dir;
+    const QString pipe = dir.file(QStringLiteral("Vdd.dbf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkdir(dir.file(QStringLiteral("Order.dbf"))));
+    // Found as the table it stands for, so that its open says what it is;
+    // a folder is no table at all.
+    EXPECT_EQ(tablefiles::find(dir.path(), QStringLiteral("VDD")), std::optional<QString>(pipe));
+    EXPECT_EQ(tablefiles::find(dir.path(), QStringLiteral("Order.dbf")), std::nullopt);
+
+    const std::function<void()> opens[] = {
+        [&] { DbfFile::open(pipe); },
+        [&] { DbfFile::open(pipe, DbfFile::Access::ReadWrite); },
+        [&] { OpenRegularFile(pipe, O_WRONLY); },
+        [&] { DbfFile::open(dir.file(QStringLiteral("Order.dbf"))); },
+    };
+    for (const auto& open : opens) {
+        auto refusal = std::async(std::launch::async, [&open]() -> QString {
+            try {
+                open();
+            } catch (const DbfError& e) {
+                return e.message();
+            }
+            return {};
+        });
+        if (refusal.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // A writer lets the waiting open go, so the test ends either way.
+            const int feeder = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (feeder >= 0)
+                ::close(feeder);
+            refusal.wait();
+            FAIL() << "the open waits on the pipe";
+        }
+        const QString message = refusal.get();
+        EXPECT_TRUE(message.contains(QStringLiteral("не є звичайним файлом"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(".dbf"))) << message.toStdString();
+    }
 }

@@ -202,7 +202,8 @@ TEST_F(OrderDialogs, TransferOrderTypedAndSaved)
     type(window, "cS1", QStringLiteral("1200"));
     enter(window, "Notes");
     press(window, "sbCreate1");
-    press(window, "bSave");
+    child(window, "bSave")->setFocus();
+    QTest::keyClick(child(window, "bSave"), Qt::Key_Enter);  // the keypad's
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
     EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"VZK", "S", "KEKV", "KFK", "NDOC", "NAZ"}),
               QStringList{"VZK=5|S=1200.00|KEKV=2620|KFK=763|NDOC=|NAZ=2301010;2620;;в т.ч.ПДВ-200,00"});
@@ -364,7 +365,9 @@ TEST_F(OrderDialogs, AChangedOrderClosesWithItsSave)
     EXPECT_EQ(text(window, "Amount"), QStringLiteral("70.00"));
     EXPECT_FALSE(child(window, "bCut")->isEnabled());
     type(window, "Amount", QStringLiteral("75"));
-    press(window, "bSave");
+    // Enter on the focused "Зберегти" saves as the click does.
+    child(window, "bSave")->setFocus();
+    QTest::keyClick(child(window, "bSave"), Qt::Key_Return);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_TRUE(takeMessages().isEmpty());

@@ -107,6 +107,7 @@ void PaymentOrderDialog::bind()
     }
     prepareFields();
     setCloseButton(control<QAbstractButton>("bCancel"));
+    setSaveButton(control<QAbstractButton>("bSave"));
 
     auto leave = [this](const char* name, std::function<OrderFocus()> handler) {
         QWidget* field = control<QWidget>(name);

@@ -1,0 +1,1 @@
+// The translation unit the program's precompiled headers are made for.
