@@ -6,6 +6,7 @@
 #include "core/ui/ProgressWindows.h"
 #include "core/ui/QtMessageSink.h"
 #include "core/ui/QtTranslations.h"
+#include "core/ui/ScreenFit.h"
 #include "datamodule/Tdm.h"
 #include "excel/ui/ExcelKitWidgets.h"
 #include "print/ui/ReportPreview.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("TORVENIX"));
     QApplication::setApplicationVersion(QStringLiteral(TORVENIX_VERSION));
     InstallQtTranslations();
+    FitWindowsToScreen();
 
     QtMessageSink messages;
     setMessageSink(&messages);

@@ -210,3 +210,17 @@ QString MemTableModel::footerText(int column) const
         return m_columns[column].format(m_table->sum(f));
     return displayText(field, m_table->sum(f));
 }
+
+MemTableModel::Column MemTableModel::rowImageColumn(const QString& field)
+{
+    Column c{field, QStringLiteral("*")};
+    c.format = [](const QVariant&) { return QString(); };
+    return c;
+}
+
+MemTableModel::Column MemTableModel::rowNumberColumn()
+{
+    Column c{QString(), QStringLiteral("№ з/п")};
+    c.rowNumber = true;
+    return c;
+}

@@ -72,6 +72,12 @@ public:
     // with their decimals.
     static QString displayText(const MemField& field, const QVariant& value);
 
+    // The first columns of a register's grid: "*", where an image shows the
+    // row's state (`field` holds it; its cells show no text), and "№ з/п",
+    // each row's place in the grid.
+    static Column rowImageColumn(const QString& field = {});
+    static Column rowNumberColumn();
+
 signals:
     void currentRowChanged(int row);
     void footerChanged();

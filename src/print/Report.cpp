@@ -5,6 +5,7 @@
 #include "print/TextMeasure.h"
 
 #include <algorithm>
+#include <cmath>
 
 // ---------------------------------------------------------------------------
 // BandContext
@@ -264,6 +265,8 @@ private:
                     if (needed > s.rect.height())
                         s.rect.setHeight(needed);
                 }
+            } else if (s.design->frame && !s.text.isEmpty()) {
+                fitIntoCell(s);
             }
             const QRectF& design = s.design->rect;
             if (s.design->kind != ElementKind::Line && s.rect.height() > design.height() + 0.01)
@@ -288,6 +291,19 @@ private:
                 s.rect.setBottom(std::max(s.rect.bottom(), m.height));
         }
         return m;
+    }
+
+    // A value set on one line never crosses the frame of its cell: a text
+    // wider than the cell (an IBAN in a column of account numbers) is set in
+    // a smaller size, down to three fifths of its own.
+    void fitIntoCell(ElementState& s) const
+    {
+        const double room = s.rect.width() - 2 * kCellPadding;
+        const double width = m_measure.width(s.font, s.text);
+        if (room <= 0 || width <= room)
+            return;
+        const double size = s.font.pointSizeF();
+        s.font.setPointSizeF(std::max(std::floor(size * room / width * 10) / 10, size * 0.6));
     }
 
     double blockHeight(const BandContext& ctx, double height) const

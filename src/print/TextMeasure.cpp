@@ -28,6 +28,11 @@ double TextMeasure::lineHeight(const QFont& font) const
     return QFontMetricsF(font, &referenceDevice()).height() * m_scale;
 }
 
+double TextMeasure::width(const QFont& font, const QString& text) const
+{
+    return QFontMetricsF(font, &referenceDevice()).horizontalAdvance(text) * m_scale;
+}
+
 QStringList TextMeasure::wrap(const QFont& font, const QString& text, double maxWidth) const
 {
     const QFontMetricsF metrics(font, &referenceDevice());

@@ -11,6 +11,8 @@ public:
     explicit TextMeasure(double unitsPerInch);
 
     double lineHeight(const QFont& font) const;
+    // The width of a text set on one line.
+    double width(const QFont& font, const QString& text) const;
     // Lines of at most `width`: breaks at blanks (which are dropped) and
     // after hyphens; a word longer than a line is cut where it must be.
     // Line breaks in the text always break.

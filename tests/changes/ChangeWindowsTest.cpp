@@ -6,6 +6,7 @@
 #include "changes/ui/TfrmR_KoshtZm.h"
 
 #include "core/ProgramValues.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/MemGrid.h"
 #include "core/ui/SumEdit.h"
 #include "datamodule/Tdm.h"
@@ -37,7 +38,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -96,7 +96,7 @@ protected:
     // The toolbar's visible buttons by their captions.
     static QStringList visibleButtons(QWidget& window)
     {
-        auto* bar = child<QToolBar>(window, "toolBar");
+        auto* bar = child<CommandBar>(window, "toolBar");
         QStringList out;
         for (QAction* a : bar->actions()) {
             if (!a->isVisible() || a->isSeparator())

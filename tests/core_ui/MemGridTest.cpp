@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QStyleOptionViewItem>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -105,6 +106,60 @@ TEST(MemGrid, TheFooterStandsUnderItsColumnsBesideARowHeader)
         const QPoint sum = footer->viewport()->mapTo(&grid, footer->visualRect(footer->model()->index(0, c)).topLeft());
         EXPECT_EQ(sum.x(), column.x()) << c;
     }
+}
+
+TEST(MemGrid, KeptFittedColumnsFollowTheRowsLoadedAddedAndTheirFooters)
+{
+    app();
+    MemTable table(MemFields{{QStringLiteral("KPOL"), MemFieldType::Integer, 6, 0},
+                             {QStringLiteral("NAME"), MemFieldType::Text, 100, 0},
+                             {QStringLiteral("S"), MemFieldType::Number, 15, 2}});
+    MemGrid grid;
+    grid.setTable(&table, {{QStringLiteral("KPOL"), QStringLiteral("К"), false},
+                           {QStringLiteral("NAME"), QStringLiteral("Назва"), false},
+                           {QStringLiteral("S"), QStringLiteral("С"), true}});
+    grid.keepColumnsFitted();
+    grid.resize(500, 300);
+    grid.show();
+    QApplication::processEvents();
+    QTableView* view = grid.view();
+    QTableView* footer = nullptr;
+    for (QTableView* v : grid.findChildren<QTableView*>())
+        if (v != view && v->isVisible())
+            footer = v;
+    ASSERT_NE(footer, nullptr);
+    // Whether a cell (of the grid, or of the footer's one row) shows whole.
+    const auto whole = [](QTableView* v, int row, int column) {
+        const QModelIndex cell = v->model()->index(row, column);
+        QStyleOptionViewItem option;
+        option.initFrom(v);
+        if (cell.data(Qt::FontRole).isValid())
+            option.font = cell.data(Qt::FontRole).value<QFont>();
+        return v->itemDelegate()->sizeHint(option, cell).width() <= v->columnWidth(column);
+    };
+
+    // A row added: its code shows whole once the work at hand is done.
+    table.appendRow({204513, QStringLiteral("Обласна клінічна лікарня"), 1.0});
+    QApplication::processEvents();
+    EXPECT_TRUE(whole(view, 0, 0));
+
+    // A name longer than the grid gives way to the sum after it, down to its
+    // first words; widened, the grid shows it whole again.
+    table.setValue(0, 1, QStringLiteral("Комунальне некомерційне підприємство ").repeated(4));
+    table.appendRow({204514, QStringLiteral("Центральна районна лікарня"), 2.0});
+    QApplication::processEvents();
+    const int sum = view->columnViewportPosition(2) + view->columnWidth(2);
+    EXPECT_LE(sum, view->viewport()->width()) << "the sum stays in reach";
+    EXPECT_GE(view->columnWidth(1), view->fontMetrics().averageCharWidth() * 30);
+    grid.resize(3000, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(whole(view, 0, 1));
+
+    // A sum changed in place widens its footer's column: never cut.
+    table.setValue(1, 2, 123456789.25);
+    QApplication::processEvents();
+    EXPECT_TRUE(whole(footer, 0, 2)) << footer->model()->index(0, 2).data().toString().toStdString();
+    EXPECT_TRUE(whole(view, 1, 2));
 }
 
 // A value typed into a cell reaches the cell's handler even when it reads as

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -350,6 +351,17 @@ TEST_F(TfrmR_OrderTest, ANewOrderTakesItsLinesFromTheLineForm)
     activate(*form);
 
     ASSERT_EQ(view()->model()->rowCount(), 1);
+    // The columns were fitted to the line added: its codes and its sum show
+    // whole, none cut to "…".
+    QApplication::processEvents();
+    for (const char* caption : {"КПОЛ", "Код за ЕДРПОУ", "КВК", "МФО", "№ рахунку", "ТПКВКМБ", "КПК", "КЕКВ",
+                                "Сума на перерах."}) {
+        const QModelIndex cell = view()->model()->index(0, gridColumn(view(), caption));
+        QStyleOptionViewItem option;
+        option.initFrom(view());
+        EXPECT_LE(view()->itemDelegate()->sizeHint(option, cell).width(), view()->columnWidth(cell.column()))
+            << caption << " " << cell.data().toString().toStdString();
+    }
     EXPECT_EQ(gridCell(view(), 0, "КЕКВ"), QStringLiteral("2111"));
     EXPECT_EQ(gridCell(view(), 0, "Сума на перерах."), QStringLiteral("150.00"));
     EXPECT_EQ(records({"NRGL", "KEKV", "KPK", "TPKVKMB", "S0", "NAZ"}).last(),

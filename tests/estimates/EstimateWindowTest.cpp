@@ -3,6 +3,7 @@
 #include "estimates/ui/TfrmR_Kosht.h"
 
 #include "core/ProgramValues.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
@@ -26,7 +27,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -70,7 +70,7 @@ protected:
     }
 
     QAction* action(const char* name) { return child<QAction>(window, name); }
-    QToolBar* toolBar() { return child<QToolBar>(window, "toolBar"); }
+    CommandBar* toolBar() { return child<CommandBar>(window, "toolBar"); }
     // The toolbar's entries that the schedule tab hides, by their captions.
     QStringList visibleButtons()
     {

@@ -7,6 +7,7 @@
 #include "PrintTestSupport.h"
 
 #include "core/ProgramValues.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/MemGrid.h"
 #include "core/ui/HelpWindow.h"
 #include "datamodule/Tdm.h"
@@ -31,8 +32,9 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTest>
-#include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -98,7 +100,7 @@ TEST_F(RefinedEstimateWindowTest, OpensOnAllocationsWithItsToolbarAndPrintMenu)
     EXPECT_TRUE(window.findChild<QWidget*>(u"lblChoose"_s) != nullptr);
 
     QStringList buttons;
-    auto* bar = child<QToolBar>(window, "toolBar");
+    auto* bar = child<CommandBar>(window, "toolBar");
     for (QAction* a : bar->actions()) {
         if (a->isSeparator())
             continue;
@@ -124,7 +126,7 @@ TEST_F(RefinedEstimateWindowTest, OpensOnAllocationsWithItsToolbarAndPrintMenu)
     EXPECT_FALSE(kind()->hasFocus() || kind()->lineEdit()->hasFocus());
     EXPECT_EQ(kind()->currentText(), u"1 - асигнування"_s);
     QStatusTipEvent tip(u"Завантажити дані уточненого кошторису"_s);
-    QApplication::sendEvent(child<QToolBar>(window, "toolBar"), &tip);
+    QApplication::sendEvent(child<CommandBar>(window, "toolBar"), &tip);
     EXPECT_EQ(window.findChild<QStatusBar*>()->currentMessage(), u"Завантажити дані уточненого кошторису"_s);
 }
 
@@ -163,6 +165,24 @@ TEST_F(RefinedEstimateWindowTest, BuildThenLoadShowsTheEstimateWithItsChanges)
               QDate(QDate::currentDate().year(), 3, 14).toString(u"dd.MM.yyyy"_s));
     // Cells in whole hryvnias, S203 plain, footers with kopecks under "коп.".
     EXPECT_EQ(grid()->footerText(sutvg), u"1 676 500.50"_s);
+    // The footer's sums with their kopecks stand whole on their one line:
+    // the columns are as wide as their footers ask.
+    QApplication::processEvents();
+    MemGrid* shown = child<MemGrid>(window, "grid");
+    QTableView* footer = nullptr;
+    for (QTableView* view : shown->findChildren<QTableView*>())
+        if (view != shown->view() && view->isVisible())
+            footer = view;
+    ASSERT_NE(footer, nullptr);
+    for (const QString& field : {u"SUTVG"_s, u"SUTVSG"_s, u"SUTVS"_s, u"SUTVD"_s, u"SUTVI"_s, u"SUTVR"_s}) {
+        const QModelIndex sum = footer->model()->index(0, column(field));
+        QStyleOptionViewItem option;
+        option.initFrom(footer);
+        option.font = sum.data(Qt::FontRole).value<QFont>();
+        const QSize wanted = footer->itemDelegate()->sizeHint(option, sum);
+        EXPECT_LE(wanted.width(), footer->columnWidth(sum.column())) << field.toStdString() << " " << sum.data().toString().toStdString();
+        EXPECT_LE(wanted.height(), footer->rowHeight(0)) << field.toStdString();
+    }
 
     // A kind typed by hand is taken; one that names none is refused.
     typeKind(u"3"_s);

@@ -1,6 +1,8 @@
 // The export's save dialog is Qt's own file dialog: with Qt's catalogue
 // loaded its labels and buttons speak Ukrainian like the rest of the
-// program. The dialog is also kept as a picture for a person to look at.
+// program, and so does its list of files, whose types and dates the
+// catalogue does not give. The dialog is also kept as a picture for a person
+// to look at.
 #include "core/ui/ExchangeSaveDialog.h"
 #include "core/ui/QtTranslations.h"
 #include "support/TestSupport.h"
@@ -10,7 +12,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTreeView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -49,4 +55,48 @@ TEST(SaveDialogLanguage, TheExportSaveDialogSpeaksUkrainian)
     EXPECT_TRUE(all.contains(QStringLiteral("Скасувати"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Зберегти"))) << all.toStdString();
     std::printf("screenshot: %s\n", qUtf8Printable(picture));
+}
+
+TEST(SaveDialogLanguage, TheListOfFilesNamesTypesAndDatesInUkrainian)
+{
+    testsupport::app();
+    ASSERT_TRUE(InstallQtTranslations());
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Архів")));
+    QFile file(folder.file(QStringLiteral("Fp00012305032024.dbf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    RememberExchangeFolder(folder.path());
+
+    QStringList rows;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QAbstractItemModel* model = list ? list->model() : nullptr;
+        // The folder is read in the background.
+        for (int i = 0; i < 100 && model && model->rowCount(list->rootIndex()) < 2; ++i)
+            QTest::qWait(20);
+        for (int r = 0; model && r < model->rowCount(list->rootIndex()); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 4; ++c)
+                cells << model->index(r, c, list->rootIndex()).data().toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        dialog->reject();
+    });
+    ExchangeSaveDialog chooser(nullptr);
+    QString target = folder.path();
+    QString name = QStringLiteral("Fp00012305032024.dbf");
+    chooser.chooseSaveFile(target, name);
+
+    ASSERT_EQ(rows.size(), 2) << rows.join(u'/').toStdString();
+    const QString day = QStringLiteral("\\d{2}\\.\\d{2}\\.\\d{4} \\d{2}:\\d{2}");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Архів\\|[^|]*\\|Тека\\|") + day + u'$').match(rows[0]).hasMatch())
+        << rows[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Fp00012305032024.dbf\\|[^|]*\\|Файл DBF\\|") + day + u'$')
+                    .match(rows[1])
+                    .hasMatch())
+        << rows[1].toStdString();
 }

@@ -11,6 +11,7 @@
 #include "support/WidgetSupport.h"
 
 #include "core/ProgramValues.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
 #include "plan_of_use/ui/TfrmR_PlanV.h"
@@ -26,7 +27,6 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
-#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -39,7 +39,7 @@ using testsupport::readFile;
 // The tool bar's button of a command, clicked with the mouse.
 void clickToolButton(QWidget& window, const char* command)
 {
-    auto* bar = child<QToolBar>(window, "toolBar");
+    auto* bar = child<CommandBar>(window, "toolBar");
     auto* action = child<QAction>(window, command);
     auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
     ASSERT_NE(button, nullptr) << command;

@@ -6,6 +6,7 @@
 #include "dbf/DbfTable.h"
 #include "print/payments/CommitmentRegisterPrints.h"
 #include "print/payments/PaymentRegisterPrint.h"
+#include "print/TextMeasure.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -105,6 +106,17 @@ TEST_F(RegisterPrintTest, PaymentRegisterWithTotalsByEconomicCode)
     TfrmR_ZPRPrint form(orders);
     const ReportDocument doc = form.render();
     ASSERT_GE(doc.pageCount(), 3) << "71 orders take two pages, the totals start a third";
+    // The IBAN of the order without a bank code takes the bank and account
+    // columns (from 365, 155 wide) and ends within their frame.
+    const PageItem* iban = nullptr;
+    for (const PageItem& item : doc.pages[1].items) {
+        if (item.text == QStringLiteral("UA213052990000026001234567890"))
+            iban = &item;
+    }
+    ASSERT_NE(iban, nullptr);
+    const double cellRight = 38 + 365 + 155;
+    EXPECT_LE(iban->rect.right(), cellRight);
+    EXPECT_LE(TextMeasure(96).width(doc.fonts[iban->font], iban->text), iban->rect.width());
     if (!printtest::havePdfTools())
         GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
     const QString text = pdfOf(doc, QStringLiteral("payment-register"));

@@ -4,6 +4,7 @@
 
 #include "print/Report.h"
 #include "print/ReportLayoutReader.h"
+#include "print/TextMeasure.h"
 
 #include <QImage>
 #include <QPainter>
@@ -146,6 +147,42 @@ TEST_F(ReportEngineTest, StretchingTextGrowsTheBandAndPushesWhatLiesBelow)
         nameLines += item.kind == PageItem::Kind::Text && item.rect.top() > tops[1] - 3 && item.rect.top() < tops[2] - 3
                      && item.rect.left() < 10 && item.text != QStringLiteral("под");
     EXPECT_GE(nameLines, 3);
+}
+
+TEST_F(ReportEngineTest, AValueWiderThanItsCellIsSetSmallerWithinTheFrame)
+{
+    const char* xml = R"(
+<report name="Fit" units="px" margins="0 0 0 0" font="Arial" size="8">
+  <band name="Detail" kind="detail" height="16">
+    <field name="account" source="ACCOUNT" x="0" y="0" w="110" h="16" frame="LTRB"/>
+    <field name="name" source="ACCOUNT" x="120" y="0" w="110" h="16"/>
+  </band>
+</report>)";
+    TableDataSet rows({QStringLiteral("ACCOUNT")});
+    rows.appendRow({QStringLiteral("35410061102151")});
+    rows.appendRow({QStringLiteral("UA213052990000026001234567890")});
+    Report report(ReadReportLayout(xml, QStringLiteral("fit")));
+    report.setDataSet(&rows);
+    ReportDocument doc = report.render();
+    const TextMeasure measure(96);
+    std::vector<const PageItem*> framed;
+    std::vector<const PageItem*> open;
+    for (const PageItem& item : doc.pages.front().items) {
+        if (item.kind == PageItem::Kind::Text)
+            (item.rect.left() < 100 ? framed : open).push_back(&item);
+    }
+    ASSERT_EQ(framed.size(), 2u);
+    ASSERT_EQ(open.size(), 2u);
+    // An account that fits keeps the cell's font; an IBAN is set smaller and
+    // ends inside the frame, with the cell's padding to spare.
+    EXPECT_EQ(doc.fonts[framed[0]->font].pointSizeF(), 8);
+    const QFont& iban = doc.fonts[framed[1]->font];
+    EXPECT_LT(iban.pointSizeF(), 8);
+    EXPECT_GE(iban.pointSizeF(), 8 * 0.6);
+    EXPECT_LE(measure.width(iban, framed[1]->text), framed[1]->rect.width());
+    EXPECT_LE(framed[1]->rect.right(), 110 - 2 + 0.01);
+    // A text without a frame is not a cell: it keeps its size.
+    EXPECT_EQ(doc.fonts[open[1]->font].pointSizeF(), 8);
 }
 
 TEST_F(ReportEngineTest, AnElementAHandlerMakesTallerPushesWhatLiesBelow)

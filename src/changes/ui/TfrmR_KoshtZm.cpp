@@ -10,9 +10,9 @@
 #include "changes/ui/ChangeRowForms.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
-#include "core/ui/RowStateIcons.h"
 #include "datamodule/Tdm.h"
 #include "excel/MemTableRows.h"
 #include "excel/RegisterWorkbook.h"
@@ -20,15 +20,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTableView>
-#include <QToolBar>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -64,13 +60,12 @@ ChangeRegisterSources ChangeDataModuleSources()
 }
 
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
+    : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
       m_register(family, ChangeDataModuleSources(), today), m_builder(dm().ADOConnection2, today, printSource(family)),
       m_planBuilder(dm().ADOConnection2, today, printSource(family)),
       m_certificates(dm().ADOConnection2, printSource(family), today), m_managerPrints(m_builder, m_certificates)
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
     if (!ministry(family)) {
         setObjectName(u"TfrmR_KoshtZmGl"_s);
         setWindowTitle(u"Зміни кошторису та плану асигнувань видатків, надання і повернення кредитів за довідками ГРК"_s);
@@ -84,17 +79,12 @@ ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& tod
     }
     ui->cxNrgl->addItems(ScheduleKindItems());
     ui->cxNrgl->setCurrentIndex(-1);
-    for (QComboBox* box : {ui->cxNrgl, ui->cxNom}) {
-        box->installEventFilter(this);
-        box->lineEdit()->installEventFilter(this);
-    }
+    moveOnWithEnter({ui->cxNrgl, ui->cxNrgl->lineEdit(), ui->cxNom, ui->cxNom->lineEdit()});
 
     createActions();
     createToolBar();
     setUpGrids();
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
-    ui->mainLayout->addWidget(m_status);
+    addHintBar(ui->mainLayout);
 
     connect(ui->cxNrgl, &QComboBox::currentTextChanged, this, &ChangeRegisterWindow::cxNrglPropertiesEditValueChanged);
     connect(ui->cxGrid1, &QTabWidget::currentChanged, this, &ChangeRegisterWindow::cxGrid1ActiveTabChanged);
@@ -218,10 +208,7 @@ void ChangeRegisterWindow::createToolBar()
 {
     const bool mf = ministry(m_family);
     const QStyle* s = style();
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(u"toolBar"_s);
-    bar->setIconSize(QSize(20, 20));
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    CommandBar* bar = addCommandBar(ui->mainLayout, 0);
     ToolButtonFor(bar, acExec);
 
     PopupMenu1 = new QMenu(this);
@@ -285,7 +272,6 @@ void ChangeRegisterWindow::createToolBar()
     m_changeButtons << ToolButtonFor(bar, acExcel);
     ToolButtonFor(bar, acHelp);
     ToolButtonFor(bar, acExit);
-    ui->mainLayout->insertWidget(0, bar);
 }
 
 void ChangeRegisterWindow::setUpGrids()
@@ -299,15 +285,9 @@ void ChangeRegisterWindow::setUpGrids()
     for (MemGrid* grid : {ui->gridDvdr, ui->gridDvdm, ui->gridZmin}) {
         if (!grid)
             continue;
-        MemTable* rows = grid->table();
-        // The image of a row being deleted: its KVK is 0.
-        grid->setRowIcon([rows](int row) {
-            const int kvk = rows->fieldIndex(u"KVK");
-            if (kvk < 0 || row >= rows->rowCount() || rows->value(row, kvk).isNull()
-                || rows->value(row, kvk).toLongLong() != 0)
-                return QIcon();
-            return RowStateIcon(3);
-        });
+        setUpGrid(grid);
+        // A row being deleted: its KVK is 0.
+        showDeletedWhereZero(grid, u"KVK"_s);
     }
 }
 
@@ -330,15 +310,6 @@ ChangeRegister::Tab ChangeRegisterWindow::activeTab() const
 
 // ---- Opening and closing -------------------------------------------------------------
 
-void ChangeRegisterWindow::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
 void ChangeRegisterWindow::FormShow()
 {
     ui->cxGrid1->setCurrentIndex(0);
@@ -356,31 +327,7 @@ void ChangeRegisterWindow::FormShow()
 void ChangeRegisterWindow::done(int result)
 {
     m_register.restoreCodeList();
-    QDialog::done(result);
-}
-
-bool ChangeRegisterWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter in either selector moves on to the next control.
-    const bool selector = watched == ui->cxNrgl || watched == ui->cxNom || watched == ui->cxNrgl->lineEdit()
-                          || watched == ui->cxNom->lineEdit();
-    if (selector && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool ChangeRegisterWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::StatusTip && m_status) {
-        m_status->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
+    RegisterWindow::done(result);
 }
 
 // ---- The kind and the tabs -------------------------------------------------------------
@@ -430,11 +377,7 @@ void ChangeRegisterWindow::PopupMenu2Popup()
 
 void ChangeRegisterWindow::acExecExecute()
 {
-    if (m_register.load(ui->cxNom->currentText())) {
-        for (MemGrid* grid : {ui->gridDvdr, ui->gridDvdm, ui->gridZmin})
-            if (grid)
-                grid->resizeColumnsToContents();
-    }
+    m_register.load(ui->cxNom->currentText());
     gridOf(activeTab())->focusCurrentRow();
 }
 
@@ -538,30 +481,12 @@ void ChangeRegisterWindow::acExcelExecute()
 
 // ---- Entries ---------------------------------------------------------------------------
 
-namespace {
-
-template <typename Window>
-void showRegister(Window*& instance)
-{
-    Window window(QDate::currentDate(), QApplication::activeWindow());
-    instance = &window;
-    try {
-        window.exec();
-    } catch (...) {
-        instance = nullptr;
-        throw;
-    }
-    instance = nullptr;
-}
-
-}  // namespace
-
 void ShowChangeRegister()
 {
-    showRegister(frmR_KoshtZm);
+    ShowRegisterWindow(frmR_KoshtZm, QDate::currentDate(), QApplication::activeWindow());
 }
 
 void ShowChangeRegisterGl()
 {
-    showRegister(frmR_KoshtZmGl);
+    ShowRegisterWindow(frmR_KoshtZmGl, QDate::currentDate(), QApplication::activeWindow());
 }

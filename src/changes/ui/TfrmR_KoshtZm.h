@@ -7,15 +7,13 @@
 #include "change_reports/prints/ChangePrintRoute.h"
 #include "change_reports/prints/ManagerChangePrints.h"
 #include "changes/ChangeRegister.h"
-
-#include <QDialog>
+#include "core/ui/RegisterWindow.h"
 
 #include <memory>
 
 class MemGrid;
 class QAction;
 class QMenu;
-class QStatusBar;
 class QToolButton;
 
 namespace Ui {
@@ -28,7 +26,7 @@ class TfrmR_KoshtZm;
 // tool bar, its drop-downs and the commands with their keys, which act
 // whatever tab is shown. TfrmR_KoshtZm and TfrmR_KoshtZmGl are this window
 // for their family.
-class ChangeRegisterWindow : public QDialog {
+class ChangeRegisterWindow : public RegisterWindow {
     Q_OBJECT
 public:
     ChangeRegisterWindow(ChangeFamily family, const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
@@ -38,16 +36,11 @@ public:
 
     void done(int result) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
-
 private:
     void createActions();
     void createToolBar();
     void setUpGrids();
-    void FormShow();
+    void FormShow() override;
     MemGrid* gridOf(ChangeRegister::Tab tab) const;
     ChangeRegister::Tab activeTab() const;
 
@@ -90,8 +83,6 @@ private:
     ChangeCertificateBuilder m_certificates;
     // The main fund manager's prints over those builders.
     ManagerChangePrints m_managerPrints;
-    bool m_shown = false;
-    QStatusBar* m_status = nullptr;
     QToolButton* m_addButton = nullptr;
     // The tool bar's buttons that the certificate tabs hide.
     QList<QAction*> m_changeButtons;

@@ -1,8 +1,9 @@
 #include "core/ui/Commands.h"
 
+#include "core/ui/CommandBar.h"
+
 #include <QAction>
 #include <QMenu>
-#include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -37,17 +38,16 @@ QAction* MenuItemFor(QMenu* menu, const QString& caption, const QString& hint, Q
     return action;
 }
 
-QAction* ToolButtonFor(QToolBar* bar, QAction* runs)
+QAction* ToolButtonFor(CommandBar* bar, QAction* runs)
 {
     auto* button = new QToolButton(bar);
     button->setObjectName(QStringLiteral("b_") + runs->objectName());
     button->setDefaultAction(runs);
-    button->setIconSize(bar->iconSize());
     button->setToolButtonStyle(bar->toolButtonStyle());
     return bar->addWidget(button);
 }
 
-QAction* DropDownButton(QToolBar* bar, const char* name, const QIcon& icon, const QString& caption, QMenu* menu)
+QAction* DropDownButton(CommandBar* bar, const char* name, const QIcon& icon, const QString& caption, QMenu* menu)
 {
     auto* button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));

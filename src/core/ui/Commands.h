@@ -3,10 +3,10 @@
 #include <QKeySequence>
 #include <QString>
 
+class CommandBar;
 class QAction;
 class QIcon;
 class QMenu;
-class QToolBar;
 class QWidget;
 
 // A command of a register window: an action named as the window names it,
@@ -27,8 +27,8 @@ QAction* MenuItemFor(QMenu* menu, const QString& caption, const QString& hint, Q
 // A toolbar button for a command, shown and hidden apart from it: the
 // command's key stays live while the button is hidden. The action returned
 // shows and hides the button.
-QAction* ToolButtonFor(QToolBar* bar, QAction* runs);
+QAction* ToolButtonFor(CommandBar* bar, QAction* runs);
 
 // A toolbar button with its caption that drops down a menu; the action
 // returned shows and hides it.
-QAction* DropDownButton(QToolBar* bar, const char* name, const QIcon& icon, const QString& caption, QMenu* menu);
+QAction* DropDownButton(CommandBar* bar, const char* name, const QIcon& icon, const QString& caption, QMenu* menu);

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
@@ -222,6 +223,8 @@ MemGrid::MemGrid(QWidget* parent) : QWidget(parent)
     m_footer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_footer->setFocusPolicy(Qt::NoFocus);
     m_footer->setSelectionMode(QAbstractItemView::NoSelection);
+    // A sum is never broken onto a second line that its one row would cut.
+    m_footer->setWordWrap(false);
     m_footer->setFixedHeight(m_view->verticalHeader()->defaultSectionSize() + 4);
     m_footer->setVisible(false);
     layout->addWidget(m_footer);
@@ -294,11 +297,16 @@ void MemGrid::setTable(MemTable* table, const QList<MemTableModel::Column>& colu
         updateFooter();
         syncViewToTable(m_model->currentRow());
         shareWidth();
+        scheduleFit(false);
     });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { scheduleFit(true); });
     m_view->resizeColumnsToContents();
+    m_fullWidths.clear();
     shareWidth();
     updateFooter();
     syncViewToTable(m_model->currentRow());
+    if (m_keepFitted)
+        fitColumns(false);
 }
 
 void MemGrid::setBands(const QList<Band>& bands)
@@ -520,15 +528,19 @@ void MemGrid::resizeColumnsToContents()
     m_view->resizeColumnsToContents();
     if (!m_model || !m_model->hasFooter())
         return;
-    QFont bold = m_footer->font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    const int padding = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 8;
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        const int wanted = metrics.horizontalAdvance(m_model->footerText(c)) + padding;
+        const int wanted = footerWidth(c);
         if (wanted > m_view->columnWidth(c))
             m_view->setColumnWidth(c, wanted);
     }
+}
+
+int MemGrid::footerWidth(int column) const
+{
+    QFont bold = m_footer->font();
+    bold.setBold(true);
+    const int padding = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 8;
+    return QFontMetrics(bold).horizontalAdvance(m_model->footerText(column)) + padding;
 }
 
 void MemGrid::updateFooter()
@@ -546,6 +558,12 @@ void MemGrid::updateFooter()
         bold.setBold(true);
         item->setFont(bold);
         footer->setItem(0, c, item);
+        // A sum changed in place (a row corrected, kopecks that appear)
+        // widens its column as a load would.
+        if (m_keepFitted && c < m_fullWidths.size() && footerWidth(c) > m_fullWidths[c]) {
+            m_fullWidths[c] = footerWidth(c);
+            m_view->setColumnWidth(c, m_fullWidths[c]);
+        }
         m_footer->setColumnWidth(c, m_view->columnWidth(c));
     }
 }
@@ -566,8 +584,11 @@ bool MemGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_view->verticalHeader()
         && (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide))
         followRowHeader();
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         shareWidth();
+        if (m_keepFitted)
+            giveWayToKeyColumns();
+    }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_model
@@ -580,4 +601,117 @@ bool MemGrid::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MemGrid::keepColumnsFitted()
+{
+    m_keepFitted = true;
+    m_view->viewport()->installEventFilter(this);
+    fitColumns(false);
+}
+
+int MemGrid::columnOf(const QString& field) const
+{
+    if (!m_model)
+        return -1;
+    const QList<MemTableModel::Column>& columns = m_model->columns();
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns[c].field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+QString MemGrid::cellText(int row, const QString& field) const
+{
+    return m_model ? m_model->data(m_model->index(row, columnOf(field)), Qt::DisplayRole).toString() : QString();
+}
+
+void MemGrid::scheduleFit(bool widenOnly)
+{
+    if (!m_keepFitted)
+        return;
+    // Rows loaded one by one, or a row added and then filled in, are fitted
+    // once, as they stand when the work at hand is done.
+    m_fitWidensOnly = m_fitPending ? m_fitWidensOnly && widenOnly : widenOnly;
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        fitColumns(m_fitWidensOnly);
+    });
+}
+
+void MemGrid::fitColumns(bool widenOnly)
+{
+    if (!m_model || m_fitToWidth)
+        return;
+    resizeColumnsToContents();
+    const int columns = m_model->columnCount();
+    QList<int> wanted;
+    for (int c = 0; c < columns; ++c) {
+        const int width = m_view->columnWidth(c);
+        wanted << (widenOnly && c < m_fullWidths.size() ? qMax(width, m_fullWidths[c]) : width);
+    }
+    m_fullWidths = wanted;
+    giveWayToKeyColumns();
+}
+
+bool MemGrid::isLongText(int column) const
+{
+    const int f = m_model->fieldOfColumn(column);
+    if (f < 0 || !m_model->table())
+        return false;
+    // Longer than an IBAN or an account with its extension: a name or a
+    // purpose, whose first words say what it is.
+    const MemField& field = m_model->table()->field(f);
+    return field.type == MemFieldType::Text && (field.size == 0 || field.size > 34);
+}
+
+void MemGrid::giveWayToKeyColumns()
+{
+    const int columns = int(m_fullWidths.size());
+    if (!m_model || columns != m_model->columnCount())
+        return;
+    QList<int> widths = m_fullWidths;
+    int total = 0;
+    QList<int> texts;
+    for (int c = 0; c < columns; ++c) {
+        if (m_view->isColumnHidden(c))
+            continue;
+        total += widths[c];
+        if (isLongText(c))
+            texts << c;
+    }
+    const int excess = total - m_view->viewport()->width();
+    if (excess > 0 && !texts.isEmpty()) {
+        // A long text keeps at least its caption and its first words.
+        const int firstWords = m_view->fontMetrics().averageCharWidth() * 30;
+        QHash<int, int> floor;
+        for (int c : texts)
+            floor[c] = qMax(firstWords, m_view->horizontalHeader()->sectionSizeHint(c));
+        const auto cut = [&](int level) {
+            int gained = 0;
+            for (int c : texts)
+                gained += qMax(0, widths[c] - qMax(level, floor[c]));
+            return gained;
+        };
+        // The highest level for the widest texts that gains the room wanted
+        // (or every text at its floor when even that is not enough).
+        int low = 0;
+        int high = *std::max_element(widths.begin(), widths.end());
+        if (cut(low) >= excess) {
+            while (high - low > 1) {
+                const int middle = (low + high) / 2;
+                (cut(middle) >= excess ? low : high) = middle;
+            }
+        }
+        for (int c : texts)
+            widths[c] = qMin(widths[c], qMax(low, floor[c]));
+    }
+    for (int c = 0; c < columns; ++c) {
+        if (m_view->columnWidth(c) != widths[c])
+            m_view->setColumnWidth(c, widths[c]);
+    }
 }

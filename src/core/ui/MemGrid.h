@@ -55,6 +55,16 @@ public:
     void focusCurrentRow();
     // Fits every column to its cells, its caption and its footer sum.
     void resizeColumnsToContents();
+    // From now on the columns are fitted whenever rows are loaded (fitted
+    // anew) or added (widened where the new rows need it): codes, dates and
+    // sums always whole, while long texts (names, purposes) give way down to
+    // their first words where the whole row would not fit the grid, so that
+    // the columns after them stay in reach. Kept up as the grid is resized.
+    void keepColumnsFitted();
+    // The column of a table field (any case of its name), or -1.
+    int columnOf(const QString& field) const;
+    // A cell's text as the grid shows it.
+    QString cellText(int row, const QString& field) const;
 
     // Whole rows selected and nothing edited, Tab leaving the grid (off), or
     // single cells that the editable columns let the user type into, Tab
@@ -81,10 +91,19 @@ protected:
 private:
     void syncViewToTable(int row);
     void updateFooter();
+    // What a column's footer sum needs to stand whole.
+    int footerWidth(int column) const;
     void shareWidth();
     void fitBandRow();
     // The footer and the bands leave room for the row header the grid shows.
     void followRowHeader();
+    // Fits the columns after the event at hand (a load, an added row):
+    // anew, or only wider.
+    void scheduleFit(bool widenOnly);
+    void fitColumns(bool widenOnly);
+    // The widths of m_fullWidths in the grid's width, long texts giving way.
+    void giveWayToKeyColumns();
+    bool isLongText(int column) const;
 
     MemTableModel* m_model = nullptr;
     QIdentityProxyModel* m_proxy = nullptr;
@@ -96,4 +115,8 @@ private:
     MemCellDelegate* m_delegate = nullptr;
     bool m_cellEditing = false;
     bool m_fitToWidth = false;
+    bool m_keepFitted = false;
+    bool m_fitPending = false;
+    bool m_fitWidensOnly = false;
+    QList<int> m_fullWidths;  // what each column's contents ask for
 };

@@ -1,9 +1,7 @@
 #include "core/ui/RegisterWindowParts.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QWidget>
@@ -45,21 +43,6 @@ QStatusBar* AddHintBar(QWidget* window, QBoxLayout* layout)
         return true;
     });
     return bar;
-}
-
-void MoveOnWithEnter(QWidget* field)
-{
-    new EventHook(field, [field](QEvent* event) {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        // Tab does what Enter is to do here: the focus moves on.
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(field, &tab);
-        return true;
-    });
 }
 
 void OnFirstShow(QWidget* window, std::function<void()> action)

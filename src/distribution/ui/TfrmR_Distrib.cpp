@@ -2,10 +2,10 @@
 
 #include "ui_TfrmR_Distrib.h"
 
-#include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/Money.h"
 #include "core/ProgramValues.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/Commands.h"
 #include "core/ui/ExchangeSaveDialog.h"
 #include "core/ui/HelpWindow.h"
@@ -15,21 +15,18 @@
 #include "distribution/DistributionHelpText.h"
 #include "distribution/prints/DistributionPrints.h"
 #include "distribution/ui/DistribEntryForms.h"
+#include "distribution/ui/LineColumns.h"
 #include "distribution/ui/PrintFileDialog.h"
 #include "reference/Pickers.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
 #include <exception>
@@ -39,12 +36,6 @@ TfrmR_Distrib* frmR_Distrib = nullptr;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Names of the screen: the tables keep І and і as Latin letters.
-QString repaired(const QVariant& value)
-{
-    return value.isNull() ? QString() : FixUkrLetters(value.toString());
-}
 
 // "#0.00": a sum without groups, an empty one as "0".
 QString plainSum(const QVariant& value)
@@ -59,62 +50,39 @@ QString codeOrZero(const QVariant& value)
 
 QList<MemTableModel::Column> gridColumns()
 {
-    using Column = MemTableModel::Column;
-    const auto editable = [](const char* field, const char* caption) {
-        Column c{QLatin1String(field), QString::fromUtf8(caption)};
-        c.editable = true;
-        return c;
-    };
-    const auto named = [](Column c) {
-        c.format = repaired;
-        return c;
-    };
-    Column mark{u"Kvkd"_s, u"*"_s};
-    mark.format = [](const QVariant&) { return QString(); };  // shown as an image
-    Column number{QString(), u"№ з/п"_s};
-    number.rowNumber = true;
-    Column s1 = editable("S1", "Сума на перерах.");
+    using namespace linecolumns;
+    Column s1 = Corrected("S1", "Сума на перерах.");
     s1.footerSum = true;
     s1.format = plainSum;
-    Column s2 = editable("S2", "Сума на оплату рах.");
+    Column s2 = Corrected("S2", "Сума на оплату рах.");
     s2.footerSum = true;
-    Column kod = editable("KOD", "Код надходжень СФ");
+    Column kod = Corrected("KOD", "Код надходжень СФ");
     kod.format = codeOrZero;
-    return {mark,
-            number,
-            editable("Uor", "Код ГУОРУ"),
-            named(Column{u"Nob"_s, u"Назва ГУОРУ"_s}),
-            editable("Vor", "Код УОР"),
-            named(Column{u"Nra"_s, u"Назва УОР"_s}),
-            editable("Kpol", "КПОЛ"),
-            editable("Kokpo", "Код за ЕДРПОУ"),
-            named(editable("Polut", "Назва організації одержувача")),
-            editable("Mfo", "МФО"),
-            named(editable("Nazb", "Назва банку")),
-            editable("Nlsk", "№ рахунку"),
-            editable("Kpk", "КПК"),
-            editable("Kfk", "КФК"),
-            editable("Kekv", "КЕКВ"),
+    return {MemTableModel::rowImageColumn(u"Kvkd"_s),
+            MemTableModel::rowNumberColumn(),
+            Corrected("Uor", "Код ГУОРУ"),
+            Named(Column{u"Nob"_s, u"Назва ГУОРУ"_s}),
+            Corrected("Vor", "Код УОР"),
+            Named(Column{u"Nra"_s, u"Назва УОР"_s}),
+            Corrected("Kpol", "КПОЛ"),
+            Corrected("Kokpo", "Код за ЕДРПОУ"),
+            Named(Corrected("Polut", "Назва організації одержувача")),
+            Corrected("Mfo", "МФО"),
+            Named(Corrected("Nazb", "Назва банку")),
+            Corrected("Nlsk", "№ рахунку"),
+            Corrected("Kpk", "КПК"),
+            Corrected("Kfk", "КФК"),
+            Corrected("Kekv", "КЕКВ"),
             s1,
             s2,
-            named(editable("Naz", "Примітка")),
+            Named(Corrected("Naz", "Примітка")),
             kod};
-}
-
-int columnOf(const MemTableModel* model, const QString& field)
-{
-    const QList<MemTableModel::Column>& columns = model->columns();
-    for (int c = 0; c < columns.size(); ++c) {
-        if (columns[c].field.compare(field, Qt::CaseInsensitive) == 0)
-            return c;
-    }
-    return -1;
 }
 
 }  // namespace
 
 TfrmR_Distrib::TfrmR_Distrib(QWidget* parent)
-    : QDialog(parent),
+    : RegisterWindow(parent),
       ui(std::make_unique<Ui::TfrmR_Distrib>()),
       m_register(dm(), dm().dxMemR_DR),
       m_corrections(dm(), dm().dxMemR_DR, DistributionCorrections::Pickers{SelectUor, SelectVor, SelectBank,
@@ -122,7 +90,6 @@ TfrmR_Distrib::TfrmR_Distrib(QWidget* parent)
                                                                       [](const QString& d) { return SelectPayee(d); }})
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowTitle(DistributionRegisterCaption(Program().VidB));
     ui->cxAccount->setValidator(new QRegularExpressionValidator(
         QRegularExpression(u"[A-Za-z0-9]{0,2}[0-9]{0,27}"_s), ui->cxAccount));
@@ -131,12 +98,10 @@ TfrmR_Distrib::TfrmR_Distrib(QWidget* parent)
     createToolBar();
     createMenus();
     setUpGrid();
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
-    ui->mainLayout->addWidget(m_status);
+    addHintBar(ui->mainLayout);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->cxAccount, ui->cxBudget, ui->BaseNum, ui->cxDagl})
-        w->installEventFilter(this);
+    // The window's filter also runs the number's and the date's leave checks.
+    moveOnWithEnter({ui->cxAccount, ui->cxBudget, ui->BaseNum, ui->cxDagl});
 
     connect(ui->bNew, &QToolButton::clicked, acNew, &QAction::trigger);
     connect(ui->cxAccount, &ButtonEdit::editingLeft, this, &TfrmR_Distrib::accountLeft);
@@ -163,64 +128,43 @@ TfrmR_Distrib::~TfrmR_Distrib()
 
 void TfrmR_Distrib::createActions()
 {
-    acNew = NewCommand(this, "acNew", u"Новий розподіл"_s, u"Новий розподіл"_s, QKeySequence(Qt::CTRL | Qt::Key_N));
-    acInsert = NewCommand(this, "acInsert", u"Додати"_s, u"Додати запис до розподілу"_s, QKeySequence(Qt::Key_Insert));
-    acRekv = NewCommand(this, "acRekv", u"Заміна реквізитів"_s,
-                           u"Заміна реквізитів підписувачів в поточному розподілі згідно заданим в налаштуванні"_s);
-    acDelete = NewCommand(this, "acDelete", u"Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    acEnabled = NewCommand(this, "acEnabled", u"Відмітити"_s, u"Відмітити запис"_s, QKeySequence(Qt::CTRL | Qt::Key_I));
-    acEnableAll = NewCommand(this, "acEnableAll", u"Відмітити всі записи "_s, u"Відмітити всі записи в розподілі"_s,
-                                QKeySequence(Qt::CTRL | Qt::Key_A));
-    acRecallAll = NewCommand(this, "acRecallAll", u"Зняти відмітку"_s, u"Зняти відмітку з записів в розподілі"_s,
-                                QKeySequence(Qt::CTRL | Qt::Key_Z));
     const QString saveHint = Program().VidB == u"ДБ" ? u"Записати відмічені записи в файл VDD.dbf"_s
                                                       : u"Записати відмічені записи в файл"_s;
-    acSaveVdd = NewCommand(this, "acSaveVdd", u"Записати"_s, saveHint, QKeySequence(Qt::CTRL | Qt::Key_S));
-    acPrintDistr = NewCommand(this, "acPrintDistr", u"Друк"_s, u"Друк розподілу"_s, QKeySequence(Qt::CTRL | Qt::Key_P));
-    acHelp = NewCommand(this, "acHelp", u"Допомога"_s, QString());
-    acExit = NewCommand(this, "acExit", u"Вихід"_s, QString());
-    acExec = NewCommand(this, "acExec", u"Завантажити"_s, QString(), QKeySequence(Qt::Key_F9));
-    // The line save of the entry forms, which call it directly: no button,
-    // menu or key offers it.
-    acSaveD = NewCommand(this, "acSaveD", QString(), u"Збереження строчки розподілу в базі даних"_s);
-
-    const QStyle* s = style();
-    acNew->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    acInsert->setIcon(s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    acRekv->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    acDelete->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
-    acEnabled->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
-    acEnableAll->setIcon(s->standardIcon(QStyle::SP_DialogYesButton));
-    acRecallAll->setIcon(s->standardIcon(QStyle::SP_DialogResetButton));
-    acSaveVdd->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    acPrintDistr->setIcon(s->standardIcon(QStyle::SP_FileDialogListView));
-    acHelp->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
-    acExit->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-    acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    ui->bNew->setDefaultAction(nullptr);
+    addCommands({
+        {&acNew, "acNew", u"Новий розподіл"_s, u"Новий розподіл"_s, QKeySequence(Qt::CTRL | Qt::Key_N),
+         QStyle::SP_FileIcon, [this] { acNewExecute(); }},
+        {&acInsert, "acInsert", u"Додати"_s, u"Додати запис до розподілу"_s, QKeySequence(Qt::Key_Insert),
+         QStyle::SP_FileDialogNewFolder, [this] { acInsertExecute(); }},
+        {&acRekv, "acRekv", u"Заміна реквізитів"_s,
+         u"Заміна реквізитів підписувачів в поточному розподілі згідно заданим в налаштуванні"_s, {},
+         QStyle::SP_FileDialogDetailedView, [this] { m_register.replaceSignatories(); }},
+        {&acDelete, "acDelete", u"Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete),
+         QStyle::SP_TrashIcon, [this] { acDeleteExecute(); }},
+        {&acEnabled, "acEnabled", u"Відмітити"_s, u"Відмітити запис"_s, QKeySequence(Qt::CTRL | Qt::Key_I),
+         QStyle::SP_DialogApplyButton, [this] { m_register.acEnabledExecute(); }},
+        {&acEnableAll, "acEnableAll", u"Відмітити всі записи "_s, u"Відмітити всі записи в розподілі"_s,
+         QKeySequence(Qt::CTRL | Qt::Key_A), QStyle::SP_DialogYesButton, [this] { m_register.acEnableAllExecute(); }},
+        {&acRecallAll, "acRecallAll", u"Зняти відмітку"_s, u"Зняти відмітку з записів в розподілі"_s,
+         QKeySequence(Qt::CTRL | Qt::Key_Z), QStyle::SP_DialogResetButton, [this] { m_register.acRecallAllExecute(); }},
+        {&acSaveVdd, "acSaveVdd", u"Записати"_s, saveHint, QKeySequence(Qt::CTRL | Qt::Key_S),
+         QStyle::SP_DialogSaveButton, [this] { acSaveVddExecute(); }},
+        {&acPrintDistr, "acPrintDistr", u"Друк"_s, u"Друк розподілу"_s, QKeySequence(Qt::CTRL | Qt::Key_P),
+         QStyle::SP_FileDialogListView, [this] { acPrintDistrExecute(); }},
+        {&acHelp, "acHelp", u"Допомога"_s, QString(), {}, QStyle::SP_DialogHelpButton, [] { ShowDistribHelp(); }},
+        {&acExit, "acExit", u"Вихід"_s, QString(), {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
+        {&acExec, "acExec", u"Завантажити"_s, QString(), QKeySequence(Qt::Key_F9), QStyle::SP_BrowserReload,
+         [this] { acExecExecute(); }},
+        // The line save of the entry forms, which call it directly: no
+        // button, menu or key offers it.
+        {&acSaveD, "acSaveD", QString(), u"Збереження строчки розподілу в базі даних"_s, {}, QStyle::SP_CustomBase,
+         [this] { acSaveDExecute(); }},
+    });
     ui->bNew->setIcon(acNew->icon());
-
-    connect(acNew, &QAction::triggered, this, &TfrmR_Distrib::acNewExecute);
-    connect(acInsert, &QAction::triggered, this, &TfrmR_Distrib::acInsertExecute);
-    connect(acSaveVdd, &QAction::triggered, this, &TfrmR_Distrib::acSaveVddExecute);
-    connect(acPrintDistr, &QAction::triggered, this, &TfrmR_Distrib::acPrintDistrExecute);
-    connect(acRekv, &QAction::triggered, this, [this] { m_register.replaceSignatories(); });
-    connect(acDelete, &QAction::triggered, this, &TfrmR_Distrib::acDeleteExecute);
-    connect(acEnabled, &QAction::triggered, this, [this] { m_register.acEnabledExecute(); });
-    connect(acEnableAll, &QAction::triggered, this, [this] { m_register.acEnableAllExecute(); });
-    connect(acRecallAll, &QAction::triggered, this, [this] { m_register.acRecallAllExecute(); });
-    connect(acHelp, &QAction::triggered, this, [] { ShowDistribHelp(); });
-    connect(acExit, &QAction::triggered, this, &QDialog::reject);
-    connect(acExec, &QAction::triggered, this, &TfrmR_Distrib::acExecExecute);
-    connect(acSaveD, &QAction::triggered, this, &TfrmR_Distrib::acSaveDExecute);
 }
 
 void TfrmR_Distrib::createToolBar()
 {
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(u"toolBar"_s);
-    bar->setIconSize(QSize(20, 20));
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    CommandBar* bar = addCommandBar(ui->mainLayout, 2, Qt::ToolButtonTextBesideIcon);
     bar->addAction(acInsert);
     bar->addAction(acRekv);
     bar->addAction(acDelete);
@@ -247,7 +191,6 @@ void TfrmR_Distrib::createToolBar()
     bar->addSeparator();
     bar->addAction(acHelp);
     bar->addAction(acExit);
-    ui->mainLayout->insertWidget(2, bar);
 }
 
 void TfrmR_Distrib::createMenus()
@@ -267,68 +210,30 @@ void TfrmR_Distrib::createMenus()
 void TfrmR_Distrib::setUpGrid()
 {
     MemGrid* grid = ui->cxGrid1;
-    MemTable* lines = &dm().dxMemR_DR;
-    grid->setTable(lines, gridColumns());
-    grid->setRowIcon([this, lines](int row) {
-        if (row >= lines->rowCount())
-            return QIcon();
-        switch (CodeValue(lines->value(row, u"Kvkd"))) {
-        case 3:
-            return style()->standardIcon(QStyle::SP_TrashIcon);
-        case 4:
-            return style()->standardIcon(QStyle::SP_DialogApplyButton);
-        default:
-            return QIcon();
-        }
-    });
-    grid->setCellEditing(true);
-    grid->model()->setCellEditHandler([this, lines](int row, int field, const QVariant& value) {
-        return m_corrections.cellTyped(row, lines->fieldName(field), value);
-    });
-    for (const QString& field : {u"Uor"_s, u"Vor"_s, u"Mfo"_s, u"Nlsk"_s}) {
-        grid->setCellPicker(field, [this, lines, field](const QString&) {
-            const int row = lines->currentRow();
-            m_corrections.pickerPressed(row, field);
-            return cellText(row, field);
-        });
-    }
-    QTableView* view = grid->view();
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QTableView::customContextMenuRequested, this,
-            [this, view](const QPoint& at) { PopupMenu1->popup(view->viewport()->mapToGlobal(at)); });
+    grid->setTable(&dm().dxMemR_DR, gridColumns());
+    RegisterWindow::setUpGrid(grid);
+    showRowStates(grid, u"Kvkd"_s);
+    correctInGrid(
+        grid, [this](int row, const QString& field, const QVariant& value) { return m_corrections.cellTyped(row, field, value); },
+        {u"Uor"_s, u"Vor"_s, u"Mfo"_s, u"Nlsk"_s},
+        [this](int row, const QString& field) { m_corrections.pickerPressed(row, field); });
+    popUpOn(grid, PopupMenu1);
     connect(grid, &MemGrid::activated, this, [this] { m_register.acEnabledExecute(); });
 
     // The codes of one classification kind only.
-    const MemTableModel* model = grid->model();
     if (Program().VidB == u"ДБ")
-        view->setColumnHidden(columnOf(model, u"Kfk"_s), true);
+        grid->view()->setColumnHidden(grid->columnOf(u"Kfk"_s), true);
     else if (Program().VidB == u"ТКВМБ")
-        view->setColumnHidden(columnOf(model, u"Kpk"_s), true);
-}
-
-QString TfrmR_Distrib::cellText(int row, const QString& field) const
-{
-    const MemTableModel* model = ui->cxGrid1->model();
-    return model->data(model->index(row, columnOf(model, field)), Qt::DisplayRole).toString();
+        grid->view()->setColumnHidden(grid->columnOf(u"Kpk"_s), true);
 }
 
 // ---- Opening and closing -------------------------------------------------------
-
-void TfrmR_Distrib::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TfrmR_Distrib::FormShow()
 {
     m_register.open();
     showHeader();
     FillArchiveMenu();
-    ui->cxGrid1->view()->resizeColumnsToContents();
     ui->cxGrid1->focusCurrentRow();
 }
 
@@ -337,34 +242,18 @@ void TfrmR_Distrib::done(int result)
     // The fields lose the focus as the window goes; nothing is stored then.
     m_leaving = true;
     m_register.close();
-    QDialog::done(result);
+    RegisterWindow::done(result);
 }
 
 bool TfrmR_Distrib::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        // Enter in a header field moves on to the next control.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == 0) {
-            focusNextChild();
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusOut && !m_leaving) {
+    if (event->type() == QEvent::FocusOut && !m_leaving) {
         if (watched == ui->BaseNum)
             numberLeft();
         else if (watched == ui->cxDagl)
             dateLeft();
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TfrmR_Distrib::event(QEvent* event)
-{
-    if (event->type() == QEvent::StatusTip) {
-        m_status->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
+    return RegisterWindow::eventFilter(watched, event);
 }
 
 // The header as the register holds it.
@@ -533,12 +422,8 @@ bool TfrmR_Distrib::acSaveDExecute()
 
 void ShowDistributionRegister()
 {
-    if (!DistributionRegisterAllowed())
-        return;
-    TfrmR_Distrib form(QApplication::activeWindow());
-    frmR_Distrib = &form;
-    form.exec();
-    frmR_Distrib = nullptr;
+    if (DistributionRegisterAllowed())
+        ShowRegisterWindow(frmR_Distrib, QApplication::activeWindow());
 }
 
 void ShowDistribHelp()

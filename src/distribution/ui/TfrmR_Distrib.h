@@ -1,15 +1,13 @@
 #pragma once
 
+#include "core/ui/RegisterWindow.h"
 #include "distribution/DistributionCorrections.h"
 #include "distribution/DistributionRegister.h"
-
-#include <QDialog>
 
 #include <memory>
 
 class QAction;
 class QMenu;
-class QStatusBar;
 class QToolButton;
 
 namespace Ui {
@@ -32,7 +30,7 @@ class TfrmR_Distrib;
 // (ShowDistribEntry); "Записати" (acSaveVdd) writes the marked lines into the
 // exchange file through the save dialog; "Друк" (acPrintDistr) prints a
 // distribution file the user picks (DistributionPrints.h).
-class TfrmR_Distrib : public QDialog {
+class TfrmR_Distrib : public RegisterWindow {
     Q_OBJECT
 public:
     explicit TfrmR_Distrib(QWidget* parent = nullptr);
@@ -47,20 +45,17 @@ public:
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void createActions();
     void createToolBar();
     void createMenus();
     void setUpGrid();
-    void FormShow();
+    void FormShow() override;
 
     void showHeader();
     void FillArchiveMenu();
-    QString cellText(int row, const QString& field) const;
 
     void acNewExecute();
     void acExecExecute();
@@ -78,9 +73,7 @@ private:
     std::unique_ptr<Ui::TfrmR_Distrib> ui;
     DistributionRegister m_register;
     DistributionCorrections m_corrections;
-    bool m_shown = false;
     bool m_leaving = false;  // a field's leave handler is running (its message takes the focus)
-    QStatusBar* m_status = nullptr;
     QToolButton* m_archiveButton = nullptr;
     QMenu* m_archiveMenu = nullptr;
     QMenu* PopupMenu1 = nullptr;

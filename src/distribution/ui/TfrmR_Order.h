@@ -1,15 +1,13 @@
 #pragma once
 
+#include "core/ui/RegisterWindow.h"
 #include "distribution/orders/OrderCorrections.h"
 #include "distribution/orders/OrderRegister.h"
-
-#include <QDialog>
 
 #include <memory>
 
 class QAction;
 class QMenu;
-class QStatusBar;
 class QToolButton;
 
 namespace Ui {
@@ -26,7 +24,7 @@ class TfrmR_Order;
 // While the register is open, frmR_Order points to it. The line form reads
 // the order through frmR_Order->orders() and stores each new line, appended
 // and posted in dm().dxMemR_OR, with its acSaveDExecute().
-class TfrmR_Order : public QDialog {
+class TfrmR_Order : public RegisterWindow {
     Q_OBJECT
 public:
     explicit TfrmR_Order(QWidget* parent = nullptr);
@@ -37,20 +35,17 @@ public:
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void createActions();
     void createToolBar();
     void createMenus();
     void setUpGrid();
-    void FormShow();
+    void FormShow() override;
 
     void showHeader();
     void fillNumberList();
-    QString cellText(int row, const QString& field) const;
 
     void acNewExecute();
     void acExecExecute();
@@ -68,9 +63,7 @@ private:
     std::unique_ptr<Ui::TfrmR_Order> ui;
     OrderRegister m_register;
     OrderCorrections m_corrections;
-    bool m_shown = false;
     bool m_leaving = false;  // a field's leave handler is running, or the window closes
-    QStatusBar* m_status = nullptr;
     QToolButton* m_loadButton = nullptr;
     QMenu* PopupMenu1 = nullptr;
 

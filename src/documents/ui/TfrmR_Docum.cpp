@@ -3,7 +3,7 @@
 #include "ui_TfrmR_Docum.h"
 
 #include "core/ProgramValues.h"
-#include "core/RowState.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
@@ -15,46 +15,22 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTableView>
-#include <QToolBar>
 #include <QToolButton>
 
 TfrmR_Docum* frmR_Docum = nullptr;
 
-namespace {
-
-QIcon stateIcon(const QStyle* style, const QVariant& op)
-{
-    switch (RowStateOf(op)) {
-    case RowState::Deleted:
-        return style->standardIcon(QStyle::SP_TrashIcon);
-    case RowState::Marked:
-        return style->standardIcon(QStyle::SP_DialogApplyButton);
-    // A row the dialog changed whose write failed: not what the table holds.
-    case RowState::Changed:
-    case RowState::New:
-        return style->standardIcon(QStyle::SP_MessageBoxWarning);
-    case RowState::Stored:
-        break;
-    }
-    return {};
-}
-
-}  // namespace
+using namespace Qt::StringLiterals;
 
 TfrmR_Docum::TfrmR_Docum(QWidget* parent, RegisterCommitmentWindows commitments)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmR_Docum>()), m_register(dm()),
+    : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_Docum>()), m_register(dm()),
       m_commitments(std::move(commitments))
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
     ui->cbPeriod->addItems(PeriodKindNames());
     ui->aAccount->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[\\p{L}\\d]{0,2}\\d{0,12}[\\d+-]{0,15}")), ui->aAccount));
@@ -63,13 +39,8 @@ TfrmR_Docum::TfrmR_Docum(QWidget* parent, RegisterCommitmentWindows commitments)
     createToolBar();
     createMenus();
     setUpGrids();
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
-    ui->mainLayout->addWidget(m_status);
-
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->cbPeriod, ui->cbSel, ui->stDa, ui->FinDA, ui->cbSK,
-                                                      ui->aAccount})
-        w->installEventFilter(this);
+    addHintBar(ui->mainLayout);
+    moveOnWithEnter({ui->cbPeriod, ui->cbSel, ui->stDa, ui->FinDA, ui->cbSK, ui->aAccount});
 
     connect(ui->cbPeriod, &QComboBox::currentIndexChanged, this, &TfrmR_Docum::cbPeriodChange);
     connect(ui->cbSel, &QComboBox::currentIndexChanged, this, &TfrmR_Docum::cbSelChange);
@@ -95,83 +66,56 @@ TfrmR_Docum::~TfrmR_Docum()
 
 void TfrmR_Docum::createActions()
 {
-    acExec = NewCommand(this, "acExec", QString(), QStringLiteral("Завантажити"));
-    acInsertItemUF = NewCommand(this, "acInsertItemUF", QStringLiteral("Додати запис до реєстру "),
-                             QStringLiteral("Додати запис до реєстру"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    acInsertItem = NewCommand(this, "acInsertItem", QStringLiteral("за видатками"), QStringLiteral("Додати ПД за видатками"),
-                           QKeySequence(Qt::Key_Insert));
-    acInsertItem2 = NewCommand(this, "acInsertItem2", QStringLiteral("за рахунками інших клієнтів"),
-                            QStringLiteral("Додати ПД за рахунками інших клієнтів"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    acInsertItem1 = NewCommand(this, "acInsertItem1", QStringLiteral("за виплатою готівки"),
-                            QStringLiteral("Додати ПД виплатою готівки"), QKeySequence(Qt::CTRL | Qt::Key_W));
-    acInsertItem3 = NewCommand(this, "acInsertItem3", QStringLiteral("за міжбюджетними трансфертами"),
-                            QStringLiteral("Додати ПД за міжбюджетними трансфертами"),
-                            QKeySequence(Qt::CTRL | Qt::Key_H));
-    acUpdate = NewCommand(this, "acUpdate", QStringLiteral("&Змінити"), QStringLiteral("Змінити"),
-                       QKeySequence(Qt::CTRL | Qt::Key_Return));
-    acEnable = NewCommand(this, "acEnable", QStringLiteral("&Відмітити"), QStringLiteral("Відмітити"));
-    acEnableAll = NewCommand(this, "acEnableAll", QStringLiteral("Відмітити всі записи "),
-                          QStringLiteral("Відмітити всі записи "));
-    acRecallAll = NewCommand(this, "acRecallAll", QStringLiteral("Зняти відмітку з записів "),
-                          QStringLiteral("Зняти відмітку з записів "));
-    acDelete = NewCommand(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
-                       QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    acPrintPd = NewCommand(this, "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"),
-                        QKeySequence(Qt::CTRL | Qt::Key_P));
-    acExcel = NewCommand(this, "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"));
-    acZal = NewCommand(this, "acZal", QStringLiteral("Залишки"),
-                    QStringLiteral("Залишки зобов\"язань/фінансових зобов\"язань"));
-    acHelp = NewCommand(this, "acHelp", QStringLiteral("Допомога"), QString());
-    acExit = NewCommand(this, "acExit", QString(), QStringLiteral("Вихід"));
-    // The name of the payment order save. Only the order dialogs store an
-    // order, each through DocumentRegister::acSavePExecute with the number the
-    // order had when it opened, which the register does not know: no button,
-    // menu or key offers the command and it starts nothing.
-    acSaveP = NewCommand(this, "acSaveP", QStringLiteral("&Зберегти зміни"), QStringLiteral("Зберегти всі зміни"));
+    addCommands({
+        {&acExec, "acExec", QString(), u"Завантажити"_s, {}, QStyle::SP_BrowserReload, [this] { acExecExecute(); }},
+        {&acInsertItemUF, "acInsertItemUF", u"Додати запис до реєстру "_s, u"Додати запис до реєстру"_s,
+         QKeySequence(Qt::CTRL | Qt::Key_Insert), QStyle::SP_CustomBase, [this] { acInsertItemUFExecute(); }},
+        {&acInsertItem, "acInsertItem", u"за видатками"_s, u"Додати ПД за видатками"_s, QKeySequence(Qt::Key_Insert),
+         QStyle::SP_CustomBase, [this] { newOrder(DocumentKind::ExpenditureOrder); }},
+        {&acInsertItem2, "acInsertItem2", u"за рахунками інших клієнтів"_s, u"Додати ПД за рахунками інших клієнтів"_s,
+         QKeySequence(Qt::CTRL | Qt::Key_V), QStyle::SP_CustomBase, [this] { newOrder(DocumentKind::OtherClientsOrder); }},
+        {&acInsertItem1, "acInsertItem1", u"за виплатою готівки"_s, u"Додати ПД виплатою готівки"_s,
+         QKeySequence(Qt::CTRL | Qt::Key_W), QStyle::SP_CustomBase, [this] { newOrder(DocumentKind::CashOrder); }},
+        {&acInsertItem3, "acInsertItem3", u"за міжбюджетними трансфертами"_s,
+         u"Додати ПД за міжбюджетними трансфертами"_s, QKeySequence(Qt::CTRL | Qt::Key_H), QStyle::SP_CustomBase,
+         [this] { newOrder(DocumentKind::TransferOrder); }},
+        {&acUpdate, "acUpdate", u"&Змінити"_s, u"Змінити"_s, QKeySequence(Qt::CTRL | Qt::Key_Return),
+         QStyle::SP_FileDialogDetailedView, [this] { acUpdateExecute(); }},
+        {&acEnable, "acEnable", u"&Відмітити"_s, u"Відмітити"_s, {}, QStyle::SP_DialogApplyButton,
+         [this] { m_register.acEnableExecute(); }},
+        {&acEnableAll, "acEnableAll", u"Відмітити всі записи "_s, u"Відмітити всі записи "_s, {},
+         QStyle::SP_DialogYesButton, [this] { m_register.acEnableAllExecute(); }},
+        {&acRecallAll, "acRecallAll", u"Зняти відмітку з записів "_s, u"Зняти відмітку з записів "_s, {},
+         QStyle::SP_DialogResetButton, [this] { m_register.acRecallAllExecute(); }},
+        {&acDelete, "acDelete", u"&Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete),
+         QStyle::SP_TrashIcon, [this] { m_register.acDeleteExecute(); }},
+        {&acPrintPd, "acPrintPd", u"Друк ПД"_s, u"Друк платіжного документу"_s, QKeySequence(Qt::CTRL | Qt::Key_P),
+         QStyle::SP_CustomBase, [this] { acPrintPdExecute(); }},
+        {&acExcel, "acExcel", QString(), u"Записати документи в таблицю Excel"_s, {}, QStyle::SP_DialogSaveButton,
+         [this] { Excel_Export_3(this, dm().dxMemR_ZU, dm().dxMemR_ZF, dm().dxMemR_ZP); }},
+        {&acZal, "acZal", u"Залишки"_s, u"Залишки зобов\"язань/фінансових зобов\"язань"_s, {}, QStyle::SP_CustomBase,
+         [this] {
+             const int kind = m_register.acZalExecute();
+             showDates();
+             if (kind != 0 && m_commitments.showBalances)
+                 m_commitments.showBalances(m_register, kind);
+         }},
+        {&acHelp, "acHelp", u"Допомога"_s, QString(), {}, QStyle::SP_DialogHelpButton, [this] { acHelpExecute(); }},
+        {&acExit, "acExit", QString(), u"Вихід"_s, {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
+        // The name of the payment order save. Only the order dialogs store
+        // an order, each through DocumentRegister::acSavePExecute with the
+        // number the order had when it opened, which the register does not
+        // know: no button, menu or key offers the command and it starts
+        // nothing.
+        {&acSaveP, "acSaveP", u"&Зберегти зміни"_s, u"Зберегти всі зміни"_s},
+    });
     // Ctrl+Enter on the keypad as well.
     acUpdate->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-
-    const QStyle* s = style();
-    acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    acUpdate->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    acEnable->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
-    acEnableAll->setIcon(s->standardIcon(QStyle::SP_DialogYesButton));
-    acRecallAll->setIcon(s->standardIcon(QStyle::SP_DialogResetButton));
-    acDelete->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
-    acExcel->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    acHelp->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
-    acExit->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-
-    connect(acExec, &QAction::triggered, this, &TfrmR_Docum::acExecExecute);
-    connect(acInsertItemUF, &QAction::triggered, this, &TfrmR_Docum::acInsertItemUFExecute);
-    connect(acInsertItem, &QAction::triggered, this, [this] { newOrder(DocumentKind::ExpenditureOrder); });
-    connect(acInsertItem2, &QAction::triggered, this, [this] { newOrder(DocumentKind::OtherClientsOrder); });
-    connect(acInsertItem1, &QAction::triggered, this, [this] { newOrder(DocumentKind::CashOrder); });
-    connect(acInsertItem3, &QAction::triggered, this, [this] { newOrder(DocumentKind::TransferOrder); });
-    connect(acUpdate, &QAction::triggered, this, &TfrmR_Docum::acUpdateExecute);
-    connect(acEnable, &QAction::triggered, this, [this] { m_register.acEnableExecute(); });
-    connect(acEnableAll, &QAction::triggered, this, [this] { m_register.acEnableAllExecute(); });
-    connect(acRecallAll, &QAction::triggered, this, [this] { m_register.acRecallAllExecute(); });
-    connect(acDelete, &QAction::triggered, this, [this] { m_register.acDeleteExecute(); });
-    connect(acPrintPd, &QAction::triggered, this, &TfrmR_Docum::acPrintPdExecute);
-    connect(acExcel, &QAction::triggered, this,
-            [this] { Excel_Export_3(this, dm().dxMemR_ZU, dm().dxMemR_ZF, dm().dxMemR_ZP); });
-    connect(acHelp, &QAction::triggered, this, &TfrmR_Docum::acHelpExecute);
-    connect(acExit, &QAction::triggered, this, &QDialog::reject);
-
-    connect(acZal, &QAction::triggered, this, [this] {
-        const int kind = m_register.acZalExecute();
-        showDates();
-        if (kind != 0 && m_commitments.showBalances)
-            m_commitments.showBalances(m_register, kind);
-    });
 }
 
 void TfrmR_Docum::createToolBar()
 {
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("toolBar"));
-    bar->setIconSize(QSize(20, 20));
+    CommandBar* bar = addCommandBar(ui->mainLayout, 0);
     bar->addAction(acExec);
 
     m_addButton = new QToolButton(bar);
@@ -204,7 +148,6 @@ void TfrmR_Docum::createToolBar()
     bar->addSeparator();
     bar->addAction(acHelp);
     bar->addAction(acExit);
-    ui->mainLayout->insertWidget(0, bar);
 }
 
 void TfrmR_Docum::createMenus()
@@ -238,20 +181,11 @@ void TfrmR_Docum::setUpGrids()
     for (DocumentTable table :
          {DocumentTable::LegalCommitments, DocumentTable::FinCommitments, DocumentTable::PaymentOrders}) {
         MemGrid* grid = gridOf(table);
-        MemTable* buffer = &m_register.bufferOf(table);
-        grid->setTable(buffer, RegisterColumns(table));
-        grid->setRowIcon([this, buffer](int row) {
-            const int op = buffer->fieldIndex(u"OP");
-            return op < 0 || row >= buffer->rowCount() ? QIcon() : stateIcon(style(), buffer->value(row, op));
-        });
-        QTableView* view = grid->view();
-        // Lines between rows only.
-        view->setShowGrid(false);
-        view->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid palette(midlight); }"));
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QTableView::customContextMenuRequested, this,
-                [this, view](const QPoint& at) { PopupMenu1->popup(view->viewport()->mapToGlobal(at)); });
-        connect(view, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        grid->setTable(&m_register.bufferOf(table), RegisterColumns(table));
+        setUpGrid(grid, true);
+        showRowStates(grid, u"OP"_s);
+        popUpOn(grid, PopupMenu1);
+        connect(grid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
             if (index.isValid())
                 m_register.acEnableExecute();
         });
@@ -272,15 +206,6 @@ MemGrid* TfrmR_Docum::gridOf(DocumentTable table) const
 }
 
 // ---- Opening and closing -----------------------------------------------------
-
-void TfrmR_Docum::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TfrmR_Docum::FormShow()
 {
@@ -308,29 +233,7 @@ void TfrmR_Docum::FormShow()
 void TfrmR_Docum::done(int result)
 {
     m_register.close();
-    QDialog::done(result);
-}
-
-bool TfrmR_Docum::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter in a parameter field moves on to the next one.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && static_cast<QKeyEvent*>(event)->modifiers() == 0) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TfrmR_Docum::event(QEvent* event)
-{
-    if (event->type() == QEvent::StatusTip) {
-        m_status->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
+    RegisterWindow::done(result);
 }
 
 // ---- Parameters --------------------------------------------------------------
@@ -423,11 +326,7 @@ void TfrmR_Docum::applyMenus()
 
 void TfrmR_Docum::acExecExecute()
 {
-    if (m_register.acExecExecute()) {
-        for (DocumentTable table :
-             {DocumentTable::LegalCommitments, DocumentTable::FinCommitments, DocumentTable::PaymentOrders})
-            gridOf(table)->view()->resizeColumnsToContents();
-    }
+    m_register.acExecExecute();
     showDates();
     gridOf(m_register.activeTab())->focusCurrentRow();
 }
@@ -498,8 +397,5 @@ void TfrmR_Docum::openDialog(RegisterDialog dialog)
 
 void ShowDocumentRegister(const RegisterCommitmentWindows& commitments)
 {
-    TfrmR_Docum form(QApplication::activeWindow(), commitments);
-    frmR_Docum = &form;
-    form.exec();
-    frmR_Docum = nullptr;
+    ShowRegisterWindow(frmR_Docum, QApplication::activeWindow(), commitments);
 }

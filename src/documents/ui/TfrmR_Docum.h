@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/ui/RegisterWindow.h"
 #include "documents/DocumentRegister.h"
 #include "documents/RegisterWindows.h"
-
-#include <QDialog>
 
 #include <array>
 #include <memory>
@@ -11,7 +10,6 @@
 class MemGrid;
 class QAction;
 class QMenu;
-class QStatusBar;
 class QToolButton;
 
 namespace Ui {
@@ -28,7 +26,7 @@ class TfrmR_Docum;
 // the register's parameters and call its save routines through
 // frmR_Docum->documents() (see DocumentRegister.h for the contract); a
 // dialog joins the register by its case in openDialog().
-class TfrmR_Docum : public QDialog {
+class TfrmR_Docum : public RegisterWindow {
     Q_OBJECT
 public:
     explicit TfrmR_Docum(QWidget* parent = nullptr, RegisterCommitmentWindows commitments = {});
@@ -38,17 +36,12 @@ public:
 
     void done(int result) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
-
 private:
     void createActions();
     void createToolBar();
     void createMenus();
     void setUpGrids();
-    void FormShow();
+    void FormShow() override;
 
     void cbPeriodChange(int index);
     void cbSelChange(int index);
@@ -74,8 +67,6 @@ private:
     std::unique_ptr<Ui::TfrmR_Docum> ui;
     DocumentRegister m_register;
     RegisterCommitmentWindows m_commitments;
-    bool m_shown = false;
-    QStatusBar* m_status = nullptr;
     QToolButton* m_addButton = nullptr;
     QAction* m_printButton = nullptr;  // the toolbar's print, on the payment orders tab only
 

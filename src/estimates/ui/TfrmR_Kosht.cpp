@@ -3,10 +3,10 @@
 #include "ui_TfrmR_Kosht.h"
 
 #include "core/ProgramValues.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/Commands.h"
 #include "core/ui/ExchangeSaveDialog.h"
 #include "core/ui/MemGrid.h"
-#include "core/ui/RegisterWindowParts.h"
 #include "datamodule/Tdm.h"
 #include "estimates/EstimateChecks.h"
 #include "estimates/EstimateExport.h"
@@ -27,10 +27,11 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
-#include <QToolBar>
 #include <QToolButton>
 
 TfrmR_Kosht* frmR_Kosht = nullptr;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -50,19 +51,17 @@ QAction* item(QMenu* menu, const QString& caption, QAction* runs)
 }  // namespace
 
 TfrmR_Kosht::TfrmR_Kosht(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmR_Kosht>()), m_register(dm(), Program().DbDir)
+    : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_Kosht>()), m_register(dm(), Program().DbDir)
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
     ui->cxNrgl->addItems(ScheduleKindItems());
     ui->cxNrgl->setCurrentIndex(-1);
-    MoveOnWithEnter(ui->cxNrgl);
+    moveOnWithEnter({ui->cxNrgl});
 
     createActions();
     createToolBar();
     setUpGrids();
-    AddHintBar(this, ui->mainLayout);
-    OnFirstShow(this, [this] { FormShow(); });
+    addHintBar(ui->mainLayout);
 
     connect(ui->cxNrgl, &QComboBox::currentIndexChanged, this, &TfrmR_Kosht::cxNrglPropertiesEditValueChanged);
     connect(ui->cxGrid1, &QTabWidget::currentChanged, this, &TfrmR_Kosht::cxGrid1ActiveTabChanged);
@@ -78,89 +77,63 @@ TfrmR_Kosht::~TfrmR_Kosht()
 
 void TfrmR_Kosht::createActions()
 {
-    acExec = NewCommand(this, "acExec", QStringLiteral("Завантажити"), QString());
-    acInsertItem = NewCommand(this, "acInsertItem", QStringLiteral("річний кошторис"), QString(),
-                              QKeySequence(Qt::Key_Insert));
-    acInsertItem1 = NewCommand(this, "acInsertItem1", QStringLiteral("помісячний план асигнувань"), QString(),
-                               QKeySequence(Qt::CTRL | Qt::Key_V));
-    acUpdateItem = NewCommand(this, "acUpdateItem", QStringLiteral("річний кошторис та помісячний план"),
-                              QString(), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    acDelete = NewCommand(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
-                          QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    acCheckZf = NewCommand(
-        this, "acCheckZf", QStringLiteral("Перевірка кошторису на відповідність помісячному плану (ЗФ)"), QString());
-    acCheckSf = NewCommand(
-        this, "acCheckSf", QStringLiteral("Перевірка кошторису на відповідність розпису витрат (СФ)"), QString());
-    acCheckRv = NewCommand(
-        this, "acCheckRv", QStringLiteral("Перевірка кошторису на відповідність розпису асигнувань"), QString());
-    acAddllAll = NewCommand(
-        this, "acAddllAll", QStringLiteral("Дозапис інформації з магнітного носія в БД кошторису"), QString());
-    acSaveZvdb =
-        NewCommand(this, "acSaveZvdb", QStringLiteral("Запис кошторису на змінний магнітний носій "), QString());
-    acPartAll = NewCommand(this, "acPartAll", QStringLiteral("Формування індивідуального кошторису "),
-                           QStringLiteral("Формування індивідуального кошторису із зведеного"));
-    acPrintKosht = NewCommand(this, "acPrintKosht", QStringLiteral("Друк річного кошторису"), QString(),
-                              QKeySequence(Qt::CTRL | Qt::Key_P));
-    acPrintPlanZF = NewCommand(this, "acPrintPlanZF", QStringLiteral("Помісячний план ЗФ"), QString());
-    acPrintPlanSF = NewCommand(this, "acPrintPlanSF", QStringLiteral("Помісячний план CФ"), QString());
-    acPrintKoshtI2 = NewCommand(this, "acPrintKoshtI2", QStringLiteral("Друк річного індивід. кошторису (2)"),
-                                QStringLiteral("Друк річного індивідуального кошторису"));
-    acPrintPlanI2ZF = NewCommand(this, "acPrintPlanI2ZF", QStringLiteral("Помісячний індивід. план ЗФ"),
-                                 QStringLiteral("Друк помісячного індивідуального плану загального фонду"));
-    acPrintPlanI2SF = NewCommand(this, "acPrintPlanI2SF", QStringLiteral("Помісячний індивід. план СФ"),
-                                 QStringLiteral("Друк помісячного індивідуального плану спеціального фонду"));
-    acExcel = NewCommand(this, "acExcel", QStringLiteral("Зберегти в форматі Excel"), QString());
-    acHelp = NewCommand(this, "acHelp", QStringLiteral("Допомога"), QString());
-    acExit = NewCommand(this, "acExit", QStringLiteral("Вихід"), QString());
-
+    addCommands({
+        {&acExec, "acExec", u"Завантажити"_s, QString(), {}, QStyle::SP_BrowserReload, [this] { acExecExecute(); }},
+        {&acInsertItem, "acInsertItem", u"річний кошторис"_s, QString(), QKeySequence(Qt::Key_Insert),
+         QStyle::SP_CustomBase, [this] { acInsertItemExecute(); }},
+        {&acInsertItem1, "acInsertItem1", u"помісячний план асигнувань"_s, QString(), QKeySequence(Qt::CTRL | Qt::Key_V),
+         QStyle::SP_CustomBase, [this] { acInsertItem1Execute(); }},
+        {&acUpdateItem, "acUpdateItem", u"річний кошторис та помісячний план"_s, QString(),
+         QKeySequence(Qt::CTRL | Qt::Key_Insert), QStyle::SP_FileDialogDetailedView, [this] { acUpdateItemExecute(); }},
+        {&acDelete, "acDelete", u"&Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete),
+         QStyle::SP_TrashIcon, [this] { m_register.deleteCurrent(); }},
+        {&acCheckZf, "acCheckZf", u"Перевірка кошторису на відповідність помісячному плану (ЗФ)"_s, QString(), {},
+         QStyle::SP_CustomBase, [this] { acCheckZfExecute(); }},
+        {&acCheckSf, "acCheckSf", u"Перевірка кошторису на відповідність розпису витрат (СФ)"_s, QString(), {},
+         QStyle::SP_CustomBase, [this] { acCheckSfExecute(); }},
+        {&acCheckRv, "acCheckRv", u"Перевірка кошторису на відповідність розпису асигнувань"_s, QString(), {},
+         QStyle::SP_CustomBase, [this] { acCheckRvExecute(); }},
+        {&acAddllAll, "acAddllAll", u"Дозапис інформації з магнітного носія в БД кошторису"_s, QString(), {},
+         QStyle::SP_ArrowDown, [this] { acAddllAllExecute(); }},
+        {&acSaveZvdb, "acSaveZvdb", u"Запис кошторису на змінний магнітний носій "_s, QString(), {},
+         QStyle::SP_DriveFDIcon, [this] { acSaveZvdbExecute(); }},
+        {&acPartAll, "acPartAll", u"Формування індивідуального кошторису "_s,
+         u"Формування індивідуального кошторису із зведеного"_s, {}, QStyle::SP_FileDialogNewFolder,
+         [this] { acPartAllExecute(); }},
+        {&acPrintKosht, "acPrintKosht", u"Друк річного кошторису"_s, QString(), QKeySequence(Qt::CTRL | Qt::Key_P),
+         QStyle::SP_CustomBase, [this] { acPrintKoshtExecute(); }},
+        {&acPrintPlanZF, "acPrintPlanZF", u"Помісячний план ЗФ"_s, QString(), {}, QStyle::SP_CustomBase,
+         [this] { N2Click(); }},
+        {&acPrintPlanSF, "acPrintPlanSF", u"Помісячний план CФ"_s, QString(), {}, QStyle::SP_CustomBase,
+         [this] { N3Click(); }},
+        {&acPrintKoshtI2, "acPrintKoshtI2", u"Друк річного індивід. кошторису (2)"_s,
+         u"Друк річного індивідуального кошторису"_s, {}, QStyle::SP_CustomBase, [this] { acPrintKoshtI2Execute(); }},
+        {&acPrintPlanI2ZF, "acPrintPlanI2ZF", u"Помісячний індивід. план ЗФ"_s,
+         u"Друк помісячного індивідуального плану загального фонду"_s, {}, QStyle::SP_CustomBase,
+         [this] { N11Click(); }},
+        {&acPrintPlanI2SF, "acPrintPlanI2SF", u"Помісячний індивід. план СФ"_s,
+         u"Друк помісячного індивідуального плану спеціального фонду"_s, {}, QStyle::SP_CustomBase,
+         [this] { N21Click(); }},
+        {&acExcel, "acExcel", u"Зберегти в форматі Excel"_s, QString(), {}, QStyle::SP_DialogSaveButton,
+         [this] { acExcelExecute(); }},
+        {&acHelp, "acHelp", u"Допомога"_s, QString(), {}, QStyle::SP_DialogHelpButton,
+         [] { ShowEstimateRegisterHelp(); }},
+        {&acExit, "acExit", u"Вихід"_s, QString(), {}, QStyle::SP_DialogCloseButton,
+         [this] {
+             m_register.close();
+             reject();
+         }},
+    });
     // A command without a hint shows its caption in the status bar.
     for (QAction* a : findChildren<QAction*>())
         if (a->statusTip().isEmpty())
             a->setStatusTip(a->text().remove(QLatin1Char('&')));
-
-    const QStyle* s = style();
-    acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    acUpdateItem->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    acDelete->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
-    acAddllAll->setIcon(s->standardIcon(QStyle::SP_ArrowDown));
-    acSaveZvdb->setIcon(s->standardIcon(QStyle::SP_DriveFDIcon));
-    acPartAll->setIcon(s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    acExcel->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    acHelp->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
-    acExit->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-
-    connect(acExec, &QAction::triggered, this, &TfrmR_Kosht::acExecExecute);
-    connect(acInsertItem, &QAction::triggered, this, &TfrmR_Kosht::acInsertItemExecute);
-    connect(acInsertItem1, &QAction::triggered, this, &TfrmR_Kosht::acInsertItem1Execute);
-    connect(acUpdateItem, &QAction::triggered, this, &TfrmR_Kosht::acUpdateItemExecute);
-    connect(acDelete, &QAction::triggered, this, [this] { m_register.deleteCurrent(); });
-    connect(acExcel, &QAction::triggered, this, &TfrmR_Kosht::acExcelExecute);
-    connect(acCheckZf, &QAction::triggered, this, &TfrmR_Kosht::acCheckZfExecute);
-    connect(acCheckSf, &QAction::triggered, this, &TfrmR_Kosht::acCheckSfExecute);
-    connect(acCheckRv, &QAction::triggered, this, &TfrmR_Kosht::acCheckRvExecute);
-    connect(acSaveZvdb, &QAction::triggered, this, &TfrmR_Kosht::acSaveZvdbExecute);
-    connect(acAddllAll, &QAction::triggered, this, &TfrmR_Kosht::acAddllAllExecute);
-    connect(acPartAll, &QAction::triggered, this, &TfrmR_Kosht::acPartAllExecute);
-    connect(acPrintKosht, &QAction::triggered, this, &TfrmR_Kosht::acPrintKoshtExecute);
-    connect(acPrintPlanZF, &QAction::triggered, this, &TfrmR_Kosht::N2Click);
-    connect(acPrintPlanSF, &QAction::triggered, this, &TfrmR_Kosht::N3Click);
-    connect(acPrintKoshtI2, &QAction::triggered, this, &TfrmR_Kosht::acPrintKoshtI2Execute);
-    connect(acPrintPlanI2ZF, &QAction::triggered, this, &TfrmR_Kosht::N11Click);
-    connect(acPrintPlanI2SF, &QAction::triggered, this, &TfrmR_Kosht::N21Click);
-    connect(acHelp, &QAction::triggered, this, [] { ShowEstimateRegisterHelp(); });
-    connect(acExit, &QAction::triggered, this, [this] {
-        m_register.close();
-        reject();
-    });
 }
 
 void TfrmR_Kosht::createToolBar()
 {
     const QStyle* s = style();
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("toolBar"));
-    bar->setIconSize(QSize(20, 20));
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    CommandBar* bar = addCommandBar(ui->mainLayout, 0, Qt::ToolButtonTextBesideIcon);
     bar->addAction(acExec);
 
     PopupMenu1 = new QMenu(this);
@@ -210,24 +183,15 @@ void TfrmR_Kosht::createToolBar()
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addAction(acHelp);
     bar->addAction(acExit);
-    ui->mainLayout->insertWidget(0, bar);
 }
 
 void TfrmR_Kosht::setUpGrids()
 {
     ui->gridR->setTable(&dm().dxMemRvdb_gg, ScheduleGridColumns(false));
     ui->gridZ->setTable(&dm().dxMemZvdb_gg, EstimateGridColumns());
-    MemTable* rows = &dm().dxMemZvdb_gg;
-    ui->gridZ->setRowIcon([this, rows](int row) {
-        const int kvk = rows->fieldIndex(u"KVK");
-        if (kvk < 0 || row >= rows->rowCount() || rows->value(row, kvk).isNull() || rows->value(row, kvk).toInt() != 0)
-            return QIcon();
-        return style()->standardIcon(QStyle::SP_TrashIcon);
-    });
-    for (MemGrid* grid : {ui->gridR, ui->gridZ}) {
-        grid->view()->setShowGrid(false);
-        grid->view()->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid palette(midlight); }"));
-    }
+    showDeletedWhereZero(ui->gridZ, u"KVK"_s);
+    for (MemGrid* grid : {ui->gridR, ui->gridZ})
+        setUpGrid(grid, true);
 }
 
 // ---- Opening and closing -------------------------------------------------------------
@@ -248,7 +212,7 @@ void TfrmR_Kosht::FormShow()
 void TfrmR_Kosht::done(int result)
 {
     m_register.restoreCodeList();
-    QDialog::done(result);
+    RegisterWindow::done(result);
 }
 
 // ---- The kind and the tabs ---------------------------------------------------------
@@ -398,10 +362,7 @@ void TfrmR_Kosht::N21Click()
 void TfrmR_Kosht::acExecExecute()
 {
     ui->gridR->model()->setColumns(ScheduleGridColumns(EstimateRegister::scheduleDetailHidden()));
-    if (m_register.load()) {
-        ui->gridR->resizeColumnsToContents();
-        ui->gridZ->resizeColumnsToContents();
-    }
+    m_register.load();
     (ui->cxGrid1->currentIndex() == 0 ? ui->gridR : ui->gridZ)->focusCurrentRow();
 }
 
@@ -446,13 +407,5 @@ bool TfrmR_Kosht::acSaveDExecute(int oldKpol, int oldKpk, int oldKfk, int oldKek
 
 void ShowEstimateRegister()
 {
-    TfrmR_Kosht form(QApplication::activeWindow());
-    frmR_Kosht = &form;
-    try {
-        form.exec();
-    } catch (...) {
-        frmR_Kosht = nullptr;
-        throw;
-    }
-    frmR_Kosht = nullptr;
+    ShowRegisterWindow(frmR_Kosht, QApplication::activeWindow());
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/ui/RegisterWindow.h"
 #include "estimates/EstimateRegister.h"
 #include "estimates/prints/EstimatePrintActions.h"
-
-#include <QDialog>
 
 #include <memory>
 
@@ -24,7 +23,7 @@ class TfrmR_Kosht;
 //
 // While the register is open, frmR_Kosht points to it; the row dialogs write
 // through estimates() (EstimateRowStore.h).
-class TfrmR_Kosht : public QDialog {
+class TfrmR_Kosht : public RegisterWindow {
     Q_OBJECT
 public:
     explicit TfrmR_Kosht(QWidget* parent = nullptr);
@@ -43,7 +42,7 @@ private:
     void createActions();
     void createToolBar();
     void setUpGrids();
-    void FormShow();
+    void FormShow() override;
 
     void cxNrglPropertiesEditValueChanged();
     void cxGrid1ActiveTabChanged(int index);

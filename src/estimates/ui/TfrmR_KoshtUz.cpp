@@ -3,9 +3,9 @@
 #include "ui_TfrmR_KoshtUz.h"
 
 #include "core/ProgramValues.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
-#include "core/ui/RegisterWindowParts.h"
 #include "datamodule/Tdm.h"
 #include "estimates/EstimateWorkbook.h"
 #include "estimates/RefinedEstimateGrid.h"
@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QStyle>
 #include <QTableView>
-#include <QToolBar>
 #include <QToolButton>
 
 TfrmR_KoshtUz* frmR_KoshtUz = nullptr;
@@ -24,21 +23,18 @@ TfrmR_KoshtUz* frmR_KoshtUz = nullptr;
 using namespace Qt::StringLiterals;
 
 TfrmR_KoshtUz::TfrmR_KoshtUz(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmR_KoshtUz>()), m_register(dm())
+    : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_KoshtUz>()), m_register(dm())
 {
     ui->setupUi(this);
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
     ui->cxNrgl->addItems(ScheduleKindItems());
     ui->cxNrgl->setCurrentIndex(-1);
-    MoveOnWithEnter(ui->cxNrgl);
+    moveOnWithEnter({ui->cxNrgl});
 
     createActions();
     createToolBar();
     ui->grid->setTable(&dm().dxMemZvdb_gg, RefinedEstimateGridColumns());
-    ui->grid->view()->setShowGrid(false);
-    ui->grid->view()->setStyleSheet(u"QTableView::item { border-bottom: 1px solid palette(midlight); }"_s);
-    AddHintBar(this, ui->mainLayout);
-    OnFirstShow(this, [this] { FormShow(); });
+    setUpGrid(ui->grid, true);
+    addHintBar(ui->mainLayout);
 
     // Typed text counts as a choice: every operation reads the kind from it.
     connect(ui->cxNrgl, &QComboBox::currentTextChanged, this, &TfrmR_KoshtUz::cxNrglPropertiesChange);
@@ -52,40 +48,29 @@ TfrmR_KoshtUz::~TfrmR_KoshtUz()
 
 void TfrmR_KoshtUz::createActions()
 {
-    acExec = NewCommand(this, "acExec", u"Завантажити"_s, u"Завантажити дані уточненого кошторису"_s);
-    acSumAll = NewCommand(this, "acSumAll", u"Формування уточненого кошторису"_s,
-                          u"Формування уточненого кошторису (з урахуванням змін)"_s);
-    acPrintKoshtZmF = NewCommand(this, "acPrintKoshtZmF", u"Річний кошторис"_s, u"Річний кошторис"_s,
-                                 QKeySequence(Qt::CTRL | Qt::Key_P));
-    acPrintPlanZmZf = NewCommand(this, "acPrintPlanZmZf", u"Помісячний план ЗФ"_s, u"Помісячний план ЗФ"_s);
-    acPrintPlanZmSf = NewCommand(this, "acPrintPlanZmSf", u"Помісячний план СФ"_s, u"Помісячний план СФ"_s);
-    Excel_Export_1 = NewCommand(this, "Excel_Export_1", u"Зберегти в Excel"_s, u"Записати документи в таблицю Excel"_s);
-    acHelp = NewCommand(this, "acHelp", u"Допомога"_s, u"Допомога"_s);
-    acExit = NewCommand(this, "acExit", u"Вихід"_s, u"Вихід"_s);
-
-    const QStyle* s = style();
-    acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    acSumAll->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    Excel_Export_1->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    acHelp->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
-    acExit->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-
-    connect(acExec, &QAction::triggered, this, &TfrmR_KoshtUz::acExecExecute);
-    connect(acSumAll, &QAction::triggered, this, &TfrmR_KoshtUz::acSumAllExecute);
-    connect(acPrintKoshtZmF, &QAction::triggered, this, [this] { print(RefinedPrintItem::Estimate); });
-    connect(acPrintPlanZmZf, &QAction::triggered, this, [this] { print(RefinedPrintItem::GeneralFundPlan); });
-    connect(acPrintPlanZmSf, &QAction::triggered, this, [this] { print(RefinedPrintItem::SpecialFundPlan); });
-    connect(Excel_Export_1, &QAction::triggered, this, &TfrmR_KoshtUz::Excel_Export_1Execute);
-    connect(acHelp, &QAction::triggered, this, [] { ShowRefinedEstimateHelp(); });
-    connect(acExit, &QAction::triggered, this, &QDialog::reject);
+    addCommands({
+        {&acExec, "acExec", u"Завантажити"_s, u"Завантажити дані уточненого кошторису"_s, {}, QStyle::SP_BrowserReload,
+         [this] { acExecExecute(); }},
+        {&acSumAll, "acSumAll", u"Формування уточненого кошторису"_s,
+         u"Формування уточненого кошторису (з урахуванням змін)"_s, {}, QStyle::SP_FileDialogDetailedView,
+         [this] { acSumAllExecute(); }},
+        {&acPrintKoshtZmF, "acPrintKoshtZmF", u"Річний кошторис"_s, u"Річний кошторис"_s,
+         QKeySequence(Qt::CTRL | Qt::Key_P), QStyle::SP_CustomBase, [this] { print(RefinedPrintItem::Estimate); }},
+        {&acPrintPlanZmZf, "acPrintPlanZmZf", u"Помісячний план ЗФ"_s, u"Помісячний план ЗФ"_s, {},
+         QStyle::SP_CustomBase, [this] { print(RefinedPrintItem::GeneralFundPlan); }},
+        {&acPrintPlanZmSf, "acPrintPlanZmSf", u"Помісячний план СФ"_s, u"Помісячний план СФ"_s, {},
+         QStyle::SP_CustomBase, [this] { print(RefinedPrintItem::SpecialFundPlan); }},
+        {&Excel_Export_1, "Excel_Export_1", u"Зберегти в Excel"_s, u"Записати документи в таблицю Excel"_s, {},
+         QStyle::SP_DialogSaveButton, [this] { Excel_Export_1Execute(); }},
+        {&acHelp, "acHelp", u"Допомога"_s, u"Допомога"_s, {}, QStyle::SP_DialogHelpButton,
+         [] { ShowRefinedEstimateHelp(); }},
+        {&acExit, "acExit", u"Вихід"_s, u"Вихід"_s, {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
+    });
 }
 
 void TfrmR_KoshtUz::createToolBar()
 {
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(u"toolBar"_s);
-    bar->setIconSize(QSize(20, 20));
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    CommandBar* bar = addCommandBar(ui->mainLayout, 0, Qt::ToolButtonTextBesideIcon);
     bar->addAction(acExec);
     bar->addAction(acSumAll);
 
@@ -102,7 +87,6 @@ void TfrmR_KoshtUz::createToolBar()
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addAction(acHelp);
     bar->addAction(acExit);
-    ui->mainLayout->insertWidget(0, bar);
 }
 
 // ---- Opening and closing -------------------------------------------------------------
@@ -117,7 +101,7 @@ void TfrmR_KoshtUz::FormShow()
 void TfrmR_KoshtUz::done(int result)
 {
     m_register.close();
-    QDialog::done(result);
+    RegisterWindow::done(result);
 }
 
 // ---- The kind and the commands -----------------------------------------------------------
@@ -130,8 +114,7 @@ void TfrmR_KoshtUz::cxNrglPropertiesChange()
 
 void TfrmR_KoshtUz::acExecExecute()
 {
-    if (m_register.load())
-        ui->grid->resizeColumnsToContents();
+    m_register.load();
     ui->grid->focusCurrentRow();
 }
 
@@ -155,13 +138,5 @@ void TfrmR_KoshtUz::Excel_Export_1Execute()
 
 void ShowRefinedEstimateRegister()
 {
-    TfrmR_KoshtUz form(QApplication::activeWindow());
-    frmR_KoshtUz = &form;
-    try {
-        form.exec();
-    } catch (...) {
-        frmR_KoshtUz = nullptr;
-        throw;
-    }
-    frmR_KoshtUz = nullptr;
+    ShowRegisterWindow(frmR_KoshtUz, QApplication::activeWindow());
 }

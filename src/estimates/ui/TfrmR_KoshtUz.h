@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/ui/RegisterWindow.h"
 #include "estimates/RefinedEstimateRegister.h"
 #include "estimates/prints/RefinedPrints.h"
-
-#include <QDialog>
 
 #include <memory>
 
@@ -20,7 +19,7 @@ class TfrmR_KoshtUz;
 // grid over dxMemZvdb_gg, printed by the drop-down of six forms and saved as
 // a workbook. The window binds its controls to RefinedEstimateRegister, which
 // holds the logic; the prints get the kind from it.
-class TfrmR_KoshtUz : public QDialog {
+class TfrmR_KoshtUz : public RegisterWindow {
     Q_OBJECT
 public:
     explicit TfrmR_KoshtUz(QWidget* parent = nullptr);
@@ -33,7 +32,7 @@ public:
 private:
     void createActions();
     void createToolBar();
-    void FormShow();
+    void FormShow() override;
     void cxNrglPropertiesChange();
 
     void acExecExecute();

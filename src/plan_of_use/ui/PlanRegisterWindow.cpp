@@ -2,20 +2,18 @@
 
 #include "db/MemTable.h"
 #include "core/ui/ButtonEdit.h"
+#include "core/ui/CommandBar.h"
 #include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
 #include "reference/Pickers.h"
 
 #include <QAction>
-#include <QLayout>
+#include <QBoxLayout>
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
-#include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTableView>
-#include <QToolBar>
 #include <QToolButton>
 
 #include <tuple>
@@ -34,11 +32,7 @@ QList<MemTableModel::Column> gridColumns(const QList<MemTableModel::Column>& doc
         c.caption = caption;
         columns << c;
     };
-    add(QString(), QStringLiteral("*"));  // the deleted-row image
-    Column number;
-    number.caption = QStringLiteral("№ з/п");
-    number.rowNumber = true;
-    columns << number;
+    columns << MemTableModel::rowImageColumn() << MemTableModel::rowNumberColumn();
     add(QStringLiteral("BUDGET"), QStringLiteral("Бюджет"));
     add(QStringLiteral("SRK"), QStringLiteral("Рів.розп."));
     columns << documentColumns;
@@ -69,7 +63,7 @@ QList<MemTableModel::Column> gridColumns(const QList<MemTableModel::Column>& doc
 
 }  // namespace
 
-PlanRegisterWindow::PlanRegisterWindow(QWidget* parent) : EntryDialog(parent) {}
+PlanRegisterWindow::PlanRegisterWindow(QWidget* parent) : RegisterWindow(parent) {}
 
 void PlanRegisterWindow::bindRegister(PlanOfUseRegister& reg, MemTable& buffer, const Design& design)
 {
@@ -79,15 +73,12 @@ void PlanRegisterWindow::bindRegister(PlanOfUseRegister& reg, MemTable& buffer, 
     m_kekvbName = findChild<QLineEdit*>(QStringLiteral("pnKekvbName"));
     cxGrid1 = findChild<MemGrid*>(QStringLiteral("cxGrid1"));
 
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
     cxKekvb->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral(" *\\d{0,4} *")), cxKekvb));
     createActions(design);
     createToolBar(design);
     setUpGrid(design);
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
-    layout()->addWidget(m_status);
+    addHintBar(static_cast<QBoxLayout*>(layout()));
     prepareFields();
 
     connect(cxKekvb, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -108,51 +99,39 @@ void PlanRegisterWindow::bindRegister(PlanOfUseRegister& reg, MemTable& buffer, 
 
 void PlanRegisterWindow::createActions(const Design& design)
 {
-    acExec = NewCommand(this, "acExec", QString(), QStringLiteral("Завантажити"));
-    acInsertItem = NewCommand(this, "acInsertItem", design.addAnnual, design.addAnnual, QKeySequence(Qt::Key_Insert));
-    acInsertItem1 = NewCommand(this, "acInsertItem1", design.addMonthly, design.addMonthly,
-                               QKeySequence(Qt::CTRL | Qt::Key_V));
-    acUpdateItem = NewCommand(this, "acUpdateItem", QStringLiteral("Виправити"), design.updateHint,
-                              QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    acDelete = NewCommand(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
-                          QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    addCommands({
+        {&acExec, "acExec", QString(), QStringLiteral("Завантажити"), {}, QStyle::SP_BrowserReload,
+         [this] {
+             m_register->acExec();
+             cxGrid1->focusCurrentRow();
+         }},
+        {&acInsertItem, "acInsertItem", design.addAnnual, design.addAnnual, QKeySequence(Qt::Key_Insert),
+         QStyle::SP_CustomBase, [this] { acInsert(m_register->acInsertItem()); }},
+        {&acInsertItem1, "acInsertItem1", design.addMonthly, design.addMonthly, QKeySequence(Qt::CTRL | Qt::Key_V),
+         QStyle::SP_CustomBase, [this] { acInsert(m_register->acInsertItem1()); }},
+        {&acUpdateItem, "acUpdateItem", QStringLiteral("Виправити"), design.updateHint,
+         QKeySequence(Qt::CTRL | Qt::Key_Insert), QStyle::SP_FileDialogDetailedView,
+         [this] {
+             const PlanRowForm form = m_register->acUpdateItem();
+             if (form.kind == PlanRowForm::None)
+                 return;
+             openForm(form);
+             formClosed();
+         }},
+        {&acDelete, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
+         QKeySequence(Qt::CTRL | Qt::Key_Delete), QStyle::SP_TrashIcon, [this] { m_register->acDelete(); }},
+    });
     if (!design.checkCaption.isEmpty())
-        acCheckPv = NewCommand(this, "acCheckPv", design.checkCaption, design.checkHint);
-    acSave = NewCommand(this, design.exportName, QString(), design.exportHint);
-    acExit = NewCommand(this, "acExit", QString(), QStringLiteral("Вихід"));
-
-    const QStyle* s = style();
-    acExec->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    acUpdateItem->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    acDelete->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
-    if (acCheckPv)
-        acCheckPv->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
-    acSave->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    acExit->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-
-    connect(acExec, &QAction::triggered, this, [this] {
-        if (m_register->acExec())
-            cxGrid1->view()->resizeColumnsToContents();
-        cxGrid1->focusCurrentRow();
+        addCommands({{&acCheckPv, "acCheckPv", design.checkCaption, design.checkHint, {}, QStyle::SP_DialogApplyButton}});
+    addCommands({
+        {&acSave, design.exportName, QString(), design.exportHint, {}, QStyle::SP_DialogSaveButton},
+        {&acExit, "acExit", QString(), QStringLiteral("Вихід"), {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
     });
-    connect(acInsertItem, &QAction::triggered, this, [this] { acInsert(m_register->acInsertItem()); });
-    connect(acInsertItem1, &QAction::triggered, this, [this] { acInsert(m_register->acInsertItem1()); });
-    connect(acUpdateItem, &QAction::triggered, this, [this] {
-        const PlanRowForm form = m_register->acUpdateItem();
-        if (form.kind == PlanRowForm::None)
-            return;
-        openForm(form);
-        formClosed();
-    });
-    connect(acDelete, &QAction::triggered, this, [this] { m_register->acDelete(); });
-    connect(acExit, &QAction::triggered, this, &QDialog::reject);
 }
 
 void PlanRegisterWindow::createToolBar(const Design& design)
 {
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("toolBar"));
-    bar->setIconSize(QSize(20, 20));
+    CommandBar* bar = addCommandBar(static_cast<QBoxLayout*>(layout()), 1);
     bar->addAction(acExec);
 
     // A button that drops down its menu of commands.
@@ -196,18 +175,13 @@ void PlanRegisterWindow::createToolBar(const Design& design)
 
     bar->addSeparator();
     bar->addAction(acExit);
-    static_cast<QBoxLayout*>(layout())->insertWidget(1, bar);
 }
 
 void PlanRegisterWindow::setUpGrid(const Design& design)
 {
     cxGrid1->setTable(m_buffer, gridColumns(design.documentColumns));
-    cxGrid1->setRowIcon([this](int row) {
-        const int kvk = m_buffer->fieldIndex(u"KVK");
-        if (kvk < 0 || row >= m_buffer->rowCount() || m_buffer->value(row, kvk).toLongLong() != 0)
-            return QIcon();
-        return style()->standardIcon(QStyle::SP_TrashIcon);
-    });
+    RegisterWindow::setUpGrid(cxGrid1);
+    showDeletedWhereZero(cxGrid1, QStringLiteral("KVK"));
 }
 
 void PlanRegisterWindow::enablePrintItem(int index, const std::function<void()>& print)
@@ -218,12 +192,8 @@ void PlanRegisterWindow::enablePrintItem(int index, const std::function<void()>&
     m_printButton->setEnabled(true);
 }
 
-void PlanRegisterWindow::showEvent(QShowEvent* event)
+void PlanRegisterWindow::FormShow()
 {
-    EntryDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     m_register->open();
     registerOpened();
     cxKekvb->setFocus();
@@ -232,16 +202,7 @@ void PlanRegisterWindow::showEvent(QShowEvent* event)
 void PlanRegisterWindow::done(int result)
 {
     m_register->close();
-    EntryDialog::done(result);
-}
-
-bool PlanRegisterWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::StatusTip && m_status) {
-        m_status->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return EntryDialog::event(event);
+    RegisterWindow::done(result);
 }
 
 void PlanRegisterWindow::showKekvb()
@@ -263,6 +224,5 @@ void PlanRegisterWindow::acInsert(const PlanRowForm& form)
 
 void PlanRegisterWindow::formClosed()
 {
-    cxGrid1->view()->resizeColumnsToContents();
     cxGrid1->focusCurrentRow();
 }

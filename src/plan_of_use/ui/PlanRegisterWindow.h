@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MemTableModel.h"
-#include "core/ui/EntryDialog.h"
+#include "core/ui/RegisterWindow.h"
 #include "plan_of_use/PlanOfUseRegister.h"
 
 #include <QKeySequence>
@@ -14,7 +14,6 @@ class MemGrid;
 class QAction;
 class QLineEdit;
 class QMenu;
-class QStatusBar;
 class QToolButton;
 
 // What the plan of use register and its change register share as windows:
@@ -24,7 +23,7 @@ class QToolButton;
 // change, delete, export, the print button's forms, exit). Each register
 // names its captions, its grid's own columns and its commands beyond these,
 // and opens its row forms.
-class PlanRegisterWindow : public EntryDialog {
+class PlanRegisterWindow : public RegisterWindow {
     Q_OBJECT
 public:
     void done(int result) override;
@@ -55,8 +54,7 @@ protected:
     // `print` and enables it; forms not wired stay disabled.
     void enablePrintItem(int index, const std::function<void()>& print);
 
-    void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
+    void FormShow() override;
 
     QAction* acExec = nullptr;
     QAction* acInsertItem = nullptr;
@@ -83,6 +81,4 @@ private:
     MemTable* m_buffer = nullptr;
     QLineEdit* m_kekvbName = nullptr;
     QToolButton* m_printButton = nullptr;
-    QStatusBar* m_status = nullptr;
-    bool m_shown = false;
 };

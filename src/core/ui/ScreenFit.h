@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+// No window of the program opens larger than the screen it opens on: a
+// window designed for a wide desktop is cut to the free area of a small
+// screen (less the frame the desktop draws round it) and moved into it, so
+// that its close button and the end of its tool bar stay in reach. What a
+// window cannot give up (the minimum its layout needs) it keeps; the
+// windows are laid out so that this fits a 1024 x 768 screen.
+
+// The size a top-level window may take on the screen it opens on.
+QSize ScreenRoom(const QWidget* window);
+
+// Cuts `window` to ScreenRoom and moves it within the screen's free area.
+void FitToScreen(QWidget* window);
+
+// From now on every window and dialog of the application is fitted as it
+// is shown.
+void FitWindowsToScreen();
