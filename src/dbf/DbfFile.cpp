@@ -461,12 +461,13 @@ std::int64_t DbfFile::appendLocked(const char* records, std::int64_t count)
 
     const std::int64_t start = m_header.dataEnd();
     const std::size_t size = std::size_t(count) * std::size_t(m_header.recordLength);
-    std::vector<char> bytes(size + 1);
-    std::memcpy(bytes.data(), records, size);
-    bytes[size] = kDbfEndOfFile;
     try {
-        pwriteAll(bytes.data(), bytes.size(), start, QStringLiteral("помилка запису"));
-        const std::int64_t end = start + std::int64_t(bytes.size());
+        // The records where they lie, then the end-of-file byte: no copy of
+        // a statement's rows, which may be many.
+        const char eof = kDbfEndOfFile;
+        pwriteAll(records, size, start, QStringLiteral("помилка запису"));
+        pwriteAll(&eof, 1, start + std::int64_t(size), QStringLiteral("помилка запису"));
+        const std::int64_t end = start + std::int64_t(size) + 1;
         struct stat st {};
         if (::fstat(m_fd, &st) == 0 && st.st_size > end && ::ftruncate(m_fd, end) != 0)
             fail(QStringLiteral("помилка запису"));
