@@ -1,6 +1,7 @@
 #include "db/DbfSource.h"
 
 #include "db/DataError.h"
+#include "db/DbfLookup.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfTable.h"
 #include "dbf/TableFiles.h"
@@ -42,6 +43,8 @@ DbfFile& DbfSource::file()
 
 void DbfSource::refresh()
 {
+    m_equalityScans.clear();
+    m_lookups.clear();
     if (m_table) {
         file().refresh();
         return;
@@ -129,4 +132,16 @@ void DbfSource::commit()
 void DbfSource::rollback()
 {
     m_staged.clear();
+}
+
+std::shared_ptr<const DbfLookup> DbfSource::lookupFor(int field)
+{
+    // As much as a scan in a column's order may hold (DbfModule.cpp).
+    constexpr std::int64_t kLookupBytes = std::int64_t(64) << 20;
+    if (const auto it = m_lookups.find(field); it != m_lookups.end())
+        return it->second;
+    // A single comparison is answered by the scan itself, at no more cost.
+    if (++m_equalityScans[field] < 2)
+        return nullptr;
+    return m_lookups[field] = DbfLookup::build(file(), field, kLookupBytes);
 }

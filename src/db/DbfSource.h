@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
 
+class DbfLookup;
 class DbfTable;
 
 // A dBase file as the SQL engine reads and writes it: a table file of a
@@ -43,6 +45,13 @@ public:
     void commit();
     void rollback();
 
+    // The file's live records by the values of a field, for a statement that
+    // compares the field with a value again and again: made at the
+    // statement's second such comparison and kept until the next statement
+    // begins (refresh()); null before, and for a file too large to hold.
+    // Throws DbfError.
+    std::shared_ptr<const DbfLookup> lookupFor(int field);
+
 private:
     void openFile(const QString& path);
 
@@ -51,4 +60,6 @@ private:
     DbfTable* m_table = nullptr;
     std::unique_ptr<DbfFile> m_file;
     DbfChanges m_staged;
+    std::map<int, int> m_equalityScans;  // this statement's, by field
+    std::map<int, std::shared_ptr<const DbfLookup>> m_lookups;
 };
