@@ -29,6 +29,14 @@ void DbfSource::openFile(const QString& path)
                           && (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
     m_file = std::make_unique<DbfFile>(
         DbfFile::open(path, writable ? DbfFile::Access::ReadWrite : DbfFile::Access::ReadOnly));
+    m_file->setDurable(m_durable);
+}
+
+void DbfSource::setDurable(bool durable)
+{
+    m_durable = durable;
+    if (m_file)
+        m_file->setDurable(durable);
 }
 
 DbfFile& DbfSource::file()

@@ -29,6 +29,10 @@ public:
     const QString& name() const { return m_name; }
     DbfFile& file();
 
+    // Whether the writes wait for the disk (DbfFile::setDurable): on, but for
+    // a work table that is made anew before every use.
+    void setDurable(bool durable);
+
     // At the start of a statement: a file replaced on disk (pack, template
     // copy, reference update) is opened again, and the header re-read so that
     // other handles' appends are seen. Throws DataError naming the file
@@ -59,6 +63,7 @@ private:
     QString m_name;
     DbfTable* m_table = nullptr;
     std::unique_ptr<DbfFile> m_file;
+    bool m_durable = true;
     DbfChanges m_staged;
     std::map<int, int> m_equalityScans;  // this statement's, by field
     std::map<int, std::shared_ptr<const DbfLookup>> m_lookups;

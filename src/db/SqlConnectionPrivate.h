@@ -36,6 +36,7 @@ struct SqlConnection::Private {
     std::map<int, QPointer<MemTable>> pendingMemory;
     int nextId = 1;
     QList<SqlQuery*> queries;
+    std::function<bool(const QString&)> isScratch;  // setScratchTables()
     QStringList* collecting = nullptr;  // the tables of the statement being prepared
     bool ownTables = false;             // a table or view of the engine's own may exist
 
