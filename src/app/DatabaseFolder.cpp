@@ -18,6 +18,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,14 @@ bool DatabaseFolder::change(const QString& text)
     LoadSettings();
 
     std::optional<QString> problem = obstacle(folder);
+    FolderLock lock;
+    if (!problem) {
+        lock = FolderLock(folder);
+        if (!lock.held())
+            problem = QStringLiteral("Каталог %1 відкрито в іншій копії програми. Закрийте її або виберіть інший "
+                                     "каталог.")
+                          .arg(QDir::toNativeSeparators(folder));
+    }
     bool started = false;
     if (!problem) {
         try {
@@ -134,6 +143,7 @@ bool DatabaseFolder::change(const QString& text)
             apply(folder);
             m_current = folder;
             m_open = true;
+            m_lock = std::move(lock);  // the folder left behind is free for others
             return true;
         } catch (const std::exception& e) {
             problem = QString::fromUtf8(e.what());

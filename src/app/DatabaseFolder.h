@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FolderLock.h"
+
 #include <QString>
 
 class Tdm;
@@ -15,6 +17,10 @@ class Tdm;
 // change that succeeded, and the user is told why the new folder could not
 // be opened. Missing reference tables are no such failure: each is
 // reported by its own message and the change goes on.
+//
+// The folder the program stands on is locked against other copies of the
+// program (FolderLock.h): a folder that another copy has open is refused
+// with a message that says so, before anything changes.
 class DatabaseFolder {
 public:
     // `homeFolder` is the program's own folder: DbDir names it until a
@@ -39,4 +45,5 @@ private:
     Tdm& m_data;
     QString m_current;
     bool m_open = false;
+    FolderLock m_lock;
 };

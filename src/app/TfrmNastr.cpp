@@ -1,5 +1,6 @@
 #include "app/TfrmNastr.h"
 
+#include "core/ui/ButtonKeys.h"
 #include "core/ui/TypingLimit.h"
 #include "core/Messages.h"
 #include "datamodule/NameLookups.h"
@@ -17,6 +18,7 @@
 TfrmNastr::TfrmNastr(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmNastr>())
 {
     ui->setupUi(this);
+    PressButtonsOnEnter(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     ui->sbHint->showMessage(QStringLiteral("Введення початкових значень розпорядника коштів та органу Орвенти "));
     ui->rbGOK->setChecked(false);

@@ -7,6 +7,7 @@
 #include "core/ui/QtMessageSink.h"
 #include "core/ui/QtTranslations.h"
 #include "datamodule/Tdm.h"
+#include "excel/ui/ExcelKitWidgets.h"
 #include "print/ui/ReportPreview.h"
 
 int main(int argc, char* argv[])
@@ -24,6 +25,9 @@ int main(int argc, char* argv[])
     setProgressSink(&progress);
     ReportPreviewPresenter prints;
     setReportPresenter(&prints);
+    // The report kit asks its questions in boxes and shows the workbooks it
+    // fills in the desktop's spreadsheet program.
+    installExcelKitWidgets();
 
     // The data module first: the main window's folder change holds it from
     // its construction on, and the window's first showing opens the

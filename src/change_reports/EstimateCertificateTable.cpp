@@ -107,7 +107,7 @@ struct CertificateRow {
         values[kName] = name;
     }
 
-    void set(const char* column, Money amount) { values[indexOf(column)] = amount.toDouble(); }
+    void set(const char* column, Money amount) { values[indexOf(column)] = amount.toVariant(); }
 
     void insert(SqlConnection& connection, const QString& table) const
     {
@@ -160,7 +160,7 @@ private:
 
     Money total(const char* column) const
     {
-        return Money::fromDouble(m_total.fieldValue(QString::fromLatin1(column)).toDouble());
+        return Money::fromVariant(m_total.fieldValue(QString::fromLatin1(column)));
     }
 
     void write(const CertificateRow& row, const QString& table = kCertificate) { row.insert(m_connection, table); }

@@ -12,7 +12,7 @@ namespace {
 Money moneyOf(const MemTable& buffer, int row, const QString& field)
 {
     const QVariant value = buffer.value(row, field);
-    return value.isNull() || !value.isValid() ? Money() : Money::fromDouble(value.toDouble());
+    return Money::fromVariant(value);
 }
 
 template <std::size_t N>

@@ -137,7 +137,7 @@ Money ChangeEntry::certificateSum(const QString& column, qlonglong kvk)
     query.setParameter(u"paSk"_s, m_sk);
     query.open();
     const QVariant sum = query.isEmpty() ? QVariant() : query.rows().value(0, 0);
-    return sum.isNull() || !sum.isValid() ? Money() : Money::fromDouble(sum.toDouble());
+    return Money::fromVariant(sum);
 }
 
 // ---- Leaving the fields ------------------------------------------------------------

@@ -211,9 +211,6 @@ bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const Me
     file.buffer = &live.rows();
     file.folder = ExchangeFolder::Chosen;
     file.keepsWorkCopy = true;
-    // Saved into the database folder under the proposed name, the file
-    // would take the year table's place.
-    file.refusedNames = {scope.tableName(table)};
     file.proposedName = [name = ChangeExchangeFileName(family, scope, vrosp, budgetKpol)](const MemTable&, int) {
         return name;
     };

@@ -145,7 +145,7 @@ void InsertChangeRow(SqlConnection& connection, const QString& fileName, MemTabl
     StoredRows(connection, fileName, ChangeKeyColumns()).insert(rows, row, columnValues(rows, row, ChangeRowColumns()));
 }
 
-void UpdateChangeRow(SqlConnection& connection, const QString& fileName, const MemTable& rows, int row,
+void UpdateChangeRow(SqlConnection& connection, const QString& fileName, MemTable& rows, int row,
                      const ChangeRowKey& oldKey)
 {
     QVariantMap values = columnValues(rows, row, ChangeUpdateColumns());

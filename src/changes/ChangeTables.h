@@ -80,7 +80,7 @@ void InsertChangeRow(SqlConnection& connection, const QString& fileName, MemTabl
 // Writes the buffer row over the stored row named by its record and
 // `oldKey`: every column but BUDGET and KVK. Throws RowNotFound when no row
 // answers, DataError when the statement fails.
-void UpdateChangeRow(SqlConnection& connection, const QString& fileName, const MemTable& rows, int row,
+void UpdateChangeRow(SqlConnection& connection, const QString& fileName, MemTable& rows, int row,
                      const ChangeRowKey& oldKey);
 
 // Deletes the stored row of a buffer row (a change row, or a certificate

@@ -31,7 +31,7 @@ public:
         m_insert.setParameter(QStringLiteral("NP"), ++m_number);
         for (auto it = values.begin(); it != values.end(); ++it)
             m_insert.setParameter(it.key(), it.value());
-        m_insert.setParameter(m_balanceColumn, balance.toDouble());
+        m_insert.setParameter(m_balanceColumn, balance.toVariant());
         m_insert.execute();
     }
 
@@ -139,15 +139,15 @@ void CommitmentBalances::buildLegal(const QString& account, int kekv, const QDat
         const int end = groupEnd(commitments, first, u"NDOC");
         Money balance;
         for (int r = first; r < end; ++r) {
-            const Money sum = MoneyOf(commitments.value(r, u"S"));
+            const Money sum = Money::fromVariant(commitments.value(r, u"S"));
             balance += sum;
             work.write({{QStringLiteral("RRAX"), commitments.value(r, u"RRAX")},
                         {QStringLiteral("NDOC"), commitments.value(r, u"NDOC")},
                         {QStringLiteral("DATEDOC"), dateOrNull(commitments.value(r, u"DATEDOC"))},
                         {QStringLiteral("DATERU"), dateOrNull(commitments.value(r, u"DATER"))},
                         {QStringLiteral("KEKV"), commitments.value(r, u"KEKV")},
-                        {QStringLiteral("SU"), sum.toDouble()},
-                        {QStringLiteral("SOU"), MoneyOf(commitments.value(r, u"SO")).toDouble()},
+                        {QStringLiteral("SU"), sum.toVariant()},
+                        {QStringLiteral("SOU"), Money::fromVariant(commitments.value(r, u"SO")).toDouble()},
                         {QStringLiteral("NDOCF"), QString()},
                         {QStringLiteral("DATERF"), QVariant()},
                         {QStringLiteral("DATEDOCF"), QVariant()},
@@ -159,7 +159,7 @@ void CommitmentBalances::buildLegal(const QString& account, int kekv, const QDat
         financial.open();
         const MemTable& taken = financial.rows();
         for (int r = 0; r < taken.rowCount(); ++r) {
-            const Money sum = MoneyOf(taken.value(r, u"S"));
+            const Money sum = Money::fromVariant(taken.value(r, u"S"));
             balance -= sum;
             work.write({{QStringLiteral("RRAX"), taken.value(r, u"RRAX")},
                         {QStringLiteral("NDOC"), QString()},
@@ -171,8 +171,8 @@ void CommitmentBalances::buildLegal(const QString& account, int kekv, const QDat
                         {QStringLiteral("NDOCF"), taken.value(r, u"NDOCF")},
                         {QStringLiteral("DATERF"), dateOrNull(taken.value(r, u"DATER"))},
                         {QStringLiteral("DATEDOCF"), dateOrNull(taken.value(r, u"DATEDOCF"))},
-                        {QStringLiteral("SF"), sum.toDouble()},
-                        {QStringLiteral("SOF"), MoneyOf(taken.value(r, u"SO")).toDouble()}},
+                        {QStringLiteral("SF"), sum.toVariant()},
+                        {QStringLiteral("SOF"), Money::fromVariant(taken.value(r, u"SO")).toDouble()}},
                        balance);
         }
         first = end;
@@ -199,14 +199,14 @@ void CommitmentBalances::buildFinancial(const QString& account, int kekv, const 
         const int end = groupEnd(commitments, first, u"NDOCF");
         Money balance;
         for (int r = first; r < end; ++r) {
-            const Money sum = MoneyOf(commitments.value(r, u"S"));
+            const Money sum = Money::fromVariant(commitments.value(r, u"S"));
             balance += sum;
             work.write({{QStringLiteral("RRAX"), commitments.value(r, u"RRAX")},
                         {QStringLiteral("NDOCF"), commitments.value(r, u"NDOCF")},
                         {QStringLiteral("DATEDOCF"), dateOrNull(commitments.value(r, u"DATEDOCF"))},
                         {QStringLiteral("KEKV"), commitments.value(r, u"KEKV")},
-                        {QStringLiteral("SF"), sum.toDouble()},
-                        {QStringLiteral("SOF"), MoneyOf(commitments.value(r, u"SO")).toDouble()},
+                        {QStringLiteral("SF"), sum.toVariant()},
+                        {QStringLiteral("SOF"), Money::fromVariant(commitments.value(r, u"SO")).toDouble()},
                         {QStringLiteral("DATERF"), dateOrNull(commitments.value(r, u"DATER"))},
                         {QStringLiteral("ND"), QString()},
                         {QStringLiteral("DA"), QVariant()},
@@ -227,7 +227,7 @@ void CommitmentBalances::buildFinancial(const QString& account, int kekv, const 
             orders.open();
             const MemTable& paid = orders.rows();
             for (int r = 0; r < paid.rowCount(); ++r) {
-                const Money sum = MoneyOf(paid.value(r, u"SP"));
+                const Money sum = Money::fromVariant(paid.value(r, u"SP"));
                 balance -= sum;
                 work.write({{QStringLiteral("RRAX"), paid.value(r, u"NLSA")},
                             {QStringLiteral("NDOCF"), QString()},
@@ -238,7 +238,7 @@ void CommitmentBalances::buildFinancial(const QString& account, int kekv, const 
                             {QStringLiteral("DATERF"), QVariant()},
                             {QStringLiteral("ND"), paid.value(r, u"ND")},
                             {QStringLiteral("DA"), dateOrNull(paid.value(r, u"DA"))},
-                            {QStringLiteral("SP"), sum.toDouble()}},
+                            {QStringLiteral("SP"), sum.toVariant()}},
                            balance);
             }
         }

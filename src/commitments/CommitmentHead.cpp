@@ -39,9 +39,9 @@ void FillHeadFromRow(Tdm& data, CommitmentFields& f, const MemTable& row)
     f.np = CodeText(value("NP"));
     f.aAccount = text("RRAX");
     f.aCode = text("EDRPOUR");
-    f.amount = MoneyOf(value("S"));
+    f.amount = Money::fromVariant(value("S"));
     f.kekv = CodeText(value("KEKV"));
-    f.cS1 = MoneyOf(value("SO"));
+    f.cS1 = Money::fromVariant(value("SO"));
     f.budget = text("BUDGET");
     f.kvk = CodeText(value("KVK"));
     f.kpol = CodeText(value("KPOL"));
@@ -77,6 +77,6 @@ void WriteHead(Tdm& data, MemTable& buffer, const CommitmentFields& f, int regis
     buffer.setFieldValue(u"NDOC", f.nDoc.trimmed());
     buffer.setFieldValue(u"DATEDOC", f.dateDoc);
     buffer.setFieldValue(u"KEKV", f.kekv.trimmed().toInt());
-    buffer.setFieldValue(u"S", f.amount.toDouble());
-    buffer.setFieldValue(u"SO", f.cS1.toDouble());
+    buffer.setFieldValue(u"S", f.amount.toVariant());
+    buffer.setFieldValue(u"SO", f.cS1.toVariant());
 }

@@ -403,8 +403,8 @@ void FinCommitmentEntry::pickLegalCommitment(const LegalPicker& picker)
                 if (FindLegalCommitment(m_register.data().ADOConnection2, account, m_legalList.fieldValue(u"KEKV").toInt(),
                                         m_legalList.fieldValue(u"NDOC").toString(), datedoc, row)) {
                     f.dateDoc = datedoc;
-                    takeLegalCommitment(row, MoneyOf(m_legalList.fieldValue(u"ZS")),
-                                        MoneyOf(m_legalList.fieldValue(u"ZSO")));
+                    takeLegalCommitment(row, Money::fromVariant(m_legalList.fieldValue(u"ZS")),
+                                        Money::fromVariant(m_legalList.fieldValue(u"ZSO")));
                 }
             }
         }
@@ -447,7 +447,7 @@ void FinCommitmentEntry::pickAccountLegalCommitment(const LegalPicker& picker)
         f.bCode = row.edrpouk;
         f.bName = row.polut;
         f.kekv = QString::number(row.kekv);
-        takeLegalCommitment(row, MoneyOf(m_legalList.fieldValue(u"ZS")), MoneyOf(m_legalList.fieldValue(u"ZSO")));
+        takeLegalCommitment(row, Money::fromVariant(m_legalList.fieldValue(u"ZS")), Money::fromVariant(m_legalList.fieldValue(u"ZSO")));
     } catch (const DbfError&) {
         ShowQueryFailure();
     }

@@ -75,7 +75,7 @@ bool FinCommitmentEntry::balanceCheckPassed()
         return false;
     }
     // When changing, the commitment's own stored sum is still available.
-    const Money previous = m_adding ? Money() : MoneyOf(m_buffer.fieldValue(u"S"));
+    const Money previous = m_adding ? Money() : Money::fromVariant(m_buffer.fieldValue(u"S"));
     if (balance + previous - f.amount + Money::fromKopecks(1) > Money())
         return true;
     ShowError(QStringLiteral(" УВАГА ! Залишок коштiв юридичного зобов\"язання складає:  ") + balance.toString()

@@ -35,7 +35,7 @@ struct ListSums {
 void appendListRow(MemTable& list, const ListKey& key, const ListSums& sums)
 {
     list.appendRow({key.datedoc.isValid() ? QVariant(key.datedoc) : QVariant(), key.ndoc, key.kekv,
-                    sums.sor.toDouble(), sums.zso.toDouble(), sums.sr.toDouble(), sums.zs.toDouble()});
+                    sums.sor.toVariant(), sums.zso.toVariant(), sums.sr.toVariant(), sums.zs.toVariant()});
 }
 
 void execute(SqlConnection& database, const QString& sql, const QVariantMap& parameters)
@@ -76,10 +76,10 @@ bool BuildLegalCommitmentList(SqlConnection& database, const QString& account, i
     const MemTable& work = rows.rows();
     for (int r = 0; r < work.rowCount(); ++r) {
         ListSums& sums = groups[{work.value(r, 0).toInt(), work.value(r, 1).toDate(), work.value(r, 2).toString()}];
-        sums.sr += MoneyOf(work.value(r, 3));
-        sums.sor += MoneyOf(work.value(r, 4));
-        sums.zs += MoneyOf(work.value(r, 5));
-        sums.zso += MoneyOf(work.value(r, 6));
+        sums.sr += Money::fromVariant(work.value(r, 3));
+        sums.sor += Money::fromVariant(work.value(r, 4));
+        sums.zs += Money::fromVariant(work.value(r, 5));
+        sums.zso += Money::fromVariant(work.value(r, 6));
     }
     list.setFields(LegalCommitmentListFields());
     for (const auto& [key, sums] : groups)
@@ -108,13 +108,13 @@ bool BuildAccountLegalCommitmentList(SqlConnection& database, const QString& acc
     for (int r = 0; r < taken.rows().rowCount(); ++r) {
         const MemTable& t = taken.rows();
         ListSums& sums = groups[{t.value(r, 2).toInt(), t.value(r, 0).toDate(), t.value(r, 1).toString()}];
-        sums.zs += MoneyOf(t.value(r, 3));
-        sums.zso += MoneyOf(t.value(r, 4));
+        sums.zs += Money::fromVariant(t.value(r, 3));
+        sums.zso += Money::fromVariant(t.value(r, 4));
     }
     for (const auto& [key, sums] : groups) {
         execute(database, QStringLiteral("UPDATE \"UrzbTmp.Dbf\" SET SF = SF + :SS, SOF = SOF + :SSO\n"
                                          "WHERE KEKV = :KEKV AND NDOC = :NDOC AND DATEDOCR = :DATEDOCR"),
-                {{QStringLiteral("SS"), sums.zs.toDouble()}, {QStringLiteral("SSO"), sums.zso.toDouble()},
+                {{QStringLiteral("SS"), sums.zs.toVariant()}, {QStringLiteral("SSO"), sums.zso.toVariant()},
                  {QStringLiteral("KEKV"), key.kekv}, {QStringLiteral("NDOC"), key.ndoc},
                  {QStringLiteral("DATEDOCR"), key.datedoc}});
     }
@@ -126,10 +126,10 @@ bool BuildAccountLegalCommitmentList(SqlConnection& database, const QString& acc
     const MemTable& work = rows.rows();
     for (int r = 0; r < work.rowCount(); ++r) {
         ListSums sums;
-        sums.sor = MoneyOf(work.value(r, 3));
-        sums.sr = MoneyOf(work.value(r, 4));
-        sums.zs = sums.sr - MoneyOf(work.value(r, 5));
-        sums.zso = sums.sor - MoneyOf(work.value(r, 6));
+        sums.sor = Money::fromVariant(work.value(r, 3));
+        sums.sr = Money::fromVariant(work.value(r, 4));
+        sums.zs = sums.sr - Money::fromVariant(work.value(r, 5));
+        sums.zso = sums.sor - Money::fromVariant(work.value(r, 6));
         appendListRow(list, {work.value(r, 2).toInt(), work.value(r, 0).toDate(), work.value(r, 1).toString()}, sums);
     }
     list.first();
@@ -164,9 +164,9 @@ bool FindLegalCommitment(SqlConnection& database, const QString& account, int ke
     row.ndoc = r.value(0, 0).toString().trimmed();
     row.datedoc = r.value(0, 1).toDate();
     row.kekv = r.value(0, 2).toInt();
-    row.so = MoneyOf(r.value(0, 3));
+    row.so = Money::fromVariant(r.value(0, 3));
     row.edrpouk = r.value(0, 4).toString().trimmed();
-    row.s = MoneyOf(r.value(0, 5));
+    row.s = Money::fromVariant(r.value(0, 5));
     row.polut = r.value(0, 6).toString().trimmed();
     row.kpk = r.value(0, 7);
     row.kfk = r.value(0, 8);

@@ -52,7 +52,8 @@ bool recodeTable(const QString& path, int fd, std::uint8_t mark, TextCodec from,
     // Beside the real file, when the table is reached through a link.
     const QString target = QFileInfo(path).canonicalFilePath();
     try {
-        const DbfFile table = DbfFile::open(target);
+        DbfFile table = DbfFile::open(target);
+        table.setChecksValues(false);  // only the texts' bytes are recoded
         const DbfHeader& header = table.header();
 
         QByteArray head(header.headerLength, '\0');
@@ -137,8 +138,11 @@ std::vector<TableEntry> tableEntries(DIR* dir, const QByteArray& path)
 // is left to SetCodePageMark.
 std::optional<StampOutcome> settledWithoutWriting(int dirFd, const char* name, std::uint8_t mark)
 {
-    const FileDescriptor fd(::openat(dirFd, name, O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
+    struct stat st {};
+    if (::fstatat(dirFd, name, &st, 0) == 0 && !S_ISREG(st.st_mode))
+        return StampOutcome::NotAFile;
+    const FileDescriptor fd(::openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     char prefix[kDbfPrefixSize];
     if (!ReadAt(fd.get(), prefix, sizeof prefix, 0))
@@ -146,6 +150,14 @@ std::optional<StampOutcome> settledWithoutWriting(int dirFd, const char* name, s
     if (std::uint8_t(prefix[kDbfCodePageByte]) == mark)
         return StampOutcome::Unchanged;
     return std::nullopt;
+}
+
+QString whyNotStamped(StampOutcome outcome, bool inNdi)
+{
+    if (outcome == StampOutcome::NotAFile)
+        return QStringLiteral("це не звичайний файл (канал, пристрій або папка); його не відкрито");
+    return inNdi ? QStringLiteral("файл заблоковано або недостатньо прав")
+                 : QStringLiteral("файл заблоковано або не достатньо прав");
 }
 
 }  // namespace
@@ -163,6 +175,10 @@ std::uint8_t WantedCodePageMark(const QString& fileName, bool inNdi)
 
 StampOutcome SetCodePageMark(const QString& path, std::uint8_t mark)
 {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return StampOutcome::NotAFile;
     // A statement whose writer died goes back first: putting it back later
     // would bring the old mark back with its header.
     try {
@@ -172,22 +188,26 @@ StampOutcome SetCodePageMark(const QString& path, std::uint8_t mark)
     }
     // Most tables are marked right already: a read-only look at the header
     // is all they cost, and nothing is opened for writing.
-    const QByteArray name = QFile::encodeName(path);
     char prefix[kDbfPrefixSize];
-    {
-        const FileDescriptor reader(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-        if (reader.get() < 0)
-            return StampOutcome::Failed;
+    try {
+        const FileDescriptor reader = OpenRegularFile(path, O_RDONLY);
         if (!ReadAt(reader.get(), prefix, sizeof prefix, 0))
             return StampOutcome::NotATable;  // shorter than a table header
+    } catch (const DbfError&) {
+        return StampOutcome::Failed;
     }
     const auto current = std::uint8_t(prefix[kDbfCodePageByte]);
     if (current == mark)
         return StampOutcome::Unchanged;  // nothing to write, so read-only is no obstacle
 
-    const FileDescriptor fd(::open(name.constData(), O_RDWR | O_CLOEXEC));
-    struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+    int writable = -1;
+    try {
+        writable = OpenRegularFile(path, O_RDWR).release();
+    } catch (const DbfError&) {
+        return StampOutcome::Failed;
+    }
+    const FileDescriptor fd(writable);
+    if (::fstat(fd.get(), &st) != 0)
         return StampOutcome::Failed;
     // The permission bits themselves, so that a table marked read-only is
     // respected even where the privileges would allow writing it.
@@ -221,7 +241,8 @@ StampReport StampCodePages(const QString& folder)
             const QString filePath = path + QLatin1Char('/') + entry.name;
             const std::uint8_t mark = WantedCodePageMark(entry.name, inNdi);
             const std::optional<StampOutcome> settled = settledWithoutWriting(::dirfd(listing), entry.raw.constData(), mark);
-            switch (settled ? *settled : SetCodePageMark(filePath, mark)) {
+            const StampOutcome outcome = settled ? *settled : SetCodePageMark(filePath, mark);
+            switch (outcome) {
             case StampOutcome::Recoded:
                 ++report.recoded;
                 [[fallthrough]];
@@ -229,12 +250,11 @@ StampReport StampCodePages(const QString& folder)
                 ++report.marked;
                 break;
             case StampOutcome::Failed:
+            case StampOutcome::NotAFile:
                 report.failed << filePath;
                 ShowMessageBox(MessageKind::Error,
                                QStringLiteral("не можливо встановити кодову сторінку в файлі ") + filePath
-                                   + QLatin1Char('\n')
-                                   + (inNdi ? QStringLiteral("файл заблоковано або недостатньо прав")
-                                            : QStringLiteral("файл заблоковано або не достатньо прав")),
+                                   + QLatin1Char('\n') + whyNotStamped(outcome, inNdi),
                                QStringLiteral("ПОМИЛКА!!!"));
                 break;
             case StampOutcome::Unchanged:

@@ -25,13 +25,14 @@ enum class StampOutcome {
     Marked,     // the mark byte was written
     Recoded,    // the mark changed the text's code page: the text was recoded
     NotATable,  // too short for a table header: left alone
+    NotAFile,   // a pipe, a device or the like under a table's name: not opened
     Failed,     // could not be opened, written or recoded: left as it was
 };
 
 struct StampReport {
     int marked = 0;
     int recoded = 0;
-    QStringList failed;
+    QStringList failed;  // the files reported, whatever kept them from being stamped
 };
 
 // The mark a table should carry: cp1251 for the nine templates of the
@@ -47,5 +48,6 @@ StampOutcome SetCodePageMark(const QString& path, std::uint8_t mark);
 // Stamps every .dbf file of folder + "NDI" and then of the folder itself
 // (file names matched without regard to case). Each file that cannot be
 // stamped is reported in its own "ПОМИЛКА!!!" message box and the pass goes
-// on with the next one.
+// on with the next one; so is an entry that is no regular file, which is
+// never opened (a pipe would hold the pass until something wrote into it).
 StampReport StampCodePages(const QString& folder);

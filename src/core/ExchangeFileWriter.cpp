@@ -1,6 +1,7 @@
 #include "core/ExchangeFileWriter.h"
 
 #include "core/DataAccess.h"
+#include "core/ExchangeDestination.h"
 #include "core/Messages.h"
 #include "core/RegisterMarks.h"
 #include "core/RowState.h"
@@ -11,6 +12,8 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
+#include "dbf/DbfFile.h"
+#include "dbf/DbfRecord.h"
 #include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
 
@@ -55,10 +58,24 @@ void makeWorkCopy(const ExchangeFileDescription& file, const QString& folder)
         layouts::createEmptyTable(*file.layout, folder, file.workCopy);
 }
 
+// A value as the layout has it leave: cut on purpose where it says so.
+QVariant declaredCut(const layouts::TableLayout& layout, const QString& column, const QVariant& value)
+{
+    for (const layouts::ValueCut& cut : layout.cuts) {
+        if (cut.field.compare(column, Qt::CaseInsensitive) == 0 && value.typeId() == QMetaType::QString)
+            return value.toString().left(cut.length);
+    }
+    return value;
+}
+
 // Inserts the rows from `first` on, all in one statement, so that the work
 // copy holds every row or none and a thousand rows cost one write; returns
-// the rows written. Throws DbfError with the statement's own message.
-std::vector<int> writeRows(const ExchangeFileDescription& file, SqlConnection& database, int first)
+// the rows written. Every value is first held against its column of the work
+// copy: one that would not go in whole (a text the record writer would cut)
+// stops the file with nothing inserted and is named in `misfit` with its
+// line, the row of the buffer. Throws DbfError with the statement's own
+// message.
+std::vector<int> writeRows(const ExchangeFileDescription& file, SqlConnection& database, int first, QString& misfit)
 {
     const QStringList columns = insertColumns(file);
     const MemTable& buffer = *file.buffer;
@@ -67,15 +84,33 @@ std::vector<int> writeRows(const ExchangeFileDescription& file, SqlConnection& d
         fields.push_back({c, MemFieldType::Variant});
     MemTable rows(fields);
     std::vector<int> written;
-    for (int row = first; row < buffer.rowCount(); ++row) {
-        if (!takes(file, row))
-            continue;
-        const QVariantMap values = file.rowValues ? file.rowValues(buffer, row) : bufferValues(buffer, row, columns);
-        MemRow out;
-        for (const QString& c : columns)
-            out << values.value(c);
-        rows.appendRow(std::move(out));
-        written.push_back(row);
+    {
+        const DbfFile work = DbfFile::open(tablefiles::path(database.folder(), file.workCopy));
+        std::vector<const DbfField*> targets;
+        for (const QString& c : columns) {
+            const int index = work.fieldIndex(c);
+            targets.push_back(index < 0 ? nullptr : &work.fields()[std::size_t(index)]);
+        }
+        for (int row = first; row < buffer.rowCount(); ++row) {
+            if (!takes(file, row))
+                continue;
+            const QVariantMap values =
+                file.rowValues ? file.rowValues(buffer, row) : bufferValues(buffer, row, columns);
+            MemRow out;
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                const QVariant value = declaredCut(*file.layout, columns[i], values.value(columns[i]));
+                if (const DbfField* target = targets[std::size_t(i)]) {
+                    misfit = dbfvalue::misfit(*target, value, work.codec());
+                    if (!misfit.isEmpty()) {
+                        misfit = QStringLiteral("Рядок %1: %2").arg(row + 1).arg(misfit);
+                        return {};
+                    }
+                }
+                out << value;
+            }
+            rows.appendRow(std::move(out));
+            written.push_back(row);
+        }
     }
     database.execute(QStringLiteral("SET NULL OFF"));
     AppendRows(database, file.workCopy, rows);
@@ -105,19 +140,6 @@ QString targetFolder(const ExchangeFileDescription& file, const QString& chosen)
         break;
     }
     return tablefiles::subfolder(chosen, file.account);
-}
-
-// Whether the chosen place is a table of the database folder the file is made
-// from, or its own work copy: names compare without regard to letter case, as
-// the program finds its tables.
-bool replacesDatabaseTable(const ExchangeFileDescription& file, const QString& databaseFolder,
-                           const QString& destination, const QString& fileName)
-{
-    const QString folder = QFileInfo(destination).canonicalFilePath();
-    if (folder.isEmpty() || folder != QFileInfo(databaseFolder).canonicalFilePath())
-        return false;
-    const QStringList names = QStringList{file.workCopy} + file.refusedNames;
-    return names.contains(fileName, Qt::CaseInsensitive);
 }
 
 // The folder that holds, or would hold, the destination when it is marked
@@ -175,11 +197,19 @@ ExchangeWriteResult WriteExchangeFile(const ExchangeFileDescription& file, SqlCo
     }
     const QString databaseFolder = database.folder();
     std::vector<int> written;
+    QString misfit;
     try {
         makeWorkCopy(file, databaseFolder);
-        written = writeRows(file, database, first);
+        written = writeRows(file, database, first, misfit);
     } catch (const DbfError& e) {
         ShowError(e.message());
+        return result;
+    }
+    if (!misfit.isEmpty()) {
+        QString text = misfit + QStringLiteral("\nФайл обміну не записано.");
+        if (!file.stateField.isEmpty())
+            text += QStringLiteral("\nДокументи залишились відміченими.");
+        ShowError(text);
         return result;
     }
     result.rows = int(written.size());
@@ -196,10 +226,13 @@ ExchangeWriteResult WriteExchangeFile(const ExchangeFileDescription& file, SqlCo
     const QString destination = targetFolder(file, folder);
     const QString target = tablefiles::path(destination, fileName);
     const QString workPath = tablefiles::path(databaseFolder, file.workCopy);
-    if (replacesDatabaseTable(file, databaseFolder, destination, fileName)) {
+    const QString liveTable =
+        exchangedestination::LiveTableAt(databaseFolder, target, file.workCopy);
+    if (!liveTable.isEmpty()) {
         reportCopyFailure(file, target,
-                          QStringLiteral("у папці бази даних це ім'я таблиці програми; оберіть іншу папку або "
-                                         "інше ім'я файлу."));
+                          QStringLiteral("на його місці таблиця бази даних %1; оберіть іншу папку або інше ім'я "
+                                         "файлу.")
+                              .arg(QDir::toNativeSeparators(liveTable)));
         return result;
     }
     if (const QString locked = readOnlyFolder(destination); !locked.isEmpty()) {
@@ -217,6 +250,7 @@ ExchangeWriteResult WriteExchangeFile(const ExchangeFileDescription& file, SqlCo
         // The work copy's handles close first, so that what is copied is the
         // finished table.
         ReopenConnection(database, file.workCopy);
+        exchangedestination::RemoveLeftovers(destination, databaseFolder);
         safefiles::copyFile(workPath, target);
     } catch (const DbfError& e) {
         reportCopyFailure(file, target, e.message());

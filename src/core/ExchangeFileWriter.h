@@ -20,7 +20,9 @@ struct TableLayout;
 // template when it names one, else from its fields), filled with the rows of
 // a buffer, and then copied beside the place the user chooses and renamed
 // over it (safefiles::copyFile), so a failed copy never leaves half a file
-// under the exchange name. Every outcome is told to the user.
+// under the exchange name; what an earlier killed copy left in that folder
+// goes first. A place that is a table of the database folder is refused.
+// Every outcome is told to the user.
 //
 //     ExchangeFileDescription file;
 //     file.layout = &layouts::DistributionExchangeLayoutA();
@@ -73,9 +75,6 @@ struct ExchangeFileDescription {
     // Whether the work copy stays in the database folder once the file is in
     // place.
     bool keepsWorkCopy = true;
-    // Tables of the database folder the file may not take the place of (the
-    // live tables it is made from); its own work copy it never may.
-    QStringList refusedNames;
     // What the user is told: an empty buffer, no marked row, and the file in
     // place ("%1" becomes its path).
     QString notLoaded;
@@ -100,10 +99,11 @@ struct ExchangeWriteResult {
 // Writes the file the description describes through `database` (the
 // database folder's connection): builds the work copy, inserts the rows
 // ("SET NULL OFF" first) in one statement, asks where the file goes, and
-// copies it there. A row that fails leaves the work copy without any row and
-// stops the writing before the dialog. The marks of
-// the written rows are cleared once the file is in place or the user
-// cancelled the dialog; on any failure they stay. The buffer ends on its
-// first row.
+// copies it there. A row that fails, or holds a value that would not go into
+// its column whole (the layout's own cuts made first), leaves the work copy
+// without any row and stops the writing before the dialog, naming the line
+// and the field. The marks of the written rows are cleared once the file is
+// in place or the user cancelled the dialog; on any failure they stay. The
+// buffer ends on its first row.
 ExchangeWriteResult WriteExchangeFile(const ExchangeFileDescription& file, SqlConnection& database,
                                       ExchangeSaveChooser& chooser);

@@ -82,6 +82,12 @@ bool IniFile::load(QString* error)
     QFile file(m_path);
     if (!file.exists())
         return true;
+    // A pipe under the file's name would hold the read until a writer came.
+    if (!QFileInfo(m_path).isFile()) {
+        if (error)
+            *error = QStringLiteral("%1 не є звичайним файлом").arg(m_path);
+        return false;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = file.errorString();

@@ -88,7 +88,7 @@ QString MemTableModel::displayText(const MemField& field, const QVariant& value)
         return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case MemFieldType::Number:
         if (field.isMoney())
-            return Money::fromDouble(value.toDouble()).toGroupedString(QLatin1Char(' '), QLatin1Char('.'));
+            return Money::fromVariant(value).toGroupedString(QLatin1Char(' '), QLatin1Char('.'));
         if (field.decimals > 0) {
             std::int64_t units = 0;
             if (decimal::fromDouble(value.toDouble(), field.decimals, units))
@@ -126,7 +126,7 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
         if (column.format)
             return column.format(value);
         if (column.moneyText && field.isMoney() && !value.isNull())
-            return column.moneyText(Money::fromDouble(value.toDouble()));
+            return column.moneyText(Money::fromVariant(value));
         return displayText(field, value);
     }
     case Qt::EditRole:

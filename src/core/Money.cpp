@@ -4,6 +4,7 @@
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
 #include "dbf/Decimal.h"
+#include "dbf/ExactNumber.h"
 
 Money Money::fromDouble(double hryvnias)
 {
@@ -24,6 +25,17 @@ std::optional<Money> Money::parse(const QString& text)
     return Money(units);
 }
 
+Money Money::fromVariant(const QVariant& value)
+{
+    std::int64_t units = 0;
+    return exactnumber::units(value, 2, units) ? Money(units) : Money();
+}
+
+QVariant Money::toVariant() const
+{
+    return exactnumber::variant(m_kopecks, 2);
+}
+
 QString Money::toString(QChar separator) const
 {
     return QString::fromStdString(decimal::format(m_kopecks, 2, char(separator.unicode())));
@@ -42,11 +54,8 @@ QString Money::toGroupedString(QChar groupSeparator, QChar separator) const
 Money MoneySum(const MemTable& table, int field)
 {
     Money total;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const QVariant v = table.value(row, field);
-        if (v.isValid() && !v.isNull())
-            total += Money::fromDouble(v.toDouble());
-    }
+    for (int row = 0; row < table.rowCount(); ++row)
+        total += Money::fromVariant(table.value(row, field));
     return total;
 }
 
@@ -69,5 +78,5 @@ void SetMoneyField(MemTable& table, QStringView field, Money amount)
                                .arg(column.decimals));
         }
     }
-    table.setFieldValue(index, amount.toDouble());
+    table.setFieldValue(index, amount.toVariant());
 }

@@ -2,13 +2,15 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 #include <compare>
 #include <cstdint>
 #include <optional>
 
 // A sum of money in integer kopecks. Every sum the program adds or compares
-// is a Money; doubles appear only at the edges (a grid cell, a SQL value).
+// is a Money; in a QVariant (a memory table, a statement's value) it is what
+// toVariant() makes, which holds every kopeck of the widest column.
 class Money {
 public:
     constexpr Money() = default;
@@ -17,9 +19,16 @@ public:
     static Money fromDouble(double hryvnias);
     // "1234.56", "1 234,56", "-5"; nothing for text that is not a sum.
     static std::optional<Money> parse(const QString& text);
+    // A sum as a memory table or a statement holds it (toVariant(), a double,
+    // a whole number or text), rounded to kopecks; 0 for a null or for what
+    // is no number.
+    static Money fromVariant(const QVariant& value);
 
     constexpr std::int64_t kopecks() const { return m_kopecks; }
     double toDouble() const { return double(m_kopecks) / 100.0; }
+    // The sum as it goes into a memory table or a statement and from there
+    // into a record, to the kopeck (exactnumber::variant).
+    QVariant toVariant() const;
     constexpr bool isZero() const { return m_kopecks == 0; }
 
     // "1234.56" with the given decimal separator; no grouping.
@@ -47,9 +56,8 @@ class MemTable;
 Money MoneySum(const MemTable& table, int field);
 Money MoneySum(const MemTable& table, QStringView field);
 
-// Puts a sum into a money column of the table's current row or edit buffer.
-// When the column's width is known, a sum wider than the column can store is
-// refused here with its own digits, as typed: once it has become a double
-// the table could only name it rounded. An unknown name throws
-// std::invalid_argument; a sum too wide, DbfError.
+// Puts a sum into a money column of the table's current row or edit buffer,
+// to the kopeck. When the column's width is known, a sum wider than the
+// column can store is refused here with its own digits, as typed. An unknown
+// name throws std::invalid_argument; a sum too wide, DbfError.
 void SetMoneyField(MemTable& table, QStringView field, Money amount);

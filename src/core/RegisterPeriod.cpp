@@ -79,7 +79,7 @@ PeriodDates PeriodOfChoice(PeriodKind kind, int index, const QStringList& years,
     return {};
 }
 
-PeriodView PeriodOfKind(PeriodKind kind, const QDate& today)
+PeriodView PeriodOfKind(PeriodKind kind, const QDate& today, const QStringList& years, YearReach reach)
 {
     PeriodView view;
     if (kind == PeriodKind::Day || kind == PeriodKind::Custom) {
@@ -88,7 +88,6 @@ PeriodView PeriodOfKind(PeriodKind kind, const QDate& today)
         view.start = view.end = today;
         return view;
     }
-    const QStringList years = PeriodYears(today);
     view.choices = PeriodChoices(kind, years);
     switch (kind) {
     case PeriodKind::Month:
@@ -97,15 +96,27 @@ PeriodView PeriodOfKind(PeriodKind kind, const QDate& today)
     case PeriodKind::Quarter:
         view.chosen = (today.month() - 1) / 3;
         break;
-    default:
-        view.chosen = int(years.indexOf(QString::number(today.year())));
+    default: {
+        const int at = int(years.indexOf(QString::number(today.year())));
+        view.chosen = at >= 0 ? at : int(years.size()) - 1;
         break;
     }
+    }
     view.showsChoice = true;
+    if (kind == PeriodKind::Year) {
+        view.start = QDate(today.year(), 1, 1);
+        view.end = reach == YearReach::ToToday ? today : QDate(today.year(), 12, 31);
+        return view;
+    }
     const PeriodDates dates = PeriodOfChoice(kind, view.chosen, years, today);
     view.start = dates.start;
     view.end = dates.end;
     return view;
+}
+
+PeriodView PeriodOfKind(PeriodKind kind, const QDate& today)
+{
+    return PeriodOfKind(kind, today, PeriodYears(today));
 }
 
 PeriodView RegisterPeriod::setKind(std::optional<PeriodKind> kind, const QDate& today)

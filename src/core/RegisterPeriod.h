@@ -48,9 +48,18 @@ struct PeriodView {
     bool showsEnd = false;     // "по" and the end date
 };
 
-// Choosing a kind on `today` in a register: a day and a custom period begin
-// as today to today; a month, quarter or year is today's, with today's entry
-// of the list selected (years from PeriodYears).
+// How far the year chosen as a kind reaches: to 31 December in the
+// registers, to today in the document search.
+enum class YearReach { WholeYear, ToToday };
+
+// Choosing a kind on `today`: a day and a custom period begin as today to
+// today; a month or quarter is the one today falls in, with its entry of the
+// list selected; a year is today's, its entry of `years` selected (the last
+// entry when the list lacks it). The one rule of the registers (years from
+// PeriodYears, whole years) and of the document search.
+PeriodView PeriodOfKind(PeriodKind kind, const QDate& today, const QStringList& years,
+                        YearReach reach = YearReach::WholeYear);
+// A register's choice: the years of PeriodYears, whole.
 PeriodView PeriodOfKind(PeriodKind kind, const QDate& today);
 
 // The period a register loads by: the kind chosen, the entry chosen in its

@@ -111,12 +111,7 @@ namespace {
 void writeCopy(const QString& source, const QString& copy, bool durable)
 {
     dbfjournal::recover(source);
-    FileDescriptor in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) {
-        if (errno == ENOENT)
-            throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(source));
-        throw DbfError(QStringLiteral("Файл %1: не вдалося відкрити (%2)").arg(source, systemError(errno)));
-    }
+    const FileDescriptor in = OpenRegularFile(source, O_RDONLY);
     struct stat st {};
     ::fstat(in.get(), &st);
     FileDescriptor out(::open(native(copy).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,

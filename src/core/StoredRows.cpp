@@ -31,6 +31,19 @@ QString StoredRows::bufferColumns()
     return QStringLiteral("*, rowid AS ") + recordField();
 }
 
+QString StoredRows::bufferColumnsWithKey() const
+{
+    QString columns = bufferColumns();
+    for (const QString& field : m_keyFields)
+        columns += QStringLiteral(", ") + field + QStringLiteral(" AS ") + loadedKeyField(field);
+    return columns;
+}
+
+QString StoredRows::loadedKeyField(const QString& keyField)
+{
+    return QStringLiteral("LOADED_") + keyField;
+}
+
 QString StoredRows::quotedTable() const
 {
     return QLatin1Char('"') + m_table + QLatin1Char('"');
@@ -42,7 +55,10 @@ QString StoredRows::condition(const MemTable& buffer, int row, const QVariantMap
     QStringList terms{QStringLiteral("rowid = :") + keyParameter(recordField())};
     parameters.insert(keyParameter(recordField()), buffer.value(row, recordField()));
     for (const QString& field : m_keyFields) {
-        const QVariant value = previousKey.contains(field) ? previousKey.value(field) : buffer.value(row, field);
+        const int loaded = buffer.fieldIndex(loadedKeyField(field));
+        const QVariant value = previousKey.contains(field) ? previousKey.value(field)
+                               : loaded >= 0              ? buffer.value(row, loaded)
+                                                          : buffer.value(row, field);
         // An empty key value names the rows whose value is empty too: a
         // blank date reads as null, blank text as an empty text.
         if (value.isNull() || !value.isValid()) {
@@ -70,20 +86,34 @@ void StoredRows::insert(MemTable& buffer, int row, const QVariantMap& values) co
     const int field = buffer.fieldIndex(recordField());
     if (field >= 0)
         buffer.setValue(row, field, m_connection.lastInsertedRecord());
+    keepLoadedKey(buffer, row, values);
 }
 
-bool StoredRows::update(const MemTable& buffer, int row, const QVariantMap& values,
-                        const QVariantMap& previousKey) const
+void StoredRows::keepLoadedKey(MemTable& buffer, int row, const QVariantMap& values) const
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        for (const QString& field : m_keyFields) {
+            const int loaded = buffer.fieldIndex(loadedKeyField(field));
+            if (loaded >= 0 && it.key().compare(field, Qt::CaseInsensitive) == 0)
+                buffer.setValue(row, loaded, it.value());
+        }
+    }
+}
+
+bool StoredRows::update(MemTable& buffer, int row, const QVariantMap& values, const QVariantMap& previousKey) const
 {
     QVariantMap parameters = values;
     QStringList sets;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         sets << it.key() + QStringLiteral(" = :") + it.key();
     const QString where = condition(buffer, row, previousKey, parameters);
-    return m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ")
-                                    + sets.join(QStringLiteral(", ")) + QStringLiteral("\nWHERE ") + where,
-                                parameters)
-           > 0;
+    if (m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ")
+                                 + sets.join(QStringLiteral(", ")) + QStringLiteral("\nWHERE ") + where,
+                             parameters)
+        == 0)
+        return false;
+    keepLoadedKey(buffer, row, values);
+    return true;
 }
 
 bool StoredRows::remove(MemTable& buffer, int row, const QString& stateField, const QVariant& deletedValue) const

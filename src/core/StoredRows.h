@@ -35,6 +35,13 @@ public:
     // The select list that loads a buffer with every column and the record:
     // "*, rowid AS RECNO".
     static QString bufferColumns();
+    // The same with each key field a second time, as loaded, under
+    // loadedKeyField(): "*, rowid AS RECNO, KPK AS LOADED_KPK, ...". A buffer
+    // loaded so names its rows by the key they are stored under, whatever
+    // its key columns show since (a code typed into the grid and kept in the
+    // buffer alone); insert() and update() keep that column with the table.
+    QString bufferColumnsWithKey() const;
+    static QString loadedKeyField(const QString& keyField);
 
     // The table's file name quoted for a statement: "\"PM.dbf\"".
     QString quotedTable() const;
@@ -48,7 +55,7 @@ public:
     // where the buffer already holds new ones (a renumbered order, a
     // commitment moved to another date). False when no row answers; throws
     // DataError when the statement fails.
-    bool update(const MemTable& buffer, int row, const QVariantMap& values, const QVariantMap& previousKey = {}) const;
+    bool update(MemTable& buffer, int row, const QVariantMap& values, const QVariantMap& previousKey = {}) const;
 
     // Deletes the table row that the buffer row names in one write: its state
     // column takes `deletedValue` (RowState::Deleted; 0 in the KVK of the
@@ -61,6 +68,9 @@ public:
 
 private:
     QString condition(const MemTable& buffer, int row, const QVariantMap& previousKey, QVariantMap& parameters) const;
+    // The loaded key columns of the buffer row take the key values that
+    // `values` stores.
+    void keepLoadedKey(MemTable& buffer, int row, const QVariantMap& values) const;
 
     SqlConnection& m_connection;
     QString m_table;

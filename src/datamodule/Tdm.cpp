@@ -93,6 +93,8 @@ Tdm::Tdm()
       qryTemp1(localSql)
 {
     ADOConnection2.setScratchTables(IsWorkTable);
+    // A unit whose level is blank has none: the entry forms refuse its rows.
+    qrSelFpo.setBlankAsNull({QStringLiteral("SRK")});
 }
 
 Tdm::~Tdm() = default;

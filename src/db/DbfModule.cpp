@@ -15,7 +15,9 @@
 **     values are written by the field codec, so a number that does not fit
 **     its field is an error and nothing of the statement is written;
 **   - C fields read without their trailing blanks, N fields as INTEGER (no
-**     decimals) or REAL, D fields as 'yyyy-mm-dd' text or NULL when empty.
+**     decimals) or REAL (a blank one as 0, or as NULL where the query being
+**     run asks so for the field), D fields as 'yyyy-mm-dd' text or NULL when
+**     empty.
 **
 ** The scan reads whole records in blocks and decodes only the columns SQLite
 ** asks for. A statement ordered or grouped by one text column gets its rows
@@ -71,6 +73,7 @@ struct DbfVtab {
     std::shared_ptr<DbfSource> source;
     DbfFields fields;
     int recordLength = 0;
+    const QStringList* blankAsNull = nullptr;  // the connection's, for the query being run
 };
 
 /* A constraint tested on the record bytes. */
@@ -233,6 +236,7 @@ void writeField(const DbfField& f, char* record, sqlite3_value* v, TextCodec cod
 /* Lookup of the connection's sources, kept as the module's client data. */
 struct ModuleData {
     SourceLookup lookup;
+    const QStringList* blankAsNull;
 };
 
 /*
@@ -249,6 +253,7 @@ int dbfConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite
     auto* t = new DbfVtab();
     try {
         t->source = source;
+        t->blankAsNull = data->blankAsNull;
         t->fields = source->file().fields();
         t->recordLength = source->file().recordLength();
     } catch (const DbfError& e) {
@@ -634,6 +639,13 @@ int dbfEof(sqlite3_vtab_cursor* cursor)
     return c->sorted ? c->sortedAt >= c->sorted->size() : c->row >= c->end;
 }
 
+/* Whether the field is blank and the query being run reads it as NULL. */
+bool readsBlankAsNull(const DbfVtab* t, const DbfField& f, const char* record)
+{
+    return !t->blankAsNull->isEmpty() && dbfvalue::rawTrimmed(f, record).empty()
+           && t->blankAsNull->contains(f.name, Qt::CaseInsensitive);
+}
+
 /*
 ** xColumn: one field of the current record, decoded straight into the
 ** result. During an UPDATE, columns the statement does not set are not read.
@@ -668,7 +680,7 @@ int dbfColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column)
     case DbfType::Numeric:
     case DbfType::Float: {
         std::int64_t units = 0;
-        if (!dbfvalue::readNumber(f, record, units))
+        if (!dbfvalue::readNumber(f, record, units) || (units == 0 && readsBlankAsNull(c->table, f, record)))
             sqlite3_result_null(ctx);
         else if (f.decimals == 0)
             sqlite3_result_int64(ctx, units);
@@ -780,10 +792,34 @@ int dbfRollback(sqlite3_vtab* vtab)
     return SQLITE_OK;
 }
 
+/*
+** xSavepoint, xRelease and xRollbackTo: inside a transaction every statement
+** begins at a savepoint, and one that fails goes back to it, so that the
+** rows it staged before it failed never reach the file with the next
+** statement's COMMIT.
+*/
+int dbfSavepoint(sqlite3_vtab* vtab, int level)
+{
+    reinterpret_cast<DbfVtab*>(vtab)->source->savepoint(level);
+    return SQLITE_OK;
+}
+
+int dbfRelease(sqlite3_vtab* vtab, int level)
+{
+    reinterpret_cast<DbfVtab*>(vtab)->source->releaseSavepoint(level);
+    return SQLITE_OK;
+}
+
+int dbfRollbackTo(sqlite3_vtab* vtab, int level)
+{
+    reinterpret_cast<DbfVtab*>(vtab)->source->rollbackToSavepoint(level);
+    return SQLITE_OK;
+}
+
 sqlite3_module makeModule()
 {
     sqlite3_module m{};
-    m.iVersion = 1;
+    m.iVersion = 2;
     m.xCreate = dbfConnect;
     m.xConnect = dbfConnect;
     m.xBestIndex = dbfBestIndex;
@@ -801,6 +837,9 @@ sqlite3_module makeModule()
     m.xSync = dbfSync;
     m.xCommit = dbfCommit;
     m.xRollback = dbfRollback;
+    m.xSavepoint = dbfSavepoint;
+    m.xRelease = dbfRelease;
+    m.xRollbackTo = dbfRollbackTo;
     return m;
 }
 
@@ -828,9 +867,9 @@ QString columnType(const DbfField& field)
     return {};
 }
 
-bool registerModule(sqlite3* db, SourceLookup lookup)
+bool registerModule(sqlite3* db, SourceLookup lookup, const QStringList* blankAsNull)
 {
-    auto* data = new ModuleData{std::move(lookup)};
+    auto* data = new ModuleData{std::move(lookup), blankAsNull};
     return sqlite3_create_module_v2(db, "dbf", &kModule, data,
                                     [](void* p) { delete static_cast<ModuleData*>(p); })
            == SQLITE_OK;

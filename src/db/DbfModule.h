@@ -3,6 +3,7 @@
 #include "dbf/DbfField.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -17,7 +18,10 @@ namespace dbfmodule {
 // Finds the source a CREATE VIRTUAL TABLE ... USING dbf(id) names.
 using SourceLookup = std::function<std::shared_ptr<DbfSource>(int id)>;
 
-bool registerModule(sqlite3* db, SourceLookup lookup);
+// `blankAsNull` names the numeric fields that read a blank as NULL rather
+// than 0 while it holds them (the query being run asked so); it must outlive
+// the connection.
+bool registerModule(sqlite3* db, SourceLookup lookup, const QStringList* blankAsNull);
 
 // The SQL type a column of the field gets: CHAR(n) (text, compared by the
 // DBFTEXT collation), NUMERIC(n) (integers), NUMERIC(n,d) (numbers with

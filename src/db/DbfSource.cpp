@@ -57,7 +57,7 @@ void DbfSource::refresh()
         file().refresh();
         return;
     }
-    if (m_file->replacedOnDisk()) {
+    if (!m_file->isLocked() && m_file->replacedOnDisk()) {
         const auto found = tablefiles::find(m_folder, m_name);
         if (!found)
             throw DataError(QStringLiteral("Файл %1 не знайдено!").arg(m_name), m_name);
@@ -65,6 +65,32 @@ void DbfSource::refresh()
         return;
     }
     m_file->refresh();
+}
+
+void DbfSource::lock()
+{
+    refresh();
+    file().lock();
+    // A writer that replaced the file (a pack, a template copy) while we
+    // waited: the lock to hold is the new file's.
+    while (!m_table && m_file->replacedOnDisk()) {
+        m_file->unlock();
+        refresh();
+        m_file->lock();
+    }
+    try {
+        file().refresh();
+    } catch (...) {
+        file().unlock();
+        throw;
+    }
+}
+
+void DbfSource::unlock()
+{
+    if (m_table && !m_table->isOpen())
+        return;
+    file().unlock();
 }
 
 void DbfSource::readRecord(std::int64_t index, char* buffer)
@@ -140,6 +166,22 @@ void DbfSource::commit()
 void DbfSource::rollback()
 {
     m_staged.clear();
+    m_savepoints.clear();
+}
+
+void DbfSource::savepoint(int level)
+{
+    m_savepoints.save(level, m_staged);
+}
+
+void DbfSource::releaseSavepoint(int level)
+{
+    m_savepoints.release(level);
+}
+
+void DbfSource::rollbackToSavepoint(int level)
+{
+    m_savepoints.rollBackTo(level, m_staged);
 }
 
 std::shared_ptr<const DbfLookup> DbfSource::lookupFor(int field)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/StagedSavepoints.h"
 #include "dbf/DbfFile.h"
 
 #include <QString>
@@ -17,7 +18,9 @@ class DbfTable;
 // The changes of a statement are staged and written when it ends, so that a
 // statement that fails half-way (a value too wide for its field) leaves the
 // file as it was; they then go to the file all or nothing, a crash included
-// (DbfFile::writeChanges).
+// (DbfFile::writeChanges). Inside a transaction each statement's changes
+// are kept apart (savepoints), so that a statement that fails takes back
+// only its own.
 class DbfSource {
 public:
     // A file of a folder, found again by its name when it is replaced on disk.
@@ -39,6 +42,15 @@ public:
     // when it is gone, DbfError when it cannot be read.
     void refresh();
 
+    // For a statement (or a transaction) that writes the table: takes the
+    // table's lock and then reads its header afresh, so that every record
+    // the statement reads is the one it writes over, until unlock(). A file
+    // replaced on disk is opened again before the lock is taken; while it is
+    // held, the open file stays the one written. Throws as refresh() does,
+    // or DbfError when another writer keeps the lock.
+    void lock();
+    void unlock();
+
     // The record as this statement sees it: staged or on disk.
     void readRecord(std::int64_t index, char* buffer);
     std::int64_t stageAppend(const char* record);
@@ -48,6 +60,12 @@ public:
     // Writes the staged changes; throws DbfError.
     void commit();
     void rollback();
+    // The statement savepoints of a transaction, numbered as SQLite numbers
+    // them: what was staged before statement `level` began, taken back to
+    // when it fails.
+    void savepoint(int level);
+    void releaseSavepoint(int level);
+    void rollbackToSavepoint(int level);
 
     // The file's live records by the values of a field, for a statement that
     // compares the field with a value again and again: made at the
@@ -65,6 +83,7 @@ private:
     std::unique_ptr<DbfFile> m_file;
     bool m_durable = true;
     DbfChanges m_staged;
+    StagedSavepoints<DbfChanges> m_savepoints;
     std::map<int, int> m_equalityScans;  // this statement's, by field
     std::map<int, std::shared_ptr<const DbfLookup>> m_lookups;
 };

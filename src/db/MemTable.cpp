@@ -3,6 +3,7 @@
 #include "db/ValueKind.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
+#include "dbf/ExactNumber.h"
 #include "dbf/FieldBytes.h"
 
 #include <QDateTime>
@@ -34,7 +35,7 @@ bool hasKind(const MemField& field, const QVariant& value)
     case MemFieldType::Integer:
         return value.typeId() == QMetaType::LongLong;
     case MemFieldType::Number:
-        return value.typeId() == QMetaType::Double;
+        return value.typeId() == QMetaType::Double || exactnumber::holds(value);
     case MemFieldType::Date:
         return value.typeId() == QMetaType::QDate && value.toDate().isValid();
     case MemFieldType::Boolean:
@@ -81,7 +82,7 @@ QVariant memRecordValue(const DbfField& field, const char* record, TextCodec cod
             return {};
         if (field.decimals == 0)
             return QVariant(qlonglong(units));
-        return QVariant(double(units) / double(decimal::pow10(field.decimals)));
+        return exactnumber::variant(units, field.decimals);
     }
     case DbfType::Date: {
         const QDate d = dbfvalue::readDate(field, record);
@@ -214,6 +215,8 @@ QVariant MemRecordDecoder::value(std::size_t index, const char* record)
             return {};
         if (column.kind == Kind::Integer)
             return QVariant(qlonglong(units));
+        if (units <= -exactnumber::kInDouble || units >= exactnumber::kInDouble)
+            return exactnumber::variant(units, column.decimals);
         return QVariant(double(units) / column.divisor);
     }
     case Kind::Date: {
@@ -912,6 +915,8 @@ QVariant MemTable::convert(const MemField& field, const QVariant& value)
         return d ? QVariant(qlonglong(std::llround(*d))) : QVariant();
     }
     case MemFieldType::Number: {
+        if (exactnumber::holds(value))
+            return value;
         const std::optional<double> d = numberOf(value);
         return d ? QVariant(*d) : QVariant();
     }

@@ -47,8 +47,9 @@ struct MemRecordSource {
 
 // The value a field of a record has in a memory table, as the SQL layer
 // yields it: C and M text without trailing blanks, N and F as qlonglong (no
-// decimals) or double, D as QDate, L as bool; null for an empty date, an
-// unknown logical and a number field that does not hold a number.
+// decimals) or double (an ExactNumber beyond what a double carries), D as
+// QDate, L as bool; null for an empty date, an unknown logical and a number
+// field that does not hold a number.
 QVariant memRecordValue(const DbfField& field, const char* record, TextCodec codec);
 
 // memRecordValue() for the records of one table, a column at a time. What
@@ -104,7 +105,8 @@ private:
 //
 // Rows are addressed by their position among the visible rows (the filter
 // applied, in sort order). Values are stored by field kind: QString,
-// qlonglong, double, QDate, bool; a null value is an invalid QVariant.
+// qlonglong, double (or an ExactNumber, for the widest sums), QDate, bool; a
+// null value is an invalid QVariant.
 class MemTable : public QObject {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 
 #include "db/SqlFunctions.h"
 #include "db/SqlText.h"
+#include "db/StagedSavepoints.h"
 
 #include <sqlite3.h>
 
@@ -27,14 +28,20 @@
 namespace memtablemodule {
 namespace {
 
+/* The changes of the running statement (of the transaction). */
+struct MemChanges {
+    std::map<int, MemRow> writes;
+    std::vector<int> deletes;
+    std::vector<MemRow> appends;
+};
+
 /* One table: the memory table, its declared fields and staged changes. */
 struct MemVtab {
     sqlite3_vtab base;
     QPointer<MemTable> table;
     MemFields fields;
-    std::map<int, MemRow> writes;
-    std::vector<int> deletes;
-    std::vector<MemRow> appends;
+    MemChanges staged;
+    StagedSavepoints<MemChanges> savepoints;
 };
 
 /* One scan over the rows as they were when it began. */
@@ -212,7 +219,7 @@ int memUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64*
         return SQLITE_ERROR;
     }
     if (argc == 1) {
-        t->deletes.push_back(int(sqlite3_value_int64(argv[0])));
+        t->staged.deletes.push_back(int(sqlite3_value_int64(argv[0])));
         return SQLITE_OK;
     }
     const bool insert = sqlite3_value_type(argv[0]) == SQLITE_NULL;
@@ -221,8 +228,8 @@ int memUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64*
     if (insert) {
         values = MemRow(t->fields.size());
     } else {
-        const auto staged = t->writes.find(row);
-        values = staged != t->writes.end() ? staged->second : t->table->row(row);
+        const auto staged = t->staged.writes.find(row);
+        values = staged != t->staged.writes.end() ? staged->second : t->table->row(row);
     }
     for (int i = 0; i < t->fields.size(); ++i) {
         if (!insert && sqlite3_value_nochange(argv[2 + i]))
@@ -230,10 +237,10 @@ int memUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64*
         values[i] = MemTable::convert(t->fields[i], fromSql(argv[2 + i]));
     }
     if (insert) {
-        t->appends.push_back(std::move(values));
-        *rowid = t->table->rowCount() + sqlite3_int64(t->appends.size()) - 1;
+        t->staged.appends.push_back(std::move(values));
+        *rowid = t->table->rowCount() + sqlite3_int64(t->staged.appends.size()) - 1;
     } else {
-        t->writes[row] = std::move(values);
+        t->staged.writes[row] = std::move(values);
     }
     return SQLITE_OK;
 }
@@ -246,9 +253,8 @@ int memBegin(sqlite3_vtab*)
 int memRollback(sqlite3_vtab* vtab)
 {
     auto* t = reinterpret_cast<MemVtab*>(vtab);
-    t->writes.clear();
-    t->deletes.clear();
-    t->appends.clear();
+    t->staged = MemChanges();
+    t->savepoints.clear();
     return SQLITE_OK;
 }
 
@@ -259,15 +265,16 @@ int memSync(sqlite3_vtab* vtab)
 {
     auto* t = reinterpret_cast<MemVtab*>(vtab);
     if (t->table) {
-        for (const auto& [row, values] : t->writes) {
+        MemChanges& staged = t->staged;
+        for (const auto& [row, values] : staged.writes) {
             for (int f = 0; f < values.size(); ++f)
                 t->table->setValue(row, f, values[f]);
         }
-        std::sort(t->deletes.begin(), t->deletes.end(), std::greater<>());
-        t->deletes.erase(std::unique(t->deletes.begin(), t->deletes.end()), t->deletes.end());
-        for (int row : t->deletes)
+        std::sort(staged.deletes.begin(), staged.deletes.end(), std::greater<>());
+        staged.deletes.erase(std::unique(staged.deletes.begin(), staged.deletes.end()), staged.deletes.end());
+        for (int row : staged.deletes)
             t->table->removeRow(row);
-        for (MemRow& values : t->appends)
+        for (MemRow& values : staged.appends)
             t->table->appendRow(std::move(values));
     }
     return memRollback(vtab);
@@ -278,10 +285,34 @@ int memCommit(sqlite3_vtab*)
     return SQLITE_OK;
 }
 
+/*
+** xSavepoint, xRelease and xRollbackTo: a statement of a transaction that
+** fails takes back only what it staged itself.
+*/
+int memSavepoint(sqlite3_vtab* vtab, int level)
+{
+    auto* t = reinterpret_cast<MemVtab*>(vtab);
+    t->savepoints.save(level, t->staged);
+    return SQLITE_OK;
+}
+
+int memRelease(sqlite3_vtab* vtab, int level)
+{
+    reinterpret_cast<MemVtab*>(vtab)->savepoints.release(level);
+    return SQLITE_OK;
+}
+
+int memRollbackTo(sqlite3_vtab* vtab, int level)
+{
+    auto* t = reinterpret_cast<MemVtab*>(vtab);
+    t->savepoints.rollBackTo(level, t->staged);
+    return SQLITE_OK;
+}
+
 sqlite3_module makeModule()
 {
     sqlite3_module m{};
-    m.iVersion = 1;
+    m.iVersion = 2;
     m.xCreate = memConnect;
     m.xConnect = memConnect;
     m.xBestIndex = memBestIndex;
@@ -299,6 +330,9 @@ sqlite3_module makeModule()
     m.xSync = memSync;
     m.xCommit = memCommit;
     m.xRollback = memRollback;
+    m.xSavepoint = memSavepoint;
+    m.xRelease = memRelease;
+    m.xRollbackTo = memRollbackTo;
     return m;
 }
 

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -70,6 +71,8 @@ int SqlConnection::Private::collectTables(void* data, int action, const char* ta
     const QString name = QString::fromUtf8(table);
     if (!d->collecting->contains(name, Qt::CaseInsensitive))
         d->collecting->push_back(name);
+    if (action != SQLITE_READ && d->collectingWritten && !d->collectingWritten->contains(name, Qt::CaseInsensitive))
+        d->collectingWritten->push_back(name);
     return SQLITE_OK;
 }
 
@@ -99,7 +102,7 @@ SqlConnection::Private::Private()
                     && dbfmodule::registerModule(db, [this](int id) {
                            const auto it = pendingDbf.find(id);
                            return it != pendingDbf.end() ? it->second : nullptr;
-                       })
+                       }, &blankAsNull)
                     && memtablemodule::registerModule(db, [this](int id) {
                            const auto it = pendingMemory.find(id);
                            return it != pendingMemory.end() ? it->second : QPointer<MemTable>();
@@ -113,6 +116,7 @@ SqlConnection::Private::Private()
 
 SqlConnection::Private::~Private()
 {
+    releaseLocks();
     sqlite3_close_v2(db);
 }
 
@@ -232,13 +236,14 @@ void SqlConnection::Private::detach(const QString& lowerName)
 
 void SqlConnection::Private::detachAll()
 {
+    releaseLocks();
     while (!attached.empty())
         detach(attached.begin()->first);
     files.clear();
     ++generation;
 }
 
-sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables)
+sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables, QStringList& written)
 {
     static const QRegularExpression tooFewValues(
         QStringLiteral("^table (.+) has (\\d+) columns but (\\d+) values were supplied$"));
@@ -249,12 +254,15 @@ sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables)
     QStringList known;
     for (int attempt = 0; attempt < 200; ++attempt) {
         tables.clear();
+        written.clear();
         const QByteArray utf8 = text.toUtf8();
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         collecting = &tables;
+        collectingWritten = &written;
         const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
         collecting = nullptr;
+        collectingWritten = nullptr;
         if (rc == SQLITE_OK) {
             const QString rest = QString::fromUtf8(tail, int(utf8.constData() + utf8.size() - tail));
             if (!onlyBlankAfter(rest)) {
@@ -306,7 +314,7 @@ sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables)
     throw error(QStringLiteral("забагато таблиць"), known);
 }
 
-void SqlConnection::Private::beginStatement(const QStringList& tables)
+void SqlConnection::Private::beginStatement(const QStringList& tables, const QStringList& written)
 {
     for (const QString& name : tables) {
         const auto it = attached.find(name.toLower());
@@ -320,7 +328,16 @@ void SqlConnection::Private::beginStatement(const QStringList& tables)
             redeclare = !sameLayout(entry.memory->fields(), entry.memoryLayout);
         } else {
             try {
-                entry.dbf->refresh();
+                // A table the statement writes is locked before it is read:
+                // the records it reads are the ones it writes over.
+                if (!written.contains(name, Qt::CaseInsensitive)) {
+                    entry.dbf->refresh();
+                } else if (std::find(locked.begin(), locked.end(), entry.dbf) == locked.end()) {
+                    entry.dbf->lock();
+                    locked.push_back(entry.dbf);
+                } else {
+                    entry.dbf->refresh();
+                }
                 redeclare = !sameLayout(entry.dbf->file().fields(), entry.dbfLayout);
             } catch (const DataError&) {
                 throw;
@@ -333,6 +350,24 @@ void SqlConnection::Private::beginStatement(const QStringList& tables)
             declare(entry.name, entry);
         }
     }
+}
+
+void SqlConnection::Private::endStatement()
+{
+    if (sqlite3_get_autocommit(db))
+        releaseLocks();
+}
+
+void SqlConnection::Private::releaseLocks()
+{
+    for (const std::shared_ptr<DbfSource>& source : locked) {
+        try {
+            source->unlock();
+        } catch (const DbfError&) {
+            // A table closed meanwhile holds no lock any more.
+        }
+    }
+    locked.clear();
 }
 
 SqlConnection::SqlConnection() : d(std::make_unique<Private>()) {}

@@ -23,7 +23,10 @@ class SqlQuery;
 // with backslashes ("\ndi\klstt.dbf", relative to the folder). A table is
 // attached on first use. At the start of every statement each of its tables
 // is checked: a file replaced on disk is opened afresh, and the header is
-// read again, so two connections see each other's writes.
+// read again, so two connections see each other's writes. A table the
+// statement writes is locked first (DbfFile::lock) and stays locked to the
+// statement's end, or to the end of the transaction it runs in: two writers,
+// in one program or two, never write over each other's changes.
 //
 // Failures are DataError: "Файл <name> не знайдено!" for a table whose file
 // is missing, otherwise a message naming the statement's tables.

@@ -9,6 +9,8 @@
 #include <QPointer>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -38,16 +40,28 @@ struct SqlConnection::Private {
     QList<SqlQuery*> queries;
     std::function<bool(const QString&)> isScratch;  // setScratchTables()
     QStringList* collecting = nullptr;  // the tables of the statement being prepared
+    QStringList* collectingWritten = nullptr;  // those of them it writes
+    // The files whose lock the running statement, or the open transaction,
+    // holds: taken before a writing statement reads, let go when no
+    // transaction is open any more.
+    std::vector<std::shared_ptr<DbfSource>> locked;
     bool ownTables = false;             // a table or view of the engine's own may exist
+    QStringList blankAsNull;            // numeric fields whose blanks the query being run reads as NULL
 
     Private();
     ~Private();
 
-    // Prepares one statement, attaching the tables it names; the text SQLite
-    // ran is left in `sql`. Null for a text with nothing to run.
-    sqlite3_stmt* prepare(QString& sql, QStringList& tables);
-    // Checks the statement's tables against their files.
-    void beginStatement(const QStringList& tables);
+    // Prepares one statement, attaching the tables it names (`written`: the
+    // ones it inserts into, updates or deletes from); the text SQLite ran is
+    // left in `sql`. Null for a text with nothing to run.
+    sqlite3_stmt* prepare(QString& sql, QStringList& tables, QStringList& written);
+    // Checks the statement's tables against their files, and takes the
+    // locks of those it writes.
+    void beginStatement(const QStringList& tables, const QStringList& written);
+    // After a statement ended (or was given up): the locks go once no
+    // transaction holds them.
+    void endStatement();
+    void releaseLocks();
     DataError error(const QString& message, const QStringList& tables) const;
 
     // Reads a plain statement's table of the folder straight into `rows`;

@@ -157,7 +157,7 @@ void SqlQuery::bindAll()
 bool SqlQuery::openPlain()
 {
     SqlConnection& connection = requireConnection();
-    if (connection.d->folder.isEmpty() || !m_lists.isEmpty())
+    if (connection.d->folder.isEmpty() || !m_lists.isEmpty() || !m_blankAsNull.isEmpty())
         return false;
     if (!m_parsed || m_parsedFor != m_sql) {
         m_plain = plainselect::parse(sqltext::forEngine(m_sql));
@@ -180,6 +180,9 @@ void SqlQuery::open()
     bindAll();
     const int columns = statement.columnCount();
     std::vector<MemRow> rows;
+    // The module reads the fields named as NULL while this query runs.
+    QStringList& blankAsNull = requireConnection().d->blankAsNull;
+    blankAsNull = m_blankAsNull;
     try {
         while (statement.step()) {
             MemRow row(columns);
@@ -188,9 +191,11 @@ void SqlQuery::open()
             rows.push_back(std::move(row));
         }
     } catch (...) {
+        blankAsNull.clear();
         statement.reset();
         throw;
     }
+    blankAsNull.clear();
     MemFields fields;
     for (int c = 0; c < columns; ++c) {
         MemField f = SqlStatement::fieldOfType(statement.columnName(c), statement.columnDeclaredType(c));

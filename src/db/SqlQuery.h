@@ -47,6 +47,12 @@ public:
     QVariant parameter(const QString& name) const;
     void setParameterList(const QString& name, const QVariantList& values);
 
+    // Numeric fields of the tables read that this query reads as empty (null)
+    // when they are blank, where every other read takes a blank number for 0:
+    // for a code whose absence a check asks about (a unit's level in the
+    // network), not for sums, which add a blank as 0.
+    void setBlankAsNull(const QStringList& fields) { m_blankAsNull = fields; }
+
     void open();
     int execute();
     void close();
@@ -69,6 +75,7 @@ private:
     QString m_sql;
     QList<QPair<QString, QVariant>> m_parameters;
     QHash<QString, QVariantList> m_lists;  // by lower-case name
+    QStringList m_blankAsNull;
     std::unique_ptr<SqlStatement> m_statement;
     QString m_preparedFor;     // the text the statement was prepared from
     quint64 m_generation = 0;  // the connection's generation then

@@ -2,6 +2,7 @@
 
 #include "db/SqlConnectionPrivate.h"
 #include "db/ValueKind.h"
+#include "dbf/ExactNumber.h"
 
 #include <sqlite3.h>
 
@@ -10,12 +11,20 @@
 
 SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql) : m_connection(connection), m_sql(sql)
 {
-    m_stmt = connection.d->prepare(m_sql, m_tables);
+    m_stmt = connection.d->prepare(m_sql, m_tables, m_written);
 }
 
 SqlStatement::~SqlStatement()
 {
     sqlite3_finalize(m_stmt);
+    if (m_started)
+        m_connection.d->endStatement();
+}
+
+void SqlStatement::finish()
+{
+    m_started = false;
+    m_connection.d->endStatement();
 }
 
 BoundValue BoundValueOf(const QVariant& value)
@@ -29,6 +38,12 @@ BoundValue BoundValueOf(const QVariant& value)
         bound.integer = value.toLongLong();
         break;
     case ValueKind::Real:
+        if (exactnumber::holds(value)) {
+            // Its digits, which the record writer stores as they are.
+            bound.kind = BoundValue::Text;
+            bound.text = value.toString();
+            break;
+        }
         bound.kind = BoundValue::Real;
         bound.real = value.toDouble();
         break;
@@ -102,17 +117,24 @@ bool SqlStatement::step()
     if (!m_stmt)
         return false;
     if (!m_started) {
-        m_connection.d->beginStatement(m_tables);
         m_started = true;
+        try {
+            m_connection.d->beginStatement(m_tables, m_written);
+        } catch (...) {
+            finish();
+            throw;
+        }
     }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        finish();
         return false;
+    }
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection.d->db));
     sqlite3_reset(m_stmt);
-    m_started = false;
+    finish();
     throw m_connection.d->error(message, m_tables);
 }
 
@@ -120,7 +142,8 @@ void SqlStatement::reset()
 {
     if (m_stmt)
         sqlite3_reset(m_stmt);
-    m_started = false;
+    if (m_started)
+        finish();
 }
 
 int SqlStatement::changes() const

@@ -27,8 +27,9 @@ BoundValue BoundValueOf(const QVariant& value);
 bool IsDayText(const QString& text);
 
 // One prepared statement of a connection. Preparing attaches the tables the
-// statement names; the first step() checks them against their files. Values
-// are always bound, never written into the text.
+// statement names; the first step() checks them against their files and
+// locks those it writes until it ends. Values are always bound, never
+// written into the text.
 class SqlStatement {
 public:
     // Prepares the text; throws DataError. A text that is only "SET NULL
@@ -70,9 +71,17 @@ public:
     static MemField fieldOfType(const QString& name, const QString& declaredType);
 
 private:
+    // The statement has ended (or is given up): its locks may go.
+    void finish();
+
     SqlConnection& m_connection;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
     QStringList m_tables;
+    // Those it inserts into, updates or deletes from: each is locked from the
+    // statement's first step to its end (in a transaction, to the
+    // transaction's end), so no other writer changes a record between the
+    // statement's read of it and its write.
+    QStringList m_written;
     bool m_started = false;
 };

@@ -1,9 +1,13 @@
 #include "db/ValueKind.h"
 
+#include "dbf/ExactNumber.h"
+
 ValueKind ValueKindOf(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return ValueKind::Null;
+    if (exactnumber::holds(value))
+        return ValueKind::Real;
     switch (value.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:

@@ -34,10 +34,9 @@ private:
 
 void DbfFile::lock()
 {
-    if (m_lockDepth++ == 0) {
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
+    if (m_lockDepth == 0 && !LockExclusive(m_fd))
+        throw DbfError(QStringLiteral("Файл %1 зайнято іншою програмою; спробуйте ще раз пізніше").arg(m_path));
+    ++m_lockDepth;
 }
 
 void DbfFile::unlock()
@@ -74,7 +73,8 @@ DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
         m_access = other.m_access;
         m_durable = other.m_durable;
         m_header = std::move(other.m_header);
-        m_wideNumbers = std::move(other.m_wideNumbers);
+        m_checkedFields = std::move(other.m_checkedFields);
+        m_checksValues = other.m_checksValues;
         m_codec = other.m_codec;
         m_inode = other.m_inode;
         m_device = other.m_device;
@@ -102,13 +102,7 @@ DbfFile DbfFile::open(const QString& path, Access access)
     DbfFile f;
     f.m_path = path;
     f.m_access = access;
-    const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    f.m_fd = ::open(QFile::encodeName(path).constData(), flags);
-    if (f.m_fd < 0) {
-        if (errno == ENOENT)
-            throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(path));
-        f.fail(QStringLiteral("не вдалося відкрити"));
-    }
+    f.m_fd = OpenRegularFile(path, access == Access::ReadWrite ? O_RDWR : O_RDONLY).release();
     f.m_journal = dbfjournal::pathOf(path);
     f.settleJournal();
     f.readHeader();
@@ -165,10 +159,11 @@ void DbfFile::readHeader()
     if (n < 0)
         fail(QStringLiteral("не вдалося прочитати заголовок"));
     m_header = DbfHeader::parse(bytes.data(), n, fileSize, m_path);
-    m_wideNumbers.clear();
+    m_checkedFields.clear();
     for (std::size_t i = 0; i < m_header.fields.size(); ++i) {
-        if (m_header.fields[i].isNumeric() && m_header.fields[i].length > 18)
-            m_wideNumbers.push_back(int(i));
+        const DbfType type = m_header.fields[i].type;
+        if (type != DbfType::Character && type != DbfType::Memo)
+            m_checkedFields.push_back(int(i));
     }
 
     if (!codepage::codecForMark(m_header.codePageMark, m_codec)) {
@@ -176,7 +171,7 @@ void DbfFile::readHeader()
             std::min<std::int64_t>(m_header.recordCount, std::max(1, 16384 / m_header.recordLength));
         std::vector<char> sample(std::size_t(sampleRecords * m_header.recordLength));
         if (!sample.empty())
-            readRecords(0, sampleRecords, sample.data());
+            readRaw(0, sampleRecords, sample.data());
         m_codec = codepage::detectCodec(sample.data(), sample.size());
     }
 }
@@ -241,6 +236,24 @@ void DbfFile::readRecord(std::int64_t index, char* buffer) const
 
 void DbfFile::readRecords(std::int64_t first, std::int64_t count, char* buffer) const
 {
+    readRaw(first, count, buffer);
+    if (m_checksValues && !m_checkedFields.empty())
+        checkValues(first, count, buffer);
+}
+
+void DbfFile::checkRecords() const
+{
+    const std::int64_t perBlock = std::max<std::int64_t>(1, (std::int64_t(1) << 20) / m_header.recordLength);
+    std::vector<char> block;
+    for (std::int64_t first = 0; first < m_header.recordCount; first += perBlock) {
+        const std::int64_t count = std::min(perBlock, m_header.recordCount - first);
+        block.resize(std::size_t(count) * std::size_t(m_header.recordLength));
+        readRecords(first, count, block.data());
+    }
+}
+
+void DbfFile::readRaw(std::int64_t first, std::int64_t count, char* buffer) const
+{
     if (count <= 0)
         return;
     checkIndex(first);
@@ -260,24 +273,25 @@ void DbfFile::readRecords(std::int64_t first, std::int64_t count, char* buffer) 
         done += std::size_t(n);
     }
     m_recordsRead += count;
-    if (!m_wideNumbers.empty())
-        checkWideNumbers(first, count, buffer);
 }
 
-void DbfFile::checkWideNumbers(std::int64_t first, std::int64_t count, const char* records) const
+void DbfFile::checkValues(std::int64_t first, std::int64_t count, const char* records) const
 {
-    // A value that cannot be read is refused here rather than lost as an
-    // empty one, which a copy of the table would then store.
+    // A value that cannot be read is refused here rather than taken for an
+    // empty one, which a sum would then leave out and a copy of the table,
+    // an import or an export would store. Deleted records are no rows.
     for (std::int64_t r = 0; r < count; ++r) {
         const char* record = records + r * std::int64_t(m_header.recordLength);
-        for (const int i : m_wideNumbers) {
+        if (record[0] == '*')
+            continue;
+        for (const int i : m_checkedFields) {
             const DbfField& field = m_header.fields[std::size_t(i)];
-            if (dbfvalue::numberTooLarge(field, record)) {
-                const std::string_view raw = dbfvalue::rawTrimmed(field, record);
-                throw DbfError(QStringLiteral("Файл %1: запис №%2, поле %3: число %4 завелике")
+            const QString problem = dbfvalue::unreadable(field, record);
+            if (!problem.isEmpty()) {
+                throw DbfError(QStringLiteral("Файл %1: запис №%2, поле %3: %4")
                                    .arg(m_path)
                                    .arg(first + r + 1)
-                                   .arg(field.name, QString::fromLatin1(raw.data(), qsizetype(raw.size())).trimmed()),
+                                   .arg(field.name, problem),
                                DbfDamage::Records);
             }
         }

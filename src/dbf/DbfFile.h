@@ -69,9 +69,19 @@ public:
     // a pack, a template copy or a reference update) or no file at all.
     bool replacedOnDisk() const;
 
+    // Reads records; a live record holding a value that is no value of its
+    // field's type (dbfvalue::unreadable) is refused with a DbfError naming
+    // the file, the record and the field, unless the checks are off.
     void readRecord(std::int64_t index, char* buffer) const;
     // Reads `count` consecutive records into `buffer` (count × record length bytes).
     void readRecords(std::int64_t first, std::int64_t count, char* buffer) const;
+    // Reads every record once: a value no reader could read is refused
+    // before anything of the file is used (DbfError naming it).
+    void checkRecords() const;
+    // Whether records are checked as they are read. On by default; a copy
+    // that moves the records' bytes as they are, reading no value, may turn
+    // it off.
+    void setChecksValues(bool checks) { m_checksValues = checks; }
     // How many records this handle has read so far: what a statement cost in
     // reads, which does not depend on the machine's speed.
     std::int64_t recordsRead() const { return m_recordsRead; }
@@ -92,18 +102,28 @@ public:
     // are rebuilt anyway may turn it off.
     void setDurable(bool durable) { m_durable = durable; }
 
+    // The table's exclusive advisory lock (flock), held by one writer at a
+    // time: an append or a statement's journal takes it for its own length,
+    // and a statement that rewrites records holds it from before it reads
+    // them to after it wrote them, so that no other writer's change falls
+    // between (and is lost). Nested holds of one handle share the lock.
+    // Another holder is waited for; one that keeps it for half a minute
+    // makes lock() throw DbfError naming the file.
+    void lock();
+    void unlock();
+    bool isLocked() const { return m_lockDepth > 0; }
+
 private:
     class Lock;
 
-    void lock();
-    void unlock();
     void settleJournal();
     std::int64_t appendLocked(const char* records, std::int64_t count);
     void stampDate();
     void readHeader();
     void requireWritable() const;
     void checkIndex(std::int64_t index) const;
-    void checkWideNumbers(std::int64_t first, std::int64_t count, const char* records) const;
+    void readRaw(std::int64_t first, std::int64_t count, char* buffer) const;
+    void checkValues(std::int64_t first, std::int64_t count, const char* records) const;
     void pwriteAll(const char* data, std::size_t size, std::int64_t offset, const QString& what);
     void syncData();
     void writeCount(std::int64_t count);
@@ -116,9 +136,10 @@ private:
     Access m_access = Access::ReadOnly;
     bool m_durable = true;
     DbfHeader m_header;
-    // Numeric fields wider than 18 digits, whose values may not fit 64 bits:
-    // their records are checked as they are read.
-    std::vector<int> m_wideNumbers;
+    // The fields whose values are checked as records are read: every field
+    // but text and memo.
+    std::vector<int> m_checkedFields;
+    bool m_checksValues = true;
     TextCodec m_codec = TextCodec::Cp1251;
     std::uint64_t m_inode = 0;
     std::uint64_t m_device = 0;

@@ -243,14 +243,11 @@ bool recover(const QString& table)
     const QString journal = pathOf(table);
     if (!exists(journal))
         return false;
-    const FileDescriptor fd(::open(native(table).constData(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT)
-            return false;
+    if (!QFileInfo::exists(table))
+        return false;
+    const FileDescriptor fd = OpenRegularFile(table, O_RDONLY);
+    if (!LockExclusive(fd.get()))
         failRollBack(table, journal, errno);
-    }
-    while (::flock(fd.get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
     return rollBack(fd.get(), table, journal);  // the lock goes with the descriptor
 }
 

@@ -2,6 +2,7 @@
 
 #include "dbf/DbfError.h"
 #include "dbf/Decimal.h"
+#include "dbf/ExactNumber.h"
 #include "dbf/FieldBytes.h"
 
 #include <QDateTime>
@@ -128,6 +129,44 @@ bool numberTooLarge(const DbfField& field, const char* record)
     return digit;
 }
 
+QString unreadable(const DbfField& field, const char* record)
+{
+    const char* p = record + field.offset;
+    const auto quoted = [&] {
+        const std::string_view raw = rawTrimmed(field, record);
+        return QString::fromLatin1(raw.data(), qsizetype(raw.size())).trimmed();
+    };
+    switch (field.type) {
+    case DbfType::Numeric:
+    case DbfType::Float: {
+        std::int64_t units = 0;
+        if (readNumber(field, record, units))
+            return {};
+        if (numberTooLarge(field, record))
+            return QStringLiteral("число %1 завелике").arg(quoted());
+        return QStringLiteral("«%1» не є числом").arg(quoted());
+    }
+    case DbfType::Date: {
+        int day = 0;
+        if (fieldbytes::readDay(p, field.length, day))
+            return {};
+        for (int i = 0; i < field.length; ++i) {
+            if (p[i] != ' ' && p[i] != '\0' && p[i] != '0')
+                return QStringLiteral("«%1» не є датою").arg(quoted());
+        }
+        return {};
+    }
+    case DbfType::Logical:
+        if (std::strchr("TtYyFfNn? ", p[0]) || p[0] == '\0')
+            return {};
+        return QStringLiteral("«%1» не є логічним значенням").arg(quoted());
+    case DbfType::Character:
+    case DbfType::Memo:
+        return {};
+    }
+    return {};
+}
+
 int readDay(const DbfField& field, const char* record)
 {
     int day = -1;
@@ -166,7 +205,7 @@ QVariant readValue(const DbfField& field, const char* record, TextCodec codec)
             return {};
         if (field.decimals == 0)
             return QVariant(qlonglong(units));
-        return QVariant(double(units) / double(decimal::pow10(field.decimals)));
+        return exactnumber::variant(units, field.decimals);
     }
     case DbfType::Date: {
         const QDate d = readDate(field, record);
@@ -265,6 +304,11 @@ void writeValue(const DbfField& field, char* record, const QVariant& value, Text
         return;
     case DbfType::Numeric:
     case DbfType::Float:
+        if (exactnumber::holds(value)) {
+            const auto n = value.value<ExactNumber>();
+            writeNumber(field, record, n.units, n.scale);
+            return;
+        }
         switch (value.typeId()) {
         case QMetaType::Int:
         case QMetaType::LongLong:
@@ -325,6 +369,31 @@ void writeValue(const DbfField& field, char* record, const QVariant& value, Text
         return;
     }
     }
+}
+
+QString misfit(const DbfField& field, const QVariant& value, TextCodec codec)
+{
+    if (field.type == DbfType::Memo)
+        return {};
+    if (field.type == DbfType::Character) {
+        if (!value.isValid())
+            return {};
+        QString text = value.toString();
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        if (codepage::encode(codec, text).size() <= field.length)
+            return {};
+        return QStringLiteral("Поле %1: значення «%2» не вміщується в поле C %3").arg(field.name, text).arg(field.length);
+    }
+    DbfField alone = field;
+    alone.offset = 0;
+    QByteArray scratch(field.length, ' ');
+    try {
+        writeValue(alone, scratch.data(), value, codec);
+    } catch (const DbfError& e) {
+        return e.message();
+    }
+    return {};
 }
 
 QByteArray blankRecord(const DbfFields& fields, int recordLength)

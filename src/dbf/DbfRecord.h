@@ -32,9 +32,15 @@ QString readText(const DbfField& field, const char* record, TextCodec codec);
 // bytes are not a number.
 bool readNumber(const DbfField& field, const char* record, std::int64_t& units);
 // Whether the bytes are a number that is too large to be read: more digits
-// than 64 bits hold at the field's scale (a 20-digit N field). Bytes that are
-// no number at all are not: they read as an empty value.
+// than 64 bits hold at the field's scale (a 20-digit N field).
 bool numberTooLarge(const DbfField& field, const char* record);
+// Why the field's bytes are no value of its type, or an empty text: a number
+// field that holds no number ("12a.5", "*****", "1.2.3") or one too large to
+// read ("1e308"), a date field that holds no day of the calendar, a logical
+// field that holds neither T, Y, F, N nor "?". Blanks are the empty value of
+// every type, and "00000000" the empty date. The readers below read such
+// bytes as an empty value; DbfFile refuses records that hold them.
+QString unreadable(const DbfField& field, const char* record);
 QDate readDate(const DbfField& field, const char* record);
 // The date as yyyymmdd (which orders as dates do), or -1 when it is empty
 // or no day of the calendar: what readDate reads, without a QDate.
@@ -45,8 +51,9 @@ std::optional<bool> readLogical(const DbfField& field, const char* record);
 // the empty date; ok is false only for text that is no date.
 QDate dateFromText(const QString& text, bool& ok);
 
-// C: QString; N and F: qlonglong without decimals, double with them (or an
-// invalid QVariant when the bytes are not a number); D: QDate (null when
+// C: QString; N and F: qlonglong without decimals, with them a double or,
+// beyond what a double carries, an ExactNumber (or an invalid QVariant when
+// the bytes are not a number); D: QDate (null when
 // empty); L: bool (invalid when unknown); M: the memo block reference text.
 QVariant readValue(const DbfField& field, const char* record, TextCodec codec);
 
@@ -61,6 +68,12 @@ void writeLogical(const DbfField& field, char* record, std::optional<bool> value
 // ("yyyyMMdd" or "dd.MM.yyyy"); an invalid QVariant writes blanks.
 // Throws DbfError naming the field when the value cannot be stored.
 void writeValue(const DbfField& field, char* record, const QVariant& value, TextCodec codec);
+
+// Why `value` cannot go into the field whole, or an empty text: a text
+// longer than the field (blanks at its end aside), which writeText would
+// cut; a number wider than the field; a date or logical it cannot hold. The
+// reason names the field, as the errors of writeValue do.
+QString misfit(const DbfField& field, const QVariant& value, TextCodec codec);
 
 // A live record of blanks.
 QByteArray blankRecord(const DbfFields& fields, int recordLength);

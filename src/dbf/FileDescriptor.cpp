@@ -1,12 +1,19 @@
 #include "dbf/FileDescriptor.h"
 
+#include "dbf/DbfError.h"
+
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 FileDescriptor::~FileDescriptor()
@@ -20,6 +27,61 @@ bool FileDescriptor::close()
     const int fd = m_fd;
     m_fd = -1;
     return ::close(fd) == 0;
+}
+
+namespace {
+
+[[noreturn]] void refuseIrregular(const QString& path)
+{
+    throw DbfError(QStringLiteral("Файл %1 не є звичайним файлом (це канал, пристрій або папка); його не відкрито")
+                       .arg(path));
+}
+
+}  // namespace
+
+FileDescriptor OpenRegularFile(const QString& path, int flags)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // A look at the name first opens nothing, so a device is never touched;
+    // the look at the open file then holds even if the name changed between.
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        refuseIrregular(path);
+    FileDescriptor fd(::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int err = errno;
+        if (err == ENOENT)
+            throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(path));
+        if (err == ENXIO)  // a pipe with no reader, opened for writing
+            refuseIrregular(path);
+        throw DbfError(QStringLiteral("Файл %1: не вдалося відкрити (%2)").arg(path, systemError(err)));
+    }
+    if (::fstat(fd.get(), &st) != 0)
+        throw DbfError(QStringLiteral("Файл %1: не вдалося відкрити (%2)").arg(path, systemError(errno)));
+    if (!S_ISREG(st.st_mode))
+        refuseIrregular(path);
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool LockExclusive(int fd)
+{
+    // Holders keep the lock for one statement or one append, so a few
+    // seconds mean a holder that is stuck: better a message than a hang.
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds(30);
+    auto pause = milliseconds(1);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return true;
+        if (steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, milliseconds(50));
+    }
+    return true;
 }
 
 bool ReadAt(int fd, char* data, std::size_t size, std::int64_t offset)

@@ -11,10 +11,18 @@ class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
     ~FileDescriptor();
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return m_fd; }
+    // Hands the descriptor over to the caller, who closes it.
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     // Closes now and tells whether the close reported no error (a write the
     // kernel could not finish shows here).
     bool close();
@@ -22,6 +30,19 @@ public:
 private:
     int m_fd;
 };
+
+// Opens a table or an exchange file (`flags` as for ::open, without
+// O_CREAT): only a regular file, or a link to one, is opened. A pipe, a
+// device or a folder under a table's name is refused before anything waits
+// on it (a pipe would hold the open until a writer came). Throws DbfError
+// naming the file: "Файл <path> не знайдено!" when it is missing.
+FileDescriptor OpenRegularFile(const QString& path, int flags);
+
+// Takes the exclusive advisory lock (flock) of an open file, waiting while
+// another holder has it, for half a minute at most: false when that holder
+// kept it all the while. A file system that keeps no such locks has nothing
+// to wait for, and counts as taken.
+bool LockExclusive(int fd);
 
 // Reads `size` bytes at `offset`, again after a signal; false on an error or
 // when the file ends first.

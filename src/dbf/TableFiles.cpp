@@ -70,7 +70,11 @@ std::optional<QString> find(const QString& folder, const QString& name)
             return std::nullopt;
         dir = *next;
     }
-    return QFileInfo(dir).isFile() ? std::optional<QString>(dir) : std::nullopt;
+    // Anything but a folder is found: a pipe or a device under a table's
+    // name is then refused by the open, with a message naming it, rather
+    // than taken for a missing table and made anew over it.
+    const QFileInfo info(dir);
+    return info.exists() && !info.isDir() ? std::optional<QString>(dir) : std::nullopt;
 }
 
 QString subfolder(const QString& folder, const QString& name)

@@ -12,7 +12,9 @@ namespace tablefiles {
 
 // The existing file that `name` names inside `folder`, or nothing. A name
 // without an extension means the ".dbf" file; backslashes separate
-// sub-folders; a leading separator is relative to the folder.
+// sub-folders; a leading separator is relative to the folder. Any entry but
+// a folder counts, so that opening a pipe or a device under a table's name
+// is refused as such (FileDescriptor.h: OpenRegularFile).
 std::optional<QString> find(const QString& folder, const QString& name);
 
 // The existing file, or where a new one of that name goes (the sub-folders

@@ -114,8 +114,8 @@ bool DistributionCorrections::store(int row, const QString& f, const QVariant& v
             return false;
         // The line's sum is the two together (one of them being 0).
         const QString other = f == u"S1" ? u"S2"_s : u"S1"_s;
-        const Money total = *sum + Money::fromDouble(m_lines.value(row, other).toDouble());
-        const Columns columns{{f, sum->toDouble()}, {u"S0"_s, total.toDouble()}};
+        const Money total = *sum + Money::fromVariant(m_lines.value(row, other));
+        const Columns columns{{f, sum->toVariant()}, {u"S0"_s, total.toVariant()}};
         if (!write(row, columns))
             return false;
         setBuffer(row, columns);

@@ -5,7 +5,6 @@
 #include "core/Money.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
-#include "distribution/DistributionTables.h"
 #include "layouts/TableLayouts.h"
 
 using namespace Qt::StringLiterals;
@@ -36,11 +35,7 @@ public:
     }
     QString mapped(QStringView field) const { return MapUkrLettersSimple(text(field)); }
     qlonglong code(QStringView field) const { return CodeValue(value(field)); }
-    Money money(QStringView field) const
-    {
-        const QVariant v = value(field);
-        return v.isNull() || !v.isValid() ? Money() : Money::fromDouble(v.toDouble());
-    }
+    Money money(QStringView field) const { return Money::fromVariant(value(field)); }
 
 private:
     const MemTable& m_lines;
@@ -86,9 +81,8 @@ QVariantMap DistributionExchangeValues(const MemTable& lines, int row, bool tran
     out.insert(u"MFO"_s, line.code(u"MFO"));
     out.insert(u"KFK"_s, line.code(u"KFK"));
     out.insert(u"KPK"_s, line.code(u"KPK"));
-    out.insert(u"S0"_s, (line.money(u"S1") + line.money(u"S2")).toDouble());
-    const QString note = line.mapped(u"NAZ");
-    out.insert(u"NAZ"_s, transferLayout ? note : note.left(50));
+    out.insert(u"S0"_s, (line.money(u"S1") + line.money(u"S2")).toVariant());
+    out.insert(u"NAZ"_s, line.mapped(u"NAZ"));
     for (const char* signatory : {"FN", "PON", "FB", "POB"})
         out.insert(QLatin1String(signatory), line.mapped(QString::fromLatin1(signatory)));
     out.insert(u"SK"_s, exchangeFund(line.code(u"SK")));
@@ -132,8 +126,6 @@ ExchangeFileDescription DistributionExchangeFile(MemTable& lines, const QString&
     file.folder = ExchangeFolder::AccountSubfolderUnlessChosen;
     file.account = sourceAccount.trimmed();
     file.keepsWorkCopy = true;
-    file.refusedNames = {DistributionTables::CurrentFile(), DistributionTables::ArchiveFile(),
-                         DistributionTables::TemplateFile()};
     file.notLoaded = u"Потрібно завантажити розподіл !"_s;
     file.nothingMarked = u"Відсутні відмічені записи розподілу !"_s;
     file.written = u"Файл розподілу асигнувань %1 зформовано!"_s;

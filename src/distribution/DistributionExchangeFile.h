@@ -33,9 +33,9 @@ QString DistributionFileName(const QVariant& firstDk, const QString& networkCode
 // The values of one buffer line as the file takes them, by column: texts
 // through MapUkrLettersSimple, accounts in IBAN form in IBANA and IBANK (the
 // classic columns empty), S0 the sum of S1 and S2, the funds 1 and 7 as 0
-// and 6, the note cut to 50 characters in layout A; layout T carries the
-// revenue code in KKD and the recipient budget (NLSK) in MF instead of KOD
-// and the recipient's account.
+// and 6, the note whole (layout A declares its cut to 50 characters); layout
+// T carries the revenue code in KKD and the recipient budget (NLSK) in MF
+// instead of KOD and the recipient's account.
 QVariantMap DistributionExchangeValues(const MemTable& lines, int row, bool transferLayout);
 
 // The description of the file of the register's document for

@@ -78,7 +78,7 @@ void InsertLine(SqlConnection& database, MemTable& lines, int row)
     }
 }
 
-void BuildDistributionUpdateSql(SqlConnection& database, const MemTable& lines, int row,
+void BuildDistributionUpdateSql(SqlConnection& database, MemTable& lines, int row,
                                 const QList<QPair<QString, QVariant>>& columns)
 {
     QVariantMap values;

@@ -39,7 +39,7 @@ void InsertLine(SqlConnection& database, MemTable& lines, int row);
 // that name, in one statement (no "SET NULL OFF"). The buffer is not
 // touched. Throws RowNotFound when no stored line answers, and DataError
 // when the statement fails.
-void BuildDistributionUpdateSql(SqlConnection& database, const MemTable& lines, int row,
+void BuildDistributionUpdateSql(SqlConnection& database, MemTable& lines, int row,
                                 const QList<QPair<QString, QVariant>>& columns);
 
 // The deletion of a line: KVKD 3 on the stored line (qrUpKvkd), then its

@@ -6,6 +6,7 @@
 #include "core/StoredRows.h"
 #include "core/TextRoutines.h"
 #include "datamodule/Tdm.h"
+#include "db/DataError.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionExchangeFile.h"
@@ -107,11 +108,18 @@ void DistributionRegister::close()
 
 bool DistributionRegister::loadCurrent(bool todayWhenEmpty, const QDate& today)
 {
+    bool loaded = true;
     try {
         DistributionTables::LoadCurrent(m_data.ADOConnection2, m_lines);
+        m_unreadable.clear();
     } catch (const DbfError& e) {
-        ShowMessage(e.message());
-        return false;
+        // What could not be read is not shown: the window holds an empty
+        // document, and a table that exists is kept from every change.
+        const auto* data = dynamic_cast<const DataError*>(&e);
+        m_unreadable = data && !data->missingTable().isEmpty() ? QString() : e.message();
+        m_lines.clear();
+        ShowError(LoadFailureText());
+        loaded = false;
     }
     m_lines.first();
     showFirstLine();
@@ -119,7 +127,7 @@ bool DistributionRegister::loadCurrent(bool todayWhenEmpty, const QDate& today)
     if (todayWhenEmpty && !m_date.isValid())
         m_date = today;
     m_rememberedDate = m_date;
-    return true;
+    return loaded;
 }
 
 // The header shows the document of the first line; an empty document has
@@ -153,6 +161,18 @@ void DistributionRegister::showFund(const QVariant& sk)
         m_fundText = funds.value(row, u"SK").toString() + u'-' + funds.value(row, u"NSK").toString().trimmed();
 }
 
+// What the table holds is unknown: archiving it would keep nothing, and
+// replacing, renumbering or adding to it would lose what it has.
+bool DistributionRegister::refusedWhileUnreadable()
+{
+    if (m_unreadable.isEmpty())
+        return false;
+    ShowError(LoadFailureText() + u"\n\n"_s + m_unreadable
+              + u"\n\nФайл поточного розподілу залишено без змін: відновіть його, тоді завантажте розподіл знову "
+                u"(\"Завантажити\", F9)."_s);
+    return true;
+}
+
 // ---- The archive -----------------------------------------------------------------
 
 void DistributionRegister::fillArchiveMenu()
@@ -184,13 +204,12 @@ bool DistributionRegister::archiveStep(int number)
 
 bool DistributionRegister::loadFromArchive(int item)
 {
-    if (item < 0 || item >= m_archive.size())
+    if (item < 0 || item >= m_archive.size() || refusedWhileUnreadable())
         return false;
     const int number = m_archive.at(item).nrgl();
     try {
         archiveStep(m_number);
-        DistributionTables::ReplaceCurrentWithTemplate(m_data.ADOConnection2);
-        DistributionTables::RestoreFromArchive(m_data.ADOConnection2, number);
+        DistributionTables::ReplaceCurrentWithArchived(m_data.ADOConnection2, number);
     } catch (const DbfError&) {
         ShowError(LoadFailureText());
         return false;
@@ -207,6 +226,8 @@ bool DistributionRegister::acExecExecute(const QDate& today)
 
 bool DistributionRegister::acNewExecute(const QDate& today)
 {
+    if (refusedWhileUnreadable())
+        return false;
     m_headerEditable = true;
     m_budget = BudgetCodePart(Program().BUDG);
     m_kind = DistributionKind::Allocation;
@@ -248,6 +269,10 @@ bool DistributionRegister::numberLeft()
     }
     if (m_number == m_rememberedNumber)
         return true;
+    if (refusedWhileUnreadable()) {
+        m_number = m_rememberedNumber;
+        return false;
+    }
     try {
         archiveStep(m_rememberedNumber);
         if (contains(DistributionTables::ArchivedDocuments(m_data.ADOConnection2), m_number)) {
@@ -270,6 +295,10 @@ void DistributionRegister::dateLeft()
 {
     if (m_date == m_rememberedDate)
         return;
+    if (refusedWhileUnreadable()) {
+        m_date = m_rememberedDate;
+        return;
+    }
     try {
         DistributionTables::Redate(m_data.ADOConnection2, m_rememberedNumber, m_date);
     } catch (const DbfError& e) {
@@ -335,6 +364,8 @@ void DistributionRegister::replaceSignatories()
 
 DistributionEntryForm DistributionRegister::acInsertExecute()
 {
+    if (refusedWhileUnreadable())
+        return DistributionEntryForm::None;
     if (m_account.trimmed().isEmpty()) {
         ShowError(u"Не вказано рахунок, з якого здійснюється розподіл !"_s);
         return DistributionEntryForm::None;
@@ -367,7 +398,7 @@ ExchangeWriteResult DistributionRegister::acSaveVddExecute(ExchangeSaveChooser& 
 bool DistributionRegister::acSaveDExecute()
 {
     const int row = m_lines.currentRow();
-    if (row < 0)
+    if (row < 0 || refusedWhileUnreadable())
         return false;
     try {
         DistributionLines::InsertLine(m_data.ADOConnection2, m_lines, row);

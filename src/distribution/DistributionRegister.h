@@ -45,6 +45,13 @@ QString DistributionRegisterCaption(const QString& vidB);
 // is replaced or renumbered it is archived, unless its number is 0 or is in
 // the archive already.
 //
+// A Vdd.dbf that cannot be read (a damaged header, a count of records the
+// file does not hold) holds a document nobody can see: it is left as it is
+// for the database service to repair, and every command that would
+// archive, replace, renumber, redate or add to it is refused with the
+// message of the failed load, until the document reads again ("Завантажити").
+// A missing Vdd.dbf holds nothing, and "Новий розподіл" makes it anew.
+//
 // For the entry forms, while the register is open (frmR_Distrib): the
 // number(), date(), account(), budget() and fundText() (its first character
 // is the fund code SK) of the document, the source account found in the
@@ -72,6 +79,8 @@ public:
     QDate rememberedDate() const { return m_rememberedDate; }
     // The account and the kind can be changed only after "Новий розподіл".
     bool headerEditable() const { return m_headerEditable; }
+    // Vdd.dbf exists but could not be read at the last load.
+    bool currentUnreadable() const { return !m_unreadable.isEmpty(); }
 
     // The archive list ("Розподіл з архіву"), in ascending order of number;
     // after a failure to build it the button shows no list until the
@@ -95,8 +104,9 @@ public:
     // on opening. False (with a message) when it cannot be read.
     bool acExecExecute(const QDate& today = QDate::currentDate());
     // An item of the archive list: the current document archived (when it is
-    // not yet), Vdd.dbf emptied and filled with the item's lines of mark 0,
-    // and loaded. False (with a message) when a step fails.
+    // not yet), Vdd.dbf replaced by the item's lines of mark 0 in one step,
+    // and loaded. False (with a message) when a step fails; Vdd.dbf then
+    // holds the document it held.
     bool loadFromArchive(int item);
     // "Новий розподіл": the header opened for a new document of today, the
     // current one archived, and an empty Vdd.dbf under the largest archived
@@ -145,6 +155,7 @@ public:
 
 private:
     bool loadCurrent(bool todayWhenEmpty, const QDate& today);
+    bool refusedWhileUnreadable();
     void showFirstLine();
     void showFund(const QVariant& sk);
     void fillArchiveMenu();
@@ -161,6 +172,8 @@ private:
     int m_rememberedNumber = 0;
     QDate m_rememberedDate;
     bool m_headerEditable = false;
+    // Why Vdd.dbf could not be read; empty when it could (or is missing).
+    QString m_unreadable;
     QList<DistributionTables::TNumDate> m_archive;
     bool m_archiveListShown = true;
 };

@@ -1,13 +1,11 @@
 #include "distribution/DistributionTables.h"
 
 #include "core/LetterMaps.h"
-#include "core/SafeFiles.h"
+#include "core/StagedTable.h"
 #include "core/StoredRows.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/MemTable.h"
-#include "dbf/DbfError.h"
-#include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
 
 #include <QStringList>
@@ -85,20 +83,26 @@ void ArchiveCurrent(SqlConnection& database)
 
 void ReplaceCurrentWithTemplate(SqlConnection& database)
 {
-    const QString folder = database.folder();
-    const auto source = tablefiles::find(folder, TemplateFile());
-    if (!source)
-        throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(TemplateFile()));
-    safefiles::copyFile(*source, tablefiles::path(folder, CurrentFile()));
+    StagedTable current(database.folder(), CurrentFile());
+    current.startFromTemplate(TemplateFile());
+    current.place();
 }
 
-void RestoreFromArchive(SqlConnection& database, int number)
+void ReplaceCurrentWithArchived(SqlConnection& database, int number)
 {
-    database.execute(QStringLiteral("INSERT INTO ") + quoted(CurrentFile()) + QStringLiteral(" (")
-                                    + lineColumns() + QStringLiteral(")\nSELECT ") + lineColumns()
-                                    + QStringLiteral(" FROM ") + quoted(ArchiveFile())
-                                    + QStringLiteral("\nWHERE NRGL = :NRGL AND Kvkd = 0"),
-                                {{QStringLiteral("NRGL"), number}});
+    const QString folder = database.folder();
+    StagedTable current(folder, CurrentFile());
+    current.startFromTemplate(TemplateFile());
+    {
+        // A connection of its own, gone before the rename: nothing keeps
+        // the new file open under the name it had while it was filled.
+        SqlConnection building(folder);
+        building.execute(QStringLiteral("INSERT INTO ") + current.sqlName() + QStringLiteral(" (") + lineColumns()
+                             + QStringLiteral(")\nSELECT ") + lineColumns() + QStringLiteral(" FROM ")
+                             + quoted(ArchiveFile()) + QStringLiteral("\nWHERE NRGL = :NRGL AND Kvkd = 0"),
+                         {{QStringLiteral("NRGL"), number}});
+    }
+    current.place();
 }
 
 void Renumber(SqlConnection& database, int from, int to)

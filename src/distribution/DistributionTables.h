@@ -48,9 +48,12 @@ void ArchiveCurrent(SqlConnection& database);
 // renamed over it, so that the table is never half written.
 void ReplaceCurrentWithTemplate(SqlConnection& database);
 
-// qrInVdd: the archived lines of a number that have mark 0 appended to
-// Vdd.dbf unchanged.
-void RestoreFromArchive(SqlConnection& database, int number);
+// Vdd.dbf replaced by an archived document: the empty template and the
+// archived lines of the number that have mark 0, appended unchanged
+// (qrInVdd), are built beside Vdd.dbf and put in its place by one rename.
+// Up to that rename Vdd.dbf holds the document it held; a failure, or a
+// kill, never leaves the template alone in its place.
+void ReplaceCurrentWithArchived(SqlConnection& database, int number);
 
 // qrUpNrgl and qrUpDagl: the lines of a number with mark 0 get another
 // number, or another date.

@@ -12,16 +12,11 @@ Money sumOfRows(SqlQuery& query)
     query.open();
     Money total;
     for (int row = 0; row < query.rows().rowCount(); ++row)
-        total += MoneyOf(query.rows().value(row, 0));
+        total += Money::fromVariant(query.rows().value(row, 0));
     return total;
 }
 
 }  // namespace
-
-Money MoneyOf(const QVariant& value)
-{
-    return value.isValid() && !value.isNull() ? Money::fromDouble(value.toDouble()) : Money();
-}
 
 Money LegalCommitmentBalance(SqlConnection& database, const QString& account, int kekv, const QString& ndoc)
 {
@@ -61,7 +56,7 @@ Money FinCommitmentBalance(SqlConnection& database, const QString& account, int 
     for (int row = 0; row < rows.rowCount(); ++row) {
         for (const OrderSlot& slot : kOrderSlots) {
             if (rows.value(row, QString::fromLatin1(slot.kekv)).toInt() == kekv)
-                balance -= MoneyOf(rows.value(row, QString::fromLatin1(slot.sum)));
+                balance -= Money::fromVariant(rows.value(row, QString::fromLatin1(slot.sum)));
         }
     }
     return balance;

@@ -10,8 +10,6 @@
 class MemTable;
 class SqlConnection;
 
-// Sums of a table cell in kopecks: a null value is 0.
-Money MoneyOf(const QVariant& value);
 
 // The economic code slots of a payment order: KEKV with S1, KEKV1 with S2,
 // KEKV2 with S3, KEKV3 with S4.

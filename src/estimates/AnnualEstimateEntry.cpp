@@ -130,7 +130,7 @@ std::optional<Money> AnnualEstimateEntry::largestOtherReceipt()
     query.setParameter(QStringLiteral("paBudget"), fields().budget.trimmed());
     query.open();
     const QVariant largest = query.isEmpty() ? QVariant() : query.rows().value(0, 0);
-    return largest.isNull() || !largest.isValid() ? Money() : Money::fromDouble(largest.toDouble());
+    return Money::fromVariant(largest);
 }
 
 QString AnnualEstimateEntry::ValidateEstimateRow()

@@ -31,7 +31,7 @@ std::map<qint64, Money> totalsByKvk(const EstimateYearScope& scope, const QStrin
     std::map<qint64, Money> totals;
     const MemTable& rows = query.rows();
     for (int r = 0; r < rows.rowCount(); ++r)
-        totals[rows.value(r, 0).toLongLong()] = Money::fromDouble(rows.value(r, 1).toDouble());
+        totals[rows.value(r, 0).toLongLong()] = Money::fromVariant(rows.value(r, 1));
     return totals;
 }
 

@@ -9,7 +9,7 @@ namespace {
 Money moneyAt(const MemTable& rows, int row, const QString& column)
 {
     const QVariant value = rows.value(row, column);
-    return value.isNull() || !value.isValid() ? Money() : Money::fromDouble(value.toDouble());
+    return Money::fromVariant(value);
 }
 
 void put(MemTable& rows, const QString& column, Money amount)

@@ -71,7 +71,7 @@ void InsertEstimateRow(SqlConnection& connection, const QString& fileName, MemTa
     storedRows(connection, fileName).insert(rows, row, valuesOf(rows, row, EstimateRowColumns()));
 }
 
-void UpdateEstimateRow(SqlConnection& connection, const QString& fileName, const MemTable& rows, int row,
+void UpdateEstimateRow(SqlConnection& connection, const QString& fileName, MemTable& rows, int row,
                        const EstimateRowKey& oldKey)
 {
     QStringList columns = EstimateRowColumns();

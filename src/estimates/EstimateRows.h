@@ -46,7 +46,7 @@ void InsertEstimateRow(SqlConnection& connection, const QString& fileName, MemTa
 // `oldKey`: SRK, KPOL, UOR, VOR (0 when empty), KPK, KFK, KEKV, SK and the 25
 // sums; BUDGET and KVK of the stored row stay. Throws RowNotFound when no
 // row answers, DataError when the statement fails.
-void UpdateEstimateRow(SqlConnection& connection, const QString& fileName, const MemTable& rows, int row,
+void UpdateEstimateRow(SqlConnection& connection, const QString& fileName, MemTable& rows, int row,
                        const EstimateRowKey& oldKey);
 
 // Deletes the stored row of a buffer row in one write: KVK 0 and the

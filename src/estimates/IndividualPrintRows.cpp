@@ -20,11 +20,6 @@ qint64 number(const QVariant& value)
     return value.isNull() ? 0 : value.toLongLong();
 }
 
-Money amount(const QVariant& value)
-{
-    return value.isNull() || !value.isValid() ? Money() : Money::fromDouble(value.toDouble());
-}
-
 void takeLargest(Keys& into, const Keys& keys)
 {
     into.budget = std::max(into.budget, keys.budget.trimmed());
@@ -59,7 +54,7 @@ std::vector<Row> ReadRows(SqlConnection& connection, const QString& table, const
                     number(rows.value(r, 6)), number(rows.value(r, 7)), number(rows.value(r, 8))};
         row.code = number(rows.value(r, 9));
         for (int s = 0; s < sumColumns.size(); ++s)
-            row.sums.push_back(amount(rows.value(r, 10 + s)));
+            row.sums.push_back(Money::fromVariant(rows.value(r, 10 + s)));
         result.push_back(std::move(row));
     }
     query.close();
@@ -125,7 +120,7 @@ void WriteLines(SqlConnection& connection, const QString& templateName, const QS
         const Keys& k = line.keys;
         MemRow values{k.budget, k.srk, k.kvk, k.kpol, k.uor, k.vor, k.kpk, k.kfk, line.code, k.sk};
         for (std::size_t s = 0; s < std::size_t(sumColumns.size()); ++s)
-            values << (s < line.sums.size() ? line.sums[s].toDouble() : 0.0);
+            values << (s < line.sums.size() ? line.sums[s].toVariant() : QVariant(0.0));
         if (!textColumn.isEmpty())
             values << line.text;
         rows.appendRow(std::move(values));

@@ -1,7 +1,7 @@
 #include "estimates/RefinedEstimateBuild.h"
 
 #include "core/Messages.h"
-#include "core/SafeFiles.h"
+#include "core/StagedTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
@@ -11,7 +11,6 @@
 #include "layouts/TableLayouts.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <vector>
 
@@ -41,51 +40,14 @@ QString workSum(const QString& column)
     return column.left(1) + column.mid(1).toLower() + u"r"_s;
 }
 
-// A table of the build: filled under a name of its own beside its target,
-// which it replaces at the end; whatever is left of it when the build stops
-// early is removed.
-class StagedTable {
-public:
-    StagedTable(const QString& folder, const QString& target)
-        : m_target(tablefiles::find(folder, target).value_or(tablefiles::path(folder, target))),
-          m_stagedName(QFileInfo(m_target).fileName() + u".new"_s),
-          m_staged(tablefiles::path(folder, m_stagedName))
-    {
-    }
-    ~StagedTable()
-    {
-        if (!m_placed)
-            safefiles::removeQuietly(m_staged);
-    }
-    StagedTable(const StagedTable&) = delete;
-    StagedTable& operator=(const StagedTable&) = delete;
-
-    // An empty copy of the template of the target's layout.
-    void startFromTemplate(const QString& folder, const QString& targetName)
-    {
-        const layouts::TableLayout* layout = layouts::findLayout(targetName);
-        const QString templateName = layout ? layout->copiedFrom : QString();
-        const auto templatePath = tablefiles::find(folder, templateName);
-        if (templateName.isEmpty() || !templatePath)
-            throw DbfError(u"Файл %1 не знайдено!"_s.arg(templateName.isEmpty() ? targetName : templateName));
-        safefiles::writeDurableCopy(*templatePath, m_staged);
-    }
-    // The name statements give the staged table.
-    QString sqlName() const { return u"\""_s + m_stagedName + u"\""_s; }
-    void place()
-    {
-        safefiles::syncFile(m_staged);
-        safefiles::moveInPlace(m_staged, m_target);
-        m_placed = true;
-    }
-    QString target() const { return m_target; }
-
-private:
-    QString m_target;
-    QString m_stagedName;
-    QString m_staged;
-    bool m_placed = false;
-};
+// An empty copy of the template a table of the build is made from.
+void startFromLayoutTemplate(StagedTable& table, const QString& targetName)
+{
+    const layouts::TableLayout* layout = layouts::findLayout(targetName);
+    if (!layout || layout->copiedFrom.isEmpty())
+        throw DbfError(u"Файл %1 не знайдено!"_s.arg(targetName));
+    table.startFromTemplate(layout->copiedFrom);
+}
 
 // The select list of a source's rows in the refined layout, dated by `date`.
 QString sourceColumns(const QString& date)
@@ -148,9 +110,9 @@ bool buildInPlace(const EstimateYearScope& scope, const QString& refinedName)
     StagedTable work(folder, kWorkTable);
     StagedTable refined(folder, refinedName);
     StagedTable negative(folder, kNegativeTable);
-    work.startFromTemplate(folder, kWorkTable);
-    refined.startFromTemplate(folder, refinedName);
-    negative.startFromTemplate(folder, kNegativeTable);
+    startFromLayoutTemplate(work, kWorkTable);
+    startFromLayoutTemplate(refined, refinedName);
+    startFromLayoutTemplate(negative, kNegativeTable);
     const bool negativeSums = fill(scope, work, refined, negative);
     // The refined table last: once it is replaced, so are the work tables.
     work.place();

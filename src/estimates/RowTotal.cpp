@@ -36,7 +36,7 @@ bool RowTotal::run(SqlConnection& database, const QString& tableName, const QVar
         query.open();
         const QVariant sum = query.value(u"S");
         if (!sum.isNull() && sum.isValid())
-            m_result = Money::fromDouble(sum.toDouble());
+            m_result = Money::fromVariant(sum);
     } catch (const DbfError& e) {
         ShowError(failureText.isEmpty() ? e.message() : failureText);
         read = false;

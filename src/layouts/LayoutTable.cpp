@@ -844,6 +844,9 @@ std::vector<TableLayout> buildLayouts()
     // The distribution register picks the layout by the kind of its document,
     // not by the file name; the names here are the proposed ones.
     b.db("vdd_*.dbf", R::Exchange, distributionExchangeCommon(19) + Fields{C("IBANA", 29), C("IBANK", 29)});
+    // An allocation or crediting line leaves with the first 50 characters of
+    // its note; a transfer's note leaves whole.
+    b.list.back().cuts = {{QStringLiteral("NAZ"), 50}};
     b.db("vdt_*.dbf", R::Exchange,
          distributionExchangeCommon(20) + Fields{N("KKD", 8), C("MF", 11), C("IBANA", 29), C("IBANK", 29)});
     b.db("fr??????.dbf", R::Exchange, orderLine(true));

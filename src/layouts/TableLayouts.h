@@ -32,6 +32,13 @@ enum class Role {
     Exchange,   // an exchange file made from a field list
 };
 
+// A value that an exchange file takes cut on purpose to fewer characters
+// than its column holds.
+struct ValueCut {
+    QString field;
+    int length = 0;
+};
+
 struct TableLayout {
     // The file name as the program spells it. A year table carries "gg" for
     // the year suffix ("Zvdb_gg.dbf"); a file whose name is built at run time
@@ -47,6 +54,9 @@ struct TableLayout {
     // when the table is supplied whole or created from its field list.
     QString copiedFrom;
     DbfFieldDefs fields;
+    // The cuts an exchange file makes on purpose before its values are
+    // written; every other value must fit its column whole.
+    std::vector<ValueCut> cuts;
 
     bool isYearTable() const { return role == Role::YearTable || role == Role::Schedule; }
     // "Zvdb_" for "Zvdb_gg.dbf"; empty for other tables.

@@ -23,8 +23,8 @@ void PlanAnnualEntry::sutvsgChanged(Money amount)
 
 void PlanAnnualEntry::takeStoredSums(int row)
 {
-    m_storedSutvg = m_sutvg = Money::fromDouble(m_buffer.value(row, u"SUTVG").toDouble());
-    m_storedSutvsg = m_sutvsg = Money::fromDouble(m_buffer.value(row, u"SUTVSG").toDouble());
+    m_storedSutvg = m_sutvg = Money::fromVariant(m_buffer.value(row, u"SUTVG"));
+    m_storedSutvsg = m_sutvsg = Money::fromVariant(m_buffer.value(row, u"SUTVSG"));
 }
 
 void PlanAnnualEntry::writeColumns(MemTable& row) const

@@ -23,9 +23,9 @@ void PlanMonthEntry::monthLeft()
 void PlanMonthEntry::takeStoredMonths(int row)
 {
     m_sk = m_buffer.value(row, u"SK").toInt();
-    m_storedYearTotal = m_yearTotal = Money::fromDouble(m_buffer.value(row, u"SUTVR").toDouble());
+    m_storedYearTotal = m_yearTotal = Money::fromVariant(m_buffer.value(row, u"SUTVR"));
     for (int m = 0; m < 12; ++m)
-        m_months[std::size_t(m)] = Money::fromDouble(m_buffer.value(row, QStringLiteral("SUTV%1").arg(m + 1)).toDouble());
+        m_months[std::size_t(m)] = Money::fromVariant(m_buffer.value(row, QStringLiteral("SUTV%1").arg(m + 1)));
 }
 
 bool PlanMonthEntry::searchesDuplicate() const

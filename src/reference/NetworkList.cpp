@@ -9,6 +9,7 @@ bool LoadNetwork(Tdm& d)
 {
     SqlQuery query(d.ADOConnection2, QStringLiteral("SELECT rm, ips, kvk, kobl, kraj, ksel, kpol, Uor, Vor, srk, npo, "
                                                     "npop, kokpo\nFROM \"Fpo.dbf\""));
+    query.setBlankAsNull({QStringLiteral("SRK")});  // a unit without a level shows none
     try {
         query.open();
     } catch (const DbfError&) {

@@ -40,11 +40,6 @@ QString quoted(const QString& fileName)
     return QLatin1Char('"') + fileName + QLatin1Char('"');
 }
 
-Money moneyOf(const QVariant& value)
-{
-    return value.isNull() || !value.isValid() ? Money() : Money::fromDouble(value.toDouble());
-}
-
 // A typed amount: a number, or nothing for text that is not one (an empty
 // cell reads as 0).
 std::optional<Money> amountOf(const QVariant& value)
@@ -53,7 +48,7 @@ std::optional<Money> amountOf(const QVariant& value)
         return Money();
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong
         || value.typeId() == QMetaType::Int)
-        return Money::fromDouble(value.toDouble());
+        return Money::fromVariant(value);
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
         return Money();
@@ -255,7 +250,7 @@ Money OtherReceiptsEditor::sumOfMonths(int row) const
 {
     Money sum;
     for (int m = 1; m <= 12; ++m)
-        sum += moneyOf(m_rows.value(row, monthField(m)));
+        sum += Money::fromVariant(m_rows.value(row, monthField(m)));
     return sum;
 }
 
@@ -269,8 +264,8 @@ bool OtherReceiptsEditor::ValidateOtherReceiptRow(int row)
     if (m_sources.codes.find({kKr}, {code}) < 0)
         return refuse(Refusal::WrongCode);
     if (m_table.changeRows)
-        m_rows.setValue(row, m_rows.fieldIndex(kSutvf), sumOfMonths(row).toDouble());
-    if (moneyOf(m_rows.value(row, kSutvf)).isZero())
+        m_rows.setValue(row, m_rows.fieldIndex(kSutvf), sumOfMonths(row).toVariant());
+    if (Money::fromVariant(m_rows.value(row, kSutvf)).isZero())
         return refuse(Refusal::NoAmount);
     return true;
 }
@@ -323,7 +318,7 @@ bool OtherReceiptsEditor::writeNewRow(int row)
                               {QStringLiteral("UOR"), m_key.uor},       {QStringLiteral("KPK"), m_key.kpk},
                               {QStringLiteral("KFK"), m_key.kfk},       {QStringLiteral("KEKV"), m_key.kekv},
                               {QStringLiteral("SK"), m_key.sk},         {codeColumn(), code},
-                              {otherCodeColumn(), 0},                   {kSutvf, m_rows.value(row, kSutvf).toDouble()}};
+                              {otherCodeColumn(), 0},                   {kSutvf, m_rows.value(row, kSutvf)}};
         // The district of the row's unit, for the levels of network where
         // the units are known.
         qlonglong vor = 0;
@@ -340,7 +335,7 @@ bool OtherReceiptsEditor::writeNewRow(int row)
             values.insert(QStringLiteral("NOM"), m_key.nom);
             values.insert(QStringLiteral("DAT"), m_key.dat);
             for (int m = 1; m <= 12; ++m)
-                values.insert(QStringLiteral("SUTVF%1").arg(m), moneyOf(m_rows.value(row, monthField(m))).toDouble());
+                values.insert(QStringLiteral("SUTVF%1").arg(m), Money::fromVariant(m_rows.value(row, monthField(m))).toVariant());
         }
         QStringList columns;
         QStringList parameters;
@@ -479,7 +474,7 @@ OtherReceiptsEditor::SaveResult OtherReceiptsEditor::save(Money otherReceipts)
         if (m_table.changeRows)
             query.setParameter(QStringLiteral("paNom"), m_key.nom);
         query.open();
-        const Money largest = query.isEmpty() ? Money() : moneyOf(query.rows().value(0, 0));
+        const Money largest = query.isEmpty() ? Money() : Money::fromVariant(query.rows().value(0, 0));
         if (otherReceipts < largest) {
             result.raisedTo = largest;
             ShowMessage(QStringLiteral("УВАГА!!! Сума інші надходження менша за ") + PlainSumText(largest));
@@ -554,17 +549,17 @@ bool OtherReceiptsEditor::editMonth(int row, int month, const QVariant& value)
     }
     const int field = m_rows.fieldIndex(monthField(month));
     const QVariant before = m_rows.value(row, field);
-    m_rows.setValue(row, field, amount->toDouble());
+    m_rows.setValue(row, field, amount->toVariant());
     if (state(row) == int(RowState::Deleted))
         return true;
     const Money year = sumOfMonths(row);
     if (!UpdateStoredOtherReceipt(row,
-                                  {{QStringLiteral("SUTVF%1").arg(month), amount->toDouble()}, {kSutvf, year.toDouble()}},
+                                  {{QStringLiteral("SUTVF%1").arg(month), amount->toVariant()}, {kSutvf, year.toVariant()}},
                                   m_rows.value(row, kKr).toLongLong())) {
         m_rows.setValue(row, field, before);
         return false;
     }
-    m_rows.setValue(row, m_rows.fieldIndex(kSutvf), year.toDouble());
+    m_rows.setValue(row, m_rows.fieldIndex(kSutvf), year.toVariant());
     return true;
 }
 
@@ -579,10 +574,10 @@ bool OtherReceiptsEditor::editAmount(int row, const QVariant& value)
     if (state(row) != int(RowState::Deleted)) {
         if (!ValidateOtherReceiptValue(kSutvf, value))
             return false;
-        if (!UpdateStoredOtherReceipt(row, {{kSutvf, amount->toDouble()}}, m_rows.value(row, kKr).toLongLong()))
+        if (!UpdateStoredOtherReceipt(row, {{kSutvf, amount->toVariant()}}, m_rows.value(row, kKr).toLongLong()))
             return false;
     }
-    m_rows.setValue(row, m_rows.fieldIndex(kSutvf), amount->toDouble());
+    m_rows.setValue(row, m_rows.fieldIndex(kSutvf), amount->toVariant());
     return true;
 }
 
@@ -592,7 +587,7 @@ Money OtherReceiptsEditor::total() const
 {
     Money sum;
     for (int r = 0; r < m_rows.rowCount(); ++r)
-        sum += moneyOf(m_rows.value(r, kSutvf));
+        sum += Money::fromVariant(m_rows.value(r, kSutvf));
     return sum;
 }
 

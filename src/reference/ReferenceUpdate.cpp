@@ -62,6 +62,13 @@ QString ReferenceFileProblem(const QString& path)
     } catch (const DbfError& e) {
         return QStringLiteral("Файл %1 не є таблицею dBase:\n%2\nДовідник не замінено.").arg(path, e.message());
     }
+    // The file goes into NDI as it is: a value that cannot be read would be
+    // read there as an empty one.
+    try {
+        file.checkRecords();
+    } catch (const DbfError& e) {
+        return QStringLiteral("У файлі %1 невірні дані:\n%2\nДовідник не замінено.").arg(path, e.message());
+    }
     const layouts::TableLayout* layout = layouts::findLayout(QFileInfo(path).fileName());
     if (!layout || layout->folder != layouts::Folder::Ndi)
         return {};

@@ -66,8 +66,8 @@ private:
 QList<ReferenceFileColumn> ReferenceFileColumns(const QStringList& fieldNames);
 
 // Why a file cannot replace the NDI table named like it: it is no dBase
-// table, or it lacks fields the table's layout has (or has them of another
-// kind). Empty when it can.
+// table, a value of it is no value of its field's type, or it lacks fields
+// the table's layout has (or has them of another kind). Empty when it can.
 QString ReferenceFileProblem(const QString& path);
 
 // Puts a copy of `source` into `ndiFolder` under the file's name (the table

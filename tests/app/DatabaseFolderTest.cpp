@@ -7,14 +7,21 @@
 #include "core/Settings.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "demodb/DemoDatabase.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 using testsupport::DemoFolder;
@@ -40,6 +47,49 @@ QString settingsValue(const QString& folder, const QString& key)
     EXPECT_TRUE(ini.load());
     return ini.readString(QStringLiteral("DBConnection"), key, QStringLiteral("(none)"));
 }
+
+// Every file of a folder and its sub-folders with its bytes.
+std::map<QString, QByteArray> filesOf(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path] = testsupport::readFile(path);
+    }
+    return files;
+}
+
+// A second copy of the program opening `folder` (FolderChild.cpp): an
+// opened folder is held until closeWriteChannel() or a kill.
+void startSecondCopy(QProcess& copy, const QString& folder)
+{
+    copy.start(testsupport::binDir() + QStringLiteral("/app_folder_child"), {folder});
+    ASSERT_TRUE(copy.waitForStarted(10000));
+}
+
+// What the second copy said on stdout ("opened", "refused") within ten
+// seconds, and what it was told.
+struct CopyOutcome {
+    QString said;
+    QString told;
+};
+
+CopyOutcome outcomeOf(QProcess& copy)
+{
+    CopyOutcome outcome;
+    for (int waited = 0; waited < 100 && !copy.canReadLine(); ++waited) {
+        if (!copy.waitForReadyRead(100) && copy.state() == QProcess::NotRunning)
+            break;
+    }
+    outcome.said = QString::fromUtf8(copy.readLine()).trimmed();
+    if (outcome.said == QLatin1String("refused"))
+        copy.waitForFinished(10000);
+    outcome.told = QString::fromUtf8(copy.readAllStandardError());
+    return outcome;
+}
+
+const QString kOpenElsewhere = QStringLiteral("відкрито в іншій копії програми");
 
 }  // namespace
 
@@ -229,4 +279,113 @@ TEST(DatabaseFolder, MissingReferenceTablesAreReportedAndTheChangeGoesOn)
                                   QStringLiteral("Файл ACCOUNTS.DBF не знайдено!\nПеревірте його існування в папці ...\\NDI")}));
     EXPECT_GT(dm().dxMemR_ZPK.rowCount(), 0);
     EXPECT_FALSE(dm().tbAccPD.isOpen());
+}
+
+TEST(DatabaseFolder, ASecondCopyOfTheProgramIsRefusedTheFolderAndWritesNothingThere)
+{
+    testsupport::OpenedDemoFolder demo;
+    testsupport::addRow(QStringLiteral("Vdd.dbf"), {{QStringLiteral("NRGL"), 3}, {QStringLiteral("KEKV"), 2611}});
+    const QStringList lines = {QStringLiteral("NRGL"), QStringLiteral("KEKV")};
+    const QStringList rows = testsupport::tableRows(QStringLiteral("Vdd.dbf"), lines);
+    ASSERT_TRUE(rows.contains(QStringLiteral("NRGL=3|KEKV=2611")));
+    const std::map<QString, QByteArray> before = filesOf(demo.path());
+
+    QProcess second;
+    startSecondCopy(second, demo.path());
+    const CopyOutcome outcome = outcomeOf(second);
+    EXPECT_EQ(outcome.said, QStringLiteral("refused")) << outcome.told.toStdString();
+    EXPECT_TRUE(outcome.told.contains(kOpenElsewhere)) << outcome.told.toStdString();
+    EXPECT_TRUE(outcome.told.contains(QStringLiteral("Базу даних не відкрито"))) << outcome.told.toStdString();
+    EXPECT_EQ(second.exitCode(), 1);
+
+    // Not a byte of the first copy's folder changed: no mark, no row, no
+    // lock file among the tables.
+    EXPECT_EQ(filesOf(demo.path()), before);
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Vdd.dbf"), lines), rows);
+    // The program itself may open its own folder again.
+    EXPECT_TRUE(demo.folder().change(demo.path()));
+}
+
+TEST(DatabaseFolder, AFolderHeldByAnotherCopyIsRefusedUntilThatCopyEndsHoweverItEnds)
+{
+    testsupport::OpenedDemoFolder demo;
+    testsupport::TempFolder other;
+    writeDemoDatabase(other.path());
+
+    QProcess first;
+    startSecondCopy(first, other.path());
+    ASSERT_EQ(outcomeOf(first).said, QStringLiteral("opened"));
+
+    // The program keeps the folder it stood on.
+    {
+        RecordingSink sink;
+        EXPECT_FALSE(demo.folder().change(other.path()));
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_TRUE(sink.shown[0].text.contains(kOpenElsewhere)) << sink.shown[0].text.toStdString();
+        EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("Робота продовжується з базою даних у каталозі")))
+            << sink.shown[0].text.toStdString();
+        EXPECT_EQ(demo.folder().current(), demo.path());
+        EXPECT_EQ(QDir(dm().ADOConnection2.folder()), QDir(demo.path()));
+    }
+    // At start-up, nothing opens.
+    {
+        RecordingSink sink;
+        DatabaseFolder starting(dm(), other.path());
+        EXPECT_FALSE(starting.change(other.path()));
+        EXPECT_FALSE(starting.isOpen());
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_TRUE(sink.shown[0].text.contains(kOpenElsewhere));
+        EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("Базу даних не відкрито")));
+    }
+
+    // A copy that crashes leaves no lock behind.
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    RecordingSink sink;
+    EXPECT_TRUE(demo.folder().change(other.path()));
+    EXPECT_TRUE(sink.shown.empty()) << sink.shown.front().text.toStdString();
+    EXPECT_EQ(demo.folder().current(), DatabaseFolder::normalized(other.path()));
+
+    // And the folder left behind is free for another copy.
+    QProcess next;
+    startSecondCopy(next, demo.path());
+    EXPECT_EQ(outcomeOf(next).said, QStringLiteral("opened"));
+    next.closeWriteChannel();
+    EXPECT_TRUE(next.waitForFinished(10000));
+}
+
+TEST(DatabaseFolder, APipeNamedLikeATableIsReportedAndTheFolderChangeGoesOn)
+{
+    // Named like a year table, the orders and the current distribution, and
+    // like a reference table in NDI. Opened for reading, a pipe would hold
+    // the program until something wrote into it: the second copy is given
+    // ten seconds, and a pipe it waits on is fed so that it ends anyway.
+    const char* names[] = {"Zvdb_25.dbf", "Order.dbf", "Vdd.dbf", "NDI/Rsk.dbf"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        testsupport::TempFolder folder;
+        writeDemoDatabase(folder.path());
+        const QString pipe = tablefiles::path(folder.path(), QString::fromLatin1(name).replace(u'/', u'\\'));
+        QFile::remove(pipe);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+
+        QProcess copy;
+        startSecondCopy(copy, folder.path());
+        const CopyOutcome outcome = outcomeOf(copy);
+        if (outcome.said.isEmpty()) {
+            const int feeder = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (feeder >= 0)
+                ::close(feeder);
+            copy.kill();
+            copy.waitForFinished(10000);
+            FAIL() << "the folder change waits on the pipe";
+        }
+        EXPECT_EQ(outcome.said, QStringLiteral("opened")) << outcome.told.toStdString();
+        EXPECT_TRUE(outcome.told.contains(QStringLiteral("ПОМИЛКА!!!: не можливо встановити кодову сторінку в файлі ")
+                                          + pipe + QStringLiteral("\nце не звичайний файл")))
+            << outcome.told.toStdString();
+        copy.closeWriteChannel();
+        EXPECT_TRUE(copy.waitForFinished(10000));
+        EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    }
 }

@@ -7,8 +7,11 @@
 #include "changes/MonthlyChangeEntry.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
+#include "db/SqlQuery.h"
+#include "dbf/DbfFile.h"
 #include "dbf/TableFiles.h"
 #include "reference/ui/RowCodesDialog.h"
+#include "support/ExchangeSupport.h"
 
 #include <QFile>
 
@@ -299,6 +302,75 @@ TEST_F(ChangeEntryTest, MissingCodesAndADuplicateAreReportedAsTheirDialogsDo)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].endsWith(QStringLiteral("; № довідки: 31  показники змін місячного плану раніше внесені в базу!")))
         << shown[0].toStdString();
+}
+
+TEST_F(ChangeEntryTest, AUnitOfTheNetworkWithABlankLevelHasNoneAndItsRowIsRefused)
+{
+    // The unit 104512 of department 10 with its level blank in Fpo.dbf; the
+    // unit 104513 with a level of 0, which is a level the file holds.
+    const QString fpo = tablefiles::find(demo.path(), QStringLiteral("Fpo.dbf")).value();
+    const QStringList units = testsupport::DbfColumn(fpo, QStringLiteral("KPOL"));
+    testsupport::PutFieldBytes(fpo, int(units.indexOf(QStringLiteral("104512"))), QStringLiteral("SRK"), "");
+    testsupport::PutFieldBytes(fpo, int(units.indexOf(QStringLiteral("104513"))), QStringLiteral("SRK"), "0");
+    const QString levelLine = QStringLiteral("\nВідсутній рівень розпорядника !");
+    struct Case {
+        const char* kpol;
+        const char* level;
+    };
+    for (const Case& c : {Case{"104512", ""}, Case{"104513", "0"}}) {
+        SCOPED_TRACE(c.kpol);
+        prepare(1, true);
+        AnnualChangeEntry annual(codes(), dm().ADOConnection2, ministry, changeRows());
+        annual.open(1);
+        fillNew(annual);
+        annual.fields().uor = QStringLiteral("10");
+        ASSERT_FALSE(annual.uorLeft());
+        annual.fields().kpol = QString::fromLatin1(c.kpol);
+        ASSERT_FALSE(annual.kpolLeft());
+        EXPECT_EQ(annual.fields().srk, QString::fromLatin1(c.level));
+        const int rows = changeRows().rowCount();
+        const bool saved = annual.save().saved;
+        const QStringList shown = sink.takeTexts();
+        if (*c.level == 0) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(shown, QStringList{QStringLiteral("Виявлено помилки:\n") + levelLine});
+            EXPECT_EQ(changeRows().rowCount(), rows);
+        } else {
+            EXPECT_TRUE(saved) << shown.join(u'|').toStdString();
+        }
+    }
+    // Any other reading takes the blank for 0, as sums are added.
+    SqlQuery other(dm().ADOConnection2, QStringLiteral("SELECT SUM(SRK) AS S FROM \"Fpo.dbf\" WHERE KPOL = 104512"));
+    other.open();
+    EXPECT_EQ(other.value(u"S"), QVariant(qlonglong(0)));
+}
+
+TEST_F(ChangeEntryTest, TheSumsOfARowReachTheTableToTheKopeckAtTheirWidestAndSmallest)
+{
+    prepare(1, true);
+    AnnualChangeEntry annual(codes(), dm().ADOConnection2, ministry, changeRows());
+    annual.open(1);
+    fillNew(annual);
+    annual.amounts().sutvg = hryvnias("-0.01");
+    annual.amounts().fees[0] = hryvnias("999999999999.99");
+    annual.amounts().ownOther[0] = hryvnias("-99999999999.99");
+    annual.feesLeft();
+    annual.ownOtherLeft();
+    annual.specialFundLeft();
+    ASSERT_TRUE(annual.save().saved) << sink.texts().join(u'|').toStdString();
+    const QString table = tablefiles::find(demo.path(), kMinistryTable).value();
+    // The bytes of the row saved last, as the file holds them.
+    const DbfFile file = DbfFile::open(table);
+    QByteArray record(file.recordLength(), ' ');
+    file.readRecord(file.recordCount() - 1, record.data());
+    const auto stored = [&](const char* field) {
+        const DbfField& f = file.fields().at(std::size_t(file.fieldIndex(QString::fromLatin1(field))));
+        return QByteArray(record.constData() + f.offset, f.length).trimmed();
+    };
+    EXPECT_EQ(stored("SUTVG"), "-0.01");
+    EXPECT_EQ(stored("S101"), "999999999999.99");
+    EXPECT_EQ(stored("S201"), "-99999999999.99");
+    EXPECT_EQ(stored("SUTVSG"), "900000000000.00");
 }
 
 TEST_F(ChangeEntryTest, AFailedSaveLeavesTheBufferAsTheTableIs)

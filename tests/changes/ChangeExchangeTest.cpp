@@ -329,6 +329,50 @@ TEST_F(ChangeExchangeTest, AFileThatCannotGoInWholeLeavesTheYearTableByteForByte
     EXPECT_EQ(testsupport::readFile(demo.file(table)), before);
 }
 
+TEST_F(ChangeExchangeTest, AFileRowTakesTheSumsOfTheStoredRowOfItsWholeKeyOnly)
+{
+    // The file's rows all carry the stored row's codes (KPOL 104512, KPK,
+    // KFK, KEKV 2111, SK 10, certificate 12), but for one key field each.
+    const QString table = QStringLiteral("Zminv_25.dbf");
+    const QStringList fields{"NR", "NOM", "UOR", "VOR", "KEKV", "SK", "SUTVG"};
+    const QString where = QStringLiteral("WHERE KEKV = 2111");
+    const QStringList stored = rowsOf(table, fields, where);
+    ASSERT_EQ(stored, QStringList{"NR=1|NOM=12|UOR=10|VOR=0|KEKV=2111|SK=10|SUTVG=50000.00"});
+    const QString file = exchangeFile(QStringLiteral("Zminv_25.dbf"),
+                                      {{{"UOR", 11}, {"SUTVG", 111.0}},   // another department: beside it
+                                       {{"NR", 2}, {"SUTVG", 222.0}},     // another register: beside it
+                                       {{"SK", 11}, {"SUTVG", 333.0}},    // another kind of row: beside it
+                                       {{"VOR", 7}, {"SUTVG", 444.0}}});  // the district is no key: over it
+    EXPECT_TRUE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(), marking({{"12", {}}})));
+    EXPECT_EQ(rowsOf(table, fields, where), (QStringList{"NR=1|NOM=12|UOR=10|VOR=0|KEKV=2111|SK=10|SUTVG=444.00",
+                                                         "NR=1|NOM=12|UOR=11|VOR=5|KEKV=2111|SK=10|SUTVG=111.00",
+                                                         "NR=2|NOM=12|UOR=10|VOR=5|KEKV=2111|SK=10|SUTVG=222.00",
+                                                         "NR=1|NOM=12|UOR=10|VOR=5|KEKV=2111|SK=11|SUTVG=333.00"}));
+}
+
+TEST_F(ChangeExchangeTest, AValueNoReaderCanReadRefusesTheWholeFile)
+{
+    const QString table = QStringLiteral("Zminv_25.dbf");
+    const QString failure = QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!");
+    struct Case {
+        const char* field;
+        const char* bytes;
+    };
+    const Case cases[] = {{"SUTVG", "12a.5"}, {"SUTVG", "*****"}, {"SUTVG", "1e308"},
+                          {"SUTVG", "1.2.3"}, {"DAT", "20250230"},  {"DAT", "14.03.25"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.bytes);
+        const QByteArray before = testsupport::readFile(demo.file(table));
+        const QString file = exchangeFile(QStringLiteral("Zminv_25.dbf"),
+                                          {{{"SUTVG", 1.0}}, {{"KEKV", 2240}, {"SUTVG", 2.0}}});
+        testsupport::PutFieldBytes(file, 1, QString::fromLatin1(c.field), c.bytes);
+        EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(), marking({{"12", {}}})));
+        EXPECT_EQ(sink.takeTexts(), QStringList{failure});
+        EXPECT_EQ(testsupport::readFile(demo.file(table)), before) << "byte for byte as before";
+        QFile::remove(file);
+    }
+}
+
 TEST_F(ChangeExchangeTest, TheManagersLoadedRowsStillNameTheirRecordsAfterAnImport)
 {
     const QString table = QStringLiteral("Zmglv_25.dbf");

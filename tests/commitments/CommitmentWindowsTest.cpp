@@ -124,6 +124,16 @@ TEST_F(CommitmentLists, TheFinancialListReturnsTheRowUnderTheCursor)
     EXPECT_EQ(SelectFinCommitment(account(), rows), QStringLiteral("Ф-1"));
     EXPECT_EQ(rows.currentRow(), 0);
 
+    // So does the keypad's Enter on the focused "OK".
+    whenShown([](QWidget* window) {
+        QTableView* view = window->findChild<MemGrid*>()->view();
+        view->setCurrentIndex(view->model()->index(1, 0));
+        auto* ok = window->findChild<QPushButton*>(QStringLiteral("btnOk"));
+        ok->setFocus();
+        pressKey(ok, Qt::Key_Enter);
+    });
+    EXPECT_EQ(SelectFinCommitment(account(), rows), QStringLiteral("Ф-3"));
+
     // Cancelling returns nothing even with a row under the cursor.
     whenShown([](QWidget* window) { window->findChild<QPushButton*>(QStringLiteral("btnClose"))->click(); });
     EXPECT_TRUE(SelectFinCommitment(account(), rows).isEmpty());

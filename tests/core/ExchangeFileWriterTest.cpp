@@ -16,7 +16,10 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 
 namespace {
 
@@ -196,6 +199,170 @@ TEST_F(ExchangeFileWriterTest, AReadOnlyDestinationIsRefusedAndTheLinesKeepTheir
         EXPECT_EQ(lines.value(2, 0).toInt(), 4);
         EXPECT_TRUE(QDir(accountFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
         lines.clear();
+    }
+}
+
+// Every file of the database folder and of its NDI folder with its bytes,
+// but the work copy, which each export makes afresh.
+QMap<QString, QByteArray> databaseFiles(const QString& folder, const QString& workCopy)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).fileName() != workCopy)
+            files.insert(path, testsupport::readFile(path));
+    }
+    return files;
+}
+
+TEST_F(ExchangeFileWriterTest, NoFileOfTheDatabaseFolderOrNdiIsReplacedWhateverTheWayToIt)
+{
+    const QString account = QStringLiteral("35413002201011");
+    layouts::createEmptyTable(*layouts::findLayout(u"Fpo.dbf"), base.path());
+    layouts::createEmptyTable(*layouts::findLayout(u"Zvdb_25.dbf"), base.path(), QStringLiteral("Zvdb_25.dbf"));
+    ASSERT_TRUE(QDir(base.path()).mkdir(QStringLiteral("NDI")));
+    layouts::createEmptyTable(*layouts::findLayout(u"Bnk.dbf"), base.file(QStringLiteral("NDI")));
+    testsupport::writeFile(base.file(QStringLiteral("DA2Zur.INI")), "[DBConnection]\n");
+    // Ways in from the medium: a folder that is the database folder, a folder
+    // named as the account that is its NDI folder, a file that is its table.
+    ASSERT_TRUE(QFile::link(base.path(), media.file(QStringLiteral("db"))));
+    ASSERT_TRUE(QDir(media.path()).mkdir(QStringLiteral("ndi-way")));
+    ASSERT_TRUE(QFile::link(base.file(QStringLiteral("NDI")), media.file(QStringLiteral("ndi-way/") + account)));
+    ASSERT_TRUE(QFile::link(base.file(QStringLiteral("Fpo.dbf")), media.file(QStringLiteral("fpo.dbf"))));
+
+    struct Case {
+        const char* what;
+        QString folder;
+        QString name;
+        QString table;  // the file of the folder named in the refusal
+    };
+    const QString ndiBnk = base.file(QStringLiteral("NDI/Bnk.dbf"));
+    const Case cases[] = {
+        {"the network", base.path(), QStringLiteral("Fpo.dbf"), base.file(QStringLiteral("Fpo.dbf"))},
+        {"another letter case", base.path(), QStringLiteral("FPO.DBF"), base.file(QStringLiteral("Fpo.dbf"))},
+        {"a year table", base.path(), QStringLiteral("Zvdb_25.dbf"), base.file(QStringLiteral("Zvdb_25.dbf"))},
+        {"a year table not made yet", base.path(), QStringLiteral("Zminv_31.dbf"),
+         base.file(QStringLiteral("Zminv_31.dbf"))},
+        {"its own work copy", base.path(), QStringLiteral("fvdd002.dbf"), base.file(QStringLiteral("fvdd002.dbf"))},
+        {"the settings", base.path(), QStringLiteral("da2zur.ini"), base.file(QStringLiteral("DA2Zur.INI"))},
+        {"a table of NDI", base.file(QStringLiteral("NDI")), QStringLiteral("bnk.dbf"), ndiBnk},
+        {"a linked folder", media.file(QStringLiteral("db")), QStringLiteral("Fpo.dbf"),
+         base.file(QStringLiteral("Fpo.dbf"))},
+        {"a linked account folder", media.file(QStringLiteral("ndi-way")), QStringLiteral("Bnk.dbf"), ndiBnk},
+        {"a linked file", media.path(), QStringLiteral("fpo.dbf"), base.file(QStringLiteral("Fpo.dbf"))},
+    };
+    const QMap<QString, QByteArray> before = databaseFiles(base.path(), QStringLiteral("fvdd002.dbf"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        distributionLines({4, 0, 4});
+        sink.shown.clear();
+        ExchangeFileDescription file = distribution(account);
+        file.folder = c.folder == media.file(QStringLiteral("ndi-way")) ? ExchangeFolder::AccountSubfolder
+                                                                       : ExchangeFolder::Chosen;
+        Folder chooser(c.folder, c.name);
+        EXPECT_EQ(WriteExchangeFile(file, database, chooser).status, ExchangeWriteStatus::Failed);
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+        const QString text = sink.shown[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("не записано"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QFileInfo(c.table).absoluteFilePath(), Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Документи залишились відміченими"))) << text.toStdString();
+        EXPECT_EQ(lines.value(0, 0).toInt(), 4);
+        EXPECT_EQ(lines.value(2, 0).toInt(), 4);
+        EXPECT_EQ(databaseFiles(base.path(), QStringLiteral("fvdd002.dbf")), before);
+        EXPECT_TRUE(QFileInfo(media.file(QStringLiteral("fpo.dbf"))).isSymLink());
+        lines.clear();
+    }
+
+    // A name of the database folder that is no table of the program is not
+    // refused: the file is an exchange file like any other.
+    distributionLines({4});
+    ExchangeFileDescription file = distribution(account);
+    file.folder = ExchangeFolder::Chosen;
+    Folder newName(base.path(), QStringLiteral("vdd_104512.dbf"));
+    EXPECT_EQ(WriteExchangeFile(file, database, newName).status, ExchangeWriteStatus::Written);
+}
+
+TEST_F(ExchangeFileWriterTest, AKilledCopysLeftoversLeaveWithTheNextExportIntoTheirFolder)
+{
+    const QString account = QStringLiteral("35413002201011");
+    const QString folder = media.file(account);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList leftovers{QStringLiteral("vdd_123.dbf.new"), QStringLiteral("VDT_777.DBF.new")};
+    const QStringList others{QStringLiteral("notes.txt.new"), QStringLiteral("vdd_9.dbf.old"),
+                             QStringLiteral("vdd_5.dbf")};
+    for (const QString& name : leftovers + others)
+        testsupport::writeFile(folder + QLatin1Char('/') + name, "x");
+    // What a copy of the program may be writing in the database folder stays.
+    testsupport::writeFile(base.file(QStringLiteral("PM.dbf.new")), "x");
+
+    distributionLines({4});
+    Folder chooser(media.path());
+    ASSERT_EQ(WriteExchangeFile(distribution(account), database, chooser).status, ExchangeWriteStatus::Written);
+    QStringList expected = others + QStringList{QStringLiteral("vdd_123.dbf")};
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_TRUE(QFile::exists(base.file(QStringLiteral("PM.dbf.new"))));
+
+    distributionLines({4});
+    Folder intoDatabase(base.path(), QStringLiteral("vdd_104512.dbf"));
+    ExchangeFileDescription file = distribution(account);
+    file.folder = ExchangeFolder::Chosen;
+    ASSERT_EQ(WriteExchangeFile(file, database, intoDatabase).status, ExchangeWriteStatus::Written);
+    EXPECT_TRUE(QFile::exists(base.file(QStringLiteral("PM.dbf.new"))));
+}
+
+TEST_F(ExchangeFileWriterTest, AValueTooWideForItsColumnStopsTheFileButADeclaredCutIsMade)
+{
+    const QString account = QStringLiteral("35413002201011");
+    const QString note = QStringLiteral("Оплата за послуги зв'язку за березень, рахунок 1234 від 01.03.");
+    ASSERT_GT(note.size(), 50);
+    struct Case {
+        const char* what;
+        QString nlsk;
+        qlonglong kpol;
+        QString refusal;  // empty: written
+    };
+    const Case cases[] = {
+        {"fits", QStringLiteral("3541300220101"), 104512, QString()},
+        {"an account of 20 digits into C 19", QStringLiteral("35413002201011234567"), 104512,
+         QStringLiteral("Рядок 3: Поле NLSK: значення «35413002201011234567» не вміщується в поле C 19")},
+        {"a code of 7 digits into N 6", QStringLiteral("3541300220101"), 1045120,
+         QStringLiteral("Рядок 3: Поле KPOL: значення 1045120 не вміщується в поле N 6.0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.shown.clear();
+        lines.setFields({{QStringLiteral("KVKD"), MemFieldType::Integer, 3, 0},
+                         {QStringLiteral("KPOL"), MemFieldType::Integer, 6, 0},
+                         {QStringLiteral("NLSK"), MemFieldType::Text, 29, 0},
+                         {QStringLiteral("NAZ"), MemFieldType::Text, 200, 0}});
+        lines.appendRow({4, 104512, QStringLiteral("3541300220101"), note});
+        lines.appendRow({0, 104512, QStringLiteral("3541300220101"), QString()});
+        lines.appendRow({4, c.kpol, c.nlsk, QStringLiteral("Коротко")});
+        Folder chooser(media.path());
+        const ExchangeWriteResult result = WriteExchangeFile(distribution(account), database, chooser);
+        const QString path = media.file(account + QStringLiteral("/vdd_123.dbf"));
+        if (c.refusal.isEmpty()) {
+            ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << sink.texts().join('|').toStdString();
+            // The layout cuts the note to its first 50 characters on purpose.
+            EXPECT_EQ(testsupport::DbfColumn(path, QStringLiteral("NAZ")),
+                      (QStringList{note.left(50), QStringLiteral("Коротко")}));
+            EXPECT_EQ(testsupport::DbfColumn(path, QStringLiteral("NLSK")),
+                      (QStringList{QStringLiteral("3541300220101"), c.nlsk}));
+            QFile::remove(path);
+            continue;
+        }
+        EXPECT_EQ(result.status, ExchangeWriteStatus::Failed);
+        EXPECT_EQ(chooser.asked, 0) << "refused before the dialog";
+        EXPECT_EQ(sink.texts(), QStringList{c.refusal + QStringLiteral("\nФайл обміну не записано.\n"
+                                                                       "Документи залишились відміченими.")});
+        EXPECT_EQ(lines.value(0, 0).toInt(), 4);
+        EXPECT_EQ(lines.value(1, 0).toInt(), 0);
+        EXPECT_EQ(lines.value(2, 0).toInt(), 4);
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(testsupport::DbfColumn(base.file(QStringLiteral("fvdd002.dbf")), QStringLiteral("KPOL")).isEmpty());
     }
 }
 

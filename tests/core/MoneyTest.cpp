@@ -1,7 +1,11 @@
 #include "core/Money.h"
 #include "core/SumFormat.h"
 #include "db/MemTable.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
+#include "dbf/DbfFile.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -89,5 +93,47 @@ TEST(Money, ASumTooWideForItsColumnIsRefusedWithItsOwnDigits)
             EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal ? c.refusal : "stored")) << c.kopecks;
         }
         table.cancel();
+    }
+}
+
+TEST(Money, EverySumGoesThroughAMemoryTableAStatementAndARecordToTheKopeck)
+{
+    // Sums of 16 digits, which N 17.2 holds and a double does not (it holds
+    // the first two as one number), the column's most negative one, the
+    // smallest, and a few that a double carries.
+    const std::int64_t kopecks[] = {9'999'999'999'999'999, 9'999'999'999'999'998, 9'999'999'999'999'990,
+                                    -999'999'999'999'999,  -1,                     1,
+                                    0,                     99'999'999'999'999,     -9'999'999'999'999};
+    testsupport::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("T.dbf"));
+    DbfFile::create(path, {{QStringLiteral("S"), DbfType::Numeric, 17, 2}}, 0x65);
+    SqlConnection connection(folder.path());
+    MemTable buffer({{QStringLiteral("S"), MemFieldType::Number, 17, 2}});
+    Money total;
+    for (const std::int64_t k : kopecks) {
+        const Money sum = Money::fromKopecks(k);
+        SCOPED_TRACE(sum.toString().toStdString());
+        EXPECT_EQ(Money::fromVariant(sum.toVariant()), sum);
+        // Through the buffer of a dialog and the register's insert.
+        buffer.append();
+        SetMoneyField(buffer, u"S", sum);
+        buffer.post();
+        connection.execute(QStringLiteral("INSERT INTO \"T.dbf\" (S) VALUES (:S)"),
+                           {{QStringLiteral("S"), buffer.value(buffer.rowCount() - 1, u"S")}});
+        total += sum;
+    }
+    EXPECT_EQ(MoneySum(buffer, u"S"), total);
+
+    // The bytes of the file, and the rows read back as a register loads them.
+    const DbfFile file = DbfFile::open(path);
+    SqlQuery read(connection, QStringLiteral("SELECT S FROM \"T.dbf\""));
+    read.open();
+    ASSERT_EQ(read.rows().rowCount(), int(std::size(kopecks)));
+    QByteArray record(file.recordLength(), ' ');
+    for (int row = 0; row < read.rows().rowCount(); ++row) {
+        const Money sum = Money::fromKopecks(kopecks[row]);
+        file.readRecord(row, record.data());
+        EXPECT_EQ(record.mid(1).trimmed(), sum.toString().toLatin1());
+        EXPECT_EQ(Money::fromVariant(read.rows().value(row, 0)), sum);
     }
 }

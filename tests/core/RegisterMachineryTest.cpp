@@ -89,6 +89,70 @@ TEST(RegisterPeriod, TheRegisterKeepsItsKindChoiceAndDates)
     EXPECT_EQ(period.start(), today);  // the dates stay as they were
 }
 
+// The month and the quarter a day falls in, on the first and the last day
+// of every month of a year whose February has 28 days: the registers and the
+// document search choose them by one rule.
+TEST(RegisterPeriod, MonthAndQuarterFollowTheCalendar)
+{
+    struct Case {
+        QDate today;
+        int quarter;  // the entry of "Квартал" chosen
+        QDate quarterStart, quarterEnd;
+        QDate monthEnd;
+    };
+    const int y = 2026;
+    const Case cases[] = {
+        {QDate(y, 1, 1), 0, QDate(y, 1, 1), QDate(y, 3, 31), QDate(y, 1, 31)},
+        {QDate(y, 1, 31), 0, QDate(y, 1, 1), QDate(y, 3, 31), QDate(y, 1, 31)},
+        {QDate(y, 2, 1), 0, QDate(y, 1, 1), QDate(y, 3, 31), QDate(y, 2, 28)},
+        {QDate(y, 2, 28), 0, QDate(y, 1, 1), QDate(y, 3, 31), QDate(y, 2, 28)},
+        {QDate(y, 3, 1), 0, QDate(y, 1, 1), QDate(y, 3, 31), QDate(y, 3, 31)},
+        {QDate(y, 3, 31), 0, QDate(y, 1, 1), QDate(y, 3, 31), QDate(y, 3, 31)},
+        {QDate(y, 4, 1), 1, QDate(y, 4, 1), QDate(y, 6, 30), QDate(y, 4, 30)},
+        {QDate(y, 4, 30), 1, QDate(y, 4, 1), QDate(y, 6, 30), QDate(y, 4, 30)},
+        {QDate(y, 5, 1), 1, QDate(y, 4, 1), QDate(y, 6, 30), QDate(y, 5, 31)},
+        {QDate(y, 5, 31), 1, QDate(y, 4, 1), QDate(y, 6, 30), QDate(y, 5, 31)},
+        {QDate(y, 6, 1), 1, QDate(y, 4, 1), QDate(y, 6, 30), QDate(y, 6, 30)},
+        {QDate(y, 6, 30), 1, QDate(y, 4, 1), QDate(y, 6, 30), QDate(y, 6, 30)},
+        {QDate(y, 7, 1), 2, QDate(y, 7, 1), QDate(y, 9, 30), QDate(y, 7, 31)},
+        {QDate(y, 7, 31), 2, QDate(y, 7, 1), QDate(y, 9, 30), QDate(y, 7, 31)},
+        {QDate(y, 8, 1), 2, QDate(y, 7, 1), QDate(y, 9, 30), QDate(y, 8, 31)},
+        {QDate(y, 8, 31), 2, QDate(y, 7, 1), QDate(y, 9, 30), QDate(y, 8, 31)},
+        {QDate(y, 9, 1), 2, QDate(y, 7, 1), QDate(y, 9, 30), QDate(y, 9, 30)},
+        {QDate(y, 9, 30), 2, QDate(y, 7, 1), QDate(y, 9, 30), QDate(y, 9, 30)},
+        {QDate(y, 10, 1), 3, QDate(y, 10, 1), QDate(y, 12, 31), QDate(y, 10, 31)},
+        {QDate(y, 10, 31), 3, QDate(y, 10, 1), QDate(y, 12, 31), QDate(y, 10, 31)},
+        {QDate(y, 11, 1), 3, QDate(y, 10, 1), QDate(y, 12, 31), QDate(y, 11, 30)},
+        {QDate(y, 11, 30), 3, QDate(y, 10, 1), QDate(y, 12, 31), QDate(y, 11, 30)},
+        {QDate(y, 12, 1), 3, QDate(y, 10, 1), QDate(y, 12, 31), QDate(y, 12, 31)},
+        {QDate(y, 12, 31), 3, QDate(y, 10, 1), QDate(y, 12, 31), QDate(y, 12, 31)},
+    };
+    // The search offers the years from its earliest document.
+    const QStringList searchYears{QStringLiteral("2024"), QStringLiteral("2025"), QStringLiteral("2026")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        RegisterPeriod period;
+        const PeriodView registers = period.setKind(PeriodKind::Quarter, c.today);
+        const PeriodView search = PeriodOfKind(PeriodKind::Quarter, c.today, searchYears, YearReach::ToToday);
+        for (const PeriodView& view : {registers, search}) {
+            EXPECT_EQ(view.chosen, c.quarter);
+            EXPECT_EQ(view.start, c.quarterStart);
+            EXPECT_EQ(view.end, c.quarterEnd);
+        }
+        EXPECT_EQ(period.end(), c.quarterEnd);
+        // Choosing the entry shown gives the same period.
+        period.choose(c.quarter, c.today);
+        EXPECT_EQ(period.start(), c.quarterStart);
+        EXPECT_EQ(period.end(), c.quarterEnd);
+
+        const PeriodView month = period.setKind(PeriodKind::Month, c.today);
+        EXPECT_EQ(month.chosen, c.today.month() - 1);
+        EXPECT_EQ(month.start, QDate(y, c.today.month(), 1));
+        EXPECT_EQ(month.end, c.monthEnd);
+        EXPECT_EQ(PeriodOfKind(PeriodKind::Month, c.today, searchYears, YearReach::ToToday).end, c.monthEnd);
+    }
+}
+
 // A buffer with a state column of the given name and rows in these states
 // (-1: empty).
 void fill(MemTable& table, const QString& stateField, std::initializer_list<int> states)

@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -104,4 +105,41 @@ TEST(MemGrid, TheFooterStandsUnderItsColumnsBesideARowHeader)
         const QPoint sum = footer->viewport()->mapTo(&grid, footer->visualRect(footer->model()->index(0, c)).topLeft());
         EXPECT_EQ(sum.x(), column.x()) << c;
     }
+}
+
+// A value typed into a cell reaches the cell's handler even when it reads as
+// what the cell shows; an editor opened and confirmed untouched does not.
+TEST(MemGrid, ATypedValueIsTakenEvenWhenTheCellShowsIt)
+{
+    std::unique_ptr<MemTable> table(payments());
+    MemGrid grid;
+    MemTableModel::Column sum{QStringLiteral("S"), QStringLiteral("Сума")};
+    sum.editable = true;
+    grid.setTable(table.get(), {{QStringLiteral("ND"), QStringLiteral("№")}, sum});
+    QStringList taken;
+    grid.model()->setCellEditHandler([&](int row, int, const QVariant& value) {
+        taken << QStringLiteral("%1:%2").arg(row).arg(value.toString());
+        return true;
+    });
+    grid.setCellEditing(true);
+    grid.show();
+    grid.activateWindow();
+    QApplication::processEvents();
+
+    QTableView* view = grid.view();
+    const auto typeInto = [view](int row, const QString& text, bool typed) {
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, 1));
+        if (typed) {
+            QTest::keyClicks(view, text.left(1));
+            QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        } else {
+            QTest::keyClick(view, Qt::Key_F2);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    typeInto(0, QStringLiteral("100.10"), true);  // what the cell shows
+    typeInto(1, QString(), false);                // opened and confirmed untouched
+    typeInto(2, QStringLiteral("7"), true);
+    EXPECT_EQ(taken, (QStringList{QStringLiteral("0:100.10"), QStringLiteral("2:7")}));
 }

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         // Ties in every column, blanks, the Latin I of the DOS tables, a
-        // deleted row, and below a number that is no number.
+        // deleted row, and below a logical that is neither true nor false.
         makeTable(dir.path(), QStringLiteral("Mix.dbf"),
                   {c("NAME", 12), n("CODE", 6), n("SUM", 9, 2), d("DA"), logical("OK"), c("NOTE", 3),
                    {QStringLiteral("RATE"), DbfType::Float, 8, 2}, {QStringLiteral("CNT"), DbfType::Float, 5, 0},
@@ -42,10 +42,6 @@ protected:
                    {QStringLiteral("Вишня"), 8, 0.0, QDate(2024, 2, 29), false, QStringLiteral("e")}});
         DbfFile f = DbfFile::open(dir.file(QStringLiteral("Mix.dbf")), DbfFile::Access::ReadWrite);
         QByteArray record(f.recordLength(), ' ');
-        f.readRecord(8, record.data());
-        const DbfField& code = f.fields()[1];
-        record.replace(code.offset, code.length, "  **  ");  // another writer's overflow mark
-        f.writeRecord(8, record.constData());
         f.readRecord(7, record.data());
         record[f.fields()[4].offset] = '?';  // a logical neither true nor false
         f.writeRecord(7, record.constData());
@@ -312,7 +308,32 @@ TEST_F(PlainSelect, RowsDecodedLaterBehaveAsRowsLoadedWhole)
     EXPECT_EQ(copy.rowCount(), 8);
     EXPECT_EQ(copy.value(0, 0).toString(), QStringLiteral("Гарбуз"));
     EXPECT_EQ(copy.value(1, 0).toString(), QStringLiteral("  Дуб"));
-    EXPECT_FALSE(copy.value(7, 1).isValid());  // "**" is no number
+    EXPECT_EQ(copy.value(7, 1).toLongLong(), 8);
+}
+
+TEST_F(PlainSelect, ANumberThatIsNoNumberIsRefusedByBothWays)
+{
+    {
+        DbfFile f = DbfFile::open(dir.file(QStringLiteral("Mix.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record(f.recordLength(), ' ');
+        f.readRecord(8, record.data());
+        const DbfField& code = f.fields()[1];
+        record.replace(code.offset, code.length, "  **  ");  // another writer's overflow mark
+        f.writeRecord(8, record.constData());
+    }
+    // Read as rows, or summed: a total that left the value out would be wrong.
+    const QString sql = QStringLiteral("SELECT * FROM \"Mix.dbf\"");
+    for (const QString& text : {sql, throughTheEngine(sql), QStringLiteral("SELECT SUM(CODE) FROM \"Mix.dbf\"")}) {
+        SqlConnection conn(dir.path());
+        SqlQuery query(conn, text);
+        try {
+            query.open();
+            ADD_FAILURE() << text.toStdString() << ": read";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("запис №9, поле CODE: «**» не є числом")))
+                << e.message().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -607,3 +607,46 @@ TEST_F(SqlSemantics, DeclaredTypesMakeMemoryFields)
 }
 
 }  // namespace
+
+TEST_F(SqlSemantics, AStatementThatFailsHalfWayLeavesNothingForTheNextOne)
+{
+    // Each statement stages the rows before the one that does not fit; the
+    // next statement on the table, alone or in the same transaction, must
+    // write only its own rows.
+    const struct {
+        const char* failing;
+        bool inTransaction;
+    } cases[] = {
+        {"UPDATE \"PM.dbf\" SET S = CASE WHEN ND = '0012' THEN 1e20 ELSE 1 END WHERE NLSA = '26007233566'", false},
+        {"UPDATE \"PM.dbf\" SET S = CASE WHEN ND = '0012' THEN 1e20 ELSE 1 END WHERE NLSA = '26007233566'", true},
+        {"INSERT INTO \"PM.dbf\" (ND, S) SELECT ND, CASE WHEN ND = '0012' THEN 1e20 ELSE 3 END FROM \"PM.dbf\"", false},
+        {"INSERT INTO \"PM.dbf\" (ND, S) SELECT ND, CASE WHEN ND = '0012' THEN 1e20 ELSE 3 END FROM \"PM.dbf\"", true},
+    };
+    const QString table = dir.file(QStringLiteral("PM.dbf"));
+    const QByteArray original = testsupport::readFile(table);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.failing) + (c.inTransaction ? " in a transaction" : ""));
+        testsupport::writeFile(table, original);
+        SqlConnection conn(dir.path());
+        if (c.inTransaction)
+            conn.execute(QStringLiteral("BEGIN"));
+        EXPECT_THROW(conn.execute(QString::fromUtf8(c.failing)), DataError);
+        conn.execute(QStringLiteral("UPDATE \"PM.dbf\" SET KEKV = 2250 WHERE ND = '0012'"));
+        if (c.inTransaction)
+            conn.execute(QStringLiteral("COMMIT"));
+
+        const DbfFile f = openFile(QStringLiteral("PM.dbf"));
+        ASSERT_EQ(f.recordCount(), 4);
+        for (int record = 0; record < 4; ++record) {
+            QByteArray before = original.mid(f.header().headerLength + record * f.recordLength(), f.recordLength());
+            QByteArray now(f.recordLength(), '\0');
+            f.readRecord(record, now.data());
+            if (record == 2) {
+                EXPECT_EQ(rawField(f, 2, QStringLiteral("KEKV")), QByteArray("2250"));
+                const DbfField& kekv = f.fields()[std::size_t(f.fieldIndex(u"KEKV"))];
+                before.replace(kekv.offset, kekv.length, QByteArray("2250"));
+            }
+            EXPECT_EQ(now, before) << "record " << record;
+        }
+    }
+}

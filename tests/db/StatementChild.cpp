@@ -2,12 +2,24 @@
 // is killed: a five-row UPDATE (group A takes the next generation) and a
 // renumbering of twenty rows (group B's numbers move up by twenty). Each row
 // repeats its new values in its text, so the parent can tell a whole row.
+//
+// With "increments" and a count it runs the five-row UPDATE that many times
+// and ends: two such writers on one table must leave every increment.
 #include "db/SqlConnection.h"
 #include "core/DataAccess.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* kNextGeneration =
+    "UPDATE \"Rows.dbf\" SET GEN = GEN + 1, NAZ = 'gen ' || (GEN + 1) || ' row ' || KEY WHERE GRP = 'A'";
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -18,9 +30,14 @@ int main(int argc, char* argv[])
         SqlConnection connection(QString::fromLocal8Bit(argv[1]));
         std::printf("ready\n");
         std::fflush(stdout);
+        if (argc >= 4 && std::strcmp(argv[2], "increments") == 0) {
+            for (int i = std::atoi(argv[3]); i > 0; --i)
+                connection.execute(QString::fromUtf8(kNextGeneration));
+            std::printf("done\n");
+            return 0;
+        }
         while (true) {
-            connection.execute(QStringLiteral(
-                "UPDATE \"Rows.dbf\" SET GEN = GEN + 1, NAZ = 'gen ' || (GEN + 1) || ' row ' || KEY WHERE GRP = 'A'"));
+            connection.execute(QString::fromUtf8(kNextGeneration));
             connection.execute(QStringLiteral(
                 "UPDATE \"Rows.dbf\" SET ND = ND + 20, NAZ = 'nd ' || (ND + 20) || ' row ' || KEY WHERE GRP = 'B'"));
         }

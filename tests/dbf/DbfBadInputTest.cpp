@@ -2,12 +2,21 @@
 #include "support/TestSupport.h"
 
 #include "dbf/DbfError.h"
+#include "dbf/FileDescriptor.h"
+#include "dbf/TableFiles.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 
+#include <chrono>
 #include <functional>
+#include <future>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace dbftest;
 using testsupport::TempFolder;
@@ -119,7 +128,7 @@ TEST(DbfBadInput, BytesAfterANamesZeroAreLeftOvers)
     EXPECT_EQ(f.recordCount(), 3);
 }
 
-TEST(DbfBadInput, ANumberTooLargeForTheProgramNamesTheFile)
+TEST(DbfBadInput, ANumberTooLargeOrNoNumberNamesTheFile)
 {
     TempFolder dir;
     const QString path = dir.file(QStringLiteral("wide.dbf"));
@@ -135,7 +144,7 @@ TEST(DbfBadInput, ANumberTooLargeForTheProgramNamesTheFile)
         {"                  12", "             1234.50", true},
         {" 9223372036854775807", "92233720368547758.07", true},  // 64 bits exactly
         {"-9223372036854775807", "                    ", true},
-        {"   garbage          ", "                    ", true},     // no number: an empty value
+        {"   garbage          ", "                    ", false},    // no number: refused, not taken as empty
         {"99999999999999999999", "                    ", false},
         {"                   1", "99999999999999999.99", false},
     };
@@ -170,4 +179,101 @@ TEST(DbfBadInput, ANumberTooLargeForTheProgramNamesTheFile)
     bytes = QByteArray(" ") + QByteArray(" 123456789012345678") + QByteArray(20, ' ');
     ASSERT_TRUE(dbfvalue::readNumber(n, bytes.constData(), units));
     EXPECT_EQ(units, 123456789012345678LL);
+}
+
+TEST(DbfBadInput, APipeUnderATablesNameIsRefusedWithoutWaitingForAWriter)
+{
+    TempFolder dir;
+    const QString pipe = dir.file(QStringLiteral("Vdd.dbf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkdir(dir.file(QStringLiteral("Order.dbf"))));
+    // Found as the table it stands for, so that its open says what it is;
+    // a folder is no table at all.
+    EXPECT_EQ(tablefiles::find(dir.path(), QStringLiteral("VDD")), std::optional<QString>(pipe));
+    EXPECT_EQ(tablefiles::find(dir.path(), QStringLiteral("Order.dbf")), std::nullopt);
+
+    const std::function<void()> opens[] = {
+        [&] { DbfFile::open(pipe); },
+        [&] { DbfFile::open(pipe, DbfFile::Access::ReadWrite); },
+        [&] { OpenRegularFile(pipe, O_WRONLY); },
+        [&] { DbfFile::open(dir.file(QStringLiteral("Order.dbf"))); },
+    };
+    for (const auto& open : opens) {
+        auto refusal = std::async(std::launch::async, [&open]() -> QString {
+            try {
+                open();
+            } catch (const DbfError& e) {
+                return e.message();
+            }
+            return {};
+        });
+        if (refusal.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // A writer lets the waiting open go, so the test ends either way.
+            const int feeder = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (feeder >= 0)
+                ::close(feeder);
+            refusal.wait();
+            FAIL() << "the open waits on the pipe";
+        }
+        const QString message = refusal.get();
+        EXPECT_TRUE(message.contains(QStringLiteral("не є звичайним файлом"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(".dbf"))) << message.toStdString();
+    }
+}
+
+TEST(DbfBadInput, AValueOfNoReadableKindIsRefusedWithItsRecordAndFieldAnEmptyOneIsNot)
+{
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("values.dbf"));
+    const DbfFieldDefs defs = {{QStringLiteral("S"), DbfType::Numeric, 15, 2},
+                               {QStringLiteral("KPOL"), DbfType::Numeric, 6, 0},
+                               {QStringLiteral("DAT"), DbfType::Date, 8, 0},
+                               {QStringLiteral("FLAG"), DbfType::Logical, 1, 0},
+                               {QStringLiteral("NAME"), DbfType::Character, 10, 0}};
+    struct Case {
+        const char* s;
+        const char* kpol;
+        const char* dat;
+        const char* flag;
+        const char* refused;  // the field and its bytes, or nullptr
+    };
+    const Case cases[] = {
+        {"         100.50", "  1234", "20250301", "T", nullptr},
+        {"               ", "      ", "        ", " ", nullptr},  // every value empty
+        {"           0.00", "     0", "00000000", "?", nullptr},
+        {"          -0.01", "    -1", "20240229", "n", nullptr},
+        {"          12a.5", "  1234", "20250301", "T", "поле S: «12a.5» не є числом"},
+        {"*****          ", "  1234", "20250301", "T", "поле S: «*****» не є числом"},
+        {"          1e308", "  1234", "20250301", "T", "поле S: «1e308» не є числом"},
+        {"          1.2.3", "  1234", "20250301", "T", "поле S: «1.2.3» не є числом"},
+        {"         100.50", "  12-4", "20250301", "T", "поле KPOL: «12-4» не є числом"},
+        {"         100.50", "  1234", "20250230", "T", "поле DAT: «20250230» не є датою"},
+        {"         100.50", "  1234", "2025AB01", "T", "поле DAT: «2025AB01» не є датою"},
+        {"         100.50", "  1234", "20250301", "X", "поле FLAG: «X» не є логічним значенням"},
+    };
+    {
+        DbfFile f = DbfFile::create(path, defs, 0x65);
+        for (const Case& c : cases) {
+            const QByteArray record =
+                QByteArray(" ") + c.s + c.kpol + c.dat + c.flag + QByteArray("Назва").leftJustified(10, ' ');
+            ASSERT_EQ(record.size(), f.recordLength());
+            f.appendRecord(record.constData());
+        }
+        // A deleted record is no row: what it holds is never read.
+        f.appendRecord((QByteArray("*") + "          12a.5" + "  1234" + "20250301" + "T" + "          ").constData());
+    }
+    const DbfFile read = DbfFile::open(path);
+    QByteArray record(read.recordLength(), '\0');
+    for (std::int64_t i = 0; i < read.recordCount(); ++i) {
+        const char* refused = i < std::int64_t(std::size(cases)) ? cases[i].refused : nullptr;
+        SCOPED_TRACE(i);
+        try {
+            read.readRecord(i, record.data());
+            EXPECT_EQ(refused, nullptr);
+        } catch (const DbfError& e) {
+            ASSERT_NE(refused, nullptr) << e.message().toStdString();
+            EXPECT_EQ(e.message(), QStringLiteral("Файл %1: запис №%2, %3").arg(path).arg(i + 1).arg(QString::fromUtf8(refused)));
+        }
+    }
+    EXPECT_THROW(read.checkRecords(), DbfError);
 }

@@ -237,7 +237,10 @@ TEST_F(DistributionExchangeTest, TheLayoutFollowsTheKindAndTheNameTheFirstMarked
     for (const auto& c : cases) {
         emptyTable(kVdd);
         addLine(kVdd, {{QStringLiteral("DK"), 30}});
-        addLine(kVdd, {{QStringLiteral("DK"), c.firstDk}, {QStringLiteral("KEKV"), 2210}});
+        // A budget's code as the recipient: it fits both layouts' columns
+        // (layout T carries it in MF C 11).
+        addLine(kVdd, {{QStringLiteral("DK"), c.firstDk}, {QStringLiteral("KEKV"), 2210},
+                       {QStringLiteral("NLSK"), QStringLiteral("1052100000")}});
         open();
         reg.setKind(c.kind);
         mark({1});
@@ -325,8 +328,9 @@ TEST(DistributionExchangeValues, EachColumnByItsRule)
             EXPECT_EQ(v.value(QStringLiteral("SK")).toInt(), written) << sk;
             // S0 is the sum of the two sums, to the kopeck.
             EXPECT_EQ(v.value(QStringLiteral("S0")).toDouble(), 0.3);
-            EXPECT_EQ(v.value(QStringLiteral("NAZ")).toString(),
-                      transfer ? MapUkrLettersSimple(kLongNote) : MapUkrLettersSimple(kLongNote).left(50));
+            // Whole: layout A's cut to 50 characters is the writer's, where the
+            // layout declares it.
+            EXPECT_EQ(v.value(QStringLiteral("NAZ")).toString(), MapUkrLettersSimple(kLongNote));
             EXPECT_EQ(v.value(QStringLiteral("NAZB")).toString(), QStringLiteral("Банк i"));
             EXPECT_EQ(v.value(QStringLiteral("NRA")).toString(), QString());
             for (const char* zero : {"MFO", "KPK", "KFK", "KVKD"})

@@ -12,6 +12,10 @@
 
 #include <QFile>
 
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kVdd = QStringLiteral("Vdd.dbf");
@@ -190,6 +194,92 @@ TEST_F(DistributionRegisterTest, TheCurrentDistributionIsReplacedOnlyOnceItIsArc
     EXPECT_EQ(records(kArh, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}), current);
     EXPECT_EQ(reg.number(), 3);
     EXPECT_EQ(reg.rememberedNumber(), 3);
+}
+
+TEST_F(DistributionRegisterTest, AnUnreadableCurrentDistributionIsNeverReplacedArchivedOrRenumbered)
+{
+    // Three whole lines, then the damage: a header that counts thirteen,
+    // one cut inside its field descriptors, one whose record length is not
+    // that of its fields.
+    const struct {
+        const char* damage;
+        std::function<void(QByteArray&)> apply;
+    } cases[] = {
+        {"a count past the data", [](QByteArray& bytes) { bytes[4] = char(13); }},
+        {"a cut header", [](QByteArray& bytes) { bytes.truncate(100); }},
+        {"a record length off its fields", [](QByteArray& bytes) { bytes[10] = char(bytes[10] + 1); }},
+    };
+    const QString failed = QStringLiteral("Неможливо загрузити файл \nпомилкова структура");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        emptyTable(kVdd);
+        emptyTable(kArh);
+        addLine(kArh, {{QStringLiteral("NRGL"), 1}});
+        for (int kekv : {2610, 2210, 2240})
+            addLine(kVdd, {{QStringLiteral("KEKV"), kekv}});
+        QByteArray bytes = testsupport::readFile(demo.file(kVdd));
+        c.apply(bytes);
+        testsupport::writeFile(demo.file(kVdd), bytes);
+        const QByteArray archive = testsupport::readFile(demo.file(kArh));
+
+        DistributionRegister opened(dm(), lines);
+        opened.open(today);
+        QStringList shown = sink.takeTexts();
+        // The failed start says what the user's own form says; the refusals
+        // below name the file and what is wrong with it.
+        EXPECT_EQ(shown, QStringList(failed));
+        EXPECT_TRUE(opened.currentUnreadable());
+        EXPECT_TRUE(lines.isEmpty());
+        ASSERT_EQ(opened.archiveList().size(), 1);
+
+        // Every command that would archive, replace, renumber, redate or add
+        // lines says why it does not, and the files stay as they are.
+        EXPECT_FALSE(opened.acNewExecute(today));
+        EXPECT_FALSE(opened.loadFromArchive(0));
+        opened.setNumber(9);
+        EXPECT_FALSE(opened.numberLeft());
+        EXPECT_EQ(opened.number(), 0);
+        opened.setDate(QDate(2025, 5, 1));
+        opened.dateLeft();
+        EXPECT_EQ(opened.date(), today);
+        opened.setAccount(sourceAccount());
+        EXPECT_EQ(opened.acInsertExecute(), DistributionEntryForm::None);
+        shown = sink.takeTexts();
+        EXPECT_EQ(shown.size(), 5);
+        for (const QString& text : shown)
+            EXPECT_TRUE(text.startsWith(failed + u"\n\n"_s) && text.contains(QLatin1String("Vdd.dbf")))
+                << text.toStdString();
+        EXPECT_EQ(testsupport::readFile(demo.file(kVdd)), bytes);
+        EXPECT_EQ(testsupport::readFile(demo.file(kArh)), archive);
+        EXPECT_FALSE(QFile::exists(demo.file(kVdd) + QStringLiteral(".new")));
+
+        // Repaired by the service, the document loads again and the
+        // commands work on it.
+        emptyTable(kVdd);
+        for (int kekv : {2610, 2210, 2240})
+            addLine(kVdd, {{QStringLiteral("KEKV"), kekv}});
+        EXPECT_TRUE(opened.acExecExecute(today));
+        EXPECT_FALSE(opened.currentUnreadable());
+        EXPECT_EQ(lines.rowCount(), 3);
+        ASSERT_TRUE(opened.loadFromArchive(0));
+        EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}),
+                  QStringList(QStringLiteral(" 1|2610")));
+        EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}).size(), 4);
+        EXPECT_TRUE(sink.takeTexts().isEmpty());
+    }
+}
+
+TEST_F(DistributionRegisterTest, AMissingCurrentDistributionIsMadeAnewFromTheTemplate)
+{
+    ASSERT_TRUE(QFile::remove(demo.file(kVdd)));
+    reg.open(today);
+    const QStringList shown = sink.takeTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\n\nФайл Vdd.dbf не знайдено!"))) << shown[0].toStdString();
+    EXPECT_FALSE(reg.currentUnreadable());
+    ASSERT_TRUE(reg.acNewExecute(today));
+    EXPECT_EQ(testsupport::readFile(demo.file(kVdd)), testsupport::readFile(demo.file(QStringLiteral("Zvdd.Dbf"))));
+    EXPECT_TRUE(sink.texts().isEmpty());
 }
 
 TEST_F(DistributionRegisterTest, RenumberingRefusesArchivedNumbersAndFirstArchivesTheOldNumber)

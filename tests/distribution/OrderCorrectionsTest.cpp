@@ -168,6 +168,39 @@ TEST_F(OrderCorrectionsTest, AMarkedOrDeletedLineTakesATypedValueIntoTheBufferAl
     EXPECT_TRUE(sink.shown.empty());
 }
 
+// A line keeps naming its stored row by the key it was loaded (or last
+// stored) with, whatever its buffer row shows since: a programme code typed
+// into the grid, and a code typed while the line was marked, stay in the
+// buffer, and later corrections and the deletion still reach the row.
+TEST_F(OrderCorrectionsTest, ALineIsFoundByTheKeyItIsStoredUnder)
+{
+    addLine();
+    addLine({{QStringLiteral("KEKV"), 2120}});
+    load();
+    EXPECT_TRUE(corrections.cellTyped(0, QStringLiteral("Kpk"), 611010));
+    EXPECT_TRUE(corrections.cellTyped(0, QStringLiteral("S0"), QStringLiteral("1 500.5")));
+    // A stored key column moves the key the line is found by.
+    EXPECT_TRUE(corrections.cellTyped(0, QStringLiteral("Kekv"), 2240));
+    EXPECT_TRUE(corrections.cellTyped(0, QStringLiteral("Kekv"), 2111));
+    EXPECT_EQ(lines.value(0, u"Kpk").toInt(), 611010);
+    EXPECT_EQ(records({"KPK", "KEKV", "S0"}), (QStringList{" 611021|2111|1500.5", " 611021|2120|100.0"}));
+
+    // Marked, the second line takes a code into the buffer alone; unmarked,
+    // it is corrected in the table.
+    lines.setCurrentRow(1);
+    orders.acEnabledExecute();
+    EXPECT_TRUE(corrections.cellTyped(1, QStringLiteral("Kekv"), 2240));
+    orders.acEnabledExecute();
+    EXPECT_TRUE(corrections.cellTyped(1, QStringLiteral("S0"), QStringLiteral("7")));
+    EXPECT_EQ(records({"KEKV", "S0"}).value(1), QStringLiteral(" 2120|7.0"));
+
+    lines.setCurrentRow(0);
+    sink.answers = {Answer::Yes};
+    orders.acDeleteExecute();
+    EXPECT_EQ(records({"KVKD"}), (QStringList{"*3", " 0"}));
+    EXPECT_TRUE(sink.shown.empty()) << sink.texts().join(u'|').toStdString();
+}
+
 TEST_F(OrderCorrectionsTest, ThePickersWorkOnAnyLineAndACancelChangesNothing)
 {
     addLine();

@@ -166,6 +166,26 @@ TEST_F(TfrmR_DistribTest, NewMarkDeleteAndACellCorrection)
     EXPECT_TRUE(sink.texts().isEmpty());
 }
 
+// A sum typed over the same sum is checked as any typed sum: "0.00" over
+// 0.00 beside a sum on the other column is refused as "0.0" is; a cell
+// opened and confirmed untouched is not checked.
+TEST_F(TfrmR_DistribTest, ATypedSumIsCheckedEvenWhenTheCellShowsIt)
+{
+    open();
+    ASSERT_EQ(cell(0, "Сума на перерах."), QStringLiteral("0.00"));
+    const QString refusal =
+        QStringLiteral("Запис №1\n\nОдночасно не можна вводити суми на фінансування та оплату рахунків!");
+    for (const char* typed : {"0.00", "0.0"}) {
+        typeIntoCell(0, "Сума на перерах.", QString::fromLatin1(typed));
+        EXPECT_EQ(sink.takeTexts(), QStringList{refusal}) << typed;
+    }
+    goToCell(0, "Сума на перерах.");
+    QTest::keyClick(view(), Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(cell(0, "Сума на перерах."), QStringLiteral("0.00"));
+}
+
 TEST_F(TfrmR_DistribTest, ACellPickerStoresTheChosenDepartment)
 {
     open();
@@ -335,6 +355,28 @@ TEST_F(TfrmR_DistribTest, TheNumberFieldRefusesZeroAndArchivedNumbers)
     child<QDateEdit>("cxDagl")->setFocus();
     EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL")}), QStringList({QStringLiteral(" 8"), QStringLiteral(" 8")}));
     EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+TEST_F(TfrmR_DistribTest, OnAnUnreadableDistributionTheButtonsChangeNothing)
+{
+    // The header counts records the file does not hold.
+    QByteArray damaged = testsupport::readFile(demo.file(kVdd));
+    damaged[4] = char(13);
+    testsupport::writeFile(demo.file(kVdd), damaged);
+    open();
+    QStringList shown = sink.takeTexts();
+    EXPECT_EQ(shown, QStringList(QStringLiteral("Неможливо загрузити файл \nпомилкова структура")));
+    EXPECT_EQ(view()->model()->rowCount(), 0);
+    EXPECT_EQ(child<QSpinBox>("BaseNum")->value(), 0);
+
+    child<QToolButton>("bNew")->click();
+    const QList<QAction*> archive = child<QMenu>("pmArchive")->actions();
+    ASSERT_EQ(archive.size(), 1);
+    archive[0]->trigger();
+    EXPECT_EQ(sink.takeTexts().size(), 2);
+    EXPECT_FALSE(child<ButtonEdit>("cxAccount")->isEnabled());
+    EXPECT_EQ(child<QSpinBox>("BaseNum")->value(), 0);
+    EXPECT_EQ(testsupport::readFile(demo.file(kVdd)), damaged);
 }
 
 TEST_F(TfrmR_DistribTest, TheMainWindowOpensTheRegisterOnlyWithTheOwnRegion)

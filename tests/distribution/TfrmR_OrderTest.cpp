@@ -243,6 +243,22 @@ TEST_F(TfrmR_OrderTest, CellsAreCorrectedInTheTableAndLinesMarkedAndDeleted)
     EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
 }
 
+// A programme code typed into a line is kept in the grid alone; the sum
+// corrected afterwards still reaches the line's row.
+TEST_F(TfrmR_OrderTest, AProgrammeCodeTypedIntoALineLeavesItCorrectable)
+{
+    addLine();
+    open();
+    child<QToolButton>("bLoad")->click();
+    ASSERT_EQ(view()->model()->rowCount(), 1);
+    typeIntoCell(view(), 0, "КПК", QStringLiteral("611010"));
+    EXPECT_EQ(gridCell(view(), 0, "КПК"), QStringLiteral("611010"));
+    typeIntoCell(view(), 0, "Сума на перерах.", QStringLiteral("250"));
+    EXPECT_EQ(records({"KPK", "S0"}), QStringList{QStringLiteral(" 611021|250.0")});
+    EXPECT_EQ(gridCell(view(), 0, "Сума на перерах."), QStringLiteral("250.00"));
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
+}
+
 TEST_F(TfrmR_OrderTest, ANewOrderTakesItsLinesFromTheLineForm)
 {
     addLine();

@@ -8,6 +8,7 @@
 #include "dbf/DbfFile.h"
 #include "estimates/EstimateImport.h"
 #include "layouts/TableLayouts.h"
+#include "support/ExchangeSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,6 +171,39 @@ TEST_F(EstimateImport, AFileThatCannotGoInWholeLeavesTheTableAsItWas)
         }
         EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("ZdbTmp.Dbf"))));
     }
+}
+
+TEST_F(EstimateImport, AValueNoReaderCanReadRefusesTheWholeFile)
+{
+    addEstimateRow(table, stored(2240), {{"SUTVG", 100.5}});
+    const QString failure = QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!");
+    struct Case {
+        const char* field;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"SUTVG", "12a.5"}, {"SUTVG", "*****"}, {"SUTVG", "1e308"}, {"SUTVG", "1.2.3"},
+        {"SUTV7", "1 000"},  // a blank inside is no number either
+        {"KPOL", "12x4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.bytes);
+        const QByteArray before = testsupport::readFile(demo.file(table));
+        // The first row overwrites the stored one, the second is new: the
+        // damaged value is the second row's.
+        const QString file = exchangeFile(QStringLiteral("Zvdb_25.dbf"),
+                                          {sent(2240, {{"SUTVG", 1}}), sent(2250, {{"SUTVG", 2}})});
+        testsupport::PutFieldBytes(file, 1, QString::fromLatin1(c.field), c.bytes);
+        EXPECT_FALSE(ImportEstimateFile(scope(), file));
+        EXPECT_EQ(messages.takeTexts(), QStringList{failure});
+        EXPECT_EQ(testsupport::readFile(demo.file(table)), before) << "byte for byte as before";
+        QFile::remove(file);
+    }
+    // A blank sum is an empty one, read as 0.
+    const QString file = exchangeFile(QStringLiteral("Zvdb_25.dbf"), {sent(2240, {{"SUTVG", 1}})});
+    testsupport::PutFieldBytes(file, 0, QStringLiteral("SUTVG"), QByteArray());
+    EXPECT_TRUE(ImportEstimateFile(scope(), file));
+    EXPECT_EQ(tableText(rowsOf(table)), QStringList{"9900000000 3 230 1 2240 10 G0 SG0 S203=0 S204=0 M12=0"});
 }
 
 TEST_F(EstimateImport, TheFileIsReadWhereItLies)

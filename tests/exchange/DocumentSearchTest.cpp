@@ -182,13 +182,16 @@ TEST_F(DocumentSearchTest, YearsRunFromTheEarliestDocumentToTheCurrentYear)
     order(QDate(2026, 12, 31), 1, kPayer, "1", 1.0);
     const QStringList years = m_search.yearChoices(today);
     EXPECT_EQ(years, (QStringList{"2026", "2027", "2028", "2029", "2030", "2031"}));
-    EXPECT_EQ(DefaultPeriodChoice(PeriodKind::Year, years, today), 5);
+    const PeriodView thisYear = PeriodOfKind(PeriodKind::Year, today, years, YearReach::ToToday);
+    EXPECT_EQ(thisYear.chosen, 5);
+    EXPECT_EQ(thisYear.start, QDate(2031, 1, 1));
+    EXPECT_EQ(thisYear.end, today);
+    // A list without the current year shows its last entry.
+    EXPECT_EQ(PeriodOfKind(PeriodKind::Year, QDate(2032, 1, 5), years, YearReach::ToToday).chosen, 5);
     const PeriodDates year = PeriodOfChoice(PeriodKind::Year, 1, years, today);
     EXPECT_EQ(year.start, QDate(2027, 1, 1));
     EXPECT_EQ(year.end, QDate(2027, 12, 31));
-    EXPECT_EQ(SearchPeriodDates(PeriodKind::Year, today).start, QDate(2031, 1, 1));
-    EXPECT_EQ(SearchPeriodDates(PeriodKind::Year, today).end, today);
-    EXPECT_EQ(SearchPeriodDates(PeriodKind::Quarter, today).start, QDate(2031, 4, 1));
+    EXPECT_EQ(PeriodOfKind(PeriodKind::Quarter, today, years, YearReach::ToToday).start, QDate(2031, 4, 1));
     EXPECT_EQ(PeriodOfChoice(PeriodKind::Month, 1, years, today).end, QDate(2031, 2, 28));
     EXPECT_EQ(PeriodChoices(PeriodKind::Quarter, years).value(3), QStringLiteral("\u0406V квартал"));
 }

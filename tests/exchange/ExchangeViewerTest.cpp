@@ -10,8 +10,10 @@
 #include "db/SqlConnection.h"
 #include "dbf/DbfFile.h"
 #include "layouts/TableLayouts.h"
+#include "support/ExchangeSupport.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -176,6 +178,35 @@ TEST_F(ExchangeViewerTest, EmptyAndUnreadableFiles)
     EXPECT_EQ(messages().last(), QStringLiteral("По вказаних параметрах відсутня інформація!"));
     EXPECT_TRUE(DocumentBuffer(dm(), DocumentPage::Legal).isEmpty());
     EXPECT_FALSE(viewer.canDelete(DocumentPage::Legal));
+}
+
+TEST_F(ExchangeViewerTest, AnUnreadableValueIsNamedAndALeftoverOfAKilledExportIsNotOpened)
+{
+    // A sum that is no number: the file is not shown, and the user learns
+    // which value of which record cannot be read, where an empty sum would
+    // have been shown as 0.00.
+    const QString damaged = exchangeFile(DocumentPage::Payment, QStringLiteral("Fp1.dbf"),
+                                         {payment("1", 10.0), payment("2", 20.0)});
+    testsupport::PutFieldBytes(damaged, 1, QStringLiteral("S"), "*****");
+    ExchangeFileViewer viewer{dm()};
+    EXPECT_FALSE(viewer.open(DocumentPage::Payment, damaged));
+    const QStringList shown = messages();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_TRUE(shown[shown.size() - 2].contains(QStringLiteral("запис №2, поле S: «*****» не є числом")))
+        << shown[shown.size() - 2].toStdString();
+    EXPECT_EQ(shown.last(), QStringLiteral("По вказаних параметрах відсутня інформація!"));
+    EXPECT_TRUE(DocumentBuffer(dm(), DocumentPage::Payment).isEmpty());
+
+    // A blank sum is an empty one.
+    testsupport::PutFieldBytes(damaged, 1, QStringLiteral("S"), "");
+    ASSERT_TRUE(viewer.open(DocumentPage::Payment, damaged));
+    EXPECT_EQ(DocumentBuffer(dm(), DocumentPage::Payment).value(1, u"S").toDouble(), 0.0);
+
+    // What a killed export left beside the file it was to become.
+    const QString leftover = damaged + QStringLiteral(".new");
+    ASSERT_TRUE(QFile::copy(damaged, leftover));
+    EXPECT_FALSE(viewer.open(DocumentPage::Payment, leftover));
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("незавершений запис"))) << messages().last().toStdString();
 }
 
 }  // namespace

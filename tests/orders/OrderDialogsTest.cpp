@@ -3,6 +3,7 @@
 // them; a picture of the expenditure order filled in, kept in
 // <build>/screenshots/orders.
 #include "OrdersFixture.h"
+#include "support/ExchangeSupport.h"
 #include "support/WidgetSupport.h"
 
 #include "core/LetterMaps.h"
@@ -202,7 +203,8 @@ TEST_F(OrderDialogs, TransferOrderTypedAndSaved)
     type(window, "cS1", QStringLiteral("1200"));
     enter(window, "Notes");
     press(window, "sbCreate1");
-    press(window, "bSave");
+    child(window, "bSave")->setFocus();
+    QTest::keyClick(child(window, "bSave"), Qt::Key_Enter);  // the keypad's
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
     EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"VZK", "S", "KEKV", "KFK", "NDOC", "NAZ"}),
               QStringList{"VZK=5|S=1200.00|KEKV=2620|KFK=763|NDOC=|NAZ=2301010;2620;;в т.ч.ПДВ-200,00"});
@@ -364,12 +366,49 @@ TEST_F(OrderDialogs, AChangedOrderClosesWithItsSave)
     EXPECT_EQ(text(window, "Amount"), QStringLiteral("70.00"));
     EXPECT_FALSE(child(window, "bCut")->isEnabled());
     type(window, "Amount", QStringLiteral("75"));
-    press(window, "bSave");
+    // Enter on the focused "Зберегти" saves as the click does.
+    child(window, "bSave")->setFocus();
+    QTest::keyClick(child(window, "bSave"), Qt::Key_Return);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "S"}), QStringList{"ND=         3|S=75.00"});
     EXPECT_EQ(dm().dxMemR_ZP.value(0, u"OP").toInt(), 0);
+}
+
+TEST_F(OrderDialogs, TheWidestSumSurvivesASaveAndASecondOneToTheKopeck)
+{
+    // 99 999 999 999 999.99 has more digits than a double carries; shown
+    // grouped it is longer than the field was once allowed to hold.
+    const QString widest = QStringLiteral("99999999999999.99");
+    prepareNew(DocumentKind::OtherClientsOrder);
+    {
+        TfrmPayOther window(documents, dm().dxMemR_ZP);
+        window.prepare(1);
+        show(window);
+        typePayee(window);
+        type(window, "Amount", widest);
+        type(window, "Notes", QStringLiteral("Повернення"));
+        EXPECT_EQ(text(window, "Amount"), QStringLiteral("99 999 999 999 999.99"));
+        press(window, "bSave");
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+    }
+    const QString pm = demo.file(QStringLiteral("PM.dbf"));
+    EXPECT_EQ(testsupport::DbfColumn(pm, QStringLiteral("S")), QStringList{widest});
+    EXPECT_EQ(testsupport::DbfColumn(pm, QStringLiteral("S1")), QStringList{widest});
+
+    // Loaded again and saved unchanged, it stays what it was.
+    documents.period().setKind(PeriodKind::Year);
+    ASSERT_TRUE(documents.acExecExecute());
+    documents.setActiveTab(DocumentTable::PaymentOrders);
+    ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOther);
+    TfrmPayOther window(documents, dm().dxMemR_ZP);
+    window.prepare(0);
+    show(window);
+    EXPECT_EQ(text(window, "Amount"), QStringLiteral("99 999 999 999 999.99"));
+    press(window, "bSave");
+    EXPECT_EQ(takeMessages(), QStringList{});
+    EXPECT_EQ(testsupport::DbfColumn(pm, QStringLiteral("S")), QStringList{widest});
 }
 
 TEST_F(OrderDialogs, TheRegisterOpensTheDialogOfEachKind)

@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 using testsupport::child;
@@ -294,6 +296,41 @@ TEST_F(PlanOfUseWindows, F4TakesTheFieldBeingTypedBeforeTheRowIsChecked)
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Введений КЕКВ відсутній в довіднику!")});
     EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(form, "cxKekv"));
     EXPECT_EQ(rowsOf({"KEKV"}).size(), 1);
+}
+
+// "Зберегти" on the empty form, with the focus in КПК, shows the one refusal
+// of КПК, whether the button is clicked or F4 pressed; Tab through the
+// filled form to "Зберегти" and Enter store the row.
+TEST_F(PlanOfUseWindows, AnEmptySaveShowsOneBoxAndEnterOnSaveStores)
+{
+    planRegister.acInsertItem();
+    TfrmVPlanR form(sources, planRegister, buffer);
+    form.prepare(1);
+    form.show();
+    if (!focusable(form))
+        GTEST_SKIP() << "the platform gives the window no focus";
+    auto* save = child<QPushButton>(form, "bSave");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"the button", [save] { QTest::mouseClick(save, Qt::LeftButton); }},
+        {"F4", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4); }},
+    };
+    for (const auto& [way, press] : ways) {
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(form, "cxKpk")) << way;
+        press();
+        EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Відсутній КПК!")}) << way;
+    }
+    EXPECT_TRUE(rowsOf({"KEKV"}).isEmpty());
+
+    type(form, "cxKpk", QStringLiteral("2301010"));
+    type(form, "cxKpol", QStringLiteral("104514"));
+    type(form, "cxKekv", QStringLiteral("2120"));
+    type(form, "cxSUTVSG", QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), save);
+    QTest::keyClick(save, Qt::Key_Enter);
+    EXPECT_EQ(sink.takeTexts(),
+              QStringList{QStringLiteral("Запис внесено в базу плану використання бюджетних коштів !")});
+    EXPECT_EQ(rowsOf({"KPOL", "KEKV", "SUTVSG"}), QStringList{"KPOL=104514|KEKV=2120|SUTVSG=10.00"});
 }
 
 }  // namespace

@@ -89,7 +89,19 @@ void escape(QWidget* window)
     QTest::keyClick(window, Qt::Key_Escape);
 }
 
-enum class Answer { Ok, Enter, DoubleClick, Close, Escape, CloseBox };
+enum class Answer { Ok, Enter, DoubleClick, EnterOnOk, KeypadEnterOnOk, Close, Escape, CloseBox };
+
+// Tab from the grid to "OK" (the button after the grid, or after "Закрити"
+// where it stands first), then the key.
+void enterOnOk(QWidget* window, Qt::Key key)
+{
+    auto* ok = testsupport::child<QPushButton>(*window, "btnOk");
+    view(window)->setFocus();
+    for (int tabs = 0; tabs < 3 && QApplication::focusWidget() != ok; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ok);
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
 
 // Chooses row 1 and answers as asked.
 void answer(QWidget* window, Answer how)
@@ -99,6 +111,8 @@ void answer(QWidget* window, Answer how)
     case Answer::Ok: click(window, "btnOk"); break;
     case Answer::Enter: QTest::keyClick(view(window), Qt::Key_Return); break;
     case Answer::DoubleClick: doubleClickRow(window, 1); break;
+    case Answer::EnterOnOk: enterOnOk(window, Qt::Key_Return); break;
+    case Answer::KeypadEnterOnOk: enterOnOk(window, Qt::Key_Enter); break;
     case Answer::Close: click(window, "btnClose"); break;
     case Answer::Escape: escape(window); break;
     case Answer::CloseBox: window->close(); break;
@@ -113,8 +127,9 @@ TEST(CertificatePickers, ConfirmedGiveTheCertificateOfTheChosenRowAndSetTheFlag)
         bool picked;
     };
     const Case cases[] = {
-        {Answer::Ok, true},     {Answer::Enter, true},   {Answer::DoubleClick, true},
-        {Answer::Close, false}, {Answer::Escape, false}, {Answer::CloseBox, false},
+        {Answer::Ok, true},        {Answer::Enter, true},          {Answer::DoubleClick, true},
+        {Answer::EnterOnOk, true}, {Answer::KeypadEnterOnOk, true}, {Answer::Close, false},
+        {Answer::Escape, false},   {Answer::CloseBox, false},
     };
     struct Picker {
         const char* window;
@@ -267,6 +282,8 @@ TEST(SelectKpol, OnlyOkChoosesAndTheFlagIsLeftAlone)
              click(w, "btnOk");
          },
          567},
+        {"Tab to OK, Enter", [](QWidget* w) { enterOnOk(w, Qt::Key_Return); }, 567},
+        {"Tab to OK, keypad Enter", [](QWidget* w) { enterOnOk(w, Qt::Key_Enter); }, 567},
         {"Закрити", [](QWidget* w) { click(w, "btnClose"); }, 0},
         {"Esc", escape, 0},
         {"close box", [](QWidget* w) { w->close(); }, 0},

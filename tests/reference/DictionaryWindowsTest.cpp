@@ -98,8 +98,9 @@ TEST(DictionaryPickers, EachReturnsTheKeyOfTheChosenRow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The network list chooses by Enter and OK only.
-        const Confirm how = QLatin1String(c.name) == QLatin1String("SelectNetworkUnit") ? Confirm(n++ % 2)
-                                                                                         : Confirm(n++ % 3);
+        static const Confirm noDoubleClick[] = {Confirm::Enter, Confirm::Ok, Confirm::EnterOnOk};
+        const Confirm how = QLatin1String(c.name) == QLatin1String("SelectNetworkUnit") ? noDoubleClick[n++ % 3]
+                                                                                         : Confirm(n++ % 4);
         QString caption;
         QString expected;
         reftest::onNextModal([&](QWidget* w) {

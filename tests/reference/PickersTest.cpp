@@ -1,5 +1,6 @@
 // Every picker driven offscreen over the demo reference set: the key of the
-// chosen row on OK, Enter or a double click; the default on cancel.
+// chosen row on OK, Enter, a double click or Enter on a focused "OK"; the
+// default on cancel.
 #include "ReferenceFixture.h"
 #include "WindowDriver.h"
 
@@ -71,7 +72,7 @@ TEST(Pickers, EachReturnsTheKeyOfTheChosenRow)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Confirm how = Confirm(n++ % 3);
+        const Confirm how = Confirm(n++ % 4);
         QString caption;
         reftest::onNextModal([&](QWidget* w) {
             caption = w->windowTitle();

@@ -42,6 +42,16 @@ void chooseRow(QWidget* window, int row, Confirm how)
     case Confirm::Ok:
         clickOk(window);
         break;
+    case Confirm::EnterOnOk: {
+        // Tab from the grid to "OK", then Enter on it.
+        auto* ok = window->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+        view->setFocus();
+        for (int tabs = 0; tabs < 3 && QApplication::focusWidget() != ok; ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        break;
+    }
     case Confirm::DoubleClick: {
         const QModelIndex first = view->model()->index(row, 1);
         view->scrollTo(first);

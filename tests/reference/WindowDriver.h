@@ -23,7 +23,7 @@ TfrmDictionary* dictionaryWindow(QWidget* window);
 void clickOk(QWidget* window);
 // Puts the grid of a dictionary window on a row and confirms it: Enter, "OK"
 // or a double click of the mouse.
-enum class Confirm { Enter, Ok, DoubleClick };
+enum class Confirm { Enter, Ok, DoubleClick, EnterOnOk };
 void chooseRow(QWidget* window, int row, Confirm how);
 
 // Where the window tests leave their pictures: <build>/test-output/reference.

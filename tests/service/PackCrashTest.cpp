@@ -1,4 +1,5 @@
 #include "ServiceTables.h"
+#include "support/KilledRuns.h"
 #include "support/TestSupport.h"
 
 #include "app/service/DatabaseService.h"
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -59,39 +58,21 @@ TEST(PackCrashSafety, AKilledPackLeavesTheOldTableOrTheNewOneNeverLess)
     ASSERT_EQ(calibration.exitCode(), 0) << calibration.readAllStandardOutput().toStdString();
     ASSERT_EQ(recordsOf(table), live);
 
-    QRandomGenerator rng(20250310);
-    int oldSeen = 0;
-    int newSeen = 0;
-    // On a loaded machine one pack may take much longer or shorter than the
-    // calibration said: the kill window follows what the runs show, so both
-    // outcomes are met and the test never passes on one of them alone.
-    double scale = 1.2;
-    int runs = 0;
-    for (; runs < 40 || ((oldSeen == 0 || newSeen == 0) && runs < 160); ++runs) {
-        SCOPED_TRACE(runs);
-        safefiles::copyFile(pristine, table);
-        QProcess child;
-        startChild(child, folder);
-        // Anywhere from the start to a little past the usual end.
-        QThread::usleep(rng.bounded(quint64(std::max(1.0, double(packMicroseconds) * scale))));
-        child.kill();
-        child.waitForFinished(10000);
-
-        const QByteArray now = readFile(table);
-        if (now == oldBytes) {
-            ++oldSeen;
-            if (newSeen == 0)
-                scale *= 1.25;
-            continue;
-        }
-        ASSERT_EQ(recordsOf(table), live) << "the table holds neither the old file nor the packed one";
-        ++newSeen;
-        if (oldSeen == 0)
-            scale /= 1.25;
-    }
-    EXPECT_EQ(oldSeen + newSeen, runs);
-    EXPECT_GT(oldSeen, 0);
-    EXPECT_GT(newSeen, 0);
+    const testsupport::KilledRuns seen = testsupport::KillAtRandomMoments(
+        20250310, packMicroseconds, 40, 160,
+        [&](QProcess& child) {
+            safefiles::copyFile(pristine, table);
+            startChild(child, folder);
+        },
+        [&] {
+            if (readFile(table) == oldBytes)
+                return true;
+            EXPECT_EQ(recordsOf(table), live) << "the table holds neither the old file nor the packed one";
+            return false;
+        });
+    EXPECT_EQ(seen.leftAsTheyWere + seen.leftDone, seen.runs);
+    EXPECT_GT(seen.leftAsTheyWere, 0);
+    EXPECT_GT(seen.leftDone, 0);
 
     // Whatever a killed run left beside the table does not stop the next one.
     safefiles::copyFile(pristine, table);

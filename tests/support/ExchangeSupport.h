@@ -35,4 +35,9 @@ QByteArray WithoutUpdateDate(QByteArray bytes);
 // The values of a field of a dBase file, trimmed, in record order.
 QStringList DbfColumn(const QString& path, const QString& field);
 
+// Puts bytes into a field of a record of a dBase file as a damaged file or
+// another writer would have them: right-aligned in a number field, left in
+// any other, blanks around.
+void PutFieldBytes(const QString& path, int record, const QString& field, const QByteArray& bytes);
+
 }  // namespace testsupport

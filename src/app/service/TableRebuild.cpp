@@ -335,6 +335,9 @@ RebuildResult rebuildTable(const RebuildStep& step)
     RebuildResult result;
     try {
         DbfFile table = DbfFile::open(tablePath);
+        // Records copied as stored move whole, a damaged value with them; it
+        // is refused where a value is read, not here.
+        table.setChecksValues(false);
         result.rowsBefore = table.recordCount();
         const RowFilter filter(step, table);
         EmptyCopy empty = emptyCopyHeader(step, tablePath, table);

@@ -3,7 +3,6 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
-#include "core/TextRoutines.h"
 #include "datamodule/Tdm.h"
 #include "dbf/DbfError.h"
 
@@ -66,32 +65,6 @@ QVariant codeValue(const QString& text)
 }
 
 }  // namespace
-
-int DefaultPeriodChoice(PeriodKind kind, const QStringList& years, const QDate& today)
-{
-    switch (kind) {
-    case PeriodKind::Month: return today.month() - 1;
-    case PeriodKind::Quarter: return (today.month() - 1) / 3;
-    case PeriodKind::Year: {
-        const int at = int(years.indexOf(QString::number(today.year())));
-        return at >= 0 ? at : int(years.size()) - 1;
-    }
-    default: return -1;
-    }
-}
-
-PeriodDates SearchPeriodDates(PeriodKind kind, const QDate& today)
-{
-    switch (kind) {
-    case PeriodKind::Month: return {FirstDayOfMonth(today), LastDayOfMonth(today)};
-    case PeriodKind::Quarter: {
-        const int quarter = (today.month() - 1) / 3 + 1;
-        return {FirstDayOfQuarter(today.year(), quarter), LastDayOfQuarter(today.year(), quarter)};
-    }
-    case PeriodKind::Year: return {QDate(today.year(), 1, 1), today};
-    default: return {today, today};
-    }
-}
 
 QString SearchSql(DocumentPage kind, bool count, const SearchFilters& filters)
 {
@@ -221,7 +194,7 @@ bool DocumentSearch::search(DocumentPage kind, std::optional<PeriodKind> period,
                 list.setParameter(it.key(), it.value());
         }
         count.open();
-        const Money sum = Money::fromDouble(count.value(u"vSum").toDouble());
+        const Money sum = Money::fromVariant(count.value(u"vSum"));
         statusText = QStringLiteral("Кількість документів- %1 на суму- %2")
                          .arg(count.value(u"vCnt").toLongLong())
                          .arg(PlainSumText(sum));

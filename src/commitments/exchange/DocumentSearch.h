@@ -20,14 +20,8 @@ class Tdm;
 // and sum. It only reads.
 
 // The period list is the registers' (core/RegisterPeriod.h), with the
-// years from the earliest document and, on choosing a kind, these of its own:
-
-// The choice shown when the period kind is picked: the current month,
-// quarter or year (the last offered year when the current one is missing).
-int DefaultPeriodChoice(PeriodKind kind, const QStringList& years, const QDate& today);
-// The dates when the period kind is picked: a day and a custom period today,
-// a month or quarter the current one, a year 1 January to today.
-PeriodDates SearchPeriodDates(PeriodKind kind, const QDate& today);
+// years from the earliest document (yearChoices) and a year kind that
+// reaches to today (YearReach::ToToday).
 
 // The optional fields of the search, as typed.
 struct SearchFilters {

@@ -1,6 +1,7 @@
 #include "commitments/exchange/ExchangeFileViewer.h"
 
 #include "core/DataAccess.h"
+#include "core/ExchangeDestination.h"
 #include "core/Messages.h"
 #include "core/RowState.h"
 #include "datamodule/NameLookups.h"
@@ -11,6 +12,7 @@
 #include "print/payments/PaymentOrderPrint.h"
 #include "print/payments/PaymentRegisterPrint.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -75,6 +77,12 @@ ExchangeFileViewer::~ExchangeFileViewer()
 bool ExchangeFileViewer::open(DocumentPage kind, const QString& path)
 {
     const QFileInfo info(path);
+    if (exchangedestination::IsLeftover(info.fileName())) {
+        // What a killed export left beside the file it was to become.
+        ShowError(QStringLiteral("Файл %1 - незавершений запис файлу обміну, його не відкрито.")
+                      .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     Page& p = page(kind);
     p.fileName = info.fileName();
     p.folder = info.absolutePath() + QLatin1Char('/');

@@ -30,8 +30,9 @@ public:
     ExchangeFileViewer& operator=(const ExchangeFileViewer&) = delete;
 
     // Reads the file at `path` into the kind's buffer. A file that cannot be
-    // read is reported; an empty result is reported as such. True when rows
-    // were read.
+    // read is reported (a value that is no number, date or logical named by
+    // its record and field); an empty result is reported as such; what a
+    // killed export left behind is not opened. True when rows were read.
     bool open(DocumentPage kind, const QString& path);
 
     const QString& fileName(DocumentPage kind) const { return page(kind).fileName; }

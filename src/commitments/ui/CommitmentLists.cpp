@@ -1,5 +1,6 @@
 #include "commitments/ui/CommitmentLists.h"
 
+#include "core/ui/ButtonKeys.h"
 #include "core/ui/MemGrid.h"
 #include "ui_TfrmCommitList.h"
 
@@ -14,6 +15,7 @@ TfrmCommitList::TfrmCommitList(const QString& caption, const QString& keyField, 
     : QDialog(parent), ui(std::make_unique<Ui::TfrmCommitList>()), m_rows(rows), m_keyField(keyField)
 {
     ui->setupUi(this);
+    PressButtonsOnEnter(this);
     setWindowTitle(caption);
     QList<MemTableModel::Column> gridColumns;
     for (const Column& column : columns)

@@ -1,5 +1,6 @@
 #include "core/ui/EntryDialog.h"
 
+#include "core/ui/ButtonKeys.h"
 #include "core/ui/Commands.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 EntryDialog::EntryDialog(QWidget* parent) : QDialog(parent)
 {
     connect(qApp, &QApplication::focusChanged, this, &EntryDialog::focusChanged);
+    PressButtonsOnEnter(this);
 }
 
 EntryDialog::~EntryDialog() = default;
@@ -27,6 +29,7 @@ void EntryDialog::bindButtons(QPushButton* save, QPushButton* clear, QPushButton
                               std::function<void()> onClear)
 {
     setCloseButton(close);
+    setSaveButton(save);
     const auto startSave = [this, onSave] {
         if (leaveFocusedField())
             onSave();
@@ -96,7 +99,9 @@ void EntryDialog::focusField(QWidget* field)
 
 bool EntryDialog::leaveFocusedField()
 {
-    const auto check = m_leave.find(QApplication::focusWidget());
+    // The window's own focus field: after a message box the window may not
+    // be active again yet, and the application then names no focus widget.
+    const auto check = m_leave.find(focusWidget());
     if (check == m_leave.end())
         return true;
     const int before = m_focusMoves;
@@ -108,10 +113,21 @@ void EntryDialog::focusChanged(QWidget* old, QWidget* now)
 {
     if (m_moving)
         return;
+    m_refusedPress = nullptr;
     const bool staysHere = now && now != m_closeButton && isAncestorOf(now);
     if (staysHere && old) {
-        if (auto check = m_leave.find(old); check != m_leave.end())
+        if (auto check = m_leave.find(old); check != m_leave.end()) {
+            const int before = m_focusMoves;
             check->second();
+            // The field refused its value and holds the focus again: the
+            // press on "Зберегти" that took the focus saves nothing, so that
+            // a save started with the mouse shows that one refusal, as F4
+            // does.
+            if (now == m_saveButton && m_focusMoves != before) {
+                m_refusedPress = m_saveButton;
+                m_saveButton->installEventFilter(this);
+            }
+        }
     }
     if (now && QApplication::focusWidget() == now) {
         if (auto enter = m_enter.find(now); enter != m_enter.end())
@@ -121,7 +137,12 @@ void EntryDialog::focusChanged(QWidget* old, QWidget* now)
 
 bool EntryDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (watched == m_refusedPress
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        m_refusedPress = nullptr;
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && !qobject_cast<QAbstractButton*>(watched)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QWidget*>(watched)) {
             focusNextChild();

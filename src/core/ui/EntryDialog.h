@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -16,11 +17,12 @@ class QPushButton;
 class QStatusBar;
 
 // What the entry dialogs of every register share as windows (commitments,
-// payment orders, plan of use rows): Enter moves to the next field, a
-// field's check runs when the focus leaves it for another control of the
-// window (leaving for "Закрити" or for another window checks nothing), and a
-// refused value puts the focus back without checking the field the focus is
-// taken from.
+// payment orders, plan of use rows): Enter moves to the next field and
+// presses a focused button, a field's check runs when the focus leaves it
+// for another control of the window (leaving for "Закрити" or for another
+// window checks nothing), and a refused value puts the focus back without
+// checking the field the focus is taken from; a click on "Зберегти" that
+// left it then saves nothing, so the refusal is told once.
 class EntryDialog : public QDialog {
     Q_OBJECT
 protected:
@@ -41,6 +43,9 @@ protected:
     void onLeave(QWidget* field, std::function<void()> check);
     void onEnter(QWidget* field, std::function<void()> action);
     void setCloseButton(QAbstractButton* button) { m_closeButton = button; }
+    // The save button: a click on it that leaves a field whose check
+    // refuses the value saves nothing (bindButtons sets it).
+    void setSaveButton(QAbstractButton* button) { m_saveButton = button; }
     // Enter in any entry field of the window moves to the next control; the
     // date pickers get their empty text; a text put into a field the user
     // is not typing in shows from its start.
@@ -64,6 +69,9 @@ private:
     std::map<QWidget*, std::function<void()>> m_leave;
     std::map<QWidget*, std::function<void()>> m_enter;
     QAbstractButton* m_closeButton = nullptr;
+    QAbstractButton* m_saveButton = nullptr;
+    // The save button whose press a refused leave check has cancelled.
+    QPointer<QAbstractButton> m_refusedPress;
     QStatusBar* m_status = nullptr;
     bool m_moving = false;
     int m_focusMoves = 0;  // focusField calls, so that a check's refusal shows

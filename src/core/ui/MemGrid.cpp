@@ -78,9 +78,11 @@ int captionWidth(const QFontMetrics& metrics, const QString& caption, int lines)
 // The cell editor of an editing grid: a text field (with a picker button
 // where the field has a picker) that takes digits only in integer columns
 // and no more characters than the field holds. The value reaches the model
-// only when it differs from the cell's text, and once per confirmation: a
-// check message shown while the value is taken moves the focus away, which
-// would otherwise confirm it a second time.
+// when it was typed (also when it reads as the cell's text: "0.00" typed
+// over 0.00 runs the cell's check as "0.0" does) or differs from the cell's
+// text, and once per confirmation: a check message shown while the value is
+// taken moves the focus away, which would otherwise confirm it a second
+// time. An editor opened and confirmed untouched changes nothing.
 class MemCellDelegate : public QStyledItemDelegate {
 public:
     MemCellDelegate(MemGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -145,8 +147,10 @@ public:
         if (m_busy)
             return;
         auto* list = qobject_cast<QComboBox*>(editor);
-        const QString text = list ? list->currentText() : static_cast<QLineEdit*>(editor)->text();
-        if (text == index.data(Qt::DisplayRole).toString()) {
+        const auto* edit = static_cast<QLineEdit*>(editor);
+        const QString text = list ? list->currentText() : edit->text();
+        const bool typed = !list && edit->isModified();
+        if (!typed && text == index.data(Qt::DisplayRole).toString()) {
             m_taken = true;
             return;
         }
@@ -199,6 +203,10 @@ MemGrid::MemGrid(QWidget* parent) : QWidget(parent)
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Whole rows are chosen: Tab leaves the grid for the next control (a
+    // picker's "OK"), as it leaves any field, instead of stepping through
+    // columns nothing shows.
+    m_view->setTabKeyNavigation(false);
     m_view->setAlternatingRowColors(true);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->verticalHeader()->setVisible(false);
@@ -431,6 +439,7 @@ void MemGrid::setCellEditing(bool on)
 {
     finishEditing();
     m_cellEditing = on;
+    m_view->setTabKeyNavigation(on);
     if (on) {
         if (!m_delegate)
             m_delegate = new MemCellDelegate(this);

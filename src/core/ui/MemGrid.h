@@ -56,8 +56,9 @@ public:
     // Fits every column to its cells, its caption and its footer sum.
     void resizeColumnsToContents();
 
-    // Whole rows selected and nothing edited (off), or single cells that
-    // the editable columns let the user type into (on).
+    // Whole rows selected and nothing edited, Tab leaving the grid (off), or
+    // single cells that the editable columns let the user type into, Tab
+    // stepping from cell to cell (on).
     void setCellEditing(bool on);
     bool cellEditing() const { return m_cellEditing; }
     // The cell editor of a field gets a picker button (and F4): the picker

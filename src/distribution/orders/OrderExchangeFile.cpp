@@ -3,7 +3,6 @@
 #include "core/LetterMaps.h"
 #include "core/RegisterMarks.h"
 #include "db/MemTable.h"
-#include "distribution/orders/OrderTables.h"
 #include "layouts/TableLayouts.h"
 
 using namespace Qt::StringLiterals;
@@ -60,7 +59,6 @@ ExchangeFileDescription OrderExchangeFile(MemTable& lines, const QString& source
     file.folder = ExchangeFolder::AccountSubfolderUnlessChosen;
     file.account = sourceAccount.trimmed();
     file.keepsWorkCopy = true;
-    file.refusedNames = {OrderTables::OrderFile(), OrderTables::TemplateFile(), u"OrderTmp.Dbf"_s};
     file.notLoaded = u"Потрібно завантажити розпорядження !"_s;
     file.nothingMarked = u"Відсутні відмічені записи розпорядження !"_s;
     file.written = u"Файл розпорядження на виділення коштів %1 зформовано!"_s;

@@ -143,8 +143,8 @@ int LargestNumber(const QList<NumberDate>& numbers)
 
 void LoadOrder(SqlConnection& database, MemTable& lines, int number)
 {
-    SqlQuery query(database, u"SELECT "_s + StoredRows::bufferColumns() + u" FROM "_s
-                                            + quoted(OrderFile()) + u" WHERE LTRIM(NRGL) = :cxDBNrgl"_s);
+    SqlQuery query(database, u"SELECT "_s + storedLines(database).bufferColumnsWithKey() + u" FROM "_s
+                                 + quoted(OrderFile()) + u" WHERE LTRIM(NRGL) = :cxDBNrgl"_s);
     query.setParameter(u"cxDBNrgl"_s, QString::number(number));
     query.open();
     lines.takeFrom(query.rows());
@@ -152,8 +152,8 @@ void LoadOrder(SqlConnection& database, MemTable& lines, int number)
 
 void PrepareBuffer(SqlConnection& database, MemTable& lines)
 {
-    SqlQuery query(database,
-                   u"SELECT "_s + StoredRows::bufferColumns() + u" FROM "_s + quoted(OrderFile()) + u" WHERE 1 = 0"_s);
+    SqlQuery query(database, u"SELECT "_s + storedLines(database).bufferColumnsWithKey() + u" FROM "_s
+                                 + quoted(OrderFile()) + u" WHERE 1 = 0"_s);
     query.open();
     lines.takeFrom(query.rows());
 }
@@ -196,7 +196,7 @@ void InsertLine(SqlConnection& database, MemTable& lines, int row)
     storedLines(database).insert(lines, row, values);
 }
 
-void UpdateLine(SqlConnection& database, const MemTable& lines, int row,
+void UpdateLine(SqlConnection& database, MemTable& lines, int row,
                 const QList<QPair<QString, QVariant>>& columns)
 {
     QVariantMap values;

@@ -24,8 +24,10 @@ class Tdm;
 // finds, redates and deletes order 12).
 //
 // A stored line is named by its record plus its key (StoredRows): NRGL,
-// KOKPO, KEKV and KPK, or TPKVKMB in a "ТКВМБ" budget, so that a correction
-// or a deletion reaches the line the grid shows and no other. Every routine
+// KOKPO, KEKV and KPK, or TPKVKMB in a "ТКВМБ" budget, as loaded (a code
+// typed into the grid and kept in the buffer alone does not cut the line off
+// its row), so that a correction or a deletion reaches the line the grid
+// shows and no other. Every routine
 // runs on the database folder's connection and throws DataError when a
 // statement fails.
 namespace OrderTables {
@@ -55,7 +57,8 @@ std::optional<NumberDate> LastLine(SqlConnection& database);
 // passed over); 0 when there is none.
 int LargestNumber(const QList<NumberDate>& numbers);
 
-// qrSelR_OR: the live lines of an order into the buffer, with their records.
+// qrSelR_OR: the live lines of an order into the buffer, with their records
+// and keys.
 void LoadOrder(SqlConnection& database, MemTable& lines, int number);
 // The buffer given the columns of Order.dbf and no line, so that a new
 // order's lines can be written into it before any order was loaded.
@@ -79,7 +82,7 @@ void InsertLine(SqlConnection& database, MemTable& lines, int row);
 // Kvk, Mfo, Nazb, Nlsk, TPKVKMB, Kekv, S0, Naz); any other name is refused
 // with DataError before a statement is built. Throws RowNotFound when no
 // stored line answers.
-void UpdateLine(SqlConnection& database, const MemTable& lines, int row,
+void UpdateLine(SqlConnection& database, MemTable& lines, int row,
                 const QList<QPair<QString, QVariant>>& columns);
 
 // The deletion of a line: KVKD 3 and the deletion mark together (qrUpKvkd,

@@ -79,7 +79,7 @@ void LoadFinCommitmentChoices(SqlConnection& database, MemTable& choices, const 
         MemRow row = found.row(r);
         // Sums of the slots come back as floating point: kept to the kopeck.
         for (int c = 7; c < 10; ++c)
-            row[c] = MoneyOf(row[c]).toDouble();
+            row[c] = Money::fromVariant(row[c]).toVariant();
         rows.push_back(std::move(row));
     }
     choices.assign(choiceFields(), std::move(rows));

@@ -48,10 +48,10 @@ void ExpenditureOrderEntry::fillFromRow(const MemTable& row)
         if (documents().data().dxMemR_ZPB.fieldIndex(u"Mfo") >= 0)
             documents().data().dxMemR_ZPB.locate(u"Mfo", value("MFO"));
     }
-    f.amount = MoneyOf(value("S"));
+    f.amount = Money::fromVariant(value("S"));
     for (std::size_t n = 0; n < 4; ++n) {
         f.kekv[n] = CodeText(value(kOrderSlots[n].kekv));
-        f.sums[n] = MoneyOf(value(kOrderSlots[n].sum));
+        f.sums[n] = Money::fromVariant(value(kOrderSlots[n].sum));
     }
     f.kpk = CodeText(value("KPK"));
     f.kfk = CodeText(value("KFK"));
@@ -220,7 +220,7 @@ void ExpenditureOrderEntry::takeChosenCommitment()
     f.nDoc = TrimmedText(chosen.fieldValue(u"NdocF"));
     f.dateDoc = chosen.fieldValue(u"Datedocr").toDate();
     f.kekv[0] = CodeText(chosen.fieldValue(u"Kekv"));
-    f.sums[0] = MoneyOf(chosen.fieldValue(u"Zs"));
+    f.sums[0] = Money::fromVariant(chosen.fieldValue(u"Zs"));
     // The total is the remaining balance, with the other sums still shown
     // counted in, so that it stays the sum of the order's four sums.
     f.amount = f.sums[0] + m_enteredSums[1] + m_enteredSums[2] + m_enteredSums[3];
@@ -402,17 +402,17 @@ QVariant ExpenditureOrderEntry::passportColumn() const
 void ExpenditureOrderEntry::writeColumns(MemTable& buffer)
 {
     const PaymentOrderFields& f = m_fields;
-    buffer.setFieldValue(u"S", f.amount.toDouble());
+    buffer.setFieldValue(u"S", f.amount.toVariant());
     buffer.setFieldValue(u"KPOL", codeValue(f.kpol));
     writeBudgetCodes(buffer);
     buffer.setFieldValue(u"RRAX", PadLeft(f.kpol.trimmed(), 12, QLatin1Char('0')));
     buffer.setFieldValue(u"KEKV", codeValue(f.kekv[0]));
-    buffer.setFieldValue(u"S1", f.sums[0].toDouble());
+    buffer.setFieldValue(u"S1", f.sums[0].toVariant());
     for (std::size_t n = 1; n < 4; ++n) {
         // A code without a sum is stored as none.
         const bool given = !f.kekv[n].isEmpty() && !f.sums[n].isZero();
         buffer.setFieldValue(QString::fromLatin1(kOrderSlots[n].kekv), given ? codeValue(f.kekv[n]) : QVariant(0));
-        buffer.setFieldValue(QString::fromLatin1(kOrderSlots[n].sum), f.sums[n].toDouble());
+        buffer.setFieldValue(QString::fromLatin1(kOrderSlots[n].sum), f.sums[n].toVariant());
     }
     buffer.setFieldValue(u"DATEDOC", f.dateDoc);
     buffer.setFieldValue(u"NDOC", f.nDoc.trimmed());

@@ -28,7 +28,7 @@ void OtherOrderEntry::fillFromRow(const MemTable& row)
     auto text = [&row](const char* field) { return TrimmedText(row.fieldValue(QString::fromLatin1(field))); };
     PaymentOrderFields& f = m_fields;
     f.dopEnabled = f.bCode == kNoCode;
-    f.amount = MoneyOf(row.fieldValue(u"S"));
+    f.amount = Money::fromVariant(row.fieldValue(u"S"));
     f.dop = text("PRM1");
     f.prepayment = text("PRM2") == QLatin1String("1");
 }
@@ -58,7 +58,7 @@ bool OtherOrderEntry::passesChecks(OrderFocus& focus)
 void OtherOrderEntry::writeColumns(MemTable& buffer)
 {
     const PaymentOrderFields& f = m_fields;
-    buffer.setFieldValue(u"S", f.amount.toDouble());
+    buffer.setFieldValue(u"S", f.amount.toVariant());
     writeOneSlot(buffer, 0, f.amount);
     buffer.setFieldValue(u"DATEDOC", f.baseDate);
     buffer.setFieldValue(u"DATEDOCU", f.baseDate);

@@ -410,7 +410,7 @@ bool PaymentOrderEntry::refuseUsedNumber(OrderFocus& focus)
 void PaymentOrderEntry::writeOneSlot(MemTable& buffer, const QVariant& kekv, Money sum)
 {
     buffer.setFieldValue(u"KEKV", kekv);
-    buffer.setFieldValue(u"S1", sum.toDouble());
+    buffer.setFieldValue(u"S1", sum.toVariant());
     for (const char16_t* column : {u"KEKV1", u"S2", u"KEKV2", u"S3", u"KEKV3", u"S4"})
         buffer.setFieldValue(QStringView(column), 0);
 }

@@ -30,7 +30,7 @@ void TransferOrderEntry::fillFromRow(const MemTable& row)
     auto value = [&row](const char* field) { return row.fieldValue(QString::fromLatin1(field)); };
     PaymentOrderFields& f = m_fields;
     f.kekv[0] = CodeText(value("KEKV"));
-    f.sums[0] = MoneyOf(value("S1"));
+    f.sums[0] = Money::fromVariant(value("S1"));
     if (ClassifiesByFunction())
         f.kfk = CodeText(value("KFK"));
     else
@@ -105,7 +105,7 @@ void TransferOrderEntry::writeColumns(MemTable& buffer)
 {
     const PaymentOrderFields& f = m_fields;
     const QString& vidB = Program().VidB;
-    buffer.setFieldValue(u"S", f.sums[0].toDouble());
+    buffer.setFieldValue(u"S", f.sums[0].toVariant());
     buffer.setFieldValue(u"KPOL", codeValue(f.kpol));
     buffer.setFieldValue(u"KVK", codeValue(f.kvk));
     if (vidB == QStringLiteral("ДБ")) {

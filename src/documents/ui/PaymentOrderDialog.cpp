@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -86,7 +87,9 @@ void PaymentOrderDialog::bind()
     m_number = control<QSpinBox>("cxBaseNum");
     if (m_number)
         m_number->setRange(0, 999999999);
-    const QString money = QStringLiteral("[\\d ]{0,17}([.,]\\d{0,2})?");
+    // Up to the 14 digits of hryvnias an order's sum holds, grouped as shown
+    // (18 characters).
+    const QString money = QStringLiteral("[\\d ]{0,18}([.,]\\d{0,2})?");
     auto restrict = [this](const char* name, const QString& pattern) {
         if (auto* edit = control<QLineEdit>(name); edit && !edit->isReadOnly())
             AcceptOnly(edit, pattern);
@@ -99,7 +102,12 @@ void PaymentOrderDialog::bind()
         restrict(kKekvNames[n], QStringLiteral("\\d{0,4}"));
         restrict(kSumNames[n], money);
     }
+    // The widest sum of an order (N 17.2) as the field shows it, grouped:
+    // one shown cut would be read back cut.
+    const int shownWidth = int(MoneyFieldText(Money::fromKopecks(-9'999'999'999'999'999)).size());
     for (const char* name : {"Amount", "cS1", "cS2", "cS3", "cS4"}) {
+        if (auto* sum = control<QLineEdit>(name))
+            sum->setMaxLength(std::max(sum->maxLength(), shownWidth));
         if (auto* sum = control<QLineEdit>(name); sum && !sum->isReadOnly()) {
             m_sums << sum;
             sum->installEventFilter(this);
@@ -107,6 +115,7 @@ void PaymentOrderDialog::bind()
     }
     prepareFields();
     setCloseButton(control<QAbstractButton>("bCancel"));
+    setSaveButton(control<QAbstractButton>("bSave"));
 
     auto leave = [this](const char* name, std::function<OrderFocus()> handler) {
         QWidget* field = control<QWidget>(name);

@@ -2,6 +2,7 @@
 
 #include "ui_TfrmConfsum.h"
 
+#include "core/ui/ButtonKeys.h"
 #include "estimates/EstimateSettings.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 TfrmConfsum::TfrmConfsum(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmConfsum>())
 {
     ui->setupUi(this);
+    PressButtonsOnEnter(this);
     m_sums = new QButtonGroup(this);
     m_sums->addButton(ui->rbWhole, 0);
     m_sums->addButton(ui->rbKopecks, 1);

@@ -1,11 +1,11 @@
 #include "excel/ui/ExcelKitWidgets.h"
 
-#include "excel/RegisterWorkbook.h"
+#include "core/Messages.h"
 #include "excel/ui/KitDialogs.h"
 #include "excel/ui/TFrmMesLog.h"
+#include "excel/ui/WorkbookOpener.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include <QDir>
 #include <QWidget>
 
 namespace {
@@ -16,7 +16,15 @@ QWidget* ownerWidget(QObject* owner)
     return w ? w->window() : nullptr;
 }
 
+DesktopWorkbookOpener& desktopOpener()
+{
+    static DesktopWorkbookOpener opener;
+    return opener;
+}
+
 }  // namespace
+
+ExcelKitWidgets::ExcelKitWidgets(WorkbookOpener* opener) : m_opener(opener ? *opener : desktopOpener()) {}
 
 WarnChoice ExcelKitWidgets::ask(QObject* owner, int kind, const QString& text)
 {
@@ -51,7 +59,10 @@ void ExcelKitWidgets::showLog(QObject* owner, const TLogMem& log, const QString&
 
 void ExcelKitWidgets::openWorkbook(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!m_opener.open(path))
+        ShowMessage(QStringLiteral("Таблицю Excel записано у файл\n%1\n\nПрограми для перегляду таблиць не знайдено: "
+                                   "відкрийте файл програмою, що читає формат Excel.")
+                        .arg(QDir::toNativeSeparators(path)));
 }
 
 void installExcelKitWidgets()
@@ -59,11 +70,4 @@ void installExcelKitWidgets()
     static ExcelKitWidgets widgets;
     if (!excelKitUiInstalled())
         setExcelKitUi(&widgets);
-}
-
-QStringList ExportRegisterToExcel(QWidget* owner, const MemTable& legalCommitments,
-                                  const MemTable& financialCommitments, const MemTable& paymentOrders)
-{
-    installExcelKitWidgets();
-    return Excel_Export_3(owner, legalCommitments, financialCommitments, paymentOrders);
 }

@@ -2,27 +2,25 @@
 
 #include "excel/ExcelKitUi.h"
 
-#include <QString>
-#include <QStringList>
-
-class MemTable;
-class QWidget;
+class WorkbookOpener;
 
 // The report kit's screens as widgets: ErrorBox, the question through
-// MessageBoxWithCaptions, the log window TFrmMesLog, and the desktop's
-// handler for a finished workbook.
+// MessageBoxWithCaptions, the log window TFrmMesLog, and a finished workbook
+// handed to an opener (the desktop's spreadsheet program unless another is
+// given); where it cannot be shown, a message says where the file is.
 class ExcelKitWidgets : public ExcelKitUi {
 public:
+    explicit ExcelKitWidgets(WorkbookOpener* opener = nullptr);
+
     WarnChoice ask(QObject* owner, int kind, const QString& text) override;
     void showLog(QObject* owner, const TLogMem& log, const QString& title) override;
     void openWorkbook(const QString& path) override;
+
+private:
+    WorkbookOpener& m_opener;
 };
 
-// Installs the widget screens for the kit, once (nothing when another
-// implementation is installed already).
+// Installs the widget screens for the kit, with the desktop's opener, once
+// (nothing when another implementation is installed already): the program
+// does so when it starts.
 void installExcelKitWidgets();
-
-// The register's "Записати документи в таблицю Excel": its three loaded
-// buffers into one workbook, shown on the desktop.
-QStringList ExportRegisterToExcel(QWidget* owner, const MemTable& legalCommitments,
-                                  const MemTable& financialCommitments, const MemTable& paymentOrders);

@@ -40,10 +40,9 @@ std::map<qlonglong, qlonglong> sumsByKvk(SqlConnection& database, const QString&
 }
 
 // Every row of `rows` into the work copy (made from its layout's template),
-// then onto the medium under the name proposed; never over the year table
-// the rows come from.
+// then onto the medium under the name proposed.
 ExchangeWriteResult writeFile(const PlanOfUseExport& context, const QString& workCopy, const QString& proposed,
-                              const QString& yearTable, MemTable& rows, const QString& notLoaded,
+                              MemTable& rows, const QString& notLoaded,
                               const QString& written, ExchangeSaveChooser& chooser)
 {
     ExchangeFileDescription file;
@@ -51,7 +50,6 @@ ExchangeWriteResult writeFile(const PlanOfUseExport& context, const QString& wor
     file.layout = layouts::findLayout(workCopy);
     file.buffer = &rows;
     file.proposedName = [proposed](const MemTable&, int) { return proposed; };
-    file.refusedNames = {yearTable};
     file.notLoaded = notLoaded;
     file.written = written;
     return WriteExchangeFile(file, context.database, chooser);
@@ -116,7 +114,7 @@ ExchangeWriteResult SavePlanOfUseFile(const PlanOfUseExport& context, const MemT
     // Named after the unit of the register's current row, whatever the rows.
     const QString name = QStringLiteral("Pvdb_") + YearSuffix(context.today) + QLatin1Char('_')
                          + QString::number(registerRows.fieldValue(u"KPOL").toLongLong()) + QStringLiteral(".dbf");
-    return writeFile(context, QLatin1Char('f') + name, name, yearTable, rows, notLoaded,
+    return writeFile(context, QLatin1Char('f') + name, name, rows, notLoaded,
                      QStringLiteral("Файл річного та помісячного плану використання бюджетних коштів %1 зформовано!"),
                      chooser);
 }
@@ -175,7 +173,7 @@ ExchangeWriteResult SavePlanOfUseChangeFile(const PlanOfUseExport& context, cons
                          + (Program().Vrosp == QStringLiteral("інд.") ? QLatin1Char('_') + budgetKpol.trimmed()
                                                                        : QString())
                          + QStringLiteral(".dbf");
-    return writeFile(context, QStringLiteral("fZmpv_") + suffix + QStringLiteral(".dbf"), name, yearTable, rows,
+    return writeFile(context, QStringLiteral("fZmpv_") + suffix + QStringLiteral(".dbf"), name, rows,
                      kNothingMarked, QStringLiteral("Файл змін до плану використання бюджетних коштів %1 зформовано!"),
                      chooser);
 }

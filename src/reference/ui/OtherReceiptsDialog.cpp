@@ -4,6 +4,7 @@
 
 #include "core/RowState.h"
 #include "core/SumFormat.h"
+#include "core/ui/ButtonKeys.h"
 #include "core/ui/MemGrid.h"
 #include "core/ui/RowStateIcons.h"
 #include "datamodule/Tdm.h"
@@ -65,6 +66,7 @@ OtherReceiptsDialog::OtherReceiptsDialog(const OtherReceiptsSources& sources, co
       m_otherReceipts(otherReceipts)
 {
     ui->setupUi(this);
+    PressButtonsOnEnter(this);
     setObjectName(table.changeRows ? u"TfrmSutvfZm"_s : u"TfrmSutvf"_s);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     if (table.changeRows) {

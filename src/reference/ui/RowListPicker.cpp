@@ -2,6 +2,7 @@
 
 #include "ui_RowListPicker.h"
 
+#include "core/ui/ButtonKeys.h"
 #include "core/ui/MemGrid.h"
 #include "core/ui/RowStateIcons.h"
 #include "db/MemTable.h"
@@ -20,6 +21,7 @@ RowListPicker::RowListPicker(const RowListDescription& description, MemTable& ro
     : QDialog(parent), m_description(description), m_rows(rows), ui(std::make_unique<Ui::RowListPicker>())
 {
     ui->setupUi(this);
+    PressButtonsOnEnter(this);
     setObjectName(description.windowClass);
     setWindowTitle(description.caption);
 

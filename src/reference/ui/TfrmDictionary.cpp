@@ -2,6 +2,7 @@
 
 #include "ui_TfrmDictionary.h"
 
+#include "core/ui/ButtonKeys.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
@@ -20,6 +21,7 @@ TfrmDictionary::TfrmDictionary(const DictionaryDescription& description, Diction
     : QDialog(parent), m_description(description), m_mode(mode), ui(std::make_unique<Ui::TfrmDictionary>())
 {
     ui->setupUi(this);
+    PressButtonsOnEnter(this);
     setObjectName(description.windowClass);
     setWindowTitle(description.caption);
 

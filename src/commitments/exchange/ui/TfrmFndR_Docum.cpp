@@ -124,26 +124,20 @@ void TfrmFndR_Docum::cbPeriodChanged(int index)
 {
     if (index < 0)
         return;
-    const auto period = PeriodKind(index);
-    const QDate today = QDate::currentDate();
-    const QStringList choices = PeriodChoices(period, m_years);
-    const bool list = !choices.isEmpty();
+    const PeriodView view = PeriodOfKind(PeriodKind(index), QDate::currentDate(), m_years, YearReach::ToToday);
     ui->cbSel->clear();
-    ui->cbSel->addItems(choices);
-    ui->cbSel->setCurrentIndex(DefaultPeriodChoice(period, m_years, today));
+    ui->cbSel->addItems(view.choices);
+    ui->cbSel->setCurrentIndex(view.chosen);
     // A day is picked in the first date field under the label "на"; a custom
     // period in both date fields, "з" and "по".
-    const bool day = period == PeriodKind::Day;
-    const bool free = period == PeriodKind::Custom;
-    ui->lbSel->setVisible(list || day);
-    ui->cbSel->setVisible(list);
-    ui->stDa->setVisible(day || free);
-    ui->lbStDa->setVisible(free);
-    ui->FinDA->setVisible(free);
-    ui->lbFinDA->setVisible(free);
-    const PeriodDates dates = SearchPeriodDates(period, today);
-    ui->stDa->setDate(dates.start);
-    ui->FinDA->setDate(dates.end);
+    ui->lbSel->setVisible(view.showsChoice || (view.showsStart && !view.showsEnd));
+    ui->cbSel->setVisible(view.showsChoice);
+    ui->stDa->setVisible(view.showsStart);
+    ui->lbStDa->setVisible(view.showsEnd);
+    ui->FinDA->setVisible(view.showsEnd);
+    ui->lbFinDA->setVisible(view.showsEnd);
+    ui->stDa->setDate(view.start);
+    ui->FinDA->setDate(view.end);
 }
 
 void TfrmFndR_Docum::cbSelChanged(int index)

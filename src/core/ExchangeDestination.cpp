@@ -1,0 +1,98 @@
+#include "core/ExchangeDestination.h"
+
+#include "dbf/TableFiles.h"
+#include "layouts/TableLayouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace exchangedestination {
+namespace {
+
+// The path with every link followed: the file itself when it exists, else
+// the nearest existing folder above it made real, with the rest as given
+// (a folder not made yet, a dangling link, which a rename replaces itself).
+QString realPath(const QString& path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList rest;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo info(existing);
+        const QString parent = info.path();
+        if (parent == existing)
+            break;
+        rest.prepend(info.fileName());
+        existing = parent;
+    }
+    QString real = QFileInfo(existing).canonicalFilePath();
+    if (real.isEmpty())
+        real = existing;
+    for (const QString& part : rest)
+        real += QLatin1Char('/') + part;
+    return real;
+}
+
+// A file of the folder named `name` in any letter case, or empty.
+QString entryAnyCase(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    const QStringList entries =
+        dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return {};
+}
+
+// A name the program gives one of its own tables of that folder, whether
+// made yet or not (next year's table): any layout but an exchange file's.
+bool isProgramTableName(const QString& name, layouts::Folder folder)
+{
+    const layouts::TableLayout* layout = layouts::findLayout(name);
+    return layout && layout->role != layouts::Role::Exchange && layout->folder == folder;
+}
+
+}  // namespace
+
+QString LiveTableAt(const QString& databaseFolder, const QString& target, const QString& workCopy)
+{
+    const QFileInfo real(realPath(target));
+    const QString folder = real.path();
+    const QString name = real.fileName();
+    const QString database = realPath(databaseFolder);
+    const QString ndi = realPath(tablefiles::subfolder(databaseFolder, QStringLiteral("NDI")));
+    const bool inDatabase = folder == database;
+    if (!inDatabase && folder != ndi)
+        return {};
+    if (const QString existing = entryAnyCase(folder, name); !existing.isEmpty())
+        return existing;
+    if ((inDatabase && name.compare(workCopy, Qt::CaseInsensitive) == 0)
+        || isProgramTableName(name, inDatabase ? layouts::Folder::Database : layouts::Folder::Ndi))
+        return real.filePath();
+    return {};
+}
+
+bool IsLeftover(const QString& fileName)
+{
+    // safefiles::copyFile writes the copy under the target's name + ".new".
+    const QLatin1String staged(".new");
+    return fileName.endsWith(staged)
+           && fileName.chopped(staged.size()).endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive);
+}
+
+void RemoveLeftovers(const QString& folder, const QString& databaseFolder)
+{
+    const QString real = realPath(folder);
+    if (real == realPath(databaseFolder)
+        || real == realPath(tablefiles::subfolder(databaseFolder, QStringLiteral("NDI"))))
+        return;
+    const QDir dir(real);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (IsLeftover(entry))
+            QFile::remove(dir.filePath(entry));
+    }
+}
+
+}  // namespace exchangedestination

@@ -1,0 +1,41 @@
+#include "core/StagedTable.h"
+
+#include "core/SafeFiles.h"
+#include "dbf/DbfError.h"
+#include "dbf/TableFiles.h"
+
+#include <QFileInfo>
+
+StagedTable::StagedTable(const QString& folder, const QString& target)
+    : m_folder(folder),
+      m_target(tablefiles::path(folder, target)),
+      m_stagedName(QFileInfo(m_target).fileName() + QStringLiteral(".new")),
+      m_staged(tablefiles::path(folder, m_stagedName))
+{
+}
+
+StagedTable::~StagedTable()
+{
+    if (!m_placed)
+        safefiles::removeQuietly(m_staged);
+}
+
+void StagedTable::startFromTemplate(const QString& templateName)
+{
+    const auto templatePath = tablefiles::find(m_folder, templateName);
+    if (templateName.isEmpty() || !templatePath)
+        throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(templateName));
+    safefiles::writeDurableCopy(*templatePath, m_staged);
+}
+
+QString StagedTable::sqlName() const
+{
+    return QLatin1Char('"') + m_stagedName + QLatin1Char('"');
+}
+
+void StagedTable::place()
+{
+    safefiles::syncFile(m_staged);
+    safefiles::moveInPlace(m_staged, m_target);
+    m_placed = true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// A table built beside the table it replaces, under the name of that table
+// with ".new" added, filled by statements that name it by sqlName(), and put
+// in the table's place by one rename (place()): up to that rename the table
+// is as it was, after it the new one, whatever happens between; a kill
+// leaves at most the staged file, which the next build overwrites. What is
+// left of a build that stops early is removed.
+class StagedTable {
+public:
+    // The table `target` of the folder (found without regard to case, or new).
+    StagedTable(const QString& folder, const QString& target);
+    ~StagedTable();
+    StagedTable(const StagedTable&) = delete;
+    StagedTable& operator=(const StagedTable&) = delete;
+
+    // Starts as a copy of the template `templateName` of the folder. Throws
+    // DbfError ("Файл <template> не знайдено!" when it is missing).
+    void startFromTemplate(const QString& templateName);
+    // The name statements of a connection on the folder give the staged table.
+    QString sqlName() const;
+    // Waits for the staged table to be on the disk and renames it over the
+    // target. Throws DbfError; the target is then as it was.
+    void place();
+    QString target() const { return m_target; }
+
+private:
+    QString m_folder;
+    QString m_target;
+    QString m_stagedName;
+    QString m_staged;
+    bool m_placed = false;
+};
