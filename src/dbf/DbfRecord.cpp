@@ -240,15 +240,18 @@ void writeNumber(const DbfField& field, char* record, std::int64_t units, int sc
     std::int64_t stored = 0;
     if (!decimal::rescale(units, scale, field.decimals, stored))
         refuse(field, QStringLiteral("число %1 завелике").arg(QString::fromStdString(decimal::format(units, scale))));
-    const std::string text = decimal::format(stored, field.decimals);
-    if (int(text.size()) > field.length) {
+    // Written into a buffer on the stack: a table copy writes millions.
+    char buffer[decimal::kFormattedChars + 256];
+    char* end = buffer + sizeof buffer;
+    const std::size_t size = decimal::formatInto(stored, field.decimals, end);
+    if (int(size) > field.length) {
         refuse(field, QStringLiteral("значення %1 не вміщується в поле N %2.%3")
-                          .arg(QString::fromStdString(text)).arg(field.length).arg(field.decimals));
+                          .arg(QString::fromLatin1(end - size, qsizetype(size))).arg(field.length).arg(field.decimals));
     }
     char* p = record + field.offset;
-    const std::size_t pad = std::size_t(field.length) - text.size();
+    const std::size_t pad = std::size_t(field.length) - size;
     std::memset(p, ' ', pad);
-    std::memcpy(p + pad, text.data(), text.size());
+    std::memcpy(p + pad, end - size, size);
 }
 
 void writeDouble(const DbfField& field, char* record, double value)
