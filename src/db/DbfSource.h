@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class DbfLookup;
 class DbfTable;
@@ -20,7 +21,10 @@ class DbfTable;
 // file as it was; they then go to the file all or nothing, a crash included
 // (DbfFile::writeChanges). Inside a transaction each statement's changes
 // are kept apart (savepoints), so that a statement that fails takes back
-// only its own.
+// only its own. The new records of a statement of its own that holds the
+// table's lock wait after the counted ones in the file instead of in memory
+// (DbfFile::writeAfterEnd), a block at a time: a copy of a large table into
+// a work table then needs no room for all its rows.
 class DbfSource {
 public:
     // A file of a folder, found again by its name when it is replaced on disk.
@@ -76,6 +80,12 @@ public:
 
 private:
     void openFile(const QString& path);
+    // Whether new records may wait in the file: the lock is held, and no
+    // transaction's savepoint may have to take some of them back.
+    bool writesAfterEnd();
+    void flushAfterEnd();
+    // The records waiting in the file back in memory (a savepoint begins).
+    void stageAfterEnd();
 
     QString m_folder;
     QString m_name;
@@ -84,6 +94,11 @@ private:
     bool m_durable = true;
     DbfChanges m_staged;
     StagedSavepoints<DbfChanges> m_savepoints;
+    // New records after the end: the count they follow (-1: none), those
+    // written there, and those still to be written.
+    std::int64_t m_afterEndFrom = -1;
+    std::int64_t m_afterEndWritten = 0;
+    std::vector<char> m_afterEndBlock;
     std::map<int, int> m_equalityScans;  // this statement's, by field
     std::map<int, std::shared_ptr<const DbfLookup>> m_lookups;
 };

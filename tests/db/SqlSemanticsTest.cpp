@@ -650,3 +650,62 @@ TEST_F(SqlSemantics, AStatementThatFailsHalfWayLeavesNothingForTheNextOne)
         }
     }
 }
+
+// The new rows of a large statement wait after the counted records in the
+// file, a block at a time, instead of in memory: a copy that succeeds counts
+// them all in their order; one that fails after some went to the file, alone
+// or in a transaction, leaves the file as it was, byte for byte; the rows
+// of a transaction's earlier statement come through a later failure.
+TEST_F(SqlSemantics, ManyNewRowsWaitInTheFileUntilTheStatementEnds)
+{
+    Rows rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({QStringLiteral("рядок %1").arg(i), i, i % 97 + 0.25});
+    makeTable(dir.path(), QStringLiteral("S.dbf"), {c("ID", 40), n("K", 8), n("S", 12, 2)}, rows);
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ID", 40), n("K", 8), n("S", 12, 2)},
+              {{QStringLiteral("перший"), 1, 1.5}});
+    const QString table = dir.file(QStringLiteral("T.dbf"));
+    const QByteArray original = testsupport::readFile(table);
+    const QString copy = QStringLiteral("INSERT INTO \"T.dbf\" SELECT * FROM \"S.dbf\"");
+    // The last row does not fit: the rows before it went to the file.
+    const QString failing = QStringLiteral("INSERT INTO \"T.dbf\" SELECT ID, CASE WHEN K = 19999 THEN 1e15 ELSE K END, S "
+                                           "FROM \"S.dbf\"");
+    const auto fileEndsAfterItsRecords = [&](std::int64_t count) {
+        const QByteArray bytes = testsupport::readFile(table);
+        const DbfFile f = openFile(QStringLiteral("T.dbf"));
+        EXPECT_EQ(f.recordCount(), count);
+        EXPECT_EQ(bytes.size(), f.header().headerLength + count * f.recordLength() + 1);
+        EXPECT_EQ(bytes.back(), char(kDbfEndOfFile));
+    };
+
+    {
+        SqlConnection conn(dir.path());
+        conn.execute(copy);
+        EXPECT_EQ(select(conn, QStringLiteral("SELECT count(*) FROM \"T.dbf\"")), QStringList{"20001"});
+        EXPECT_EQ(select(conn, QStringLiteral("SELECT count(*) FROM \"T.dbf\" t JOIN \"S.dbf\" s ON s.rowid + 1 = t.rowid "
+                                              "AND s.ID = t.ID AND s.K = t.K AND s.S = t.S")),
+                  QStringList{"20000"});
+        fileEndsAfterItsRecords(20001);
+    }
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        testsupport::writeFile(table, original);
+        SqlConnection conn(dir.path());
+        if (inTransaction)
+            conn.execute(QStringLiteral("BEGIN"));
+        EXPECT_THROW(conn.execute(failing), DataError);
+        if (inTransaction)
+            conn.execute(QStringLiteral("COMMIT"));
+        EXPECT_EQ(testsupport::readFile(table), original);
+    }
+    testsupport::writeFile(table, original);
+    {
+        SqlConnection conn(dir.path());
+        conn.execute(QStringLiteral("BEGIN"));
+        conn.execute(copy);
+        EXPECT_THROW(conn.execute(failing), DataError);
+        conn.execute(QStringLiteral("COMMIT"));
+        EXPECT_EQ(select(conn, QStringLiteral("SELECT sum(K) FROM \"T.dbf\"")), QStringList{QString::number(1 + 19999 * 20000 / 2)});
+        fileEndsAfterItsRecords(20001);
+    }
+}
