@@ -89,6 +89,16 @@ std::vector<double> ratios(const Result& r)
     return v;
 }
 
+// "<= 1.50", or with a floor "<=1.5|1s": the ratio, or the program's time.
+QString goalText(const Result& r)
+{
+    if (std::isinf(r.goal))
+        return QStringLiteral("-");
+    if (r.floor > 0)
+        return QStringLiteral("<=%1|%2s").arg(r.goal, 0, 'g', 2).arg(r.floor, 0, 'g', 2);
+    return QStringLiteral("<= ") + QString::number(r.goal, 'f', 2);
+}
+
 QString quantity(double value, const Result& r)
 {
     const double shown = value * r.scale;
@@ -150,7 +160,7 @@ QString tableRow(const Result& r)
         .arg(quantity(r.peerMedian(), r), 11)
         .arg(cold, 23)
         .arg(ratio, 26)
-        .arg(std::isinf(r.goal) ? QStringLiteral("-") : QStringLiteral("<= ") + QString::number(r.goal, 'f', 2), 8)
+        .arg(goalText(r), 8)
         .arg(std::isinf(r.goal) ? QStringLiteral("-") : r.passed() ? QStringLiteral("yes") : QStringLiteral("NO"), 5);
 }
 
@@ -180,7 +190,7 @@ double Session::goalFor(const QString& id, double goal) const
 }
 
 const Result& Session::measure(const QString& id, const QString& title, double goal, const Work& program,
-                               const Work& peer, const Preparation& preparation)
+                               const Work& peer, const Preparation& preparation, double floor)
 {
     const auto step = [](const std::function<void()>& f) {
         if (f)
@@ -207,6 +217,7 @@ const Result& Session::measure(const QString& id, const QString& title, double g
         r.runs.push_back(p);
     }
     r.goal = goal;
+    r.floor = floor;
     return add(std::move(r));
 }
 

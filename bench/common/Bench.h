@@ -13,8 +13,10 @@
 // the first pair runs cold and is reported apart, then at least five pairs
 // follow, each starting with the other side, and the ratios of the pairs give
 // the minimum, median and maximum. A measure passes when its median ratio
-// (program / peer) is at most its goal; a benchmark with a missed goal exits
-// with status 1, one that could not measure with status 2.
+// (program / peer) is at most its goal, or, for a measure with a floor, when
+// the program's median time is within the floor whatever the ratio (work the
+// user does not wait for); a benchmark with a missed goal exits with status
+// 1, one that could not measure with status 2.
 //
 // Options of every benchmark:
 //   --reps N           pairs after the cold one (at least 5; 7 by default)
@@ -54,13 +56,14 @@ struct Result {
     Pair cold;
     std::vector<Pair> runs;
     double goal = 1;  // infinite: a measure shown for what it tells, with no goal
+    double floor = 0;  // seconds: a program's median within it passes (0: none)
 
     double programMedian() const;
     double peerMedian() const;
     double ratioMin() const;
     double ratioMedian() const;
     double ratioMax() const;
-    bool passed() const { return ratioMedian() <= goal; }
+    bool passed() const { return ratioMedian() <= goal || (floor > 0 && programMedian() <= floor); }
 };
 
 double median(std::vector<double> values);
@@ -85,9 +88,9 @@ public:
         std::function<void()> cold;      // before each side's cold run (evictFromCache)
     };
     // Times a measure: the cold pair, then the repetitions, which alternate
-    // who goes first.
+    // who goes first. A floor (seconds) lets the program pass on its time.
     const Result& measure(const QString& id, const QString& title, double goal, const Work& program,
-                          const Work& peer, const Preparation& preparation = {});
+                          const Work& peer, const Preparation& preparation = {}, double floor = 0);
     // A measure timed by the caller: the goal is applied as for the others.
     const Result& add(Result result);
 

@@ -105,7 +105,10 @@ void waitForRemovals()
     removals().wait();
 }
 
-void writeDurableCopy(const QString& source, const QString& copy)
+namespace {
+
+// `copy` (replaced) with the contents of `source`, made durable when asked.
+void writeCopy(const QString& source, const QString& copy, bool durable)
 {
     dbfjournal::recover(source);
     const FileDescriptor in = OpenRegularFile(source, O_RDONLY);
@@ -115,10 +118,30 @@ void writeDurableCopy(const QString& source, const QString& copy)
                           (st.st_mode & 0777) | S_IRUSR | S_IWUSR));
     if (out.get() < 0)
         throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(copy, systemError(errno)));
-    if (!copyContents(in.get(), out.get()) || ::fsync(out.get()) != 0 || !out.close()) {
+    if (!copyContents(in.get(), out.get()) || (durable && ::fsync(out.get()) != 0) || !out.close()) {
         const int err = errno;
         removeQuietly(copy);
         throw DbfError(QStringLiteral("Файл %1: не вдалося скопіювати в %2 (%3)").arg(source, copy, systemError(err)));
+    }
+}
+
+}  // namespace
+
+void writeDurableCopy(const QString& source, const QString& copy)
+{
+    writeCopy(source, copy, true);
+}
+
+void copyScratchFile(const QString& source, const QString& target)
+{
+    const QString staged = target + QStringLiteral(".new");
+    writeCopy(source, staged, false);
+    // One rename, so that a connection that has the old table open reads
+    // the new one; the folder is not synced.
+    if (::rename(native(staged).constData(), native(target).constData()) != 0) {
+        const int err = errno;
+        removeQuietly(staged);
+        throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, systemError(err)));
     }
 }
 

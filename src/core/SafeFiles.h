@@ -20,6 +20,10 @@ namespace safefiles {
 // Copies `source` over `target` (created or replaced as a whole).
 void copyFile(const QString& source, const QString& target);
 
+// As copyFile, without waiting for the disk: for a work table, which is made
+// anew before every use, so that no crash needs to find it whole.
+void copyScratchFile(const QString& source, const QString& target);
+
 // Writes `copy` (replacing it) with the contents of `source` and waits for
 // the disk; not atomic: for files that only become visible by a rename.
 void writeDurableCopy(const QString& source, const QString& copy);

@@ -7,15 +7,26 @@
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "dbf/TableFiles.h"
+#include "layouts/TableLayouts.h"
 
 #include <QFileInfo>
+
+bool IsWorkTable(const QString& fileName)
+{
+    const layouts::TableLayout* layout = layouts::findLayout(fileName);
+    return layout && layout->role == layouts::Role::WorkTable;
+}
 
 void CopyTableFromTemplate(const QString& folder, const QString& templateName, const QString& tableName)
 {
     const std::optional<QString> source = tablefiles::find(folder, templateName);
     if (!source)
         throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(templateName));
-    safefiles::copyFile(*source, tablefiles::path(folder, tableName));
+    const QString target = tablefiles::path(folder, tableName);
+    if (IsWorkTable(QFileInfo(target).fileName()))
+        safefiles::copyScratchFile(*source, target);
+    else
+        safefiles::copyFile(*source, target);
 }
 
 bool RebuildWorkTable(const QString& templateName, const QString& workName)

@@ -11,10 +11,16 @@ class SqlConnection;
 // Copies of reference tables that statements of the database folder join
 // are kept as fresh as the reference folder's own.
 
+// Whether a table is a work table (by its file name): made anew from its
+// template before every use, so that it needs to outlive no crash. Its
+// copies and writes do not wait for the disk.
+bool IsWorkTable(const QString& fileName);
+
 // Copies the template `templateName` of `folder` over `tableName` of the same
 // folder (names found without regard to letter case). The new file replaces
-// the old one whole (safefiles::copyFile), so a connection that had the old
-// table open reads the new one. Throws DbfError naming the file.
+// the old one whole (safefiles::copyFile; safefiles::copyScratchFile for a
+// work table), so a connection that had the old table open reads the new
+// one. Throws DbfError naming the file.
 void CopyTableFromTemplate(const QString& folder, const QString& templateName, const QString& tableName);
 
 // The same, with a failure shown and given as false: the command must stop

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
+#include "core/WorkTables.h"
 
 #include <memory>
 
@@ -91,6 +92,7 @@ Tdm::Tdm()
       qryTemp(localSql),
       qryTemp1(localSql)
 {
+    ADOConnection2.setScratchTables(IsWorkTable);
     // A unit whose level is blank has none: the entry forms refuse its rows.
     qrSelFpo.setBlankAsNull({QStringLiteral("SRK")});
 }

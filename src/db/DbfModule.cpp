@@ -32,9 +32,17 @@
 ** "rowid IN (...)", one xFilter call per value) reads that one record
 ** instead of scanning the table: a register changes or deletes one stored
 ** row by its record plus its key.
+**
+** A statement that compares a column with a value again and again (a
+** correlated sub-query that looks a name up for every row of a print) gets
+** the answer from an index of the table's records by that column, made at
+** its second such scan (DbfLookup.h) and kept until the next statement: the
+** rows are the scan's, in the same order, at the cost of one read of the
+** table instead of one per question.
 */
 #include "db/DbfModule.h"
 
+#include "db/DbfLookup.h"
 #include "db/DbfSortedRows.h"
 #include "db/DbfSource.h"
 #include "db/SqlFunctions.h"
@@ -53,6 +61,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace dbfmodule {
@@ -93,6 +102,9 @@ struct DbfVtabCursor {
     std::string utf8;               // scratch for decoded text
     std::unique_ptr<DbfSortedRows> sorted;  // a scan in a column's order
     std::size_t sortedAt = 0;
+    std::shared_ptr<const DbfLookup> lookup;  // or the candidates of an equality
+    const std::uint32_t* candidate = nullptr;
+    const std::uint32_t* candidatesEnd = nullptr;
 
     const DbfFields& fields() const { return sorted ? sorted->fields() : table->fields; }
 };
@@ -412,6 +424,51 @@ int seekRow(DbfVtabCursor* c)
     return SQLITE_OK;
 }
 
+/* Moves to the first candidate of the look-up that passes the tests. */
+void seekCandidate(DbfVtabCursor* c)
+{
+    for (; c->candidate != c->candidatesEnd; ++c->candidate) {
+        const char* record = c->lookup->record(*c->candidate);
+        bool ok = true;
+        for (const ScanTest& test : c->tests) {
+            if (!passes(c->table, record, test)) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok) {
+            c->record = record;
+            return;
+        }
+    }
+    c->record = nullptr;
+}
+
+/* The look-up key of the value an equality compares with. */
+std::uint64_t lookupKey(const ScanTest& test)
+{
+    if (test.kind == ScanTest::Number)
+        return DbfLookup::keyOfNumber(test.integer ? double(test.i) : test.d);
+    return DbfLookup::keyOfBytes(test.bytes);
+}
+
+/* Answers the scan from a look-up by its first equality, once the statement
+** asked that of the table before; false when it scans. */
+bool lookUp(DbfVtabCursor* c)
+{
+    for (const ScanTest& test : c->tests) {
+        if (test.op != SQLITE_INDEX_CONSTRAINT_EQ)
+            continue;
+        c->lookup = c->table->source->lookupFor(test.field);
+        if (!c->lookup)
+            return false;
+        std::tie(c->candidate, c->candidatesEnd) = c->lookup->candidates(lookupKey(test));
+        seekCandidate(c);
+        return true;
+    }
+    return false;
+}
+
 /* The value as a whole number: an integer, or a real without a fraction
 ** (a record number held as a real); none for anything else, which SQLite
 ** compares itself. */
@@ -470,6 +527,7 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int a
     auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
     DbfVtab* t = c->table;
     c->sorted.reset();
+    c->lookup.reset();
     std::uint64_t used = 0;
     if (idxNum > 0) {
         char* rest = nullptr;
@@ -480,6 +538,7 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int a
     // file does not change, and an inner loop of a join rescans it often.
     c->tests.clear();
     bool none = false;  // a comparison with NULL holds for no row
+    bool pinned = false;
     c->row = 0;
     TextCodec codec = TextCodec::Cp1251;
     try {
@@ -503,8 +562,10 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int a
             continue;
         }
         if (test.field == kRowidField) {
-            if (const auto record = wholeNumber(v))
+            if (const auto record = wholeNumber(v)) {
                 pinRecord(c, *record);
+                pinned = true;
+            }
             continue;
         }
         const DbfField& f = t->fields[std::size_t(test.field)];
@@ -543,6 +604,13 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int a
     }
     if (idxNum > 0)
         return sortRows(c, used, idxNum / 2 - 1, idxNum % 2 == 1, codec);
+    try {
+        if (!pinned && lookUp(c))
+            return SQLITE_OK;
+    } catch (const DbfError& e) {
+        setError(&t->base, e.message());
+        return SQLITE_ERROR;
+    }
     return seekRow(c);
 }
 
@@ -554,6 +622,11 @@ int dbfNext(sqlite3_vtab_cursor* cursor)
             c->record = c->sorted->row(c->sortedAt);
         return SQLITE_OK;
     }
+    if (c->lookup) {
+        ++c->candidate;
+        seekCandidate(c);
+        return SQLITE_OK;
+    }
     ++c->row;
     return seekRow(c);
 }
@@ -561,6 +634,8 @@ int dbfNext(sqlite3_vtab_cursor* cursor)
 int dbfEof(sqlite3_vtab_cursor* cursor)
 {
     const auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
+    if (c->lookup)
+        return c->candidate == c->candidatesEnd;
     return c->sorted ? c->sortedAt >= c->sorted->size() : c->row >= c->end;
 }
 
@@ -636,7 +711,10 @@ int dbfColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column)
 int dbfRowid(sqlite3_vtab_cursor* cursor, sqlite3_int64* rowid)
 {
     const auto* c = reinterpret_cast<DbfVtabCursor*>(cursor);
-    *rowid = c->sorted ? c->sorted->number(c->sortedAt) : c->row;
+    if (c->lookup)
+        *rowid = c->lookup->number(*c->candidate);
+    else
+        *rowid = c->sorted ? c->sorted->number(c->sortedAt) : c->row;
     return SQLITE_OK;
 }
 

@@ -1,6 +1,7 @@
 #include "db/DbfSource.h"
 
 #include "db/DataError.h"
+#include "db/DbfLookup.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfTable.h"
 #include "dbf/TableFiles.h"
@@ -28,6 +29,14 @@ void DbfSource::openFile(const QString& path)
                           && (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
     m_file = std::make_unique<DbfFile>(
         DbfFile::open(path, writable ? DbfFile::Access::ReadWrite : DbfFile::Access::ReadOnly));
+    m_file->setDurable(m_durable);
+}
+
+void DbfSource::setDurable(bool durable)
+{
+    m_durable = durable;
+    if (m_file)
+        m_file->setDurable(durable);
 }
 
 DbfFile& DbfSource::file()
@@ -42,6 +51,8 @@ DbfFile& DbfSource::file()
 
 void DbfSource::refresh()
 {
+    m_equalityScans.clear();
+    m_lookups.clear();
     if (m_table) {
         file().refresh();
         return;
@@ -82,6 +93,52 @@ void DbfSource::unlock()
     file().unlock();
 }
 
+namespace {
+
+// How much of a statement's new records is kept before it goes to the file.
+constexpr std::size_t kAfterEndBlockBytes = std::size_t(1) << 20;
+
+}  // namespace
+
+bool DbfSource::writesAfterEnd()
+{
+    if (m_afterEndFrom >= 0)
+        return true;
+    DbfFile& f = file();
+    if (!f.isLocked() || !m_savepoints.empty() || !m_staged.appends.empty())
+        return false;
+    m_afterEndFrom = f.recordCount();
+    m_afterEndWritten = 0;
+    return true;
+}
+
+void DbfSource::flushAfterEnd()
+{
+    if (m_afterEndBlock.empty())
+        return;
+    DbfFile& f = file();
+    const std::int64_t count = std::int64_t(m_afterEndBlock.size()) / f.recordLength();
+    f.writeAfterEnd(m_afterEndFrom + m_afterEndWritten, m_afterEndBlock.data(), count);
+    m_afterEndWritten += count;
+    m_afterEndBlock.clear();
+}
+
+void DbfSource::stageAfterEnd()
+{
+    if (m_afterEndFrom < 0)
+        return;
+    DbfFile& f = file();
+    const auto length = std::size_t(f.recordLength());
+    std::vector<char> records(std::size_t(m_afterEndWritten) * length);
+    for (std::int64_t i = 0; i < m_afterEndWritten; ++i)
+        f.readAfterEnd(m_afterEndFrom + i, records.data() + std::size_t(i) * length);
+    records.insert(records.end(), m_afterEndBlock.begin(), m_afterEndBlock.end());
+    m_staged.appends = std::move(records);
+    m_afterEndFrom = -1;
+    m_afterEndWritten = 0;
+    m_afterEndBlock = {};
+}
+
 void DbfSource::readRecord(std::int64_t index, char* buffer)
 {
     const auto it = m_staged.rewrites.find(index);
@@ -90,6 +147,18 @@ void DbfSource::readRecord(std::int64_t index, char* buffer)
         return;
     }
     DbfFile& f = file();
+    if (m_afterEndFrom >= 0 && index >= m_afterEndFrom) {
+        const std::size_t length = std::size_t(f.recordLength());
+        const std::int64_t waiting = index - m_afterEndFrom - m_afterEndWritten;
+        if (waiting < 0) {
+            f.readAfterEnd(index, buffer);
+            return;
+        }
+        if ((std::size_t(waiting) + 1) * length > m_afterEndBlock.size())
+            throw DbfError(QStringLiteral("Файл %1: запису №%2 немає").arg(m_name).arg(index + 1));
+        std::memcpy(buffer, m_afterEndBlock.data() + std::size_t(waiting) * length, length);
+        return;
+    }
     if (index >= f.recordCount()) {
         const std::size_t at = std::size_t(index - f.recordCount()) * std::size_t(f.recordLength());
         if (at + std::size_t(f.recordLength()) > m_staged.appends.size())
@@ -103,6 +172,13 @@ void DbfSource::readRecord(std::int64_t index, char* buffer)
 std::int64_t DbfSource::stageAppend(const char* record)
 {
     DbfFile& f = file();
+    if (writesAfterEnd()) {
+        const std::int64_t index = m_afterEndFrom + m_afterEndWritten + std::int64_t(m_afterEndBlock.size()) / f.recordLength();
+        m_afterEndBlock.insert(m_afterEndBlock.end(), record, record + f.recordLength());
+        if (m_afterEndBlock.size() >= kAfterEndBlockBytes)
+            flushAfterEnd();
+        return index;
+    }
     std::vector<char>& appends = m_staged.appends;
     const std::int64_t index = f.recordCount() + std::int64_t(appends.size()) / f.recordLength();
     appends.insert(appends.end(), record, record + f.recordLength());
@@ -112,6 +188,15 @@ std::int64_t DbfSource::stageAppend(const char* record)
 void DbfSource::stageWrite(std::int64_t index, const char* record)
 {
     DbfFile& f = file();
+    if (m_afterEndFrom >= 0 && index >= m_afterEndFrom) {
+        const std::int64_t waiting = index - m_afterEndFrom - m_afterEndWritten;
+        if (waiting < 0)
+            f.writeAfterEnd(index, record, 1);
+        else
+            std::memcpy(m_afterEndBlock.data() + std::size_t(waiting) * std::size_t(f.recordLength()), record,
+                        std::size_t(f.recordLength()));
+        return;
+    }
     if (index >= f.recordCount()) {
         const std::size_t at = std::size_t(index - f.recordCount()) * std::size_t(f.recordLength());
         std::memcpy(m_staged.appends.data() + at, record, std::size_t(f.recordLength()));
@@ -123,6 +208,13 @@ void DbfSource::stageWrite(std::int64_t index, const char* record)
 void DbfSource::stageDelete(std::int64_t index)
 {
     DbfFile& f = file();
+    if (m_afterEndFrom >= 0 && index >= m_afterEndFrom) {
+        std::vector<char> record(std::size_t(f.recordLength()));
+        readRecord(index, record.data());
+        record[0] = '*';
+        stageWrite(index, record.data());
+        return;
+    }
     if (index >= f.recordCount()) {
         m_staged.appends[std::size_t(index - f.recordCount()) * std::size_t(f.recordLength())] = '*';
         return;
@@ -136,7 +228,7 @@ void DbfSource::stageDelete(std::int64_t index)
 
 bool DbfSource::hasStaged() const
 {
-    return !m_staged.empty();
+    return !m_staged.empty() || m_afterEndFrom >= 0;
 }
 
 void DbfSource::commit()
@@ -144,11 +236,17 @@ void DbfSource::commit()
     if (!hasStaged())
         return;
     try {
+        if (m_afterEndFrom >= 0) {
+            flushAfterEnd();
+            m_staged.writtenFrom = m_afterEndFrom;
+            m_staged.writtenAfterEnd = m_afterEndWritten;
+        }
         file().writeChanges(m_staged);
     } catch (...) {
         rollback();
         throw;
     }
+    m_afterEndFrom = -1;
     rollback();
 }
 
@@ -156,10 +254,21 @@ void DbfSource::rollback()
 {
     m_staged.clear();
     m_savepoints.clear();
+    m_afterEndBlock = {};
+    m_afterEndWritten = 0;
+    if (m_afterEndFrom >= 0) {
+        m_afterEndFrom = -1;
+        try {
+            file().discardAfterEnd();
+        } catch (const DbfError&) {
+            // The bytes past the count stay; no reader takes them.
+        }
+    }
 }
 
 void DbfSource::savepoint(int level)
 {
+    stageAfterEnd();
     m_savepoints.save(level, m_staged);
 }
 
@@ -171,4 +280,16 @@ void DbfSource::releaseSavepoint(int level)
 void DbfSource::rollbackToSavepoint(int level)
 {
     m_savepoints.rollBackTo(level, m_staged);
+}
+
+std::shared_ptr<const DbfLookup> DbfSource::lookupFor(int field)
+{
+    // As much as a scan in a column's order may hold (DbfModule.cpp).
+    constexpr std::int64_t kLookupBytes = std::int64_t(64) << 20;
+    if (const auto it = m_lookups.find(field); it != m_lookups.end())
+        return it->second;
+    // A single comparison is answered by the scan itself, at no more cost.
+    if (++m_equalityScans[field] < 2)
+        return nullptr;
+    return m_lookups[field] = DbfLookup::build(file(), field, kLookupBytes);
 }

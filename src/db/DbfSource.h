@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <vector>
 
+class DbfLookup;
 class DbfTable;
 
 // A dBase file as the SQL engine reads and writes it: a table file of a
@@ -18,7 +21,10 @@ class DbfTable;
 // file as it was; they then go to the file all or nothing, a crash included
 // (DbfFile::writeChanges). Inside a transaction each statement's changes
 // are kept apart (savepoints), so that a statement that fails takes back
-// only its own.
+// only its own. The new records of a statement of its own that holds the
+// table's lock wait after the counted ones in the file instead of in memory
+// (DbfFile::writeAfterEnd), a block at a time: a copy of a large table into
+// a work table then needs no room for all its rows.
 class DbfSource {
 public:
     // A file of a folder, found again by its name when it is replaced on disk.
@@ -29,6 +35,10 @@ public:
 
     const QString& name() const { return m_name; }
     DbfFile& file();
+
+    // Whether the writes wait for the disk (DbfFile::setDurable): on, but for
+    // a work table that is made anew before every use.
+    void setDurable(bool durable);
 
     // At the start of a statement: a file replaced on disk (pack, template
     // copy, reference update) is opened again, and the header re-read so that
@@ -61,13 +71,34 @@ public:
     void releaseSavepoint(int level);
     void rollbackToSavepoint(int level);
 
+    // The file's live records by the values of a field, for a statement that
+    // compares the field with a value again and again: made at the
+    // statement's second such comparison and kept until the next statement
+    // begins (refresh()); null before, and for a file too large to hold.
+    // Throws DbfError.
+    std::shared_ptr<const DbfLookup> lookupFor(int field);
+
 private:
     void openFile(const QString& path);
+    // Whether new records may wait in the file: the lock is held, and no
+    // transaction's savepoint may have to take some of them back.
+    bool writesAfterEnd();
+    void flushAfterEnd();
+    // The records waiting in the file back in memory (a savepoint begins).
+    void stageAfterEnd();
 
     QString m_folder;
     QString m_name;
     DbfTable* m_table = nullptr;
     std::unique_ptr<DbfFile> m_file;
+    bool m_durable = true;
     DbfChanges m_staged;
     StagedSavepoints<DbfChanges> m_savepoints;
+    // New records after the end: the count they follow (-1: none), those
+    // written there, and those still to be written.
+    std::int64_t m_afterEndFrom = -1;
+    std::int64_t m_afterEndWritten = 0;
+    std::vector<char> m_afterEndBlock;
+    std::map<int, int> m_equalityScans;  // this statement's, by field
+    std::map<int, std::shared_ptr<const DbfLookup>> m_lookups;
 };

@@ -350,35 +350,53 @@ int testCost(const BoundTest& bound)
 }
 
 // The records kept for the rows, back to back, in a store that grows as
-// they come (a table's rows may be few of its records).
+// they come (a table's rows may be few of its records). Records that carry
+// their number (the rowid column) are kept a stride apart that leaves room
+// for it after the record.
 class RecordStore {
 public:
-    RecordStore(std::size_t length, std::size_t capacity) : m_length(length) { reserve(std::max<std::size_t>(1, capacity)); }
+    RecordStore(std::size_t length, std::size_t stride, std::size_t capacity) : m_length(length), m_stride(stride)
+    {
+        reserve(std::max<std::size_t>(1, capacity));
+    }
 
-    // Room for `count` more records after the kept ones.
+    // Room to read `count` more records into: after the kept ones, where a
+    // record kept stays as it lies; a block of its own when records are
+    // kept with their numbers.
     char* room(std::size_t count)
     {
-        reserve(std::max((m_kept + count) * m_length, m_capacity));
-        return end();
+        reserve(std::max((m_kept + count) * m_stride, m_capacity));
+        if (m_stride == m_length)
+            return end();
+        m_block.resize(count * m_length);
+        return m_block.data();
     }
-    char* end() { return m_bytes.get() + m_kept * m_length; }
-    // Keeps the record (which lies in the room given last) as the next one.
-    void keep(const char* record)
+    // Keeps the record (which lies in the room given last) as the next one,
+    // with its number when there is room for it.
+    void keep(const char* record, std::int64_t number)
     {
-        if (record != end())
-            std::memcpy(end(), record, m_length);
+        char* to = end();
+        if (record != to)
+            std::memcpy(to, record, m_length);
+        if (m_stride > m_length) {
+            const std::string digits = std::to_string(number);
+            std::memset(to + m_length, ' ', m_stride - m_length - digits.size());
+            std::memcpy(to + m_stride - digits.size(), digits.data(), digits.size());
+        }
         ++m_kept;
     }
     std::size_t kept() const { return m_kept; }
     // The bytes, no larger than twice what they hold.
     std::unique_ptr<char[]> take()
     {
-        if (m_capacity > 2 * m_kept * m_length + 4096)
-            resize(m_kept * m_length);
+        m_block = {};
+        if (m_capacity > 2 * m_kept * m_stride + 4096)
+            resize(m_kept * m_stride);
         return std::move(m_bytes);
     }
 
 private:
+    char* end() { return m_bytes.get() + m_kept * m_stride; }
     void reserve(std::size_t bytes)
     {
         if (bytes > m_capacity)
@@ -388,15 +406,17 @@ private:
     {
         std::unique_ptr<char[]> grown(new char[std::max<std::size_t>(1, bytes)]);
         if (m_bytes)
-            std::memcpy(grown.get(), m_bytes.get(), m_kept * m_length);
+            std::memcpy(grown.get(), m_bytes.get(), m_kept * m_stride);
         m_bytes = std::move(grown);
         m_capacity = bytes;
     }
 
     std::size_t m_length;
+    std::size_t m_stride;
     std::unique_ptr<char[]> m_bytes;
     std::size_t m_capacity = 0;
     std::size_t m_kept = 0;
+    std::vector<char> m_block;
 };
 
 constexpr std::size_t kBlockBytes = 256 * 1024;
@@ -463,8 +483,8 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     auto source = std::make_shared<MemRecordSource>();
     source->codec = file.codec();
     MemFields columns;
-    // The record's number is written after each kept record (see below) and
-    // read as a number field there.
+    // The record's number is written after each kept record (RecordStore)
+    // and read as a number field there.
     const std::size_t length = std::size_t(file.recordLength());
     const DbfField recordNumber{QStringLiteral("rowid"), DbfType::Numeric, kNumberWidth, 0, int(length)};
     bool numbered = false;
@@ -531,15 +551,16 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     // so far; deleted and rejected ones are overwritten by the next kept.
     const std::int64_t count = file.recordCount();
     const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t(kBlockBytes / length));
-    RecordStore store(length, (tests.empty() ? std::size_t(count) : std::size_t(std::min(count, perBlock))) * length);
+    const std::size_t stride = numbered ? length + kNumberWidth : length;
+    RecordStore store(length, stride,
+                      (tests.empty() ? std::size_t(count) : std::size_t(std::min(count, perBlock))) * stride);
     QString scratch;
-    std::vector<std::int64_t> numbers;  // of the kept records, for the rowid column
     // Without an order, the scan stops at the limit.
     const std::size_t enough = sortFields.empty() && statement.limit >= 0 ? std::size_t(statement.limit) : SIZE_MAX;
     for (std::int64_t first = 0; first < count && store.kept() < enough; first += perBlock) {
         const std::int64_t n = std::min(perBlock, count - first);
-        const char* block = store.room(std::size_t(n));
-        file.readRecords(first, n, store.end());
+        char* block = store.room(std::size_t(n));
+        file.readRecords(first, n, block);
         for (std::int64_t i = 0; i < n && store.kept() < enough; ++i) {
             const char* record = block + std::size_t(i) * length;
             if (record[0] == '*')
@@ -547,28 +568,12 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
             bool ok = true;
             for (std::size_t k = 0; k < tests.size() && ok; ++k)
                 ok = passes(tests[k], record, source->codec, scratch);
-            if (ok) {
-                store.keep(record);
-                if (numbered)
-                    numbers.push_back(first + i);
-            }
+            if (ok)
+                store.keep(record, first + i);
         }
     }
     const std::size_t kept = store.kept();
     source->bytes = store.take();
-    std::size_t stride = length;
-    if (numbered) {
-        stride = length + kNumberWidth;
-        std::unique_ptr<char[]> withNumbers(new char[std::max<std::size_t>(1, kept * stride)]);
-        for (std::size_t i = 0; i < kept; ++i) {
-            char* out = withNumbers.get() + i * stride;
-            std::memcpy(out, source->bytes.get() + i * length, length);
-            const std::string digits = std::to_string(numbers[i]);
-            std::memset(out + length, ' ', kNumberWidth - digits.size());
-            std::memcpy(out + stride - digits.size(), digits.data(), digits.size());
-        }
-        source->bytes = std::move(withNumbers);
-    }
     std::vector<const char*> selected(kept);
     for (std::size_t i = 0; i < kept; ++i)
         selected[i] = source->bytes.get() + i * stride;

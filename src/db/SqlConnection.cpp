@@ -183,6 +183,8 @@ void SqlConnection::Private::attach(const QString& name)
             entry.dbf = files[canonical].lock();
             if (!entry.dbf) {
                 entry.dbf = std::make_shared<DbfSource>(folder, name, *path);
+                if (isScratch && isScratch(QFileInfo(*path).fileName()))
+                    entry.dbf->setDurable(false);
                 files[canonical] = entry.dbf;
             }
         }
@@ -422,6 +424,15 @@ void SqlConnection::removeAlias(const QString& alias)
 {
     d->detach(alias.toLower());
     d->aliases.erase(alias.toLower());
+}
+
+void SqlConnection::setScratchTables(std::function<bool(const QString& fileName)> isScratch)
+{
+    d->isScratch = std::move(isScratch);
+    for (auto& [path, source] : d->files) {
+        if (const auto dbf = source.lock())
+            dbf->setDurable(!d->isScratch || !d->isScratch(QFileInfo(path).fileName()));
+    }
 }
 
 QString SqlConnection::tableName(const QString& fileName) const

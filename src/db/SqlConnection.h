@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -51,6 +52,12 @@ public:
     void setAlias(const QString& alias, MemTable& table);
     void setAlias(const QString& alias, DbfTable& table);
     void removeAlias(const QString& alias);
+
+    // Tables whose writes need not wait for the disk, by file name: work
+    // tables that are made anew from their templates before every use, so
+    // that no crash can lose what they keep. Every other table's writes are
+    // durable.
+    void setScratchTables(std::function<bool(const QString& fileName)> isScratch);
 
     // A table name ready to be put into a statement ("\"Zvdb_24.dbf\""),
     // only for a file that exists in the folder; throws DataError otherwise.

@@ -38,6 +38,7 @@ struct SqlConnection::Private {
     std::map<int, QPointer<MemTable>> pendingMemory;
     int nextId = 1;
     QList<SqlQuery*> queries;
+    std::function<bool(const QString&)> isScratch;  // setScratchTables()
     QStringList* collecting = nullptr;  // the tables of the statement being prepared
     QStringList* collectingWritten = nullptr;  // those of them it writes
     // The files whose lock the running statement, or the open transaction,

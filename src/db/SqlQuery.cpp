@@ -4,6 +4,11 @@
 #include "db/SqlStatement.h"
 #include "db/SqlText.h"
 
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+
 namespace {
 
 // The kind of a computed column (no declared type), from its values: text in
@@ -183,11 +188,30 @@ void SqlQuery::open()
     // The module reads the fields named as NULL while this query runs.
     QStringList& blankAsNull = requireConnection().d->blankAsNull;
     blankAsNull = m_blankAsNull;
+    // A text equal to the one above it in its column shares that one's
+    // string instead of a decoding and an allocation of its own: the rows of
+    // a print repeat their institution's and department's names.
+    const auto width = std::size_t(columns);
+    std::vector<std::string> lastText(width);
+    std::vector<QVariant> lastValue(width);
+    sqlite3_stmt* handle = statement.handle();
     try {
         while (statement.step()) {
             MemRow row(columns);
-            for (int c = 0; c < columns; ++c)
-                row[c] = statement.value(c);
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(handle, c) != SQLITE_TEXT) {
+                    row[c] = statement.value(c);
+                    continue;
+                }
+                const std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(handle, c)),
+                                            std::size_t(sqlite3_column_bytes(handle, c)));
+                QVariant& last = lastValue[std::size_t(c)];
+                if (!last.isValid() || lastText[std::size_t(c)] != text) {
+                    last = statement.value(c);
+                    lastText[std::size_t(c)].assign(text);
+                }
+                row[c] = last;
+            }
             rows.push_back(std::move(row));
         }
     } catch (...) {

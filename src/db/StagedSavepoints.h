@@ -30,6 +30,7 @@ public:
             staged = m_saved.back().second;
     }
     void clear() { m_saved.clear(); }
+    bool empty() const { return m_saved.empty(); }
 
 private:
     std::vector<std::pair<int, Changes>> m_saved;

@@ -50,6 +50,8 @@ void DbfChanges::clear()
     rewrites.clear();
     deletions.clear();
     appends.clear();
+    writtenAfterEnd = 0;
+    writtenFrom = 0;
 }
 
 DbfFile::~DbfFile()
@@ -383,6 +385,11 @@ void DbfFile::writeChanges(const DbfChanges& changes)
         return;
     Lock lock(*this);
     refresh();  // a dead writer's statement goes back first; others' appends are seen
+    if (changes.writtenAfterEnd > 0 && m_header.recordCount != changes.writtenFrom) {
+        // The records placed after the end no longer follow the counted
+        // ones: another writer appended without the lock.
+        throw DbfError(QStringLiteral("Файл %1 змінено іншою програмою під час запису; зміни не збережено").arg(m_path));
+    }
 
     std::vector<std::int64_t> touched;
     for (const auto& entry : changes.rewrites)
@@ -417,6 +424,7 @@ void DbfFile::writeChanges(const DbfChanges& changes)
         block->fresh[qsizetype(std::size_t(index - block->first) * length)] = '*';
     }
     const std::int64_t appended = std::int64_t(changes.appends.size() / length);
+    const std::int64_t inPlace = changes.writtenAfterEnd;
 
     const bool journaled = m_durable && !blocks.empty();
     if (journaled) {
@@ -431,7 +439,12 @@ void DbfFile::writeChanges(const DbfChanges& changes)
         image.runs.push_back({0, header});
         for (const RecordBlock& block : blocks)
             image.runs.push_back({m_header.headerLength + block.first * std::int64_t(length), block.old});
-        if (appended > 0 && st.st_size > m_header.dataEnd()) {
+        if (inPlace > 0) {
+            // The records placed after the end took the end-of-file byte's
+            // place: the file goes back to ending with it.
+            image.fileSize = m_header.dataEnd() + 1;
+            image.runs.push_back({m_header.dataEnd(), QByteArray(1, kDbfEndOfFile)});
+        } else if (appended > 0 && st.st_size > m_header.dataEnd()) {
             // What lay past the records (the end-of-file byte) goes back too.
             QByteArray tail(qsizetype(st.st_size - m_header.dataEnd()), '\0');
             if (!ReadAt(m_fd, tail.data(), std::size_t(tail.size()), m_header.dataEnd()))
@@ -444,8 +457,8 @@ void DbfFile::writeChanges(const DbfChanges& changes)
         for (const RecordBlock& block : blocks)
             pwriteAll(block.fresh.constData(), std::size_t(block.fresh.size()),
                       m_header.headerLength + block.first * std::int64_t(length), QStringLiteral("помилка запису"));
-        if (appended > 0)
-            appendLocked(changes.appends.data(), appended);
+        if (appended > 0 || inPlace > 0)
+            appendLocked(changes.appends.data(), appended, inPlace);
         else
             stampDate();
         if (journaled) {
@@ -465,22 +478,25 @@ void DbfFile::writeChanges(const DbfChanges& changes)
     }
 }
 
-std::int64_t DbfFile::appendLocked(const char* records, std::int64_t count)
+std::int64_t DbfFile::appendLocked(const char* records, std::int64_t count, std::int64_t inPlace)
 {
     const std::int64_t first = m_header.recordCount;
-    if (count <= 0)
+    if (count <= 0 && inPlace <= 0)
         return first;
-    if (first + count > 0xFFFFFFFFLL)
+    if (first + inPlace + count > 0xFFFFFFFFLL)
         throw DbfError(QStringLiteral("Файл %1: перевищено найбільшу кількість записів").arg(m_path));
 
-    const std::int64_t start = m_header.dataEnd();
+    // The records `inPlace` already lie after the counted ones; these follow.
+    const std::int64_t counted = m_header.dataEnd();
+    const std::int64_t start = counted + inPlace * std::int64_t(m_header.recordLength);
     const std::size_t size = std::size_t(count) * std::size_t(m_header.recordLength);
-    std::vector<char> bytes(size + 1);
-    std::memcpy(bytes.data(), records, size);
-    bytes[size] = kDbfEndOfFile;
     try {
-        pwriteAll(bytes.data(), bytes.size(), start, QStringLiteral("помилка запису"));
-        const std::int64_t end = start + std::int64_t(bytes.size());
+        // The records where they lie, then the end-of-file byte: no copy of
+        // a statement's rows, which may be many.
+        const char eof = kDbfEndOfFile;
+        pwriteAll(records, size, start, QStringLiteral("помилка запису"));
+        pwriteAll(&eof, 1, start + std::int64_t(size), QStringLiteral("помилка запису"));
+        const std::int64_t end = start + std::int64_t(size) + 1;
         struct stat st {};
         if (::fstat(m_fd, &st) == 0 && st.st_size > end && ::ftruncate(m_fd, end) != 0)
             fail(QStringLiteral("помилка запису"));
@@ -489,12 +505,38 @@ std::int64_t DbfFile::appendLocked(const char* records, std::int64_t count)
         // Put the end-of-file byte back where the counted records end; the
         // header was not touched, so the earlier rows stay as they were.
         const char eof = kDbfEndOfFile;
-        if (::pwrite(m_fd, &eof, 1, start) == 1)
-            (void)::ftruncate(m_fd, start + 1);
+        if (::pwrite(m_fd, &eof, 1, counted) == 1)
+            (void)::ftruncate(m_fd, counted + 1);
         throw;
     }
-    writeCount(first + count);
+    writeCount(first + inPlace + count);
     return first;
+}
+
+void DbfFile::writeAfterEnd(std::int64_t index, const char* records, std::int64_t count)
+{
+    requireWritable();
+    if (index < m_header.recordCount)
+        throw DbfError(QStringLiteral("Файл %1: запис №%2 не є новим").arg(m_path).arg(index + 1));
+    pwriteAll(records, std::size_t(count) * std::size_t(m_header.recordLength),
+              m_header.headerLength + index * std::int64_t(m_header.recordLength), QStringLiteral("помилка запису"));
+}
+
+void DbfFile::readAfterEnd(std::int64_t index, char* buffer) const
+{
+    const auto length = std::size_t(m_header.recordLength);
+    if (index < m_header.recordCount
+        || !ReadAt(m_fd, buffer, length, m_header.headerLength + index * std::int64_t(length)))
+        throw DbfError(QStringLiteral("Файл %1: запису №%2 немає").arg(m_path).arg(index + 1));
+}
+
+void DbfFile::discardAfterEnd()
+{
+    requireWritable();
+    const char eof = kDbfEndOfFile;
+    const std::int64_t end = m_header.dataEnd();
+    if (::pwrite(m_fd, &eof, 1, end) != 1 || ::ftruncate(m_fd, end + 1) != 0)
+        fail(QStringLiteral("помилка запису"));
 }
 
 void DbfFile::setDeleted(std::int64_t index, bool deleted)

@@ -16,8 +16,13 @@ struct DbfChanges {
     std::map<std::int64_t, std::vector<char>> rewrites;
     std::vector<std::int64_t> deletions;
     std::vector<char> appends;
+    // Records a writer holding the table's lock has already placed after
+    // the `writtenFrom` counted ones (DbfFile::writeAfterEnd); they are
+    // counted with the appends, which follow them.
+    std::int64_t writtenAfterEnd = 0;
+    std::int64_t writtenFrom = 0;
 
-    bool empty() const { return rewrites.empty() && deletions.empty() && appends.empty(); }
+    bool empty() const { return rewrites.empty() && deletions.empty() && appends.empty() && writtenAfterEnd == 0; }
     void clear();
 };
 
@@ -94,6 +99,16 @@ public:
     // and throws DbfError. Changes with no record rewritten in place are
     // appends only and need no journal.
     void writeChanges(const DbfChanges& changes);
+    // Records placed after the counted ones, by a writer that holds the
+    // table's lock, so that a statement's many new rows need not wait in
+    // memory: no reader sees them until writeChanges() counts them
+    // (DbfChanges::writtenAfterEnd), and what a failed statement leaves
+    // there is the bytes past the count that every reader ignores.
+    // `index` counts from the table's first record. Throw DbfError.
+    void writeAfterEnd(std::int64_t index, const char* records, std::int64_t count);
+    void readAfterEnd(std::int64_t index, char* buffer) const;
+    // Gives the place after the counted records back (a failed statement's).
+    void discardAfterEnd();
     void setDeleted(std::int64_t index, bool deleted);
     void setCodePageMark(std::uint8_t mark);
 
@@ -117,7 +132,7 @@ private:
     class Lock;
 
     void settleJournal();
-    std::int64_t appendLocked(const char* records, std::int64_t count);
+    std::int64_t appendLocked(const char* records, std::int64_t count, std::int64_t inPlace = 0);
     void stampDate();
     void readHeader();
     void requireWritable() const;

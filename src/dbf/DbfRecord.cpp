@@ -19,6 +19,32 @@ namespace {
     throw DbfError(QStringLiteral("Поле %1: %2").arg(field.name, what));
 }
 
+// The number the digits at `from` to `from + count` make, or -1.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// "yyyy-MM-dd" (every date the SQL engine hands over) and "yyyyMMdd" read
+// straight from their digits; nothing for any other text.
+QDate plainDate(QStringView t)
+{
+    const bool dashed = t.size() == 10 && t[4] == u'-' && t[7] == u'-';
+    if (!dashed && t.size() != 8)
+        return {};
+    const int year = digitsAt(t, 0, 4);
+    const int month = digitsAt(t, dashed ? 5 : 4, 2);
+    const int day = digitsAt(t, dashed ? 8 : 6, 2);
+    return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
+}
+
 }  // namespace
 
 QDate dateFromText(const QString& text, bool& ok)
@@ -27,6 +53,8 @@ QDate dateFromText(const QString& text, bool& ok)
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String("00000000"))
         return {};
+    if (const QDate d = plainDate(t); d.isValid())
+        return d;
     for (const char* format : {"yyyyMMdd", "dd.MM.yyyy", "yyyy-MM-dd", "d.M.yyyy"}) {
         const QDate d = QDate::fromString(t, QLatin1String(format));
         if (d.isValid())
@@ -212,15 +240,18 @@ void writeNumber(const DbfField& field, char* record, std::int64_t units, int sc
     std::int64_t stored = 0;
     if (!decimal::rescale(units, scale, field.decimals, stored))
         refuse(field, QStringLiteral("число %1 завелике").arg(QString::fromStdString(decimal::format(units, scale))));
-    const std::string text = decimal::format(stored, field.decimals);
-    if (int(text.size()) > field.length) {
+    // Written into a buffer on the stack: a table copy writes millions.
+    char buffer[decimal::kFormattedChars + 256];
+    char* end = buffer + sizeof buffer;
+    const std::size_t size = decimal::formatInto(stored, field.decimals, end);
+    if (int(size) > field.length) {
         refuse(field, QStringLiteral("значення %1 не вміщується в поле N %2.%3")
-                          .arg(QString::fromStdString(text)).arg(field.length).arg(field.decimals));
+                          .arg(QString::fromLatin1(end - size, qsizetype(size))).arg(field.length).arg(field.decimals));
     }
     char* p = record + field.offset;
-    const std::size_t pad = std::size_t(field.length) - text.size();
+    const std::size_t pad = std::size_t(field.length) - size;
     std::memset(p, ' ', pad);
-    std::memcpy(p + pad, text.data(), text.size());
+    std::memcpy(p + pad, end - size, size);
 }
 
 void writeDouble(const DbfField& field, char* record, double value)
@@ -246,10 +277,16 @@ void writeDate(const DbfField& field, char* record, const QDate& date)
         std::memset(p, ' ', std::size_t(field.length));
         return;
     }
-    if (date.year() < 1 || date.year() > 9999)
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
         refuse(field, QStringLiteral("недопустима дата"));
-    const QByteArray text = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-    std::memcpy(p, text.constData(), 8);
+    for (int i = 3; i >= 0; --i, year /= 10)
+        p[i] = char('0' + year % 10);
+    p[4] = char('0' + month / 10);
+    p[5] = char('0' + month % 10);
+    p[6] = char('0' + day / 10);
+    p[7] = char('0' + day % 10);
 }
 
 void writeLogical(const DbfField& field, char* record, std::optional<bool> value)

@@ -1,5 +1,6 @@
 #include "dbf/Decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -98,6 +99,23 @@ bool fromDouble(double value, int scale, std::int64_t& units)
 {
     if (!std::isfinite(value))
         return false;
+    // A value well clear of half a unit is scaled and rounded at once: the
+    // shortest form lies within far less than a thousandth of a unit of the
+    // scaled value there, so its rounding is the same. One near a half
+    // (0.285 is 28.4999... kopecks) or too large to scale exactly goes
+    // through its shortest decimal form.
+    if (scale >= 0 && scale <= 9) {
+        const double scaled = std::fabs(value) * double(pow10(scale));
+        if (scaled < 0x1p40) {
+            const double whole = std::floor(scaled);
+            const double fraction = scaled - whole;
+            if (std::fabs(fraction - 0.5) > 1e-3) {
+                const std::int64_t magnitude = std::int64_t(whole) + (fraction > 0.5 ? 1 : 0);
+                units = value < 0 ? -magnitude : magnitude;
+                return true;
+            }
+        }
+    }
     char buf[400];
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     if (ec != std::errc())
@@ -129,20 +147,30 @@ bool rescale(std::int64_t units, int fromScale, int toScale, std::int64_t& out)
     return true;
 }
 
-std::string format(std::int64_t units, int scale, char separator)
+std::size_t formatInto(std::int64_t units, int scale, char* end, char separator)
 {
     const bool negative = units < 0;
     // Work on the magnitude as unsigned so the smallest value has one too.
     std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
-    std::string digits = std::to_string(magnitude);
-    if (scale > 0) {
-        if (int(digits.size()) <= scale)
-            digits.insert(0, std::size_t(scale + 1 - int(digits.size())), '0');
-        digits.insert(digits.size() - std::size_t(scale), 1, separator);
+    char* p = end;
+    // The digits from the last, the separator after `scale` of them, and at
+    // least one digit before it.
+    for (int written = 0; magnitude > 0 || written <= scale; ++written) {
+        if (scale > 0 && written == scale)
+            *--p = separator;
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
     }
     if (negative)
-        digits.insert(0, 1, '-');
-    return digits;
+        *--p = '-';
+    return std::size_t(end - p);
+}
+
+std::string format(std::int64_t units, int scale, char separator)
+{
+    std::string text(kFormattedChars + std::size_t(std::max(0, scale)), '\0');
+    const std::size_t size = formatInto(units, scale, text.data() + text.size(), separator);
+    return text.substr(text.size() - size);
 }
 
 }  // namespace decimal

@@ -27,4 +27,11 @@ bool rescale(std::int64_t units, int fromScale, int toScale, std::int64_t& out);
 // "-123.45" with exactly `scale` decimals and the given separator.
 std::string format(std::int64_t units, int scale, char separator = '.');
 
+// Room enough for format()'s text at a scale of at most 18: a sign, 19
+// digits and the separator.
+constexpr std::size_t kFormattedChars = 24;
+// The same text written so that it ends at `end`, with room for
+// kFormattedChars plus `scale` characters before it; its length.
+std::size_t formatInto(std::int64_t units, int scale, char* end, char separator = '.');
+
 }  // namespace decimal

@@ -431,6 +431,9 @@ private:
         m_page = ReportPage();
         m_page.orientation = m_layout.orientation;
         m_page.unitsPerInch = m_layout.unitsPerInch;
+        // Room for as many items as the fullest page so far had: the pages
+        // of a report are alike, and a print may have thousands.
+        m_page.items.reserve(m_itemsPerPage);
         m_y = m_layout.margins.top();
         m_bodyTop = m_y;
         m_bodyBottom = m_layout.pageHeight() - m_layout.margins.bottom()
@@ -450,6 +453,9 @@ private:
             m_y = m_layout.pageHeight() - m_layout.margins.bottom() - m_pageFooter->height;
             place(*m_pageFooter, m_lastRow);
         }
+        m_itemsPerPage = std::max(m_itemsPerPage, m_page.items.size());
+        if (m_page.items.capacity() > m_page.items.size() + m_page.items.size() / 4)
+            m_page.items.shrink_to_fit();
         m_doc.pages.push_back(std::move(m_page));
     }
 
@@ -477,6 +483,7 @@ private:
     std::vector<std::pair<QString, int>> m_sumIndexes;
 
     ReportPage m_page;
+    std::size_t m_itemsPerPage = 0;
     double m_y = 0;
     double m_bodyTop = 0;
     double m_bodyBottom = 0;

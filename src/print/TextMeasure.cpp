@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kReferenceDpi = 1200;
@@ -25,7 +27,13 @@ TextMeasure::TextMeasure(double unitsPerInch) : m_scale(unitsPerInch / kReferenc
 
 double TextMeasure::lineHeight(const QFont& font) const
 {
-    return QFontMetricsF(font, &referenceDevice()).height() * m_scale;
+    for (const auto& [measured, height] : m_heights) {
+        if (measured == font)
+            return height;
+    }
+    const double height = QFontMetricsF(font, &referenceDevice()).height() * m_scale;
+    m_heights.emplace_back(font, height);
+    return height;
 }
 
 double TextMeasure::width(const QFont& font, const QString& text) const
@@ -33,7 +41,23 @@ double TextMeasure::width(const QFont& font, const QString& text) const
     return QFontMetricsF(font, &referenceDevice()).horizontalAdvance(text) * m_scale;
 }
 
-QStringList TextMeasure::wrap(const QFont& font, const QString& text, double maxWidth) const
+QStringList TextMeasure::wrap(const QFont& font, const QString& text, double width) const
+{
+    // Enough texts for every name of a large print; beyond, the memory
+    // starts afresh rather than grow without end.
+    constexpr qsizetype kRemembered = 20000;
+    auto it = std::find_if(m_wrapped.begin(), m_wrapped.end(),
+                           [&](const Wrapped& w) { return w.width == width && w.font == font; });
+    if (it == m_wrapped.end())
+        it = m_wrapped.insert(m_wrapped.end(), Wrapped{font, width, {}});
+    if (const auto found = it->lines.constFind(text); found != it->lines.constEnd())
+        return *found;
+    if (it->lines.size() >= kRemembered)
+        it->lines.clear();
+    return *it->lines.insert(text, measuredWrap(font, text, width));
+}
+
+QStringList TextMeasure::measuredWrap(const QFont& font, const QString& text, double maxWidth) const
 {
     const QFontMetricsF metrics(font, &referenceDevice());
     const double limit = maxWidth / m_scale;

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // Line heights and line breaks in layout units, measured once at a high
 // resolution so that they hold for the screen, the printer and PDF alike.
+// A text already broken in a font and width is not measured again: the
+// names of a print recur on row after row.
 class TextMeasure {
 public:
     explicit TextMeasure(double unitsPerInch);
@@ -19,5 +24,16 @@ public:
     QStringList wrap(const QFont& font, const QString& text, double width) const;
 
 private:
+    QStringList measuredWrap(const QFont& font, const QString& text, double width) const;
+
+    // The lines of the texts broken in one font and width.
+    struct Wrapped {
+        QFont font;
+        double width = 0;
+        QHash<QString, QStringList> lines;
+    };
+
     double m_scale;   // layout units per reference pixel
+    mutable std::vector<Wrapped> m_wrapped;
+    mutable std::vector<std::pair<QFont, double>> m_heights;
 };

@@ -513,6 +513,81 @@ TEST_F(SqlSemantics, RowsInAColumnsOrderAreSqlitesOwn)
               (QStringList{"", "  Дуб", "A1", "a1", "Zebra", "Гарбуз", "гарбуз", "Дуб", "Єва", "Iванiв", "Їжак"}));
 }
 
+// A value looked up for every row of a statement (a correlated sub-query, as
+// the prints name their institutions) is answered from an index the table
+// makes at the second question: the rows are those of a scan, in the order
+// of the file, for every kind of value a probe compares with.
+TEST_F(SqlSemantics, LookUpsPerRowAreTheScansOwn)
+{
+    Rows rows;
+    const QStringList accounts{"A1", " A1", "A1 x", "Б2", "", "A10"};
+    for (int i = 0; i < 300; ++i) {
+        rows.push_back({accounts[i % accounts.size()], i % 5, i % 7 == 0 ? QVariant() : QVariant(double(i % 13) / 4.0),
+                        QDate(2024, 1, 1).addDays(i % 40), QString::number(i)});
+    }
+    rows.push_back({QStringLiteral("*deleted*"), QStringLiteral("A1"), 1, 1.0, QDate(2024, 1, 3), QStringLiteral("dead")});
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ACC", 10), n("K", 2), n("S", 8, 2), d("DA"), c("ID", 5)}, rows);
+    Rows probes;
+    const QStringList texts{"A1", " A1", "A1  ", "Б2", "", "A10", "none", "2"};
+    const QVariantList reals{1.25, 2.0, 2.5, 0.0, QVariant(), 0.75};
+    for (int i = 0; i < 24; ++i) {
+        probes.push_back({QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), texts[i % texts.size()],
+                          i % 9 == 8 ? QVariant() : QVariant(i % 7), reals[i % reals.size()],
+                          i % 5 == 4 ? QVariant() : QVariant(QDate(2024, 1, 1).addDays(i * 3))});
+    }
+    makeTable(dir.path(), QStringLiteral("P.dbf"), {c("ID", 5), c("PT", 10), n("PK", 3), n("PR", 6, 2), d("PD")}, probes);
+    SqlConnection conn(dir.path());
+    const QStringList conditions{
+        "i.ACC = p.PT", "i.K = p.PK", "i.K = p.PR", "i.S = p.PR", "i.S = p.PK", "i.DA = p.PD", "i.ACC = p.PK",
+        "i.K = p.PT", "i.ACC = p.PT AND i.K = p.PK", "i.K = p.PK AND i.S > 1", "i.S = p.PR AND i.DA >= p.PD",
+    };
+    for (const QString& cond : conditions) {
+        // %1 is the inner table: the file, or a copy no look-up reaches; %2
+        // what its rows come in.
+        const QString sql = QStringLiteral("SELECT p.ID || ':' || ifnull((SELECT group_concat(ID, ',') FROM "
+                                           "(SELECT i.ID FROM %1 i WHERE ")
+                            + cond + QStringLiteral(" %2)), '') FROM \"P.dbf\" p ORDER BY p.ID");
+        const QString copied = QStringLiteral("WITH m AS MATERIALIZED (SELECT rowid AS r, * FROM \"T.dbf\") ")
+                               + sql.arg(QStringLiteral("m"), QStringLiteral("ORDER BY i.r"));
+        const QStringList own = select(conn, sql.arg(QStringLiteral("\"T.dbf\""), QString()));
+        EXPECT_EQ(own, select(conn, copied)) << cond.toStdString();
+        EXPECT_EQ(own, select(conn, sql.arg(QStringLiteral("\"T.dbf\""), QStringLiteral("ORDER BY i.rowid"))))
+            << cond.toStdString();
+        EXPECT_EQ(own.size(), 24) << cond.toStdString();
+    }
+    // The first row a look-up finds is the file's first.
+    EXPECT_EQ(select(conn, QStringLiteral("SELECT (SELECT i.ID FROM \"T.dbf\" i WHERE i.ACC = p.PT LIMIT 1) "
+                                          "FROM \"P.dbf\" p WHERE p.ID IN ('00', '03', '08')")),
+              (QStringList{"0", "3", "0"}));
+}
+
+// The index is the table as each statement begins: a row added between two
+// statements is found by the second; and it costs a read or two of the
+// table, however many rows ask.
+TEST_F(SqlSemantics, ALookUpPerRowReadsTheTableOnceAndSeesItsChanges)
+{
+    Rows rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({i % 500, QString::number(i)});
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {n("K", 4), c("ID", 5)}, rows);
+    Rows probes;
+    for (int i = 0; i < 300; ++i)
+        probes.push_back({(i * 2) % 1000});
+    makeTable(dir.path(), QStringLiteral("P.dbf"), {n("PK", 4)}, probes);
+    DbfTable inner, outer;
+    inner.open(dir.file(QStringLiteral("T.dbf")));
+    outer.open(dir.file(QStringLiteral("P.dbf")));
+    SqlConnection local;
+    local.setAlias(QStringLiteral("t"), inner);
+    local.setAlias(QStringLiteral("p"), outer);
+    const QString sql = QStringLiteral("SELECT count(*) FROM p WHERE EXISTS (SELECT 1 FROM t WHERE t.K = p.PK)");
+    const std::int64_t before = inner.file().recordsRead();
+    EXPECT_EQ(select(local, sql), QStringList{"250"});
+    EXPECT_LE(inner.file().recordsRead() - before, 2 * 2000);
+    local.execute(QStringLiteral("INSERT INTO t (K, ID) VALUES (550, 'new')"));
+    EXPECT_EQ(select(local, sql), QStringList{"251"});
+}
+
 TEST_F(SqlSemantics, DeclaredTypesMakeMemoryFields)
 {
     SqlConnection conn(dir.path());
@@ -573,5 +648,64 @@ TEST_F(SqlSemantics, AStatementThatFailsHalfWayLeavesNothingForTheNextOne)
             }
             EXPECT_EQ(now, before) << "record " << record;
         }
+    }
+}
+
+// The new rows of a large statement wait after the counted records in the
+// file, a block at a time, instead of in memory: a copy that succeeds counts
+// them all in their order; one that fails after some went to the file, alone
+// or in a transaction, leaves the file as it was, byte for byte; the rows
+// of a transaction's earlier statement come through a later failure.
+TEST_F(SqlSemantics, ManyNewRowsWaitInTheFileUntilTheStatementEnds)
+{
+    Rows rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({QStringLiteral("рядок %1").arg(i), i, i % 97 + 0.25});
+    makeTable(dir.path(), QStringLiteral("S.dbf"), {c("ID", 40), n("K", 8), n("S", 12, 2)}, rows);
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ID", 40), n("K", 8), n("S", 12, 2)},
+              {{QStringLiteral("перший"), 1, 1.5}});
+    const QString table = dir.file(QStringLiteral("T.dbf"));
+    const QByteArray original = testsupport::readFile(table);
+    const QString copy = QStringLiteral("INSERT INTO \"T.dbf\" SELECT * FROM \"S.dbf\"");
+    // The last row does not fit: the rows before it went to the file.
+    const QString failing = QStringLiteral("INSERT INTO \"T.dbf\" SELECT ID, CASE WHEN K = 19999 THEN 1e15 ELSE K END, S "
+                                           "FROM \"S.dbf\"");
+    const auto fileEndsAfterItsRecords = [&](std::int64_t count) {
+        const QByteArray bytes = testsupport::readFile(table);
+        const DbfFile f = openFile(QStringLiteral("T.dbf"));
+        EXPECT_EQ(f.recordCount(), count);
+        EXPECT_EQ(bytes.size(), f.header().headerLength + count * f.recordLength() + 1);
+        EXPECT_EQ(bytes.back(), char(kDbfEndOfFile));
+    };
+
+    {
+        SqlConnection conn(dir.path());
+        conn.execute(copy);
+        EXPECT_EQ(select(conn, QStringLiteral("SELECT count(*) FROM \"T.dbf\"")), QStringList{"20001"});
+        EXPECT_EQ(select(conn, QStringLiteral("SELECT count(*) FROM \"T.dbf\" t JOIN \"S.dbf\" s ON s.rowid + 1 = t.rowid "
+                                              "AND s.ID = t.ID AND s.K = t.K AND s.S = t.S")),
+                  QStringList{"20000"});
+        fileEndsAfterItsRecords(20001);
+    }
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        testsupport::writeFile(table, original);
+        SqlConnection conn(dir.path());
+        if (inTransaction)
+            conn.execute(QStringLiteral("BEGIN"));
+        EXPECT_THROW(conn.execute(failing), DataError);
+        if (inTransaction)
+            conn.execute(QStringLiteral("COMMIT"));
+        EXPECT_EQ(testsupport::readFile(table), original);
+    }
+    testsupport::writeFile(table, original);
+    {
+        SqlConnection conn(dir.path());
+        conn.execute(QStringLiteral("BEGIN"));
+        conn.execute(copy);
+        EXPECT_THROW(conn.execute(failing), DataError);
+        conn.execute(QStringLiteral("COMMIT"));
+        EXPECT_EQ(select(conn, QStringLiteral("SELECT sum(K) FROM \"T.dbf\"")), QStringList{QString::number(1 + 19999 * 20000 / 2)});
+        fileEndsAfterItsRecords(20001);
     }
 }

@@ -1,0 +1,97 @@
+#include "db/DbfLookup.h"
+
+#include "dbf/DbfFile.h"
+#include "dbf/DbfRecord.h"
+#include "dbf/Decimal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <utility>
+
+std::uint64_t DbfLookup::keyOfBytes(std::string_view bytes)
+{
+    return std::hash<std::string_view>{}(bytes);
+}
+
+std::uint64_t DbfLookup::keyOfNumber(double value)
+{
+    value += 0.0;  // -0 and 0 are one value
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits ^= bits >> 33;
+    bits *= 0xFF51AFD7ED558CCDULL;
+    return bits ^ (bits >> 33);
+}
+
+std::optional<std::uint64_t> DbfLookup::keyOf(const DbfField& f, const char* record)
+{
+    switch (f.type) {
+    case DbfType::Character:
+        return keyOfBytes(dbfvalue::rawTrimmed(f, record));
+    case DbfType::Numeric:
+    case DbfType::Float: {
+        std::int64_t units = 0;
+        if (!dbfvalue::readNumber(f, record, units))
+            return std::nullopt;
+        // The value as the scan compares it.
+        return keyOfNumber(f.decimals == 0 ? double(units) : double(units) / double(decimal::pow10(f.decimals)));
+    }
+    case DbfType::Date: {
+        if (dbfvalue::readDay(f, record) < 0)
+            return std::nullopt;
+        const char* p = record + f.offset;
+        const char text[10] = {p[0], p[1], p[2], p[3], '-', p[4], p[5], '-', p[6], p[7]};
+        return keyOfBytes(std::string_view(text, sizeof text));
+    }
+    case DbfType::Logical:
+    case DbfType::Memo:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<const DbfLookup> DbfLookup::build(const DbfFile& file, int field, std::int64_t maxBytes)
+{
+    const std::int64_t count = file.recordCount();
+    const auto length = std::size_t(file.recordLength());
+    if (count * std::int64_t(length) > maxBytes || count >= std::int64_t(UINT32_MAX))
+        return nullptr;
+    auto lookup = std::make_shared<DbfLookup>();
+    lookup->m_length = length;
+    const DbfField& f = file.fields()[std::size_t(field)];
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+    const std::int64_t chunk = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
+    std::vector<char> block;
+    for (std::int64_t first = 0; first < count; first += chunk) {
+        const std::int64_t n = std::min(chunk, count - first);
+        block.resize(std::size_t(n) * length);
+        file.readRecords(first, n, block.data());
+        for (std::int64_t k = 0; k < n; ++k) {
+            const char* record = block.data() + std::size_t(k) * length;
+            if (record[0] == '*')
+                continue;
+            const auto key = keyOf(f, record);
+            if (!key)
+                continue;
+            keyed.emplace_back(*key, std::uint32_t(lookup->m_numbers.size()));
+            lookup->m_records.insert(lookup->m_records.end(), record, record + length);
+            lookup->m_numbers.push_back(first + k);
+        }
+    }
+    std::sort(keyed.begin(), keyed.end());
+    lookup->m_keys.reserve(keyed.size());
+    lookup->m_positions.reserve(keyed.size());
+    for (const auto& [key, position] : keyed) {
+        lookup->m_keys.push_back(key);
+        lookup->m_positions.push_back(position);
+    }
+    return lookup;
+}
+
+std::pair<const std::uint32_t*, const std::uint32_t*> DbfLookup::candidates(std::uint64_t key) const
+{
+    const auto [from, to] = std::equal_range(m_keys.begin(), m_keys.end(), key);
+    const std::uint32_t* base = m_positions.data();
+    return {base + (from - m_keys.begin()), base + (to - m_keys.begin())};
+}
