@@ -115,10 +115,13 @@ bool DistributionRegister::loadCurrent(bool todayWhenEmpty, const QDate& today)
     } catch (const DbfError& e) {
         // What could not be read is not shown: the window holds an empty
         // document, and a table that exists is kept from every change.
+        // A missing table is said at once, as nothing refuses later; an
+        // unreadable one is named by each refusal that follows.
         const auto* data = dynamic_cast<const DataError*>(&e);
-        m_unreadable = data && !data->missingTable().isEmpty() ? QString() : e.message();
+        const bool missing = data && !data->missingTable().isEmpty();
+        m_unreadable = missing ? QString() : e.message();
         m_lines.clear();
-        ShowError(LoadFailureText());
+        ShowError(missing ? LoadFailureText() + u"\n\n"_s + e.message() : LoadFailureText());
         loaded = false;
     }
     m_lines.first();
