@@ -1,15 +1,19 @@
 // Every register, the export, the search and the viewer of exchange files
 // opened from their entries on a 1024 x 768 screen: each asks for no more
 // than the screen, opens within it, and the last button of its tool bar
-// (the way out) lies within the window and the screen, shown.
+// (the way out) lies within the window and the screen, shown. The pick
+// lists of commitments show their last column, the balance, without
+// scrolling.
 #include "support/OpenedDemoFolder.h"
 #include "support/WidgetSupport.h"
 
 #include "changes/ui/TfrmR_KoshtZm.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
+#include "commitments/ui/CommitmentLists.h"
 #include "commitments/ui/CommitmentWindows.h"
 #include "core/ProgramValues.h"
 #include "core/ui/CommandBar.h"
+#include "core/ui/MemGrid.h"
 #include "core/ui/ScreenFit.h"
 #include "distribution/ui/TfrmR_Distrib.h"
 #include "distribution/ui/TfrmR_Order.h"
@@ -22,7 +26,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -124,5 +131,76 @@ INSTANTIATE_TEST_SUITE_P(
                     Entry{"TfrmFndR_Docum", [] { ShowDocumentSearch(); }},
                     Entry{"TfrmImR_Docum", [] { ShowExchangeFileViewer(); }}),
     [](const testing::TestParamInfo<Entry>& info) { return std::string(info.param.window); });
+
+// The financial commitments of an account as the payment order dialog
+// gives them: creditors' IBANs and sums of millions.
+void fillFinBalances(MemTable& rows)
+{
+    const auto money = [](const char* name) { return MemField{QString::fromLatin1(name), MemFieldType::Number, 15, 2}; };
+    rows.setFields(MemFields{{QStringLiteral("DateDoc"), MemFieldType::Date, 8, 0},
+                             {QStringLiteral("Ndoc"), MemFieldType::Text, 16, 0},
+                             {QStringLiteral("DateDocr"), MemFieldType::Date, 8, 0},
+                             {QStringLiteral("NdocF"), MemFieldType::Text, 16, 0},
+                             {QStringLiteral("Kekv"), MemFieldType::Integer, 4, 0},
+                             {QStringLiteral("Edrpoukr_"), MemFieldType::Text, 14, 0},
+                             {QStringLiteral("Nlsk"), MemFieldType::Text, 34, 0},
+                             money("SOf_"), money("Sf_"), money("Zs")});
+    rows.appendRow({QDate(2024, 2, 28), "12/2024-ЮЗ", QDate(2024, 3, 4), "12/2024-ФЗ-1", 2240, "32048710",
+                    "UA213052990000026001234567890", 125000.0, 12480350.75, 11935210.40});
+    rows.appendRow({QDate(2024, 2, 20), "13/2024-ЮЗ", QDate(2024, 3, 6), "13/2024-ФЗ-2", 2282, "2345678901",
+                    "UA523052990000026007233566001", 0.0, 3500000.0, 3500000.0});
+}
+
+void fillLegalBalances(MemTable& rows)
+{
+    const auto money = [](const char* name) { return MemField{QString::fromLatin1(name), MemFieldType::Number, 15, 2}; };
+    rows.setFields(MemFields{{QStringLiteral("Datedocr"), MemFieldType::Date, 8, 0},
+                             {QStringLiteral("Ndoc"), MemFieldType::Text, 16, 0},
+                             {QStringLiteral("Kekv"), MemFieldType::Integer, 4, 0},
+                             money("SOr"), money("Zso"), money("Sr"), money("Zs")});
+    rows.appendRow({QDate(2024, 2, 28), "12/2024-ЮЗ", 2240, 125000.0, 125000.0, 12480350.75, 11935210.40});
+}
+
+struct PickList {
+    const char* window;
+    void (*fill)(MemTable&);
+    QString (*select)(const QString&, MemTable&);
+};
+
+class PickListFit : public testing::TestWithParam<PickList> {};
+
+TEST_P(PickListFit, ShowsItsBalanceWithoutScrollingWithinTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    MemTable rows;
+    GetParam().fill(rows);
+    bool opened = false;
+    testsupport::onNextModal([&](QWidget* window) {
+        opened = true;
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(window->frameGeometry()));
+        QTableView* view = window->findChild<MemGrid*>()->view();
+        const int last = view->model()->columnCount() - 1;
+        EXPECT_EQ(view->columnViewportPosition(0), 0);
+        EXPECT_LE(view->columnViewportPosition(last) + view->columnWidth(last), view->viewport()->width())
+            << "the window is " << window->width() << " wide";
+        // Every cell shows whole: no account or sum is cut to "…".
+        for (int c = 0; c <= last; ++c) {
+            const QModelIndex cell = view->model()->index(0, c);
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            EXPECT_LE(view->itemDelegate()->sizeHint(option, cell).width(), view->columnWidth(c))
+                << cell.data().toString().toStdString();
+        }
+        window->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    });
+    GetParam().select(QStringLiteral("UA213052990000035421001002003"), rows);
+    EXPECT_TRUE(opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, PickListFit,
+                         testing::Values(PickList{"TfrmFinzb", fillFinBalances, SelectFinCommitment},
+                                         PickList{"TfrmDoc", fillLegalBalances, SelectLegalCommitment}),
+                         [](const testing::TestParamInfo<PickList>& info) { return std::string(info.param.window); });
 
 }  // namespace

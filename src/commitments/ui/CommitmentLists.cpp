@@ -2,6 +2,7 @@
 
 #include "core/ui/ButtonKeys.h"
 #include "core/ui/MemGrid.h"
+#include "core/ui/ScreenFit.h"
 #include "ui_TfrmCommitList.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ TfrmCommitList::TfrmCommitList(const QString& caption, const QString& keyField, 
     ui->cxGrid1->view()->setShowGrid(true);
     ui->cxGrid1->view()->verticalHeader()->setVisible(true);
     ui->cxGrid1->view()->installEventFilter(this);
+    // Every column shows, the balance last, where the screen has the room.
+    WidenToContents(this);
     connect(ui->cxGrid1, &MemGrid::activated, this, &QDialog::accept);
     connect(ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);

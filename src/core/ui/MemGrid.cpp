@@ -369,11 +369,11 @@ void MemGrid::shareWidth()
     if (!m_fitToWidth || columns == 0)
         return;
     const QFontMetrics metrics(header->font());
-    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    const int margin = captionMargin();
     QList<int> cells;
     QStringList captions;
     for (int c = 0; c < columns; ++c) {
-        cells << static_cast<GridView*>(m_view)->sizeHintForColumn(c);
+        cells << cellsWidth(c);
         captions << m_view->model()->headerData(c, Qt::Horizontal).toString();
     }
     // The fewest caption lines at which the columns fit the grid's width (or,
@@ -424,6 +424,52 @@ void MemGrid::shareWidth()
     for (int c = 0; c < columns; ++c)
         header->resizeSection(c, widths[c]);
     header->setMinimumHeight(lines * metrics.lineSpacing() + margin);
+    // The window round the grid learns what the columns now ask for.
+    if (const int wanted = widthForColumns(); wanted != m_widthForColumns) {
+        m_widthForColumns = wanted;
+        updateGeometry();
+    }
+}
+
+int MemGrid::captionMargin() const
+{
+    const QHeaderView* header = m_view->horizontalHeader();
+    return 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+}
+
+int MemGrid::cellsWidth(int column) const
+{
+    const int cells = static_cast<GridView*>(m_view)->sizeHintForColumn(column);
+    // A sum under the column stands whole too.
+    return m_model && m_model->hasFooter() ? qMax(cells, footerWidth(column)) : cells;
+}
+
+int MemGrid::widthForColumns() const
+{
+    const QHeaderView* header = m_view->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int columns = m_view->model() ? m_view->model()->columnCount() : 0;
+    int width = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QString caption = m_view->model()->headerData(c, Qt::Horizontal).toString();
+        int word = 0;
+        for (const QString& part : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            word = qMax(word, metrics.horizontalAdvance(part));
+        width += std::max({cellsWidth(c), word + captionMargin(), header->minimumSectionSize()});
+    }
+    const QHeaderView* rowHeader = m_view->verticalHeader();
+    if (!rowHeader->isHidden())
+        width += qMax(rowHeader->minimumWidth(), rowHeader->sizeHint().width());
+    width += 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    return width;
+}
+
+QSize MemGrid::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (m_fitToWidth)
+        hint.setWidth(qMax(hint.width(), m_widthForColumns));
+    return hint;
 }
 
 MemTable* MemGrid::table() const
@@ -629,7 +675,7 @@ QString MemGrid::cellText(int row, const QString& field) const
 
 void MemGrid::scheduleFit(bool widenOnly)
 {
-    if (!m_keepFitted)
+    if (!m_keepFitted && !m_fitToWidth)
         return;
     // Rows loaded one by one, or a row added and then filled in, are fitted
     // once, as they stand when the work at hand is done.
@@ -639,7 +685,10 @@ void MemGrid::scheduleFit(bool widenOnly)
     m_fitPending = true;
     QTimer::singleShot(0, this, [this] {
         m_fitPending = false;
-        fitColumns(m_fitWidensOnly);
+        if (m_fitToWidth)
+            shareWidth();
+        else
+            fitColumns(m_fitWidensOnly);
     });
 }
 

@@ -27,13 +27,16 @@ public:
     explicit MemGrid(QWidget* parent = nullptr);
     ~MemGrid() override;
 
+    QSize sizeHint() const override;
+
     void setTable(MemTable* table, const QList<MemTableModel::Column>& columns = {});
     // The columns share the grid's width, so that the last one (a balance)
     // shows at the window's size without scrolling: each keeps what its cells
     // and the longest word of its caption need, the rest of the width goes
     // where a caption would otherwise wrap, and captions that still do not
     // fit on one line wrap at their words. Kept up as the grid is resized
-    // and loaded.
+    // and loaded. The grid then asks its window for the width at which every
+    // column, its captions wrapped, shows whole (sizeHint).
     void fitColumnsToWidth();
     // Captions over groups of columns (a band spans `columns` columns from
     // `first`), in a row above the column captions; a caption wider than its
@@ -93,6 +96,12 @@ private:
     void updateFooter();
     // What a column's footer sum needs to stand whole.
     int footerWidth(int column) const;
+    // What a column's cells and its footer sum need.
+    int cellsWidth(int column) const;
+    int captionMargin() const;
+    // The width the grid needs for every column with its caption wrapped at
+    // its words, with the row header, the frame and a vertical scroll bar.
+    int widthForColumns() const;
     void shareWidth();
     void fitBandRow();
     // The footer and the bands leave room for the row header the grid shows.
@@ -119,4 +128,5 @@ private:
     bool m_fitPending = false;
     bool m_fitWidensOnly = false;
     QList<int> m_fullWidths;  // what each column's contents ask for
+    int m_widthForColumns = 0;  // a fit-to-width grid's last widthForColumns
 };

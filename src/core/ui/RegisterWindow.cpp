@@ -26,11 +26,8 @@ QSize RegisterWindow::sizeHint() const
 
 void RegisterWindow::firstShow()
 {
-    // As wide as the tool bar's one row and the grid's columns ask, where
-    // the screen has the room: a wide screen shows every button in one row.
-    const int wanted = qMin(sizeHint().width(), ScreenRoom(this).width());
-    if (wanted > width())
-        resize(wanted, height());
+    // A wide screen shows every button of the tool bar in one row.
+    WidenToContents(this);
     FormShow();
 }
 

@@ -95,6 +95,13 @@ void FitToScreen(QWidget* window)
         window->move(within);
 }
 
+void WidenToContents(QWidget* window)
+{
+    const int wanted = qMin(window->sizeHint().width(), ScreenRoom(window).width());
+    if (wanted > window->width())
+        window->resize(wanted, window->height());
+}
+
 void FitWindowsToScreen()
 {
     qApp->installEventFilter(new ShownWindows(qApp));

@@ -17,6 +17,10 @@ QSize ScreenRoom(const QWidget* window);
 // Cuts `window` to ScreenRoom and moves it within the screen's free area.
 void FitToScreen(QWidget* window);
 
+// Widens `window` to the width its layout asks for (a tool bar's one row,
+// a grid's columns), as far as ScreenRoom allows; a wider window is left so.
+void WidenToContents(QWidget* window);
+
 // From now on every window and dialog of the application is fitted as it
 // is shown.
 void FitWindowsToScreen();
