@@ -3,7 +3,10 @@
 // comparison). Each statement runs as the program runs a query: opened into
 // its memory table, every value then read; the native side runs through the
 // same query class, so the two differ only in where the rows live.
-//   sql.load        the payment register's load (a month, an account, a fund)
+//   sql.load        the payment register's load (a month, an account, a fund),
+//                   beside a native table with the index a native store
+//                   keeps on the register's key (account, fund, date)
+//   sql.load.scan   the same load beside the native table without it
 //   sql.groupcode   SUM ... GROUP BY the economic code
 //   sql.grouptext   SUM ... GROUP BY the payer account (text)
 //   sql.ordertext   a month of one fund ordered by the payee's name
@@ -30,17 +33,20 @@ struct Statement {
     const char* title;
     double goal;
     const char* sql;  // %1 is the table
+    const char* peer;  // the native table it is timed beside
 };
 
 const Statement kStatements[] = {
-    {"sql.load", "sql: register load", 1.0, nullptr},  // bench::registerLoadStatement()
+    // bench::registerLoadStatement()
+    {"sql.load", "sql: register load (indexed peer)", 1.5, nullptr, "pm_indexed"},
+    {"sql.load.scan", "sql: register load (unindexed peer)", 1.0, nullptr, "pm_native"},
     {"sql.groupcode", "sql: SUM GROUP BY economic code", 1.2,
-     "SELECT KEKV, SUM(S) AS S, COUNT(*) AS N FROM %1 GROUP BY KEKV"},
+     "SELECT KEKV, SUM(S) AS S, COUNT(*) AS N FROM %1 GROUP BY KEKV", "pm_native"},
     {"sql.grouptext", "sql: SUM GROUP BY account (text)", 1.5,
-     "SELECT NLSA, SUM(S) AS S, COUNT(*) AS N FROM %1 GROUP BY NLSA"},
+     "SELECT NLSA, SUM(S) AS S, COUNT(*) AS N FROM %1 GROUP BY NLSA", "pm_native"},
     {"sql.ordertext", "sql: month ORDER BY payee (text)", 1.2,
      "SELECT ND, DA, POLUT, NLSK, S FROM %1\n"
-     "WHERE DA BETWEEN :stDA AND :finDA AND SK = :cbSK ORDER BY POLUT, ND"},
+     "WHERE DA BETWEEN :stDA AND :finDA AND SK = :cbSK ORDER BY POLUT, ND", "pm_native"},
 };
 
 }  // namespace
@@ -64,14 +70,17 @@ int main(int argc, char* argv[])
             columns.push_back(f.name + QLatin1Char(' ') + type.left(type.indexOf(QLatin1String(" COLLATE"))));
             names.push_back(f.name);
         }
-        connection.execute(QStringLiteral("CREATE TABLE pm_native (%1)").arg(columns.join(QStringLiteral(", "))));
-        connection.execute(QStringLiteral("INSERT INTO pm_native (rowid, %1) SELECT rowid, * FROM \"PM.dbf\"")
-                               .arg(names.join(QStringLiteral(", "))));
+        for (const QString& native : {QStringLiteral("pm_native"), QStringLiteral("pm_indexed")}) {
+            connection.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(native, columns.join(QStringLiteral(", "))));
+            connection.execute(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, * FROM \"PM.dbf\"")
+                                   .arg(native, names.join(QStringLiteral(", "))));
+        }
+        connection.execute(QStringLiteral("CREATE INDEX pm_indexed_key ON pm_indexed (NLSA, SK, DA)"));
 
         for (const Statement& s : kStatements) {
             const QString sql = s.sql ? QString::fromLatin1(s.sql) : bench::registerLoadStatement();
             SqlQuery onFile(connection, sql.arg(QStringLiteral("\"PM.dbf\"")));
-            SqlQuery native(connection, sql.arg(QStringLiteral("pm_native")));
+            SqlQuery native(connection, sql.arg(QString::fromLatin1(s.peer)));
             std::int64_t fileSum = 0, nativeSum = 0;
             session.measure(
                 QString::fromLatin1(s.id), QString::fromLatin1(s.title), s.goal,
