@@ -2,10 +2,29 @@
 
 #include "core/Messages.h"
 #include "db/DataError.h"
+#include "db/StatementPulse.h"
 
 namespace {
+
 ProgressSink* g_sink = nullptr;
+bool g_cancelled = false;
+
+// While a window is up, long statements let it move and may be stopped.
+void pulseStatements(bool windowUp)
+{
+    if (!windowUp || !g_sink) {
+        statementpulse::set({});
+        return;
+    }
+    statementpulse::set([] {
+        if (!g_sink || g_sink->pulse())
+            return true;
+        g_cancelled = true;
+        return false;
+    });
 }
+
+}  // namespace
 
 void setProgressSink(ProgressSink* sink)
 {
@@ -14,8 +33,23 @@ void setProgressSink(ProgressSink* sink)
 
 void ProgressShow(const QString& text)
 {
+    g_cancelled = false;
     if (g_sink)
         g_sink->show(text);
+    pulseStatements(true);
+}
+
+void ProgressShowCancellable(const QString& text)
+{
+    g_cancelled = false;
+    if (g_sink)
+        g_sink->showCancellable(text);
+    pulseStatements(true);
+}
+
+bool ProgressCancelled()
+{
+    return g_cancelled;
 }
 
 void ProgressAdd(const QString& text)
@@ -26,14 +60,17 @@ void ProgressAdd(const QString& text)
 
 void ProgressHide()
 {
+    pulseStatements(false);
     if (g_sink)
         g_sink->hide();
 }
 
 void GaugeStart(int minimum, int maximum, int step, const QString& header)
 {
+    g_cancelled = false;
     if (g_sink)
         g_sink->gaugeStart(minimum, maximum, step, header);
+    pulseStatements(true);
 }
 
 void GaugeStep(const QString& text)
@@ -44,6 +81,7 @@ void GaugeStep(const QString& text)
 
 void GaugeHide()
 {
+    pulseStatements(false);
     if (g_sink)
         g_sink->gaugeHide();
 }

@@ -17,12 +17,22 @@ public:
     virtual void gaugeStart(int minimum, int maximum, int step, const QString& header) = 0;
     virtual void gaugeStep(const QString& text) = 0;
     virtual void gaugeHide() = 0;
+    // Called now and then while a long statement runs under a window: the
+    // window repaints and moves; false when the user asked to stop the work.
+    virtual bool pulse() { return true; }
+    // The list window with a button that stops the work under it.
+    virtual void showCancellable(const QString& text) { show(text); }
 };
 
 // Installs a sink (not owned); nullptr removes it.
 void setProgressSink(ProgressSink* sink);
 
 void ProgressShow(const QString& text);
+// The list window of work that may be stopped: its statements are
+// interrupted once the user asks, and the work fails.
+void ProgressShowCancellable(const QString& text);
+// True when the user stopped the work under the window last shown.
+bool ProgressCancelled();
 void ProgressAdd(const QString& text);
 void ProgressHide();
 void GaugeStart(int minimum, int maximum, int step, const QString& header);

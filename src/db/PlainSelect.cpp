@@ -1,10 +1,12 @@
 #include "db/PlainSelect.h"
 
+#include "db/DataError.h"
 #include "db/DbfModule.h"
 #include "db/MemTable.h"
 #include "db/SqlFunctions.h"
 #include "db/SqlStatement.h"
 #include "db/SqlText.h"
+#include "db/StatementPulse.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
@@ -558,6 +560,8 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     // Without an order, the scan stops at the limit.
     const std::size_t enough = sortFields.empty() && statement.limit >= 0 ? std::size_t(statement.limit) : SIZE_MAX;
     for (std::int64_t first = 0; first < count && store.kept() < enough; first += perBlock) {
+        if (!statementpulse::beat())
+            throw DataError(QStringLiteral("interrupted"));
         const std::int64_t n = std::min(perBlock, count - first);
         char* block = store.room(std::size_t(n));
         file.readRecords(first, n, block);

@@ -7,6 +7,7 @@
 #include "db/SqlQuery.h"
 #include "db/SqlStatement.h"
 #include "db/SqlText.h"
+#include "db/StatementPulse.h"
 #include "dbf/DbfTable.h"
 #include "dbf/TableFiles.h"
 
@@ -112,6 +113,7 @@ SqlConnection::Private::Private()
         throw DataError(QStringLiteral("Не вдалося запустити рушій SQL"));
     }
     sqlite3_set_authorizer(db, collectTables, this);
+    statementpulse::install(db);
 }
 
 SqlConnection::Private::~Private()

@@ -1,6 +1,7 @@
 #include "estimates/RefinedEstimateBuild.h"
 
 #include "core/Messages.h"
+#include "core/Progress.h"
 #include "core/StagedTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -142,12 +143,17 @@ bool BuildRefinedEstimate(const EstimateYearScope& scope)
     }
     const QString refinedName = scope.tableName(YearTableFamily::RefinedEstimate);
     bool negativeSums = false;
+    // Stopped, the build fails as any other: the staged tables go, the
+    // tables of the last build stay.
+    ProgressShowCancellable(u"Формування уточненого кошторису ..."_s);
     try {
         negativeSums = buildInPlace(scope, refinedName);
     } catch (const DbfError& e) {
-        ShowMessage(e.message());
+        ProgressHide();
+        ShowMessage(ProgressCancelled() ? u"Формування уточненого кошторису перервано!"_s : e.message());
         return false;
     }
+    ProgressHide();
     if (negativeSums)
         ShowMessage(u"Увага! Уточнений кошторис містить рядки з від\"ємними сумами!"_s);
     ShowMessage(u"Уточнений кошторис %1 зформовано!"_s.arg(QDir(scope.folder()).filePath(refinedName)));

@@ -1,10 +1,16 @@
 #include "core/ui/ProgressWindows.h"
+#include "db/DataError.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
 #include "support/WidgetSupport.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,5 +47,61 @@ TEST(ProgressWindows, LinesAndBarFollowTheCalls)
     EXPECT_EQ(bar->value(), 6);
     EXPECT_TRUE(elaps->text().startsWith(QStringLiteral("Залишилось")));
     GaugeHide();
+    setProgressSink(nullptr);
+}
+
+namespace {
+
+template <class T>
+T* shownChild(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* child = w->findChild<T*>(QString::fromLatin1(name)); child && child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+// A statement that runs for a while: a count up to three million.
+const QString kLongStatement = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000000) SELECT SUM(i) FROM n");
+
+}  // namespace
+
+TEST(ProgressWindows, ALongStatementMovesTheListWindowAndItsStopButtonStopsIt)
+{
+    testsupport::app();
+    QTemporaryDir folder;
+    SqlConnection db(folder.path());
+    ProgressWindows windows;
+    setProgressSink(&windows);
+
+    ProgressShow(QStringLiteral("Формування даних ..."));
+    EXPECT_EQ(shownChild<QPushButton>("Stop"), nullptr);
+    SqlQuery count(db, kLongStatement);
+    count.open();
+    EXPECT_EQ(count.rows().value(0, 0).toLongLong(), 4500001500000LL);
+    const QProgressBar* busy = shownChild<QProgressBar>("Busy");
+    ASSERT_NE(busy, nullptr);
+    EXPECT_TRUE(busy->isVisible());
+    EXPECT_GT(busy->value(), 0);
+    EXPECT_FALSE(ProgressCancelled());
+    ProgressHide();
+
+    ProgressShowCancellable(QStringLiteral("Формування уточненого кошторису ..."));
+    QPushButton* stop = shownChild<QPushButton>("Stop");
+    ASSERT_NE(stop, nullptr);
+    EXPECT_TRUE(stop->window()->isModal());
+    QTimer::singleShot(0, stop, &QPushButton::click);
+    SqlQuery stopped(db, kLongStatement);
+    EXPECT_THROW(stopped.open(), DataError);
+    EXPECT_TRUE(ProgressCancelled());
+    ProgressHide();
+    EXPECT_FALSE(stop->window()->isVisible());
+
+    // With the window gone, nothing stops a statement.
+    SqlQuery after(db, kLongStatement);
+    after.open();
+    EXPECT_EQ(after.rows().value(0, 0).toLongLong(), 4500001500000LL);
     setProgressSink(nullptr);
 }

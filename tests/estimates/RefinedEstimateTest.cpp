@@ -1,7 +1,7 @@
 // The refined estimate over year tables of 2025 in the demo database: the
 // build (estimate rows and both registers' changes added up per key), its
-// negative-sum table, builds that fail half way, and the register's kind,
-// captions and load.
+// negative-sum table, builds that fail half way or are stopped, and the
+// register's kind, captions and load.
 #include "estimates/RefinedEstimateBuild.h"
 #include "estimates/RefinedEstimateRegister.h"
 
@@ -248,6 +248,52 @@ TEST_F(RefinedEstimateTest, ABuildThatFailsLeavesTheLastTablesAsTheyWere)
     // Mended, the next build takes the new row.
     buildAllocations();
     EXPECT_EQ(rowsOf(kRefined, {u"SUTVG"_s}), QStringList{u"SUTVG=-99.00"_s});
+}
+
+// The list window whose stop button is pressed as soon as the build's
+// statements first let it move.
+class StoppingProgress : public testsupport::RecordingProgress {
+public:
+    bool pulse() override
+    {
+        ++pulses;
+        return false;
+    }
+    int pulses = 0;
+};
+
+TEST_F(RefinedEstimateTest, AStoppedBuildLeavesTheLastTablesAsTheyWere)
+{
+    make(kMinistry);
+    addEstimate(Key{}, {{u"SUTVG"_s, 500.0}});
+    addChange(kMinistry, Key{}, QDate(2025, 3, 10), {{u"SUTVG"_s, -600.0}});
+    buildAllocations();
+    const QStringList built{kRefined, u"ZzdbUTmp.Dbf"_s, u"ZzdbUTmV.Dbf"_s};
+    std::map<QString, QByteArray> before;
+    for (const QString& name : built)
+        before[name] = testsupport::readFile(path(name));
+    // Rows enough for the copy into the work table to take a while.
+    for (int i = 0; i < 60; ++i) {
+        Key key;
+        key.kekv = 2210 + i;
+        addEstimate(key, {{u"SUTVG"_s, 1.0}});
+    }
+    sink.takeTexts();
+    {
+        StoppingProgress progress;
+        refined.setKindText(u"1 - асигнування"_s);
+        EXPECT_FALSE(refined.build());
+        EXPECT_GE(progress.pulses, 1);
+        EXPECT_EQ(progress.lines, QStringList{u"Формування уточненого кошторису ..."_s});
+        EXPECT_FALSE(progress.visible);
+    }
+    EXPECT_EQ(sink.takeTexts(), QStringList{u"Формування уточненого кошторису перервано!"_s});
+    for (const QString& name : built)
+        EXPECT_EQ(testsupport::readFile(path(name)), before[name]) << name.toStdString();
+    EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(u' ').toStdString();
+    // Not stopped, the next build takes the new rows.
+    buildAllocations();
+    EXPECT_EQ(rowsOf(kRefined, {u"SUTVG"_s}).size(), 61);
 }
 
 TEST_F(RefinedEstimateTest, AKindIsNeededAndAnEstimateToBuildFrom)

@@ -29,18 +29,56 @@ void keepResponsive()
 TfrmGauge::TfrmGauge() : QWidget(nullptr, kFlags), ui(std::make_unique<Ui::TfrmGauge>())
 {
     ui->setupUi(this);
+    m_busy = new QProgressBar(this);
+    m_busy->setObjectName(QStringLiteral("Busy"));
+    m_busy->setRange(0, 100);
+    m_busy->setTextVisible(false);
+    m_busy->setFixedHeight(8);
+    m_busy->hide();
+    layout()->addWidget(m_busy);
+    m_stop = new QPushButton(QStringLiteral("Перервати"), this);
+    m_stop->setObjectName(QStringLiteral("Stop"));
+    m_stop->hide();
+    layout()->addWidget(m_stop);
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_stopped = true; });
     setFixedSize(360, 79);
 }
 
 TfrmGauge::~TfrmGauge() = default;
 
-void TfrmGauge::start(const QString& text)
+void TfrmGauge::start(const QString& text, bool cancellable)
 {
     ui->Memo1->clear();
     ui->Memo1->appendPlainText(text);
+    m_stopped = false;
+    m_busy->hide();
+    m_busy->setValue(0);
+    m_stop->setVisible(cancellable);
+    setFixedSize(360, cancellable ? 79 + m_stop->sizeHint().height() : 79);
+    if (isVisible() && isModal() != cancellable)
+        hide();
+    setWindowModality(cancellable ? Qt::ApplicationModal : Qt::NonModal);
     centre(this);
     QWidget::show();
     raise();
+}
+
+bool TfrmGauge::pulse()
+{
+    if (!isVisible())
+        return true;
+    if (!m_busy->isVisible()) {
+        m_busy->show();
+        setFixedSize(width(), height() + m_busy->height());
+    }
+    m_busy->setValue((m_busy->value() + 10) % 110);
+    if (m_stop->isVisible()) {
+        // The button must be pressable: the other windows are blocked.
+        QCoreApplication::processEvents();
+    } else {
+        repaint();
+    }
+    return !m_stopped;
 }
 
 void TfrmGauge::add(const QString& text)
@@ -90,6 +128,21 @@ void ProgressWindows::show(const QString& text)
         m_gauge = std::make_unique<TfrmGauge>();
     m_gauge->start(text);
     keepResponsive();
+}
+
+void ProgressWindows::showCancellable(const QString& text)
+{
+    if (!m_gauge)
+        m_gauge = std::make_unique<TfrmGauge>();
+    m_gauge->start(text, true);
+    keepResponsive();
+}
+
+bool ProgressWindows::pulse()
+{
+    if (m_gauge1 && m_gauge1->isVisible())
+        m_gauge1->repaint();
+    return !m_gauge || m_gauge->pulse();
 }
 
 void ProgressWindows::add(const QString& text)

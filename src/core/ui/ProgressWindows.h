@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QWidget>
 
 #include <memory>
@@ -19,11 +21,19 @@ class TfrmGauge : public QWidget {
 public:
     TfrmGauge();
     ~TfrmGauge() override;
-    void start(const QString& text);
+    // With `cancellable` the window has a button that stops the work, and
+    // the other windows take no input while it is up.
+    void start(const QString& text, bool cancellable = false);
     void add(const QString& text);
+    // A step of the bar under the lines while a long statement runs; false
+    // once the stop button was pressed.
+    bool pulse();
 
 private:
     std::unique_ptr<Ui::TfrmGauge> ui;
+    QProgressBar* m_busy = nullptr;
+    QPushButton* m_stop = nullptr;
+    bool m_stopped = false;
 };
 
 // The bar progress window with the item being worked on and the time left.
@@ -54,6 +64,8 @@ public:
     void gaugeStart(int minimum, int maximum, int step, const QString& header) override;
     void gaugeStep(const QString& text) override;
     void gaugeHide() override;
+    bool pulse() override;
+    void showCancellable(const QString& text) override;
 
 private:
     std::unique_ptr<TfrmGauge> m_gauge;
