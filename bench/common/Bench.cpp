@@ -223,6 +223,10 @@ const Result& Session::measure(const QString& id, const QString& title, double g
 
 const Result& Session::add(Result result)
 {
+    // A goal given on the command line is the measure's whole goal: its
+    // floor goes with the goal it replaces.
+    if (m_goals.count(result.id))
+        result.floor = 0;
     result.goal = goalFor(result.id, result.goal);
     m_results.push_back(std::move(result));
     const Result& r = m_results.back();

@@ -20,7 +20,8 @@
 //
 // Options of every benchmark:
 //   --reps N           pairs after the cold one (at least 5; 7 by default)
-//   --goal ID=RATIO    another goal for the measure ID (to see a failure)
+//   --goal ID=RATIO    another goal for the measure ID, its floor dropped (to
+//                      see a failure)
 // With TORVENIX_BENCH_TABLE naming a file, each measure's row is appended to
 // it (tab-separated), for bench/run's table.
 namespace bench {

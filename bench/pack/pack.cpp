@@ -3,7 +3,10 @@
 // the table's place), beside a durable write of the same output: the packed
 // file's bytes written to a new file and synced, as the pack syncs its copy.
 // Every pair starts from the same table with nothing waiting for the disk.
-// Goal: the pack takes at most 1.3 times the durable write.
+// Timed at an institution's sizes too (2,000 and 20,000 orders: pack.2k,
+// pack.20k), where the peer's write also takes the file's place as a safe
+// replace does (renamed over it, the folder synced). Goal: the pack takes at
+// most 1.3 times its peer.
 // Usage: bench_pack [rows] [--reps N] [--goal pack=RATIO]
 #include "Bench.h"
 #include "PaymentOrdersTable.h"
@@ -62,18 +65,29 @@ void writeDurably(const QByteArray& bytes, const QString& path)
     ::close(fd);
 }
 
-}  // namespace
-
-int main(int argc, char* argv[])
+// What the peer does at an institution's sizes, where the syncs are most of
+// the time: the durable write put in the file's place as a safe replace
+// puts it, renamed over it and the folder synced.
+void replaceDurably(const QByteArray& bytes, const QString& path, const QString& target)
 {
-    QCoreApplication app(argc, argv);
-    bench::Session session(argc, argv, QStringLiteral("pack: a table without its deleted rows"));
-    const std::int64_t rows = session.count(200000);
+    writeDurably(bytes, path);
+    ::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData());
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    ::fsync(folder);
+    ::close(folder);
+}
+
+enum class Peer { Write, Replace };
+
+// Times the pack of a table of `rows` orders as the measure `id`.
+void measurePack(bench::Session& session, const QString& id, std::int64_t rows, double goal, Peer peer)
+{
     QTemporaryDir tmp;
     const QString folder = tmp.path();
     const QString pristine = tmp.filePath(QStringLiteral("pristine.dbf"));
     const QString table = tmp.filePath(QStringLiteral("PM.dbf"));
     const QString peerFile = tmp.filePath(QStringLiteral("peer.dbf"));
+    const QString peerTarget = tmp.filePath(QStringLiteral("peer-table.dbf"));
     layouts::createEmptyTable(*layouts::findLayout(u"Zplat1.Dbf"), folder);
     writeTable(pristine, rows);
 
@@ -93,7 +107,7 @@ int main(int argc, char* argv[])
         service::RebuildResult result;
         std::vector<double> removal;
         session.measure(
-            QStringLiteral("pack"), QStringLiteral("pack, %1 orders, half deleted").arg(bench::thousands(rows)), 1.3,
+            id, QStringLiteral("pack, %1 orders, half deleted").arg(bench::thousands(rows)), goal,
             [&] {
                 const double seconds = bench::seconds([&] { result = service::rebuildTable(step); });
                 // The backup of the pack before is deleted in the background
@@ -104,7 +118,14 @@ int main(int argc, char* argv[])
                 ::sync();
                 return seconds;
             },
-            [&] { return bench::seconds([&] { writeDurably(output, peerFile); }); },
+            [&] {
+                return bench::seconds([&] {
+                    if (peer == Peer::Replace)
+                        replaceDurably(output, peerFile, peerTarget);
+                    else
+                        writeDurably(output, peerFile);
+                });
+            },
             {[&] {
                  // The same table each time, nothing left for the disk to do.
                  safefiles::waitForRemovals();
@@ -121,5 +142,17 @@ int main(int argc, char* argv[])
         session.fail(e.message());
     }
     safefiles::waitForRemovals();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    bench::Session session(argc, argv, QStringLiteral("pack: a table without its deleted rows"));
+    // An institution's tables of a year and of ten, then the given size.
+    measurePack(session, QStringLiteral("pack.2k"), 2000, 1.3, Peer::Replace);
+    measurePack(session, QStringLiteral("pack.20k"), 20000, 1.3, Peer::Replace);
+    measurePack(session, QStringLiteral("pack"), session.count(200000), 1.3, Peer::Write);
     return session.finish();
 }
