@@ -19,6 +19,7 @@
 #include "dbf/TableFiles.h"
 #include "demodb/DemoDatabase.h"
 #include "documents/DocumentRegister.h"
+#include "documents/ui/DocumentDataModuleSources.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -178,20 +179,24 @@ std::int64_t readEveryValue(const MemTable& table)
 }
 
 // What the user sees after choosing the folder and loading the register:
-// the budgets of the main window, the account's orders of the month.
-std::int64_t changeAndLoad(DatabaseFolder& folder, const QString& path)
+// the budgets of the main window, the account's orders of the month (their
+// count into `orders`).
+std::int64_t changeAndLoad(DatabaseFolder& folder, const QString& path, int& orders)
 {
     if (!folder.change(path))
         return -1;
-    DocumentRegister documents(dm());
+    DocumentRegister documents(DocumentDataModuleSources());
     documents.open(QDate(2024, 3, 15));  // the first fund, the general one
     documents.setAccount(payerAccount(8));
     documents.period().setKind(PeriodKind::Month, QDate(2024, 3, 15));
     if (!documents.acExecExecute())
         return -1;
-    const Tdm& d = dm();
-    return readEveryValue(d.dxMemR_ZPBudg) + readEveryValue(d.dxMemR_ZU) + readEveryValue(d.dxMemR_ZF)
-           + readEveryValue(d.dxMemR_ZP);
+    std::int64_t check = readEveryValue(dm().dxMemR_ZPBudg);
+    for (DocumentTable table :
+         {DocumentTable::LegalCommitments, DocumentTable::FinCommitments, DocumentTable::PaymentOrders})
+        check += readEveryValue(documents.bufferOf(table));
+    orders = documents.bufferOf(DocumentTable::PaymentOrders).rowCount();
+    return check;
 }
 
 }  // namespace
@@ -213,10 +218,11 @@ int main(int argc, char* argv[])
     QString current;
     QStringList files;
     std::int64_t shown = 0;
+    int orders = 0;
     qint64 bytes = 0;
     session.measure(
         QStringLiteral("folder"), QStringLiteral("folder change and register load"), 3.0,
-        [&] { return bench::seconds([&] { shown = changeAndLoad(databaseFolder, current); }); },
+        [&] { return bench::seconds([&] { shown = changeAndLoad(databaseFolder, current, orders); }); },
         [&] { return bench::seconds([&] { rawRead(files); }); },
         {[&] {
              // A folder this process has never opened: a copy made before the pair.
@@ -228,8 +234,8 @@ int main(int argc, char* argv[])
     for (const QString& f : files)
         bytes += readWhole(f) ? QFileInfo(f).size() : 32;
     std::printf("%d files, %.1f MB read raw; the register shows %lld values; %d orders of the month loaded\n",
-                int(files.size()), double(bytes) / 1e6, static_cast<long long>(shown), dm().dxMemR_ZP.rowCount());
-    if (shown < 0 || sink.count > 0 || dm().dxMemR_ZP.isEmpty())
+                int(files.size()), double(bytes) / 1e6, static_cast<long long>(shown), orders);
+    if (shown < 0 || sink.count > 0 || orders == 0)
         session.fail(QStringLiteral("the folder did not open or its register did not load as it should"));
     destroyDataModule();
     setMessageSink(nullptr);

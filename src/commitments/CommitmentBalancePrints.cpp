@@ -2,7 +2,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "print/ReportLayoutReader.h"
 
 QString BalancePrintDateLine(const QDate& endDate, const QString& account)
@@ -14,9 +14,8 @@ QString BalancePrintDateLine(const QDate& endDate, const QString& account)
         .arg(account);
 }
 
-QString EconomicCodeName(Tdm& data, int kekv)
+QString EconomicCodeName(const MemTable& codes, int kekv)
 {
-    const MemTable& codes = data.dxMemR_ZPK;
     if (codes.fieldIndex(u"KEKV") < 0 || codes.fieldIndex(u"Namek") < 0)
         return QString();
     const int row = codes.find({QStringLiteral("KEKV")}, {kekv});

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class Tdm;
+class MemTable;
 
 // The two A4 prints of the commitment balances window over the rows of its
 // work tables: TfrmR_ZalZPr (legal commitments, UrzbTmp1.Dbf) and
@@ -46,5 +46,6 @@ public:
 // "на 05 березня 2024р., рахунок № <account>".
 QString BalancePrintDateLine(const QDate& endDate, const QString& account);
 
-// The name of an economic code in the data module's dxMemR_ZPK, repaired for print.
-QString EconomicCodeName(Tdm& data, int kekv);
+// The name of an economic code in the economic codes' copy `codes`
+// (dxMemR_ZPK), repaired for print.
+QString EconomicCodeName(const MemTable& codes, int kekv);

@@ -2,7 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/WorkTables.h"
-#include "datamodule/Tdm.h"
+#include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"

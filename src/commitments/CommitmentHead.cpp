@@ -2,35 +2,35 @@
 
 #include "commitments/CommitmentRegister.h"
 #include "core/ProgramValues.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "documents/CommitmentSums.h"
+#include "documents/DocumentSources.h"
 
 QDate FillNewHead(CommitmentFields& f, const CommitmentRegister& documents, CommitmentTable table,
                   const QString& otherCodeField)
 {
-    Tdm& data = documents.data();
-    RewindCodeTables(data);
+    const DocumentSources& sources = documents.sources();
+    RewindCodeTables(sources);
     f.aAccount = documents.account();
     const QDate day = documents.periodIsDay() ? documents.startDate() : QDate::currentDate();
     f.baseDate = f.dateDoc = day;
-    f.baseNum = QString::number(RegisterNumberFor(data.ADOConnection2, table, f.baseDate, f.aAccount));
+    f.baseNum = QString::number(RegisterNumberFor(sources.database, table, f.baseDate, f.aAccount));
     f.aName = Program().NameR;
     f.aCode = Program().EDRPOU;
-    const BudgetDefaults budget = BudgetDefaultsOfChosenBudget(data);
+    const BudgetDefaults budget = BudgetDefaultsOfChosenBudget(sources);
     f.budget = budget.budget;
     f.kvk = budget.kvk;
     f.kpol = budget.kpol;
-    ProgrammeCodesOfAccount(data, f.aAccount, f.codes, otherCodeField);
+    ProgrammeCodesOfAccount(sources, f.aAccount, f.codes, otherCodeField);
     return day;
 }
 
-void FillHeadFromRow(Tdm& data, CommitmentFields& f, const MemTable& row)
+void FillHeadFromRow(const DocumentSources& sources, CommitmentFields& f, const MemTable& row)
 {
     auto value = [&](const char* field) { return row.fieldValue(QString::fromLatin1(field)); };
     auto text = [&](const char* field) { return value(field).toString().trimmed(); };
 
-    PositionCodeTables(data, value("KEKV"), value("KPK"), value("KFK"));
+    PositionCodeTables(sources, value("KEKV"), value("KPK"), value("KFK"));
     f.baseNum = QString::number(value("NREE").toInt());
     f.aName = Program().NameR;
     f.baseDate = value("DATER").toDate();
@@ -45,7 +45,7 @@ void FillHeadFromRow(Tdm& data, CommitmentFields& f, const MemTable& row)
     f.budget = text("BUDGET");
     f.kvk = CodeText(value("KVK"));
     f.kpol = CodeText(value("KPOL"));
-    if (!ProgrammeCodesOfAccount(data, f.aAccount, f.codes, QStringLiteral("0"))) {
+    if (!ProgrammeCodesOfAccount(sources, f.aAccount, f.codes, QStringLiteral("0"))) {
         f.codes.kpk = CodeText(value("KPK"));
         f.codes.kfk = CodeText(value("KFK"));
     }
@@ -60,7 +60,7 @@ bool HeadKeysUnchanged(const MemTable& buffer, const CommitmentFields& f)
            && buffer.fieldValue(u"DATEDOC").toDate() == f.dateDoc;
 }
 
-void WriteHead(Tdm& data, MemTable& buffer, const CommitmentFields& f, int registerFund)
+void WriteHead(const DocumentSources& sources, MemTable& buffer, const CommitmentFields& f, int registerFund)
 {
     const StoredCodes codes = StoredCodesOf(f.kvk, f.codes, f.budget);
     buffer.setFieldValue(u"DATER", f.baseDate);
@@ -68,7 +68,7 @@ void WriteHead(Tdm& data, MemTable& buffer, const CommitmentFields& f, int regis
     buffer.setFieldValue(u"RRAX", f.aAccount.trimmed());
     buffer.setFieldValue(u"EDRPOUR", f.aCode.trimmed());
     buffer.setFieldValue(u"NAMER", f.aName);
-    buffer.setFieldValue(u"SK", PayerFund(data, f.aAccount, registerFund));
+    buffer.setFieldValue(u"SK", PayerFund(sources, f.aAccount, registerFund));
     buffer.setFieldValue(u"KPOL", f.kpol.trimmed().toInt());
     buffer.setFieldValue(u"KVK", codes.kvk);
     buffer.setFieldValue(u"KPK", codes.kpk);

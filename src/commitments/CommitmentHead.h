@@ -12,7 +12,6 @@
 
 class CommitmentRegister;
 class MemTable;
-class Tdm;
 
 // The head that the legal and the financial commitment share: the register
 // entry, the payer, the budget codes, the legal commitment's document and
@@ -46,7 +45,7 @@ QDate FillNewHead(CommitmentFields& f, const CommitmentRegister& documents, Comm
 
 // The head of a stored row of the buffer, with the code tables moved to its
 // codes. The balance is left to the caller.
-void FillHeadFromRow(Tdm& data, CommitmentFields& f, const MemTable& row);
+void FillHeadFromRow(const DocumentSources& sources, CommitmentFields& f, const MemTable& row);
 
 // Whether a changed row keeps the keys of the head that a duplicate is
 // looked up by: the registration day, the economic code and the legal
@@ -54,4 +53,4 @@ void FillHeadFromRow(Tdm& data, CommitmentFields& f, const MemTable& row);
 bool HeadKeysUnchanged(const MemTable& buffer, const CommitmentFields& f);
 
 // Writes the head into the buffer's row being edited.
-void WriteHead(Tdm& data, MemTable& buffer, const CommitmentFields& f, int registerFund);
+void WriteHead(const DocumentSources& sources, MemTable& buffer, const CommitmentFields& f, int registerFund);

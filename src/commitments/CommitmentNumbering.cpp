@@ -1,6 +1,5 @@
 #include "commitments/CommitmentNumbering.h"
 
-#include "datamodule/Tdm.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 

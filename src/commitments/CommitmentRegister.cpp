@@ -2,9 +2,9 @@
 
 #include "documents/DocumentRegister.h"
 
-Tdm& DocumentsOfRegister::data() const
+const DocumentSources& DocumentsOfRegister::sources() const
 {
-    return m_documents.data();
+    return m_documents.sources();
 }
 
 QString DocumentsOfRegister::account() const

@@ -5,7 +5,7 @@
 
 class DocumentRegister;
 class MemTable;
-class Tdm;
+struct DocumentSources;
 
 // What the commitment windows use of the payment documents register that
 // opened them: its parameter fields and its two save routines.
@@ -13,7 +13,7 @@ class CommitmentRegister {
 public:
     virtual ~CommitmentRegister() = default;
 
-    virtual Tdm& data() const = 0;          // the data module the register works over
+    virtual const DocumentSources& sources() const = 0;  // the shared data the register works over
     virtual QString account() const = 0;    // aAccount, as typed
     virtual int fund() const = 0;           // the first character of cbSK
     virtual bool periodIsDay() const = 0;   // cbPeriod on "День"
@@ -33,7 +33,7 @@ class DocumentsOfRegister : public CommitmentRegister {
 public:
     explicit DocumentsOfRegister(DocumentRegister& documents) : m_documents(documents) {}
 
-    Tdm& data() const override;
+    const DocumentSources& sources() const override;
     QString account() const override;
     int fund() const override;
     bool periodIsDay() const override;

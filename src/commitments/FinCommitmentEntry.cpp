@@ -4,12 +4,11 @@
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
-#include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "datamodule/NameLookups.h"
-#include "datamodule/Tdm.h"
 #include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"
+#include "documents/DocumentSources.h"
 #include "reference/PayeeBook.h"
 
 #include <algorithm>
@@ -19,9 +18,9 @@ namespace {
 
 // Departments of the chosen budget whose commitments may be kept from
 // publication.
-bool offersPublicationChoice(const Tdm& data)
+bool offersPublicationChoice(const DocumentSources& sources)
 {
-    const MemTable& budgets = data.dxMemR_ZPBudg;
+    const MemTable& budgets = sources.budgets;
     if (budgets.currentRow() < 0)
         return false;
     const int kvk = budgets.fieldValue(u"Kvk").toInt();
@@ -58,9 +57,8 @@ FinCommitmentEntry::FinCommitmentEntry(CommitmentRegister& documents, MemTable& 
 
 bool FinCommitmentEntry::open(int mode)
 {
-    Program().EditMode = mode;
     m_adding = mode == 1;
-    m_publicationShown = offersPublicationChoice(m_register.data());
+    m_publicationShown = offersPublicationChoice(m_register.sources());
     m_fields = FinCommitmentFields();
     m_fields.operDate = QDate::currentDate();
     if (m_adding) {
@@ -77,9 +75,9 @@ bool FinCommitmentEntry::open(int mode)
     // for the account and code checks.
     if (!IsBlank(m_fields.bMFO)) {
         // A bank that has left the banks list: the payees without a bank.
-        if (payeebook::SelectPayeesOfBank(m_register.data(), m_fields.bMFO) == payeebook::BankCheck::Refused)
-            payeebook::SelectPayeesOfBank(m_register.data(), QString());
-        if (!payeebook::LoadPayees(m_register.data(), false, false))
+        if (payeebook::SelectPayeesOfBank(m_register.sources().lookups, m_fields.bMFO) == payeebook::BankCheck::Refused)
+            payeebook::SelectPayeesOfBank(m_register.sources().lookups, QString());
+        if (!payeebook::LoadPayees(m_register.sources().lookups, false, false))
             return false;
     }
     return true;
@@ -92,11 +90,11 @@ void FinCommitmentEntry::fillFromRow()
     auto text = [&](const char* field) { return value(field).toString().trimmed(); };
     FinCommitmentFields& f = m_fields;
 
-    FillHeadFromRow(m_register.data(), f, row);
-    if (m_register.data().dxMemR_ZPB.fieldIndex(u"Mfo") >= 0)
-        m_register.data().dxMemR_ZPB.locate(u"Mfo", value("MFOK"));
+    FillHeadFromRow(m_register.sources(), f, row);
+    if (m_register.sources().banks.fieldIndex(u"Mfo") >= 0)
+        m_register.sources().banks.locate(u"Mfo", value("MFOK"));
     try {
-        f.balance = FinCommitmentBalance(m_register.data().ADOConnection2, f.aAccount, f.kekv.toInt(), text("NDOCF"), text("NLSK"));
+        f.balance = FinCommitmentBalance(m_register.sources().database, f.aAccount, f.kekv.toInt(), text("NDOCF"), text("NLSK"));
     } catch (const DbfError&) {
         ShowQueryFailure();
     }
@@ -136,7 +134,7 @@ FocusRequest<FinField> FinCommitmentEntry::kekvLeft()
 {
     m_fields.kekv = m_fields.kekv.trimmed();
     FocusRequest<FinField> focus;
-    if (!KekvAccepted(m_register.data(), m_fields.kekv))
+    if (!KekvAccepted(m_register.sources().economicCodes, m_fields.kekv))
         focus = FinField::Kekv;
     lookUpLegalCommitment();
     return focus;
@@ -165,7 +163,7 @@ void FinCommitmentEntry::lookUpLegalCommitment()
     if (account.isEmpty() || IsBlank(f.kekv) || IsBlank(f.nDoc))
         return;
     try {
-        const std::optional<QVariant> position = LegalCommitmentPosition(m_register.data().ADOConnection2, account, f.kekv.toInt(), f.nDoc.trimmed());
+        const std::optional<QVariant> position = LegalCommitmentPosition(m_register.sources().database, account, f.kekv.toInt(), f.nDoc.trimmed());
         if (!position) {
             ShowError(QStringLiteral("Зобов\"язання №") + f.nDoc + QStringLiteral(" по рахунку") + account
                       + QStringLiteral(",КЕКВ ") + f.kekv
@@ -205,7 +203,7 @@ FocusRequest<FinField> FinCommitmentEntry::amountLeft()
         return std::nullopt;
     Money balance;
     try {
-        balance = LegalCommitmentBalance(m_register.data().ADOConnection2, account, f.kekv.toInt(), f.nDoc.trimmed());
+        balance = LegalCommitmentBalance(m_register.sources().database, account, f.kekv.toInt(), f.nDoc.trimmed());
     } catch (const DbfError&) {
         ShowQueryFailure();
         return std::nullopt;
@@ -236,7 +234,7 @@ FocusRequest<FinField> FinCommitmentEntry::bankLeft()
     FinCommitmentFields& f = m_fields;
     f.bMFO = f.bMFO.trimmed();
     QString bankName;
-    switch (payeebook::SelectPayeesOfBank(m_register.data(), f.bMFO, &bankName)) {
+    switch (payeebook::SelectPayeesOfBank(m_register.sources().lookups, f.bMFO, &bankName)) {
     case payeebook::BankCheck::Refused:
         ShowError(QStringLiteral("Невірний код МФО"));
         return FinField::bMFO;
@@ -246,7 +244,7 @@ FocusRequest<FinField> FinCommitmentEntry::bankLeft()
     case payeebook::BankCheck::NoBank:
         break;
     }
-    payeebook::LoadPayees(m_register.data(), true);
+    payeebook::LoadPayees(m_register.sources().lookups, true);
     return std::nullopt;
 }
 
@@ -261,10 +259,10 @@ FocusRequest<FinField> FinCommitmentEntry::accountLeft()
         return FinField::bAccount;
     }
     if (!IsBlank(f.bMFO)) {
-        const int payee = creditorRow(m_register.data(), f);
+        const int payee = creditorRow(m_register.sources().lookups, f);
         if (payee >= 0) {
-            f.bCode = payeebook::PayeeCode(m_register.data(), payee);
-            f.bName = payeebook::PayeeName(m_register.data(), payee);
+            f.bCode = payeebook::PayeeCode(m_register.sources().lookups, payee);
+            f.bName = payeebook::PayeeName(m_register.sources().lookups, payee);
         } else if (!CreditorAccountValid(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             return FinField::bMFO;
@@ -273,8 +271,8 @@ FocusRequest<FinField> FinCommitmentEntry::accountLeft()
     if (IsIbanForm(f.bAccount)) {
         // The IBAN's bank becomes the bank list's current row as well.
         const QString bank = f.bAccount.mid(4, 6);
-        if (const std::optional<QString> name = BankName(m_register.data(), bank)) {
-            m_register.data().dxMemR_ZPB.locate(u"MFO", bank.toLongLong());
+        if (const std::optional<QString> name = BankName(m_register.sources().lookups, bank)) {
+            m_register.sources().banks.locate(u"MFO", bank.toLongLong());
             f.bpMFO = *name;
         }
     }
@@ -285,9 +283,9 @@ FocusRequest<FinField> FinCommitmentEntry::codeLeft()
 {
     FinCommitmentFields& f = m_fields;
     f.bCode = f.bCode.trimmed();
-    const int payee = creditorRow(m_register.data(), f);
+    const int payee = creditorRow(m_register.sources().lookups, f);
     if (payee >= 0) {
-        f.bName = payeebook::PayeeName(m_register.data(), payee);
+        f.bName = payeebook::PayeeName(m_register.sources().lookups, payee);
         return std::nullopt;
     }
     if (!IsEdrpouValid(f.bCode)) {
@@ -302,9 +300,9 @@ void FinCommitmentEntry::nameEntered()
     FinCommitmentFields& f = m_fields;
     if (IsBlank(f.bAccount) || IsBlank(f.bMFO) || IsBlank(f.bCode))
         return;
-    const int payee = creditorRow(m_register.data(), f);
+    const int payee = creditorRow(m_register.sources().lookups, f);
     if (payee >= 0)
-        f.bName = payeebook::PayeeName(m_register.data(), payee);
+        f.bName = payeebook::PayeeName(m_register.sources().lookups, payee);
 }
 
 FocusRequest<FinField> FinCommitmentEntry::nameLeft()
@@ -315,17 +313,17 @@ FocusRequest<FinField> FinCommitmentEntry::nameLeft()
     // A payee without an account, a code or a name is not worth keeping.
     if (f.bName.isEmpty() || IsBlank(f.bAccount) || f.bCode.isEmpty())
         return std::nullopt;
-    const int payee = creditorRow(m_register.data(), f);
+    const int payee = creditorRow(m_register.sources().lookups, f);
     if (payee >= 0) {
-        if (payeebook::PayeeName(m_register.data(), payee) != f.bName)
-            payeebook::RenamePayee(m_register.data(), payee, FixUkrLetters(f.bName), f.bName, false);
+        if (payeebook::PayeeName(m_register.sources().lookups, payee) != f.bName)
+            payeebook::RenamePayee(m_register.sources().lookups, payee, FixUkrLetters(f.bName), f.bName, false);
         return std::nullopt;
     }
     if (!CreditorAccountValid(f.bMFO, f.bAccount.trimmed())) {
         ShowError(QStringLiteral("Помилка значення рахунку!"));
         return FinField::bMFO;
     }
-    payeebook::AddPayee(m_register.data(), f.bMFO.trimmed().toLongLong(), f.bAccount.trimmed(), f.bCode,
+    payeebook::AddPayee(m_register.sources().lookups, f.bMFO.trimmed().toLongLong(), f.bAccount.trimmed(), f.bCode,
                         FixUkrLetters(f.bName), f.bName);
     return std::nullopt;
 }
@@ -345,23 +343,23 @@ FocusRequest<FinField> FinCommitmentEntry::pickPayee(const PayeePicker& picker)
         f.bMFO = QStringLiteral("0");
     FocusRequest<FinField> focus;
     QString bankName;
-    switch (payeebook::SelectPayeesOfBank(m_register.data(), f.bMFO, &bankName)) {
+    switch (payeebook::SelectPayeesOfBank(m_register.sources().lookups, f.bMFO, &bankName)) {
     case payeebook::BankCheck::Refused:
         ShowError(QStringLiteral("Невірний код МФО"));
         focus = FinField::bMFO;
         break;
     case payeebook::BankCheck::Known:
         f.bpMFO = bankName;
-        payeebook::LoadPayees(m_register.data(), true);
+        payeebook::LoadPayees(m_register.sources().lookups, true);
         break;
     case payeebook::BankCheck::NoBank:
-        payeebook::LoadPayees(m_register.data(), true);
+        payeebook::LoadPayees(m_register.sources().lookups, true);
         break;
     }
     const std::optional<QString> chosen = picker ? picker(account) : std::nullopt;
     f.bAccount = chosen ? *chosen : account;
-    if (chosen && m_register.data().dxMemR_OTR.currentRow() >= 0)
-        f.bCode = m_register.data().dxMemR_OTR.fieldValue(u"Kokpo").toString().trimmed();
+    if (chosen && m_register.sources().payees.currentRow() >= 0)
+        f.bCode = m_register.sources().payees.fieldValue(u"Kokpo").toString().trimmed();
     return focus;
 }
 
@@ -389,7 +387,7 @@ void FinCommitmentEntry::pickLegalCommitment(const LegalPicker& picker)
         return;
     const QString previous = f.nDoc;
     try {
-        if (BuildLegalCommitmentList(m_register.data().ADOConnection2, account, f.kekv.toInt(), m_legalList) && !m_legalList.isEmpty()) {
+        if (BuildLegalCommitmentList(m_register.sources().database, account, f.kekv.toInt(), m_legalList) && !m_legalList.isEmpty()) {
             // A change starts on the commitment the row already names.
             if (m_adding)
                 m_legalList.first();
@@ -400,7 +398,7 @@ void FinCommitmentEntry::pickLegalCommitment(const LegalPicker& picker)
                 f.nDoc = chosen.trimmed();
                 const QDate datedoc = m_legalList.fieldValue(u"DATEDOCR").toDate();
                 LegalCommitmentRow row;
-                if (FindLegalCommitment(m_register.data().ADOConnection2, account, m_legalList.fieldValue(u"KEKV").toInt(),
+                if (FindLegalCommitment(m_register.sources().database, account, m_legalList.fieldValue(u"KEKV").toInt(),
                                         m_legalList.fieldValue(u"NDOC").toString(), datedoc, row)) {
                     f.dateDoc = datedoc;
                     takeLegalCommitment(row, Money::fromVariant(m_legalList.fieldValue(u"ZS")),
@@ -424,7 +422,7 @@ void FinCommitmentEntry::pickAccountLegalCommitment(const LegalPicker& picker)
         return;
     }
     try {
-        if (!BuildAccountLegalCommitmentList(m_register.data().ADOConnection2, account, m_legalList))
+        if (!BuildAccountLegalCommitmentList(m_register.sources().database, account, m_legalList))
             return;
         if (m_legalList.isEmpty()) {
             ShowMessage(QStringLiteral("Відсутні юридичні зобов\"язання по рахунку ") + account);
@@ -438,7 +436,7 @@ void FinCommitmentEntry::pickAccountLegalCommitment(const LegalPicker& picker)
         if (chosen.isEmpty())
             return;
         LegalCommitmentRow row;
-        if (!FindLegalCommitment(m_register.data().ADOConnection2, account, m_legalList.fieldValue(u"KEKV").toInt(),
+        if (!FindLegalCommitment(m_register.sources().database, account, m_legalList.fieldValue(u"KEKV").toInt(),
                                  m_legalList.fieldValue(u"NDOC").toString(),
                                  m_legalList.fieldValue(u"DATEDOCR").toDate(), row))
             return;

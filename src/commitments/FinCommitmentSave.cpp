@@ -7,10 +7,10 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"
+#include "documents/DocumentSources.h"
 
 
 namespace {
@@ -40,7 +40,7 @@ bool FinCommitmentEntry::keyFieldsUnchanged() const
 bool FinCommitmentEntry::isDuplicate(const QString& flags) const
 {
     const FinCommitmentFields& f = m_fields;
-    SqlQuery query(m_register.data().ADOConnection2,
+    SqlQuery query(m_register.sources().database,
                    QStringLiteral("SELECT NP FROM \"FINZB.dbf\"\n"
                                   "WHERE OP <> 3 AND DATER = :DATER AND RRAX = :RRAX AND KEKV = :KEKV "
                                   "AND NDOCF = :NDOCF AND DATEDOCF = :DATEDOCF AND EDRPOUK = :EDRPOUK "
@@ -69,7 +69,7 @@ bool FinCommitmentEntry::balanceCheckPassed()
         return false;
     Money balance;
     try {
-        balance = LegalCommitmentBalance(m_register.data().ADOConnection2, account, f.kekv.trimmed().toInt(), f.nDoc.trimmed());
+        balance = LegalCommitmentBalance(m_register.sources().database, account, f.kekv.trimmed().toInt(), f.nDoc.trimmed());
     } catch (const DbfError&) {
         ShowQueryFailure();
         return false;
@@ -159,7 +159,7 @@ SaveResult<FinField> FinCommitmentEntry::save()
 void FinCommitmentEntry::writeRow(MemTable& buffer, const QString& flags) const
 {
     const FinCommitmentFields& f = m_fields;
-    WriteHead(m_register.data(), buffer, f, m_register.fund());
+    WriteHead(m_register.sources(), buffer, f, m_register.fund());
     buffer.setFieldValue(u"NDOCF", f.nDocF.trimmed());
     buffer.setFieldValue(u"DATEDOCF", f.dateDocF);
     buffer.setFieldValue(u"NOTE", dateOrNull(f.note));

@@ -3,12 +3,11 @@
 #include "commitments/CommitmentRegister.h"
 #include "core/BufferRowSave.h"
 #include "core/Messages.h"
-#include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"
+#include "documents/DocumentSources.h"
 
 LegalCommitmentEntry::LegalCommitmentEntry(CommitmentRegister& documents, MemTable& buffer)
     : m_register(documents), m_buffer(buffer)
@@ -17,7 +16,6 @@ LegalCommitmentEntry::LegalCommitmentEntry(CommitmentRegister& documents, MemTab
 
 bool LegalCommitmentEntry::open(int mode)
 {
-    Program().EditMode = mode;
     m_adding = mode == 1;
     m_fields = LegalCommitmentFields();
     m_fields.operDate = QDate::currentDate();
@@ -38,9 +36,9 @@ void LegalCommitmentEntry::fillFromRow()
 {
     const MemTable& row = m_buffer;
     LegalCommitmentFields& f = m_fields;
-    FillHeadFromRow(m_register.data(), f, row);
+    FillHeadFromRow(m_register.sources(), f, row);
     try {
-        f.balance = LegalCommitmentBalance(m_register.data().ADOConnection2, f.aAccount, f.kekv.toInt(), f.nDoc);
+        f.balance = LegalCommitmentBalance(m_register.sources().database, f.aAccount, f.kekv.toInt(), f.nDoc);
     } catch (const DbfError&) {
         ShowQueryFailure();
     }
@@ -63,7 +61,7 @@ void LegalCommitmentEntry::fillNew()
 FocusRequest<LegalField> LegalCommitmentEntry::kekvLeft()
 {
     m_fields.kekv = m_fields.kekv.trimmed();
-    if (!KekvAccepted(m_register.data(), m_fields.kekv))
+    if (!KekvAccepted(m_register.sources().economicCodes, m_fields.kekv))
         return LegalField::Kekv;
     return std::nullopt;
 }
@@ -105,7 +103,7 @@ FocusRequest<LegalField> LegalCommitmentEntry::prepaymentLeft()
 bool LegalCommitmentEntry::isDuplicate() const
 {
     const LegalCommitmentFields& f = m_fields;
-    SqlQuery query(m_register.data().ADOConnection2,
+    SqlQuery query(m_register.sources().database,
                    QStringLiteral("SELECT NP FROM \"URZB.dbf\"\n"
                                   "WHERE OP <> 3 AND DATER = :DATER AND RRAX = :RRAX AND KEKV = :KEKV "
                                   "AND NDOC = :NDOC AND DATEDOC = :DATEDOC"));
@@ -177,7 +175,7 @@ SaveResult<LegalField> LegalCommitmentEntry::save()
 void LegalCommitmentEntry::writeRow(MemTable& buffer) const
 {
     const LegalCommitmentFields& f = m_fields;
-    WriteHead(m_register.data(), buffer, f, m_register.fund());
+    WriteHead(m_register.sources(), buffer, f, m_register.fund());
     buffer.setFieldValue(u"DATEPOCH", f.datePoch.isValid() ? QVariant(f.datePoch) : QVariant());
     buffer.setFieldValue(u"DATETERM", f.dateTerm.isValid() ? QVariant(f.dateTerm) : QVariant());
     buffer.setFieldValue(u"NOTE", f.note);

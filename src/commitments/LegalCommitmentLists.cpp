@@ -1,7 +1,6 @@
 #include "commitments/LegalCommitmentLists.h"
 
 #include "core/WorkTables.h"
-#include "datamodule/Tdm.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "documents/CommitmentSums.h"

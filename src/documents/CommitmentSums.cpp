@@ -1,6 +1,5 @@
 #include "documents/CommitmentSums.h"
 
-#include "datamodule/Tdm.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 

@@ -3,7 +3,8 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
+#include "documents/DocumentSources.h"
 #include "documents/DocumentTypes.h"
 
 bool ClassifiesByFunction()
@@ -20,9 +21,9 @@ QString MissingClassificationCode(const ProgrammeCodes& codes)
     return QString();
 }
 
-bool ProgrammeCodesOfAccount(Tdm& data, const QString& account, ProgrammeCodes& codes, const QString& otherField)
+bool ProgrammeCodesOfAccount(const DocumentSources& sources, const QString& account, ProgrammeCodes& codes, const QString& otherField)
 {
-    MemTable& accounts = data.dxMemR_ACC;
+    MemTable& accounts = sources.ownAccounts;
     if (accounts.fieldIndex(u"Account") < 0 || !accounts.locate(u"Account", account.trimmed()))
         return false;
     const QString kpk = CodeText(accounts.fieldValue(u"Kpk"));
@@ -36,9 +37,9 @@ bool ProgrammeCodesOfAccount(Tdm& data, const QString& account, ProgrammeCodes& 
     return true;
 }
 
-int PayerFund(Tdm& data, const QString& account, int registerFund)
+int PayerFund(const DocumentSources& sources, const QString& account, int registerFund)
 {
-    MemTable& accounts = data.dxMemR_ACC;
+    MemTable& accounts = sources.ownAccounts;
     if (accounts.fieldIndex(u"Account") < 0 || accounts.fieldIndex(u"Sk") < 0)
         return registerFund;
     accounts.locate(u"Account", account.trimmed());
@@ -65,11 +66,11 @@ StoredCodes StoredCodesOf(const QString& kvk, const ProgrammeCodes& codes, const
     return stored;
 }
 
-BudgetDefaults BudgetDefaultsOfChosenBudget(Tdm& data)
+BudgetDefaults BudgetDefaultsOfChosenBudget(const DocumentSources& sources)
 {
     BudgetDefaults defaults;
     defaults.budget = BudgetCodePart(Program().BUDG);
-    const MemTable& budgets = data.dxMemR_ZPBudg;
+    const MemTable& budgets = sources.budgets;
     if (budgets.currentRow() >= 0) {
         defaults.kvk = CodeText(budgets.fieldValue(u"Kvk"));
         defaults.kpol = CodeText(budgets.fieldValue(u"Kpol"));
@@ -85,44 +86,43 @@ void locateIfPresent(MemTable& table, QStringView field, const QVariant& value)
         table.locate(field, value);
 }
 
-MemTable& programmeTable(Tdm& data)
+MemTable& programmeTable(const DocumentSources& sources)
 {
     if (ClassifiesByFunction())
-        return data.dxMemR_ZPF;
+        return sources.functions;
     if (Program().VidB == QStringLiteral("ПКВМБ"))
-        return data.dxMemR_ZppMb;
-    return data.dxMemR_ZPP;
+        return sources.localProgrammes;
+    return sources.programmes;
 }
 
 }  // namespace
 
-void PositionCodeTables(Tdm& data, const QVariant& kekv, const QVariant& kpk, const QVariant& kfk)
+void PositionCodeTables(const DocumentSources& sources, const QVariant& kekv, const QVariant& kpk, const QVariant& kfk)
 {
-    locateIfPresent(data.dxMemR_ZPK, u"KEKV", kekv);
+    locateIfPresent(sources.economicCodes, u"KEKV", kekv);
     if (ClassifiesByFunction())
-        locateIfPresent(programmeTable(data), u"KFK", kfk);
+        locateIfPresent(programmeTable(sources), u"KFK", kfk);
     else
-        locateIfPresent(programmeTable(data), u"KPK", kpk);
+        locateIfPresent(programmeTable(sources), u"KPK", kpk);
 }
 
-void RewindCodeTables(Tdm& data)
+void RewindCodeTables(const DocumentSources& sources)
 {
-    for (MemTable* table : {&data.dxMemR_ZPK, &programmeTable(data), &data.dxMemR_ACC, &data.dxMemR_ZPB})
+    for (MemTable* table : {&sources.economicCodes, &programmeTable(sources), &sources.ownAccounts, &sources.banks})
         table->first();
 }
 
-bool KnownKekv(Tdm& data, const QString& code)
+bool KnownKekv(const MemTable& codes, const QString& code)
 {
     const QString trimmed = code.trimmed();
     bool isNumber = false;
     const qlonglong kekv = trimmed.toLongLong(&isNumber);
-    const MemTable& codes = data.dxMemR_ZPK;
     return isNumber && codes.fieldIndex(u"KEKV") >= 0 && codes.find({QStringLiteral("KEKV")}, {kekv}) >= 0;
 }
 
-bool KekvAccepted(Tdm& data, const QString& code)
+bool KekvAccepted(const MemTable& codes, const QString& code)
 {
-    if (KnownKekv(data, code))
+    if (KnownKekv(codes, code))
         return true;
     ShowError(QStringLiteral("Невірний код КЕКВ"));
     return false;

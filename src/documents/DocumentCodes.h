@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVariant>
 
-class Tdm;
+class MemTable;
+struct DocumentSources;
 
 // The budget codes that the commitment and payment order dialogs fill and
 // store alike.
@@ -23,15 +24,15 @@ struct ProgrammeCodes {
 // empty when the code is there.
 QString MissingClassificationCode(const ProgrammeCodes& codes);
 
-// Moves the data module's dxMemR_ACC to the payer account's row. When it is there, its
+// Moves the own accounts (dxMemR_ACC) to the payer account's row. When it is there, its
 // Kpk goes to the functional code ("ТКВМБ") or to the programme code, with
 // `otherField` in the other; false and nothing changed when it is not.
-bool ProgrammeCodesOfAccount(Tdm& data, const QString& account, ProgrammeCodes& codes, const QString& otherField);
+bool ProgrammeCodesOfAccount(const DocumentSources& sources, const QString& account, ProgrammeCodes& codes, const QString& otherField);
 
 // The fund code SK of a commitment: that of the payer account's row of
 // dxMemR_ACC (the current row when the account is not there), or the
 // register's fund when the list holds no row.
-int PayerFund(Tdm& data, const QString& account, int registerFund);
+int PayerFund(const DocumentSources& sources, const QString& account, int registerFund);
 
 // The stored KVK, KPK, KFK and BUDGET of a commitment by the budget kind:
 // "ДБ" takes the departmental code from the programme code (its first three
@@ -53,18 +54,18 @@ struct BudgetDefaults {
     QString kvk;
     QString kpol;
 };
-BudgetDefaults BudgetDefaultsOfChosenBudget(Tdm& data);
+BudgetDefaults BudgetDefaultsOfChosenBudget(const DocumentSources& sources);
 
-// Moves the data module's code tables to a stored row's codes (change) or to
+// Moves the code tables of the sources to a stored row's codes (change) or to
 // their first rows (new), as the dialogs' look-ups expect.
-void PositionCodeTables(Tdm& data, const QVariant& kekv, const QVariant& kpk, const QVariant& kfk);
-void RewindCodeTables(Tdm& data);
+void PositionCodeTables(const DocumentSources& sources, const QVariant& kekv, const QVariant& kpk, const QVariant& kfk);
+void RewindCodeTables(const DocumentSources& sources);
 
-// Whether the economic code is one of the economic codes dictionary
-// (dxMemR_ZPK).
-bool KnownKekv(Tdm& data, const QString& code);
+// Whether the economic code is one of the economic codes dictionary's copy
+// `codes` (dxMemR_ZPK).
+bool KnownKekv(const MemTable& codes, const QString& code);
 // The same, with "Невірний код КЕКВ" shown when it is not.
-bool KekvAccepted(Tdm& data, const QString& code);
+bool KekvAccepted(const MemTable& codes, const QString& code);
 
 // A number field as the dialogs show it: empty for null.
 QString CodeText(const QVariant& value);

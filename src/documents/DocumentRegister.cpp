@@ -7,7 +7,6 @@
 #include "core/RegisterMarks.h"
 #include "core/RowState.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "documents/DocumentTables.h"
 #include "documents/OrderNumbering.h"
 #include "documents/PaymentDocuments.h"
@@ -66,17 +65,17 @@ RegisterDialog DialogOfKind(DocumentKind kind)
     return RegisterDialog::None;
 }
 
-DocumentRegister::DocumentRegister(Tdm& data)
-    : m_dm(data),
-      m_qrSelR(data.ADOConnection2, QStringLiteral("SELECT ") + StoredRows::bufferColumns()
+DocumentRegister::DocumentRegister(const DocumentSources& sources)
+    : m_sources(sources),
+      m_qrSelR(sources.database, QStringLiteral("SELECT ") + StoredRows::bufferColumns()
                                         + QStringLiteral(" FROM\n\"URZB.dbf\"\n"
                                                          "WHERE DATER BETWEEN :stDA AND :finDA AND RRAX = :aAccount"
                                                          " AND SK = :cbSK")),
-      m_qrSelR_ZP(data.ADOConnection2, QStringLiteral("SELECT ") + StoredRows::bufferColumns()
+      m_qrSelR_ZP(sources.database, QStringLiteral("SELECT ") + StoredRows::bufferColumns()
                                            + QStringLiteral(" FROM \"PM.dbf\"\n"
                                                             "WHERE DA BETWEEN :stDA AND :finDA AND NLSA = :aAccount"
                                                             " AND SK = :cbSK")),
-      m_qrSelR_ZP1(data.ADOConnection2, QStringLiteral("SELECT * FROM \"PM.dbf\"\n"
+      m_qrSelR_ZP1(sources.database, QStringLiteral("SELECT * FROM \"PM.dbf\"\n"
                                                        "WHERE rowid = :RECNO AND ND = :ND AND Nlsa = :Nlsa"
                                                        " AND OP <> 3"))
 {
@@ -88,13 +87,13 @@ MemTable& DocumentRegister::bufferOf(DocumentTable table)
 {
     switch (table) {
     case DocumentTable::LegalCommitments:
-        return m_dm.dxMemR_ZU;
+        return dxMemR_ZU;
     case DocumentTable::FinCommitments:
-        return m_dm.dxMemR_ZF;
+        return dxMemR_ZF;
     case DocumentTable::PaymentOrders:
         break;
     }
-    return m_dm.dxMemR_ZP;
+    return dxMemR_ZP;
 }
 
 // ---- Parameters ------------------------------------------------------------
@@ -120,7 +119,7 @@ QString DocumentRegister::fundLeft(const QString& text)
 {
     QString shown = text.trimmed().isEmpty() ? QStringLiteral("0") : text;
     const QChar code = shown.at(0);
-    const MemTable& funds = m_dm.dxMemR_SK;
+    const MemTable& funds = m_sources.funds;
     int found = -1;
     for (int row = 0; code.isDigit() && row < funds.rowCount(); ++row) {
         if (funds.value(row, u"SK").toInt() == code.digitValue()) {
@@ -148,7 +147,7 @@ void DocumentRegister::accountLeft()
     const QString account = m_account.trimmed().toUpper();
     if (account.isEmpty())
         return;
-    if (!m_dm.AccountExists(m_account.trimmed(), fund())) {
+    if (!m_sources.accountExists(m_account.trimmed(), fund())) {
         ShowMessage(QStringLiteral("рахунок ") + account + QStringLiteral(" не знайдено!\n")
                     + QStringLiteral("заповніть довідник Рахунки(видатки)"));
         return;
@@ -176,8 +175,8 @@ void DocumentRegister::setActiveTab(DocumentTable tab)
 void DocumentRegister::open(const QDate& today)
 {
     m_period.setKind(PeriodKind::Day, today);
-    if (loadFunds() && !m_dm.dxMemR_SK.isEmpty()) {
-        const MemTable& funds = m_dm.dxMemR_SK;
+    if (loadFunds() && !m_sources.funds.isEmpty()) {
+        const MemTable& funds = m_sources.funds;
         setFundText(funds.value(0, u"SK").toString() + QLatin1Char('-') + funds.value(0, u"NSK").toString().trimmed());
     }
     m_menus = RegisterMenus::onOpening();
@@ -188,18 +187,18 @@ void DocumentRegister::open(const QDate& today)
 
 void DocumentRegister::close()
 {
-    m_dm.dxMemR_ZU.clear();
-    m_dm.dxMemR_ZF.clear();
-    m_dm.dxMemR_ZP.clear();
-    Program().LastPurposeText.clear();
+    dxMemR_ZU.clear();
+    dxMemR_ZF.clear();
+    dxMemR_ZP.clear();
+    m_lastPurposeText.clear();
 }
 
 bool DocumentRegister::loadFunds()
 {
     try {
-        m_dm.qrSelRSK.close();
-        m_dm.qrSelRSK.open();
-        m_dm.dxMemR_SK.copyFrom(m_dm.qrSelRSK.rows());
+        m_sources.fundsQuery.close();
+        m_sources.fundsQuery.open();
+        m_sources.funds.copyFrom(m_sources.fundsQuery.rows());
         return true;
     } catch (const DbfError&) {
         ShowMessage(QStringLiteral("Файл Rsk.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
@@ -210,7 +209,7 @@ bool DocumentRegister::loadFunds()
 bool DocumentRegister::loadAccountList()
 {
     try {
-        m_dm.LoadOwnAccounts(fund());
+        m_sources.loadOwnAccounts(fund());
         return true;
     } catch (const DbfError&) {
         ShowMessage(QStringLiteral("Файл Accounts.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
@@ -225,7 +224,7 @@ void DocumentRegister::prepareBuffers()
     for (DocumentTable table :
          {DocumentTable::LegalCommitments, DocumentTable::FinCommitments, DocumentTable::PaymentOrders}) {
         try {
-            SqlQuery query(m_dm.ADOConnection2, QStringLiteral("SELECT ") + StoredRows::bufferColumns() + QStringLiteral(" FROM ")
+            SqlQuery query(m_sources.database, QStringLiteral("SELECT ") + StoredRows::bufferColumns() + QStringLiteral(" FROM ")
                                                     + TableInStatement(table) + QStringLiteral(" LIMIT 0"));
             query.open();
             bufferOf(table).copyFrom(query.rows());
@@ -240,7 +239,7 @@ void DocumentRegister::prepareBuffers()
 
 bool DocumentRegister::acExecExecute()
 {
-    if (!m_period.kind() || !m_dm.AccountExists(m_account.trimmed(), fund())) {
+    if (!m_period.kind() || !m_sources.accountExists(m_account.trimmed(), fund())) {
         ShowMessage(QStringLiteral("Потрібно задати правильні параметри відбору!"));
         return false;
     }
@@ -261,12 +260,12 @@ bool DocumentRegister::acExecExecute()
     try {
         ProgressShow(QStringLiteral("Завантажуються юридичні зобов\"язання ..."));
         m_qrSelR.setSqlLine(1, TableInStatement(DocumentTable::LegalCommitments));
-        load(m_qrSelR, m_dm.dxMemR_ZU);
+        load(m_qrSelR, dxMemR_ZU);
         ProgressAdd(QStringLiteral("Завантажуються фінансові зобов\"язання ..."));
         m_qrSelR.setSqlLine(1, TableInStatement(DocumentTable::FinCommitments));
-        load(m_qrSelR, m_dm.dxMemR_ZF);
+        load(m_qrSelR, dxMemR_ZF);
         ProgressAdd(QStringLiteral("Завантажуються платіжні документи ..."));
-        load(m_qrSelR_ZP, m_dm.dxMemR_ZP);
+        load(m_qrSelR_ZP, dxMemR_ZP);
         ProgressHide();
         return true;
     } catch (const DbfError&) {
@@ -280,11 +279,11 @@ bool DocumentRegister::acExecExecute()
 
 RegisterDialog DocumentRegister::acInsertItemUFExecute()
 {
-    if (!m_dm.AccountExists(m_account.trimmed(), fund())) {
+    if (!m_sources.accountExists(m_account.trimmed(), fund())) {
         ShowError(QStringLiteral("Не вказано або невірний рахунок платника!"));
         return RegisterDialog::None;
     }
-    Program().EditMode = 1;
+    m_editMode = 1;
     switch (m_tab) {
     case DocumentTable::LegalCommitments:
         return RegisterDialog::LegalCommitment;
@@ -302,9 +301,9 @@ bool DocumentRegister::prepareNewOrder(DocumentKind kind)
         ShowError(QStringLiteral("Не вказано рахунок платника!"));
         return false;
     }
-    Program().EditMode = 1;
+    m_editMode = 1;
     try {
-        m_newOrderNumber = NextOrderNumber(m_dm.ADOConnection2, m_account, kind);
+        m_newOrderNumber = NextOrderNumber(m_sources.database, m_account, kind);
         return true;
     } catch (const DbfError& e) {
         ShowError(e.message());
@@ -314,7 +313,7 @@ bool DocumentRegister::prepareNewOrder(DocumentKind kind)
 
 RegisterDialog DocumentRegister::acUpdateExecute()
 {
-    Program().EditMode = 1;
+    m_editMode = 1;
     const MemTable& buffer = bufferOf(m_tab);
     const int row = buffer.currentRow();
     if (row < 0)
@@ -323,13 +322,13 @@ RegisterDialog DocumentRegister::acUpdateExecute()
     if (m_tab != DocumentTable::PaymentOrders) {
         if (state != RowState::Stored && state != RowState::Changed)
             return RegisterDialog::None;
-        Program().EditMode = 0;
+        m_editMode = 0;
         return m_tab == DocumentTable::LegalCommitments ? RegisterDialog::LegalCommitment
                                                         : RegisterDialog::FinCommitment;
     }
     if (state == RowState::Deleted)
         return RegisterDialog::None;
-    Program().EditMode = 0;
+    m_editMode = 0;
     return DialogOfKind(DocumentKind(buffer.value(row, u"VZK").toInt()));
 }
 
@@ -366,7 +365,7 @@ void DocumentRegister::acDeleteExecute()
 bool DocumentRegister::deleteRow(DocumentTable table, MemTable& buffer, int row)
 {
     try {
-        DeleteDocumentRow(table, m_dm.ADOConnection2, buffer, row);
+        DeleteDocumentRow(table, m_sources.database, buffer, row);
         return true;
     } catch (const RowNotFound& e) {
         ShowError(e.message());
@@ -431,7 +430,7 @@ void DocumentRegister::offerSettlingOrders(const MemTable& commitments, int row)
                   + QStringLiteral("Ви бажаєте одночасно вилучити платіжні доручення, які відповідають вилученому "
                                    "фінзобов\"язанню?")))
         return;
-    MemTable& orders = m_dm.dxMemR_ZP;
+    MemTable& orders = dxMemR_ZP;
     int deleted = 0;
     for (int order = 0; order < orders.rowCount() && orders.fieldIndex(u"OP") >= 0; ++order) {
         const RowState state = stateOf(orders, order);
@@ -450,7 +449,7 @@ void DocumentRegister::offerSettlingOrders(const MemTable& commitments, int row)
 
 bool DocumentRegister::openOrderForPrint()
 {
-    const MemTable& orders = m_dm.dxMemR_ZP;
+    const MemTable& orders = dxMemR_ZP;
     const int row = orders.currentRow();
     if (row < 0)
         return false;
@@ -486,15 +485,15 @@ int DocumentRegister::acZalExecute()
 
 bool DocumentRegister::acSavePExecute(MemTable& orders, const QString& previousNumber)
 {
-    return PaymentDocuments::acSavePExecute(m_dm.ADOConnection2, orders, previousNumber);
+    return PaymentDocuments::acSavePExecute(m_sources.database, orders, previousNumber);
 }
 
 bool DocumentRegister::acSaveUExecute(MemTable& commitments, const QDate& OldDater)
 {
-    return PaymentDocuments::acSaveUExecute(m_dm.ADOConnection2, commitments, OldDater);
+    return PaymentDocuments::acSaveUExecute(m_sources.database, commitments, OldDater);
 }
 
 bool DocumentRegister::acSaveFExecute(MemTable& commitments, const QDate& OldDater)
 {
-    return PaymentDocuments::acSaveFExecute(m_dm.ADOConnection2, commitments, OldDater);
+    return PaymentDocuments::acSaveFExecute(m_sources.database, commitments, OldDater);
 }

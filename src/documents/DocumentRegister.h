@@ -2,6 +2,7 @@
 
 #include "core/RegisterPeriod.h"
 #include "db/SqlQuery.h"
+#include "documents/DocumentSources.h"
 #include "documents/DocumentTables.h"
 #include "documents/DocumentTypes.h"
 #include "documents/RegisterMenus.h"
@@ -10,8 +11,6 @@
 #include <QString>
 
 #include <optional>
-
-class Tdm;
 
 // The entry dialog a command of the register asks its window to open.
 enum class RegisterDialog {
@@ -29,19 +28,19 @@ RegisterDialog DialogOfKind(DocumentKind kind);
 
 // The logic of the payment documents register TfrmR_Docum: the documents of
 // one payer account, fund and period, loaded from URZB.dbf, FINZB.dbf and
-// PM.dbf into the data module's buffers dxMemR_ZU, dxMemR_ZF and dxMemR_ZP
-// (one tab each), with marks, deletion, the numbers of new orders and the
-// save routines that the entry dialogs call. The window hands in the data
-// module, writes its controls' values into the parameters and runs the
-// commands; everything here works without a screen.
+// PM.dbf into its buffers dxMemR_ZU, dxMemR_ZF and dxMemR_ZP (one tab
+// each), with marks, deletion, the numbers of new orders and the save
+// routines that the entry dialogs call. The window hands in the shared data
+// it reads (DocumentSources), writes its controls' values into the
+// parameters and runs the commands; everything here works without a screen.
 //
 // For the entry dialogs, while the register is open (TfrmR_Docum::documents()):
 //   - account(): the payer account as typed; fundCode(): the fund's digit;
 //     period(): its kind (a day or another), start and end dates;
-//   - Program().EditMode (1 add, 0 change) is set before a dialog opens, and
-//     for a new order newOrderNumber() holds its number; a changed order is
-//     found under the number it had when its dialog opened, which the dialog
-//     keeps and hands to acSavePExecute;
+//   - editMode() (1 add, 0 change) is the mode of the dialog the last add or
+//     change command asked for, and for a new order newOrderNumber() holds
+//     its number; a changed order is found under the number it had when its
+//     dialog opened, which the dialog keeps and hands to acSavePExecute;
 //   - a dialog writes the current row of the buffer it was given (OP 2 new,
 //     1 changed), posts it and calls acSavePExecute(orders, previousNumber),
 //     acSaveUExecute(commitments, OldDater) or acSaveFExecute(commitments,
@@ -50,9 +49,9 @@ RegisterDialog DialogOfKind(DocumentKind kind);
 //     column (StoredRows::recordField()), which dialogs leave alone.
 class DocumentRegister {
 public:
-    explicit DocumentRegister(Tdm& data);
-    // The data module the register and its dialogs work over.
-    Tdm& data() const { return m_dm; }
+    explicit DocumentRegister(const DocumentSources& sources);
+    // The shared data the register and its dialogs work over.
+    const DocumentSources& sources() const { return m_sources; }
     ~DocumentRegister();
     DocumentRegister(const DocumentRegister&) = delete;
     DocumentRegister& operator=(const DocumentRegister&) = delete;
@@ -109,14 +108,23 @@ public:
     // orders tab or when the account is not in the dictionary for the fund.
     RegisterDialog acInsertItemUFExecute();
     // A new payment order of a kind: its number into newOrderNumber() and
-    // EditMode 1. False (with a message) when the account is empty or the
+    // editMode() 1. False (with a message) when the account is empty or the
     // numbers cannot be read.
     bool prepareNewOrder(DocumentKind kind);
     // The number proposed for the new order, right-aligned in 10 characters.
     QString newOrderNumber() const { return m_newOrderNumber; }
-    // Change of the current row: the dialog to open in change mode (EditMode
-    // 0), None for a row that cannot be changed.
+    // Change of the current row: the dialog to open in change mode
+    // (editMode() 0), None for a row that cannot be changed.
     RegisterDialog acUpdateExecute();
+    // 1 add, 0 change: the mode the last of the commands above gives the
+    // dialog it asks for.
+    int editMode() const { return m_editMode; }
+
+    // The purpose line of the order last entered or opened for a change,
+    // which the purpose repeat button of the next order takes; it lasts
+    // over loads and is forgotten when the register closes.
+    QString lastPurposeText() const { return m_lastPurposeText; }
+    void setLastPurposeText(const QString& text) { m_lastPurposeText = text; }
 
     void acEnableExecute();     // toggles the current row's mark
     void acEnableAllExecute();  // marks every row of the active tab
@@ -150,13 +158,18 @@ private:
     void deleteMarked(DocumentTable table, MemTable& buffer, int firstMarked);
     void offerSettlingOrders(const MemTable& commitments, int row);
 
-    Tdm& m_dm;
+    DocumentSources m_sources;
+    MemTable dxMemR_ZU;  // legal commitments
+    MemTable dxMemR_ZF;  // financial commitments
+    MemTable dxMemR_ZP;  // payment orders
     RegisterPeriod m_period;
     QString m_fundText;
     QString m_account;
     DocumentTable m_tab = DocumentTable::LegalCommitments;
     RegisterMenus m_menus = RegisterMenus::onOpening();
     QString m_newOrderNumber;
+    int m_editMode = 0;
+    QString m_lastPurposeText;
 
     SqlQuery m_qrSelR;
     SqlQuery m_qrSelR_ZP;

@@ -35,7 +35,7 @@ QStringList Excel_Export_3(QObject* owner, const ExcelRowSource& legalCommitment
                            const ExcelRowSource& financialCommitments, const ExcelRowSource& paymentOrders,
                            const QString& outputFolder = QString());
 
-// The same over the register's memory tables (dm.dxMemR_ZU, dm.dxMemR_ZF,
-// dm.dxMemR_ZP), their rows as the grids show them.
+// The same over the register's memory tables (its dxMemR_ZU, dxMemR_ZF and
+// dxMemR_ZP), their rows as the grids show them.
 QStringList Excel_Export_3(QObject* owner, const MemTable& legalCommitments, const MemTable& financialCommitments,
                            const MemTable& paymentOrders, const QString& outputFolder = QString());

@@ -175,7 +175,7 @@ protected:
 
 TEST_F(FinDialog, TypedFieldsAreStoredAndTheWindowClearsForTheNextOne)
 {
-    TfrmCommitFin window(access, dm().dxMemR_ZF);
+    TfrmCommitFin window(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(window.prepare(1));
     window.show();
     EXPECT_EQ(field(window, "aAccount")->text(), account());
@@ -209,7 +209,7 @@ TEST_F(FinDialog, TypedFieldsAreStoredAndTheWindowClearsForTheNextOne)
 
 TEST_F(FinDialog, TheAccountButtonPicksAPayeeOfTheBook)
 {
-    TfrmCommitFin window(access, dm().dxMemR_ZF);
+    TfrmCommitFin window(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(window.prepare(1));
     window.show();
     field(window, "bMFO")->setText(QStringLiteral("322313"));
@@ -232,7 +232,7 @@ TEST_F(FinDialog, TheAccountButtonPicksAPayeeOfTheBook)
 
 TEST_F(FinDialog, LeavingAFieldChecksItAndARefusalKeepsTheFocus)
 {
-    TfrmCommitFin window(access, dm().dxMemR_ZF);
+    TfrmCommitFin window(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(window.prepare(1));
     window.show();
     window.activateWindow();
@@ -274,11 +274,11 @@ TEST_F(FinDialog, F4TakesTheSumBeingTyped)
         const QStringList before = rowsOf(table, {"S"});
         std::unique_ptr<CommitmentHeadDialog> window;
         if (c.financial) {
-            auto fin = std::make_unique<TfrmCommitFin>(access, dm().dxMemR_ZF);
+            auto fin = std::make_unique<TfrmCommitFin>(access, documents.bufferOf(DocumentTable::FinCommitments));
             ASSERT_TRUE(fin->prepare(1));
             window = std::move(fin);
         } else {
-            auto legal = std::make_unique<TfrmCommitUr>(access, dm().dxMemR_ZU);
+            auto legal = std::make_unique<TfrmCommitUr>(access, documents.bufferOf(DocumentTable::LegalCommitments));
             ASSERT_TRUE(legal->prepare(1));
             window = std::move(legal);
         }
@@ -337,14 +337,14 @@ TEST_F(FinDialog, WindowPictures)
     documents.period().setStart(QDate(2024, 3, 1));
     ASSERT_TRUE(documents.acExecExecute());
 
-    TfrmCommitFin fin(access, dm().dxMemR_ZF);
+    TfrmCommitFin fin(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(fin.prepare(0));
     fin.show();
     EXPECT_TRUE(fin.grab().save(folder + QStringLiteral("/TfrmCommitFin.png")));
     EXPECT_TRUE(field(fin, "aBal")->isVisible());
     EXPECT_EQ(field(fin, "aBal")->text(), QStringLiteral("1 200.00"));
 
-    TfrmCommitUr legal(access, dm().dxMemR_ZU);
+    TfrmCommitUr legal(access, documents.bufferOf(DocumentTable::LegalCommitments));
     ASSERT_TRUE(legal.prepare(0));
     legal.show();
     EXPECT_TRUE(legal.grab().save(folder + QStringLiteral("/TfrmCommitUr.png")));
@@ -404,7 +404,7 @@ TEST_F(FinDialog, TheRegisterOpensTheCommitmentWindows)
                                    QStringLiteral("TfrmCommitFin Фінансове зобов'язання"),
                                    QStringLiteral("TfrmR_ZalDoc Інформація про залишки юридичних та фінансових "
                                                   "зобо\"язань")}));
-    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_EQ(form.documents().editMode(), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "commitments/CommitmentRegister.h"
 #include "db/MemTable.h"
 #include "documents/DocumentRegister.h"
+#include "documents/ui/DocumentDataModuleSources.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,6 @@ protected:
 
     testsupport::DemoFolder demo;
     testsupport::RecordingSink sink;
-    DocumentRegister documents{dm()};
+    DocumentRegister documents{DocumentDataModuleSources()};
     DocumentsOfRegister access{documents};
 };

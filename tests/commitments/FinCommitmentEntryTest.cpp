@@ -22,7 +22,7 @@ namespace {
 class FailingSaves : public CommitmentRegister {
 public:
     explicit FailingSaves(CommitmentRegister& real) : m_real(real) {}
-    Tdm& data() const override { return m_real.data(); }
+    const DocumentSources& sources() const override { return m_real.sources(); }
     QString account() const override { return m_real.account(); }
     int fund() const override { return m_real.fund(); }
     bool periodIsDay() const override { return m_real.periodIsDay(); }
@@ -59,7 +59,7 @@ protected:
     // Stores a new commitment through the register; true when saved.
     bool store(Money amount, const QString& ndocF = QStringLiteral("Ф-1"), bool notPublished = false)
     {
-        FinCommitmentEntry entry(access, dm().dxMemR_ZF);
+        FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
         EXPECT_TRUE(entry.open(1));
         fillValid(entry, amount, ndocF);
         entry.fields().notPublished = notPublished;
@@ -71,14 +71,14 @@ protected:
     void loadAndLocate(const QString& ndocF)
     {
         ASSERT_TRUE(documents.acExecExecute());
-        ASSERT_TRUE(dm().dxMemR_ZF.locate(u"NDOCF", ndocF));
+        ASSERT_TRUE(documents.bufferOf(DocumentTable::FinCommitments).locate(u"NDOCF", ndocF));
     }
 
 };
 
 TEST_F(FinCommitment, ANewCommitmentIsStoredWithItsPositionRegisterNumberAndFlags)
 {
-    FinCommitmentEntry entry(access, dm().dxMemR_ZF);
+    FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(entry.open(1));
     const FinCommitmentFields& f = entry.fields();
     EXPECT_EQ(f.aAccount, account());
@@ -115,7 +115,7 @@ TEST_F(FinCommitment, ANewCommitmentIsStoredWithItsPositionRegisterNumberAndFlag
 
 TEST_F(FinCommitment, OneKopeckAboveTheLegalBalanceIsRefused)
 {
-    FinCommitmentEntry entry(access, dm().dxMemR_ZF);
+    FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(entry.open(1));
     fillValid(entry, hryvnias("1000.01"));
     EXPECT_EQ(entry.amountLeft(), FinField::Amount);
@@ -127,7 +127,7 @@ TEST_F(FinCommitment, OneKopeckAboveTheLegalBalanceIsRefused)
     // What is left after a first commitment.
     ASSERT_TRUE(store(hryvnias("400.00")));
     takeMessages();
-    FinCommitmentEntry next(access, dm().dxMemR_ZF);
+    FinCommitmentEntry next(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(next.open(1));
     fillValid(next, hryvnias("600.01"), QStringLiteral("Ф-2"));
     EXPECT_FALSE(next.save().saved);
@@ -145,7 +145,7 @@ TEST_F(FinCommitment, AChangeKeepsItsOwnSumAvailableAndFindsTheRowByItsOldDate)
     loadAndLocate(QStringLiteral("Ф-1"));
     takeMessages();
 
-    FinCommitmentEntry entry(access, dm().dxMemR_ZF);
+    FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(entry.open(0));
     EXPECT_EQ(entry.fields().balance, hryvnias("1000.00"));
     EXPECT_EQ(entry.fields().np, QStringLiteral("1"));
@@ -157,14 +157,14 @@ TEST_F(FinCommitment, AChangeKeepsItsOwnSumAvailableAndFindsTheRowByItsOldDate)
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_EQ(rowsOf(QStringLiteral("FINZB.dbf"), {"NP", "NREE", "DATER", "S", "FLAGS"}),
               QStringList{"NP=1|NREE=1|DATER=2024-03-06|S=900.00|FLAGS=00"});
-    EXPECT_EQ(dm().dxMemR_ZF.fieldValue(u"OP").toInt(), 0);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::FinCommitments).fieldValue(u"OP").toInt(), 0);
 }
 
 TEST_F(FinCommitment, ADuplicateInTheRegisterIsRefused)
 {
     ASSERT_TRUE(store(hryvnias("400.00"), QStringLiteral("Ф-1"), true));
     takeMessages();
-    FinCommitmentEntry entry(access, dm().dxMemR_ZF);
+    FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(entry.open(1));
     fillValid(entry, hryvnias("400.00"));
     entry.fields().notPublished = true;
@@ -187,7 +187,7 @@ TEST_F(FinCommitment, ADuplicateInTheRegisterIsRefused)
 
 TEST_F(FinCommitment, APayeeListedForItsIbanIsRenamedInItsOwnRow)
 {
-    FinCommitmentEntry entry(access, dm().dxMemR_ZF);
+    FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(entry.open(1));
     FinCommitmentFields& f = entry.fields();
     f.bMFO = QStringLiteral("322313");
@@ -214,7 +214,7 @@ TEST_F(FinCommitment, APayeeListedForItsIbanIsRenamedInItsOwnRow)
 
 TEST_F(FinCommitment, LeavingTheCreditorsNameKeepsThePayeeBook)
 {
-    FinCommitmentEntry entry(access, dm().dxMemR_ZF);
+    FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(entry.open(1));
     FinCommitmentFields& f = entry.fields();
     // Otrim.dbf is made from its template when it is missing.
@@ -275,7 +275,7 @@ TEST_F(FinCommitment, CreditorAccountLengths)
         bool accepted;
     };
     const Case cases[] = {{4, false}, {5, true}, {14, true}, {15, false}, {28, false}, {29, true}};
-    FinCommitmentEntry entry(access, dm().dxMemR_ZF);
+    FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(entry.open(1));
     for (const Case& c : cases) {
         // Without a bank code only the length is checked.
@@ -288,7 +288,7 @@ TEST_F(FinCommitment, CreditorAccountLengths)
 
 TEST_F(FinCommitment, LeavingTheCodeAndNumberLooksTheLegalCommitmentUp)
 {
-    FinCommitmentEntry entry(access, dm().dxMemR_ZF);
+    FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(entry.open(1));
     FinCommitmentFields& f = entry.fields();
     f.kekv = QStringLiteral("9999");
@@ -321,7 +321,7 @@ TEST_F(FinCommitment, AFailedWriteIsReportedAndTheBufferKeepsItsRows)
     ASSERT_TRUE(store(hryvnias("300.00")));
     loadAndLocate(QStringLiteral("Ф-1"));
     takeMessages();
-    MemTable& buffer = dm().dxMemR_ZF;
+    MemTable& buffer = documents.bufferOf(DocumentTable::FinCommitments);
     const int rows = buffer.rowCount();
     const MemRow stored = buffer.row(buffer.currentRow());
 

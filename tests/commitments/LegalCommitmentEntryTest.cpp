@@ -31,7 +31,7 @@ public:
 
 TEST_F(LegalCommitment, NewCommitmentsShareTheDaysRegisterAndGetTheNextPosition)
 {
-    LegalCommitmentEntry entry(access, dm().dxMemR_ZU);
+    LegalCommitmentEntry entry(access, documents.bufferOf(DocumentTable::LegalCommitments));
     ASSERT_TRUE(entry.open(1));
     const LegalCommitmentFields& f = entry.fields();
     EXPECT_EQ(f.baseDate, day());
@@ -73,7 +73,7 @@ TEST_F(LegalCommitment, NewCommitmentsShareTheDaysRegisterAndGetTheNextPosition)
 
 TEST_F(LegalCommitment, FieldAndSaveChecks)
 {
-    LegalCommitmentEntry entry(access, dm().dxMemR_ZU);
+    LegalCommitmentEntry entry(access, documents.bufferOf(DocumentTable::LegalCommitments));
     ASSERT_TRUE(entry.open(1));
     LegalCommitmentFields& f = entry.fields();
     f.nDoc = QStringLiteral("1234567890123456");
@@ -110,7 +110,7 @@ TEST_F(LegalCommitment, FieldAndSaveChecks)
 
 TEST_F(LegalCommitment, DuplicatesAreRefusedAndAChangeFindsItsRowByTheOldDate)
 {
-    LegalCommitmentEntry entry(access, dm().dxMemR_ZU);
+    LegalCommitmentEntry entry(access, documents.bufferOf(DocumentTable::LegalCommitments));
     ASSERT_TRUE(entry.open(1));
     fillValid(entry, QStringLiteral("Д-20"), hryvnias("500.00"));
     ASSERT_TRUE(entry.save().saved);
@@ -122,15 +122,15 @@ TEST_F(LegalCommitment, DuplicatesAreRefusedAndAChangeFindsItsRowByTheOldDate)
                                               .arg(account())});
 
     ASSERT_TRUE(documents.acExecExecute());
-    ASSERT_EQ(dm().dxMemR_ZU.rowCount(), 1);
+    ASSERT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), 1);
     // Only the sum changes: the row is not its own duplicate.
-    LegalCommitmentEntry change(access, dm().dxMemR_ZU);
+    LegalCommitmentEntry change(access, documents.bufferOf(DocumentTable::LegalCommitments));
     ASSERT_TRUE(change.open(0));
     EXPECT_EQ(change.fields().balance, hryvnias("500.00"));
     change.fields().amount = hryvnias("450.00");
     ASSERT_TRUE(change.save().saved);
     // A new registration date: the stored row is found by the old one.
-    LegalCommitmentEntry redate(access, dm().dxMemR_ZU);
+    LegalCommitmentEntry redate(access, documents.bufferOf(DocumentTable::LegalCommitments));
     ASSERT_TRUE(redate.open(0));
     redate.fields().baseDate = QDate(2024, 3, 7);
     ASSERT_TRUE(redate.save().saved);
@@ -140,25 +140,25 @@ TEST_F(LegalCommitment, DuplicatesAreRefusedAndAChangeFindsItsRowByTheOldDate)
 
 TEST_F(LegalCommitment, RefusalsAndFailuresLeaveTheBufferAsItWas)
 {
-    const int rows = dm().dxMemR_ZU.rowCount();
+    const int rows = documents.bufferOf(DocumentTable::LegalCommitments).rowCount();
     // A functional code of seven digits belongs to another kind of budget.
     Program().VidB = QStringLiteral("ТКВМБ");
-    LegalCommitmentEntry byFunction(access, dm().dxMemR_ZU);
+    LegalCommitmentEntry byFunction(access, documents.bufferOf(DocumentTable::LegalCommitments));
     ASSERT_TRUE(byFunction.open(1));
     byFunction.fields().codes.kfk = QStringLiteral("2301010");
     fillValid(byFunction, QStringLiteral("Д-30"), hryvnias("5.00"));
     EXPECT_FALSE(byFunction.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Параметри рахунка не відповідають виду!")});
-    EXPECT_EQ(dm().dxMemR_ZU.rowCount(), rows);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), rows);
 
     Program().VidB = QStringLiteral("ДБ");
     FailingLegalSave failing(documents);
-    LegalCommitmentEntry entry(failing, dm().dxMemR_ZU);
+    LegalCommitmentEntry entry(failing, documents.bufferOf(DocumentTable::LegalCommitments));
     ASSERT_TRUE(entry.open(1));
     fillValid(entry, QStringLiteral("Д-30"), hryvnias("5.00"));
     EXPECT_FALSE(entry.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Файл URZB.dbf: немає місця")});
-    EXPECT_EQ(dm().dxMemR_ZU.rowCount(), rows);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), rows);
     EXPECT_EQ(entry.fields().nDoc, QStringLiteral("Д-30"));
     EXPECT_TRUE(rowsOf(QStringLiteral("URZB.dbf"), {"NP"}).isEmpty());
 }

@@ -48,7 +48,7 @@ TEST_F(LegalCommitmentList, ListsWhatTheFinancialCommitmentsLeft)
 
 TEST_F(LegalCommitmentList, APickFillsTheFinancialCommitmentWithWhatIsLeft)
 {
-    FinCommitmentEntry entry(access, dm().dxMemR_ZF);
+    FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(entry.open(1));
     entry.fields().kekv = QStringLiteral("2240");
     QString offeredFirst;
@@ -88,7 +88,7 @@ TEST_F(LegalCommitmentList, AWorkTableThatCannotBeMadeStopsThePick)
     ASSERT_TRUE(BuildLegalCommitmentList(dm().ADOConnection2, account(), 2240, list));  // UrzbTmp.Dbf now holds rows
     ASSERT_TRUE(QFile::remove(demo.file(QStringLiteral("ZUrzbf.Dbf"))));
 
-    FinCommitmentEntry entry(access, dm().dxMemR_ZF);
+    FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(entry.open(1));
     entry.fields().kekv = QStringLiteral("2240");
     entry.fields().nDoc = QStringLiteral("Д-16");

@@ -33,7 +33,7 @@ TEST_F(PaymentRoad, CommitmentsOrderBalanceAndPrint)
 {
     // 1. The legal commitment.
     {
-        TfrmCommitUr window(access, dm().dxMemR_ZU);
+        TfrmCommitUr window(access, documents.bufferOf(DocumentTable::LegalCommitments));
         ASSERT_TRUE(window.prepare(1));
         window.show();
         type(window, "KEKV", QStringLiteral("2240"));
@@ -43,7 +43,7 @@ TEST_F(PaymentRoad, CommitmentsOrderBalanceAndPrint)
     }
     // 2. The financial commitment against it, for a payee of the book.
     {
-        TfrmCommitFin window(access, dm().dxMemR_ZF);
+        TfrmCommitFin window(access, documents.bufferOf(DocumentTable::FinCommitments));
         ASSERT_TRUE(window.prepare(1));
         window.show();
         type(window, "KEKV", QStringLiteral("2240"));
@@ -63,7 +63,7 @@ TEST_F(PaymentRoad, CommitmentsOrderBalanceAndPrint)
 
     // 3. The expenditure order settling 250.00 of it, as its dialog leaves
     // the buffer row for the register's save.
-    MemTable& orders = dm().dxMemR_ZP;
+    MemTable& orders = documents.bufferOf(DocumentTable::PaymentOrders);
     orders.append();
     const QVariantMap order{{"OP", 2}, {"ND", QStringLiteral("1").rightJustified(10)}, {"DA", day()},
                             {"MFOP", 614053}, {"NLSA", account()}, {"KOKPOR", Program().EDRPOU},
@@ -93,7 +93,7 @@ TEST_F(PaymentRoad, CommitmentsOrderBalanceAndPrint)
     EXPECT_DOUBLE_EQ(balances.rows(CommitmentBalances::Tab::Legal).value(1, u"ZSU").toDouble(), 0.0);
 
     // 5. The order printed from the register.
-    ASSERT_TRUE(dm().dxMemR_ZP.locate(u"NDOC", QStringLiteral("Ф-1")));
+    ASSERT_TRUE(documents.bufferOf(DocumentTable::PaymentOrders).locate(u"NDOC", QStringLiteral("Ф-1")));
     ASSERT_TRUE(documents.openOrderForPrint());
     printtest::CapturingPresenter presenter;
     PrintRegisterPaymentOrder(documents.qrSelR_ZP1().rows());

@@ -7,6 +7,7 @@
 #include "datamodule/Tdm.h"
 #include "documents/DocumentRegister.h"
 #include "documents/OrderNumbering.h"
+#include "documents/ui/DocumentDataModuleSources.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
         ASSERT_GE(buffer.currentRow(), 0) << number.toStdString();
     }
 
-    DocumentRegister documents{dm()};
+    DocumentRegister documents{DocumentDataModuleSources()};
     const QDate today = QDate::currentDate();
     const int year = today.year();
 };
@@ -75,10 +76,10 @@ TEST_F(DocumentRegisterTest, YearLoadFillsTheThreeTabs)
     const PeriodView view = documents.period().setKind(PeriodKind::Year);
     EXPECT_EQ(view.choices.at(view.chosen), QString::number(year));
     ASSERT_TRUE(documents.acExecExecute());
-    EXPECT_EQ(dm().dxMemR_ZU.rowCount(), 1);
-    EXPECT_EQ(dm().dxMemR_ZF.rowCount(), 1);
-    EXPECT_EQ(dm().dxMemR_ZP.rowCount(), 2);
-    EXPECT_EQ(dm().dxMemR_ZP.currentRow(), 0);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), 1);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::FinCommitments).rowCount(), 1);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 2);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).currentRow(), 0);
     EXPECT_TRUE(sink.shown.empty());
 
     // A day loads its own rows, whatever the end date showed.
@@ -87,15 +88,15 @@ TEST_F(DocumentRegisterTest, YearLoadFillsTheThreeTabs)
     documents.period().setEnd(QDate(year + 5, 1, 1));
     ASSERT_TRUE(documents.acExecExecute());
     EXPECT_EQ(documents.period().end(), QDate(year, 12, 31));
-    EXPECT_EQ(dm().dxMemR_ZP.rowCount(), 1);
-    EXPECT_EQ(dm().dxMemR_ZU.rowCount(), 0);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), 0);
 }
 
 TEST_F(DocumentRegisterTest, WrongParametersKeepTheRows)
 {
     addOrder(QStringLiteral("1"), today, 6);
     loadPeriod(today, today);
-    ASSERT_EQ(dm().dxMemR_ZP.rowCount(), 1);
+    ASSERT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
 
     documents.setAccount(QStringLiteral("UA000000000000000000000000000"));
     EXPECT_FALSE(documents.acExecExecute());
@@ -110,13 +111,13 @@ TEST_F(DocumentRegisterTest, WrongParametersKeepTheRows)
     ASSERT_EQ(sink.shown.size(), 3u);
     for (const auto& shown : sink.shown)
         EXPECT_EQ(shown.text, QStringLiteral("Потрібно задати правильні параметри відбору!"));
-    EXPECT_EQ(dm().dxMemR_ZP.rowCount(), 1);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
 }
 
 TEST_F(DocumentRegisterTest, FundAndAccountFields)
 {
     // Opening put the first fund into the field and loaded its accounts.
-    DocumentRegister fresh{dm()};
+    DocumentRegister fresh{DocumentDataModuleSources()};
     fresh.open();
     EXPECT_EQ(fresh.fundText(), QStringLiteral("1-Загальний фонд"));
     EXPECT_EQ(fresh.period().kindIndex(), 0);
@@ -162,7 +163,7 @@ TEST_F(DocumentRegisterTest, DeletingMarkedOrders)
     for (int n = 1; n <= 3; ++n)
         addOrder(QString::number(n), today, 6);
     loadPeriod(today, today);
-    MemTable& zp = dm().dxMemR_ZP;
+    MemTable& zp = documents.bufferOf(DocumentTable::PaymentOrders);
     documents.setActiveTab(DocumentTable::PaymentOrders);
     for (const char* n : {"1", "3"}) {
         selectRow(zp, QLatin1String(n));
@@ -198,7 +199,7 @@ TEST_F(DocumentRegisterTest, DeletingTheOrderOfThisYearLeavesTheOtherYear)
     addOrder(QStringLiteral("5"), today, 6);
     loadPeriod(QDate(year, 1, 1), QDate(year, 12, 31));
     documents.setActiveTab(DocumentTable::PaymentOrders);
-    ASSERT_EQ(dm().dxMemR_ZP.rowCount(), 1);
+    ASSERT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
 
     sink.answers = {Answer::Yes};
     documents.acDeleteExecute();
@@ -234,7 +235,7 @@ TEST_F(DocumentRegisterTest, DeletedFinancialCommitmentTakesItsLoadedOrders)
     addOrder(QStringLiteral("4"), first, 6, otherNumber);
     addOrder(QStringLiteral("5"), first, 6, otherCode);
     loadPeriod(first, first.addDays(27));
-    ASSERT_EQ(dm().dxMemR_ZP.rowCount(), 4);
+    ASSERT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 4);
     documents.setActiveTab(DocumentTable::FinCommitments);
 
     sink.answers = {Answer::Yes, Answer::Yes};
@@ -252,7 +253,7 @@ TEST_F(DocumentRegisterTest, DeletedFinancialCommitmentTakesItsLoadedOrders)
               (QStringList{QStringLiteral("*         1"), QStringLiteral("*         2"), QStringLiteral("          3"),
                            QStringLiteral("          4"), QStringLiteral("          5")}));
     EXPECT_EQ(recordsOf(kFin, {QStringLiteral("OP")}), QStringList{QStringLiteral("*3")});
-    EXPECT_EQ(dm().dxMemR_ZF.value(0, u"OP").toInt(), 3);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::FinCommitments).value(0, u"OP").toInt(), 3);
 }
 
 TEST_F(DocumentRegisterTest, MarksOnTheActiveTab)
@@ -261,7 +262,7 @@ TEST_F(DocumentRegisterTest, MarksOnTheActiveTab)
     addCommitment(kLegal, today, 2);
     addCommitment(kLegal, today, 3);
     loadPeriod(today, today);
-    MemTable& zu = dm().dxMemR_ZU;
+    MemTable& zu = documents.bufferOf(DocumentTable::LegalCommitments);
     zu.setCurrentRow(1);
     sink.answers = {Answer::Yes};
     documents.acDeleteExecute();
@@ -276,7 +277,7 @@ TEST_F(DocumentRegisterTest, MarksOnTheActiveTab)
     EXPECT_EQ(zu.value(0, u"OP").toInt(), 0);
     documents.acRecallAllExecute();
     EXPECT_EQ(zu.value(2, u"OP").toInt(), 0);
-    EXPECT_EQ(dm().dxMemR_ZP.rowCount(), 0);  // other tabs untouched
+    EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 0);  // other tabs untouched
 }
 
 TEST_F(DocumentRegisterTest, ChangeOpensByRowStateAndKind)
@@ -286,13 +287,13 @@ TEST_F(DocumentRegisterTest, ChangeOpensByRowStateAndKind)
     addOrder(QStringLiteral("3"), today, 9);
     addCommitment(kLegal, today, 1, {{QStringLiteral("OP"), 4}});
     loadPeriod(today, today);
-    MemTable& zp = dm().dxMemR_ZP;
+    MemTable& zp = documents.bufferOf(DocumentTable::PaymentOrders);
     documents.setActiveTab(DocumentTable::PaymentOrders);
 
     zp.setCurrentRow(0);
     documents.acEnableExecute();  // a marked order opens all the same
     EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::PayCash);
-    EXPECT_EQ(Program().EditMode, 0);
+    EXPECT_EQ(documents.editMode(), 0);
     zp.setCurrentRow(1);
     EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::PaySubv);
     zp.setCurrentRow(2);
@@ -300,7 +301,7 @@ TEST_F(DocumentRegisterTest, ChangeOpensByRowStateAndKind)
     zp.setValue(1, zp.fieldIndex(u"OP"), 3);
     zp.setCurrentRow(1);
     EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::None);
-    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_EQ(documents.editMode(), 1);
 
     documents.setActiveTab(DocumentTable::LegalCommitments);
     EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::None);  // marked commitments do not open
@@ -335,10 +336,12 @@ TEST_F(DocumentRegisterTest, BalancesAndClosing)
     addOrder(QStringLiteral("1"), today, 6);
     documents.setAccount(generalAccount());
     loadPeriod(today, today);
-    Program().LastPurposeText = QStringLiteral("Оплата");
+    documents.setLastPurposeText(QStringLiteral("Оплата"));
+    loadPeriod(today, today);
+    EXPECT_EQ(documents.lastPurposeText(), QStringLiteral("Оплата"));  // a load keeps it
     documents.close();
-    EXPECT_TRUE(dm().dxMemR_ZP.isEmpty());
-    EXPECT_TRUE(Program().LastPurposeText.isEmpty());
+    EXPECT_TRUE(documents.bufferOf(DocumentTable::PaymentOrders).isEmpty());
+    EXPECT_TRUE(documents.lastPurposeText().isEmpty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "datamodule/Tdm.h"
 #include "documents/DocumentRegister.h"
 #include "documents/OrderNumbering.h"
+#include "documents/ui/DocumentDataModuleSources.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(OrderNumberingTest, DeletedRowsGiveTheirNumbersAgain)
 
 TEST_F(OrderNumberingTest, AddActionsOfTheRegister)
 {
-    DocumentRegister documents{dm()};
+    DocumentRegister documents{DocumentDataModuleSources()};
     documents.open();
     documents.setAccount(QString());
     EXPECT_FALSE(documents.prepareNewOrder(DocumentKind::ExpenditureOrder));
@@ -65,10 +66,10 @@ TEST_F(OrderNumberingTest, AddActionsOfTheRegister)
     addOrder(QStringLiteral("41"), QDate(2024, 2, 1), int(DocumentKind::ExpenditureOrder));
     addOrder(QStringLiteral("3"), QDate(2024, 2, 1), int(DocumentKind::CashOrder));
     documents.setAccount(generalAccount());
-    Program().EditMode = 0;
+    EXPECT_EQ(documents.editMode(), 0);  // the refused order asked for no dialog
     ASSERT_TRUE(documents.prepareNewOrder(DocumentKind::TransferOrder));
     EXPECT_EQ(documents.newOrderNumber(), QStringLiteral("        42"));
-    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_EQ(documents.editMode(), 1);
     ASSERT_TRUE(documents.prepareNewOrder(DocumentKind::CashOrder));
     EXPECT_EQ(documents.newOrderNumber(), QStringLiteral("         4"));
 }

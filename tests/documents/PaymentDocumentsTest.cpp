@@ -8,6 +8,7 @@
 #include "documents/DocumentRegister.h"
 #include "documents/DocumentTables.h"
 #include "documents/PaymentDocuments.h"
+#include "documents/ui/DocumentDataModuleSources.h"
 
 namespace {
 
@@ -80,14 +81,14 @@ protected:
 
     QStringList shownTexts() const { return sink.texts(); }
 
-    DocumentRegister documents{dm()};
+    DocumentRegister documents{DocumentDataModuleSources()};
     // The number of the order when its dialog opened for a change.
     QString previousNumber;
 };
 
 TEST_F(PaymentDocumentsTest, NewOrderIsInsertedThenChangedUnderItsNewNumber)
 {
-    MemTable& zp = dm().dxMemR_ZP;
+    MemTable& zp = documents.bufferOf(DocumentTable::PaymentOrders);
     writeRow(zp, order(QStringLiteral("41"), QDate(2024, 3, 5)), true);
     ASSERT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Додано документ за №41 від 05.03.2024.")});
@@ -119,7 +120,7 @@ TEST_F(PaymentDocumentsTest, ChangeReachesOnlyTheOrderOfItsYear)
     addOrder(QStringLiteral("5"), QDate(2023, 6, 1), 6);
     addOrder(QStringLiteral("5"), QDate(2024, 6, 1), 6);
     loadYear(2024);
-    MemTable& zp = dm().dxMemR_ZP;
+    MemTable& zp = documents.bufferOf(DocumentTable::PaymentOrders);
     ASSERT_EQ(zp.rowCount(), 1);
     previousNumber = zp.fieldValue(u"ND").toString();
     writeRow(zp, {{QStringLiteral("S"), 777.0}}, false);
@@ -144,7 +145,7 @@ TEST_F(PaymentDocumentsTest, CommitmentNumbersOfOrdersThatCarryNone)
         {"fund 0 on a 3433 account", otherClientsOnly, 2, 0, "|", "mt|mt"},
         {"transfer on another account", generalAccount(), 5, 1, "|", "|"},
     };
-    MemTable& zp = dm().dxMemR_ZP;
+    MemTable& zp = documents.bufferOf(DocumentTable::PaymentOrders);
     int number = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +172,7 @@ TEST_F(PaymentDocumentsTest, CommitmentNumbersOfOrdersThatCarryNone)
 
 TEST_F(PaymentDocumentsTest, FailedWritesAreShownAndTheRowKeepsItsState)
 {
-    MemTable& zp = dm().dxMemR_ZP;
+    MemTable& zp = documents.bufferOf(DocumentTable::PaymentOrders);
     QVariantMap values = order(QStringLiteral("8"), QDate(2024, 4, 2));
     values.insert(QStringLiteral("KPK"), 123456789);  // wider than its 7 places
     writeRow(zp, values, true);
@@ -212,7 +213,7 @@ TEST_F(PaymentDocumentsTest, FailedWritesAreShownAndTheRowKeepsItsState)
 
 TEST_F(PaymentDocumentsTest, CommitmentsAreNumberedInTheirRegister)
 {
-    MemTable& zu = dm().dxMemR_ZU;
+    MemTable& zu = documents.bufferOf(DocumentTable::LegalCommitments);
     const QDate day(2024, 2, 12);
     auto add = [&](const QDate& dater, const QString& number) {
         writeRow(zu, commitment(dater, number), true);
@@ -238,7 +239,7 @@ TEST_F(PaymentDocumentsTest, CommitmentsAreNumberedInTheirRegister)
 
 TEST_F(PaymentDocumentsTest, ChangedCommitmentIsFoundByItsOldRegisterDate)
 {
-    MemTable& zf = dm().dxMemR_ZF;
+    MemTable& zf = documents.bufferOf(DocumentTable::FinCommitments);
     const QDate day(2024, 2, 12);
     writeRow(zf, commitment(day, QStringLiteral("Д-1")), true);
     ASSERT_TRUE(PaymentDocuments::acSaveFExecute(dm().ADOConnection2, zf, QDate()));

@@ -157,7 +157,7 @@ TEST_F(RegisterWindowTest, ScriptedLoadMarkDeleteReload)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, first);
     view->setCurrentIndex(view->model()->index(2, 2));
     trigger("acEnable");
-    MemTable& zp = dm().dxMemR_ZP;
+    MemTable& zp = form.documents().bufferOf(DocumentTable::PaymentOrders);
     EXPECT_EQ(zp.value(0, u"OP").toInt(), 4);
     EXPECT_EQ(zp.value(2, u"OP").toInt(), 4);
     EXPECT_FALSE(view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
@@ -238,10 +238,10 @@ TEST_F(RegisterWindowTest, ClosingEmptiesTheBuffers)
 {
     addOrder(QStringLiteral("7"), today, 6);
     loadYear();
-    ASSERT_EQ(dm().dxMemR_ZP.rowCount(), 1);
+    ASSERT_EQ(form.documents().bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
     trigger("acExit");
     EXPECT_FALSE(form.isVisible());
-    EXPECT_TRUE(dm().dxMemR_ZP.isEmpty());
+    EXPECT_TRUE(form.documents().bufferOf(DocumentTable::PaymentOrders).isEmpty());
 }
 
 TEST_F(RegisterWindowTest, ShowDocumentRegisterIsModalAndKnownWhileOpen)

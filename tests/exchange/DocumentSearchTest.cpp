@@ -4,6 +4,7 @@
 #include "ExchangeFixture.h"
 
 #include "commitments/exchange/DocumentSearch.h"
+#include "commitments/exchange/ui/ExchangeDataModuleSources.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
@@ -37,7 +38,7 @@ protected:
         return status;
     }
 
-    DocumentSearch m_search{dm()};
+    DocumentSearch m_search{ExchangeDataModuleSources()};
     const PeriodDates march{QDate(2024, 3, 1), QDate(2024, 3, 31)};
 };
 
@@ -52,7 +53,7 @@ TEST_F(DocumentSearchTest, CountAndSumOfAPeriodFundAndFilter)
 
     EXPECT_EQ(search(DocumentPage::Payment, march, {}),
               QStringLiteral("Кількість документів- 4 на суму- 1619.49"));
-    EXPECT_EQ(DocumentBuffer(dm(), DocumentPage::Payment).rowCount(), 4);
+    EXPECT_EQ(m_search.buffers().of(DocumentPage::Payment).rowCount(), 4);
 
     SearchFilters byPayee;
     byPayee.payeeCode = QStringLiteral("32048710");
@@ -102,7 +103,7 @@ TEST_F(DocumentSearchTest, CountAndSumOfAPeriodFundAndFilter)
               QStringLiteral("Кількість документів- 1 на суму- 1500.5"));
     EXPECT_EQ(search(DocumentPage::Payment, {QDate(2025, 1, 1), QDate(2025, 1, 31)}, {}),
               QStringLiteral("Кількість документів- 0 на суму- 0"));
-    EXPECT_TRUE(DocumentBuffer(dm(), DocumentPage::Payment).isEmpty());
+    EXPECT_TRUE(m_search.buffers().of(DocumentPage::Payment).isEmpty());
 }
 
 TEST_F(DocumentSearchTest, FilterTextsAreTakenLiterally)
@@ -115,8 +116,8 @@ TEST_F(DocumentSearchTest, FilterTextsAreTakenLiterally)
     SearchFilters filters;
     filters.number = QStringLiteral("Д'5%");
     EXPECT_EQ(search(DocumentPage::Legal, march, filters), QStringLiteral("Кількість документів- 1 на суму- 1"));
-    ASSERT_EQ(DocumentBuffer(dm(), DocumentPage::Legal).rowCount(), 1);
-    EXPECT_EQ(DocumentBuffer(dm(), DocumentPage::Legal).value(0, u"NDOC").toString(), QStringLiteral("Д'5%"));
+    ASSERT_EQ(m_search.buffers().of(DocumentPage::Legal).rowCount(), 1);
+    EXPECT_EQ(m_search.buffers().of(DocumentPage::Legal).value(0, u"NDOC").toString(), QStringLiteral("Д'5%"));
 
     filters.number = QStringLiteral("%");
     EXPECT_EQ(search(DocumentPage::Legal, march, filters), QStringLiteral("Кількість документів- 0 на суму- 0"));
@@ -233,9 +234,9 @@ TEST_F(DocumentSearchTest, EveryDocumentOfTheDemoAccountsIsFoundByNumberMonthAnd
         }
     }
     const QStringList months = PeriodChoices(PeriodKind::Month, {});
-    const auto numbersFound = [](DocumentPage kind) {
+    const auto numbersFound = [this](DocumentPage kind) {
         QStringList found;
-        const MemTable& buffer = DocumentBuffer(dm(), kind);
+        const MemTable& buffer = m_search.buffers().of(kind);
         for (int r = 0; r < buffer.rowCount(); ++r)
             found << buffer.value(r, kind == DocumentPage::Payment ? u"ND" : u"NDOC").toString().trimmed();
         return found;
@@ -273,7 +274,7 @@ TEST(DocumentSearchAccounts, AnEmptiedFundFieldTakesTheFundsAccountsAway)
     dm().qrSelRSK.open();
     dm().dxMemR_SK.copyFrom(dm().qrSelRSK.rows());
     dm().dxMemR_SK.locate(u"SK", 1);
-    DocumentSearch search{dm()};
+    DocumentSearch search{ExchangeDataModuleSources()};
     MemTable& accounts = dm().dxMemR_ACC;
     // The demo's own accounts of the fund, as the register lists them.
     EXPECT_TRUE(search.openingFund().startsWith(QStringLiteral("1-")));
@@ -298,7 +299,7 @@ TEST(DocumentSearchAccounts, TheAccountsCopyIsGivenBackWhenTheWindowCloses)
     dm().dxMemR_SK.copyFrom(dm().qrSelRSK.rows());
     dm().dxMemR_SK.locate(u"SK", 1);
     {
-        DocumentSearch search{dm()};
+        DocumentSearch search{ExchangeDataModuleSources()};
         EXPECT_TRUE(search.openingFund().startsWith(QStringLiteral("1-")));
         EXPECT_NE(accounts.fieldIndex(u"NAZ"), -1);
         EXPECT_EQ(search.fundLeft(QString()), QStringLiteral("0"));

@@ -26,28 +26,28 @@ void ExchangeFixture::loadAll(DocumentPage kind)
     static const char* const tables[] = {"URZB.dbf", "FINZB.dbf", "PM.dbf"};
     SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(QLatin1String(tables[int(kind)])));
     query.open();
-    DocumentBuffer(dm(), kind).copyFrom(query.rows());
+    buffer(kind).copyFrom(query.rows());
 }
 
 void ExchangeFixture::mark(DocumentPage kind, std::initializer_list<int> rows)
 {
-    MemTable& buffer = DocumentBuffer(dm(), kind);
+    MemTable& table = buffer(kind);
     for (int row : rows)
-        buffer.setValue(row, buffer.fieldIndex(u"OP"), 4);
+        table.setValue(row, table.fieldIndex(u"OP"), 4);
 }
 
 QList<qint64> ExchangeFixture::marks(DocumentPage kind) const
 {
-    const MemTable& buffer = DocumentBuffer(dm(), kind);
+    const MemTable& table = buffer(kind);
     QList<qint64> out;
-    for (int row = 0; row < buffer.rowCount(); ++row)
-        out << buffer.value(row, u"OP").toLongLong();
+    for (int row = 0; row < table.rowCount(); ++row)
+        out << table.value(row, u"OP").toLongLong();
     return out;
 }
 
 ExchangeWriteResult ExchangeFixture::writeFile(DocumentPage kind, const QString& payer, ExchangeSaveChooser& chooser)
 {
-    return WriteExchangeFile(DocumentExchangeFile(kind, DocumentBuffer(dm(), kind), payer, CurrentNetworkCode(dm()), Program().VidB),
+    return WriteExchangeFile(DocumentExchangeFile(kind, buffer(kind), payer, CurrentNetworkCode(dm()), Program().VidB),
                              dm().ADOConnection2, chooser);
 }
 

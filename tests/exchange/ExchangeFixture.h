@@ -20,6 +20,12 @@ protected:
 
     // Appends a row to a table of the database folder.
     void insertRow(const QString& table, const QVariantMap& values);
+    // The buffers the helpers below work on: the fixture's own, or those of
+    // the window or logic a test drives.
+    DocumentBuffers own;
+    DocumentBuffers* buffers = &own;
+    MemTable& buffer(DocumentPage kind) const { return buffers->of(kind); }
+
     // Loads every row of the table into the kind's buffer, as the export
     // window would after loading (tests then mark rows themselves).
     void loadAll(DocumentPage kind);

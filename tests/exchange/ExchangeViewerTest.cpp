@@ -4,6 +4,7 @@
 
 #include "../print/PrintTestSupport.h"
 #include "commitments/exchange/ExchangeFileViewer.h"
+#include "commitments/exchange/ui/ExchangeDataModuleSources.h"
 #include "datamodule/NameLookups.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
@@ -77,11 +78,11 @@ TEST_F(ExchangeViewerTest, ReadsTheFileWhereItLiesAndLeavesTheDatabaseFolderAlon
 
     const QString file = exchangeFile(DocumentPage::Legal, QStringLiteral("Zvdbf_24.dbf"),
                                       {legal(1, 100.0), legal(2, 250.5)});
-    ExchangeFileViewer viewer{dm()};
+    ExchangeFileViewer viewer{DataModuleRegisterNames()};
     for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment}) {
         ASSERT_TRUE(viewer.open(kind, file));
-        EXPECT_EQ(DocumentBuffer(dm(), kind).rowCount(), 2);
-        EXPECT_EQ(DocumentBuffer(dm(), kind).value(1, u"S").toDouble(), 250.5);
+        EXPECT_EQ(viewer.buffers().of(kind).rowCount(), 2);
+        EXPECT_EQ(viewer.buffers().of(kind).value(1, u"S").toDouble(), 250.5);
         EXPECT_EQ(viewer.fileName(kind), QStringLiteral("Zvdbf_24.dbf"));
     }
     viewer.printRegister(DocumentPage::Legal);
@@ -100,9 +101,9 @@ TEST_F(ExchangeViewerTest, DeletesTheChosenOrderOfTwoWithOneNumber)
 {
     const QString file = exchangeFile(DocumentPage::Payment, QStringLiteral("Fp00012305032024.dbf"),
                                       {payment("15", 100.0), payment("15", 200.0), payment("16", 300.0)});
-    ExchangeFileViewer viewer{dm()};
+    ExchangeFileViewer viewer{DataModuleRegisterNames()};
     ASSERT_TRUE(viewer.open(DocumentPage::Payment, file));
-    MemTable& orders = DocumentBuffer(dm(), DocumentPage::Payment);
+    MemTable& orders = viewer.buffers().of(DocumentPage::Payment);
     orders.setCurrentRow(1);
 
     // "No" leaves everything as it was.
@@ -132,31 +133,31 @@ TEST_F(ExchangeViewerTest, DeletesCommitmentsByTheirRecordAndKey)
 {
     const QString file = exchangeFile(DocumentPage::Financial, QStringLiteral("Ff00012305032024.dbf"),
                                       {legal(1, 10.0), legal(2, 20.0)});
-    ExchangeFileViewer viewer{dm()};
+    ExchangeFileViewer viewer{DataModuleRegisterNames()};
     ASSERT_TRUE(viewer.open(DocumentPage::Financial, file));
-    DocumentBuffer(dm(), DocumentPage::Financial).setCurrentRow(0);
+    viewer.buffers().of(DocumentPage::Financial).setCurrentRow(0);
     sink.answers = {Answer::Yes};
     EXPECT_TRUE(viewer.deleteCurrent(DocumentPage::Financial));
     EXPECT_EQ(sink.questions.last(), QStringLiteral("Ви бажаєте вилучити запис\n з бази фінансових зобов\"язань?"));
 
     // Opened again, the file shows the other commitment only.
     ASSERT_TRUE(viewer.open(DocumentPage::Financial, file));
-    ASSERT_EQ(DocumentBuffer(dm(), DocumentPage::Financial).rowCount(), 1);
-    EXPECT_EQ(DocumentBuffer(dm(), DocumentPage::Financial).value(0, u"NP").toInt(), 2);
+    ASSERT_EQ(viewer.buffers().of(DocumentPage::Financial).rowCount(), 1);
+    EXPECT_EQ(viewer.buffers().of(DocumentPage::Financial).value(0, u"NP").toInt(), 2);
 }
 
 TEST_F(ExchangeViewerTest, ARowTheFileNoLongerHoldsIsNotDeleted)
 {
     const QString file = exchangeFile(DocumentPage::Payment, QStringLiteral("Fp1.dbf"),
                                       {payment("15", 100.0), payment("16", 200.0)});
-    ExchangeFileViewer viewer{dm()};
+    ExchangeFileViewer viewer{DataModuleRegisterNames()};
     ASSERT_TRUE(viewer.open(DocumentPage::Payment, file));
     // Another program replaces the file meanwhile.
     exchangeFile(DocumentPage::Payment, QStringLiteral("Fp1.dbf"), {payment("21", 5.0), payment("22", 6.0)});
-    DocumentBuffer(dm(), DocumentPage::Payment).setCurrentRow(1);
+    viewer.buffers().of(DocumentPage::Payment).setCurrentRow(1);
     sink.answers = {Answer::Yes};
     EXPECT_FALSE(viewer.deleteCurrent(DocumentPage::Payment));
-    EXPECT_EQ(DocumentBuffer(dm(), DocumentPage::Payment).value(1, u"OP").toInt(), 0);
+    EXPECT_EQ(viewer.buffers().of(DocumentPage::Payment).value(1, u"OP").toInt(), 0);
     ASSERT_FALSE(sink.shown.empty());
     EXPECT_EQ(sink.shown.back().kind, MessageKind::Error);
     DbfFile dbf = DbfFile::open(file);
@@ -168,7 +169,7 @@ TEST_F(ExchangeViewerTest, ARowTheFileNoLongerHoldsIsNotDeleted)
 TEST_F(ExchangeViewerTest, EmptyAndUnreadableFiles)
 {
     const QString empty = exchangeFile(DocumentPage::Legal, QStringLiteral("Fu0.dbf"), {});
-    ExchangeFileViewer viewer{dm()};
+    ExchangeFileViewer viewer{DataModuleRegisterNames()};
     EXPECT_FALSE(viewer.open(DocumentPage::Legal, empty));
     EXPECT_EQ(messages().last(), QStringLiteral("По вказаних параметрах відсутня інформація!"));
 
@@ -176,7 +177,7 @@ TEST_F(ExchangeViewerTest, EmptyAndUnreadableFiles)
     testsupport::writeFile(notDbf, "not a table");
     EXPECT_FALSE(viewer.open(DocumentPage::Legal, notDbf));
     EXPECT_EQ(messages().last(), QStringLiteral("По вказаних параметрах відсутня інформація!"));
-    EXPECT_TRUE(DocumentBuffer(dm(), DocumentPage::Legal).isEmpty());
+    EXPECT_TRUE(viewer.buffers().of(DocumentPage::Legal).isEmpty());
     EXPECT_FALSE(viewer.canDelete(DocumentPage::Legal));
 }
 
@@ -188,19 +189,19 @@ TEST_F(ExchangeViewerTest, AnUnreadableValueIsNamedAndALeftoverOfAKilledExportIs
     const QString damaged = exchangeFile(DocumentPage::Payment, QStringLiteral("Fp1.dbf"),
                                          {payment("1", 10.0), payment("2", 20.0)});
     testsupport::PutFieldBytes(damaged, 1, QStringLiteral("S"), "*****");
-    ExchangeFileViewer viewer{dm()};
+    ExchangeFileViewer viewer{DataModuleRegisterNames()};
     EXPECT_FALSE(viewer.open(DocumentPage::Payment, damaged));
     const QStringList shown = messages();
     ASSERT_GE(shown.size(), 2);
     EXPECT_TRUE(shown[shown.size() - 2].contains(QStringLiteral("запис №2, поле S: «*****» не є числом")))
         << shown[shown.size() - 2].toStdString();
     EXPECT_EQ(shown.last(), QStringLiteral("По вказаних параметрах відсутня інформація!"));
-    EXPECT_TRUE(DocumentBuffer(dm(), DocumentPage::Payment).isEmpty());
+    EXPECT_TRUE(viewer.buffers().of(DocumentPage::Payment).isEmpty());
 
     // A blank sum is an empty one.
     testsupport::PutFieldBytes(damaged, 1, QStringLiteral("S"), "");
     ASSERT_TRUE(viewer.open(DocumentPage::Payment, damaged));
-    EXPECT_EQ(DocumentBuffer(dm(), DocumentPage::Payment).value(1, u"S").toDouble(), 0.0);
+    EXPECT_EQ(viewer.buffers().of(DocumentPage::Payment).value(1, u"S").toDouble(), 0.0);
 
     // What a killed export left beside the file it was to become.
     const QString leftover = damaged + QStringLiteral(".new");

@@ -86,9 +86,10 @@ TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
         window.findChild<ButtonEdit*>(QStringLiteral("aAccount"))->setText(kPayer);
         window.findChild<QDateEdit*>(QStringLiteral("stDa"))->setDate(kDay);
         trigger(window, "acExec");
-        MemTable& orders = DocumentBuffer(dm(), DocumentPage::Payment);
+        buffers = &window.exporter().buffers();
+        MemTable& orders = buffer(DocumentPage::Payment);
         ASSERT_EQ(orders.rowCount(), 2);  // the deleted order is not loaded
-        EXPECT_TRUE(DocumentBuffer(dm(), DocumentPage::Legal).isEmpty());
+        EXPECT_TRUE(buffer(DocumentPage::Legal).isEmpty());
 
         // Writing the empty legal page asks for a load first.
         trigger(window, "acSaveFplat");
@@ -105,6 +106,7 @@ TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
         trigger(window, "acEnable");
         trigger(window, "acSaveFplat");
         EXPECT_EQ(marks(DocumentPage::Payment), (QList<qint64>{0, 0}));
+        buffers = &own;
     }
     const QString file = media.path() + QLatin1Char('/') + kPayer + QStringLiteral("/Fp00012305032024.dbf");
     ASSERT_TRUE(QFile::exists(file)) << messages().join(QLatin1Char('|')).toStdString();
@@ -112,8 +114,9 @@ TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
         QStringLiteral("import dbf, sys\nt = dbf.Table(sys.argv[1]); t.open()\nprint(' '.join(r.nd.strip() for r in t))"),
         {file});
     EXPECT_EQ(read.out.trimmed(), QStringLiteral("2"));
-    // Closing the window closes the buffers.
-    EXPECT_EQ(DocumentBuffer(dm(), DocumentPage::Payment).fieldCount(), 0);
+    // The rows of one export window never show in the next.
+    TfrmExpR_Docum next(nullptr, &chooser);
+    EXPECT_EQ(next.exporter().buffers().of(DocumentPage::Payment).fieldCount(), 0);
 }
 
 TEST_F(ExchangeWindowsTest, ViewerOpensDeletesAndOffersThePrintsOfThePage)
@@ -141,7 +144,8 @@ TEST_F(ExchangeWindowsTest, ViewerOpensDeletesAndOffersThePrintsOfThePage)
     EXPECT_EQ(items, (QStringList{"Друк платіжних документів", "Друк платіжних документів2", "-", "Друк реєстра ПД"}));
 
     trigger(window, "Action1");
-    MemTable& orders = DocumentBuffer(dm(), DocumentPage::Payment);
+    buffers = &window.viewer().buffers();
+    MemTable& orders = buffer(DocumentPage::Payment);
     ASSERT_EQ(orders.rowCount(), 3);
     orders.setCurrentRow(1);
     sink.answers = {Answer::Yes};

@@ -5,6 +5,7 @@
 #include "datamodule/Tdm.h"
 
 #include "commitments/exchange/DocumentExport.h"
+#include "commitments/exchange/ui/ExchangeDataModuleSources.h"
 #include "core/ExchangeFileWriter.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
@@ -253,7 +254,7 @@ TEST_F(ExchangeWriterTest, FailedRowStopsBeforeTheDialogAndKeepsTheMarks)
 {
     markedOrders();
     // A sum too wide for the file's field.
-    MemTable& orders = DocumentBuffer(dm(), DocumentPage::Payment);
+    MemTable& orders = buffer(DocumentPage::Payment);
     orders.setValue(2, orders.fieldIndex(u"S"), 1e18);
     ChosenFolder chooser(media.path());
     const ExchangeWriteResult result = writeFile(DocumentPage::Payment, kPayer, chooser);
@@ -283,7 +284,7 @@ TEST_F(ExchangeWriterTest, NothingLoadedOrMarked)
     for (const auto& c : cases) {
         sink.shown.clear();
         ChosenFolder chooser(media.path());
-        DocumentBuffer(dm(), c.kind).setFields({});
+        buffer(c.kind).setFields({});
         EXPECT_EQ(writeFile(c.kind, kPayer, chooser).status, ExchangeWriteStatus::NotLoaded);
         loadAll(c.kind);
         EXPECT_EQ(writeFile(c.kind, kPayer, chooser).status, ExchangeWriteStatus::NothingMarked);
@@ -313,16 +314,16 @@ TEST_F(ExportMarks, OnlyStoredRowsTakeAndGiveBackAMark)
         {2, 2},         // new
         {3, 3},         // deleted
     };
-    DocumentExport exporter{dm()};
-    MemTable& buffer = DocumentBuffer(dm(), DocumentPage::Payment);
-    buffer.assign({MemField{QStringLiteral("OP"), MemFieldType::Integer, 1, 0}}, {});
+    DocumentExport exporter{ExchangeDataModuleSources()};
+    MemTable& orders = exporter.buffers().of(DocumentPage::Payment);
+    orders.assign({MemField{QStringLiteral("OP"), MemFieldType::Integer, 1, 0}}, {});
     for (const Row& r : rows)
-        buffer.appendRow({r.op});
+        orders.appendRow({r.op});
     for (int i = 0; i < int(std::size(rows)); ++i) {
-        buffer.setCurrentRow(i);
+        orders.setCurrentRow(i);
         exporter.toggleMark(DocumentPage::Payment);
-        EXPECT_EQ(buffer.value(i, u"OP").toInt(), rows[i].afterToggle) << "row " << i;
-        EXPECT_EQ(buffer.currentRow(), i);
+        EXPECT_EQ(orders.value(i, u"OP").toInt(), rows[i].afterToggle) << "row " << i;
+        EXPECT_EQ(orders.currentRow(), i);
     }
 }
 

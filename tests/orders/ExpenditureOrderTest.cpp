@@ -43,10 +43,10 @@ TEST_F(ExpenditureOrder, TheRoadOfOneOrder)
 {
     addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00);
     prepareNew(DocumentKind::ExpenditureOrder);
-    Entry entry(documents, dm().dxMemR_ZP);
+    Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     PaymentOrderFields& f = entry.fields();
-    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_TRUE(entry.adding());
     EXPECT_EQ(f.number, QStringLiteral("1"));
     EXPECT_EQ(f.baseDate, QDate::currentDate());
     EXPECT_EQ(f.aAccount, account());
@@ -102,8 +102,8 @@ TEST_F(ExpenditureOrder, TheRoadOfOneOrder)
     EXPECT_EQ(f.kpk, QStringLiteral("2301010"));
     EXPECT_EQ(f.baseDate, QDate::currentDate());
     EXPECT_TRUE(entry.legalCommitmentNumber().isEmpty());
-    ASSERT_EQ(dm().dxMemR_ZP.rowCount(), 1);
-    EXPECT_EQ(dm().dxMemR_ZP.value(0, u"OP").toInt(), 0);
+    ASSERT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).value(0, u"OP").toInt(), 0);
 }
 
 TEST_F(ExpenditureOrder, TheSumMayTakeWhatTheCommitmentHasLeft)
@@ -121,7 +121,7 @@ TEST_F(ExpenditureOrder, TheSumMayTakeWhatTheCommitmentHasLeft)
     };
     for (const Case& c : {Case{"600.01", false}, Case{"600.00", true}}) {
         prepareNew(DocumentKind::ExpenditureOrder);
-        Entry entry(documents, dm().dxMemR_ZP);
+        Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(1);
         typeOrder(entry, QStringLiteral("2240"), c.sum, QStringLiteral("Ф-1"), QStringLiteral("2301010 2240"));
         EXPECT_EQ(entry.save().stored, c.stored) << c.sum;
@@ -137,12 +137,12 @@ TEST_F(ExpenditureOrder, TheSumMayTakeWhatTheCommitmentHasLeft)
     documents.period().setKind(PeriodKind::Year);
     ASSERT_TRUE(documents.acExecExecute());
     documents.setActiveTab(DocumentTable::PaymentOrders);
-    const int row = dm().dxMemR_ZP.find({QStringLiteral("ND")}, {QStringLiteral("         4")});
+    const int row = documents.bufferOf(DocumentTable::PaymentOrders).find({QStringLiteral("ND")}, {QStringLiteral("         4")});
     ASSERT_GE(row, 0);
     for (const Case& c : {Case{"600.01", false}, Case{"600.00", true}}) {
-        dm().dxMemR_ZP.setCurrentRow(row);
+        documents.bufferOf(DocumentTable::PaymentOrders).setCurrentRow(row);
         ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOrder);
-        Entry entry(documents, dm().dxMemR_ZP);
+        Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(0);
         PaymentOrderFields& f = entry.fields();
         EXPECT_EQ(f.sums[0], hryvnias("600.00"));
@@ -198,7 +198,7 @@ TEST_F(ExpenditureOrder, SumsThatAreNoBinaryFractionsSettleTheirCommitmentToTheK
         SCOPED_TRACE(c.ndocF);
         for (const bool oneKopeckMore : {true, false}) {
             prepareNew(DocumentKind::ExpenditureOrder);
-            Entry entry(documents, dm().dxMemR_ZP);
+            Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
             entry.open(1);
             PaymentOrderFields& f = entry.fields();
             entry.pickCommitment([&ndocF](const QString&, MemTable& choices) {
@@ -242,7 +242,7 @@ TEST_F(ExpenditureOrder, RowsInTheDeletedStateCountInNoBalanceEvenWithoutTheTabl
               hryvnias("300.00"));
     // The list of commitments offers what is left.
     prepareNew(DocumentKind::ExpenditureOrder);
-    Entry entry(documents, dm().dxMemR_ZP);
+    Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     QStringList offered;
     entry.pickCommitment([&offered](const QString&, MemTable& choices) {
@@ -269,7 +269,7 @@ TEST_F(ExpenditureOrder, ATotalOfNothingIsRefused)
     // The sum changed to nothing without leaving its field, as F4 finds it.
     for (const char* sum : {"0.00", "0.01"}) {
         prepareNew(DocumentKind::ExpenditureOrder);
-        Entry entry(documents, dm().dxMemR_ZP);
+        Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(1);
         typeOrder(entry, QStringLiteral("2620"), "25.00", QString(), QStringLiteral("2301010;2620"));
         entry.fields().sums[0] = hryvnias(sum);
@@ -289,7 +289,7 @@ TEST_F(ExpenditureOrder, BalanceLinesNameEachCodeThatDoesNotFit)
     addFinCommitment(QStringLiteral("Ф-2"), 2210, 100.00);
     addFinCommitment(QStringLiteral("Ф-2"), 2240, 100.00);
     prepareNew(DocumentKind::ExpenditureOrder);
-    Entry entry(documents, dm().dxMemR_ZP);
+    Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     typeOrder(entry, QStringLiteral("2210"), "100.00", QStringLiteral("Ф-2"), QStringLiteral("2301010 2210 2240"));
     PaymentOrderFields& f = entry.fields();
@@ -315,7 +315,7 @@ TEST_F(ExpenditureOrder, NumbersAreLookedUpAmongEveryKindWithinTheYear)
     };
     for (const Case& c : {Case{"50", false}, Case{"51", false}, Case{"52", false}, Case{"53", true}}) {
         prepareNew(DocumentKind::ExpenditureOrder);
-        Entry entry(documents, dm().dxMemR_ZP);
+        Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(1);
         entry.fields().number = QString::fromLatin1(c.number);
         typeOrder(entry, QStringLiteral("2620"), "10.00", QString(), QStringLiteral("2301010;2620"));
@@ -340,11 +340,11 @@ TEST_F(ExpenditureOrder, ChangingTheNumberLooksItUp)
     documents.period().setKind(PeriodKind::Year);
     ASSERT_TRUE(documents.acExecExecute());
     documents.setActiveTab(DocumentTable::PaymentOrders);
-    const int row = dm().dxMemR_ZP.find({QStringLiteral("ND")}, {QStringLiteral("         2")});
+    const int row = documents.bufferOf(DocumentTable::PaymentOrders).find({QStringLiteral("ND")}, {QStringLiteral("         2")});
     for (const char* number : {"1", "2"}) {
-        dm().dxMemR_ZP.setCurrentRow(row);
+        documents.bufferOf(DocumentTable::PaymentOrders).setCurrentRow(row);
         ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOrder);
-        Entry entry(documents, dm().dxMemR_ZP);
+        Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(0);
         entry.fields().number = QString::fromLatin1(number);
         const bool stored = entry.save().stored;
@@ -358,7 +358,7 @@ TEST_F(ExpenditureOrder, ChangingTheNumberLooksItUp)
 TEST_F(ExpenditureOrder, PurposeQuestionsStopOnYesAndGoOnOnNo)
 {
     prepareNew(DocumentKind::ExpenditureOrder);
-    Entry entry(documents, dm().dxMemR_ZP);
+    Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     typeOrder(entry, QStringLiteral("2620"), "10.00", QString(), QStringLiteral("оплата"));
     const QString kekvQuestion =
@@ -399,7 +399,7 @@ TEST_F(ExpenditureOrder, StoredCodesFollowTheClassificationKind)
     int number = 1;
     for (const Case& c : cases) {
         prepareNew(DocumentKind::ExpenditureOrder);
-        Entry entry(documents, dm().dxMemR_ZP);
+        Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(1);
         entry.fields().kpk = QString::fromLatin1(c.kpk);
         entry.fields().kpol = QString::fromLatin1(c.kpol);
@@ -423,7 +423,7 @@ TEST_F(ExpenditureOrder, AnOrderWithoutCommitmentCarriesNoLegalCommitmentOfAnoth
     addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00);
     {
         prepareNew(DocumentKind::ExpenditureOrder);
-        Entry entry(documents, dm().dxMemR_ZP);
+        Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(1);
         typeOrder(entry, QStringLiteral("2240"), "100.00", QStringLiteral("Ф-1"), QStringLiteral("2301010;2240"));
         ASSERT_TRUE(entry.save().stored);
@@ -433,7 +433,7 @@ TEST_F(ExpenditureOrder, AnOrderWithoutCommitmentCarriesNoLegalCommitmentOfAnoth
     }
     // A new dialog starts without one too.
     prepareNew(DocumentKind::ExpenditureOrder);
-    Entry entry(documents, dm().dxMemR_ZP);
+    Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     EXPECT_TRUE(entry.legalCommitmentNumber().isEmpty());
     EXPECT_FALSE(entry.legalCommitmentDate().isValid());
@@ -448,7 +448,7 @@ TEST_F(ExpenditureOrder, AnOrderWithoutCommitmentCarriesNoLegalCommitmentOfAnoth
 TEST_F(ExpenditureOrder, AFailedWriteIsReportedAndKeepsTheDialogAsItWas)
 {
     prepareNew(DocumentKind::ExpenditureOrder);
-    Entry entry(documents, dm().dxMemR_ZP);
+    Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     typeOrder(entry, QStringLiteral("2620"), "10.00", QString(), QStringLiteral("2301010;2620"));
     // A table that can be searched for the number but not written.
@@ -463,7 +463,7 @@ TEST_F(ExpenditureOrder, AFailedWriteIsReportedAndKeepsTheDialogAsItWas)
     EXPECT_EQ(entry.fields().number, QStringLiteral("1"));
     EXPECT_EQ(entry.fields().bAccount, payeeAccount());
     EXPECT_EQ(entry.fields().amount, hryvnias("10.00"));
-    EXPECT_EQ(dm().dxMemR_ZP.rowCount(), 0);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 0);
 }
 
 }  // namespace

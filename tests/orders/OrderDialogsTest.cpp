@@ -102,7 +102,7 @@ TEST_F(OrderDialogs, ExpenditureOrderTypedSavedAndPictured)
 {
     addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00);
     prepareNew(DocumentKind::ExpenditureOrder);
-    TfrmPayOrder window(documents, dm().dxMemR_ZP);
+    TfrmPayOrder window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     window.prepare(1);
     show(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Платіжне доручення (видатки)"));
@@ -156,7 +156,7 @@ TEST_F(OrderDialogs, ExpenditureOrderTypedSavedAndPictured)
 TEST_F(OrderDialogs, ALeftFieldThatIsRefusedTakesTheFocusBack)
 {
     prepareNew(DocumentKind::ExpenditureOrder);
-    TfrmPayOrder window(documents, dm().dxMemR_ZP);
+    TfrmPayOrder window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     window.prepare(1);
     show(window);
     type(window, "KEKV1", QStringLiteral("9999"));
@@ -192,7 +192,7 @@ TEST_F(OrderDialogs, ALeftFieldThatIsRefusedTakesTheFocusBack)
 TEST_F(OrderDialogs, TransferOrderTypedAndSaved)
 {
     prepareNew(DocumentKind::TransferOrder);
-    TfrmPaySubv window(documents, dm().dxMemR_ZP);
+    TfrmPaySubv window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     window.prepare(1);
     show(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Платіжне доручення (міжбюджетні трансферти)"));
@@ -218,7 +218,7 @@ TEST_F(OrderDialogs, CashOrderTypedAndSaved)
                      {{"EDRPOUK", Program().EdrpouK}, {"MFOK", 614053}, {"NLSK", cashAccount},
                       {"POLUT", Program().NameK}});
     prepareNew(DocumentKind::CashOrder);
-    TfrmPayCash window(documents, dm().dxMemR_ZP);
+    TfrmPayCash window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     window.prepare(1);
     show(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Платіжне доручення (виплата готівки)"));
@@ -244,7 +244,7 @@ TEST_F(OrderDialogs, CashOrderTypedAndSaved)
 TEST_F(OrderDialogs, OtherClientsOrderTypedSavedAndClosed)
 {
     prepareNew(DocumentKind::OtherClientsOrder);
-    TfrmPayOther window(documents, dm().dxMemR_ZP);
+    TfrmPayOther window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     window.prepare(1);
     show(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Платіжне доручення за рахунками інших клієнтів (видатки)"));
@@ -295,19 +295,19 @@ TEST_F(OrderDialogs, F4TakesTheSumBeingTyped)
         std::unique_ptr<QDialog> window;
         switch (c.kind) {
         case DocumentKind::ExpenditureOrder:
-            window = std::make_unique<TfrmPayOrder>(documents, dm().dxMemR_ZP);
+            window = std::make_unique<TfrmPayOrder>(documents, documents.bufferOf(DocumentTable::PaymentOrders));
             static_cast<TfrmPayOrder&>(*window).prepare(1);
             break;
         case DocumentKind::CashOrder:
-            window = std::make_unique<TfrmPayCash>(documents, dm().dxMemR_ZP);
+            window = std::make_unique<TfrmPayCash>(documents, documents.bufferOf(DocumentTable::PaymentOrders));
             static_cast<TfrmPayCash&>(*window).prepare(1);
             break;
         case DocumentKind::TransferOrder:
-            window = std::make_unique<TfrmPaySubv>(documents, dm().dxMemR_ZP);
+            window = std::make_unique<TfrmPaySubv>(documents, documents.bufferOf(DocumentTable::PaymentOrders));
             static_cast<TfrmPaySubv&>(*window).prepare(1);
             break;
         default:
-            window = std::make_unique<TfrmPayOther>(documents, dm().dxMemR_ZP);
+            window = std::make_unique<TfrmPayOther>(documents, documents.bufferOf(DocumentTable::PaymentOrders));
             static_cast<TfrmPayOther&>(*window).prepare(1);
             break;
         }
@@ -359,7 +359,7 @@ TEST_F(OrderDialogs, AChangedOrderClosesWithItsSave)
     ASSERT_TRUE(documents.acExecExecute());
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOther);
-    TfrmPayOther window(documents, dm().dxMemR_ZP);
+    TfrmPayOther window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     window.prepare(0);
     show(window);
     EXPECT_EQ(child<QSpinBox>(window, "cxBaseNum")->value(), 3);
@@ -373,7 +373,7 @@ TEST_F(OrderDialogs, AChangedOrderClosesWithItsSave)
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "S"}), QStringList{"ND=         3|S=75.00"});
-    EXPECT_EQ(dm().dxMemR_ZP.value(0, u"OP").toInt(), 0);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).value(0, u"OP").toInt(), 0);
 }
 
 TEST_F(OrderDialogs, TheWidestSumSurvivesASaveAndASecondOneToTheKopeck)
@@ -383,7 +383,7 @@ TEST_F(OrderDialogs, TheWidestSumSurvivesASaveAndASecondOneToTheKopeck)
     const QString widest = QStringLiteral("99999999999999.99");
     prepareNew(DocumentKind::OtherClientsOrder);
     {
-        TfrmPayOther window(documents, dm().dxMemR_ZP);
+        TfrmPayOther window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         window.prepare(1);
         show(window);
         typePayee(window);
@@ -402,7 +402,7 @@ TEST_F(OrderDialogs, TheWidestSumSurvivesASaveAndASecondOneToTheKopeck)
     ASSERT_TRUE(documents.acExecExecute());
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOther);
-    TfrmPayOther window(documents, dm().dxMemR_ZP);
+    TfrmPayOther window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     window.prepare(0);
     show(window);
     EXPECT_EQ(text(window, "Amount"), QStringLiteral("99 999 999 999 999.99"));
@@ -439,7 +439,7 @@ TEST_F(OrderDialogs, TheRegisterOpensTheDialogOfEachKind)
     }
     // Change: the dialog of the order's kind, on the order.
     form.findChild<QAction*>(QStringLiteral("acExec"))->trigger();
-    ASSERT_EQ(dm().dxMemR_ZP.rowCount(), 1);
+    ASSERT_EQ(form.documents().bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
     closeWhenShown();
     form.findChild<QAction*>(QStringLiteral("acUpdate"))->trigger();
     EXPECT_EQ(opened, (QStringList{"TfrmPayOrder 2", "TfrmPayCash 1", "TfrmPayOther 2", "TfrmPaySubv 2",

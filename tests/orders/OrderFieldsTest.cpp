@@ -19,7 +19,7 @@ using OrderFields = OrdersTest;
 
 class Opened : public OrdersTest {
 protected:
-    Opened() : entry(documents, dm().dxMemR_ZP)
+    Opened() : entry(documents, documents.bufferOf(DocumentTable::PaymentOrders))
     {
         prepareNew(DocumentKind::ExpenditureOrder);
         entry.open(1);
@@ -257,7 +257,7 @@ TEST_F(Opened, TheCommitmentListFillsTheOrder)
 TEST_F(OrderFields, TheCommitmentListNeedsAnAccountAndCommitments)
 {
     prepareNew(DocumentKind::ExpenditureOrder);
-    ExpenditureOrderEntry entry(documents, dm().dxMemR_ZP);
+    ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     bool shown = false;
     const auto picker = [&shown](const QString&, MemTable&) {
@@ -273,9 +273,35 @@ TEST_F(OrderFields, TheCommitmentListNeedsAnAccountAndCommitments)
     EXPECT_FALSE(shown);
 }
 
+// The purpose of an order opened for a change is what the next order's
+// repeat button gives; it lasts over a load of the register and goes when
+// the register closes.
+TEST_F(OrderFields, TheRegisterKeepsThePurposeForTheNextOrder)
+{
+    addOrder(QStringLiteral("4"), int(DocumentKind::ExpenditureOrder), {{"NAZ", "Оплата за газ"}});
+    documents.period().setKind(PeriodKind::Year);
+    ASSERT_TRUE(documents.acExecExecute());
+    documents.setActiveTab(DocumentTable::PaymentOrders);
+    ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOrder);
+    {
+        ExpenditureOrderEntry changed(documents, documents.bufferOf(DocumentTable::PaymentOrders));
+        changed.open(0);
+    }
+    ASSERT_TRUE(documents.acExecExecute());
+    prepareNew(DocumentKind::ExpenditureOrder);
+    ExpenditureOrderEntry next(documents, documents.bufferOf(DocumentTable::PaymentOrders));
+    next.open(1);
+    EXPECT_TRUE(next.fields().notes.isEmpty());
+    next.repeatPurpose();
+    EXPECT_EQ(next.fields().notes, QStringLiteral("Оплата за газ"));
+
+    documents.close();
+    next.repeatPurpose();
+    EXPECT_TRUE(next.fields().notes.isEmpty());
+}
+
 TEST_F(Opened, ThePurposeFieldAndItsBook)
 {
-    Program().LastPurposeText.clear();
     entry.repeatPurpose();
     EXPECT_TRUE(f.notes.isEmpty());
 
@@ -285,7 +311,7 @@ TEST_F(Opened, ThePurposeFieldAndItsBook)
     f.notes = QString(161, QLatin1Char('x'));
     EXPECT_EQ(entry.notesLeft(), OrderField::Notes);
     EXPECT_EQ(f.notes.size(), 161);
-    EXPECT_EQ(Program().LastPurposeText.size(), 161);
+    EXPECT_EQ(documents.lastPurposeText().size(), 161);
     EXPECT_EQ(takeMessages().size(), 1);
     f.notes = QStringLiteral("Оплата за воду");
     entry.notesLeft();
@@ -318,7 +344,7 @@ TEST_F(OrderFields, OpeningTakesThePeriodsDayAndThePayerBankOfTheAccount)
     documents.period().setStart(day);
     prepareNew(DocumentKind::ExpenditureOrder);
     {
-        ExpenditureOrderEntry entry(documents, dm().dxMemR_ZP);
+        ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(1);
         EXPECT_EQ(entry.fields().baseDate, day);
         EXPECT_EQ(entry.fields().operDate, QDate::currentDate());
@@ -326,7 +352,7 @@ TEST_F(OrderFields, OpeningTakesThePeriodsDayAndThePayerBankOfTheAccount)
     }
     documents.period().setKind(PeriodKind::Month, day);
     documents.setAccount(iban("563317", "0343122301010000012"));
-    ExpenditureOrderEntry entry(documents, dm().dxMemR_ZP);
+    ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     EXPECT_EQ(entry.fields().baseDate, QDate::currentDate());
     EXPECT_EQ(entry.fields().aMfo, Program().MFOCA);
@@ -342,7 +368,7 @@ TEST_F(OrderFields, FunctionalClassificationTakesTheAccountsCode)
     Program().VidB = QStringLiteral("ТКВМБ");
     documents.setAccount(iban("614053", "0344220010116000031"));
     prepareNew(DocumentKind::ExpenditureOrder);
-    ExpenditureOrderEntry entry(documents, dm().dxMemR_ZP);
+    ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     EXPECT_EQ(entry.fields().kfk, QStringLiteral("10116"));
     EXPECT_EQ(entry.fields().kpk, QStringLiteral("0"));

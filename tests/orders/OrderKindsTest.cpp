@@ -23,13 +23,6 @@ QString storedNumber(int number)
     return QString::number(number).rightJustified(10, QLatin1Char(' '));
 }
 
-// The order of the buffer's current row opened again for a change, as the
-// register's change command does.
-void prepareChange()
-{
-    Program().EditMode = 0;
-}
-
 // ---- Inter-budget transfers ------------------------------------------------------
 
 TEST_F(OrderKinds, TransferStoresOneCodeAndNoCommitment)
@@ -43,7 +36,7 @@ TEST_F(OrderKinds, TransferStoresOneCodeAndNoCommitment)
         documents.setAccount(c.account);
         prepareNew(DocumentKind::TransferOrder);
         {
-            TransferOrderEntry entry(documents, dm().dxMemR_ZP);
+            TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
             entry.open(1);
             PaymentOrderFields& f = entry.fields();
             OrdersTest::typePayee(entry);
@@ -66,8 +59,7 @@ TEST_F(OrderKinds, TransferStoresOneCodeAndNoCommitment)
                                              "NDOCU=|DATEDOC=%1|DATEDOCU=%1")
                                   .arg(today())});
 
-        prepareChange();
-        TransferOrderEntry entry(documents, dm().dxMemR_ZP);
+        TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(0);
         EXPECT_EQ(entry.fields().sums[0], hryvnias("1200.00"));
         const OrderSaveResult result = entry.save();
@@ -83,7 +75,7 @@ TEST_F(OrderKinds, TransferStoresOneCodeAndNoCommitment)
 TEST_F(OrderKinds, TransferChecksItsOneCodeAndSum)
 {
     prepareNew(DocumentKind::TransferOrder);
-    TransferOrderEntry entry(documents, dm().dxMemR_ZP);
+    TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     PaymentOrderFields& f = entry.fields();
     f.kekv[0] = QStringLiteral("0");
@@ -109,7 +101,7 @@ TEST_F(OrderKinds, TransferDoesNotRestoreAMissingPayeeBook)
 {
     ASSERT_TRUE(QFile::remove(demo.ndi(QStringLiteral("Otrim.dbf"))));
     prepareNew(DocumentKind::TransferOrder);
-    TransferOrderEntry entry(documents, dm().dxMemR_ZP);
+    TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     entry.fields().bMFO = QString();
     EXPECT_FALSE(entry.bankLeft());
@@ -143,7 +135,7 @@ TEST_F(CashOrder, TheFirstCashOrderOfAnAccountIsNumberOne)
     prepareNew(DocumentKind::CashOrder);
     EXPECT_EQ(documents.newOrderNumber(), storedNumber(1));
 
-    CashOrderEntry entry(documents, dm().dxMemR_ZP);
+    CashOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     PaymentOrderFields& f = entry.fields();
     EXPECT_EQ(f.number, QStringLiteral("1"));
@@ -203,7 +195,7 @@ TEST_F(CashOrder, EveryCashOrderSettlesACommitment)
 {
     addOrder(QStringLiteral("1"), 6);
     prepareNew(DocumentKind::CashOrder);
-    CashOrderEntry entry(documents, dm().dxMemR_ZP);
+    CashOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     PaymentOrderFields& f = entry.fields();
     // The first code has no exemption: empty is refused, and so is a repeat.
@@ -242,7 +234,7 @@ TEST_F(CashOrder, AChangedCashOrderKeepsItsPassThroughText)
     ASSERT_TRUE(documents.acExecExecute());
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayCash);
-    CashOrderEntry entry(documents, dm().dxMemR_ZP);
+    CashOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(0);
     // The legal commitment is the order's own; a null date becomes today.
     EXPECT_EQ(entry.legalCommitmentDate(), QDate::currentDate());
@@ -259,7 +251,7 @@ TEST_F(CashOrder, AChangedCashOrderKeepsItsPassThroughText)
 TEST_F(OrderKinds, OtherClientsOrderStoresItsTotalUnderCodeZero)
 {
     prepareNew(DocumentKind::OtherClientsOrder);
-    OtherOrderEntry entry(documents, dm().dxMemR_ZP);
+    OtherOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     PaymentOrderFields& f = entry.fields();
     OrdersTest::typePayee(entry);
@@ -285,7 +277,7 @@ TEST_F(OrderKinds, OtherClientsOrderTestsItsTotalBeforeItsNumber)
 {
     addOrder(QStringLiteral("1"), 6);
     prepareNew(DocumentKind::OtherClientsOrder);
-    OtherOrderEntry entry(documents, dm().dxMemR_ZP);
+    OtherOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(1);
     PaymentOrderFields& f = entry.fields();
     OrdersTest::typePayee(entry);
@@ -319,7 +311,7 @@ TEST_F(OrderKinds, AChangedOtherClientsOrderKeepsItsBudgetCodes)
     ASSERT_TRUE(documents.acExecExecute());
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOther);
-    OtherOrderEntry entry(documents, dm().dxMemR_ZP);
+    OtherOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(0);
     EXPECT_EQ(entry.fields().amount, hryvnias("70.00"));
     entry.fields().amount = hryvnias("80.00");
@@ -340,8 +332,8 @@ TEST_F(OrderKinds, TheSaveTakesTheDialogsBufferAndTheNumberItOpenedWith)
     documents.setAccount(account());
     prepareNew(DocumentKind::TransferOrder);
     MemTable own;
-    own.copyFrom(dm().dxMemR_ZP);
-    const int before = dm().dxMemR_ZP.rowCount();
+    own.copyFrom(documents.bufferOf(DocumentTable::PaymentOrders));
+    const int before = documents.bufferOf(DocumentTable::PaymentOrders).rowCount();
     {
         TransferOrderEntry entry(documents, own);
         entry.open(1);
@@ -354,9 +346,8 @@ TEST_F(OrderKinds, TheSaveTakesTheDialogsBufferAndTheNumberItOpenedWith)
     }
     ASSERT_EQ(own.rowCount(), 1);
     EXPECT_EQ(own.value(0, u"OP").toInt(), 0);
-    EXPECT_EQ(dm().dxMemR_ZP.rowCount(), before);
+    EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), before);
 
-    Program().EditMode = 0;
     own.setCurrentRow(0);
     TransferOrderEntry change(documents, own);
     change.open(0);

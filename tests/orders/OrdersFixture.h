@@ -7,6 +7,7 @@
 
 #include "documents/DocumentRegister.h"
 #include "documents/orders/PaymentOrderEntry.h"
+#include "documents/ui/DocumentDataModuleSources.h"
 
 #include <gtest/gtest.h>
 
@@ -55,5 +56,5 @@ protected:
 
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink sink;
-    DocumentRegister documents{dm()};
+    DocumentRegister documents{DocumentDataModuleSources()};
 };

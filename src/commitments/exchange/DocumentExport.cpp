@@ -5,7 +5,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/RegisterMarks.h"
-#include "datamodule/Tdm.h"
+#include "db/SqlQuery.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ bool loadBuffer(SqlQuery& query, MemTable& buffer, const QVariantList& values)
 
 }  // namespace
 
-DocumentExport::DocumentExport(Tdm& data) : m_dm(data), m_borrowed(data) {}
+DocumentExport::DocumentExport(const ExchangeSources& sources) : m_sources(sources), m_borrowed(sources.ownAccounts) {}
 
 bool DocumentExport::loadAccounts()
 {
     const ProgramValues& p = Program();
-    SqlQuery query(m_dm.ADOConnection1, QString::fromUtf8(kSelAccounts));
+    SqlQuery query(m_sources.reference, QString::fromUtf8(kSelAccounts));
     QString names;
     QVariantList values;
     const QVariantMap masks = AccountMasks(p.VidB, p.MFOA, p.MFOCA);
@@ -51,7 +51,7 @@ bool DocumentExport::loadAccounts()
     MemTable accounts;
     if (!LoadQueryToMem(query, accounts, names, values))
         return false;
-    m_dm.dxMemR_ACC.copyFrom(accounts);
+    m_sources.ownAccounts.copyFrom(accounts);
     return true;
 }
 
@@ -64,35 +64,35 @@ bool DocumentExport::load(const QString& account, const QDate& day)
     }
     m_loadedAccount = wanted;
     const QVariantList values{day, wanted};
-    SqlQuery commitments(m_dm.ADOConnection2, QString::fromUtf8(kSelCommitments));
-    bool ok = loadBuffer(commitments, DocumentBuffer(m_dm, DocumentPage::Legal), values);
+    SqlQuery commitments(m_sources.database, QString::fromUtf8(kSelCommitments));
+    bool ok = loadBuffer(commitments, m_buffers.of(DocumentPage::Legal), values);
     commitments.setSqlLine(1, QStringLiteral("FINZB.dbf"));
-    ok = loadBuffer(commitments, DocumentBuffer(m_dm, DocumentPage::Financial), values) && ok;
-    SqlQuery orders(m_dm.ADOConnection2, QString::fromUtf8(kSelOrders));
-    ok = loadBuffer(orders, DocumentBuffer(m_dm, DocumentPage::Payment), values) && ok;
+    ok = loadBuffer(commitments, m_buffers.of(DocumentPage::Financial), values) && ok;
+    SqlQuery orders(m_sources.database, QString::fromUtf8(kSelOrders));
+    ok = loadBuffer(orders, m_buffers.of(DocumentPage::Payment), values) && ok;
     return ok;
 }
 
 void DocumentExport::toggleMark(DocumentPage kind)
 {
-    MemTable& buffer = DocumentBuffer(m_dm, kind);
+    MemTable& buffer = m_buffers.of(kind);
     if (!buffer.eof())
         RegisterMarks::toggle(buffer);
 }
 
 void DocumentExport::markAll(DocumentPage kind)
 {
-    RegisterMarks::markAll(DocumentBuffer(m_dm, kind));
+    RegisterMarks::markAll(m_buffers.of(kind));
 }
 
 void DocumentExport::clearMarks(DocumentPage kind)
 {
-    RegisterMarks::clearAll(DocumentBuffer(m_dm, kind));
+    RegisterMarks::clearAll(m_buffers.of(kind));
 }
 
 ExchangeWriteResult DocumentExport::write(DocumentPage kind, ExchangeSaveChooser& chooser)
 {
     return WriteExchangeFile(
-        DocumentExchangeFile(kind, DocumentBuffer(m_dm, kind), m_loadedAccount, CurrentNetworkCode(m_dm), Program().VidB),
-        m_dm.ADOConnection2, chooser);
+        DocumentExchangeFile(kind, m_buffers.of(kind), m_loadedAccount, m_sources.networkCode(), Program().VidB),
+        m_sources.database, chooser);
 }

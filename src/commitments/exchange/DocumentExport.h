@@ -1,23 +1,25 @@
 #pragma once
 
 #include "commitments/exchange/ExchangeFiles.h"
+#include "commitments/exchange/ExchangeSources.h"
 
 #include <QDate>
 #include <QString>
 
-class Tdm;
-
 // What the export window does, without the window: the account list of the
-// picker, the load of one day of one payer account into the three document
+// picker, the load of one day of one payer account into its three document
 // buffers, the marks, and the write of the marked rows of a page.
 //
-// While it lives it holds the data module's accounts copy aside and puts it
-// back when it goes; it closes the three document buffers then as well.
+// While it lives it holds the shared accounts copy aside and puts it back
+// when it goes.
 class DocumentExport {
 public:
-    explicit DocumentExport(Tdm& data);
+    explicit DocumentExport(const ExchangeSources& sources);
 
-    // Reloads dxMemR_ACC with the accounts of the settings' banks; a failure
+    // The buffers of the pages, which its grids show.
+    DocumentBuffers& buffers() { return m_buffers; }
+
+    // Reloads the accounts copy with the accounts of the settings' banks; a failure
     // is reported and the list stays as it was.
     bool loadAccounts();
 
@@ -34,7 +36,8 @@ public:
     ExchangeWriteResult write(DocumentPage kind, ExchangeSaveChooser& chooser);
 
 private:
-    Tdm& m_dm;
-    BorrowedDocumentData m_borrowed;
+    ExchangeSources m_sources;
+    BorrowedAccounts m_borrowed;
+    DocumentBuffers m_buffers;
     QString m_loadedAccount;  // the account the buffers were loaded for; exchange files go under it
 };

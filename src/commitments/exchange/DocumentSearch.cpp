@@ -3,7 +3,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
-#include "datamodule/Tdm.h"
+#include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 
 namespace {
@@ -108,7 +108,7 @@ QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filt
     return p;
 }
 
-DocumentSearch::DocumentSearch(Tdm& data) : m_dm(data), m_borrowed(data) {}
+DocumentSearch::DocumentSearch(const ExchangeSources& sources) : m_sources(sources), m_borrowed(sources.ownAccounts) {}
 
 QStringList DocumentSearch::yearChoices(const QDate& today) const
 {
@@ -117,8 +117,8 @@ QStringList DocumentSearch::yearChoices(const QDate& today) const
         {"URZB.dbf", "DATER"}, {"FINZB.dbf", "DATER"}, {"PM.dbf", "DA"}};
     for (const auto& [table, column] : sources) {
         try {
-            SqlQuery query(m_dm.ADOConnection2, QStringLiteral("SELECT MIN(%1) AS Earliest FROM \"%2\"")
-                                                    .arg(QLatin1String(column), QLatin1String(table)));
+            SqlQuery query(m_sources.database, QStringLiteral("SELECT MIN(%1) AS Earliest FROM \"%2\"")
+                                                   .arg(QLatin1String(column), QLatin1String(table)));
             query.open();
             const int year = query.value(u"Earliest").toString().left(4).toInt();
             if (year > 0 && year < first)
@@ -137,7 +137,7 @@ bool DocumentSearch::loadAccounts(int fund)
 {
     // The fund's own accounts, as the register lists them.
     try {
-        m_dm.LoadOwnAccounts(fund);
+        m_sources.loadOwnAccounts(fund);
         return true;
     } catch (const DbfError&) {
         ShowError(LoadFailureText());
@@ -147,7 +147,7 @@ bool DocumentSearch::loadAccounts(int fund)
 
 QString DocumentSearch::openingFund()
 {
-    const MemTable& funds = m_dm.dxMemR_SK;
+    const MemTable& funds = m_sources.funds;
     if (funds.currentRow() < 0 || funds.fieldIndex(u"SK") < 0)
         return QString();
     const QString code = funds.fieldValue(u"SK").toString().trimmed();
@@ -166,7 +166,7 @@ QString DocumentSearch::fundLeft(const QString& text)
     if (!typed.at(0).isDigit())
         return text;
     const QString code = typed.left(1);
-    MemTable& funds = m_dm.dxMemR_SK;
+    MemTable& funds = m_sources.funds;
     if (funds.fieldIndex(u"SK") < 0 || !funds.locate(u"SK", code.toInt()))
         return text;
     loadAccounts(code.toInt());
@@ -185,8 +185,8 @@ bool DocumentSearch::search(DocumentPage kind, std::optional<PeriodKind> period,
         dates.end = dates.start;
     try {
         const QVariantMap parameters = SearchParameters(dates, filters);
-        SqlQuery count(m_dm.ADOConnection2, SearchSql(kind, true, filters));
-        SqlQuery list(m_dm.ADOConnection2, SearchSql(kind, false, filters));
+        SqlQuery count(m_sources.database, SearchSql(kind, true, filters));
+        SqlQuery list(m_sources.database, SearchSql(kind, false, filters));
         for (auto it = parameters.begin(); it != parameters.end(); ++it) {
             if (count.hasParameter(it.key()))
                 count.setParameter(it.key(), it.value());
@@ -199,7 +199,7 @@ bool DocumentSearch::search(DocumentPage kind, std::optional<PeriodKind> period,
                          .arg(count.value(u"vCnt").toLongLong())
                          .arg(PlainSumText(sum));
         list.open();
-        MemTable& buffer = DocumentBuffer(m_dm, kind);
+        MemTable& buffer = m_buffers.of(kind);
         buffer.copyFrom(list.rows());
         buffer.first();
     } catch (const DbfError&) {

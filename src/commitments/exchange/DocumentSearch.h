@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commitments/exchange/ExchangeFiles.h"
+#include "commitments/exchange/ExchangeSources.h"
 #include "core/Money.h"
 #include "core/RegisterPeriod.h"
 #include "core/SumFormat.h"
@@ -12,8 +13,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-
-class Tdm;
 
 // What the search window does, without the window: the periods, the fund
 // and account list, and the search of one kind of document with its count
@@ -47,8 +46,11 @@ QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filt
 
 class DocumentSearch {
 public:
-    // Holds the data module's accounts copy aside until it goes.
-    explicit DocumentSearch(Tdm& data);
+    // Holds the shared accounts copy aside until it goes.
+    explicit DocumentSearch(const ExchangeSources& sources);
+
+    // The buffers of the pages, which its cards show.
+    DocumentBuffers& buffers() { return m_buffers; }
 
     // The years from the earliest document of the three tables to the
     // current one.
@@ -63,7 +65,7 @@ public:
     QString fundLeft(const QString& text);
 
     // Searches the kind's table for the period (no kind: none chosen) and
-    // filters into its buffer. The status text gets the count and the sum.
+    // filters into the kind's buffer. The status text gets the count and the sum.
     // False, after a message, when nothing could be searched.
     bool search(DocumentPage kind, std::optional<PeriodKind> period, PeriodDates dates, const SearchFilters& filters,
                 QString& statusText);
@@ -72,6 +74,7 @@ private:
     // The fund's own accounts into the accounts copy, for the picker.
     bool loadAccounts(int fund);
 
-    Tdm& m_dm;
-    BorrowedDocumentData m_borrowed;
+    ExchangeSources m_sources;
+    BorrowedAccounts m_borrowed;
+    DocumentBuffers m_buffers;
 };

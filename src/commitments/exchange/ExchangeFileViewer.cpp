@@ -4,7 +4,6 @@
 #include "core/ExchangeDestination.h"
 #include "core/Messages.h"
 #include "core/RowState.h"
-#include "datamodule/NameLookups.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlText.h"
@@ -53,26 +52,9 @@ QVariantMap keyValues(DocumentPage kind, const MemTable& buffer)
 
 }  // namespace
 
-CommitmentRegisterNames DataModuleRegisterNames(const Tdm& data)
-{
-    CommitmentRegisterNames names;
-    names.budgetName = [&data](const QString& budget) { return BudgetName(data, budget); };
-    names.departmentName = [&data](int kvk, const QString& budget) { return DepartmentName(data, kvk, budget); };
-    names.programOrFunctionName = [&data](int kpk, int kfk, const QString& budget) {
-        return ProgramOrFunctionName(data, kpk, kfk, budget);
-    };
-    return names;
-}
+ExchangeFileViewer::ExchangeFileViewer(CommitmentRegisterNames names) : m_names(std::move(names)) {}
 
-ExchangeFileViewer::ExchangeFileViewer(Tdm& data) : m_dm(data)
-{
-    CloseDocumentBuffers(m_dm);
-}
-
-ExchangeFileViewer::~ExchangeFileViewer()
-{
-    CloseDocumentBuffers(m_dm);
-}
+ExchangeFileViewer::~ExchangeFileViewer() = default;
 
 bool ExchangeFileViewer::open(DocumentPage kind, const QString& path)
 {
@@ -87,7 +69,7 @@ bool ExchangeFileViewer::open(DocumentPage kind, const QString& path)
     p.fileName = info.fileName();
     p.folder = info.absolutePath() + QLatin1Char('/');
     p.records.clear();
-    MemTable& buffer = DocumentBuffer(m_dm, kind);
+    MemTable& buffer = m_buffers.of(kind);
     buffer.setFields({});
 
     MemTable read;
@@ -123,7 +105,7 @@ bool ExchangeFileViewer::open(DocumentPage kind, const QString& path)
 
 bool ExchangeFileViewer::canDelete(DocumentPage kind) const
 {
-    const MemTable& buffer = DocumentBuffer(m_dm, kind);
+    const MemTable& buffer = m_buffers.of(kind);
     const int row = buffer.currentRow();
     const int op = buffer.fieldIndex(u"OP");
     return page(kind).connection && row >= 0 && !buffer.eof() && std::size_t(row) < page(kind).records.size()
@@ -138,7 +120,7 @@ bool ExchangeFileViewer::deleteCurrent(DocumentPage kind)
         return false;
 
     Page& p = page(kind);
-    MemTable& buffer = DocumentBuffer(m_dm, kind);
+    MemTable& buffer = m_buffers.of(kind);
     const int row = buffer.currentRow();
     const int op = buffer.fieldIndex(u"OP");
     QVariantMap values = keyValues(kind, buffer);
@@ -166,14 +148,14 @@ bool ExchangeFileViewer::deleteCurrent(DocumentPage kind)
 void ExchangeFileViewer::printRegister(DocumentPage kind)
 {
     const Page& p = page(kind);
-    if (DocumentBuffer(m_dm, kind).isEmpty())
+    if (m_buffers.of(kind).isEmpty())
         return;
     switch (kind) {
     case DocumentPage::Legal:
-        PrintExchangeLegalCommitmentRegister(p.fileName, p.folder, DataModuleRegisterNames(m_dm));
+        PrintExchangeLegalCommitmentRegister(p.fileName, p.folder, m_names);
         break;
     case DocumentPage::Financial:
-        PrintExchangeFinCommitmentRegister(p.fileName, p.folder, DataModuleRegisterNames(m_dm));
+        PrintExchangeFinCommitmentRegister(p.fileName, p.folder, m_names);
         break;
     case DocumentPage::Payment:
         PrintExchangePaymentRegister(p.fileName, p.folder);
@@ -183,7 +165,7 @@ void ExchangeFileViewer::printRegister(DocumentPage kind)
 
 void ExchangeFileViewer::printOrders(bool onePerPage)
 {
-    MemTable& buffer = DocumentBuffer(m_dm, DocumentPage::Payment);
+    MemTable& buffer = m_buffers.of(DocumentPage::Payment);
     if (buffer.isEmpty())
         return;
     buffer.first();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commitments/exchange/ExchangeFiles.h"
+#include "print/payments/CommitmentRegisterPrints.h"
 
 #include <QString>
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 class SqlConnection;
-class Tdm;
-struct CommitmentRegisterNames;
 
 // What the exchange file viewer does, without the window: it opens an
 // exchange file as the kind of the active page, reads it where it lies
@@ -20,11 +19,12 @@ struct CommitmentRegisterNames;
 //
 // Each page remembers its file, folder and, for every buffer row, the record
 // of the file it came from, so a deletion touches exactly the row the user
-// chose even when two orders share a number. The three document buffers are
-// closed when the viewer goes.
+// chose even when two orders share a number. The rows read are in the
+// viewer's own three document buffers.
 class ExchangeFileViewer {
 public:
-    explicit ExchangeFileViewer(Tdm& data);
+    // `names` are the look-ups of the commitment registers' prints.
+    explicit ExchangeFileViewer(CommitmentRegisterNames names);
     ~ExchangeFileViewer();
     ExchangeFileViewer(const ExchangeFileViewer&) = delete;
     ExchangeFileViewer& operator=(const ExchangeFileViewer&) = delete;
@@ -34,6 +34,9 @@ public:
     // its record and field); an empty result is reported as such; what a
     // killed export left behind is not opened. True when rows were read.
     bool open(DocumentPage kind, const QString& path);
+
+    // The buffers of the pages, which its grids show.
+    DocumentBuffers& buffers() { return m_buffers; }
 
     const QString& fileName(DocumentPage kind) const { return page(kind).fileName; }
     const QString& folder(DocumentPage kind) const { return page(kind).folder; }
@@ -62,9 +65,7 @@ private:
     const Page& page(DocumentPage kind) const { return m_pages[std::size_t(kind)]; }
     Page& page(DocumentPage kind) { return m_pages[std::size_t(kind)]; }
 
-    Tdm& m_dm;
+    CommitmentRegisterNames m_names;
+    DocumentBuffers m_buffers;
     std::array<Page, 3> m_pages;
 };
-
-// The commitment registers' name look-ups over the data module.
-CommitmentRegisterNames DataModuleRegisterNames(const Tdm& data);

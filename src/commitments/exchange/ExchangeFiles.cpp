@@ -3,7 +3,6 @@
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "documents/DocumentTypes.h"
 #include "layouts/TableLayouts.h"
@@ -138,34 +137,29 @@ QVariantMap legalValues(const RowReader& row, const QString& vidB)
 
 }  // namespace
 
-MemTable& DocumentBuffer(Tdm& data, DocumentPage kind)
+MemTable& DocumentBuffers::of(DocumentPage kind)
 {
     switch (kind) {
-    case DocumentPage::Legal: return data.dxMemR_ZU;
-    case DocumentPage::Financial: return data.dxMemR_ZF;
+    case DocumentPage::Legal: return dxMemR_ZU;
+    case DocumentPage::Financial: return dxMemR_ZF;
     case DocumentPage::Payment: break;
     }
-    return data.dxMemR_ZP;
+    return dxMemR_ZP;
 }
 
-void CloseDocumentBuffers(Tdm& data)
+const MemTable& DocumentBuffers::of(DocumentPage kind) const
 {
-    for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment})
-        DocumentBuffer(data, kind).setFields({});
+    return const_cast<DocumentBuffers*>(this)->of(kind);
 }
 
-BorrowedDocumentData::BorrowedDocumentData(Tdm& data) : m_data(data)
+BorrowedAccounts::BorrowedAccounts(MemTable& accounts) : m_accounts(accounts)
 {
-    m_savedAccounts.copyFrom(m_data.dxMemR_ACC);
-    // Rows another window left in the buffers belong to no day and account
-    // of the borrower; they must not be marked and exported from there.
-    CloseDocumentBuffers(m_data);
+    m_saved.copyFrom(m_accounts);
 }
 
-BorrowedDocumentData::~BorrowedDocumentData()
+BorrowedAccounts::~BorrowedAccounts()
 {
-    CloseDocumentBuffers(m_data);
-    m_data.dxMemR_ACC.copyFrom(m_savedAccounts);
+    m_accounts.copyFrom(m_saved);
 }
 
 const layouts::TableLayout& ExchangeLayout(DocumentPage kind)

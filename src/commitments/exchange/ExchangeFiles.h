@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-class Tdm;
 namespace layouts {
 struct TableLayout;
 }
@@ -17,27 +16,34 @@ struct TableLayout;
 // each, in this order, of the export window, the viewer and the search.
 enum class DocumentPage { Legal = 0, Financial = 1, Payment = 2 };
 
-// The data module's buffer of a kind: dxMemR_ZU, dxMemR_ZF or dxMemR_ZP.
-MemTable& DocumentBuffer(Tdm& data, DocumentPage kind);
-// Empties the three buffers, fields and rows. The export, the viewer and the
-// search do so when they open, so that no rows another window left show on
-// their pages, and when they close.
-void CloseDocumentBuffers(Tdm& data);
-
-// What the export and the search borrow of the data module for as long as
-// they live: the three buffers, closed when they come and when they go, and
-// the accounts copy dxMemR_ACC, which they fill with accounts of their own
-// and give back as it was.
-class BorrowedDocumentData {
+// The three document buffers of the export, the viewer or the search, a
+// page each: dxMemR_ZU (legal commitments), dxMemR_ZF (financial
+// commitments) and dxMemR_ZP (payment orders). Each window has its own, so
+// no rows another window left show on its pages or leave from them.
+class DocumentBuffers {
 public:
-    explicit BorrowedDocumentData(Tdm& data);
-    ~BorrowedDocumentData();
-    BorrowedDocumentData(const BorrowedDocumentData&) = delete;
-    BorrowedDocumentData& operator=(const BorrowedDocumentData&) = delete;
+    MemTable& of(DocumentPage kind);
+    const MemTable& of(DocumentPage kind) const;
 
 private:
-    Tdm& m_data;
-    MemTable m_savedAccounts;
+    MemTable dxMemR_ZU;
+    MemTable dxMemR_ZF;
+    MemTable dxMemR_ZP;
+};
+
+// The accounts copy (dxMemR_ACC) that the export and the search fill with
+// accounts of their own, held aside while they live and given back as it
+// was.
+class BorrowedAccounts {
+public:
+    explicit BorrowedAccounts(MemTable& accounts);
+    ~BorrowedAccounts();
+    BorrowedAccounts(const BorrowedAccounts&) = delete;
+    BorrowedAccounts& operator=(const BorrowedAccounts&) = delete;
+
+private:
+    MemTable& m_accounts;
+    MemTable m_saved;
 };
 
 // The exchange file of a kind: its layout, the work copy it is written as in

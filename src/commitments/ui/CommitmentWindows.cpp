@@ -62,7 +62,7 @@ void printWorkTable(const QString& workTable, const QDate& endDate)
         SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(workTable));
         query.open();
         const MemTableDataSet rows(query.rows());
-        Form form(rows, endDate, [](int kekv) { return EconomicCodeName(dm(), kekv); });
+        Form form(rows, endDate, [](int kekv) { return EconomicCodeName(dm().dxMemR_ZPK, kekv); });
         PresentReport(form.render());
         query.close();
     } catch (const std::exception&) {

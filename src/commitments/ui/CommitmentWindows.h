@@ -12,12 +12,12 @@ class MemTable;
 // reads the register's parameters and saves through its save routines; each
 // is created, shown modally and freed.
 
-// The legal commitment dialog over dm().dxMemR_ZU: mode 1 adds, 0 changes
-// the buffer's current row. EditMode becomes the mode.
+// The legal commitment dialog over the register's dxMemR_ZU: mode 1 adds, 0
+// changes the buffer's current row.
 void OpenLegalCommitmentForm(DocumentRegister& documents, MemTable& buffer, int mode);
 void OpenLegalCommitmentForm(CommitmentRegister& documents, MemTable& buffer, int mode);
 
-// The financial commitment dialog over dm().dxMemR_ZF.
+// The financial commitment dialog over the register's dxMemR_ZF.
 void OpenFinCommitmentForm(DocumentRegister& documents, MemTable& buffer, int mode);
 void OpenFinCommitmentForm(CommitmentRegister& documents, MemTable& buffer, int mode);
 

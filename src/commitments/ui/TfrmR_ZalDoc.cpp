@@ -93,7 +93,7 @@ void TfrmR_ZalDoc::KEKVExit()
     // Leaving for another window (a message box) checks nothing.
     if (!isActiveWindow())
         return;
-    if (!KekvAccepted(dm(), ui->KEKV->text()))
+    if (!KekvAccepted(dm().dxMemR_ZPK, ui->KEKV->text()))
         ui->KEKV->setFocus();
 }
 

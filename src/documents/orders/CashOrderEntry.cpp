@@ -3,7 +3,6 @@
 #include "core/AccountChecks.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
-#include "datamodule/Tdm.h"
 #include "documents/CommitmentSums.h"
 #include "documents/DocumentCodes.h"
 #include "documents/DocumentRegister.h"
@@ -56,10 +55,10 @@ OrderFocus CashOrderEntry::accountLeft()
         focus = OrderField::bAccount;
     }
     if (!f.bMFO.trimmed().isEmpty()) {
-        const int payee = payeebook::FindPayeeByAccount(documents().data(), f.bAccount);
+        const int payee = payeebook::FindPayeeByAccount(documents().sources().lookups, f.bAccount);
         if (payee >= 0) {
-            f.bCode = payeebook::PayeeCode(documents().data(), payee);
-            f.bName = payeebook::PayeeName(documents().data(), payee);
+            f.bCode = payeebook::PayeeCode(documents().sources().lookups, payee);
+            f.bName = payeebook::PayeeName(documents().sources().lookups, payee);
         } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             focus = OrderField::bAccount;
@@ -81,7 +80,7 @@ OrderFocus CashOrderEntry::firstKekvLeft()
     const PaymentOrderFields& f = m_fields;
     const QString code = f.kekv[0].trimmed();
     OrderFocus focus;
-    if (code.isEmpty() || !KnownKekv(documents().data(), code)) {
+    if (code.isEmpty() || !KnownKekv(documents().sources().economicCodes, code)) {
         ShowError(unknownKekvText());
         focus = OrderField::Kekv1;
     }
@@ -103,7 +102,7 @@ void CashOrderEntry::takeCommitment()
     if (f.bAccount.mid(2, 2) == IbanCheckDigits(f.bAccount))
         f.bMFO = QStringLiteral("0");
     // The payee stays the servicing body; the codes come from the commitment.
-    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(documents().data().ADOConnection2, f.aAccount, m_choices))
+    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(documents().sources().database, f.aAccount, m_choices))
         takeCommitmentCodes(*origin);
 }
 

@@ -1,6 +1,5 @@
 #include "documents/orders/CommitmentChoice.h"
 
-#include "datamodule/Tdm.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "documents/CommitmentSums.h"

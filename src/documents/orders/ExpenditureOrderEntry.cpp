@@ -4,7 +4,6 @@
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "datamodule/NameLookups.h"
-#include "datamodule/Tdm.h"
 #include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"
 #include "documents/DocumentCodes.h"
@@ -42,11 +41,11 @@ void ExpenditureOrderEntry::fillFromRow(const MemTable& row)
     PaymentOrderFields& f = m_fields;
 
     if (positionsCodeTables()) {
-        PositionCodeTables(documents().data(), value("KEKV"), value("KPK"), value("KFK"));
-        if (documents().data().dxMemR_ACC.fieldIndex(u"Account") >= 0)
-            documents().data().dxMemR_ACC.locate(u"Account", text("NLSA"));
-        if (documents().data().dxMemR_ZPB.fieldIndex(u"Mfo") >= 0)
-            documents().data().dxMemR_ZPB.locate(u"Mfo", value("MFO"));
+        PositionCodeTables(documents().sources(), value("KEKV"), value("KPK"), value("KFK"));
+        if (documents().sources().ownAccounts.fieldIndex(u"Account") >= 0)
+            documents().sources().ownAccounts.locate(u"Account", text("NLSA"));
+        if (documents().sources().banks.fieldIndex(u"Mfo") >= 0)
+            documents().sources().banks.locate(u"Mfo", value("MFO"));
     }
     f.amount = Money::fromVariant(value("S"));
     for (std::size_t n = 0; n < 4; ++n) {
@@ -77,7 +76,7 @@ void ExpenditureOrderEntry::fillNew()
 {
     PaymentOrderFields& f = m_fields;
     if (positionsCodeTables())
-        RewindCodeTables(documents().data());
+        RewindCodeTables(documents().sources());
     fillBudgetCodes();
     f.dateDoc = QDate::currentDate();
 }
@@ -96,7 +95,7 @@ OrderFocus ExpenditureOrderEntry::firstKekvLeft()
     // "0" stands for an order without economic code.
     if (code == QLatin1String("0"))
         return std::nullopt;
-    if (!KnownKekv(documents().data(), code)) {
+    if (!KnownKekv(documents().sources().economicCodes, code)) {
         ShowError(unknownKekvText());
         return OrderField::Kekv1;
     }
@@ -126,7 +125,7 @@ OrderFocus ExpenditureOrderEntry::kekvLeft(int position)
     // A code of fewer than two characters counts as none.
     if (code.size() < 2)
         return std::nullopt;
-    if (!KnownKekv(documents().data(), code)) {
+    if (!KnownKekv(documents().sources().economicCodes, code)) {
         ShowError(unknownKekvText());
         return KekvField(position);
     }
@@ -160,7 +159,7 @@ OrderFocus ExpenditureOrderEntry::sumLeft(int position)
 bool ExpenditureOrderEntry::takeLegalCommitment()
 {
     const PaymentOrderFields& f = m_fields;
-    const std::optional<LegalCommitmentRef> legal = LegalCommitmentOfFin(documents().data().ADOConnection2, f.aAccount, f.kekv[0], f.nDoc, f.bAccount);
+    const std::optional<LegalCommitmentRef> legal = LegalCommitmentOfFin(documents().sources().database, f.aAccount, f.kekv[0], f.nDoc, f.bAccount);
     if (!legal)
         return false;
     m_legalDate = legal->date;
@@ -190,7 +189,7 @@ void ExpenditureOrderEntry::pickCommitment(const CommitmentPicker& picker)
         return;
     }
     try {
-        LoadFinCommitmentChoices(documents().data().ADOConnection2, m_choices, f.aAccount, commitmentPayee());
+        LoadFinCommitmentChoices(documents().sources().database, m_choices, f.aAccount, commitmentPayee());
     } catch (const DbfError&) {
         ShowQueryFailure();
         return;
@@ -245,9 +244,9 @@ void ExpenditureOrderEntry::takeCommitment()
     PaymentOrderFields& f = m_fields;
     takeChosenCommitment();
     f.bCode = TrimmedText(m_choices.fieldValue(u"Edrpoukr_"));
-    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(documents().data().ADOConnection2, f.aAccount, m_choices)) {
+    if (const std::optional<FinCommitmentOrigin> origin = FinCommitmentOfChoice(documents().sources().database, f.aAccount, m_choices)) {
         f.bMFO = origin->mfok;
-        f.bpMFO = BankName(documents().data(), origin->mfok).value_or(origin->nazb);
+        f.bpMFO = BankName(documents().sources().lookups, origin->mfok).value_or(origin->nazb);
         f.bName = origin->polut;
         takeCommitmentCodes(*origin);
     }
@@ -348,8 +347,8 @@ bool ExpenditureOrderEntry::passesChecks(OrderFocus& focus)
         ShowError(QStringLiteral("Не вірно вказано суму документа."));
         return false;
     }
-    if (FundChecksBalance(PayerFund(documents().data(), f.aAccount, documents().fund()))) {
-        const QString lines = BalanceShortfallLines(documents().data().ADOConnection2, f.aAccount, f.nDoc, f.bAccount, balancePositions());
+    if (FundChecksBalance(PayerFund(documents().sources(), f.aAccount, documents().fund()))) {
+        const QString lines = BalanceShortfallLines(documents().sources().database, f.aAccount, f.nDoc, f.bAccount, balancePositions());
         if (!lines.isEmpty()) {
             ShowError(BalanceShortfallText(f.nDoc, lines));
             return false;
@@ -380,7 +379,7 @@ void ExpenditureOrderEntry::writeBudgetCodes(MemTable& buffer) const
         // The department is the programme code's first three digits of seven.
         buffer.setFieldValue(u"KVK", PadLeft(f.kpk.trimmed(), 7, QLatin1Char('0')).left(3));
         buffer.setFieldValue(u"KPK", codeValue(f.kpk));
-        buffer.setFieldValue(u"KFK", storesStateFunction() ? QVariant(FunctionOfStateProgramme(documents().data(), f.kpk)) : QVariant(0));
+        buffer.setFieldValue(u"KFK", storesStateFunction() ? QVariant(FunctionOfStateProgramme(documents().sources(), f.kpk)) : QVariant(0));
     } else if (vidB == QStringLiteral("ТКВМБ")) {
         buffer.setFieldValue(u"KVK", codeValue(f.kvk));
         buffer.setFieldValue(u"KFK", codeValue(f.kfk));

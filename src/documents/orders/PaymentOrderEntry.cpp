@@ -7,7 +7,6 @@
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "datamodule/NameLookups.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
 #include "documents/DocumentCodes.h"
@@ -27,9 +26,9 @@ bool nameDiffers(const Tdm& data, int row, const QString& name)
 
 }  // namespace
 
-qlonglong FunctionOfStateProgramme(Tdm& data, const QString& kpk)
+qlonglong FunctionOfStateProgramme(const DocumentSources& sources, const QString& kpk)
 {
-    MemTable& programmes = data.dxMemR_ZPP;
+    MemTable& programmes = sources.programmes;
     if (programmes.fieldIndex(u"KPK") < 0 || !programmes.locate(u"KPK", kpk.trimmed().toLongLong()))
         return 0;
     return programmes.fieldValue(u"KFK").toLongLong();
@@ -62,7 +61,6 @@ QString PaymentOrderEntry::registerAccount() const
 
 void PaymentOrderEntry::open(int mode)
 {
-    Program().EditMode = mode;
     m_adding = mode == 1;
     m_fields = PaymentOrderFields();
     if (m_adding) {
@@ -79,7 +77,7 @@ void PaymentOrderEntry::open(int mode)
         try {
             fillCommonFromRow(m_orders);
             fillFromRow(m_orders);
-            Program().LastPurposeText = m_fields.notes;
+            m_documents.setLastPurposeText(m_fields.notes);
         } catch (const std::exception&) {
         }
     }
@@ -87,10 +85,10 @@ void PaymentOrderEntry::open(int mode)
 
     const PayeeRules rules = payeeRules();
     if (!IsBlank(m_fields.bMFO)) {
-        if (!payeebook::LoadBankPayees(m_documents.data(), m_fields.bMFO, false))
+        if (!payeebook::LoadBankPayees(m_documents.sources().lookups, m_fields.bMFO, false))
             ShowMessage(rules.loadFailure);
     } else if (rules.emptiesWithoutBank) {
-        payeebook::ForgetPayees(m_documents.data());
+        payeebook::ForgetPayees(m_documents.sources().lookups);
     }
 }
 
@@ -114,11 +112,11 @@ void PaymentOrderEntry::fillCommonFromRow(const MemTable& row)
 void PaymentOrderEntry::fillBudgetCodes()
 {
     PaymentOrderFields& f = m_fields;
-    const BudgetDefaults budget = BudgetDefaultsOfChosenBudget(m_documents.data());
+    const BudgetDefaults budget = BudgetDefaultsOfChosenBudget(m_documents.sources());
     f.kvk = budget.kvk;
     f.kpol = budget.kpol;
     ProgrammeCodes codes;
-    if (ProgrammeCodesOfAccount(m_documents.data(), f.aAccount, codes, QStringLiteral("0"))) {
+    if (ProgrammeCodesOfAccount(m_documents.sources(), f.aAccount, codes, QStringLiteral("0"))) {
         f.kpk = codes.kpk;
         f.kfk = codes.kfk;
     }
@@ -157,9 +155,9 @@ OrderFocus PaymentOrderEntry::takeBankCode()
     f.bMFO = f.bMFO.trimmed();
     if (f.bMFO.isEmpty())
         f.bMFO = QStringLiteral("0");
-    if (const std::optional<QString> name = BankName(m_documents.data(), f.bMFO)) {
+    if (const std::optional<QString> name = BankName(m_documents.sources().lookups, f.bMFO)) {
         f.bpMFO = *name;
-        if (!payeebook::LoadBankPayees(m_documents.data(), f.bMFO, false))
+        if (!payeebook::LoadBankPayees(m_documents.sources().lookups, f.bMFO, false))
             payeebook::ShowPayeeBookMissing();
         return std::nullopt;
     }
@@ -167,7 +165,7 @@ OrderFocus PaymentOrderEntry::takeBankCode()
         ShowError(QStringLiteral("Невірний код МФО"));
         return OrderField::bMFO;
     }
-    if (!payeebook::LoadBankPayees(m_documents.data(), f.bMFO, payeeRules().restoresPayeeBook))
+    if (!payeebook::LoadBankPayees(m_documents.sources().lookups, f.bMFO, payeeRules().restoresPayeeBook))
         payeebook::ShowPayeeBookMissing();
     return std::nullopt;
 }
@@ -177,7 +175,7 @@ void PaymentOrderEntry::takeIbanBank()
     PaymentOrderFields& f = m_fields;
     if (!IsIbanForm(f.bAccount))
         return;
-    if (const std::optional<QString> name = BankName(m_documents.data(), f.bAccount.mid(4, 6)))
+    if (const std::optional<QString> name = BankName(m_documents.sources().lookups, f.bAccount.mid(4, 6)))
         f.bpMFO = *name;
 }
 
@@ -201,8 +199,8 @@ OrderFocus PaymentOrderEntry::pickPayee(const PayeePicker& picker)
     const std::optional<QString> chosen = picker ? picker(account) : std::nullopt;
     if (chosen) {
         f.bAccount = *chosen;
-        if (m_documents.data().dxMemR_OTR.currentRow() >= 0)
-            f.bCode = payeebook::PayeeCode(m_documents.data(), m_documents.data().dxMemR_OTR.currentRow());
+        if (m_documents.sources().payees.currentRow() >= 0)
+            f.bCode = payeebook::PayeeCode(m_documents.sources().lookups, m_documents.sources().payees.currentRow());
     }
     return focus;
 }
@@ -220,10 +218,10 @@ OrderFocus PaymentOrderEntry::accountLeft()
         focus = OrderField::bAccount;
     }
     if (!IsBlank(f.bMFO)) {
-        const int payee = payeebook::FindPayee(m_documents.data(), f.bAccount, f.bCode);
+        const int payee = payeebook::FindPayee(m_documents.sources().lookups, f.bAccount, f.bCode);
         if (payee >= 0) {
-            f.bCode = payeebook::PayeeCode(m_documents.data(), payee);
-            f.bName = payeebook::PayeeName(m_documents.data(), payee);
+            f.bCode = payeebook::PayeeCode(m_documents.sources().lookups, payee);
+            f.bName = payeebook::PayeeName(m_documents.sources().lookups, payee);
         } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             focus = OrderField::bMFO;
@@ -239,9 +237,9 @@ OrderFocus PaymentOrderEntry::codeLeft()
     f.bCode = f.bCode.trimmed();
     const QString account = payeeRules().trimsForLookUp ? f.bAccount.trimmed() : f.bAccount;
     OrderFocus focus;
-    const int payee = payeebook::FindPayee(m_documents.data(), account, f.bCode);
+    const int payee = payeebook::FindPayee(m_documents.sources().lookups, account, f.bCode);
     if (payee >= 0) {
-        f.bName = payeebook::PayeeName(m_documents.data(), payee);
+        f.bName = payeebook::PayeeName(m_documents.sources().lookups, payee);
     } else if (!IsEdrpouValid(f.bCode)) {
         ShowError(QStringLiteral("Помилка в ідентифікаційному коді одержувача"));
         focus = OrderField::bCode;
@@ -260,11 +258,11 @@ OrderFocus PaymentOrderEntry::nameLeft()
     // A name left empty neither renames a payee nor adds one.
     if (f.bName.isEmpty())
         return std::nullopt;
-    const int payee = payeebook::FindPayee(m_documents.data(), account, code);
+    const int payee = payeebook::FindPayee(m_documents.sources().lookups, account, code);
     if (payee >= 0) {
-        if (nameDiffers(m_documents.data(), payee, f.bName)) {
+        if (nameDiffers(m_documents.sources().lookups, payee, f.bName)) {
             const QString stored = MapUkrLettersSimple(f.bName);
-            payeebook::RenamePayee(m_documents.data(), payee, stored, stored, rules.renamesMemoryName);
+            payeebook::RenamePayee(m_documents.sources().lookups, payee, stored, stored, rules.renamesMemoryName);
         }
         return std::nullopt;
     }
@@ -279,7 +277,7 @@ OrderFocus PaymentOrderEntry::nameLeft()
 void PaymentOrderEntry::addPayee(const QString& account, const QString& code)
 {
     const QString stored = MapUkrLettersSimple(m_fields.bName);
-    payeebook::AddPayee(m_documents.data(), m_fields.bMFO.trimmed().toLongLong(), account, code, stored, stored);
+    payeebook::AddPayee(m_documents.sources().lookups, m_fields.bMFO.trimmed().toLongLong(), account, code, stored, stored);
 }
 
 void PaymentOrderEntry::followPayeeCode()
@@ -331,7 +329,7 @@ OrderFocus PaymentOrderEntry::notesLeft()
 {
     PaymentOrderFields& f = m_fields;
     f.notes = JoinedPurpose(f.notes);
-    Program().LastPurposeText = f.notes;
+    m_documents.setLastPurposeText(f.notes);
     if (const std::optional<QString> error = PurposeLengthError(f.notes)) {
         ShowError(*error);
         return OrderField::Notes;
@@ -341,7 +339,7 @@ OrderFocus PaymentOrderEntry::notesLeft()
 
 void PaymentOrderEntry::repeatPurpose()
 {
-    m_fields.notes = Program().LastPurposeText;
+    m_fields.notes = m_documents.lastPurposeText();
 }
 
 void PaymentOrderEntry::purposeFromBook(const PurposePicker& picker)
@@ -355,7 +353,7 @@ void PaymentOrderEntry::purposeFromBook(const PurposePicker& picker)
 void PaymentOrderEntry::purposeToBook()
 {
     m_fields.notes = JoinedPurpose(m_fields.notes);
-    AddToPurposeBook(m_documents.data(), m_fields.notes);
+    AddToPurposeBook(m_documents.sources(), m_fields.notes);
 }
 
 // ---- Checks -------------------------------------------------------------------
@@ -436,7 +434,7 @@ OrderSaveResult PaymentOrderEntry::save()
     }
     try {
         m_numberUsed = NumberNeedsLookUp(m_adding, m_previousNumber, f.number)
-                       && OrderNumberUsed(m_documents.data().ADOConnection2, f.number, registerAccount(), f.baseDate);
+                       && OrderNumberUsed(m_documents.sources().database, f.number, registerAccount(), f.baseDate);
         if (!passesChecks(result.focus))
             return result;
     } catch (const DbfError& e) {
@@ -485,7 +483,7 @@ void PaymentOrderEntry::writeCommonColumns(MemTable& buffer)
     buffer.setFieldValue(u"KOKPOR", f.aCode);
     buffer.setFieldValue(u"NAMER", f.aName);
     buffer.setFieldValue(u"VZK", int(kind()));
-    buffer.setFieldValue(u"SK", PayerFund(m_documents.data(), f.aAccount, m_documents.fund()));
+    buffer.setFieldValue(u"SK", PayerFund(m_documents.sources(), f.aAccount, m_documents.fund()));
     buffer.setFieldValue(u"NAZB", f.bpMFO);
     buffer.setFieldValue(u"MFO", f.bMFO.trimmed());
     buffer.setFieldValue(u"NLSK", f.bAccount);

@@ -10,7 +10,7 @@
 
 class DocumentRegister;
 class MemTable;
-class Tdm;
+struct DocumentSources;
 
 // What the four payment order dialogs share: opening for a new order or on
 // the buffer's current order, the payer from the settings, the payee fields
@@ -43,8 +43,7 @@ public:
 
     virtual DocumentKind kind() const = 0;
 
-    // Mode 1 adds an order, 0 changes the buffer's current row (EditMode
-    // becomes the mode). The payees of the payee's bank are loaded; a failure
+    // Mode 1 adds an order, 0 changes the buffer's current row. The payees of the payee's bank are loaded; a failure
     // is shown and the window opens all the same.
     void open(int mode);
     bool adding() const { return m_adding; }
@@ -174,6 +173,6 @@ private:
     bool m_numberUsed = false;  // the number was found in the year
 };
 
-// The state programme's functional code (dxMemR_ZPP, which is moved to
-// the programme), 0 when the programme is not there.
-qlonglong FunctionOfStateProgramme(Tdm& data, const QString& kpk);
+// The state programme's functional code (the state programmes' copy, which
+// is moved to the programme), 0 when the programme is not there.
+qlonglong FunctionOfStateProgramme(const DocumentSources& sources, const QString& kpk);

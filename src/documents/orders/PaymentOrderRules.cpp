@@ -3,8 +3,8 @@
 #include "core/AccountChecks.h"
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
 #include "documents/orders/CommitmentChoice.h"
 
 bool PayeeAccountPasses(const QString& bankCode, const QString& account)

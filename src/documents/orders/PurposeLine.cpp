@@ -3,8 +3,9 @@
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
+#include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
+#include "documents/DocumentSources.h"
 
 namespace {
 
@@ -101,18 +102,18 @@ std::optional<QString> PurposeLengthError(const QString& text)
            + QStringLiteral(" символів! Допустима довжина - 160 символів.");
 }
 
-bool AddToPurposeBook(Tdm& data, const QString& purpose)
+bool AddToPurposeBook(const DocumentSources& sources, const QString& purpose)
 {
     if (!AskYesNo(QStringLiteral("Ви бажаєте внести призначення \nплатежу в довідник?")))
         return false;
     qlonglong number = 0;
     try {
-        SqlQuery& last = data.qrBnpNom;
+        SqlQuery& last = sources.lastPurposeNumber;
         last.close();
         last.open();
         number = NullDefault(last.value(u"Nom1"), 0).toLongLong() + 1;
         last.close();
-        SqlQuery& insert = data.qrInBNP;
+        SqlQuery& insert = sources.purposeInsert;
         insert.setParameter(QStringLiteral("Nom"), number);
         insert.setParameter(QStringLiteral("Nap"), MapUkrLettersSimple(purpose));
         insert.setParameter(QStringLiteral("Nomg"), 0);
@@ -122,7 +123,7 @@ bool AddToPurposeBook(Tdm& data, const QString& purpose)
         return false;
     }
     // The book's copy shows the new row at once, as the picker lists it.
-    MemTable& book = data.dxMemR_BNP;
+    MemTable& book = sources.purposeBook;
     if (book.fieldIndex(u"Nom") >= 0 && book.fieldIndex(u"Nap") >= 0) {
         book.append();
         book.setFieldValue(u"Nom", number);

@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-class Tdm;
+struct DocumentSources;
 
 // The purpose of payment (NAZ, at most 160 characters) and the lines the
 // order dialogs generate for it. Sums in generated lines are written with a
@@ -55,5 +55,5 @@ std::optional<QString> PurposeLengthError(const QString& text);
 
 // Puts a purpose into the purpose book after the user's consent: the next
 // number, the row into Bnp.dbf (letters mapped for the table) and then into
-// the data module's dxMemR_BNP. False when the user declined or the write failed (shown).
-bool AddToPurposeBook(Tdm& data, const QString& purpose);
+// the book's copy. False when the user declined or the write failed (shown).
+bool AddToPurposeBook(const DocumentSources& sources, const QString& purpose);

@@ -48,7 +48,7 @@ OrderFocus TransferOrderEntry::kekvLeft(int position)
 {
     if (position != 0)
         return std::nullopt;
-    if (!KekvAccepted(documents().data(), m_fields.kekv[0]))
+    if (!KekvAccepted(documents().sources().economicCodes, m_fields.kekv[0]))
         return OrderField::Kekv1;
     return std::nullopt;
 }
@@ -110,7 +110,7 @@ void TransferOrderEntry::writeColumns(MemTable& buffer)
     buffer.setFieldValue(u"KVK", codeValue(f.kvk));
     if (vidB == QStringLiteral("ДБ")) {
         buffer.setFieldValue(u"KPK", codeValue(f.kpk));
-        buffer.setFieldValue(u"KFK", FunctionOfStateProgramme(documents().data(), f.kpk));
+        buffer.setFieldValue(u"KFK", FunctionOfStateProgramme(documents().sources(), f.kpk));
     } else if (vidB == QStringLiteral("ТКВМБ")) {
         buffer.setFieldValue(u"KFK", codeValue(f.kfk));
         buffer.setFieldValue(u"KPK", 0);

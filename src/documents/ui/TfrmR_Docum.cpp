@@ -2,11 +2,10 @@
 
 #include "ui_TfrmR_Docum.h"
 
-#include "core/ProgramValues.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
-#include "datamodule/Tdm.h"
+#include "documents/ui/DocumentDataModuleSources.h"
 #include "documents/ui/PaymentOrderForms.h"
 #include "documents/ui/RegisterColumns.h"
 #include "excel/RegisterWorkbook.h"
@@ -27,7 +26,7 @@ TfrmR_Docum* frmR_Docum = nullptr;
 using namespace Qt::StringLiterals;
 
 TfrmR_Docum::TfrmR_Docum(QWidget* parent, RegisterCommitmentWindows commitments)
-    : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_Docum>()), m_register(dm()),
+    : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_Docum>()), m_register(DocumentDataModuleSources()),
       m_commitments(std::move(commitments))
 {
     ui->setupUi(this);
@@ -92,7 +91,9 @@ void TfrmR_Docum::createActions()
         {&acPrintPd, "acPrintPd", u"Друк ПД"_s, u"Друк платіжного документу"_s, QKeySequence(Qt::CTRL | Qt::Key_P),
          QStyle::SP_CustomBase, [this] { acPrintPdExecute(); }},
         {&acExcel, "acExcel", QString(), u"Записати документи в таблицю Excel"_s, {}, QStyle::SP_DialogSaveButton,
-         [this] { Excel_Export_3(this, dm().dxMemR_ZU, dm().dxMemR_ZF, dm().dxMemR_ZP); }},
+         [this] { Excel_Export_3(this, m_register.bufferOf(DocumentTable::LegalCommitments),
+                                m_register.bufferOf(DocumentTable::FinCommitments),
+                                m_register.bufferOf(DocumentTable::PaymentOrders)); }},
         {&acZal, "acZal", u"Залишки"_s, u"Залишки зобов\"язань/фінансових зобов\"язань"_s, {}, QStyle::SP_CustomBase,
          [this] {
              const int kind = m_register.acZalExecute();
@@ -353,7 +354,7 @@ void TfrmR_Docum::acUpdateExecute()
 
 void TfrmR_Docum::acPrintPdExecute()
 {
-    if (dm().dxMemR_ZP.isEmpty() || !m_register.openOrderForPrint())
+    if (m_register.bufferOf(DocumentTable::PaymentOrders).isEmpty() || !m_register.openOrderForPrint())
         return;
     PrintRegisterPaymentOrder(m_register.qrSelR_ZP1().rows());
     m_register.qrSelR_ZP1().close();
@@ -367,26 +368,29 @@ void TfrmR_Docum::acHelpExecute()
 
 void TfrmR_Docum::openDialog(RegisterDialog dialog)
 {
+    const int mode = m_register.editMode();
+    MemTable& orders = m_register.bufferOf(DocumentTable::PaymentOrders);
+    const auto& choose = m_commitments.selectFinCommitment;
     switch (dialog) {
     case RegisterDialog::LegalCommitment:
         if (m_commitments.openLegalCommitment)
-            m_commitments.openLegalCommitment(m_register, dm().dxMemR_ZU, Program().EditMode);
+            m_commitments.openLegalCommitment(m_register, m_register.bufferOf(DocumentTable::LegalCommitments), mode);
         break;
     case RegisterDialog::FinCommitment:
         if (m_commitments.openFinCommitment)
-            m_commitments.openFinCommitment(m_register, dm().dxMemR_ZF, Program().EditMode);
+            m_commitments.openFinCommitment(m_register, m_register.bufferOf(DocumentTable::FinCommitments), mode);
         break;
     case RegisterDialog::PayOrder:
-        OpenPayOrderForm(m_register, dm().dxMemR_ZP, Program().EditMode, m_commitments.selectFinCommitment);
+        OpenPayOrderForm(m_register, orders, mode, choose);
         break;
     case RegisterDialog::PayOther:
-        OpenPayOtherForm(m_register, dm().dxMemR_ZP, Program().EditMode, m_commitments.selectFinCommitment);
+        OpenPayOtherForm(m_register, orders, mode, choose);
         break;
     case RegisterDialog::PayCash:
-        OpenPayCashForm(m_register, dm().dxMemR_ZP, Program().EditMode, m_commitments.selectFinCommitment);
+        OpenPayCashForm(m_register, orders, mode, choose);
         break;
     case RegisterDialog::PaySubv:
-        OpenPaySubvForm(m_register, dm().dxMemR_ZP, Program().EditMode, m_commitments.selectFinCommitment);
+        OpenPaySubvForm(m_register, orders, mode, choose);
         break;
     default:
         break;

@@ -2,7 +2,6 @@
 
 #include "core/ui/MemGrid.h"
 #include "core/ui/RowStateIcons.h"
-#include "datamodule/Tdm.h"
 
 #include <QTableView>
 
@@ -101,9 +100,9 @@ QList<MemTableModel::Column> ViewerColumns(DocumentPage kind)
                      col("IBANK", "IBAN_K"), col("IBANA", "IBAN_A")};
 }
 
-void BindDocumentGrid(MemGrid& grid, DocumentPage kind, const QList<MemTableModel::Column>& columns)
+void BindDocumentGrid(MemGrid& grid, MemTable& table, const QList<MemTableModel::Column>& columns)
 {
-    MemTable* buffer = &DocumentBuffer(dm(), kind);
+    MemTable* buffer = &table;
     grid.setTable(buffer, columns);
     grid.setRowIcon([buffer](int row) {
         const int op = buffer->fieldIndex(u"OP");

@@ -15,9 +15,9 @@ QList<MemTableModel::Column> ViewerColumns(DocumentPage kind);
 // commitment's own columns and the budget codes it is paid under.
 QList<MemGrid::Band> ExportBands(DocumentPage kind);
 
-// Puts the kind's buffer into the grid with the columns, the state image of
+// Puts a page's buffer into the grid with the columns, the state image of
 // each row's OP before the first column and the sums of S and S1 below.
-void BindDocumentGrid(MemGrid& grid, DocumentPage kind, const QList<MemTableModel::Column>& columns);
+void BindDocumentGrid(MemGrid& grid, MemTable& buffer, const QList<MemTableModel::Column>& columns);
 // Fits the columns to the rows just loaded: long names and purposes get a
 // readable width, the first column room for the state image.
 void FitDocumentGrid(MemGrid& grid);

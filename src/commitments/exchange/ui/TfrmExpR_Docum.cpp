@@ -3,9 +3,9 @@
 #include "commitments/exchange/ui/DocumentGrids.h"
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
+#include "commitments/exchange/ui/ExchangeDataModuleSources.h"
 #include "commitments/exchange/ui/ExchangeDialogs.h"
 #include "core/ui/ExchangeSaveDialog.h"
-#include "datamodule/Tdm.h"
 #include "reference/Pickers.h"
 #include "ui_TfrmExpR_Docum.h"
 
@@ -17,7 +17,7 @@
 #include <QTableView>
 
 TfrmExpR_Docum::TfrmExpR_Docum(QWidget* parent, ExchangeSaveChooser* chooser)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmExpR_Docum>()), m_export(dm())
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmExpR_Docum>()), m_export(ExchangeDataModuleSources())
 {
     ui->setupUi(this);
     if (!chooser) {
@@ -71,7 +71,7 @@ TfrmExpR_Docum::TfrmExpR_Docum(QWidget* parent, ExchangeSaveChooser* chooser)
     MemGrid* grids[] = {ui->grLegal, ui->grFinancial, ui->grPayment};
     for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment}) {
         MemGrid* grid = grids[int(kind)];
-        BindDocumentGrid(*grid, kind, ExportColumns(kind));
+        BindDocumentGrid(*grid, m_export.buffers().of(kind), ExportColumns(kind));
         grid->setBands(ExportBands(kind));
         connect(grid, &MemGrid::activated, this, [this] { acEnableExecute(); });
         grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -26,6 +26,8 @@ public:
     explicit TfrmExpR_Docum(QWidget* parent = nullptr, ExchangeSaveChooser* chooser = nullptr);
     ~TfrmExpR_Docum() override;
 
+    DocumentExport& exporter() { return m_export; }
+
     DocumentPage activeKind() const;
 
 protected:

@@ -3,7 +3,7 @@
 #include "commitments/exchange/ui/DocumentCards.h"
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
-#include "datamodule/Tdm.h"
+#include "commitments/exchange/ui/ExchangeDataModuleSources.h"
 #include "reference/Pickers.h"
 #include "ui_TfrmFndR_Docum.h"
 
@@ -15,7 +15,7 @@
 #include <QStyle>
 
 TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmFndR_Docum>()), m_search(dm())
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmFndR_Docum>()), m_search(ExchangeDataModuleSources())
 {
     ui->setupUi(this);
     const QStyle* s = style();
@@ -67,9 +67,9 @@ TfrmFndR_Docum::TfrmFndR_Docum(QWidget* parent)
                                                           ui->bMfo, ui->bAccount, ui->bCode})
         field->installEventFilter(this);
 
-    ui->cvLegal->setDocuments(&DocumentBuffer(dm(), DocumentPage::Legal), DocumentPage::Legal);
-    ui->cvFinancial->setDocuments(&DocumentBuffer(dm(), DocumentPage::Financial), DocumentPage::Financial);
-    ui->cvPayment->setDocuments(&DocumentBuffer(dm(), DocumentPage::Payment), DocumentPage::Payment);
+    ui->cvLegal->setDocuments(&m_search.buffers().of(DocumentPage::Legal), DocumentPage::Legal);
+    ui->cvFinancial->setDocuments(&m_search.buffers().of(DocumentPage::Financial), DocumentPage::Financial);
+    ui->cvPayment->setDocuments(&m_search.buffers().of(DocumentPage::Payment), DocumentPage::Payment);
 }
 
 TfrmFndR_Docum::~TfrmFndR_Docum() = default;

@@ -3,8 +3,8 @@
 #include "commitments/exchange/ui/DocumentGrids.h"
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
+#include "commitments/exchange/ui/ExchangeDataModuleSources.h"
 #include "commitments/exchange/ui/ExchangeDialogs.h"
-#include "datamodule/Tdm.h"
 #include "ui_TfrmImR_Docum.h"
 
 #include <QAction>
@@ -14,7 +14,7 @@
 #include <QTableView>
 
 TfrmImR_Docum::TfrmImR_Docum(QWidget* parent, ExchangeOpenChooser* chooser)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmImR_Docum>()), m_viewer(dm())
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmImR_Docum>()), m_viewer(DataModuleRegisterNames())
 {
     ui->setupUi(this);
     if (!chooser) {
@@ -73,7 +73,7 @@ TfrmImR_Docum::TfrmImR_Docum(QWidget* parent, ExchangeOpenChooser* chooser)
     MemGrid* grids[] = {ui->grLegal, ui->grFinancial, ui->grPayment};
     for (DocumentPage kind : {DocumentPage::Legal, DocumentPage::Financial, DocumentPage::Payment}) {
         MemGrid* grid = grids[int(kind)];
-        BindDocumentGrid(*grid, kind, ViewerColumns(kind));
+        BindDocumentGrid(*grid, m_viewer.buffers().of(kind), ViewerColumns(kind));
         grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
         if (kind == DocumentPage::Payment)
             grid->view()->addActions({Action1, acDelete, acPrintPd, acPrintRee, acSaveChanges});
