@@ -6,23 +6,36 @@
 
 // The basis of a printed change certificate: the document the change rests
 // on, asked for before each certificate by the basis dialog
-// (TfrmR_iPlanPidstava, AskBasisText) and kept in the program-wide BasisText
-// for the rest of the run. The dialog offers the stored basis, or, while
-// that is blank, the default of the register that prints (EditMode 1 the
-// Ministry of Finance's, 11 the main fund manager's).
+// (TfrmR_iPlanPidstava, AskBasisText) and offered again for the rest of the
+// run. The dialog offers the basis typed last, or, while that is blank, the
+// default of the register that prints (EditMode 1 the Ministry of Finance's,
+// 11 the main fund manager's).
 
-// Asks for the basis (AskBasisText); builders take it as a function object
-// so that a test answers in the dialog's place.
-using BasisQuestion = std::function<void()>;
+// Asks for the basis of a certificate printed in `editMode` and gives the
+// text to print; builders take it as a function object so that a test
+// answers in the dialog's place.
+using BasisQuestion = std::function<QString(int editMode)>;
 
 // EditMode of the basis dialog and of the certificate prints.
 inline constexpr int kMinistryBasisMode = 1;
 inline constexpr int kMainManagerBasisMode = 11;
 
+// What a certificate prints on its basis line: the answer and the mode it
+// was asked in.
+struct CertificateBasis {
+    QString text;
+    int editMode = 0;
+};
+
 // "Згідно довідки Мінфіну" (1), "Згідно довідки головного розпорядника" (11),
 // empty for any other mode.
 QString DefaultBasisText(int editMode);
 
-// What the dialog shows when it opens, and stores at once: the stored basis
-// as it stands unless it is blank, else the mode's default.
+// What the dialog shows when it opens, and keeps at once: the basis typed
+// last as it stands unless it is blank, else the mode's default.
 QString BasisTextOnShow(const QString& stored, int editMode);
+
+// The basis dialog shown modally over the active window and freed (defined
+// with the dialog, in torvenix_change_reports_dialog): what it keeps, which
+// is also offered next time.
+QString AskBasisText(int editMode);

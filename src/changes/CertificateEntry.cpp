@@ -54,7 +54,6 @@ ScheduleKind CertificateEntry::kind() const
 
 void CertificateEntry::open(int editMode)
 {
-    Program().EditMode = editMode;
     if (editMode != 1)
         return;
     const RowCodeSources& sources = m_codes.sources();

@@ -38,9 +38,9 @@ public:
                      MemTable& buffer);
     ~CertificateEntry() override;
 
-    // OpenAnnualCertificateForm / OpenMonthlyCertificateForm: stores the mode
-    // in EditMode and, for mode 1 (the register's only one), fills the
-    // dialog. Throws DataError when the certificate table cannot be read.
+    // OpenAnnualCertificateForm / OpenMonthlyCertificateForm: for mode 1
+    // (the register's only one) fills the dialog; any other mode leaves it
+    // empty. Throws DataError when the certificate table cannot be read.
     void open(int editMode);
 
     bool adding() const override { return true; }

@@ -89,7 +89,6 @@ qlonglong ChangeEntry::budgetKvk() const
 void ChangeEntry::open(int editMode)
 {
     m_mode = editMode;
-    Program().EditMode = editMode;
     const ScheduleKind kind = m_store.scheduleKind().value_or(ScheduleKind::LoansRepaid);
     m_table = m_store.yearTableName();
     if (adding()) {

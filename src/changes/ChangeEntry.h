@@ -35,7 +35,7 @@ public:
     ChangeEntry(const RowCodeSources& codeSources, SqlConnection& database, ChangeRowStore& store, MemTable& buffer);
     ~ChangeEntry() override;
 
-    // Fills the dialog for `editMode` and stores the mode in EditMode. Throws
+    // Fills the dialog for `editMode`, which mode() gives back. Throws
     // DataError when the change table cannot be read (the dialog does not
     // open then).
     void open(int editMode);

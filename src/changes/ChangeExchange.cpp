@@ -3,7 +3,6 @@
 #include "core/DataAccess.h"
 #include "core/ExchangeFileWriter.h"
 #include "core/Messages.h"
-#include "core/ProgramValues.h"
 #include "core/RegisterMarks.h"
 #include "core/RowState.h"
 #include "core/TextRoutines.h"
@@ -62,12 +61,11 @@ void fillCertificates(SqlConnection& connection, const QString& source, MemTable
 // The certificates marked (OP 4) after the picker, their marks cleared as
 // they are taken; nothing, silently, when the user closed the picker, and
 // nothing after the message when none is marked.
-std::optional<QList<int>> takeMarked(MemTable& certificates, const CertificateMarker& mark)
+std::optional<QList<int>> takeMarked(MemTable& certificates, const CertificateMarking& mark)
 {
     if (certificates.isEmpty())
         return std::nullopt;
-    mark(certificates);
-    if (!Program().CertificatePicked)
+    if (!mark(certificates))
         return std::nullopt;
     QList<int> marked;
     for (int row = 0; row < certificates.rowCount(); ++row)
@@ -184,7 +182,7 @@ QString ChangeImportFilter(ChangeFamily family, ScheduleKind kind)
 }
 
 bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const MemTable& changeRows,
-                   MemTable& certificates, const CertificateMarker& mark, const QString& vrosp,
+                   MemTable& certificates, const CertificateMarking& mark, const QString& vrosp,
                    const QString& budgetKpol, ExchangeSaveChooser& chooser)
 {
     if (changeRows.isEmpty()) {
@@ -222,7 +220,7 @@ bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const Me
 }
 
 bool ImportChangeFile(ChangeFamily family, const EstimateYearScope& scope, const QString& path,
-                      MemTable& certificates, const CertificateMarker& mark)
+                      MemTable& certificates, const CertificateMarking& mark)
 {
     if (path.isEmpty())
         return false;

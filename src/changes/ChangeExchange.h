@@ -6,8 +6,14 @@
 
 #include <QString>
 
+#include <functional>
+
 class ExchangeSaveChooser;
 class MemTable;
+
+// Offers the certificates for marking (MarkCertificates: OP 4 on the rows the
+// user marks) and tells whether the user confirmed the marks.
+using CertificateMarking = std::function<bool(MemTable& certificates)>;
 
 // The change exchange files of both change registers, each over its own
 // family of change tables (Zminv_/Zmink_/Zminp_ of the Ministry of Finance
@@ -47,13 +53,12 @@ QString ChangeImportFilter(ChangeFamily family, ScheduleKind kind);
 
 // acSaveZminfExecute / acSaveZminGExecute: the register's rows must be
 // loaded (`changeRows`, dxMemZminv_gg); the certificates of the year table
-// go into `certificates` (dxMemNDov: OP 0, NR, NOM, DAT) for `mark`
-// (MarkCertificates); the marked ones' live rows into the work file, and the
+// go into `certificates` (dxMemNDov: OP 0, NR, NOM, DAT) for `mark`; the marked ones' live rows into the work file, and the
 // save dialog "Зберегти документи в файлі DBF " proposes the exchange file's
 // name. The marks of the certificates taken are cleared. True when the file
 // was written.
 bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const MemTable& changeRows,
-                   MemTable& certificates, const CertificateMarker& mark, const QString& vrosp,
+                   MemTable& certificates, const CertificateMarking& mark, const QString& vrosp,
                    const QString& budgetKpol, ExchangeSaveChooser& chooser);
 
 // acAddllAllExecute over the file at `path` (the open dialog's choice; an
@@ -63,7 +68,7 @@ bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const Me
 // state before is kept as Zminv_25.bak. True when rows went in: the
 // Ministry of Finance register then loads its rows again.
 bool ImportChangeFile(ChangeFamily family, const EstimateYearScope& scope, const QString& path,
-                      MemTable& certificates, const CertificateMarker& mark);
+                      MemTable& certificates, const CertificateMarking& mark);
 
 // acPartAllExecute: the managers of the year table offered by `selectKpol`
 // and the chosen one's live rows into the individual change file, copied to

@@ -258,50 +258,50 @@ bool ChangeRegister::load(const QString& certificateText)
 
 // ---- The dialogs ------------------------------------------------------------------
 
-ChangeRegister::RowForm ChangeRegister::prepareAnnualRow()
+ChangeRegister::RowOpening ChangeRegister::prepareAnnualRow()
 {
+    const int mode = AddMode(m_family);
     if (!m_kind) {
         ShowError(kNoKind);
-        return RowForm::None;
+        return {RowForm::None, mode};
     }
     if (*m_kind == ScheduleKind::Allocations)
         loadCodes(CodeList::Annual);
-    Program().EditMode = AddMode(m_family);
-    return RowForm::Annual;
+    return {RowForm::Annual, mode};
 }
 
-ChangeRegister::RowForm ChangeRegister::prepareMonthlyRow()
+ChangeRegister::RowOpening ChangeRegister::prepareMonthlyRow()
 {
+    const int mode = AddMode(m_family);
     if (!m_kind) {
         ShowError(kNoKind);
-        return RowForm::None;
+        return {RowForm::None, mode};
     }
-    Program().EditMode = AddMode(m_family);
     if (*m_kind == ScheduleKind::Allocations)
         loadCodes(CodeList::PlanGroups);
-    return RowForm::Monthly;
+    return {RowForm::Monthly, mode};
 }
 
-ChangeRegister::RowForm ChangeRegister::prepareChange()
+ChangeRegister::RowOpening ChangeRegister::prepareChange()
 {
-    Program().EditMode = ChangeMode(m_family);
+    const int mode = ChangeMode(m_family);
     const MemTable& rows = m_sources.changeRows;
     if (!m_kind || rows.currentRow() < 0 || rows.fieldIndex(u"SK") < 0)
-        return RowForm::None;
+        return {RowForm::None, mode};
     const int sk = rows.fieldValue(u"SK").toInt();
     switch (RowFormOfCode(sk)) {
     case RowCodeForm::Annual:
         if (sk == 10)
             loadCodes(CodeList::Annual);
-        return RowForm::Annual;
+        return {RowForm::Annual, mode};
     case RowCodeForm::Monthly:
         if (sk == 11 || sk == 12)
             loadCodes(CodeList::PlanGroups);
-        return RowForm::Monthly;
+        return {RowForm::Monthly, mode};
     case RowCodeForm::None:
         break;
     }
-    return RowForm::None;
+    return {RowForm::None, mode};
 }
 
 ChangeRegister::CertificateForm ChangeRegister::prepareCertificateRow(Tab tab)
@@ -312,7 +312,6 @@ ChangeRegister::CertificateForm ChangeRegister::prepareCertificateRow(Tab tab)
         ShowError(kNoKind);
         return CertificateForm::None;
     }
-    Program().EditMode = 1;
     const bool monthly = tab == Tab::MonthlyCertificates;
     if (*m_kind == ScheduleKind::Allocations)
         loadCodes(monthly ? CodeList::PlanGroups : CodeList::Annual);

@@ -16,8 +16,8 @@ class MemTable;
 class SqlConnection;
 
 // What the change registers read and fill of the data module, handed in by
-// the windows (ChangeWindows.h builds it from dm()), so that the logic runs
-// over whatever tables a test gives it.
+// the windows (ChangeDataModuleSources in TfrmR_KoshtZm.h builds it from the
+// data module), so that the logic runs over whatever tables a test gives it.
 struct ChangeRegisterSources {
     SqlConnection& database;          // ADOConnection2: the year tables and DvdTmp.Dbf
     MemTable& changeRows;             // dxMemZminv_gg
@@ -37,7 +37,7 @@ struct ChangeRegisterSources {
 // rows on tab 3) and TfrmR_KoshtZmGl ("... за довідками ГРК": the change rows
 // only). It holds the kind chosen, the certificate list of the selector, the
 // load into the data module's buffers, what the row dialogs need before they
-// open (EditMode and the economic codes), the deletion of the current row of
+// open (their EditMode and the economic codes), the deletion of the current row of
 // a tab and the save routine of the change row dialogs. The windows feed in
 // their combos' texts and run the commands; everything here works without a
 // screen.
@@ -85,20 +85,28 @@ public:
     bool load(const QString& certificateText);
 
     enum class RowForm { None, Annual, Monthly };
-    // Before a dialog adds a row: EditMode (1 or 11) and, for kind 1, the
-    // codes of the dialog. None without a kind (after the message).
-    RowForm prepareAnnualRow();
-    RowForm prepareMonthlyRow();
-    // Before the current change row is changed: EditMode (0 or 12), the
-    // dialog its row code asks for (10, 20, 21 the annual one; 11, 12, 22 to
-    // 25 the monthly one; any other none) and, for kind 1's codes, their list.
-    RowForm prepareChange();
+    // The dialog a command opens and the EditMode it opens in.
+    struct RowOpening {
+        RowForm form = RowForm::None;
+        int editMode = 0;
+    };
+    // Before a dialog adds a row: the family's add mode (1 or 11) and, for
+    // kind 1, the codes of the dialog. None without a kind (after the message).
+    RowOpening prepareAnnualRow();
+    RowOpening prepareMonthlyRow();
+    // Before the current change row is changed: the family's change mode (0
+    // or 12), the dialog its row code asks for (10, 20, 21 the annual one;
+    // 11, 12, 22 to 25 the monthly one; any other none) and, for kind 1's
+    // codes, their list.
+    RowOpening prepareChange();
 
     enum class CertificateForm { None, Annual, Monthly };
-    // acInsertItemDov, before a certificate dialog opens: EditMode 1 and, for
-    // kind 1, the codes the dialog of the tab offers (every code of annual
-    // rows on the annual certificates, the plan groups on the monthly ones).
-    // None on the change rows tab, and without a kind (after the message).
+    // The certificate dialogs open in EditMode 1 only.
+    static constexpr int kCertificateMode = 1;
+    // acInsertItemDov, before a certificate dialog opens: for kind 1, the
+    // codes the dialog of the tab offers (every code of annual rows on the
+    // annual certificates, the plan groups on the monthly ones). None on the
+    // change rows tab, and without a kind (after the message).
     CertificateForm prepareCertificateRow(Tab tab);
 
     // "&Вилучити": the current row of the tab, unless it is marked deleted

@@ -5,7 +5,7 @@
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
+#include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
 #include "estimates/EstimateSettings.h"
 #include "reference/RowCodes.h"
@@ -16,6 +16,10 @@ namespace {
 
 const QString kNoParameters = u"Потрібно задати параметри відбору!"_s;
 
+// The modes of the row dialogs.
+constexpr int kAddRow = 1;
+constexpr int kChangeRow = 0;
+
 // A failed write: its reason under the table's name.
 QString writeFailure(const QString& what, const QString& fileName, const QString& reason)
 {
@@ -24,7 +28,10 @@ QString writeFailure(const QString& what, const QString& fileName, const QString
 
 }  // namespace
 
-EstimateRegister::EstimateRegister(Tdm& data, const QString& folder) : m_data(data), m_folder(folder) {}
+EstimateRegister::EstimateRegister(const EstimateRegisterSources& sources, const QString& folder)
+    : m_sources(sources), m_folder(folder)
+{
+}
 
 QDate EstimateRegister::today() const
 {
@@ -35,7 +42,7 @@ std::optional<EstimateYearScope> EstimateRegister::yearScope() const
 {
     if (!m_kind)
         return std::nullopt;
-    return EstimateYearScope{m_data.ADOConnection2, *m_kind, today()};
+    return EstimateYearScope{m_sources.database, *m_kind, today()};
 }
 
 QString EstimateRegister::yearTableName() const
@@ -58,9 +65,9 @@ void EstimateRegister::setKindText(const QString& comboText)
         if (*m_kind == ScheduleKind::Allocations && IsIndividualEstimate(Program().Vrosp))
             CreateMissingYearTable(m_folder, otherReceiptsTableName());
         if (*m_kind == ScheduleKind::LoansGiven)
-            LoadQueryToMemNoParams(m_data.qrSelKekvCr, m_data.dxMemR_ZPK);
+            LoadQueryToMemNoParams(m_sources.loansGivenCodes, m_sources.economicCodes);
         else if (*m_kind == ScheduleKind::LoansRepaid)
-            LoadQueryToMemNoParams(m_data.qrSelKekvCrP, m_data.dxMemR_ZPK);
+            LoadQueryToMemNoParams(m_sources.loansRepaidCodes, m_sources.economicCodes);
     }
     emptyBuffers();
 }
@@ -86,13 +93,13 @@ EstimateRegister::TabCaptions EstimateRegister::tabCaptions() const
 // table and the record, so that a dialog can add a row before any load.
 void EstimateRegister::emptyBuffers()
 {
-    m_data.dxMemRvdb_gg.setFields({});
-    MemTable& rows = m_data.dxMemZvdb_gg;
+    dxMemRvdb_gg.setFields({});
+    MemTable& rows = dxMemZvdb_gg;
     rows.setFields({});
     if (!m_kind)
         return;
     try {
-        SqlQuery layout(m_data.ADOConnection2, EstimateBufferSelect(yearTableName()) + QStringLiteral("LIMIT 0"));
+        SqlQuery layout(m_sources.database, EstimateBufferSelect(yearTableName()) + QStringLiteral("LIMIT 0"));
         layout.open();
         rows.setFields(layout.rows().fields());
     } catch (const DbfError&) {
@@ -114,16 +121,16 @@ bool EstimateRegister::load()
         const bool hasSchedule = tablefiles::find(m_folder, schedule).has_value();
         if (hasSchedule) {
             ProgressShow(u"Завантажується річний розпис та поміс. план ..."_s);
-            SqlQuery query(m_data.ADOConnection2, QStringLiteral("SELECT * from\n") + schedule);
-            LoadQueryToMemNoParams(query, m_data.dxMemRvdb_gg);
+            SqlQuery query(m_sources.database, QStringLiteral("SELECT * from\n") + schedule);
+            LoadQueryToMemNoParams(query, dxMemRvdb_gg);
         }
         const QString line = u"Завантажується річний кошторис та поміс. план ..."_s;
         if (hasSchedule)
             ProgressAdd(line);
         else
             ProgressShow(line);
-        SqlQuery query(m_data.ADOConnection2, EstimateBufferSelect(yearTableName()));
-        const bool loaded = LoadQueryToMemNoParams(query, m_data.dxMemZvdb_gg);
+        SqlQuery query(m_sources.database, EstimateBufferSelect(yearTableName()));
+        const bool loaded = LoadQueryToMemNoParams(query, dxMemZvdb_gg);
         ProgressHide();
         return loaded;
     } catch (const std::exception&) {
@@ -140,70 +147,67 @@ bool EstimateRegister::scheduleDetailHidden()
 
 void EstimateRegister::loadCodes(CodeList list)
 {
-    SqlQuery* query = &m_data.qrSelKEKV;
+    SqlQuery* query = &m_sources.allCodes;
     switch (list) {
     case CodeList::All:
         break;
     case CodeList::Annual:
-        query = &m_data.qrSelKekvA;
+        query = &m_sources.annualCodes;
         break;
     case CodeList::PlanGroups:
-        query = &m_data.qrSelKekvSh;
+        query = &m_sources.monthlyCodes;
         break;
     }
-    LoadEconomicCodes(*query, m_data.dxMemR_ZPK);
+    LoadEconomicCodes(*query, m_sources.economicCodes);
 }
 
-bool EstimateRegister::prepareAnnualRow()
+EstimateRegister::RowOpening EstimateRegister::prepareAnnualRow()
 {
     if (!m_kind) {
         ShowMessage(kNoParameters);
-        return false;
+        return {};
     }
     // The list is reported by the loader itself here, as on the kind's choice.
     if (*m_kind == ScheduleKind::Allocations)
-        LoadQueryToMemNoParams(m_data.qrSelKekvA, m_data.dxMemR_ZPK);
-    Program().EditMode = 1;
-    return true;
+        LoadQueryToMemNoParams(m_sources.annualCodes, m_sources.economicCodes);
+    return {RowForm::Estimate, kAddRow};
 }
 
-bool EstimateRegister::prepareMonthlyRow()
+EstimateRegister::RowOpening EstimateRegister::prepareMonthlyRow()
 {
     if (!m_kind) {
         ShowMessage(kNoParameters);
-        return false;
+        return {};
     }
-    Program().EditMode = 1;
     if (*m_kind == ScheduleKind::Allocations)
         loadCodes(CodeList::PlanGroups);
-    return true;
+    return {RowForm::Plan, kAddRow};
 }
 
-EstimateRegister::RowForm EstimateRegister::prepareChange()
+EstimateRegister::RowOpening EstimateRegister::prepareChange()
 {
-    const MemTable& rows = m_data.dxMemZvdb_gg;
+    const MemTable& rows = dxMemZvdb_gg;
     if (!m_kind || rows.currentRow() < 0)
-        return RowForm::None;
-    Program().EditMode = 0;
+        return {};
     const int sk = EstimateRowKeyOf(rows, rows.currentRow()).sk;
     switch (RowFormOfCode(sk)) {
     case RowCodeForm::Annual:
         if (sk == 10)
             loadCodes(CodeList::Annual);
-        return RowForm::Estimate;
+        return {RowForm::Estimate, kChangeRow};
     case RowCodeForm::Monthly:
         if (sk == 11 || sk == 12)
             loadCodes(CodeList::PlanGroups);
-        return RowForm::Plan;
+        return {RowForm::Plan, kChangeRow};
     case RowCodeForm::None:
         break;
     }
-    return RowForm::None;
+    return {RowForm::None, kChangeRow};
 }
 
 void EstimateRegister::deleteCurrent()
 {
-    MemTable& rows = m_data.dxMemZvdb_gg;
+    MemTable& rows = dxMemZvdb_gg;
     const int row = rows.currentRow();
     const int kvk = rows.fieldIndex(u"KVK");
     if (!m_kind || row < 0 || kvk < 0 || NullDefault(rows.value(row, kvk), 0).toInt() == 0)
@@ -212,7 +216,7 @@ void EstimateRegister::deleteCurrent()
         return;
     const QString fileName = yearTableName();
     try {
-        DeleteEstimateRow(m_data.ADOConnection2, fileName, rows, row);
+        DeleteEstimateRow(m_sources.database, fileName, rows, row);
     } catch (const RowNotFound& e) {
         ShowError(e.message());
     } catch (const DbfError& e) {
@@ -222,8 +226,8 @@ void EstimateRegister::deleteCurrent()
 
 void EstimateRegister::close()
 {
-    m_data.dxMemRvdb_gg.setFields({});
-    m_data.dxMemZvdb_gg.setFields({});
+    dxMemRvdb_gg.setFields({});
+    dxMemZvdb_gg.setFields({});
 }
 
 void EstimateRegister::restoreCodeList()
@@ -252,10 +256,10 @@ bool EstimateRegister::acSaveDExecute(MemTable& rows, int editMode, const Estima
     const QString fileName = yearTableName();
     try {
         if (editMode == 1) {
-            InsertEstimateRow(m_data.ADOConnection2, fileName, rows, row);
+            InsertEstimateRow(m_sources.database, fileName, rows, row);
             ShowMessage(u"Запис внесено в базу кошторисів !"_s);
         } else {
-            UpdateEstimateRow(m_data.ADOConnection2, fileName, rows, row, oldKey);
+            UpdateEstimateRow(m_sources.database, fileName, rows, row, oldKey);
         }
         return true;
     } catch (const RowNotFound& e) {

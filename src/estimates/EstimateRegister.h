@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/MemTable.h"
 #include "estimates/EstimateRowStore.h"
 #include "estimates/EstimateYearScope.h"
 
@@ -8,12 +9,26 @@
 
 #include <optional>
 
-class Tdm;
+class SqlConnection;
+class SqlQuery;
+
+// What the estimates register reads and fills of the data module, handed in
+// by the window (EstimateDataModuleSources in TfrmR_Kosht.h builds it from
+// dm()), so that the logic runs over whatever tables a test gives it.
+struct EstimateRegisterSources {
+    SqlConnection& database;      // ADOConnection2: the year tables
+    MemTable& economicCodes;      // dxMemR_ZPK: the codes the dialogs offer and check
+    SqlQuery& allCodes;           // qrSelKEKV: every code, the rest of the program's list
+    SqlQuery& annualCodes;        // qrSelKekvA: the codes of annual rows of kind 1
+    SqlQuery& monthlyCodes;       // qrSelKekvSh: the plan groups of kind 1
+    SqlQuery& loansGivenCodes;    // qrSelKekvCr: kind 2
+    SqlQuery& loansRepaidCodes;   // qrSelKekvCrP: kind 3
+};
 
 // The logic of the estimates register TfrmR_Kosht ("Розпис, кошторис та план
 // асигнувань видатків, надання і повернення кредитів"): the annual schedule
 // and the estimate and plan rows of one kind of schedule and of this year,
-// loaded into the data module's buffers dxMemRvdb_gg and dxMemZvdb_gg; the
+// loaded into the register's own buffers dxMemRvdb_gg and dxMemZvdb_gg; the
 // economic codes the row dialogs offer, put into dxMemR_ZPK before each
 // dialog; the deletion of rows and the save routine of the row dialogs. The
 // window feeds in its combo's text and runs the commands; everything here
@@ -23,7 +38,13 @@ class Tdm;
 // given for tests), when the operation runs.
 class EstimateRegister : public EstimateRowStore {
 public:
-    explicit EstimateRegister(Tdm& data, const QString& folder);
+    EstimateRegister(const EstimateRegisterSources& sources, const QString& folder);
+
+    // The annual schedule (tab 1, view only) and the estimate and plan rows
+    // (tab 2), which the grids, the row dialogs, the checks, the exchange
+    // files and the workbook work on.
+    MemTable dxMemRvdb_gg;
+    MemTable dxMemZvdb_gg;
 
     void setToday(const QDate& date) { m_today = date; }
     QDate today() const;
@@ -51,18 +72,26 @@ public:
     // The network level "1": tab 1 leaves out the network and receipts columns.
     static bool scheduleDetailHidden();
 
-    // Before the annual row dialog adds a row: EditMode 1 and, for kind 1,
-    // the codes allowed in an estimate. False without a kind.
-    bool prepareAnnualRow();
-    // Before the monthly plan dialog adds a row: EditMode 1 and, for kind 1,
-    // the plan groups. False without a kind.
-    bool prepareMonthlyRow();
-
     enum class RowForm { None, Estimate, Plan };
-    // Before the current row is changed: EditMode 0, the dialog its row code
+    // The dialog a command opens and the EditMode it opens in (1 adds a row,
+    // 0 changes the current one); none when nothing opens.
+    struct RowOpening {
+        RowForm form = RowForm::None;
+        int editMode = 0;
+        explicit operator bool() const { return form != RowForm::None; }
+    };
+
+    // Before the annual row dialog adds a row: mode 1 and, for kind 1, the
+    // codes allowed in an estimate. None without a kind.
+    RowOpening prepareAnnualRow();
+    // Before the monthly plan dialog adds a row: mode 1 and, for kind 1,
+    // the plan groups. None without a kind.
+    RowOpening prepareMonthlyRow();
+
+    // Before the current row is changed: mode 0, the dialog its row code
     // asks for (10, 20, 21 the annual one; 11, 12, 22 to 25 the monthly
     // one; any other none) and, for kind 1's codes, its list of codes.
-    RowForm prepareChange();
+    RowOpening prepareChange();
 
     // "Вилучити": the current row, unless it is marked deleted (KVK 0), after
     // the user's consent; KVK 0 and the deletion mark in one write, then KVK
@@ -97,7 +126,7 @@ private:
     void loadCodes(CodeList list);
     void emptyBuffers();
 
-    Tdm& m_data;
+    EstimateRegisterSources m_sources;
     QString m_folder;
     QDate m_today;
     std::optional<ScheduleKind> m_kind;

@@ -1,7 +1,6 @@
 #include "estimates/EstimateRowEntry.h"
 
 #include "core/BufferRowSave.h"
-#include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
@@ -18,7 +17,6 @@ EstimateRowEntry::~EstimateRowEntry() = default;
 void EstimateRowEntry::open(int mode)
 {
     m_mode = mode;
-    Program().EditMode = mode;
     if (adding()) {
         const bool singleUnit = m_codes.startNew();
         m_sk = newRowCode(m_store.scheduleKind().value_or(ScheduleKind::LoansRepaid));

@@ -27,7 +27,8 @@ public:
                      MemTable& rows);
     ~EstimateRowEntry() override;
 
-    // Fills the form for `mode` and leaves the mode in EditMode.
+    // Fills the form for `mode` (EditMode: 1 adds a row, 0 changes the
+    // buffer's current one); mode() gives it back.
     void open(int mode);
 
     int mode() const { return m_mode; }

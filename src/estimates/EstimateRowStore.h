@@ -27,7 +27,7 @@ public:
     // ("Zvdbf_25.dbf"), whatever the kind.
     virtual QString otherReceiptsTableName() const = 0;
 
-    // acSaveDExecute: writes the current row of `rows` (dm().dxMemZvdb_gg)
+    // acSaveDExecute: writes the current row of `rows` (the register's dxMemZvdb_gg)
     // into the year table. Before the call the dialog has written every field
     // of the row and posted it: for `editMode` 1 on a row it appended, for 0
     // on the row it changed, passing as `oldKey` the KPOL, KPK, KFK, KEKV and

@@ -5,10 +5,10 @@
 
 #include <optional>
 
-// What the estimates settings dialog (TfrmConfsum) shows, changes and stores,
-// without its window. The choices take effect in the program-wide values at
-// once; closing, whichever way, stores the two texts and writes NReg, DVik,
-// SumK, Vrosp and Vkosh to the settings file. Nothing is checked or asked.
+// What the estimates settings dialog (TfrmConfsum) shows and changes,
+// without its window: the dialog hands in the values in force and puts the
+// changed ones back itself (at once for a choice; the two texts and the
+// settings file when it closes). Nothing is checked or asked.
 
 inline constexpr QStringView kSumsWhole = u"грн.";    // sums without kopecks
 inline constexpr QStringView kSumsKopecks = u"коп.";  // sums with kopecks
@@ -20,6 +20,15 @@ bool IsIndividualEstimate(const QString& vrosp);
 // Whether sums are entered and shown with kopecks (SumK "коп.").
 bool SumsWithKopecks(const QString& sumK);
 
+// The settings the dialog shows and changes, under their keys in the settings file.
+struct EstimateSettingsValues {
+    QString NReg;
+    QString DVik;
+    QString SumK;
+    QString Vrosp;
+    QString Vkosh;
+};
+
 struct EstimateSettingsView {
     QString NReg;
     QString DVik;
@@ -27,16 +36,12 @@ struct EstimateSettingsView {
     std::optional<int> kindItem;     // 0 "зведений", 1 "індивідуальний"; nothing keeps the group as it is
 };
 
-// The dialog's controls from the program-wide values: kopecks for any SumK
-// but "грн.", and a kind only for a Vrosp of "звед." or "інд.".
-EstimateSettingsView EstimateSettingsOpened();
+// The dialog's controls from the values in force: kopecks for any SumK but
+// "грн.", and a kind only for a Vrosp of "звед." or "інд.".
+EstimateSettingsView EstimateSettingsOpened(const EstimateSettingsValues& values);
 
 // A choice in the sums group: SumK "грн." (item 0) or "коп." (item 1).
-void ChooseEstimateSums(int item);
+void ChooseEstimateSums(EstimateSettingsValues& values, int item);
 // A choice in the kind group: Vrosp "звед." (item 0), or "інд." together with
 // Vkosh "пост." (item 1).
-void ChooseEstimateKind(int item);
-
-// Closing: the two texts into NReg and DVik, then the five keys into the
-// settings file (a failed write is reported; the values stay in memory).
-bool EstimateSettingsClosed(const QString& NReg, const QString& DVik);
+void ChooseEstimateKind(EstimateSettingsValues& values, int item);

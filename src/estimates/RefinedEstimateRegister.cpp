@@ -1,13 +1,13 @@
 #include "estimates/RefinedEstimateRegister.h"
 
 #include "core/Messages.h"
-#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
 #include "estimates/RefinedEstimateBuild.h"
 
 using namespace Qt::StringLiterals;
 
-RefinedEstimateRegister::RefinedEstimateRegister(Tdm& data) : m_data(data) {}
+RefinedEstimateRegister::RefinedEstimateRegister(SqlConnection& database) : m_database(database) {}
 
 QDate RefinedEstimateRegister::today() const
 {
@@ -40,7 +40,7 @@ std::optional<EstimateYearScope> RefinedEstimateRegister::yearScope() const
         ShowMessage(u"Потрібно задати параметри відбору!"_s);
         return std::nullopt;
     }
-    return EstimateYearScope{m_data.ADOConnection2, *m_kind, today()};
+    return EstimateYearScope{m_database, *m_kind, today()};
 }
 
 bool RefinedEstimateRegister::build()
@@ -59,18 +59,17 @@ bool RefinedEstimateRegister::load()
             scope->tableName(YearTableFamily::RefinedEstimate)));
         return false;
     }
-    m_data.dxMemZminv_gg.setFields({});
     close();
     try {
-        SqlQuery query(m_data.ADOConnection2,
+        SqlQuery query(m_database,
                        u"SELECT * FROM\n"_s + scope->tableName(YearTableFamily::RefinedEstimate));
         query.open();
         if (query.rows().isEmpty()) {
             ShowMessage(u"Дані відсутні !"_s);
             return false;
         }
-        m_data.dxMemZvdb_gg.takeFrom(query.rows());
-        m_data.dxMemZvdb_gg.setCurrentRow(0);
+        dxMemZvdb_gg.takeFrom(query.rows());
+        dxMemZvdb_gg.setCurrentRow(0);
         return true;
     } catch (const DbfError&) {
         ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
@@ -80,5 +79,5 @@ bool RefinedEstimateRegister::load()
 
 void RefinedEstimateRegister::close()
 {
-    m_data.dxMemZvdb_gg.setFields({});
+    dxMemZvdb_gg.setFields({});
 }

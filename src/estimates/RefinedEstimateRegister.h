@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/MemTable.h"
 #include "estimates/EstimateYearScope.h"
 
 #include <QDate>
@@ -7,19 +8,23 @@
 
 #include <optional>
 
-class Tdm;
+class SqlConnection;
 
 // The logic of the refined estimate register TfrmR_KoshtUz ("Уточнений
 // кошторис (з урахуванням змін)"): the kind typed or chosen in "Вид
 // розпису", the caption of the grid's level, the build of the refined table
-// and its load into the data module's buffer dxMemZvdb_gg. The window feeds
+// and its load into the register's own buffer dxMemZvdb_gg. The window feeds
 // in the kind's text and runs the commands; everything here works without a
 // screen. Names are built from the kind and today's date (a fixed date can
 // be given for tests) when an operation runs; a text that names no kind is
 // refused before any name is built.
 class RefinedEstimateRegister {
 public:
-    explicit RefinedEstimateRegister(Tdm& data);
+    // `database`: the database folder's connection (ADOConnection2).
+    explicit RefinedEstimateRegister(SqlConnection& database);
+
+    // The refined rows the grid shows, the prints read and the workbook saves.
+    MemTable dxMemZvdb_gg;
 
     void setToday(const QDate& date) { m_today = date; }
     QDate today() const;
@@ -38,7 +43,7 @@ public:
     // not reloaded.
     bool build();
     // "Завантажити": the refined table into dxMemZvdb_gg, its fields those of
-    // the table (the change buffer dxMemZminv_gg is emptied too). A missing
+    // the table. A missing
     // table: "Файл уточненого річного кошторису та помісячного плану %s
     // відсутній!"; a table without rows: "Дані відсутні !" and an empty
     // buffer. True when rows were loaded.
@@ -47,7 +52,7 @@ public:
     void close();
 
 private:
-    Tdm& m_data;
+    SqlConnection& m_database;
     QDate m_today;
     std::optional<ScheduleKind> m_kind;
 };

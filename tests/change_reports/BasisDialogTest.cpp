@@ -1,7 +1,7 @@
 // The basis dialog of the change certificates, driven offscreen as a user
-// answers it through a run: what it offers, and what BasisText keeps after
-// each way of leaving it.
-#include "change_reports/prints/TfrmR_iPlanPidstava.h"
+// answers it through a run: what it offers, and what it keeps (and offers
+// next time) after each way of leaving it.
+#include "change_reports/BasisText.h"
 #include "core/ProgramValues.h"
 #include "support/WidgetSupport.h"
 
@@ -23,7 +23,7 @@ struct Step {
     QString offered;
     QString typed;
     enum Leave { CloseBox, Button, Enter } leave;
-    QString kept;   // BasisText afterwards
+    QString kept;   // what AskBasisText gives
 };
 
 TEST(BasisDialog, OffersTheStoredBasisOrTheDefaultOfItsRegister)
@@ -42,7 +42,6 @@ TEST(BasisDialog, OffersTheStoredBasisOrTheDefaultOfItsRegister)
         {1, kMinistry, QString(), Step::CloseBox, kMinistry},
     };
     for (const Step& step : steps) {
-        Program().EditMode = step.editMode;
         QString offered;
         testsupport::onNextModal([&](QWidget* window) {
             EXPECT_EQ(window->windowTitle(), QStringLiteral("виберіть підставу"));
@@ -55,9 +54,9 @@ TEST(BasisDialog, OffersTheStoredBasisOrTheDefaultOfItsRegister)
             case Step::Enter: QTest::keyClick(line, Qt::Key_Return); break;
             }
         });
-        AskBasisText();
+        const QString kept = AskBasisText(step.editMode);
         EXPECT_EQ(offered, step.offered) << step.editMode << " " << step.typed.toStdString();
-        EXPECT_EQ(Program().BasisText, step.kept) << step.editMode << " " << step.typed.toStdString();
+        EXPECT_EQ(kept, step.kept) << step.editMode << " " << step.typed.toStdString();
     }
 }
 

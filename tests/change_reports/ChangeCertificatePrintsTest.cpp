@@ -25,10 +25,11 @@ protected:
     // documents previewed before it.
     CertificatePrintRequest request(const char* vrosp, const QString& nom = QStringLiteral("15"), QString typed = QString())
     {
-        return {QString::fromUtf8(vrosp), Program().VidB, pickOf(nom), [this, typed] {
-                    ProgramValues& p = Program();
-                    p.BasisText = typed.isEmpty() ? BasisTextOnShow(p.BasisText, p.EditMode) : typed;
+        return {QString::fromUtf8(vrosp), Program().VidB, pickOf(nom), [this, typed](int editMode) {
+                    storedBasis = typed.isEmpty() ? BasisTextOnShow(storedBasis, editMode) : typed;
                     asked << int(presenter.documents.size());
+                    askedModes << editMode;
+                    return storedBasis;
                 },
                 ChangePrintEntries::over(dm())};
     }
@@ -43,6 +44,8 @@ protected:
 
     ChangeCertificateBuilder builder{dm().ADOConnection2, changereport::SourceRegister::Ministry};
     QList<int> asked;
+    QList<int> askedModes;
+    QString storedBasis;   // the basis the dialog keeps for the run
     const QString year = QString::number(QDate::currentDate().year());
 };
 
@@ -53,7 +56,7 @@ TEST_F(ChangeCertificatePrints, TheEstimateCertificateAndItsSpecialFundSummary)
     acPrintKoshtZmI2Execute(builder, request("інд.", QStringLiteral("12")));
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_EQ(asked, QList<int>{0});
-    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_EQ(askedModes, QList<int>{1});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_FALSE(progress.visible);
     EXPECT_EQ(progress.lines,
@@ -117,7 +120,7 @@ TEST_F(ChangeCertificatePrints, ATypedBasisPrintsAsTypedAndEachPairAsksAgain)
             << document;
     }
     EXPECT_TRUE(presenter.documents[2].pageTexts(0).contains(QStringLiteral("2301070")));
-    EXPECT_EQ(Program().BasisText, QStringLiteral("Лист Мінфіну 04-1/15"));
+    EXPECT_EQ(storedBasis, QStringLiteral("Лист Мінфіну 04-1/15"));
 }
 
 TEST_F(ChangeCertificatePrints, SummaryEstimatesPrintNoCertificates)
@@ -175,7 +178,7 @@ TEST_F(ChangeCertificatePrints, TheSpecialFundPlanCertificate)
     acPrintPlanZmSFI2Execute(builder, request("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(asked, QList<int>{0});
-    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_EQ(askedModes, QList<int>{1});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_FALSE(progress.visible);
     // The print adds no line of its own.
@@ -253,14 +256,14 @@ TEST_F(ChangeCertificatePrints, EmptyWorkTablesSayWhichPair)
                                                         {"SUTVFR", 5}, {"NKODR", QStringLiteral("нуль")}});
     testsupport::addRow(QStringLiteral("ZmmsiTmp.dbf"), {{"KPOLR", 104512}, {"KPKR", 2301040}, {"KODR", 2112},
                                                         {"SUTVFR", 6}, {"NKODR", QStringLiteral("порожньо")}});
-    PrintSpecialFundPlanChangeCertificate(dm(), 2301040, 0);
-    PrintEstimateChangeCertificate(dm(), 2301040, 0);
+    PrintSpecialFundPlanChangeCertificate(dm(), 2301040, 0, {});
+    PrintEstimateChangeCertificate(dm(), 2301040, 0, {});
     PrintSpecialFundChangeSummary(dm());
     // The plan certificate names its rows from the database folder's copy of
     // the economic codes: without it the print fails.
-    PrintPlanChangeCertificate(dm(), 0, 10160);
+    PrintPlanChangeCertificate(dm(), 0, 10160, {});
     RefreshReferenceCopy(demo.path(), QStringLiteral("Klstt.Dbf"));
-    PrintPlanChangeCertificate(dm(), 0, 10160);
+    PrintPlanChangeCertificate(dm(), 0, 10160, {});
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("По КПК: 2301040; КФК: 0 інформація відсутня !"),
                                              QStringLiteral("По КПК: 2301040; КФК: 0 інформація відсутня !"),

@@ -58,7 +58,6 @@ TEST_F(EstimateChangePrints, SummaryRegisterAndItsSpecialFundPart)
     acPrintKoshtZmFExecute(builder, request("звед."));
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(Program().EditMode, 2);
     EXPECT_FALSE(progress.visible);
     EXPECT_EQ(progress.lines,
               QStringList{QStringLiteral("Формування даних для реєстру змін зведення показників спеціального фонду ...")});
@@ -113,7 +112,6 @@ TEST_F(EstimateChangePrints, SpecialFundCertificateLineHasTwoBlanksBeforeTheMini
         QStringLiteral("( згідно з довідкою  МФУ № 15 від 05 березня 2024р.)")));
     // From the main fund manager's register the line names no ministry.
     PrintSummarySpecialFundChanges(dm(), SourceRegister::MainManager);
-    EXPECT_EQ(Program().EditMode, 1);
     EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(QStringLiteral("( згідно з довідкою № 15 від 05 березня 2024р.)")));
 }
 
@@ -291,7 +289,6 @@ TEST_F(EstimateChangePrints, TheMainFundManagersRegisterBuildsFromItsOwnTable)
     ChangePrintRequest summary = request("звед.");
     summary.source = SourceRegister::MainManager;
     acPrintKoshtZmFExecute(manager, summary);
-    EXPECT_EQ(Program().EditMode, 1);
     ASSERT_EQ(shownLists.size(), 1);
     EXPECT_EQ(shownLists[0], QStringList{QStringLiteral("2 15 2024-04-02 10")});
     ASSERT_EQ(presenter.documents.size(), 1u);  // no special-fund rows: that part shows nothing

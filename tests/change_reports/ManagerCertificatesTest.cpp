@@ -22,7 +22,6 @@ protected:
     ManagerCertificates()
     {
         Program().VidB = QStringLiteral("ДБ");
-        Program().BasisText.clear();
     }
 
     // A change row of certificate "Г-3" of institution 104512, programme
@@ -280,7 +279,7 @@ TEST_F(ManagerCertificates, OnePagePerProgrammeEachWithItsBasis)
     addChange({.nom = "Г-3", .kpk = 2301040, .kekv = 2111, .srk = 3, .sums = {{"SUTVG", 10}}});
     addChange({.nom = "Г-3", .uor = 10, .vor = 1, .kpk = 2301040, .kekv = 2112, .srk = 2, .sums = {{"SUTVG", 5}}});
     addChange({.nom = "Г-3", .kpk = 2301070, .kekv = 2111, .sums = {{"SUTVG", 7}}});
-    Program().BasisText = QStringLiteral("Наказ 17");
+    storedBasis = QStringLiteral("Наказ 17");
     manager.acPrintKoshtZmI2Execute(certificateRequest(pickOf(kNom)));
     EXPECT_EQ(calls, (QStringList{"estimateChangeCertificate 2301040 0", "specialFundChangeSummary",
                                   "estimateChangeCertificate 2301070 0", "specialFundChangeSummary"}));

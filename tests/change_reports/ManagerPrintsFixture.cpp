@@ -25,7 +25,7 @@ ChangePrintEntries ManagerPrintsTest::recorder()
         };
     };
     const auto pair = [note](const char* name, const std::function<QStringList()>& table) {
-        return [note, name, table](qint64 kpk, qint64 kfk) {
+        return [note, name, table](qint64 kpk, qint64 kfk, const CertificateBasis&) {
             note(QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(kpk).arg(kfk), table());
         };
     };
@@ -52,11 +52,11 @@ ChangePrintRequest ManagerPrintsTest::registerRequest(const char* vrosp, const C
 
 CertificatePrintRequest ManagerPrintsTest::certificateRequest(const CertificateChoice& choose)
 {
-    const BasisQuestion ask = [this] {
-        ProgramValues& p = Program();
-        p.BasisText = BasisTextOnShow(p.BasisText, p.EditMode);
-        bases << QStringLiteral("%1: %2").arg(p.EditMode).arg(p.BasisText);
+    const BasisQuestion ask = [this](int editMode) {
+        storedBasis = BasisTextOnShow(storedBasis, editMode);
+        bases << QStringLiteral("%1: %2").arg(editMode).arg(storedBasis);
         progressAtBasis << progress.visible;
+        return storedBasis;
     };
     return {QStringLiteral("інд."), Program().VidB, choose, ask, recorder()};
 }

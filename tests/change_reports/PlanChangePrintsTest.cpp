@@ -66,7 +66,6 @@ TEST_F(PlanChangePrints, SummaryRegisterOfAStateBudget)
     acPrintPlanZmZfExecute(builder, request("звед."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
-    EXPECT_EQ(Program().EditMode, 2);
     EXPECT_FALSE(progress.visible);
     EXPECT_EQ(progress.lines,
               (QStringList{QStringLiteral("Формування даних для звіту про зміни розподілу показників поміс. плану ..."),
@@ -227,7 +226,6 @@ TEST_F(PlanChangePrints, LocalBudgetsPrintTheBudgetBlockAndTheirTotalAsTheManage
     // From the main fund manager's register a state budget's line names no ministry.
     Program().VidB = QStringLiteral("ДБ");
     PrintSummaryPlanChanges(dm(), SourceRegister::MainManager);
-    EXPECT_EQ(Program().EditMode, 1);
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(QStringLiteral("( згідно з довідкою № 15 від 05 березня 2024р.)")));
 }

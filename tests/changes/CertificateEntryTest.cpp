@@ -253,7 +253,7 @@ TEST_F(CertificateEntryTest, ACertificateRowWantsAKindAndOneOfTheCertificateTabs
         return codes;
     };
     ASSERT_EQ(ministry.prepareCertificateRow(Tab::AnnualCertificates), Form::Annual);
-    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_EQ(ChangeRegister::kCertificateMode, 1);
     EXPECT_TRUE(offered().contains(u"2800") && offered().contains(u"9000")) << offered().join(u' ').toStdString();
     EXPECT_FALSE(offered().contains(u"2110"));
     ASSERT_EQ(ministry.prepareCertificateRow(Tab::MonthlyCertificates), Form::Monthly);

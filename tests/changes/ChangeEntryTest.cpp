@@ -185,7 +185,8 @@ TEST_F(ChangeEntryTest, CaptionsAndRowCodesOfANewRowFollowTheRegisterAndItsKind)
         monthly.open(c.mode);
         EXPECT_EQ(monthly.sk(), c.monthlySk);
         EXPECT_EQ(monthly.caption(), QString::fromUtf8(c.monthly));
-        EXPECT_EQ(Program().EditMode, c.mode);
+        EXPECT_EQ(annual.mode(), c.mode);
+        EXPECT_EQ(monthly.mode(), c.mode);
     }
 }
 

@@ -37,7 +37,7 @@ protected:
     // The certificate picker: the rows offered noted ("NR NOM DAT"), those
     // of the numbers (and dates) given marked, and the window confirmed
     // unless `picked` is false.
-    CertificateMarker marking(QList<std::pair<QString, QDate>> marks, bool picked = true)
+    CertificateMarking marking(QList<std::pair<QString, QDate>> marks, bool picked = true)
     {
         return [this, marks, picked](MemTable& rows) {
             offered.clear();
@@ -49,11 +49,11 @@ protected:
                     if (number == nom && (date.isNull() || date == dat))
                         rows.setValue(r, rows.fieldIndex(u"OP"), 4);
             }
-            Program().CertificatePicked = picked;
+            return picked;
         };
     }
 
-    bool exportChanges(ChangeFamily family, const CertificateMarker& mark, testsupport::SaveChooser& chooser,
+    bool exportChanges(ChangeFamily family, const CertificateMarking& mark, testsupport::SaveChooser& chooser,
                        const QString& budgetKpol = {})
     {
         ChangeRegister& reg = family == ChangeFamily::Ministry ? ministry : manager;

@@ -100,8 +100,8 @@ TEST_F(ChangeRegisterTest, AKindTextThatNamesNoKindBuildsNoTableName)
         EXPECT_EQ(ministry.certificateItems(), QStringList{"ВСІ довідки"}) << text;
         EXPECT_EQ(changeRows().rowCount(), 0) << text;
         EXPECT_FALSE(ministry.load(ChangeRegister::allCertificates())) << text;
-        EXPECT_EQ(ministry.prepareAnnualRow(), ChangeRegister::RowForm::None) << text;
-        EXPECT_EQ(ministry.prepareMonthlyRow(), ChangeRegister::RowForm::None) << text;
+        EXPECT_EQ(ministry.prepareAnnualRow().form, ChangeRegister::RowForm::None) << text;
+        EXPECT_EQ(ministry.prepareMonthlyRow().form, ChangeRegister::RowForm::None) << text;
         EXPECT_EQ(sink.takeTexts(), QStringList(3, QStringLiteral("Потрібно задати параметри відбору!"))) << text;
     }
     EXPECT_EQ(QDir(demo.path()).entryList(QDir::Files), before);
@@ -184,23 +184,27 @@ TEST_F(ChangeRegisterTest, TheDialogsGetTheirModeAndTheirCodes)
         addChangeRow(QStringLiteral("Zminv_25.dbf"), {{"NOM", QStringLiteral("SK%1").arg(c.sk)}, {"SK", c.sk}});
         ASSERT_TRUE(ministry.load(QStringLiteral("SK%1").arg(c.sk)));
         LoadEconomicCodes(dm().qrSelKekvCr, dm().dxMemR_ZPK);  // a list no dialog asks for: empty here
-        EXPECT_EQ(ministry.prepareChange(), c.form) << c.sk;
-        EXPECT_EQ(Program().EditMode, 0);
+        const ChangeRegister::RowOpening opening = ministry.prepareChange();
+        EXPECT_EQ(opening.form, c.form) << c.sk;
+        EXPECT_EQ(opening.editMode, 0);
         EXPECT_EQ(codes().value(0), QString::fromLatin1(c.firstCode)) << c.sk;
     }
-    EXPECT_EQ(ministry.prepareAnnualRow(), F::Annual);
-    EXPECT_EQ(Program().EditMode, 1);
+    const ChangeRegister::RowOpening ministryAdds = ministry.prepareAnnualRow();
+    EXPECT_EQ(ministryAdds.form, F::Annual);
+    EXPECT_EQ(ministryAdds.editMode, 1);
     EXPECT_FALSE(codes().contains(QStringLiteral("2110")));
     EXPECT_TRUE(codes().contains(QStringLiteral("2800")));
-    EXPECT_EQ(ministry.prepareMonthlyRow(), F::Monthly);
+    EXPECT_EQ(ministry.prepareMonthlyRow().form, F::Monthly);
     EXPECT_EQ(codes(), (QStringList{"2110", "2120", "2270", "2282"}));  // the plan groups the demo codes hold
 
     manager.setKindText(kAllocations);
-    EXPECT_EQ(manager.prepareAnnualRow(), F::Annual);
-    EXPECT_EQ(Program().EditMode, 11);
+    const ChangeRegister::RowOpening managerAdds = manager.prepareAnnualRow();
+    EXPECT_EQ(managerAdds.form, F::Annual);
+    EXPECT_EQ(managerAdds.editMode, 11);
     ASSERT_TRUE(manager.load(ChangeRegister::allCertificates()));
-    EXPECT_EQ(manager.prepareChange(), F::Annual);
-    EXPECT_EQ(Program().EditMode, 12);
+    const ChangeRegister::RowOpening managerChanges = manager.prepareChange();
+    EXPECT_EQ(managerChanges.form, F::Annual);
+    EXPECT_EQ(managerChanges.editMode, 12);
 
     manager.restoreCodeList();
     EXPECT_GT(codes().size(), 20);

@@ -187,7 +187,6 @@ TEST_F(ManagerPrintMenu, TheCertificatesOfAnIndividualEstimateAskTheManagersBasi
     estimate->trigger();
     EXPECT_TRUE(sink.shown.empty()) << sink.texts().join(u'|').toStdString();
     EXPECT_EQ(offered, QStringList{QStringLiteral("Згідно довідки головного розпорядника")});
-    EXPECT_EQ(Program().EditMode, 11);
     ASSERT_EQ(presenter.documents.size(), 2u);   // the certificate, its special-fund summary
     EXPECT_TRUE(documentText(0).contains(QStringLiteral("Згідно довідки головного розпорядника № Г-3 від 02 квітня 2025р.")))
         << documentText(0).toStdString();

@@ -199,7 +199,6 @@ TEST_F(RefinedPrints, SummaryPlanOfAKindTakesItsRowCode)
     addRefined(at(104512, 0, 2120, 23), {{u"SUTVR"_s, 7.0}}, u"UZkdb_25.dbf"_s);
     addRefined(at(104512, 0, 2110, 20), {{u"SUTVG"_s, 9.0}}, u"UZkdb_25.dbf"_s);
     PrintRefinedSummaryPlan(dm(), scope(ScheduleKind::LoansGiven), 1);
-    EXPECT_EQ(Program().EditMode, 1);
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(u"refined-summary-plan"_s);
     expectAll(text, {"Уточнений розподіл показників зведених планів надання кредитів із загального фонду "
@@ -210,7 +209,6 @@ TEST_F(RefinedPrints, SummaryPlanOfAKindTakesItsRowCode)
     EXPECT_FALSE(text.contains(u"2120"_s));
 
     PrintRefinedSummaryPlan(dm(), scope(ScheduleKind::LoansGiven), 2);
-    EXPECT_EQ(Program().EditMode, 2);
     ASSERT_EQ(presenter.documents.size(), 2u);
     expectAll(capturedText(u"refined-summary-plan-special"_s, 1),
               {"Уточнений розподіл показників зведених планів спеціального фонду державного бюджету",
@@ -253,7 +251,6 @@ TEST_F(RefinedPrints, IndividualPlanFooterShowsTheProgrammeWhateverTheKind)
     row.kfk = 763;
     addRefined(row, {{u"SUTVR"_s, 1500.0}, {u"SUTV6"_s, 1500.0}});
     PrintRefinedIndividualPlan(dm(), scope(), 2);
-    EXPECT_EQ(Program().EditMode, 2);
     const QString text = capturedText(u"refined-individual-plan"_s);
     expectAll(text, {"Уточнений помісячний план спеціального фонду місцевих бюджетів",
                      "(за винятком власних надходжень бюджетних установ та відповідних видатків)",
@@ -307,10 +304,9 @@ TEST_F(RefinedPrints, TheMenuPrintsByTheKindOfEstimate)
     PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, u"звед."_s);
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_EQ(presenter.documents[0].caption, u"Уточнений розподіл показників зведених кошторисів"_s);
-    Program().EditMode = 0;
     PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::SpecialFundPlan, u"звед."_s);
-    EXPECT_EQ(Program().EditMode, 2);
-    EXPECT_EQ(messages.takeTexts(), QStringList{u"Інформація відсутня !"_s});  // no rows of code 12
+    // The special fund's plan reads the rows of code 12, of which there are none.
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Інформація відсутня !"_s});
 
     // One institution: the individual pair.
     PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, u"інд."_s);
@@ -318,7 +314,6 @@ TEST_F(RefinedPrints, TheMenuPrintsByTheKindOfEstimate)
     EXPECT_EQ(presenter.documents[2].caption, u"Уточнений кошторис"_s);
     PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::GeneralFundPlan, u"інд."_s);
     EXPECT_EQ(presenter.documents.size(), 5u);
-    EXPECT_EQ(Program().EditMode, 1);
 
     // Two institutions are refused with their number; another Vrosp prints nothing.
     addRefined(at(104513, 0, 2240), {{u"SUTVG"_s, 1.0}});

@@ -25,7 +25,8 @@ TEST_F(AnnualEntryTest, ANewRowStoresItsSubtotalsFromTheirPartsAndZeroMonths)
 {
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
     entry.open(1);
-    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_EQ(entry.mode(), 1);
+    EXPECT_TRUE(entry.adding());
     EXPECT_EQ(entry.sk(), 10);
     EXPECT_EQ(entry.caption(), QStringLiteral("Річний кошторис асигнувань"));
     EXPECT_EQ(entry.fields().budget, QStringLiteral("9900000000"));
@@ -136,7 +137,8 @@ TEST_F(AnnualEntryTest, TheTotalsFollowTheFundsFromWhatIsStored)
     estimates.prepareChange();
     rowOf(104512, 2210, 10);
     change.open(0);
-    EXPECT_EQ(Program().EditMode, 0);
+    EXPECT_EQ(change.mode(), 0);
+    EXPECT_FALSE(change.adding());
     EXPECT_EQ(change.sums().sutvg, hryvnias("48500.50"));
     EXPECT_EQ(change.total(E::GeneralByKpol), hryvnias("1512500.50"));
     change.setGeneralFund(hryvnias("49500.50"));

@@ -8,6 +8,7 @@
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "demodb/DemoDatabase.h"
+#include "estimates/ui/TfrmR_Kosht.h"
 #include "support/DemoFolder.h"
 #include "support/TestSupport.h"
 
@@ -23,15 +24,15 @@ using testsupport::RecordingProgress;
 
 class EstimateRegisterTest : public ::testing::Test {
 protected:
-    EstimateRegisterTest() : estimates(dm(), demo.path() + QLatin1Char('/'))
+    EstimateRegisterTest() : estimates(EstimateDataModuleSources(), demo.path() + QLatin1Char('/'))
     {
         writeDemoEstimates(demo.path(), kToday);
         estimates.setToday(kToday);
     }
 
     QString file(const QString& name) const { return tablefiles::path(demo.path(), name); }
-    MemTable& rows() { return dm().dxMemZvdb_gg; }
-    MemTable& schedule() { return dm().dxMemRvdb_gg; }
+    MemTable& rows() { return estimates.dxMemZvdb_gg; }
+    MemTable& schedule() { return estimates.dxMemRvdb_gg; }
     QStringList codes() const
     {
         QStringList out;
@@ -182,8 +183,10 @@ TEST_F(EstimateRegisterTest, EachDialogGetsItsListOfEconomicCodes)
 {
     chooseAllocationsAndLoad();
     // The demo classifier: 2000 ... 9000 with groups, 2111, 2120, 2210 ...
-    ASSERT_TRUE(estimates.prepareAnnualRow());
-    EXPECT_EQ(Program().EditMode, 1);
+    const EstimateRegister::RowOpening annualRow = estimates.prepareAnnualRow();
+    ASSERT_TRUE(annualRow);
+    EXPECT_EQ(annualRow.form, EstimateRegister::RowForm::Estimate);
+    EXPECT_EQ(annualRow.editMode, 1);
     QStringList annual = codes();
     EXPECT_TRUE(annual.contains(QStringLiteral("2111")));
     EXPECT_TRUE(annual.contains(QStringLiteral("2800")));
@@ -191,21 +194,24 @@ TEST_F(EstimateRegisterTest, EachDialogGetsItsListOfEconomicCodes)
     for (const char* excluded : {"2110", "2270", "2280", "2000", "3100"})
         EXPECT_FALSE(annual.contains(QLatin1String(excluded))) << excluded;
 
-    ASSERT_TRUE(estimates.prepareMonthlyRow());
+    const EstimateRegister::RowOpening monthlyRow = estimates.prepareMonthlyRow();
+    ASSERT_TRUE(monthlyRow);
+    EXPECT_EQ(monthlyRow.form, EstimateRegister::RowForm::Plan);
+    EXPECT_EQ(monthlyRow.editMode, 1);
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("2110"), QStringLiteral("2120"), QStringLiteral("2270"),
                                     QStringLiteral("2282")}));
 
     // A change by the row code: the annual dialog for 10, the plan for 11.
-    Program().EditMode = 1;
     rowOf(104512, 2111, 10);
-    EXPECT_EQ(estimates.prepareChange(), EstimateRegister::RowForm::Estimate);
-    EXPECT_EQ(Program().EditMode, 0);
+    const EstimateRegister::RowOpening change = estimates.prepareChange();
+    EXPECT_EQ(change.form, EstimateRegister::RowForm::Estimate);
+    EXPECT_EQ(change.editMode, 0);
     EXPECT_EQ(codes(), annual);
     rowOf(104512, 2110, 11);
-    EXPECT_EQ(estimates.prepareChange(), EstimateRegister::RowForm::Plan);
+    EXPECT_EQ(estimates.prepareChange().form, EstimateRegister::RowForm::Plan);
     EXPECT_EQ(codes().size(), 4);
     edit(rows().currentRow(), {{QStringLiteral("SK"), 99}});
-    EXPECT_EQ(estimates.prepareChange(), EstimateRegister::RowForm::None);
+    EXPECT_EQ(estimates.prepareChange().form, EstimateRegister::RowForm::None);
 
     // Kinds 2 and 3 carry their lending codes (none in the demo classifier);
     // closing brings the whole classifier back.
@@ -225,7 +231,7 @@ TEST_F(EstimateRegisterTest, AMissingClassifierIsNamedAndTheDialogStillOpens)
     EXPECT_TRUE(estimates.prepareMonthlyRow());
     EXPECT_EQ(sink.takeTexts(), QStringList{klstt});
     rowOf(104512, 2111, 10);
-    EXPECT_EQ(estimates.prepareChange(), EstimateRegister::RowForm::Estimate);
+    EXPECT_EQ(estimates.prepareChange().form, EstimateRegister::RowForm::Estimate);
     EXPECT_EQ(sink.takeTexts(), QStringList{klstt});
     estimates.restoreCodeList();
     EXPECT_EQ(sink.takeTexts(), QStringList{klstt});

@@ -3,8 +3,9 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "demodb/DemoDatabase.h"
+#include "estimates/ui/TfrmR_Kosht.h"
 
-EstimateRowTest::EstimateRowTest() : estimates(dm(), demo.path() + QLatin1Char('/'))
+EstimateRowTest::EstimateRowTest() : estimates(EstimateDataModuleSources(), demo.path() + QLatin1Char('/'))
 {
     writeDemoEstimates(demo.path(), today());
     estimates.setToday(today());
@@ -22,7 +23,7 @@ RowCodeSources EstimateRowTest::codeSources()
 
 MemTable& EstimateRowTest::rows()
 {
-    return dm().dxMemZvdb_gg;
+    return estimates.dxMemZvdb_gg;
 }
 
 void EstimateRowTest::chooseKind(const char* comboText)

@@ -58,7 +58,8 @@ protected:
 
 TEST_F(EstimateRowWindows, TheAnnualFormStoresWhatF4FindsAndClearsForTheNextRow)
 {
-    ASSERT_TRUE(estimates.prepareAnnualRow());
+    const EstimateRegister::RowOpening opening = estimates.prepareAnnualRow();
+    ASSERT_TRUE(opening);
     bool shown = false;
     whenShown([&](QWidget* w) {
         QWidget& form = *w;
@@ -115,7 +116,7 @@ TEST_F(EstimateRowWindows, TheAnnualFormStoresWhatF4FindsAndClearsForTheNextRow)
         EXPECT_EQ(text(form, "cxSUTVG"), QStringLiteral("0"));
         child<QPushButton>(form, "bCancel")->click();
     });
-    OpenEstimateRowForm(estimates, rows(), Program().EditMode);
+    OpenEstimateRowForm(estimates, rows(), opening.editMode);
     EXPECT_TRUE(shown);
     EXPECT_EQ(stored({"KPOL", "KEKV", "SK", "SUTVG", "SUTVSG", "SUTVS", "SUTVD", "SUTVR"}, "WHERE KEKV = 2250"),
               QStringList{"KPOL=104512|KEKV=2250|SK=10|SUTVG=1000.00|SUTVSG=350.00|SUTVS=300.00|SUTVD=50.00|"
@@ -274,7 +275,7 @@ TEST_F(EstimateRowWindows, TheRegistersCommandsOpenTheFormOfTheRow)
     child<QAction>(window, "acInsertItem1")->trigger();
     // The current row decides the form of a change: an annual row, a monthly one.
     for (int sk : {10, 11}) {
-        dm().dxMemZvdb_gg.setCurrentRow(dm().dxMemZvdb_gg.find({QStringLiteral("SK")}, {sk}));
+        window.estimates().dxMemZvdb_gg.setCurrentRow(window.estimates().dxMemZvdb_gg.find({QStringLiteral("SK")}, {sk}));
         whenShown(takeTitle);
         child<QAction>(window, "acUpdateItem")->trigger();
     }

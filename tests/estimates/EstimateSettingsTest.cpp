@@ -124,11 +124,11 @@ TEST(EstimateSettingsRules, TheGroupsShowTheValuesInForce)
         {"", "інд.", 1, 1},
     };
     for (const Case& c : cases) {
-        Program() = ProgramValues();
-        Program().SumK = QString::fromUtf8(c.sumK);
-        Program().Vrosp = QString::fromUtf8(c.vrosp);
-        Program().Vkosh = QStringLiteral("пост.");
-        const EstimateSettingsView view = EstimateSettingsOpened();
+        EstimateSettingsValues values;
+        values.SumK = QString::fromUtf8(c.sumK);
+        values.Vrosp = QString::fromUtf8(c.vrosp);
+        values.Vkosh = QStringLiteral("пост.");
+        const EstimateSettingsView view = EstimateSettingsOpened(values);
         EXPECT_EQ(view.sumsItem, c.sumsItem) << c.sumK;
         EXPECT_EQ(view.kindItem, c.kindItem) << c.vrosp;
     }

@@ -180,7 +180,7 @@ TEST_F(EstimateWindowTest, LoadShowsBothGridsWithWholeSumsAndTheFootersBySumK)
 TEST_F(EstimateWindowTest, CtrlDelDeletesTheCurrentRowWhichKeepsItsPlaceWithTheDeletedMark)
 {
     load();
-    MemTable& rows = dm().dxMemZvdb_gg;
+    MemTable& rows = window.estimates().dxMemZvdb_gg;
     rows.setCurrentRow(3);
     auto* grid = child<MemGrid>(window, "gridZ");
     const QModelIndex mark = grid->view()->model()->index(3, 0);
@@ -268,8 +268,8 @@ TEST_F(EstimateWindowTest, ClosingBringsBackEveryEconomicCodeAndExitEmptiesTheTa
     action("acExit")->trigger();
     EXPECT_FALSE(window.isVisible());
     EXPECT_GT(dm().dxMemR_ZPK.rowCount(), 20);
-    EXPECT_EQ(dm().dxMemZvdb_gg.rowCount(), 0);
-    EXPECT_EQ(dm().dxMemRvdb_gg.rowCount(), 0);
+    EXPECT_EQ(window.estimates().dxMemZvdb_gg.rowCount(), 0);
+    EXPECT_EQ(window.estimates().dxMemRvdb_gg.rowCount(), 0);
 }
 
 // The rows of each sheet of a workbook as openpyxl reads them: one line per
@@ -294,7 +294,7 @@ TEST_F(EstimateWindowTest, TheWorkbookHasTheScheduleOnSheetOneAndTheRowsOnSheetT
     load();
     kittest::RecordingKitUi kit;
     testsupport::TempFolder out;
-    const QStringList saved = SaveEstimateWorkbook(nullptr, dm().dxMemRvdb_gg, dm().dxMemZvdb_gg, out.path());
+    const QStringList saved = SaveEstimateWorkbook(nullptr, window.estimates().dxMemRvdb_gg, window.estimates().dxMemZvdb_gg, out.path());
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(kit.opened, saved);
     const QString schedule = sheetRows(saved[0], 0).join(QLatin1Char('\n'));
@@ -310,7 +310,7 @@ TEST_F(EstimateWindowTest, TheWorkbookHasTheScheduleOnSheetOneAndTheRowsOnSheetT
     // A workbook that cannot be saved is reported as the error of closing
     // it, naming the file it could not write, not dropped in silence.
     const QString missing = out.file(QStringLiteral("no/such/folder"));
-    EXPECT_TRUE(SaveEstimateWorkbook(nullptr, dm().dxMemRvdb_gg, dm().dxMemZvdb_gg, missing).isEmpty());
+    EXPECT_TRUE(SaveEstimateWorkbook(nullptr, window.estimates().dxMemRvdb_gg, window.estimates().dxMemZvdb_gg, missing).isEmpty());
     ASSERT_EQ(kit.questions.size(), 1u);
     EXPECT_EQ(kit.questions[0].kind, WarnKindError);
     const QString& failure = kit.questions[0].text;

@@ -47,7 +47,7 @@ QVariantMap keyValues(const Key& k)
 
 class RefinedEstimateTest : public ::testing::Test {
 protected:
-    RefinedEstimateTest() : refined(dm())
+    RefinedEstimateTest() : refined(dm().ADOConnection2)
     {
         refined.setToday(kToday);
         make(kEstimate);
@@ -335,12 +335,12 @@ TEST_F(RefinedEstimateTest, LoadTakesTheRefinedTableWithItsOwnColumns)
               QStringList{u"Файл уточненого річного кошторису та помісячного плану UZvdb_25.dbf відсутній!"_s});
 
     // A refined table without rows: an empty grid.
-    dm().dxMemZvdb_gg.setFields({MemField{u"OLD"_s, MemFieldType::Text, 5}});
+    refined.dxMemZvdb_gg.setFields({MemField{u"OLD"_s, MemFieldType::Text, 5}});
     buildAllocations();
     sink.takeTexts();
     EXPECT_FALSE(refined.load());
     EXPECT_EQ(sink.takeTexts(), QStringList{u"Дані відсутні !"_s});
-    EXPECT_EQ(dm().dxMemZvdb_gg.fieldCount(), 0);
+    EXPECT_EQ(refined.dxMemZvdb_gg.fieldCount(), 0);
 
     addEstimate(Key{}, {{u"SUTVG"_s, 500.0}});
     buildAllocations();
@@ -348,15 +348,15 @@ TEST_F(RefinedEstimateTest, LoadTakesTheRefinedTableWithItsOwnColumns)
     ASSERT_TRUE(refined.load());
     EXPECT_TRUE(sink.texts().isEmpty());
     QStringList fields;
-    for (const MemField& f : dm().dxMemZvdb_gg.fields())
+    for (const MemField& f : refined.dxMemZvdb_gg.fields())
         fields << f.name.toUpper();
     EXPECT_EQ(fields, RefinedEstimateColumns());
-    EXPECT_EQ(testsupport::rowTexts(dm().dxMemZvdb_gg, {u"KPOL"_s, u"SUTVG"_s, u"DAGL"_s}),
+    EXPECT_EQ(testsupport::rowTexts(refined.dxMemZvdb_gg, {u"KPOL"_s, u"SUTVG"_s, u"DAGL"_s}),
               QStringList{u"KPOL=104512|SUTVG=500.00|DAGL=2025-01-01"_s});
-    EXPECT_EQ(dm().dxMemZvdb_gg.currentRow(), 0);
+    EXPECT_EQ(refined.dxMemZvdb_gg.currentRow(), 0);
 
     refined.close();
-    EXPECT_EQ(dm().dxMemZvdb_gg.rowCount(), 0);
+    EXPECT_EQ(refined.dxMemZvdb_gg.rowCount(), 0);
 }
 
 }  // namespace

@@ -217,9 +217,7 @@ TEST_F(RefinedEstimateWindowTest, EveryPrintItemFollowsTheKindOfEstimate)
     EXPECT_EQ(presenter.documents[1].caption, u"Уточнені зведені показники спеціального фонду"_s);
     run("acPrintPlanZmZf");
     EXPECT_EQ(presenter.documents.size(), 3u);
-    EXPECT_EQ(Program().EditMode, 1);
     run("acPrintPlanZmSf");
-    EXPECT_EQ(Program().EditMode, 2);
     EXPECT_EQ(sink.takeTexts(), QStringList{u"Інформація відсутня !"_s});  // no special-fund plan rows
 
     // Individual: the demo estimate serves three institutions.
@@ -240,7 +238,7 @@ TEST_F(RefinedEstimateWindowTest, WorkbookHelpAndExit)
     if (testsupport::pythonHas(u"openpyxl"_s)) {
         kittest::RecordingKitUi kit;
         testsupport::TempFolder out;
-        const QStringList saved = SaveRefinedEstimateWorkbook(nullptr, dm().dxMemZvdb_gg, out.path());
+        const QStringList saved = SaveRefinedEstimateWorkbook(nullptr, window.refined().dxMemZvdb_gg, out.path());
         ASSERT_EQ(saved.size(), 1);
         const auto read = testsupport::runPython(
             u"import openpyxl, sys\nws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
@@ -254,7 +252,7 @@ TEST_F(RefinedEstimateWindowTest, WorkbookHelpAndExit)
         // A workbook that cannot be saved is reported as the error of closing
         // it, naming the file it could not write, not dropped in silence.
         const QString missing = out.file(u"no/such/folder"_s);
-        EXPECT_TRUE(SaveRefinedEstimateWorkbook(nullptr, dm().dxMemZvdb_gg, missing).isEmpty());
+        EXPECT_TRUE(SaveRefinedEstimateWorkbook(nullptr, window.refined().dxMemZvdb_gg, missing).isEmpty());
         ASSERT_EQ(kit.questions.size(), 1u);
         EXPECT_EQ(kit.questions[0].kind, WarnKindError);
         const QString& failure = kit.questions[0].text;
@@ -275,10 +273,10 @@ TEST_F(RefinedEstimateWindowTest, WorkbookHelpAndExit)
     EXPECT_TRUE(helpText.contains(u"Формування уточненого кошторису – виконується формування"_s)) << helpText.toStdString();
     EXPECT_TRUE(helpText.contains(u"Uzpdb_gg.dbf"_s));
 
-    ASSERT_GT(dm().dxMemZvdb_gg.rowCount(), 0);
+    ASSERT_GT(window.refined().dxMemZvdb_gg.rowCount(), 0);
     run("acExit");
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(dm().dxMemZvdb_gg.rowCount(), 0);
+    EXPECT_EQ(window.refined().dxMemZvdb_gg.rowCount(), 0);
 }
 
 }  // namespace

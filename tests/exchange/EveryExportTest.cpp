@@ -53,6 +53,15 @@ CertificateMarker markEvery()
     };
 }
 
+// The same, confirmed as the change registers' marking is.
+CertificateMarking markEveryConfirmed()
+{
+    return [](MemTable& list) {
+        markEvery()(list);
+        return true;
+    };
+}
+
 class EveryExport : public ::testing::Test {
 protected:
     EveryExport()
@@ -136,12 +145,12 @@ protected:
              }},
             {"changes by certificates of the Ministry", yearTable("Zminv_"), Route::Chosen,
              [this](ExchangeSaveChooser& c) {
-                 return ExportChanges(ChangeFamily::Ministry, scope(), loaded(), dm().dxMemNDov, markEvery(),
+                 return ExportChanges(ChangeFamily::Ministry, scope(), loaded(), dm().dxMemNDov, markEveryConfirmed(),
                                       Program().Vrosp, QStringLiteral("104512"), c);
              }},
             {"changes by certificates of the main fund manager", yearTable("Zmglv_"), Route::Chosen,
              [this](ExchangeSaveChooser& c) {
-                 return ExportChanges(ChangeFamily::MainManager, scope(), loaded(), dm().dxMemNDov, markEvery(),
+                 return ExportChanges(ChangeFamily::MainManager, scope(), loaded(), dm().dxMemNDov, markEveryConfirmed(),
                                       Program().Vrosp, QStringLiteral("104512"), c);
              }},
             {"plan of use", yearTable("Pvdb_"), Route::Chosen,

@@ -210,10 +210,11 @@ protected:
     // The basis dialog in a test: what it would offer, stored as it would.
     BasisQuestion askBasis()
     {
-        return [this] {
-            offered << BasisTextOnShow(Program().BasisText, Program().EditMode);
+        return [this](int editMode) {
+            offered << BasisTextOnShow(Program().BasisText, editMode);
             Program().BasisText = offered.last();
             askedBefore << int(presenter.documents.size());
+            return offered.last();
         };
     }
 

@@ -1,19 +1,17 @@
 #include "change_reports/prints/CertificatePrintActions.h"
 
-#include "core/ProgramValues.h"
 #include "core/Progress.h"
 #include "estimates/EstimateSettings.h"
 
 namespace {
 
-// Before each pair's print: the register's basis mode, then the basis. The
-// pair's data are formed by then, and the progress window, which stays on
+// Before each pair's print: the basis, asked in the register's basis mode.
+// The pair's data are formed by then, and the progress window, which stays on
 // top, would cover the dialog's button.
-void askBasis(int basisMode, const CertificatePrintRequest& request)
+CertificateBasis askBasis(int basisMode, const CertificatePrintRequest& request)
 {
-    Program().EditMode = basisMode;
     ProgressHide();
-    request.askBasis();
+    return {request.askBasis(basisMode), basisMode};
 }
 
 }  // namespace
@@ -21,8 +19,7 @@ void askBasis(int basisMode, const CertificatePrintRequest& request)
 PairPrint EstimateCertificatePages(int basisMode, const CertificatePrintRequest& request)
 {
     return [basisMode, &request](const CertificatePair& pair) {
-        askBasis(basisMode, request);
-        request.prints.estimateChangeCertificate(pair.kpk, pair.kfk);
+        request.prints.estimateChangeCertificate(pair.kpk, pair.kfk, askBasis(basisMode, request));
         request.prints.specialFundChangeSummary();
     };
 }
@@ -30,16 +27,14 @@ PairPrint EstimateCertificatePages(int basisMode, const CertificatePrintRequest&
 PairPrint PlanCertificatePages(int basisMode, const CertificatePrintRequest& request)
 {
     return [basisMode, &request](const CertificatePair& pair) {
-        askBasis(basisMode, request);
-        request.prints.planChangeCertificate(pair.kpk, pair.kfk);
+        request.prints.planChangeCertificate(pair.kpk, pair.kfk, askBasis(basisMode, request));
     };
 }
 
 PairPrint SpecialFundPlanCertificatePages(int basisMode, const CertificatePrintRequest& request)
 {
     return [basisMode, &request](const CertificatePair& pair) {
-        askBasis(basisMode, request);
-        request.prints.specialFundPlanChangeCertificate(pair.kpk, pair.kfk);
+        request.prints.specialFundPlanChangeCertificate(pair.kpk, pair.kfk, askBasis(basisMode, request));
     };
 }
 

@@ -12,8 +12,8 @@
 // (acPrintKoshtZmI2), "Довідка про зміни до плану асигнувань ЗФ"
 // (acPrintPlanZmZFI2) and "Довідка про зміни до плану СФ"
 // (acPrintPlanZmSFI2). For each pair of codes of the chosen certificate the
-// builder fills the work table; then EditMode is set to the register's basis
-// mode, the basis is asked for and the pair's certificate printed (the
+// builder fills the work table; then the basis is asked for in the
+// register's basis mode and the pair's certificate printed with it (the
 // estimate certificate followed by its special-fund summary). These are the
 // Ministry of Finance register's handlers; the main fund manager's register
 // names its own (ManagerChangePrints.h) and prints its pages the same way.
@@ -27,8 +27,8 @@ struct CertificatePrintRequest {
     ChangePrintEntries prints{};
 };
 
-// How each built page of a certificate is printed: EditMode := `basisMode`,
-// the basis asked for, then the page's print entries of `request`.
+// How each built page of a certificate is printed: the basis asked for in
+// `basisMode`, then the page's print entries of `request` with it.
 PairPrint EstimateCertificatePages(int basisMode, const CertificatePrintRequest& request);
 PairPrint PlanCertificatePages(int basisMode, const CertificatePrintRequest& request);
 PairPrint SpecialFundPlanCertificatePages(int basisMode, const CertificatePrintRequest& request);

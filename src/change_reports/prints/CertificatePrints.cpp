@@ -76,13 +76,13 @@ QString SpecialFundPlanCertificateQuery()
 
 using namespace changereport;
 
-void PrintEstimateChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk)
+void PrintEstimateChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
 {
     guarded([&] {
         PreviewPrintOrTell<TfrmR_ikoshtZmPr2>(
             d.ADOConnection2, EstimateCertificateQuery(),
             QStringLiteral("Формування даних для довідки про зміни індивідуального кошторису ..."),
-            emptyPairMessage(kpk, kfk), DataModulePrintSources(d));
+            emptyPairMessage(kpk, kfk), DataModulePrintSources(d), basis);
     });
 }
 
@@ -93,21 +93,21 @@ void PrintSpecialFundChangeSummary(Tdm& d)
     });
 }
 
-void PrintPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk)
+void PrintPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
 {
     guarded([&] {
         PreviewPrintOrTell<TfrmR_iplanZmPr2>(
             d.ADOConnection2, PlanCertificateQuery(),
             QStringLiteral("Формування даних для довідки про зміни індивідуального плану асигнувань загального фонду "
                            "бюджету ..."),
-            emptyPairMessage(kpk, kfk), DataModulePrintSources(d));
+            emptyPairMessage(kpk, kfk), DataModulePrintSources(d), basis);
     });
 }
 
-void PrintSpecialFundPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk)
+void PrintSpecialFundPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
 {
     guarded([&] {
         PreviewPrintOrTell<TfrmR_iplanZmPr2S>(d.ADOConnection2, SpecialFundPlanCertificateQuery(), QString(),
-                                              emptyPairMessage(kpk, kfk), DataModulePrintSources(d));
+                                              emptyPairMessage(kpk, kfk), DataModulePrintSources(d), basis);
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "change_reports/BasisText.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -7,8 +9,9 @@ class Tdm;
 
 // The print entries of the change certificates of one institution. Both
 // change registers call them after a certificate builder has filled the
-// pair's work table in the database folder, shown the progress window, set
-// EditMode (1 or 11) and asked for BasisText: the entry adds its line to the
+// pair's work table in the database folder, shown the progress window and
+// asked for the basis (in EditMode 1 or 11), which the certificates print on
+// their basis line (CertificateRules.h): the entry adds its line to the
 // progress window (the special-fund plan certificate has none), reads the
 // work table, hides the window and previews its form (modal). An empty work table says so with the pair's codes
 // ("По КПК: 2301040; КФК: 0 інформація відсутня !"; the special-fund summary
@@ -20,10 +23,10 @@ class Tdm;
 // "Довідка про зміни до плану асигнувань ЗФ"   ZminmTmp.dbf    PrintPlanChangeCertificate
 // "Довідка про зміни до плану СФ"              ZmmsiTmp.dbf    PrintSpecialFundPlanChangeCertificate
 
-void PrintEstimateChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk);  // TfrmR_ikoshtZmPr2
-void PrintSpecialFundChangeSummary(Tdm& d);                         // TfrmR_ikoshtZMzsfPr2
-void PrintPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk);      // TfrmR_iplanZmPr2
-void PrintSpecialFundPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk);   // TfrmR_iplanZmPr2S
+void PrintEstimateChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis);  // TfrmR_ikoshtZmPr2
+void PrintSpecialFundChangeSummary(Tdm& d);                                                        // TfrmR_ikoshtZMzsfPr2
+void PrintPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis);      // TfrmR_iplanZmPr2
+void PrintSpecialFundPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis);  // TfrmR_iplanZmPr2S
 
 namespace changereport {
 

@@ -16,7 +16,7 @@
 struct ChangePrintEntries {
     using SummaryEntry = std::function<void(changereport::SourceRegister source)>;
     using Entry = std::function<void()>;
-    using PairEntry = std::function<void(qint64 kpk, qint64 kfk)>;
+    using CertificateEntry = std::function<void(qint64 kpk, qint64 kfk, const CertificateBasis& basis)>;
 
     // The program's print entries, reading the connection and the name
     // copies of `d`.
@@ -31,11 +31,11 @@ struct ChangePrintEntries {
     Entry planChanges;
 
     // The certificates of one pair of codes (ZmnriTmp.dbf, ZminmTmp.dbf,
-    // ZmmsiTmp.dbf).
-    PairEntry estimateChangeCertificate;
+    // ZmmsiTmp.dbf), with the basis asked for the pair.
+    CertificateEntry estimateChangeCertificate;
     Entry specialFundChangeSummary;
-    PairEntry planChangeCertificate;
-    PairEntry specialFundPlanChangeCertificate;
+    CertificateEntry planChangeCertificate;
+    CertificateEntry specialFundPlanChangeCertificate;
 };
 
 inline ChangePrintEntries ChangePrintEntries::over(Tdm& d)
@@ -48,11 +48,15 @@ inline ChangePrintEntries ChangePrintEntries::over(Tdm& d)
     entries.estimateChanges = [&d] { PrintEstimateChanges(d); };
     entries.specialFundChanges = [&d] { PrintSpecialFundChanges(d); };
     entries.planChanges = [&d] { PrintPlanChanges(d); };
-    entries.estimateChangeCertificate = [&d](qint64 kpk, qint64 kfk) { PrintEstimateChangeCertificate(d, kpk, kfk); };
+    entries.estimateChangeCertificate = [&d](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
+        PrintEstimateChangeCertificate(d, kpk, kfk, basis);
+    };
     entries.specialFundChangeSummary = [&d] { PrintSpecialFundChangeSummary(d); };
-    entries.planChangeCertificate = [&d](qint64 kpk, qint64 kfk) { PrintPlanChangeCertificate(d, kpk, kfk); };
-    entries.specialFundPlanChangeCertificate = [&d](qint64 kpk, qint64 kfk) {
-        PrintSpecialFundPlanChangeCertificate(d, kpk, kfk);
+    entries.planChangeCertificate = [&d](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
+        PrintPlanChangeCertificate(d, kpk, kfk, basis);
+    };
+    entries.specialFundPlanChangeCertificate = [&d](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
+        PrintSpecialFundPlanChangeCertificate(d, kpk, kfk, basis);
     };
     return entries;
 }

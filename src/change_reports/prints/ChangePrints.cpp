@@ -2,7 +2,6 @@
 
 #include "change_reports/prints/ChangePrintQueries.h"
 #include "change_reports/prints/ChangeRegisterForms.h"
-#include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "estimates/prints/PrintEntry.h"
@@ -24,7 +23,6 @@ void guarded(const std::function<void()>& print)
 
 void PrintSummaryEstimateChanges(Tdm& d, SourceRegister source)
 {
-    Program().EditMode = int(source);
     guarded([&d, source] {
         PreviewPrint<TfrmR_koshtZmPr>(d.ADOConnection2, SummaryEstimateChangesQuery(), kSummaryLine, WhenEmpty::Tell,
                                       DataModulePrintSources(d), source);
@@ -33,7 +31,6 @@ void PrintSummaryEstimateChanges(Tdm& d, SourceRegister source)
 
 void PrintSummarySpecialFundChanges(Tdm& d, SourceRegister source)
 {
-    Program().EditMode = int(source);
     guarded([&d, source] {
         PreviewPrint<TfrmR_koshtZmZsfPr>(d.ADOConnection2, SummarySpecialFundChangesQuery(), QString(), WhenEmpty::Silent,
                                          DataModulePrintSources(d), source);

@@ -18,9 +18,9 @@ class Tdm;
 // Vrosp "звед."                                      PrintSummaryEstimateChanges, PrintSummarySpecialFundChanges
 // Vrosp "інд." (one institution)                     PrintEstimateChanges, PrintSpecialFundChanges
 
-// The summary entries keep their source register in EditMode (1 the main fund
-// manager's register, 2 the Ministry of Finance's), which their certificate
-// line follows.
+// The summary entries are told their source register (the main fund
+// manager's or the Ministry of Finance's), which their certificate line
+// follows.
 void PrintSummaryEstimateChanges(Tdm& d, changereport::SourceRegister source);     // TfrmR_koshtZmPr
 void PrintSummarySpecialFundChanges(Tdm& d, changereport::SourceRegister source);  // TfrmR_koshtZmZsfPr
 void PrintEstimateChanges(Tdm& d);                                               // TfrmR_ikoshtZmPr

@@ -46,8 +46,9 @@ bool isStateBudget()
 // ---------------------------------------------------------------------------
 // The certificate
 
-TfrmR_ikoshtZmPr2::TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSources sources)
-    : EstimatePrintForm(QStringLiteral("TfrmR_ikoshtZmPr2"), rows), m_sources(std::move(sources))
+TfrmR_ikoshtZmPr2::TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis)
+    : EstimatePrintForm(QStringLiteral("TfrmR_ikoshtZmPr2"), rows), m_sources(std::move(sources)),
+      m_basis(std::move(basis))
 {
     m_kopecks = CountsKopecks(Program().SumK);
     if (m_kopecks) {
@@ -64,10 +65,9 @@ TfrmR_ikoshtZmPr2::TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSou
 
 bool TfrmR_ikoshtZmPr2::beforeTitle(BandContext& band)
 {
-    const ProgramValues& program = Program();
     const CertificateTitle title = WriteApprovedCertificateHead(band, m_sources, false);
     ElementState& basis = band.element(QStringLiteral("qrBasis"));
-    basis.text = EstimateCertificateBasisLine(program.BasisText, program.EditMode, band.value(QStringLiteral("Nomr")).toString(),
+    basis.text = EstimateCertificateBasisLine(m_basis.text, m_basis.editMode, band.value(QStringLiteral("Nomr")).toString(),
                                               DateOf(band.value(QStringLiteral("Datr"))), basis.text);
 
     // The names take as many lines as they need: the institution up to two,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "change_reports/BasisText.h"
 #include "change_reports/prints/CertificateRules.h"
 #include "estimates/prints/EstimatePrintForm.h"
 #include "estimates/prints/EstimatePrintSources.h"
@@ -18,13 +19,14 @@
 
 class TfrmR_ikoshtZmPr2 : public EstimatePrintForm {
 public:
-    TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSources sources);
+    TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis);
 
 private:
     bool beforeTitle(BandContext& band);
     bool beforeRow(BandContext& band);
 
     EstimatePrintSources m_sources;
+    CertificateBasis m_basis;
     bool m_kopecks = false;
     changereport::TextStyle m_nameStyle;   // as the design sets the name column
 };

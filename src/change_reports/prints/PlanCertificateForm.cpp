@@ -92,13 +92,12 @@ void fitAmountFonts(ReportLayout& layout, const ReportDataSet& rows, const Amoun
 // The head of a plan certificate: the institution and its codes, the basis
 // line with the number and date of the first row, the programme's name
 // fitted above its line; returns what it wrote.
-CertificateTitle writePlanCertificateHead(BandContext& band, const EstimatePrintSources& sources, const QString& nom,
-                                          const QString& dat)
+CertificateTitle writePlanCertificateHead(BandContext& band, const EstimatePrintSources& sources,
+                                          const CertificateBasis& basisAsked, const QString& nom, const QString& dat)
 {
-    const ProgramValues& program = Program();
     const CertificateTitle title = WriteApprovedCertificateHead(band, sources, true);
     ElementState& basis = band.element(QStringLiteral("qrBasis"));
-    basis.text = PlanCertificateBasisLine(program.BasisText, program.EditMode, band.value(nom).toString(),
+    basis.text = PlanCertificateBasisLine(basisAsked.text, basisAsked.editMode, band.value(nom).toString(),
                                           DateOf(band.value(dat)), basis.text);
     FitProgrammeNames(band, LinesHeight(int(title.programmeName().size()), {110, 220, 360}, 18), 2,
                       ProgrammeLines::OfTheBudget);
@@ -107,8 +106,9 @@ CertificateTitle writePlanCertificateHead(BandContext& band, const EstimatePrint
 
 }  // namespace
 
-TfrmR_iplanZmPr2::TfrmR_iplanZmPr2(const ReportDataSet& rows, EstimatePrintSources sources)
-    : EstimatePrintForm(QStringLiteral("TfrmR_iplanZmPr2"), rows), m_sources(std::move(sources))
+TfrmR_iplanZmPr2::TfrmR_iplanZmPr2(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis)
+    : EstimatePrintForm(QStringLiteral("TfrmR_iplanZmPr2"), rows), m_sources(std::move(sources)),
+      m_basis(std::move(basis))
 {
     for (const QString& field : kGeneralFund.all())
         m_report.sumField(field, field);
@@ -122,7 +122,7 @@ TfrmR_iplanZmPr2::TfrmR_iplanZmPr2(const ReportDataSet& rows, EstimatePrintSourc
 bool TfrmR_iplanZmPr2::beforeTitle(BandContext& band)
 {
     const CertificateTitle title =
-        writePlanCertificateHead(band, m_sources, QStringLiteral("Nom"), QStringLiteral("Dat"));
+        writePlanCertificateHead(band, m_sources, m_basis, QStringLiteral("Nom"), QStringLiteral("Dat"));
     FitDown(band, {QStringLiteral("qrKvk"), QStringLiteral("qrNameVk")}, LinesHeight(int(title.department.size()), {80, 160}, 18));
     return true;
 }
@@ -151,13 +151,14 @@ bool TfrmR_iplanZmPr2::beforeSummary(BandContext& band)
     return true;
 }
 
-TfrmR_iplanZmPr2S::TfrmR_iplanZmPr2S(const ReportDataSet& rows, EstimatePrintSources sources)
-    : EstimatePrintForm(QStringLiteral("TfrmR_iplanZmPr2S"), rows), m_sources(std::move(sources))
+TfrmR_iplanZmPr2S::TfrmR_iplanZmPr2S(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis)
+    : EstimatePrintForm(QStringLiteral("TfrmR_iplanZmPr2S"), rows), m_sources(std::move(sources)),
+      m_basis(std::move(basis))
 {
     m_kopecks = maskKopecks(m_report.layout(), kSpecialFund);
     fitAmountFonts(m_report.layout(), rows, kSpecialFund);
     m_report.setBeforePrint(QStringLiteral("QRBand1"), [this](BandContext& b) {
-        writePlanCertificateHead(b, m_sources, QStringLiteral("Nomr"), QStringLiteral("Datr"));
+        writePlanCertificateHead(b, m_sources, m_basis, QStringLiteral("Nomr"), QStringLiteral("Datr"));
         return true;
     });
     m_report.setBeforePrint(kDetail, [this](BandContext& b) { return beforeRow(b); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "change_reports/BasisText.h"
 #include "estimates/prints/EstimatePrintForm.h"
 #include "estimates/prints/EstimatePrintSources.h"
 
@@ -13,7 +14,7 @@
 // fitted to the names it prints.
 class TfrmR_iplanZmPr2 : public EstimatePrintForm {
 public:
-    TfrmR_iplanZmPr2(const ReportDataSet& rows, EstimatePrintSources sources);
+    TfrmR_iplanZmPr2(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis);
 
 private:
     bool beforeTitle(BandContext& band);
@@ -21,6 +22,7 @@ private:
     bool beforeSummary(BandContext& band);
 
     EstimatePrintSources m_sources;
+    CertificateBasis m_basis;
     bool m_kopecks = false;
 };
 
@@ -34,11 +36,12 @@ private:
 // Long amounts shrink their columns' font; the programme's name is fitted.
 class TfrmR_iplanZmPr2S : public EstimatePrintForm {
 public:
-    TfrmR_iplanZmPr2S(const ReportDataSet& rows, EstimatePrintSources sources);
+    TfrmR_iplanZmPr2S(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis);
 
 private:
     bool beforeRow(BandContext& band);
 
     EstimatePrintSources m_sources;
+    CertificateBasis m_basis;
     bool m_kopecks = false;
 };

@@ -3,7 +3,6 @@
 #include "change_reports/ChangeBuildSteps.h"
 #include "change_reports/prints/ChangePrintQueries.h"
 #include "change_reports/prints/PlanChangeRegisterForms.h"
-#include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "estimates/prints/PrintEntry.h"
 
@@ -19,7 +18,6 @@ const QString kProgressLine = QStringLiteral("Формування звіту п
 
 void PrintSummaryPlanChanges(Tdm& d, SourceRegister source)
 {
-    Program().EditMode = int(source);
     estimateprint::GuardedPrint(
         [&d, source] {
             PreviewPrint<TfrmR_PlanZmPr>(d.ADOConnection2, SummaryPlanChangesQuery(), kProgressLine, WhenEmpty::Tell,

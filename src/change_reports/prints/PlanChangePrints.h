@@ -17,7 +17,7 @@ class Tdm;
 // Vrosp "звед."                              PrintSummaryPlanChanges
 // Vrosp "інд." (one institution)             PrintPlanChanges
 
-// Keeps the source register in EditMode (1 the main fund manager's register,
-// 2 the Ministry of Finance's), which its certificate line follows.
+// The summary entry is told its source register (the main fund manager's or
+// the Ministry of Finance's), which its certificate line follows.
 void PrintSummaryPlanChanges(Tdm& d, changereport::SourceRegister source);   // TfrmR_PlanZmPr
 void PrintPlanChanges(Tdm& d);                                            // TfrmR_iPlanZmPr

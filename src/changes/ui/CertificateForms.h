@@ -84,7 +84,7 @@ private:
 
 // OpenAnnualCertificateForm and OpenMonthlyCertificateForm: the dialog over
 // the register's certificate buffer (dxMemDvdrv_gg, dxMemDvdmv_gg) for
-// `mode`, shown modally and freed; the mode is left in EditMode. A table
+// `mode`, shown modally and freed. A table
 // that cannot be read is shown and the dialog does not open.
 void OpenAnnualCertificateForm(CertificateStore& store, MemTable& rows, int mode);
 void OpenMonthlyCertificateForm(CertificateStore& store, MemTable& rows, int mode);

@@ -19,15 +19,26 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The marking picker leaves the user's confirmation in CertificatePicked.
+bool markCertificates(MemTable& certificates)
+{
+    MarkCertificates(certificates);
+    return Program().CertificatePicked;
+}
+
+}  // namespace
+
 void ChangeRegisterWindow::acInsertItemDovExecute()
 {
     const ChangeRegister::Tab tab = activeTab();
     switch (m_register.prepareCertificateRow(tab)) {
     case ChangeRegister::CertificateForm::Annual:
-        OpenAnnualCertificateForm(m_register, dm().dxMemDvdrv_gg, Program().EditMode);
+        OpenAnnualCertificateForm(m_register, dm().dxMemDvdrv_gg, ChangeRegister::kCertificateMode);
         break;
     case ChangeRegister::CertificateForm::Monthly:
-        OpenMonthlyCertificateForm(m_register, dm().dxMemDvdmv_gg, Program().EditMode);
+        OpenMonthlyCertificateForm(m_register, dm().dxMemDvdmv_gg, ChangeRegister::kCertificateMode);
         break;
     case ChangeRegister::CertificateForm::None:
         return;
@@ -51,7 +62,7 @@ void ChangeRegisterWindow::acSaveZminfExecute()
     ExchangeSaveDialog dialog(this, u"Зберегти документи в файлі DBF "_s);
     // The network code of the budget chosen on the main window names an
     // individual estimate's file.
-    ExportChanges(m_family, *scope, dm().dxMemZminv_gg, dm().dxMemNDov, MarkCertificates, Program().Vrosp,
+    ExportChanges(m_family, *scope, dm().dxMemZminv_gg, dm().dxMemNDov, markCertificates, Program().Vrosp,
                   CurrentKeyText(dm().dxMemR_ZPBudg, u"Kpol"_s), dialog);
 }
 
@@ -73,7 +84,7 @@ void ChangeRegisterWindow::acAddllAllExecute()
     RememberExchangeFolder(QFileInfo(path).absolutePath());
     // The main fund manager's register keeps its rows as they were: they
     // still name their records, which the import keeps where they stood.
-    if (ImportChangeFile(m_family, *scope, path, dm().dxMemNDov, MarkCertificates)
+    if (ImportChangeFile(m_family, *scope, path, dm().dxMemNDov, markCertificates)
         && m_family == ChangeFamily::Ministry)
         acExecExecute();
 }

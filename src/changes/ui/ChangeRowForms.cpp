@@ -247,6 +247,5 @@ void OpenPlanChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editM
 
 std::optional<Money> OpenOtherReceiptsChangeForm(int editMode, const OtherReceiptsKey& key, Money otherReceipts)
 {
-    Program().EditMode = editMode;
     return ShowOtherReceiptsDialog(OtherReceiptsChangeTable(editMode), key, otherReceipts);
 }

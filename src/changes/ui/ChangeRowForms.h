@@ -91,14 +91,14 @@ private:
 
 // OpenChangeRowForm and OpenPlanChangeRowForm: the dialog over the register's
 // buffer (dxMemZminv_gg) in EditMode 1 or 11 (add) or 0 or 12 (change), shown
-// modally and freed; the mode is left in EditMode. A change table that
+// modally and freed. A change table that
 // cannot be read is shown and the dialog does not open.
 void OpenChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode);
 void OpenPlanChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode);
 
 // The other receipts of the change row `key` (TfrmSutvfZm) in the table of
 // the register of `editMode` (Zmnvf_ for 1 and 0, Zmnvg_ for 11 and 12),
-// shown modally; the mode is left in EditMode. Returns the row's other
+// shown modally. Returns the row's other
 // receipts when the dialog raised them. Throws DataError when the table or
 // a code table cannot be read.
 std::optional<Money> OpenOtherReceiptsChangeForm(int editMode, const OtherReceiptsKey& key, Money otherReceipts);

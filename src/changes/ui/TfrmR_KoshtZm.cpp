@@ -5,7 +5,6 @@
 #include "change_reports/prints/CertificatePrintActions.h"
 #include "change_reports/prints/EstimateChangePrintAction.h"
 #include "change_reports/prints/PlanChangePrintAction.h"
-#include "change_reports/prints/TfrmR_iPlanPidstava.h"
 #include "changes/ChangeGrid.h"
 #include "changes/ui/ChangeRowForms.h"
 #include "core/Messages.h"
@@ -226,7 +225,6 @@ void ChangeRegisterWindow::createToolBar()
         // The body enters a certificate row on the certificate tabs; on the
         // change rows tab an arrow drops down the change rows to add.
         connect(m_addButton, &QToolButton::clicked, acInsertItemDov, [this] {
-            Program().EditMode = 1;
             if (activeTab() != Tab::ChangeRows)
                 acInsertItemDov->trigger();
         });
@@ -276,12 +274,11 @@ void ChangeRegisterWindow::createToolBar()
 
 void ChangeRegisterWindow::setUpGrids()
 {
-    Tdm& d = dm();
-    ui->gridZmin->setTable(&d.dxMemZminv_gg, ChangeGridColumns(m_family));
+    ui->gridZmin->setTable(&dm().dxMemZminv_gg, ChangeGridColumns(m_family));
     if (ui->gridDvdr)
-        ui->gridDvdr->setTable(&d.dxMemDvdrv_gg, CertificateGridColumns(false));
+        ui->gridDvdr->setTable(&dm().dxMemDvdrv_gg, CertificateGridColumns(false));
     if (ui->gridDvdm)
-        ui->gridDvdm->setTable(&d.dxMemDvdmv_gg, CertificateGridColumns(true));
+        ui->gridDvdm->setTable(&dm().dxMemDvdmv_gg, CertificateGridColumns(true));
     for (MemGrid* grid : {ui->gridDvdr, ui->gridDvdm, ui->gridZmin}) {
         if (!grid)
             continue;
@@ -383,26 +380,27 @@ void ChangeRegisterWindow::acExecExecute()
 
 void ChangeRegisterWindow::acInsertItemExecute()
 {
-    if (m_register.prepareAnnualRow() == ChangeRegister::RowForm::Annual)
-        OpenChangeRowForm(m_register, dm().dxMemZminv_gg, Program().EditMode);
-    ui->gridZmin->focusCurrentRow();
+    openRowForm(m_register.prepareAnnualRow());
 }
 
 void ChangeRegisterWindow::acInsertItem1Execute()
 {
-    if (m_register.prepareMonthlyRow() == ChangeRegister::RowForm::Monthly)
-        OpenPlanChangeRowForm(m_register, dm().dxMemZminv_gg, Program().EditMode);
-    ui->gridZmin->focusCurrentRow();
+    openRowForm(m_register.prepareMonthlyRow());
 }
 
 void ChangeRegisterWindow::acUpdateItemExecute()
 {
-    switch (m_register.prepareChange()) {
+    openRowForm(m_register.prepareChange());
+}
+
+void ChangeRegisterWindow::openRowForm(const ChangeRegister::RowOpening& opening)
+{
+    switch (opening.form) {
     case ChangeRegister::RowForm::Annual:
-        OpenChangeRowForm(m_register, dm().dxMemZminv_gg, Program().EditMode);
+        OpenChangeRowForm(m_register, dm().dxMemZminv_gg, opening.editMode);
         break;
     case ChangeRegister::RowForm::Monthly:
-        OpenPlanChangeRowForm(m_register, dm().dxMemZminv_gg, Program().EditMode);
+        OpenPlanChangeRowForm(m_register, dm().dxMemZminv_gg, opening.editMode);
         break;
     case ChangeRegister::RowForm::None:
         break;

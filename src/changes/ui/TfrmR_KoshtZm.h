@@ -52,6 +52,8 @@ private:
     void acInsertItemExecute();
     void acInsertItem1Execute();
     void acUpdateItemExecute();
+    // The change row dialog the register prepared, in the mode it gave.
+    void openRowForm(const ChangeRegister::RowOpening& opening);
     void acDeleteExecute();
     void acPrintKoshtZmFExecute();
     void acPrintPlanZmZfExecute();

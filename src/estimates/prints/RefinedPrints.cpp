@@ -1,7 +1,6 @@
 #include "estimates/prints/RefinedPrints.h"
 
 #include "core/Messages.h"
-#include "core/ProgramValues.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "estimates/EstimateMessages.h"
@@ -113,7 +112,6 @@ void PrintRefinedSummaryEstimateSpecialFund(const Tdm& d, const EstimateYearScop
 
 void PrintRefinedSummaryPlan(const Tdm& d, const EstimateYearScope& scope, int fund)
 {
-    Program().EditMode = fund;
     guarded([&] {
         preview<TfrmR_planUzPr>(d, refinedRows(scope, planItem(fund), planSums(), Order::ByDepartment), scope);
     });
@@ -137,7 +135,6 @@ void PrintRefinedIndividualEstimateSpecialFund(const Tdm& d, const EstimateYearS
 
 void PrintRefinedIndividualPlan(const Tdm& d, const EstimateYearScope& scope, int fund)
 {
-    Program().EditMode = fund;
     guarded([&] {
         preview<TfrmR_iplanUzPr>(d, refinedRows(scope, planItem(fund), planSums(), Order::ByProgramme), scope);
     });
@@ -147,8 +144,6 @@ void PrintRefinedEstimateItem(const Tdm& d, const EstimateYearScope& scope, Refi
                               const QString& vrosp)
 {
     const int fund = item == RefinedPrintItem::SpecialFundPlan ? 2 : 1;
-    if (item != RefinedPrintItem::Estimate)
-        Program().EditMode = fund;
     if (vrosp == kSummaryEstimate) {
         if (item == RefinedPrintItem::Estimate) {
             PrintRefinedSummaryEstimate(d, scope);

@@ -22,7 +22,7 @@ void PrintRefinedSummaryEstimate(const Tdm& d, const EstimateYearScope& scope); 
 void PrintRefinedSummaryEstimateSpecialFund(const Tdm& d, const EstimateYearScope& scope);  // TfrmR_koshtzsfUzPr
 void PrintRefinedIndividualEstimate(const Tdm& d, const EstimateYearScope& scope);          // TfrmR_ikoshtUzPr
 void PrintRefinedIndividualEstimateSpecialFund(const Tdm& d, const EstimateYearScope& scope);  // TfrmR_ikoshtzsfUzPr
-// The fund: 1 general, 2 special; it is also kept in EditMode.
+// The fund: 1 general, 2 special.
 void PrintRefinedSummaryPlan(const Tdm& d, const EstimateYearScope& scope, int fund);     // TfrmR_planUzPr
 void PrintRefinedIndividualPlan(const Tdm& d, const EstimateYearScope& scope, int fund);  // TfrmR_iplanUzPr
 
@@ -34,7 +34,6 @@ enum class RefinedPrintItem { Estimate, GeneralFundPlan, SpecialFundPlan };
 // then its special fund), "інд." the individual forms when the refined table
 // holds exactly one institution, refused with "Уточнений кошторис містить
 // дані по %s розпорядниках коштів. Звіт формуватися не буде!" for more and
-// nothing for none; any other value prints nothing. The plan items keep
-// their fund in EditMode first.
+// nothing for none; any other value prints nothing.
 void PrintRefinedEstimateItem(const Tdm& d, const EstimateYearScope& scope, RefinedPrintItem item,
                               const QString& vrosp);

@@ -10,12 +10,11 @@ class EstimateRowStore;
 class MemTable;
 struct OtherReceiptsKey;
 
-// The row dialogs the estimates register opens on its buffer
-// dm().dxMemZvdb_gg, mode 1 to add a row or 0 to change the buffer's current
-// row (EditMode is set by the register before and again by the dialog): the
-// annual row "Річний кошторис" (TfrmKosht, rows with SK 10, 20, 21) and the
-// monthly plan row "Помісячний план" (TfrmPlan, rows with SK 11, 12, 22 to
-// 25). Each creates its window, shows it modally, frees it, and writes
+// The row dialogs the estimates register opens on its own buffer
+// dxMemZvdb_gg, mode 1 to add a row or 0 to change the buffer's current row
+// (the mode the register's preparation gave): the annual row "Річний
+// кошторис" (TfrmKosht, rows with SK 10, 20, 21) and the monthly plan row
+// "Помісячний план" (TfrmPlan, rows with SK 11, 12, 22 to 25). Each creates its window, shows it modally, frees it, and writes
 // through store.acSaveDExecute (EstimateRowStore.h).
 void OpenEstimateRowForm(EstimateRowStore& store, MemTable& rows, int mode);
 void OpenPlanRowForm(EstimateRowStore& store, MemTable& rows, int mode);

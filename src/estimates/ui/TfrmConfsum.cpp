@@ -2,6 +2,8 @@
 
 #include "ui_TfrmConfsum.h"
 
+#include "core/ProgramValues.h"
+#include "core/Settings.h"
 #include "core/ui/ButtonKeys.h"
 #include "estimates/EstimateSettings.h"
 
@@ -9,6 +11,36 @@
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+
+namespace {
+
+// The settings are the user's own: the dialog reads them from the program's
+// values and puts every change back there.
+EstimateSettingsValues valuesInForce()
+{
+    const ProgramValues& p = Program();
+    return {p.NReg, p.DVik, p.SumK, p.Vrosp, p.Vkosh};
+}
+
+void putInForce(const EstimateSettingsValues& values)
+{
+    ProgramValues& p = Program();
+    p.NReg = values.NReg;
+    p.DVik = values.DVik;
+    p.SumK = values.SumK;
+    p.Vrosp = values.Vrosp;
+    p.Vkosh = values.Vkosh;
+}
+
+// A choice takes effect at once.
+void choose(void (*choice)(EstimateSettingsValues&, int), int item)
+{
+    EstimateSettingsValues values = valuesInForce();
+    choice(values, item);
+    putInForce(values);
+}
+
+}  // namespace
 
 TfrmConfsum::TfrmConfsum(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmConfsum>())
 {
@@ -23,11 +55,11 @@ TfrmConfsum::TfrmConfsum(QWidget* parent) : QDialog(parent), ui(std::make_unique
 
     connect(m_sums, &QButtonGroup::idToggled, this, [](int item, bool checked) {
         if (checked)
-            ChooseEstimateSums(item);
+            choose(ChooseEstimateSums, item);
     });
     connect(m_kind, &QButtonGroup::idToggled, this, [](int item, bool checked) {
         if (checked)
-            ChooseEstimateKind(item);
+            choose(ChooseEstimateKind, item);
     });
     connect(ui->bClose, &QPushButton::clicked, this, &QDialog::accept);
     ui->edNReg->installEventFilter(this);
@@ -46,7 +78,7 @@ void TfrmConfsum::showEvent(QShowEvent* event)
 // in them is only kept when the window closes.
 void TfrmConfsum::FormActivate()
 {
-    const EstimateSettingsView view = EstimateSettingsOpened();
+    const EstimateSettingsView view = EstimateSettingsOpened(valuesInForce());
     // Showing the values is not a choice: nothing changes by it.
     const QSignalBlocker blockSums(m_sums);
     const QSignalBlocker blockKind(m_kind);
@@ -74,7 +106,13 @@ void TfrmConfsum::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
-        EstimateSettingsClosed(ui->edNReg->text(), ui->edDVik->text());
+        // The texts are stored, then the five keys written (a failed write
+        // is reported; the values stay in force).
+        EstimateSettingsValues values = valuesInForce();
+        values.NReg = ui->edNReg->text();
+        values.DVik = ui->edDVik->text();
+        putInForce(values);
+        SaveEstimateSettings();
     }
     QDialog::done(result);
 }

@@ -50,8 +50,14 @@ QAction* item(QMenu* menu, const QString& caption, QAction* runs)
 
 }  // namespace
 
+EstimateRegisterSources EstimateDataModuleSources()
+{
+    Tdm& d = dm();
+    return {d.ADOConnection2, d.dxMemR_ZPK, d.qrSelKEKV, d.qrSelKekvA, d.qrSelKekvSh, d.qrSelKekvCr, d.qrSelKekvCrP};
+}
+
 TfrmR_Kosht::TfrmR_Kosht(QWidget* parent)
-    : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_Kosht>()), m_register(dm(), Program().DbDir)
+    : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_Kosht>()), m_register(EstimateDataModuleSources(), Program().DbDir)
 {
     ui->setupUi(this);
     ui->cxNrgl->addItems(ScheduleKindItems());
@@ -187,8 +193,8 @@ void TfrmR_Kosht::createToolBar()
 
 void TfrmR_Kosht::setUpGrids()
 {
-    ui->gridR->setTable(&dm().dxMemRvdb_gg, ScheduleGridColumns(false));
-    ui->gridZ->setTable(&dm().dxMemZvdb_gg, EstimateGridColumns());
+    ui->gridR->setTable(&m_register.dxMemRvdb_gg, ScheduleGridColumns(false));
+    ui->gridZ->setTable(&m_register.dxMemZvdb_gg, EstimateGridColumns());
     showDeletedWhereZero(ui->gridZ, u"KVK"_s);
     for (MemGrid* grid : {ui->gridR, ui->gridZ})
         setUpGrid(grid, true);
@@ -268,7 +274,7 @@ void TfrmR_Kosht::acCheckSfExecute()
 void TfrmR_Kosht::acCheckRvExecute()
 {
     if (const auto scope = m_register.yearScope())
-        CheckEstimateAgainstSchedule(*scope, Program().VidB, dm().dxMemZvdb_gg, checkProtocols());
+        CheckEstimateAgainstSchedule(*scope, Program().VidB, m_register.dxMemZvdb_gg, checkProtocols());
 }
 
 void TfrmR_Kosht::acSaveZvdbExecute()
@@ -279,7 +285,7 @@ void TfrmR_Kosht::acSaveZvdbExecute()
     ExchangeSaveDialog dialog(this, QStringLiteral("Запис кошторису на змінний магнітний носій "));
     // The network code of the budget chosen on the main window names an
     // individual estimate's file.
-    ExportEstimate(*scope, dm().dxMemZvdb_gg, Program().Vrosp, CurrentKeyText(dm().dxMemR_ZPBudg, QStringLiteral("Kpol")),
+    ExportEstimate(*scope, m_register.dxMemZvdb_gg, Program().Vrosp, CurrentKeyText(dm().dxMemR_ZPBudg, QStringLiteral("Kpol")),
                    dialog);
 }
 
@@ -301,7 +307,7 @@ void TfrmR_Kosht::acAddllAllExecute()
 void TfrmR_Kosht::acPartAllExecute()
 {
     if (const auto scope = m_register.yearScope())
-        WriteIndividualEstimate(*scope, dm().dxMemZvdb_gg, SelectKpol);
+        WriteIndividualEstimate(*scope, m_register.dxMemZvdb_gg, SelectKpol);
 }
 
 std::optional<EstimatePrintRequest> TfrmR_Kosht::printRequest() const
@@ -368,24 +374,27 @@ void TfrmR_Kosht::acExecExecute()
 
 void TfrmR_Kosht::acInsertItemExecute()
 {
-    if (m_register.prepareAnnualRow())
-        OpenEstimateRowForm(m_register, dm().dxMemZvdb_gg, Program().EditMode);
+    openRowForm(m_register.prepareAnnualRow());
 }
 
 void TfrmR_Kosht::acInsertItem1Execute()
 {
-    if (m_register.prepareMonthlyRow())
-        OpenPlanRowForm(m_register, dm().dxMemZvdb_gg, Program().EditMode);
+    openRowForm(m_register.prepareMonthlyRow());
 }
 
 void TfrmR_Kosht::acUpdateItemExecute()
 {
-    switch (m_register.prepareChange()) {
+    openRowForm(m_register.prepareChange());
+}
+
+void TfrmR_Kosht::openRowForm(const EstimateRegister::RowOpening& opening)
+{
+    switch (opening.form) {
     case EstimateRegister::RowForm::Estimate:
-        OpenEstimateRowForm(m_register, dm().dxMemZvdb_gg, Program().EditMode);
+        OpenEstimateRowForm(m_register, m_register.dxMemZvdb_gg, opening.editMode);
         break;
     case EstimateRegister::RowForm::Plan:
-        OpenPlanRowForm(m_register, dm().dxMemZvdb_gg, Program().EditMode);
+        OpenPlanRowForm(m_register, m_register.dxMemZvdb_gg, opening.editMode);
         break;
     case EstimateRegister::RowForm::None:
         break;
@@ -394,13 +403,7 @@ void TfrmR_Kosht::acUpdateItemExecute()
 
 void TfrmR_Kosht::acExcelExecute()
 {
-    SaveEstimateWorkbook(this, dm().dxMemRvdb_gg, dm().dxMemZvdb_gg);
-}
-
-bool TfrmR_Kosht::acSaveDExecute(int oldKpol, int oldKpk, int oldKfk, int oldKekv, int oldSk)
-{
-    return m_register.acSaveDExecute(dm().dxMemZvdb_gg, Program().EditMode,
-                                     EstimateRowKey{oldKpol, oldKpk, oldKfk, oldKekv, oldSk});
+    SaveEstimateWorkbook(this, m_register.dxMemRvdb_gg, m_register.dxMemZvdb_gg);
 }
 
 // ---- Entry ---------------------------------------------------------------------------

@@ -31,11 +31,6 @@ public:
 
     EstimateRegister& estimates() { return m_register; }
 
-    // The save routine of the row dialogs over dm().dxMemZvdb_gg and the
-    // program-wide EditMode; the five old key values as the dialog read them
-    // before editing (zeros for a new row).
-    bool acSaveDExecute(int oldKpol, int oldKpk, int oldKfk, int oldKekv, int oldSk);
-
     void done(int result) override;
 
 private:
@@ -56,6 +51,8 @@ private:
     void acInsertItemExecute();
     void acInsertItem1Execute();
     void acUpdateItemExecute();
+    // The row dialog the register prepared, in the mode it gave.
+    void openRowForm(const EstimateRegister::RowOpening& opening);
     void acExcelExecute();
     void acCheckZfExecute();
     void acCheckSfExecute();
@@ -109,3 +106,6 @@ extern TfrmR_Kosht* frmR_Kosht;
 
 // Opens the register modally and frees it when it closes.
 void ShowEstimateRegister();
+
+// The register's connection and code lists in the data module.
+EstimateRegisterSources EstimateDataModuleSources();

@@ -23,7 +23,7 @@ TfrmR_KoshtUz* frmR_KoshtUz = nullptr;
 using namespace Qt::StringLiterals;
 
 TfrmR_KoshtUz::TfrmR_KoshtUz(QWidget* parent)
-    : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_KoshtUz>()), m_register(dm())
+    : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_KoshtUz>()), m_register(dm().ADOConnection2)
 {
     ui->setupUi(this);
     ui->cxNrgl->addItems(ScheduleKindItems());
@@ -32,7 +32,7 @@ TfrmR_KoshtUz::TfrmR_KoshtUz(QWidget* parent)
 
     createActions();
     createToolBar();
-    ui->grid->setTable(&dm().dxMemZvdb_gg, RefinedEstimateGridColumns());
+    ui->grid->setTable(&m_register.dxMemZvdb_gg, RefinedEstimateGridColumns());
     setUpGrid(ui->grid, true);
     addHintBar(ui->mainLayout);
 
@@ -131,7 +131,7 @@ void TfrmR_KoshtUz::print(RefinedPrintItem item)
 
 void TfrmR_KoshtUz::Excel_Export_1Execute()
 {
-    SaveRefinedEstimateWorkbook(this, dm().dxMemZvdb_gg);
+    SaveRefinedEstimateWorkbook(this, m_register.dxMemZvdb_gg);
 }
 
 // ---- Entry ---------------------------------------------------------------------------

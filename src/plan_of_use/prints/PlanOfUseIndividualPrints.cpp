@@ -464,7 +464,7 @@ void acPrintplanvzmRIExecute(Tdm& d, PlanOfUseNoticeBuilder& builder, const Noti
         // stays on top, would cover the dialog's button.
         Program().EditMode = kMainManagerBasisMode;
         ProgressHide();
-        request.askBasis();
+        request.askBasis(kMainManagerBasisMode);
         PrintPlanOfUseChangeNotice(d, c.kekvb, c.kpk, c.kfk);
     });
 }

@@ -2,7 +2,7 @@
 
 #include "ui_TfrmR_PlanvZm.h"
 
-#include "change_reports/prints/TfrmR_iPlanPidstava.h"
+#include "change_reports/BasisText.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "core/ui/ExchangeSaveDialog.h"
