@@ -29,9 +29,9 @@ struct DistributionPayeeBook {
 
 // What the distribution and order registers, their entry forms and the
 // checks of their grids read and reload of the data module, handed in by the
-// windows (ui/DataModuleDistributionSources.h builds it from dm()), so that
-// the logic runs over whatever tables a test gives it. The data module's
-// name of each member stands beside it.
+// windows (ui/DataModuleDistributionSources.h builds it), so that the logic
+// runs over whatever tables a test gives it. The data module's name of each
+// member stands beside it.
 struct DistributionSources {
     SqlConnection& references;         // ADOConnection1: the reference folder NDI
     SqlConnection& database;           // ADOConnection2: Vdd.dbf, VddArh.dbf, Order.dbf

@@ -7,7 +7,7 @@ class MemTable;
 class SqlConnection;
 
 // What the prints read besides the file: handed in by the register window
-// (built from dm()).
+// (built from the data module).
 struct DistributionPrintSources {
     SqlConnection& references;                      // ADOConnection1: Klbud_mf.dbf
     const MemTable& budgets;                        // dxMemR_ZPBudg: names the lines' budget
