@@ -31,8 +31,7 @@ public:
     // Copies loaded when a dictionary window opens.
     MemTable dxMemR_ACC, dxMemR_OTR, dxMemAccD, dxMemAccKr, dxMemR_FPO, dxMemR_Vor, dxMemKvkMB;
     // Row buffers of the registers.
-    MemTable dxMemR_DR, dxMemR_OR, dxMemR_DF, dxMemZminv_gg, dxMemDvdrv_gg, dxMemDvdmv_gg, dxMemNDov,
-        dxMemPvdb_gg, dxMemZmPv_gg;
+    MemTable dxMemR_DF, dxMemZminv_gg, dxMemDvdrv_gg, dxMemDvdmv_gg, dxMemNDov;
 
     // Queries on the reference connection that fill the copies above.
     SqlQuery qrSelUor, qrSelBNK, qrSelBudg, qrBudgets, qrKpkAll, qrKfk, qrKpkMb, qrTKpkMB, qrKvkMbAll, qrSelKFB,

@@ -2,8 +2,8 @@
 
 #include "core/AccountChecks.h"
 #include "core/ProgramValues.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
+#include "distribution/DistributionSources.h"
 #include "reference/ReferenceChecks.h"
 
 #include <QStringList>
@@ -27,9 +27,9 @@ bool found(MemTable& copy, const QString& field, const QVariant& value)
 }
 
 // The rules of one column, each adding its message when it fails.
-QStringList failedRules(Tdm& data, const MemTable& lines, int row, const QString& field, const QVariant& value)
+QStringList failedRules(const DistributionSources& d, const MemTable& lines, int row, const QString& field,
+                        const QVariant& value)
 {
-    Tdm& d = data;
     const ProgramValues& p = Program();
     const bool district = IsDistrictLevel(p.cxRiv);
     const qlonglong code = CodeValue(value);
@@ -40,18 +40,18 @@ QStringList failedRules(Tdm& data, const MemTable& lines, int row, const QString
     if (f == u"UOR") {
         if (code == 0)
             messages << QStringLiteral("Відсутній код ГУОРУ !");
-        else if (!found(d.dxMemR_Uor, QStringLiteral("UOR"), value))
+        else if (!found(d.regions, QStringLiteral("UOR"), value))
             messages << QStringLiteral("Код ГУОРУ відсутній в довіднику!");
     } else if (f == u"VOR") {
-        if (district && !found(d.dxMemR_Vor, QStringLiteral("VOR"), value))
+        if (district && !found(d.districts, QStringLiteral("VOR"), value))
             messages << QStringLiteral("Код УОР відсутній в довіднику!");
     } else if (f == u"KPOL") {
         if (code == 0)
             messages << QStringLiteral("Відсутній код одержувача(КПОЛ) !");
-        else if (!found(d.dxMemAccKr, QStringLiteral("KPOL"), value))
+        else if (!found(d.recipientAccounts, QStringLiteral("KPOL"), value))
             messages << QStringLiteral("Не вірний код одержувача(КПОЛ)!");
     } else if (f == u"MFO") {
-        if (code != 0 && !found(d.dxMemR_ZPB, QStringLiteral("MFO"), value))
+        if (code != 0 && !found(d.banks, QStringLiteral("MFO"), value))
             messages << QStringLiteral("Код МФО відсутній в довіднику банків!");
         if (code == 0 && district && ownDepartment)
             messages << QStringLiteral("Відсутній код МФО!");
@@ -76,7 +76,7 @@ QStringList failedRules(Tdm& data, const MemTable& lines, int row, const QString
             messages << QStringLiteral("Відсутня назва одержувача!");
     } else if ((f == u"KPK" && (p.VidB == u"ДБ" || p.VidB == u"ПКВМБ")) || (f == u"KFK" && p.VidB == u"ТКВМБ")) {
         const bool programme = f == u"KPK";
-        MemTable& codes = !programme ? d.dxMemR_ZPF : p.VidB == u"ДБ" ? d.dxMemR_ZPP : d.dxMemR_ZppMb;
+        MemTable& codes = !programme ? d.functions : p.VidB == u"ДБ" ? d.stateProgrammes : d.localProgrammes;
         if (code == 0)
             messages << (programme ? QStringLiteral("Відсутній КПК!") : QStringLiteral("Відсутній КФК!"));
         else if (!found(codes, f, value))
@@ -85,7 +85,7 @@ QStringList failedRules(Tdm& data, const MemTable& lines, int row, const QString
     } else if (f == u"KEKV") {
         if (code == 0)
             messages << QStringLiteral("Відсутній КЕКВ!");
-        else if (!found(d.dxMemR_ZPK, QStringLiteral("KEKV"), value))
+        else if (!found(d.economicCodes, QStringLiteral("KEKV"), value))
             messages << QStringLiteral("Введений КЕКВ відсутній в довіднику!");
     } else if (f == u"S1" || f == u"S2") {
         // Only the text "0" is no sum: "0.00" beside the other sum is refused.
@@ -127,7 +127,8 @@ QString TextWithBlank(const QString& text, int width)
     return text.size() < width ? text + QLatin1Char(' ') : text;
 }
 
-QString CheckDistributionField(Tdm& data, const MemTable& lines, int row, const QString& field, const QVariant& value)
+QString CheckDistributionField(const DistributionSources& sources, const MemTable& lines, int row, const QString& field,
+                               const QVariant& value)
 {
-    return LineRefusal(row, failedRules(data, lines, row, field, value));
+    return LineRefusal(row, failedRules(sources, lines, row, field, value));
 }

@@ -5,11 +5,11 @@
 #include <QVariant>
 
 class MemTable;
-class Tdm;
+struct DistributionSources;
 
 // CheckDistributionField: the check of one column of a distribution line
 // corrected in the register's grid, before the value is stored. The value is
-// tested against the reference copies of the data module given and the
+// tested against the reference copies of the sources given and the
 // line's other columns; every rule of the column that fails adds its
 // message. A rule that finds a code leaves that row current in its copy
 // (dxMemR_Uor, dxMemR_Vor, dxMemAccKr, dxMemR_ZPB, ...), so that the caller
@@ -21,7 +21,8 @@ class Tdm;
 // The refusal: "Запис №" and the line's running number (row + 1), a line
 // break, and the messages, each on a line of its own after an empty line.
 // An empty text when the value passes.
-QString CheckDistributionField(Tdm& data, const MemTable& lines, int row, const QString& field, const QVariant& value);
+QString CheckDistributionField(const DistributionSources& sources, const MemTable& lines, int row, const QString& field,
+                               const QVariant& value);
 
 // The refusal of a line's value: "Запис №" and the line's running number
 // (row + 1), a line break, and the messages, each on a line of its own

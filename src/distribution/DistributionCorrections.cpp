@@ -5,10 +5,11 @@
 #include "core/Money.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
+#include "dbf/DbfError.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionLines.h"
+#include "distribution/DistributionSources.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
 
@@ -40,8 +41,8 @@ QString nameIn(const MemTable& copy, const QString& field)
 
 }  // namespace
 
-DistributionCorrections::DistributionCorrections(Tdm& data, MemTable& lines, Pickers pickers)
-    : m_data(data), m_lines(lines), m_pickers(std::move(pickers))
+DistributionCorrections::DistributionCorrections(const DistributionSources& sources, MemTable& lines, Pickers pickers)
+    : m_sources(sources), m_lines(lines), m_pickers(std::move(pickers))
 {
 }
 
@@ -59,7 +60,7 @@ bool DistributionCorrections::cellTyped(int row, const QString& field, const QVa
     if ((f == u"KPK" || f == u"KFK" || f == u"KEKV" || f == u"UOR" || (f == u"VOR" && district)) && text.isEmpty())
         value = m_lines.value(row, field);
     if (f == u"VOR" && district)
-        LoadDistricts(m_data, m_lines.value(row, u"Uor"));
+        m_sources.loadDistricts(m_lines.value(row, u"Uor"));
     else if (f == u"VOR")
         value = 0;
 
@@ -86,7 +87,7 @@ bool DistributionCorrections::cellTyped(int row, const QString& field, const QVa
 
 bool DistributionCorrections::refused(int row, const QString& field, const QVariant& value)
 {
-    const QString message = CheckDistributionField(m_data, m_lines, row, field, value);
+    const QString message = CheckDistributionField(m_sources, m_lines, row, field, value);
     if (message.isEmpty())
         return false;
     ShowError(message);
@@ -97,7 +98,7 @@ bool DistributionCorrections::refused(int row, const QString& field, const QVari
 // names come from the row the check found in its copy.
 bool DistributionCorrections::store(int row, const QString& f, const QVariant& value)
 {
-    Tdm& d = m_data;
+    const DistributionSources& d = m_sources;
     const QString text = textOf(value);
     if (f == u"NAZ") {
         if (!write(row, {{u"Naz"_s, TextWithBlank(text, 200)}}))
@@ -121,10 +122,10 @@ bool DistributionCorrections::store(int row, const QString& f, const QVariant& v
         setBuffer(row, columns);
         return true;
     } else if (f == u"KPOL") {
-        const QVariant naz = d.dxMemAccKr.fieldValue(u"Naz");
+        const QVariant naz = d.recipientAccounts.fieldValue(u"Naz");
         const Columns columns{{u"Kpol"_s, value},
                               {u"Polut"_s, textOf(naz).isEmpty() ? u" "_s : naz},
-                              {u"Kokpo"_s, d.dxMemAccKr.fieldValue(u"Kokpo")}};
+                              {u"Kokpo"_s, d.recipientAccounts.fieldValue(u"Kokpo")}};
         if (!write(row, columns))
             return false;
         setBuffer(row, columns);
@@ -137,14 +138,14 @@ bool DistributionCorrections::store(int row, const QString& f, const QVariant& v
             setBuffer(row, {{u"Nazb"_s, QString()}, {u"Mfo"_s, 0}});
             return true;
         }
-        const QString bank = nameIn(d.dxMemR_ZPB, u"Naz"_s);
+        const QString bank = nameIn(d.banks, u"Naz"_s);
         if (!write(row, {{u"Mfo"_s, value}, {u"Nazb"_s, MapUkrLettersSimple(bank)}}))
             return false;
         setBuffer(row, {{u"Nazb"_s, bank}, {u"Mfo"_s, value}});
         return true;
     } else if (f == u"UOR" || f == u"VOR") {
         const bool region = f == u"UOR";
-        const QString name = nameIn(region ? d.dxMemR_Uor : d.dxMemR_Vor, u"Namek"_s);
+        const QString name = nameIn(region ? d.regions : d.districts, u"Namek"_s);
         const QString nameField = region ? u"Nob"_s : u"Nra"_s;
         if (!write(row, {{f, value}, {nameField, MapUkrLettersSimple(name)}}))
             return false;
@@ -160,7 +161,7 @@ bool DistributionCorrections::store(int row, const QString& f, const QVariant& v
 bool DistributionCorrections::write(int row, const Columns& columns)
 {
     try {
-        DistributionLines::BuildDistributionUpdateSql(m_data.ADOConnection2, m_lines, row, columns);
+        DistributionLines::BuildDistributionUpdateSql(m_sources.database, m_lines, row, columns);
         return true;
     } catch (const DbfError& e) {
         ShowError(e.message());
@@ -179,7 +180,7 @@ void DistributionCorrections::setBuffer(int row, const Columns& columns)
 
 void DistributionCorrections::pickerPressed(int row, const QString& field)
 {
-    Tdm& d = m_data;
+    const DistributionSources& d = m_sources;
     const QString f = field.toUpper();
     const int mark = markOf(m_lines, row);
 
@@ -195,14 +196,14 @@ void DistributionCorrections::pickerPressed(int row, const QString& field)
             columns = {{code, chosen}, {nameField, nameIn(copy, nameColumn)}};
     };
     if (f == u"UOR") {
-        pickCode(u"Uor"_s, m_pickers.uor, d.dxMemR_Uor, u"Nob"_s, u"Namek"_s);
+        pickCode(u"Uor"_s, m_pickers.uor, d.regions, u"Nob"_s, u"Namek"_s);
     } else if (f == u"VOR") {
         if (!IsDistrictLevel(Program().cxRiv) || mark != 0)
             return;
-        LoadDistricts(m_data, m_lines.value(row, u"Uor"));
-        pickCode(u"Vor"_s, m_pickers.vor, d.dxMemR_Vor, u"Nra"_s, u"Namek"_s);
+        m_sources.loadDistricts(m_lines.value(row, u"Uor"));
+        pickCode(u"Vor"_s, m_pickers.vor, d.districts, u"Nra"_s, u"Namek"_s);
     } else if (f == u"MFO") {
-        pickCode(u"Mfo"_s, m_pickers.bank, d.dxMemR_ZPB, u"Nazb"_s, u"Naz"_s);
+        pickCode(u"Mfo"_s, m_pickers.bank, d.banks, u"Nazb"_s, u"Naz"_s);
     } else if (f == u"NLSK" && CodeValue(m_lines.value(row, u"Mfo")) != 0) {
         const QString current = textOf(m_lines.value(row, u"Nlsk"));
         const bool bills = m_lines.value(row, u"S2").toDouble() != 0;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "distribution/DistributionSources.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 
 class MemTable;
-class Tdm;
 
 // The corrections of stored lines in the distribution register's grid: a
 // value typed into a cell, or a code chosen with a cell's picker button, is
@@ -34,8 +35,8 @@ public:
         Picker payee;          // SelectPayee
     };
 
-    // Over the data module the register was handed and its buffer of lines.
-    DistributionCorrections(Tdm& data, MemTable& lines, Pickers pickers);
+    // Over the sources the register was handed and its buffer of lines.
+    DistributionCorrections(const DistributionSources& sources, MemTable& lines, Pickers pickers);
 
     // A value typed into a cell of a row (the grid's text). True when the
     // buffer took it (and, for a line with mark 0, the table too); the cell
@@ -54,7 +55,7 @@ private:
     void setBuffer(int row, const QList<QPair<QString, QVariant>>& columns);
     bool refused(int row, const QString& field, const QVariant& value);
 
-    Tdm& m_data;
+    DistributionSources m_sources;
     MemTable& m_lines;
     Pickers m_pickers;
 };

@@ -3,18 +3,18 @@
 #include <QDate>
 #include <QString>
 
-class Tdm;
+struct DistributionSources;
 
 // What the entry forms of distribution lines need of the open register
-// (frmR_Distrib): the document they add lines to, the data module the
-// register was handed (its copies of the dictionaries and accounts), and the
-// save of the line they have appended and posted in the register's buffer.
+// (frmR_Distrib): the document they add lines to, the sources the register
+// was handed (the copies of the dictionaries and accounts), and the save of
+// the line they have appended and posted in the register's buffer.
 // The registers (DistributionRegister, OrderRegister) answer it.
 class DistributionDocument {
 public:
     virtual ~DistributionDocument() = default;
 
-    virtual Tdm& data() const = 0;
+    virtual const DistributionSources& sources() const = 0;
 
     virtual int number() const = 0;         // BaseNum
     virtual QDate date() const = 0;         // cxDagl

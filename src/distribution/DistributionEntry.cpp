@@ -6,10 +6,10 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionDocument.h"
+#include "distribution/DistributionSources.h"
 #include "distribution/DistributionTables.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
@@ -59,23 +59,23 @@ void DistributionEntry::openDocument()
     f.operDate = QDate::currentDate();
     f.account = m_document.account();
     f.budget = m_document.budget();
-    const MemTable& budgets = data().dxMemR_ZPBudg;
+    const MemTable& budgets = sources().budgets;
     f.kvk = budgets.currentRow() >= 0 && budgets.fieldIndex(u"KVK") >= 0
                 ? QString::number(budgets.fieldValue(u"KVK").toLongLong())
                 : QString();
 }
 
-Tdm& DistributionEntry::data() const
+const DistributionSources& DistributionEntry::sources() const
 {
-    return m_document.data();
+    return m_document.sources();
 }
 
 int DistributionEntry::sourceAccountRow() const
 {
-    const MemTable& sources = data().dxMemAccD;
-    if (sources.fieldIndex(u"Account") < 0)
+    const MemTable& accounts = sources().sourceAccounts;
+    if (accounts.fieldIndex(u"Account") < 0)
         return -1;
-    return sources.find({u"Account"_s}, {m_fields.account.trimmed()});
+    return accounts.find({u"Account"_s}, {m_fields.account.trimmed()});
 }
 
 DistribSave DistributionEntry::save()
@@ -129,7 +129,7 @@ std::optional<DistribField> DistributionEntry::refuse(const QString& message, Di
 
 bool DistributionEntry::showKekvName()
 {
-    const auto name = nameOfCode(data().dxMemR_ZPK, u"KEKV"_s, m_fields.kekv);
+    const auto name = nameOfCode(sources().economicCodes, u"KEKV"_s, m_fields.kekv);
     if (name)
         m_fields.kekvName = *name;
     return name.has_value();
@@ -168,7 +168,8 @@ std::optional<DistribField> DistributionEntry::kpkLeft()
     const QString vidB = Program().VidB;
     if (vidB == u"ТКВМБ")
         return std::nullopt;
-    const auto name = nameOfCode(vidB == u"ДБ" ? data().dxMemR_ZPP : data().dxMemR_ZppMb, u"KPK"_s, f.kpk);
+    const MemTable& programmes = vidB == u"ДБ" ? sources().stateProgrammes : sources().localProgrammes;
+    const auto name = nameOfCode(programmes, u"KPK"_s, f.kpk);
     if (!name)
         return refuse(u"Введений КПК відсутній в довіднику!"_s, DistribField::Kpk);
     f.codeName = *name;
@@ -183,7 +184,8 @@ void DistributionEntry::pickKpk()
     if (vidB == u"ТКВМБ")
         return;
     f.kpk = vidB == u"ДБ" ? m_pickers.kpk(f.kpk) : m_pickers.kpkMb(f.kpk);
-    if (const auto name = nameOfCode(vidB == u"ДБ" ? data().dxMemR_ZPP : data().dxMemR_ZppMb, u"KPK"_s, f.kpk))
+    const MemTable& programmes = vidB == u"ДБ" ? sources().stateProgrammes : sources().localProgrammes;
+    if (const auto name = nameOfCode(programmes, u"KPK"_s, f.kpk))
         f.codeName = *name;
 }
 
@@ -193,7 +195,7 @@ std::optional<DistribField> DistributionEntry::uorNamed()
     f.uor = f.uor.trimmed();
     if (f.uor.isEmpty())
         return refuse(u"Відсутній код ГУОРУ"_s, DistribField::Uor);
-    const auto name = nameOfCode(data().dxMemR_Uor, u"UOR"_s, f.uor);
+    const auto name = nameOfCode(sources().regions, u"UOR"_s, f.uor);
     if (!name)
         return refuse(u"Код ГУОРУ відсутній в довіднику!"_s, DistribField::Uor);
     f.nob = *name;
@@ -204,7 +206,7 @@ void DistributionEntry::pickUor()
 {
     DistribEntryFields& f = m_fields;
     f.uor = m_pickers.uor(f.uor.trimmed());
-    if (const auto name = nameOfCode(data().dxMemR_Uor, u"UOR"_s, f.uor))
+    if (const auto name = nameOfCode(sources().regions, u"UOR"_s, f.uor))
         f.nob = *name;
 }
 
@@ -243,8 +245,8 @@ std::optional<DistribField> DistributionEntry::managerUorLeft()
     if (const auto refused = uorNamed())
         return refused;
     if (IsDistrictLevel(Program().cxRiv))
-        LoadDistricts(data(), CodeValue(m_fields.uor));
-    if (!data().LoadNetworkUnits(m_fields.uor, false))
+        sources().loadDistricts(CodeValue(m_fields.uor));
+    if (!sources().loadNetworkUnits(m_fields.uor, false))
         ShowQueryFailure();
     return std::nullopt;
 }
@@ -302,7 +304,7 @@ std::optional<DistribField> DistributionEntry::kpolLeft(bool fromNetwork)
         return refuse(u"Відсутній код одержувача(КПОЛ)!"_s, DistribField::Kpol);
     if (!fromNetwork)
         return std::nullopt;
-    const MemTable& units = data().dxMemR_FPO;
+    const MemTable& units = sources().networkUnits;
     const int row = rowOfCode(units, u"Kpol"_s, f.kpol);
     if (row < 0)
         return refuse(u"Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !"_s, DistribField::Kpol);

@@ -12,7 +12,7 @@
 
 class DistributionDocument;
 class MemTable;
-class Tdm;
+struct DistributionSources;
 
 // The fields of the three entry forms of distribution lines (and of the
 // order line form) as the user sees them; each form shows its own of them.
@@ -67,7 +67,7 @@ using DistribSave = SaveResult<DistribField>;
 // own document and buffer: the document read from the open register, the
 // field checks they have in common, and the save: CheckDistribEntry gathers
 // the form's refusals under "Виявлено помилки:", the line is appended to the
-// buffer given (the data module's dxMemR_DR, dxMemR_OR), filled and posted, the
+// buffer given (the register's dxMemR_DR, dxMemR_OR), filled and posted, the
 // register stores it (acSaveDExecute) and the form clears itself for the
 // next line. A save that fails takes the appended row out of the buffer
 // again and keeps what was typed, so the grid never shows a line that its
@@ -113,8 +113,8 @@ protected:
     // The register's number, date, account and budget, today and the chosen
     // budget's departmental code.
     void openDocument();
-    // The data module of the register the form adds lines to.
-    Tdm& data() const;
+    // The sources of the register the form adds lines to.
+    const DistributionSources& sources() const;
     // The source account's row in its copy dxMemAccD (found by cxAccount), or -1.
     int sourceAccountRow() const;
     // The columns every form fills alike: the mark 0, the document, KVK, the

@@ -5,15 +5,14 @@
 #include "core/RegisterMarks.h"
 #include "core/StoredRows.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/DataError.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionExchangeFile.h"
 #include "distribution/DistributionLines.h"
+#include "distribution/DistributionSources.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
-#include "reference/SourceAccountRules.h"
 
 #include <algorithm>
 
@@ -70,7 +69,7 @@ QString DistributionRegisterCaption(const QString& vidB)
     return vidB == u"ДБ" ? u"Розподіл відкритих асигнувань"_s : u"Розподіл виділених бюджетних асигнувань"_s;
 }
 
-DistributionRegister::DistributionRegister(Tdm& data, MemTable& lines) : m_data(data), m_lines(lines) {}
+DistributionRegister::DistributionRegister(const DistributionSources& sources) : m_sources(sources) {}
 
 QString DistributionRegister::ArchiveCaption(const DistributionTables::TNumDate& item)
 {
@@ -83,7 +82,7 @@ QString DistributionRegister::ArchiveCaption(const DistributionTables::TNumDate&
 
 void DistributionRegister::open(const QDate& today)
 {
-    LoadSourceAccounts(m_data);
+    m_sources.loadSourceAccounts();
     m_archiveListShown = true;
     m_archive.clear();
     loadCurrent(true, today);
@@ -92,17 +91,17 @@ void DistributionRegister::open(const QDate& today)
     // the entry forms.
     const QString region = OwnRegionCode(Program().cxObl);
     if (IsDistrictLevel(Program().cxRiv))
-        LoadDistricts(m_data, region);
-    m_data.LoadNetworkUnits(region);
+        m_sources.loadDistricts(region);
+    m_sources.loadNetworkUnits(region, true);
 }
 
 void DistributionRegister::close()
 {
-    Tdm& d = m_data;
-    d.dxMemR_Vor.clear();
-    d.dxMemAccD.clear();
-    m_lines.clear();
-    d.dxMemAccKr.clear();
+    const DistributionSources& d = m_sources;
+    d.districts.clear();
+    d.sourceAccounts.clear();
+    dxMemR_DR.clear();
+    d.recipientAccounts.clear();
     m_archive.clear();
 }
 
@@ -110,7 +109,7 @@ bool DistributionRegister::loadCurrent(bool todayWhenEmpty, const QDate& today)
 {
     bool loaded = true;
     try {
-        DistributionTables::LoadCurrent(m_data.ADOConnection2, m_lines);
+        DistributionTables::LoadCurrent(m_sources.database, dxMemR_DR);
         m_unreadable.clear();
     } catch (const DbfError& e) {
         // What could not be read is not shown: the window holds an empty
@@ -120,11 +119,11 @@ bool DistributionRegister::loadCurrent(bool todayWhenEmpty, const QDate& today)
         const auto* data = dynamic_cast<const DataError*>(&e);
         const bool missing = data && !data->missingTable().isEmpty();
         m_unreadable = missing ? QString() : e.message();
-        m_lines.clear();
+        dxMemR_DR.clear();
         ShowError(missing ? LoadFailureText() + u"\n\n"_s + e.message() : LoadFailureText());
         loaded = false;
     }
-    m_lines.first();
+    dxMemR_DR.first();
     showFirstLine();
     m_rememberedNumber = m_number;
     if (todayWhenEmpty && !m_date.isValid())
@@ -137,17 +136,17 @@ bool DistributionRegister::loadCurrent(bool todayWhenEmpty, const QDate& today)
 // number 0 and no date.
 void DistributionRegister::showFirstLine()
 {
-    if (m_lines.isEmpty()) {
+    if (dxMemR_DR.isEmpty()) {
         m_number = 0;
         m_date = QDate();
         return;
     }
-    showFund(m_lines.value(0, u"Sk"));
-    m_budget = m_lines.value(0, u"Budget").toString();
-    m_number = int(CodeValue(m_lines.value(0, u"Nrgl")));
-    m_date = m_lines.value(0, u"Dagl").toDate();
-    m_kind = KindOfLine(m_lines.value(0, u"DK"));
-    const QString account = m_lines.value(0, u"Nlsa").toString();
+    showFund(dxMemR_DR.value(0, u"Sk"));
+    m_budget = dxMemR_DR.value(0, u"Budget").toString();
+    m_number = int(CodeValue(dxMemR_DR.value(0, u"Nrgl")));
+    m_date = dxMemR_DR.value(0, u"Dagl").toDate();
+    m_kind = KindOfLine(dxMemR_DR.value(0, u"DK"));
+    const QString account = dxMemR_DR.value(0, u"Nlsa").toString();
     if (account != m_account) {
         m_account = account;
         accountChanged();
@@ -158,7 +157,7 @@ void DistributionRegister::showFirstLine()
 // as it was.
 void DistributionRegister::showFund(const QVariant& sk)
 {
-    const MemTable& funds = m_data.dxMemR_SK;
+    const MemTable& funds = m_sources.funds;
     const int row = funds.find({u"SK"_s}, {CodeValue(sk)});
     if (row >= 0)
         m_fundText = funds.value(row, u"SK").toString() + u'-' + funds.value(row, u"NSK").toString().trimmed();
@@ -184,7 +183,7 @@ void DistributionRegister::fillArchiveMenu()
         return;
     try {
         const QList<DistributionTables::TNumDate> documents =
-            DistributionTables::ArchivedDocuments(m_data.ADOConnection2);
+            DistributionTables::ArchivedDocuments(m_sources.database);
         if (!documents.isEmpty())
             m_archive = documents;
     } catch (const DbfError&) {
@@ -198,9 +197,9 @@ void DistributionRegister::fillArchiveMenu()
 // The archive is asked itself, not the list, which may have been discarded.
 bool DistributionRegister::archiveStep(int number)
 {
-    if (number == 0 || contains(DistributionTables::ArchivedDocuments(m_data.ADOConnection2), number))
+    if (number == 0 || contains(DistributionTables::ArchivedDocuments(m_sources.database), number))
         return false;
-    DistributionTables::ArchiveCurrent(m_data.ADOConnection2);
+    DistributionTables::ArchiveCurrent(m_sources.database);
     fillArchiveMenu();
     return true;
 }
@@ -212,7 +211,7 @@ bool DistributionRegister::loadFromArchive(int item)
     const int number = m_archive.at(item).nrgl();
     try {
         archiveStep(m_number);
-        DistributionTables::ReplaceCurrentWithArchived(m_data.ADOConnection2, number);
+        DistributionTables::ReplaceCurrentWithArchived(m_sources.database, number);
     } catch (const DbfError&) {
         ShowError(LoadFailureText());
         return false;
@@ -238,15 +237,15 @@ bool DistributionRegister::acNewExecute(const QDate& today)
     int next = 0;
     try {
         archiveStep(m_number);
-        next = largestNumber(DistributionTables::ArchivedDocuments(m_data.ADOConnection2)) + 1;
-        DistributionTables::ReplaceCurrentWithTemplate(m_data.ADOConnection2);
+        next = largestNumber(DistributionTables::ArchivedDocuments(m_sources.database)) + 1;
+        DistributionTables::ReplaceCurrentWithTemplate(m_sources.database);
     } catch (const DbfError&) {
         ShowError(LoadFailureText());
         return false;
     }
     m_number = next;
     m_rememberedNumber = next;
-    m_lines.clear();
+    dxMemR_DR.clear();
     return true;
 }
 
@@ -255,12 +254,12 @@ void DistributionRegister::accountChanged()
     const QString account = m_account.trimmed();
     if (account.isEmpty())
         return;
-    MemTable& sources = m_data.dxMemAccD;
-    if (!sources.locate(u"Account", account))
+    MemTable& accounts = m_sources.sourceAccounts;
+    if (!accounts.locate(u"Account", account))
         ShowError(u"Рахунок "_s + m_account + u" не внесено в довідник рахунків для розподілу!"_s);
     else
-        showFund(sources.fieldValue(u"SK"));
-    LoadRecipientAccounts(m_data, RecipientsOfSource{sources.fieldValue(u"KPK"), sources.fieldValue(u"SK")});
+        showFund(accounts.fieldValue(u"SK"));
+    m_sources.loadRecipientAccounts(RecipientsOfSource{accounts.fieldValue(u"KPK"), accounts.fieldValue(u"SK")});
 }
 
 bool DistributionRegister::numberLeft()
@@ -278,18 +277,18 @@ bool DistributionRegister::numberLeft()
     }
     try {
         archiveStep(m_rememberedNumber);
-        if (contains(DistributionTables::ArchivedDocuments(m_data.ADOConnection2), m_number)) {
+        if (contains(DistributionTables::ArchivedDocuments(m_sources.database), m_number)) {
             ShowError(u"Розподіл за № %1 існує в архівній базі розподілів! Введіть інший номер розподілу."_s.arg(m_number));
             m_number = m_rememberedNumber;
             return false;
         }
-        DistributionTables::Renumber(m_data.ADOConnection2, m_rememberedNumber, m_number);
+        DistributionTables::Renumber(m_sources.database, m_rememberedNumber, m_number);
     } catch (const DbfError& e) {
         ShowError(u"Номер розподілу не змінено:\n"_s + e.message());
         m_number = m_rememberedNumber;
         return false;
     }
-    setEveryLine(m_lines, u"NRGL"_s, m_number);
+    setEveryLine(dxMemR_DR, u"NRGL"_s, m_number);
     m_rememberedNumber = m_number;
     return true;
 }
@@ -303,40 +302,40 @@ void DistributionRegister::dateLeft()
         return;
     }
     try {
-        DistributionTables::Redate(m_data.ADOConnection2, m_rememberedNumber, m_date);
+        DistributionTables::Redate(m_sources.database, m_rememberedNumber, m_date);
     } catch (const DbfError& e) {
         ShowError(u"Дату розподілу не змінено:\n"_s + e.message());
         m_date = m_rememberedDate;
         return;
     }
-    setEveryLine(m_lines, u"DAGL"_s, m_date);
+    setEveryLine(dxMemR_DR, u"DAGL"_s, m_date);
     m_rememberedDate = m_date;
 }
 
 void DistributionRegister::acEnabledExecute()
 {
-    RegisterMarks::toggle(m_lines, u"KVKD");
+    RegisterMarks::toggle(dxMemR_DR, u"KVKD");
 }
 
 void DistributionRegister::acEnableAllExecute()
 {
-    RegisterMarks::markAll(m_lines, u"KVKD");
+    RegisterMarks::markAll(dxMemR_DR, u"KVKD");
 }
 
 void DistributionRegister::acRecallAllExecute()
 {
-    RegisterMarks::clearAll(m_lines, u"KVKD");
+    RegisterMarks::clearAll(dxMemR_DR, u"KVKD");
 }
 
 void DistributionRegister::acDeleteExecute()
 {
-    const int row = m_lines.currentRow();
-    if (row < 0 || CodeValue(m_lines.value(row, u"Kvkd")) != 0)
+    const int row = dxMemR_DR.currentRow();
+    if (row < 0 || CodeValue(dxMemR_DR.value(row, u"Kvkd")) != 0)
         return;
     if (!AskYesNo(u"Ви бажаєте вилучити запис\n з бази розподілу ?"_s))
         return;
     try {
-        DistributionLines::DeleteLine(m_data.ADOConnection2, m_lines, row);
+        DistributionLines::DeleteLine(m_sources.database, dxMemR_DR, row);
     } catch (const RowNotFound& e) {
         ShowError(e.message());
     } catch (const DbfError& e) {
@@ -346,23 +345,23 @@ void DistributionRegister::acDeleteExecute()
 
 void DistributionRegister::replaceSignatories()
 {
-    if (m_lines.isEmpty())
+    if (dxMemR_DR.isEmpty())
         return;
     if (!AskYesNo(u"Ви бажаєте замінити в поточному розподілі\n реквізити підписувачів на задані в налаштуванні ?"_s))
         return;
     const ProgramValues& p = Program();
     const auto signatories = DistributionTables::StoredSignatories(p.Ker, p.PKer, p.Buh, p.PBuh);
     try {
-        DistributionTables::ReplaceSignatories(m_data.ADOConnection2, signatories);
+        DistributionTables::ReplaceSignatories(m_sources.database, signatories);
     } catch (const DbfError& e) {
         ShowError(u"Реквізити підписувачів не замінено:\n"_s + e.message());
         return;
     }
     // The buffer carries what the table now holds, for the exchange file.
-    setEveryLine(m_lines, u"FN"_s, signatories.head);
-    setEveryLine(m_lines, u"PON"_s, signatories.headPost);
-    setEveryLine(m_lines, u"FB"_s, signatories.accountant);
-    setEveryLine(m_lines, u"POB"_s, signatories.accountantPost);
+    setEveryLine(dxMemR_DR, u"FN"_s, signatories.head);
+    setEveryLine(dxMemR_DR, u"PON"_s, signatories.headPost);
+    setEveryLine(dxMemR_DR, u"FB"_s, signatories.accountant);
+    setEveryLine(dxMemR_DR, u"POB"_s, signatories.accountantPost);
 }
 
 DistributionEntryForm DistributionRegister::acInsertExecute()
@@ -373,8 +372,7 @@ DistributionEntryForm DistributionRegister::acInsertExecute()
         ShowError(u"Не вказано рахунок, з якого здійснюється розподіл !"_s);
         return DistributionEntryForm::None;
     }
-    ProgramValues& p = Program();
-    p.EditMode = 1;
+    const ProgramValues& p = Program();
     const QString level = p.cxRiv.trimmed();
     if (m_kind == DistributionKind::Transfer) {
         if (level == u"1" || p.cxSrk.trimmed() == u"1")
@@ -389,22 +387,22 @@ DistributionEntryForm DistributionRegister::acInsertExecute()
 
 ExchangeWriteResult DistributionRegister::acSaveVddExecute(ExchangeSaveChooser& chooser)
 {
-    const int current = m_lines.currentRow();
+    const int current = dxMemR_DR.currentRow();
     const ExchangeWriteResult result =
-        WriteExchangeFile(DistributionExchangeFile(m_lines, m_account, m_kind, CurrentNetworkCode(m_data)),
-                          m_data.ADOConnection2, chooser);
-    if (current >= 0 && current < m_lines.rowCount())
-        m_lines.setCurrentRow(current);
+        WriteExchangeFile(DistributionExchangeFile(dxMemR_DR, m_account, m_kind, m_sources.networkCode()),
+                          m_sources.database, chooser);
+    if (current >= 0 && current < dxMemR_DR.rowCount())
+        dxMemR_DR.setCurrentRow(current);
     return result;
 }
 
 bool DistributionRegister::acSaveDExecute()
 {
-    const int row = m_lines.currentRow();
+    const int row = dxMemR_DR.currentRow();
     if (row < 0 || refusedWhileUnreadable())
         return false;
     try {
-        DistributionLines::InsertLine(m_data.ADOConnection2, m_lines, row);
+        DistributionLines::InsertLine(m_sources.database, dxMemR_DR, row);
     } catch (const DbfError& e) {
         ShowError(e.message());
         return false;

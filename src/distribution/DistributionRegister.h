@@ -1,15 +1,15 @@
 #pragma once
 
 #include "core/ExchangeFileWriter.h"
+#include "db/MemTable.h"
 #include "distribution/DistributionDocument.h"
+#include "distribution/DistributionSources.h"
 #include "distribution/DistributionTables.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 
-class MemTable;
-class Tdm;
 
 // The kind of a distribution document (cxDk): by its lines' DK, 0
 // allocation, 30 inter-budget transfer, any other code crediting.
@@ -33,8 +33,8 @@ bool DistributionRegisterAllowed();
 QString DistributionRegisterCaption(const QString& vidB);
 
 // The logic of the distribution register TfrmR_Distrib: one distribution
-// document at a time, its lines in Vdd.dbf and in the buffer it is given
-// (the data module's dxMemR_DR), earlier documents in the archive VddArh.dbf. The window
+// document at a time, its lines in Vdd.dbf and in its buffer dxMemR_DR,
+// earlier documents in the archive VddArh.dbf. The window
 // writes its header fields into the parameters below and runs the commands;
 // everything here works without a screen.
 //
@@ -55,14 +55,17 @@ QString DistributionRegisterCaption(const QString& vidB);
 // For the entry forms, while the register is open (frmR_Distrib): the
 // number(), date(), account(), budget() and fundText() (its first character
 // is the fund code SK) of the document, the source account found in the
-// copy dxMemAccD, and acSaveDExecute(), which stores the buffer's current
+// copy of source accounts, and acSaveDExecute(), which stores the buffer's current
 // row as a new line.
 class DistributionRegister : public DistributionDocument {
 public:
-    // Over the data module the window hands in (its connections and copies)
-    // and the register's buffer of lines.
-    DistributionRegister(Tdm& data, MemTable& lines);
-    Tdm& data() const override { return m_data; }
+    // Over the sources the window hands in (connections and copies).
+    explicit DistributionRegister(const DistributionSources& sources);
+    const DistributionSources& sources() const override { return m_sources; }
+
+    // The lines of the current document: the window's grid shows them, the
+    // entry forms append to them and the prints and files read them.
+    MemTable dxMemR_DR;
 
     // ---- The header ------------------------------------------------------------
     QString account() const override { return m_account; }  // cxAccount, as typed
@@ -137,7 +140,7 @@ public:
     // "Заміна реквізитів": the signatories of the settings onto every line
     // of Vdd.dbf and of the buffer, after the user's consent.
     void replaceSignatories();
-    // "Додати": the entry form to open (EditMode set to 1), or None after a
+    // "Додати": the entry form to open for a new line, or None after a
     // message.
     DistributionEntryForm acInsertExecute();
 
@@ -161,8 +164,7 @@ private:
     void fillArchiveMenu();
     bool archiveStep(int number);
 
-    Tdm& m_data;
-    MemTable& m_lines;
+    DistributionSources m_sources;
     QString m_account;
     QString m_fundText;
     QString m_budget;

@@ -2,10 +2,10 @@
 
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionDocument.h"
+#include "distribution/DistributionSources.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,8 +15,8 @@ void MainManagerEntry::open()
     DistribEntryFields& f = m_fields;
     f.sourceKind = 0;
     if (const int source = sourceAccountRow(); source >= 0) {
-        f.kpk = QString::number(CodeValue(data().dxMemAccD.value(source, u"Kpk")));
-        f.codeName = nameOfCode(data().dxMemR_ZPP, u"KPK"_s, f.kpk).value_or(QString());
+        f.kpk = QString::number(CodeValue(sources().sourceAccounts.value(source, u"Kpk")));
+        f.codeName = nameOfCode(sources().stateProgrammes, u"KPK"_s, f.kpk).value_or(QString());
     }
 }
 
@@ -97,7 +97,7 @@ void MainManagerEntry::writeLine(MemTable& lines) const
     const DistribEntryFields& f = m_fields;
     writeDocument(lines, 0);
     // The district of the recipient is that of its unit of the network.
-    const MemTable& units = data().dxMemR_FPO;
+    const MemTable& units = sources().networkUnits;
     const int unit = rowOfCode(units, u"Kpol"_s, f.kpol);
     lines.setFieldValue(u"VOR", unit >= 0 ? CodeValue(units.value(unit, u"Vor")) : 0);
     lines.setFieldValue(u"NRA", QString());

@@ -1,15 +1,13 @@
 #include "distribution/SpendingUnitEntry.h"
 
-#include "reference/PayeeBook.h"
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "datamodule/NameLookups.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
+#include "distribution/DistributionSources.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
 
@@ -38,18 +36,18 @@ void SpendingUnitEntry::open()
     // The programme code of the source account, or under "ТКВМБ" its
     // functional code, with the name of that code.
     if (const int source = sourceAccountRow(); source >= 0) {
-        const QString code = QString::number(CodeValue(data().dxMemAccD.value(source, u"Kpk")));
+        const QString code = QString::number(CodeValue(sources().sourceAccounts.value(source, u"Kpk")));
         (byFunction ? f.kfk : f.kpk) = code;
-        const Tdm& d = data();
-        const MemTable& codes = byFunction ? d.dxMemR_ZPF : p.VidB == u"ДБ" ? d.dxMemR_ZPP : d.dxMemR_ZppMb;
+        const DistributionSources& d = sources();
+        const MemTable& codes = byFunction ? d.functions : p.VidB == u"ДБ" ? d.stateProgrammes : d.localProgrammes;
         f.codeName = nameOfCode(codes, byFunction ? u"KFK"_s : u"KPK"_s, code).value_or(QString());
     }
     if (IsDistrictLevel(p.cxRiv)) {
         f.uor = OwnRegionCode(p.cxObl);
-        f.nob = nameOfCode(data().dxMemR_Uor, u"UOR"_s, f.uor).value_or(QString());
+        f.nob = nameOfCode(sources().regions, u"UOR"_s, f.uor).value_or(QString());
         const bool state = p.BUDG.left(2) == u"99";
         f.mfo = state ? p.MFOCA : p.MFOA;
-        f.bankName = BankName(data(), f.mfo).value_or(state ? p.NameCA : p.NameA);
+        f.bankName = sources().bankName(f.mfo).value_or(state ? p.NameCA : p.NameA);
     }
     f.financing = false;
 }
@@ -82,12 +80,12 @@ std::optional<DistribField> SpendingUnitEntry::pick(DistribField field)
     switch (field) {
     case DistribField::Vor:
         f.vor = m_pickers.vor(f.vor.trimmed());
-        if (const auto name = nameOfCode(data().dxMemR_Vor, u"VOR"_s, f.vor))
+        if (const auto name = nameOfCode(sources().districts, u"VOR"_s, f.vor))
             f.nra = *name;
         return std::nullopt;
     case DistribField::Mfo:
         f.mfo = m_pickers.bank(f.mfo.trimmed());
-        if (const auto name = BankName(data(), f.mfo))
+        if (const auto name = sources().bankName(f.mfo))
             f.bankName = *name;
         return std::nullopt;
     case DistribField::Nlsk:
@@ -110,7 +108,7 @@ void SpendingUnitEntry::resetBank()
     const ProgramValues& p = Program();
     if (ownDepartment() && !f.financing) {
         f.mfo = p.MFOA;
-        f.bankName = BankName(data(), f.mfo).value_or(p.NameA);
+        f.bankName = sources().bankName(f.mfo).value_or(p.NameA);
     } else {
         f.mfo.clear();
         f.bankName.clear();
@@ -127,8 +125,8 @@ std::optional<DistribField> SpendingUnitEntry::uorLeft()
     if (const auto refused = uorNamed())
         return refused;
     resetBank();
-    LoadDistricts(data(), CodeValue(m_fields.uor));
-    data().LoadNetworkUnits(m_fields.uor);
+    sources().loadDistricts(CodeValue(m_fields.uor));
+    sources().loadNetworkUnits(m_fields.uor, true);
     return std::nullopt;
 }
 
@@ -138,16 +136,16 @@ std::optional<DistribField> SpendingUnitEntry::vorLeft()
     f.vor = f.vor.trimmed();
     if (f.vor.isEmpty())
         return refuse(u"Відсутній код УОР"_s, DistribField::Vor);
-    const auto name = nameOfCode(data().dxMemR_Vor, u"VOR"_s, f.vor);
+    const auto name = nameOfCode(sources().districts, u"VOR"_s, f.vor);
     if (!name)
         return refuse(u"Код УОР відсутній в довіднику!"_s, DistribField::Vor);
     f.nra = *name;
     // The recipients of the source account in this department.
     const int source = sourceAccountRow();
-    const MemTable& sources = data().dxMemAccD;
-    LoadRecipientAccounts(data(), RecipientsOfSource{source >= 0 ? sources.value(source, u"KPK") : QVariant(),
-                                             source >= 0 ? sources.value(source, u"SK") : QVariant(),
-                                             CodeValue(f.uor), CodeValue(f.vor)});
+    const MemTable& accounts = sources().sourceAccounts;
+    sources().loadRecipientAccounts(RecipientsOfSource{source >= 0 ? accounts.value(source, u"KPK") : QVariant(),
+                                                       source >= 0 ? accounts.value(source, u"SK") : QVariant(),
+                                                       CodeValue(f.uor), CodeValue(f.vor)});
     return std::nullopt;
 }
 
@@ -157,11 +155,11 @@ std::optional<DistribField> SpendingUnitEntry::mfoLeft()
     f.mfo = f.mfo.trimmed();
     if (f.mfo.isEmpty())
         return refuse(u"Відсутній код МФО!"_s, DistribField::Mfo);
-    const auto name = BankName(data(), f.mfo);
+    const auto name = sources().bankName(f.mfo);
     if (!name)
         return refuse(u"Код МФО відсутній в довіднику банків!"_s, DistribField::Mfo);
     f.bankName = *name;
-    if (f.financing && !payeebook::LoadBankPayees(data(), f.mfo, false))
+    if (f.financing && !sources().payees.load(f.mfo))
         ShowMessage(LoadFailureText(LoadFailure::Data));
     return std::nullopt;
 }
@@ -190,7 +188,7 @@ std::optional<DistribField> SpendingUnitEntry::nlskLeft()
 // than filling them with whatever recipient happens to be current.
 void SpendingUnitEntry::takeRecipientOfAccount()
 {
-    const MemTable& accounts = data().dxMemAccKr;
+    const MemTable& accounts = sources().recipientAccounts;
     if (accounts.fieldIndex(u"Account") < 0)
         return;
     DistribEntryFields& f = m_fields;
@@ -240,13 +238,13 @@ bool SpendingUnitEntry::keepPayeeBook()
     const QString account = f.nlsk.trimmed();
     const QString code = f.code.trimmed();
     const QString stored = MapUkrLettersSimple(f.polut);
-    const int payee = payeebook::FindPayeeByAccount(data(), account);
+    const DistributionPayeeBook& payees = sources().payees;
+    const int payee = payees.find(account);
     if (payee < 0)
-        return payeebook::AddPayee(data(), f.mfo.trimmed().toLongLong(), account, code, stored, f.polut);
-    if (payeebook::PayeeCode(data(), payee) == code
-        && MapUkrLettersSimple(payeebook::PayeeName(data(), payee)) == stored)
+        return payees.add(f.mfo.trimmed().toLongLong(), account, code, stored, f.polut);
+    if (payees.code(payee) == code && MapUkrLettersSimple(payees.name(payee)) == stored)
         return true;
-    return payeebook::UpdatePayee(data(), payee, code, stored, f.polut, true);
+    return payees.update(payee, code, stored, f.polut);
 }
 
 QStringList SpendingUnitEntry::checkLines()

@@ -1,9 +1,9 @@
 #include "distribution/TransferEntry.h"
 
 #include "core/ProgramValues.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
+#include "distribution/DistributionSources.h"
 #include "reference/ReferenceChecks.h"
 
 using namespace Qt::StringLiterals;
@@ -13,20 +13,20 @@ void TransferEntry::open()
     openDocument();
     DistribEntryFields& f = m_fields;
     if (const int source = sourceAccountRow(); source >= 0) {
-        f.kpk = QString::number(CodeValue(data().dxMemAccD.value(source, u"Kpk")));
-        f.codeName = nameOfCode(data().dxMemR_ZPP, u"KPK"_s, f.kpk).value_or(QString());
+        f.kpk = QString::number(CodeValue(sources().sourceAccounts.value(source, u"Kpk")));
+        f.codeName = nameOfCode(sources().stateProgrammes, u"KPK"_s, f.kpk).value_or(QString());
     }
     const ProgramValues& p = Program();
     if (IsDistrictLevel(p.cxRiv)) {
         f.uor = p.cxObl;
-        f.nob = nameOfCode(data().dxMemR_Uor, u"UOR"_s, f.uor).value_or(QString());
+        f.nob = nameOfCode(sources().regions, u"UOR"_s, f.uor).value_or(QString());
     }
     f.specialFund = false;
 }
 
 bool TransferEntry::showBudgetName()
 {
-    const auto name = nameOfCode(data().tbBudMF, u"MF"_s, m_fields.mf);
+    const auto name = nameOfCode(sources().transferBudgets, u"MF"_s, m_fields.mf);
     if (name)
         m_fields.mfName = *name;
     return name.has_value();
@@ -44,7 +44,7 @@ std::optional<DistribField> TransferEntry::leave(DistribField field)
         f.kod = f.kod.trimmed();
         if (f.kod.isEmpty())
             return refuse(u"Відсутній код класифікації доходів!"_s, DistribField::Kod);
-        const auto name = nameOfCode(data().tbKKDAll, u"KFK"_s, f.kod);
+        const auto name = nameOfCode(sources().revenueCodes, u"KFK"_s, f.kod);
         if (!name)
             return refuse(u"Введений КПК відсутній в довіднику!"_s, DistribField::Kod);
         f.kodName = *name;
@@ -63,7 +63,7 @@ std::optional<DistribField> TransferEntry::pick(DistribField field)
     DistribEntryFields& f = m_fields;
     if (field == DistribField::Kod) {
         f.kod = m_pickers.kkd(f.kod.trimmed());
-        if (const auto name = nameOfCode(data().tbKKDAll, u"KFK"_s, f.kod))
+        if (const auto name = nameOfCode(sources().revenueCodes, u"KFK"_s, f.kod))
             f.kodName = *name;
     } else if (field == DistribField::Mf) {
         f.mf = m_pickers.budgetMf(f.mf.trimmed(), f.uor);
@@ -84,7 +84,7 @@ void TransferEntry::writeLine(MemTable& lines) const
     const DistribEntryFields& f = m_fields;
     writeDocument(lines, 30);
     // The district part of the recipient budget's territory code.
-    const MemTable& budgets = data().tbBudMF;
+    const MemTable& budgets = sources().transferBudgets;
     const int budget = rowOfCode(budgets, u"MF"_s, f.mf);
     lines.setFieldValue(u"VOR", budget >= 0 ? CodeValue(budgets.value(budget, u"RVOR")) : 0);
     lines.setFieldValue(u"KOBL", f.uor);

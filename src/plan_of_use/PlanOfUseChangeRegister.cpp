@@ -1,8 +1,7 @@
 #include "plan_of_use/PlanOfUseChangeRegister.h"
 
-#include "db/MemTable.h"
 #include "core/Messages.h"
-#include "core/ProgramValues.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 
@@ -56,6 +55,5 @@ PlanRowForm PlanOfUseChangeRegister::acUpdateItem()
     const int sk = m_buffer.currentRow() < 0 ? 0 : m_buffer.fieldValue(u"SK").toInt();
     if (sk == 10 || sk == 11 || sk == 12)
         return PlanOfUseRegister::acUpdateItem();
-    Program().EditMode = 0;
     return {PlanRowForm::None, 0};
 }

@@ -2,7 +2,6 @@
 
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
-#include "core/ProgramValues.h"
 #include "core/Progress.h"
 #include "core/SumFormat.h"
 #include "db/MemTable.h"
@@ -139,7 +138,6 @@ PlanRowForm PlanOfUseRegister::addForm(PlanRowForm::Kind kind)
         return {};
     }
     LoadKekvList(m_sources, kind == PlanRowForm::Annual ? KekvList::Annual : KekvList::Monthly);
-    Program().EditMode = 1;
     return {kind, 1};
 }
 
@@ -155,7 +153,6 @@ PlanRowForm PlanOfUseRegister::acInsertItem1()
 
 PlanRowForm PlanOfUseRegister::acUpdateItem()
 {
-    Program().EditMode = 0;
     const PlanRowForm none{PlanRowForm::None, 0};
     if (m_buffer.currentRow() < 0)
         return none;

@@ -50,8 +50,8 @@ protected:
 
     QString lastLine(const QStringList& fields) { return records(kVdd, fields).value(records(kVdd, fields).size() - 1); }
 
-    MemTable& lines = dm().dxMemR_DR;
-    DistributionRegister document{dm(), lines};
+    DistributionRegister document{sources};
+    MemTable& lines = document.dxMemR_DR;
 };
 
 TEST_F(DistribEntryFormsTest, SpendingUnits)

@@ -24,8 +24,8 @@ protected:
         reg.open();
     }
 
-    MemTable& lines = dm().dxMemR_DR;
-    DistributionRegister reg{dm(), lines};
+    DistributionRegister reg{sources};
+    MemTable& lines = reg.dxMemR_DR;
 };
 
 QString refusal(int line, const char* message)
@@ -102,16 +102,16 @@ TEST_F(DistributionChecksTest, EachColumnIsTestedByItsOwnRulesInTheirOrder)
         Program().VidB = QString::fromUtf8(c.vidB);
         Program().cxRiv = QLatin1String(c.level);
         const QString expected = c.message ? refusal(c.row + 1, c.message) : QString();
-        EXPECT_EQ(CheckDistributionField(dm(), lines, c.row, QLatin1String(c.field), c.value), expected)
+        EXPECT_EQ(CheckDistributionField(sources, lines, c.row, QLatin1String(c.field), c.value), expected)
             << c.field << " " << c.value.toString().toStdString() << " " << c.vidB << " " << c.level;
     }
 }
 
 TEST_F(DistributionChecksTest, AFoundCodeStaysCurrentInItsCopy)
 {
-    EXPECT_TRUE(CheckDistributionField(dm(), lines, 0, QStringLiteral("Mfo"), 322313).isEmpty());
+    EXPECT_TRUE(CheckDistributionField(sources, lines, 0, QStringLiteral("Mfo"), 322313).isEmpty());
     EXPECT_EQ(dm().dxMemR_ZPB.fieldValue(u"MFO").toLongLong(), 322313);
-    EXPECT_TRUE(CheckDistributionField(dm(), lines, 0, QStringLiteral("Kpol"), QStringLiteral("104514")).isEmpty());
+    EXPECT_TRUE(CheckDistributionField(sources, lines, 0, QStringLiteral("Kpol"), QStringLiteral("104514")).isEmpty());
     EXPECT_EQ(dm().dxMemAccKr.fieldValue(u"KPOL").toLongLong(), 104514);
 }
 

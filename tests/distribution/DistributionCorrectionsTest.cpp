@@ -41,7 +41,7 @@ protected:
     {
         reg.open();
         corrections = std::make_unique<DistributionCorrections>(
-            dm(), lines, DistributionCorrections::Pickers{
+            sources, lines, DistributionCorrections::Pickers{
                        [this](const QString& d) { return uor(d); }, [this](const QString& d) { return vor(d); },
                        [this](const QString& d) { return bank(d); },
                        [this](const QString& d) { return credit(d); }, [this](const QString& d) { return payee(d); }});
@@ -53,8 +53,8 @@ protected:
     }
     QString buffer(int row, const char16_t* field) const { return lines.value(row, field).toString(); }
 
-    MemTable& lines = dm().dxMemR_DR;
-    DistributionRegister reg{dm(), lines};
+    DistributionRegister reg{sources};
+    MemTable& lines = reg.dxMemR_DR;
     std::unique_ptr<DistributionCorrections> corrections;
     FakePicker uor{&dm().dxMemR_Uor, QStringLiteral("UOR")};
     FakePicker vor{&dm().dxMemR_Vor, QStringLiteral("VOR")};

@@ -25,16 +25,20 @@ const QString kVdd = QStringLiteral("Vdd.dbf");
 // A document whose fund the test chooses; it stores nothing.
 class FundDocument : public DistributionDocument {
 public:
-    FundDocument(QString account, QString fund) : m_account(std::move(account)), m_fund(std::move(fund)) {}
+    FundDocument(const DistributionSources& sources, QString account, QString fund)
+        : m_sources(sources), m_account(std::move(account)), m_fund(std::move(fund))
+    {
+    }
     int number() const override { return 3; }
     QDate date() const override { return {2025, 3, 10}; }
     QString account() const override { return m_account; }
     QString budget() const override { return QStringLiteral("9900000000"); }
     QString fundText() const override { return m_fund; }
-    Tdm& data() const override { return dm(); }
+    const DistributionSources& sources() const override { return m_sources; }
     bool acSaveDExecute() override { return true; }
 
 private:
+    DistributionSources m_sources;
     QString m_account;
     QString m_fund;
 };
@@ -100,8 +104,8 @@ protected:
         return all.isEmpty() ? QStringList() : QStringList{all.last()};
     }
 
-    MemTable& lines = dm().dxMemR_DR;
-    DistributionRegister reg{dm(), lines};
+    DistributionRegister reg{sources};
+    MemTable& lines = reg.dxMemR_DR;
     QStringList asked;
     const QDate today{2025, 4, 2};
 };
@@ -565,7 +569,7 @@ TEST_F(DistributionEntryTest, MainManagerSourceOfFinancing)
     };
     for (const auto& c : cases) {
         Program().BUDG = QString::fromUtf8(c.budg);
-        FundDocument document(sourceAccount(), QString::fromUtf8(c.fund));
+        FundDocument document(sources, sourceAccount(), QString::fromUtf8(c.fund));
         MainManagerEntry entry(document, lines, pickers());
         entry.open();
         EXPECT_EQ(entry.sourceShown(), c.shown) << c.budg << " " << c.fund;

@@ -133,8 +133,8 @@ public:
 
     QString accountFolder() const { return media.path() + QLatin1Char('/') + sourceIban(); }
 
-    MemTable& lines = dm().dxMemR_DR;
-    DistributionRegister reg{dm(), lines};
+    DistributionRegister reg{sources};
+    MemTable& lines = reg.dxMemR_DR;
     testsupport::TempFolder media;
 };
 

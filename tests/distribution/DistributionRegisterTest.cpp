@@ -23,8 +23,8 @@ const QString kArh = QStringLiteral("VddArh.dbf");
 
 class DistributionRegisterTest : public DistributionTest {
 protected:
-    MemTable& lines = dm().dxMemR_DR;
-    DistributionRegister reg{dm(), lines};
+    DistributionRegister reg{sources};
+    MemTable& lines = reg.dxMemR_DR;
     const QDate today{2025, 4, 2};
 
     QStringList archiveCaptions() const
@@ -68,7 +68,8 @@ TEST_F(DistributionRegisterTest, OpeningShowsTheDocumentOfTheFirstLine)
         emptyTable(kVdd);
         addLine(kVdd, {{QStringLiteral("DK"), c.dk}});
         addLine(kVdd, {{QStringLiteral("DK"), 0}, {QStringLiteral("KEKV"), 2210}});
-        DistributionRegister opened(dm(), lines);
+        DistributionRegister opened(sources);
+        MemTable& lines = opened.dxMemR_DR;
         opened.open(today);
         EXPECT_EQ(opened.kind(), c.kind) << c.dk;
         EXPECT_EQ(opened.number(), 3);
@@ -222,7 +223,8 @@ TEST_F(DistributionRegisterTest, AnUnreadableCurrentDistributionIsNeverReplacedA
         testsupport::writeFile(demo.file(kVdd), bytes);
         const QByteArray archive = testsupport::readFile(demo.file(kArh));
 
-        DistributionRegister opened(dm(), lines);
+        DistributionRegister opened(sources);
+        MemTable& lines = opened.dxMemR_DR;
         opened.open(today);
         QStringList shown = sink.takeTexts();
         // The failed start says what the user's own form says; the refusals
@@ -536,14 +538,13 @@ TEST_F(DistributionRegisterTest, AddingLinesOpensTheEntryFormOfTheKindAndLevel)
     for (const Case& c : cases) {
         Program().cxRiv = QLatin1String(c.level);
         Program().cxSrk = QLatin1String(c.managerLevel);
-        Program().EditMode = 0;
+        // The form's mode is the window's to pass: the program-wide one stays.
+        Program().EditMode = 7;
         reg.setAccount(QLatin1String(c.account));
         reg.setKind(c.kind);
         EXPECT_EQ(reg.acInsertExecute(), c.form) << c.account << c.level;
         EXPECT_EQ(sink.texts(), c.message ? QStringList(QString::fromUtf8(c.message)) : QStringList());
-        if (!c.message) {
-            EXPECT_EQ(Program().EditMode, 1);
-        }
+        EXPECT_EQ(Program().EditMode, 7);
         if (c.form == DistributionEntryForm::None && c.kind == DistributionKind::Transfer) {
             EXPECT_EQ(sink.shown.back().caption, QStringLiteral("УВАГА!!!"));
         }
@@ -563,7 +564,8 @@ TEST_F(DistributionRegisterTest, ASavedLineIsStoredWithMarkZeroAndCanBeCorrected
     for (const Case& c : cases) {
         emptyTable(kVdd);
         Program().cxRiv = QLatin1String(c.level);
-        DistributionRegister opened(dm(), lines);
+        DistributionRegister opened(sources);
+        MemTable& lines = opened.dxMemR_DR;
         opened.open(today);
         // An entry form appends and posts a row; its mark is not stored.
         lines.append();
@@ -593,6 +595,8 @@ TEST_F(DistributionRegisterTest, ASavedLineIsStoredWithMarkZeroAndCanBeCorrected
     }
 
     // A write that fails is shown and the row stays as the form left it.
+    reg.open(today);
+    ASSERT_EQ(lines.rowCount(), 1);
     lines.append();
     lines.setFieldValue(u"KEKV", 123456);  // wider than its column
     lines.post();

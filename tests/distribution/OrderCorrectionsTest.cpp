@@ -29,11 +29,11 @@ protected:
         return choice;
     }
 
-    MemTable& lines = dm().dxMemR_OR;
-    OrderRegister orders{dm(), lines};
+    OrderRegister orders{sources, Program().NameTer};
+    MemTable& lines = orders.dxMemR_OR;
     QString m_choice;
     QStringList asked;
-    OrderCorrections corrections{dm(), lines, {[this](const QString& d) {
+    OrderCorrections corrections{sources, lines, {[this](const QString& d) {
                                               asked << QStringLiteral("bank ") + d;
                                               return m_choice.isEmpty() ? d : m_choice;
                                           },
@@ -86,10 +86,10 @@ TEST_F(OrderCorrectionsTest, EachFieldIsCheckedByItsOwnRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());
         const QString message = QString::fromUtf8(c.message);
-        EXPECT_EQ(CheckOrderField(dm(), lines, c.row, QString::fromLatin1(c.field), c.value),
+        EXPECT_EQ(CheckOrderField(sources, lines, c.row, QString::fromLatin1(c.field), c.value),
                   message.isEmpty() ? QString() : QStringLiteral("Запис №%1\n\n").arg(c.row + 1) + message);
     }
-    EXPECT_EQ(CheckOrderField(dm(), lines, 0, QStringLiteral("Mfo"), 322313), QString());
+    EXPECT_EQ(CheckOrderField(sources, lines, 0, QStringLiteral("Mfo"), 322313), QString());
     EXPECT_EQ(dm().dxMemR_ZPB.fieldValue(u"MFO").toLongLong(), 322313);  // the bank found stays current
 }
 

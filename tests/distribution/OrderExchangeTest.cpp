@@ -4,6 +4,7 @@
 #include "OrdersFixture.h"
 
 #include "core/LetterMaps.h"
+#include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "dbf/DbfFile.h"
@@ -50,8 +51,8 @@ protected:
     }
     QString accountFolder() const { return QDir(media.path()).filePath(sourceAccount()); }
 
-    MemTable& lines = dm().dxMemR_OR;
-    OrderRegister orders{dm(), lines};
+    OrderRegister orders{sources, Program().NameTer};
+    MemTable& lines = orders.dxMemR_OR;
     testsupport::TempFolder media;
 };
 

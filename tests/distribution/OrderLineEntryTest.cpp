@@ -57,8 +57,8 @@ protected:
         f.sum = Money::fromKopecks(15000);
     }
 
-    MemTable& lines = dm().dxMemR_OR;
-    OrderRegister orders{dm(), lines};
+    OrderRegister orders{sources, Program().NameTer};
+    MemTable& lines = orders.dxMemR_OR;
     QStringList asked;
     QString choice;
 };

@@ -4,7 +4,6 @@
 // fit the lines.
 #include "OrdersFixture.h"
 
-#include "core/IniFile.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
@@ -16,8 +15,8 @@ namespace {
 
 class OrderRegisterTest : public OrdersTest {
 protected:
-    MemTable& lines = dm().dxMemR_OR;
-    OrderRegister orders{dm(), lines};
+    OrderRegister orders{sources, Program().NameTer};
+    MemTable& lines = orders.dxMemR_OR;
 };
 
 TEST_F(OrderRegisterTest, NewProposesTheLargestNumberPlusOne)
@@ -41,7 +40,8 @@ TEST_F(OrderRegisterTest, NewProposesTheLargestNumberPlusOne)
         QFile::copy(demo.file(QStringLiteral("Zorder.Dbf")), demo.file(QStringLiteral("Order.dbf")));
         for (const QString& number : c.numbers)
             addLine({{QStringLiteral("NRGL"), number}});
-        OrderRegister reg(dm(), lines);
+        OrderRegister reg(sources, Program().NameTer);
+        MemTable& lines = reg.dxMemR_OR;
         reg.open();
         EXPECT_EQ(reg.numberText(), c.lastLine);
         EXPECT_EQ(reg.date().isValid(), !c.numbers.isEmpty());
@@ -188,22 +188,30 @@ TEST_F(OrderRegisterTest, TheSourceAccountLoadsTheRecipientsAndTheDepartmentalCo
     EXPECT_FALSE(orders.acInsertExecute());
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Не вказано рахунок, з якого здійснюється розпорядження !")});
     orders.setAccount(sourceAccount());
-    Program().EditMode = 0;
+    // The form's mode is the window's to pass: the program-wide one stays.
+    Program().EditMode = 7;
     EXPECT_TRUE(orders.acInsertExecute());
-    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_EQ(Program().EditMode, 7);
 }
 
-TEST_F(OrderRegisterTest, TheTerritoryIsWrittenToTheSettingsEachTimeItIsLeft)
+TEST_F(OrderRegisterTest, TheTerritoryLeftIsOfferedByNewAndLoad)
 {
+    addLine({{QStringLiteral("NRGL"), QStringLiteral("12")}});
     orders.open();
     orders.acNewExecute();
     EXPECT_EQ(orders.territory(), QStringLiteral("Київська область"));
     orders.setTerritory(QStringLiteral("м. Фастів"));
     orders.territoryLeft();
-    EXPECT_EQ(Program().NameTer, QStringLiteral("м. Фастів"));
-    IniFile ini(Program().IniFileName);
-    ASSERT_TRUE(ini.load());
-    EXPECT_EQ(ini.readString(QStringLiteral("DBConnection"), QStringLiteral("NameTer"), {}), QStringLiteral("м. Фастів"));
+    // The settings are the window's to write.
+    EXPECT_EQ(Program().NameTer, QStringLiteral("Київська область"));
+
+    orders.setTerritory(QStringLiteral("typed, never left"));
+    orders.acNewExecute();
+    EXPECT_EQ(orders.territory(), QStringLiteral("м. Фастів"));
+    orders.setTerritory(QStringLiteral("typed, never left"));
+    orders.setNumberText(QStringLiteral("12"));
+    ASSERT_TRUE(orders.acExecExecute());
+    EXPECT_EQ(orders.territory(), QStringLiteral("м. Фастів"));
 }
 
 TEST_F(OrderRegisterTest, ABudgetWhoseNetworkCodeDoesNotFitTheLinesRefusesThem)

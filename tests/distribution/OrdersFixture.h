@@ -3,6 +3,9 @@
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
 
+#include "distribution/DistributionSources.h"
+#include "distribution/ui/DataModuleDistributionSources.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -41,5 +44,7 @@ protected:
 
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink sink;
+    // The data module as the register windows hand it to the logic.
+    DistributionSources sources = DataModuleDistributionSources();
     const QDate orderDate{2009, 3, 5};
 };

@@ -143,7 +143,7 @@ TEST_F(PrintedDistributionTest, TheLocalPrintShowsTheLinesByTerritoryAndTheTotal
                                          {QStringLiteral("KFK"), 3100},
                                          {QStringLiteral("KEKV"), 2111},
                                          {QStringLiteral("S0"), 4.75}})});
-    PrintLocalDistribution(dm(), choose(path));
+    PrintLocalDistribution(DataModuleDistributionPrintSources(), choose(path));
     EXPECT_EQ(asked, QStringList{QStringLiteral(
                          "Документи в файлі DBF|Файл бази даних (Vdd???.dbf fvdd*.dbf vdd.dbf vdd_*.dbf vdd.*.dbf)")});
     ASSERT_EQ(presenter.documents.size(), 1u) << sink.texts().join(u'|').toStdString();
@@ -176,7 +176,7 @@ TEST_F(PrintedDistributionTest, TheTotalsPageHasARowPerCodeAndKekvInCodeOrder)
                                   {line({{QStringLiteral("KFK"), 3200}, {QStringLiteral("S0"), 5.0}}),
                                    line({{QStringLiteral("KFK"), 3100}, {QStringLiteral("S0"), 7.0}}),
                                    line({{QStringLiteral("KFK"), 3100}, {QStringLiteral("S0"), 8.0}})});
-    PrintLocalDistribution(dm(), choose(path));
+    PrintLocalDistribution(DataModuleDistributionPrintSources(), choose(path));
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QStringList texts = drawn();
     const int title = texts.indexOf(QRegularExpression(QStringLiteral("^у т.ч. в розрізі розпорядників.*")));
@@ -205,7 +205,7 @@ TEST_F(PrintedDistributionTest, TheStatePrintShowsBankDetailsNotesAndTheTotalInW
                                          {QStringLiteral("MFO"), 0},
                                          {QStringLiteral("KOD"), 25010100},
                                          {QStringLiteral("S0"), 500.0}})});
-    PrintStateDistribution(dm(), choose(path));
+    PrintStateDistribution(DataModuleDistributionPrintSources(), choose(path));
     ASSERT_EQ(presenter.documents.size(), 1u) << sink.texts().join(u'|').toStdString();
     const QStringList texts = drawn();
     for (const QString& expected :
@@ -221,7 +221,7 @@ TEST_F(PrintedDistributionTest, TheStatePrintShowsBankDetailsNotesAndTheTotalInW
     // At the network level 2 there is no total per department.
     presenter.documents.clear();
     Program().cxRiv = QStringLiteral("2");
-    PrintStateDistribution(dm(), choose(path));
+    PrintStateDistribution(DataModuleDistributionPrintSources(), choose(path));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_FALSE(drawn().join(u'|').contains(QStringLiteral("Разом щодо")));
 
@@ -251,7 +251,7 @@ TEST_F(PrintedDistributionTest, TheTransferRegisterPrintsTheLinesOfTheCurrentDis
                                          {QStringLiteral("SK"), 6},
                                          {QStringLiteral("S0"), 45.5},
                                          {QStringLiteral("S2"), 45.5}})});
-    PrintTransferRegister(dm(), choose(path));
+    PrintTransferRegister(DataModuleDistributionPrintSources(), choose(path));
     EXPECT_TRUE(asked.value(0).endsWith(QStringLiteral(" vdt*.dbf)")));
     ASSERT_EQ(presenter.documents.size(), 1u) << sink.texts().join(u'|').toStdString();
     const QStringList texts = drawn();
@@ -290,7 +290,7 @@ TEST_F(PrintedDistributionTest, TheRegistersPrintPicksTheFormOfTheBudget)
     };
     for (const auto& c : cases) {
         presenter.documents.clear();
-        PrintDistribution(dm(), QString::fromUtf8(c.vidB), c.transfer, choose(path));
+        PrintDistribution(DataModuleDistributionPrintSources(), QString::fromUtf8(c.vidB), c.transfer, choose(path));
         ASSERT_EQ(presenter.documents.size(), 1u) << c.vidB;
         EXPECT_TRUE(drawn().contains(QString::fromUtf8(c.heading))) << c.vidB << " " << c.transfer;
     }
@@ -306,7 +306,7 @@ TEST_F(PrintedDistributionTest, AFileThatCannotBePrintedIsTold)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a table");
     }
-    using Entry = void (*)(Tdm&, const PrintFileChooser&);
+    using Entry = void (*)(const DistributionPrintSources&, const PrintFileChooser&);
     const struct {
         Entry print;
         QString unreadable;
@@ -317,11 +317,11 @@ TEST_F(PrintedDistributionTest, AFileThatCannotBePrintedIsTold)
     };
     EXPECT_EQ(PrintedFileFailure(), QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!"));
     for (const auto& e : entries) {
-        e.print(dm(), choose(QString()));  // cancelled
+        e.print(DataModuleDistributionPrintSources(), choose(QString()));  // cancelled
         EXPECT_TRUE(sink.takeTexts().isEmpty());
-        e.print(dm(), choose(empty));
+        e.print(DataModuleDistributionPrintSources(), choose(empty));
         EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Інформація відсутня !")});
-        e.print(dm(), choose(broken));
+        e.print(DataModuleDistributionPrintSources(), choose(broken));
         EXPECT_EQ(sink.takeTexts(), QStringList{e.unreadable});
     }
     EXPECT_TRUE(presenter.documents.empty());

@@ -71,7 +71,8 @@ protected:
     }
 
     std::unique_ptr<TfrmR_Distrib> form;
-    MemTable& lines = dm().dxMemR_DR;
+    // The register's lines, which the grid shows.
+    MemTable& lines() { return form->distribution().dxMemR_DR; }
 };
 
 TEST_F(TfrmR_DistribTest, OpensOnTheCurrentDistribution)
@@ -140,16 +141,16 @@ TEST_F(TfrmR_DistribTest, NewMarkDeleteAndACellCorrection)
     // A double click is a click followed by the second press.
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(first).center());
     QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(first).center());
-    EXPECT_EQ(lines.value(0, u"KVKD").toInt(), 4);
+    EXPECT_EQ(lines().value(0, u"KVKD").toInt(), 4);
     EXPECT_FALSE(view()->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
     QTest::keyClick(view(), Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(lines.value(0, u"KVKD").toInt(), 0);
+    EXPECT_EQ(lines().value(0, u"KVKD").toInt(), 0);
 
     // Deleting the second line after consent.
     goToCell(1, "КПОЛ");
     sink.answers = {Answer::Yes};
     QTest::keyClick(view(), Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(lines.value(1, u"KVKD").toInt(), 3);
+    EXPECT_EQ(lines().value(1, u"KVKD").toInt(), 3);
     EXPECT_EQ(records(kVdd, {QStringLiteral("KVKD")}), QStringList({QStringLiteral(" 0"), QStringLiteral("*3")}));
 
     // A new document: №3 goes to the archive, the next number is 4, the
@@ -226,6 +227,8 @@ TEST_F(TfrmR_DistribTest, AddingOpensTheFormOfTheLevelAndTheKind)
         addLine(kVdd, {{QStringLiteral("DK"), c.dk}});
         Program().cxRiv = QString::fromLatin1(c.riv);
         Program().cxSrk = QString::fromLatin1(c.srk);
+        // The forms only add: no mode goes through the program-wide one.
+        Program().EditMode = 7;
         open();
         QString opened;
         testsupport::onNextModal([&](QWidget* w) {
@@ -235,7 +238,7 @@ TEST_F(TfrmR_DistribTest, AddingOpensTheFormOfTheLevelAndTheKind)
         });
         child<QAction>("acInsert")->trigger();
         EXPECT_EQ(opened, QString::fromLatin1(c.form)) << c.riv << " " << c.dk;
-        EXPECT_EQ(Program().EditMode, 1);
+        EXPECT_EQ(Program().EditMode, 7);
     }
     EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join('|').toStdString();
 }
@@ -279,7 +282,7 @@ TEST_F(TfrmR_DistribTest, AddingIsRefusedWhereNoFormServes)
 TEST_F(TfrmR_DistribTest, WritingTheMarkedLinesAsksWhereTheFileGoes)
 {
     open();
-    lines.setValue(1, lines.fieldIndex(u"KVKD"), 4);
+    lines().setValue(1, lines().fieldIndex(u"KVKD"), 4);
     testsupport::TempFolder media;
     bool asked = false;
     windowdriving::onNextFileDialog(QStringLiteral("Зберегти документи в файлі DBF "), asked, [&](QFileDialog& dialog) {
@@ -291,7 +294,7 @@ TEST_F(TfrmR_DistribTest, WritingTheMarkedLinesAsksWhereTheFileGoes)
     const QString path = media.path() + QLatin1Char('/') + sourceAccount() + QStringLiteral("/vdd_104512.dbf");
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Файл розподілу асигнувань %1 зформовано!").arg(path)});
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(lines.value(1, u"KVKD").toInt(), 0);
+    EXPECT_EQ(lines().value(1, u"KVKD").toInt(), 0);
 }
 
 TEST_F(TfrmR_DistribTest, PrintAsksForAFileAndShowsThePrintOfTheBudget)
@@ -390,7 +393,7 @@ TEST_F(TfrmR_DistribTest, TheMainWindowOpensTheRegisterOnlyWithTheOwnRegion)
     ShowDistributionRegister();
     EXPECT_TRUE(seen);
     EXPECT_EQ(frmR_Distrib, nullptr);
-    EXPECT_TRUE(lines.isEmpty());  // the buffer is closed with the window
+    EXPECT_TRUE(dm().dxMemAccD.isEmpty());  // the copies are closed with the window
 
     for (const char* region : {"<невизначено>", "  "}) {
         Program().cxObl = QString::fromUtf8(region);

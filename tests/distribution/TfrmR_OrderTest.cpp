@@ -8,6 +8,7 @@
 #include "support/WidgetSupport.h"
 
 #include "app/MainDispatch.h"
+#include "core/IniFile.h"
 #include "core/ProgramValues.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
@@ -92,13 +93,14 @@ protected:
     QStringList marks() const
     {
         QStringList out;
-        for (int row = 0; row < lines.rowCount(); ++row)
-            out << lines.value(row, u"KVKD").toString();
+        for (int row = 0; row < lines().rowCount(); ++row)
+            out << lines().value(row, u"KVKD").toString();
         return out;
     }
 
     std::unique_ptr<TfrmR_Order> form;
-    MemTable& lines = dm().dxMemR_OR;
+    // The register's lines, which the grid shows.
+    MemTable& lines() const { return form->orders().dxMemR_OR; }
 };
 
 TEST_F(TfrmR_OrderTest, OpensOnTheLastLineAndLoadsTheNumberTyped)
@@ -163,12 +165,16 @@ TEST_F(TfrmR_OrderTest, ADateLeftAfterNewGoesOntoTheLinesOfTheLoadedOrder)
     ASSERT_EQ(view()->model()->rowCount(), 1);
     typeDate(QDate(2009, 4, 1));
     EXPECT_EQ(records({"NRGL", "DAGL"}), (QStringList{" 12|2009-04-01", " 3|2009-03-05"}));
-    EXPECT_EQ(lines.value(0, u"DAGL").toDate(), QDate(2009, 4, 1));
+    EXPECT_EQ(lines().value(0, u"DAGL").toDate(), QDate(2009, 4, 1));
     EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
 
     // The territory goes into the settings when it is left.
     typeInto(*form, "cxTer", QStringLiteral("м. Фастів"));
     EXPECT_EQ(Program().NameTer, QStringLiteral("м. Фастів"));
+    IniFile ini(Program().IniFileName);
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.readString(QStringLiteral("DBConnection"), QStringLiteral("NameTer"), {}),
+              QStringLiteral("м. Фастів"));
 }
 
 TEST_F(TfrmR_OrderTest, CellsAreCorrectedInTheTableAndLinesMarkedAndDeleted)
@@ -343,11 +349,14 @@ TEST_F(TfrmR_OrderTest, ANewOrderTakesItsLinesFromTheLineForm)
         QTest::keyClick(&f, Qt::Key_Escape);
         closed = !f.isVisible();
     });
+    // The window opens the form prefilled for a new line (mode 1) without
+    // going through the program-wide mode.
+    Program().EditMode = 7;
     activate(*form);
     view()->setFocus();
     QTest::keyClick(view(), Qt::Key_Insert);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(Program().EditMode, 1);
+    EXPECT_EQ(Program().EditMode, 7);
     activate(*form);
 
     ASSERT_EQ(view()->model()->rowCount(), 1);
@@ -453,7 +462,7 @@ TEST_F(TfrmR_OrderTest, TheMainWindowOpensTheRegisterForLocalBudgetsWithTheOwnRe
     EXPECT_TRUE(seen);
     EXPECT_TRUE(helped);
     EXPECT_EQ(frmR_Order, nullptr);
-    EXPECT_TRUE(lines.isEmpty());  // the copies are closed with the window
+    EXPECT_TRUE(dm().dxMemAccD.isEmpty());  // the copies are closed with the window
     EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
 
     // Not for the state budget; not without the own region.

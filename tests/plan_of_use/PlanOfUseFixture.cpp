@@ -9,7 +9,7 @@
 #include <QFile>
 
 PlanOfUseTest::PlanOfUseTest()
-    : sources(DataModuleSources()), buffer(dm().dxMemPvdb_gg), planRegister(sources, buffer, today())
+    : sources(DataModuleSources()), planRegister(sources, buffer, today())
 {
     CreateYearTable(PlanOfUseTable(), demo.path(), today());
     planRegister.open();
@@ -81,7 +81,7 @@ void PlanOfUseTest::chooseFunctionalBudget()
 }
 
 PlanOfUseChangeTest::PlanOfUseChangeTest()
-    : changeBuffer(dm().dxMemZmPv_gg), changeRegister(sources, changeBuffer, today())
+    : changeRegister(sources, changeBuffer, today())
 {
     CreateYearTable(PlanOfUseChangeTable(), demo.path(), today());
     changeRegister.open();

@@ -3,6 +3,7 @@
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
 
+#include "db/MemTable.h"
 #include "plan_of_use/PlanOfUseChangeRegister.h"
 #include "plan_of_use/PlanOfUseRegister.h"
 #include "plan_of_use/PlanOfUseSources.h"
@@ -26,8 +27,8 @@ void AddRowOfEachPrint(const QString& table);
 
 // The demo database opened as the program opens it (the state budget of
 // KVK 230 chosen, network level 2, own department 10), the plan of use table
-// of 2026 created, and the register's logic over dm().dxMemPvdb_gg with the
-// KEKVB 2282 chosen.
+// of 2026 created, and the register's logic over its rows (dxMemPvdb_gg) with
+// the KEKVB 2282 chosen.
 class PlanOfUseTest : public ::testing::Test {
 protected:
     PlanOfUseTest();
@@ -58,12 +59,13 @@ protected:
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink sink;
     PlanOfUseSources sources;
-    MemTable& buffer;
+    MemTable buffer;
     PlanOfUseRegister planRegister;
 };
 
 // The same database with the change documents of 2026 (Zmpv_26.dbf) created
-// and the change register's logic over dm().dxMemZmPv_gg, KEKVB 2282 chosen.
+// and the change register's logic over its rows (dxMemZmPv_gg), KEKVB 2282
+// chosen.
 class PlanOfUseChangeTest : public PlanOfUseTest {
 protected:
     PlanOfUseChangeTest();
@@ -77,6 +79,6 @@ protected:
     // Loads the change register with KEKVB 2282 and the number field as it is.
     void loadChanges();
 
-    MemTable& changeBuffer;
+    MemTable changeBuffer;
     PlanOfUseChangeRegister changeRegister;
 };

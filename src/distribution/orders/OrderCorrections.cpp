@@ -6,9 +6,10 @@
 #include "core/Money.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
+#include "dbf/DbfError.h"
 #include "distribution/DistributionChecks.h"
+#include "distribution/DistributionSources.h"
 #include "distribution/orders/OrderTables.h"
 #include "reference/ReferenceChecks.h"
 
@@ -32,14 +33,14 @@ int markOf(const MemTable& lines, int row)
     return int(CodeValue(lines.value(row, u"Kvkd")));
 }
 
-QString bankName(const Tdm& data)
+QString bankName(const DistributionSources& sources)
 {
-    return FixUkrLetters(textOf(data.dxMemR_ZPB.fieldValue(u"Naz")).trimmed());
+    return FixUkrLetters(textOf(sources.banks.fieldValue(u"Naz")).trimmed());
 }
 
-QStringList failedRules(Tdm& data, const MemTable& lines, int row, const QString& f, const QVariant& value)
+QStringList failedRules(const DistributionSources& d, const MemTable& lines, int row, const QString& f,
+                        const QVariant& value)
 {
-    Tdm& d = data;
     const bool district = IsDistrictLevel(Program().cxRiv);
     const bool ownDepartment = IsOwnDepartment(lines.value(row, u"Uor"));
     const qlonglong code = CodeValue(value);
@@ -47,12 +48,12 @@ QStringList failedRules(Tdm& data, const MemTable& lines, int row, const QString
     if (f == u"KPOL") {
         if (code == 0)
             messages << u"Відсутній код одержувача(КПОЛ) !"_s;
-        else if (!d.dxMemAccKr.locate(u"KPOL", code))
+        else if (!d.recipientAccounts.locate(u"KPOL", code))
             messages << u"Не вірний код одержувача(КПОЛ)!"_s;
     } else if (f == u"MFO") {
         if (code == 0 && ownDepartment && district)
             messages << u"Відсутній код МФО!"_s;
-        else if (code != 0 && !d.dxMemR_ZPB.locate(u"MFO", code))
+        else if (code != 0 && !d.banks.locate(u"MFO", code))
             messages << u"Код МФО відсутній в довіднику банків!"_s;
     } else if (f == u"NLSK") {
         const QString account = textOf(value).trimmed();
@@ -76,12 +77,12 @@ QStringList failedRules(Tdm& data, const MemTable& lines, int row, const QString
     } else if (f == u"KEKV") {
         if (code == 0)
             messages << u"Відсутній КЕКВ!"_s;
-        else if (!d.dxMemR_ZPK.locate(u"KEKV", code))
+        else if (!d.economicCodes.locate(u"KEKV", code))
             messages << u"Введений КЕКВ відсутній в довіднику!"_s;
     } else if (f == u"KVK") {
         if (code == 0)
             messages << u"Відсутній КВК!"_s;
-        else if (!d.dxMemKvkMB.locate(u"KVK", code))
+        else if (!d.localDepartments.locate(u"KVK", code))
             messages << u"Введений КВК відсутній в довіднику!"_s;
     }
     return messages;
@@ -89,13 +90,14 @@ QStringList failedRules(Tdm& data, const MemTable& lines, int row, const QString
 
 }  // namespace
 
-QString CheckOrderField(Tdm& data, const MemTable& lines, int row, const QString& field, const QVariant& value)
+QString CheckOrderField(const DistributionSources& sources, const MemTable& lines, int row, const QString& field,
+                        const QVariant& value)
 {
-    return LineRefusal(row, failedRules(data, lines, row, field.toUpper(), value));
+    return LineRefusal(row, failedRules(sources, lines, row, field.toUpper(), value));
 }
 
-OrderCorrections::OrderCorrections(Tdm& data, MemTable& lines, Pickers pickers)
-    : m_data(data), m_lines(lines), m_pickers(std::move(pickers))
+OrderCorrections::OrderCorrections(const DistributionSources& sources, MemTable& lines, Pickers pickers)
+    : m_sources(sources), m_lines(lines), m_pickers(std::move(pickers))
 {
 }
 
@@ -128,7 +130,7 @@ bool OrderCorrections::cellTyped(int row, const QString& field, const QVariant& 
     Columns stored;
     Columns buffer;
     if (f == u"KPOL") {
-        const MemTable& recipients = m_data.dxMemAccKr;
+        const MemTable& recipients = m_sources.recipientAccounts;
         const QVariant naz = recipients.fieldValue(u"Naz");
         stored = {{u"Kpol"_s, value},
                   {u"Polut"_s, MapUkrLettersSimple(textOf(naz).isEmpty() ? u" "_s : textOf(naz))},
@@ -142,7 +144,7 @@ bool OrderCorrections::cellTyped(int row, const QString& field, const QVariant& 
         stored = {{u"Mfo"_s, 0}, {u"Nazb"_s, u" "_s}};
         buffer = {{u"Mfo"_s, 0}, {u"Nazb"_s, QString()}};
     } else if (f == u"MFO") {
-        const QString name = bankName(m_data);
+        const QString name = bankName(m_sources);
         stored = {{u"Mfo"_s, value}, {u"Nazb"_s, MapUkrLettersSimple(name)}};
         buffer = {{u"Mfo"_s, value}, {u"Nazb"_s, name}};
     } else if (f == u"NAZB") {
@@ -169,7 +171,7 @@ bool OrderCorrections::cellTyped(int row, const QString& field, const QVariant& 
 
 bool OrderCorrections::refused(int row, const QString& field, const QVariant& value)
 {
-    const QString message = CheckOrderField(m_data, m_lines, row, field, value);
+    const QString message = CheckOrderField(m_sources, m_lines, row, field, value);
     if (message.isEmpty())
         return false;
     ShowError(message);
@@ -179,7 +181,7 @@ bool OrderCorrections::refused(int row, const QString& field, const QVariant& va
 bool OrderCorrections::write(int row, const Columns& columns)
 {
     try {
-        OrderTables::UpdateLine(m_data.ADOConnection2, m_lines, row, columns);
+        OrderTables::UpdateLine(m_sources.database, m_lines, row, columns);
         return true;
     } catch (const DbfError& e) {
         ShowError(e.message());
@@ -206,9 +208,10 @@ void OrderCorrections::pickerPressed(int row, const QString& field)
         chosen = m_pickers.bank(current);
         if (chosen == current)
             return;
-        columns = {{u"Mfo"_s, chosen}, {u"Nazb"_s, bankName(m_data)}};
+        columns = {{u"Mfo"_s, chosen}, {u"Nazb"_s, bankName(m_sources)}};
     } else if (f == u"NLSK") {
-        if (!OrderTables::LoadRecipients(m_data, OrderTables::RecipientRows::Accounts))
+        if (!OrderTables::LoadRecipients(m_sources.references, m_sources.recipientAccounts,
+                                         OrderTables::RecipientRows::Accounts))
             ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
         if (CodeValue(m_lines.value(row, u"Mfo")) == 0) {
             ShowError(u"Відсутній код МФО!"_s);

@@ -1,23 +1,25 @@
 #pragma once
 
+#include "distribution/DistributionSources.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 
 class MemTable;
-class Tdm;
 
 // CheckOrderField: the check of one column of an order line corrected in the
-// register's grid, against the data module's copies (dxMemAccKr, dxMemR_ZPB,
-// dxMemR_ZPK, dxMemKvkMB) and the line's other columns. A rule that finds a
+// register's grid, against the copies of the sources (recipientAccounts,
+// banks, economicCodes, localDepartments) and the line's other columns. A rule that finds a
 // code leaves that row current in its copy. Fields with rules: Kpol, Mfo,
 // Nlsk, Kokpo, Polut, Kekv, Kvk (any letter case); others pass.
 //
 // The refusal: "Запис №" and the line's running number (row + 1), a line
 // break, then every failed rule's message on a line of its own after an
 // empty line. An empty text when the value passes.
-QString CheckOrderField(Tdm& data, const MemTable& lines, int row, const QString& field, const QVariant& value);
+QString CheckOrderField(const DistributionSources& sources, const MemTable& lines, int row, const QString& field,
+                        const QVariant& value);
 
 // The corrections of stored order lines in the register's grid: a value
 // typed into a cell, or a code chosen with a cell's picker button, is
@@ -39,8 +41,8 @@ public:
         Picker creditAccount;  // SelectCreditAccount
     };
 
-    // Over the data module the register was handed and its buffer of lines.
-    OrderCorrections(Tdm& data, MemTable& lines, Pickers pickers);
+    // Over the sources the register was handed and its buffer of lines.
+    OrderCorrections(const DistributionSources& sources, MemTable& lines, Pickers pickers);
 
     // A value typed into a cell of a row. True when the buffer took it; the
     // cell then shows what the buffer holds.
@@ -53,7 +55,7 @@ private:
     void setBuffer(int row, const QList<QPair<QString, QVariant>>& columns);
     bool refused(int row, const QString& field, const QVariant& value);
 
-    Tdm& m_data;
+    DistributionSources m_sources;
     MemTable& m_lines;
     Pickers m_pickers;
 };

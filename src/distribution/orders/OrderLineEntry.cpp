@@ -5,9 +5,10 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
+#include "db/SqlQuery.h"
 #include "distribution/DistributionChecks.h"
+#include "distribution/DistributionSources.h"
 #include "distribution/orders/OrderTables.h"
 #include "reference/ReferenceChecks.h"
 
@@ -53,11 +54,11 @@ OrderLineEntry::OrderLineEntry(DistributionDocument& document, MemTable& lines, 
 void OrderLineEntry::open()
 {
     openDocument();
-    Tdm& d = data();
+    const DistributionSources& d = sources();
     const ProgramValues& p = Program();
     DistribEntryFields& f = m_fields;
 
-    const MemTable& budgets = d.dxMemR_ZPBudg;
+    const MemTable& budgets = d.budgets;
     const bool budget = budgets.currentRow() >= 0;
     f.kpol = budget ? QString::number(CodeValue(budgets.fieldValue(u"KPOL"))) : QString();
     // The department's name: the budget's own, that of the local
@@ -65,35 +66,38 @@ void OrderLineEntry::open()
     const QString navk = budget && budgets.fieldIndex(u"NaVk") >= 0 ? repaired(budgets.fieldValue(u"NaVk")) : QString();
     f.kvkName = navk;
     if (navk.isEmpty()) {
-        const MemTable& departments = d.qrSelKVK_MB.rows();
+        const MemTable& departments = d.localDepartmentsQuery.rows();
         if (!departments.isEmpty()) {
             const int row = rowOfCode(departments, u"Kvk"_s, f.kvk);
             f.kvkName = row >= 0 ? repaired(departments.value(row, u"Namep")) : p.NameR;
         }
     }
 
-    const int recipient = rowOfCode(d.dxMemAccKr, u"Kpol"_s, f.kpol);
+    const int recipient = rowOfCode(d.recipientAccounts, u"Kpol"_s, f.kpol);
     if (recipient >= 0) {
-        d.dxMemAccKr.setCurrentRow(recipient);
+        d.recipientAccounts.setCurrentRow(recipient);
         takeRecipient(recipient);
     }
     f.mfo = p.MFOA.trimmed();
-    const auto bank = nameOfCode(d.dxMemR_ZPB, u"MFO"_s, f.mfo, u"Naz"_s);
+    const auto bank = nameOfCode(d.banks, u"MFO"_s, f.mfo, u"Naz"_s);
     f.bankName = bank ? *bank : p.NameA;
 }
 
 void OrderLineEntry::loadRecipients(bool accountsOfRecipient)
 {
-    const bool loaded = accountsOfRecipient
-                            ? OrderTables::LoadRecipients(data(), OrderTables::RecipientRows::Accounts, m_fields.kpol)
-                            : OrderTables::LoadRecipients(data(), OrderTables::RecipientRows::Recipients);
+    const bool loaded =
+        accountsOfRecipient
+            ? OrderTables::LoadRecipients(sources().references, sources().recipientAccounts,
+                                          OrderTables::RecipientRows::Accounts, m_fields.kpol)
+            : OrderTables::LoadRecipients(sources().references, sources().recipientAccounts,
+                                          OrderTables::RecipientRows::Recipients);
     if (!loaded)
         ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
 }
 
 void OrderLineEntry::takeRecipient(int row)
 {
-    const MemTable& recipients = data().dxMemAccKr;
+    const MemTable& recipients = sources().recipientAccounts;
     m_fields.code = textOf(recipients.value(row, u"Kokpo")).trimmed();
     m_fields.polut = repaired(recipients.value(row, u"Naz"));
     m_recipientUor = int(CodeValue(recipients.value(row, u"Uor")));
@@ -103,11 +107,11 @@ void OrderLineEntry::takeRecipient(int row)
 
 void OrderLineEntry::takeAccount(int row)
 {
-    const MemTable& accounts = data().dxMemAccKr;
+    const MemTable& accounts = sources().recipientAccounts;
     DistribEntryFields& f = m_fields;
     const QVariant kpk = accounts.value(row, u"Kpk");
     f.kfk = textOf(kpk).isEmpty() ? QString() : QString::number(CodeValue(kpk));
-    const auto name = nameOfCode(data().dxMemR_ZPF, u"KFK"_s, f.kfk);
+    const auto name = nameOfCode(sources().functions, u"KFK"_s, f.kfk);
     f.codeName = name ? *name : QString();
     f.kpol = QString::number(CodeValue(accounts.value(row, u"Kpol")));
     f.code = textOf(accounts.value(row, u"Kokpo")).trimmed();
@@ -131,7 +135,7 @@ std::optional<DistribField> OrderLineEntry::recipientLeft()
     loadRecipients(false);
     if (const auto refused = kpolLeft(false))
         return refused;
-    MemTable& recipients = data().dxMemAccKr;
+    MemTable& recipients = sources().recipientAccounts;
     const int row = rowOfCode(recipients, u"Kpol"_s, m_fields.kpol);
     if (row < 0)
         return refuse(u"Код одержувача(КПОЛ) відсутній в довіднику AccDisKr.dbf !"_s, DistribField::Kpol);
@@ -146,7 +150,7 @@ std::optional<DistribField> OrderLineEntry::kvkLeft()
     f.kvk = RemoveBlanks(f.kvk);
     if (f.kvk.isEmpty())
         return refuse(u"Відсутній код відомства(КВК)!"_s, DistribField::Kvk);
-    const auto name = nameOfCode(data().dxMemKvkMB, u"Kvk"_s, f.kvk);
+    const auto name = nameOfCode(sources().localDepartments, u"Kvk"_s, f.kvk);
     if (!name)
         return refuse(u"Код відомства(КВК) відсутній в довіднику (Kvk_mb.dbf) !"_s, DistribField::Kvk);
     f.kvkName = *name;
@@ -169,7 +173,7 @@ std::optional<DistribField> OrderLineEntry::nlskLeft()
 
     // The account picked is the current recipient account; a typed one is
     // looked up among the recipient's own accounts.
-    MemTable& accounts = data().dxMemAccKr;
+    MemTable& accounts = sources().recipientAccounts;
     const auto isAccount = [&](int row) {
         return accounts.fieldIndex(u"Account") >= 0 && textOf(accounts.value(row, u"Account")).trimmed() == f.nlsk;
     };
@@ -305,16 +309,16 @@ void OrderLineEntry::writeLine(MemTable& lines) const
 {
     const DistribEntryFields& f = m_fields;
     const ProgramValues& p = Program();
-    const MemTable& sources = data().dxMemAccD;
+    const MemTable& accounts = sources().sourceAccounts;
     const int source = sourceAccountRow();
-    const MemTable& budgets = data().dxMemR_ZPBudg;
+    const MemTable& budgets = sources().budgets;
 
     lines.setFieldValue(u"KVKD", 0);
     lines.setFieldValue(u"DK", 10);
     lines.setFieldValue(u"DAGL", f.dagl);
     lines.setFieldValue(u"NRGL", f.nrgl);
     lines.setFieldValue(u"NLSA", f.account);
-    lines.setFieldValue(u"SK", source >= 0 ? sources.value(source, u"Sk") : QVariant());
+    lines.setFieldValue(u"SK", source >= 0 ? accounts.value(source, u"Sk") : QVariant());
     lines.setFieldValue(u"BUDGET", f.budget);
     lines.setFieldValue(u"KVK", f.kvk);
     lines.setFieldValue(u"UOR", uor());

@@ -3,12 +3,11 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/RegisterMarks.h"
-#include "core/Settings.h"
 #include "core/StoredRows.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
+#include "distribution/DistributionSources.h"
 #include "distribution/orders/OrderExchangeFile.h"
 #include "reference/ReferenceCopies.h"
 
@@ -30,7 +29,10 @@ bool OrdersRegisterReady()
     return false;
 }
 
-OrderRegister::OrderRegister(Tdm& data, MemTable& lines) : m_data(data), m_lines(lines) {}
+OrderRegister::OrderRegister(const DistributionSources& sources, const QString& savedTerritory)
+    : m_sources(sources), m_savedTerritory(savedTerritory)
+{
+}
 
 int OrderRegister::number() const
 {
@@ -39,9 +41,9 @@ int OrderRegister::number() const
 
 QString OrderRegister::fundText() const
 {
-    const MemTable& sources = m_data.dxMemAccD;
-    const int row = sources.fieldIndex(u"Account") < 0 ? -1 : sources.find({u"Account"_s}, {m_account.trimmed()});
-    return row < 0 ? QString() : QString::number(CodeValue(sources.value(row, u"SK")));
+    const MemTable& accounts = m_sources.sourceAccounts;
+    const int row = accounts.fieldIndex(u"Account") < 0 ? -1 : accounts.find({u"Account"_s}, {m_account.trimmed()});
+    return row < 0 ? QString() : QString::number(CodeValue(accounts.value(row, u"SK")));
 }
 
 // ---- Opening and closing -------------------------------------------------------
@@ -49,9 +51,9 @@ QString OrderRegister::fundText() const
 void OrderRegister::open()
 {
     try {
-        OrderTables::PrepareBuffer(m_data.ADOConnection2, m_lines);
-        m_numbers = OrderTables::OrderNumbers(m_data.ADOConnection2);
-        if (const auto last = OrderTables::LastLine(m_data.ADOConnection2)) {
+        OrderTables::PrepareBuffer(m_sources.database, dxMemR_OR);
+        m_numbers = OrderTables::OrderNumbers(m_sources.database);
+        if (const auto last = OrderTables::LastLine(m_sources.database)) {
             m_numberText = last->number;
             m_date = last->date;
             m_rememberedDate = last->date;
@@ -59,16 +61,15 @@ void OrderRegister::open()
     } catch (const DbfError& e) {
         ShowError(e.message());
     }
-    OrderTables::LoadSourceAccounts(m_data);
+    OrderTables::LoadSourceAccounts(m_sources.references, m_sources.sourceAccounts);
     checkNetworkCode();
 }
 
 void OrderRegister::close()
 {
-    Tdm& d = m_data;
-    d.dxMemAccD.clear();
-    m_lines.clear();
-    d.dxMemAccKr.clear();
+    m_sources.sourceAccounts.clear();
+    dxMemR_OR.clear();
+    m_sources.recipientAccounts.clear();
     m_numbers.clear();
 }
 
@@ -77,7 +78,7 @@ void OrderRegister::close()
 // until another budget is chosen.
 void OrderRegister::checkNetworkCode()
 {
-    const QString code = CurrentNetworkCode(m_data);
+    const QString code = m_sources.networkCode();
     const qlonglong value = CodeValue(code);
     if (value >= 0 && value <= kLargestNetworkCode) {
         m_linesRefused.reset();
@@ -103,20 +104,20 @@ bool OrderRegister::acExecExecute()
         return false;
     }
     try {
-        OrderTables::LoadOrder(m_data.ADOConnection2, m_lines, *number);
+        OrderTables::LoadOrder(m_sources.database, dxMemR_OR, *number);
     } catch (const DbfError& e) {
         ShowError(e.message());
         return false;
     }
-    m_lines.first();
-    if (!m_lines.isEmpty()) {
-        m_budget = m_lines.value(0, u"Budget").toString();
-        m_date = m_lines.value(0, u"Dagl").toDate();
-        m_territory = Program().NameTer;
-        const QString account = m_lines.value(0, u"Nlsa").toString();
+    dxMemR_OR.first();
+    if (!dxMemR_OR.isEmpty()) {
+        m_budget = dxMemR_OR.value(0, u"Budget").toString();
+        m_date = dxMemR_OR.value(0, u"Dagl").toDate();
+        m_territory = m_savedTerritory;
+        const QString account = dxMemR_OR.value(0, u"Nlsa").toString();
         // The line form needs the source account current and its recipients
         // loaded; the account field then holds what the lines carry.
-        if (account != m_account || m_data.dxMemAccKr.isEmpty()) {
+        if (account != m_account || m_sources.recipientAccounts.isEmpty()) {
             m_account = account;
             accountChanged();
         }
@@ -128,16 +129,16 @@ void OrderRegister::acNewExecute(const QDate& today)
 {
     m_headerEditable = true;
     m_budget = BudgetCodePart(Program().BUDG);
-    m_territory = Program().NameTer;
+    m_territory = m_savedTerritory;
     m_date = today;
     int largest = 0;
     try {
-        largest = OrderTables::LargestNumber(OrderTables::OrderNumbers(m_data.ADOConnection2));
+        largest = OrderTables::LargestNumber(OrderTables::OrderNumbers(m_sources.database));
     } catch (const DbfError& e) {
         ShowError(e.message());
     }
     m_numberText = QString::number(largest + 1);
-    m_lines.clear();
+    dxMemR_OR.clear();
     checkNetworkCode();
 }
 
@@ -161,7 +162,7 @@ void OrderRegister::dateLeft()
         return;
     }
     try {
-        OrderTables::Redate(m_data.ADOConnection2, *number, m_date);
+        OrderTables::Redate(m_sources.database, *number, m_date);
     } catch (const DbfError& e) {
         ShowError(u"Дату розпорядження не змінено:\n"_s + e.message());
         m_date = m_rememberedDate;
@@ -169,55 +170,54 @@ void OrderRegister::dateLeft()
     }
     // The loaded lines of that order carry the date now stored, so that the
     // order file names and dates them as the table does.
-    const int date = m_lines.fieldIndex(u"DAGL");
-    for (int row = 0; date >= 0 && row < m_lines.rowCount(); ++row) {
-        if (OrderTables::OrderNumberOf(m_lines.value(row, u"NRGL").toString()) == number
-            && CodeValue(m_lines.value(row, u"KVKD")) != 3)
-            m_lines.setValue(row, date, m_date);
+    const int date = dxMemR_OR.fieldIndex(u"DAGL");
+    for (int row = 0; date >= 0 && row < dxMemR_OR.rowCount(); ++row) {
+        if (OrderTables::OrderNumberOf(dxMemR_OR.value(row, u"NRGL").toString()) == number
+            && CodeValue(dxMemR_OR.value(row, u"KVKD")) != 3)
+            dxMemR_OR.setValue(row, date, m_date);
     }
     m_rememberedDate = m_date;
 }
 
 void OrderRegister::accountChanged()
 {
-    MemTable& sources = m_data.dxMemAccD;
-    if (!sources.locate(u"Account", m_account.trimmed()))
+    if (!m_sources.sourceAccounts.locate(u"Account", m_account.trimmed()))
         ShowError(u"Рахунок не внесено в довідник рахунків для розпорядження!"_s);
-    if (!OrderTables::LoadRecipients(m_data, OrderTables::RecipientRows::Accounts))
+    if (!OrderTables::LoadRecipients(m_sources.references, m_sources.recipientAccounts,
+                                     OrderTables::RecipientRows::Accounts))
         ShowMessage(u"Файл AccDisKr.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"_s);
-    ReloadReferenceCopy(m_data.qrSelKVK_MB, m_data.dxMemKvkMB, u"Kvk_mb.dbf"_s);
+    ReloadReferenceCopy(m_sources.localDepartmentsQuery, m_sources.localDepartments, u"Kvk_mb.dbf"_s);
 }
 
 void OrderRegister::territoryLeft()
 {
-    Program().NameTer = m_territory;
-    SaveTerritoryName();
+    m_savedTerritory = m_territory;
 }
 
 void OrderRegister::acEnabledExecute()
 {
-    RegisterMarks::toggle(m_lines, u"KVKD");
+    RegisterMarks::toggle(dxMemR_OR, u"KVKD");
 }
 
 void OrderRegister::acEnableAllExecute()
 {
-    RegisterMarks::markAll(m_lines, u"KVKD");
+    RegisterMarks::markAll(dxMemR_OR, u"KVKD");
 }
 
 void OrderRegister::acRecallAllExecute()
 {
-    RegisterMarks::clearAll(m_lines, u"KVKD");
+    RegisterMarks::clearAll(dxMemR_OR, u"KVKD");
 }
 
 void OrderRegister::acDeleteExecute()
 {
-    const int row = m_lines.currentRow();
-    if (row < 0 || CodeValue(m_lines.value(row, u"Kvkd")) != 0)
+    const int row = dxMemR_OR.currentRow();
+    if (row < 0 || CodeValue(dxMemR_OR.value(row, u"Kvkd")) != 0)
         return;
     if (!AskYesNo(u"Ви бажаєте вилучити запис\n з бази розпоряджень ?"_s))
         return;
     try {
-        OrderTables::DeleteLine(m_data.ADOConnection2, m_lines, row);
+        OrderTables::DeleteLine(m_sources.database, dxMemR_OR, row);
     } catch (const RowNotFound& e) {
         ShowError(e.message());
     } catch (const DbfError& e) {
@@ -239,27 +239,26 @@ bool OrderRegister::acInsertExecute()
         ShowError(*m_linesRefused);
         return false;
     }
-    Program().EditMode = 1;
     return true;
 }
 
 ExchangeWriteResult OrderRegister::acSaveVddExecute(ExchangeSaveChooser& chooser)
 {
-    const int current = m_lines.currentRow();
+    const int current = dxMemR_OR.currentRow();
     const ExchangeWriteResult result =
-        WriteExchangeFile(OrderExchangeFile(m_lines, m_account), m_data.ADOConnection2, chooser);
-    if (current >= 0 && current < m_lines.rowCount())
-        m_lines.setCurrentRow(current);
+        WriteExchangeFile(OrderExchangeFile(dxMemR_OR, m_account), m_sources.database, chooser);
+    if (current >= 0 && current < dxMemR_OR.rowCount())
+        dxMemR_OR.setCurrentRow(current);
     return result;
 }
 
 bool OrderRegister::acSaveDExecute()
 {
-    const int row = m_lines.currentRow();
+    const int row = dxMemR_OR.currentRow();
     if (row < 0)
         return false;
     try {
-        OrderTables::InsertLine(m_data.ADOConnection2, m_lines, row);
+        OrderTables::InsertLine(m_sources.database, dxMemR_OR, row);
     } catch (const DbfError& e) {
         ShowError(e.message());
         return false;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/ExchangeFileWriter.h"
+#include "db/MemTable.h"
 #include "distribution/DistributionDocument.h"
+#include "distribution/DistributionSources.h"
 #include "distribution/orders/OrderTables.h"
 
 #include <QDate>
@@ -10,17 +12,15 @@
 
 #include <optional>
 
-class MemTable;
-class Tdm;
 
 // The register opens only once the own regional department is set (cxObl);
 // otherwise "В налаштуванні не задано код ГУОРУ !" is shown.
 bool OrdersRegisterReady();
 
 // The logic of the orders register TfrmR_Order ("Розпорядження на здійснення
-// видатків"): the lines of one order of Order.dbf in the buffer it is given
-// (the data module's dxMemR_OR), new orders, the source account and its recipients,
-// marks, deletion, the order file and the territory. The window writes its
+// видатків"): the lines of one order of Order.dbf in its buffer dxMemR_OR,
+// new orders, the source account and its recipients, marks, deletion, the
+// order file and the territory. The window writes its
 // header fields into the setters and runs the commands; everything here
 // works without a screen.
 //
@@ -34,10 +34,14 @@ bool OrdersRegisterReady();
 // current row as a new line.
 class OrderRegister : public DistributionDocument {
 public:
-    // Over the data module the window hands in (its connections and copies)
-    // and the register's buffer of lines.
-    OrderRegister(Tdm& data, MemTable& lines);
-    Tdm& data() const override { return m_data; }
+    // Over the sources the window hands in (connections and copies) and the
+    // territory of the settings (NameTer).
+    OrderRegister(const DistributionSources& sources, const QString& savedTerritory);
+    const DistributionSources& sources() const override { return m_sources; }
+
+    // The lines of the loaded order: the window's grid shows them, the line
+    // form appends to them and the order file reads them.
+    MemTable dxMemR_OR;
 
     // ---- The header ------------------------------------------------------------
     QString account() const override { return m_account; }  // cxAccount, as typed
@@ -89,7 +93,8 @@ public:
     // source accounts (a missing one reported), the recipient accounts and
     // the departmental codes loaded.
     void accountChanged();
-    // The territory field left: NameTer set and written to the settings.
+    // The territory field left: what it holds is the territory that New and
+    // Load offer from now on; the window writes it to the settings (NameTer).
     void territoryLeft();
 
     // Marks of the buffer (Kvkd 4), never stored.
@@ -98,7 +103,7 @@ public:
     void acRecallAllExecute();
     // The current line, with mark 0, deleted after the user's consent.
     void acDeleteExecute();
-    // "Додати": whether the line form may open (EditMode set to 1); false
+    // "Додати": whether the line form may open, to add a line; false
     // after a message without an account, without an order number, or while
     // lines are refused.
     bool acInsertExecute();
@@ -114,10 +119,10 @@ public:
 private:
     void checkNetworkCode();
 
-    Tdm& m_data;
-    MemTable& m_lines;
+    DistributionSources m_sources;
     QString m_account;
     QString m_territory;
+    QString m_savedTerritory;
     QString m_budget;
     QString m_numberText;
     QDate m_date;

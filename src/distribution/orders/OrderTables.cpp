@@ -3,8 +3,8 @@
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "core/StoredRows.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
+#include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "distribution/DistributionChecks.h"
 #include "reference/ReferenceCopies.h"
@@ -216,16 +216,17 @@ void DeleteLine(SqlConnection& database, MemTable& lines, int row)
         throw lineNotFound(lines, row);
 }
 
-bool LoadSourceAccounts(Tdm& data)
+bool LoadSourceAccounts(SqlConnection& references, MemTable& accounts)
 {
-    SqlQuery query(data.ADOConnection1, u"SELECT *, rowid AS RECNO FROM \"AccDistr.dbf\"\n"
+    SqlQuery query(references, u"SELECT *, rowid AS RECNO FROM \"AccDistr.dbf\"\n"
                                         u"WHERE Account LIKE :pa1NLSA OR Account LIKE :pa2NLSA"_s);
     query.setParameter(u"pa1NLSA"_s, u"3142%"_s);
     query.setParameter(u"pa2NLSA"_s, u"3152%"_s);
-    return ReloadReferenceCopy(query, data.dxMemAccD, u"AccDistr.dbf"_s, true);
+    return ReloadReferenceCopy(query, accounts, u"AccDistr.dbf"_s, true);
 }
 
-bool LoadRecipients(Tdm& data, RecipientRows rows, const std::optional<QString>& kpol)
+bool LoadRecipients(SqlConnection& references, MemTable& accounts, RecipientRows rows,
+                    const std::optional<QString>& kpol)
 {
     QStringList conditions;
     QVariantMap parameters;
@@ -242,7 +243,7 @@ bool LoadRecipients(Tdm& data, RecipientRows rows, const std::optional<QString>&
     const QString columns = rows == RecipientRows::Recipients
                                 ? u"DISTINCT Uor, Vor, Naz, Kpol, Kokpo, Tag"_s
                                 : u"Sk, Uor, Vor, Mfop, Account, Naz, Kpk, Kpol, Kokpo, Tag, rowid AS RECNO"_s;
-    SqlQuery query(data.ADOConnection1, u"SELECT "_s + columns + u"\nFROM \"AccDisKr.dbf\"\nWHERE "_s + where);
+    SqlQuery query(references, u"SELECT "_s + columns + u"\nFROM \"AccDisKr.dbf\"\nWHERE "_s + where);
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         query.setParameter(it.key(), it.value());
     try {
@@ -250,8 +251,8 @@ bool LoadRecipients(Tdm& data, RecipientRows rows, const std::optional<QString>&
     } catch (const DbfError&) {
         return false;
     }
-    data.dxMemAccKr.takeFrom(query.rows());
-    data.dxMemAccKr.first();
+    accounts.takeFrom(query.rows());
+    accounts.first();
     return true;
 }
 

@@ -11,7 +11,6 @@
 
 class MemTable;
 class SqlConnection;
-class Tdm;
 
 // The orders on expenditure of local budgets in Order.dbf (database folder):
 // the lines of every order, one order being the live lines that share a
@@ -92,16 +91,18 @@ void DeleteLine(SqlConnection& database, MemTable& lines, int row);
 
 // ---- Reference copies --------------------------------------------------------
 
-// The source accounts of orders (qrSelAccD: AccDistr.dbf, accounts 3142 and
-// 3152) into the data module's copy dxMemAccD. A table that cannot be read is reported; false.
-bool LoadSourceAccounts(Tdm& data);
+// The source accounts of orders (qrSelAccD: AccDistr.dbf of the reference
+// folder, accounts 3142 and 3152) into `accounts` (the data module's copy
+// dxMemAccD). A table that cannot be read is reported; false.
+bool LoadSourceAccounts(SqlConnection& references, MemTable& accounts);
 
 // The recipient accounts of orders (AccDisKr.dbf, accounts 353, 354, 31 and
-// 32) into the data module's copy dxMemAccKr: every column (the register's qrSelAccKr), the
+// 32) into `accounts` (the data module's copy dxMemAccKr): every column (the register's qrSelAccKr), the
 // distinct recipients alone (the line form's qrSelAccKrDi: Uor, Vor, Naz,
 // Kpol, Kokpo, Tag), or the accounts of one recipient. A table that cannot
 // be read leaves the copy as it was; false then, and the caller reports it.
 enum class RecipientRows { Accounts, Recipients };
-bool LoadRecipients(Tdm& data, RecipientRows rows, const std::optional<QString>& kpol = std::nullopt);
+bool LoadRecipients(SqlConnection& references, MemTable& accounts, RecipientRows rows,
+                    const std::optional<QString>& kpol = std::nullopt);
 
 }  // namespace OrderTables

@@ -2,7 +2,6 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
-#include "datamodule/NameLookups.h"
 #include "db/MemTable.h"
 #include "distribution/prints/PrintedDistributionRules.h"
 #include "print/DisplayMask.h"
@@ -239,8 +238,11 @@ bool TfrmR_DistrPrDbSF::beforeDepartmentTotal(BandContext& band)
 // ---- Inter-budget transfers -----------------------------------------------------------
 
 TfrmR_DistrPrDbMF::TfrmR_DistrPrDbMF(const ReportDataSet& lines, QHash<QString, QString> budgetNames,
-                                     const Tdm& names)
-    : m_lines(lines), m_budgetNames(std::move(budgetNames)), m_names(names), m_register(LoadFormLayout(u"TfrmR_DistrPrDbMF"_s))
+                                     ProgrammeName programmeName)
+    : m_lines(lines),
+      m_budgetNames(std::move(budgetNames)),
+      m_programmeName(std::move(programmeName)),
+      m_register(LoadFormLayout(u"TfrmR_DistrPrDbMF"_s))
 {
     m_register.setDataSet(&m_lines);
     m_register.setBeforePrint(u"TitleBand1"_s, [this](BandContext& b) { return beforeTitle(b); });
@@ -263,7 +265,7 @@ bool TfrmR_DistrPrDbMF::beforeTitle(BandContext& band)
     band.element(u"qrNameR"_s).text = Program().NameR.trimmed();
     const QVariant kpk = band.value(u"KPK"_s);
     band.element(u"qrKpk"_s).text = Padded(kpk, 7);
-    band.element(u"qrKpkName"_s).text = ProgramName(m_names, codeOf(kpk), textOf(band.value(u"BUDGET"_s)));
+    band.element(u"qrKpkName"_s).text = m_programmeName(codeOf(kpk), textOf(band.value(u"BUDGET"_s)));
     band.element(u"qrKkd"_s).text = band.row() >= 0 ? Padded(TransferRevenueCode(m_lines, band.row()), 7) : QString();
     return true;
 }

@@ -5,8 +5,9 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 class MemTable;
-class Tdm;
 
 // The three printed distributions (landscape), each over the rows of a
 // distribution file (Vdd.dbf or an exchange file) ordered by UOR, VOR, KPOL
@@ -65,9 +66,11 @@ private:
 // code the special fund), and the closing sums of both columns.
 class TfrmR_DistrPrDbMF {
 public:
+    // A programme's name by its code and the budget's code.
+    using ProgrammeName = std::function<QString(qint64 kpk, const QString& budgetCode)>;
     // `budgetNames`: the finance ministry's budgets by code (MF), for the
-    // budget names; `names`: the data module whose copies name the programmes.
-    TfrmR_DistrPrDbMF(const ReportDataSet& lines, QHash<QString, QString> budgetNames, const Tdm& names);
+    // budget names; `programmeName` names the programmes.
+    TfrmR_DistrPrDbMF(const ReportDataSet& lines, QHash<QString, QString> budgetNames, ProgrammeName programmeName);
     ReportDocument render();
 
 private:
@@ -76,7 +79,7 @@ private:
 
     const ReportDataSet& m_lines;
     QHash<QString, QString> m_budgetNames;
-    const Tdm& m_names;
+    ProgrammeName m_programmeName;
     Report m_register;
 };
 

@@ -1,7 +1,6 @@
 #include "distribution/prints/DistributionPrints.h"
 
 #include "core/Messages.h"
-#include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 #include "distribution/prints/DistributionPrintForms.h"
@@ -58,7 +57,7 @@ QString PrintedFileFailure()
     return u"Неможливо загрузити файл\n помилкова структура або невірні дані!"_s;
 }
 
-void PrintLocalDistribution(Tdm& data, const PrintFileChooser& choose)
+void PrintLocalDistribution(const DistributionPrintSources& sources, const PrintFileChooser& choose)
 {
     const QString path = choose(kTitle, kFilter);
     if (path.isEmpty())
@@ -73,12 +72,12 @@ void PrintLocalDistribution(Tdm& data, const PrintFileChooser& choose)
     GuardedPrint(
         [&] {
             if (const auto lines = nonEmpty(std::move(rows)))
-                present<TfrmR_DistrPr>(*lines, data.dxMemR_ZPBudg);
+                present<TfrmR_DistrPr>(*lines, sources.budgets);
         },
         PrintedFileFailure());
 }
 
-void PrintStateDistribution(Tdm& data, const PrintFileChooser& choose)
+void PrintStateDistribution(const DistributionPrintSources& sources, const PrintFileChooser& choose)
 {
     const QString path = choose(kTitle, kFilter);
     if (path.isEmpty())
@@ -91,7 +90,7 @@ void PrintStateDistribution(Tdm& data, const PrintFileChooser& choose)
         PrintedFileFailure());
 }
 
-void PrintTransferRegister(Tdm& data, const PrintFileChooser& choose)
+void PrintTransferRegister(const DistributionPrintSources& sources, const PrintFileChooser& choose)
 {
     const QString path = choose(kTitle, kTransferFilter);
     if (path.isEmpty())
@@ -99,17 +98,18 @@ void PrintTransferRegister(Tdm& data, const PrintFileChooser& choose)
     GuardedPrint(
         [&] {
             if (const auto lines = nonEmpty(ReadPrintedFile(path, kLineOrder)))
-                present<TfrmR_DistrPrDbMF>(*lines, financeMinistryBudgets(data.ADOConnection1), data);
+                present<TfrmR_DistrPrDbMF>(*lines, financeMinistryBudgets(sources.references), sources.programmeName);
         },
         PrintedFileFailure());
 }
 
-void PrintDistribution(Tdm& data, const QString& vidB, bool transfer, const PrintFileChooser& choose)
+void PrintDistribution(const DistributionPrintSources& sources, const QString& vidB, bool transfer,
+                       const PrintFileChooser& choose)
 {
     if (vidB.trimmed() != u"ДБ")
-        PrintLocalDistribution(data, choose);
+        PrintLocalDistribution(sources, choose);
     else if (transfer)
-        PrintTransferRegister(data, choose);
+        PrintTransferRegister(sources, choose);
     else
-        PrintStateDistribution(data, choose);
+        PrintStateDistribution(sources, choose);
 }

@@ -1,6 +1,5 @@
 #include "distribution/ui/DistribEntryForms.h"
 
-#include "core/ProgramValues.h"
 #include "distribution/ui/TfrmDistrib.h"
 #include "distribution/ui/TfrmDistribR.h"
 #include "distribution/ui/TfrmDistribT.h"
@@ -20,11 +19,10 @@ void showForm(DistributionDocument& document, MemTable& lines)
 
 }  // namespace
 
-void ShowDistribEntry(DistributionEntryForm form, MemTable& lines, int mode)
+void ShowDistribEntry(DistributionEntryForm form, MemTable& lines)
 {
     if (!frmR_Distrib)
         return;
-    Program().EditMode = mode;
     DistributionDocument& document = frmR_Distrib->distribution();
     switch (form) {
     case DistributionEntryForm::SpendingUnits:

@@ -37,7 +37,6 @@ void OpenOrderLineForm(MemTable& lines, int mode)
 {
     if (!frmR_Order)
         return;
-    Program().EditMode = mode;
     TfrmOrder form(frmR_Order->orders(), lines, QApplication::activeWindow());
     if (mode == 1)
         form.prepare();

@@ -31,6 +31,6 @@ private:
 
 // OpenOrderLineForm: the line form over the open orders register
 // (frmR_Order) and the buffer of its lines, shown modally and freed when it
-// closes; EditMode takes the mode, and mode 1 prefills the form. Nothing
+// closes; mode 1 (a new line) prefills the form. Nothing
 // opens without an open register.
 void OpenOrderLineForm(MemTable& lines, int mode);

@@ -10,10 +10,10 @@
 #include "core/ui/ExchangeSaveDialog.h"
 #include "core/ui/HelpWindow.h"
 #include "core/ui/MemGrid.h"
-#include "datamodule/Tdm.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionHelpText.h"
 #include "distribution/prints/DistributionPrints.h"
+#include "distribution/ui/DataModuleDistributionSources.h"
 #include "distribution/ui/DistribEntryForms.h"
 #include "distribution/ui/LineColumns.h"
 #include "distribution/ui/PrintFileDialog.h"
@@ -84,10 +84,10 @@ QList<MemTableModel::Column> gridColumns()
 TfrmR_Distrib::TfrmR_Distrib(QWidget* parent)
     : RegisterWindow(parent),
       ui(std::make_unique<Ui::TfrmR_Distrib>()),
-      m_register(dm(), dm().dxMemR_DR),
-      m_corrections(dm(), dm().dxMemR_DR, DistributionCorrections::Pickers{SelectUor, SelectVor, SelectBank,
-                                                                      SelectCreditAccount,
-                                                                      [](const QString& d) { return SelectPayee(d); }})
+      m_register(DataModuleDistributionSources()),
+      m_corrections(m_register.sources(), m_register.dxMemR_DR,
+                    DistributionCorrections::Pickers{SelectUor, SelectVor, SelectBank, SelectCreditAccount,
+                                                     [](const QString& d) { return SelectPayee(d); }})
 {
     ui->setupUi(this);
     setWindowTitle(DistributionRegisterCaption(Program().VidB));
@@ -210,7 +210,7 @@ void TfrmR_Distrib::createMenus()
 void TfrmR_Distrib::setUpGrid()
 {
     MemGrid* grid = ui->cxGrid1;
-    grid->setTable(&dm().dxMemR_DR, gridColumns());
+    grid->setTable(&m_register.dxMemR_DR, gridColumns());
     RegisterWindow::setUpGrid(grid);
     showRowStates(grid, u"Kvkd"_s);
     correctInGrid(
@@ -389,7 +389,7 @@ void TfrmR_Distrib::acInsertExecute()
         return;
     const DistributionEntryForm form = m_register.acInsertExecute();
     if (form != DistributionEntryForm::None)
-        ShowDistribEntry(form, dm().dxMemR_DR, Program().EditMode);
+        ShowDistribEntry(form, m_register.dxMemR_DR);
     ui->cxGrid1->focusCurrentRow();
 }
 
@@ -407,7 +407,8 @@ void TfrmR_Distrib::acPrintDistrExecute()
 {
     ui->cxGrid1->finishEditing();
     try {
-        PrintDistribution(dm(), Program().VidB, m_register.kind() == DistributionKind::Transfer, PrintFileDialog(this));
+        PrintDistribution(DataModuleDistributionPrintSources(), Program().VidB,
+                          m_register.kind() == DistributionKind::Transfer, PrintFileDialog(this));
     } catch (const std::exception&) {
         ShowMessage(PrintedFileFailure());
     }

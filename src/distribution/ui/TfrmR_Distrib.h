@@ -17,14 +17,14 @@ class TfrmR_Distrib;
 // The distribution register, "Розподіл відкритих асигнувань" ("Розподіл
 // виділених бюджетних асигнувань" for local budgets): the current
 // distribution document with its number, date and source account, its lines
-// in a grid over dm().dxMemR_DR where stored lines are corrected cell by
+// in a grid over the register's dxMemR_DR where stored lines are corrected cell by
 // cell, new documents, the archive, marks, deletion and the signatories.
 // The window binds its controls and commands to DistributionRegister and
 // DistributionCorrections, which hold the logic.
 //
 // While the register is open, frmR_Distrib points to it. The entry forms
 // read the document through frmR_Distrib->distribution() and store each new
-// line, appended and posted in dm().dxMemR_DR, with acSaveDExecute() (see
+// line, appended and posted in the register's dxMemR_DR, with acSaveDExecute() (see
 // DistributionRegister.h). "Додати" (acInsert) runs
 // DistributionRegister::acInsertExecute and opens the form it names
 // (ShowDistribEntry); "Записати" (acSaveVdd) writes the marked lines into the
@@ -39,7 +39,7 @@ public:
     DistributionRegister& distribution() { return m_register; }
 
     // The save routine of the entry forms: the current row of
-    // dm().dxMemR_DR as a new line of Vdd.dbf. False when it failed (shown).
+    // the register's dxMemR_DR as a new line of Vdd.dbf. False when it failed (shown).
     bool acSaveDExecute();
 
     void done(int result) override;

@@ -5,16 +5,17 @@
 #include "core/Messages.h"
 #include "core/Money.h"
 #include "core/ProgramValues.h"
+#include "core/Settings.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/Commands.h"
 #include "core/ui/ExchangeSaveDialog.h"
 #include "core/ui/HelpWindow.h"
 #include "core/ui/MemGrid.h"
-#include "datamodule/Tdm.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/orders/OrderHelpText.h"
 #include "distribution/prints/DistributionPrints.h"
 #include "distribution/prints/OrderPrint.h"
+#include "distribution/ui/DataModuleDistributionSources.h"
 #include "distribution/ui/LineColumns.h"
 #include "distribution/ui/PrintFileDialog.h"
 #include "distribution/ui/TfrmOrder.h"
@@ -68,8 +69,9 @@ QList<MemTableModel::Column> gridColumns()
 TfrmR_Order::TfrmR_Order(QWidget* parent)
     : RegisterWindow(parent),
       ui(std::make_unique<Ui::TfrmR_Order>()),
-      m_register(dm(), dm().dxMemR_OR),
-      m_corrections(dm(), dm().dxMemR_OR, OrderCorrections::Pickers{SelectBank, SelectCreditAccount})
+      m_register(DataModuleDistributionSources(), Program().NameTer),
+      m_corrections(m_register.sources(), m_register.dxMemR_OR,
+                    OrderCorrections::Pickers{SelectBank, SelectCreditAccount})
 {
     ui->setupUi(this);
     ui->cxAccount->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,14}"_s), ui->cxAccount));
@@ -174,7 +176,7 @@ void TfrmR_Order::createMenus()
 void TfrmR_Order::setUpGrid()
 {
     MemGrid* grid = ui->cxGrid1;
-    grid->setTable(&dm().dxMemR_OR, gridColumns());
+    grid->setTable(&m_register.dxMemR_OR, gridColumns());
     RegisterWindow::setUpGrid(grid);
     showRowStates(grid, u"Kvkd"_s);
     correctInGrid(
@@ -280,7 +282,7 @@ void TfrmR_Order::accountLeft()
         return;
     m_leaving = true;
     m_register.setAccount(ui->cxAccount->text());
-    const bool known = dm().dxMemAccD.find({u"Account"_s}, {ui->cxAccount->text().trimmed()}) >= 0;
+    const bool known = m_register.sources().sourceAccounts.find({u"Account"_s}, {ui->cxAccount->text().trimmed()}) >= 0;
     m_register.accountChanged();
     m_leaving = false;
     if (!known)
@@ -313,6 +315,9 @@ void TfrmR_Order::territoryLeft()
 {
     m_register.setTerritory(ui->cxTer->text());
     m_register.territoryLeft();
+    // The territory is a setting the user keeps changing here, each time it is left.
+    Program().NameTer = m_register.territory();
+    SaveTerritoryName();
 }
 
 void TfrmR_Order::acInsertExecute()
@@ -323,7 +328,7 @@ void TfrmR_Order::acInsertExecute()
         return;
     // A form that cannot be made opens nothing; the register stays as it was.
     try {
-        OpenOrderLineForm(dm().dxMemR_OR, Program().EditMode);
+        OpenOrderLineForm(m_register.dxMemR_OR, 1);  // mode 1: a new line
     } catch (const std::exception&) {
     }
     ui->cxGrid1->focusCurrentRow();

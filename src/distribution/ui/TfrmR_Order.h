@@ -16,14 +16,14 @@ class TfrmR_Order;
 
 // The orders register, "Розпорядження на здійснення видатків": the order of
 // the number field with its source account, territory and date, its lines in
-// a grid over dm().dxMemR_OR where stored lines are corrected cell by cell,
+// a grid over the register's dxMemR_OR where stored lines are corrected cell by cell,
 // new orders, marks, deletion, the order file and the printed order. The
 // window binds its controls and commands to OrderRegister and
 // OrderCorrections, which hold the logic.
 //
 // While the register is open, frmR_Order points to it. The line form reads
 // the order through frmR_Order->orders() and stores each new line, appended
-// and posted in dm().dxMemR_OR, with its acSaveDExecute().
+// and posted in the register's dxMemR_OR, with its acSaveDExecute().
 class TfrmR_Order : public RegisterWindow {
     Q_OBJECT
 public:

@@ -7,7 +7,6 @@
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "estimates/EstimateSettings.h"
 #include "estimates/prints/EstimatePrintRules.h"
 #include "estimates/prints/EstimatePrints.h"
@@ -235,8 +234,8 @@ int ProgrammeNameHeight(const QString& name, const QString& vidB)
 // The annual form and its notice
 
 AnnualPlanOfUseForm::AnnualPlanOfUseForm(const QString& formName, bool notice, const ReportDataSet& rows,
-                                         EstimatePrintSources sources)
-    : EstimatePrintForm(formName, rows), m_notice(notice), m_sources(std::move(sources))
+                                         EstimatePrintSources sources, NoticeBasis basis)
+    : EstimatePrintForm(formName, rows), m_notice(notice), m_sources(std::move(sources)), m_basis(std::move(basis))
 {
     m_kopecks = CountsKopecks(Program().SumK);
     if (m_kopecks) {
@@ -266,7 +265,7 @@ bool AnnualPlanOfUseForm::beforeTitle(BandContext& band)
     band.element(QStringLiteral("qrNReg")).text = program.NReg.trimmed();
     if (m_notice) {
         ElementState& basis = band.element(QStringLiteral("qrBasis"));
-        basis.text = EstimateCertificateBasisLine(program.BasisText, program.EditMode,
+        basis.text = EstimateCertificateBasisLine(m_basis.text, m_basis.editMode,
                                                   band.value(QStringLiteral("Nomr")).toString(),
                                                   DateOf(band.value(QStringLiteral("Datr"))), basis.text);
     } else {
@@ -304,8 +303,8 @@ bool AnnualPlanOfUseForm::beforeRow(BandContext& band)
 // The monthly form and its notice
 
 MonthlyPlanOfUseForm::MonthlyPlanOfUseForm(const QString& formName, bool notice, const ReportDataSet& rows,
-                                           EstimatePrintSources sources)
-    : EstimatePrintForm(formName, rows), m_notice(notice), m_sources(std::move(sources))
+                                           EstimatePrintSources sources, NoticeBasis basis)
+    : EstimatePrintForm(formName, rows), m_notice(notice), m_sources(std::move(sources)), m_basis(std::move(basis))
 {
     m_kopecks = CountsKopecks(Program().SumK);
     for (const QString& field : monthlyFields()) {
@@ -332,7 +331,7 @@ bool MonthlyPlanOfUseForm::beforeTitle(BandContext& band)
         band.element(QStringLiteral("qrFund")).text =
             band.value(QStringLiteral("Skr")).toLongLong() == 11 ? QStringLiteral("загальний") : QStringLiteral("спеціальний");
         band.element(QStringLiteral("qrBasis")).text = MonthNoticeBasisLine(
-            program.BasisText, band.value(QStringLiteral("Nomr")).toString(), DateOf(band.value(QStringLiteral("Datr"))));
+            m_basis.text, band.value(QStringLiteral("Nomr")).toString(), DateOf(band.value(QStringLiteral("Datr"))));
     } else {
         band.element(QStringLiteral("qrNReg")).text = program.NReg.trimmed();
         band.element(QStringLiteral("qrApproved")).text = ApprovedSumFigures(m_approved, m_kopecks);
@@ -391,48 +390,53 @@ namespace {
 
 // Every individual plan and notice previews its form over its statement, or
 // says the pair printed nothing.
-template <typename Form>
-void printPairForm(Tdm& d, const QString& query, const QString& progress, qint64 kpk, qint64 kfk)
+template <typename Form, typename... FormArguments>
+void printPairForm(const PlanOfUsePrintSources& d, const QString& query, const QString& progress, qint64 kpk,
+                   qint64 kfk, const FormArguments&... arguments)
 {
     guarded([&] {
-        PreviewPrintOrTell<Form>(d.ADOConnection2, query, progress, emptyMessage(kpk, kfk), DataModulePrintSources(d));
+        PreviewPrintOrTell<Form>(d.database, query, progress, emptyMessage(kpk, kfk), d.names, arguments...);
     });
 }
 
 }  // namespace
 
-void PrintIndividualAnnualPlanOfUse(Tdm& d, qint64, qint64 kpk, qint64 kfk)
+void PrintIndividualAnnualPlanOfUse(const PlanOfUsePrintSources& d, qint64, qint64 kpk, qint64 kfk)
 {
     printPairForm<TfrmR_iPlanVrPr>(
         d, IndividualAnnualPlanOfUseQuery(),
         QStringLiteral("Формування звіту про розподіл показників річного індивідуального кошторису ..."), kpk, kfk);
 }
 
-void PrintIndividualMonthlyPlanOfUse(Tdm& d, qint64, qint64 kpk, qint64 kfk)
+void PrintIndividualMonthlyPlanOfUse(const PlanOfUsePrintSources& d, qint64, qint64 kpk, qint64 kfk)
 {
     printPairForm<TfrmR_iPlanVmPr>(
         d, IndividualMonthlyPlanOfUseQuery(),
         QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."), kpk, kfk);
 }
 
-void PrintPlanOfUseChangeNotice(Tdm& d, qint64, qint64 kpk, qint64 kfk)
+void PrintPlanOfUseChangeNotice(const PlanOfUsePrintSources& d, const NoticeBasis& basis, qint64, qint64 kpk,
+                                qint64 kfk)
 {
     printPairForm<TfrmR_iPlanVrZmPr>(
         d, AnnualNoticeQuery(),
-        QStringLiteral("Формування звіту про зміни до плану використання бюджетних коштів ..."), kpk, kfk);
+        QStringLiteral("Формування звіту про зміни до плану використання бюджетних коштів ..."), kpk, kfk,
+        basis);
 }
 
-void PrintPlanOfUseMonthChangeNotice(Tdm& d, qint64, qint64 kpk, qint64 kfk)
+void PrintPlanOfUseMonthChangeNotice(const PlanOfUsePrintSources& d, const NoticeBasis& basis, qint64, qint64 kpk,
+                                     qint64 kfk)
 {
     printPairForm<TfrmR_iPlanVmZmPr>(
         d, MonthlyNoticeQuery(),
-        QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."), kpk, kfk);
+        QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."), kpk, kfk,
+        basis);
 }
 
 // ---------------------------------------------------------------------------
 // Commands
 
-void acPrintPlanVRIExecute(Tdm& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
+void acPrintPlanVRIExecute(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
 {
     if (!individual(vrosp)
         || !oneInstitution(builder, QStringLiteral("Плану використання містять дані по %1 розпорядниках коштів. Звіт "
@@ -441,39 +445,40 @@ void acPrintPlanVRIExecute(Tdm& d, PlanOfUseIndividualBuilder& builder, const QS
     builder.acFormPlanVrI([&d](const PlanCombination& c) { PrintIndividualAnnualPlanOfUse(d, c.kekvb, c.kpk, c.kfk); });
 }
 
-void acPrintPlanVMIExecute(Tdm& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
+void acPrintPlanVMIExecute(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
 {
     if (!individual(vrosp) || !oneInstitution(builder, kMonthlyTooMany))
         return;
     builder.acFormPlanVmI([&d](const PlanCombination& c) { PrintIndividualMonthlyPlanOfUse(d, c.kekvb, c.kpk, c.kfk); });
 }
 
-void N8Click(Tdm& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
+void N8Click(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
 {
     if (!individual(vrosp) || !oneInstitution(builder, kMonthlyTooMany))
         return;
     builder.acFormPlanVMISF([&d](const PlanCombination& c) { PrintIndividualMonthlyPlanOfUse(d, c.kekvb, c.kpk, c.kfk); });
 }
 
-void acPrintplanvzmRIExecute(Tdm& d, PlanOfUseNoticeBuilder& builder, const NoticePrintRequest& request)
+void acPrintplanvzmRIExecute(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuilder& builder,
+                             const NoticePrintRequest& request)
 {
     if (!individual(request.vrosp))
         return;
     builder.acFormplanvzmrI(request.choose, [&d, &request](const PlanCombination& c) {
         // The notice's data are formed by now; the progress window, which
         // stays on top, would cover the dialog's button.
-        Program().EditMode = kMainManagerBasisMode;
         ProgressHide();
-        request.askBasis(kMainManagerBasisMode);
-        PrintPlanOfUseChangeNotice(d, c.kekvb, c.kpk, c.kfk);
+        const NoticeBasis basis{request.askBasis(kMainManagerBasisMode), kMainManagerBasisMode};
+        PrintPlanOfUseChangeNotice(d, basis, c.kekvb, c.kpk, c.kfk);
     });
 }
 
-void acPrintplanvzmMIExecute(Tdm& d, PlanOfUseNoticeBuilder& builder, const NoticePrintRequest& request)
+void acPrintplanvzmMIExecute(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuilder& builder,
+                             const NoticePrintRequest& request)
 {
     if (!individual(request.vrosp))
         return;
-    builder.acFormplanvzmmI(request.choose, [&d](const PlanCombination& c) {
-        PrintPlanOfUseMonthChangeNotice(d, c.kekvb, c.kpk, c.kfk);
+    builder.acFormplanvzmmI(request.choose, [&d, &request](const PlanCombination& c) {
+        PrintPlanOfUseMonthChangeNotice(d, {request.storedBasis}, c.kekvb, c.kpk, c.kfk);
     });
 }

@@ -7,10 +7,12 @@
 #include "estimates/prints/EstimatePrintSources.h"
 #include "plan_of_use/PlanOfUseChangeNotices.h"
 #include "plan_of_use/PlanOfUseIndividualBuilders.h"
+#include "plan_of_use/prints/PlanOfUsePrintSources.h"
 
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The prints of one institution's plan of use and the notices of its change
@@ -67,9 +69,17 @@ int ProgrammeNameHeight(const QString& name, const QString& vidB);
 
 // ---- Forms ---------------------------------------------------------------------
 
+// The basis a notice prints (BasisText) and the mode it was asked in, which
+// picks the default wording of its line; a plan prints none.
+struct NoticeBasis {
+    QString text;
+    int editMode = 0;
+};
+
 class AnnualPlanOfUseForm : public EstimatePrintForm {
 public:
-    AnnualPlanOfUseForm(const QString& formName, bool notice, const ReportDataSet& rows, EstimatePrintSources sources);
+    AnnualPlanOfUseForm(const QString& formName, bool notice, const ReportDataSet& rows, EstimatePrintSources sources,
+                        NoticeBasis basis = {});
 
 private:
     bool beforeTitle(BandContext& band);
@@ -77,6 +87,7 @@ private:
 
     bool m_notice = false;
     EstimatePrintSources m_sources;
+    NoticeBasis m_basis;
     bool m_kopecks = false;
     Money m_approved;
     changereport::TextStyle m_nameStyle;
@@ -84,7 +95,8 @@ private:
 
 class MonthlyPlanOfUseForm : public EstimatePrintForm {
 public:
-    MonthlyPlanOfUseForm(const QString& formName, bool notice, const ReportDataSet& rows, EstimatePrintSources sources);
+    MonthlyPlanOfUseForm(const QString& formName, bool notice, const ReportDataSet& rows, EstimatePrintSources sources,
+                         NoticeBasis basis = {});
 
 private:
     bool beforeTitle(BandContext& band);
@@ -93,6 +105,7 @@ private:
 
     bool m_notice = false;
     EstimatePrintSources m_sources;
+    NoticeBasis m_basis;
     bool m_kopecks = false;
     Money m_approved;
 };
@@ -104,8 +117,8 @@ public:
 };
 class TfrmR_iPlanVrZmPr : public AnnualPlanOfUseForm {
 public:
-    TfrmR_iPlanVrZmPr(const ReportDataSet& rows, EstimatePrintSources sources)
-        : AnnualPlanOfUseForm(QStringLiteral("TfrmR_iPlanVrZmPr"), true, rows, std::move(sources)) {}
+    TfrmR_iPlanVrZmPr(const ReportDataSet& rows, EstimatePrintSources sources, NoticeBasis basis)
+        : AnnualPlanOfUseForm(QStringLiteral("TfrmR_iPlanVrZmPr"), true, rows, std::move(sources), std::move(basis)) {}
 };
 class TfrmR_iPlanVmPr : public MonthlyPlanOfUseForm {
 public:
@@ -114,8 +127,8 @@ public:
 };
 class TfrmR_iPlanVmZmPr : public MonthlyPlanOfUseForm {
 public:
-    TfrmR_iPlanVmZmPr(const ReportDataSet& rows, EstimatePrintSources sources)
-        : MonthlyPlanOfUseForm(QStringLiteral("TfrmR_iPlanVmZmPr"), true, rows, std::move(sources)) {}
+    TfrmR_iPlanVmZmPr(const ReportDataSet& rows, EstimatePrintSources sources, NoticeBasis basis)
+        : MonthlyPlanOfUseForm(QStringLiteral("TfrmR_iPlanVmZmPr"), true, rows, std::move(sources), std::move(basis)) {}
 };
 
 // The statements that read the four work tables in the order they were written.
@@ -128,10 +141,12 @@ QString MonthlyNoticeQuery();
 // The builder has filled the table for the combination; an empty table says
 // "По КПК: <Kpk>; КФК: <Kfk> інформація відсутня !".
 
-void PrintIndividualAnnualPlanOfUse(Tdm& d, qint64 kekvb, qint64 kpk, qint64 kfk);
-void PrintIndividualMonthlyPlanOfUse(Tdm& d, qint64 kekvb, qint64 kpk, qint64 kfk);
-void PrintPlanOfUseChangeNotice(Tdm& d, qint64 kekvb, qint64 kpk, qint64 kfk);
-void PrintPlanOfUseMonthChangeNotice(Tdm& d, qint64 kekvb, qint64 kpk, qint64 kfk);
+void PrintIndividualAnnualPlanOfUse(const PlanOfUsePrintSources& d, qint64 kekvb, qint64 kpk, qint64 kfk);
+void PrintIndividualMonthlyPlanOfUse(const PlanOfUsePrintSources& d, qint64 kekvb, qint64 kpk, qint64 kfk);
+void PrintPlanOfUseChangeNotice(const PlanOfUsePrintSources& d, const NoticeBasis& basis, qint64 kekvb, qint64 kpk,
+                                qint64 kfk);
+void PrintPlanOfUseMonthChangeNotice(const PlanOfUsePrintSources& d, const NoticeBasis& basis, qint64 kekvb, qint64 kpk,
+                                     qint64 kfk);
 
 // ---- Commands ------------------------------------------------------------------
 
@@ -140,18 +155,23 @@ void PrintPlanOfUseMonthChangeNotice(Tdm& d, qint64 kekvb, qint64 kpk, qint64 kf
 // (more: "Плану використання містять дані по N розпорядниках коштів. Звіт
 // формуватися не буде!", the monthly ones "План використання містить дані
 // по N ..."; none: nothing).
-void acPrintPlanVRIExecute(Tdm& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
-void acPrintPlanVMIExecute(Tdm& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
-void N8Click(Tdm& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
+void acPrintPlanVRIExecute(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
+void acPrintPlanVMIExecute(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
+void N8Click(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
 
 // What the notice commands need of the register window and the settings.
 struct NoticePrintRequest {
     QString vrosp;             // "звед." or "інд."
     CertificateChoice choose;  // SelectCertificateByKpol
-    BasisQuestion askBasis;    // AskBasisText
+    // AskBasisText: the basis the user confirms in the dialog opened in the
+    // mode given (the default it offers goes by the mode).
+    std::function<QString(int editMode)> askBasis;
+    QString storedBasis = {};  // BasisText: the basis last confirmed
 };
 
 // The notices: Vrosp must be "інд." as above; the annual one asks for the
-// basis (EditMode 11) before each notice, the monthly one prints the stored basis.
-void acPrintplanvzmRIExecute(Tdm& d, PlanOfUseNoticeBuilder& builder, const NoticePrintRequest& request);
-void acPrintplanvzmMIExecute(Tdm& d, PlanOfUseNoticeBuilder& builder, const NoticePrintRequest& request);
+// basis (mode 11) before each notice, the monthly one prints the stored basis.
+void acPrintplanvzmRIExecute(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuilder& builder,
+                             const NoticePrintRequest& request);
+void acPrintplanvzmMIExecute(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuilder& builder,
+                             const NoticePrintRequest& request);

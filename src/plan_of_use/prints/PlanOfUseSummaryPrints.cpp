@@ -3,7 +3,6 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
-#include "datamodule/Tdm.h"
 #include "estimates/prints/EstimatePrintQueries.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "estimates/prints/PrintEntry.h"
@@ -146,41 +145,41 @@ QString SummaryMonthlyPlanOfUseQuery()
     return select(sums, kMonthlyPlanPrintTable) + kOrder;
 }
 
-void PrintSummaryAnnualPlanOfUse(Tdm& d, int kekvb)
+void PrintSummaryAnnualPlanOfUse(const PlanOfUsePrintSources& d, int kekvb)
 {
     GuardedPrint(
         [&d, kekvb] {
             PreviewPrintOrTell<TfrmR_PlanVrPr>(
-                d.ADOConnection2, SummaryAnnualPlanOfUseQuery(),
+                d.database, SummaryAnnualPlanOfUseQuery(),
                 QStringLiteral("Формування звіту про розподіл показників зведених планів використання бюджетних коштів ..."),
-                QStringLiteral("По КЕКВ: %1 інформація відсутня !").arg(kekvb), DataModulePrintSources(d));
+                QStringLiteral("По КЕКВ: %1 інформація відсутня !").arg(kekvb), d.names);
         },
         EstimateLoadFailureText());
 }
 
-void PrintSummaryMonthlyPlanOfUse(Tdm& d)
+void PrintSummaryMonthlyPlanOfUse(const PlanOfUsePrintSources& d)
 {
     GuardedPrint(
         [&d] {
-            PreviewPrint<TfrmR_planVmPr>(d.ADOConnection2, SummaryMonthlyPlanOfUseQuery(),
+            PreviewPrint<TfrmR_planVmPr>(d.database, SummaryMonthlyPlanOfUseQuery(),
                                          QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."),
-                                         WhenEmpty::Tell, DataModulePrintSources(d));
+                                         WhenEmpty::Tell, d.names);
         },
         EstimateLoadFailureText());
 }
 
-void acPrintPlanVrExecute(Tdm& d, PlanOfUseSummaryBuilder& builder)
+void acPrintPlanVrExecute(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder)
 {
     printEveryKekvb(builder, 10, &PlanOfUseSummaryBuilder::acFormPlanVr,
                     [&d](int kekvb) { PrintSummaryAnnualPlanOfUse(d, kekvb); });
 }
 
-void acPrintPlanVmExecute(Tdm& d, PlanOfUseSummaryBuilder& builder)
+void acPrintPlanVmExecute(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder)
 {
     printEveryKekvb(builder, 11, &PlanOfUseSummaryBuilder::acFormPlanVm, [&d](int) { PrintSummaryMonthlyPlanOfUse(d); });
 }
 
-void acPrintPlanVmSfExecute(Tdm& d, PlanOfUseSummaryBuilder& builder)
+void acPrintPlanVmSfExecute(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder)
 {
     printEveryKekvb(builder, 12, &PlanOfUseSummaryBuilder::acFormPlanVmSf,
                     [&d](int) { PrintSummaryMonthlyPlanOfUse(d); });

@@ -2,10 +2,9 @@
 
 #include "estimates/prints/SummaryPrintForm.h"
 #include "plan_of_use/PlanOfUseSummaryBuilders.h"
+#include "plan_of_use/prints/PlanOfUsePrintSources.h"
 
 #include <QString>
-
-class Tdm;
 
 // The summary prints of the plan of use: for each economic code under which
 // the allocations are provided (KEKVB) one preview, built and printed in
@@ -38,13 +37,13 @@ QString SummaryAnnualPlanOfUseQuery();
 QString SummaryMonthlyPlanOfUseQuery();
 
 // The print entries; the builder of the KEKVB has filled the table.
-void PrintSummaryAnnualPlanOfUse(Tdm& d, int kekvb);
+void PrintSummaryAnnualPlanOfUse(const PlanOfUsePrintSources& d, int kekvb);
 // The table holds one KEKVB of one fund; the form prints the same for both
 // funds.
-void PrintSummaryMonthlyPlanOfUse(Tdm& d);
+void PrintSummaryMonthlyPlanOfUse(const PlanOfUsePrintSources& d);
 
 // The register's commands: every KEKVB of the row code's rows built and
 // printed in turn, over the connection and name copies of `d`.
-void acPrintPlanVrExecute(Tdm& d, PlanOfUseSummaryBuilder& builder);
-void acPrintPlanVmExecute(Tdm& d, PlanOfUseSummaryBuilder& builder);
-void acPrintPlanVmSfExecute(Tdm& d, PlanOfUseSummaryBuilder& builder);
+void acPrintPlanVrExecute(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder);
+void acPrintPlanVmExecute(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder);
+void acPrintPlanVmSfExecute(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder);

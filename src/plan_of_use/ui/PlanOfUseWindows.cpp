@@ -18,13 +18,19 @@ PlanOfUseSources DataModuleSources()
     return {RowCodeDataModuleSources(), d.ADOConnection2, d.qrSelKEKVpv, d.qrSelKekvAPv, d.qrSelKekvShPv, d.qrSelKEKV};
 }
 
+PlanOfUsePrintSources DataModulePlanPrintSources()
+{
+    return {dm().ADOConnection2, DataModulePrintSources(dm())};
+}
+
 namespace {
 
 // The register window is made first and shown only once its year table is
-// there.
+// there. The rows it shows live as long as the window.
 template <typename Window>
-void ShowRegister(const PlanTable& table, MemTable& buffer)
+void ShowRegister(const PlanTable& table)
 {
+    MemTable buffer;
     const QDate today = QDate::currentDate();
     Window window(DataModuleSources(), buffer, today, QApplication::activeWindow());
     try {
@@ -43,12 +49,12 @@ void ShowRegister(const PlanTable& table, MemTable& buffer)
 
 void ShowPlanOfUseRegister()
 {
-    ShowRegister<TfrmR_PlanV>(PlanOfUseTable(), dm().dxMemPvdb_gg);
+    ShowRegister<TfrmR_PlanV>(PlanOfUseTable());  // its rows: dxMemPvdb_gg
 }
 
 void ShowPlanOfUseChangeRegister()
 {
-    ShowRegister<TfrmR_PlanvZm>(PlanOfUseChangeTable(), dm().dxMemZmPv_gg);
+    ShowRegister<TfrmR_PlanvZm>(PlanOfUseChangeTable());  // its rows: dxMemZmPv_gg
 }
 
 QString PlanOfUseSaveTitle()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plan_of_use/PlanOfUseSources.h"
+#include "plan_of_use/prints/PlanOfUsePrintSources.h"
 
 #include <QString>
 
@@ -9,6 +10,9 @@
 
 // The data module's members that PlanOfUseSources names.
 PlanOfUseSources DataModuleSources();
+// The data module's connection and names as the prints read them, as they
+// stand when a print starts (the chosen budget).
+PlanOfUsePrintSources DataModulePlanPrintSources();
 
 // Creates the year table Pvdb_<yy>.dbf of the database folder when it is
 // missing (a failure is shown and no window opens), then shows the register

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/ProgramValues.h"
-#include "reference/ui/RowCodesDialog.h"
 #include "plan_of_use/PlanRowEntry.h"
+#include "reference/ui/RowCodesDialog.h"
 
 #include <QApplication>
 
@@ -42,13 +41,11 @@ private:
 };
 
 // Opens a row form over the register's buffer in mode 1 (add) or 0 (change)
-// and shows it modally; the mode is also left in EditMode for the code that
-// reads it.
+// and shows it modally.
 template <typename Form>
 void OpenRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer, int mode)
 {
     Form form(sources, reg, rowBuffer, QApplication::activeWindow());
-    Program().EditMode = mode;
     form.prepare(mode);
     form.exec();
 }

@@ -2,10 +2,9 @@
 
 #include "ui_TfrmR_PlanV.h"
 
+#include "core/ProgramValues.h"
 #include "core/ui/ExchangeSaveDialog.h"
 #include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
-#include "core/ProgramValues.h"
-#include "datamodule/Tdm.h"
 #include "plan_of_use/prints/PlanOfUseIndividualPrints.h"
 #include "plan_of_use/prints/PlanOfUsePrints.h"
 #include "plan_of_use/prints/PlanOfUseSummaryPrints.h"
@@ -44,20 +43,20 @@ TfrmR_PlanV::TfrmR_PlanV(const PlanOfUseSources& sources, MemTable& buffer, cons
             [this] { RunPlanOfUseCheck(m_sources.database, m_register.yearTableName()); });
     connect(acSave, &QAction::triggered, this, [this] { acSavePvdbExecute(); });
     // The summary prints, then the forms of one institution.
-    using SummaryCommand = void (*)(Tdm&, PlanOfUseSummaryBuilder&);
+    using SummaryCommand = void (*)(const PlanOfUsePrintSources&, PlanOfUseSummaryBuilder&);
     const SummaryCommand summaries[] = {acPrintPlanVrExecute, acPrintPlanVmExecute, acPrintPlanVmSfExecute};
     for (int item = 0; item < int(std::size(summaries)); ++item) {
         enablePrintItem(item, [this, command = summaries[item]] {
             PlanOfUseSummaryBuilder builder = summaryBuilder();
-            command(dm(), builder);
+            command(DataModulePlanPrintSources(), builder);
         });
     }
-    using IndividualCommand = void (*)(Tdm&, PlanOfUseIndividualBuilder&, const QString&);
+    using IndividualCommand = void (*)(const PlanOfUsePrintSources&, PlanOfUseIndividualBuilder&, const QString&);
     const IndividualCommand individuals[] = {acPrintPlanVRIExecute, acPrintPlanVMIExecute, N8Click};
     for (int item = 0; item < int(std::size(individuals)); ++item) {
         enablePrintItem(int(std::size(summaries)) + item, [this, command = individuals[item]] {
             PlanOfUseIndividualBuilder builder(m_sources.database, m_register.yearTableName(), m_today, Program().VidB);
-            command(dm(), builder, Program().Vrosp);
+            command(DataModulePlanPrintSources(), builder, Program().Vrosp);
         });
     }
     frmR_PlanV = this;

@@ -4,14 +4,14 @@
 
 #include "change_reports/BasisText.h"
 #include "core/ProgramValues.h"
-#include "datamodule/Tdm.h"
 #include "core/ui/ExchangeSaveDialog.h"
+#include "datamodule/Tdm.h"
 #include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
 #include "plan_of_use/prints/PlanOfUseIndividualPrints.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
-#include "reference/CertificatePickers.h"
 #include "plan_of_use/ui/TfrmVplanMzm.h"
 #include "plan_of_use/ui/TfrmVplanRzm.h"
+#include "reference/CertificatePickers.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -22,6 +22,15 @@
 TfrmR_PlanvZm* frmR_PlanvZm = nullptr;
 
 namespace {
+
+// The basis dialog opens in the program-wide mode and keeps what the user
+// confirms program-wide, for the rest of the run.
+QString askBasis(int editMode)
+{
+    Program().EditMode = editMode;
+    AskBasisText();
+    return Program().BasisText;
+}
 
 QList<MemTableModel::Column> documentColumns()
 {
@@ -58,13 +67,14 @@ TfrmR_PlanvZm::TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, 
             [this](const QString& text) { m_register.setNumber(text); });
     connect(acSave, &QAction::triggered, this, [this] { acSaveZmPvExecute(); });
     // The notices of a document: annual, then monthly.
-    using NoticeCommand = void (*)(Tdm&, PlanOfUseNoticeBuilder&, const NoticePrintRequest&);
+    using NoticeCommand = void (*)(const PlanOfUsePrintSources&, PlanOfUseNoticeBuilder&, const NoticePrintRequest&);
     const NoticeCommand notices[] = {acPrintplanvzmRIExecute, acPrintplanvzmMIExecute};
     for (int item = 0; item < int(std::size(notices)); ++item) {
         enablePrintItem(item, [this, command = notices[item]] {
             const ProgramValues& program = Program();
             PlanOfUseNoticeBuilder builder(m_sources.database, m_register.yearTableName(), program.VidB);
-            command(dm(), builder, {program.Vrosp, SelectCertificateByKpol, AskBasisText});
+            command(DataModulePlanPrintSources(), builder,
+                    {program.Vrosp, SelectCertificateByKpol, askBasis, program.BasisText});
         });
     }
     frmR_PlanvZm = this;

@@ -30,5 +30,5 @@ private:
 };
 
 // OpenPlanOfUseRowForm: the form over the register's buffer in mode 1 (add)
-// or 0 (change), shown modally; the mode is also left in EditMode.
+// or 0 (change), shown modally.
 void OpenPlanOfUseRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer, int mode);

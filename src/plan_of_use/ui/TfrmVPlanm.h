@@ -30,6 +30,6 @@ private:
 };
 
 // OpenPlanOfUseMonthRowForm: the form over the register's buffer in mode 1
-// (add) or 0 (change), shown modally; the mode is also left in EditMode.
+// (add) or 0 (change), shown modally.
 void OpenPlanOfUseMonthRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer,
                                int mode);

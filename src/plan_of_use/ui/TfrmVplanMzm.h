@@ -31,7 +31,6 @@ private:
 };
 
 // OpenPlanOfUseMonthChangeRowForm: the form over the change register's
-// buffer in mode 1 (add) or 0 (change), shown modally; the mode is also left
-// in EditMode.
+// buffer in mode 1 (add) or 0 (change), shown modally.
 void OpenPlanOfUseMonthChangeRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer,
                                      int mode);
