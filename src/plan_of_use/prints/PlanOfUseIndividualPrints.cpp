@@ -11,8 +11,8 @@
 #include "estimates/EstimateSettings.h"
 #include "estimates/prints/EstimatePrintRules.h"
 #include "estimates/prints/EstimatePrints.h"
-#include "estimates/prints/PrintEntry.h"
 #include "print/DisplayMask.h"
+#include "print/PrintEntry.h"
 
 #include <QDate>
 
@@ -103,11 +103,6 @@ QString monthlyQuery(const char* table, bool notice)
          + QStringLiteral(", (SELECT MAX(k.Na) FROM \"\\ndi\\klstt.dbf\" k WHERE k.Kekv = zr.Kekvr) AS Nkekvr "
                           "FROM \"%1\" zr WHERE zr.Kvkr IS NOT NULL AND zr.Kvkr <> 0 ORDER BY zr.rowid")
                .arg(QLatin1String(table));
-}
-
-void guarded(const std::function<void()>& print)
-{
-    GuardedPrint(print, EstimateLoadFailureText());
 }
 
 // An individual command runs for estimates of one institution only.
@@ -394,7 +389,7 @@ namespace {
 template <typename Form>
 void printPairForm(Tdm& d, const QString& query, const QString& progress, qint64 kpk, qint64 kfk)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         PreviewPrintOrTell<Form>(d.ADOConnection2, query, progress, emptyMessage(kpk, kfk), DataModulePrintSources(d));
     });
 }
