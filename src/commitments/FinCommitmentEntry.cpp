@@ -11,6 +11,7 @@
 #include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"
 #include "reference/PayeeBook.h"
+#include "reference/ReferenceSources.h"
 
 #include <algorithm>
 
@@ -30,9 +31,9 @@ bool offersPublicationChoice(const Tdm& data)
 }
 
 // The creditor's row of the payee book, by the trimmed account and code.
-int creditorRow(const Tdm& data, const FinCommitmentFields& f)
+int creditorRow(Tdm& data, const FinCommitmentFields& f)
 {
-    return payeebook::FindPayee(data, f.bAccount.trimmed(), f.bCode.trimmed());
+    return payeebook::FindPayee(ReferenceSourcesOf(data), f.bAccount.trimmed(), f.bCode.trimmed());
 }
 
 QDate dateOrEmpty(const QVariant& value)
@@ -77,9 +78,10 @@ bool FinCommitmentEntry::open(int mode)
     // for the account and code checks.
     if (!IsBlank(m_fields.bMFO)) {
         // A bank that has left the banks list: the payees without a bank.
-        if (payeebook::SelectPayeesOfBank(m_register.data(), m_fields.bMFO) == payeebook::BankCheck::Refused)
-            payeebook::SelectPayeesOfBank(m_register.data(), QString());
-        if (!payeebook::LoadPayees(m_register.data(), false, false))
+        if (payeebook::SelectPayeesOfBank(ReferenceSourcesOf(m_register.data()),
+            m_fields.bMFO) == payeebook::BankCheck::Refused)
+            payeebook::SelectPayeesOfBank(ReferenceSourcesOf(m_register.data()), QString());
+        if (!payeebook::LoadPayees(ReferenceSourcesOf(m_register.data()), false, false))
             return false;
     }
     return true;
@@ -236,7 +238,7 @@ FocusRequest<FinField> FinCommitmentEntry::bankLeft()
     FinCommitmentFields& f = m_fields;
     f.bMFO = f.bMFO.trimmed();
     QString bankName;
-    switch (payeebook::SelectPayeesOfBank(m_register.data(), f.bMFO, &bankName)) {
+    switch (payeebook::SelectPayeesOfBank(ReferenceSourcesOf(m_register.data()), f.bMFO, &bankName)) {
     case payeebook::BankCheck::Refused:
         ShowError(QStringLiteral("Невірний код МФО"));
         return FinField::bMFO;
@@ -246,7 +248,7 @@ FocusRequest<FinField> FinCommitmentEntry::bankLeft()
     case payeebook::BankCheck::NoBank:
         break;
     }
-    payeebook::LoadPayees(m_register.data(), true);
+    payeebook::LoadPayees(ReferenceSourcesOf(m_register.data()), true);
     return std::nullopt;
 }
 
@@ -263,8 +265,8 @@ FocusRequest<FinField> FinCommitmentEntry::accountLeft()
     if (!IsBlank(f.bMFO)) {
         const int payee = creditorRow(m_register.data(), f);
         if (payee >= 0) {
-            f.bCode = payeebook::PayeeCode(m_register.data(), payee);
-            f.bName = payeebook::PayeeName(m_register.data(), payee);
+            f.bCode = payeebook::PayeeCode(ReferenceSourcesOf(m_register.data()), payee);
+            f.bName = payeebook::PayeeName(ReferenceSourcesOf(m_register.data()), payee);
         } else if (!CreditorAccountValid(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             return FinField::bMFO;
@@ -287,7 +289,7 @@ FocusRequest<FinField> FinCommitmentEntry::codeLeft()
     f.bCode = f.bCode.trimmed();
     const int payee = creditorRow(m_register.data(), f);
     if (payee >= 0) {
-        f.bName = payeebook::PayeeName(m_register.data(), payee);
+        f.bName = payeebook::PayeeName(ReferenceSourcesOf(m_register.data()), payee);
         return std::nullopt;
     }
     if (!IsEdrpouValid(f.bCode)) {
@@ -304,7 +306,7 @@ void FinCommitmentEntry::nameEntered()
         return;
     const int payee = creditorRow(m_register.data(), f);
     if (payee >= 0)
-        f.bName = payeebook::PayeeName(m_register.data(), payee);
+        f.bName = payeebook::PayeeName(ReferenceSourcesOf(m_register.data()), payee);
 }
 
 FocusRequest<FinField> FinCommitmentEntry::nameLeft()
@@ -317,15 +319,17 @@ FocusRequest<FinField> FinCommitmentEntry::nameLeft()
         return std::nullopt;
     const int payee = creditorRow(m_register.data(), f);
     if (payee >= 0) {
-        if (payeebook::PayeeName(m_register.data(), payee) != f.bName)
-            payeebook::RenamePayee(m_register.data(), payee, FixUkrLetters(f.bName), f.bName, false);
+        if (payeebook::PayeeName(ReferenceSourcesOf(m_register.data()), payee) != f.bName)
+            payeebook::RenamePayee(ReferenceSourcesOf(m_register.data()), payee, FixUkrLetters(f.bName), f.bName,
+                                   false);
         return std::nullopt;
     }
     if (!CreditorAccountValid(f.bMFO, f.bAccount.trimmed())) {
         ShowError(QStringLiteral("Помилка значення рахунку!"));
         return FinField::bMFO;
     }
-    payeebook::AddPayee(m_register.data(), f.bMFO.trimmed().toLongLong(), f.bAccount.trimmed(), f.bCode,
+    payeebook::AddPayee(ReferenceSourcesOf(m_register.data()), f.bMFO.trimmed().toLongLong(), f.bAccount.trimmed(),
+                        f.bCode,
                         FixUkrLetters(f.bName), f.bName);
     return std::nullopt;
 }
@@ -345,17 +349,17 @@ FocusRequest<FinField> FinCommitmentEntry::pickPayee(const PayeePicker& picker)
         f.bMFO = QStringLiteral("0");
     FocusRequest<FinField> focus;
     QString bankName;
-    switch (payeebook::SelectPayeesOfBank(m_register.data(), f.bMFO, &bankName)) {
+    switch (payeebook::SelectPayeesOfBank(ReferenceSourcesOf(m_register.data()), f.bMFO, &bankName)) {
     case payeebook::BankCheck::Refused:
         ShowError(QStringLiteral("Невірний код МФО"));
         focus = FinField::bMFO;
         break;
     case payeebook::BankCheck::Known:
         f.bpMFO = bankName;
-        payeebook::LoadPayees(m_register.data(), true);
+        payeebook::LoadPayees(ReferenceSourcesOf(m_register.data()), true);
         break;
     case payeebook::BankCheck::NoBank:
-        payeebook::LoadPayees(m_register.data(), true);
+        payeebook::LoadPayees(ReferenceSourcesOf(m_register.data()), true);
         break;
     }
     const std::optional<QString> chosen = picker ? picker(account) : std::nullopt;

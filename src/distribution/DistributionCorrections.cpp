@@ -5,12 +5,14 @@
 #include "core/Money.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "core/ValueTexts.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionChecks.h"
 #include "distribution/DistributionLines.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
+#include "reference/ReferenceSources.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +24,6 @@ using Columns = QList<QPair<QString, QVariant>>;
 const QStringList kHandled = {u"NAZ"_s, u"POLUT"_s, u"KOKPO"_s, u"NAZB"_s, u"S1"_s,  u"S2"_s,  u"KPK"_s,
                               u"KFK"_s, u"KEKV"_s,  u"NLSK"_s,  u"KPOL"_s, u"MFO"_s, u"UOR"_s, u"VOR"_s};
 
-QString textOf(const QVariant& value)
-{
-    return value.isNull() || !value.isValid() ? QString() : value.toString();
-}
-
 // The mark of a line: 0 (or empty) ordinary, 3 deleted, 4 marked.
 int markOf(const MemTable& lines, int row)
 {
@@ -35,7 +32,7 @@ int markOf(const MemTable& lines, int row)
 
 QString nameIn(const MemTable& copy, const QString& field)
 {
-    return FixUkrLetters(textOf(copy.fieldValue(field)).trimmed());
+    return FixUkrLetters(PlainText(copy.fieldValue(field)).trimmed());
 }
 
 }  // namespace
@@ -48,7 +45,7 @@ DistributionCorrections::DistributionCorrections(Tdm& data, MemTable& lines, Pic
 bool DistributionCorrections::cellTyped(int row, const QString& field, const QVariant& typed)
 {
     const QString f = field.toUpper();
-    QString text = textOf(typed);
+    QString text = PlainText(typed);
     // A sum comes as the grid shows it, in groups of three.
     if (f == u"S1" || f == u"S2")
         text = RemoveBlanks(text).replace(u',', u'.');
@@ -59,7 +56,7 @@ bool DistributionCorrections::cellTyped(int row, const QString& field, const QVa
     if ((f == u"KPK" || f == u"KFK" || f == u"KEKV" || f == u"UOR" || (f == u"VOR" && district)) && text.isEmpty())
         value = m_lines.value(row, field);
     if (f == u"VOR" && district)
-        LoadDistricts(m_data, m_lines.value(row, u"Uor"));
+        LoadDistricts(ReferenceSourcesOf(m_data), m_lines.value(row, u"Uor"));
     else if (f == u"VOR")
         value = 0;
 
@@ -98,7 +95,7 @@ bool DistributionCorrections::refused(int row, const QString& field, const QVari
 bool DistributionCorrections::store(int row, const QString& f, const QVariant& value)
 {
     Tdm& d = m_data;
-    const QString text = textOf(value);
+    const QString text = PlainText(value);
     if (f == u"NAZ") {
         if (!write(row, {{u"Naz"_s, TextWithBlank(text, 200)}}))
             return false;
@@ -123,7 +120,7 @@ bool DistributionCorrections::store(int row, const QString& f, const QVariant& v
     } else if (f == u"KPOL") {
         const QVariant naz = d.dxMemAccKr.fieldValue(u"Naz");
         const Columns columns{{u"Kpol"_s, value},
-                              {u"Polut"_s, textOf(naz).isEmpty() ? u" "_s : naz},
+                              {u"Polut"_s, PlainText(naz).isEmpty() ? u" "_s : naz},
                               {u"Kokpo"_s, d.dxMemAccKr.fieldValue(u"Kokpo")}};
         if (!write(row, columns))
             return false;
@@ -199,12 +196,12 @@ void DistributionCorrections::pickerPressed(int row, const QString& field)
     } else if (f == u"VOR") {
         if (!IsDistrictLevel(Program().cxRiv) || mark != 0)
             return;
-        LoadDistricts(m_data, m_lines.value(row, u"Uor"));
+        LoadDistricts(ReferenceSourcesOf(m_data), m_lines.value(row, u"Uor"));
         pickCode(u"Vor"_s, m_pickers.vor, d.dxMemR_Vor, u"Nra"_s, u"Namek"_s);
     } else if (f == u"MFO") {
         pickCode(u"Mfo"_s, m_pickers.bank, d.dxMemR_ZPB, u"Nazb"_s, u"Naz"_s);
     } else if (f == u"NLSK" && CodeValue(m_lines.value(row, u"Mfo")) != 0) {
-        const QString current = textOf(m_lines.value(row, u"Nlsk"));
+        const QString current = PlainText(m_lines.value(row, u"Nlsk"));
         const bool bills = m_lines.value(row, u"S2").toDouble() != 0;
         chosen = bills ? m_pickers.creditAccount(current) : m_pickers.payee(current);
         if (chosen != current)

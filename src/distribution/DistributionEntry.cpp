@@ -13,6 +13,7 @@
 #include "distribution/DistributionTables.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
+#include "reference/ReferenceSources.h"
 
 using namespace Qt::StringLiterals;
 
@@ -243,7 +244,7 @@ std::optional<DistribField> DistributionEntry::managerUorLeft()
     if (const auto refused = uorNamed())
         return refused;
     if (IsDistrictLevel(Program().cxRiv))
-        LoadDistricts(data(), CodeValue(m_fields.uor));
+        LoadDistricts(ReferenceSourcesOf(data()), CodeValue(m_fields.uor));
     if (!data().LoadNetworkUnits(m_fields.uor, false))
         ShowQueryFailure();
     return std::nullopt;

@@ -13,6 +13,7 @@
 #include "distribution/DistributionLines.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
+#include "reference/ReferenceSources.h"
 #include "reference/SourceAccountRules.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ QString DistributionRegister::ArchiveCaption(const DistributionTables::TNumDate&
 
 void DistributionRegister::open(const QDate& today)
 {
-    LoadSourceAccounts(m_data);
+    LoadSourceAccounts(ReferenceSourcesOf(m_data));
     m_archiveListShown = true;
     m_archive.clear();
     loadCurrent(true, today);
@@ -92,7 +93,7 @@ void DistributionRegister::open(const QDate& today)
     // the entry forms.
     const QString region = OwnRegionCode(Program().cxObl);
     if (IsDistrictLevel(Program().cxRiv))
-        LoadDistricts(m_data, region);
+        LoadDistricts(ReferenceSourcesOf(m_data), region);
     m_data.LoadNetworkUnits(region);
 }
 
@@ -260,7 +261,8 @@ void DistributionRegister::accountChanged()
         ShowError(u"Рахунок "_s + m_account + u" не внесено в довідник рахунків для розподілу!"_s);
     else
         showFund(sources.fieldValue(u"SK"));
-    LoadRecipientAccounts(m_data, RecipientsOfSource{sources.fieldValue(u"KPK"), sources.fieldValue(u"SK")});
+    LoadRecipientAccounts(ReferenceSourcesOf(m_data), RecipientsOfSource{sources.fieldValue(u"KPK"),
+                          sources.fieldValue(u"SK")});
 }
 
 bool DistributionRegister::numberLeft()

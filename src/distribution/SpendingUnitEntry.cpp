@@ -12,6 +12,7 @@
 #include "distribution/DistributionChecks.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
+#include "reference/ReferenceSources.h"
 
 using namespace Qt::StringLiterals;
 
@@ -127,7 +128,7 @@ std::optional<DistribField> SpendingUnitEntry::uorLeft()
     if (const auto refused = uorNamed())
         return refused;
     resetBank();
-    LoadDistricts(data(), CodeValue(m_fields.uor));
+    LoadDistricts(ReferenceSourcesOf(data()), CodeValue(m_fields.uor));
     data().LoadNetworkUnits(m_fields.uor);
     return std::nullopt;
 }
@@ -145,7 +146,8 @@ std::optional<DistribField> SpendingUnitEntry::vorLeft()
     // The recipients of the source account in this department.
     const int source = sourceAccountRow();
     const MemTable& sources = data().dxMemAccD;
-    LoadRecipientAccounts(data(), RecipientsOfSource{source >= 0 ? sources.value(source, u"KPK") : QVariant(),
+    LoadRecipientAccounts(ReferenceSourcesOf(data()), RecipientsOfSource{source >= 0 ? sources.value(source,
+                          u"KPK") : QVariant(),
                                              source >= 0 ? sources.value(source, u"SK") : QVariant(),
                                              CodeValue(f.uor), CodeValue(f.vor)});
     return std::nullopt;
@@ -161,7 +163,7 @@ std::optional<DistribField> SpendingUnitEntry::mfoLeft()
     if (!name)
         return refuse(u"Код МФО відсутній в довіднику банків!"_s, DistribField::Mfo);
     f.bankName = *name;
-    if (f.financing && !payeebook::LoadBankPayees(data(), f.mfo, false))
+    if (f.financing && !payeebook::LoadBankPayees(ReferenceSourcesOf(data()), f.mfo, false))
         ShowMessage(LoadFailureText(LoadFailure::Data));
     return std::nullopt;
 }
@@ -240,13 +242,14 @@ bool SpendingUnitEntry::keepPayeeBook()
     const QString account = f.nlsk.trimmed();
     const QString code = f.code.trimmed();
     const QString stored = MapUkrLettersSimple(f.polut);
-    const int payee = payeebook::FindPayeeByAccount(data(), account);
+    const int payee = payeebook::FindPayeeByAccount(ReferenceSourcesOf(data()), account);
     if (payee < 0)
-        return payeebook::AddPayee(data(), f.mfo.trimmed().toLongLong(), account, code, stored, f.polut);
-    if (payeebook::PayeeCode(data(), payee) == code
-        && MapUkrLettersSimple(payeebook::PayeeName(data(), payee)) == stored)
+        return payeebook::AddPayee(ReferenceSourcesOf(data()), f.mfo.trimmed().toLongLong(), account, code, stored,
+                                   f.polut);
+    if (payeebook::PayeeCode(ReferenceSourcesOf(data()), payee) == code
+        && MapUkrLettersSimple(payeebook::PayeeName(ReferenceSourcesOf(data()), payee)) == stored)
         return true;
-    return payeebook::UpdatePayee(data(), payee, code, stored, f.polut, true);
+    return payeebook::UpdatePayee(ReferenceSourcesOf(data()), payee, code, stored, f.polut, true);
 }
 
 QStringList SpendingUnitEntry::checkLines()

@@ -8,6 +8,7 @@
 #include "documents/DocumentCodes.h"
 #include "documents/DocumentRegister.h"
 #include "reference/PayeeBook.h"
+#include "reference/ReferenceSources.h"
 
 CashOrderEntry::CashOrderEntry(DocumentRegister& documents, MemTable& orders)
     : ExpenditureOrderEntry(documents, orders)
@@ -56,10 +57,10 @@ OrderFocus CashOrderEntry::accountLeft()
         focus = OrderField::bAccount;
     }
     if (!f.bMFO.trimmed().isEmpty()) {
-        const int payee = payeebook::FindPayeeByAccount(documents().data(), f.bAccount);
+        const int payee = payeebook::FindPayeeByAccount(ReferenceSourcesOf(documents().data()), f.bAccount);
         if (payee >= 0) {
-            f.bCode = payeebook::PayeeCode(documents().data(), payee);
-            f.bName = payeebook::PayeeName(documents().data(), payee);
+            f.bCode = payeebook::PayeeCode(ReferenceSourcesOf(documents().data()), payee);
+            f.bName = payeebook::PayeeName(ReferenceSourcesOf(documents().data()), payee);
         } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             focus = OrderField::bAccount;

@@ -15,14 +15,16 @@
 #include "documents/orders/PaymentOrderRules.h"
 #include "documents/orders/PurposeLine.h"
 #include "reference/PayeeBook.h"
+#include "reference/ReferenceSources.h"
 
 namespace {
 
 // Whether the typed name differs from the book's other than in how the book
 // keeps Ukrainian letters.
-bool nameDiffers(const Tdm& data, int row, const QString& name)
+bool nameDiffers(Tdm& data, int row, const QString& name)
 {
-    return MapUkrLettersSimple(name.trimmed()) != MapUkrLettersSimple(payeebook::PayeeName(data, row));
+    return MapUkrLettersSimple(name.trimmed())
+           != MapUkrLettersSimple(payeebook::PayeeName(ReferenceSourcesOf(data), row));
 }
 
 }  // namespace
@@ -87,10 +89,10 @@ void PaymentOrderEntry::open(int mode)
 
     const PayeeRules rules = payeeRules();
     if (!IsBlank(m_fields.bMFO)) {
-        if (!payeebook::LoadBankPayees(m_documents.data(), m_fields.bMFO, false))
+        if (!payeebook::LoadBankPayees(ReferenceSourcesOf(m_documents.data()), m_fields.bMFO, false))
             ShowMessage(rules.loadFailure);
     } else if (rules.emptiesWithoutBank) {
-        payeebook::ForgetPayees(m_documents.data());
+        payeebook::ForgetPayees(ReferenceSourcesOf(m_documents.data()));
     }
 }
 
@@ -159,7 +161,7 @@ OrderFocus PaymentOrderEntry::takeBankCode()
         f.bMFO = QStringLiteral("0");
     if (const std::optional<QString> name = BankName(m_documents.data(), f.bMFO)) {
         f.bpMFO = *name;
-        if (!payeebook::LoadBankPayees(m_documents.data(), f.bMFO, false))
+        if (!payeebook::LoadBankPayees(ReferenceSourcesOf(m_documents.data()), f.bMFO, false))
             payeebook::ShowPayeeBookMissing();
         return std::nullopt;
     }
@@ -167,7 +169,7 @@ OrderFocus PaymentOrderEntry::takeBankCode()
         ShowError(QStringLiteral("Невірний код МФО"));
         return OrderField::bMFO;
     }
-    if (!payeebook::LoadBankPayees(m_documents.data(), f.bMFO, payeeRules().restoresPayeeBook))
+    if (!payeebook::LoadBankPayees(ReferenceSourcesOf(m_documents.data()), f.bMFO, payeeRules().restoresPayeeBook))
         payeebook::ShowPayeeBookMissing();
     return std::nullopt;
 }
@@ -202,7 +204,8 @@ OrderFocus PaymentOrderEntry::pickPayee(const PayeePicker& picker)
     if (chosen) {
         f.bAccount = *chosen;
         if (m_documents.data().dxMemR_OTR.currentRow() >= 0)
-            f.bCode = payeebook::PayeeCode(m_documents.data(), m_documents.data().dxMemR_OTR.currentRow());
+            f.bCode = payeebook::PayeeCode(ReferenceSourcesOf(m_documents.data()),
+                                           m_documents.data().dxMemR_OTR.currentRow());
     }
     return focus;
 }
@@ -220,10 +223,10 @@ OrderFocus PaymentOrderEntry::accountLeft()
         focus = OrderField::bAccount;
     }
     if (!IsBlank(f.bMFO)) {
-        const int payee = payeebook::FindPayee(m_documents.data(), f.bAccount, f.bCode);
+        const int payee = payeebook::FindPayee(ReferenceSourcesOf(m_documents.data()), f.bAccount, f.bCode);
         if (payee >= 0) {
-            f.bCode = payeebook::PayeeCode(m_documents.data(), payee);
-            f.bName = payeebook::PayeeName(m_documents.data(), payee);
+            f.bCode = payeebook::PayeeCode(ReferenceSourcesOf(m_documents.data()), payee);
+            f.bName = payeebook::PayeeName(ReferenceSourcesOf(m_documents.data()), payee);
         } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             focus = OrderField::bMFO;
@@ -239,9 +242,9 @@ OrderFocus PaymentOrderEntry::codeLeft()
     f.bCode = f.bCode.trimmed();
     const QString account = payeeRules().trimsForLookUp ? f.bAccount.trimmed() : f.bAccount;
     OrderFocus focus;
-    const int payee = payeebook::FindPayee(m_documents.data(), account, f.bCode);
+    const int payee = payeebook::FindPayee(ReferenceSourcesOf(m_documents.data()), account, f.bCode);
     if (payee >= 0) {
-        f.bName = payeebook::PayeeName(m_documents.data(), payee);
+        f.bName = payeebook::PayeeName(ReferenceSourcesOf(m_documents.data()), payee);
     } else if (!IsEdrpouValid(f.bCode)) {
         ShowError(QStringLiteral("Помилка в ідентифікаційному коді одержувача"));
         focus = OrderField::bCode;
@@ -260,11 +263,12 @@ OrderFocus PaymentOrderEntry::nameLeft()
     // A name left empty neither renames a payee nor adds one.
     if (f.bName.isEmpty())
         return std::nullopt;
-    const int payee = payeebook::FindPayee(m_documents.data(), account, code);
+    const int payee = payeebook::FindPayee(ReferenceSourcesOf(m_documents.data()), account, code);
     if (payee >= 0) {
         if (nameDiffers(m_documents.data(), payee, f.bName)) {
             const QString stored = MapUkrLettersSimple(f.bName);
-            payeebook::RenamePayee(m_documents.data(), payee, stored, stored, rules.renamesMemoryName);
+            payeebook::RenamePayee(ReferenceSourcesOf(m_documents.data()), payee, stored, stored,
+                                   rules.renamesMemoryName);
         }
         return std::nullopt;
     }
@@ -279,7 +283,8 @@ OrderFocus PaymentOrderEntry::nameLeft()
 void PaymentOrderEntry::addPayee(const QString& account, const QString& code)
 {
     const QString stored = MapUkrLettersSimple(m_fields.bName);
-    payeebook::AddPayee(m_documents.data(), m_fields.bMFO.trimmed().toLongLong(), account, code, stored, stored);
+    payeebook::AddPayee(ReferenceSourcesOf(m_documents.data()), m_fields.bMFO.trimmed().toLongLong(), account, code,
+                        stored, stored);
 }
 
 void PaymentOrderEntry::followPayeeCode()
