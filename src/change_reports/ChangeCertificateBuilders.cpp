@@ -4,6 +4,7 @@
 #include "change_reports/EstimateCertificateTable.h"
 #include "change_reports/SfPlanCertificateTable.h"
 #include "core/Progress.h"
+#include "core/ValueTexts.h"
 #include "core/WorkTables.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
@@ -30,11 +31,6 @@ const QString kPairRows = rollup::CertificatePairRows();
 // The economic codes the general-fund plan is held by (5000 stands for every
 // code not named apart).
 const QList<int> kPlanCodes{2110, 2120, 2220, 2230, 2270, 2281, 2282, 2700, 5000};
-
-QString quoted(const QString& fileName)
-{
-    return QLatin1Char('"') + fileName + QLatin1Char('"');
-}
 
 std::optional<QString> existing(const QString& folder, const QString& fileName)
 {
@@ -215,7 +211,7 @@ void ChangeCertificateBuilder::buildPlanPair(const Pick& pick, const MemTable& p
             QStringLiteral("INSERT INTO %1 (%2) SELECT MAX(Budget), MAX(Srk), MAX(Nr), MAX(Nom), MAX(Dat), MAX(Kvk), "
                            "MAX(Kpol), MAX(Uor), MAX(Vor), MAX(Kpk), MAX(Kfk), :paKekv, MAX(Sk), %3 "
                            "FROM %4 WHERE %5 AND Kekv = :paKekv HAVING COUNT(*) > 0")
-                .arg(quoted(kPlanCertificate), columns, monthlySums, table, kPairRows),
+                .arg(QuotedFileName(kPlanCertificate), columns, monthlySums, table, kPairRows),
             withCode);
         if (written > 0)
             continue;
@@ -223,7 +219,7 @@ void ChangeCertificateBuilder::buildPlanPair(const Pick& pick, const MemTable& p
         zero.insert(QStringLiteral("KEKV"), code);
         m_connection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (:BUDGET, :SRK, :NR, :NOM, :DAT, :KVK, :KPOL, "
                                             ":UOR, :VOR, :KPK, :KFK, :KEKV, :SK, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)")
-                                 .arg(quoted(kPlanCertificate), columns),
+                                 .arg(QuotedFileName(kPlanCertificate), columns),
                              zero);
     }
 }

@@ -1,5 +1,6 @@
 #include "change_reports/EstimateCertificateTable.h"
 
+#include "core/ValueTexts.h"
 #include "estimates/RollUps.h"
 #include "estimates/CodeHierarchy.h"
 #include "core/LetterMaps.h"
@@ -59,11 +60,6 @@ constexpr std::array<std::pair<const char*, int>, 10> kReceiptCodes{{{"SUTVSR", 
                                                                      {"S203R", 25020300},
                                                                      {"S204R", 25020400}}};
 
-QString quoted(const QString& fileName)
-{
-    return QLatin1Char('"') + fileName + QLatin1Char('"');
-}
-
 std::size_t indexOf(const char* column)
 {
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
@@ -117,9 +113,10 @@ struct CertificateRow {
             parameters << QLatin1Char(':') + QLatin1String(kColumns[i]);
             bound.insert(QLatin1String(kColumns[i]), values[i]);
         }
-        connection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(quoted(table), columnList(kColumns.size()), parameters.join(QStringLiteral(", "))),
-                           bound);
+        connection.execute(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QuotedFileName(table), columnList(kColumns.size()), parameters.join(QStringLiteral(", "))),
+            bound);
     }
 };
 
@@ -175,9 +172,11 @@ private:
             QStringList sums;
             for (const QString& column : AnnualSums())
                 sums << KopeckSum(column);
-            m_connection.execute(QStringLiteral("INSERT INTO %1 SELECT %2, 0, MAX(Sk), %3 FROM %4 WHERE %5 HAVING COUNT(*) > 0")
-                                     .arg(quoted(kTotals), kMaxKeys, sums.join(QStringLiteral(", ")), quoted(table), kPairRows),
-                                 pairParameters(sk));
+            m_connection.execute(
+                QStringLiteral("INSERT INTO %1 SELECT %2, 0, MAX(Sk), %3 FROM %4 WHERE %5 HAVING COUNT(*) > 0")
+                    .arg(QuotedFileName(kTotals), kMaxKeys, sums.join(QStringLiteral(", ")), QuotedFileName(table),
+                         kPairRows),
+                pairParameters(sk));
         };
         addTable(m_pair.allocations, 10);
         if (m_pair.lending)
@@ -191,10 +190,11 @@ private:
             QStringLiteral("INSERT INTO %1 SELECT MAX(Budgetrr), MAX(Srkrr), MAX(Nrrr), MAX(Nomrr), MAX(Datrr), MAX(Kvkrr), "
                            "MAX(Kpolrr), MAX(Uorrr), MAX(Vorrr), MAX(Kpkrr), MAX(Kfkrr), 0, MIN(Skrr), %2 FROM %3 "
                            "HAVING COUNT(*) > 0")
-                .arg(quoted(kTotal), sums.join(QStringLiteral(", ")), quoted(kTotals)));
+                .arg(QuotedFileName(kTotal), sums.join(QStringLiteral(", ")), QuotedFileName(kTotals)));
         // A total without a departmental code is no total of live rows.
-        SqlQuery query(m_connection,
-                       QStringLiteral("SELECT * FROM %1 WHERE KVKR IS NOT NULL AND KVKR <> 0").arg(quoted(kTotal)));
+        SqlQuery query(
+            m_connection,
+            QStringLiteral("SELECT * FROM %1 WHERE KVKR IS NOT NULL AND KVKR <> 0").arg(QuotedFileName(kTotal)));
         query.open();
         if (query.isEmpty())
             return false;
@@ -260,8 +260,8 @@ private:
     {
         m_connection.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4 FROM %5 t "
                                             "WHERE t.KVKR IS NOT NULL AND t.KVKR <> 0 ORDER BY %6")
-                                 .arg(quoted(kCertificate), columnList(kColumns.size()),
-                                      columnList(kName, QStringLiteral("t.")), name, quoted(kStaging), order));
+                                 .arg(QuotedFileName(kCertificate), columnList(kColumns.size()),
+                                      columnList(kName, QStringLiteral("t.")), name, QuotedFileName(kStaging), order));
     }
 
     // A heading of other receipts of one kind (always written: zero sums and
@@ -273,14 +273,15 @@ private:
         QVariantMap parameters = pairParameters(10);
         parameters.insert(QStringLiteral("Code"), heading);
         parameters.insert(QStringLiteral("Name"), MapUkrLettersSimple(text));
-        const QString rows = QStringLiteral("%1 WHERE %2 AND (%3)").arg(quoted(m_pair.otherReceipts), kPairRows, kind);
+        const QString rows =
+            QStringLiteral("%1 WHERE %2 AND (%3)").arg(QuotedFileName(m_pair.otherReceipts), kPairRows, kind);
         const QString sum = QStringLiteral("NVL(%1, 0)").arg(KopeckSum(QStringLiteral("Sutvf")));
         m_connection.execute(
             QStringLiteral("INSERT INTO %1 SELECT NVL(MAX(Budget), ''), NVL(MAX(Srk), 0), NVL(MAX(Nr), 0), "
                            "NVL(MAX(Nom), ''), :Dat, NVL(MAX(Kvk), 0), NVL(MAX(Kpol), 0), NVL(MAX(Uor), 0), "
                            "NVL(MAX(Vor), 0), NVL(MAX(Kpk), 0), NVL(MAX(Kfk), 0), :Code, NVL(MAX(Sk), 0), 0, %2, %2, "
                            "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :Name FROM %3")
-                .arg(quoted(kCertificate), sum, rows),
+                .arg(QuotedFileName(kCertificate), sum, rows),
             parameters);
         if (heading == 15)
             financingOfBalances();
@@ -290,7 +291,7 @@ private:
         const int staged = m_connection.execute(
             QStringLiteral("INSERT INTO %1 SELECT %2, %3, MAX(Sk), 0, %4, %4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ' ' FROM %5 "
                            "GROUP BY %3 ORDER BY %3")
-                .arg(quoted(kStaging), maxKeysDated(), codeColumn, codeSum, rows),
+                .arg(QuotedFileName(kStaging), maxKeysDated(), codeColumn, codeSum, rows),
             parameters);
         if (staged > 0)
             copyStaged(name);
@@ -307,7 +308,8 @@ private:
         const int written = m_connection.execute(
             QStringLiteral("INSERT INTO %1 SELECT %2, 36, MAX(Sk), 0, %3, %3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, %3, :Name "
                            "FROM %4 WHERE %5 AND Kfd = 0 AND INT(Kfb) = 602100 HAVING COUNT(*) > 0")
-                .arg(quoted(kCertificate), maxKeysDated(), sum, quoted(m_pair.otherReceipts), kPairRows),
+                .arg(QuotedFileName(kCertificate), maxKeysDated(), sum, QuotedFileName(m_pair.otherReceipts),
+                     kPairRows),
             parameters);
         if (written == 0)
             write(CertificateRow(m_keys, 36, QStringLiteral("Фінансування****")));
@@ -334,7 +336,8 @@ private:
         parameters.insert(QStringLiteral("Name"), MapUkrLettersSimple(heading));
         m_connection.execute(QStringLiteral("INSERT INTO %1 SELECT %2, 16, MAX(Sk), %3, :Name FROM %4 WHERE %5 "
                                             "HAVING COUNT(*) > 0")
-                                 .arg(quoted(kCertificate), kMaxKeys, certificateSums(), quoted(*m_pair.repayment), kPairRows),
+                                 .arg(QuotedFileName(kCertificate), kMaxKeys, certificateSums(),
+                                      QuotedFileName(*m_pair.repayment), kPairRows),
                              parameters);
         changeRowsByCode(*m_pair.repayment, 21);
     }
@@ -349,7 +352,7 @@ private:
         m_connection.execute(
             QStringLiteral("INSERT INTO %1 SELECT Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk, %2, ' ' "
                            "FROM %3 WHERE %4 ORDER BY rowid")
-                .arg(quoted(kStaging), sums.join(QStringLiteral(", ")), quoted(table), kPairRows),
+                .arg(QuotedFileName(kStaging), sums.join(QStringLiteral(", ")), QuotedFileName(table), kPairRows),
             pairParameters(sk));
         copyStaged(changebuild::EconomicCodeName(QStringLiteral("t.KEKVR")),
                    QStringLiteral("t.KEKVR, t.rowid"));

@@ -1,6 +1,7 @@
 #include "change_reports/SfPlanCertificateTable.h"
 
 #include "core/LetterMaps.h"
+#include "core/ValueTexts.h"
 #include "core/WorkTables.h"
 #include "db/SqlConnection.h"
 #include "estimates/CodeHierarchy.h"
@@ -45,11 +46,6 @@ QString yearAndMonths(const QString& year, const QString& month)
     return columns.join(QStringLiteral(", "));
 }
 
-QString quoted(const QString& fileName)
-{
-    return QLatin1Char('"') + fileName + QLatin1Char('"');
-}
-
 class PairBuilder {
 public:
     PairBuilder(SqlConnection& connection, const SpecialFundPlanCertificatePair& pair)
@@ -85,7 +81,7 @@ private:
         m_connection.execute(
             QStringLiteral("INSERT INTO %1 (%2) VALUES (:Budget, :Srk, :Nr, :Nom, :Dat, :Kvk, :Kpol, :Uor, :Vor, :Kpk, "
                            ":Kfk, :Code, :Sk, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :Name)")
-                .arg(quoted(kCertificate), kColumns),
+                .arg(QuotedFileName(kCertificate), kColumns),
             {{QStringLiteral("Budget"), m_pair.budget}, {QStringLiteral("Srk"), m_pair.srk},
              {QStringLiteral("Nr"), m_pair.nr},         {QStringLiteral("Nom"), m_pair.nom},
              {QStringLiteral("Dat"), m_pair.dat},       {QStringLiteral("Kvk"), m_pair.kvk},
@@ -104,9 +100,9 @@ private:
         parameters.insert(QStringLiteral("Name"), name);
         return m_connection.execute(QStringLiteral("INSERT INTO %1 SELECT %2, :Code, MAX(Sk), %3, :Name FROM %4 "
                                                    "WHERE %5%6 HAVING COUNT(*) > 0")
-                                        .arg(quoted(kCertificate), maxKeys(certificateDate),
+                                        .arg(QuotedFileName(kCertificate), maxKeys(certificateDate),
                                              yearAndMonthSums(QStringLiteral("Sutvf"), QStringLiteral("Sutvf")),
-                                             quoted(m_pair.otherReceipts), CertificatePairRows(),
+                                             QuotedFileName(m_pair.otherReceipts), CertificatePairRows(),
                                              kind.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(kind)),
                                     parameters)
                > 0;
@@ -141,9 +137,9 @@ private:
         }
         m_connection.execute(QStringLiteral("INSERT INTO %1 SELECT %2, t.%3, MAX(Sk), %4, %5 FROM %6 t WHERE %7 AND (%8) "
                                             "GROUP BY t.%3 ORDER BY t.%3")
-                                 .arg(quoted(kCertificate), maxKeys(true), codeColumn,
+                                 .arg(QuotedFileName(kCertificate), maxKeys(true), codeColumn,
                                       yearAndMonthSums(QStringLiteral("Sutvf"), QStringLiteral("Sutvf")), name,
-                                      quoted(m_pair.otherReceipts), CertificatePairRows(), kind),
+                                      QuotedFileName(m_pair.otherReceipts), CertificatePairRows(), kind),
                              pairParameters(10));
     }
 
@@ -152,10 +148,12 @@ private:
     void changeRows(const QString& table, int sk)
     {
         m_connection.execute(
-            QStringLiteral("INSERT INTO %1 SELECT Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk, %2, "
-                           "%3 FROM %4 t WHERE %5 ORDER BY t.rowid")
-                .arg(quoted(kCertificate), yearAndMonths(QStringLiteral("Sutvr"), QStringLiteral("Sutv")),
-                     changebuild::EconomicCodeName(QStringLiteral("t.Kekv")), quoted(table), CertificatePairRows()),
+            QStringLiteral(
+                "INSERT INTO %1 SELECT Budget, Srk, Nr, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk, %2, "
+                "%3 FROM %4 t WHERE %5 ORDER BY t.rowid")
+                .arg(QuotedFileName(kCertificate), yearAndMonths(QStringLiteral("Sutvr"), QStringLiteral("Sutv")),
+                     changebuild::EconomicCodeName(QStringLiteral("t.Kekv")), QuotedFileName(table),
+                     CertificatePairRows()),
             pairParameters(sk));
     }
 
@@ -178,9 +176,9 @@ private:
                                                       "кредитування бюджету")));
         m_connection.execute(QStringLiteral("INSERT INTO %1 SELECT %2, 16, MAX(Sk), %3, :Name FROM %4 WHERE %5 "
                                             "HAVING COUNT(*) > 0")
-                                 .arg(quoted(kCertificate), maxKeys(true),
+                                 .arg(QuotedFileName(kCertificate), maxKeys(true),
                                       yearAndMonthSums(QStringLiteral("Sutvr"), QStringLiteral("Sutv")),
-                                      quoted(*m_pair.repayment), CertificatePairRows()),
+                                      QuotedFileName(*m_pair.repayment), CertificatePairRows()),
                              parameters);
         changeRows(*m_pair.repayment, 25);
     }
@@ -193,9 +191,9 @@ private:
         const auto addTotal = [this](const QString& table, int sk) {
             m_connection.execute(QStringLiteral("INSERT INTO %1 SELECT %2, 0, MAX(Sk), %3, ' ' FROM %4 WHERE %5 "
                                                 "HAVING COUNT(*) > 0")
-                                     .arg(quoted(kTotals), maxKeys(false),
+                                     .arg(QuotedFileName(kTotals), maxKeys(false),
                                           yearAndMonthSums(QStringLiteral("Sutvr"), QStringLiteral("Sutv")),
-                                          quoted(table), CertificatePairRows()),
+                                          QuotedFileName(table), CertificatePairRows()),
                                  pairParameters(sk));
         };
         addTotal(m_pair.allocations, 12);
@@ -205,9 +203,9 @@ private:
             QStringLiteral("INSERT INTO %1 SELECT MAX(BUDGETRR), MAX(SRKRR), MAX(NRRR), MAX(NOMRR), MAX(DATRR), "
                            "MAX(KVKRR), MAX(KPOLRR), MAX(UORRR), MAX(VORRR), MAX(KPKRR), MAX(KFKRR), 10, MIN(SKRR), %2, "
                            ":Name FROM %3 HAVING COUNT(*) > 0")
-                .arg(quoted(kCertificate),
+                .arg(QuotedFileName(kCertificate),
                      yearAndMonthSums(QStringLiteral("SUTVFRR"), QStringLiteral("SUTVF"), QStringLiteral("RR")),
-                     quoted(kTotals)),
+                     QuotedFileName(kTotals)),
             {{QStringLiteral("Name"), MapUkrLettersSimple(QStringLiteral("ВИДАТКИ ТА НАДАННЯ КРЕДИТІВ - усього"))}});
         writeZeros(18, 12, MapUkrLettersSimple(QStringLiteral("у тому числі:")));
 

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/SumFormat.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -18,11 +19,6 @@ const QString kNoEntryDate = u"Не вказано дату вводу дові�
 bool localBudget()
 {
     return Program().BudgetKind == u"МБ"_s;
-}
-
-QString textOf(const QVariant& value)
-{
-    return value.isNull() || !value.isValid() ? QString() : QString::number(value.toLongLong());
 }
 
 // A sum of thousands as the buffer holds it, like a loaded row: a number
@@ -69,7 +65,7 @@ void CertificateEntry::open(int editMode)
     RowCodeFields& f = m_codes.fields();
     const MemTable& budgets = sources.budgets;
     const qlonglong kvk = budgets.fieldValue(u"KVK").toLongLong();
-    f.kvk = textOf(budgets.fieldValue(u"KVK"));
+    f.kvk = DigitsText(budgets.fieldValue(u"KVK"));
     // The certificate names the department as the departments' list does,
     // never by the budget's own name of it.
     f.kvkName = m_codes.departmentName(kvk, false);

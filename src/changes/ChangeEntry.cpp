@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -16,11 +17,6 @@ const QString kNoNumber = u"Не задано номер довідки змін
 const QString kLongNumber = u"Довжина номера довідки змін розпису не може перевищувати 10 символів."_s;
 const QString kNoDate = u"Не вказано дату довідки змін розпису!"_s;
 const QString kNrOver = u"Значення реквізиту \"№ реєстру змін\" не може бути більше 999 !"_s;
-
-QString quoted(const QString& fileName)
-{
-    return QLatin1Char('"') + fileName + QLatin1Char('"');
-}
 
 }  // namespace
 
@@ -117,7 +113,7 @@ void ChangeEntry::open(int editMode)
 // highest number), for the next row of the same certificate.
 void ChangeEntry::prefill()
 {
-    SqlQuery query(m_database, u"SELECT NR, NOM, DAT FROM\n"_s + quoted(m_table));
+    SqlQuery query(m_database, u"SELECT NR, NOM, DAT FROM\n"_s + QuotedFileName(m_table));
     query.open();
     MemTable& rows = query.rows();
     if (!rows.last())
@@ -130,7 +126,7 @@ void ChangeEntry::prefill()
 Money ChangeEntry::certificateSum(const QString& column, qlonglong kvk)
 {
     SqlQuery query(m_database, u"SELECT SUM(%1) AS S_kvk FROM\n%2\nWHERE Kvk = :paKvk AND Nom = :paNom AND Sk = :paSk"_s
-                                   .arg(column, quoted(m_table)));
+                                   .arg(column, QuotedFileName(m_table)));
     query.setParameter(u"paKvk"_s, kvk);
     query.setParameter(u"paNom"_s, m_certificate.nom.trimmed());
     query.setParameter(u"paSk"_s, m_sk);
@@ -185,7 +181,8 @@ bool ChangeEntry::duplicateExists()
 {
     SqlQuery query(m_database,
                    u"SELECT Nom, Kpol, Kpk, Kfk, Kekv, Sk FROM\n%1\nWHERE Nom = :paNom AND Kpol = :paKpol AND "
-                   "Kpk = :paKpk AND\n   Kfk = :paKfk AND Kekv = :paKekv AND Sk = :paSk"_s.arg(quoted(m_store.yearTableName())));
+                   "Kpk = :paKpk AND\n   Kfk = :paKfk AND Kekv = :paKekv AND Sk = :paSk"_s.arg(
+                       QuotedFileName(m_store.yearTableName())));
     query.setParameter(u"paNom"_s, m_certificate.nom.trimmed());
     query.setParameter(u"paKpol"_s, m_codes.kpolValue());
     query.setParameter(u"paKpk"_s, m_codes.kpkValue());

@@ -6,6 +6,7 @@
 #include "core/Progress.h"
 #include "core/StoredRows.h"
 #include "core/SumFormat.h"
+#include "core/ValueTexts.h"
 #include "core/WorkTables.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
@@ -20,11 +21,6 @@ namespace {
 
 const QString kNoKind = u"Потрібно задати параметри відбору!"_s;
 const QString kAll = u"ВСІ довідки"_s;
-
-QString quoted(const QString& fileName)
-{
-    return QLatin1Char('"') + fileName + QLatin1Char('"');
-}
 
 // The captions of the tabs by kind, in the order of the register's tabs.
 QStringList ministryCaptions(ScheduleKind kind)
@@ -168,16 +164,16 @@ void ChangeRegister::rebuildCertificateList()
         return;
     SqlConnection& db = m_sources.database;
     try {
-        QString numbers = quoted(yearTableName());
+        QString numbers = QuotedFileName(yearTableName());
         QString column = u"Nom"_s;
         if (m_family == ChangeFamily::Ministry) {
             if (!RebuildWorkTable(databaseFolder(), u"ZDvd.Dbf"_s, u"DvdTmp.Dbf"_s))
                 return;
-            const QString work = quoted(u"Dvdtmp.dbf"_s);
+            const QString work = QuotedFileName(u"Dvdtmp.dbf"_s);
             db.execute(u"INSERT INTO %1 (Nom, Dat) SELECT DISTINCT Nmin, Dtsp FROM %2"_s.arg(
-                work, quoted(tableOf(YearTableFamily::AnnualCertificate))));
+                work, QuotedFileName(tableOf(YearTableFamily::AnnualCertificate))));
             db.execute(u"INSERT INTO %1 (Nom, Dat) SELECT DISTINCT Nmin, Dtsp FROM %2"_s.arg(
-                work, quoted(tableOf(YearTableFamily::MonthlyCertificate))));
+                work, QuotedFileName(tableOf(YearTableFamily::MonthlyCertificate))));
             db.execute(u"INSERT INTO %1 (Nom, Dat) SELECT DISTINCT Nom, Dat FROM %2"_s.arg(work, numbers));
             numbers = work;
         }

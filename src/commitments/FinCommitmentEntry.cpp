@@ -10,6 +10,7 @@
 #include "documents/CommitmentSums.h"
 #include "documents/DocumentSources.h"
 #include "reference/PayeeBook.h"
+#include "reference/ReferenceSources.h"
 
 #include <algorithm>
 
@@ -29,9 +30,9 @@ bool offersPublicationChoice(const DocumentSources& sources)
 }
 
 // The creditor's row of the payee book, by the trimmed account and code.
-int creditorRow(const Tdm& data, const FinCommitmentFields& f)
+int creditorRow(Tdm& data, const FinCommitmentFields& f)
 {
-    return payeebook::FindPayee(data, f.bAccount.trimmed(), f.bCode.trimmed());
+    return payeebook::FindPayee(ReferenceSourcesOf(data), f.bAccount.trimmed(), f.bCode.trimmed());
 }
 
 QDate dateOrEmpty(const QVariant& value)

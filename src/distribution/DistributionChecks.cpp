@@ -2,6 +2,7 @@
 
 #include "core/AccountChecks.h"
 #include "core/ProgramValues.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionSources.h"
 #include "reference/ReferenceChecks.h"
@@ -13,11 +14,6 @@ namespace {
 bool isEmpty(const QVariant& value)
 {
     return value.isNull() || !value.isValid();
-}
-
-QString textOf(const QVariant& value)
-{
-    return isEmpty(value) ? QString() : value.toString();
 }
 
 // Whether a copy holds the code; the row found becomes its current row.
@@ -56,7 +52,7 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
         if (code == 0 && district && ownDepartment)
             messages << QStringLiteral("Відсутній код МФО!");
     } else if (f == u"NLSK") {
-        const QString account = textOf(value).trimmed();
+        const QString account = PlainText(value).trimmed();
         const QString bank = QString::number(CodeValue(lines.value(row, u"Mfo")));
         if (!account.isEmpty() && account.size() <= 5)
             messages << QStringLiteral("Не повністю заданий рахунок!");
@@ -66,13 +62,13 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
         if (account.isEmpty() && district && ownDepartment)
             messages << QStringLiteral("Відсутній рахунок!");
     } else if (f == u"KOKPO") {
-        const QString identification = textOf(value).trimmed();
+        const QString identification = PlainText(value).trimmed();
         if (identification.isEmpty())
             messages << QStringLiteral("Відсутній ідентифікаційний код!");
         else if (!IsEdrpouValid(identification))
             messages << QStringLiteral("Помилка в ідентифікаційному коді одержувача!");
     } else if (f == u"POLUT") {
-        if (textOf(value).trimmed().isEmpty())
+        if (PlainText(value).trimmed().isEmpty())
             messages << QStringLiteral("Відсутня назва одержувача!");
     } else if ((f == u"KPK" && (p.VidB == u"ДБ" || p.VidB == u"ПКВМБ")) || (f == u"KFK" && p.VidB == u"ТКВМБ")) {
         const bool programme = f == u"KPK";
@@ -90,7 +86,7 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
     } else if (f == u"S1" || f == u"S2") {
         // Only the text "0" is no sum: "0.00" beside the other sum is refused.
         const QVariant other = lines.value(row, f == u"S1" ? u"S2" : u"S1");
-        if (textOf(value) != u"0" && !isEmpty(other) && other.toDouble() != 0)
+        if (PlainText(value) != u"0" && !isEmpty(other) && other.toDouble() != 0)
             messages << QStringLiteral("Одночасно не можна вводити суми на фінансування та оплату рахунків!");
     }
     return messages;

@@ -5,6 +5,7 @@
 #include "core/Money.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
 #include "distribution/DistributionChecks.h"
@@ -12,6 +13,7 @@
 #include "distribution/DistributionSources.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
+#include "reference/ReferenceSources.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,11 +25,6 @@ using Columns = QList<QPair<QString, QVariant>>;
 const QStringList kHandled = {u"NAZ"_s, u"POLUT"_s, u"KOKPO"_s, u"NAZB"_s, u"S1"_s,  u"S2"_s,  u"KPK"_s,
                               u"KFK"_s, u"KEKV"_s,  u"NLSK"_s,  u"KPOL"_s, u"MFO"_s, u"UOR"_s, u"VOR"_s};
 
-QString textOf(const QVariant& value)
-{
-    return value.isNull() || !value.isValid() ? QString() : value.toString();
-}
-
 // The mark of a line: 0 (or empty) ordinary, 3 deleted, 4 marked.
 int markOf(const MemTable& lines, int row)
 {
@@ -36,7 +33,7 @@ int markOf(const MemTable& lines, int row)
 
 QString nameIn(const MemTable& copy, const QString& field)
 {
-    return FixUkrLetters(textOf(copy.fieldValue(field)).trimmed());
+    return FixUkrLetters(PlainText(copy.fieldValue(field)).trimmed());
 }
 
 }  // namespace
@@ -49,7 +46,7 @@ DistributionCorrections::DistributionCorrections(const DistributionSources& sour
 bool DistributionCorrections::cellTyped(int row, const QString& field, const QVariant& typed)
 {
     const QString f = field.toUpper();
-    QString text = textOf(typed);
+    QString text = PlainText(typed);
     // A sum comes as the grid shows it, in groups of three.
     if (f == u"S1" || f == u"S2")
         text = RemoveBlanks(text).replace(u',', u'.');
@@ -99,7 +96,7 @@ bool DistributionCorrections::refused(int row, const QString& field, const QVari
 bool DistributionCorrections::store(int row, const QString& f, const QVariant& value)
 {
     const DistributionSources& d = m_sources;
-    const QString text = textOf(value);
+    const QString text = PlainText(value);
     if (f == u"NAZ") {
         if (!write(row, {{u"Naz"_s, TextWithBlank(text, 200)}}))
             return false;
@@ -124,7 +121,7 @@ bool DistributionCorrections::store(int row, const QString& f, const QVariant& v
     } else if (f == u"KPOL") {
         const QVariant naz = d.recipientAccounts.fieldValue(u"Naz");
         const Columns columns{{u"Kpol"_s, value},
-                              {u"Polut"_s, textOf(naz).isEmpty() ? u" "_s : naz},
+                              {u"Polut"_s, PlainText(naz).isEmpty() ? u" "_s : naz},
                               {u"Kokpo"_s, d.recipientAccounts.fieldValue(u"Kokpo")}};
         if (!write(row, columns))
             return false;
@@ -205,7 +202,7 @@ void DistributionCorrections::pickerPressed(int row, const QString& field)
     } else if (f == u"MFO") {
         pickCode(u"Mfo"_s, m_pickers.bank, d.banks, u"Nazb"_s, u"Naz"_s);
     } else if (f == u"NLSK" && CodeValue(m_lines.value(row, u"Mfo")) != 0) {
-        const QString current = textOf(m_lines.value(row, u"Nlsk"));
+        const QString current = PlainText(m_lines.value(row, u"Nlsk"));
         const bool bills = m_lines.value(row, u"S2").toDouble() != 0;
         chosen = bills ? m_pickers.creditAccount(current) : m_pickers.payee(current);
         if (chosen != current)

@@ -13,6 +13,7 @@
 #include "distribution/DistributionTables.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
+#include "reference/ReferenceSources.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,6 +3,7 @@
 #include "core/LetterMaps.h"
 #include "core/StagedTable.h"
 #include "core/StoredRows.h"
+#include "core/ValueTexts.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/MemTable.h"
@@ -12,11 +13,6 @@
 
 namespace DistributionTables {
 namespace {
-
-QString quoted(const QString& file)
-{
-    return QLatin1Char('"') + file + QLatin1Char('"');
-}
 
 // The columns of a line by name: the copies between the two tables name
 // them, so a table whose columns lie in another order still gets each
@@ -56,15 +52,15 @@ QString TemplateFile()
 
 void LoadCurrent(SqlConnection& database, MemTable& lines)
 {
-    SqlQuery query(database,
-                   QStringLiteral("SELECT ") + StoredRows::bufferColumns() + QStringLiteral(" FROM ") + quoted(CurrentFile()));
+    SqlQuery query(database, QStringLiteral("SELECT ") + StoredRows::bufferColumns() + QStringLiteral(" FROM ")
+                                 + QuotedFileName(CurrentFile()));
     query.open();
     lines.takeFrom(query.rows());
 }
 
 QList<TNumDate> ArchivedDocuments(SqlConnection& database)
 {
-    SqlQuery query(database, QStringLiteral("SELECT DISTINCT Nrgl, Dagl FROM ") + quoted(ArchiveFile())
+    SqlQuery query(database, QStringLiteral("SELECT DISTINCT Nrgl, Dagl FROM ") + QuotedFileName(ArchiveFile())
                                             + QStringLiteral(" ORDER BY Nrgl, Dagl"));
     query.open();
     QList<TNumDate> documents;
@@ -76,9 +72,9 @@ QList<TNumDate> ArchivedDocuments(SqlConnection& database)
 
 void ArchiveCurrent(SqlConnection& database)
 {
-    database.execute(QStringLiteral("INSERT INTO ") + quoted(ArchiveFile()) + QStringLiteral(" (")
+    database.execute(QStringLiteral("INSERT INTO ") + QuotedFileName(ArchiveFile()) + QStringLiteral(" (")
                                 + lineColumns() + QStringLiteral(")\nSELECT ") + lineColumns()
-                                + QStringLiteral(" FROM ") + quoted(CurrentFile()));
+                                + QStringLiteral(" FROM ") + QuotedFileName(CurrentFile()));
 }
 
 void ReplaceCurrentWithTemplate(SqlConnection& database)
@@ -99,7 +95,7 @@ void ReplaceCurrentWithArchived(SqlConnection& database, int number)
         SqlConnection building(folder);
         building.execute(QStringLiteral("INSERT INTO ") + current.sqlName() + QStringLiteral(" (") + lineColumns()
                              + QStringLiteral(")\nSELECT ") + lineColumns() + QStringLiteral(" FROM ")
-                             + quoted(ArchiveFile()) + QStringLiteral("\nWHERE NRGL = :NRGL AND Kvkd = 0"),
+                             + QuotedFileName(ArchiveFile()) + QStringLiteral("\nWHERE NRGL = :NRGL AND Kvkd = 0"),
                          {{QStringLiteral("NRGL"), number}});
     }
     current.place();
@@ -107,14 +103,14 @@ void ReplaceCurrentWithArchived(SqlConnection& database, int number)
 
 void Renumber(SqlConnection& database, int from, int to)
 {
-    database.execute(QStringLiteral("UPDATE ") + quoted(CurrentFile())
+    database.execute(QStringLiteral("UPDATE ") + QuotedFileName(CurrentFile())
                                     + QStringLiteral(" SET NRGL = :cxNRGL\nWHERE NRGL = :NRGL AND Kvkd = 0"),
                                 {{QStringLiteral("cxNRGL"), to}, {QStringLiteral("NRGL"), from}});
 }
 
 void Redate(SqlConnection& database, int number, const QDate& date)
 {
-    database.execute(QStringLiteral("UPDATE ") + quoted(CurrentFile())
+    database.execute(QStringLiteral("UPDATE ") + QuotedFileName(CurrentFile())
                                     + QStringLiteral(" SET DAGL = :cxDAGL\nWHERE NRGL = :NRGL AND Kvkd = 0"),
                                 {{QStringLiteral("cxDAGL"), date}, {QStringLiteral("NRGL"), number}});
 }
@@ -126,7 +122,7 @@ Signatories StoredSignatories(const QString& ker, const QString& pKer, const QSt
 
 void ReplaceSignatories(SqlConnection& database, const Signatories& s)
 {
-    database.execute(QStringLiteral("UPDATE ") + quoted(CurrentFile())
+    database.execute(QStringLiteral("UPDATE ") + QuotedFileName(CurrentFile())
                                     + QStringLiteral(" SET FN = :Fn, PON = :Pon, FB = :Fb, POB = :Pob"),
                                 {{QStringLiteral("Fn"), s.head},
                                  {QStringLiteral("Pon"), s.headPost},

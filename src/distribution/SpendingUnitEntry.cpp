@@ -10,6 +10,7 @@
 #include "distribution/DistributionSources.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
+#include "reference/ReferenceSources.h"
 
 using namespace Qt::StringLiterals;
 

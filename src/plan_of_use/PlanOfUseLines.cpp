@@ -1,6 +1,7 @@
 #include "plan_of_use/PlanOfUseLines.h"
 
 #include "change_reports/ChangeBuildSteps.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -9,11 +10,6 @@
 
 namespace planlines {
 namespace {
-
-QString quoted(const QString& fileName)
-{
-    return QLatin1Char('"') + fileName + QLatin1Char('"');
-}
 
 // A sum of the rows read back as kopecks, a null (no rows) counting 0.
 QString kopecks(const QString& column)
@@ -57,9 +53,10 @@ void InsertValues(SqlConnection& connection, const QString& table, const QVarian
         columns << it.key();
         names << QLatin1Char(':') + it.key();
     }
-    connection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(quoted(table), columns.join(QStringLiteral(", ")), names.join(QStringLiteral(", "))),
-                       values);
+    connection.execute(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(QuotedFileName(table), columns.join(QStringLiteral(", ")), names.join(QStringLiteral(", "))),
+        values);
 }
 
 void InsertAnnualLines(const rollup::RollUpBuild& rows, const QString& target, const QVariantMap& total)

@@ -16,3 +16,8 @@ bool GuardedPrint(const std::function<void()>& print, const QString& failureText
         return false;
     }
 }
+
+bool GuardedDataPrint(const std::function<void()>& print)
+{
+    return GuardedPrint(print, LoadFailureText(LoadFailure::Data));
+}

@@ -9,3 +9,8 @@
 // ends it with the entry's own message in a plain box; the progress window
 // does not stay. True when the print ran to its end.
 bool GuardedPrint(const std::function<void()>& print, const QString& failureText);
+
+// The same with the message of a print that could not read or write its data
+// (LoadFailureText(LoadFailure::Data)), the failure every register print
+// names.
+bool GuardedDataPrint(const std::function<void()>& print);

@@ -2,12 +2,12 @@
 
 #include "core/AccountChecks.h"
 #include "core/ProgramValues.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "reference/AccountDictionary.h"
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceCopies.h"
+#include "reference/ReferenceSources.h"
 
 namespace {
 
@@ -50,18 +50,18 @@ bool incompleteLength(qsizetype n)
 }
 
 // The programme code, looked up by the classification kind of the budget.
-QString programmeProblem(const Tdm& d, const QVariant& kpk, const AccountParts& parts, bool exempt)
+QString programmeProblem(const ReferenceSources& d, const QVariant& kpk, const AccountParts& parts, bool exempt)
 {
     const QString& vidB = Program().VidB;
     if (vidB == QStringLiteral("ДБ")) {
-        if (parts.b2 != QLatin1String("35") && !HasCode(d.dxMemR_ZPP, QStringLiteral("KPK"), kpk.toLongLong()))
+        if (parts.b2 != QLatin1String("35") && !HasCode(d.stateProgrammes, QStringLiteral("KPK"), kpk.toLongLong()))
             return QStringLiteral("Не вірний код програмної класифікації!");
     } else if (vidB == QStringLiteral("ТКВМБ")) {
-        if (!exempt && !HasCode(d.dxMemR_ZPF, QStringLiteral("KFK"), kpk.toLongLong()))
+        if (!exempt && !HasCode(d.functionalCodes, QStringLiteral("KFK"), kpk.toLongLong()))
             return QStringLiteral(
                 "Не вірний код тимчасової класифікації видатків та кредитування місцевих бюджетів!");
     } else if (vidB == QStringLiteral("ПКВМБ")) {
-        if (!exempt && !HasCode(d.dxMemR_ZppMb, QStringLiteral("KPK"), kpk.toLongLong()))
+        if (!exempt && !HasCode(d.localProgrammes, QStringLiteral("KPK"), kpk.toLongLong()))
             return QStringLiteral(
                 "Не вірний код програмної класифікації видатків та кредитування місцевих бюджетів!");
     }
@@ -85,7 +85,7 @@ const QStringList& AccountPrefixesB()
     return prefixes;
 }
 
-QString CheckAccountRecord(const Tdm& data, const MemTable& accounts)
+QString CheckAccountRecord(const ReferenceSources& data, const MemTable& accounts)
 {
     const QString account = accountOf(accounts);
     const QString trimmed = account.trimmed();
@@ -153,7 +153,8 @@ const GridDictionaryDefinition& AccountsGrid()
             QStringLiteral("Accounts.dbf"),
             {QStringLiteral("Sk"), QStringLiteral("Account"), QStringLiteral("Naz"), QStringLiteral("Kpk"),
              QStringLiteral("Tag")});
-        s.cellCheck = [](Tdm&, const MemTable& accounts, const QString& field, const QVariant& value) {
+        s.cellCheck = [](const ReferenceSources&, const MemTable& accounts, const QString& field,
+                         const QVariant& value) {
             return CheckAccountField(accounts, field, value);
         };
         s.columns = {{QStringLiteral("Account"), {}, false},
@@ -170,17 +171,17 @@ const GridDictionaryDefinition& AccountsGrid()
     return definition;
 }
 
-bool LoadAccountsByMasks(Tdm& data)
+bool LoadAccountsByMasks(const ReferenceSources& data)
 {
     const ProgramValues& p = Program();
     const QVariantMap masks = AccountMasks(p.VidB, p.MFOA, p.MFOCA);
     QStringList conditions;
     for (auto it = masks.cbegin(); it != masks.cend(); ++it)
         conditions << QStringLiteral("Account LIKE :") + it.key();
-    SqlQuery query(data.ADOConnection1, QStringLiteral("SELECT Sk, Account, Naz, Kpk, Tag, rowid AS RECNO\n"
+    SqlQuery query(data.reference, QStringLiteral("SELECT Sk, Account, Naz, Kpk, Tag, rowid AS RECNO\n"
                                                        "FROM \"Accounts.dbf\"\nWHERE ")
                                             + conditions.join(QStringLiteral(" OR ")));
     for (auto it = masks.cbegin(); it != masks.cend(); ++it)
         query.setParameter(it.key(), it.value());
-    return ReloadReferenceCopy(query, data.dxMemR_ACC, QStringLiteral("Accounts.dbf"), true);
+    return ReloadReferenceCopy(query, data.ownAccounts, QStringLiteral("Accounts.dbf"), true);
 }

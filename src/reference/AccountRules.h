@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-class Tdm;
+struct ReferenceSources;
 
 // The institution's own expenditure accounts (Accounts.dbf in NDI, the
 // copy dxMemR_ACC of the data module, the window TfrmAcc): an account (a classic number
@@ -27,7 +27,7 @@ const QStringList& AccountPrefixesB();
 // The whole-row check of the copy's current row, as a new row is stored
 // (programme codes looked up in the data module's code copies): the first
 // failure's message, or an empty text.
-QString CheckAccountRecord(const Tdm& data, const MemTable& accounts);
+QString CheckAccountRecord(const ReferenceSources& data, const MemTable& accounts);
 // The check of a value typed into a cell of a stored row (the row's account
 // as the copy holds it): the message, or an empty text.
 QString CheckAccountField(const MemTable& accounts, const QString& field, const QVariant& value);
@@ -37,4 +37,4 @@ const GridDictionaryDefinition& AccountsGrid();
 // Loads the copy dxMemR_ACC with the accounts of the masks of the settings
 // (with their record numbers). A table that cannot be read is reported
 // ("Файл Accounts.dbf не знайдено!") and the result is false.
-bool LoadAccountsByMasks(Tdm& data);
+bool LoadAccountsByMasks(const ReferenceSources& data);

@@ -2,9 +2,10 @@
 
 #include "core/DataAccess.h"
 #include "core/ProgramValues.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
+#include "db/SqlQuery.h"
 #include "reference/ReferenceChecks.h"
+#include "reference/ReferenceSources.h"
 
 namespace {
 
@@ -96,7 +97,8 @@ const GridDictionaryDefinition& BudgetsGrid()
         s.stateField = QStringLiteral("Tag");
         GridColumnRule manager{QStringLiteral("NaVk"), {}, true};
         manager.writes = [](const QVariant&) { return managerNameKept(); };
-        s.cellCheck = [](Tdm&, const MemTable& budgets, const QString& field, const QVariant& value) {
+        s.cellCheck = [](const ReferenceSources&, const MemTable& budgets, const QString& field,
+                         const QVariant& value) {
             return CheckBudgetField(budgets, field, value);
         };
         s.columns = {{QStringLiteral("Code"), {}, false},
@@ -105,7 +107,7 @@ const GridDictionaryDefinition& BudgetsGrid()
                      {QStringLiteral("Kvk"), {}, false},
                      {QStringLiteral("Kpol"), {}, false},
                      manager};
-        s.recordCheck = [](Tdm&, const MemTable& budgets) { return CheckBudgetRecord(budgets); };
+        s.recordCheck = [](const ReferenceSources&, const MemTable& budgets) { return CheckBudgetRecord(budgets); };
         s.duplicateKey = {QStringLiteral("Code"), QStringLiteral("Kvk"), QStringLiteral("Kpol")};
         s.blankRow = {{QStringLiteral("Code"), QStringLiteral("0")}, {QStringLiteral("Kvk"), 0},
                       {QStringLiteral("Kpol"), 0}, {QStringLiteral("Name"), QString()},
@@ -120,7 +122,7 @@ const GridDictionaryDefinition& BudgetsGrid()
         s.duplicateMessage = QStringLiteral("Бюджет раніше вже внесено в довідник !");
         s.addedMessage = QStringLiteral("Бюджет внесено в довідник !");
         s.deleteQuestion = QStringLiteral("Ви бажаєте вилучити запис \n з довідника ?");
-        s.afterWrite = [](Tdm& data) { LoadQueryToMemNoParams(data.qrBudgets, data.tbBudgets); };
+        s.afterWrite = [](const ReferenceSources& data) { LoadQueryToMemNoParams(data.budgetsQuery, data.budgets); };
         return s;
     }();
     return definition;

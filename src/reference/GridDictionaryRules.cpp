@@ -2,10 +2,11 @@
 
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "reference/ReferenceSources.h"
 
 namespace {
 
@@ -54,8 +55,9 @@ std::function<QVariantMap(const MemTable& copy)> MappedOnInsert(const QStringLis
     };
 }
 
-GridDictionaryRules::GridDictionaryRules(const GridDictionaryDefinition& definition, MemTable& copy, Tdm& data)
-    : m_definition(definition), m_copy(copy), m_data(data), m_connection(data.ADOConnection1)
+GridDictionaryRules::GridDictionaryRules(const GridDictionaryDefinition& definition, MemTable& copy,
+                                         const ReferenceSources& data)
+    : m_definition(definition), m_copy(copy), m_data(data), m_connection(data.reference)
 {
 }
 

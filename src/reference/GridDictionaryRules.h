@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reference/ReferenceSources.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,7 +14,6 @@
 
 class MemTable;
 class SqlConnection;
-class Tdm;
 
 // In-grid maintenance of a dictionary (fund codes; banks for changes; the
 // accounts, payees, payment purposes, budgets and distribution accounts are
@@ -83,12 +84,14 @@ struct GridDictionaryDefinition {
     // A further cell check of every column, after the column's own: one
     // routine of the dictionary that reads the row the value goes into (its
     // other columns as the copy holds them, before the value is taken) and
-    // the data module's copies of the codes it looks values up in.
-    std::function<QString(Tdm& data, const MemTable& copy, const QString& field, const QVariant& value)> cellCheck;
+    // the copies of the codes it looks values up in.
+    std::function<QString(const ReferenceSources& data, const MemTable& copy, const QString& field,
+                          const QVariant& value)>
+        cellCheck;
     // The whole-row check of a new row: fields with their tests, in order,
     // then a test of its own where a dictionary needs one.
     QList<QPair<QString, ValueCheck>> recordChecks;
-    std::function<QString(Tdm& data, const MemTable& copy)> recordCheck;
+    std::function<QString(const ReferenceSources& data, const MemTable& copy)> recordCheck;
     // The columns a new row may not share with a stored row; empty: the key.
     QStringList duplicateKey;
     // Initial values of a row appended for typing (the state becomes 50),
@@ -122,7 +125,7 @@ struct GridDictionaryDefinition {
     QString okAddedMessage;  // the OK button's box when it differs from addedMessage
     QString deleteQuestion;
     // Runs after every write that reached the table (a second copy reloaded).
-    std::function<void(Tdm& data)> afterWrite;
+    std::function<void(const ReferenceSources& data)> afterWrite;
 };
 
 // Insert parameters of the named columns passed through MapUkrLettersSimple.
@@ -130,9 +133,9 @@ std::function<QVariantMap(const MemTable& copy)> MappedOnInsert(const QStringLis
 
 class GridDictionaryRules {
 public:
-    // The copy is one of the data module's; its table lies in the reference
-    // folder (the module's ADOConnection1).
-    GridDictionaryRules(const GridDictionaryDefinition& definition, MemTable& copy, Tdm& data);
+    // The copy is one of the reference copies; its table lies in the
+    // reference folder (the sources' reference connection).
+    GridDictionaryRules(const GridDictionaryDefinition& definition, MemTable& copy, const ReferenceSources& data);
 
     const GridDictionaryDefinition& definition() const { return m_definition; }
     MemTable& copy() const { return m_copy; }
@@ -198,6 +201,6 @@ private:
 
     const GridDictionaryDefinition& m_definition;
     MemTable& m_copy;
-    Tdm& m_data;
+    ReferenceSources m_data;
     SqlConnection& m_connection;
 };

@@ -1,13 +1,14 @@
 #include "reference/NetworkList.h"
 
 #include "core/Messages.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "reference/ReferenceSources.h"
 
-bool LoadNetwork(Tdm& d)
+bool LoadNetwork(const ReferenceSources& d)
 {
-    SqlQuery query(d.ADOConnection2, QStringLiteral("SELECT rm, ips, kvk, kobl, kraj, ksel, kpol, Uor, Vor, srk, npo, "
+    SqlQuery query(d.database, QStringLiteral("SELECT rm, ips, kvk, kobl, kraj, ksel, kpol, Uor, Vor, srk, npo, "
                                                     "npop, kokpo\nFROM \"Fpo.dbf\""));
     query.setBlankAsNull({QStringLiteral("SRK")});  // a unit without a level shows none
     try {
@@ -17,7 +18,7 @@ bool LoadNetwork(Tdm& d)
         ShowMessage(QStringLiteral("Файл Fpo.dbf не знайдено!"));
         return false;
     }
-    d.dxMemR_FPO.copyFrom(query.rows());
-    d.dxMemR_FPO.first();
+    d.network.copyFrom(query.rows());
+    d.network.first();
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-class Tdm;
+struct ReferenceSources;
 
 // The network of spending units (Fpo.dbf in the database folder, the data
 // module's copy dxMemR_FPO, the window TfrmFpo): a list to look at and pick
@@ -8,4 +8,4 @@ class Tdm;
 
 // Loads dxMemR_FPO with every unit of the network. A table that cannot be
 // read is reported ("Файл Fpo.dbf не знайдено!") and the result is false.
-bool LoadNetwork(Tdm& data);
+bool LoadNetwork(const ReferenceSources& data);

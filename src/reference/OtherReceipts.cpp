@@ -6,6 +6,7 @@
 #include "core/RowState.h"
 #include "core/SafeFiles.h"
 #include "core/SumFormat.h"
+#include "core/ValueTexts.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
@@ -33,11 +34,6 @@ int monthOfField(const QString& field)
     bool ok = false;
     const int month = field.mid(5).toInt(&ok);
     return ok && month >= 1 && month <= 12 ? month : 0;
-}
-
-QString quoted(const QString& fileName)
-{
-    return QLatin1Char('"') + fileName + QLatin1Char('"');
 }
 
 // A typed amount: a number, or nothing for text that is not one (an empty
@@ -186,11 +182,11 @@ void OtherReceiptsEditor::load()
         for (int m = 1; m <= 12; ++m)
             columns += QStringLiteral(", zr.SUTVF%1 AS Sutvf%1").arg(m);
     columns += QStringLiteral(", (SELECT nm.%1 FROM %2 nm WHERE nm.%3 = zr.%4) AS N_kr")
-                   .arg(nameColumn, quoted(names), nameKey, codeColumn());
+                   .arg(nameColumn, QuotedFileName(names), nameKey, codeColumn());
     QVariantMap parameters;
     const QString where = itemCondition(parameters, -1);
     SqlQuery query(m_sources.database, QStringLiteral("SELECT ") + columns + QStringLiteral("\nFROM ")
-                                           + quoted(m_table.fileName) + QStringLiteral(" zr\nWHERE ") + where);
+                                           + QuotedFileName(m_table.fileName) + QStringLiteral(" zr\nWHERE ") + where);
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
         query.setParameter(it.key(), it.value());
     query.open();
@@ -274,8 +270,9 @@ bool OtherReceiptsEditor::exists(qlonglong code)
 {
     QVariantMap parameters;
     const QString where = itemCondition(parameters, code);
-    SqlQuery query(m_sources.database, QStringLiteral("SELECT %1 FROM %2\nWHERE ").arg(codeColumn(), quoted(m_table.fileName))
-                                           + where);
+    SqlQuery query(
+        m_sources.database,
+        QStringLiteral("SELECT %1 FROM %2\nWHERE ").arg(codeColumn(), QuotedFileName(m_table.fileName)) + where);
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
         query.setParameter(it.key(), it.value());
     query.open();
@@ -343,9 +340,10 @@ bool OtherReceiptsEditor::writeNewRow(int row)
             columns << it.key();
             parameters << QLatin1Char(':') + it.key();
         }
-        m_sources.database.execute(QStringLiteral("INSERT INTO ") + quoted(m_table.fileName) + QStringLiteral(" (")
-                                       + columns.join(QStringLiteral(", ")) + QStringLiteral(")\nVALUES (")
-                                       + parameters.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        m_sources.database.execute(QStringLiteral("INSERT INTO ") + QuotedFileName(m_table.fileName)
+                                       + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+                                       + QStringLiteral(")\nVALUES (") + parameters.join(QStringLiteral(", "))
+                                       + QLatin1Char(')'),
                                    values);
     } catch (const DbfError& e) {
         ShowError(writeFailedText() + e.message());
@@ -373,8 +371,9 @@ bool OtherReceiptsEditor::UpdateStoredOtherReceipt(int row, const QVariantMap& c
     }
     const QString where = itemCondition(parameters, oldCode) + QStringLiteral(" AND KVK <> 0");
     try {
-        if (m_sources.database.execute(QStringLiteral("UPDATE ") + quoted(m_table.fileName) + QStringLiteral(" SET ")
-                                           + sets.join(QStringLiteral(", ")) + QStringLiteral("\nWHERE ") + where,
+        if (m_sources.database.execute(QStringLiteral("UPDATE ") + QuotedFileName(m_table.fileName)
+                                           + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                                           + QStringLiteral("\nWHERE ") + where,
                                        parameters)
             == 0) {
             ShowError(QStringLiteral("Запис з кодом %1 не знайдено в базі; його змінено або вилучено. "
@@ -427,10 +426,11 @@ void OtherReceiptsEditor::deleteCurrent()
         try {
             db.execute(QStringLiteral("BEGIN"));
             try {
-                db.execute(QStringLiteral("UPDATE %1 SET KVK = 0\nWHERE ").arg(quoted(m_table.fileName)) + where
+                db.execute(QStringLiteral("UPDATE %1 SET KVK = 0\nWHERE ").arg(QuotedFileName(m_table.fileName)) + where
                                + QStringLiteral(" AND KVK <> 0"),
                            parameters);
-                db.execute(QStringLiteral("DELETE FROM %1\nWHERE ").arg(quoted(m_table.fileName)) + where, parameters);
+                db.execute(QStringLiteral("DELETE FROM %1\nWHERE ").arg(QuotedFileName(m_table.fileName)) + where,
+                           parameters);
                 db.execute(QStringLiteral("COMMIT"));
             } catch (...) {
                 try {
@@ -461,7 +461,7 @@ OtherReceiptsEditor::SaveResult OtherReceiptsEditor::save(Money otherReceipts)
     // The other receipts of the row may not be less than its largest item.
     QString sql = QStringLiteral("SELECT MAX(SUTVF) AS SUTVF FROM %1\nWHERE SK = 10 AND KPOL = :paKpol AND "
                                  "KEKV = :paKekv AND KPK = :paKpk AND KFK = :paKfk AND BUDGET = :paBudget")
-                      .arg(quoted(m_table.fileName));
+                      .arg(QuotedFileName(m_table.fileName));
     if (m_table.changeRows)
         sql += QStringLiteral(" AND NOM = :paNom");
     try {

@@ -4,8 +4,12 @@
 #include "core/Messages.h"
 #include "core/WorkTables.h"
 #include "core/XBaseRoutines.h"
-#include "datamodule/Tdm.h"
+#include "db/MemTable.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
+#include "reference/ReferenceSources.h"
 
 namespace payeebook {
 
@@ -14,23 +18,23 @@ namespace {
 const QString kBookMissing =
     QStringLiteral("Файл Otrim.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI");
 
-QString textOf(const Tdm& data, int row, QStringView field)
+QString textOf(const ReferenceSources& data, int row, QStringView field)
 {
-    return data.dxMemR_OTR.value(row, field).toString().trimmed();
+    return data.payees.value(row, field).toString().trimmed();
 }
 
-bool hasPayeeColumns(const Tdm& data)
+bool hasPayeeColumns(const ReferenceSources& data)
 {
-    const MemTable& payees = data.dxMemR_OTR;
+    const MemTable& payees = data.payees;
     return payees.fieldIndex(u"Scep") >= 0 && payees.fieldIndex(u"Kokpo") >= 0;
 }
 
 // The parameters of qrSelOtr for a bank code of digits: the payees with the
 // code and those without one whose IBAN carries it; 0 stands for every payee
 // without a bank code.
-void pointAtBank(Tdm& data, const QString& bank)
+void pointAtBank(const ReferenceSources& data, const QString& bank)
 {
-    SqlQuery& query = data.qrSelOtr;
+    SqlQuery& query = data.payeesOfBank;
     const qint64 mfo = bank.toLongLong();
     const QString pattern = mfo == 0 ? QStringLiteral("UA%") : QStringLiteral("UA__") + bank + QLatin1Char('%');
     query.setParameter(QStringLiteral("paMfop"), mfo);
@@ -41,10 +45,10 @@ void pointAtBank(Tdm& data, const QString& bank)
 
 }  // namespace
 
-BankCheck SelectPayeesOfBank(Tdm& data, const QString& code, QString* bankName)
+BankCheck SelectPayeesOfBank(const ReferenceSources& data, const QString& code, QString* bankName)
 {
     const QString bank = code.trimmed();
-    MemTable& banks = data.dxMemR_ZPB;
+    MemTable& banks = data.banks;
     bool isNumber = false;
     const qint64 mfo = bank.toLongLong(&isNumber);
     if (isNumber && banks.fieldIndex(u"MFO") >= 0 && banks.locate(u"MFO", mfo)) {
@@ -59,17 +63,17 @@ BankCheck SelectPayeesOfBank(Tdm& data, const QString& code, QString* bankName)
     return BankCheck::NoBank;
 }
 
-bool LoadPayees(Tdm& data, bool createMissing, bool report)
+bool LoadPayees(const ReferenceSources& data, bool createMissing, bool report)
 {
     try {
         const QString ndi = NdiFolder();
         if (createMissing && !tablefiles::find(ndi, QStringLiteral("Otrim.dbf")))
             CopyTableFromTemplate(ndi, QStringLiteral("ZOtrim.Dbf"), QStringLiteral("Otrim.dbf"));
-        SqlQuery& query = data.qrSelOtr;
+        SqlQuery& query = data.payeesOfBank;
         query.close();
         query.open();
-        data.dxMemR_OTR.copyFrom(query.rows());
-        data.dxMemR_OTR.first();
+        data.payees.copyFrom(query.rows());
+        data.payees.first();
         query.close();
         return true;
     } catch (const DbfError&) {
@@ -79,7 +83,7 @@ bool LoadPayees(Tdm& data, bool createMissing, bool report)
     }
 }
 
-bool LoadBankPayees(Tdm& data, const QString& code, bool restoreMissing)
+bool LoadBankPayees(const ReferenceSources& data, const QString& code, bool restoreMissing)
 {
     pointAtBank(data, code.trimmed().isEmpty() ? QStringLiteral("0") : code.trimmed());
     return LoadPayees(data, restoreMissing, false);
@@ -90,47 +94,49 @@ void ShowPayeeBookMissing()
     ShowMessage(kBookMissing);
 }
 
-void ForgetPayees(Tdm& data)
+void ForgetPayees(const ReferenceSources& data)
 {
-    data.dxMemR_OTR.clear();
+    data.payees.clear();
 }
 
-int FindPayee(const Tdm& data, const QString& scep, const QString& kokpo)
-{
-    if (!hasPayeeColumns(data))
-        return -1;
-    return data.dxMemR_OTR.find({QStringLiteral("Scep"), QStringLiteral("Kokpo")}, {scep, kokpo});
-}
-
-int FindPayeeByAccount(const Tdm& data, const QString& scep)
+int FindPayee(const ReferenceSources& data, const QString& scep, const QString& kokpo)
 {
     if (!hasPayeeColumns(data))
         return -1;
-    return data.dxMemR_OTR.find({QStringLiteral("Scep")}, {scep});
+    return data.payees.find({QStringLiteral("Scep"), QStringLiteral("Kokpo")}, {scep, kokpo});
 }
 
-QString PayeeCode(const Tdm& data, int row)
+int FindPayeeByAccount(const ReferenceSources& data, const QString& scep)
+{
+    if (!hasPayeeColumns(data))
+        return -1;
+    return data.payees.find({QStringLiteral("Scep")}, {scep});
+}
+
+QString PayeeCode(const ReferenceSources& data, int row)
 {
     return textOf(data, row, u"Kokpo");
 }
 
-QString PayeeName(const Tdm& data, int row)
+QString PayeeName(const ReferenceSources& data, int row)
 {
     return textOf(data, row, u"Polut");
 }
 
-bool RenamePayee(Tdm& data, int row, const QString& storedName, const QString& shownName, bool memoryNameToo)
+bool RenamePayee(const ReferenceSources& data, int row, const QString& storedName, const QString& shownName,
+                 bool memoryNameToo)
 {
     return UpdatePayee(data, row, textOf(data, row, u"Kokpo"), storedName, shownName, memoryNameToo);
 }
 
-bool UpdatePayee(Tdm& data, int row, const QString& kokpo, const QString& storedName, const QString& shownName,
+bool UpdatePayee(const ReferenceSources& data, int row, const QString& kokpo, const QString& storedName,
+                 const QString& shownName,
                  bool memoryNameToo)
 {
-    MemTable& payees = data.dxMemR_OTR;
+    MemTable& payees = data.payees;
     try {
-        data.ADOCommand1Execute();
-        SqlQuery& update = data.qrUpOTR;
+        data.reference.execute(QStringLiteral("SET NULL OFF"));
+        SqlQuery& update = data.payeeUpdate;
         update.setParameter(QStringLiteral("MFOP"), payees.value(row, u"Mfop").toLongLong());
         update.setParameter(QStringLiteral("SCEP"), textOf(data, row, u"Scep"));
         update.setParameter(QStringLiteral("KOKPO"), textOf(data, row, u"Kokpo"));
@@ -149,12 +155,13 @@ bool UpdatePayee(Tdm& data, int row, const QString& kokpo, const QString& stored
     return true;
 }
 
-bool AddPayee(Tdm& data, qint64 mfo, const QString& scep, const QString& kokpo, const QString& storedName,
+bool AddPayee(const ReferenceSources& data, qint64 mfo, const QString& scep, const QString& kokpo,
+              const QString& storedName,
               const QString& shownName)
 {
     try {
-        data.ADOCommand1Execute();
-        SqlQuery& insert = data.qrInOTR;
+        data.reference.execute(QStringLiteral("SET NULL OFF"));
+        SqlQuery& insert = data.payeeInsert;
         insert.setParameter(QStringLiteral("Mfop"), mfo);
         insert.setParameter(QStringLiteral("Scep"), scep);
         insert.setParameter(QStringLiteral("Kokpo"), kokpo);
@@ -166,7 +173,7 @@ bool AddPayee(Tdm& data, qint64 mfo, const QString& scep, const QString& kokpo, 
         ShowError(e.message());
         return false;
     }
-    MemTable& payees = data.dxMemR_OTR;
+    MemTable& payees = data.payees;
     if (hasPayeeColumns(data)) {
         payees.append();
         payees.setFieldValue(u"Mfop", mfo);

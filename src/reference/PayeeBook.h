@@ -2,15 +2,15 @@
 
 #include <QString>
 
-class Tdm;
+struct ReferenceSources;
 
 // The payee book Otrim.dbf of the NDI folder as the financial commitment and
 // the payment order dialogs keep it: the payees of one bank loaded through
-// the data module's query qrSelOtr into its copy dxMemR_OTR, found by account
-// and code, renamed and added as the user types them (qrUpOTR, qrInOTR).
-// Each dialog writes names in the letters its readers expect: the caller
-// gives the name as the file keeps it and as memory shows it. Every routine
-// works on the data module the caller gives.
+// the query qrSelOtr into the copy dxMemR_OTR, found by account and code,
+// renamed and added as the user types them (qrUpOTR, qrInOTR). Each dialog
+// writes names in the letters its readers expect: the caller gives the name
+// as the file keeps it and as memory shows it. Every routine works on the
+// sources the caller gives.
 namespace payeebook {
 
 enum class BankCheck {
@@ -22,13 +22,13 @@ enum class BankCheck {
 // Sets the parameters of qrSelOtr for a bank code (trimmed) and gives the
 // name of a known bank, repaired for the screen. A refused code leaves the
 // parameters alone.
-BankCheck SelectPayeesOfBank(Tdm& data, const QString& code, QString* bankName = nullptr);
+BankCheck SelectPayeesOfBank(const ReferenceSources& data, const QString& code, QString* bankName = nullptr);
 
 // Reloads dxMemR_OTR from qrSelOtr as its parameters stand and goes
 // to its first row. With `createMissing`, a missing Otrim.dbf is first made
 // from its template ZOtrim.Dbf of NDI. A failure is shown ("Файл Otrim.dbf
 // не знайдено!" with the hint about NDI) when `report` is set; false then.
-bool LoadPayees(Tdm& data, bool createMissing, bool report = true);
+bool LoadPayees(const ReferenceSources& data, bool createMissing, bool report = true);
 
 // LoadBankPayees: the payees of the bank code (as a number; empty is 0) and
 // the payees without a bank code whose IBAN carries it, or with the code 0
@@ -36,36 +36,39 @@ bool LoadPayees(Tdm& data, bool createMissing, bool report = true);
 // whether the bank is known is not asked. With `restoreMissing`, a missing
 // Otrim.dbf is first made from ZOtrim.Dbf. False, with nothing shown, when
 // the book cannot be read.
-bool LoadBankPayees(Tdm& data, const QString& code, bool restoreMissing);
+bool LoadBankPayees(const ReferenceSources& data, const QString& code, bool restoreMissing);
 // The message of a failed load when a bank code is left or a payee picked.
 void ShowPayeeBookMissing();
 // dxMemR_OTR without rows.
-void ForgetPayees(Tdm& data);
+void ForgetPayees(const ReferenceSources& data);
 
 // The row of dxMemR_OTR with the account and code (compared as given,
 // trailing blanks aside), or -1.
-int FindPayee(const Tdm& data, const QString& scep, const QString& kokpo);
+int FindPayee(const ReferenceSources& data, const QString& scep, const QString& kokpo);
 // The first row with the account, or -1.
-int FindPayeeByAccount(const Tdm& data, const QString& scep);
+int FindPayeeByAccount(const ReferenceSources& data, const QString& scep);
 // The code and the name of a payee of the book, trimmed.
-QString PayeeCode(const Tdm& data, int row);
-QString PayeeName(const Tdm& data, int row);
+QString PayeeCode(const ReferenceSources& data, int row);
+QString PayeeName(const ReferenceSources& data, int row);
 
 // A new name for the payee of that row: `storedName` into its row of
 // Otrim.dbf (POLUT and NAME), named by the row's own bank code, account and
 // code (a payee listed for its IBAN carries 0 there whatever bank the dialog
 // shows); then `shownName` into the memory row's Polut, and Name with
 // `memoryNameToo`. A failure is shown and gives false, memory unchanged.
-bool RenamePayee(Tdm& data, int row, const QString& storedName, const QString& shownName, bool memoryNameToo);
+bool RenamePayee(const ReferenceSources& data, int row, const QString& storedName, const QString& shownName,
+                 bool memoryNameToo);
 // The same with a new identification code as well: the row is found by the
 // code it has, and KOKPO takes `kokpo` (memory too).
-bool UpdatePayee(Tdm& data, int row, const QString& kokpo, const QString& storedName, const QString& shownName,
+bool UpdatePayee(const ReferenceSources& data, int row, const QString& kokpo, const QString& storedName,
+                 const QString& shownName,
                  bool memoryNameToo);
 
 // A new payee with Tag 0: `storedName` into Otrim.dbf (POLUT and NAME), then,
 // when the book is loaded, a row of dxMemR_OTR with `shownName`. A
 // failure is shown and gives false, with nothing added to memory.
-bool AddPayee(Tdm& data, qint64 mfo, const QString& scep, const QString& kokpo, const QString& storedName,
+bool AddPayee(const ReferenceSources& data, qint64 mfo, const QString& scep, const QString& kokpo,
+              const QString& storedName,
               const QString& shownName);
 
 }  // namespace payeebook

@@ -3,12 +3,12 @@
 #include "core/AccountChecks.h"
 #include "core/LetterMaps.h"
 #include "core/XBaseRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceCopies.h"
+#include "reference/ReferenceSources.h"
 
 #include <QFile>
 
@@ -18,14 +18,14 @@ const QString kUnknownBank = QStringLiteral("Код МФО відсутній в
 const QString kIncomplete = QStringLiteral("Не повністю заданий рахунок!");
 const QString kWrongValue = QStringLiteral("Помилка значення рахунку!");
 
-bool knownBank(const Tdm& data, const QVariant& mfo)
+bool knownBank(const ReferenceSources& data, const QVariant& mfo)
 {
-    return HasCode(data.dxMemR_ZPB, QStringLiteral("Mfo"), mfo.toLongLong());
+    return HasCode(data.banks, QStringLiteral("Mfo"), mfo.toLongLong());
 }
 
 }  // namespace
 
-QString CheckPayeeRecord(const Tdm& data, const MemTable& payees)
+QString CheckPayeeRecord(const ReferenceSources& data, const MemTable& payees)
 {
     const QVariant mfo = payees.fieldValue(u"Mfop");
     if (BankCodeText(mfo).isEmpty())
@@ -52,7 +52,8 @@ QString CheckPayeeRecord(const Tdm& data, const MemTable& payees)
     return {};
 }
 
-QString CheckPayeeField(const Tdm& data, const MemTable& payees, const QString& field, const QVariant& value)
+QString CheckPayeeField(const ReferenceSources& data, const MemTable& payees, const QString& field,
+                        const QVariant& value)
 {
     const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("Mfop")) {
@@ -120,11 +121,11 @@ const GridDictionaryDefinition& PayeesGrid()
     return definition;
 }
 
-bool LoadPayees(Tdm& data)
+bool LoadPayees(const ReferenceSources& data)
 {
-    SqlQuery query(data.ADOConnection1,
+    SqlQuery query(data.reference,
                    QStringLiteral("SELECT Mfop, Scep, Kokpo, Polut, Name, Tag, rowid AS RECNO FROM \"Otrim.dbf\""));
-    return ReloadReferenceCopy(query, data.dxMemR_OTR, QStringLiteral("Otrim.dbf"), true);
+    return ReloadReferenceCopy(query, data.payees, QStringLiteral("Otrim.dbf"), true);
 }
 
 void EnsurePayeeTable()

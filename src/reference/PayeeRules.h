@@ -11,17 +11,18 @@
 // The whole-row check of the copy's current row, as a new row is stored
 // (bank codes looked up in the data module's banks): the first failure's
 // message, or an empty text.
-QString CheckPayeeRecord(const Tdm& data, const MemTable& payees);
+QString CheckPayeeRecord(const ReferenceSources& data, const MemTable& payees);
 // The check of a value typed into a cell of a stored row: the message, or
 // an empty text. A stored account can only become a classic one.
-QString CheckPayeeField(const Tdm& data, const MemTable& payees, const QString& field, const QVariant& value);
+QString CheckPayeeField(const ReferenceSources& data, const MemTable& payees, const QString& field,
+                        const QVariant& value);
 
 const GridDictionaryDefinition& PayeesGrid();
 
 // Loads dxMemR_OTR with every payee (with their record numbers). A table
 // that cannot be read is reported ("Файл Otrim.dbf не знайдено!") and the
 // result is false.
-bool LoadPayees(Tdm& data);
+bool LoadPayees(const ReferenceSources& data);
 // Before the payees window is maintained: where NDI has no Otrim.dbf, its
 // empty template ZOtrim.Dbf is copied to Otrim.Dbf. A failed copy is left to
 // the load that follows, which reports the missing table.

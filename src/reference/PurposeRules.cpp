@@ -1,10 +1,10 @@
 #include "reference/PurposeRules.h"
 
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "reference/ReferenceCopies.h"
+#include "reference/ReferenceSources.h"
 
 qlonglong NextPurposeNumber(SqlConnection& connection)
 {
@@ -43,8 +43,8 @@ const GridDictionaryDefinition& PurposesGrid()
     return definition;
 }
 
-bool LoadPurposes(Tdm& data)
+bool LoadPurposes(const ReferenceSources& data)
 {
-    SqlQuery query(data.ADOConnection1, QStringLiteral("SELECT Nomg, Nom, Nap, rowid AS RECNO FROM \"Bnp.dbf\""));
-    return ReloadReferenceCopy(query, data.dxMemR_BNP, QStringLiteral("Bnp.dbf"), true);
+    SqlQuery query(data.reference, QStringLiteral("SELECT Nomg, Nom, Nap, rowid AS RECNO FROM \"Bnp.dbf\""));
+    return ReloadReferenceCopy(query, data.purposes, QStringLiteral("Bnp.dbf"), true);
 }

@@ -18,4 +18,4 @@ qlonglong NextPurposeNumber(SqlConnection& connection);
 // Loads dxMemR_BNP with every text (with their record numbers). A table that
 // cannot be read is reported ("Файл Bnp.dbf не знайдено!") and the result is
 // false.
-bool LoadPurposes(Tdm& data);
+bool LoadPurposes(const ReferenceSources& data);

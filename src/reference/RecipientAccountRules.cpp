@@ -3,12 +3,13 @@
 #include "core/AccountChecks.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
+#include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "reference/AccountDictionary.h"
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceCopies.h"
+#include "reference/ReferenceSources.h"
 
 namespace {
 
@@ -35,18 +36,18 @@ bool withoutCodes(const QString& prefix2)
     return prefix2 == QLatin1String("37") || prefix2 == QLatin1String("32");
 }
 
-QString regionProblem(const Tdm& data, const QVariant& uor)
+QString regionProblem(const ReferenceSources& data, const QVariant& uor)
 {
     if (IsZeroValue(uor))
         return kNoRegion;
-    return HasCode(data.dxMemR_Uor, QStringLiteral("UOR"), uor.toLongLong()) ? QString() : kUnknownRegion;
+    return HasCode(data.departments, QStringLiteral("UOR"), uor.toLongLong()) ? QString() : kUnknownRegion;
 }
 
-QString districtProblem(const Tdm& data, const QVariant& vor)
+QString districtProblem(const ReferenceSources& data, const QVariant& vor)
 {
     if (!IsDistrictLevel(Program().cxRiv))
         return {};
-    return HasCode(data.dxMemR_Vor, QStringLiteral("VOR"), vor.isNull() ? 0 : vor.toLongLong()) ? QString()
+    return HasCode(data.districts, QStringLiteral("VOR"), vor.isNull() ? 0 : vor.toLongLong()) ? QString()
                                                                                                   : kUnknownDistrict;
 }
 
@@ -71,7 +72,7 @@ QVariant districtTyped(const MemTable& accounts, const QVariant& value)
 
 }  // namespace
 
-QString CheckCreditAccountRecord(const Tdm& data, const MemTable& accounts)
+QString CheckCreditAccountRecord(const ReferenceSources& data, const MemTable& accounts)
 {
     const QString account = accounts.fieldValue(u"Account").toString().trimmed();
     const QString bank = BankCodeText(accounts.fieldValue(u"Mfop"));
@@ -101,14 +102,15 @@ QString CheckCreditAccountRecord(const Tdm& data, const MemTable& accounts)
     return codeProblem(accounts.fieldValue(u"Kokpo"));
 }
 
-QString CheckCreditAccountField(Tdm& data, const MemTable& accounts, const QString& field, const QVariant& value)
+QString CheckCreditAccountField(const ReferenceSources& data, const MemTable& accounts, const QString& field,
+                                const QVariant& value)
 {
     const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     const QString rowAccount = accounts.fieldValue(u"Account").toString();
     if (is("Mfop")) {
         if (BankCodeText(value).isEmpty())
             return QStringLiteral("Невірний код МФО!");
-        if (value.toLongLong() != 0 && !HasCode(data.dxMemR_ZPB, QStringLiteral("Mfo"), value.toLongLong()))
+        if (value.toLongLong() != 0 && !HasCode(data.banks, QStringLiteral("Mfo"), value.toLongLong()))
             return QStringLiteral("Код МФО відсутній в довіднику!");
         return {};
     }
@@ -196,7 +198,7 @@ QVariantMap RecipientAccountMasks(const QString& vidB)
     return masks;
 }
 
-bool LoadRecipientAccounts(Tdm& data, const std::optional<RecipientsOfSource>& source)
+bool LoadRecipientAccounts(const ReferenceSources& data, const std::optional<RecipientsOfSource>& source)
 {
     const QVariantMap masks = RecipientAccountMasks(Program().VidB);
     QStringList conditions;
@@ -208,7 +210,7 @@ bool LoadRecipientAccounts(Tdm& data, const std::optional<RecipientsOfSource>& s
         where = QLatin1Char('(') + where + QStringLiteral(") AND Kpk = :paKpk AND Sk = :paSk");
     if (byDepartment)
         where += QStringLiteral(" AND Uor = :paUor AND Vor = :paVor");
-    SqlQuery query(data.ADOConnection1,
+    SqlQuery query(data.reference,
                    QStringLiteral("SELECT Sk, Uor, Vor, Mfop, Account, Naz, Kpk, Kpol, Kokpo, Tag, rowid AS RECNO\n"
                                   "FROM \"AccDisKr.dbf\"\nWHERE ")
                        + where);
@@ -222,7 +224,7 @@ bool LoadRecipientAccounts(Tdm& data, const std::optional<RecipientsOfSource>& s
         query.setParameter(QStringLiteral("paUor"), source->uor);
         query.setParameter(QStringLiteral("paVor"), source->vor);
     }
-    return ReloadReferenceCopy(query, data.dxMemAccKr, QStringLiteral("AccDisKr.dbf"), true);
+    return ReloadReferenceCopy(query, data.recipientAccounts, QStringLiteral("AccDisKr.dbf"), true);
 }
 
 QString OwnRegionCode(const QString& cxObl)
@@ -233,20 +235,21 @@ QString OwnRegionCode(const QString& cxObl)
     return PadLeft(cxObl, 4, QLatin1Char('0')).left(2);
 }
 
-bool LoadDistricts(Tdm& d, const QVariant& region)
+bool LoadDistricts(const ReferenceSources& d, const QVariant& region)
 {
-    d.qrSelVor.close();
+    d.districtsQuery.close();
     // The region column holds numbers: a code that reads as one is given as one.
     bool numeric = false;
     const qlonglong code = region.toString().trimmed().toLongLong(&numeric);
-    d.qrSelVor.setParameter(QStringLiteral("paUor"),
-                            region.isNull() ? QVariant(0) : numeric ? QVariant(code) : region);
-    return ReloadReferenceCopy(d.qrSelVor, d.dxMemR_Vor, QStringLiteral("Uor.dbf"));
+    d.districtsQuery.setParameter(QStringLiteral("paUor"), region.isNull() ? QVariant(0)
+                                                           : numeric       ? QVariant(code)
+                                                                           : region);
+    return ReloadReferenceCopy(d.districtsQuery, d.districts, QStringLiteral("Uor.dbf"));
 }
 
-void LoadDepartments(Tdm& d)
+void LoadDepartments(const ReferenceSources& d)
 {
-    ReloadReferenceCopy(d.qrSelUor, d.dxMemR_Uor, QStringLiteral("Uor.dbf"));
+    ReloadReferenceCopy(d.departmentsQuery, d.departments, QStringLiteral("Uor.dbf"));
     if (IsDistrictLevel(Program().cxRiv))
         LoadDistricts(d, OwnRegionCode(Program().cxObl));
 }

@@ -15,11 +15,12 @@
 // The whole-row check of the copy's current row, as a new row is stored
 // (departments looked up in the data module's copies): the first failure's
 // message, or an empty text.
-QString CheckCreditAccountRecord(const Tdm& data, const MemTable& accounts);
+QString CheckCreditAccountRecord(const ReferenceSources& data, const MemTable& accounts);
 // The check of a value typed into a cell of a stored row (the row's other
 // values as the copy holds them). A district is looked up among those of
 // the row's region, which are loaded first.
-QString CheckCreditAccountField(Tdm& data, const MemTable& accounts, const QString& field, const QVariant& value);
+QString CheckCreditAccountField(const ReferenceSources& data, const MemTable& accounts, const QString& field,
+                                const QVariant& value);
 
 const GridDictionaryDefinition& RecipientAccountsGrid();
 
@@ -40,7 +41,8 @@ struct RecipientsOfSource {
 // numbers), with a source only its recipients. A table that cannot be read
 // is reported ("Файл AccDisKr.dbf не знайдено!") and the copy keeps its
 // rows; false then.
-bool LoadRecipientAccounts(Tdm& data, const std::optional<RecipientsOfSource>& source = std::nullopt);
+bool LoadRecipientAccounts(const ReferenceSources& data,
+                           const std::optional<RecipientsOfSource>& source = std::nullopt);
 
 // The region of the servicing body whose districts are listed: the setting
 // cxObl itself when it has one or two characters, else the first two of it
@@ -49,6 +51,6 @@ QString OwnRegionCode(const QString& cxObl);
 // The departments the recipient accounts and the network show: the regional
 // ones into dxMemR_Uor (a failure is reported and passed over), and at the
 // network levels 2 and 3 the districts of the own region into dxMemR_Vor.
-void LoadDepartments(Tdm& data);
+void LoadDepartments(const ReferenceSources& data);
 // The districts of one region into dxMemR_Vor; a failure is reported.
-bool LoadDistricts(Tdm& data, const QVariant& region);
+bool LoadDistricts(const ReferenceSources& data, const QVariant& region);

@@ -2,9 +2,10 @@
 
 #include "core/DataAccess.h"
 #include "core/Messages.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "reference/ReferenceSources.h"
 
 #include <cmath>
 
@@ -57,14 +58,14 @@ QString BudgetMfRegion(const QString& regionCode)
     return (QStringLiteral("00") + regionCode).right(2);
 }
 
-bool LoadBudgetsOfRegion(Tdm& data, const QString& region)
+bool LoadBudgetsOfRegion(const ReferenceSources& data, const QString& region)
 {
     // The region is a parameter of the statement; the third line, which
     // holds the condition, selects every region again afterwards.
     const QString head = QStringLiteral("SELECT obl, rvor, mf, Namek\nFROM \"Klbud_mf.dbf\"\n");
     const QString tail = QStringLiteral("\nORDER BY obl, rvor, mf");
-    SqlQuery& query = data.qrBudMF;
-    MemTable& budgets = data.tbBudMF;
+    SqlQuery& query = data.ministryBudgetsQuery;
+    MemTable& budgets = data.ministryBudgets;
     query.setSql(head + QStringLiteral("WHERE obl = :paObl AND mf IS NOT NULL") + tail);
     const bool loaded = LoadQueryToMem(query, budgets, QStringLiteral("paObl"), region);
     query.close();

@@ -4,7 +4,7 @@
 
 class MemTable;
 class SqlQuery;
-class Tdm;
+struct ReferenceSources;
 
 // The loads of reference copies that the dictionaries do themselves, and
 // the key a picker returns.
@@ -34,4 +34,4 @@ QString BudgetMfRegion(const QString& regionCode);
 // budget code and filters it to that region (the filter stays until the next
 // call). The query qrBudMF is left selecting every region's budgets
 // afterwards, also when the load fails (the failure is shown).
-bool LoadBudgetsOfRegion(Tdm& data, const QString& region);
+bool LoadBudgetsOfRegion(const ReferenceSources& data, const QString& region);

@@ -2,6 +2,7 @@
 
 #include "core/DataAccess.h"
 #include "core/LetterMaps.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
@@ -26,14 +27,6 @@ bool holds(const MemTable& list, const QString& column, const QString& code)
 {
     const auto value = CodeOf(code);
     return value && list.find({column}, {*value}) >= 0;
-}
-
-// A code as the fields show it: its digits, empty for an empty value.
-QString textOf(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    return QString::number(value.toLongLong());
 }
 
 bool stateBudget()
@@ -110,8 +103,8 @@ bool RowCodes::takeSingleUnit()
     const MemTable& network = m_sources.network;
     if (network.rowCount() != 1)
         return false;
-    m_fields.srk = textOf(network.value(0, u"Srk"));
-    m_fields.kpol = textOf(network.value(0, u"Kpol"));
+    m_fields.srk = DigitsText(network.value(0, u"Srk"));
+    m_fields.kpol = DigitsText(network.value(0, u"Kpol"));
     return true;
 }
 
@@ -129,7 +122,7 @@ bool RowCodes::startNew()
 
     const MemTable& budgets = m_sources.budgets;
     const qlonglong kvk = budgets.fieldValue(u"KVK").toLongLong();
-    f.kvk = textOf(budgets.fieldValue(u"KVK"));
+    f.kvk = DigitsText(budgets.fieldValue(u"KVK"));
     f.kvkName = departmentName(kvk);
     f.budget = budgets.fieldValue(u"Code").toString();
     f.budgetName = budgets.fieldValue(u"Name").toString();
@@ -146,31 +139,31 @@ void RowCodes::startStored(const MemTable& buffer, int row)
 {
     RowCodeFields& f = m_fields;
     (usesFunctionCode() ? f.kpk : f.kfk) = QStringLiteral("0");
-    f.kekv = textOf(buffer.value(row, u"KEKV"));
+    f.kekv = DigitsText(buffer.value(row, u"KEKV"));
     if (const auto kekv = CodeOf(f.kekv))
         m_sources.economicCodes.locate(u"Kekv", *kekv);
     f.kekvName = nameIn(m_sources.economicCodes, QStringLiteral("Kekv"), f.kekv);
 
     if (!stateBudget() && usesFunctionCode()) {
-        f.kfk = textOf(buffer.value(row, u"KFK"));
+        f.kfk = DigitsText(buffer.value(row, u"KFK"));
         f.codeName = nameIn(m_sources.functions, QStringLiteral("KFK"), f.kfk);
     } else {
-        f.kpk = textOf(buffer.value(row, u"KPK"));
+        f.kpk = DigitsText(buffer.value(row, u"KPK"));
         f.codeName = nameIn(stateBudget() ? m_sources.statePrograms : m_sources.localPrograms,
                             QStringLiteral("KPK"), f.kpk);
     }
 
-    f.kvk = textOf(buffer.value(row, u"KVK"));
+    f.kvk = DigitsText(buffer.value(row, u"KVK"));
     f.kvkName = departmentName(buffer.value(row, u"KVK").toLongLong());
     f.budget = buffer.value(row, u"BUDGET").toString();
     f.budgetName = m_sources.budgets.fieldValue(u"Name").toString();
 
-    f.uor = textOf(buffer.value(row, u"UOR"));
+    f.uor = DigitsText(buffer.value(row, u"UOR"));
     if (reloadNetwork())
         m_sources.network.locate(u"Kpol", buffer.value(row, u"KPOL").toLongLong());
     f.uorName = nameIn(m_sources.departments, QStringLiteral("Uor"), f.uor);
-    f.kpol = textOf(buffer.value(row, u"KPOL"));
-    f.srk = textOf(buffer.value(row, u"SRK"));
+    f.kpol = DigitsText(buffer.value(row, u"KPOL"));
+    f.srk = DigitsText(buffer.value(row, u"SRK"));
 }
 
 // ---- Leaving the code fields ---------------------------------------------------
@@ -210,7 +203,7 @@ std::optional<RowField> RowCodes::kpolLeft()
         ShowError(QStringLiteral("Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !"));
         return RowField::Kpol;
     }
-    f.srk = textOf(m_sources.network.fieldValue(u"Srk"));
+    f.srk = DigitsText(m_sources.network.fieldValue(u"Srk"));
     f.kpolName = FixUkrLetters(m_sources.network.fieldValue(u"Npop").toString());
     return std::nullopt;
 }

@@ -3,11 +3,11 @@
 #include "core/AccountChecks.h"
 #include "core/DataAccess.h"
 #include "core/ProgramValues.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "reference/AccountDictionary.h"
 #include "reference/ReferenceChecks.h"
+#include "reference/ReferenceSources.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ bool stateProgrammesAsked()
 
 }  // namespace
 
-QString CheckSourceAccountRecord(const Tdm& d, const MemTable& accounts)
+QString CheckSourceAccountRecord(const ReferenceSources& d, const MemTable& accounts)
 {
     GatheredMessages failures;
     const QString account = accounts.fieldValue(u"Account").toString().trimmed();
@@ -55,14 +55,14 @@ QString CheckSourceAccountRecord(const Tdm& d, const MemTable& accounts)
     if (stateProgrammesAsked()) {
         if (IsZeroValue(kpk))
             failures.add(kNoStateProgramme);
-        else if (!HasCode(d.dxMemR_ZPP, QStringLiteral("KPK"), kpk.toLongLong()))
+        else if (!HasCode(d.stateProgrammes, QStringLiteral("KPK"), kpk.toLongLong()))
             failures.add(kWrongStateProgramme);
     }
     if (vidB == QStringLiteral("ТКВМБ") && !exempt) {
         if (IsZeroValue(kpk))
             failures.add(QStringLiteral(
                 "Не вказано код тимчасової класифікації видатків та кредитування місцевих бюджетів!"));
-        else if (!HasCode(d.dxMemR_ZPF, QStringLiteral("KFK"), kpk.toLongLong()))
+        else if (!HasCode(d.functionalCodes, QStringLiteral("KFK"), kpk.toLongLong()))
             failures.add(QStringLiteral(
                 "Не вірний код тимчасової класифікації видатків та кредитування місцевих бюджетів!"));
     }
@@ -70,14 +70,14 @@ QString CheckSourceAccountRecord(const Tdm& d, const MemTable& accounts)
         if (IsZeroValue(kpk))
             failures.add(QStringLiteral(
                 "Не вказано код програмної класифікації видатків та кредитування місцевих бюджетів!"));
-        else if (!HasCode(d.dxMemR_ZppMb, QStringLiteral("KPK"), kpk.toLongLong()))
+        else if (!HasCode(d.localProgrammes, QStringLiteral("KPK"), kpk.toLongLong()))
             failures.add(QStringLiteral(
                 "Не вірний код програмної класифікації видатків та кредитування місцевих бюджетів!"));
     }
     return failures.text();
 }
 
-QString CheckSourceAccountField(const Tdm& d, const MemTable&, const QString& field, const QVariant& value)
+QString CheckSourceAccountField(const ReferenceSources& d, const MemTable&, const QString& field, const QVariant& value)
 {
     const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     GatheredMessages failures;
@@ -96,14 +96,14 @@ QString CheckSourceAccountField(const Tdm& d, const MemTable&, const QString& fi
         if (stateProgrammesAsked()) {
             if (IsZeroValue(value))
                 failures.add(kNoStateProgramme);
-            else if (!HasCode(d.dxMemR_ZPP, QStringLiteral("KPK"), value.toLongLong()))
+            else if (!HasCode(d.stateProgrammes, QStringLiteral("KPK"), value.toLongLong()))
                 failures.add(kWrongStateProgramme);
         } else if (vidB == QStringLiteral("ТКВМБ")) {
-            if (!IsZeroValue(value) && !HasCode(d.dxMemR_ZPF, QStringLiteral("KFK"), value.toLongLong()))
+            if (!IsZeroValue(value) && !HasCode(d.functionalCodes, QStringLiteral("KFK"), value.toLongLong()))
                 failures.add(QStringLiteral(
                     "Невірний код тимчасової класифікації видатків та кредитування місцевих бюджетів !"));
         } else if (vidB == QStringLiteral("ПКВМБ")) {
-            if (!IsZeroValue(value) && !HasCode(d.dxMemR_ZppMb, QStringLiteral("KPK"), value.toLongLong()))
+            if (!IsZeroValue(value) && !HasCode(d.localProgrammes, QStringLiteral("KPK"), value.toLongLong()))
                 failures.add(QStringLiteral(
                     "Невірний код програмної класифікації видатків та кредитування місцевих бюджетів!"));
         }
@@ -137,8 +137,8 @@ const GridDictionaryDefinition& SourceAccountsGrid()
     return definition;
 }
 
-bool LoadSourceAccounts(Tdm& data)
+bool LoadSourceAccounts(const ReferenceSources& data)
 {
-    SqlQuery query(data.ADOConnection1, QStringLiteral("SELECT *, rowid AS RECNO FROM \"AccDistr.dbf\""));
-    return LoadQueryToMemNoParams(query, data.dxMemAccD);
+    SqlQuery query(data.reference, QStringLiteral("SELECT *, rowid AS RECNO FROM \"AccDistr.dbf\""));
+    return LoadQueryToMemNoParams(query, data.sourceAccounts);
 }

@@ -10,13 +10,13 @@
 
 // The whole-row check of the copy's current row, as a new row is stored
 // (programme codes looked up in the data module's code copies).
-QString CheckSourceAccountRecord(const Tdm& data, const MemTable& accounts);
+QString CheckSourceAccountRecord(const ReferenceSources& data, const MemTable& accounts);
 // The check of a value typed into a cell of a stored row.
-QString CheckSourceAccountField(const Tdm& data, const MemTable& accounts, const QString& field,
+QString CheckSourceAccountField(const ReferenceSources& data, const MemTable& accounts, const QString& field,
                                 const QVariant& value);
 
 const GridDictionaryDefinition& SourceAccountsGrid();
 
 // Loads dxMemAccD with every account of the table (with their record
 // numbers); a table that cannot be read is reported. False on failure.
-bool LoadSourceAccounts(Tdm& data);
+bool LoadSourceAccounts(const ReferenceSources& data);

@@ -10,6 +10,7 @@
 #include "db/DataError.h"
 #include "db/SqlQuery.h"
 #include "reference/PayeeBook.h"
+#include "reference/ReferenceSources.h"
 
 #include <QFile>
 
@@ -209,7 +210,7 @@ TEST_F(FinCommitment, APayeeListedForItsIbanIsRenamedInItsOwnRow)
     EXPECT_EQ(book.rows().value(0, 0).toInt(), 0);
     EXPECT_EQ(book.rows().value(0, 1).toString().trimmed(), FixUkrLetters(f.bName));
     EXPECT_EQ(book.rows().value(0, 2).toString().trimmed(), FixUkrLetters(f.bName));
-    EXPECT_EQ(payeebook::PayeeName(dm(), listed), f.bName);
+    EXPECT_EQ(payeebook::PayeeName(ReferenceSourcesOf(dm()), listed), f.bName);
 }
 
 TEST_F(FinCommitment, LeavingTheCreditorsNameKeepsThePayeeBook)

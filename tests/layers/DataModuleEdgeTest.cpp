@@ -1,16 +1,29 @@
-// The data module stays at the edge: code without widgets is handed the data
-// module (or the copies and connections it needs) by its window, so that it
-// runs over any module a caller gives. Every line under src/ that calls dm()
-// is read and checked; a call from logic is named by file and line.
+// The data module stays at the edge: code without widgets is handed the
+// copies and connections it needs by its window, so that it runs over any
+// tables a caller gives. Every line under src/ is read and checked: logic
+// neither calls dm(), nor includes the data module's header, nor writes the
+// program-wide values (the modes and results it once left there travel as
+// arguments and results now). An offence is named by file and line.
 #include "SourceLines.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace {
+
+// Logic: every file under src/ but the windows (under a ui/ folder), the
+// program's top (app/) and the data module itself.
+bool isLogic(const QString& file)
+{
+    return !file.startsWith(QLatin1String("ui/")) && !file.contains(QLatin1String("/ui/"))
+           && !file.startsWith(QLatin1String("app/")) && !file.startsWith(QLatin1String("datamodule/"));
+}
 
 // Whether a file (relative to src/) may call dm(): windows (under a ui/
 // folder, and the main window's own Tfrm files in app/), the main window's
@@ -21,6 +34,93 @@ bool mayReachForTheModule(const QString& file)
     if (file.startsWith(QLatin1String("datamodule/")) || file == QLatin1String("app/MainDispatch.cpp"))
         return true;
     return file.contains(QLatin1String("/ui/")) || appWindow.match(file).hasMatch();
+}
+
+// The settings reader fills the program-wide values from the settings file;
+// that is their one writer below the windows.
+bool ownsTheProgramValues(const QString& file)
+{
+    return file.startsWith(QLatin1String("core/ProgramValues.")) || file == QLatin1String("core/Settings.cpp");
+}
+
+// Logic that still includes the data module's header or writes the
+// program-wide values, while it is being handed its sources and modes. These
+// lists only shrink: a file that is put right leaves its list (the check
+// below says so), and no file joins one.
+const QSet<QString>& stillIncludingTheModule()
+{
+    static const QSet<QString> files{
+        QStringLiteral("change_reports/prints/CertificatePrints.cpp"),
+        QStringLiteral("change_reports/prints/ChangePrints.cpp"),
+        QStringLiteral("change_reports/prints/PlanChangePrints.cpp"),
+        QStringLiteral("changes/prints/DeviationProtocols.cpp"),
+        QStringLiteral("commitments/CommitmentBalancePrints.cpp"),
+        QStringLiteral("commitments/CommitmentBalanceTables.cpp"),
+        QStringLiteral("commitments/CommitmentHead.cpp"),
+        QStringLiteral("commitments/CommitmentNumbering.cpp"),
+        QStringLiteral("commitments/FinCommitmentEntry.cpp"),
+        QStringLiteral("commitments/FinCommitmentSave.cpp"),
+        QStringLiteral("commitments/LegalCommitmentEntry.cpp"),
+        QStringLiteral("commitments/LegalCommitmentLists.cpp"),
+        QStringLiteral("commitments/exchange/DocumentExport.cpp"),
+        QStringLiteral("commitments/exchange/DocumentSearch.cpp"),
+        QStringLiteral("commitments/exchange/ExchangeFiles.cpp"),
+        QStringLiteral("distribution/DistributionChecks.cpp"),
+        QStringLiteral("distribution/DistributionCorrections.cpp"),
+        QStringLiteral("distribution/DistributionEntry.cpp"),
+        QStringLiteral("distribution/DistributionRegister.cpp"),
+        QStringLiteral("distribution/MainManagerEntry.cpp"),
+        QStringLiteral("distribution/SpendingUnitEntry.cpp"),
+        QStringLiteral("distribution/TransferEntry.cpp"),
+        QStringLiteral("distribution/orders/OrderCorrections.cpp"),
+        QStringLiteral("distribution/orders/OrderLineEntry.cpp"),
+        QStringLiteral("distribution/orders/OrderRegister.cpp"),
+        QStringLiteral("distribution/orders/OrderTables.cpp"),
+        QStringLiteral("distribution/prints/DistributionPrints.cpp"),
+        QStringLiteral("documents/CommitmentSums.cpp"),
+        QStringLiteral("documents/DocumentCodes.cpp"),
+        QStringLiteral("documents/DocumentRegister.cpp"),
+        QStringLiteral("documents/orders/CashOrderEntry.cpp"),
+        QStringLiteral("documents/orders/CommitmentChoice.cpp"),
+        QStringLiteral("documents/orders/ExpenditureOrderEntry.cpp"),
+        QStringLiteral("documents/orders/PaymentOrderEntry.cpp"),
+        QStringLiteral("documents/orders/PaymentOrderRules.cpp"),
+        QStringLiteral("documents/orders/PurposeLine.cpp"),
+        QStringLiteral("estimates/EstimateRegister.cpp"),
+        QStringLiteral("estimates/RefinedEstimateRegister.cpp"),
+        QStringLiteral("estimates/prints/EstimatePrintSources.cpp"),
+        QStringLiteral("estimates/prints/EstimatePrints.cpp"),
+        QStringLiteral("plan_of_use/prints/PlanOfUseIndividualPrints.cpp"),
+        QStringLiteral("plan_of_use/prints/PlanOfUseSummaryPrints.cpp"),
+    };
+    return files;
+}
+
+const QSet<QString>& stillWritingProgramValues()
+{
+    static const QSet<QString> files{
+        QStringLiteral("change_reports/prints/CertificatePrintActions.cpp"),
+        QStringLiteral("change_reports/prints/ChangePrints.cpp"),
+        QStringLiteral("change_reports/prints/PlanChangePrints.cpp"),
+        QStringLiteral("change_reports/prints/TfrmR_iPlanPidstava.cpp"),
+        QStringLiteral("changes/CertificateEntry.cpp"),
+        QStringLiteral("changes/ChangeEntry.cpp"),
+        QStringLiteral("changes/ChangeRegister.cpp"),
+        QStringLiteral("commitments/FinCommitmentEntry.cpp"),
+        QStringLiteral("commitments/LegalCommitmentEntry.cpp"),
+        QStringLiteral("distribution/DistributionRegister.cpp"),
+        QStringLiteral("distribution/orders/OrderRegister.cpp"),
+        QStringLiteral("documents/DocumentRegister.cpp"),
+        QStringLiteral("documents/orders/PaymentOrderEntry.cpp"),
+        QStringLiteral("estimates/EstimateRegister.cpp"),
+        QStringLiteral("estimates/EstimateRowEntry.cpp"),
+        QStringLiteral("estimates/EstimateSettings.cpp"),
+        QStringLiteral("estimates/prints/RefinedPrints.cpp"),
+        QStringLiteral("plan_of_use/PlanOfUseChangeRegister.cpp"),
+        QStringLiteral("plan_of_use/PlanOfUseRegister.cpp"),
+        QStringLiteral("plan_of_use/prints/PlanOfUseIndividualPrints.cpp"),
+    };
+    return files;
 }
 
 // The code of a line without its comments; `inComment` carries a /* */
@@ -51,32 +151,118 @@ QString codeOf(const QString& line, bool& inComment)
     return code;
 }
 
+// dm() with or without the global qualifier and blanks, but no member dm()
+// of another object or class.
 bool callsTheModule(const QString& code)
 {
-    static const QRegularExpression call(QStringLiteral("(^|[^\\w:.>])dm\\(\\)"));
+    static const QRegularExpression call(QStringLiteral("(^|[^\\w:.>])(::\\s*)?dm\\s*\\(\\s*\\)"));
     return call.match(code).hasMatch();
 }
 
-TEST(DataModuleEdge, OnlyWindowsAndTheTopCallDm)
+// The data module's header in any spelling of its path, in quotes or
+// brackets.
+bool includesTheModule(const QString& code)
 {
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([^\">]*/)?Tdm\\.h[\">]"));
+    return include.match(code).hasMatch();
+}
+
+// A program-wide value assigned, stepped or changed through a member call,
+// or the values bound to a reference that may change them; reads are fine.
+bool writesProgramValues(const QString& code)
+{
+    static const QRegularExpression write(QStringLiteral(
+        "Program\\s*\\(\\s*\\)\\s*\\.\\s*\\w+\\s*(\\[[^\\]]*\\]\\s*)?"
+        "(([-+*/%&|^]|<<|>>)?=(?!=)|\\+\\+|--|\\.\\s*(clear|append|prepend|push_back|push_front|insert|remove\\w*"
+        "|replace|resize|fill|swap|chop|truncate|squeeze|setValue)\\s*\\()"));
+    static const QRegularExpression step(QStringLiteral("(\\+\\+|--)\\s*Program\\s*\\(\\s*\\)\\s*\\."));
+    static const QRegularExpression binding(
+        QStringLiteral("(^|[^\\w])(?<!const )ProgramValues\\s*&\\s*\\w+\\s*=\\s*Program\\s*\\(\\s*\\)"));
+    return write.match(code).hasMatch() || step.match(code).hasMatch() || binding.match(code).hasMatch();
+}
+
+// One pass over the sources with a check per line: the offences of logic
+// files that are not excused, and the excused files that no longer offend.
+struct Scan {
     QStringList wrong;
-    int calls = 0;
+    QSet<QString> offenders;
+    int hits = 0;
+};
+
+Scan scanLogic(const std::function<bool(const QString&)>& offends,
+               const std::function<bool(const QString&)>& mayOffend)
+{
+    Scan scan;
     QString lastFile;
     bool inComment = false;
-    ASSERT_TRUE(sourcelines::forEachLine([&](const QString& file, int lineNumber, const QString& line) {
+    EXPECT_TRUE(sourcelines::forEachLine([&](const QString& file, int lineNumber, const QString& line) {
         if (file != lastFile) {
             lastFile = file;
             inComment = false;
         }
-        if (!callsTheModule(codeOf(line, inComment)))
+        if (!offends(codeOf(line, inComment)))
             return;
-        ++calls;
-        if (!mayReachForTheModule(file))
-            wrong << QStringLiteral("src/%1:%2: %3").arg(file).arg(lineNumber).arg(line.trimmed());
+        ++scan.hits;
+        if (mayOffend(file))
+            return;
+        scan.offenders.insert(file);
+        scan.wrong << QStringLiteral("src/%1:%2: %3").arg(file).arg(lineNumber).arg(line.trimmed());
     }));
-    EXPECT_GT(calls, 100);  // the windows do call it: the scan reads what it must
-    EXPECT_TRUE(wrong.isEmpty()) << "logic that reaches for the data module itself:\n"
-                                 << wrong.join(QLatin1Char('\n')).toStdString();
+    return scan;
+}
+
+// The files of a list of exceptions that the scan no longer finds.
+QStringList putRight(const QSet<QString>& listed, const QSet<QString>& found)
+{
+    QStringList done;
+    for (const QString& file : listed) {
+        if (!found.contains(file))
+            done << file;
+    }
+    done.sort();
+    return done;
+}
+
+TEST(DataModuleEdge, OnlyWindowsAndTheTopCallDm)
+{
+    const Scan scan = scanLogic(callsTheModule, mayReachForTheModule);
+    EXPECT_GT(scan.hits, 100);  // the windows do call it: the scan reads what it must
+    EXPECT_TRUE(scan.wrong.isEmpty()) << "logic that reaches for the data module itself:\n"
+                                      << scan.wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(DataModuleEdge, LogicDoesNotIncludeTheModule)
+{
+    QSet<QString> found;
+    const Scan scan = scanLogic(includesTheModule, [&](const QString& file) {
+        if (!isLogic(file))
+            return true;
+        found.insert(file);
+        return stillIncludingTheModule().contains(file);
+    });
+    EXPECT_GT(scan.hits, 50);  // the windows do include it
+    EXPECT_TRUE(scan.wrong.isEmpty()) << "logic that includes the data module:\n"
+                                      << scan.wrong.join(QLatin1Char('\n')).toStdString();
+    const QStringList done = putRight(stillIncludingTheModule(), found);
+    EXPECT_TRUE(done.isEmpty()) << "no longer include the data module; take them off the list:\n"
+                                << done.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(DataModuleEdge, LogicDoesNotWriteTheProgramValues)
+{
+    QSet<QString> found;
+    const Scan scan = scanLogic(writesProgramValues, [&](const QString& file) {
+        if (!isLogic(file) || ownsTheProgramValues(file))
+            return true;
+        found.insert(file);
+        return stillWritingProgramValues().contains(file);
+    });
+    EXPECT_GT(scan.hits, 5);  // the windows and the settings reader do write them
+    EXPECT_TRUE(scan.wrong.isEmpty()) << "logic that writes the program-wide values:\n"
+                                      << scan.wrong.join(QLatin1Char('\n')).toStdString();
+    const QStringList done = putRight(stillWritingProgramValues(), found);
+    EXPECT_TRUE(done.isEmpty()) << "no longer write the program-wide values; take them off the list:\n"
+                                << done.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(DataModuleEdge, ACallFromLogicIsCaught)
@@ -89,6 +275,12 @@ TEST(DataModuleEdge, ACallFromLogicIsCaught)
         {"reference/PayeeBook.cpp", "    MemTable& banks = dm().dxMemR_ZPB;", true},
         {"documents/DocumentRegister.cpp", "Tdm& d = dm();", true},
         {"core/DataAccess.cpp", "return LoadQueryToMemNoParams(dm().qrSelBNK, t);", true},
+        // The global qualifier and blanks hide no call.
+        {"documents/DocumentRegister.cpp", "Tdm& d = ::dm();", true},
+        {"documents/DocumentRegister.cpp", "Tdm& d = :: dm();", true},
+        {"documents/DocumentRegister.cpp", "Tdm& d = dm ();", true},
+        {"documents/DocumentRegister.cpp", "Tdm& d = dm( );", true},
+        {"documents/DocumentRegister.cpp", "(dm ( )).ADOConnection1", true},
         {"reference/ui/Pickers.cpp", "    LoadPayees(dm());", false},
         {"app/MainDispatch.cpp", "    ShowRegister(dm());", false},
         {"app/TfrmMainForm.cpp", "        dm().LoadStateProgrammes();", false},
@@ -99,14 +291,16 @@ TEST(DataModuleEdge, ACallFromLogicIsCaught)
         {"app/MainDispatch.h", "    Tdm& d = dm();", true},
         {"app/TfrmMainForm/Rules.cpp", "    Tdm& d = dm();", true},
         {"datamodule/NameLookups.cpp", "    const Tdm& d = dm();", false},
-        // Comments and names that only end in dm are no calls.
+        // Comments and names that only end in dm, or members of other
+        // objects and classes, are no calls.
         {"reference/PayeeBook.h", "// the copy dm().dxMemR_OTR of the data module", false},
         {"reference/PayeeBook.cpp", "x = 1; /* dm() */ y = 2;", false},
         {"core/Money.cpp", "    return adm() + data.dm();", false},
+        {"core/Money.cpp", "    return holder->dm() + Other::dm();", false},
         // Logic of every feature, prints and exchange files included; a folder
         // named like ui is not one.
         {"distribution/orders/OrderTables.cpp", "    Tdm& d = dm();", true},
-        {"estimates/prints/PrintEntry.h", "    ReadPrintRows(dm().ADOConnection2, sql, rows);", true},
+        {"print/PrintEntry.h", "    ReadPrintRows(dm().ADOConnection2, sql, rows);", true},
         {"change_reports/prints/ChangePrints.cpp", "    PrintEstimateChanges(dm());", true},
         {"plan_of_use/exchange/PlanOfUseExchangeFiles.cpp", "    Tdm& d = dm();", true},
         {"estimates/uidata/EstimateRegister.cpp", "    Tdm& d = dm();", true},
@@ -124,6 +318,74 @@ TEST(DataModuleEdge, ACallFromLogicIsCaught)
     EXPECT_FALSE(callsTheModule(codeOf(QStringLiteral("/* the module,"), inComment)));
     EXPECT_FALSE(callsTheModule(codeOf(QStringLiteral("   dm() is not called here"), inComment)));
     EXPECT_TRUE(callsTheModule(codeOf(QStringLiteral("*/ Tdm& d = dm();"), inComment)));
+}
+
+TEST(DataModuleEdge, AnIncludeOfTheModuleIsCaught)
+{
+    const struct {
+        const char* line;
+        bool caught;
+    } cases[] = {
+        {"#include \"datamodule/Tdm.h\"", true},
+        {"#include <datamodule/Tdm.h>", true},
+        {"#include \"Tdm.h\"", true},
+        {"#include \"../datamodule/Tdm.h\"", true},
+        {"  #  include   \"datamodule/Tdm.h\"", true},
+        {"#include\"datamodule/Tdm.h\"", true},
+        // Other headers, and the header only named in a comment.
+        {"#include \"datamodule/NameLookups.h\"", false},
+        {"#include \"reference/TdmSources.h\"", false},
+        {"#include \"core/XTdm.h\"", false},
+        {"// #include \"datamodule/Tdm.h\"", false},
+        {"/* #include \"datamodule/Tdm.h\" */", false},
+        {"class Tdm;", false},
+    };
+    for (const auto& c : cases) {
+        bool inComment = false;
+        EXPECT_EQ(includesTheModule(codeOf(QString::fromUtf8(c.line), inComment)), c.caught) << c.line;
+    }
+    EXPECT_TRUE(isLogic(QStringLiteral("reference/PayeeBook.cpp")));
+    EXPECT_TRUE(isLogic(QStringLiteral("estimates/prints/EstimatePrints.cpp")));
+    EXPECT_FALSE(isLogic(QStringLiteral("reference/ui/Pickers.cpp")));
+    EXPECT_FALSE(isLogic(QStringLiteral("app/BudgetChoice.cpp")));
+    EXPECT_FALSE(isLogic(QStringLiteral("datamodule/NameLookups.cpp")));
+}
+
+TEST(DataModuleEdge, AWriteOfTheProgramValuesIsCaught)
+{
+    const struct {
+        const char* line;
+        bool caught;
+    } cases[] = {
+        {"    Program().EditMode = 1;", true},
+        {"    Program().EditMode=mode;", true},
+        {"    Program ( ) . EditMode = mode;", true},
+        {"    Program().MFOI += 2;", true},
+        {"    Program().EditMode++;", true},
+        {"    ++Program().EditMode;", true},
+        {"    Program().LastPurposeText.clear();", true},
+        {"    Program().BasisText.append(text);", true},
+        {"    Program().BasisText[0] = QLatin1Char('x');", true},
+        {"    ProgramValues& p = Program();", true},
+        // Reads.
+        {"    if (Program().EditMode == 1)", false},
+        {"    if (Program().EditMode != 1)", false},
+        {"    if (Program().EditMode >= 1 && Program().EditMode <= 2)", false},
+        {"    const int mode = Program().EditMode;", false},
+        {"    const ProgramValues& p = Program();", false},
+        {"    return Program().cxRiv.trimmed() == u\"1\";", false},
+        {"    save(values(), Program().EditMode);", false},
+        {"    mode = Program().EditMode;", false},
+        // Comments.
+        {"// Program().EditMode = 1 is set by the window", false},
+        {"x = 1; /* Program().EditMode = 0; */", false},
+    };
+    for (const auto& c : cases) {
+        bool inComment = false;
+        EXPECT_EQ(writesProgramValues(codeOf(QString::fromUtf8(c.line), inComment)), c.caught) << c.line;
+    }
+    EXPECT_TRUE(ownsTheProgramValues(QStringLiteral("core/Settings.cpp")));
+    EXPECT_FALSE(ownsTheProgramValues(QStringLiteral("estimates/EstimateSettings.cpp")));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "reference/AccountRules.h"
+#include "reference/ReferenceSources.h"
 #include "support/OpenedDemoFolder.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST(AccountRecordCheck, PrefixesFundRuleBanksAndProgrammes)
         SCOPED_TRACE(c.account.toStdString() + " fund " + std::to_string(c.sk));
         Program().VidB = QString::fromUtf8(c.vidB);
         setRow(row, c.account, c.sk, c.kpk);
-        EXPECT_EQ(CheckAccountRecord(dm(), row), c.message);
+        EXPECT_EQ(CheckAccountRecord(ReferenceSourcesOf(dm()), row), c.message);
     }
 }
 
@@ -143,11 +144,11 @@ TEST(AccountsGrid, AddChangeAndDeleteReachAccountsDbf)
 {
     OpenedDemoFolder folder;
     RecordingSink sink;
-    ASSERT_TRUE(LoadAccountsByMasks(dm()));
+    ASSERT_TRUE(LoadAccountsByMasks(ReferenceSourcesOf(dm())));
     MemTable& accounts = dm().dxMemR_ACC;
     // The masks list the IBANs of the servicing body, not the classic numbers.
     EXPECT_EQ(accounts.rowCount(), 5);
-    GridDictionaryRules rules(AccountsGrid(), accounts, dm());
+    GridDictionaryRules rules(AccountsGrid(), accounts, ReferenceSourcesOf(dm()));
 
     const QString account = classicAccount(QLatin1String(kExpenditureBank), QStringLiteral("35510230104077"));
     ASSERT_TRUE(rules.add());

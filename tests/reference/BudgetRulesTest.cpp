@@ -36,7 +36,7 @@ protected:
 
     OpenedDemoFolder folder;
     RecordingSink sink;
-    GridDictionaryRules rules{BudgetsGrid(), copy(), dm()};
+    GridDictionaryRules rules{BudgetsGrid(), copy(), ReferenceSourcesOf(dm())};
 };
 
 }  // namespace

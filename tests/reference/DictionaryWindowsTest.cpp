@@ -16,6 +16,7 @@
 #include "reference/NetworkList.h"
 #include "reference/Pickers.h"
 #include "reference/RecipientAccountRules.h"
+#include "reference/ReferenceSources.h"
 #include "reference/SourceAccountRules.h"
 #include "reference/ui/TfrmDictionary.h"
 #include "reference/ui/TfrmNDI.h"
@@ -67,9 +68,9 @@ TEST(DictionaryPickers, EachReturnsTheKeyOfTheChosenRow)
     reftest::app();
     OpenedDemoFolder folder;
     RecordingSink sink;
-    ASSERT_TRUE(LoadAccountsByMasks(dm()));
-    ASSERT_TRUE(LoadSourceAccounts(dm()));
-    ASSERT_TRUE(LoadNetwork(dm()));
+    ASSERT_TRUE(LoadAccountsByMasks(ReferenceSourcesOf(dm())));
+    ASSERT_TRUE(LoadSourceAccounts(ReferenceSourcesOf(dm())));
+    ASSERT_TRUE(LoadNetwork(ReferenceSourcesOf(dm())));
 
     struct Case {
         const char* name;
@@ -151,7 +152,7 @@ TEST(DictionaryPickers, NetworkListIgnoresTheDoubleClickAndReturnsZeroForNoCode)
     RecordingSink sink;
     dm().ADOConnection2.execute(
         QStringLiteral("INSERT INTO \"Fpo.dbf\" (ips, kvk, kpol, npo) VALUES (3, 230, NULL, 'Без коду')"));
-    ASSERT_TRUE(LoadNetwork(dm()));
+    ASSERT_TRUE(LoadNetwork(ReferenceSourcesOf(dm())));
     MemTable& units = dm().dxMemR_FPO;
     const int noCode = units.find({QStringLiteral("Npo")}, {QStringLiteral("Без коду")});
     ASSERT_GE(noCode, 0);

@@ -7,6 +7,7 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "reference/RecipientAccountRules.h"
+#include "reference/ReferenceSources.h"
 #include "reference/SourceAccountRules.h"
 #include "support/OpenedDemoFolder.h"
 
@@ -52,7 +53,7 @@ TEST(RecipientAccounts, MasksFollowTheBudgetKind)
         insertRecipient(account, 1);
 
     Program().VidB = QStringLiteral("ДБ");
-    ASSERT_TRUE(LoadRecipientAccounts(dm()));
+    ASSERT_TRUE(LoadRecipientAccounts(ReferenceSourcesOf(dm())));
     QStringList listed = listedAccounts();
     EXPECT_TRUE(listed.contains(state));
     EXPECT_FALSE(listed.contains(local));
@@ -61,7 +62,7 @@ TEST(RecipientAccounts, MasksFollowTheBudgetKind)
     EXPECT_FALSE(listed.contains(ibanOtherBank));  // the fifth character is not "8"
 
     Program().VidB = QStringLiteral("ПКВМБ");
-    ASSERT_TRUE(LoadRecipientAccounts(dm()));
+    ASSERT_TRUE(LoadRecipientAccounts(ReferenceSourcesOf(dm())));
     listed = listedAccounts();
     EXPECT_FALSE(listed.contains(state));
     EXPECT_TRUE(listed.contains(local));
@@ -79,10 +80,10 @@ TEST(RecipientAccounts, RowsSharingAnAccountAreChangedAndDeletedOneAtATime)
 {
     OpenedDemoFolder folder;
     RecordingSink sink;
-    LoadDepartments(dm());
-    ASSERT_TRUE(LoadRecipientAccounts(dm()));
+    LoadDepartments(ReferenceSourcesOf(dm()));
+    ASSERT_TRUE(LoadRecipientAccounts(ReferenceSourcesOf(dm())));
     MemTable& copy = dm().dxMemAccKr;
-    GridDictionaryRules rules(RecipientAccountsGrid(), copy, dm());
+    GridDictionaryRules rules(RecipientAccountsGrid(), copy, ReferenceSourcesOf(dm()));
 
     // One account for two units of the network.
     const QString account = classicAccount(kMfoa, QStringLiteral("35120230107099"));
@@ -137,10 +138,10 @@ TEST(RecipientAccounts, RecordAndCellChecks)
 {
     OpenedDemoFolder folder;
     RecordingSink sink;
-    LoadDepartments(dm());
-    ASSERT_TRUE(LoadRecipientAccounts(dm()));
+    LoadDepartments(ReferenceSourcesOf(dm()));
+    ASSERT_TRUE(LoadRecipientAccounts(ReferenceSourcesOf(dm())));
     MemTable& copy = dm().dxMemAccKr;
-    GridDictionaryRules rules(RecipientAccountsGrid(), copy, dm());
+    GridDictionaryRules rules(RecipientAccountsGrid(), copy, ReferenceSourcesOf(dm()));
     ASSERT_TRUE(rules.add());
     const int row = copy.currentRow();
     const auto set = [&](const char* field, const QVariant& value) {
@@ -156,7 +157,7 @@ TEST(RecipientAccounts, RecordAndCellChecks)
     QString shortAccount = QStringLiteral("35120");
     shortAccount[4] = AccountControlDigit(kMfoa, shortAccount);
     set("Account", shortAccount);
-    EXPECT_EQ(CheckCreditAccountRecord(dm(), copy), QString());
+    EXPECT_EQ(CheckCreditAccountRecord(ReferenceSourcesOf(dm()), copy), QString());
 
     struct Case {
         const char* field;
@@ -178,22 +179,22 @@ TEST(RecipientAccounts, RecordAndCellChecks)
         SCOPED_TRACE(c.field);
         const QVariant before = copy.value(row, QString::fromLatin1(c.field));
         set(c.field, c.value);
-        EXPECT_EQ(CheckCreditAccountRecord(dm(), copy), c.message);
+        EXPECT_EQ(CheckCreditAccountRecord(ReferenceSourcesOf(dm()), copy), c.message);
         set(c.field, before);
     }
 
     // An IBAN whose account part begins "37" needs no fund.
     set("Account", ibanOf(kMfoa, QStringLiteral("0000037120230107013")));
     set("Sk", 0);
-    EXPECT_EQ(CheckCreditAccountRecord(dm(), copy), QString());
+    EXPECT_EQ(CheckCreditAccountRecord(ReferenceSourcesOf(dm()), copy), QString());
 
     // Typed into a stored row, the same five characters are too short.
     copy.first();
-    EXPECT_EQ(CheckCreditAccountField(dm(), copy, QStringLiteral("Account"), shortAccount),
+    EXPECT_EQ(CheckCreditAccountField(ReferenceSourcesOf(dm()), copy, QStringLiteral("Account"), shortAccount),
               QStringLiteral("Не повністю заданий рахунок!"));
-    EXPECT_EQ(CheckCreditAccountField(dm(), copy, QStringLiteral("Mfop"), 111111),
+    EXPECT_EQ(CheckCreditAccountField(ReferenceSourcesOf(dm()), copy, QStringLiteral("Mfop"), 111111),
               QStringLiteral("Код МФО відсутній в довіднику!"));
-    EXPECT_EQ(CheckCreditAccountField(dm(), copy, QStringLiteral("Kpk"), QVariant()),
+    EXPECT_EQ(CheckCreditAccountField(ReferenceSourcesOf(dm()), copy, QStringLiteral("Kpk"), QVariant()),
               QStringLiteral("Не вказано код програми/функції!"));
 }
 
@@ -201,9 +202,9 @@ TEST(SourceAccounts, FailedTestsAreReportedTogether)
 {
     OpenedDemoFolder folder;
     RecordingSink sink;
-    ASSERT_TRUE(LoadSourceAccounts(dm()));
+    ASSERT_TRUE(LoadSourceAccounts(ReferenceSourcesOf(dm())));
     MemTable& copy = dm().dxMemAccD;
-    GridDictionaryRules rules(SourceAccountsGrid(), copy, dm());
+    GridDictionaryRules rules(SourceAccountsGrid(), copy, ReferenceSourcesOf(dm()));
 
     Program().VidB = QStringLiteral("ПКВМБ");
     ASSERT_TRUE(rules.add());
@@ -221,9 +222,10 @@ TEST(SourceAccounts, FailedTestsAreReportedTogether)
     // under the state budget at network level 2 they need a programme.
     const QString exempt = classicAccount(QLatin1String(kRevenueBank), QStringLiteral("31420000000017"));
     EXPECT_TRUE(rules.editCell(QStringLiteral("Account"), exempt));
-    EXPECT_EQ(CheckSourceAccountRecord(dm(), copy), QString());
+    EXPECT_EQ(CheckSourceAccountRecord(ReferenceSourcesOf(dm()), copy), QString());
     Program().VidB = QStringLiteral("ДБ");
-    EXPECT_EQ(CheckSourceAccountRecord(dm(), copy), QStringLiteral("\nНе вказано код програмної класифікації!"));
+    EXPECT_EQ(CheckSourceAccountRecord(ReferenceSourcesOf(dm()), copy),
+              QStringLiteral("\nНе вказано код програмної класифікації!"));
     Program().cxRiv = QStringLiteral("1");
     sink.shown.clear();
     EXPECT_FALSE(rules.confirm());
@@ -235,7 +237,7 @@ TEST(SourceAccounts, FailedTestsAreReportedTogether)
     ASSERT_TRUE(rules.add());
     EXPECT_TRUE(rules.editCell(QStringLiteral("Account"),
                                ibanOf(QLatin1String(kRevenueBank), QStringLiteral("0000031520000000017"))));
-    EXPECT_EQ(CheckSourceAccountRecord(dm(), copy), QString());
+    EXPECT_EQ(CheckSourceAccountRecord(ReferenceSourcesOf(dm()), copy), QString());
 
     // Cells of a stored row: a cleared fund is refused, a cleared name is not
     // written, a cleared programme is 0.

@@ -39,7 +39,7 @@ protected:
 
     ReferenceFolder folder;
     RecordingSink sink;
-    GridDictionaryRules rules{FundCodesGrid(), copy(), dm()};
+    GridDictionaryRules rules{FundCodesGrid(), copy(), ReferenceSourcesOf(dm())};
     qsizetype m_firstNew = 0;
 };
 
@@ -217,7 +217,7 @@ TEST(Banks, CellsOfAnyRowAreWrittenAsTypedWithoutADuplicateTest)
     ReferenceFolder folder;
     RecordingSink sink;
     MemTable& copy = dm().dxMemR_ZPB;
-    GridDictionaryRules rules(BanksGrid(), copy, dm());
+    GridDictionaryRules rules(BanksGrid(), copy, ReferenceSourcesOf(dm()));
     ASSERT_TRUE(copy.locate(QStringLiteral("Mfo"), 322313));
 
     EXPECT_TRUE(rules.editCell(QStringLiteral("Naz"), QStringLiteral("АТ \"Банк Вересень та Ко\"")));

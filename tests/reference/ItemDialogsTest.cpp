@@ -13,6 +13,7 @@
 #include "reference/Pickers.h"
 #include "reference/ui/ItemEntries.h"
 #include "reference/ui/TfrmDictionary.h"
+#include "reference/ui/TfrmItemsAdd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +54,7 @@ TEST(ItemDialogs, ACodeAddedInAPickerIsChosenAndTheCallersModeStays)
     int modeInDialog = -1;
     reftest::onNextModal([&](QWidget* picker) {
         reftest::onNextModal([&](QWidget* dialog) {
-            modeInDialog = Program().EditMode;
+            modeInDialog = qobject_cast<TfrmItemsAdd*>(dialog)->mode();
             EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmItemsAddkekv"));
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Економічна класифікація (КЕКВ)"));
             EXPECT_EQ(field(dialog, "Prim")->maxLength(), 30);  // the width of the table's note

@@ -8,6 +8,7 @@
 #include "datamodule/Tdm.h"
 #include "reference/PayeeBook.h"
 #include "reference/PayeeRules.h"
+#include "reference/ReferenceSources.h"
 #include "support/OpenedDemoFolder.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ namespace {
 
 class Payees : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(LoadPayees(dm())); }
+    void SetUp() override { ASSERT_TRUE(LoadPayees(ReferenceSourcesOf(dm()))); }
     static MemTable& copy() { return dm().dxMemR_OTR; }
     // A new row typed into the grid.
     void typeNew(const QVariant& mfo, const QString& account, const QString& code, const QString& name)
@@ -40,7 +41,7 @@ protected:
 
     OpenedDemoFolder folder;
     RecordingSink sink;
-    GridDictionaryRules rules{PayeesGrid(), copy(), dm()};
+    GridDictionaryRules rules{PayeesGrid(), copy(), ReferenceSourcesOf(dm())};
 };
 
 }  // namespace
@@ -80,7 +81,7 @@ TEST_F(Payees, RecordCheckInItsOrder)
         copy().setValue(copy().currentRow(), copy().fieldIndex(u"Scep"), c.account);
         copy().setValue(copy().currentRow(), copy().fieldIndex(u"Kokpo"), c.code);
         copy().setValue(copy().currentRow(), copy().fieldIndex(u"Polut"), c.name);
-        EXPECT_EQ(CheckPayeeRecord(dm(), copy()), c.message);
+        EXPECT_EQ(CheckPayeeRecord(ReferenceSourcesOf(dm()), copy()), c.message);
     }
 }
 
@@ -172,7 +173,7 @@ TEST(PayeeTable, MadeFromItsTemplateWhenMissing)
     OpenedDemoFolder folder;
     ASSERT_TRUE(QFile::remove(folder.ndi(QStringLiteral("Otrim.dbf"))));
     EnsurePayeeTable();
-    ASSERT_TRUE(LoadPayees(dm()));
+    ASSERT_TRUE(LoadPayees(ReferenceSourcesOf(dm())));
     EXPECT_EQ(dm().dxMemR_OTR.rowCount(), 0);
     EXPECT_GE(dm().dxMemR_OTR.fieldIndex(u"Polut"), 0);
 }
@@ -188,24 +189,27 @@ TEST(PayeeBook, WorksOnTheDataModuleItIsGiven)
     ASSERT_TRUE(LoadQueryToMemNoParams(other.qrSelBNK, other.dxMemR_ZPB));
     ASSERT_GT(other.dxMemR_ZPB.rowCount(), 0);
     const QVariant bank = other.dxMemR_ZPB.value(0, u"Mfo");
-    payeebook::ForgetPayees(dm());
+    payeebook::ForgetPayees(ReferenceSourcesOf(dm()));
     dm().dxMemR_ZPB.clear();
 
-    EXPECT_EQ(payeebook::SelectPayeesOfBank(other, QStringLiteral("0")), payeebook::BankCheck::NoBank);
-    ASSERT_TRUE(payeebook::LoadPayees(other, false));
+    EXPECT_EQ(payeebook::SelectPayeesOfBank(ReferenceSourcesOf(other), QStringLiteral("0")),
+              payeebook::BankCheck::NoBank);
+    ASSERT_TRUE(payeebook::LoadPayees(ReferenceSourcesOf(other), false));
     const int listed = other.dxMemR_OTR.rowCount();
     const QString iban = ibanOf(QStringLiteral("322313"), QStringLiteral("0000026007233566044"));
     const QString code = edrpouOf(QStringLiteral("3204871"));
-    ASSERT_TRUE(payeebook::AddPayee(other, 0, iban, code, QStringLiteral("ТОВ Інший"), QStringLiteral("ТОВ Інший")));
+    ASSERT_TRUE(payeebook::AddPayee(ReferenceSourcesOf(other), 0, iban, code, QStringLiteral("ТОВ Інший"),
+                QStringLiteral("ТОВ Інший")));
     EXPECT_EQ(other.dxMemR_OTR.rowCount(), listed + 1);
-    EXPECT_EQ(payeebook::PayeeName(other, payeebook::FindPayee(other, iban, code)), QStringLiteral("ТОВ Інший"));
+    EXPECT_EQ(payeebook::PayeeName(ReferenceSourcesOf(other), payeebook::FindPayee(ReferenceSourcesOf(other), iban,
+              code)), QStringLiteral("ТОВ Інший"));
     EXPECT_EQ(dm().dxMemR_OTR.rowCount(), 0);
-    ASSERT_TRUE(LoadPayees(dm()));
-    EXPECT_GE(payeebook::FindPayee(dm(), iban, code), 0);  // stored in Otrim.dbf
+    ASSERT_TRUE(LoadPayees(ReferenceSourcesOf(dm())));
+    EXPECT_GE(payeebook::FindPayee(ReferenceSourcesOf(dm()), iban, code), 0);  // stored in Otrim.dbf
 
     // A bank code is looked up among the banks of the module given.
-    EXPECT_EQ(CheckPayeeField(other, dm().dxMemR_OTR, QStringLiteral("Mfop"), bank), QString());
-    EXPECT_EQ(CheckPayeeField(dm(), dm().dxMemR_OTR, QStringLiteral("Mfop"), bank),
+    EXPECT_EQ(CheckPayeeField(ReferenceSourcesOf(other), dm().dxMemR_OTR, QStringLiteral("Mfop"), bank), QString());
+    EXPECT_EQ(CheckPayeeField(ReferenceSourcesOf(dm()), dm().dxMemR_OTR, QStringLiteral("Mfop"), bank),
               QStringLiteral("Код МФО відсутній в довіднику!"));
     EXPECT_TRUE(sink.shown.empty());
 }

@@ -5,6 +5,7 @@
 #include "core/LetterMaps.h"
 #include "datamodule/Tdm.h"
 #include "reference/PurposeRules.h"
+#include "reference/ReferenceSources.h"
 #include "support/OpenedDemoFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 
 class Purposes : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(LoadPurposes(dm())); }
+    void SetUp() override { ASSERT_TRUE(LoadPurposes(ReferenceSourcesOf(dm()))); }
     static MemTable& copy() { return dm().dxMemR_BNP; }
     QList<Record> numbered(int nom) const
     {
@@ -26,7 +27,7 @@ protected:
 
     OpenedDemoFolder folder;
     RecordingSink sink;
-    GridDictionaryRules rules{PurposesGrid(), copy(), dm()};
+    GridDictionaryRules rules{PurposesGrid(), copy(), ReferenceSourcesOf(dm())};
 };
 
 }  // namespace
@@ -64,7 +65,7 @@ TEST_F(Purposes, NewTextsTakeTheNextNumberOfTheTable)
 TEST_F(Purposes, AnEmptyBookStartsAtOne)
 {
     dm().ADOConnection1.execute(QStringLiteral("DELETE FROM \"Bnp.dbf\""));
-    ASSERT_TRUE(LoadPurposes(dm()));
+    ASSERT_TRUE(LoadPurposes(ReferenceSourcesOf(dm())));
     ASSERT_TRUE(rules.add());
     EXPECT_EQ(copy().fieldValue(u"Nom").toInt(), 1);
 }

@@ -3,8 +3,8 @@
 #include "ReferenceFixture.h"
 
 #include "datamodule/Tdm.h"
-#include "reference/EditModeScope.h"
 #include "reference/ReferenceCopies.h"
+#include "reference/ReferenceSources.h"
 
 #include <QFile>
 
@@ -44,11 +44,11 @@ TEST(ReferenceCopies, BudgetsOfOneRegion)
     ReferenceFolder folder;
     RecordingSink sink;
     MemTable& budgets = dm().tbBudMF;
-    ASSERT_TRUE(LoadBudgetsOfRegion(dm(), QStringLiteral("10")));
+    ASSERT_TRUE(LoadBudgetsOfRegion(ReferenceSourcesOf(dm()), QStringLiteral("10")));
     EXPECT_EQ(budgets.rowCount(), 3);
     for (int r = 0; r < budgets.rowCount(); ++r)
         EXPECT_EQ(budgets.value(r, QStringLiteral("obl")).toString(), QStringLiteral("10"));
-    ASSERT_TRUE(LoadBudgetsOfRegion(dm(), QStringLiteral("07")));
+    ASSERT_TRUE(LoadBudgetsOfRegion(ReferenceSourcesOf(dm()), QStringLiteral("07")));
     EXPECT_EQ(budgets.rowCount(), 0);
     // The query selects every region again afterwards.
     dm().qrBudMF.open();
@@ -72,14 +72,4 @@ TEST(ReferenceCopies, AReloadThatFailsNamesTheFileAndKeepsTheRows)
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].text, QStringLiteral("Файл Rsk.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
     EXPECT_EQ(funds.rowCount(), rows - 1);
-}
-
-TEST(EditModeScope, GivesTheCallersModeBack)
-{
-    Program().EditMode = 0;
-    {
-        EditModeScope scope(1);
-        EXPECT_EQ(Program().EditMode, 1);
-    }
-    EXPECT_EQ(Program().EditMode, 0);
 }

@@ -4,9 +4,7 @@
 #include "change_reports/prints/PlanCertificateForm.h"
 #include "datamodule/Tdm.h"
 #include "estimates/prints/EstimatePrints.h"
-#include "estimates/prints/PrintEntry.h"
-
-using estimateprint::PreviewPrintOrTell;
+#include "print/PrintEntry.h"
 
 namespace changereport {
 namespace {
@@ -20,11 +18,6 @@ const QString kInstitution = QStringLiteral(
 QString emptyPairMessage(qint64 kpk, qint64 kfk)
 {
     return QStringLiteral("По КПК: %1; КФК: %2 інформація відсутня !").arg(kpk).arg(kfk);
-}
-
-void guarded(const std::function<void()>& print)
-{
-    estimateprint::GuardedPrint(print, EstimateLoadFailureText());
 }
 
 }  // namespace
@@ -78,7 +71,7 @@ using namespace changereport;
 
 void PrintEstimateChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_ikoshtZmPr2>(
             d.ADOConnection2, EstimateCertificateQuery(),
             QStringLiteral("Формування даних для довідки про зміни індивідуального кошторису ..."),
@@ -88,14 +81,14 @@ void PrintEstimateChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const Certif
 
 void PrintSpecialFundChangeSummary(Tdm& d)
 {
-    guarded([&d] {
+    GuardedDataPrint([&d] {
         PreviewPrintOrTell<TfrmR_ikoshtZMzsfPr2>(d.ADOConnection2, SpecialFundSummaryQuery(), QString(), QString(), DataModulePrintSources(d));
     });
 }
 
 void PrintPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_iplanZmPr2>(
             d.ADOConnection2, PlanCertificateQuery(),
             QStringLiteral("Формування даних для довідки про зміни індивідуального плану асигнувань загального фонду "
@@ -106,7 +99,7 @@ void PrintPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const Certificat
 
 void PrintSpecialFundPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_iplanZmPr2S>(d.ADOConnection2, SpecialFundPlanCertificateQuery(), QString(),
                                               emptyPairMessage(kpk, kfk), DataModulePrintSources(d), basis);
     });

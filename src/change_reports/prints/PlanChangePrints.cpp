@@ -4,11 +4,9 @@
 #include "change_reports/prints/ChangePrintQueries.h"
 #include "change_reports/prints/PlanChangeRegisterForms.h"
 #include "datamodule/Tdm.h"
-#include "estimates/prints/PrintEntry.h"
+#include "print/PrintEntry.h"
 
 using namespace changereport;
-using estimateprint::PreviewPrint;
-using estimateprint::WhenEmpty;
 
 namespace {
 
@@ -18,7 +16,7 @@ const QString kProgressLine = QStringLiteral("Формування звіту п
 
 void PrintSummaryPlanChanges(Tdm& d, SourceRegister source)
 {
-    estimateprint::GuardedPrint(
+    GuardedPrint(
         [&d, source] {
             PreviewPrint<TfrmR_PlanZmPr>(d.ADOConnection2, SummaryPlanChangesQuery(), kProgressLine, WhenEmpty::Tell,
                                          DataModulePrintSources(d), source);
@@ -28,7 +26,7 @@ void PrintSummaryPlanChanges(Tdm& d, SourceRegister source)
 
 void PrintPlanChanges(Tdm& d)
 {
-    estimateprint::GuardedPrint(
+    GuardedPrint(
         [&d] { PreviewPrint<TfrmR_iPlanZmPr>(d.ADOConnection2, PlanChangesQuery(), kProgressLine, WhenEmpty::Tell, DataModulePrintSources(d)); },
         ChangeReportFailureText());
 }

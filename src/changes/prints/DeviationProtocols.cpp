@@ -3,10 +3,9 @@
 #include "change_reports/prints/ChangeReportFrame.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
-#include "estimates/EstimateMessages.h"
 #include "estimates/prints/EstimatePrintRules.h"
-#include "estimates/prints/PrintEntry.h"
 #include "print/DisplayMask.h"
+#include "print/PrintEntry.h"
 
 using namespace Qt::StringLiterals;
 using estimateprint::AmountOf;
@@ -60,11 +59,6 @@ const QStringList& monthlySums()
 {
     static const QStringList sums = QStringList{u"Sutvrr"_s} + months("Sutv", "r");
     return sums;
-}
-
-void guarded(const std::function<void()>& print)
-{
-    estimateprint::GuardedPrint(print, EstimateLoadFailureText());
 }
 
 }  // namespace
@@ -174,16 +168,14 @@ QString MonthlyDeviationQuery()
 
 void PrintAnnualDeviationProtocol(Tdm& d)
 {
-    guarded([&d] {
-        estimateprint::PreviewPrint<TfrmChZmDovRPr>(d.ADOConnection2, AnnualDeviationQuery(), QString(),
-                                                    estimateprint::WhenEmpty::Tell);
+    GuardedDataPrint([&d] {
+        PreviewPrint<TfrmChZmDovRPr>(d.ADOConnection2, AnnualDeviationQuery(), QString(), WhenEmpty::Tell);
     });
 }
 
 void PrintMonthlyDeviationProtocol(Tdm& d)
 {
-    guarded([&d] {
-        estimateprint::PreviewPrint<TfrmChZmDovMPr>(d.ADOConnection2, MonthlyDeviationQuery(), QString(),
-                                                    estimateprint::WhenEmpty::Tell);
+    GuardedDataPrint([&d] {
+        PreviewPrint<TfrmChZmDovMPr>(d.ADOConnection2, MonthlyDeviationQuery(), QString(), WhenEmpty::Tell);
     });
 }

@@ -6,6 +6,7 @@
 #include "core/Money.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
 #include "distribution/DistributionChecks.h"
@@ -23,11 +24,6 @@ using Columns = QList<QPair<QString, QVariant>>;
 constexpr int kBankNameWidth = 38;
 constexpr int kNoteWidth = 160;
 
-QString textOf(const QVariant& value)
-{
-    return value.isNull() || !value.isValid() ? QString() : value.toString();
-}
-
 int markOf(const MemTable& lines, int row)
 {
     return int(CodeValue(lines.value(row, u"Kvkd")));
@@ -35,7 +31,7 @@ int markOf(const MemTable& lines, int row)
 
 QString bankName(const DistributionSources& sources)
 {
-    return FixUkrLetters(textOf(sources.banks.fieldValue(u"Naz")).trimmed());
+    return FixUkrLetters(PlainText(sources.banks.fieldValue(u"Naz")).trimmed());
 }
 
 QStringList failedRules(const DistributionSources& d, const MemTable& lines, int row, const QString& f,
@@ -56,7 +52,7 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
         else if (code != 0 && !d.banks.locate(u"MFO", code))
             messages << u"Код МФО відсутній в довіднику банків!"_s;
     } else if (f == u"NLSK") {
-        const QString account = textOf(value).trimmed();
+        const QString account = PlainText(value).trimmed();
         if (!account.isEmpty()) {
             if (account.size() < 6)
                 messages << u"Не повністю заданий рахунок!"_s;
@@ -66,13 +62,13 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
             messages << u"Відсутній рахунок!"_s;
         }
     } else if (f == u"KOKPO") {
-        const QString identification = textOf(value).trimmed();
+        const QString identification = PlainText(value).trimmed();
         if (identification.isEmpty())
             messages << u"Відсутній ідентифікаційний код!"_s;
         else if (!IsEdrpouValid(identification))
             messages << u"Помилка в ідентифікаційному коді одержувача!"_s;
     } else if (f == u"POLUT") {
-        if (textOf(value).trimmed().isEmpty())
+        if (PlainText(value).trimmed().isEmpty())
             messages << u"Відсутня назва одержувача!"_s;
     } else if (f == u"KEKV") {
         if (code == 0)
@@ -104,7 +100,7 @@ OrderCorrections::OrderCorrections(const DistributionSources& sources, MemTable&
 bool OrderCorrections::cellTyped(int row, const QString& field, const QVariant& typed)
 {
     const QString f = field.toUpper();
-    QString text = textOf(typed);
+    QString text = PlainText(typed);
     QVariant value = typed;
     if (f == u"S0") {
         // A sum comes as the grid shows it, in groups of three.
@@ -133,9 +129,9 @@ bool OrderCorrections::cellTyped(int row, const QString& field, const QVariant& 
         const MemTable& recipients = m_sources.recipientAccounts;
         const QVariant naz = recipients.fieldValue(u"Naz");
         stored = {{u"Kpol"_s, value},
-                  {u"Polut"_s, MapUkrLettersSimple(textOf(naz).isEmpty() ? u" "_s : textOf(naz))},
+                  {u"Polut"_s, MapUkrLettersSimple(PlainText(naz).isEmpty() ? u" "_s : PlainText(naz))},
                   {u"Kokpo"_s, recipients.fieldValue(u"Kokpo")}};
-        buffer = {{u"Kpol"_s, value}, {u"Polut"_s, textOf(naz)}, {u"Kokpo"_s, recipients.fieldValue(u"Kokpo")}};
+        buffer = {{u"Kpol"_s, value}, {u"Polut"_s, PlainText(naz)}, {u"Kokpo"_s, recipients.fieldValue(u"Kokpo")}};
     } else if (f == u"POLUT") {
         stored = {{u"Polut"_s, MapUkrLettersSimple(text)}};
         buffer = {{u"Polut"_s, text}};
@@ -217,7 +213,7 @@ void OrderCorrections::pickerPressed(int row, const QString& field)
             ShowError(u"Відсутній код МФО!"_s);
             return;
         }
-        const QString current = textOf(m_lines.value(row, u"Nlsk"));
+        const QString current = PlainText(m_lines.value(row, u"Nlsk"));
         chosen = m_pickers.creditAccount(current);
         if (chosen == current)
             return;

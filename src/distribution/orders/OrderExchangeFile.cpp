@@ -2,19 +2,11 @@
 
 #include "core/LetterMaps.h"
 #include "core/RegisterMarks.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "layouts/TableLayouts.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString textOf(const QVariant& value)
-{
-    return value.isNull() || !value.isValid() ? QString() : value.toString();
-}
-
-}  // namespace
 
 QString OrderFileName(const QDate& date)
 {
@@ -32,13 +24,13 @@ QVariantMap OrderFileValues(const MemTable& lines, int row)
                                   u"KOKPO"_s, u"KPOL"_s, u"MFO"_s, u"NLSK"_s, u"KEKV"_s, u"S0"_s, u"SK"_s,
                                   u"BUDGET"_s, u"RIV"_s, u"KOKPOR"_s})
         out.insert(column, value(column));
-    out.insert(u"NRA"_s, textOf(value(u"NRA"_s)));
-    out.insert(u"TPKVKMB"_s, textOf(value(u"TPKVKMB"_s)));
+    out.insert(u"NRA"_s, PlainText(value(u"NRA"_s)));
+    out.insert(u"TPKVKMB"_s, PlainText(value(u"TPKVKMB"_s)));
     const QVariant kpk = value(u"KPK"_s);
     out.insert(u"KPK"_s, kpk.isNull() || !kpk.isValid() ? QVariant(0) : kpk);
     for (const QString& text : {u"NOB"_s, u"POLUT"_s, u"NAZB"_s, u"NAMER"_s, u"NAZ"_s, u"FN"_s, u"PON"_s,
                                 u"FB"_s, u"POB"_s})
-        out.insert(text, MapUkrLettersSimple(textOf(value(text))));
+        out.insert(text, MapUkrLettersSimple(PlainText(value(text))));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "distribution/DistributionChecks.h"
@@ -16,14 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString textOf(const QVariant& value)
-{
-    return value.isNull() || !value.isValid() ? QString() : value.toString();
-}
-
 QString repaired(const QVariant& value)
 {
-    return FixUkrLetters(textOf(value).trimmed());
+    return FixUkrLetters(PlainText(value).trimmed());
 }
 
 // The widths of Order.dbf's columns that the form's texts go into.
@@ -98,7 +94,7 @@ void OrderLineEntry::loadRecipients(bool accountsOfRecipient)
 void OrderLineEntry::takeRecipient(int row)
 {
     const MemTable& recipients = sources().recipientAccounts;
-    m_fields.code = textOf(recipients.value(row, u"Kokpo")).trimmed();
+    m_fields.code = PlainText(recipients.value(row, u"Kokpo")).trimmed();
     m_fields.polut = repaired(recipients.value(row, u"Naz"));
     m_recipientUor = int(CodeValue(recipients.value(row, u"Uor")));
     m_recipientVor = int(CodeValue(recipients.value(row, u"Vor")));
@@ -110,11 +106,11 @@ void OrderLineEntry::takeAccount(int row)
     const MemTable& accounts = sources().recipientAccounts;
     DistribEntryFields& f = m_fields;
     const QVariant kpk = accounts.value(row, u"Kpk");
-    f.kfk = textOf(kpk).isEmpty() ? QString() : QString::number(CodeValue(kpk));
+    f.kfk = PlainText(kpk).isEmpty() ? QString() : QString::number(CodeValue(kpk));
     const auto name = nameOfCode(sources().functions, u"KFK"_s, f.kfk);
     f.codeName = name ? *name : QString();
     f.kpol = QString::number(CodeValue(accounts.value(row, u"Kpol")));
-    f.code = textOf(accounts.value(row, u"Kokpo")).trimmed();
+    f.code = PlainText(accounts.value(row, u"Kokpo")).trimmed();
     f.polut = repaired(accounts.value(row, u"Naz"));
     m_accountDepartments = std::pair{int(CodeValue(accounts.value(row, u"Uor"))),
                                      int(CodeValue(accounts.value(row, u"Vor")))};
@@ -175,7 +171,7 @@ std::optional<DistribField> OrderLineEntry::nlskLeft()
     // looked up among the recipient's own accounts.
     MemTable& accounts = sources().recipientAccounts;
     const auto isAccount = [&](int row) {
-        return accounts.fieldIndex(u"Account") >= 0 && textOf(accounts.value(row, u"Account")).trimmed() == f.nlsk;
+        return accounts.fieldIndex(u"Account") >= 0 && PlainText(accounts.value(row, u"Account")).trimmed() == f.nlsk;
     };
     int row = accounts.currentRow();
     if (row < 0 || !isAccount(row)) {

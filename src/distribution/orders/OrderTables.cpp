@@ -3,6 +3,7 @@
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "core/StoredRows.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr int kLargestNumber = 99999;
 
-QString quoted(const QString& file)
-{
-    return u'"' + file + u'"';
-}
-
 // The columns the register's grid corrects, as Order.dbf spells them.
 const QStringList kEditedColumns = {u"KPOL"_s, u"KOKPO"_s, u"POLUT"_s, u"KVK"_s, u"MFO"_s, u"NAZB"_s,
                                     u"NLSK"_s, u"TPKVKMB"_s, u"KEKV"_s, u"S0"_s, u"NAZ"_s};
@@ -39,11 +35,6 @@ const QStringList kInsertColumns = {
 bool isNull(const QVariant& value)
 {
     return value.isNull() || !value.isValid();
-}
-
-QString textOf(const QVariant& value)
-{
-    return isNull(value) ? QString() : value.toString();
 }
 
 QDate dateOf(const QVariant& value)
@@ -62,7 +53,7 @@ RowNotFound lineNotFound(const MemTable& lines, int row)
 {
     return RowNotFound(u"Запис №%1 (КЕКВ %2, одержувач %3) не знайдено в базі розпоряджень.\n"
                        u"Його змінено або вилучено після завантаження; завантажте розпорядження ще раз."_s.arg(row + 1)
-                           .arg(lines.value(row, u"KEKV").toString(), textOf(lines.value(row, u"KOKPO")).trimmed()));
+                           .arg(lines.value(row, u"KEKV").toString(), PlainText(lines.value(row, u"KOKPO")).trimmed()));
 }
 
 // The four account masks of orders: accounts of local budgets' allocations.
@@ -99,12 +90,12 @@ QString OrderNumberRefusal(const QString& text)
 
 QList<NumberDate> OrderNumbers(SqlConnection& database)
 {
-    SqlQuery query(database, u"SELECT DISTINCT Nrgl, Dagl FROM "_s + quoted(OrderFile()));
+    SqlQuery query(database, u"SELECT DISTINCT Nrgl, Dagl FROM "_s + QuotedFileName(OrderFile()));
     query.open();
     const MemTable& rows = query.rows();
     QList<NumberDate> numbers;
     for (int row = 0; row < rows.rowCount(); ++row)
-        numbers.push_back({textOf(rows.value(row, 0)).trimmed(), dateOf(rows.value(row, 1))});
+        numbers.push_back({PlainText(rows.value(row, 0)).trimmed(), dateOf(rows.value(row, 1))});
     // By number as a number; text that is no number after the numbers.
     std::stable_sort(numbers.begin(), numbers.end(), [](const NumberDate& a, const NumberDate& b) {
         const auto na = OrderNumberOf(a.number);
@@ -123,12 +114,12 @@ QList<NumberDate> OrderNumbers(SqlConnection& database)
 std::optional<NumberDate> LastLine(SqlConnection& database)
 {
     SqlQuery query(database,
-                   u"SELECT Nrgl, Dagl FROM "_s + quoted(OrderFile()) + u" ORDER BY rowid DESC LIMIT 1"_s);
+                   u"SELECT Nrgl, Dagl FROM "_s + QuotedFileName(OrderFile()) + u" ORDER BY rowid DESC LIMIT 1"_s);
     query.open();
     const MemTable& rows = query.rows();
     if (rows.isEmpty())
         return std::nullopt;
-    return NumberDate{textOf(rows.value(0, 0)).trimmed(), dateOf(rows.value(0, 1))};
+    return NumberDate{PlainText(rows.value(0, 0)).trimmed(), dateOf(rows.value(0, 1))};
 }
 
 int LargestNumber(const QList<NumberDate>& numbers)
@@ -144,7 +135,7 @@ int LargestNumber(const QList<NumberDate>& numbers)
 void LoadOrder(SqlConnection& database, MemTable& lines, int number)
 {
     SqlQuery query(database, u"SELECT "_s + storedLines(database).bufferColumnsWithKey() + u" FROM "_s
-                                 + quoted(OrderFile()) + u" WHERE LTRIM(NRGL) = :cxDBNrgl"_s);
+                                 + QuotedFileName(OrderFile()) + u" WHERE LTRIM(NRGL) = :cxDBNrgl"_s);
     query.setParameter(u"cxDBNrgl"_s, QString::number(number));
     query.open();
     lines.takeFrom(query.rows());
@@ -153,14 +144,14 @@ void LoadOrder(SqlConnection& database, MemTable& lines, int number)
 void PrepareBuffer(SqlConnection& database, MemTable& lines)
 {
     SqlQuery query(database, u"SELECT "_s + storedLines(database).bufferColumnsWithKey() + u" FROM "_s
-                                 + quoted(OrderFile()) + u" WHERE 1 = 0"_s);
+                                 + QuotedFileName(OrderFile()) + u" WHERE 1 = 0"_s);
     query.open();
     lines.takeFrom(query.rows());
 }
 
 void Redate(SqlConnection& database, int number, const QDate& date)
 {
-    database.execute(u"UPDATE "_s + quoted(OrderFile())
+    database.execute(u"UPDATE "_s + QuotedFileName(OrderFile())
                                     + u" SET DAGL = :cxDAGL\nWHERE LTRIM(NRGL) = :NRGL AND Kvkd = 0"_s,
                                 {{u"cxDAGL"_s, date}, {u"NRGL"_s, QString::number(number)}});
 }
@@ -175,21 +166,21 @@ void InsertLine(SqlConnection& database, MemTable& lines, int row)
     QVariantMap values;
     for (const QString& column : kInsertColumns)
         values.insert(column, lines.value(row, column));
-    const auto number = OrderNumberOf(textOf(values.value(u"NRGL"_s)).isEmpty() ? u"0"_s
-                                                                                 : textOf(values.value(u"NRGL"_s)));
+    const auto number = OrderNumberOf(PlainText(values.value(u"NRGL"_s)).isEmpty() ? u"0"_s
+                                                                                 : PlainText(values.value(u"NRGL"_s)));
     if (!number)
-        throw DataError(OrderNumberRefusal(textOf(values.value(u"NRGL"_s))));
+        throw DataError(OrderNumberRefusal(PlainText(values.value(u"NRGL"_s))));
     values.insert(u"NRGL"_s, QString::number(*number));
     for (const QString& code : {u"UOR"_s, u"VOR"_s, u"KPK"_s, u"MFO"_s}) {
         if (isNull(values.value(code)))
             values.insert(code, 0);
     }
-    if (textOf(values.value(u"TPKVKMB"_s)).isEmpty())
+    if (PlainText(values.value(u"TPKVKMB"_s)).isEmpty())
         values.insert(u"TPKVKMB"_s, u"0"_s);
-    values.insert(u"NOB"_s, MapUkrLettersSimple(textOf(values.value(u"NOB"_s)).trimmed()));
-    values.insert(u"NAZB"_s, MapUkrLettersSimple(textOf(values.value(u"NAZB"_s)).trimmed()));
+    values.insert(u"NOB"_s, MapUkrLettersSimple(PlainText(values.value(u"NOB"_s)).trimmed()));
+    values.insert(u"NAZB"_s, MapUkrLettersSimple(PlainText(values.value(u"NAZB"_s)).trimmed()));
     for (const QString& text : {u"POLUT"_s, u"NAZ"_s, u"FN"_s, u"PON"_s, u"FB"_s, u"POB"_s, u"NAMER"_s})
-        values.insert(text, MapUkrLettersSimple(textOf(values.value(text))));
+        values.insert(text, MapUkrLettersSimple(PlainText(values.value(text))));
     values.insert(u"KVKD"_s, 0);
 
     database.execute(u"SET NULL OFF"_s);

@@ -2,6 +2,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "distribution/prints/PrintedDistributionRules.h"
 #include "print/DisplayMask.h"
@@ -11,11 +12,6 @@ using namespace Qt::StringLiterals;
 using namespace printedrules;
 
 namespace {
-
-QString textOf(const QVariant& value)
-{
-    return value.isNull() || !value.isValid() ? QString() : value.toString().trimmed();
-}
 
 qlonglong codeOf(const QVariant& value)
 {
@@ -42,13 +38,13 @@ void showSignatories(BandContext& band)
 // and code, or a blank when the file names none or the budgets lack it.
 QString budgetLine(const MemTable& budgets, const QVariant& code, const QVariant& kvk)
 {
-    const QString budget = textOf(code);
+    const QString budget = TrimmedText(code);
     if (budget.isEmpty() || budgets.fieldIndex(u"Code") < 0 || budgets.fieldIndex(u"Kvk") < 0)
         return u" "_s;
     const int row = budgets.find({u"Code"_s, u"Kvk"_s}, {budget, codeOf(kvk)});
     if (row < 0)
         return u" "_s;
-    return FixUkrLetters(textOf(budgets.value(row, u"Name"))) + u", "_s + textOf(budgets.value(row, u"Code"));
+    return FixUkrLetters(TrimmedText(budgets.value(row, u"Name"))) + u", "_s + TrimmedText(budgets.value(row, u"Code"));
 }
 
 QString sumText(Money sum)
@@ -60,7 +56,7 @@ QString sumText(Money sum)
 
 QString TransferBudgetCode(const ReportDataSet& lines, int row)
 {
-    return textOf(lines.hasField(u"MF"_s) ? lines.value(row, u"MF"_s) : lines.value(row, u"NLSK"_s));
+    return TrimmedText(lines.hasField(u"MF"_s) ? lines.value(row, u"MF"_s) : lines.value(row, u"NLSK"_s));
 }
 
 QVariant TransferRevenueCode(const ReportDataSet& lines, int row)
@@ -117,7 +113,7 @@ bool TfrmR_DistrPr::beforeTitle(BandContext& band)
     band.element(u"qrBudget"_s).text = budgetLine(m_budgets, band.value(u"BUDGET"_s), band.value(u"KVK"_s));
     band.element(u"qrAccount"_s).text = AccountText(band.value(u"NLSA"_s), band.value(u"IBANA"_s));
     band.element(u"qrDate"_s).text = DayMonthYear(band.value(u"DAGL"_s).toDate());
-    band.element(u"qrNrgl"_s).text = textOf(band.value(u"NRGL"_s));
+    band.element(u"qrNrgl"_s).text = TrimmedText(band.value(u"NRGL"_s));
     band.element(u"qrNameR"_s).text = p.NameR.trimmed();
     band.element(u"qrKvk"_s).text = Padded(band.value(u"KVK"_s), 2);
     band.element(u"qrSk"_s).text = FundCodeText(band.value(u"SK"_s));
@@ -128,9 +124,9 @@ bool TfrmR_DistrPr::beforeTerritory(BandContext& band)
 {
     // The districts name the unit at the network levels 2 and 3, the
     // regional department at the others.
-    const QString nra = textOf(band.value(u"NRA"_s));
+    const QString nra = TrimmedText(band.value(u"NRA"_s));
     const bool district = Program().cxRiv.trimmed() == u"2" || Program().cxRiv.trimmed() == u"3";
-    const QString name = district && !nra.isEmpty() ? nra : textOf(band.value(u"NOB"_s));
+    const QString name = district && !nra.isEmpty() ? nra : TrimmedText(band.value(u"NOB"_s));
     band.element(u"qrTerritoryName"_s).text = MapUkrLettersPrint(name);
     return true;
 }
@@ -138,11 +134,11 @@ bool TfrmR_DistrPr::beforeTerritory(BandContext& band)
 bool TfrmR_DistrPr::beforeLine(BandContext& band)
 {
     band.element(u"qrKpol"_s).text = Padded(band.value(u"KPOL"_s), 6);
-    band.element(u"qrPolut"_s).text = FixUkrLetters(textOf(band.value(u"POLUT"_s)));
+    band.element(u"qrPolut"_s).text = FixUkrLetters(TrimmedText(band.value(u"POLUT"_s)));
     band.element(u"qrCode"_s).text = Program().VidB == u"ТКВМБ" ? Padded(band.value(u"KFK"_s), 6)
                                                                : ShortProgrammeCode(band.value(u"KPK"_s));
     band.element(u"qrAccount"_s).text = AccountText(band.value(u"NLSK"_s), band.value(u"IBANK"_s));
-    band.element(u"qrNaz"_s).text = FixUkrLetters(textOf(band.value(u"NAZ"_s)));
+    band.element(u"qrNaz"_s).text = FixUkrLetters(TrimmedText(band.value(u"NAZ"_s)));
     return true;
 }
 
@@ -165,7 +161,7 @@ TfrmR_DistrPrDbSF::TfrmR_DistrPrDbSF(const ReportDataSet& lines, std::vector<Rep
     m_register.setBeforePrint(u"TitleBand1"_s, [this](BandContext& b) { return beforeTitle(b); });
     m_register.setBeforePrint(u"DetailBand1"_s, [this](BandContext& b) { return beforeLine(b); });
     m_register.setBeforePrint(u"NoteBand"_s, [](BandContext& b) {
-        const QString note = textOf(b.value(u"NAZ"_s));
+        const QString note = TrimmedText(b.value(u"NAZ"_s));
         b.element(u"qrNote"_s).text = u'(' + FixUkrLetters(note) + u')';
         return !note.isEmpty();
     });
@@ -202,17 +198,17 @@ bool TfrmR_DistrPrDbSF::beforeTitle(BandContext& band)
 bool TfrmR_DistrPrDbSF::beforeLine(BandContext& band)
 {
     band.element(u"qrKpol"_s).text = Padded(band.value(u"KPOL"_s), 6);
-    band.element(u"qrPolut"_s).text = FixUkrLetters(textOf(band.value(u"POLUT"_s)));
-    band.element(u"qrNazb"_s).text = FixUkrLetters(textOf(band.value(u"NAZB"_s)));
-    const QString mfo = textOf(band.value(u"MFO"_s));
-    const QString kod = textOf(band.value(u"KOD"_s));
+    band.element(u"qrPolut"_s).text = FixUkrLetters(TrimmedText(band.value(u"POLUT"_s)));
+    band.element(u"qrNazb"_s).text = FixUkrLetters(TrimmedText(band.value(u"NAZB"_s)));
+    const QString mfo = TrimmedText(band.value(u"MFO"_s));
+    const QString kod = TrimmedText(band.value(u"KOD"_s));
     band.element(u"qrKod"_s).text = kod == u"0" ? QString() : kod;
     band.element(u"qrKpk"_s).text = Padded(band.value(u"KPK"_s), 7);
 
     ElementState& bank = band.element(u"qrMfo"_s);
     ElementState& account = band.element(u"qrAccount"_s);
     account.text = AccountText(band.value(u"NLSK"_s), band.value(u"IBANK"_s));
-    const QString nlsk = textOf(band.value(u"NLSK"_s));
+    const QString nlsk = TrimmedText(band.value(u"NLSK"_s));
     if (nlsk.isEmpty() || nlsk == u"0") {
         // An IBAN takes the bank code's column and its own, in a smaller font.
         bank.visible = false;
@@ -230,7 +226,7 @@ bool TfrmR_DistrPrDbSF::beforeDepartmentTotal(BandContext& band)
     if (level == u"2" || level == u"3")
         return false;
     band.element(u"qrDepartment"_s).text =
-        level == u"1" ? u"Разом щодо "_s + MapUkrLettersPrint(textOf(band.value(u"NOB"_s))) + u' '
+        level == u"1" ? u"Разом щодо "_s + MapUkrLettersPrint(TrimmedText(band.value(u"NOB"_s))) + u' '
                       : u"Разом щодо територіальної одиниці: "_s;
     return true;
 }
@@ -265,7 +261,7 @@ bool TfrmR_DistrPrDbMF::beforeTitle(BandContext& band)
     band.element(u"qrNameR"_s).text = Program().NameR.trimmed();
     const QVariant kpk = band.value(u"KPK"_s);
     band.element(u"qrKpk"_s).text = Padded(kpk, 7);
-    band.element(u"qrKpkName"_s).text = m_programmeName(codeOf(kpk), textOf(band.value(u"BUDGET"_s)));
+    band.element(u"qrKpkName"_s).text = m_programmeName(codeOf(kpk), TrimmedText(band.value(u"BUDGET"_s)));
     band.element(u"qrKkd"_s).text = band.row() >= 0 ? Padded(TransferRevenueCode(m_lines, band.row()), 7) : QString();
     return true;
 }
@@ -275,7 +271,7 @@ bool TfrmR_DistrPrDbMF::beforeLine(BandContext& band)
     const QString budget = TransferBudgetCode(m_lines, band.row());
     band.element(u"qrMf"_s).text = budget;
     band.element(u"qrBudgetName"_s).text = m_budgetNames.value(budget);
-    band.element(u"qrNaz"_s).text = FixUkrLetters(textOf(band.value(u"NAZ"_s)));
+    band.element(u"qrNaz"_s).text = FixUkrLetters(TrimmedText(band.value(u"NAZ"_s)));
     // The sum stands in the column of the line's fund, and adds to it.
     const bool special = IsSpecialFundLine(band.value(u"SK"_s));
     const Money sum = MoneyOf(band.value(u"S0"_s));

@@ -3,6 +3,7 @@
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/ValueTexts.h"
 #include "dbf/DbfError.h"
 #include "distribution/prints/DistributionPrints.h"
 #include "print/PrintGuard.h"
@@ -14,14 +15,9 @@ using namespace printedrules;
 
 namespace {
 
-QString textOf(const QVariant& value)
-{
-    return value.isNull() || !value.isValid() ? QString() : value.toString().trimmed();
-}
-
 qlonglong fundOf(const QVariant& sk)
 {
-    return textOf(sk).toLongLong();
+    return TrimmedText(sk).toLongLong();
 }
 
 // The name of the chosen budget. BUDG is "Code-Kvk-Vidb-Name" as the
@@ -75,25 +71,25 @@ bool TfrmR_OrderPr::beforeTitle(BandContext& band)
 {
     const ProgramValues& p = Program();
     band.element(u"qrNameK"_s).text = p.NameK.trimmed();
-    band.element(u"qrBudget"_s).text = chosenBudgetName(p) + u", "_s + textOf(band.value(u"BUDGET"_s));
-    band.element(u"qrPon"_s).text = MapUkrLettersPrint(textOf(band.value(u"PON"_s)));
-    band.element(u"qrFn"_s).text = MapUkrLettersPrint(textOf(band.value(u"FN"_s)));
+    band.element(u"qrBudget"_s).text = chosenBudgetName(p) + u", "_s + TrimmedText(band.value(u"BUDGET"_s));
+    band.element(u"qrPon"_s).text = MapUkrLettersPrint(TrimmedText(band.value(u"PON"_s)));
+    band.element(u"qrFn"_s).text = MapUkrLettersPrint(TrimmedText(band.value(u"FN"_s)));
     const QVariant sk = band.value(u"SK"_s);
-    band.element(u"qrFundLine"_s).text = OrderFundLine(sk) + u' ' + textOf(band.value(u"NLSA"_s));
+    band.element(u"qrFundLine"_s).text = OrderFundLine(sk) + u' ' + TrimmedText(band.value(u"NLSA"_s));
     band.element(u"qrAccountHeading"_s).text = OrderAccountHeading(sk);
     band.element(u"qrDate"_s).text = DayMonthYear(band.value(u"DAGL"_s).toDate());
-    band.element(u"qrNrgl"_s).text = u"№ "_s + textOf(band.value(u"NRGL"_s));
+    band.element(u"qrNrgl"_s).text = u"№ "_s + TrimmedText(band.value(u"NRGL"_s));
     return true;
 }
 
 bool TfrmR_OrderPr::beforeLine(BandContext& band)
 {
     band.element(u"qrKpol"_s).text = Padded(band.value(u"KPOL"_s), 6);
-    band.element(u"qrPolut"_s).text = MapUkrLettersPrint(textOf(band.value(u"POLUT"_s)));
+    band.element(u"qrPolut"_s).text = MapUkrLettersPrint(TrimmedText(band.value(u"POLUT"_s)));
     band.element(u"qrKvk"_s).text = Padded(band.value(u"KVK"_s), 2);
     band.element(u"qrCode"_s).text =
-        m_vidB == u"ТКВМБ" ? textOf(band.value(u"TPKVKMB"_s)) : ShortProgrammeCode(band.value(u"KPK"_s));
-    band.element(u"qrNaz"_s).text = MapUkrLettersPrint(textOf(band.value(u"NAZ"_s)));
+        m_vidB == u"ТКВМБ" ? TrimmedText(band.value(u"TPKVKMB"_s)) : ShortProgrammeCode(band.value(u"KPK"_s));
+    band.element(u"qrNaz"_s).text = MapUkrLettersPrint(TrimmedText(band.value(u"NAZ"_s)));
     return true;
 }
 
@@ -103,7 +99,7 @@ bool TfrmR_OrderPr::beforeTotal(BandContext& band)
     for (int row = 0; row < m_lines.rowCount(); ++row)
         total += MoneyOf(m_lines.value(row, u"S0"_s));
     band.element(u"qrWords"_s).text = TotalInWords(total);
-    band.element(u"qrFb"_s).text = MapUkrLettersPrint(textOf(band.value(u"FB"_s)));
+    band.element(u"qrFb"_s).text = MapUkrLettersPrint(TrimmedText(band.value(u"FB"_s)));
     return true;
 }
 

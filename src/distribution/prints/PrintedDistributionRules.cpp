@@ -1,6 +1,7 @@
 #include "distribution/prints/PrintedDistributionRules.h"
 
 #include "core/TextRoutines.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "dbf/Decimal.h"
 #include "print/DbfDataSet.h"
@@ -14,17 +15,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString textOf(const QVariant& value)
-{
-    return value.isNull() || !value.isValid() ? QString() : value.toString().trimmed();
-}
-
 // A code as the prints write it: whole numbers without decimals.
 QString codeText(const QVariant& value)
 {
     if (value.typeId() == QMetaType::Double)
         return QString::number(qlonglong(value.toDouble()));
-    return textOf(value);
+    return TrimmedText(value);
 }
 
 }  // namespace
@@ -79,8 +75,8 @@ QString FundCodeText(const QVariant& sk)
 
 QString AccountText(const QVariant& account, const QVariant& iban)
 {
-    const QString text = textOf(account);
-    return text.isEmpty() || text == u"0" ? textOf(iban) : text;
+    const QString text = TrimmedText(account);
+    return text.isEmpty() || text == u"0" ? TrimmedText(iban) : text;
 }
 
 QString DayMonthYear(const QDate& date)
@@ -95,7 +91,7 @@ QString DateAndNumberLine(const QDate& date, const QVariant& number)
     const QString day = date.isValid() ? date.toString(u"dd"_s) + u' ' + MonthGenitive(date) + u' '
                                              + QString::number(date.year())
                                        : QString();
-    return u"від "_s + day + u" року № "_s + textOf(number);
+    return u"від "_s + day + u" року № "_s + TrimmedText(number);
 }
 
 QString TotalInWords(Money total)

@@ -7,6 +7,7 @@
 #include "documents/DocumentCodes.h"
 #include "documents/DocumentRegister.h"
 #include "reference/PayeeBook.h"
+#include "reference/ReferenceSources.h"
 
 CashOrderEntry::CashOrderEntry(DocumentRegister& documents, MemTable& orders)
     : ExpenditureOrderEntry(documents, orders)

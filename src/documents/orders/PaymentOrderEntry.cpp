@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "core/ValueTexts.h"
 #include "datamodule/NameLookups.h"
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
@@ -14,14 +15,16 @@
 #include "documents/orders/PaymentOrderRules.h"
 #include "documents/orders/PurposeLine.h"
 #include "reference/PayeeBook.h"
+#include "reference/ReferenceSources.h"
 
 namespace {
 
 // Whether the typed name differs from the book's other than in how the book
 // keeps Ukrainian letters.
-bool nameDiffers(const Tdm& data, int row, const QString& name)
+bool nameDiffers(Tdm& data, int row, const QString& name)
 {
-    return MapUkrLettersSimple(name.trimmed()) != MapUkrLettersSimple(payeebook::PayeeName(data, row));
+    return MapUkrLettersSimple(name.trimmed())
+           != MapUkrLettersSimple(payeebook::PayeeName(ReferenceSourcesOf(data), row));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "estimates/EstimateSettings.h"
 #include "estimates/IndividualPrintData.h"
 #include "estimates/prints/EstimatePrints.h"
+#include "print/PrintGuard.h"
 
 #include <exception>
 #include <functional>
@@ -86,17 +87,6 @@ std::optional<Programmes> programmesOf(const EstimatePrintRequest& request, int 
     return programmes;
 }
 
-// Runs a command; a failure that escapes its builders and prints is shown.
-void guarded(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(EstimateLoadFailureText());
-    }
-}
-
 std::optional<PlanFund> fundOf(const QString& fund)
 {
     if (fund == QStringLiteral("ZF"))
@@ -144,7 +134,7 @@ void acPrintKoshtI2Execute(const EstimatePrintRequest& request, const FundManage
 {
     if (!IsIndividualEstimate(request.vrosp))
         return;
-    guarded([&] {
+    GuardedDataPrint([&] {
         const std::optional<Programmes> programmes = programmesOf(request, 10, selectKpol);
         if (!programmes)
             return;
@@ -162,7 +152,7 @@ void acPrintPlanI2Execute(const EstimatePrintRequest& request, int sk, const Fun
 {
     if (!IsIndividualEstimate(request.vrosp))
         return;
-    guarded([&] {
+    GuardedDataPrint([&] {
         const std::optional<Programmes> programmes = programmesOf(request, sk, selectKpol);
         if (!programmes)
             return;

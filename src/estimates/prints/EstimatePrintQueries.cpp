@@ -1,9 +1,5 @@
 #include "estimates/prints/EstimatePrintQueries.h"
 
-#include "db/MemTable.h"
-#include "db/SqlConnection.h"
-#include "db/SqlQuery.h"
-
 namespace estimateprint {
 namespace {
 
@@ -147,14 +143,6 @@ QString SpecialFundScheduleQuery()
     }
     return QStringLiteral("SELECT Kvk, Kpk, MAX(Kfkr) AS Kfkr_, MAX(Skr) AS Skr_, ") + parts.join(QStringLiteral(", "))
          + QStringLiteral(" FROM \"ZZrvsfTm.dbf\" GROUP BY Kvk, Kpk ORDER BY Kvk, Kpk");
-}
-
-void ReadPrintRows(SqlConnection& connection, const QString& sql, MemTable& rows)
-{
-    SqlQuery query(connection, sql);
-    query.open();
-    rows.takeFrom(query.rows());
-    query.close();
 }
 
 }  // namespace estimateprint

@@ -2,9 +2,6 @@
 
 #include <QString>
 
-class MemTable;
-class SqlConnection;
-
 // The statements that read the work tables of the estimate prints and
 // protocols over the database folder's connection. The names of institutions
 // come from the network table of the database folder, the names of
@@ -49,9 +46,5 @@ QString PlanDeviationQuery();
 QString ScheduleDeviationQuery();
 // ZZrvsfTm.Dbf summed by departmental and programme code.
 QString SpecialFundScheduleQuery();
-
-// Runs a query on the connection and keeps its rows in `rows`. Throws
-// DataError (a missing table names its file).
-void ReadPrintRows(SqlConnection& connection, const QString& sql, MemTable& rows);
 
 }  // namespace estimateprint

@@ -1,23 +1,18 @@
 #include "estimates/prints/EstimatePrints.h"
 
 #include "datamodule/Tdm.h"
-#include "estimates/EstimateMessages.h"
 #include "estimates/prints/DeviationProtocols.h"
+#include "estimates/prints/EstimatePrintQueries.h"
 #include "estimates/prints/IndividualPrints.h"
-#include "estimates/prints/PrintEntry.h"
 #include "estimates/prints/StatementForms.h"
 #include "estimates/prints/SummaryPrints.h"
+#include "print/PrintEntry.h"
 
 #include <functional>
 
 using namespace estimateprint;
 
 namespace {
-
-void guarded(const std::function<void()>& print)
-{
-    GuardedPrint(print, EstimateLoadFailureText());
-}
 
 template <typename Form, typename... Args>
 void preview(Tdm& d, Args&&... args)
@@ -35,7 +30,7 @@ QString noProgrammeLines(qint64 kpk, qint64 kfk)
 
 void PrintSummaryEstimate(Tdm& d)
 {
-    guarded([&d] {
+    GuardedDataPrint([&d] {
         preview<TfrmR_koshtPr>(d, SummaryEstimateQuery(),
                                QStringLiteral("Формування звіту про розподіл показників звед. річного кошторису ..."),
                                WhenEmpty::Tell, DataModulePrintSources(d));
@@ -44,12 +39,15 @@ void PrintSummaryEstimate(Tdm& d)
 
 void PrintSummarySpecialFundEstimate(Tdm& d)
 {
-    guarded([&d] { preview<TfrmR_koshtzsfPr>(d, SummarySpecialFundQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources(d)); });
+    GuardedDataPrint([&d] {
+        preview<TfrmR_koshtzsfPr>(d, SummarySpecialFundQuery(), QString(), WhenEmpty::Silent,
+                                  DataModulePrintSources(d));
+    });
 }
 
 void PrintSummaryPlan(Tdm& d)
 {
-    guarded([&d] {
+    GuardedDataPrint([&d] {
         preview<TfrmR_planPr>(d, SummaryPlanQuery(),
                               QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."),
                               WhenEmpty::Tell, DataModulePrintSources(d));
@@ -58,7 +56,7 @@ void PrintSummaryPlan(Tdm& d)
 
 void PrintIndividualEstimate(Tdm& d)
 {
-    guarded([&d] {
+    GuardedDataPrint([&d] {
         preview<TfrmR_ikoshtPr>(d, IndividualEstimateQuery(),
                                 QStringLiteral("Формування звіту про розподіл показників річного кошторису ..."),
                                 WhenEmpty::Tell, DataModulePrintSources(d));
@@ -67,12 +65,15 @@ void PrintIndividualEstimate(Tdm& d)
 
 void PrintIndividualEstimateSpecialFund(Tdm& d)
 {
-    guarded([&d] { preview<TfrmR_ikoshtzsfPr>(d, IndividualSpecialFundQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources(d)); });
+    GuardedDataPrint([&d] {
+        preview<TfrmR_ikoshtzsfPr>(d, IndividualSpecialFundQuery(), QString(), WhenEmpty::Silent,
+                                   DataModulePrintSources(d));
+    });
 }
 
 void PrintIndividualPlan(Tdm& d)
 {
-    guarded([&d] {
+    GuardedDataPrint([&d] {
         preview<TfrmR_iplanPr>(d, IndividualPlanQuery(),
                                QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."),
                                WhenEmpty::Tell, DataModulePrintSources(d));
@@ -81,7 +82,7 @@ void PrintIndividualPlan(Tdm& d)
 
 void PrintIndividualEstimate2(Tdm& d, qint64 kpk, qint64 kfk)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_ikoshtPr2>(
             d.ADOConnection2, StatementEstimateQuery(),
             QStringLiteral("Формування звіту про розподіл показників річного індивідуального кошторису ..."),
@@ -91,12 +92,15 @@ void PrintIndividualEstimate2(Tdm& d, qint64 kpk, qint64 kfk)
 
 void PrintIndividualEstimateSpecialFund2(Tdm& d)
 {
-    guarded([&d] { preview<TfrmR_ikoshtzsfPr2>(d, StatementSpecialFundQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources(d)); });
+    GuardedDataPrint([&d] {
+        preview<TfrmR_ikoshtzsfPr2>(d, StatementSpecialFundQuery(), QString(), WhenEmpty::Silent,
+                                    DataModulePrintSources(d));
+    });
 }
 
 void PrintIndividualPlan2(Tdm& d, qint64 kpk, qint64 kfk)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_iplanPr2>(
             d.ADOConnection2, StatementPlanQuery(),
             QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."),
@@ -106,12 +110,13 @@ void PrintIndividualPlan2(Tdm& d, qint64 kpk, qint64 kfk)
 
 void PrintPlanDeviationProtocol(Tdm& d, const QString& kind)
 {
-    guarded([&d, &kind] { preview<TfrmKoshtZfCheckPr>(d, PlanDeviationQuery(), QString(), WhenEmpty::Tell, kind); });
+    GuardedDataPrint(
+        [&d, &kind] { preview<TfrmKoshtZfCheckPr>(d, PlanDeviationQuery(), QString(), WhenEmpty::Tell, kind); });
 }
 
 void PrintScheduleDeviationProtocol(Tdm& d)
 {
-    guarded([&d] { preview<TfrmRvdbCheckPr>(d, ScheduleDeviationQuery(), QString(), WhenEmpty::Tell); });
+    GuardedDataPrint([&d] { preview<TfrmRvdbCheckPr>(d, ScheduleDeviationQuery(), QString(), WhenEmpty::Tell); });
 }
 
 void PrintSpecialFundScheduleProtocol(Tdm& d)

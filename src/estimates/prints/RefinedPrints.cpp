@@ -5,8 +5,9 @@
 #include "db/SqlQuery.h"
 #include "estimates/EstimateMessages.h"
 #include "estimates/EstimateSettings.h"
-#include "estimates/prints/PrintEntry.h"
+#include "estimates/prints/EstimatePrintQueries.h"
 #include "estimates/prints/RefinedPrintForm.h"
+#include "print/PrintEntry.h"
 
 using namespace estimateprint;
 using namespace Qt::StringLiterals;
@@ -79,11 +80,6 @@ void preview(const Tdm& d, const QString& sql, const EstimateYearScope& scope)
     PreviewPrint<Form>(scope.database, sql, QString(), WhenEmpty::Tell, DataModulePrintSources(d), scope.today);
 }
 
-void guarded(const std::function<void()>& print)
-{
-    GuardedPrint(print, EstimateLoadFailureText());
-}
-
 // The number of institutions in the refined table. Throws DataError.
 qint64 institutionCount(const EstimateYearScope& scope)
 {
@@ -96,7 +92,7 @@ qint64 institutionCount(const EstimateYearScope& scope)
 
 void PrintRefinedSummaryEstimate(const Tdm& d, const EstimateYearScope& scope)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         preview<TfrmR_koshtUzPr>(
             d, refinedRows(scope, RefinedPrintItem::Estimate, kEstimateSums, Order::ByDepartment), scope);
     });
@@ -104,7 +100,7 @@ void PrintRefinedSummaryEstimate(const Tdm& d, const EstimateYearScope& scope)
 
 void PrintRefinedSummaryEstimateSpecialFund(const Tdm& d, const EstimateYearScope& scope)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         preview<TfrmR_koshtzsfUzPr>(
             d, refinedRows(scope, RefinedPrintItem::Estimate, kSpecialFundSums, Order::ByDepartment, true), scope);
     });
@@ -112,14 +108,14 @@ void PrintRefinedSummaryEstimateSpecialFund(const Tdm& d, const EstimateYearScop
 
 void PrintRefinedSummaryPlan(const Tdm& d, const EstimateYearScope& scope, int fund)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         preview<TfrmR_planUzPr>(d, refinedRows(scope, planItem(fund), planSums(), Order::ByDepartment), scope);
     });
 }
 
 void PrintRefinedIndividualEstimate(const Tdm& d, const EstimateYearScope& scope)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         preview<TfrmR_ikoshtUzPr>(
             d, refinedRows(scope, RefinedPrintItem::Estimate, kEstimateSums, Order::ByProgramme), scope);
     });
@@ -127,7 +123,7 @@ void PrintRefinedIndividualEstimate(const Tdm& d, const EstimateYearScope& scope
 
 void PrintRefinedIndividualEstimateSpecialFund(const Tdm& d, const EstimateYearScope& scope)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         preview<TfrmR_ikoshtzsfUzPr>(
             d, refinedRows(scope, RefinedPrintItem::Estimate, kSpecialFundSums, Order::ByProgramme, true), scope);
     });
@@ -135,7 +131,7 @@ void PrintRefinedIndividualEstimateSpecialFund(const Tdm& d, const EstimateYearS
 
 void PrintRefinedIndividualPlan(const Tdm& d, const EstimateYearScope& scope, int fund)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         preview<TfrmR_iplanUzPr>(d, refinedRows(scope, planItem(fund), planSums(), Order::ByProgramme), scope);
     });
 }

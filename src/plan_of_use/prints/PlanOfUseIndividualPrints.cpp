@@ -10,8 +10,8 @@
 #include "estimates/EstimateSettings.h"
 #include "estimates/prints/EstimatePrintRules.h"
 #include "estimates/prints/EstimatePrints.h"
-#include "estimates/prints/PrintEntry.h"
 #include "print/DisplayMask.h"
+#include "print/PrintEntry.h"
 
 #include <QDate>
 
@@ -102,11 +102,6 @@ QString monthlyQuery(const char* table, bool notice)
          + QStringLiteral(", (SELECT MAX(k.Na) FROM \"\\ndi\\klstt.dbf\" k WHERE k.Kekv = zr.Kekvr) AS Nkekvr "
                           "FROM \"%1\" zr WHERE zr.Kvkr IS NOT NULL AND zr.Kvkr <> 0 ORDER BY zr.rowid")
                .arg(QLatin1String(table));
-}
-
-void guarded(const std::function<void()>& print)
-{
-    GuardedPrint(print, EstimateLoadFailureText());
 }
 
 // An individual command runs for estimates of one institution only.
@@ -394,7 +389,7 @@ template <typename Form, typename... FormArguments>
 void printPairForm(const PlanOfUsePrintSources& d, const QString& query, const QString& progress, qint64 kpk,
                    qint64 kfk, const FormArguments&... arguments)
 {
-    guarded([&] {
+    GuardedDataPrint([&] {
         PreviewPrintOrTell<Form>(d.database, query, progress, emptyMessage(kpk, kfk), d.names, arguments...);
     });
 }

@@ -1,10 +1,8 @@
 #include "plan_of_use/prints/PlanOfUsePrints.h"
 
 #include "estimates/prints/EstimatePrints.h"
-#include "estimates/prints/PrintEntry.h"
 #include "plan_of_use/PlanOfUseCheck.h"
-
-using namespace estimateprint;
+#include "print/PrintEntry.h"
 
 TfrmPvZfCheckPr::TfrmPvZfCheckPr(const ReportDataSet& rows, const QString& kind)
     : FundDeviationProtocol(QStringLiteral("TfrmPvZfCheckPr"), rows, kind, PlanOfUseProtocolTitleLine)

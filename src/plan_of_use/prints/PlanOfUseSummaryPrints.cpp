@@ -5,8 +5,8 @@
 #include "core/Progress.h"
 #include "estimates/prints/EstimatePrintQueries.h"
 #include "estimates/prints/EstimatePrints.h"
-#include "estimates/prints/PrintEntry.h"
 #include "estimates/prints/SummaryPrints.h"
+#include "print/PrintEntry.h"
 
 #include <QDate>
 

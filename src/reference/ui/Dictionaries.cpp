@@ -10,6 +10,7 @@
 #include "reference/PurposeRules.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
+#include "reference/ReferenceSources.h"
 #include "reference/SourceAccountRules.h"
 #include "reference/ui/ItemEntries.h"
 
@@ -49,7 +50,7 @@ Picker pickedInto(const GridDictionaryDefinition& (*definition)(), MemTable& (*c
     const QString name = QLatin1String(field);
     return [definition, copy, name, picker](const QString& text) {
         const QString chosen = picker(text);
-        GridDictionaryRules(definition(), copy(), dm()).takePicked(name, chosen);
+        GridDictionaryRules(definition(), copy(), ReferenceSourcesOf(dm())).takePicked(name, chosen);
         return chosen;
     };
 }
@@ -451,7 +452,7 @@ const DictionaryDescription& RecipientAccounts()
                  MemTable& copy = recipientsCopy();
                  if (!IsDistrictLevel(Program().cxRiv) || copy.fieldValue(u"Tag").toInt() == rowstate::Deleted)
                      return text;
-                 LoadDistricts(dm(), copy.fieldValue(u"Uor"));
+                 LoadDistricts(ReferenceSourcesOf(dm()), copy.fieldValue(u"Uor"));
                  return pickedInto(RecipientAccountsGrid, recipientsCopy, "Vor",
                                    [](const QString& t) { return SelectVor(zeroWhenEmpty(t)); })(text);
              }},

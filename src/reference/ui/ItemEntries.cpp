@@ -4,7 +4,6 @@
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 #include "reference/DictionaryDefinitions.h"
-#include "reference/EditModeScope.h"
 #include "reference/ui/TfrmItemsAdd.h"
 #include "reference/ui/TfrmItemsAddKpkMb.h"
 
@@ -14,8 +13,7 @@ namespace {
 
 void editItem(const ItemDialogDefinition& definition, MemTable& copy, int mode)
 {
-    EditModeScope scope(mode);
-    TfrmItemsAdd dialog(definition, copy, QApplication::activeWindow());
+    TfrmItemsAdd dialog(definition, copy, mode, QApplication::activeWindow());
     dialog.exec();
 }
 
@@ -48,7 +46,6 @@ void EditBankItem(MemTable& copy, int mode)
 
 void EditKpkMbItem(MemTable& copy, int mode)
 {
-    EditModeScope scope(mode);
     // A new code starts from the chosen budget's departmental code.
     const MemTable& budgets = dm().dxMemR_ZPBudg;
     const QVariant kvk = budgets.fieldIndex(QStringLiteral("KVK")) >= 0 && budgets.currentRow() >= 0

@@ -2,10 +2,10 @@
 
 class MemTable;
 
-// The entries of the dictionaries' add/change dialogs: each sets EditMode to
-// the mode (1 add, 0 change of the copy's current row, 2 clone: local
-// programmes only) for as long as its dialog is open, then gives the caller's
-// value back, shows the dialog modally over the copy and frees it.
+// The entries of the dictionaries' add/change dialogs: each opens its dialog
+// modally over the copy in the mode given (1 add, 0 change of the copy's
+// current row, 2 clone: local programmes only) and frees it. The mode is the
+// dialog's own: an entry dialog underneath keeps its add or change mode.
 void EditKfkItem(MemTable& copy, int mode);    // functional codes
 void EditKpkItem(MemTable& copy, int mode);    // state budget programmes
 void EditKpkMbItem(MemTable& copy, int mode);  // local budget programmes

@@ -7,6 +7,7 @@
 #include "reference/PurposeRules.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceCopies.h"
+#include "reference/ReferenceSources.h"
 #include "reference/SourceAccountRules.h"
 #include "reference/ui/Dictionaries.h"
 #include "reference/ui/TfrmDictionary.h"
@@ -61,41 +62,41 @@ void ShowBudgetDictionary()
 
 void ShowSourceAccountDictionary()
 {
-    LoadSourceAccounts(dm());
+    LoadSourceAccounts(ReferenceSourcesOf(dm()));
     ShowDictionaryMaintenance(SourceAccounts());
 }
 
 void ShowRecipientAccountDictionary()
 {
-    LoadDepartments(dm());
-    if (LoadRecipientAccounts(dm()))
+    LoadDepartments(ReferenceSourcesOf(dm()));
+    if (LoadRecipientAccounts(ReferenceSourcesOf(dm())))
         ShowDictionaryMaintenance(RecipientAccounts());
 }
 
 void ShowAccountDictionary()
 {
-    if (LoadAccountsByMasks(dm()))
+    if (LoadAccountsByMasks(ReferenceSourcesOf(dm())))
         ShowDictionaryMaintenance(Accounts());
 }
 
 void ShowNetworkDictionary()
 {
-    if (!LoadNetwork(dm()))
+    if (!LoadNetwork(ReferenceSourcesOf(dm())))
         return;
-    LoadDepartments(dm());
+    LoadDepartments(ReferenceSourcesOf(dm()));
     ShowDictionaryMaintenance(NetworkUnits());
 }
 
 void ShowPurposeDictionary()
 {
-    if (LoadPurposes(dm()))
+    if (LoadPurposes(ReferenceSourcesOf(dm())))
         ShowDictionaryMaintenance(PaymentPurposes());
 }
 
 void ShowPayeeDictionary()
 {
     EnsurePayeeTable();
-    if (LoadPayees(dm()))
+    if (LoadPayees(ReferenceSourcesOf(dm())))
         ShowDictionaryMaintenance(Payees());
 }
 

@@ -5,6 +5,7 @@
 #include "reference/PayeeRules.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceCopies.h"
+#include "reference/ReferenceSources.h"
 #include "reference/ui/Dictionaries.h"
 #include "reference/ui/TfrmDictionary.h"
 
@@ -82,7 +83,7 @@ QString SelectVor(const QString& defaultText)
 
 QString SelectBudgetMf(const QString& defaultText, const QString& regionCode)
 {
-    LoadBudgetsOfRegion(dm(), BudgetMfRegion(regionCode));
+    LoadBudgetsOfRegion(ReferenceSourcesOf(dm()), BudgetMfRegion(regionCode));
     return pick(FinanceMinistryBudgets(), defaultText);
 }
 
@@ -93,7 +94,7 @@ QString SelectAccount(const QString& defaultText)
 
 QString SelectPayee(const QString& defaultText, bool* confirmed)
 {
-    LoadPayees(dm());
+    LoadPayees(ReferenceSourcesOf(dm()));
     const bool chosen = PickDictionaryRow(Payees());
     if (confirmed)
         *confirmed = chosen;
@@ -126,7 +127,7 @@ QString SelectNetworkUnit(const QString& defaultText)
 
 QString SelectCreditAccount(const QString& defaultText)
 {
-    LoadRecipientAccounts(dm());
+    LoadRecipientAccounts(ReferenceSourcesOf(dm()));
     return pick(RecipientAccounts(), defaultText);
 }
 

@@ -29,7 +29,7 @@ TfrmDictionary::TfrmDictionary(const DictionaryDescription& description, Diction
     if (!description.sortField.isEmpty() && copy.fieldIndex(description.sortField) >= 0)
         copy.sort(description.sortField);
     if (description.grid)
-        m_rules = std::make_unique<GridDictionaryRules>(*description.grid, copy, dm());
+        m_rules = std::make_unique<GridDictionaryRules>(*description.grid, copy, ReferenceSourcesOf(dm()));
 
     const bool editing = mode == DictionaryMode::Maintenance && m_rules;
     QList<MemTableModel::Column> columns;

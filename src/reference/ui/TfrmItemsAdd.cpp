@@ -3,7 +3,6 @@
 #include "ui_TfrmItemsAdd.h"
 
 #include "core/Messages.h"
-#include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 
@@ -14,8 +13,9 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-TfrmItemsAdd::TfrmItemsAdd(const ItemDialogDefinition& definition, MemTable& copy, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmItemsAdd>()), m_rules(definition, copy, dm().ADOConnection1)
+TfrmItemsAdd::TfrmItemsAdd(const ItemDialogDefinition& definition, MemTable& copy, int mode, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfrmItemsAdd>()), m_rules(definition, copy, dm().ADOConnection1),
+      m_mode(mode)
 {
     ui->setupUi(this);
     setObjectName(definition.dialogClass);
@@ -41,7 +41,7 @@ TfrmItemsAdd::TfrmItemsAdd(const ItemDialogDefinition& definition, MemTable& cop
         if (f.name == definition.codeField)
             m_code = edit;
     }
-    if (Program().EditMode != 1) {
+    if (m_mode != 1) {
         const ItemValues start = m_rules.currentValues();
         for (QLineEdit* edit : m_fields) {
             edit->setText(start.value(edit->objectName()));
@@ -91,7 +91,7 @@ void TfrmItemsAdd::save()
     // buttons pass over.
     if (codeFieldRefused())
         return;
-    m_rules.save(values(), Program().EditMode);
+    m_rules.save(values(), m_mode);
 }
 
 bool TfrmItemsAdd::eventFilter(QObject* watched, QEvent* event)

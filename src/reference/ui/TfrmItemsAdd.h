@@ -16,17 +16,19 @@ class TfrmItemsAdd;
 // ItemDialogDefinition: one labelled input per field, in tab order (code
 // fields take digits only), "OK" and "Закрити". The dialog stays open after every
 // "OK", so that the next row can be typed; only "Закрити" or Esc close it.
-// In the change mode (EditMode 0) the fields start from the copy's current
-// row. Leaving the code field asks for its full length.
+// The dialog works in the mode it is opened in (1 add, 0 change); in the
+// change mode the fields start from the copy's current row. Leaving the code
+// field asks for its full length.
 class TfrmItemsAdd : public QDialog {
     Q_OBJECT
 public:
-    TfrmItemsAdd(const ItemDialogDefinition& definition, MemTable& copy, QWidget* parent = nullptr);
+    TfrmItemsAdd(const ItemDialogDefinition& definition, MemTable& copy, int mode, QWidget* parent = nullptr);
     ~TfrmItemsAdd() override;
 
+    int mode() const { return m_mode; }
     QLineEdit* field(const QString& name) const;
     ItemValues values() const;
-    // "OK": the save in the mode EditMode holds.
+    // "OK": the save in the dialog's mode.
     void save();
 
 protected:
@@ -37,6 +39,7 @@ private:
 
     std::unique_ptr<Ui::TfrmItemsAdd> ui;
     ItemDialogRules m_rules;
+    int m_mode;
     QList<QLineEdit*> m_fields;
     QLineEdit* m_code = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "ui_TfrmItemsAddKpkMb.h"
 
 #include "core/Messages.h"
-#include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "reference/DictionaryDefinitions.h"
 #include "reference/Pickers.h"
@@ -113,7 +112,7 @@ void TfrmItemsAddKpkMb::save()
     if (QWidget* field = std::exchange(m_leftForButton, nullptr); field && !leave(field))
         return;
     readForm();
-    ItemDialogRules(LocalProgrammeDialog(), m_copy, dm().ADOConnection1).save(m_form.values(), Program().EditMode);
+    ItemDialogRules(LocalProgrammeDialog(), m_copy, dm().ADOConnection1).save(m_form.values(), m_form.mode());
 }
 
 bool TfrmItemsAddKpkMb::eventFilter(QObject* watched, QEvent* event)

@@ -3,8 +3,6 @@
 #include "core/Messages.h"
 #include "core/Progress.h"
 #include "db/MemTable.h"
-#include "db/SqlConnection.h"
-#include "estimates/prints/EstimatePrintQueries.h"
 #include "print/MemTableDataSet.h"
 #include "print/PrintGuard.h"
 #include "print/ReportPresenter.h"
@@ -14,11 +12,17 @@
 #include <functional>
 #include <utility>
 
-// The sequence every print entry of the estimate and change registers
-// follows: the entry's progress line, its query read over the database
-// folder's connection it was handed, the progress window hidden, then either
-// the empty-data message or the form built over the rows and previewed.
-namespace estimateprint {
+class SqlConnection;
+
+// The sequence every print entry of the estimate, change and plan-of-use
+// registers follows: the entry's progress line, its query read over the
+// connection it was handed, the progress window hidden, then either the
+// empty-data message or the form built over the rows and previewed; and the
+// guard that shows a print's failure.
+
+// Runs a query on the connection and keeps its rows in `rows`. Throws
+// DataError (a missing table names its file).
+void ReadPrintRows(SqlConnection& connection, const QString& sql, MemTable& rows);
 
 enum class WhenEmpty { Tell, Silent };
 
@@ -53,9 +57,3 @@ bool PreviewPrint(SqlConnection& database, const QString& sql, const QString& pr
                                     whenEmpty == WhenEmpty::Tell ? QStringLiteral("Інформація відсутня !") : QString(),
                                     std::forward<Args>(args)...);
 }
-
-// Runs a print; any failure shows `failureText` (the progress window does not
-// stay) and gives false. The one guard of every print entry (print/PrintGuard.h).
-using ::GuardedPrint;
-
-}  // namespace estimateprint

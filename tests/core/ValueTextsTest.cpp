@@ -1,0 +1,42 @@
+// The texts of stored values: Null in any form is empty, and each of the
+// three readings keeps its own meaning.
+#include "core/ValueTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+namespace {
+
+TEST(ValueTexts, EachReadingOfAValue)
+{
+    const struct {
+        QVariant value;
+        const char* plain;
+        const char* trimmed;
+        const char* digits;
+    } cases[] = {
+        {QVariant(), "", "", ""},                                   // no value
+        {QVariant(QMetaType(QMetaType::QString)), "", "", ""},      // a Null text of the database
+        {QVariant(QMetaType(QMetaType::LongLong)), "", "", ""},     // a Null number
+        {QVariant(QStringLiteral(" Лікарні ")), " Лікарні ", "Лікарні", "0"},  // a name is no number
+        {QVariant(QStringLiteral("0012")), "0012", "0012", "12"},   // leading zeros go in digits
+        {QVariant(2230), "2230", "2230", "2230"},
+        {QVariant(80101.0), "80101", "80101", "80101"},             // a code read as a double
+        {QVariant(QStringLiteral("ТОВ \"Зоря\" ")), "ТОВ \"Зоря\" ", "ТОВ \"Зоря\"", "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlainText(c.value), QString::fromUtf8(c.plain)) << c.plain;
+        EXPECT_EQ(TrimmedText(c.value), QString::fromUtf8(c.trimmed)) << c.plain;
+        EXPECT_EQ(DigitsText(c.value), QString::fromUtf8(c.digits)) << c.plain;
+    }
+}
+
+TEST(ValueTexts, AFileNameInQuotes)
+{
+    EXPECT_EQ(QuotedFileName(QStringLiteral("Vdd.dbf")), QStringLiteral("\"Vdd.dbf\""));
+    EXPECT_EQ(QuotedFileName(QStringLiteral("ZZdbchTm.Dbf")), QStringLiteral("\"ZZdbchTm.Dbf\""));
+    EXPECT_EQ(QuotedFileName(QString()), QStringLiteral("\"\""));
+}
+
+}  // namespace
