@@ -34,15 +34,18 @@
 #include "dbf/TableFiles.h"
 #include "estimates/YearTables.h"
 #include "distribution/prints/DistributionPrints.h"
+#include "distribution/ui/DataModuleDistributionSources.h"
 #include "estimates/EstimateChecks.h"
 #include "estimates/EstimateRegister.h"
 #include "estimates/EstimateRows.h"
 #include "estimates/RefinedEstimateBuild.h"
 #include "estimates/prints/EstimatePrintActions.h"
 #include "estimates/prints/EstimatePrints.h"
+#include "estimates/ui/TfrmR_Kosht.h"
 #include "layouts/TableLayouts.h"
 #include "plan_of_use/PlanOfUseSummaryBuilders.h"
 #include "plan_of_use/prints/PlanOfUseSummaryPrints.h"
+#include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "print/ReportPresenter.h"
 #include "print/ui/ReportPreview.h"
 
@@ -161,7 +164,7 @@ std::vector<Action> actions()
         {QStringLiteral("planofuse.print"), QStringLiteral("plan-of-use annual print"),
          [](const QString&) {
              PlanOfUseSummaryBuilder builder(dm().ADOConnection2, planOfUseTable(), Program().BudgetKind, Program().VidB);
-             acPrintPlanVrExecute(dm(), builder);
+             acPrintPlanVrExecute(DataModulePlanPrintSources(), builder);
          },
          {planOfUseTable(), fpo, uor, QStringLiteral("\\NDI\\Klstt.dbf")}},
         {QStringLiteral("refined.build"), QStringLiteral("refined estimate build"),
@@ -175,7 +178,7 @@ std::vector<Action> actions()
          {estimate}},
         {QStringLiteral("estimates.load"), QStringLiteral("estimates register load"),
          [](const QString& folder) {
-             EstimateRegister estimates(dm(), folder);
+             EstimateRegister estimates(EstimateDataModuleSources(), folder);
              estimates.setKindText(ScheduleKindItems().first());
              estimates.load();
          },
@@ -183,7 +186,7 @@ std::vector<Action> actions()
          {QStringLiteral("SELECT * from\n") + yearTable(YearTableFamily::Schedule), EstimateBufferSelect(estimate)}},
         {QStringLiteral("distribution.print"), QStringLiteral("distribution print"),
          [](const QString& folder) {
-             PrintDistribution(dm(), Program().VidB, false,
+             PrintDistribution(DataModuleDistributionPrintSources(), Program().VidB, false,
                                [&folder](const QString&, const QString&) { return folder + QStringLiteral("/Vdd.dbf"); });
          },
          {QStringLiteral("Vdd.dbf")},

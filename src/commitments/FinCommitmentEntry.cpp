@@ -30,9 +30,9 @@ bool offersPublicationChoice(const DocumentSources& sources)
 }
 
 // The creditor's row of the payee book, by the trimmed account and code.
-int creditorRow(Tdm& data, const FinCommitmentFields& f)
+int creditorRow(const ReferenceSources& reference, const FinCommitmentFields& f)
 {
-    return payeebook::FindPayee(ReferenceSourcesOf(data), f.bAccount.trimmed(), f.bCode.trimmed());
+    return payeebook::FindPayee(reference, f.bAccount.trimmed(), f.bCode.trimmed());
 }
 
 QDate dateOrEmpty(const QVariant& value)
@@ -76,9 +76,9 @@ bool FinCommitmentEntry::open(int mode)
     // for the account and code checks.
     if (!IsBlank(m_fields.bMFO)) {
         // A bank that has left the banks list: the payees without a bank.
-        if (payeebook::SelectPayeesOfBank(m_register.sources().lookups, m_fields.bMFO) == payeebook::BankCheck::Refused)
-            payeebook::SelectPayeesOfBank(m_register.sources().lookups, QString());
-        if (!payeebook::LoadPayees(m_register.sources().lookups, false, false))
+        if (payeebook::SelectPayeesOfBank(m_register.sources().reference, m_fields.bMFO) == payeebook::BankCheck::Refused)
+            payeebook::SelectPayeesOfBank(m_register.sources().reference, QString());
+        if (!payeebook::LoadPayees(m_register.sources().reference, false, false))
             return false;
     }
     return true;
@@ -235,7 +235,7 @@ FocusRequest<FinField> FinCommitmentEntry::bankLeft()
     FinCommitmentFields& f = m_fields;
     f.bMFO = f.bMFO.trimmed();
     QString bankName;
-    switch (payeebook::SelectPayeesOfBank(m_register.sources().lookups, f.bMFO, &bankName)) {
+    switch (payeebook::SelectPayeesOfBank(m_register.sources().reference, f.bMFO, &bankName)) {
     case payeebook::BankCheck::Refused:
         ShowError(QStringLiteral("Невірний код МФО"));
         return FinField::bMFO;
@@ -245,7 +245,7 @@ FocusRequest<FinField> FinCommitmentEntry::bankLeft()
     case payeebook::BankCheck::NoBank:
         break;
     }
-    payeebook::LoadPayees(m_register.sources().lookups, true);
+    payeebook::LoadPayees(m_register.sources().reference, true);
     return std::nullopt;
 }
 
@@ -260,10 +260,10 @@ FocusRequest<FinField> FinCommitmentEntry::accountLeft()
         return FinField::bAccount;
     }
     if (!IsBlank(f.bMFO)) {
-        const int payee = creditorRow(m_register.sources().lookups, f);
+        const int payee = creditorRow(m_register.sources().reference, f);
         if (payee >= 0) {
-            f.bCode = payeebook::PayeeCode(m_register.sources().lookups, payee);
-            f.bName = payeebook::PayeeName(m_register.sources().lookups, payee);
+            f.bCode = payeebook::PayeeCode(m_register.sources().reference, payee);
+            f.bName = payeebook::PayeeName(m_register.sources().reference, payee);
         } else if (!CreditorAccountValid(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             return FinField::bMFO;
@@ -284,9 +284,9 @@ FocusRequest<FinField> FinCommitmentEntry::codeLeft()
 {
     FinCommitmentFields& f = m_fields;
     f.bCode = f.bCode.trimmed();
-    const int payee = creditorRow(m_register.sources().lookups, f);
+    const int payee = creditorRow(m_register.sources().reference, f);
     if (payee >= 0) {
-        f.bName = payeebook::PayeeName(m_register.sources().lookups, payee);
+        f.bName = payeebook::PayeeName(m_register.sources().reference, payee);
         return std::nullopt;
     }
     if (!IsEdrpouValid(f.bCode)) {
@@ -301,9 +301,9 @@ void FinCommitmentEntry::nameEntered()
     FinCommitmentFields& f = m_fields;
     if (IsBlank(f.bAccount) || IsBlank(f.bMFO) || IsBlank(f.bCode))
         return;
-    const int payee = creditorRow(m_register.sources().lookups, f);
+    const int payee = creditorRow(m_register.sources().reference, f);
     if (payee >= 0)
-        f.bName = payeebook::PayeeName(m_register.sources().lookups, payee);
+        f.bName = payeebook::PayeeName(m_register.sources().reference, payee);
 }
 
 FocusRequest<FinField> FinCommitmentEntry::nameLeft()
@@ -314,17 +314,17 @@ FocusRequest<FinField> FinCommitmentEntry::nameLeft()
     // A payee without an account, a code or a name is not worth keeping.
     if (f.bName.isEmpty() || IsBlank(f.bAccount) || f.bCode.isEmpty())
         return std::nullopt;
-    const int payee = creditorRow(m_register.sources().lookups, f);
+    const int payee = creditorRow(m_register.sources().reference, f);
     if (payee >= 0) {
-        if (payeebook::PayeeName(m_register.sources().lookups, payee) != f.bName)
-            payeebook::RenamePayee(m_register.sources().lookups, payee, FixUkrLetters(f.bName), f.bName, false);
+        if (payeebook::PayeeName(m_register.sources().reference, payee) != f.bName)
+            payeebook::RenamePayee(m_register.sources().reference, payee, FixUkrLetters(f.bName), f.bName, false);
         return std::nullopt;
     }
     if (!CreditorAccountValid(f.bMFO, f.bAccount.trimmed())) {
         ShowError(QStringLiteral("Помилка значення рахунку!"));
         return FinField::bMFO;
     }
-    payeebook::AddPayee(m_register.sources().lookups, f.bMFO.trimmed().toLongLong(), f.bAccount.trimmed(), f.bCode,
+    payeebook::AddPayee(m_register.sources().reference, f.bMFO.trimmed().toLongLong(), f.bAccount.trimmed(), f.bCode,
                         FixUkrLetters(f.bName), f.bName);
     return std::nullopt;
 }
@@ -344,17 +344,17 @@ FocusRequest<FinField> FinCommitmentEntry::pickPayee(const PayeePicker& picker)
         f.bMFO = QStringLiteral("0");
     FocusRequest<FinField> focus;
     QString bankName;
-    switch (payeebook::SelectPayeesOfBank(m_register.sources().lookups, f.bMFO, &bankName)) {
+    switch (payeebook::SelectPayeesOfBank(m_register.sources().reference, f.bMFO, &bankName)) {
     case payeebook::BankCheck::Refused:
         ShowError(QStringLiteral("Невірний код МФО"));
         focus = FinField::bMFO;
         break;
     case payeebook::BankCheck::Known:
         f.bpMFO = bankName;
-        payeebook::LoadPayees(m_register.sources().lookups, true);
+        payeebook::LoadPayees(m_register.sources().reference, true);
         break;
     case payeebook::BankCheck::NoBank:
-        payeebook::LoadPayees(m_register.sources().lookups, true);
+        payeebook::LoadPayees(m_register.sources().reference, true);
         break;
     }
     const std::optional<QString> chosen = picker ? picker(account) : std::nullopt;

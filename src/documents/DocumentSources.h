@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reference/ReferenceSources.h"
+
 #include <QString>
 
 #include <functional>
@@ -34,7 +36,9 @@ struct DocumentSources {
     // ownAccounts replaced by the accounts of a fund (Tdm::LoadOwnAccounts);
     // throws DbfError.
     std::function<void(int fund)> loadOwnAccounts;
-    // The payee book and the name look-ups (reference/PayeeBook.h,
-    // datamodule/NameLookups.h), which take the data module whole.
+    // The payee book's and the dictionaries' own sources (reference/PayeeBook.h).
+    ReferenceSources reference;
+    // The name look-ups (datamodule/NameLookups.h), which take the data
+    // module whole.
     Tdm& lookups;
 };

@@ -3,6 +3,7 @@
 #include "datamodule/NameLookups.h"
 #include "datamodule/Tdm.h"
 #include "reference/PayeeBook.h"
+#include "reference/ReferenceSources.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/SourceAccountRules.h"
 
@@ -11,15 +12,15 @@ namespace {
 DistributionPayeeBook payeeBook(Tdm& d)
 {
     return {
-        [&d](const QString& mfo) { return payeebook::LoadBankPayees(d, mfo, false); },
-        [&d](const QString& account) { return payeebook::FindPayeeByAccount(d, account); },
-        [&d](int row) { return payeebook::PayeeCode(d, row); },
-        [&d](int row) { return payeebook::PayeeName(d, row); },
+        [&d](const QString& mfo) { return payeebook::LoadBankPayees(ReferenceSourcesOf(d), mfo, false); },
+        [&d](const QString& account) { return payeebook::FindPayeeByAccount(ReferenceSourcesOf(d), account); },
+        [&d](int row) { return payeebook::PayeeCode(ReferenceSourcesOf(d), row); },
+        [&d](int row) { return payeebook::PayeeName(ReferenceSourcesOf(d), row); },
         [&d](int row, const QString& code, const QString& storedName, const QString& shownName) {
-            return payeebook::UpdatePayee(d, row, code, storedName, shownName, true);
+            return payeebook::UpdatePayee(ReferenceSourcesOf(d), row, code, storedName, shownName, true);
         },
         [&d](qint64 mfo, const QString& account, const QString& code, const QString& storedName,
-             const QString& shownName) { return payeebook::AddPayee(d, mfo, account, code, storedName, shownName); },
+             const QString& shownName) { return payeebook::AddPayee(ReferenceSourcesOf(d), mfo, account, code, storedName, shownName); },
     };
 }
 
@@ -48,10 +49,10 @@ DistributionSources DataModuleDistributionSources()
         d.tbBudMF,
         d.tbKKDAll,
         [&d](const QVariant& department, bool report) { return d.LoadNetworkUnits(department, report); },
-        [&d](const QVariant& region) { return LoadDistricts(d, region); },
-        [&d] { return LoadSourceAccounts(d); },
+        [&d](const QVariant& region) { return LoadDistricts(ReferenceSourcesOf(d), region); },
+        [&d] { return LoadSourceAccounts(ReferenceSourcesOf(d)); },
         [&d] { return CurrentNetworkCode(d); },
-        [&d](const RecipientsOfSource& source) { return LoadRecipientAccounts(d, source); },
+        [&d](const RecipientsOfSource& source) { return LoadRecipientAccounts(ReferenceSourcesOf(d), source); },
         [&d](const QString& mfo) { return BankName(d, mfo); },
         payeeBook(d),
     };

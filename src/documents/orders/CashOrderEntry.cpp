@@ -56,10 +56,10 @@ OrderFocus CashOrderEntry::accountLeft()
         focus = OrderField::bAccount;
     }
     if (!f.bMFO.trimmed().isEmpty()) {
-        const int payee = payeebook::FindPayeeByAccount(documents().sources().lookups, f.bAccount);
+        const int payee = payeebook::FindPayeeByAccount(documents().sources().reference, f.bAccount);
         if (payee >= 0) {
-            f.bCode = payeebook::PayeeCode(documents().sources().lookups, payee);
-            f.bName = payeebook::PayeeName(documents().sources().lookups, payee);
+            f.bCode = payeebook::PayeeCode(documents().sources().reference, payee);
+            f.bName = payeebook::PayeeName(documents().sources().reference, payee);
         } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             focus = OrderField::bAccount;

@@ -21,10 +21,10 @@ namespace {
 
 // Whether the typed name differs from the book's other than in how the book
 // keeps Ukrainian letters.
-bool nameDiffers(Tdm& data, int row, const QString& name)
+bool nameDiffers(const ReferenceSources& reference, int row, const QString& name)
 {
     return MapUkrLettersSimple(name.trimmed())
-           != MapUkrLettersSimple(payeebook::PayeeName(ReferenceSourcesOf(data), row));
+           != MapUkrLettersSimple(payeebook::PayeeName(reference, row));
 }
 
 }  // namespace
@@ -88,10 +88,10 @@ void PaymentOrderEntry::open(int mode)
 
     const PayeeRules rules = payeeRules();
     if (!IsBlank(m_fields.bMFO)) {
-        if (!payeebook::LoadBankPayees(m_documents.sources().lookups, m_fields.bMFO, false))
+        if (!payeebook::LoadBankPayees(m_documents.sources().reference, m_fields.bMFO, false))
             ShowMessage(rules.loadFailure);
     } else if (rules.emptiesWithoutBank) {
-        payeebook::ForgetPayees(m_documents.sources().lookups);
+        payeebook::ForgetPayees(m_documents.sources().reference);
     }
 }
 
@@ -160,7 +160,7 @@ OrderFocus PaymentOrderEntry::takeBankCode()
         f.bMFO = QStringLiteral("0");
     if (const std::optional<QString> name = BankName(m_documents.sources().lookups, f.bMFO)) {
         f.bpMFO = *name;
-        if (!payeebook::LoadBankPayees(m_documents.sources().lookups, f.bMFO, false))
+        if (!payeebook::LoadBankPayees(m_documents.sources().reference, f.bMFO, false))
             payeebook::ShowPayeeBookMissing();
         return std::nullopt;
     }
@@ -168,7 +168,7 @@ OrderFocus PaymentOrderEntry::takeBankCode()
         ShowError(QStringLiteral("Невірний код МФО"));
         return OrderField::bMFO;
     }
-    if (!payeebook::LoadBankPayees(m_documents.sources().lookups, f.bMFO, payeeRules().restoresPayeeBook))
+    if (!payeebook::LoadBankPayees(m_documents.sources().reference, f.bMFO, payeeRules().restoresPayeeBook))
         payeebook::ShowPayeeBookMissing();
     return std::nullopt;
 }
@@ -203,7 +203,7 @@ OrderFocus PaymentOrderEntry::pickPayee(const PayeePicker& picker)
     if (chosen) {
         f.bAccount = *chosen;
         if (m_documents.sources().payees.currentRow() >= 0)
-            f.bCode = payeebook::PayeeCode(m_documents.sources().lookups, m_documents.sources().payees.currentRow());
+            f.bCode = payeebook::PayeeCode(m_documents.sources().reference, m_documents.sources().payees.currentRow());
     }
     return focus;
 }
@@ -221,10 +221,10 @@ OrderFocus PaymentOrderEntry::accountLeft()
         focus = OrderField::bAccount;
     }
     if (!IsBlank(f.bMFO)) {
-        const int payee = payeebook::FindPayee(m_documents.sources().lookups, f.bAccount, f.bCode);
+        const int payee = payeebook::FindPayee(m_documents.sources().reference, f.bAccount, f.bCode);
         if (payee >= 0) {
-            f.bCode = payeebook::PayeeCode(m_documents.sources().lookups, payee);
-            f.bName = payeebook::PayeeName(m_documents.sources().lookups, payee);
+            f.bCode = payeebook::PayeeCode(m_documents.sources().reference, payee);
+            f.bName = payeebook::PayeeName(m_documents.sources().reference, payee);
         } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
             ShowError(QStringLiteral("Помилка значення рахунку!"));
             focus = OrderField::bMFO;
@@ -240,9 +240,9 @@ OrderFocus PaymentOrderEntry::codeLeft()
     f.bCode = f.bCode.trimmed();
     const QString account = payeeRules().trimsForLookUp ? f.bAccount.trimmed() : f.bAccount;
     OrderFocus focus;
-    const int payee = payeebook::FindPayee(m_documents.sources().lookups, account, f.bCode);
+    const int payee = payeebook::FindPayee(m_documents.sources().reference, account, f.bCode);
     if (payee >= 0) {
-        f.bName = payeebook::PayeeName(m_documents.sources().lookups, payee);
+        f.bName = payeebook::PayeeName(m_documents.sources().reference, payee);
     } else if (!IsEdrpouValid(f.bCode)) {
         ShowError(QStringLiteral("Помилка в ідентифікаційному коді одержувача"));
         focus = OrderField::bCode;
@@ -261,11 +261,11 @@ OrderFocus PaymentOrderEntry::nameLeft()
     // A name left empty neither renames a payee nor adds one.
     if (f.bName.isEmpty())
         return std::nullopt;
-    const int payee = payeebook::FindPayee(m_documents.sources().lookups, account, code);
+    const int payee = payeebook::FindPayee(m_documents.sources().reference, account, code);
     if (payee >= 0) {
-        if (nameDiffers(m_documents.sources().lookups, payee, f.bName)) {
+        if (nameDiffers(m_documents.sources().reference, payee, f.bName)) {
             const QString stored = MapUkrLettersSimple(f.bName);
-            payeebook::RenamePayee(m_documents.sources().lookups, payee, stored, stored, rules.renamesMemoryName);
+            payeebook::RenamePayee(m_documents.sources().reference, payee, stored, stored, rules.renamesMemoryName);
         }
         return std::nullopt;
     }
@@ -280,7 +280,7 @@ OrderFocus PaymentOrderEntry::nameLeft()
 void PaymentOrderEntry::addPayee(const QString& account, const QString& code)
 {
     const QString stored = MapUkrLettersSimple(m_fields.bName);
-    payeebook::AddPayee(m_documents.sources().lookups, m_fields.bMFO.trimmed().toLongLong(), account, code, stored, stored);
+    payeebook::AddPayee(m_documents.sources().reference, m_fields.bMFO.trimmed().toLongLong(), account, code, stored, stored);
 }
 
 void PaymentOrderEntry::followPayeeCode()

@@ -25,5 +25,6 @@ inline DocumentSources DocumentDataModuleSources()
             d.qrInBNP,
             [&d](const QString& account, int fund) { return d.AccountExists(account, fund); },
             [&d](int fund) { d.LoadOwnAccounts(fund); },
+            ReferenceSourcesOf(d),
             d};
 }

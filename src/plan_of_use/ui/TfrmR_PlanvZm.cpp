@@ -23,15 +23,6 @@ TfrmR_PlanvZm* frmR_PlanvZm = nullptr;
 
 namespace {
 
-// The basis dialog opens in the program-wide mode and keeps what the user
-// confirms program-wide, for the rest of the run.
-QString askBasis(int editMode)
-{
-    Program().EditMode = editMode;
-    AskBasisText();
-    return Program().BasisText;
-}
-
 QList<MemTableModel::Column> documentColumns()
 {
     MemTableModel::Column nom;
@@ -74,7 +65,7 @@ TfrmR_PlanvZm::TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, 
             const ProgramValues& program = Program();
             PlanOfUseNoticeBuilder builder(m_sources.database, m_register.yearTableName(), program.VidB);
             command(DataModulePlanPrintSources(), builder,
-                    {program.Vrosp, SelectCertificateByKpol, askBasis, program.BasisText});
+                    {program.Vrosp, SelectCertificateByKpol, AskBasisText, program.BasisText});
         });
     }
     frmR_PlanvZm = this;
