@@ -43,10 +43,9 @@ bool ownsTheProgramValues(const QString& file)
     return file.startsWith(QLatin1String("core/ProgramValues.")) || file == QLatin1String("core/Settings.cpp");
 }
 
-// Logic that still includes the data module's header or writes the
-// program-wide values, while it is being handed its sources and modes. These
-// lists only shrink: a file that is put right leaves its list (the check
-// below says so), and no file joins one.
+// The prints that still include the data module's header, while they are
+// being handed their sources. The list only shrinks: a file that is put right
+// leaves it (the check below says so), and no file joins it.
 const QSet<QString>& stillIncludingTheModule()
 {
     static const QSet<QString> files{
@@ -54,71 +53,8 @@ const QSet<QString>& stillIncludingTheModule()
         QStringLiteral("change_reports/prints/ChangePrints.cpp"),
         QStringLiteral("change_reports/prints/PlanChangePrints.cpp"),
         QStringLiteral("changes/prints/DeviationProtocols.cpp"),
-        QStringLiteral("commitments/CommitmentBalancePrints.cpp"),
-        QStringLiteral("commitments/CommitmentBalanceTables.cpp"),
-        QStringLiteral("commitments/CommitmentHead.cpp"),
-        QStringLiteral("commitments/CommitmentNumbering.cpp"),
-        QStringLiteral("commitments/FinCommitmentEntry.cpp"),
-        QStringLiteral("commitments/FinCommitmentSave.cpp"),
-        QStringLiteral("commitments/LegalCommitmentEntry.cpp"),
-        QStringLiteral("commitments/LegalCommitmentLists.cpp"),
-        QStringLiteral("commitments/exchange/DocumentExport.cpp"),
-        QStringLiteral("commitments/exchange/DocumentSearch.cpp"),
-        QStringLiteral("commitments/exchange/ExchangeFiles.cpp"),
-        QStringLiteral("distribution/DistributionChecks.cpp"),
-        QStringLiteral("distribution/DistributionCorrections.cpp"),
-        QStringLiteral("distribution/DistributionEntry.cpp"),
-        QStringLiteral("distribution/DistributionRegister.cpp"),
-        QStringLiteral("distribution/MainManagerEntry.cpp"),
-        QStringLiteral("distribution/SpendingUnitEntry.cpp"),
-        QStringLiteral("distribution/TransferEntry.cpp"),
-        QStringLiteral("distribution/orders/OrderCorrections.cpp"),
-        QStringLiteral("distribution/orders/OrderLineEntry.cpp"),
-        QStringLiteral("distribution/orders/OrderRegister.cpp"),
-        QStringLiteral("distribution/orders/OrderTables.cpp"),
-        QStringLiteral("distribution/prints/DistributionPrints.cpp"),
-        QStringLiteral("documents/CommitmentSums.cpp"),
-        QStringLiteral("documents/DocumentCodes.cpp"),
-        QStringLiteral("documents/DocumentRegister.cpp"),
-        QStringLiteral("documents/orders/CashOrderEntry.cpp"),
-        QStringLiteral("documents/orders/CommitmentChoice.cpp"),
-        QStringLiteral("documents/orders/ExpenditureOrderEntry.cpp"),
-        QStringLiteral("documents/orders/PaymentOrderEntry.cpp"),
-        QStringLiteral("documents/orders/PaymentOrderRules.cpp"),
-        QStringLiteral("documents/orders/PurposeLine.cpp"),
-        QStringLiteral("estimates/EstimateRegister.cpp"),
-        QStringLiteral("estimates/RefinedEstimateRegister.cpp"),
         QStringLiteral("estimates/prints/EstimatePrintSources.cpp"),
         QStringLiteral("estimates/prints/EstimatePrints.cpp"),
-        QStringLiteral("plan_of_use/prints/PlanOfUseIndividualPrints.cpp"),
-        QStringLiteral("plan_of_use/prints/PlanOfUseSummaryPrints.cpp"),
-    };
-    return files;
-}
-
-const QSet<QString>& stillWritingProgramValues()
-{
-    static const QSet<QString> files{
-        QStringLiteral("change_reports/prints/CertificatePrintActions.cpp"),
-        QStringLiteral("change_reports/prints/ChangePrints.cpp"),
-        QStringLiteral("change_reports/prints/PlanChangePrints.cpp"),
-        QStringLiteral("change_reports/prints/TfrmR_iPlanPidstava.cpp"),
-        QStringLiteral("changes/CertificateEntry.cpp"),
-        QStringLiteral("changes/ChangeEntry.cpp"),
-        QStringLiteral("changes/ChangeRegister.cpp"),
-        QStringLiteral("commitments/FinCommitmentEntry.cpp"),
-        QStringLiteral("commitments/LegalCommitmentEntry.cpp"),
-        QStringLiteral("distribution/DistributionRegister.cpp"),
-        QStringLiteral("distribution/orders/OrderRegister.cpp"),
-        QStringLiteral("documents/DocumentRegister.cpp"),
-        QStringLiteral("documents/orders/PaymentOrderEntry.cpp"),
-        QStringLiteral("estimates/EstimateRegister.cpp"),
-        QStringLiteral("estimates/EstimateRowEntry.cpp"),
-        QStringLiteral("estimates/EstimateSettings.cpp"),
-        QStringLiteral("estimates/prints/RefinedPrints.cpp"),
-        QStringLiteral("plan_of_use/PlanOfUseChangeRegister.cpp"),
-        QStringLiteral("plan_of_use/PlanOfUseRegister.cpp"),
-        QStringLiteral("plan_of_use/prints/PlanOfUseIndividualPrints.cpp"),
     };
     return files;
 }
@@ -240,7 +176,7 @@ TEST(DataModuleEdge, LogicDoesNotIncludeTheModule)
         found.insert(file);
         return stillIncludingTheModule().contains(file);
     });
-    EXPECT_GT(scan.hits, 50);  // the windows do include it
+    EXPECT_GT(scan.hits, 20);  // the windows do include it
     EXPECT_TRUE(scan.wrong.isEmpty()) << "logic that includes the data module:\n"
                                       << scan.wrong.join(QLatin1Char('\n')).toStdString();
     const QStringList done = putRight(stillIncludingTheModule(), found);
@@ -250,19 +186,12 @@ TEST(DataModuleEdge, LogicDoesNotIncludeTheModule)
 
 TEST(DataModuleEdge, LogicDoesNotWriteTheProgramValues)
 {
-    QSet<QString> found;
-    const Scan scan = scanLogic(writesProgramValues, [&](const QString& file) {
-        if (!isLogic(file) || ownsTheProgramValues(file))
-            return true;
-        found.insert(file);
-        return stillWritingProgramValues().contains(file);
+    const Scan scan = scanLogic(writesProgramValues, [](const QString& file) {
+        return !isLogic(file) || ownsTheProgramValues(file);
     });
     EXPECT_GT(scan.hits, 5);  // the windows and the settings reader do write them
     EXPECT_TRUE(scan.wrong.isEmpty()) << "logic that writes the program-wide values:\n"
                                       << scan.wrong.join(QLatin1Char('\n')).toStdString();
-    const QStringList done = putRight(stillWritingProgramValues(), found);
-    EXPECT_TRUE(done.isEmpty()) << "no longer write the program-wide values; take them off the list:\n"
-                                << done.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(DataModuleEdge, ACallFromLogicIsCaught)
