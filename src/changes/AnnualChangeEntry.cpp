@@ -5,7 +5,6 @@
 #include "db/MemTable.h"
 #include "estimates/EstimateSettings.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -39,24 +38,24 @@ int AnnualChangeEntry::newRowCode(ScheduleKind kind) const
 QString AnnualChangeEntry::captionOf(ScheduleKind kind, bool adding) const
 {
     const int code = adding ? newRowCode(kind) : m_sk;
-    const QString issuer = family() == ChangeFamily::Ministry ? u"Мінфіну"_s : u"ГРК"_s;
-    const QString subject = code == 10   ? u"асигнувань"_s
-                            : code == 20 ? u"надання кредитів"_s
-                                         : u"повернення кредитів"_s;
-    return u"Зміни річного кошторису %1 за довідками %2"_s.arg(subject, issuer);
+    const QString issuer = family() == ChangeFamily::Ministry ? QStringLiteral("Мінфіну") : QStringLiteral("ГРК");
+    const QString subject = code == 10   ? QStringLiteral("асигнувань")
+                            : code == 20 ? QStringLiteral("надання кредитів")
+                                         : QStringLiteral("повернення кредитів");
+    return QStringLiteral("Зміни річного кошторису %1 за довідками %2").arg(subject, issuer);
 }
 
 void AnnualChangeEntry::startStoredSums(const MemTable& buffer, int row)
 {
     Amounts& a = m_amounts;
-    a.sutvg = moneyOf(buffer, row, u"SUTVG"_s);
-    a.sutvsg = moneyOf(buffer, row, u"SUTVSG"_s);
-    a.sutvs = moneyOf(buffer, row, u"SUTVS"_s);
-    a.sutvd = moneyOf(buffer, row, u"SUTVD"_s);
-    a.sutvi = moneyOf(buffer, row, u"SUTVI"_s);
+    a.sutvg = moneyOf(buffer, row, QStringLiteral("SUTVG"));
+    a.sutvsg = moneyOf(buffer, row, QStringLiteral("SUTVSG"));
+    a.sutvs = moneyOf(buffer, row, QStringLiteral("SUTVS"));
+    a.sutvd = moneyOf(buffer, row, QStringLiteral("SUTVD"));
+    a.sutvi = moneyOf(buffer, row, QStringLiteral("SUTVI"));
     for (int i = 0; i < 4; ++i) {
-        a.fees[std::size_t(i)] = moneyOf(buffer, row, u"S10%1"_s.arg(i + 1));
-        a.ownOther[std::size_t(i)] = moneyOf(buffer, row, u"S20%1"_s.arg(i + 1));
+        a.fees[std::size_t(i)] = moneyOf(buffer, row, QStringLiteral("S10%1").arg(i + 1));
+        a.ownOther[std::size_t(i)] = moneyOf(buffer, row, QStringLiteral("S20%1").arg(i + 1));
     }
     m_openingSutvg = a.sutvg;
     m_openingSutvsg = a.sutvsg;
@@ -99,18 +98,18 @@ void AnnualChangeEntry::writeSums(MemTable& buffer) const
     SetMoneyField(buffer, u"SUTVD", a.sutvd);
     SetMoneyField(buffer, u"SUTVI", a.sutvi);
     for (int i = 0; i < 4; ++i) {
-        SetMoneyField(buffer, u"S10%1"_s.arg(i + 1), a.fees[std::size_t(i)]);
-        SetMoneyField(buffer, u"S20%1"_s.arg(i + 1), a.ownOther[std::size_t(i)]);
+        SetMoneyField(buffer, QStringLiteral("S10%1").arg(i + 1), a.fees[std::size_t(i)]);
+        SetMoneyField(buffer, QStringLiteral("S20%1").arg(i + 1), a.ownOther[std::size_t(i)]);
     }
     buffer.setFieldValue(u"SUTVR", 0.0);
     for (int m = 1; m <= 12; ++m)
-        buffer.setFieldValue(u"SUTV%1"_s.arg(m), 0.0);
+        buffer.setFieldValue(QStringLiteral("SUTV%1").arg(m), 0.0);
 }
 
 void AnnualChangeEntry::readTotals(qlonglong kvk)
 {
-    m_readGeneral = certificateSum(u"SUTVG"_s, kvk);
-    m_readSpecial = certificateSum(u"SUTVSG"_s, kvk);
+    m_readGeneral = certificateSum(QStringLiteral("SUTVG"), kvk);
+    m_readSpecial = certificateSum(QStringLiteral("SUTVSG"), kvk);
 }
 
 Money AnnualChangeEntry::generalTotal() const
@@ -125,7 +124,7 @@ Money AnnualChangeEntry::specialTotal() const
 
 QString AnnualChangeEntry::ValidateChangeRow()
 {
-    return changeRowFaults(u" показники змін кошторису раніше внесені в базу!"_s, false);
+    return changeRowFaults(QStringLiteral(" показники змін кошторису раніше внесені в базу!"), false);
 }
 
 // ---- Other receipts ---------------------------------------------------------------------
@@ -147,7 +146,7 @@ std::optional<OtherReceiptsKey> AnnualChangeEntry::otherReceiptsKey()
     const bool code = !f.kpk.trimmed().isEmpty() || !f.kfk.trimmed().isEmpty();
     if (!code || f.kekv.trimmed().isEmpty() || f.uor.trimmed().isEmpty() || f.kpol.trimmed().isEmpty()
         || m_certificate.nom.trimmed().isEmpty()) {
-        ShowError(u"Попередньо потрібно заповнити дані змін кошторису!"_s);
+        ShowError(QStringLiteral("Попередньо потрібно заповнити дані змін кошторису!"));
         return std::nullopt;
     }
     RefreshCodeNameCopies(m_store.databaseFolder());

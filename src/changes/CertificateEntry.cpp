@@ -10,15 +10,14 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNoEntryDate = u"Не вказано дату вводу довідки!"_s;
+const QString kNoEntryDate = QStringLiteral("Не вказано дату вводу довідки!");
 
 bool localBudget()
 {
-    return Program().BudgetKind == u"МБ"_s;
+    return Program().BudgetKind == QStringLiteral("МБ");
 }
 
 // A sum of thousands as the buffer holds it, like a loaded row: a number
@@ -76,7 +75,7 @@ void CertificateEntry::open(int editMode)
 // The number and date of the row stored last, whatever its department.
 void CertificateEntry::prefill()
 {
-    SqlQuery query(m_database, u"SELECT NMIN, DTSP FROM\n"_s + m_database.tableName(m_table));
+    SqlQuery query(m_database, QStringLiteral("SELECT NMIN, DTSP FROM\n") + m_database.tableName(m_table));
     query.open();
     MemTable& rows = query.rows();
     if (!rows.last())
@@ -87,12 +86,12 @@ void CertificateEntry::prefill()
 
 Money CertificateEntry::storedSum(const QString& column, bool bySk)
 {
-    SqlQuery query(m_database, u"SELECT %1 FROM\n%2\nWHERE Kvk = :paKvk AND Nmin = :paNom%3"_s.arg(
-                                   column, m_database.tableName(m_table), bySk ? u" AND Sk = :paSk"_s : QString()));
-    query.setParameter(u"paKvk"_s, CodeOf(m_codes.fields().kvk).value_or(0));
-    query.setParameter(u"paNom"_s, m_certificate.nmin.trimmed());
+    SqlQuery query(m_database, QStringLiteral("SELECT %1 FROM\n%2\nWHERE Kvk = :paKvk AND Nmin = :paNom%3").arg(
+                                   column, m_database.tableName(m_table), bySk ? QStringLiteral(" AND Sk = :paSk") : QString()));
+    query.setParameter(QStringLiteral("paKvk"), CodeOf(m_codes.fields().kvk).value_or(0));
+    query.setParameter(QStringLiteral("paNom"), m_certificate.nmin.trimmed());
     if (bySk)
-        query.setParameter(u"paSk"_s, m_sk);
+        query.setParameter(QStringLiteral("paSk"), m_sk);
     query.open();
     const MemTable& rows = query.rows();
     // Thousands with three decimals add up exactly as whole hryvnias.
@@ -131,7 +130,7 @@ QString CertificateEntry::checkRow()
     // or without its dates.
     QStringList lines = CertificateLines(m_certificate.nmin, m_certificate.dtsp);
     if (!m_certificate.datvv.isValid())
-        lines << u"\n"_s + kNoEntryDate;
+        lines << QStringLiteral("\n") + kNoEntryDate;
     lines << m_codes.missingCodeLines(usesFunctionCode());
     return RowErrorsText(lines);
 }
@@ -194,11 +193,11 @@ int AnnualCertificateEntry::rowCode(ScheduleKind kind) const
 QString AnnualCertificateEntry::captionOf(ScheduleKind kind) const
 {
     switch (kind) {
-    case ScheduleKind::Allocations: return u"Довідка про зміни річного розпису асигнувань"_s;
-    case ScheduleKind::LoansGiven: return u"Довідка про зміни річного розпису надання кредитів"_s;
+    case ScheduleKind::Allocations: return QStringLiteral("Довідка про зміни річного розпису асигнувань");
+    case ScheduleKind::LoansGiven: return QStringLiteral("Довідка про зміни річного розпису надання кредитів");
     case ScheduleKind::LoansRepaid: break;
     }
-    return u"Довідка про зміни річного розпису повернення кредитів"_s;
+    return QStringLiteral("Довідка про зміни річного розпису повернення кредитів");
 }
 
 void AnnualCertificateEntry::clearSums()
@@ -215,8 +214,8 @@ void AnnualCertificateEntry::writeSums(MemTable& buffer) const
 
 void AnnualCertificateEntry::readTotals()
 {
-    m_storedGeneral = storedSum(u"SUTVG"_s, false);
-    m_storedSpecial = storedSum(u"SUTVSG"_s, false);
+    m_storedGeneral = storedSum(QStringLiteral("SUTVG"), false);
+    m_storedSpecial = storedSum(QStringLiteral("SUTVSG"), false);
 }
 
 Money AnnualCertificateEntry::generalTotal() const
@@ -249,11 +248,11 @@ int MonthlyCertificateEntry::rowCode(ScheduleKind kind) const
 QString MonthlyCertificateEntry::captionOf(ScheduleKind kind) const
 {
     switch (kind) {
-    case ScheduleKind::Allocations: return u"Довідка про зміни помісячного розпису асигнувань"_s;
-    case ScheduleKind::LoansGiven: return u"Довідка про зміни помісячного розпису надання кредитів"_s;
+    case ScheduleKind::Allocations: return QStringLiteral("Довідка про зміни помісячного розпису асигнувань");
+    case ScheduleKind::LoansGiven: return QStringLiteral("Довідка про зміни помісячного розпису надання кредитів");
     case ScheduleKind::LoansRepaid: break;
     }
-    return u"Довідка про зміни помісячного розпису повернення кредитів"_s;
+    return QStringLiteral("Довідка про зміни помісячного розпису повернення кредитів");
 }
 
 void MonthlyCertificateEntry::setSpecialFund(bool special)
@@ -285,12 +284,12 @@ void MonthlyCertificateEntry::writeSums(MemTable& buffer) const
 {
     buffer.setFieldValue(u"SUTVR", bufferThousands(m_sutvr));
     for (int m = 0; m < 12; ++m)
-        buffer.setFieldValue(u"SUTV%1"_s.arg(m + 1), bufferThousands(m_months[std::size_t(m)]));
+        buffer.setFieldValue(QStringLiteral("SUTV%1").arg(m + 1), bufferThousands(m_months[std::size_t(m)]));
 }
 
 void MonthlyCertificateEntry::readTotals()
 {
-    m_stored = storedSum(u"SUTVR"_s, true);
+    m_stored = storedSum(QStringLiteral("SUTVR"), true);
 }
 
 Money MonthlyCertificateEntry::certificateTotal() const

@@ -12,7 +12,6 @@
 #include "estimates/EstimateMessages.h"
 #include "layouts/TableLayouts.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -25,7 +24,7 @@ struct CertificateKey {
 
     QVariantMap parameters() const
     {
-        return {{u"paSk"_s, sk}, {u"paKvk"_s, kvk}, {u"paNom"_s, nom}, {u"paDat"_s, dat}};
+        return {{QStringLiteral("paSk"), sk}, {QStringLiteral("paKvk"), kvk}, {QStringLiteral("paNom"), nom}, {QStringLiteral("paDat"), dat}};
     }
 };
 
@@ -41,8 +40,8 @@ struct Variant {
 Variant variantOf(qlonglong sk)
 {
     if (RowFormOfCode(int(sk)) == RowCodeForm::Annual)
-        return {YearTableFamily::AnnualCertificate, u"ZmChRTmp.Dbf"_s, u"ZmChR.Dbf"_s, CertificateSumColumns(false)};
-    return {YearTableFamily::MonthlyCertificate, u"ZmChMTmp.Dbf"_s, u"ZmChM.Dbf"_s, CertificateSumColumns(true)};
+        return {YearTableFamily::AnnualCertificate, QStringLiteral("ZmChRTmp.Dbf"), QStringLiteral("ZmChR.Dbf"), CertificateSumColumns(false)};
+    return {YearTableFamily::MonthlyCertificate, QStringLiteral("ZmChMTmp.Dbf"), QStringLiteral("ZmChM.Dbf"), CertificateSumColumns(true)};
 }
 
 // The work table's columns, in its order: the thirteen of the change key,
@@ -57,8 +56,8 @@ QStringList workColumns(const QString& work)
 
 bool certificateExists(const EstimateYearScope& scope, const Variant& variant, const CertificateKey& key)
 {
-    SqlQuery query(scope.database, u"SELECT DISTINCT Nmin, Dtsp FROM\n%1\nWHERE Sk = :paSk AND Kvk = :paKvk AND "
-                                   "Nmin = :paNom AND Dtsp = :paDat"_s
+    SqlQuery query(scope.database, QStringLiteral("SELECT DISTINCT Nmin, Dtsp FROM\n%1\nWHERE Sk = :paSk AND Kvk = :paKvk AND "
+                                   "Nmin = :paNom AND Dtsp = :paDat")
                                        .arg(scope.database.tableName(scope.tableName(variant.certificates))));
     const QVariantMap parameters = key.parameters();
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
@@ -72,9 +71,9 @@ bool certificateExists(const EstimateYearScope& scope, const Variant& variant, c
 void insertCertificateRows(const EstimateYearScope& scope, const Variant& variant, const CertificateKey& key,
                            const QStringList& columns)
 {
-    SqlQuery read(scope.database, u"SELECT BUDGET, NMIN, DTSP, KVK, KPK, KFK, KEKV, SK, %1 FROM\n%2\nWHERE Sk = :paSk "
-                                  "AND Kvk = :paKvk AND Nmin = :paNom AND Dtsp = :paDat"_s
-                                      .arg(variant.sums.join(u", "_s),
+    SqlQuery read(scope.database, QStringLiteral("SELECT BUDGET, NMIN, DTSP, KVK, KPK, KFK, KEKV, SK, %1 FROM\n%2\nWHERE Sk = :paSk "
+                                  "AND Kvk = :paKvk AND Nmin = :paNom AND Dtsp = :paDat")
+                                      .arg(variant.sums.join(QStringLiteral(", ")),
                                            scope.database.tableName(scope.tableName(variant.certificates))));
     const QVariantMap parameters = key.parameters();
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
@@ -103,11 +102,11 @@ void insertChangeRows(const EstimateYearScope& scope, const Variant& variant, co
                       const QStringList& columns)
 {
     const QStringList& all = ChangeRowColumns();
-    const QStringList source = all.mid(0, all.indexOf(u"SUTVG"_s)) + variant.sums;
-    scope.database.execute(u"INSERT INTO\n%1\n(%2)\nSELECT %3 FROM\n%4\nWHERE Sk = :paSk AND Kvk = :paKvk AND "
-                           "Nom = :paNom AND Dat = :paDat"_s
-                               .arg(scope.database.tableName(variant.work), columns.join(u", "_s),
-                                    source.join(u", "_s),
+    const QStringList source = all.mid(0, all.indexOf(QStringLiteral("SUTVG"))) + variant.sums;
+    scope.database.execute(QStringLiteral("INSERT INTO\n%1\n(%2)\nSELECT %3 FROM\n%4\nWHERE Sk = :paSk AND Kvk = :paKvk AND "
+                           "Nom = :paNom AND Dat = :paDat")
+                               .arg(scope.database.tableName(variant.work), columns.join(QStringLiteral(", ")),
+                                    source.join(QStringLiteral(", ")),
                                     scope.database.tableName(scope.tableName(YearTableFamily::Change))),
                            key.parameters());
 }
@@ -130,8 +129,8 @@ ChangeCheckOutcome CheckChangesAgainstCertificate(const EstimateYearScope& scope
     const Variant variant = variantOf(key.sk);
     try {
         if (!certificateExists(scope, variant, key)) {
-            ShowMessage(u"Звірка змін з довідкою не виконується із-за відсутності довідки №%1 від %2 по КВК %3 !"_s.arg(
-                key.nom.trimmed(), key.dat.toString(u"dd.MM.yyyy"_s), QString::number(key.kvk)));
+            ShowMessage(QStringLiteral("Звірка змін з довідкою не виконується із-за відсутності довідки №%1 від %2 по КВК %3 !").arg(
+                key.nom.trimmed(), key.dat.toString(QStringLiteral("dd.MM.yyyy")), QString::number(key.kvk)));
             return ChangeCheckOutcome::NoCertificate;
         }
         CopyTableFromTemplate(scope.folder(), variant.workTemplate, variant.work);

@@ -9,14 +9,13 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNoNumber = u"Не задано номер довідки змін розпису !"_s;
-const QString kLongNumber = u"Довжина номера довідки змін розпису не може перевищувати 10 символів."_s;
-const QString kNoDate = u"Не вказано дату довідки змін розпису!"_s;
-const QString kNrOver = u"Значення реквізиту \"№ реєстру змін\" не може бути більше 999 !"_s;
+const QString kNoNumber = QStringLiteral("Не задано номер довідки змін розпису !");
+const QString kLongNumber = QStringLiteral("Довжина номера довідки змін розпису не може перевищувати 10 символів.");
+const QString kNoDate = QStringLiteral("Не вказано дату довідки змін розпису!");
+const QString kNrOver = QStringLiteral("Значення реквізиту \"№ реєстру змін\" не може бути більше 999 !");
 
 }  // namespace
 
@@ -54,11 +53,11 @@ QStringList CertificateLines(QString& number, const QDate& date)
     QStringList lines;
     number = number.trimmed();
     if (number.isEmpty())
-        lines << u"\n"_s + kNoNumber;
+        lines << QStringLiteral("\n") + kNoNumber;
     else if (number.size() > 10)
-        lines << u"\n"_s + kLongNumber;
+        lines << QStringLiteral("\n") + kLongNumber;
     if (!date.isValid())
-        lines << u"\n"_s + kNoDate;
+        lines << QStringLiteral("\n") + kNoDate;
     return lines;
 }
 
@@ -113,7 +112,7 @@ void ChangeEntry::open(int editMode)
 // highest number), for the next row of the same certificate.
 void ChangeEntry::prefill()
 {
-    SqlQuery query(m_database, u"SELECT NR, NOM, DAT FROM\n"_s + QuotedFileName(m_table));
+    SqlQuery query(m_database, QStringLiteral("SELECT NR, NOM, DAT FROM\n") + QuotedFileName(m_table));
     query.open();
     MemTable& rows = query.rows();
     if (!rows.last())
@@ -125,11 +124,11 @@ void ChangeEntry::prefill()
 
 Money ChangeEntry::certificateSum(const QString& column, qlonglong kvk)
 {
-    SqlQuery query(m_database, u"SELECT SUM(%1) AS S_kvk FROM\n%2\nWHERE Kvk = :paKvk AND Nom = :paNom AND Sk = :paSk"_s
+    SqlQuery query(m_database, QStringLiteral("SELECT SUM(%1) AS S_kvk FROM\n%2\nWHERE Kvk = :paKvk AND Nom = :paNom AND Sk = :paSk")
                                    .arg(column, QuotedFileName(m_table)));
-    query.setParameter(u"paKvk"_s, kvk);
-    query.setParameter(u"paNom"_s, m_certificate.nom.trimmed());
-    query.setParameter(u"paSk"_s, m_sk);
+    query.setParameter(QStringLiteral("paKvk"), kvk);
+    query.setParameter(QStringLiteral("paNom"), m_certificate.nom.trimmed());
+    query.setParameter(QStringLiteral("paSk"), m_sk);
     query.open();
     const QVariant sum = query.isEmpty() ? QVariant() : query.rows().value(0, 0);
     return Money::fromVariant(sum);
@@ -180,15 +179,15 @@ bool ChangeEntry::keyDiffersFromRow() const
 bool ChangeEntry::duplicateExists()
 {
     SqlQuery query(m_database,
-                   u"SELECT Nom, Kpol, Kpk, Kfk, Kekv, Sk FROM\n%1\nWHERE Nom = :paNom AND Kpol = :paKpol AND "
-                   "Kpk = :paKpk AND\n   Kfk = :paKfk AND Kekv = :paKekv AND Sk = :paSk"_s.arg(
+                   QStringLiteral("SELECT Nom, Kpol, Kpk, Kfk, Kekv, Sk FROM\n%1\nWHERE Nom = :paNom AND Kpol = :paKpol AND "
+                   "Kpk = :paKpk AND\n   Kfk = :paKfk AND Kekv = :paKekv AND Sk = :paSk").arg(
                        QuotedFileName(m_store.yearTableName())));
-    query.setParameter(u"paNom"_s, m_certificate.nom.trimmed());
-    query.setParameter(u"paKpol"_s, m_codes.kpolValue());
-    query.setParameter(u"paKpk"_s, m_codes.kpkValue());
-    query.setParameter(u"paKfk"_s, m_codes.kfkValue());
-    query.setParameter(u"paKekv"_s, m_codes.kekvValue());
-    query.setParameter(u"paSk"_s, m_sk);
+    query.setParameter(QStringLiteral("paNom"), m_certificate.nom.trimmed());
+    query.setParameter(QStringLiteral("paKpol"), m_codes.kpolValue());
+    query.setParameter(QStringLiteral("paKpk"), m_codes.kpkValue());
+    query.setParameter(QStringLiteral("paKfk"), m_codes.kfkValue());
+    query.setParameter(QStringLiteral("paKekv"), m_codes.kekvValue());
+    query.setParameter(QStringLiteral("paSk"), m_sk);
     query.open();
     return !query.isEmpty();
 }
@@ -200,7 +199,7 @@ QString ChangeEntry::changeRowFaults(const QString& duplicateTail, bool duplicat
     // an empty date or a register number over 999.
     QStringList lines;
     if (m_certificate.nr > 999)
-        lines << u"\n"_s + kNrOver;
+        lines << QStringLiteral("\n") + kNrOver;
     lines << CertificateLines(m_certificate.nom, m_certificate.dat);
     lines << m_codes.missingFieldLines();
 
@@ -208,9 +207,9 @@ QString ChangeEntry::changeRowFaults(const QString& duplicateTail, bool duplicat
     if (search) {
         try {
             if (duplicateExists())
-                lines << ManagerDuplicateLine(m_codes.fields(), u"; № довідки: "_s + m_certificate.nom, duplicateTail);
+                lines << ManagerDuplicateLine(m_codes.fields(), QStringLiteral("; № довідки: ") + m_certificate.nom, duplicateTail);
         } catch (const DbfError& e) {
-            lines << u"\n"_s + e.message();
+            lines << QStringLiteral("\n") + e.message();
         }
     }
     return RowErrorsText(lines);

@@ -21,7 +21,6 @@
 #include <array>
 #include <set>
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -29,7 +28,7 @@ namespace {
 constexpr std::array<const char*, 3> ChangeWorkPrefixes{"Zmnv_", "Zmnk_", "Zmnp_"};
 constexpr std::array<const char*, 3> ManagerChangeWorkPrefixes{"Zmgv_", "Zmgk_", "Zmgp_"};
 
-const QString kNothingMarked = u"Відсутні відмічені довідки для запису на магнітний носій !"_s;
+const QString kNothingMarked = QStringLiteral("Відсутні відмічені довідки для запису на магнітний носій !");
 
 bool ministry(ChangeFamily family)
 {
@@ -44,15 +43,15 @@ QString tableStem(ChangeFamily family, const EstimateYearScope& scope)
 
 QString notLoadedText(ChangeFamily family)
 {
-    return ministry(family) ? u"Потрібно завантажити зміни кошторису та помісячного плану за довідками Мінфіну !"_s
-                            : u"Потрібно завантажити зміни кошторису та помісячного плану за довідками ГРК !"_s;
+    return ministry(family) ? QStringLiteral("Потрібно завантажити зміни кошторису та помісячного плану за довідками Мінфіну !")
+                            : QStringLiteral("Потрібно завантажити зміни кошторису та помісячного плану за довідками ГРК !");
 }
 
 // The certificates of a table or a file (a table name quoted for a
 // statement, or a local dataset) for marking: OP 0, NR, NOM, DAT.
 void fillCertificates(SqlConnection& connection, const QString& source, MemTable& certificates)
 {
-    SqlQuery query(connection, u"SELECT DISTINCT 0 AS OP, NR, NOM, DAT FROM\n%1\nORDER BY NR, NOM, DAT"_s.arg(source));
+    SqlQuery query(connection, QStringLiteral("SELECT DISTINCT 0 AS OP, NR, NOM, DAT FROM\n%1\nORDER BY NR, NOM, DAT").arg(source));
     query.open();
     certificates.takeFrom(query.rows());
     certificates.first();
@@ -69,7 +68,7 @@ std::optional<QList<int>> takeMarked(MemTable& certificates, const CertificateMa
         return std::nullopt;
     QList<int> marked;
     for (int row = 0; row < certificates.rowCount(); ++row)
-        if (RegisterMarks::isMarked(certificates, row, u"OP"_s))
+        if (RegisterMarks::isMarked(certificates, row, QStringLiteral("OP")))
             marked << row;
     if (marked.isEmpty()) {
         ShowMessage(kNothingMarked);
@@ -88,17 +87,17 @@ QString markedCondition(ChangeFamily family, const MemTable& certificates, const
 {
     QStringList terms;
     for (int i = 0; i < marked.size(); ++i) {
-        const QString nom = u"nom%1"_s.arg(i);
+        const QString nom = QStringLiteral("nom%1").arg(i);
         parameters.insert(nom, certificates.value(marked[i], u"NOM"));
         if (ministry(family)) {
-            terms << u"Nom = :"_s + nom;
+            terms << QStringLiteral("Nom = :") + nom;
         } else {
-            const QString dat = u"dat%1"_s.arg(i);
+            const QString dat = QStringLiteral("dat%1").arg(i);
             parameters.insert(dat, certificates.value(marked[i], u"DAT"));
-            terms << u"(Nom = :%1 AND Dat = :%2)"_s.arg(nom, dat);
+            terms << QStringLiteral("(Nom = :%1 AND Dat = :%2)").arg(nom, dat);
         }
     }
-    return u" AND ("_s + terms.join(u" OR "_s) + QLatin1Char(')');
+    return QStringLiteral(" AND (") + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 // The staging copy of a change table during an import, beside it.
@@ -106,10 +105,10 @@ YearTableImport changeImport()
 {
     YearTableImport import;
     import.columns = ChangeRowColumns();
-    import.key = {u"KPOL"_s, u"KPK"_s, u"KFK"_s, u"KEKV"_s, u"UOR"_s, u"SK"_s, u"NOM"_s, u"NR"_s};
-    import.sums = import.columns.mid(import.columns.indexOf(u"SUTVG"_s));
+    import.key = {QStringLiteral("KPOL"), QStringLiteral("KPK"), QStringLiteral("KFK"), QStringLiteral("KEKV"), QStringLiteral("UOR"), QStringLiteral("SK"), QStringLiteral("NOM"), QStringLiteral("NR")};
+    import.sums = import.columns.mid(import.columns.indexOf(QStringLiteral("SUTVG")));
     import.skipsDeletedRows = true;
-    import.stagingCopy = u"ZmImpTmp.Dbf"_s;
+    import.stagingCopy = QStringLiteral("ZmImpTmp.Dbf");
     return import;
 }
 
@@ -119,7 +118,7 @@ YearTableImport changeImport()
 void fillImportBuffer(ChangeFamily family, const EstimateYearScope& scope, const MemTable& file,
                       const MemTable& certificates, const QList<int>& marked, MemTable& buffer)
 {
-    const QString name = ministry(family) ? u"ZminTmp.Dbf"_s : u"ZminGTmp.Dbf"_s;
+    const QString name = ministry(family) ? QStringLiteral("ZminTmp.Dbf") : QStringLiteral("ZminGTmp.Dbf");
     std::set<QString> numbers;
     for (int row : marked)
         numbers.insert(WithoutTrailingBlanks(certificates.value(row, u"NOM").toString()));
@@ -137,9 +136,9 @@ void fillImportBuffer(ChangeFamily family, const EstimateYearScope& scope, const
             row << file.value(r, c);
         rows.appendRow(std::move(row));
     }
-    CopyTableFromTemplate(scope.folder(), u"Zmin.Dbf"_s, name);
+    CopyTableFromTemplate(scope.folder(), QStringLiteral("Zmin.Dbf"), name);
     AppendRows(scope.database, name, rows);
-    SqlQuery read(scope.database, u"SELECT * FROM\n"_s + scope.database.tableName(name));
+    SqlQuery read(scope.database, QStringLiteral("SELECT * FROM\n") + scope.database.tableName(name));
     read.open();
     buffer.takeFrom(read.rows());
 }
@@ -150,7 +149,7 @@ QString ChangeExportWorkFile(ChangeFamily family, const EstimateYearScope& scope
 {
     const auto& prefixes = ministry(family) ? ChangeWorkPrefixes : ManagerChangeWorkPrefixes;
     return QLatin1Char('f') + QString::fromLatin1(prefixes[std::size_t(KindNumber(scope.kind) - 1)])
-           + YearSuffix(scope.today) + u".dbf"_s;
+           + YearSuffix(scope.today) + QStringLiteral(".dbf");
 }
 
 QString ChangeExchangeFileName(ChangeFamily family, const EstimateYearScope& scope, const QString& vrosp,
@@ -159,26 +158,26 @@ QString ChangeExchangeFileName(ChangeFamily family, const EstimateYearScope& sco
     QString name = tableStem(family, scope);
     if (IsIndividualEstimate(vrosp))
         name += QLatin1Char('_') + QString::number(budgetKpol.trimmed().toLongLong());
-    return name + u".dbf"_s;
+    return name + QStringLiteral(".dbf");
 }
 
 QString IndividualChangeFileName(ChangeFamily family, const EstimateYearScope& scope, int kpol)
 {
     return tableStem(family, scope) + QLatin1Char('_')
-           + u"%1"_s.arg(kpol, ministry(family) ? 6 : 5, 10, QLatin1Char('0')) + u".dbf"_s;
+           + QStringLiteral("%1").arg(kpol, ministry(family) ? 6 : 5, 10, QLatin1Char('0')) + QStringLiteral(".dbf");
 }
 
 QString IndividualChangeCopyName(ChangeFamily family, const EstimateYearScope& scope, int kpol)
 {
     if (ministry(family))
-        return tableStem(family, scope) + QLatin1Char('_') + QString::number(kpol) + u".dbf"_s;
-    return tableStem(family, scope) + u".dbf"_s;
+        return tableStem(family, scope) + QLatin1Char('_') + QString::number(kpol) + QStringLiteral(".dbf");
+    return tableStem(family, scope) + QStringLiteral(".dbf");
 }
 
 QString ChangeImportFilter(ChangeFamily family, ScheduleKind kind)
 {
-    return u"Файл бази даних (%1%2)"_s.arg(YearTablePrefix(ChangeRowsFamily(family), kind),
-                                           ministry(family) ? u"??.dbf"_s : u"*.dbf"_s);
+    return QStringLiteral("Файл бази даних (%1%2)").arg(YearTablePrefix(ChangeRowsFamily(family), kind),
+                                           ministry(family) ? QStringLiteral("??.dbf") : QStringLiteral("*.dbf"));
 }
 
 bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const MemTable& changeRows,
@@ -214,8 +213,8 @@ bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const Me
     };
     file.notLoaded = kNothingMarked;
     file.written = ministry(family)
-                       ? u"Файл змін річного кошторису та помісячного плану за довідками Мінфіну %1 зформовано!"_s
-                       : u"Файл змін річного кошторису та помісячного плану за довідками ГРК %1 зформовано!"_s;
+                       ? QStringLiteral("Файл змін річного кошторису та помісячного плану за довідками Мінфіну %1 зформовано!")
+                       : QStringLiteral("Файл змін річного кошторису та помісячного плану за довідками ГРК %1 зформовано!");
     return WriteExchangeFile(file, scope.database, chooser).status == ExchangeWriteStatus::Written;
 }
 
@@ -229,30 +228,30 @@ bool ImportChangeFile(ChangeFamily family, const EstimateYearScope& scope, const
     try {
         const std::optional<QString> tablePath = tablefiles::find(scope.folder(), table);
         if (!tablePath)
-            throw DbfError(u"Файл %1 не знайдено!"_s.arg(table));
+            throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(table));
         MemTable file;
         ReadExchangeFile(path, file);
         if (!HasImportColumns(import, file))
-            throw DbfError(u"%1: не файл змін кошторису"_s.arg(path));
+            throw DbfError(QStringLiteral("%1: не файл змін кошторису").arg(path));
         // The file's certificates, listed by local SQL over its rows.
         SqlConnection local;
-        local.setAlias(u"tbFile"_s, file);
-        fillCertificates(local, u"tbFile"_s, certificates);
+        local.setAlias(QStringLiteral("tbFile"), file);
+        fillCertificates(local, QStringLiteral("tbFile"), certificates);
         const std::optional<QList<int>> marked = takeMarked(certificates, mark);
         if (!marked)
             return false;
         MemTable buffer;
         fillImportBuffer(family, scope, file, certificates, *marked, buffer);
         if (buffer.isEmpty()) {
-            ShowMessage(u"Дані на магнітному носії відсутні !"_s);
+            ShowMessage(QStringLiteral("Дані на магнітному носії відсутні !"));
             return false;
         }
-        ImportIntoYearTable(import, buffer, *tablePath, tablefiles::path(scope.folder(), tableStem(family, scope) + u".bak"_s));
+        ImportIntoYearTable(import, buffer, *tablePath, tablefiles::path(scope.folder(), tableStem(family, scope) + QStringLiteral(".bak")));
     } catch (const DbfError&) {
         ShowError(EstimateLoadFailureText());
         return false;
     }
-    ShowMessage(u"Дані з магнітного носія дописано в БД змін кошторису !"_s);
+    ShowMessage(QStringLiteral("Дані з магнітного носія дописано в БД змін кошторису !"));
     return true;
 }
 
@@ -265,6 +264,6 @@ bool WriteIndividualChanges(ChangeFamily family, const EstimateYearScope& scope,
     file.fileName = [family, &scope](int kpol) { return IndividualChangeFileName(family, scope, kpol); };
     file.copyName = [family, &scope](int kpol) { return IndividualChangeCopyName(family, scope, kpol); };
     file.notLoaded = EstimateNotLoadedText();
-    file.written = u"Файл індивідуальних змін кошторису %1 зформовано!"_s;
+    file.written = QStringLiteral("Файл індивідуальних змін кошторису %1 зформовано!");
     return WriteIndividualFile(scope, changeRows, file, selectKpol);
 }

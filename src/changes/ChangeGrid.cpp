@@ -2,7 +2,6 @@
 
 #include "changes/ChangeRegister.h"
 
-using namespace Qt::StringLiterals;
 using Column = MemTableModel::Column;
 
 namespace {
@@ -29,14 +28,14 @@ Column column(const QString& field, const QString& caption, QString (*format)(co
 QList<Column> leading()
 {
     Column number;
-    number.caption = u"№ з/п"_s;
+    number.caption = QStringLiteral("№ з/п");
     number.rowNumber = true;
-    return {Column{QString(), u"*"_s}, number, column(u"BUDGET"_s, u"Бюджет"_s)};
+    return {Column{QString(), QStringLiteral("*")}, number, column(QStringLiteral("BUDGET"), QStringLiteral("Бюджет"))};
 }
 
 Column changeSum(const QString& field)
 {
-    static const QStringList footers{u"SUTVG"_s, u"SUTVSG"_s, u"SUTVS"_s, u"SUTVD"_s, u"SUTVI"_s, u"SUTVR"_s};
+    static const QStringList footers{QStringLiteral("SUTVG"), QStringLiteral("SUTVSG"), QStringLiteral("SUTVS"), QStringLiteral("SUTVD"), QStringLiteral("SUTVI"), QStringLiteral("SUTVR")};
     Column c{field, field};
     c.moneyText = ChangeRegister::cellText;
     c.footerSum = footers.contains(field);
@@ -57,21 +56,21 @@ Column thousands(const QString& field, bool footer)
 QList<Column> ChangeGridColumns(ChangeFamily family)
 {
     QList<Column> columns = leading();
-    Column nr = column(u"NR"_s, u"№ реєс."_s, plainNumber);
+    Column nr = column(QStringLiteral("NR"), QStringLiteral("№ реєс."), plainNumber);
     nr.alignment = Qt::AlignCenter;
-    const Column srk = column(u"SRK"_s, u"Рів.розп."_s, family == ChangeFamily::Ministry ? groupedNumber : plainNumber);
+    const Column srk = column(QStringLiteral("SRK"), QStringLiteral("Рів.розп."), family == ChangeFamily::Ministry ? groupedNumber : plainNumber);
     if (family == ChangeFamily::Ministry)
         columns << nr << srk;
     else
         columns << srk << nr;
-    columns << column(u"NOM"_s, u"№ довідки"_s) << column(u"DAT"_s, u"Дата дов."_s);
+    columns << column(QStringLiteral("NOM"), QStringLiteral("№ довідки")) << column(QStringLiteral("DAT"), QStringLiteral("Дата дов."));
     const auto codes = family == ChangeFamily::Ministry ? groupedNumber : plainNumber;
-    columns << column(u"KVK"_s, u"КВК"_s, codes) << column(u"KPOL"_s, u"Код одерж."_s, codes)
-            << column(u"UOR"_s, u"ГУОРСУ"_s, plainNumber) << column(u"VOR"_s, u"УОРСУ"_s, plainNumber)
-            << column(u"KPK"_s, u"КПК"_s, plainNumber) << column(u"KFK"_s, u"КФК"_s, plainNumber)
-            << column(u"KEKV"_s, u"КЕКВ"_s, plainNumber) << column(u"SK"_s, u"Вид розп."_s, plainNumber);
+    columns << column(QStringLiteral("KVK"), QStringLiteral("КВК"), codes) << column(QStringLiteral("KPOL"), QStringLiteral("Код одерж."), codes)
+            << column(QStringLiteral("UOR"), QStringLiteral("ГУОРСУ"), plainNumber) << column(QStringLiteral("VOR"), QStringLiteral("УОРСУ"), plainNumber)
+            << column(QStringLiteral("KPK"), QStringLiteral("КПК"), plainNumber) << column(QStringLiteral("KFK"), QStringLiteral("КФК"), plainNumber)
+            << column(QStringLiteral("KEKV"), QStringLiteral("КЕКВ"), plainNumber) << column(QStringLiteral("SK"), QStringLiteral("Вид розп."), plainNumber);
     const QStringList& all = ChangeRowColumns();
-    for (int i = all.indexOf(u"SUTVG"_s); i < all.size(); ++i)
+    for (int i = all.indexOf(QStringLiteral("SUTVG")); i < all.size(); ++i)
         columns << changeSum(all[i]);
     return columns;
 }
@@ -79,15 +78,15 @@ QList<Column> ChangeGridColumns(ChangeFamily family)
 QList<Column> CertificateGridColumns(bool monthly)
 {
     QList<Column> columns = leading();
-    columns << column(u"DATVV"_s, u"Дата вводу"_s) << column(u"NMIN"_s, u"№ дов."_s)
-            << column(u"DTSP"_s, u"Дата дов."_s) << column(u"KVK"_s, u"КВК"_s, plainNumber)
-            << column(u"KPK"_s, monthly ? u"КПК"_s : u"KPK"_s, plainNumber)
-            << column(u"KFK"_s, u"КФК"_s, plainNumber) << column(u"KEKV"_s, u"КЕКВ"_s, plainNumber)
-            << column(u"SK"_s, u"Вид розп."_s, plainNumber);
+    columns << column(QStringLiteral("DATVV"), QStringLiteral("Дата вводу")) << column(QStringLiteral("NMIN"), QStringLiteral("№ дов."))
+            << column(QStringLiteral("DTSP"), QStringLiteral("Дата дов.")) << column(QStringLiteral("KVK"), QStringLiteral("КВК"), plainNumber)
+            << column(QStringLiteral("KPK"), monthly ? QStringLiteral("КПК") : QStringLiteral("KPK"), plainNumber)
+            << column(QStringLiteral("KFK"), QStringLiteral("КФК"), plainNumber) << column(QStringLiteral("KEKV"), QStringLiteral("КЕКВ"), plainNumber)
+            << column(QStringLiteral("SK"), QStringLiteral("Вид розп."), plainNumber);
     if (!monthly)
-        return columns << thousands(u"SUTVG"_s, true) << thousands(u"SUTVSG"_s, true);
-    columns << thousands(u"SUTVR"_s, true);
+        return columns << thousands(QStringLiteral("SUTVG"), true) << thousands(QStringLiteral("SUTVSG"), true);
+    columns << thousands(QStringLiteral("SUTVR"), true);
     for (int m = 1; m <= 12; ++m)
-        columns << thousands(u"SUTV%1"_s.arg(m), false);
+        columns << thousands(QStringLiteral("SUTV%1").arg(m), false);
     return columns;
 }

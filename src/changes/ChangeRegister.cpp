@@ -15,49 +15,48 @@
 #include "estimates/EstimateSettings.h"
 #include "reference/RowCodes.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNoKind = u"Потрібно задати параметри відбору!"_s;
-const QString kAll = u"ВСІ довідки"_s;
+const QString kNoKind = QStringLiteral("Потрібно задати параметри відбору!");
+const QString kAll = QStringLiteral("ВСІ довідки");
 
 // The captions of the tabs by kind, in the order of the register's tabs.
 QStringList ministryCaptions(ScheduleKind kind)
 {
     switch (kind) {
     case ScheduleKind::LoansGiven:
-        return {u"Довідки про зміни розпису надання кредитів"_s,
-                u"Довідки про зміни помісячного розпису надання кредитів"_s,
-                u"Зміни кошторису та плану надання кредитів"_s};
+        return {QStringLiteral("Довідки про зміни розпису надання кредитів"),
+                QStringLiteral("Довідки про зміни помісячного розпису надання кредитів"),
+                QStringLiteral("Зміни кошторису та плану надання кредитів")};
     case ScheduleKind::LoansRepaid:
-        return {u"Довідки про зміни розпису повернення кредитів"_s,
-                u"Довідки про зміни помісячного розпису повернення кредитів"_s,
-                u"Зміни кошторису та плану повернення кредитів"_s};
+        return {QStringLiteral("Довідки про зміни розпису повернення кредитів"),
+                QStringLiteral("Довідки про зміни помісячного розпису повернення кредитів"),
+                QStringLiteral("Зміни кошторису та плану повернення кредитів")};
     case ScheduleKind::Allocations:
         break;
     }
-    return {u"Довідки про зміни розпису асигнувань"_s, u"Довідки про зміни помісячного розпису асигнувань"_s,
-            u"Зміни кошторису та плану асигнувань"_s};
+    return {QStringLiteral("Довідки про зміни розпису асигнувань"), QStringLiteral("Довідки про зміни помісячного розпису асигнувань"),
+            QStringLiteral("Зміни кошторису та плану асигнувань")};
 }
 
 QString managerCaption(ScheduleKind kind)
 {
     switch (kind) {
     case ScheduleKind::LoansGiven:
-        return u"Зміни кошторису та плану надання кредитів за довідками ГРК"_s;
+        return QStringLiteral("Зміни кошторису та плану надання кредитів за довідками ГРК");
     case ScheduleKind::LoansRepaid:
-        return u"Зміни кошторису та плану повернення кредитів за довідками ГРК"_s;
+        return QStringLiteral("Зміни кошторису та плану повернення кредитів за довідками ГРК");
     case ScheduleKind::Allocations:
         break;
     }
-    return u"Зміни кошторису та плану асигнувань за довідками ГРК"_s;
+    return QStringLiteral("Зміни кошторису та плану асигнувань за довідками ГРК");
 }
 
 // The key of a certificate row of the Ministry of Finance for its deletion.
 const QStringList& certificateKey()
 {
-    static const QStringList key{u"KPK"_s, u"KFK"_s, u"KEKV"_s, u"SK"_s, u"NMIN"_s};
+    static const QStringList key{QStringLiteral("KPK"), QStringLiteral("KFK"), QStringLiteral("KEKV"), QStringLiteral("SK"), QStringLiteral("NMIN")};
     return key;
 }
 
@@ -165,19 +164,19 @@ void ChangeRegister::rebuildCertificateList()
     SqlConnection& db = m_sources.database;
     try {
         QString numbers = QuotedFileName(yearTableName());
-        QString column = u"Nom"_s;
+        QString column = QStringLiteral("Nom");
         if (m_family == ChangeFamily::Ministry) {
-            if (!RebuildWorkTable(databaseFolder(), u"ZDvd.Dbf"_s, u"DvdTmp.Dbf"_s))
+            if (!RebuildWorkTable(databaseFolder(), QStringLiteral("ZDvd.Dbf"), QStringLiteral("DvdTmp.Dbf")))
                 return;
-            const QString work = QuotedFileName(u"Dvdtmp.dbf"_s);
-            db.execute(u"INSERT INTO %1 (Nom, Dat) SELECT DISTINCT Nmin, Dtsp FROM %2"_s.arg(
+            const QString work = QuotedFileName(QStringLiteral("Dvdtmp.dbf"));
+            db.execute(QStringLiteral("INSERT INTO %1 (Nom, Dat) SELECT DISTINCT Nmin, Dtsp FROM %2").arg(
                 work, QuotedFileName(tableOf(YearTableFamily::AnnualCertificate))));
-            db.execute(u"INSERT INTO %1 (Nom, Dat) SELECT DISTINCT Nmin, Dtsp FROM %2"_s.arg(
+            db.execute(QStringLiteral("INSERT INTO %1 (Nom, Dat) SELECT DISTINCT Nmin, Dtsp FROM %2").arg(
                 work, QuotedFileName(tableOf(YearTableFamily::MonthlyCertificate))));
-            db.execute(u"INSERT INTO %1 (Nom, Dat) SELECT DISTINCT Nom, Dat FROM %2"_s.arg(work, numbers));
+            db.execute(QStringLiteral("INSERT INTO %1 (Nom, Dat) SELECT DISTINCT Nom, Dat FROM %2").arg(work, numbers));
             numbers = work;
         }
-        SqlQuery query(db, u"SELECT DISTINCT %1 FROM %2"_s.arg(column, numbers));
+        SqlQuery query(db, QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(column, numbers));
         query.open();
         const MemTable& rows = query.rows();
         for (int r = 0; r < rows.rowCount(); ++r)
@@ -191,7 +190,7 @@ void ChangeRegister::prepareBuffer(MemTable& buffer, const QString& fileName)
 {
     buffer.clear();
     try {
-        SqlQuery query(m_sources.database, ChangeBufferSelect(fileName, u"1 = 0"_s));
+        SqlQuery query(m_sources.database, ChangeBufferSelect(fileName, QStringLiteral("1 = 0")));
         query.open();
         buffer.copyFrom(query.rows());
     } catch (const DbfError&) {
@@ -224,14 +223,14 @@ bool ChangeRegister::load(const QString& certificateText)
     // The selector is editable: "%" and "_" typed into it act as wildcards.
     const QString chosen = certificateText.trimmed();
     const bool all = chosen == kAll;
-    const QString certificates = all ? u"_%"_s : chosen;
-    const QString changes = all ? u"%"_s : chosen;
+    const QString certificates = all ? QStringLiteral("_%") : chosen;
+    const QString changes = all ? QStringLiteral("%") : chosen;
 
     for (MemTable* buffer : {&m_sources.changeRows, &m_sources.annualCertificates, &m_sources.monthlyCertificates})
         buffer->clear();
     const QString line = m_family == ChangeFamily::Ministry
-                             ? u"Завантажуються зміни кошторису та поміс. плану за довідками МФУ..."_s
-                             : u"Завантажуються зміни кошторису та поміс. плану за довідками ГРК..."_s;
+                             ? QStringLiteral("Завантажуються зміни кошторису та поміс. плану за довідками МФУ...")
+                             : QStringLiteral("Завантажуються зміни кошторису та поміс. плану за довідками ГРК...");
     auto read = [this](MemTable& buffer, const QString& fileName, const QString& condition, const QString& parameter,
                        const QString& pattern) {
         SqlQuery query(m_sources.database, ChangeBufferSelect(fileName, condition));
@@ -243,11 +242,11 @@ bool ChangeRegister::load(const QString& certificateText)
     return LoadUnderProgress(line, [&] {
         if (m_family == ChangeFamily::Ministry) {
             read(m_sources.annualCertificates, tableOf(YearTableFamily::AnnualCertificate),
-                 u"(alltrim(Nmin) LIKE :paNmin)"_s, u"paNmin"_s, certificates);
-            read(m_sources.monthlyCertificates, tableOf(YearTableFamily::MonthlyCertificate), u"Nmin LIKE :paNmin"_s,
-                 u"paNmin"_s, certificates);
+                 QStringLiteral("(alltrim(Nmin) LIKE :paNmin)"), QStringLiteral("paNmin"), certificates);
+            read(m_sources.monthlyCertificates, tableOf(YearTableFamily::MonthlyCertificate), QStringLiteral("Nmin LIKE :paNmin"),
+                 QStringLiteral("paNmin"), certificates);
         }
-        read(m_sources.changeRows, yearTableName(), u"Nom LIKE :paNom"_s, u"paNom"_s,
+        read(m_sources.changeRows, yearTableName(), QStringLiteral("Nom LIKE :paNom"), QStringLiteral("paNom"),
              m_family == ChangeFamily::Ministry ? changes : certificates);
     });
 }
@@ -330,8 +329,8 @@ bool ChangeRegister::deleteRow(MemTable& rows, const QString& question, YearTabl
         const QString notFound =
             family == ChangeRowsFamily(m_family)
                 ? ChangeRowNotFoundText(fileName, ChangeRowKeyOf(rows, row))
-                : u"Рядок довідки № %1 (КПК %2, КФК %3, КЕКВ %4, вид розпису %5) не знайдено в файлі %6.\n"
-                  "Його змінено або вилучено після завантаження; завантажте дані ще раз."_s
+                : QStringLiteral("Рядок довідки № %1 (КПК %2, КФК %3, КЕКВ %4, вид розпису %5) не знайдено в файлі %6.\n"
+                  "Його змінено або вилучено після завантаження; завантажте дані ще раз.")
                       .arg(rows.value(row, u"NMIN").toString().trimmed())
                       .arg(rows.value(row, u"KPK").toLongLong())
                       .arg(rows.value(row, u"KFK").toLongLong())
@@ -343,7 +342,7 @@ bool ChangeRegister::deleteRow(MemTable& rows, const QString& question, YearTabl
         ShowError(e.message());
         return false;
     } catch (const DbfError& e) {
-        ShowError(u"Запис не вилучено з бази:\n"_s + e.message());
+        ShowError(QStringLiteral("Запис не вилучено з бази:\n") + e.message());
         return false;
     }
     return true;
@@ -354,19 +353,19 @@ void ChangeRegister::deleteCurrent(Tab tab)
     switch (tab) {
     case Tab::AnnualCertificates:
         deleteRow(m_sources.annualCertificates,
-                  u"Ви бажаєте вилучити запис \nз бази змін кошторису та плану асигнувань за довідками Мінфіну ?"_s,
+                  QStringLiteral("Ви бажаєте вилучити запис \nз бази змін кошторису та плану асигнувань за довідками Мінфіну ?"),
                   YearTableFamily::AnnualCertificate, certificateKey());
         return;
     case Tab::MonthlyCertificates:
         deleteRow(m_sources.monthlyCertificates,
-                  u"Ви бажаєте вилучити запис \nз бази довідок Мінфіну про зміни помісячного плану ?"_s,
+                  QStringLiteral("Ви бажаєте вилучити запис \nз бази довідок Мінфіну про зміни помісячного плану ?"),
                   YearTableFamily::MonthlyCertificate, certificateKey());
         return;
     case Tab::ChangeRows:
         deleteRow(m_sources.changeRows,
                   m_family == ChangeFamily::Ministry
-                      ? u"Ви бажаєте вилучити запис\nз бази змін річного кошторису та помісячного плану ?"_s
-                      : u"Ви бажаєте вилучити запис\n з бази з бази змін кошторису та плану асигнувань за довідками ГРК ?"_s,
+                      ? QStringLiteral("Ви бажаєте вилучити запис\nз бази змін річного кошторису та помісячного плану ?")
+                      : QStringLiteral("Ви бажаєте вилучити запис\n з бази з бази змін кошторису та плану асигнувань за довідками ГРК ?"),
                   ChangeRowsFamily(m_family), ChangeKeyColumns());
         return;
     }
@@ -398,7 +397,7 @@ bool ChangeRegister::acSaveDExecute(MemTable& rows, int editMode, const ChangeRo
     try {
         if (IsAddMode(editMode)) {
             InsertChangeRow(m_sources.database, fileName, rows, row);
-            ShowMessage(u"Запис внесено в базу змін кошторисів !"_s);
+            ShowMessage(QStringLiteral("Запис внесено в базу змін кошторисів !"));
         } else {
             UpdateChangeRow(m_sources.database, fileName, rows, row, oldKey);
         }
@@ -406,7 +405,7 @@ bool ChangeRegister::acSaveDExecute(MemTable& rows, int editMode, const ChangeRo
     } catch (const RowNotFound& e) {
         ShowError(e.message());
     } catch (const DbfError& e) {
-        ShowError(u"Запис не збережено в базі змін кошторисів (%1):\n"_s.arg(fileName) + e.message());
+        ShowError(QStringLiteral("Запис не збережено в базі змін кошторисів (%1):\n").arg(fileName) + e.message());
     }
     return false;
 }
@@ -435,10 +434,10 @@ bool ChangeRegister::insertCertificateRow(MemTable& rows, bool monthly)
     try {
         StoredRows(m_sources.database, fileName, certificateKey()).insert(rows, row, values);
     } catch (const DbfError& e) {
-        ShowError(u"Запис не збережено в базі довідок про зміни розпису (%1):\n"_s.arg(fileName) + e.message());
+        ShowError(QStringLiteral("Запис не збережено в базі довідок про зміни розпису (%1):\n").arg(fileName) + e.message());
         return false;
     }
-    ShowMessage(u"Запис внесено в базу довідок про зміни розпису !"_s);
+    ShowMessage(QStringLiteral("Запис внесено в базу довідок про зміни розпису !"));
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -80,11 +79,11 @@ bool IsChangeMode(int editMode)
 const QStringList& ChangeRowColumns()
 {
     static const QStringList columns =
-        QStringList{u"BUDGET"_s, u"SRK"_s,  u"NR"_s,  u"NOM"_s, u"DAT"_s, u"KVK"_s,    u"KPOL"_s,
-                    u"UOR"_s,    u"VOR"_s,  u"KPK"_s, u"KFK"_s, u"KEKV"_s, u"SK"_s,    u"SUTVG"_s,
-                    u"SUTVSG"_s, u"SUTVS"_s, u"S101"_s, u"S102"_s, u"S103"_s, u"S104"_s, u"SUTVD"_s,
-                    u"S201"_s,   u"S202"_s, u"S203"_s, u"S204"_s, u"SUTVI"_s, u"SUTVR"_s}
-        + months(u"SUTV"_s);
+        QStringList{QStringLiteral("BUDGET"), QStringLiteral("SRK"),  QStringLiteral("NR"),  QStringLiteral("NOM"), QStringLiteral("DAT"), QStringLiteral("KVK"),    QStringLiteral("KPOL"),
+                    QStringLiteral("UOR"),    QStringLiteral("VOR"),  QStringLiteral("KPK"), QStringLiteral("KFK"), QStringLiteral("KEKV"), QStringLiteral("SK"),    QStringLiteral("SUTVG"),
+                    QStringLiteral("SUTVSG"), QStringLiteral("SUTVS"), QStringLiteral("S101"), QStringLiteral("S102"), QStringLiteral("S103"), QStringLiteral("S104"), QStringLiteral("SUTVD"),
+                    QStringLiteral("S201"),   QStringLiteral("S202"), QStringLiteral("S203"), QStringLiteral("S204"), QStringLiteral("SUTVI"), QStringLiteral("SUTVR")}
+        + months(QStringLiteral("SUTV"));
     return columns;
 }
 
@@ -92,8 +91,8 @@ const QStringList& ChangeUpdateColumns()
 {
     static const QStringList columns = [] {
         QStringList c = ChangeRowColumns();
-        c.removeAll(u"BUDGET"_s);
-        c.removeAll(u"KVK"_s);
+        c.removeAll(QStringLiteral("BUDGET"));
+        c.removeAll(QStringLiteral("KVK"));
         return c;
     }();
     return columns;
@@ -101,15 +100,15 @@ const QStringList& ChangeUpdateColumns()
 
 const QStringList& CertificateSumColumns(bool monthly)
 {
-    static const QStringList annual{u"SUTVG"_s, u"SUTVSG"_s};
-    static const QStringList months = QStringList{u"SUTVR"_s} + ::months(u"SUTV"_s);
+    static const QStringList annual{QStringLiteral("SUTVG"), QStringLiteral("SUTVSG")};
+    static const QStringList months = QStringList{QStringLiteral("SUTVR")} + ::months(QStringLiteral("SUTV"));
     return monthly ? months : annual;
 }
 
 const QStringList& CertificateColumns(bool monthly)
 {
-    static const QStringList key{u"BUDGET"_s, u"DATVV"_s, u"NMIN"_s, u"DTSP"_s, u"KVK"_s,
-                                 u"KPK"_s,    u"KFK"_s,   u"KEKV"_s, u"SK"_s};
+    static const QStringList key{QStringLiteral("BUDGET"), QStringLiteral("DATVV"), QStringLiteral("NMIN"), QStringLiteral("DTSP"), QStringLiteral("KVK"),
+                                 QStringLiteral("KPK"),    QStringLiteral("KFK"),   QStringLiteral("KEKV"), QStringLiteral("SK")};
     static const QStringList annual = key + CertificateSumColumns(false);
     static const QStringList monthlyColumns = key + CertificateSumColumns(true);
     return monthly ? monthlyColumns : annual;
@@ -117,21 +116,21 @@ const QStringList& CertificateColumns(bool monthly)
 
 const QStringList& ChangeKeyColumns()
 {
-    static const QStringList columns{u"KPOL"_s, u"KPK"_s, u"KFK"_s, u"KEKV"_s, u"SK"_s, u"NR"_s, u"NOM"_s};
+    static const QStringList columns{QStringLiteral("KPOL"), QStringLiteral("KPK"), QStringLiteral("KFK"), QStringLiteral("KEKV"), QStringLiteral("SK"), QStringLiteral("NR"), QStringLiteral("NOM")};
     return columns;
 }
 
 ChangeRowKey ChangeRowKeyOf(const MemTable& rows, int row)
 {
     auto code = [&](const QString& field) { return valueOf(rows, row, field).toLongLong(); };
-    return {code(u"KPOL"_s), code(u"KPK"_s), code(u"KFK"_s), code(u"KEKV"_s),
-            code(u"SK"_s),   code(u"NR"_s),  valueOf(rows, row, u"NOM"_s).toString().trimmed()};
+    return {code(QStringLiteral("KPOL")), code(QStringLiteral("KPK")), code(QStringLiteral("KFK")), code(QStringLiteral("KEKV")),
+            code(QStringLiteral("SK")),   code(QStringLiteral("NR")),  valueOf(rows, row, QStringLiteral("NOM")).toString().trimmed()};
 }
 
 QVariantMap ChangeKeyValues(const ChangeRowKey& key)
 {
-    return {{u"KPOL"_s, key.kpol}, {u"KPK"_s, key.kpk}, {u"KFK"_s, key.kfk}, {u"KEKV"_s, key.kekv},
-            {u"SK"_s, key.sk},     {u"NR"_s, key.nr},   {u"NOM"_s, key.nom}};
+    return {{QStringLiteral("KPOL"), key.kpol}, {QStringLiteral("KPK"), key.kpk}, {QStringLiteral("KFK"), key.kfk}, {QStringLiteral("KEKV"), key.kekv},
+            {QStringLiteral("SK"), key.sk},     {QStringLiteral("NR"), key.nr},   {QStringLiteral("NOM"), key.nom}};
 }
 
 QString ChangeBufferSelect(const QString& fileName, const QString& condition)
@@ -149,8 +148,8 @@ void UpdateChangeRow(SqlConnection& connection, const QString& fileName, MemTabl
                      const ChangeRowKey& oldKey)
 {
     QVariantMap values = columnValues(rows, row, ChangeUpdateColumns());
-    if (values.value(u"VOR"_s).isNull())
-        values.insert(u"VOR"_s, 0);
+    if (values.value(QStringLiteral("VOR")).isNull())
+        values.insert(QStringLiteral("VOR"), 0);
     if (!StoredRows(connection, fileName, ChangeKeyColumns()).update(rows, row, values, ChangeKeyValues(oldKey)))
         throw RowNotFound(ChangeRowNotFoundText(fileName, oldKey));
 }
@@ -158,7 +157,7 @@ void UpdateChangeRow(SqlConnection& connection, const QString& fileName, MemTabl
 void DeleteLiveRow(SqlConnection& connection, const QString& fileName, MemTable& rows, int row,
                    const QStringList& keyColumns, const QString& notFoundText)
 {
-    if (!StoredRows(connection, fileName, keyColumns).remove(rows, row, u"KVK"_s, 0))
+    if (!StoredRows(connection, fileName, keyColumns).remove(rows, row, QStringLiteral("KVK"), 0))
         throw RowNotFound(notFoundText);
 }
 

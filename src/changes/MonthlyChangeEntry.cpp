@@ -4,7 +4,6 @@
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -37,33 +36,33 @@ QString MonthlyChangeEntry::captionOf(ScheduleKind kind, bool adding) const
     if (family() == ChangeFamily::MainManager) {
         const int code = adding ? newRowCode(kind) : m_sk;
         if (code == 11 || code == 12)
-            return u"Зміни помісячного плану асигнувань за довідками ГРК"_s;
+            return QStringLiteral("Зміни помісячного плану асигнувань за довідками ГРК");
         if (code == 22 || code == 23)
-            return u"Зміни помісячного плану надання кредитів за довідками ГРК"_s;
-        return u"Зміни помісячного плану повернення кредитів за довідками ГРК"_s;
+            return QStringLiteral("Зміни помісячного плану надання кредитів за довідками ГРК");
+        return QStringLiteral("Зміни помісячного плану повернення кредитів за довідками ГРК");
     }
     // The Ministry of Finance register's captions of a new row read as the
     // program has always written them.
     if (adding) {
         switch (kind) {
-        case ScheduleKind::Allocations: return u"Зміни помісячного плану асигнувань за довідками Мінфіну"_s;
-        case ScheduleKind::LoansGiven: return u"Зміни помісячного плану надання кредитів за довідками Мінфіну "_s;
+        case ScheduleKind::Allocations: return QStringLiteral("Зміни помісячного плану асигнувань за довідками Мінфіну");
+        case ScheduleKind::LoansGiven: return QStringLiteral("Зміни помісячного плану надання кредитів за довідками Мінфіну ");
         case ScheduleKind::LoansRepaid: break;
         }
-        return u"Зміни помісячног плану повернення кредитів за довідками Мінфіну"_s;
+        return QStringLiteral("Зміни помісячног плану повернення кредитів за довідками Мінфіну");
     }
     if (m_sk == 11 || m_sk == 12)
-        return u"Зміни помісячного плану асигнувань за довідками Мінфіну"_s;
+        return QStringLiteral("Зміни помісячного плану асигнувань за довідками Мінфіну");
     if (m_sk == 22 || m_sk == 23)
-        return u"Зміни помісячного плану надання кредитів за довідками Мінфіну"_s;
-    return u"Зміни помісячного плану повернення кредитів за довідками Мінфіну"_s;
+        return QStringLiteral("Зміни помісячного плану надання кредитів за довідками Мінфіну");
+    return QStringLiteral("Зміни помісячного плану повернення кредитів за довідками Мінфіну");
 }
 
 void MonthlyChangeEntry::startStoredSums(const MemTable& buffer, int row)
 {
     for (int m = 0; m < 12; ++m)
-        m_months[std::size_t(m)] = moneyOf(buffer, row, u"SUTV%1"_s.arg(m + 1));
-    m_sutvr = moneyOf(buffer, row, u"SUTVR"_s);
+        m_months[std::size_t(m)] = moneyOf(buffer, row, QStringLiteral("SUTV%1").arg(m + 1));
+    m_sutvr = moneyOf(buffer, row, QStringLiteral("SUTVR"));
     m_openingSutvr = m_sutvr;
     m_special = m_sk == 12 || m_sk == 23 || m_sk == 25;
 }
@@ -102,12 +101,12 @@ void MonthlyChangeEntry::writeSums(MemTable& buffer) const
         buffer.setFieldValue(QString::fromLatin1(field), 0.0);
     SetMoneyField(buffer, u"SUTVR", m_sutvr);
     for (int m = 0; m < 12; ++m)
-        SetMoneyField(buffer, u"SUTV%1"_s.arg(m + 1), m_months[std::size_t(m)]);
+        SetMoneyField(buffer, QStringLiteral("SUTV%1").arg(m + 1), m_months[std::size_t(m)]);
 }
 
 void MonthlyChangeEntry::readTotals(qlonglong kvk)
 {
-    m_read = certificateSum(u"SUTVR"_s, kvk);
+    m_read = certificateSum(QStringLiteral("SUTVR"), kvk);
 }
 
 Money MonthlyChangeEntry::certificateTotal() const
@@ -117,5 +116,5 @@ Money MonthlyChangeEntry::certificateTotal() const
 
 QString MonthlyChangeEntry::ValidatePlanChangeRow()
 {
-    return changeRowFaults(u"  показники змін місячного плану раніше внесені в базу!"_s, true);
+    return changeRowFaults(QStringLiteral("  показники змін місячного плану раніше внесені в базу!"), true);
 }

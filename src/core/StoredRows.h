@@ -19,9 +19,9 @@ class SqlConnection;
 // deleted since the load answers to nothing. Every register names its rows
 // so; a write that finds no row, or fails, leaves the buffer row as it was.
 //
-//     StoredRows orders(dm().ADOConnection2, u"PM.dbf"_s, {u"ND"_s, u"NLSA"_s});
+//     StoredRows orders(dm().ADOConnection2, QStringLiteral("PM.dbf"), {QStringLiteral("ND"), QStringLiteral("NLSA")});
 //     SqlQuery load(connection, "SELECT " + StoredRows::bufferColumns() + " FROM \"PM.dbf\" ...");
-//     if (!orders.update(buffer, row, values, {{u"ND"_s, previousNumber}}))
+//     if (!orders.update(buffer, row, values, {{QStringLiteral("ND"), previousNumber}}))
 //         throw RowNotFound(...);
 //
 // The caller runs "SET NULL OFF" first where its table wants empty values

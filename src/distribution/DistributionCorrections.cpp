@@ -15,15 +15,14 @@
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceSources.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
 using Columns = QList<QPair<QString, QVariant>>;
 
 // The columns whose typed values are checked and stored.
-const QStringList kHandled = {u"NAZ"_s, u"POLUT"_s, u"KOKPO"_s, u"NAZB"_s, u"S1"_s,  u"S2"_s,  u"KPK"_s,
-                              u"KFK"_s, u"KEKV"_s,  u"NLSK"_s,  u"KPOL"_s, u"MFO"_s, u"UOR"_s, u"VOR"_s};
+const QStringList kHandled = {QStringLiteral("NAZ"), QStringLiteral("POLUT"), QStringLiteral("KOKPO"), QStringLiteral("NAZB"), QStringLiteral("S1"),  QStringLiteral("S2"),  QStringLiteral("KPK"),
+                              QStringLiteral("KFK"), QStringLiteral("KEKV"),  QStringLiteral("NLSK"),  QStringLiteral("KPOL"), QStringLiteral("MFO"), QStringLiteral("UOR"), QStringLiteral("VOR")};
 
 // The mark of a line: 0 (or empty) ordinary, 3 deleted, 4 marked.
 int markOf(const MemTable& lines, int row)
@@ -69,11 +68,11 @@ bool DistributionCorrections::cellTyped(int row, const QString& field, const QVa
     }
 
     if ((f == u"S1" || f == u"S2") && text.isEmpty())
-        value = u"0"_s;
+        value = QStringLiteral("0");
     else if (f == u"KPOL" && text.isEmpty())
         value = m_lines.value(row, field);
     else if (f == u"NLSK" && text.trimmed().isEmpty())
-        value = u" "_s;
+        value = QStringLiteral(" ");
     else if (f == u"MFO" && text.trimmed().size() < 2)
         value = 0;
 
@@ -98,31 +97,31 @@ bool DistributionCorrections::store(int row, const QString& f, const QVariant& v
     const DistributionSources& d = m_sources;
     const QString text = PlainText(value);
     if (f == u"NAZ") {
-        if (!write(row, {{u"Naz"_s, TextWithBlank(text, 200)}}))
+        if (!write(row, {{QStringLiteral("Naz"), TextWithBlank(text, 200)}}))
             return false;
     } else if (f == u"NAZB") {
-        if (!write(row, {{u"Nazb"_s, MapUkrLettersSimple(TextWithBlank(text, 38))}}))
+        if (!write(row, {{QStringLiteral("Nazb"), MapUkrLettersSimple(TextWithBlank(text, 38))}}))
             return false;
     } else if (f == u"POLUT") {
-        if (!write(row, {{u"Polut"_s, MapUkrLettersSimple(text)}}))
+        if (!write(row, {{QStringLiteral("Polut"), MapUkrLettersSimple(text)}}))
             return false;
     } else if (f == u"S1" || f == u"S2") {
         const std::optional<Money> sum = Money::parse(text);
         if (!sum)
             return false;
         // The line's sum is the two together (one of them being 0).
-        const QString other = f == u"S1" ? u"S2"_s : u"S1"_s;
+        const QString other = f == u"S1" ? QStringLiteral("S2") : QStringLiteral("S1");
         const Money total = *sum + Money::fromVariant(m_lines.value(row, other));
-        const Columns columns{{f, sum->toVariant()}, {u"S0"_s, total.toVariant()}};
+        const Columns columns{{f, sum->toVariant()}, {QStringLiteral("S0"), total.toVariant()}};
         if (!write(row, columns))
             return false;
         setBuffer(row, columns);
         return true;
     } else if (f == u"KPOL") {
         const QVariant naz = d.recipientAccounts.fieldValue(u"Naz");
-        const Columns columns{{u"Kpol"_s, value},
-                              {u"Polut"_s, PlainText(naz).isEmpty() ? u" "_s : naz},
-                              {u"Kokpo"_s, d.recipientAccounts.fieldValue(u"Kokpo")}};
+        const Columns columns{{QStringLiteral("Kpol"), value},
+                              {QStringLiteral("Polut"), PlainText(naz).isEmpty() ? QStringLiteral(" ") : naz},
+                              {QStringLiteral("Kokpo"), d.recipientAccounts.fieldValue(u"Kokpo")}};
         if (!write(row, columns))
             return false;
         setBuffer(row, columns);
@@ -130,20 +129,20 @@ bool DistributionCorrections::store(int row, const QString& f, const QVariant& v
     } else if (f == u"MFO") {
         // No bank: the name goes with the code.
         if (CodeValue(value) == 0) {
-            if (!write(row, {{u"Nazb"_s, u" "_s}, {u"Mfo"_s, 0}}))
+            if (!write(row, {{QStringLiteral("Nazb"), QStringLiteral(" ")}, {QStringLiteral("Mfo"), 0}}))
                 return false;
-            setBuffer(row, {{u"Nazb"_s, QString()}, {u"Mfo"_s, 0}});
+            setBuffer(row, {{QStringLiteral("Nazb"), QString()}, {QStringLiteral("Mfo"), 0}});
             return true;
         }
-        const QString bank = nameIn(d.banks, u"Naz"_s);
-        if (!write(row, {{u"Mfo"_s, value}, {u"Nazb"_s, MapUkrLettersSimple(bank)}}))
+        const QString bank = nameIn(d.banks, QStringLiteral("Naz"));
+        if (!write(row, {{QStringLiteral("Mfo"), value}, {QStringLiteral("Nazb"), MapUkrLettersSimple(bank)}}))
             return false;
-        setBuffer(row, {{u"Nazb"_s, bank}, {u"Mfo"_s, value}});
+        setBuffer(row, {{QStringLiteral("Nazb"), bank}, {QStringLiteral("Mfo"), value}});
         return true;
     } else if (f == u"UOR" || f == u"VOR") {
         const bool region = f == u"UOR";
-        const QString name = nameIn(region ? d.regions : d.districts, u"Namek"_s);
-        const QString nameField = region ? u"Nob"_s : u"Nra"_s;
+        const QString name = nameIn(region ? d.regions : d.districts, QStringLiteral("Namek"));
+        const QString nameField = region ? QStringLiteral("Nob") : QStringLiteral("Nra");
         if (!write(row, {{f, value}, {nameField, MapUkrLettersSimple(name)}}))
             return false;
         setBuffer(row, {{nameField, name}, {f, value}});
@@ -193,20 +192,20 @@ void DistributionCorrections::pickerPressed(int row, const QString& field)
             columns = {{code, chosen}, {nameField, nameIn(copy, nameColumn)}};
     };
     if (f == u"UOR") {
-        pickCode(u"Uor"_s, m_pickers.uor, d.regions, u"Nob"_s, u"Namek"_s);
+        pickCode(QStringLiteral("Uor"), m_pickers.uor, d.regions, QStringLiteral("Nob"), QStringLiteral("Namek"));
     } else if (f == u"VOR") {
         if (!IsDistrictLevel(Program().cxRiv) || mark != 0)
             return;
         m_sources.loadDistricts(m_lines.value(row, u"Uor"));
-        pickCode(u"Vor"_s, m_pickers.vor, d.districts, u"Nra"_s, u"Namek"_s);
+        pickCode(QStringLiteral("Vor"), m_pickers.vor, d.districts, QStringLiteral("Nra"), QStringLiteral("Namek"));
     } else if (f == u"MFO") {
-        pickCode(u"Mfo"_s, m_pickers.bank, d.banks, u"Nazb"_s, u"Naz"_s);
+        pickCode(QStringLiteral("Mfo"), m_pickers.bank, d.banks, QStringLiteral("Nazb"), QStringLiteral("Naz"));
     } else if (f == u"NLSK" && CodeValue(m_lines.value(row, u"Mfo")) != 0) {
         const QString current = PlainText(m_lines.value(row, u"Nlsk"));
         const bool bills = m_lines.value(row, u"S2").toDouble() != 0;
         chosen = bills ? m_pickers.creditAccount(current) : m_pickers.payee(current);
         if (chosen != current)
-            columns = {{u"Nlsk"_s, chosen}};
+            columns = {{QStringLiteral("Nlsk"), chosen}};
     }
     if (columns.isEmpty())
         return;

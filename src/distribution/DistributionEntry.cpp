@@ -15,7 +15,6 @@
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceSources.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -76,7 +75,7 @@ int DistributionEntry::sourceAccountRow() const
     const MemTable& accounts = sources().sourceAccounts;
     if (accounts.fieldIndex(u"Account") < 0)
         return -1;
-    return accounts.find({u"Account"_s}, {m_fields.account.trimmed()});
+    return accounts.find({QStringLiteral("Account")}, {m_fields.account.trimmed()});
 }
 
 DistribSave DistributionEntry::save()
@@ -130,7 +129,7 @@ std::optional<DistribField> DistributionEntry::refuse(const QString& message, Di
 
 bool DistributionEntry::showKekvName()
 {
-    const auto name = nameOfCode(sources().economicCodes, u"KEKV"_s, m_fields.kekv);
+    const auto name = nameOfCode(sources().economicCodes, QStringLiteral("KEKV"), m_fields.kekv);
     if (name)
         m_fields.kekvName = *name;
     return name.has_value();
@@ -140,9 +139,9 @@ std::optional<DistribField> DistributionEntry::kekvRequired()
 {
     m_fields.kekv = m_fields.kekv.trimmed();
     if (m_fields.kekv.isEmpty())
-        return refuse(u"Відсутній КЕКВ!"_s, DistribField::Kekv);
+        return refuse(QStringLiteral("Відсутній КЕКВ!"), DistribField::Kekv);
     if (!showKekvName())
-        return refuse(u"Введений КЕКВ відсутній в довіднику!"_s, DistribField::Kekv);
+        return refuse(QStringLiteral("Введений КЕКВ відсутній в довіднику!"), DistribField::Kekv);
     return std::nullopt;
 }
 
@@ -150,7 +149,7 @@ std::optional<DistribField> DistributionEntry::kekvTyped()
 {
     m_fields.kekv = m_fields.kekv.trimmed();
     if (!showKekvName() && !m_fields.kekv.isEmpty())
-        ShowError(u"Введений КЕКВ відсутній в довіднику!"_s);
+        ShowError(QStringLiteral("Введений КЕКВ відсутній в довіднику!"));
     return std::nullopt;
 }
 
@@ -165,14 +164,14 @@ std::optional<DistribField> DistributionEntry::kpkLeft()
     DistribEntryFields& f = m_fields;
     f.kpk = f.kpk.trimmed();
     if (f.kpk.isEmpty())
-        return refuse(u"Відсутній КПК!"_s, DistribField::Kpk);
+        return refuse(QStringLiteral("Відсутній КПК!"), DistribField::Kpk);
     const QString vidB = Program().VidB;
     if (vidB == u"ТКВМБ")
         return std::nullopt;
     const MemTable& programmes = vidB == u"ДБ" ? sources().stateProgrammes : sources().localProgrammes;
-    const auto name = nameOfCode(programmes, u"KPK"_s, f.kpk);
+    const auto name = nameOfCode(programmes, QStringLiteral("KPK"), f.kpk);
     if (!name)
-        return refuse(u"Введений КПК відсутній в довіднику!"_s, DistribField::Kpk);
+        return refuse(QStringLiteral("Введений КПК відсутній в довіднику!"), DistribField::Kpk);
     f.codeName = *name;
     return std::nullopt;
 }
@@ -186,7 +185,7 @@ void DistributionEntry::pickKpk()
         return;
     f.kpk = vidB == u"ДБ" ? m_pickers.kpk(f.kpk) : m_pickers.kpkMb(f.kpk);
     const MemTable& programmes = vidB == u"ДБ" ? sources().stateProgrammes : sources().localProgrammes;
-    if (const auto name = nameOfCode(programmes, u"KPK"_s, f.kpk))
+    if (const auto name = nameOfCode(programmes, QStringLiteral("KPK"), f.kpk))
         f.codeName = *name;
 }
 
@@ -195,10 +194,10 @@ std::optional<DistribField> DistributionEntry::uorNamed()
     DistribEntryFields& f = m_fields;
     f.uor = f.uor.trimmed();
     if (f.uor.isEmpty())
-        return refuse(u"Відсутній код ГУОРУ"_s, DistribField::Uor);
-    const auto name = nameOfCode(sources().regions, u"UOR"_s, f.uor);
+        return refuse(QStringLiteral("Відсутній код ГУОРУ"), DistribField::Uor);
+    const auto name = nameOfCode(sources().regions, QStringLiteral("UOR"), f.uor);
     if (!name)
-        return refuse(u"Код ГУОРУ відсутній в довіднику!"_s, DistribField::Uor);
+        return refuse(QStringLiteral("Код ГУОРУ відсутній в довіднику!"), DistribField::Uor);
     f.nob = *name;
     return std::nullopt;
 }
@@ -207,7 +206,7 @@ void DistributionEntry::pickUor()
 {
     DistribEntryFields& f = m_fields;
     f.uor = m_pickers.uor(f.uor.trimmed());
-    if (const auto name = nameOfCode(sources().regions, u"UOR"_s, f.uor))
+    if (const auto name = nameOfCode(sources().regions, QStringLiteral("UOR"), f.uor))
         f.nob = *name;
 }
 
@@ -258,11 +257,11 @@ void DistributionEntry::checkRecipient(QStringList& messages)
     f.code = f.code.trimmed();
     f.polut = f.polut.trimmed();
     if (f.code.isEmpty())
-        messages << u"Відсутній ідентифікаційний код одержувача!"_s;
+        messages << QStringLiteral("Відсутній ідентифікаційний код одержувача!");
     else if (!IsEdrpouValid(f.code))
-        messages << u"Помилка в ідентифікаційному коді одержувача!"_s;
+        messages << QStringLiteral("Помилка в ідентифікаційному коді одержувача!");
     if (f.polut.isEmpty())
-        messages << u"Відсутня назва одержувача!"_s;
+        messages << QStringLiteral("Відсутня назва одержувача!");
 }
 
 QStringList DistributionEntry::managerCheckLines(const QStringList& recipient)
@@ -272,16 +271,16 @@ QStringList DistributionEntry::managerCheckLines(const QStringList& recipient)
         *text = text->trimmed();
     QStringList messages;
     if (f.kpk.isEmpty())
-        messages << u"Відсутній КПК !"_s;
+        messages << QStringLiteral("Відсутній КПК !");
     if (f.kekv.isEmpty())
-        messages << u"Відсутній КЕКВ!"_s;
+        messages << QStringLiteral("Відсутній КЕКВ!");
     else if (!showKekvName())
-        messages << u"Введений КЕКВ відсутній в довіднику!"_s;
+        messages << QStringLiteral("Введений КЕКВ відсутній в довіднику!");
     if (Program().cxRiv.trimmed() == u"1" && f.uor.isEmpty())
-        messages << u"Відсутній код ГУОРУ !"_s;
+        messages << QStringLiteral("Відсутній код ГУОРУ !");
     messages << recipient;
     if (f.sum.isZero())
-        messages << u"Відсутня сума на оплату рахунків!"_s;
+        messages << QStringLiteral("Відсутня сума на оплату рахунків!");
     return messages;
 }
 
@@ -302,13 +301,13 @@ std::optional<DistribField> DistributionEntry::kpolLeft(bool fromNetwork)
     DistribEntryFields& f = m_fields;
     f.kpol = RemoveBlanks(f.kpol);
     if (f.kpol.isEmpty())
-        return refuse(u"Відсутній код одержувача(КПОЛ)!"_s, DistribField::Kpol);
+        return refuse(QStringLiteral("Відсутній код одержувача(КПОЛ)!"), DistribField::Kpol);
     if (!fromNetwork)
         return std::nullopt;
     const MemTable& units = sources().networkUnits;
-    const int row = rowOfCode(units, u"Kpol"_s, f.kpol);
+    const int row = rowOfCode(units, QStringLiteral("Kpol"), f.kpol);
     if (row < 0)
-        return refuse(u"Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !"_s, DistribField::Kpol);
+        return refuse(QStringLiteral("Код одержувача(КПОЛ) відсутній в довіднику мережі(FPO.dbf) !"), DistribField::Kpol);
     f.code = units.value(row, u"Kokpo").toString().trimmed();
     f.polut = nameAt(units, row, u"Npo");
     m_kobl = int(CodeValue(units.value(row, u"Kobl")));
@@ -321,7 +320,7 @@ std::optional<DistribField> DistributionEntry::codeLeft()
 {
     m_fields.code = m_fields.code.trimmed();
     if (!IsEdrpouValid(m_fields.code))
-        return refuse(u"Помилка в ідентифікаційному коді одержувача"_s, DistribField::Code);
+        return refuse(QStringLiteral("Помилка в ідентифікаційному коді одержувача"), DistribField::Code);
     return std::nullopt;
 }
 
@@ -329,7 +328,7 @@ QString GatheredEntryErrors(const QStringList& messages)
 {
     if (messages.isEmpty())
         return {};
-    QString text = u"Виявлено помилки:\n"_s;
+    QString text = QStringLiteral("Виявлено помилки:\n");
     for (const QString& message : messages)
         text += u'\n' + message;
     return text;

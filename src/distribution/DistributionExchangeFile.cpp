@@ -7,7 +7,6 @@
 #include "distribution/DistributionChecks.h"
 #include "layouts/TableLayouts.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -58,12 +57,12 @@ const layouts::TableLayout& DistributionExchangeLayout(DistributionKind kind)
 
 QString DistributionWorkCopyName(const QString& sourceAccount)
 {
-    return u"fvdd"_s + sourceAccount.trimmed().mid(5, 3) + u".dbf"_s;
+    return QStringLiteral("fvdd") + sourceAccount.trimmed().mid(5, 3) + QStringLiteral(".dbf");
 }
 
 QString DistributionFileName(const QVariant& firstDk, const QString& networkCode)
 {
-    return (CodeValue(firstDk) == 30 ? u"vdt_"_s : u"vdd_"_s) + networkCode + u".dbf"_s;
+    return (CodeValue(firstDk) == 30 ? QStringLiteral("vdt_") : QStringLiteral("vdd_")) + networkCode + QStringLiteral(".dbf");
 }
 
 QVariantMap DistributionExchangeValues(const MemTable& lines, int row, bool transferLayout)
@@ -73,37 +72,37 @@ QVariantMap DistributionExchangeValues(const MemTable& lines, int row, bool tran
     for (const char* column : {"KVK", "DAGL", "NRGL", "UOR", "VOR", "DK", "KOBL", "KRAJ", "KSEL", "KTER", "KOKPO",
                                "KPOL", "KEKV", "KEKVD", "KFKD", "S1", "S2", "RIV", "BUDGET"})
         out.insert(QLatin1String(column), line.value(QString::fromLatin1(column)));
-    out.insert(u"KVKD"_s, 0);
-    out.insert(u"NOB"_s, line.mapped(u"NOB"));
-    out.insert(u"NRA"_s, line.mapped(u"NRA"));
-    out.insert(u"POLUT"_s, line.text(u"POLUT"));
-    out.insert(u"NAZB"_s, MapUkrLettersSimple(line.text(u"NAZB").trimmed()));
-    out.insert(u"MFO"_s, line.code(u"MFO"));
-    out.insert(u"KFK"_s, line.code(u"KFK"));
-    out.insert(u"KPK"_s, line.code(u"KPK"));
-    out.insert(u"S0"_s, (line.money(u"S1") + line.money(u"S2")).toVariant());
-    out.insert(u"NAZ"_s, line.mapped(u"NAZ"));
+    out.insert(QStringLiteral("KVKD"), 0);
+    out.insert(QStringLiteral("NOB"), line.mapped(u"NOB"));
+    out.insert(QStringLiteral("NRA"), line.mapped(u"NRA"));
+    out.insert(QStringLiteral("POLUT"), line.text(u"POLUT"));
+    out.insert(QStringLiteral("NAZB"), MapUkrLettersSimple(line.text(u"NAZB").trimmed()));
+    out.insert(QStringLiteral("MFO"), line.code(u"MFO"));
+    out.insert(QStringLiteral("KFK"), line.code(u"KFK"));
+    out.insert(QStringLiteral("KPK"), line.code(u"KPK"));
+    out.insert(QStringLiteral("S0"), (line.money(u"S1") + line.money(u"S2")).toVariant());
+    out.insert(QStringLiteral("NAZ"), line.mapped(u"NAZ"));
     for (const char* signatory : {"FN", "PON", "FB", "POB"})
         out.insert(QLatin1String(signatory), line.mapped(QString::fromLatin1(signatory)));
-    out.insert(u"SK"_s, exchangeFund(line.code(u"SK")));
+    out.insert(QStringLiteral("SK"), exchangeFund(line.code(u"SK")));
 
     const QString source = line.text(u"NLSA");
     const bool sourceIban = IsIbanForm(source);
-    out.insert(u"NLSA"_s, sourceIban ? QString() : source);
-    out.insert(u"IBANA"_s, sourceIban ? source : QString());
+    out.insert(QStringLiteral("NLSA"), sourceIban ? QString() : source);
+    out.insert(QStringLiteral("IBANA"), sourceIban ? source : QString());
     const QString recipient = line.text(u"NLSK");
     const bool recipientIban = IsIbanForm(recipient);
     if (transferLayout) {
         // The recipient is a budget: its code leaves in MF, no account.
-        out.insert(u"NLSK"_s, QString());
-        out.insert(u"IBANK"_s, QString());
-        out.insert(u"KOD"_s, 0);
-        out.insert(u"KKD"_s, line.code(u"KOD"));
-        out.insert(u"MF"_s, recipient);
+        out.insert(QStringLiteral("NLSK"), QString());
+        out.insert(QStringLiteral("IBANK"), QString());
+        out.insert(QStringLiteral("KOD"), 0);
+        out.insert(QStringLiteral("KKD"), line.code(u"KOD"));
+        out.insert(QStringLiteral("MF"), recipient);
     } else {
-        out.insert(u"NLSK"_s, recipientIban ? QString() : recipient);
-        out.insert(u"IBANK"_s, recipientIban ? recipient : QString());
-        out.insert(u"KOD"_s, line.value(u"KOD"));
+        out.insert(QStringLiteral("NLSK"), recipientIban ? QString() : recipient);
+        out.insert(QStringLiteral("IBANK"), recipientIban ? recipient : QString());
+        out.insert(QStringLiteral("KOD"), line.value(u"KOD"));
     }
     return out;
 }
@@ -116,7 +115,7 @@ ExchangeFileDescription DistributionExchangeFile(MemTable& lines, const QString&
     file.layout = &DistributionExchangeLayout(kind);
     file.workCopy = DistributionWorkCopyName(sourceAccount);
     file.buffer = &lines;
-    file.stateField = u"KVKD"_s;
+    file.stateField = QStringLiteral("KVKD");
     file.rowValues = [transfer](const MemTable& buffer, int row) {
         return DistributionExchangeValues(buffer, row, transfer);
     };
@@ -126,8 +125,8 @@ ExchangeFileDescription DistributionExchangeFile(MemTable& lines, const QString&
     file.folder = ExchangeFolder::AccountSubfolderUnlessChosen;
     file.account = sourceAccount.trimmed();
     file.keepsWorkCopy = true;
-    file.notLoaded = u"Потрібно завантажити розподіл !"_s;
-    file.nothingMarked = u"Відсутні відмічені записи розподілу !"_s;
-    file.written = u"Файл розподілу асигнувань %1 зформовано!"_s;
+    file.notLoaded = QStringLiteral("Потрібно завантажити розподіл !");
+    file.nothingMarked = QStringLiteral("Відсутні відмічені записи розподілу !");
+    file.written = QStringLiteral("Файл розподілу асигнувань %1 зформовано!");
     return file;
 }

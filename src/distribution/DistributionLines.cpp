@@ -11,18 +11,17 @@
 
 #include <QVariantMap>
 
-using namespace Qt::StringLiterals;
 
 namespace DistributionLines {
 namespace {
 
 // qrInR_Rd's columns, in the order of the statement.
 const QStringList kInsertColumns = {
-    u"KVK"_s,   u"DAGL"_s,  u"NRGL"_s,  u"UOR"_s,   u"VOR"_s,  u"DK"_s,   u"KOBL"_s,  u"KRAJ"_s,  u"KSEL"_s,
-    u"KTER"_s,  u"NOB"_s,   u"NRA"_s,   u"NLSA"_s,  u"KOKPO"_s, u"KPOL"_s, u"POLUT"_s, u"NAZB"_s,  u"MFO"_s,
-    u"NLSK"_s,  u"KEKV"_s,  u"KEKVD"_s, u"KFK"_s,   u"KPK"_s,  u"KFKD"_s, u"S0"_s,    u"S1"_s,    u"S2"_s,
-    u"NAZ"_s,   u"FN"_s,    u"PON"_s,   u"FB"_s,    u"POB"_s,  u"RIV"_s,  u"SK"_s,    u"BUDGET"_s, u"KVKD"_s,
-    u"KOD"_s};
+    QStringLiteral("KVK"),   QStringLiteral("DAGL"),  QStringLiteral("NRGL"),  QStringLiteral("UOR"),   QStringLiteral("VOR"),  QStringLiteral("DK"),   QStringLiteral("KOBL"),  QStringLiteral("KRAJ"),  QStringLiteral("KSEL"),
+    QStringLiteral("KTER"),  QStringLiteral("NOB"),   QStringLiteral("NRA"),   QStringLiteral("NLSA"),  QStringLiteral("KOKPO"), QStringLiteral("KPOL"), QStringLiteral("POLUT"), QStringLiteral("NAZB"),  QStringLiteral("MFO"),
+    QStringLiteral("NLSK"),  QStringLiteral("KEKV"),  QStringLiteral("KEKVD"), QStringLiteral("KFK"),   QStringLiteral("KPK"),  QStringLiteral("KFKD"), QStringLiteral("S0"),    QStringLiteral("S1"),    QStringLiteral("S2"),
+    QStringLiteral("NAZ"),   QStringLiteral("FN"),    QStringLiteral("PON"),   QStringLiteral("FB"),    QStringLiteral("POB"),  QStringLiteral("RIV"),  QStringLiteral("SK"),    QStringLiteral("BUDGET"), QStringLiteral("KVKD"),
+    QStringLiteral("KOD")};
 
 QVariant orDefault(const QVariant& value, const QVariant& fallback)
 {
@@ -47,7 +46,7 @@ RowNotFound lineNotFound(const MemTable& lines, int row)
 
 QStringList KeyColumns(const QString& vidB)
 {
-    return {u"NRGL"_s, u"KOKPO"_s, u"KEKV"_s, vidB == u"ТКВМБ" ? u"KFK"_s : u"KPK"_s};
+    return {QStringLiteral("NRGL"), QStringLiteral("KOKPO"), QStringLiteral("KEKV"), vidB == u"ТКВМБ" ? QStringLiteral("KFK") : QStringLiteral("KPK")};
 }
 
 void InsertLine(SqlConnection& database, MemTable& lines, int row)
@@ -56,22 +55,22 @@ void InsertLine(SqlConnection& database, MemTable& lines, int row)
     QVariantMap values;
     for (const QString& column : kInsertColumns)
         values.insert(column, lines.value(row, column));
-    values.insert(u"KVKD"_s, 0);
-    values.insert(u"KPK"_s, orDefault(values.value(u"KPK"_s), 0));
-    values.insert(u"KFK"_s, orDefault(values.value(u"KFK"_s), 0));
-    values.insert(u"NAZ"_s, orDefault(values.value(u"NAZ"_s), QString()));
-    values.insert(u"MFO"_s, orDefault(values.value(u"MFO"_s), 0));
-    const QVariant bank = values.value(u"NAZB"_s);
-    values.insert(u"NAZB"_s, district ? MapUkrLettersSimple(bank.toString())
+    values.insert(QStringLiteral("KVKD"), 0);
+    values.insert(QStringLiteral("KPK"), orDefault(values.value(QStringLiteral("KPK")), 0));
+    values.insert(QStringLiteral("KFK"), orDefault(values.value(QStringLiteral("KFK")), 0));
+    values.insert(QStringLiteral("NAZ"), orDefault(values.value(QStringLiteral("NAZ")), QString()));
+    values.insert(QStringLiteral("MFO"), orDefault(values.value(QStringLiteral("MFO")), 0));
+    const QVariant bank = values.value(QStringLiteral("NAZB"));
+    values.insert(QStringLiteral("NAZB"), district ? MapUkrLettersSimple(bank.toString())
                                       : MapUkrLettersSimple(bank.toString().trimmed()));
     if (!district)
-        values.insert(u"NLSK"_s, orDefault(values.value(u"NLSK"_s), QString()));
+        values.insert(QStringLiteral("NLSK"), orDefault(values.value(QStringLiteral("NLSK")), QString()));
 
     database.execute(QStringLiteral("SET NULL OFF"));
     storedLines(database).insert(lines, row, values);
     // The empty codes the table got as 0 are 0 in the buffer too, so that
     // the line's key names the row stored.
-    for (const QString& code : {u"KPK"_s, u"KFK"_s}) {
+    for (const QString& code : {QStringLiteral("KPK"), QStringLiteral("KFK")}) {
         const int field = lines.fieldIndex(code);
         if (field >= 0 && lines.value(row, field).isNull())
             lines.setValue(row, field, 0);

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -60,22 +59,22 @@ bool DistributionRegisterAllowed()
     const QString region = Program().cxObl.trimmed();
     if (!region.isEmpty() && region != QString::fromUtf8(kUndefined))
         return true;
-    ShowError(u"В налаштуванні не задано код УОР !"_s);
+    ShowError(QStringLiteral("В налаштуванні не задано код УОР !"));
     return false;
 }
 
 QString DistributionRegisterCaption(const QString& vidB)
 {
-    return vidB == u"ДБ" ? u"Розподіл відкритих асигнувань"_s : u"Розподіл виділених бюджетних асигнувань"_s;
+    return vidB == u"ДБ" ? QStringLiteral("Розподіл відкритих асигнувань") : QStringLiteral("Розподіл виділених бюджетних асигнувань");
 }
 
 DistributionRegister::DistributionRegister(const DistributionSources& sources) : m_sources(sources) {}
 
 QString DistributionRegister::ArchiveCaption(const DistributionTables::TNumDate& item)
 {
-    const QString date = item.date.typeId() == QMetaType::QDate ? item.date.toDate().toString(u"dd.MM.yyyy"_s)
+    const QString date = item.date.typeId() == QMetaType::QDate ? item.date.toDate().toString(QStringLiteral("dd.MM.yyyy"))
                                                                  : item.date.toString();
-    return u"№"_s + item.number.toString() + u" від "_s + date;
+    return QStringLiteral("№") + item.number.toString() + QStringLiteral(" від ") + date;
 }
 
 // ---- Opening and closing -------------------------------------------------------
@@ -120,7 +119,7 @@ bool DistributionRegister::loadCurrent(bool todayWhenEmpty, const QDate& today)
         const bool missing = data && !data->missingTable().isEmpty();
         m_unreadable = missing ? QString() : e.message();
         dxMemR_DR.clear();
-        ShowError(missing ? LoadFailureText() + u"\n\n"_s + e.message() : LoadFailureText());
+        ShowError(missing ? LoadFailureText() + QStringLiteral("\n\n") + e.message() : LoadFailureText());
         loaded = false;
     }
     dxMemR_DR.first();
@@ -158,7 +157,7 @@ void DistributionRegister::showFirstLine()
 void DistributionRegister::showFund(const QVariant& sk)
 {
     const MemTable& funds = m_sources.funds;
-    const int row = funds.find({u"SK"_s}, {CodeValue(sk)});
+    const int row = funds.find({QStringLiteral("SK")}, {CodeValue(sk)});
     if (row >= 0)
         m_fundText = funds.value(row, u"SK").toString() + u'-' + funds.value(row, u"NSK").toString().trimmed();
 }
@@ -169,9 +168,9 @@ bool DistributionRegister::refusedWhileUnreadable()
 {
     if (m_unreadable.isEmpty())
         return false;
-    ShowError(LoadFailureText() + u"\n\n"_s + m_unreadable
-              + u"\n\nФайл поточного розподілу залишено без змін: відновіть його, тоді завантажте розподіл знову "
-                u"(\"Завантажити\", F9)."_s);
+    ShowError(LoadFailureText() + QStringLiteral("\n\n") + m_unreadable
+              + QStringLiteral("\n\nФайл поточного розподілу залишено без змін: відновіть його, тоді завантажте розподіл знову "
+                "(\"Завантажити\", F9)."));
     return true;
 }
 
@@ -256,7 +255,7 @@ void DistributionRegister::accountChanged()
         return;
     MemTable& accounts = m_sources.sourceAccounts;
     if (!accounts.locate(u"Account", account))
-        ShowError(u"Рахунок "_s + m_account + u" не внесено в довідник рахунків для розподілу!"_s);
+        ShowError(QStringLiteral("Рахунок ") + m_account + QStringLiteral(" не внесено в довідник рахунків для розподілу!"));
     else
         showFund(accounts.fieldValue(u"SK"));
     m_sources.loadRecipientAccounts(RecipientsOfSource{accounts.fieldValue(u"KPK"), accounts.fieldValue(u"SK")});
@@ -265,7 +264,7 @@ void DistributionRegister::accountChanged()
 bool DistributionRegister::numberLeft()
 {
     if (m_number == 0) {
-        ShowError(u"Відсутній номер розподілу !"_s);
+        ShowError(QStringLiteral("Відсутній номер розподілу !"));
         m_number = m_rememberedNumber;
         return false;
     }
@@ -278,17 +277,17 @@ bool DistributionRegister::numberLeft()
     try {
         archiveStep(m_rememberedNumber);
         if (contains(DistributionTables::ArchivedDocuments(m_sources.database), m_number)) {
-            ShowError(u"Розподіл за № %1 існує в архівній базі розподілів! Введіть інший номер розподілу."_s.arg(m_number));
+            ShowError(QStringLiteral("Розподіл за № %1 існує в архівній базі розподілів! Введіть інший номер розподілу.").arg(m_number));
             m_number = m_rememberedNumber;
             return false;
         }
         DistributionTables::Renumber(m_sources.database, m_rememberedNumber, m_number);
     } catch (const DbfError& e) {
-        ShowError(u"Номер розподілу не змінено:\n"_s + e.message());
+        ShowError(QStringLiteral("Номер розподілу не змінено:\n") + e.message());
         m_number = m_rememberedNumber;
         return false;
     }
-    setEveryLine(dxMemR_DR, u"NRGL"_s, m_number);
+    setEveryLine(dxMemR_DR, QStringLiteral("NRGL"), m_number);
     m_rememberedNumber = m_number;
     return true;
 }
@@ -304,11 +303,11 @@ void DistributionRegister::dateLeft()
     try {
         DistributionTables::Redate(m_sources.database, m_rememberedNumber, m_date);
     } catch (const DbfError& e) {
-        ShowError(u"Дату розподілу не змінено:\n"_s + e.message());
+        ShowError(QStringLiteral("Дату розподілу не змінено:\n") + e.message());
         m_date = m_rememberedDate;
         return;
     }
-    setEveryLine(dxMemR_DR, u"DAGL"_s, m_date);
+    setEveryLine(dxMemR_DR, QStringLiteral("DAGL"), m_date);
     m_rememberedDate = m_date;
 }
 
@@ -332,14 +331,14 @@ void DistributionRegister::acDeleteExecute()
     const int row = dxMemR_DR.currentRow();
     if (row < 0 || CodeValue(dxMemR_DR.value(row, u"Kvkd")) != 0)
         return;
-    if (!AskYesNo(u"Ви бажаєте вилучити запис\n з бази розподілу ?"_s))
+    if (!AskYesNo(QStringLiteral("Ви бажаєте вилучити запис\n з бази розподілу ?")))
         return;
     try {
         DistributionLines::DeleteLine(m_sources.database, dxMemR_DR, row);
     } catch (const RowNotFound& e) {
         ShowError(e.message());
     } catch (const DbfError& e) {
-        ShowError(u"Запис №%1 не вилучено з бази розподілів:\n"_s.arg(row + 1) + e.message());
+        ShowError(QStringLiteral("Запис №%1 не вилучено з бази розподілів:\n").arg(row + 1) + e.message());
     }
 }
 
@@ -347,21 +346,21 @@ void DistributionRegister::replaceSignatories()
 {
     if (dxMemR_DR.isEmpty())
         return;
-    if (!AskYesNo(u"Ви бажаєте замінити в поточному розподілі\n реквізити підписувачів на задані в налаштуванні ?"_s))
+    if (!AskYesNo(QStringLiteral("Ви бажаєте замінити в поточному розподілі\n реквізити підписувачів на задані в налаштуванні ?")))
         return;
     const ProgramValues& p = Program();
     const auto signatories = DistributionTables::StoredSignatories(p.Ker, p.PKer, p.Buh, p.PBuh);
     try {
         DistributionTables::ReplaceSignatories(m_sources.database, signatories);
     } catch (const DbfError& e) {
-        ShowError(u"Реквізити підписувачів не замінено:\n"_s + e.message());
+        ShowError(QStringLiteral("Реквізити підписувачів не замінено:\n") + e.message());
         return;
     }
     // The buffer carries what the table now holds, for the exchange file.
-    setEveryLine(dxMemR_DR, u"FN"_s, signatories.head);
-    setEveryLine(dxMemR_DR, u"PON"_s, signatories.headPost);
-    setEveryLine(dxMemR_DR, u"FB"_s, signatories.accountant);
-    setEveryLine(dxMemR_DR, u"POB"_s, signatories.accountantPost);
+    setEveryLine(dxMemR_DR, QStringLiteral("FN"), signatories.head);
+    setEveryLine(dxMemR_DR, QStringLiteral("PON"), signatories.headPost);
+    setEveryLine(dxMemR_DR, QStringLiteral("FB"), signatories.accountant);
+    setEveryLine(dxMemR_DR, QStringLiteral("POB"), signatories.accountantPost);
 }
 
 DistributionEntryForm DistributionRegister::acInsertExecute()
@@ -369,7 +368,7 @@ DistributionEntryForm DistributionRegister::acInsertExecute()
     if (refusedWhileUnreadable())
         return DistributionEntryForm::None;
     if (m_account.trimmed().isEmpty()) {
-        ShowError(u"Не вказано рахунок, з якого здійснюється розподіл !"_s);
+        ShowError(QStringLiteral("Не вказано рахунок, з якого здійснюється розподіл !"));
         return DistributionEntryForm::None;
     }
     const ProgramValues& p = Program();
@@ -377,7 +376,7 @@ DistributionEntryForm DistributionRegister::acInsertExecute()
     if (m_kind == DistributionKind::Transfer) {
         if (level == u"1" || p.cxSrk.trimmed() == u"1")
             return DistributionEntryForm::Transfer;
-        ShowMessageBox(MessageKind::Information, u"меню доступне лише\nдля голових розпорядників"_s, u"УВАГА!!!"_s);
+        ShowMessageBox(MessageKind::Information, QStringLiteral("меню доступне лише\nдля голових розпорядників"), QStringLiteral("УВАГА!!!"));
         return DistributionEntryForm::None;
     }
     if (IsDistrictLevel(level))
@@ -407,6 +406,6 @@ bool DistributionRegister::acSaveDExecute()
         ShowError(e.message());
         return false;
     }
-    ShowMessage(u"Запис внесено в базу розподілів !"_s);
+    ShowMessage(QStringLiteral("Запис внесено в базу розподілів !"));
     return true;
 }

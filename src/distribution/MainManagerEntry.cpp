@@ -7,7 +7,6 @@
 #include "distribution/DistributionDocument.h"
 #include "distribution/DistributionSources.h"
 
-using namespace Qt::StringLiterals;
 
 void MainManagerEntry::open()
 {
@@ -16,7 +15,7 @@ void MainManagerEntry::open()
     f.sourceKind = 0;
     if (const int source = sourceAccountRow(); source >= 0) {
         f.kpk = QString::number(CodeValue(sources().sourceAccounts.value(source, u"Kpk")));
-        f.codeName = nameOfCode(sources().stateProgrammes, u"KPK"_s, f.kpk).value_or(QString());
+        f.codeName = nameOfCode(sources().stateProgrammes, QStringLiteral("KPK"), f.kpk).value_or(QString());
     }
 }
 
@@ -50,12 +49,12 @@ std::optional<DistribField> MainManagerEntry::leave(DistribField field)
     case DistribField::Polut:
         f.polut = f.polut.trimmed();
         if (f.polut.isEmpty())
-            return refuse(u"Відсутня назва одержувача!"_s, DistribField::Polut);
+            return refuse(QStringLiteral("Відсутня назва одержувача!"), DistribField::Polut);
         return std::nullopt;
     case DistribField::Kod:
         f.kod = f.kod.trimmed();
         if (f.kod.isEmpty())
-            return refuse(u"Відсутнє Джерело фінансування!"_s, DistribField::Kod);
+            return refuse(QStringLiteral("Відсутнє Джерело фінансування!"), DistribField::Kod);
         return std::nullopt;
     default:
         return DistributionEntry::leave(field);
@@ -87,7 +86,7 @@ QStringList MainManagerEntry::checkLines()
     m_fields.kpol = RemoveBlanks(m_fields.kpol);
     QStringList recipient;
     if (m_fields.kpol.isEmpty())
-        recipient << u"Відсутній код одержувача(КПОЛ) !"_s;
+        recipient << QStringLiteral("Відсутній код одержувача(КПОЛ) !");
     checkRecipient(recipient);
     return managerCheckLines(recipient);
 }
@@ -98,7 +97,7 @@ void MainManagerEntry::writeLine(MemTable& lines) const
     writeDocument(lines, 0);
     // The district of the recipient is that of its unit of the network.
     const MemTable& units = sources().networkUnits;
-    const int unit = rowOfCode(units, u"Kpol"_s, f.kpol);
+    const int unit = rowOfCode(units, QStringLiteral("Kpol"), f.kpol);
     lines.setFieldValue(u"VOR", unit >= 0 ? CodeValue(units.value(unit, u"Vor")) : 0);
     lines.setFieldValue(u"NRA", QString());
     lines.setFieldValue(u"KOBL", m_kobl);

@@ -12,7 +12,6 @@
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceSources.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -41,11 +40,11 @@ void SpendingUnitEntry::open()
         (byFunction ? f.kfk : f.kpk) = code;
         const DistributionSources& d = sources();
         const MemTable& codes = byFunction ? d.functions : p.VidB == u"ДБ" ? d.stateProgrammes : d.localProgrammes;
-        f.codeName = nameOfCode(codes, byFunction ? u"KFK"_s : u"KPK"_s, code).value_or(QString());
+        f.codeName = nameOfCode(codes, byFunction ? QStringLiteral("KFK") : QStringLiteral("KPK"), code).value_or(QString());
     }
     if (IsDistrictLevel(p.cxRiv)) {
         f.uor = OwnRegionCode(p.cxObl);
-        f.nob = nameOfCode(sources().regions, u"UOR"_s, f.uor).value_or(QString());
+        f.nob = nameOfCode(sources().regions, QStringLiteral("UOR"), f.uor).value_or(QString());
         const bool state = p.BUDG.left(2) == u"99";
         f.mfo = state ? p.MFOCA : p.MFOA;
         f.bankName = sources().bankName(f.mfo).value_or(state ? p.NameCA : p.NameA);
@@ -81,7 +80,7 @@ std::optional<DistribField> SpendingUnitEntry::pick(DistribField field)
     switch (field) {
     case DistribField::Vor:
         f.vor = m_pickers.vor(f.vor.trimmed());
-        if (const auto name = nameOfCode(sources().districts, u"VOR"_s, f.vor))
+        if (const auto name = nameOfCode(sources().districts, QStringLiteral("VOR"), f.vor))
             f.nra = *name;
         return std::nullopt;
     case DistribField::Mfo:
@@ -136,10 +135,10 @@ std::optional<DistribField> SpendingUnitEntry::vorLeft()
     DistribEntryFields& f = m_fields;
     f.vor = f.vor.trimmed();
     if (f.vor.isEmpty())
-        return refuse(u"Відсутній код УОР"_s, DistribField::Vor);
-    const auto name = nameOfCode(sources().districts, u"VOR"_s, f.vor);
+        return refuse(QStringLiteral("Відсутній код УОР"), DistribField::Vor);
+    const auto name = nameOfCode(sources().districts, QStringLiteral("VOR"), f.vor);
     if (!name)
-        return refuse(u"Код УОР відсутній в довіднику!"_s, DistribField::Vor);
+        return refuse(QStringLiteral("Код УОР відсутній в довіднику!"), DistribField::Vor);
     f.nra = *name;
     // The recipients of the source account in this department.
     const int source = sourceAccountRow();
@@ -155,10 +154,10 @@ std::optional<DistribField> SpendingUnitEntry::mfoLeft()
     DistribEntryFields& f = m_fields;
     f.mfo = f.mfo.trimmed();
     if (f.mfo.isEmpty())
-        return refuse(u"Відсутній код МФО!"_s, DistribField::Mfo);
+        return refuse(QStringLiteral("Відсутній код МФО!"), DistribField::Mfo);
     const auto name = sources().bankName(f.mfo);
     if (!name)
-        return refuse(u"Код МФО відсутній в довіднику банків!"_s, DistribField::Mfo);
+        return refuse(QStringLiteral("Код МФО відсутній в довіднику банків!"), DistribField::Mfo);
     f.bankName = *name;
     if (f.financing && !sources().payees.load(f.mfo))
         ShowMessage(LoadFailureText(LoadFailure::Data));
@@ -174,11 +173,11 @@ std::optional<DistribField> SpendingUnitEntry::nlskLeft()
     f.nlsk = f.nlsk.trimmed();
     // A refused account sends the focus to the bank, which it is tested with.
     if (f.nlsk.isEmpty())
-        return refuse(u"Відсутній рахунок!"_s, DistribField::Mfo);
+        return refuse(QStringLiteral("Відсутній рахунок!"), DistribField::Mfo);
     if (f.nlsk.size() <= 5)
-        return refuse(u"Не повністю заданий рахунок!"_s, DistribField::Mfo);
+        return refuse(QStringLiteral("Не повністю заданий рахунок!"), DistribField::Mfo);
     if (!accountValid(f.mfo, f.nlsk))
-        return refuse(u"Помилка значення рахунку!"_s, DistribField::Mfo);
+        return refuse(QStringLiteral("Помилка значення рахунку!"), DistribField::Mfo);
     takeRecipientOfAccount();
     return std::nullopt;
 }
@@ -195,7 +194,7 @@ void SpendingUnitEntry::takeRecipientOfAccount()
     DistribEntryFields& f = m_fields;
     int row = accounts.currentRow();
     if (row < 0 || accounts.value(row, u"Account").toString().trimmed() != f.nlsk)
-        row = accounts.find({u"Account"_s}, {f.nlsk});
+        row = accounts.find({QStringLiteral("Account")}, {f.nlsk});
     if (row < 0)
         return;
     f.kpol = QString::number(CodeValue(accounts.value(row, u"Kpol")));
@@ -209,7 +208,7 @@ std::optional<DistribField> SpendingUnitEntry::pickAccount()
     f.mfo = RemoveBlanks(f.mfo);
     if (f.mfo.isEmpty()) {
         if (IsDistrictLevel(Program().cxRiv) && ownDepartment())
-            return refuse(u"Відсутній код МФО!"_s, DistribField::Mfo);
+            return refuse(QStringLiteral("Відсутній код МФО!"), DistribField::Mfo);
         return std::nullopt;
     }
     const QString account = f.nlsk.trimmed();
@@ -222,7 +221,7 @@ std::optional<DistribField> SpendingUnitEntry::polutLeft()
     DistribEntryFields& f = m_fields;
     f.polut = f.polut.trimmed();
     if (f.polut.isEmpty())
-        return refuse(u"Відсутня назва одержувача!"_s, DistribField::Polut);
+        return refuse(QStringLiteral("Відсутня назва одержувача!"), DistribField::Polut);
     if (f.financing && !f.mfo.trimmed().isEmpty() && !keepPayeeBook())
         return DistribField::Polut;
     return std::nullopt;
@@ -258,26 +257,26 @@ QStringList SpendingUnitEntry::checkLines()
     const bool own = ownDepartment();
     QStringList messages;
     if ((vidB == u"ДБ" || vidB == u"ПКВМБ") && f.kpk.isEmpty())
-        messages << u"Відсутній код програмної класифікації видатків та кредитування !"_s;
+        messages << QStringLiteral("Відсутній код програмної класифікації видатків та кредитування !");
     if (vidB == u"ТКВМБ" && f.kfk.isEmpty())
-        messages << u"Відсутній код тимчасової класифікації видатків та кредитування місцевих бюджетів !"_s;
+        messages << QStringLiteral("Відсутній код тимчасової класифікації видатків та кредитування місцевих бюджетів !");
     if (f.kekv.isEmpty())
-        messages << u"Відсутній КЕКВ!"_s;
+        messages << QStringLiteral("Відсутній КЕКВ!");
     if (f.vor.isEmpty())
-        messages << u"Відсутній код УОР!"_s;
+        messages << QStringLiteral("Відсутній код УОР!");
     if (f.kpol.isEmpty())
-        messages << u"Відсутній код одержувача(КПОЛ) !"_s;
+        messages << QStringLiteral("Відсутній код одержувача(КПОЛ) !");
     if (f.mfo.isEmpty() && own)
-        messages << u"Відсутній код МФО!"_s;
+        messages << QStringLiteral("Відсутній код МФО!");
     if (!f.nlsk.isEmpty() && f.nlsk.size() < 6)
-        messages << u"Не повністю заданий рахунок!"_s;
+        messages << QStringLiteral("Не повністю заданий рахунок!");
     else if (f.nlsk.size() >= 6 && !accountValid(f.mfo, f.nlsk))
-        messages << u"Помилка значення рахунку!"_s;
+        messages << QStringLiteral("Помилка значення рахунку!");
     else if (f.nlsk.isEmpty() && own)
-        messages << u"Відсутній рахунок!"_s;
+        messages << QStringLiteral("Відсутній рахунок!");
     checkRecipient(messages);
     if (f.sum.isZero())
-        messages << (f.financing ? u"Відсутня сума на перерахування!"_s : u"Відсутня сума на оплату рахунків!"_s);
+        messages << (f.financing ? QStringLiteral("Відсутня сума на перерахування!") : QStringLiteral("Відсутня сума на оплату рахунків!"));
     return messages;
 }
 

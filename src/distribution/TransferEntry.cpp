@@ -6,7 +6,6 @@
 #include "distribution/DistributionSources.h"
 #include "reference/ReferenceChecks.h"
 
-using namespace Qt::StringLiterals;
 
 void TransferEntry::open()
 {
@@ -14,19 +13,19 @@ void TransferEntry::open()
     DistribEntryFields& f = m_fields;
     if (const int source = sourceAccountRow(); source >= 0) {
         f.kpk = QString::number(CodeValue(sources().sourceAccounts.value(source, u"Kpk")));
-        f.codeName = nameOfCode(sources().stateProgrammes, u"KPK"_s, f.kpk).value_or(QString());
+        f.codeName = nameOfCode(sources().stateProgrammes, QStringLiteral("KPK"), f.kpk).value_or(QString());
     }
     const ProgramValues& p = Program();
     if (IsDistrictLevel(p.cxRiv)) {
         f.uor = p.cxObl;
-        f.nob = nameOfCode(sources().regions, u"UOR"_s, f.uor).value_or(QString());
+        f.nob = nameOfCode(sources().regions, QStringLiteral("UOR"), f.uor).value_or(QString());
     }
     f.specialFund = false;
 }
 
 bool TransferEntry::showBudgetName()
 {
-    const auto name = nameOfCode(sources().transferBudgets, u"MF"_s, m_fields.mf);
+    const auto name = nameOfCode(sources().transferBudgets, QStringLiteral("MF"), m_fields.mf);
     if (name)
         m_fields.mfName = *name;
     return name.has_value();
@@ -43,10 +42,10 @@ std::optional<DistribField> TransferEntry::leave(DistribField field)
     case DistribField::Kod: {
         f.kod = f.kod.trimmed();
         if (f.kod.isEmpty())
-            return refuse(u"Відсутній код класифікації доходів!"_s, DistribField::Kod);
-        const auto name = nameOfCode(sources().revenueCodes, u"KFK"_s, f.kod);
+            return refuse(QStringLiteral("Відсутній код класифікації доходів!"), DistribField::Kod);
+        const auto name = nameOfCode(sources().revenueCodes, QStringLiteral("KFK"), f.kod);
         if (!name)
-            return refuse(u"Введений КПК відсутній в довіднику!"_s, DistribField::Kod);
+            return refuse(QStringLiteral("Введений КПК відсутній в довіднику!"), DistribField::Kod);
         f.kodName = *name;
         return std::nullopt;
     }
@@ -63,7 +62,7 @@ std::optional<DistribField> TransferEntry::pick(DistribField field)
     DistribEntryFields& f = m_fields;
     if (field == DistribField::Kod) {
         f.kod = m_pickers.kkd(f.kod.trimmed());
-        if (const auto name = nameOfCode(sources().revenueCodes, u"KFK"_s, f.kod))
+        if (const auto name = nameOfCode(sources().revenueCodes, QStringLiteral("KFK"), f.kod))
             f.kodName = *name;
     } else if (field == DistribField::Mf) {
         f.mf = m_pickers.budgetMf(f.mf.trimmed(), f.uor);
@@ -85,7 +84,7 @@ void TransferEntry::writeLine(MemTable& lines) const
     writeDocument(lines, 30);
     // The district part of the recipient budget's territory code.
     const MemTable& budgets = sources().transferBudgets;
-    const int budget = rowOfCode(budgets, u"MF"_s, f.mf);
+    const int budget = rowOfCode(budgets, QStringLiteral("MF"), f.mf);
     lines.setFieldValue(u"VOR", budget >= 0 ? CodeValue(budgets.value(budget, u"RVOR")) : 0);
     lines.setFieldValue(u"KOBL", f.uor);
     lines.setFieldValue(u"KRAJ", 0);

@@ -17,42 +17,41 @@
 
 #include <functional>
 
-using namespace Qt::StringLiterals;
 
 namespace PaymentDocuments {
 namespace {
 
 // Columns of the statements, in the order the statements name them.
 const QStringList kOrderInsertColumns = {
-    u"OP"_s,     u"ND"_s,    u"DA"_s,    u"MFOP"_s,  u"NLSA"_s,   u"KOKPOR"_s, u"RRAX"_s,   u"KVK"_s,
-    u"KPK"_s,    u"KPOL"_s,  u"S"_s,     u"KFK"_s,   u"KEKV"_s,   u"S1"_s,     u"KEKV1"_s,  u"S2"_s,
-    u"KEKV2"_s,  u"S3"_s,    u"KEKV3"_s, u"S4"_s,    u"NAZB"_s,   u"MFO"_s,    u"NLSK"_s,   u"KOKPO"_s,
-    u"POLUT"_s,  u"NAZ"_s,   u"VZK"_s,   u"SK"_s,    u"NAMER"_s,  u"DATERZ"_s, u"NREE"_s,   u"PRM1"_s,
-    u"PRM2"_s,   u"NDOC"_s,  u"DATEDOC"_s, u"NDOCU"_s, u"DATEDOCU"_s};
+    QStringLiteral("OP"),     QStringLiteral("ND"),    QStringLiteral("DA"),    QStringLiteral("MFOP"),  QStringLiteral("NLSA"),   QStringLiteral("KOKPOR"), QStringLiteral("RRAX"),   QStringLiteral("KVK"),
+    QStringLiteral("KPK"),    QStringLiteral("KPOL"),  QStringLiteral("S"),     QStringLiteral("KFK"),   QStringLiteral("KEKV"),   QStringLiteral("S1"),     QStringLiteral("KEKV1"),  QStringLiteral("S2"),
+    QStringLiteral("KEKV2"),  QStringLiteral("S3"),    QStringLiteral("KEKV3"), QStringLiteral("S4"),    QStringLiteral("NAZB"),   QStringLiteral("MFO"),    QStringLiteral("NLSK"),   QStringLiteral("KOKPO"),
+    QStringLiteral("POLUT"),  QStringLiteral("NAZ"),   QStringLiteral("VZK"),   QStringLiteral("SK"),    QStringLiteral("NAMER"),  QStringLiteral("DATERZ"), QStringLiteral("NREE"),   QStringLiteral("PRM1"),
+    QStringLiteral("PRM2"),   QStringLiteral("NDOC"),  QStringLiteral("DATEDOC"), QStringLiteral("NDOCU"), QStringLiteral("DATEDOCU")};
 const QStringList kOrderUpdateColumns = {
-    u"ND"_s,    u"DA"_s,    u"VZK"_s,   u"MFOP"_s,  u"KOKPOR"_s, u"NAMER"_s,  u"S"_s,       u"SK"_s,
-    u"RRAX"_s,  u"KVK"_s,   u"KPK"_s,   u"KPOL"_s,  u"KFK"_s,    u"KEKV"_s,   u"S1"_s,      u"KEKV1"_s,
-    u"S2"_s,    u"KEKV2"_s, u"S3"_s,    u"KEKV3"_s, u"S4"_s,     u"NAZB"_s,   u"MFO"_s,     u"NLSK"_s,
-    u"KOKPO"_s, u"POLUT"_s, u"NAZ"_s,   u"DATERZ"_s, u"PRM1"_s,  u"PRM2"_s,   u"NDOC"_s,    u"DATEDOC"_s,
-    u"NDOCU"_s, u"DATEDOCU"_s};
+    QStringLiteral("ND"),    QStringLiteral("DA"),    QStringLiteral("VZK"),   QStringLiteral("MFOP"),  QStringLiteral("KOKPOR"), QStringLiteral("NAMER"),  QStringLiteral("S"),       QStringLiteral("SK"),
+    QStringLiteral("RRAX"),  QStringLiteral("KVK"),   QStringLiteral("KPK"),   QStringLiteral("KPOL"),  QStringLiteral("KFK"),    QStringLiteral("KEKV"),   QStringLiteral("S1"),      QStringLiteral("KEKV1"),
+    QStringLiteral("S2"),    QStringLiteral("KEKV2"), QStringLiteral("S3"),    QStringLiteral("KEKV3"), QStringLiteral("S4"),     QStringLiteral("NAZB"),   QStringLiteral("MFO"),     QStringLiteral("NLSK"),
+    QStringLiteral("KOKPO"), QStringLiteral("POLUT"), QStringLiteral("NAZ"),   QStringLiteral("DATERZ"), QStringLiteral("PRM1"),  QStringLiteral("PRM2"),   QStringLiteral("NDOC"),    QStringLiteral("DATEDOC"),
+    QStringLiteral("NDOCU"), QStringLiteral("DATEDOCU")};
 const QStringList kLegalInsertColumns = {
-    u"OP"_s,  u"NP"_s,  u"DATER"_s, u"EDRPOUR"_s, u"RRAX"_s,     u"KVK"_s,      u"KPK"_s,    u"KPOL"_s,
-    u"S"_s,   u"KFK"_s, u"KEKV"_s,  u"SO"_s,      u"DATEDOC"_s,  u"NDOC"_s,     u"NOTE"_s,   u"SK"_s,
-    u"NAMER"_s, u"DATEPOCH"_s, u"DATETERM"_s, u"BUDGET"_s, u"NREE"_s, u"OZNTN"_s};
+    QStringLiteral("OP"),  QStringLiteral("NP"),  QStringLiteral("DATER"), QStringLiteral("EDRPOUR"), QStringLiteral("RRAX"),     QStringLiteral("KVK"),      QStringLiteral("KPK"),    QStringLiteral("KPOL"),
+    QStringLiteral("S"),   QStringLiteral("KFK"), QStringLiteral("KEKV"),  QStringLiteral("SO"),      QStringLiteral("DATEDOC"),  QStringLiteral("NDOC"),     QStringLiteral("NOTE"),   QStringLiteral("SK"),
+    QStringLiteral("NAMER"), QStringLiteral("DATEPOCH"), QStringLiteral("DATETERM"), QStringLiteral("BUDGET"), QStringLiteral("NREE"), QStringLiteral("OZNTN")};
 const QStringList kLegalUpdateColumns = {
-    u"EDRPOUR"_s, u"NAMER"_s, u"S"_s,       u"SK"_s,   u"KVK"_s,      u"KPK"_s,      u"KPOL"_s,
-    u"KFK"_s,     u"KEKV"_s,  u"SO"_s,      u"DATEDOC"_s, u"NDOC"_s,  u"NOTE"_s,     u"DATETERM"_s,
-    u"DATEPOCH"_s, u"BUDGET"_s, u"DATER"_s, u"OZNTN"_s};
+    QStringLiteral("EDRPOUR"), QStringLiteral("NAMER"), QStringLiteral("S"),       QStringLiteral("SK"),   QStringLiteral("KVK"),      QStringLiteral("KPK"),      QStringLiteral("KPOL"),
+    QStringLiteral("KFK"),     QStringLiteral("KEKV"),  QStringLiteral("SO"),      QStringLiteral("DATEDOC"), QStringLiteral("NDOC"),  QStringLiteral("NOTE"),     QStringLiteral("DATETERM"),
+    QStringLiteral("DATEPOCH"), QStringLiteral("BUDGET"), QStringLiteral("DATER"), QStringLiteral("OZNTN")};
 const QStringList kFinInsertColumns = {
-    u"OP"_s,     u"NP"_s,    u"DATER"_s, u"EDRPOUR"_s, u"RRAX"_s,   u"KPK"_s,    u"KPOL"_s,  u"KVK"_s,
-    u"KFK"_s,    u"KEKV"_s,  u"DATEDOC"_s, u"NDOC"_s,  u"DATEDOCF"_s, u"NDOCF"_s, u"S"_s,     u"EDRPOUK"_s,
-    u"POLUT"_s,  u"NAZB"_s,  u"MFOK"_s,  u"NLSK"_s,    u"SK"_s,     u"DATERZ"_s, u"NPRZ"_s,  u"NAMER"_s,
-    u"SO"_s,     u"BUDGET"_s, u"NREE"_s, u"NOTE"_s,    u"FLAGS"_s};
+    QStringLiteral("OP"),     QStringLiteral("NP"),    QStringLiteral("DATER"), QStringLiteral("EDRPOUR"), QStringLiteral("RRAX"),   QStringLiteral("KPK"),    QStringLiteral("KPOL"),  QStringLiteral("KVK"),
+    QStringLiteral("KFK"),    QStringLiteral("KEKV"),  QStringLiteral("DATEDOC"), QStringLiteral("NDOC"),  QStringLiteral("DATEDOCF"), QStringLiteral("NDOCF"), QStringLiteral("S"),     QStringLiteral("EDRPOUK"),
+    QStringLiteral("POLUT"),  QStringLiteral("NAZB"),  QStringLiteral("MFOK"),  QStringLiteral("NLSK"),    QStringLiteral("SK"),     QStringLiteral("DATERZ"), QStringLiteral("NPRZ"),  QStringLiteral("NAMER"),
+    QStringLiteral("SO"),     QStringLiteral("BUDGET"), QStringLiteral("NREE"), QStringLiteral("NOTE"),    QStringLiteral("FLAGS")};
 const QStringList kFinUpdateColumns = {
-    u"EDRPOUR"_s, u"NAMER"_s, u"S"_s,      u"SK"_s,       u"KVK"_s,   u"KPK"_s,    u"KPOL"_s,
-    u"KFK"_s,     u"KEKV"_s,  u"SO"_s,     u"NAZB"_s,     u"MFOK"_s,  u"DATEDOC"_s, u"NDOC"_s,
-    u"NOTE"_s,    u"NLSK"_s,  u"EDRPOUK"_s, u"POLUT"_s,   u"NPRZ"_s,  u"DATERZ"_s, u"BUDGET"_s,
-    u"DATEDOCF"_s, u"NDOCF"_s, u"DATER"_s, u"FLAGS"_s};
+    QStringLiteral("EDRPOUR"), QStringLiteral("NAMER"), QStringLiteral("S"),      QStringLiteral("SK"),       QStringLiteral("KVK"),   QStringLiteral("KPK"),    QStringLiteral("KPOL"),
+    QStringLiteral("KFK"),     QStringLiteral("KEKV"),  QStringLiteral("SO"),     QStringLiteral("NAZB"),     QStringLiteral("MFOK"),  QStringLiteral("DATEDOC"), QStringLiteral("NDOC"),
+    QStringLiteral("NOTE"),    QStringLiteral("NLSK"),  QStringLiteral("EDRPOUK"), QStringLiteral("POLUT"),   QStringLiteral("NPRZ"),  QStringLiteral("DATERZ"), QStringLiteral("BUDGET"),
+    QStringLiteral("DATEDOCF"), QStringLiteral("NDOCF"), QStringLiteral("DATER"), QStringLiteral("FLAGS")};
 
 // The row's values of the columns. The mapped names and texts get the Latin
 // I and i for the Ukrainian letters, which the DOS-coded tables lack.
@@ -156,7 +155,7 @@ qlonglong nextCommitmentNumber(SqlConnection& connection, DocumentTable table, c
     SqlQuery query(connection,
                    QStringLiteral("SELECT MAX(NP) AS NP1 FROM ") + TableInStatement(table)
                        + QStringLiteral("\nWHERE DATER = :DATER AND RRAX = :RRAX AND NREE = :NREE AND OP <> 3"));
-    for (const QString& key : {u"DATER"_s, u"RRAX"_s, u"NREE"_s})
+    for (const QString& key : {QStringLiteral("DATER"), QStringLiteral("RRAX"), QStringLiteral("NREE")})
         query.setParameter(key, buffer.value(row, key));
     query.open();
     return NullDefault(query.value(u"NP1"), 0).toLongLong() + 1;
@@ -174,13 +173,13 @@ bool saveCommitment(SqlConnection& connection, DocumentTable table, MemTable& bu
         return guarded(table, buffer, row, [&] {
             // qrUpR_ZU, qrUpR_ZF
             const QStringList& columns = legal ? kLegalUpdateColumns : kFinUpdateColumns;
-            const QStringList mapped = legal ? QStringList{u"NOTE"_s, u"NAMER"_s}
-                                             : QStringList{u"POLUT"_s, u"NAMER"_s};
+            const QStringList mapped = legal ? QStringList{QStringLiteral("NOTE"), QStringLiteral("NAMER")}
+                                             : QStringList{QStringLiteral("POLUT"), QStringLiteral("NAMER")};
             QVariantMap values = rowValues(buffer, row, columns, mapped);
             setProgrammeCodes(values);
-            if (!legal && isEmptyText(values.value(u"FLAGS"_s)))
+            if (!legal && isEmptyText(values.value(QStringLiteral("FLAGS"))))
                 values.insert(QStringLiteral("FLAGS"), QStringLiteral("00"));
-            updateRow(connection, table, buffer, row, values, {{u"DATER"_s, oldDater}});
+            updateRow(connection, table, buffer, row, values, {{QStringLiteral("DATER"), oldDater}});
         });
     }
     if (state != RowState::New)
@@ -191,8 +190,8 @@ bool saveCommitment(SqlConnection& connection, DocumentTable table, MemTable& bu
         number = nextCommitmentNumber(connection, table, buffer, row);
         // qrInR_ZU, qrInR_ZF
         const QStringList& columns = legal ? kLegalInsertColumns : kFinInsertColumns;
-        const QStringList mapped = legal ? QStringList{u"NOTE"_s, u"NAMER"_s}
-                                         : QStringList{u"POLUT"_s, u"NAMER"_s, u"NAZB"_s};
+        const QStringList mapped = legal ? QStringList{QStringLiteral("NOTE"), QStringLiteral("NAMER")}
+                                         : QStringList{QStringLiteral("POLUT"), QStringLiteral("NAMER"), QStringLiteral("NAZB")};
         QVariantMap values = rowValues(buffer, row, columns, mapped);
         setProgrammeCodes(values);
         values.insert(QStringLiteral("NP"), number);
@@ -220,9 +219,9 @@ bool acSavePExecute(SqlConnection& connection, MemTable& orders, const QString& 
         return guarded(table, orders, row, [&] {
             // qrUpR_ZP
             QVariantMap values =
-                rowValues(orders, row, kOrderUpdateColumns, {u"POLUT"_s, u"NAMER"_s, u"NAZ"_s});
+                rowValues(orders, row, kOrderUpdateColumns, {QStringLiteral("POLUT"), QStringLiteral("NAMER"), QStringLiteral("NAZ")});
             setCommitmentNumbers(values, orders, row, true);
-            updateRow(connection, table, orders, row, values, {{u"ND"_s, previousNumber}});
+            updateRow(connection, table, orders, row, values, {{QStringLiteral("ND"), previousNumber}});
         });
     }
     if (state != RowState::New)
@@ -231,7 +230,7 @@ bool acSavePExecute(SqlConnection& connection, MemTable& orders, const QString& 
     const bool stored = guarded(table, orders, row, [&] {
         // qrInR_ZP
         QVariantMap values = rowValues(orders, row, kOrderInsertColumns,
-                                       {u"POLUT"_s, u"NAMER"_s, u"NAZ"_s, u"NAZB"_s});
+                                       {QStringLiteral("POLUT"), QStringLiteral("NAMER"), QStringLiteral("NAZ"), QStringLiteral("NAZB")});
         setCommitmentNumbers(values, orders, row, false);
         values.insert(QStringLiteral("NREE"), 0);
         insertRow(connection, table, orders, row, values);

@@ -4,7 +4,6 @@
 #include "estimates/EstimateSettings.h"
 #include "print/DisplayMask.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -46,7 +45,7 @@ QStringList numbered(const QString& prefix, int first, int last)
 
 Column runningNumber()
 {
-    Column c{QString(), u"№ з/п"_s};
+    Column c{QString(), QStringLiteral("№ з/п")};
     c.rowNumber = true;
     return c;
 }
@@ -55,7 +54,7 @@ Column runningNumber()
 
 QString FormatSum(Money sum, SumDisplay display)
 {
-    const QString mask = display == SumDisplay::Whole ? u"#,##0"_s : u"#,##0.00"_s;
+    const QString mask = display == SumDisplay::Whole ? QStringLiteral("#,##0") : QStringLiteral("#,##0.00");
     return displaymask::formatUnits(sum.kopecks(), 2, mask, {QLatin1Char('.'), QLatin1Char(' ')});
 }
 
@@ -66,37 +65,37 @@ SumDisplay EstimateFooterDisplay(const QString& sumK, Money total)
 
 QList<MemTableModel::Column> ScheduleGridColumns(bool detailHidden)
 {
-    QList<Column> columns{runningNumber(),        code(u"BUDGET"_s, u"Бюджет"_s), code(u"KVK"_s, u"КВК"_s),
-                          code(u"KPK"_s, u"KPK"_s), code(u"KFK"_s, u"КФК"_s),     code(u"KEKV"_s, u"КЕКВ"_s),
-                          code(u"SK"_s, u"Вид розп."_s)};
-    columns << sums(QStringList{u"SUTVG"_s, u"SUTVSG"_s, u"SUTVR"_s} + numbered(u"SUTV"_s, 1, 12),
-                    {u"SUTVG"_s, u"SUTVSG"_s, u"SUTVR"_s});
+    QList<Column> columns{runningNumber(),        code(QStringLiteral("BUDGET"), QStringLiteral("Бюджет")), code(QStringLiteral("KVK"), QStringLiteral("КВК")),
+                          code(QStringLiteral("KPK"), QStringLiteral("KPK")), code(QStringLiteral("KFK"), QStringLiteral("КФК")),     code(QStringLiteral("KEKV"), QStringLiteral("КЕКВ")),
+                          code(QStringLiteral("SK"), QStringLiteral("Вид розп."))};
+    columns << sums(QStringList{QStringLiteral("SUTVG"), QStringLiteral("SUTVSG"), QStringLiteral("SUTVR")} + numbered(QStringLiteral("SUTV"), 1, 12),
+                    {QStringLiteral("SUTVG"), QStringLiteral("SUTVSG"), QStringLiteral("SUTVR")});
     if (detailHidden)
         return columns;
-    columns << code(u"SRK"_s, u"Рів.розп."_s) << code(u"KPOL"_s, u"Код одерж."_s);
-    columns << sums(QStringList{u"SUTVS"_s} + numbered(u"S10"_s, 1, 4) + QStringList{u"SUTVD"_s}
-                    + numbered(u"S20"_s, 1, 4) + QStringList{u"SUTVI"_s});
+    columns << code(QStringLiteral("SRK"), QStringLiteral("Рів.розп.")) << code(QStringLiteral("KPOL"), QStringLiteral("Код одерж."));
+    columns << sums(QStringList{QStringLiteral("SUTVS")} + numbered(QStringLiteral("S10"), 1, 4) + QStringList{QStringLiteral("SUTVD")}
+                    + numbered(QStringLiteral("S20"), 1, 4) + QStringList{QStringLiteral("SUTVI")});
     return columns;
 }
 
 QList<MemTableModel::Column> EstimateGridColumns()
 {
-    QList<Column> columns{Column{QString(), u"*"_s},
+    QList<Column> columns{Column{QString(), QStringLiteral("*")},
                           runningNumber(),
-                          code(u"BUDGET"_s, u"Бюджет"_s),
-                          code(u"SRK"_s, u"Рів.розп."_s),
-                          code(u"KVK"_s, u"КВК"_s),
-                          code(u"KPOL"_s, u"Код одерж. "_s),
-                          code(u"UOR"_s, u"ГУОРСУ"_s),
-                          code(u"VOR"_s, u"УОРСУ"_s),
-                          code(u"KPK"_s, u"КПК"_s),
-                          code(u"KEKV"_s, u"КЕКВ"_s),
-                          code(u"SK"_s, u"Вид розп."_s),
-                          code(u"KFK"_s, u"КФК"_s)};
-    const QStringList footers{u"SUTVG"_s, u"SUTVSG"_s, u"SUTVS"_s, u"SUTVD"_s, u"SUTVI"_s, u"SUTVR"_s};
-    QList<Column> amounts = sums(QStringList{u"SUTVG"_s, u"SUTVSG"_s, u"SUTVS"_s} + numbered(u"S10"_s, 1, 4)
-                                 + QStringList{u"SUTVD"_s} + numbered(u"S20"_s, 1, 4)
-                                 + QStringList{u"SUTVI"_s, u"SUTVR"_s} + numbered(u"SUTV"_s, 1, 12),
+                          code(QStringLiteral("BUDGET"), QStringLiteral("Бюджет")),
+                          code(QStringLiteral("SRK"), QStringLiteral("Рів.розп.")),
+                          code(QStringLiteral("KVK"), QStringLiteral("КВК")),
+                          code(QStringLiteral("KPOL"), QStringLiteral("Код одерж. ")),
+                          code(QStringLiteral("UOR"), QStringLiteral("ГУОРСУ")),
+                          code(QStringLiteral("VOR"), QStringLiteral("УОРСУ")),
+                          code(QStringLiteral("KPK"), QStringLiteral("КПК")),
+                          code(QStringLiteral("KEKV"), QStringLiteral("КЕКВ")),
+                          code(QStringLiteral("SK"), QStringLiteral("Вид розп.")),
+                          code(QStringLiteral("KFK"), QStringLiteral("КФК"))};
+    const QStringList footers{QStringLiteral("SUTVG"), QStringLiteral("SUTVSG"), QStringLiteral("SUTVS"), QStringLiteral("SUTVD"), QStringLiteral("SUTVI"), QStringLiteral("SUTVR")};
+    QList<Column> amounts = sums(QStringList{QStringLiteral("SUTVG"), QStringLiteral("SUTVSG"), QStringLiteral("SUTVS")} + numbered(QStringLiteral("S10"), 1, 4)
+                                 + QStringList{QStringLiteral("SUTVD")} + numbered(QStringLiteral("S20"), 1, 4)
+                                 + QStringList{QStringLiteral("SUTVI"), QStringLiteral("SUTVR")} + numbered(QStringLiteral("SUTV"), 1, 12),
                                  footers);
     for (Column& c : amounts) {
         if (c.footerSum)
@@ -104,6 +103,6 @@ QList<MemTableModel::Column> EstimateGridColumns()
                 return FormatSum(total, EstimateFooterDisplay(Program().SumK, total));
             };
     }
-    columns << amounts << code(u"DAGL"_s, u"Dagl"_s);
+    columns << amounts << code(QStringLiteral("DAGL"), QStringLiteral("Dagl"));
     return columns;
 }

@@ -10,11 +10,10 @@
 #include "estimates/EstimateSettings.h"
 #include "reference/RowCodes.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNoParameters = u"Потрібно задати параметри відбору!"_s;
+const QString kNoParameters = QStringLiteral("Потрібно задати параметри відбору!");
 
 // The modes of the row dialogs.
 constexpr int kAddRow = 1;
@@ -75,18 +74,18 @@ void EstimateRegister::setKindText(const QString& comboText)
 EstimateRegister::TabCaptions EstimateRegister::tabCaptions() const
 {
     if (!m_kind)
-        return {u"Розпис видатків, надання і повернення кредитів бюджетів"_s,
-                u"Річний кошторис та помісячний план асигнувань"_s};
+        return {QStringLiteral("Розпис видатків, надання і повернення кредитів бюджетів"),
+                QStringLiteral("Річний кошторис та помісячний план асигнувань")};
     switch (*m_kind) {
     case ScheduleKind::Allocations:
         break;
     case ScheduleKind::LoansGiven:
-        return {u"Розпис надання кредитів(перегляд)"_s, u"Річний кошторис та помісячний план надання кредитів"_s};
+        return {QStringLiteral("Розпис надання кредитів(перегляд)"), QStringLiteral("Річний кошторис та помісячний план надання кредитів")};
     case ScheduleKind::LoansRepaid:
-        return {u"Розпис повернення кредитів(перегляд)"_s,
-                u"Річний кошторис та помісячний план повернення кредитів"_s};
+        return {QStringLiteral("Розпис повернення кредитів(перегляд)"),
+                QStringLiteral("Річний кошторис та помісячний план повернення кредитів")};
     }
-    return {u"Розпис асигнувань(перегляд)"_s, u"Річний кошторис та помісячний план асигнувань"_s};
+    return {QStringLiteral("Розпис асигнувань(перегляд)"), QStringLiteral("Річний кошторис та помісячний план асигнувань")};
 }
 
 // Both buffers without rows. The rows buffer keeps the columns of the year
@@ -120,11 +119,11 @@ bool EstimateRegister::load()
         const QString schedule = YearTableName(YearTableFamily::Schedule, *m_kind, today());
         const bool hasSchedule = tablefiles::find(m_folder, schedule).has_value();
         if (hasSchedule) {
-            ProgressShow(u"Завантажується річний розпис та поміс. план ..."_s);
+            ProgressShow(QStringLiteral("Завантажується річний розпис та поміс. план ..."));
             SqlQuery query(m_sources.database, QStringLiteral("SELECT * from\n") + schedule);
             LoadQueryToMemNoParams(query, dxMemRvdb_gg);
         }
-        const QString line = u"Завантажується річний кошторис та поміс. план ..."_s;
+        const QString line = QStringLiteral("Завантажується річний кошторис та поміс. план ...");
         if (hasSchedule)
             ProgressAdd(line);
         else
@@ -212,7 +211,7 @@ void EstimateRegister::deleteCurrent()
     const int kvk = rows.fieldIndex(u"KVK");
     if (!m_kind || row < 0 || kvk < 0 || NullDefault(rows.value(row, kvk), 0).toInt() == 0)
         return;
-    if (!AskYesNo(u"Ви бажаєте вилучити запис\n з бази кошторису та плану асигнувань ?"_s))
+    if (!AskYesNo(QStringLiteral("Ви бажаєте вилучити запис\n з бази кошторису та плану асигнувань ?")))
         return;
     const QString fileName = yearTableName();
     try {
@@ -220,7 +219,7 @@ void EstimateRegister::deleteCurrent()
     } catch (const RowNotFound& e) {
         ShowError(e.message());
     } catch (const DbfError& e) {
-        ShowError(writeFailure(u"Запис не вилучено з бази кошторисів"_s, fileName, e.message()));
+        ShowError(writeFailure(QStringLiteral("Запис не вилучено з бази кошторисів"), fileName, e.message()));
     }
 }
 
@@ -257,7 +256,7 @@ bool EstimateRegister::acSaveDExecute(MemTable& rows, int editMode, const Estima
     try {
         if (editMode == 1) {
             InsertEstimateRow(m_sources.database, fileName, rows, row);
-            ShowMessage(u"Запис внесено в базу кошторисів !"_s);
+            ShowMessage(QStringLiteral("Запис внесено в базу кошторисів !"));
         } else {
             UpdateEstimateRow(m_sources.database, fileName, rows, row, oldKey);
         }
@@ -265,7 +264,7 @@ bool EstimateRegister::acSaveDExecute(MemTable& rows, int editMode, const Estima
     } catch (const RowNotFound& e) {
         ShowError(e.message());
     } catch (const DbfError& e) {
-        ShowError(writeFailure(u"Запис не збережено в базі кошторисів"_s, fileName, e.message()));
+        ShowError(writeFailure(QStringLiteral("Запис не збережено в базі кошторисів"), fileName, e.message()));
     }
     return false;
 }

@@ -7,11 +7,10 @@
 
 #include <QVariantMap>
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kKeyColumns = {u"KPOL"_s, u"KPK"_s, u"KFK"_s, u"KEKV"_s, u"SK"_s};
+const QStringList kKeyColumns = {QStringLiteral("KPOL"), QStringLiteral("KPK"), QStringLiteral("KFK"), QStringLiteral("KEKV"), QStringLiteral("SK")};
 
 // A year table's rows as the machinery names them: by record and key.
 StoredRows storedRows(SqlConnection& connection, const QString& fileName)
@@ -42,16 +41,16 @@ QVariantMap valuesOf(const MemTable& rows, int row, const QStringList& columns)
 
 EstimateRowKey EstimateRowKeyOf(const MemTable& rows, int row)
 {
-    return {codeOf(rows, row, u"KPOL"_s), codeOf(rows, row, u"KPK"_s), codeOf(rows, row, u"KFK"_s),
-            codeOf(rows, row, u"KEKV"_s), codeOf(rows, row, u"SK"_s)};
+    return {codeOf(rows, row, QStringLiteral("KPOL")), codeOf(rows, row, QStringLiteral("KPK")), codeOf(rows, row, QStringLiteral("KFK")),
+            codeOf(rows, row, QStringLiteral("KEKV")), codeOf(rows, row, QStringLiteral("SK"))};
 }
 
 const QStringList& EstimateRowColumns()
 {
     static const QStringList columns = [] {
-        QStringList c{u"BUDGET"_s, u"SRK"_s,   u"KVK"_s,    u"KPOL"_s,  u"UOR"_s,  u"VOR"_s,  u"KPK"_s,  u"KFK"_s,
-                      u"KEKV"_s,   u"SK"_s,    u"SUTVG"_s,  u"SUTVSG"_s, u"SUTVS"_s, u"S101"_s, u"S102"_s, u"S103"_s,
-                      u"S104"_s,   u"SUTVD"_s, u"S201"_s,   u"S202"_s,  u"S203"_s, u"S204"_s, u"SUTVI"_s, u"SUTVR"_s};
+        QStringList c{QStringLiteral("BUDGET"), QStringLiteral("SRK"),   QStringLiteral("KVK"),    QStringLiteral("KPOL"),  QStringLiteral("UOR"),  QStringLiteral("VOR"),  QStringLiteral("KPK"),  QStringLiteral("KFK"),
+                      QStringLiteral("KEKV"),   QStringLiteral("SK"),    QStringLiteral("SUTVG"),  QStringLiteral("SUTVSG"), QStringLiteral("SUTVS"), QStringLiteral("S101"), QStringLiteral("S102"), QStringLiteral("S103"),
+                      QStringLiteral("S104"),   QStringLiteral("SUTVD"), QStringLiteral("S201"),   QStringLiteral("S202"),  QStringLiteral("S203"), QStringLiteral("S204"), QStringLiteral("SUTVI"), QStringLiteral("SUTVR")};
         for (int m = 1; m <= 12; ++m)
             c << QStringLiteral("SUTV%1").arg(m);
         return c;
@@ -75,15 +74,15 @@ void UpdateEstimateRow(SqlConnection& connection, const QString& fileName, MemTa
                        const EstimateRowKey& oldKey)
 {
     QStringList columns = EstimateRowColumns();
-    columns.removeAll(u"BUDGET"_s);  // the stored row keeps its budget and departmental code
-    columns.removeAll(u"KVK"_s);
+    columns.removeAll(QStringLiteral("BUDGET"));  // the stored row keeps its budget and departmental code
+    columns.removeAll(QStringLiteral("KVK"));
     QVariantMap values = valuesOf(rows, row, columns);
-    values.insert(u"VOR"_s, NullDefault(values.value(u"VOR"_s), 0));
-    const QVariantMap previousKey{{u"KPOL"_s, oldKey.kpol},
-                                  {u"KPK"_s, oldKey.kpk},
-                                  {u"KFK"_s, oldKey.kfk},
-                                  {u"KEKV"_s, oldKey.kekv},
-                                  {u"SK"_s, oldKey.sk}};
+    values.insert(QStringLiteral("VOR"), NullDefault(values.value(QStringLiteral("VOR")), 0));
+    const QVariantMap previousKey{{QStringLiteral("KPOL"), oldKey.kpol},
+                                  {QStringLiteral("KPK"), oldKey.kpk},
+                                  {QStringLiteral("KFK"), oldKey.kfk},
+                                  {QStringLiteral("KEKV"), oldKey.kekv},
+                                  {QStringLiteral("SK"), oldKey.sk}};
     if (!storedRows(connection, fileName).update(rows, row, values, previousKey))
         throw RowNotFound(EstimateRowNotFoundText(fileName, oldKey));
 }
@@ -91,7 +90,7 @@ void UpdateEstimateRow(SqlConnection& connection, const QString& fileName, MemTa
 void DeleteEstimateRow(SqlConnection& connection, const QString& fileName, MemTable& rows, int row)
 {
     // A deleted row of these tables has no row state: KVK 0 marks it.
-    if (!storedRows(connection, fileName).remove(rows, row, u"KVK"_s, 0))
+    if (!storedRows(connection, fileName).remove(rows, row, QStringLiteral("KVK"), 0))
         throw RowNotFound(EstimateRowNotFoundText(fileName, EstimateRowKeyOf(rows, row)));
 }
 

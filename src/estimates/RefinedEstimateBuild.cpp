@@ -15,30 +15,29 @@
 
 #include <vector>
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kWorkTable = u"ZzdbUTmp.Dbf"_s;      // one line per contributing row
-const QString kNegativeTable = u"ZzdbUTmV.Dbf"_s;  // the refined rows with a sum below 0
+const QString kWorkTable = QStringLiteral("ZzdbUTmp.Dbf");      // one line per contributing row
+const QString kNegativeTable = QStringLiteral("ZzdbUTmV.Dbf");  // the refined rows with a sum below 0
 
 // The columns of the work table, by position those of the refined table.
-const QStringList kWorkKey{u"Budget"_s, u"kvk"_s, u"kpol"_s, u"Uor"_s, u"Vorr"_s,
-                           u"Kpk"_s,    u"Kfk"_s, u"Kekv"_s, u"Sk"_s};
+const QStringList kWorkKey{QStringLiteral("Budget"), QStringLiteral("kvk"), QStringLiteral("kpol"), QStringLiteral("Uor"), QStringLiteral("Vorr"),
+                           QStringLiteral("Kpk"),    QStringLiteral("Kfk"), QStringLiteral("Kekv"), QStringLiteral("Sk")};
 
 // The estimate row's sum columns that enter the refined table.
 QStringList sumColumns()
 {
     const QStringList& all = EstimateRowColumns();
-    QStringList sums = all.mid(all.indexOf(u"SUTVG"_s));
-    sums.removeAll(u"S204"_s);
+    QStringList sums = all.mid(all.indexOf(QStringLiteral("SUTVG")));
+    sums.removeAll(QStringLiteral("S204"));
     return sums;
 }
 
 // The work table's name of a sum column ("SUTVG" -> "Sutvgr").
 QString workSum(const QString& column)
 {
-    return column.left(1) + column.mid(1).toLower() + u"r"_s;
+    return column.left(1) + column.mid(1).toLower() + QStringLiteral("r");
 }
 
 // An empty copy of the template a table of the build is made from.
@@ -46,37 +45,37 @@ void startFromLayoutTemplate(StagedTable& table, const QString& targetName)
 {
     const layouts::TableLayout* layout = layouts::findLayout(targetName);
     if (!layout || layout->copiedFrom.isEmpty())
-        throw DbfError(u"Файл %1 не знайдено!"_s.arg(targetName));
+        throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(targetName));
     table.startFromTemplate(layout->copiedFrom);
 }
 
 // The select list of a source's rows in the refined layout, dated by `date`.
 QString sourceColumns(const QString& date)
 {
-    QStringList columns = EstimateRowColumns().mid(0, EstimateRowColumns().indexOf(u"SUTVG"_s));
+    QStringList columns = EstimateRowColumns().mid(0, EstimateRowColumns().indexOf(QStringLiteral("SUTVG")));
     columns << sumColumns() << date;
-    return columns.join(u", "_s);
+    return columns.join(QStringLiteral(", "));
 }
 
 // One refined row per key: the greatest level, the sums in kopecks, the
 // latest date.
 QString refinedSelect(const QString& work)
 {
-    QStringList columns{u"Budget"_s, u"MAX(Srkr)"_s};
+    QStringList columns{QStringLiteral("Budget"), QStringLiteral("MAX(Srkr)")};
     columns << kWorkKey.mid(1);
     for (const QString& sum : sumColumns())
         columns << rollup::KopeckSum(workSum(sum));
-    columns << u"MAX(daglr)"_s;
-    const QString key = kWorkKey.join(u", "_s);
-    return u"SELECT %1 FROM %2 GROUP BY %3 ORDER BY %3"_s.arg(columns.join(u", "_s), work, key);
+    columns << QStringLiteral("MAX(daglr)");
+    const QString key = kWorkKey.join(QStringLiteral(", "));
+    return QStringLiteral("SELECT %1 FROM %2 GROUP BY %3 ORDER BY %3").arg(columns.join(QStringLiteral(", ")), work, key);
 }
 
 QString anySumBelowZero()
 {
     QStringList tests;
     for (const QString& sum : sumColumns())
-        tests << sum + u" < 0"_s;
-    return tests.join(u" OR "_s);
+        tests << sum + QStringLiteral(" < 0");
+    return tests.join(QStringLiteral(" OR "));
 }
 
 // Fills the three staged tables; true when the refined estimate has a row
@@ -85,19 +84,19 @@ bool fill(const EstimateYearScope& scope, StagedTable& work, StagedTable& refine
 {
     SqlConnection& db = scope.database;
     const QString estimate = db.tableName(scope.tableName(YearTableFamily::Estimate));
-    db.execute(u"INSERT INTO %1 SELECT %2 FROM %3 WHERE Kvk <> 0"_s.arg(work.sqlName(), sourceColumns(u":paDagl"_s),
+    db.execute(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3 WHERE Kvk <> 0").arg(work.sqlName(), sourceColumns(QStringLiteral(":paDagl")),
                                                                         estimate),
-               {{u"paDagl"_s, QDate(scope.today.year(), 1, 1)}});
+               {{QStringLiteral("paDagl"), QDate(scope.today.year(), 1, 1)}});
     // Either change table may be missing: its register was never opened on the kind.
     for (const YearTableFamily family : {YearTableFamily::Change, YearTableFamily::ManagerChange}) {
         if (!scope.hasTable(family))
             continue;
-        db.execute(u"INSERT INTO %1 SELECT %2 FROM %3 WHERE Kvk <> 0"_s.arg(
-            work.sqlName(), sourceColumns(u"DAT"_s), db.tableName(scope.tableName(family))));
+        db.execute(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3 WHERE Kvk <> 0").arg(
+            work.sqlName(), sourceColumns(QStringLiteral("DAT")), db.tableName(scope.tableName(family))));
     }
-    db.execute(u"INSERT INTO %1 %2"_s.arg(refined.sqlName(), refinedSelect(work.sqlName())));
-    db.execute(u"INSERT INTO %1 SELECT * FROM %2 WHERE %3"_s.arg(negative.sqlName(), refined.sqlName(), anySumBelowZero()));
-    SqlQuery count(db, u"SELECT COUNT(*) FROM %1"_s.arg(negative.sqlName()));
+    db.execute(QStringLiteral("INSERT INTO %1 %2").arg(refined.sqlName(), refinedSelect(work.sqlName())));
+    db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3").arg(negative.sqlName(), refined.sqlName(), anySumBelowZero()));
+    SqlQuery count(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(negative.sqlName()));
     count.open();
     return count.rows().value(0, 0).toLongLong() > 0;
 }
@@ -127,8 +126,8 @@ bool buildInPlace(const EstimateYearScope& scope, const QString& refinedName)
 const QStringList& RefinedEstimateColumns()
 {
     static const QStringList columns = [] {
-        QStringList c = EstimateRowColumns().mid(0, EstimateRowColumns().indexOf(u"SUTVG"_s));
-        c << sumColumns() << u"DAGL"_s;
+        QStringList c = EstimateRowColumns().mid(0, EstimateRowColumns().indexOf(QStringLiteral("SUTVG")));
+        c << sumColumns() << QStringLiteral("DAGL");
         return c;
     }();
     return columns;
@@ -137,7 +136,7 @@ const QStringList& RefinedEstimateColumns()
 bool BuildRefinedEstimate(const EstimateYearScope& scope)
 {
     if (!scope.hasTable(YearTableFamily::Estimate)) {
-        ShowError(u"Файл річного кошторису та помісячного плану %1 відсутній!"_s.arg(
+        ShowError(QStringLiteral("Файл річного кошторису та помісячного плану %1 відсутній!").arg(
             scope.tableName(YearTableFamily::Estimate)));
         return false;
     }
@@ -145,17 +144,17 @@ bool BuildRefinedEstimate(const EstimateYearScope& scope)
     bool negativeSums = false;
     // Stopped, the build fails as any other: the staged tables go, the
     // tables of the last build stay.
-    ProgressShowCancellable(u"Формування уточненого кошторису ..."_s);
+    ProgressShowCancellable(QStringLiteral("Формування уточненого кошторису ..."));
     try {
         negativeSums = buildInPlace(scope, refinedName);
     } catch (const DbfError& e) {
         ProgressHide();
-        ShowMessage(ProgressCancelled() ? u"Формування уточненого кошторису перервано!"_s : e.message());
+        ShowMessage(ProgressCancelled() ? QStringLiteral("Формування уточненого кошторису перервано!") : e.message());
         return false;
     }
     ProgressHide();
     if (negativeSums)
-        ShowMessage(u"Увага! Уточнений кошторис містить рядки з від\"ємними сумами!"_s);
-    ShowMessage(u"Уточнений кошторис %1 зформовано!"_s.arg(QDir(scope.folder()).filePath(refinedName)));
+        ShowMessage(QStringLiteral("Увага! Уточнений кошторис містить рядки з від\"ємними сумами!"));
+    ShowMessage(QStringLiteral("Уточнений кошторис %1 зформовано!").arg(QDir(scope.folder()).filePath(refinedName)));
     return true;
 }

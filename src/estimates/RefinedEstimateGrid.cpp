@@ -5,7 +5,6 @@
 #include "estimates/EstimateSettings.h"
 #include "estimates/RefinedEstimateBuild.h"
 
-using namespace Qt::StringLiterals;
 using Column = MemTableModel::Column;
 
 namespace {
@@ -22,9 +21,9 @@ QString footerSum(Money sum)
 
 Column sum(const QString& field)
 {
-    static const QStringList footers{u"SUTVG"_s, u"SUTVSG"_s, u"SUTVS"_s, u"SUTVD"_s, u"SUTVI"_s, u"SUTVR"_s};
+    static const QStringList footers{QStringLiteral("SUTVG"), QStringLiteral("SUTVSG"), QStringLiteral("SUTVS"), QStringLiteral("SUTVD"), QStringLiteral("SUTVI"), QStringLiteral("SUTVR")};
     Column c{field, field, footers.contains(field)};
-    if (field == u"S203"_s)
+    if (field == QStringLiteral("S203"))
         c.moneyText = [](Money value) { return value.toString(); };
     else
         c.moneyText = wholeSum;
@@ -36,22 +35,22 @@ Column sum(const QString& field)
 
 QList<MemTableModel::Column> RefinedEstimateGridColumns()
 {
-    Column number{QString(), u"№ з/п"_s};
+    Column number{QString(), QStringLiteral("№ з/п")};
     number.rowNumber = true;
     QList<Column> columns{number,
-                          Column{u"BUDGET"_s, u"Бюджет"_s},
-                          Column{u"SRK"_s, u"Рів.розп."_s},
-                          Column{u"KVK"_s, u"КВК"_s},
-                          Column{u"KPOL"_s, u"Код одерж. "_s},
-                          Column{u"UOR"_s, u"ГУОРУ"_s},
-                          Column{u"VOR"_s, u"УОР"_s},
-                          Column{u"KPK"_s, u"КПК"_s},
-                          Column{u"KFK"_s, u"КФК"_s},
-                          Column{u"KEKV"_s, u"КЕКВ"_s},
-                          Column{u"SK"_s, u"Вид розп."_s}};
+                          Column{QStringLiteral("BUDGET"), QStringLiteral("Бюджет")},
+                          Column{QStringLiteral("SRK"), QStringLiteral("Рів.розп.")},
+                          Column{QStringLiteral("KVK"), QStringLiteral("КВК")},
+                          Column{QStringLiteral("KPOL"), QStringLiteral("Код одерж. ")},
+                          Column{QStringLiteral("UOR"), QStringLiteral("ГУОРУ")},
+                          Column{QStringLiteral("VOR"), QStringLiteral("УОР")},
+                          Column{QStringLiteral("KPK"), QStringLiteral("КПК")},
+                          Column{QStringLiteral("KFK"), QStringLiteral("КФК")},
+                          Column{QStringLiteral("KEKV"), QStringLiteral("КЕКВ")},
+                          Column{QStringLiteral("SK"), QStringLiteral("Вид розп.")}};
     const QStringList& all = RefinedEstimateColumns();
-    for (int i = all.indexOf(u"SUTVG"_s); i < all.indexOf(u"DAGL"_s); ++i)
+    for (int i = all.indexOf(QStringLiteral("SUTVG")); i < all.indexOf(QStringLiteral("DAGL")); ++i)
         columns << sum(all[i]);
-    columns << Column{u"DAGL"_s, u"Дата ост.змін"_s};
+    columns << Column{QStringLiteral("DAGL"), QStringLiteral("Дата ост.змін")};
     return columns;
 }

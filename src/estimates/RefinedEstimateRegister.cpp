@@ -5,7 +5,6 @@
 #include "dbf/DbfError.h"
 #include "estimates/RefinedEstimateBuild.h"
 
-using namespace Qt::StringLiterals;
 
 RefinedEstimateRegister::RefinedEstimateRegister(SqlConnection& database) : m_database(database) {}
 
@@ -22,22 +21,22 @@ void RefinedEstimateRegister::setKindText(const QString& text)
 QString RefinedEstimateRegister::levelCaption() const
 {
     if (!m_kind)
-        return u"Уточнений кошторис (з урахуванням змін)"_s;
+        return QStringLiteral("Уточнений кошторис (з урахуванням змін)");
     switch (*m_kind) {
     case ScheduleKind::Allocations:
         break;
     case ScheduleKind::LoansGiven:
-        return u"Уточнений кошторис надання кредитів (з урахуванням змін)"_s;
+        return QStringLiteral("Уточнений кошторис надання кредитів (з урахуванням змін)");
     case ScheduleKind::LoansRepaid:
-        return u"Уточнений кошторис повернення кредитів (з урахуванням змін)"_s;
+        return QStringLiteral("Уточнений кошторис повернення кредитів (з урахуванням змін)");
     }
-    return u"Уточнений кошторис асигнувань (з урахуванням змін)"_s;
+    return QStringLiteral("Уточнений кошторис асигнувань (з урахуванням змін)");
 }
 
 std::optional<EstimateYearScope> RefinedEstimateRegister::yearScope() const
 {
     if (!m_kind) {
-        ShowMessage(u"Потрібно задати параметри відбору!"_s);
+        ShowMessage(QStringLiteral("Потрібно задати параметри відбору!"));
         return std::nullopt;
     }
     return EstimateYearScope{m_database, *m_kind, today()};
@@ -55,24 +54,24 @@ bool RefinedEstimateRegister::load()
     if (!scope)
         return false;
     if (!scope->hasTable(YearTableFamily::RefinedEstimate)) {
-        ShowError(u"Файл уточненого річного кошторису та помісячного плану %1 відсутній!"_s.arg(
+        ShowError(QStringLiteral("Файл уточненого річного кошторису та помісячного плану %1 відсутній!").arg(
             scope->tableName(YearTableFamily::RefinedEstimate)));
         return false;
     }
     close();
     try {
         SqlQuery query(m_database,
-                       u"SELECT * FROM\n"_s + scope->tableName(YearTableFamily::RefinedEstimate));
+                       QStringLiteral("SELECT * FROM\n") + scope->tableName(YearTableFamily::RefinedEstimate));
         query.open();
         if (query.rows().isEmpty()) {
-            ShowMessage(u"Дані відсутні !"_s);
+            ShowMessage(QStringLiteral("Дані відсутні !"));
             return false;
         }
         dxMemZvdb_gg.takeFrom(query.rows());
         dxMemZvdb_gg.setCurrentRow(0);
         return true;
     } catch (const DbfError&) {
-        ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
+        ShowMessage(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
         return false;
     }
 }

@@ -14,7 +14,6 @@
 
 #include <functional>
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -249,7 +248,7 @@ TEST_F(DistributionRegisterTest, AnUnreadableCurrentDistributionIsNeverReplacedA
         shown = sink.takeTexts();
         EXPECT_EQ(shown.size(), 5);
         for (const QString& text : shown)
-            EXPECT_TRUE(text.startsWith(failed + u"\n\n"_s) && text.contains(QLatin1String("Vdd.dbf")))
+            EXPECT_TRUE(text.startsWith(failed + QStringLiteral("\n\n")) && text.contains(QLatin1String("Vdd.dbf")))
                 << text.toStdString();
         EXPECT_EQ(testsupport::readFile(demo.file(kVdd)), bytes);
         EXPECT_EQ(testsupport::readFile(demo.file(kArh)), archive);

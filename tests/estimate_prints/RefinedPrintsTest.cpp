@@ -17,7 +17,6 @@
 
 namespace {
 
-using namespace Qt::StringLiterals;
 using namespace estimateprint;
 
 #define REQUIRE_PDF_TOOLS()                                                   \
@@ -25,7 +24,7 @@ using namespace estimateprint;
     GTEST_SKIP() << "pdftotext is not installed (poppler-utils)"
 
 const QDate kToday(2025, 3, 5);
-const QString kFailure = u"Неможливо загрузити файл\n помилкова структура або невірні дані!"_s;
+const QString kFailure = QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!");
 
 TEST(RefinedPrintRules, AmountsOfTheSummaryAndTheIndividualForms)
 {
@@ -61,17 +60,17 @@ TEST(RefinedPrintRules, AmountsOfTheSummaryAndTheIndividualForms)
 
 TEST(RefinedPrintRules, PlanHeadingsByRowCodeAndKind)
 {
-    const QString date = RefinedDateLine(u"на "_s, kToday);
-    EXPECT_EQ(date, u"на 05 березня 2025р."_s);
-    EXPECT_EQ(RefinedPlanTitleLines(RefinedPlanWording::Summary, 22, u"ДБ"_s, date),
-              (QStringList{u"Уточнений розподіл показників зведених планів надання кредитів із загального фонду "
-                           u"державного бюджету"_s,
+    const QString date = RefinedDateLine(QStringLiteral("на "), kToday);
+    EXPECT_EQ(date, QStringLiteral("на 05 березня 2025р."));
+    EXPECT_EQ(RefinedPlanTitleLines(RefinedPlanWording::Summary, 22, QStringLiteral("ДБ"), date),
+              (QStringList{QStringLiteral("Уточнений розподіл показників зведених планів надання кредитів із загального фонду "
+                           "державного бюджету"),
                            date, QString()}));
-    EXPECT_EQ(RefinedPlanTitleLines(RefinedPlanWording::Individual, 25, u"ПКВМБ"_s, date),
-              (QStringList{u"Уточнений помісячний план спеціального фонду місцевих бюджетів"_s,
-                           u"(за винятком власних надходжень бюджетних установ та відповідних видатків)"_s, date}));
-    EXPECT_EQ(RefinedPlanTitleLines(RefinedPlanWording::Individual, 11, u"ТКВМБ"_s, date).at(0),
-              u"Уточнений помісячний план асигнувань загального фонду місцевих бюджетів"_s);
+    EXPECT_EQ(RefinedPlanTitleLines(RefinedPlanWording::Individual, 25, QStringLiteral("ПКВМБ"), date),
+              (QStringList{QStringLiteral("Уточнений помісячний план спеціального фонду місцевих бюджетів"),
+                           QStringLiteral("(за винятком власних надходжень бюджетних установ та відповідних видатків)"), date}));
+    EXPECT_EQ(RefinedPlanTitleLines(RefinedPlanWording::Individual, 11, QStringLiteral("ТКВМБ"), date).at(0),
+              QStringLiteral("Уточнений помісячний план асигнувань загального фонду місцевих бюджетів"));
 }
 
 class RefinedPrints : public EstimatePrintsTest {
@@ -82,8 +81,8 @@ protected:
             const QString file = QString::fromLatin1(name);
             layouts::createEmptyTable(*layouts::findLayout(file), demo.path(), file);
         }
-        Program().SumK = u"грн."_s;
-        Program().cxRiv = u"2"_s;
+        Program().SumK = QStringLiteral("грн.");
+        Program().cxRiv = QStringLiteral("2");
     }
 
     struct Key {
@@ -96,12 +95,12 @@ protected:
         int sk = 10;
         int srk = 3;
     };
-    void addRefined(const Key& k, const QVariantMap& sums, const QString& table = u"UZvdb_25.dbf"_s)
+    void addRefined(const Key& k, const QVariantMap& sums, const QString& table = QStringLiteral("UZvdb_25.dbf"))
     {
-        QVariantMap values{{u"BUDGET"_s, u"9900000000"_s}, {u"SRK"_s, k.srk}, {u"KVK"_s, 230},
-                           {u"KPOL"_s, k.kpol},            {u"UOR"_s, k.uor}, {u"VOR"_s, k.vor},
-                           {u"KPK"_s, k.kpk},              {u"KFK"_s, k.kfk}, {u"KEKV"_s, k.kekv},
-                           {u"SK"_s, k.sk},                {u"DAGL"_s, QDate(2025, 1, 1)}};
+        QVariantMap values{{QStringLiteral("BUDGET"), QStringLiteral("9900000000")}, {QStringLiteral("SRK"), k.srk}, {QStringLiteral("KVK"), 230},
+                           {QStringLiteral("KPOL"), k.kpol},            {QStringLiteral("UOR"), k.uor}, {QStringLiteral("VOR"), k.vor},
+                           {QStringLiteral("KPK"), k.kpk},              {QStringLiteral("KFK"), k.kfk}, {QStringLiteral("KEKV"), k.kekv},
+                           {QStringLiteral("SK"), k.sk},                {QStringLiteral("DAGL"), QDate(2025, 1, 1)}};
         values.insert(sums);
         testsupport::addRow(table, values);
     }
@@ -128,17 +127,17 @@ protected:
 TEST_F(RefinedPrints, SummaryEstimateGroupsDepartmentsAndInstitutions)
 {
     REQUIRE_PDF_TOOLS();
-    Program().SumK = u"коп."_s;
-    addRefined(at(104512, 0, 2111), {{u"SUTVG"_s, 1234.5}});
-    addRefined(at(104512, 0, 2120), {{u"SUTVG"_s, 0.0}, {u"SUTVSG"_s, 0.0}});
-    addRefined(at(104513, 0, 2240), {{u"SUTVG"_s, 96000.0}, {u"SUTVSG"_s, 30000.0}});
-    addRefined(at(104514, 1, 2111), {{u"SUTVG"_s, 8000.0}});
+    Program().SumK = QStringLiteral("коп.");
+    addRefined(at(104512, 0, 2111), {{QStringLiteral("SUTVG"), 1234.5}});
+    addRefined(at(104512, 0, 2120), {{QStringLiteral("SUTVG"), 0.0}, {QStringLiteral("SUTVSG"), 0.0}});
+    addRefined(at(104513, 0, 2240), {{QStringLiteral("SUTVG"), 96000.0}, {QStringLiteral("SUTVSG"), 30000.0}});
+    addRefined(at(104514, 1, 2111), {{QStringLiteral("SUTVG"), 8000.0}});
     Key plan = at(104512, 0, 2110, 11);
-    addRefined(plan, {{u"SUTVR"_s, 500.0}});  // a plan row is not an annual one
+    addRefined(plan, {{QStringLiteral("SUTVR"), 500.0}});  // a plan row is not an annual one
     PrintRefinedSummaryEstimate(dm(), scope());
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
-    const QString text = capturedText(u"refined-summary-estimate"_s);
+    const QString text = capturedText(QStringLiteral("refined-summary-estimate"));
     expectAll(text, {"9900000000-", "Уточнений розподіл показників зведених кошторисів", "на 05 березня 2025р.",
                      "230", "(грн.)", "10 00 ГУ Орвенти у Київській області", "(код орг.ОРСУ)",
                      "(найменування органу ОРСУ)", "104512 Обласний центр медичної статистики", "(код розп.)",
@@ -151,66 +150,66 @@ TEST_F(RefinedPrints, SummaryEstimateGroupsDepartmentsAndInstitutions)
                      "Разом по органу ОРСУ (10 00) 97 234.50 30 000.00 127 234.50",
                      "10 01 Фастівське управління Орвенти", "Разом по органу ОРСУ (10 01) 8 000.00 0 8 000.00",
                      "Стор. 1"});
-    EXPECT_FALSE(text.contains(u"2110"_s));
+    EXPECT_FALSE(text.contains(QStringLiteral("2110")));
     // Department names are read where they lie: nothing is copied for them.
-    EXPECT_FALSE(tablefiles::find(demo.path(), u"Uor.dbf"_s));
+    EXPECT_FALSE(tablefiles::find(demo.path(), QStringLiteral("Uor.dbf")));
 }
 
 TEST_F(RefinedPrints, AtNetworkLevelOneARegionIsOneGroup)
 {
     REQUIRE_PDF_TOOLS();
-    Program().cxRiv = u"1"_s;
-    addRefined(at(104512, 0, 2111), {{u"SUTVG"_s, 100.0}});
-    addRefined(at(104514, 1, 2111), {{u"SUTVG"_s, 50.0}});
+    Program().cxRiv = QStringLiteral("1");
+    addRefined(at(104512, 0, 2111), {{QStringLiteral("SUTVG"), 100.0}});
+    addRefined(at(104514, 1, 2111), {{QStringLiteral("SUTVG"), 50.0}});
     PrintRefinedSummaryEstimate(dm(), scope());
-    const QString text = capturedText(u"refined-summary-estimate-region"_s);
+    const QString text = capturedText(QStringLiteral("refined-summary-estimate-region"));
     expectAll(text, {"10 ГУ Орвенти у Київській області", "Разом по органу ОРСУ (10) 150 0 150"});
-    EXPECT_EQ(Occurrences(text, u"Разом по органу ОРСУ"_s), 1);
-    EXPECT_FALSE(text.contains(u"Фастівське"_s));
+    EXPECT_EQ(Occurrences(text, QStringLiteral("Разом по органу ОРСУ")), 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("Фастівське")));
 }
 
 TEST_F(RefinedPrints, SummarySpecialFundShowsOnlyRowsWithASpecialFund)
 {
     REQUIRE_PDF_TOOLS();
-    Program().VidB = u"ТКВМБ"_s;
+    Program().VidB = QStringLiteral("ТКВМБ");
     Key a = at(104512, 0, 2210);
     a.kfk = 763;
-    addRefined(a, {{u"SUTVG"_s, 10.0}, {u"SUTVSG"_s, 1500.0}, {u"SUTVS"_s, 1200.0}, {u"S101"_s, 1200.0},
-                   {u"SUTVD"_s, 300.0}, {u"S203"_s, 300.0}});
+    addRefined(a, {{QStringLiteral("SUTVG"), 10.0}, {QStringLiteral("SUTVSG"), 1500.0}, {QStringLiteral("SUTVS"), 1200.0}, {QStringLiteral("S101"), 1200.0},
+                   {QStringLiteral("SUTVD"), 300.0}, {QStringLiteral("S203"), 300.0}});
     Key b = at(104514, 1, 2240);
     b.kfk = 733;
-    addRefined(b, {{u"SUTVG"_s, 10.0}, {u"SUTVSG"_s, 0.0}, {u"S101"_s, 99.0}});  // no special fund: left out
+    addRefined(b, {{QStringLiteral("SUTVG"), 10.0}, {QStringLiteral("SUTVSG"), 0.0}, {QStringLiteral("S101"), 99.0}});  // no special fund: left out
     PrintRefinedSummaryEstimateSpecialFund(dm(), scope());
     ASSERT_EQ(presenter.documents.size(), 1u);
-    const QString text = capturedText(u"refined-summary-special-fund"_s);
+    const QString text = capturedText(QStringLiteral("refined-summary-special-fund"));
     expectAll(text, {"Уточнені зведені показники спеціального фонду від 05 березня 2025р.",
                      "25010100", "25020300", "надходження",
                      "3 763 2210 1 500 1 200 1 200 300 300\n",  // the functional code for "ТКВМБ"
                      "Разом щодо", "розпор.бюдж.коштів", "(104512) 1 500 1 200 1 200 0 0 0 300 0 0 300 0"});
-    EXPECT_FALSE(text.contains(u"104514"_s));
-    EXPECT_FALSE(text.contains(u"2301040"_s));
+    EXPECT_FALSE(text.contains(QStringLiteral("104514")));
+    EXPECT_FALSE(text.contains(QStringLiteral("2301040")));
 }
 
 TEST_F(RefinedPrints, SummaryPlanOfAKindTakesItsRowCode)
 {
     REQUIRE_PDF_TOOLS();
-    addRefined(at(104512, 0, 2110, 22), {{u"SUTVR"_s, 1200.0}, {u"SUTV1"_s, 100.0}, {u"SUTV12"_s, 1100.0}},
-               u"UZkdb_25.dbf"_s);
-    addRefined(at(104512, 0, 2120, 23), {{u"SUTVR"_s, 7.0}}, u"UZkdb_25.dbf"_s);
-    addRefined(at(104512, 0, 2110, 20), {{u"SUTVG"_s, 9.0}}, u"UZkdb_25.dbf"_s);
+    addRefined(at(104512, 0, 2110, 22), {{QStringLiteral("SUTVR"), 1200.0}, {QStringLiteral("SUTV1"), 100.0}, {QStringLiteral("SUTV12"), 1100.0}},
+               QStringLiteral("UZkdb_25.dbf"));
+    addRefined(at(104512, 0, 2120, 23), {{QStringLiteral("SUTVR"), 7.0}}, QStringLiteral("UZkdb_25.dbf"));
+    addRefined(at(104512, 0, 2110, 20), {{QStringLiteral("SUTVG"), 9.0}}, QStringLiteral("UZkdb_25.dbf"));
     PrintRefinedSummaryPlan(dm(), scope(ScheduleKind::LoansGiven), 1);
     ASSERT_EQ(presenter.documents.size(), 1u);
-    const QString text = capturedText(u"refined-summary-plan"_s);
+    const QString text = capturedText(QStringLiteral("refined-summary-plan"));
     expectAll(text, {"Уточнений розподіл показників зведених планів надання кредитів із загального фонду "
                      "державного бюджету",
                      "на 05 березня 2025р.", "Усього на рік", "січень", "грудень",
                      "3 2301040 2110 1 200 100 1 100\n",
                      "розп.бюдж.кошт.", "(104512) 1 200 100 0 0 0 0 0 0 0 0 0 0 1 100"});
-    EXPECT_FALSE(text.contains(u"2120"_s));
+    EXPECT_FALSE(text.contains(QStringLiteral("2120")));
 
     PrintRefinedSummaryPlan(dm(), scope(ScheduleKind::LoansGiven), 2);
     ASSERT_EQ(presenter.documents.size(), 2u);
-    expectAll(capturedText(u"refined-summary-plan-special"_s, 1),
+    expectAll(capturedText(QStringLiteral("refined-summary-plan-special"), 1),
               {"Уточнений розподіл показників зведених планів спеціального фонду державного бюджету",
                "(за винятком власних надходжень бюджетних установ та відповідних видатків)", "2120"});
 }
@@ -218,15 +217,15 @@ TEST_F(RefinedPrints, SummaryPlanOfAKindTakesItsRowCode)
 TEST_F(RefinedPrints, IndividualEstimateTotalsProgrammesAndTheInstitution)
 {
     REQUIRE_PDF_TOOLS();
-    Program().SumK = u"коп."_s;
-    addRefined(at(104512, 0, 2111), {{u"SUTVG"_s, 1500.0}});
-    addRefined(at(104512, 0, 2210), {{u"SUTVG"_s, 1500.25}, {u"SUTVSG"_s, 0.0}});
+    Program().SumK = QStringLiteral("коп.");
+    addRefined(at(104512, 0, 2111), {{QStringLiteral("SUTVG"), 1500.0}});
+    addRefined(at(104512, 0, 2210), {{QStringLiteral("SUTVG"), 1500.25}, {QStringLiteral("SUTVSG"), 0.0}});
     Key other = at(104512, 0, 2240);
     other.kpk = 2301070;
-    addRefined(other, {{u"SUTVG"_s, 0.0}, {u"SUTVSG"_s, 1500.0}});
+    addRefined(other, {{QStringLiteral("SUTVG"), 0.0}, {QStringLiteral("SUTVSG"), 1500.0}});
     PrintRefinedIndividualEstimate(dm(), scope());
     ASSERT_EQ(presenter.documents.size(), 1u);
-    const QString text = capturedText(u"refined-individual-estimate"_s);
+    const QString text = capturedText(QStringLiteral("refined-individual-estimate"));
     expectAll(text, {"9900000000-", "Уточнений кошторис", "на 05 березня 2025р.",
                      "104512 Обласний центр медичної статистики", "10 00 ГУ Орвенти у Київській області", "(грн.)",
                      "2301040 2111 1 500 1 500\n", "2301040 2210 1 500.25 1 500.25\n",
@@ -234,9 +233,9 @@ TEST_F(RefinedPrints, IndividualEstimateTotalsProgrammesAndTheInstitution)
                      "2301070 2240 1 500 1 500\n", "Разом по КПК (2301070) 1 500 1 500\n",
                      "Разом по розп. бюдж.", "(104512) 3 000.25 1 500 4 500.25"});
 
-    Program().SumK = u"грн."_s;
+    Program().SumK = QStringLiteral("грн.");
     PrintRefinedIndividualEstimate(dm(), scope());
-    expectAll(capturedText(u"refined-individual-estimate-whole"_s, 1),
+    expectAll(capturedText(QStringLiteral("refined-individual-estimate-whole"), 1),
               {"2301040 2111 1 500 1 500\n", "2301040 2210 1 500 1 500\n",
                "Разом по КПК (2301070) 1 500.00 1 500\n",  // a zero total stays empty
                "(104512) 3 000.25 1 500.00 4 500.25"});
@@ -245,13 +244,13 @@ TEST_F(RefinedPrints, IndividualEstimateTotalsProgrammesAndTheInstitution)
 TEST_F(RefinedPrints, IndividualPlanFooterShowsTheProgrammeWhateverTheKind)
 {
     REQUIRE_PDF_TOOLS();
-    useLocalBudget(u"1052100000"_s, u"ТКВМБ"_s);
+    useLocalBudget(QStringLiteral("1052100000"), QStringLiteral("ТКВМБ"));
     Key row = at(104512, 0, 0, 12);
     row.kpk = 0;
     row.kfk = 763;
-    addRefined(row, {{u"SUTVR"_s, 1500.0}, {u"SUTV6"_s, 1500.0}});
+    addRefined(row, {{QStringLiteral("SUTVR"), 1500.0}, {QStringLiteral("SUTV6"), 1500.0}});
     PrintRefinedIndividualPlan(dm(), scope(), 2);
-    const QString text = capturedText(u"refined-individual-plan"_s);
+    const QString text = capturedText(QStringLiteral("refined-individual-plan"));
     expectAll(text, {"Уточнений помісячний план спеціального фонду місцевих бюджетів",
                      "(за винятком власних надходжень бюджетних установ та відповідних видатків)",
                      "на 05 березня 2025р.", "763 1 500 1 500\n", "Разом по КПК (0) 1 500.00"});
@@ -260,15 +259,15 @@ TEST_F(RefinedPrints, IndividualPlanFooterShowsTheProgrammeWhateverTheKind)
 TEST_F(RefinedPrints, IndividualFormsTotalEachFunctionOfALocalBudget)
 {
     REQUIRE_PDF_TOOLS();
-    useLocalBudget(u"1052100000"_s, u"ТКВМБ"_s);
+    useLocalBudget(QStringLiteral("1052100000"), QStringLiteral("ТКВМБ"));
     for (const auto& [kfk, kekv, sum] : {std::tuple{763, 2210, 100.0}, {763, 2240, 20.0}, {733, 2210, 7.0}}) {
         Key k = at(104512, 0, kekv);
         k.kpk = 0;
         k.kfk = kfk;
-        addRefined(k, {{u"SUTVG"_s, sum}});
+        addRefined(k, {{QStringLiteral("SUTVG"), sum}});
     }
     PrintRefinedIndividualEstimate(dm(), scope());
-    const QString text = capturedText(u"refined-individual-functions"_s);
+    const QString text = capturedText(QStringLiteral("refined-individual-functions"));
     expectAll(text, {"733 2210 7 7\n", "Разом по КПК (733) 7.00 7\n", "763 2240 20 20\n",
                      "Разом по КПК (763) 120.00 120\n", "(104512) 127.00 127"});
 }
@@ -276,20 +275,20 @@ TEST_F(RefinedPrints, IndividualFormsTotalEachFunctionOfALocalBudget)
 TEST_F(RefinedPrints, IndividualSpecialFundNamesTheRegion)
 {
     REQUIRE_PDF_TOOLS();
-    addRefined(at(104514, 1, 2210), {{u"SUTVSG"_s, 40.0}, {u"SUTVS"_s, 40.0}, {u"S104"_s, 40.0}});
-    addRefined(at(104514, 1, 2240), {{u"SUTVG"_s, 5.0}, {u"S102"_s, 9.0}});
+    addRefined(at(104514, 1, 2210), {{QStringLiteral("SUTVSG"), 40.0}, {QStringLiteral("SUTVS"), 40.0}, {QStringLiteral("S104"), 40.0}});
+    addRefined(at(104514, 1, 2240), {{QStringLiteral("SUTVG"), 5.0}, {QStringLiteral("S102"), 9.0}});
     PrintRefinedIndividualEstimateSpecialFund(dm(), scope());
-    const QString text = capturedText(u"refined-individual-special-fund"_s);
+    const QString text = capturedText(QStringLiteral("refined-individual-special-fund"));
     expectAll(text, {"Уточнені зведені показники спеціального фонду від 05 березня 2025р.",
                      "10 01 ГУ Орвенти у Київській області", "2301040 2210 40 40 40\n"});
-    EXPECT_FALSE(text.contains(u"2240"_s));
+    EXPECT_FALSE(text.contains(QStringLiteral("2240")));
 }
 
 TEST_F(RefinedPrints, EmptyOrMissingTablesAreTold)
 {
     PrintRefinedSummaryEstimate(dm(), scope());
     PrintRefinedIndividualPlan(dm(), scope(), 1);
-    EXPECT_EQ(messages.takeTexts(), (QStringList{u"Інформація відсутня !"_s, u"Інформація відсутня !"_s}));
+    EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Інформація відсутня !"), QStringLiteral("Інформація відсутня !")}));
     PrintRefinedSummaryEstimate(dm(), scope(ScheduleKind::LoansRepaid));
     EXPECT_EQ(messages.takeTexts(), QStringList{kFailure});
     EXPECT_TRUE(presenter.documents.empty());
@@ -297,38 +296,38 @@ TEST_F(RefinedPrints, EmptyOrMissingTablesAreTold)
 
 TEST_F(RefinedPrints, TheMenuPrintsByTheKindOfEstimate)
 {
-    addRefined(at(104512, 0, 2111), {{u"SUTVG"_s, 100.0}, {u"SUTVSG"_s, 5.0}});
-    addRefined(at(104512, 0, 2110, 11), {{u"SUTVR"_s, 100.0}});
+    addRefined(at(104512, 0, 2111), {{QStringLiteral("SUTVG"), 100.0}, {QStringLiteral("SUTVSG"), 5.0}});
+    addRefined(at(104512, 0, 2110, 11), {{QStringLiteral("SUTVR"), 100.0}});
 
     // Summary: the estimate and its special fund, one after the other.
-    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, u"звед."_s);
+    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, QStringLiteral("звед."));
     ASSERT_EQ(presenter.documents.size(), 2u);
-    EXPECT_EQ(presenter.documents[0].caption, u"Уточнений розподіл показників зведених кошторисів"_s);
-    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::SpecialFundPlan, u"звед."_s);
+    EXPECT_EQ(presenter.documents[0].caption, QStringLiteral("Уточнений розподіл показників зведених кошторисів"));
+    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::SpecialFundPlan, QStringLiteral("звед."));
     // The special fund's plan reads the rows of code 12, of which there are none.
-    EXPECT_EQ(messages.takeTexts(), QStringList{u"Інформація відсутня !"_s});
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Інформація відсутня !")});
 
     // One institution: the individual pair.
-    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, u"інд."_s);
+    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 4u);
-    EXPECT_EQ(presenter.documents[2].caption, u"Уточнений кошторис"_s);
-    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::GeneralFundPlan, u"інд."_s);
+    EXPECT_EQ(presenter.documents[2].caption, QStringLiteral("Уточнений кошторис"));
+    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::GeneralFundPlan, QStringLiteral("інд."));
     EXPECT_EQ(presenter.documents.size(), 5u);
 
     // Two institutions are refused with their number; another Vrosp prints nothing.
-    addRefined(at(104513, 0, 2240), {{u"SUTVG"_s, 1.0}});
+    addRefined(at(104513, 0, 2240), {{QStringLiteral("SUTVG"), 1.0}});
     for (RefinedPrintItem item : {RefinedPrintItem::Estimate, RefinedPrintItem::SpecialFundPlan})
-        PrintRefinedEstimateItem(dm(), scope(), item, u"інд."_s);
-    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, u"пост."_s);
+        PrintRefinedEstimateItem(dm(), scope(), item, QStringLiteral("інд."));
+    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, QStringLiteral("пост."));
     const QString refused =
-        u"Уточнений кошторис містить дані по 2 розпорядниках коштів. Звіт формуватися не буде!"_s;
+        QStringLiteral("Уточнений кошторис містить дані по 2 розпорядниках коштів. Звіт формуватися не буде!");
     EXPECT_EQ(messages.takeTexts(), (QStringList{refused, refused}));
     EXPECT_EQ(presenter.documents.size(), 5u);
 
     // An empty table prints nothing; a missing one fails with the message.
-    PrintRefinedEstimateItem(dm(), scope(ScheduleKind::LoansGiven), RefinedPrintItem::Estimate, u"інд."_s);
+    PrintRefinedEstimateItem(dm(), scope(ScheduleKind::LoansGiven), RefinedPrintItem::Estimate, QStringLiteral("інд."));
     EXPECT_TRUE(messages.takeTexts().isEmpty());
-    PrintRefinedEstimateItem(dm(), scope(ScheduleKind::LoansRepaid), RefinedPrintItem::Estimate, u"інд."_s);
+    PrintRefinedEstimateItem(dm(), scope(ScheduleKind::LoansRepaid), RefinedPrintItem::Estimate, QStringLiteral("інд."));
     EXPECT_EQ(messages.takeTexts(), QStringList{kFailure});
     EXPECT_EQ(presenter.documents.size(), 5u);
 }

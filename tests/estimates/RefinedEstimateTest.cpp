@@ -18,13 +18,12 @@
 
 namespace {
 
-using namespace Qt::StringLiterals;
 
 const QDate kToday(2025, 6, 15);
-const QString kEstimate = u"Zvdb_25.dbf"_s;
-const QString kMinistry = u"Zminv_25.dbf"_s;
-const QString kManager = u"Zmglv_25.dbf"_s;
-const QString kRefined = u"UZvdb_25.dbf"_s;
+const QString kEstimate = QStringLiteral("Zvdb_25.dbf");
+const QString kMinistry = QStringLiteral("Zminv_25.dbf");
+const QString kManager = QStringLiteral("Zmglv_25.dbf");
+const QString kRefined = QStringLiteral("UZvdb_25.dbf");
 
 // The key and the level of a row; the sums are given by field.
 struct Key {
@@ -40,9 +39,9 @@ struct Key {
 
 QVariantMap keyValues(const Key& k)
 {
-    return {{u"BUDGET"_s, u"9900000000"_s}, {u"SRK"_s, k.srk}, {u"KVK"_s, k.kvk}, {u"KPOL"_s, k.kpol},
-            {u"UOR"_s, k.uor},              {u"VOR"_s, k.vor}, {u"KPK"_s, k.kpk}, {u"KFK"_s, 0},
-            {u"KEKV"_s, k.kekv},            {u"SK"_s, k.sk}};
+    return {{QStringLiteral("BUDGET"), QStringLiteral("9900000000")}, {QStringLiteral("SRK"), k.srk}, {QStringLiteral("KVK"), k.kvk}, {QStringLiteral("KPOL"), k.kpol},
+            {QStringLiteral("UOR"), k.uor},              {QStringLiteral("VOR"), k.vor}, {QStringLiteral("KPK"), k.kpk}, {QStringLiteral("KFK"), 0},
+            {QStringLiteral("KEKV"), k.kekv},            {QStringLiteral("SK"), k.sk}};
 }
 
 class RefinedEstimateTest : public ::testing::Test {
@@ -66,23 +65,23 @@ protected:
     void addChange(const QString& table, const Key& key, const QDate& date, const QVariantMap& sums)
     {
         QVariantMap values = keyValues(key);
-        values.insert({{u"NR"_s, 1}, {u"NOM"_s, u"12"_s}, {u"DAT"_s, date}});
+        values.insert({{QStringLiteral("NR"), 1}, {QStringLiteral("NOM"), QStringLiteral("12")}, {QStringLiteral("DAT"), date}});
         values.insert(sums);
         testsupport::addRow(table, values);
     }
     QString path(const QString& name) const { return tablefiles::path(demo.path(), name); }
     QStringList rowsOf(const QString& name, const QStringList& fields)
     {
-        return testsupport::tableRows(name, fields, u"ORDER BY KPOL, KEKV, SK"_s);
+        return testsupport::tableRows(name, fields, QStringLiteral("ORDER BY KPOL, KEKV, SK"));
     }
     // Whatever a build may leave beside its tables.
     QStringList strayFiles() const
     {
-        return QDir(demo.path()).entryList({u"*.new"_s, u"*-journal"_s}, QDir::Files);
+        return QDir(demo.path()).entryList({QStringLiteral("*.new"), QStringLiteral("*-journal")}, QDir::Files);
     }
     void buildAllocations()
     {
-        refined.setKindText(u"1 - асигнування"_s);
+        refined.setKindText(QStringLiteral("1 - асигнування"));
         ASSERT_TRUE(refined.build()) << sink.texts().join(u'|').toStdString();
     }
 
@@ -91,43 +90,43 @@ protected:
     RefinedEstimateRegister refined;
 };
 
-const QStringList kShown{u"SRK"_s, u"KPOL"_s, u"KEKV"_s, u"SK"_s, u"SUTVG"_s, u"SUTVSG"_s, u"SUTVD"_s, u"SUTV3"_s,
-                         u"DAGL"_s};
+const QStringList kShown{QStringLiteral("SRK"), QStringLiteral("KPOL"), QStringLiteral("KEKV"), QStringLiteral("SK"), QStringLiteral("SUTVG"), QStringLiteral("SUTVSG"), QStringLiteral("SUTVD"), QStringLiteral("SUTV3"),
+                         QStringLiteral("DAGL")};
 
 TEST_F(RefinedEstimateTest, WithoutChangeTablesEqualKeysMergeDatedTheFirstOfJanuary)
 {
     ASSERT_FALSE(QFile::exists(path(kMinistry)));
     Key levelTwo;
     levelTwo.srk = 2;
-    addEstimate(levelTwo, {{u"SUTVG"_s, 100.10}, {u"SUTVSG"_s, 40.0}, {u"SUTVD"_s, 40.0}, {u"S204"_s, 15.0}});
-    addEstimate(Key{}, {{u"SUTVG"_s, 0.20}});  // the same key at level 3
+    addEstimate(levelTwo, {{QStringLiteral("SUTVG"), 100.10}, {QStringLiteral("SUTVSG"), 40.0}, {QStringLiteral("SUTVD"), 40.0}, {QStringLiteral("S204"), 15.0}});
+    addEstimate(Key{}, {{QStringLiteral("SUTVG"), 0.20}});  // the same key at level 3
     Key other;
     other.kekv = 2120;
-    addEstimate(other, {{u"SUTVG"_s, 264000.0}});
+    addEstimate(other, {{QStringLiteral("SUTVG"), 264000.0}});
     Key deleted;  // a row being deleted never enters
     deleted.kvk = 0;
     deleted.kekv = 2210;
-    addEstimate(deleted, {{u"SUTVG"_s, 999.0}});
+    addEstimate(deleted, {{QStringLiteral("SUTVG"), 999.0}});
 
     buildAllocations();
     EXPECT_EQ(rowsOf(kRefined, kShown),
-              (QStringList{u"SRK=3|KPOL=104512|KEKV=2111|SK=10|SUTVG=100.30|SUTVSG=40.00|SUTVD=40.00|SUTV3=0.00|"
-                           u"DAGL=2025-01-01"_s,
-                           u"SRK=3|KPOL=104512|KEKV=2120|SK=10|SUTVG=264000.00|SUTVSG=0.00|SUTVD=0.00|SUTV3=0.00|"
-                           u"DAGL=2025-01-01"_s}));
+              (QStringList{QStringLiteral("SRK=3|KPOL=104512|KEKV=2111|SK=10|SUTVG=100.30|SUTVSG=40.00|SUTVD=40.00|SUTV3=0.00|"
+                           "DAGL=2025-01-01"),
+                           QStringLiteral("SRK=3|KPOL=104512|KEKV=2120|SK=10|SUTVG=264000.00|SUTVSG=0.00|SUTVD=0.00|SUTV3=0.00|"
+                           "DAGL=2025-01-01")}));
     // The work table holds one line per live estimate row.
-    EXPECT_EQ(testsupport::tableRows(u"ZzdbUTmp.Dbf"_s, {u"Srkr"_s, u"Kekv"_s, u"daglr"_s}, u"ORDER BY Kekv, Srkr"_s),
-              (QStringList{u"Srkr=2|Kekv=2111|daglr=2025-01-01"_s, u"Srkr=3|Kekv=2111|daglr=2025-01-01"_s,
-                           u"Srkr=3|Kekv=2120|daglr=2025-01-01"_s}));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("ZzdbUTmp.Dbf"), {QStringLiteral("Srkr"), QStringLiteral("Kekv"), QStringLiteral("daglr")}, QStringLiteral("ORDER BY Kekv, Srkr")),
+              (QStringList{QStringLiteral("Srkr=2|Kekv=2111|daglr=2025-01-01"), QStringLiteral("Srkr=3|Kekv=2111|daglr=2025-01-01"),
+                           QStringLiteral("Srkr=3|Kekv=2120|daglr=2025-01-01")}));
     // The refined layout has no S204: it is contained in SUTVD.
-    SqlQuery columns(dm().ADOConnection2, u"SELECT * FROM \"UZvdb_25.dbf\" LIMIT 0"_s);
+    SqlQuery columns(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"UZvdb_25.dbf\" LIMIT 0"));
     columns.open();
     QStringList names;
     for (const MemField& f : columns.rows().fields())
         names << f.name.toUpper();
     EXPECT_EQ(names, RefinedEstimateColumns());
-    EXPECT_FALSE(names.contains(u"S204"_s));
-    EXPECT_EQ(sink.texts(), QStringList{u"Уточнений кошторис %1 зформовано!"_s.arg(QDir(demo.path()).filePath(kRefined))});
+    EXPECT_FALSE(names.contains(QStringLiteral("S204")));
+    EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Уточнений кошторис %1 зформовано!").arg(QDir(demo.path()).filePath(kRefined))});
     EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(u' ').toStdString();
 }
 
@@ -135,28 +134,28 @@ TEST_F(RefinedEstimateTest, ChangesOfBothRegistersAddToTheirKeyAndDateIt)
 {
     make(kMinistry);
     make(kManager);
-    addEstimate(Key{}, {{u"SUTVG"_s, 1200000.0}});
-    addChange(kMinistry, Key{}, QDate(2025, 3, 10), {{u"SUTVG"_s, 50000.0}});
-    addChange(kManager, Key{}, QDate(2025, 4, 2), {{u"SUTVG"_s, 8000.25}});
+    addEstimate(Key{}, {{QStringLiteral("SUTVG"), 1200000.0}});
+    addChange(kMinistry, Key{}, QDate(2025, 3, 10), {{QStringLiteral("SUTVG"), 50000.0}});
+    addChange(kManager, Key{}, QDate(2025, 4, 2), {{QStringLiteral("SUTVG"), 8000.25}});
     Key fresh;  // a change whose key has no estimate row
     fresh.kpol = 104513;
     fresh.kekv = 2240;
     fresh.srk = 2;
-    addChange(kMinistry, fresh, QDate(2025, 3, 14), {{u"SUTVG"_s, 12000.0}, {u"SUTVSG"_s, 0.1}});
-    addChange(kMinistry, fresh, QDate(2025, 5, 20), {{u"SUTVSG"_s, 0.2}});
+    addChange(kMinistry, fresh, QDate(2025, 3, 14), {{QStringLiteral("SUTVG"), 12000.0}, {QStringLiteral("SUTVSG"), 0.1}});
+    addChange(kMinistry, fresh, QDate(2025, 5, 20), {{QStringLiteral("SUTVSG"), 0.2}});
     Key deleted = fresh;  // a change being deleted never enters
     deleted.kvk = 0;
-    addChange(kManager, deleted, QDate(2025, 6, 1), {{u"SUTVG"_s, 777.0}});
+    addChange(kManager, deleted, QDate(2025, 6, 1), {{QStringLiteral("SUTVG"), 777.0}});
 
     buildAllocations();
     EXPECT_EQ(rowsOf(kRefined, kShown),
-              (QStringList{u"SRK=3|KPOL=104512|KEKV=2111|SK=10|SUTVG=1258000.25|SUTVSG=0.00|SUTVD=0.00|SUTV3=0.00|"
-                           u"DAGL=2025-04-02"_s,
-                           u"SRK=2|KPOL=104513|KEKV=2240|SK=10|SUTVG=12000.00|SUTVSG=0.30|SUTVD=0.00|SUTV3=0.00|"
-                           u"DAGL=2025-05-20"_s}));
-    EXPECT_EQ(testsupport::tableRows(u"ZzdbUTmp.Dbf"_s, {u"kpol"_s}).size(), 5);
+              (QStringList{QStringLiteral("SRK=3|KPOL=104512|KEKV=2111|SK=10|SUTVG=1258000.25|SUTVSG=0.00|SUTVD=0.00|SUTV3=0.00|"
+                           "DAGL=2025-04-02"),
+                           QStringLiteral("SRK=2|KPOL=104513|KEKV=2240|SK=10|SUTVG=12000.00|SUTVSG=0.30|SUTVD=0.00|SUTV3=0.00|"
+                           "DAGL=2025-05-20")}));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("ZzdbUTmp.Dbf"), {QStringLiteral("kpol")}).size(), 5);
     // Nothing negative: the negative-sum table is there, empty.
-    EXPECT_TRUE(testsupport::tableRows(u"ZzdbUTmV.Dbf"_s, {u"KPOL"_s}).isEmpty());
+    EXPECT_TRUE(testsupport::tableRows(QStringLiteral("ZzdbUTmV.Dbf"), {QStringLiteral("KPOL")}).isEmpty());
     EXPECT_EQ(sink.texts().size(), 1);
 }
 
@@ -166,48 +165,48 @@ TEST_F(RefinedEstimateTest, NegativeSumsAreWrittenAndWarnedOfBeforeTheSuccess)
     Key plan;
     plan.kekv = 2110;
     plan.sk = 11;
-    addEstimate(plan, {{u"SUTVR"_s, 1200.0}, {u"SUTV3"_s, 100.0}, {u"SUTV4"_s, 1100.0}});
-    addEstimate(Key{}, {{u"SUTVG"_s, 500.0}});
-    addChange(kMinistry, plan, QDate(2025, 3, 10), {{u"SUTV3"_s, -150.0}, {u"SUTV4"_s, 150.0}});
+    addEstimate(plan, {{QStringLiteral("SUTVR"), 1200.0}, {QStringLiteral("SUTV3"), 100.0}, {QStringLiteral("SUTV4"), 1100.0}});
+    addEstimate(Key{}, {{QStringLiteral("SUTVG"), 500.0}});
+    addChange(kMinistry, plan, QDate(2025, 3, 10), {{QStringLiteral("SUTV3"), -150.0}, {QStringLiteral("SUTV4"), 150.0}});
 
     buildAllocations();
     EXPECT_EQ(sink.texts(),
-              (QStringList{u"Увага! Уточнений кошторис містить рядки з від\"ємними сумами!"_s,
-                           u"Уточнений кошторис %1 зформовано!"_s.arg(QDir(demo.path()).filePath(kRefined))}));
-    EXPECT_EQ(testsupport::tableRows(kRefined, {u"KEKV"_s, u"SUTVR"_s, u"SUTV3"_s}, u"WHERE SK = 11"_s),
-              QStringList{u"KEKV=2110|SUTVR=1200.00|SUTV3=-50.00"_s});
-    EXPECT_EQ(testsupport::tableRows(u"ZzdbUTmV.Dbf"_s, {u"KEKV"_s, u"SUTV3"_s, u"DAGL"_s}),
-              QStringList{u"KEKV=2110|SUTV3=-50.00|DAGL=2025-03-10"_s});
+              (QStringList{QStringLiteral("Увага! Уточнений кошторис містить рядки з від\"ємними сумами!"),
+                           QStringLiteral("Уточнений кошторис %1 зформовано!").arg(QDir(demo.path()).filePath(kRefined))}));
+    EXPECT_EQ(testsupport::tableRows(kRefined, {QStringLiteral("KEKV"), QStringLiteral("SUTVR"), QStringLiteral("SUTV3")}, QStringLiteral("WHERE SK = 11")),
+              QStringList{QStringLiteral("KEKV=2110|SUTVR=1200.00|SUTV3=-50.00")});
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("ZzdbUTmV.Dbf"), {QStringLiteral("KEKV"), QStringLiteral("SUTV3"), QStringLiteral("DAGL")}),
+              QStringList{QStringLiteral("KEKV=2110|SUTV3=-50.00|DAGL=2025-03-10")});
 }
 
 TEST_F(RefinedEstimateTest, EachBuildReplacesTheTablesOfTheLastOne)
 {
     make(kMinistry);
-    addEstimate(Key{}, {{u"SUTVG"_s, 500.0}});
-    addChange(kMinistry, Key{}, QDate(2025, 3, 10), {{u"SUTVG"_s, -600.0}});
+    addEstimate(Key{}, {{QStringLiteral("SUTVG"), 500.0}});
+    addChange(kMinistry, Key{}, QDate(2025, 3, 10), {{QStringLiteral("SUTVG"), -600.0}});
     buildAllocations();
-    ASSERT_EQ(testsupport::tableRows(u"ZzdbUTmV.Dbf"_s, {u"SUTVG"_s}), QStringList{u"SUTVG=-100.00"_s});
+    ASSERT_EQ(testsupport::tableRows(QStringLiteral("ZzdbUTmV.Dbf"), {QStringLiteral("SUTVG")}), QStringList{QStringLiteral("SUTVG=-100.00")});
 
-    addChange(kMinistry, Key{}, QDate(2025, 5, 1), {{u"SUTVG"_s, 300.0}});
+    addChange(kMinistry, Key{}, QDate(2025, 5, 1), {{QStringLiteral("SUTVG"), 300.0}});
     sink.takeTexts();
     buildAllocations();
-    EXPECT_EQ(rowsOf(kRefined, {u"SUTVG"_s, u"DAGL"_s}), QStringList{u"SUTVG=200.00|DAGL=2025-05-01"_s});
-    EXPECT_EQ(testsupport::tableRows(u"ZzdbUTmp.Dbf"_s, {u"kpol"_s}).size(), 3);
-    EXPECT_TRUE(testsupport::tableRows(u"ZzdbUTmV.Dbf"_s, {u"SUTVG"_s}).isEmpty());
+    EXPECT_EQ(rowsOf(kRefined, {QStringLiteral("SUTVG"), QStringLiteral("DAGL")}), QStringList{QStringLiteral("SUTVG=200.00|DAGL=2025-05-01")});
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("ZzdbUTmp.Dbf"), {QStringLiteral("kpol")}).size(), 3);
+    EXPECT_TRUE(testsupport::tableRows(QStringLiteral("ZzdbUTmV.Dbf"), {QStringLiteral("SUTVG")}).isEmpty());
     EXPECT_EQ(sink.texts().size(), 1);
 }
 
 TEST_F(RefinedEstimateTest, ABuildThatFailsLeavesTheLastTablesAsTheyWere)
 {
     make(kMinistry);
-    addEstimate(Key{}, {{u"SUTVG"_s, 500.0}});
-    addChange(kMinistry, Key{}, QDate(2025, 3, 10), {{u"SUTVG"_s, -600.0}});
+    addEstimate(Key{}, {{QStringLiteral("SUTVG"), 500.0}});
+    addChange(kMinistry, Key{}, QDate(2025, 3, 10), {{QStringLiteral("SUTVG"), -600.0}});
     buildAllocations();
-    const QStringList built{kRefined, u"ZzdbUTmp.Dbf"_s, u"ZzdbUTmV.Dbf"_s};
+    const QStringList built{kRefined, QStringLiteral("ZzdbUTmp.Dbf"), QStringLiteral("ZzdbUTmV.Dbf")};
     std::map<QString, QByteArray> before;
     for (const QString& name : built)
         before[name] = testsupport::readFile(path(name));
-    addEstimate(Key{}, {{u"SUTVG"_s, 1.0}});
+    addEstimate(Key{}, {{QStringLiteral("SUTVG"), 1.0}});
 
     struct Case {
         const char* what;
@@ -215,27 +214,27 @@ TEST_F(RefinedEstimateTest, ABuildThatFailsLeavesTheLastTablesAsTheyWere)
         std::function<void()> mendIt;
         const char* message;
     };
-    const QString broken = path(kMinistry) + u".keep"_s;
+    const QString broken = path(kMinistry) + QStringLiteral(".keep");
     const Case cases[] = {
-        {"no staging template", [&] { QFile::rename(path(u"Zzdbu1.Dbf"_s), broken); },
-         [&] { QFile::rename(broken, path(u"Zzdbu1.Dbf"_s)); }, "Файл Zzdbu1.Dbf не знайдено!"},
-        {"no refined template", [&] { QFile::rename(path(u"Zzdbu.Dbf"_s), broken); },
-         [&] { QFile::rename(broken, path(u"Zzdbu.Dbf"_s)); }, "Файл Zzdbu.Dbf не знайдено!"},
+        {"no staging template", [&] { QFile::rename(path(QStringLiteral("Zzdbu1.Dbf")), broken); },
+         [&] { QFile::rename(broken, path(QStringLiteral("Zzdbu1.Dbf"))); }, "Файл Zzdbu1.Dbf не знайдено!"},
+        {"no refined template", [&] { QFile::rename(path(QStringLiteral("Zzdbu.Dbf")), broken); },
+         [&] { QFile::rename(broken, path(QStringLiteral("Zzdbu.Dbf"))); }, "Файл Zzdbu.Dbf не знайдено!"},
         // Changes whose sum does not fit the refined table fail its statement
         // after the work table was filled.
         {"a sum too wide for the refined table",
          [&] {
              for (int i = 0; i < 2; ++i)
-                 addChange(kMinistry, Key{}, QDate(2025, 3, 11), {{u"SUTVG"_s, 600000000000.0}});
+                 addChange(kMinistry, Key{}, QDate(2025, 3, 11), {{QStringLiteral("SUTVG"), 600000000000.0}});
          },
-         [&] { dm().ADOConnection2.execute(u"DELETE FROM \"Zminv_25.dbf\" WHERE SUTVG > 1000000"_s); },
+         [&] { dm().ADOConnection2.execute(QStringLiteral("DELETE FROM \"Zminv_25.dbf\" WHERE SUTVG > 1000000")); },
          "UZvdb_25.dbf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sink.takeTexts();
         c.breakIt();
-        refined.setKindText(u"1 - асигнування"_s);
+        refined.setKindText(QStringLiteral("1 - асигнування"));
         EXPECT_FALSE(refined.build());
         const QStringList texts = sink.takeTexts();
         ASSERT_EQ(texts.size(), 1);
@@ -247,7 +246,7 @@ TEST_F(RefinedEstimateTest, ABuildThatFailsLeavesTheLastTablesAsTheyWere)
     }
     // Mended, the next build takes the new row.
     buildAllocations();
-    EXPECT_EQ(rowsOf(kRefined, {u"SUTVG"_s}), QStringList{u"SUTVG=-99.00"_s});
+    EXPECT_EQ(rowsOf(kRefined, {QStringLiteral("SUTVG")}), QStringList{QStringLiteral("SUTVG=-99.00")});
 }
 
 // The list window whose stop button is pressed as soon as the build's
@@ -265,10 +264,10 @@ public:
 TEST_F(RefinedEstimateTest, AStoppedBuildLeavesTheLastTablesAsTheyWere)
 {
     make(kMinistry);
-    addEstimate(Key{}, {{u"SUTVG"_s, 500.0}});
-    addChange(kMinistry, Key{}, QDate(2025, 3, 10), {{u"SUTVG"_s, -600.0}});
+    addEstimate(Key{}, {{QStringLiteral("SUTVG"), 500.0}});
+    addChange(kMinistry, Key{}, QDate(2025, 3, 10), {{QStringLiteral("SUTVG"), -600.0}});
     buildAllocations();
-    const QStringList built{kRefined, u"ZzdbUTmp.Dbf"_s, u"ZzdbUTmV.Dbf"_s};
+    const QStringList built{kRefined, QStringLiteral("ZzdbUTmp.Dbf"), QStringLiteral("ZzdbUTmV.Dbf")};
     std::map<QString, QByteArray> before;
     for (const QString& name : built)
         before[name] = testsupport::readFile(path(name));
@@ -276,24 +275,24 @@ TEST_F(RefinedEstimateTest, AStoppedBuildLeavesTheLastTablesAsTheyWere)
     for (int i = 0; i < 60; ++i) {
         Key key;
         key.kekv = 2210 + i;
-        addEstimate(key, {{u"SUTVG"_s, 1.0}});
+        addEstimate(key, {{QStringLiteral("SUTVG"), 1.0}});
     }
     sink.takeTexts();
     {
         StoppingProgress progress;
-        refined.setKindText(u"1 - асигнування"_s);
+        refined.setKindText(QStringLiteral("1 - асигнування"));
         EXPECT_FALSE(refined.build());
         EXPECT_GE(progress.pulses, 1);
-        EXPECT_EQ(progress.lines, QStringList{u"Формування уточненого кошторису ..."_s});
+        EXPECT_EQ(progress.lines, QStringList{QStringLiteral("Формування уточненого кошторису ...")});
         EXPECT_FALSE(progress.visible);
     }
-    EXPECT_EQ(sink.takeTexts(), QStringList{u"Формування уточненого кошторису перервано!"_s});
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Формування уточненого кошторису перервано!")});
     for (const QString& name : built)
         EXPECT_EQ(testsupport::readFile(path(name)), before[name]) << name.toStdString();
     EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(u' ').toStdString();
     // Not stopped, the next build takes the new rows.
     buildAllocations();
-    EXPECT_EQ(rowsOf(kRefined, {u"SUTVG"_s}).size(), 61);
+    EXPECT_EQ(rowsOf(kRefined, {QStringLiteral("SUTVG")}).size(), 61);
 }
 
 TEST_F(RefinedEstimateTest, AKindIsNeededAndAnEstimateToBuildFrom)
@@ -303,14 +302,14 @@ TEST_F(RefinedEstimateTest, AKindIsNeededAndAnEstimateToBuildFrom)
         EXPECT_FALSE(refined.build()) << text;
         EXPECT_FALSE(refined.load()) << text;
         EXPECT_EQ(sink.takeTexts(),
-                  (QStringList{u"Потрібно задати параметри відбору!"_s, u"Потрібно задати параметри відбору!"_s}))
+                  (QStringList{QStringLiteral("Потрібно задати параметри відбору!"), QStringLiteral("Потрібно задати параметри відбору!")}))
             << text;
     }
-    refined.setKindText(u"2 - надання кредитів"_s);
+    refined.setKindText(QStringLiteral("2 - надання кредитів"));
     EXPECT_FALSE(refined.build());
-    EXPECT_EQ(sink.takeTexts(), QStringList{u"Файл річного кошторису та помісячного плану Zkdb_25.dbf відсутній!"_s});
-    EXPECT_FALSE(QFile::exists(path(u"UZkdb_25.dbf"_s)));
-    EXPECT_FALSE(QFile::exists(path(u"ZzdbUTmp.Dbf"_s)));
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Файл річного кошторису та помісячного плану Zkdb_25.dbf відсутній!")});
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("UZkdb_25.dbf"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("ZzdbUTmp.Dbf"))));
 }
 
 TEST_F(RefinedEstimateTest, CaptionFollowsTheKind)
@@ -329,20 +328,20 @@ TEST_F(RefinedEstimateTest, CaptionFollowsTheKind)
 
 TEST_F(RefinedEstimateTest, LoadTakesTheRefinedTableWithItsOwnColumns)
 {
-    refined.setKindText(u"1 - асигнування"_s);
+    refined.setKindText(QStringLiteral("1 - асигнування"));
     EXPECT_FALSE(refined.load());
     EXPECT_EQ(sink.takeTexts(),
-              QStringList{u"Файл уточненого річного кошторису та помісячного плану UZvdb_25.dbf відсутній!"_s});
+              QStringList{QStringLiteral("Файл уточненого річного кошторису та помісячного плану UZvdb_25.dbf відсутній!")});
 
     // A refined table without rows: an empty grid.
-    refined.dxMemZvdb_gg.setFields({MemField{u"OLD"_s, MemFieldType::Text, 5}});
+    refined.dxMemZvdb_gg.setFields({MemField{QStringLiteral("OLD"), MemFieldType::Text, 5}});
     buildAllocations();
     sink.takeTexts();
     EXPECT_FALSE(refined.load());
-    EXPECT_EQ(sink.takeTexts(), QStringList{u"Дані відсутні !"_s});
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Дані відсутні !")});
     EXPECT_EQ(refined.dxMemZvdb_gg.fieldCount(), 0);
 
-    addEstimate(Key{}, {{u"SUTVG"_s, 500.0}});
+    addEstimate(Key{}, {{QStringLiteral("SUTVG"), 500.0}});
     buildAllocations();
     sink.takeTexts();
     ASSERT_TRUE(refined.load());
@@ -351,8 +350,8 @@ TEST_F(RefinedEstimateTest, LoadTakesTheRefinedTableWithItsOwnColumns)
     for (const MemField& f : refined.dxMemZvdb_gg.fields())
         fields << f.name.toUpper();
     EXPECT_EQ(fields, RefinedEstimateColumns());
-    EXPECT_EQ(testsupport::rowTexts(refined.dxMemZvdb_gg, {u"KPOL"_s, u"SUTVG"_s, u"DAGL"_s}),
-              QStringList{u"KPOL=104512|SUTVG=500.00|DAGL=2025-01-01"_s});
+    EXPECT_EQ(testsupport::rowTexts(refined.dxMemZvdb_gg, {QStringLiteral("KPOL"), QStringLiteral("SUTVG"), QStringLiteral("DAGL")}),
+              QStringList{QStringLiteral("KPOL=104512|SUTVG=500.00|DAGL=2025-01-01")});
     EXPECT_EQ(refined.dxMemZvdb_gg.currentRow(), 0);
 
     refined.close();

@@ -41,7 +41,6 @@
 #include <gtest/gtest.h>
 
 using testsupport::child;
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -51,7 +50,7 @@ protected:
     {
         writeDemoEstimates(demo.path(), QDate::currentDate());
         writeDemoChanges(demo.path(), QDate::currentDate());
-        Program().Vrosp = u"звед."_s;
+        Program().Vrosp = QStringLiteral("звед.");
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -67,7 +66,7 @@ protected:
     }
     QString successText(const QString& refined) const
     {
-        return u"Уточнений кошторис %1 зформовано!"_s.arg(QDir(demo.path()).filePath(refined));
+        return QStringLiteral("Уточнений кошторис %1 зформовано!").arg(QDir(demo.path()).filePath(refined));
     }
     // Types a kind as a user would, replacing the field's text.
     void typeKind(const QString& text)
@@ -93,11 +92,11 @@ protected:
 
 TEST_F(RefinedEstimateWindowTest, OpensOnAllocationsWithItsToolbarAndPrintMenu)
 {
-    EXPECT_EQ(window.windowTitle(), u"Уточнений кошторис (з урахуванням змін)"_s);
-    EXPECT_EQ(kind()->currentText(), u"1 - асигнування"_s);
-    EXPECT_EQ(level()->tabText(0), u"Уточнений кошторис асигнувань (з урахуванням змін)"_s);
-    EXPECT_EQ(level()->toolTip(), u"Перегляд уточненого кошторису асигнувань (з урахуванням змін)"_s);
-    EXPECT_TRUE(window.findChild<QWidget*>(u"lblChoose"_s) != nullptr);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Уточнений кошторис (з урахуванням змін)"));
+    EXPECT_EQ(kind()->currentText(), QStringLiteral("1 - асигнування"));
+    EXPECT_EQ(level()->tabText(0), QStringLiteral("Уточнений кошторис асигнувань (з урахуванням змін)"));
+    EXPECT_EQ(level()->toolTip(), QStringLiteral("Перегляд уточненого кошторису асигнувань (з урахуванням змін)"));
+    EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("lblChoose")) != nullptr);
 
     QStringList buttons;
     auto* bar = child<CommandBar>(window, "toolBar");
@@ -107,16 +106,16 @@ TEST_F(RefinedEstimateWindowTest, OpensOnAllocationsWithItsToolbarAndPrintMenu)
         auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
         buttons << (qobject_cast<QWidgetAction*>(a) && button ? button->text() : a->text());
     }
-    EXPECT_EQ(buttons, (QStringList{u"Завантажити"_s, u"Формування уточненого кошторису"_s,
-                                    u"Друк уточненого кошторису та помісячного плану"_s, u"Зберегти в Excel"_s,
-                                    u"Допомога"_s, u"Вихід"_s}));
-    EXPECT_EQ(child<QAction>(window, "acExec")->statusTip(), u"Завантажити дані уточненого кошторису"_s);
-    EXPECT_EQ(child<QAction>(window, "acSumAll")->statusTip(), u"Формування уточненого кошторису (з урахуванням змін)"_s);
-    EXPECT_EQ(child<QAction>(window, "Excel_Export_1")->statusTip(), u"Записати документи в таблицю Excel"_s);
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Завантажити"), QStringLiteral("Формування уточненого кошторису"),
+                                    QStringLiteral("Друк уточненого кошторису та помісячного плану"), QStringLiteral("Зберегти в Excel"),
+                                    QStringLiteral("Допомога"), QStringLiteral("Вихід")}));
+    EXPECT_EQ(child<QAction>(window, "acExec")->statusTip(), QStringLiteral("Завантажити дані уточненого кошторису"));
+    EXPECT_EQ(child<QAction>(window, "acSumAll")->statusTip(), QStringLiteral("Формування уточненого кошторису (з урахуванням змін)"));
+    EXPECT_EQ(child<QAction>(window, "Excel_Export_1")->statusTip(), QStringLiteral("Записати документи в таблицю Excel"));
     QStringList items;
     for (QAction* a : child<QMenu>(window, "PopupMenu1")->actions())
         items << a->text().section(u'\t', 0, 0);
-    EXPECT_EQ(items, (QStringList{u"Річний кошторис"_s, u"Помісячний план ЗФ"_s, u"Помісячний план СФ"_s}));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Річний кошторис"), QStringLiteral("Помісячний план ЗФ"), QStringLiteral("Помісячний план СФ")}));
     EXPECT_EQ(child<QAction>(window, "acPrintKoshtZmF")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 
     // Enter in the kind field moves on; a command's hint goes to the status bar.
@@ -124,23 +123,23 @@ TEST_F(RefinedEstimateWindowTest, OpensOnAllocationsWithItsToolbarAndPrintMenu)
     ASSERT_TRUE(kind()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(kind()->hasFocus() || kind()->lineEdit()->hasFocus());
-    EXPECT_EQ(kind()->currentText(), u"1 - асигнування"_s);
-    QStatusTipEvent tip(u"Завантажити дані уточненого кошторису"_s);
+    EXPECT_EQ(kind()->currentText(), QStringLiteral("1 - асигнування"));
+    QStatusTipEvent tip(QStringLiteral("Завантажити дані уточненого кошторису"));
     QApplication::sendEvent(child<CommandBar>(window, "toolBar"), &tip);
-    EXPECT_EQ(window.findChild<QStatusBar*>()->currentMessage(), u"Завантажити дані уточненого кошторису"_s);
+    EXPECT_EQ(window.findChild<QStatusBar*>()->currentMessage(), QStringLiteral("Завантажити дані уточненого кошторису"));
 }
 
 TEST_F(RefinedEstimateWindowTest, BuildThenLoadShowsTheEstimateWithItsChanges)
 {
     // No refined table yet.
     run("acExec");
-    EXPECT_EQ(sink.takeTexts(), QStringList{u"Файл уточненого річного кошторису та помісячного плану %1 відсутній!"_s.arg(
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Файл уточненого річного кошторису та помісячного плану %1 відсутній!").arg(
                                      yearName(YearTableFamily::RefinedEstimate))});
     run("acSumAll");
     EXPECT_EQ(sink.takeTexts(), QStringList{successText(yearName(YearTableFamily::RefinedEstimate))});
     EXPECT_EQ(grid()->rowCount(), 0) << "the build does not load";
 
-    Program().SumK = u"коп."_s;
+    Program().SumK = QStringLiteral("коп.");
     run("acExec");
     EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
     // Six estimate rows; the Ministry's changes fall on four of their keys, the
@@ -149,22 +148,22 @@ TEST_F(RefinedEstimateWindowTest, BuildThenLoadShowsTheEstimateWithItsChanges)
     QStringList captions;
     for (int c = 0; c < grid()->columnCount(); ++c)
         captions << grid()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(captions.mid(0, 11), (QStringList{u"№ з/п"_s, u"Бюджет"_s, u"Рів.розп."_s, u"КВК"_s, u"Код одерж. "_s,
-                                                u"ГУОРУ"_s, u"УОР"_s, u"КПК"_s, u"КФК"_s, u"КЕКВ"_s, u"Вид розп."_s}));
-    EXPECT_EQ(captions.last(), u"Дата ост.змін"_s);
-    EXPECT_FALSE(captions.contains(u"S204"_s));
+    EXPECT_EQ(captions.mid(0, 11), (QStringList{QStringLiteral("№ з/п"), QStringLiteral("Бюджет"), QStringLiteral("Рів.розп."), QStringLiteral("КВК"), QStringLiteral("Код одерж. "),
+                                                QStringLiteral("ГУОРУ"), QStringLiteral("УОР"), QStringLiteral("КПК"), QStringLiteral("КФК"), QStringLiteral("КЕКВ"), QStringLiteral("Вид розп.")}));
+    EXPECT_EQ(captions.last(), QStringLiteral("Дата ост.змін"));
+    EXPECT_FALSE(captions.contains(QStringLiteral("S204")));
     // The wages row with the Ministry's 50 000 of March.
-    const int kekv = column(u"KEKV"_s), sutvg = column(u"SUTVG"_s), dagl = column(u"DAGL"_s);
+    const int kekv = column(QStringLiteral("KEKV")), sutvg = column(QStringLiteral("SUTVG")), dagl = column(QStringLiteral("DAGL"));
     int wages = -1;
     for (int r = 0; r < grid()->rowCount(); ++r)
-        if (grid()->index(r, kekv).data().toString() == u"2111"_s && grid()->index(r, column(u"KPOL"_s)).data().toString() == u"104512"_s)
+        if (grid()->index(r, kekv).data().toString() == QStringLiteral("2111") && grid()->index(r, column(QStringLiteral("KPOL"))).data().toString() == QStringLiteral("104512"))
             wages = r;
     ASSERT_GE(wages, 0);
-    EXPECT_EQ(grid()->index(wages, sutvg).data().toString(), u"1 250 000"_s);
+    EXPECT_EQ(grid()->index(wages, sutvg).data().toString(), QStringLiteral("1 250 000"));
     EXPECT_EQ(grid()->index(wages, dagl).data().toString(),
-              QDate(QDate::currentDate().year(), 3, 14).toString(u"dd.MM.yyyy"_s));
+              QDate(QDate::currentDate().year(), 3, 14).toString(QStringLiteral("dd.MM.yyyy")));
     // Cells in whole hryvnias, S203 plain, footers with kopecks under "коп.".
-    EXPECT_EQ(grid()->footerText(sutvg), u"1 676 500.50"_s);
+    EXPECT_EQ(grid()->footerText(sutvg), QStringLiteral("1 676 500.50"));
     // The footer's sums with their kopecks stand whole on their one line:
     // the columns are as wide as their footers ask.
     QApplication::processEvents();
@@ -174,7 +173,7 @@ TEST_F(RefinedEstimateWindowTest, BuildThenLoadShowsTheEstimateWithItsChanges)
         if (view != shown->view() && view->isVisible())
             footer = view;
     ASSERT_NE(footer, nullptr);
-    for (const QString& field : {u"SUTVG"_s, u"SUTVSG"_s, u"SUTVS"_s, u"SUTVD"_s, u"SUTVI"_s, u"SUTVR"_s}) {
+    for (const QString& field : {QStringLiteral("SUTVG"), QStringLiteral("SUTVSG"), QStringLiteral("SUTVS"), QStringLiteral("SUTVD"), QStringLiteral("SUTVI"), QStringLiteral("SUTVR")}) {
         const QModelIndex sum = footer->model()->index(0, column(field));
         QStyleOptionViewItem option;
         option.initFrom(footer);
@@ -185,25 +184,25 @@ TEST_F(RefinedEstimateWindowTest, BuildThenLoadShowsTheEstimateWithItsChanges)
     }
 
     // A kind typed by hand is taken; one that names none is refused.
-    typeKind(u"3"_s);
-    EXPECT_EQ(level()->tabText(0), u"Уточнений кошторис повернення кредитів (з урахуванням змін)"_s);
+    typeKind(QStringLiteral("3"));
+    EXPECT_EQ(level()->tabText(0), QStringLiteral("Уточнений кошторис повернення кредитів (з урахуванням змін)"));
     run("acSumAll");
     EXPECT_EQ(sink.takeTexts(),
-              QStringList{u"Файл річного кошторису та помісячного плану %1 відсутній!"_s.arg(
+              QStringList{QStringLiteral("Файл річного кошторису та помісячного плану %1 відсутній!").arg(
                   yearName(YearTableFamily::Estimate, ScheduleKind::LoansRepaid))});
     const QString loans = yearName(YearTableFamily::Estimate, ScheduleKind::LoansRepaid);
     layouts::createEmptyTable(*layouts::findLayout(loans), demo.path(), loans);
     run("acSumAll");
     sink.takeTexts();
     run("acExec");
-    EXPECT_EQ(sink.takeTexts(), QStringList{u"Дані відсутні !"_s});
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Дані відсутні !")});
     EXPECT_EQ(grid()->rowCount(), 0);
 
-    typeKind(u"7 - other"_s);
+    typeKind(QStringLiteral("7 - other"));
     run("acExec");
     run("acSumAll");
     EXPECT_EQ(sink.takeTexts(),
-              (QStringList{u"Потрібно задати параметри відбору!"_s, u"Потрібно задати параметри відбору!"_s}));
+              (QStringList{QStringLiteral("Потрібно задати параметри відбору!"), QStringLiteral("Потрібно задати параметри відбору!")}));
 }
 
 TEST_F(RefinedEstimateWindowTest, EveryPrintItemFollowsTheKindOfEstimate)
@@ -213,19 +212,19 @@ TEST_F(RefinedEstimateWindowTest, EveryPrintItemFollowsTheKindOfEstimate)
     // Summary: the estimate and its special fund, then each plan.
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
     ASSERT_EQ(presenter.documents.size(), 2u);
-    EXPECT_EQ(presenter.documents[0].caption, u"Уточнений розподіл показників зведених кошторисів"_s);
-    EXPECT_EQ(presenter.documents[1].caption, u"Уточнені зведені показники спеціального фонду"_s);
+    EXPECT_EQ(presenter.documents[0].caption, QStringLiteral("Уточнений розподіл показників зведених кошторисів"));
+    EXPECT_EQ(presenter.documents[1].caption, QStringLiteral("Уточнені зведені показники спеціального фонду"));
     run("acPrintPlanZmZf");
     EXPECT_EQ(presenter.documents.size(), 3u);
     run("acPrintPlanZmSf");
-    EXPECT_EQ(sink.takeTexts(), QStringList{u"Інформація відсутня !"_s});  // no special-fund plan rows
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Інформація відсутня !")});  // no special-fund plan rows
 
     // Individual: the demo estimate serves three institutions.
-    Program().Vrosp = u"інд."_s;
+    Program().Vrosp = QStringLiteral("інд.");
     for (const char* item : {"acPrintKoshtZmF", "acPrintPlanZmZf", "acPrintPlanZmSf"})
         run(item);
     const QString refused =
-        u"Уточнений кошторис містить дані по 3 розпорядниках коштів. Звіт формуватися не буде!"_s;
+        QStringLiteral("Уточнений кошторис містить дані по 3 розпорядниках коштів. Звіт формуватися не буде!");
     EXPECT_EQ(sink.takeTexts(), (QStringList{refused, refused, refused}));
     EXPECT_EQ(presenter.documents.size(), 3u);
 }
@@ -235,30 +234,30 @@ TEST_F(RefinedEstimateWindowTest, WorkbookHelpAndExit)
     run("acSumAll");
     run("acExec");
     sink.takeTexts();
-    if (testsupport::pythonHas(u"openpyxl"_s)) {
+    if (testsupport::pythonHas(QStringLiteral("openpyxl"))) {
         kittest::RecordingKitUi kit;
         testsupport::TempFolder out;
         const QStringList saved = SaveRefinedEstimateWorkbook(nullptr, window.refined().dxMemZvdb_gg, out.path());
         ASSERT_EQ(saved.size(), 1);
         const auto read = testsupport::runPython(
-            u"import openpyxl, sys\nws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-            "for row in ws.iter_rows(values_only=True):\n    print('|'.join('' if v is None else str(v) for v in row))\n"_s,
+            QStringLiteral("import openpyxl, sys\nws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+            "for row in ws.iter_rows(values_only=True):\n    print('|'.join('' if v is None else str(v) for v in row))\n"),
             {saved[0]});
-        EXPECT_TRUE(read.out.contains(u"Уточнений кошторис (з урахуванням змін)"_s)) << read.out.toStdString();
-        EXPECT_TRUE(read.out.contains(u"|104512|10|0|2301040|0|2111|10|1250000"_s)) << read.out.toStdString();
+        EXPECT_TRUE(read.out.contains(QStringLiteral("Уточнений кошторис (з урахуванням змін)"))) << read.out.toStdString();
+        EXPECT_TRUE(read.out.contains(QStringLiteral("|104512|10|0|2301040|0|2111|10|1250000"))) << read.out.toStdString();
         EXPECT_TRUE(kittest::ErrorTexts(sink).isEmpty());
         EXPECT_TRUE(sink.texts().isEmpty());
 
         // A workbook that cannot be saved is reported as the error of closing
         // it, naming the file it could not write, not dropped in silence.
-        const QString missing = out.file(u"no/such/folder"_s);
+        const QString missing = out.file(QStringLiteral("no/such/folder"));
         EXPECT_TRUE(SaveRefinedEstimateWorkbook(nullptr, window.refined().dxMemZvdb_gg, missing).isEmpty());
         ASSERT_EQ(kit.questions.size(), 1u);
         EXPECT_EQ(kit.questions[0].kind, WarnKindError);
         const QString& failure = kit.questions[0].text;
-        EXPECT_TRUE(failure.startsWith(u"Закриття Excel\r\nНе вдалося записати книгу "_s + missing + u"/Uzvdb_"_s))
+        EXPECT_TRUE(failure.startsWith(QStringLiteral("Закриття Excel\r\nНе вдалося записати книгу ") + missing + QStringLiteral("/Uzvdb_")))
             << failure.toStdString();
-        EXPECT_TRUE(failure.contains(u".xlsx: "_s)) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QStringLiteral(".xlsx: "))) << failure.toStdString();
         EXPECT_EQ(kit.opened, saved);
         EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
     }
@@ -270,8 +269,8 @@ TEST_F(RefinedEstimateWindowTest, WorkbookHelpAndExit)
         help->close();
     });
     run("acHelp");
-    EXPECT_TRUE(helpText.contains(u"Формування уточненого кошторису – виконується формування"_s)) << helpText.toStdString();
-    EXPECT_TRUE(helpText.contains(u"Uzpdb_gg.dbf"_s));
+    EXPECT_TRUE(helpText.contains(QStringLiteral("Формування уточненого кошторису – виконується формування"))) << helpText.toStdString();
+    EXPECT_TRUE(helpText.contains(QStringLiteral("Uzpdb_gg.dbf")));
 
     ASSERT_GT(window.refined().dxMemZvdb_gg.rowCount(), 0);
     run("acExit");

@@ -7,26 +7,25 @@
 #include "print/DisplayMask.h"
 #include "print/PrintEntry.h"
 
-using namespace Qt::StringLiterals;
 using estimateprint::AmountOf;
 
 namespace {
 
-const QString kTitle = u"TitleBand1"_s;
-const QString kDetail = u"DetailBand1"_s;
-const QString kGroupFooter = u"QRBand5"_s;
-const QString kSummary = u"SummaryBand1"_s;
+const QString kTitle = QStringLiteral("TitleBand1");
+const QString kDetail = QStringLiteral("DetailBand1");
+const QString kGroupFooter = QStringLiteral("QRBand5");
+const QString kSummary = QStringLiteral("SummaryBand1");
 
 bool localBudget()
 {
-    return Program().BudgetKind == u"МБ"_s;
+    return Program().BudgetKind == QStringLiteral("МБ");
 }
 
 // Local budgets print their sums with kopecks; the state budget in whole
 // hryvnias, as its deviations, which the monthly protocol prints bare.
 QString detailMask()
 {
-    return localBudget() ? u"0.00"_s : displaymask::kGroupedWhole;
+    return localBudget() ? QStringLiteral("0.00") : displaymask::kGroupedWhole;
 }
 
 QString blankWhenZero(const QVariant& value)
@@ -45,19 +44,19 @@ QStringList months(const char* prefix, const char* suffix)
 
 QString orderedQuery(const QStringList& sums, const QString& table)
 {
-    return u"SELECT Budget, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk, %1\nFROM\n\"%2\"\n"
-           "ORDER BY Kpk, Kfk, Kekv, Uor, Kpol"_s.arg(sums.join(u", "_s), table);
+    return QStringLiteral("SELECT Budget, Nom, Dat, Kvk, Kpol, Uor, Vor, Kpk, Kfk, Kekv, Sk, %1\nFROM\n\"%2\"\n"
+           "ORDER BY Kpk, Kfk, Kekv, Uor, Kpol").arg(sums.join(QStringLiteral(", ")), table);
 }
 
 const QStringList& annualSums()
 {
-    static const QStringList sums{u"Sutvgr"_s, u"Sutvsgr"_s};
+    static const QStringList sums{QStringLiteral("Sutvgr"), QStringLiteral("Sutvsgr")};
     return sums;
 }
 
 const QStringList& monthlySums()
 {
-    static const QStringList sums = QStringList{u"Sutvrr"_s} + months("Sutv", "r");
+    static const QStringList sums = QStringList{QStringLiteral("Sutvrr")} + months("Sutv", "r");
     return sums;
 }
 
@@ -65,8 +64,8 @@ const QStringList& monthlySums()
 
 QString MonthlyProtocolFundLine(int sk)
 {
-    return sk == 11 || sk == 22 || sk == 24 ? u"загального фонду державного бюджету"_s
-                                            : u"спеціального фонду державного бюджету"_s;
+    return sk == 11 || sk == 22 || sk == 24 ? QStringLiteral("загального фонду державного бюджету")
+                                            : QStringLiteral("спеціального фонду державного бюджету");
 }
 
 ChangeDeviationProtocol::ChangeDeviationProtocol(const QString& formName, const ReportDataSet& rows,
@@ -77,30 +76,30 @@ ChangeDeviationProtocol::ChangeDeviationProtocol(const QString& formName, const 
 {
     ReportLayout& layout = m_report.layout();
     for (const QString& sum : sums)
-        layout.element(kDetail, u"qr"_s + sum).mask = detailMask();
+        layout.element(kDetail, QStringLiteral("qr") + sum).mask = detailMask();
     for (const QString& total : groupTotals)
         layout.element(kGroupFooter, total).mask = deviationMask;
     for (const QString& total : totals)
         layout.element(kSummary, total).mask = deviationMask;
 
     const ReportDataSet* data = &rows;
-    m_report.setExpression(u"codes"_s, [data](int row) {
-        return u"%1|%2|%3"_s.arg(data->value(row, u"Kpk"_s).toLongLong())
-            .arg(data->value(row, u"Kfk"_s).toLongLong())
-            .arg(data->value(row, u"Kekv"_s).toLongLong());
+    m_report.setExpression(QStringLiteral("codes"), [data](int row) {
+        return QStringLiteral("%1|%2|%3").arg(data->value(row, QStringLiteral("Kpk")).toLongLong())
+            .arg(data->value(row, QStringLiteral("Kfk")).toLongLong())
+            .arg(data->value(row, QStringLiteral("Kekv")).toLongLong());
     });
     for (const char* code : {"Kpol", "Uor", "Vor"}) {
         const QString field = QString::fromLatin1(code);
-        m_report.setExpression(u"qr"_s + field, [data, field](int row) { return blankWhenZero(data->value(row, field)); });
+        m_report.setExpression(QStringLiteral("qr") + field, [data, field](int row) { return blankWhenZero(data->value(row, field)); });
     }
-    const QString codeField = localBudget() ? u"Kfk"_s : u"Kpk"_s;
-    m_report.setExpression(u"qrCode"_s, [data, codeField](int row) { return data->value(row, codeField).toLongLong(); });
-    m_report.setExpression(u"qrKind"_s, [data](int row) {
-        return data->value(row, u"Kpol"_s).toLongLong() == 0 ? u"Довідка Мінфіну"_s : u"Зміни згідно довідки"_s;
+    const QString codeField = localBudget() ? QStringLiteral("Kfk") : QStringLiteral("Kpk");
+    m_report.setExpression(QStringLiteral("qrCode"), [data, codeField](int row) { return data->value(row, codeField).toLongLong(); });
+    m_report.setExpression(QStringLiteral("qrKind"), [data](int row) {
+        return data->value(row, QStringLiteral("Kpol")).toLongLong() == 0 ? QStringLiteral("Довідка Мінфіну") : QStringLiteral("Зміни згідно довідки");
     });
     for (const QString& sum : sums) {
         const bool shownWhenZero = zeroShown.contains(sum);
-        m_report.setExpression(u"qr"_s + sum, [data, sum, shownWhenZero](int row) {
+        m_report.setExpression(QStringLiteral("qr") + sum, [data, sum, shownWhenZero](int row) {
             const Money amount = AmountOf(data->value(row, sum));
             return amount.isZero() && !shownWhenZero ? QString() : amount.toString();
         });
@@ -108,16 +107,16 @@ ChangeDeviationProtocol::ChangeDeviationProtocol(const QString& formName, const 
     m_report.setBeforePrint(kTitle, [this](BandContext& b) { return beforeTitle(b); });
     m_report.setBeforePrint(kDetail, [this](BandContext& b) { return beforeRow(b); });
     m_report.setBeforePrint(kGroupFooter, [](BandContext& band) {
-        band.element(u"qrGroupKekv"_s).text = QString::number(band.value(u"Kekv"_s).toLongLong());
+        band.element(QStringLiteral("qrGroupKekv")).text = QString::number(band.value(QStringLiteral("Kekv")).toLongLong());
         return true;
     });
 }
 
 bool ChangeDeviationProtocol::beforeTitle(BandContext& band)
 {
-    band.element(u"qrCertificate"_s).text = changereport::IndividualCertificateLine(
-        band.value(u"Nom"_s).toString(), band.value(u"Dat"_s).toDate());
-    band.element(u"qrKvk"_s).text = QString::number(band.value(u"Kvk"_s).toLongLong());
+    band.element(QStringLiteral("qrCertificate")).text = changereport::IndividualCertificateLine(
+        band.value(QStringLiteral("Nom")).toString(), band.value(QStringLiteral("Dat")).toDate());
+    band.element(QStringLiteral("qrKvk")).text = QString::number(band.value(QStringLiteral("Kvk")).toLongLong());
     return true;
 }
 
@@ -125,7 +124,7 @@ bool ChangeDeviationProtocol::beforeTitle(BandContext& band)
 // takes its sums off: a deviation is the certificate less its changes.
 bool ChangeDeviationProtocol::beforeRow(BandContext& band)
 {
-    const bool certificate = band.value(u"Kpol"_s).toLongLong() == 0;
+    const bool certificate = band.value(QStringLiteral("Kpol")).toLongLong() == 0;
     for (qsizetype i = 0; i < m_sums.size(); ++i) {
         const Money amount = AmountOf(band.value(m_sums[i]));
         const QString signedAmount = (certificate ? amount : -amount).toString();
@@ -136,34 +135,34 @@ bool ChangeDeviationProtocol::beforeRow(BandContext& band)
 }
 
 TfrmChZmDovRPr::TfrmChZmDovRPr(const ReportDataSet& rows)
-    : ChangeDeviationProtocol(u"TfrmChZmDovRPr"_s, rows, annualSums(), {u"Nrvg"_s, u"Nrvsg"_s},
-                              {u"Nuvg"_s, u"Nuvsg"_s}, {}, detailMask())
+    : ChangeDeviationProtocol(QStringLiteral("TfrmChZmDovRPr"), rows, annualSums(), {QStringLiteral("Nrvg"), QStringLiteral("Nrvsg")},
+                              {QStringLiteral("Nuvg"), QStringLiteral("Nuvsg")}, {}, detailMask())
 {
     // The code column names the code it shows.
-    m_report.layout().element(kTitle, u"qrCodeCaption"_s).text = localBudget() ? u"КФК"_s : u"КПК"_s;
+    m_report.layout().element(kTitle, QStringLiteral("qrCodeCaption")).text = localBudget() ? QStringLiteral("КФК") : QStringLiteral("КПК");
 }
 
 TfrmChZmDovMPr::TfrmChZmDovMPr(const ReportDataSet& rows)
-    : ChangeDeviationProtocol(u"TfrmChZmDovMPr"_s, rows, monthlySums(), QStringList{u"Nrvr"_s} + months("Nrv", ""),
-                              QStringList{u"Nuvr"_s} + months("Nuv", ""), {u"Sutvrr"_s},
-                              localBudget() ? u"0.00"_s : u"0"_s)
+    : ChangeDeviationProtocol(QStringLiteral("TfrmChZmDovMPr"), rows, monthlySums(), QStringList{QStringLiteral("Nrvr")} + months("Nrv", ""),
+                              QStringList{QStringLiteral("Nuvr")} + months("Nuv", ""), {QStringLiteral("Sutvrr")},
+                              localBudget() ? QStringLiteral("0.00") : QStringLiteral("0"))
 {
     m_report.setBeforePrint(kTitle, [this](BandContext& band) {
-        const int sk = int(band.value(u"Sk"_s).toLongLong());
-        band.element(u"qrFund"_s).text = MonthlyProtocolFundLine(sk);
-        band.element(u"qrSk"_s).text = QString::number(sk);
+        const int sk = int(band.value(QStringLiteral("Sk")).toLongLong());
+        band.element(QStringLiteral("qrFund")).text = MonthlyProtocolFundLine(sk);
+        band.element(QStringLiteral("qrSk")).text = QString::number(sk);
         return beforeTitle(band);
     });
 }
 
 QString AnnualDeviationQuery()
 {
-    return orderedQuery(annualSums(), u"ZmChRTmp.dbf"_s);
+    return orderedQuery(annualSums(), QStringLiteral("ZmChRTmp.dbf"));
 }
 
 QString MonthlyDeviationQuery()
 {
-    return orderedQuery(monthlySums(), u"ZmChMTmp.dbf"_s);
+    return orderedQuery(monthlySums(), QStringLiteral("ZmChMTmp.dbf"));
 }
 
 void PrintAnnualDeviationProtocol(Tdm& d)

@@ -11,7 +11,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-using namespace Qt::StringLiterals;
 
 // ---- CertificateDialog -------------------------------------------------------------------
 
@@ -20,16 +19,16 @@ CertificateDialog::CertificateDialog(QWidget* parent) : RowCodesDialog(parent) {
 void CertificateDialog::bindCertificate(CertificateEntry& entry)
 {
     m_entry = &entry;
-    m_sk = findChild<QLineEdit*>(u"cxSk"_s);
-    m_nmin = findChild<QLineEdit*>(u"cxNmin"_s);
-    m_dtsp = findChild<QDateEdit*>(u"cxDtsp"_s);
-    m_datvv = findChild<QDateEdit*>(u"cxDatvv"_s);
+    m_sk = findChild<QLineEdit*>(QStringLiteral("cxSk"));
+    m_nmin = findChild<QLineEdit*>(QStringLiteral("cxNmin"));
+    m_dtsp = findChild<QDateEdit*>(QStringLiteral("cxDtsp"));
+    m_datvv = findChild<QDateEdit*>(QStringLiteral("cxDatvv"));
     bindCodes(entry);
     for (QDateEdit* date : {m_dtsp, m_datvv})
         ShowDate(date, QDate());
-    connect(findChild<QToolButton*>(u"bTodayDtsp"_s), &QToolButton::clicked, this,
+    connect(findChild<QToolButton*>(QStringLiteral("bTodayDtsp")), &QToolButton::clicked, this,
             [this] { m_dtsp->setDate(QDate::currentDate()); });
-    connect(findChild<QToolButton*>(u"bTodayDatvv"_s), &QToolButton::clicked, this,
+    connect(findChild<QToolButton*>(QStringLiteral("bTodayDatvv")), &QToolButton::clicked, this,
             [this] { m_datvv->setDate(QDate::currentDate()); });
     onLeave(m_nmin, [this] { runCheck([this] { return m_entry->nominLeft(); }); });
     onLeave(m_dtsp, [this] { runCheck([this] { return m_entry->dtspLeft(); }); });
@@ -137,7 +136,7 @@ TfrmDovplanZmf::TfrmDovplanZmf(const RowCodeSources& sources, SqlConnection& dat
     bindCertificate(m_entry);
     SetSumColumns(*this, u"Zdvdm.Dbf");
     for (int m = 1; m <= 12; ++m)
-        onLeave(findChild<SumEdit*>(u"cxSUTV%1"_s.arg(m)), [this] {
+        onLeave(findChild<SumEdit*>(QStringLiteral("cxSUTV%1").arg(m)), [this] {
             readFields();
             m_entry.monthLeft();
             showFields();
@@ -151,14 +150,14 @@ void TfrmDovplanZmf::readFields()
 {
     readCertificate();
     for (int m = 0; m < 12; ++m)
-        m_entry.months()[std::size_t(m)] = findChild<SumEdit*>(u"cxSUTV%1"_s.arg(m + 1))->value();
+        m_entry.months()[std::size_t(m)] = findChild<SumEdit*>(QStringLiteral("cxSUTV%1").arg(m + 1))->value();
 }
 
 void TfrmDovplanZmf::showFields()
 {
     showCertificate();
     for (int m = 0; m < 12; ++m)
-        findChild<SumEdit*>(u"cxSUTV%1"_s.arg(m + 1))->setValue(m_entry.months()[std::size_t(m)]);
+        findChild<SumEdit*>(QStringLiteral("cxSUTV%1").arg(m + 1))->setValue(m_entry.months()[std::size_t(m)]);
     ui->cxSUTVR->setValue(m_entry.yearTotal());
     ui->cxCurrencyEdit12->setValue(m_entry.certificateTotal());
     const QSignalBlocker block(ui->rbSpecial);

@@ -17,7 +17,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -59,11 +58,11 @@ void ChangeRegisterWindow::acSaveZminfExecute()
     const auto scope = m_register.commandScope();
     if (!scope)
         return;
-    ExchangeSaveDialog dialog(this, u"Зберегти документи в файлі DBF "_s);
+    ExchangeSaveDialog dialog(this, QStringLiteral("Зберегти документи в файлі DBF "));
     // The network code of the budget chosen on the main window names an
     // individual estimate's file.
     ExportChanges(m_family, *scope, dm().dxMemZminv_gg, dm().dxMemNDov, markCertificates, Program().Vrosp,
-                  CurrentKeyText(dm().dxMemR_ZPBudg, u"Kpol"_s), dialog);
+                  CurrentKeyText(dm().dxMemR_ZPBudg, QStringLiteral("Kpol")), dialog);
 }
 
 void ChangeRegisterWindow::acSaveZminGExecute()
@@ -77,7 +76,7 @@ void ChangeRegisterWindow::acAddllAllExecute()
     if (!scope)
         return;
     const QString path = QFileDialog::getOpenFileName(
-        this, u"Файл змін кошторису та помісячного плану в форматі Dbf"_s, LastExchangeFolder(),
+        this, QStringLiteral("Файл змін кошторису та помісячного плану в форматі Dbf"), LastExchangeFolder(),
         ChangeImportFilter(m_family, scope->kind), nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;

@@ -18,7 +18,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-using namespace Qt::StringLiterals;
 
 // ---- ChangeRowDialog ---------------------------------------------------------------------
 
@@ -27,13 +26,13 @@ ChangeRowDialog::ChangeRowDialog(QWidget* parent) : RowCodesDialog(parent) {}
 void ChangeRowDialog::bindChange(ChangeEntry& entry)
 {
     m_entry = &entry;
-    m_sk = findChild<QLineEdit*>(u"cxSk"_s);
-    m_nr = findChild<QSpinBox*>(u"BaseNum"_s);
-    m_nom = findChild<QLineEdit*>(u"cxNdov"_s);
-    m_dat = findChild<QDateEdit*>(u"Dat"_s);
+    m_sk = findChild<QLineEdit*>(QStringLiteral("cxSk"));
+    m_nr = findChild<QSpinBox*>(QStringLiteral("BaseNum"));
+    m_nom = findChild<QLineEdit*>(QStringLiteral("cxNdov"));
+    m_dat = findChild<QDateEdit*>(QStringLiteral("Dat"));
     bindCodes(entry);
     ShowDate(m_dat, QDate());
-    connect(findChild<QToolButton*>(u"bToday"_s), &QToolButton::clicked, this,
+    connect(findChild<QToolButton*>(QStringLiteral("bToday")), &QToolButton::clicked, this,
             [this] { m_dat->setDate(QDate::currentDate()); });
     onLeave(m_nr, [this] { runCheck([this] { return m_entry->nrLeft(); }); });
     onLeave(m_nom, [this] { runCheck([this] { return m_entry->nomLeft(); }); });
@@ -187,7 +186,7 @@ TfrmPlanZmf::TfrmPlanZmf(const RowCodeSources& sources, SqlConnection& database,
 {
     ui->setupUi(this);
     bindChange(m_entry);
-    for (SumEdit* month : findChildren<SumEdit*>(QRegularExpression(u"^cxSUTV\\d+$"_s)))
+    for (SumEdit* month : findChildren<SumEdit*>(QRegularExpression(QStringLiteral("^cxSUTV\\d+$"))))
         onLeave(month, [this] {
             readFields();
             m_entry.monthLeft();
@@ -209,14 +208,14 @@ void TfrmPlanZmf::readFields()
 {
     readCertificate();
     for (int m = 0; m < 12; ++m)
-        m_entry.months()[std::size_t(m)] = findChild<SumEdit*>(u"cxSUTV%1"_s.arg(m + 1))->value();
+        m_entry.months()[std::size_t(m)] = findChild<SumEdit*>(QStringLiteral("cxSUTV%1").arg(m + 1))->value();
 }
 
 void TfrmPlanZmf::showFields()
 {
     showCertificate();
     for (int m = 0; m < 12; ++m)
-        findChild<SumEdit*>(u"cxSUTV%1"_s.arg(m + 1))->setValue(m_entry.months()[std::size_t(m)]);
+        findChild<SumEdit*>(QStringLiteral("cxSUTV%1").arg(m + 1))->setValue(m_entry.months()[std::size_t(m)]);
     ui->cxSUTVR->setValue(m_entry.yearTotal());
     ui->cxTotal->setValue(m_entry.certificateTotal());
 }

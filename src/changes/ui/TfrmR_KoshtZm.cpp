@@ -26,7 +26,6 @@
 #include <QTableView>
 #include <QToolButton>
 
-using namespace Qt::StringLiterals;
 using Tab = ChangeRegister::Tab;
 
 TfrmR_KoshtZm* frmR_KoshtZm = nullptr;
@@ -34,9 +33,9 @@ TfrmR_KoshtZmGl* frmR_KoshtZmGl = nullptr;
 
 namespace {
 
-const QString kCertificatesHint = u"Перегляд та введення довідок Мінфіну про зміни річного розпису та помісячного плану"_s;
-const QString kChangesHint = u"Перегляд та введення показників змін річного кошторису та помісячного плану"_s;
-const QString kAddHint = u"Додати запис до довідки про зміни річного розпису асигнувань/помісячного розпису асигнувань"_s;
+const QString kCertificatesHint = QStringLiteral("Перегляд та введення довідок Мінфіну про зміни річного розпису та помісячного плану");
+const QString kChangesHint = QStringLiteral("Перегляд та введення показників змін річного кошторису та помісячного плану");
+const QString kAddHint = QStringLiteral("Додати запис до довідки про зміни річного розпису асигнувань/помісячного розпису асигнувань");
 
 bool ministry(ChangeFamily family)
 {
@@ -66,9 +65,9 @@ ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& tod
 {
     ui->setupUi(this);
     if (!ministry(family)) {
-        setObjectName(u"TfrmR_KoshtZmGl"_s);
-        setWindowTitle(u"Зміни кошторису та плану асигнувань видатків, надання і повернення кредитів за довідками ГРК"_s);
-        ui->lblChoose->setText(u"Виберіть вид розпису !"_s);
+        setObjectName(QStringLiteral("TfrmR_KoshtZmGl"));
+        setWindowTitle(QStringLiteral("Зміни кошторису та плану асигнувань видатків, надання і повернення кредитів за довідками ГРК"));
+        ui->lblChoose->setText(QStringLiteral("Виберіть вид розпису !"));
         // The main fund manager keeps no certificates of its own.
         for (MemGrid* grid : {ui->gridDvdr, ui->gridDvdm}) {
             ui->cxGrid1->removeTab(ui->cxGrid1->indexOf(grid));
@@ -106,52 +105,52 @@ TfrmR_KoshtZmGl::TfrmR_KoshtZmGl(const QDate& today, QWidget* parent)
 void ChangeRegisterWindow::createActions()
 {
     const bool mf = ministry(m_family);
-    acExec = NewCommand(this, "acExec", u"Завантажити"_s, u"Завантажити"_s);
-    acInsertItemDov = NewCommand(this, "acInsertItemDov", u"довідка про зміни розпису"_s, kAddHint);
-    acInsertItem = NewCommand(this, "acInsertItem", u"зміни річного кошторису"_s,
-                              u"Додати запис до змін річного кошторису"_s, QKeySequence(Qt::Key_Insert));
-    acInsertItem1 = NewCommand(this, "acInsertItem1", u"зміни помісячного плану асигнувань"_s,
-                               u"Додати запис до змін помісячного плану асигнувань"_s, QKeySequence(Qt::CTRL | Qt::Key_V));
-    acUpdateItem = NewCommand(this, "acUpdateItem", u"зміни річного кошторису та помісячного плану"_s,
-                              u"Перегляд та зміна значень полів змін річного кошторису або помісячного плану "_s,
+    acExec = NewCommand(this, "acExec", QStringLiteral("Завантажити"), QStringLiteral("Завантажити"));
+    acInsertItemDov = NewCommand(this, "acInsertItemDov", QStringLiteral("довідка про зміни розпису"), kAddHint);
+    acInsertItem = NewCommand(this, "acInsertItem", QStringLiteral("зміни річного кошторису"),
+                              QStringLiteral("Додати запис до змін річного кошторису"), QKeySequence(Qt::Key_Insert));
+    acInsertItem1 = NewCommand(this, "acInsertItem1", QStringLiteral("зміни помісячного плану асигнувань"),
+                               QStringLiteral("Додати запис до змін помісячного плану асигнувань"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    acUpdateItem = NewCommand(this, "acUpdateItem", QStringLiteral("зміни річного кошторису та помісячного плану"),
+                              QStringLiteral("Перегляд та зміна значень полів змін річного кошторису або помісячного плану "),
                               QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    acDelete = NewCommand(this, "acDelete", u"&Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    acCheckZmR = NewCommand(this, "acCheckZmR", u"Перевірка змін кошторису та плану"_s,
-                            u"Протокол відхилень сум змін річного кошторису та помісячного плану від відповідних сум "
-                            "довідок Мінфіну"_s);
-    acSaveZminf = mf ? NewCommand(this, "acSaveZminf", u"Записати дані в файл Dbf"_s,
-                                  u"Записати дані змін кошторису та помісячного плану в файл Dbf"_s)
-                     : NewCommand(this, "acSaveZminG", u"Записати дані в файл Dbf"_s,
-                                  u"Записати дані змін кошторису та плану асигнувань в файл Dbf"_s);
-    acAddllAll = NewCommand(this, "acAddllAll", u"Дозапис інформації з магнітного носія в БД змін кошторису"_s,
-                            mf ? u"Дозапис інформації з магнітного носія в БД змін кошторису"_s
-                               : u"Дозапис інформації з магнітного носія в БД змін кошторису та помісячного плану за "
-                                 "довідками ГРК"_s);
-    acPartAll = NewCommand(this, "acPartAll", u"Формування індивідуальних змін"_s,
-                           u"Формування індивідуальних змін кошторису та помісячного плану із зведених"_s);
+    acDelete = NewCommand(this, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    acCheckZmR = NewCommand(this, "acCheckZmR", QStringLiteral("Перевірка змін кошторису та плану"),
+                            QStringLiteral("Протокол відхилень сум змін річного кошторису та помісячного плану від відповідних сум "
+                            "довідок Мінфіну"));
+    acSaveZminf = mf ? NewCommand(this, "acSaveZminf", QStringLiteral("Записати дані в файл Dbf"),
+                                  QStringLiteral("Записати дані змін кошторису та помісячного плану в файл Dbf"))
+                     : NewCommand(this, "acSaveZminG", QStringLiteral("Записати дані в файл Dbf"),
+                                  QStringLiteral("Записати дані змін кошторису та плану асигнувань в файл Dbf"));
+    acAddllAll = NewCommand(this, "acAddllAll", QStringLiteral("Дозапис інформації з магнітного носія в БД змін кошторису"),
+                            mf ? QStringLiteral("Дозапис інформації з магнітного носія в БД змін кошторису")
+                               : QStringLiteral("Дозапис інформації з магнітного носія в БД змін кошторису та помісячного плану за "
+                                 "довідками ГРК"));
+    acPartAll = NewCommand(this, "acPartAll", QStringLiteral("Формування індивідуальних змін"),
+                           QStringLiteral("Формування індивідуальних змін кошторису та помісячного плану із зведених"));
     acPrintKoshtZmF =
-        NewCommand(this, "acPrintKoshtZmF", mf ? u"Друк змін річного кошторису"_s : u"Друк змін річного коштороису"_s,
-                   mf ? u"Друк змін  річного кошторису за довідками Мінфіну"_s
-                      : u"Друк змін річного кошторису за довідками головного розпорядника"_s,
+        NewCommand(this, "acPrintKoshtZmF", mf ? QStringLiteral("Друк змін річного кошторису") : QStringLiteral("Друк змін річного коштороису"),
+                   mf ? QStringLiteral("Друк змін  річного кошторису за довідками Мінфіну")
+                      : QStringLiteral("Друк змін річного кошторису за довідками головного розпорядника"),
                    QKeySequence(Qt::CTRL | Qt::Key_P));
-    acPrintPlanZmZf = NewCommand(this, "acPrintPlanZmZf", u"Друк змін помісячного плану"_s,
-                                 mf ? u"Друк змін помісячного плану"_s
-                                    : u"Друк змін помісячного плану загального та спеціального фондів за довідками "
-                                      "головного розпорядника"_s);
-    acPrintKoshtZmI2 = NewCommand(this, "acPrintKoshtZmI2", u"Друк довідки про зміни індивід. кошторису (2)"_s,
-                                  mf ? u"Друк довідки про зміни індивід. кошторису (2)"_s
-                                     : u"Друк довідки про зміни індивідуального кошторису"_s);
+    acPrintPlanZmZf = NewCommand(this, "acPrintPlanZmZf", QStringLiteral("Друк змін помісячного плану"),
+                                 mf ? QStringLiteral("Друк змін помісячного плану")
+                                    : QStringLiteral("Друк змін помісячного плану загального та спеціального фондів за довідками "
+                                      "головного розпорядника"));
+    acPrintKoshtZmI2 = NewCommand(this, "acPrintKoshtZmI2", QStringLiteral("Друк довідки про зміни індивід. кошторису (2)"),
+                                  mf ? QStringLiteral("Друк довідки про зміни індивід. кошторису (2)")
+                                     : QStringLiteral("Друк довідки про зміни індивідуального кошторису"));
     acPrintPlanZmZFI2 = NewCommand(this, "acPrintPlanZmZFI2",
-                                   mf ? u"Довідка про зміни до плану асигнувань ЗФ"_s
-                                      : u"Друк довідки про зміни індивід. плану асигнувань ЗФ (2)"_s,
-                                   mf ? u"Довідка про зміни до плану асигнувань ЗФ"_s
-                                      : u"Друк довідки про зміни індивідуального плану асигнувань загального фонду "
-                                        "бюджету"_s);
-    acPrintPlanZmSFI2 = NewCommand(this, "acPrintPlanZmSFI2", u"Довідка про зміни до плану СФ"_s,
-                                   u"Друк довідки про зміни індивідуального плану спеціального фонду бюджету"_s);
-    acExcel = NewCommand(this, "acExcel", u"Зберегти в форматі Excel"_s, u"Записати документи в таблицю Excel"_s);
-    acHelp = NewCommand(this, "acHelp", u"Допомога"_s, u"Допомога"_s);
-    acExit = NewCommand(this, "acExit", u"Вихід"_s, u"Вихід"_s);
+                                   mf ? QStringLiteral("Довідка про зміни до плану асигнувань ЗФ")
+                                      : QStringLiteral("Друк довідки про зміни індивід. плану асигнувань ЗФ (2)"),
+                                   mf ? QStringLiteral("Довідка про зміни до плану асигнувань ЗФ")
+                                      : QStringLiteral("Друк довідки про зміни індивідуального плану асигнувань загального фонду "
+                                        "бюджету"));
+    acPrintPlanZmSFI2 = NewCommand(this, "acPrintPlanZmSFI2", QStringLiteral("Довідка про зміни до плану СФ"),
+                                   QStringLiteral("Друк довідки про зміни індивідуального плану спеціального фонду бюджету"));
+    acExcel = NewCommand(this, "acExcel", QStringLiteral("Зберегти в форматі Excel"), QStringLiteral("Записати документи в таблицю Excel"));
+    acHelp = NewCommand(this, "acHelp", QStringLiteral("Допомога"), QStringLiteral("Допомога"));
+    acExit = NewCommand(this, "acExit", QStringLiteral("Вихід"), QStringLiteral("Вихід"));
 
     // Only the Ministry of Finance register keeps certificates and checks
     // changes against them.
@@ -211,13 +210,13 @@ void ChangeRegisterWindow::createToolBar()
     ToolButtonFor(bar, acExec);
 
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    MenuItemFor(PopupMenu1, u"зміни річного кошторису"_s, acInsertItem->statusTip(), acInsertItem);
-    MenuItemFor(PopupMenu1, u"зміни помісячного плану"_s, acInsertItem1->statusTip(), acInsertItem1);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    MenuItemFor(PopupMenu1, QStringLiteral("зміни річного кошторису"), acInsertItem->statusTip(), acInsertItem);
+    MenuItemFor(PopupMenu1, QStringLiteral("зміни помісячного плану"), acInsertItem1->statusTip(), acInsertItem1);
     m_addButton = new QToolButton(bar);
-    m_addButton->setObjectName(u"bAdd"_s);
+    m_addButton->setObjectName(QStringLiteral("bAdd"));
     m_addButton->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    m_addButton->setText(u"довідка про зміни розпису"_s);
+    m_addButton->setText(QStringLiteral("довідка про зміни розпису"));
     m_addButton->setToolTip(kAddHint);
     m_addButton->setStatusTip(kAddHint);
     m_addButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -243,26 +242,26 @@ void ChangeRegisterWindow::createToolBar()
     ToolButtonFor(bar, acPartAll);
 
     PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(u"PopupMenu2"_s);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     const auto printItem = [this](const QString& name, const QString& caption, QAction* runs) {
         QAction* item = MenuItemFor(PopupMenu2, caption, runs->statusTip(), runs);
         item->setObjectName(name);
         item->setEnabled(runs->isEnabled());
         return item;
     };
-    printItem(u"N1"_s, u"Зміни річного кошторису"_s, acPrintKoshtZmF);
-    printItem(u"N2"_s, u"Зміни помісячного плану"_s, acPrintPlanZmZf);
-    N21 = printItem(u"N21"_s, u"Довідка про зміни кошторису"_s, acPrintKoshtZmI2);
-    N22 = printItem(u"N22"_s,
-                    mf ? u"Довідка про зміни до плану асигнувань ЗФ"_s : u"Довідка про зміни плану асигнувань ЗФ"_s,
+    printItem(QStringLiteral("N1"), QStringLiteral("Зміни річного кошторису"), acPrintKoshtZmF);
+    printItem(QStringLiteral("N2"), QStringLiteral("Зміни помісячного плану"), acPrintPlanZmZf);
+    N21 = printItem(QStringLiteral("N21"), QStringLiteral("Довідка про зміни кошторису"), acPrintKoshtZmI2);
+    N22 = printItem(QStringLiteral("N22"),
+                    mf ? QStringLiteral("Довідка про зміни до плану асигнувань ЗФ") : QStringLiteral("Довідка про зміни плану асигнувань ЗФ"),
                     acPrintPlanZmZFI2);
-    N6 = printItem(u"N6"_s, u"Довідка про зміни до плану СФ"_s, acPrintPlanZmSFI2);
+    N6 = printItem(QStringLiteral("N6"), QStringLiteral("Довідка про зміни до плану СФ"), acPrintPlanZmSFI2);
     connect(PopupMenu2, &QMenu::aboutToShow, this, &ChangeRegisterWindow::PopupMenu2Popup);
     QAction* print = DropDownButton(bar, "ToolButton27", s->standardIcon(QStyle::SP_FileDialogListView),
-                                    u"Друк змін кошторису та помісячного плану"_s, PopupMenu2);
+                                    QStringLiteral("Друк змін кошторису та помісячного плану"), PopupMenu2);
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(print))) {
-        button->setToolTip(u"Друк змін зведеного річного кошторису та помісячного плану"_s);
-        button->setStatusTip(u"Друк змін зведеного річного кошторису та помісячного плану"_s);
+        button->setToolTip(QStringLiteral("Друк змін зведеного річного кошторису та помісячного плану"));
+        button->setStatusTip(QStringLiteral("Друк змін зведеного річного кошторису та помісячного плану"));
     }
     m_changeButtons << print;
 
@@ -284,7 +283,7 @@ void ChangeRegisterWindow::setUpGrids()
             continue;
         setUpGrid(grid);
         // A row being deleted: its KVK is 0.
-        showDeletedWhereZero(grid, u"KVK"_s);
+        showDeletedWhereZero(grid, QStringLiteral("KVK"));
     }
 }
 
@@ -313,9 +312,9 @@ void ChangeRegisterWindow::FormShow()
     if (ministry(m_family))
         cxGrid1ActiveTabChanged(0);
     ui->cxNrgl->setCurrentIndex(0);  // the kind switch runs
-    ui->cxGrid1->setToolTip(ministry(m_family) ? u"Перегляд змін річного кошторису та помісячного плану"_s
-                                               : u"Перегляд змін річного розпису та помісячного плану асигнувань за "
-                                                 "довідками ГРК"_s);
+    ui->cxGrid1->setToolTip(ministry(m_family) ? QStringLiteral("Перегляд змін річного кошторису та помісячного плану")
+                                               : QStringLiteral("Перегляд змін річного розпису та помісячного плану асигнувань за "
+                                                 "довідками ГРК"));
     m_register.rebuildCertificateList();
     showCertificates();
     ui->cxNrgl->setFocus();
@@ -472,9 +471,9 @@ void ChangeRegisterWindow::acExcelExecute()
 {
     const MemTableRows rows(dm().dxMemZminv_gg);
     const RegisterWorkbookResult result =
-        FillRegisterWorkbook(this, u"Zmin.xltx"_s, {&rows}, QString(), u"Звіт на одному листі"_s);
+        FillRegisterWorkbook(this, QStringLiteral("Zmin.xltx"), {&rows}, QString(), QStringLiteral("Звіт на одному листі"));
     if (!result.error.isEmpty())
-        ShowError(u"Звіт у форматі Excel не сформовано:\n"_s + result.error);
+        ShowError(QStringLiteral("Звіт у форматі Excel не сформовано:\n") + result.error);
 }
 
 // ---- Entries ---------------------------------------------------------------------------

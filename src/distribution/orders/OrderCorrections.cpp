@@ -14,7 +14,6 @@
 #include "distribution/orders/OrderTables.h"
 #include "reference/ReferenceChecks.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -43,43 +42,43 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
     QStringList messages;
     if (f == u"KPOL") {
         if (code == 0)
-            messages << u"Відсутній код одержувача(КПОЛ) !"_s;
+            messages << QStringLiteral("Відсутній код одержувача(КПОЛ) !");
         else if (!d.recipientAccounts.locate(u"KPOL", code))
-            messages << u"Не вірний код одержувача(КПОЛ)!"_s;
+            messages << QStringLiteral("Не вірний код одержувача(КПОЛ)!");
     } else if (f == u"MFO") {
         if (code == 0 && ownDepartment && district)
-            messages << u"Відсутній код МФО!"_s;
+            messages << QStringLiteral("Відсутній код МФО!");
         else if (code != 0 && !d.banks.locate(u"MFO", code))
-            messages << u"Код МФО відсутній в довіднику банків!"_s;
+            messages << QStringLiteral("Код МФО відсутній в довіднику банків!");
     } else if (f == u"NLSK") {
         const QString account = PlainText(value).trimmed();
         if (!account.isEmpty()) {
             if (account.size() < 6)
-                messages << u"Не повністю заданий рахунок!"_s;
+                messages << QStringLiteral("Не повністю заданий рахунок!");
             else if (!CheckAccountDigit(QString::number(CodeValue(lines.value(row, u"Mfo"))), account))
-                messages << u"Помилка значення рахунку!"_s;
+                messages << QStringLiteral("Помилка значення рахунку!");
         } else if (district && ownDepartment) {
-            messages << u"Відсутній рахунок!"_s;
+            messages << QStringLiteral("Відсутній рахунок!");
         }
     } else if (f == u"KOKPO") {
         const QString identification = PlainText(value).trimmed();
         if (identification.isEmpty())
-            messages << u"Відсутній ідентифікаційний код!"_s;
+            messages << QStringLiteral("Відсутній ідентифікаційний код!");
         else if (!IsEdrpouValid(identification))
-            messages << u"Помилка в ідентифікаційному коді одержувача!"_s;
+            messages << QStringLiteral("Помилка в ідентифікаційному коді одержувача!");
     } else if (f == u"POLUT") {
         if (PlainText(value).trimmed().isEmpty())
-            messages << u"Відсутня назва одержувача!"_s;
+            messages << QStringLiteral("Відсутня назва одержувача!");
     } else if (f == u"KEKV") {
         if (code == 0)
-            messages << u"Відсутній КЕКВ!"_s;
+            messages << QStringLiteral("Відсутній КЕКВ!");
         else if (!d.economicCodes.locate(u"KEKV", code))
-            messages << u"Введений КЕКВ відсутній в довіднику!"_s;
+            messages << QStringLiteral("Введений КЕКВ відсутній в довіднику!");
     } else if (f == u"KVK") {
         if (code == 0)
-            messages << u"Відсутній КВК!"_s;
+            messages << QStringLiteral("Відсутній КВК!");
         else if (!d.localDepartments.locate(u"KVK", code))
-            messages << u"Введений КВК відсутній в довіднику!"_s;
+            messages << QStringLiteral("Введений КВК відсутній в довіднику!");
     }
     return messages;
 }
@@ -105,11 +104,11 @@ bool OrderCorrections::cellTyped(int row, const QString& field, const QVariant& 
     if (f == u"S0") {
         // A sum comes as the grid shows it, in groups of three.
         text = RemoveBlanks(text).replace(u',', u'.');
-        value = text.isEmpty() ? u"0"_s : text;
+        value = text.isEmpty() ? QStringLiteral("0") : text;
     } else if ((f == u"KPOL" || f == u"TPKVKMB" || f == u"KEKV") && text.trimmed().isEmpty()) {
         value = m_lines.value(row, field);
     } else if (f == u"NLSK" && text.trimmed().isEmpty()) {
-        value = u" "_s;
+        value = QStringLiteral(" ");
     } else if (f == u"MFO" && text.trimmed().size() < 2) {
         value = 0;
     }
@@ -128,32 +127,32 @@ bool OrderCorrections::cellTyped(int row, const QString& field, const QVariant& 
     if (f == u"KPOL") {
         const MemTable& recipients = m_sources.recipientAccounts;
         const QVariant naz = recipients.fieldValue(u"Naz");
-        stored = {{u"Kpol"_s, value},
-                  {u"Polut"_s, MapUkrLettersSimple(PlainText(naz).isEmpty() ? u" "_s : PlainText(naz))},
-                  {u"Kokpo"_s, recipients.fieldValue(u"Kokpo")}};
-        buffer = {{u"Kpol"_s, value}, {u"Polut"_s, PlainText(naz)}, {u"Kokpo"_s, recipients.fieldValue(u"Kokpo")}};
+        stored = {{QStringLiteral("Kpol"), value},
+                  {QStringLiteral("Polut"), MapUkrLettersSimple(PlainText(naz).isEmpty() ? QStringLiteral(" ") : PlainText(naz))},
+                  {QStringLiteral("Kokpo"), recipients.fieldValue(u"Kokpo")}};
+        buffer = {{QStringLiteral("Kpol"), value}, {QStringLiteral("Polut"), PlainText(naz)}, {QStringLiteral("Kokpo"), recipients.fieldValue(u"Kokpo")}};
     } else if (f == u"POLUT") {
-        stored = {{u"Polut"_s, MapUkrLettersSimple(text)}};
-        buffer = {{u"Polut"_s, text}};
+        stored = {{QStringLiteral("Polut"), MapUkrLettersSimple(text)}};
+        buffer = {{QStringLiteral("Polut"), text}};
     } else if (f == u"MFO" && CodeValue(value) == 0) {
         // No bank: the name goes with the code.
-        stored = {{u"Mfo"_s, 0}, {u"Nazb"_s, u" "_s}};
-        buffer = {{u"Mfo"_s, 0}, {u"Nazb"_s, QString()}};
+        stored = {{QStringLiteral("Mfo"), 0}, {QStringLiteral("Nazb"), QStringLiteral(" ")}};
+        buffer = {{QStringLiteral("Mfo"), 0}, {QStringLiteral("Nazb"), QString()}};
     } else if (f == u"MFO") {
         const QString name = bankName(m_sources);
-        stored = {{u"Mfo"_s, value}, {u"Nazb"_s, MapUkrLettersSimple(name)}};
-        buffer = {{u"Mfo"_s, value}, {u"Nazb"_s, name}};
+        stored = {{QStringLiteral("Mfo"), value}, {QStringLiteral("Nazb"), MapUkrLettersSimple(name)}};
+        buffer = {{QStringLiteral("Mfo"), value}, {QStringLiteral("Nazb"), name}};
     } else if (f == u"NAZB") {
-        stored = {{u"Nazb"_s, MapUkrLettersSimple(TextWithBlank(text, kBankNameWidth))}};
-        buffer = {{u"Nazb"_s, text}};
+        stored = {{QStringLiteral("Nazb"), MapUkrLettersSimple(TextWithBlank(text, kBankNameWidth))}};
+        buffer = {{QStringLiteral("Nazb"), text}};
     } else if (f == u"NAZ") {
-        stored = {{u"Naz"_s, TextWithBlank(text, kNoteWidth)}};
-        buffer = {{u"Naz"_s, text}};
+        stored = {{QStringLiteral("Naz"), TextWithBlank(text, kNoteWidth)}};
+        buffer = {{QStringLiteral("Naz"), text}};
     } else if (f == u"S0") {
         const std::optional<Money> sum = Money::parse(value.toString());
         if (!sum)
             return false;
-        stored = {{u"S0"_s, sum->toDouble()}};
+        stored = {{QStringLiteral("S0"), sum->toDouble()}};
         buffer = stored;
     } else {  // Kokpo, Kvk, Nlsk, TPKVKMB, Kekv
         stored = {{field, value}};
@@ -204,20 +203,20 @@ void OrderCorrections::pickerPressed(int row, const QString& field)
         chosen = m_pickers.bank(current);
         if (chosen == current)
             return;
-        columns = {{u"Mfo"_s, chosen}, {u"Nazb"_s, bankName(m_sources)}};
+        columns = {{QStringLiteral("Mfo"), chosen}, {QStringLiteral("Nazb"), bankName(m_sources)}};
     } else if (f == u"NLSK") {
         if (!OrderTables::LoadRecipients(m_sources.references, m_sources.recipientAccounts,
                                          OrderTables::RecipientRows::Accounts))
-            ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
+            ShowMessage(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
         if (CodeValue(m_lines.value(row, u"Mfo")) == 0) {
-            ShowError(u"Відсутній код МФО!"_s);
+            ShowError(QStringLiteral("Відсутній код МФО!"));
             return;
         }
         const QString current = PlainText(m_lines.value(row, u"Nlsk"));
         chosen = m_pickers.creditAccount(current);
         if (chosen == current)
             return;
-        columns = {{u"Nlsk"_s, chosen}};
+        columns = {{QStringLiteral("Nlsk"), chosen}};
     } else {
         return;
     }

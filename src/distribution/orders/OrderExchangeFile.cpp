@@ -6,11 +6,10 @@
 #include "db/MemTable.h"
 #include "layouts/TableLayouts.h"
 
-using namespace Qt::StringLiterals;
 
 QString OrderFileName(const QDate& date)
 {
-    return u"fr"_s + (date.isValid() ? date.toString(u"ddMMyy"_s) : u"000000"_s) + u".dbf"_s;
+    return QStringLiteral("fr") + (date.isValid() ? date.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000")) + QStringLiteral(".dbf");
 }
 
 QVariantMap OrderFileValues(const MemTable& lines, int row)
@@ -20,16 +19,16 @@ QVariantMap OrderFileValues(const MemTable& lines, int row)
         return index < 0 ? QVariant() : lines.value(row, index);
     };
     QVariantMap out;
-    for (const QString& column : {u"KVK"_s, u"DAGL"_s, u"NRGL"_s, u"UOR"_s, u"VOR"_s, u"DK"_s, u"NLSA"_s,
-                                  u"KOKPO"_s, u"KPOL"_s, u"MFO"_s, u"NLSK"_s, u"KEKV"_s, u"S0"_s, u"SK"_s,
-                                  u"BUDGET"_s, u"RIV"_s, u"KOKPOR"_s})
+    for (const QString& column : {QStringLiteral("KVK"), QStringLiteral("DAGL"), QStringLiteral("NRGL"), QStringLiteral("UOR"), QStringLiteral("VOR"), QStringLiteral("DK"), QStringLiteral("NLSA"),
+                                  QStringLiteral("KOKPO"), QStringLiteral("KPOL"), QStringLiteral("MFO"), QStringLiteral("NLSK"), QStringLiteral("KEKV"), QStringLiteral("S0"), QStringLiteral("SK"),
+                                  QStringLiteral("BUDGET"), QStringLiteral("RIV"), QStringLiteral("KOKPOR")})
         out.insert(column, value(column));
-    out.insert(u"NRA"_s, PlainText(value(u"NRA"_s)));
-    out.insert(u"TPKVKMB"_s, PlainText(value(u"TPKVKMB"_s)));
-    const QVariant kpk = value(u"KPK"_s);
-    out.insert(u"KPK"_s, kpk.isNull() || !kpk.isValid() ? QVariant(0) : kpk);
-    for (const QString& text : {u"NOB"_s, u"POLUT"_s, u"NAZB"_s, u"NAMER"_s, u"NAZ"_s, u"FN"_s, u"PON"_s,
-                                u"FB"_s, u"POB"_s})
+    out.insert(QStringLiteral("NRA"), PlainText(value(QStringLiteral("NRA"))));
+    out.insert(QStringLiteral("TPKVKMB"), PlainText(value(QStringLiteral("TPKVKMB"))));
+    const QVariant kpk = value(QStringLiteral("KPK"));
+    out.insert(QStringLiteral("KPK"), kpk.isNull() || !kpk.isValid() ? QVariant(0) : kpk);
+    for (const QString& text : {QStringLiteral("NOB"), QStringLiteral("POLUT"), QStringLiteral("NAZB"), QStringLiteral("NAMER"), QStringLiteral("NAZ"), QStringLiteral("FN"), QStringLiteral("PON"),
+                                QStringLiteral("FB"), QStringLiteral("POB")})
         out.insert(text, MapUkrLettersSimple(PlainText(value(text))));
     return out;
 }
@@ -45,14 +44,14 @@ ExchangeFileDescription OrderExchangeFile(MemTable& lines, const QString& source
     file.layout = layouts::findLayout(u"fr??????.dbf");
     file.workCopy = name;
     file.buffer = &lines;
-    file.stateField = u"KVKD"_s;
+    file.stateField = QStringLiteral("KVKD");
     file.rowValues = OrderFileValues;
     file.proposedName = [name](const MemTable&, int) { return name; };
     file.folder = ExchangeFolder::AccountSubfolderUnlessChosen;
     file.account = sourceAccount.trimmed();
     file.keepsWorkCopy = true;
-    file.notLoaded = u"Потрібно завантажити розпорядження !"_s;
-    file.nothingMarked = u"Відсутні відмічені записи розпорядження !"_s;
-    file.written = u"Файл розпорядження на виділення коштів %1 зформовано!"_s;
+    file.notLoaded = QStringLiteral("Потрібно завантажити розпорядження !");
+    file.nothingMarked = QStringLiteral("Відсутні відмічені записи розпорядження !");
+    file.written = QStringLiteral("Файл розпорядження на виділення коштів %1 зформовано!");
     return file;
 }

@@ -13,7 +13,6 @@
 #include "distribution/orders/OrderTables.h"
 #include "reference/ReferenceChecks.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -37,7 +36,7 @@ const Width kWidths[] = {
 
 QString tooLong(const QString& caption, int width)
 {
-    return u"Значення поля \"%1\" довше за %2 симв.!"_s.arg(caption).arg(width);
+    return QStringLiteral("Значення поля \"%1\" довше за %2 симв.!").arg(caption).arg(width);
 }
 
 }  // namespace
@@ -64,18 +63,18 @@ void OrderLineEntry::open()
     if (navk.isEmpty()) {
         const MemTable& departments = d.localDepartmentsQuery.rows();
         if (!departments.isEmpty()) {
-            const int row = rowOfCode(departments, u"Kvk"_s, f.kvk);
+            const int row = rowOfCode(departments, QStringLiteral("Kvk"), f.kvk);
             f.kvkName = row >= 0 ? repaired(departments.value(row, u"Namep")) : p.NameR;
         }
     }
 
-    const int recipient = rowOfCode(d.recipientAccounts, u"Kpol"_s, f.kpol);
+    const int recipient = rowOfCode(d.recipientAccounts, QStringLiteral("Kpol"), f.kpol);
     if (recipient >= 0) {
         d.recipientAccounts.setCurrentRow(recipient);
         takeRecipient(recipient);
     }
     f.mfo = p.MFOA.trimmed();
-    const auto bank = nameOfCode(d.banks, u"MFO"_s, f.mfo, u"Naz"_s);
+    const auto bank = nameOfCode(d.banks, QStringLiteral("MFO"), f.mfo, QStringLiteral("Naz"));
     f.bankName = bank ? *bank : p.NameA;
 }
 
@@ -88,7 +87,7 @@ void OrderLineEntry::loadRecipients(bool accountsOfRecipient)
             : OrderTables::LoadRecipients(sources().references, sources().recipientAccounts,
                                           OrderTables::RecipientRows::Recipients);
     if (!loaded)
-        ShowMessage(u"Неможливо загрузити файл \nпомилкова структура"_s);
+        ShowMessage(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
 }
 
 void OrderLineEntry::takeRecipient(int row)
@@ -107,7 +106,7 @@ void OrderLineEntry::takeAccount(int row)
     DistribEntryFields& f = m_fields;
     const QVariant kpk = accounts.value(row, u"Kpk");
     f.kfk = PlainText(kpk).isEmpty() ? QString() : QString::number(CodeValue(kpk));
-    const auto name = nameOfCode(sources().functions, u"KFK"_s, f.kfk);
+    const auto name = nameOfCode(sources().functions, QStringLiteral("KFK"), f.kfk);
     f.codeName = name ? *name : QString();
     f.kpol = QString::number(CodeValue(accounts.value(row, u"Kpol")));
     f.code = PlainText(accounts.value(row, u"Kokpo")).trimmed();
@@ -132,9 +131,9 @@ std::optional<DistribField> OrderLineEntry::recipientLeft()
     if (const auto refused = kpolLeft(false))
         return refused;
     MemTable& recipients = sources().recipientAccounts;
-    const int row = rowOfCode(recipients, u"Kpol"_s, m_fields.kpol);
+    const int row = rowOfCode(recipients, QStringLiteral("Kpol"), m_fields.kpol);
     if (row < 0)
-        return refuse(u"Код одержувача(КПОЛ) відсутній в довіднику AccDisKr.dbf !"_s, DistribField::Kpol);
+        return refuse(QStringLiteral("Код одержувача(КПОЛ) відсутній в довіднику AccDisKr.dbf !"), DistribField::Kpol);
     recipients.setCurrentRow(row);
     takeRecipient(row);
     return std::nullopt;
@@ -145,10 +144,10 @@ std::optional<DistribField> OrderLineEntry::kvkLeft()
     DistribEntryFields& f = m_fields;
     f.kvk = RemoveBlanks(f.kvk);
     if (f.kvk.isEmpty())
-        return refuse(u"Відсутній код відомства(КВК)!"_s, DistribField::Kvk);
-    const auto name = nameOfCode(sources().localDepartments, u"Kvk"_s, f.kvk);
+        return refuse(QStringLiteral("Відсутній код відомства(КВК)!"), DistribField::Kvk);
+    const auto name = nameOfCode(sources().localDepartments, QStringLiteral("Kvk"), f.kvk);
     if (!name)
-        return refuse(u"Код відомства(КВК) відсутній в довіднику (Kvk_mb.dbf) !"_s, DistribField::Kvk);
+        return refuse(QStringLiteral("Код відомства(КВК) відсутній в довіднику (Kvk_mb.dbf) !"), DistribField::Kvk);
     f.kvkName = *name;
     return std::nullopt;
 }
@@ -161,11 +160,11 @@ std::optional<DistribField> OrderLineEntry::nlskLeft()
         return std::nullopt;
     f.nlsk = f.nlsk.trimmed();
     if (f.nlsk.isEmpty())
-        return refuse(u"Відсутній рахунок!"_s, DistribField::Nlsk);
+        return refuse(QStringLiteral("Відсутній рахунок!"), DistribField::Nlsk);
     if (f.nlsk.size() <= 5)
-        return refuse(u"Не повністю заданий рахунок!"_s, DistribField::Nlsk);
+        return refuse(QStringLiteral("Не повністю заданий рахунок!"), DistribField::Nlsk);
     if (!CheckAccountDigit(f.mfo, f.nlsk))
-        return refuse(u"Помилка значення рахунку!"_s, DistribField::Nlsk);
+        return refuse(QStringLiteral("Помилка значення рахунку!"), DistribField::Nlsk);
 
     // The account picked is the current recipient account; a typed one is
     // looked up among the recipient's own accounts.
@@ -176,7 +175,7 @@ std::optional<DistribField> OrderLineEntry::nlskLeft()
     int row = accounts.currentRow();
     if (row < 0 || !isAccount(row)) {
         loadRecipients(true);
-        row = accounts.fieldIndex(u"Account") < 0 ? -1 : accounts.find({u"Account"_s}, {f.nlsk});
+        row = accounts.fieldIndex(u"Account") < 0 ? -1 : accounts.find({QStringLiteral("Account")}, {f.nlsk});
     }
     if (row >= 0) {
         accounts.setCurrentRow(row);
@@ -196,7 +195,7 @@ void OrderLineEntry::pickNlsk()
     loadRecipients(true);
     f.mfo = RemoveBlanks(f.mfo);
     if (f.mfo.isEmpty()) {
-        ShowError(u"Відсутній код МФО!"_s);
+        ShowError(QStringLiteral("Відсутній код МФО!"));
         return;
     }
     f.nlsk = m_pickers.creditAccount(f.nlsk.trimmed());
@@ -210,7 +209,7 @@ std::optional<DistribField> OrderLineEntry::leave(DistribField field)
     case DistribField::Polut:
         m_fields.polut = m_fields.polut.trimmed();
         if (m_fields.polut.isEmpty())
-            return refuse(u"Відсутня назва одержувача!"_s, DistribField::Polut);
+            return refuse(QStringLiteral("Відсутня назва одержувача!"), DistribField::Polut);
         return std::nullopt;
     case DistribField::Kvk:
         return kvkLeft();
@@ -235,7 +234,7 @@ std::optional<DistribField> OrderLineEntry::pick(DistribField field)
         break;
     case DistribField::Kvk: {
         const QString kvk = f.kvk.trimmed();
-        f.kvk = m_pickers.kvkMb(kvk.isEmpty() ? u"0"_s : kvk);
+        f.kvk = m_pickers.kvkMb(kvk.isEmpty() ? QStringLiteral("0") : kvk);
         break;
     }
     case DistribField::Kekv:
@@ -270,30 +269,30 @@ QStringList OrderLineEntry::checkLines()
     const bool district = IsDistrictLevel(Program().cxRiv);
     QStringList messages;
     if (vidB == u"ТКВМБ" && f.kfk.isEmpty())
-        messages << u"Відсутній КФК !"_s;
+        messages << QStringLiteral("Відсутній КФК !");
     else if (vidB == u"ПКВМБ" && f.kfk.isEmpty())
-        messages << u"Відсутній КПК !"_s;
+        messages << QStringLiteral("Відсутній КПК !");
     if (f.kekv.isEmpty())
-        messages << u"Відсутній КЕКВ!"_s;
+        messages << QStringLiteral("Відсутній КЕКВ!");
     if (f.kpol.isEmpty())
-        messages << u"Відсутній код одержувача(КПОЛ) !"_s;
+        messages << QStringLiteral("Відсутній код одержувача(КПОЛ) !");
     if (f.mfo.isEmpty() && district)
-        messages << u"Відсутній код МФО!"_s;
+        messages << QStringLiteral("Відсутній код МФО!");
     if (!f.nlsk.isEmpty()) {
         if (f.nlsk.size() <= 5)
-            messages << u"Не повністю заданий рахунок!"_s;
+            messages << QStringLiteral("Не повністю заданий рахунок!");
         else if (!CheckAccountDigit(f.mfo, f.nlsk))
-            messages << u"Помилка значення рахунку!"_s;
+            messages << QStringLiteral("Помилка значення рахунку!");
     } else if (district) {
-        messages << u"Відсутній рахунок!"_s;
+        messages << QStringLiteral("Відсутній рахунок!");
     }
     checkRecipient(messages);
     if (f.sum.isZero())
-        messages << u"Відсутня сума !"_s;
+        messages << QStringLiteral("Відсутня сума !");
 
     // What the columns of Order.dbf cannot hold is refused, not cut.
     if (vidB == u"ТКВМБ" && f.kfk.size() > 4)
-        messages << tooLong(u"ТПКВКМБ"_s, 4);
+        messages << tooLong(QStringLiteral("ТПКВКМБ"), 4);
     for (const Width& w : kWidths) {
         if ((f.*(w.field)).size() > w.width)
             messages << tooLong(QString::fromUtf8(w.caption), w.width);

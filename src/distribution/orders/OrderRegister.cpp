@@ -11,7 +11,6 @@
 #include "distribution/orders/OrderExchangeFile.h"
 #include "reference/ReferenceCopies.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -25,7 +24,7 @@ bool OrdersRegisterReady()
     const QString region = Program().cxObl.trimmed();
     if (!region.isEmpty() && region != QString::fromUtf8(kUndefined))
         return true;
-    ShowError(u"В налаштуванні не задано код ГУОРУ !"_s);
+    ShowError(QStringLiteral("В налаштуванні не задано код ГУОРУ !"));
     return false;
 }
 
@@ -42,7 +41,7 @@ int OrderRegister::number() const
 QString OrderRegister::fundText() const
 {
     const MemTable& accounts = m_sources.sourceAccounts;
-    const int row = accounts.fieldIndex(u"Account") < 0 ? -1 : accounts.find({u"Account"_s}, {m_account.trimmed()});
+    const int row = accounts.fieldIndex(u"Account") < 0 ? -1 : accounts.find({QStringLiteral("Account")}, {m_account.trimmed()});
     return row < 0 ? QString() : QString::number(CodeValue(accounts.value(row, u"SK")));
 }
 
@@ -84,9 +83,9 @@ void OrderRegister::checkNetworkCode()
         m_linesRefused.reset();
         return;
     }
-    m_linesRefused = u"Код розпорядника (КПОЛ) %1 обраного бюджету не вміщується в поле KOKPOR "
-                     u"файлу Order.dbf (не більше 5 цифр)!\n"
-                     u"Додавати записи до розпоряджень неможливо: виправте код в довіднику бюджетів."_s.arg(code);
+    m_linesRefused = QStringLiteral("Код розпорядника (КПОЛ) %1 обраного бюджету не вміщується в поле KOKPOR "
+                     "файлу Order.dbf (не більше 5 цифр)!\n"
+                     "Додавати записи до розпоряджень неможливо: виправте код в довіднику бюджетів.").arg(code);
     ShowError(*m_linesRefused);
 }
 
@@ -95,7 +94,7 @@ void OrderRegister::checkNetworkCode()
 bool OrderRegister::acExecExecute()
 {
     if (m_numberText.trimmed().isEmpty()) {
-        ShowMessage(u"Потрібно задати номер розпорядження !"_s);
+        ShowMessage(QStringLiteral("Потрібно задати номер розпорядження !"));
         return false;
     }
     const auto number = OrderTables::OrderNumberOf(m_numberText);
@@ -164,7 +163,7 @@ void OrderRegister::dateLeft()
     try {
         OrderTables::Redate(m_sources.database, *number, m_date);
     } catch (const DbfError& e) {
-        ShowError(u"Дату розпорядження не змінено:\n"_s + e.message());
+        ShowError(QStringLiteral("Дату розпорядження не змінено:\n") + e.message());
         m_date = m_rememberedDate;
         return;
     }
@@ -182,11 +181,11 @@ void OrderRegister::dateLeft()
 void OrderRegister::accountChanged()
 {
     if (!m_sources.sourceAccounts.locate(u"Account", m_account.trimmed()))
-        ShowError(u"Рахунок не внесено в довідник рахунків для розпорядження!"_s);
+        ShowError(QStringLiteral("Рахунок не внесено в довідник рахунків для розпорядження!"));
     if (!OrderTables::LoadRecipients(m_sources.references, m_sources.recipientAccounts,
                                      OrderTables::RecipientRows::Accounts))
-        ShowMessage(u"Файл AccDisKr.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"_s);
-    ReloadReferenceCopy(m_sources.localDepartmentsQuery, m_sources.localDepartments, u"Kvk_mb.dbf"_s);
+        ShowMessage(QStringLiteral("Файл AccDisKr.dbf не знайдено!\nПеревірте його існування в папці ...\\NDI"));
+    ReloadReferenceCopy(m_sources.localDepartmentsQuery, m_sources.localDepartments, QStringLiteral("Kvk_mb.dbf"));
 }
 
 void OrderRegister::territoryLeft()
@@ -214,21 +213,21 @@ void OrderRegister::acDeleteExecute()
     const int row = dxMemR_OR.currentRow();
     if (row < 0 || CodeValue(dxMemR_OR.value(row, u"Kvkd")) != 0)
         return;
-    if (!AskYesNo(u"Ви бажаєте вилучити запис\n з бази розпоряджень ?"_s))
+    if (!AskYesNo(QStringLiteral("Ви бажаєте вилучити запис\n з бази розпоряджень ?")))
         return;
     try {
         OrderTables::DeleteLine(m_sources.database, dxMemR_OR, row);
     } catch (const RowNotFound& e) {
         ShowError(e.message());
     } catch (const DbfError& e) {
-        ShowError(u"Запис №%1 не вилучено з бази розпоряджень:\n"_s.arg(row + 1) + e.message());
+        ShowError(QStringLiteral("Запис №%1 не вилучено з бази розпоряджень:\n").arg(row + 1) + e.message());
     }
 }
 
 bool OrderRegister::acInsertExecute()
 {
     if (m_account.trimmed().isEmpty()) {
-        ShowError(u"Не вказано рахунок, з якого здійснюється розпорядження !"_s);
+        ShowError(QStringLiteral("Не вказано рахунок, з якого здійснюється розпорядження !"));
         return false;
     }
     if (!OrderTables::OrderNumberOf(m_numberText)) {
@@ -263,6 +262,6 @@ bool OrderRegister::acSaveDExecute()
         ShowError(e.message());
         return false;
     }
-    ShowMessage(u"Запис внесено в базу розпоряджень !"_s);
+    ShowMessage(QStringLiteral("Запис внесено в базу розпоряджень !"));
     return true;
 }

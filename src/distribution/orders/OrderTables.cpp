@@ -14,7 +14,6 @@
 
 #include <algorithm>
 
-using namespace Qt::StringLiterals;
 
 namespace OrderTables {
 namespace {
@@ -22,15 +21,15 @@ namespace {
 constexpr int kLargestNumber = 99999;
 
 // The columns the register's grid corrects, as Order.dbf spells them.
-const QStringList kEditedColumns = {u"KPOL"_s, u"KOKPO"_s, u"POLUT"_s, u"KVK"_s, u"MFO"_s, u"NAZB"_s,
-                                    u"NLSK"_s, u"TPKVKMB"_s, u"KEKV"_s, u"S0"_s, u"NAZ"_s};
+const QStringList kEditedColumns = {QStringLiteral("KPOL"), QStringLiteral("KOKPO"), QStringLiteral("POLUT"), QStringLiteral("KVK"), QStringLiteral("MFO"), QStringLiteral("NAZB"),
+                                    QStringLiteral("NLSK"), QStringLiteral("TPKVKMB"), QStringLiteral("KEKV"), QStringLiteral("S0"), QStringLiteral("NAZ")};
 
 // qrInR_Or's columns, in the order of the statement.
 const QStringList kInsertColumns = {
-    u"KVK"_s,   u"DAGL"_s,  u"NRGL"_s, u"UOR"_s,  u"VOR"_s,     u"NOB"_s, u"MFOP"_s, u"DK"_s,  u"NRA"_s,
-    u"NLSA"_s,  u"KOKPO"_s, u"KPOL"_s, u"POLUT"_s, u"NAZB"_s,   u"MFO"_s, u"NLSK"_s, u"KEKV"_s, u"TPKVKMB"_s,
-    u"KPK"_s,   u"S0"_s,    u"NAZ"_s,  u"FN"_s,   u"PON"_s,     u"FB"_s,  u"POB"_s,  u"RIV"_s, u"SK"_s,
-    u"BUDGET"_s, u"NAMER"_s, u"KOKPOR"_s, u"KVKD"_s};
+    QStringLiteral("KVK"),   QStringLiteral("DAGL"),  QStringLiteral("NRGL"), QStringLiteral("UOR"),  QStringLiteral("VOR"),     QStringLiteral("NOB"), QStringLiteral("MFOP"), QStringLiteral("DK"),  QStringLiteral("NRA"),
+    QStringLiteral("NLSA"),  QStringLiteral("KOKPO"), QStringLiteral("KPOL"), QStringLiteral("POLUT"), QStringLiteral("NAZB"),   QStringLiteral("MFO"), QStringLiteral("NLSK"), QStringLiteral("KEKV"), QStringLiteral("TPKVKMB"),
+    QStringLiteral("KPK"),   QStringLiteral("S0"),    QStringLiteral("NAZ"),  QStringLiteral("FN"),   QStringLiteral("PON"),     QStringLiteral("FB"),  QStringLiteral("POB"),  QStringLiteral("RIV"), QStringLiteral("SK"),
+    QStringLiteral("BUDGET"), QStringLiteral("NAMER"), QStringLiteral("KOKPOR"), QStringLiteral("KVKD")};
 
 bool isNull(const QVariant& value)
 {
@@ -51,24 +50,24 @@ StoredRows storedLines(SqlConnection& database)
 
 RowNotFound lineNotFound(const MemTable& lines, int row)
 {
-    return RowNotFound(u"Запис №%1 (КЕКВ %2, одержувач %3) не знайдено в базі розпоряджень.\n"
-                       u"Його змінено або вилучено після завантаження; завантажте розпорядження ще раз."_s.arg(row + 1)
+    return RowNotFound(QStringLiteral("Запис №%1 (КЕКВ %2, одержувач %3) не знайдено в базі розпоряджень.\n"
+                       "Його змінено або вилучено після завантаження; завантажте розпорядження ще раз.").arg(row + 1)
                            .arg(lines.value(row, u"KEKV").toString(), PlainText(lines.value(row, u"KOKPO")).trimmed()));
 }
 
 // The four account masks of orders: accounts of local budgets' allocations.
-const QStringList kRecipientMasks = {u"353%"_s, u"354%"_s, u"31%"_s, u"32%"_s};
+const QStringList kRecipientMasks = {QStringLiteral("353%"), QStringLiteral("354%"), QStringLiteral("31%"), QStringLiteral("32%")};
 
 }  // namespace
 
 QString OrderFile()
 {
-    return u"Order.dbf"_s;
+    return QStringLiteral("Order.dbf");
 }
 
 QString TemplateFile()
 {
-    return u"Zorder.Dbf"_s;
+    return QStringLiteral("Zorder.Dbf");
 }
 
 std::optional<int> OrderNumberOf(const QString& text)
@@ -85,12 +84,12 @@ std::optional<int> OrderNumberOf(const QString& text)
 
 QString OrderNumberRefusal(const QString& text)
 {
-    return u"Номер розпорядження \"%1\" невірний: потрібне ціле число від 0 до 99999 !"_s.arg(text.trimmed());
+    return QStringLiteral("Номер розпорядження \"%1\" невірний: потрібне ціле число від 0 до 99999 !").arg(text.trimmed());
 }
 
 QList<NumberDate> OrderNumbers(SqlConnection& database)
 {
-    SqlQuery query(database, u"SELECT DISTINCT Nrgl, Dagl FROM "_s + QuotedFileName(OrderFile()));
+    SqlQuery query(database, QStringLiteral("SELECT DISTINCT Nrgl, Dagl FROM ") + QuotedFileName(OrderFile()));
     query.open();
     const MemTable& rows = query.rows();
     QList<NumberDate> numbers;
@@ -114,7 +113,7 @@ QList<NumberDate> OrderNumbers(SqlConnection& database)
 std::optional<NumberDate> LastLine(SqlConnection& database)
 {
     SqlQuery query(database,
-                   u"SELECT Nrgl, Dagl FROM "_s + QuotedFileName(OrderFile()) + u" ORDER BY rowid DESC LIMIT 1"_s);
+                   QStringLiteral("SELECT Nrgl, Dagl FROM ") + QuotedFileName(OrderFile()) + QStringLiteral(" ORDER BY rowid DESC LIMIT 1"));
     query.open();
     const MemTable& rows = query.rows();
     if (rows.isEmpty())
@@ -134,31 +133,31 @@ int LargestNumber(const QList<NumberDate>& numbers)
 
 void LoadOrder(SqlConnection& database, MemTable& lines, int number)
 {
-    SqlQuery query(database, u"SELECT "_s + storedLines(database).bufferColumnsWithKey() + u" FROM "_s
-                                 + QuotedFileName(OrderFile()) + u" WHERE LTRIM(NRGL) = :cxDBNrgl"_s);
-    query.setParameter(u"cxDBNrgl"_s, QString::number(number));
+    SqlQuery query(database, QStringLiteral("SELECT ") + storedLines(database).bufferColumnsWithKey() + QStringLiteral(" FROM ")
+                                 + QuotedFileName(OrderFile()) + QStringLiteral(" WHERE LTRIM(NRGL) = :cxDBNrgl"));
+    query.setParameter(QStringLiteral("cxDBNrgl"), QString::number(number));
     query.open();
     lines.takeFrom(query.rows());
 }
 
 void PrepareBuffer(SqlConnection& database, MemTable& lines)
 {
-    SqlQuery query(database, u"SELECT "_s + storedLines(database).bufferColumnsWithKey() + u" FROM "_s
-                                 + QuotedFileName(OrderFile()) + u" WHERE 1 = 0"_s);
+    SqlQuery query(database, QStringLiteral("SELECT ") + storedLines(database).bufferColumnsWithKey() + QStringLiteral(" FROM ")
+                                 + QuotedFileName(OrderFile()) + QStringLiteral(" WHERE 1 = 0"));
     query.open();
     lines.takeFrom(query.rows());
 }
 
 void Redate(SqlConnection& database, int number, const QDate& date)
 {
-    database.execute(u"UPDATE "_s + QuotedFileName(OrderFile())
-                                    + u" SET DAGL = :cxDAGL\nWHERE LTRIM(NRGL) = :NRGL AND Kvkd = 0"_s,
-                                {{u"cxDAGL"_s, date}, {u"NRGL"_s, QString::number(number)}});
+    database.execute(QStringLiteral("UPDATE ") + QuotedFileName(OrderFile())
+                                    + QStringLiteral(" SET DAGL = :cxDAGL\nWHERE LTRIM(NRGL) = :NRGL AND Kvkd = 0"),
+                                {{QStringLiteral("cxDAGL"), date}, {QStringLiteral("NRGL"), QString::number(number)}});
 }
 
 QStringList KeyColumns(const QString& vidB)
 {
-    return {u"NRGL"_s, u"KOKPO"_s, u"KEKV"_s, vidB == u"ТКВМБ" ? u"TPKVKMB"_s : u"KPK"_s};
+    return {QStringLiteral("NRGL"), QStringLiteral("KOKPO"), QStringLiteral("KEKV"), vidB == u"ТКВМБ" ? QStringLiteral("TPKVKMB") : QStringLiteral("KPK")};
 }
 
 void InsertLine(SqlConnection& database, MemTable& lines, int row)
@@ -166,24 +165,24 @@ void InsertLine(SqlConnection& database, MemTable& lines, int row)
     QVariantMap values;
     for (const QString& column : kInsertColumns)
         values.insert(column, lines.value(row, column));
-    const auto number = OrderNumberOf(PlainText(values.value(u"NRGL"_s)).isEmpty() ? u"0"_s
-                                                                                 : PlainText(values.value(u"NRGL"_s)));
+    const auto number = OrderNumberOf(PlainText(values.value(QStringLiteral("NRGL"))).isEmpty() ? QStringLiteral("0")
+                                                                                 : PlainText(values.value(QStringLiteral("NRGL"))));
     if (!number)
-        throw DataError(OrderNumberRefusal(PlainText(values.value(u"NRGL"_s))));
-    values.insert(u"NRGL"_s, QString::number(*number));
-    for (const QString& code : {u"UOR"_s, u"VOR"_s, u"KPK"_s, u"MFO"_s}) {
+        throw DataError(OrderNumberRefusal(PlainText(values.value(QStringLiteral("NRGL")))));
+    values.insert(QStringLiteral("NRGL"), QString::number(*number));
+    for (const QString& code : {QStringLiteral("UOR"), QStringLiteral("VOR"), QStringLiteral("KPK"), QStringLiteral("MFO")}) {
         if (isNull(values.value(code)))
             values.insert(code, 0);
     }
-    if (PlainText(values.value(u"TPKVKMB"_s)).isEmpty())
-        values.insert(u"TPKVKMB"_s, u"0"_s);
-    values.insert(u"NOB"_s, MapUkrLettersSimple(PlainText(values.value(u"NOB"_s)).trimmed()));
-    values.insert(u"NAZB"_s, MapUkrLettersSimple(PlainText(values.value(u"NAZB"_s)).trimmed()));
-    for (const QString& text : {u"POLUT"_s, u"NAZ"_s, u"FN"_s, u"PON"_s, u"FB"_s, u"POB"_s, u"NAMER"_s})
+    if (PlainText(values.value(QStringLiteral("TPKVKMB"))).isEmpty())
+        values.insert(QStringLiteral("TPKVKMB"), QStringLiteral("0"));
+    values.insert(QStringLiteral("NOB"), MapUkrLettersSimple(PlainText(values.value(QStringLiteral("NOB"))).trimmed()));
+    values.insert(QStringLiteral("NAZB"), MapUkrLettersSimple(PlainText(values.value(QStringLiteral("NAZB"))).trimmed()));
+    for (const QString& text : {QStringLiteral("POLUT"), QStringLiteral("NAZ"), QStringLiteral("FN"), QStringLiteral("PON"), QStringLiteral("FB"), QStringLiteral("POB"), QStringLiteral("NAMER")})
         values.insert(text, MapUkrLettersSimple(PlainText(values.value(text))));
-    values.insert(u"KVKD"_s, 0);
+    values.insert(QStringLiteral("KVKD"), 0);
 
-    database.execute(u"SET NULL OFF"_s);
+    database.execute(QStringLiteral("SET NULL OFF"));
     storedLines(database).insert(lines, row, values);
 }
 
@@ -194,7 +193,7 @@ void UpdateLine(SqlConnection& database, MemTable& lines, int row,
     for (const auto& [name, value] : columns) {
         const int field = lines.fieldIndex(name);
         if (!kEditedColumns.contains(name.toUpper()) || field < 0)
-            throw DataError(u"Файл %1: поле %2 не виправляється"_s.arg(OrderFile(), name));
+            throw DataError(QStringLiteral("Файл %1: поле %2 не виправляється").arg(OrderFile(), name));
         values.insert(lines.fieldName(field), MemTable::convert(lines.field(field), value));
     }
     if (!storedLines(database).update(lines, row, values))
@@ -203,17 +202,17 @@ void UpdateLine(SqlConnection& database, MemTable& lines, int row,
 
 void DeleteLine(SqlConnection& database, MemTable& lines, int row)
 {
-    if (!storedLines(database).remove(lines, row, u"KVKD"_s))
+    if (!storedLines(database).remove(lines, row, QStringLiteral("KVKD")))
         throw lineNotFound(lines, row);
 }
 
 bool LoadSourceAccounts(SqlConnection& references, MemTable& accounts)
 {
-    SqlQuery query(references, u"SELECT *, rowid AS RECNO FROM \"AccDistr.dbf\"\n"
-                                        u"WHERE Account LIKE :pa1NLSA OR Account LIKE :pa2NLSA"_s);
-    query.setParameter(u"pa1NLSA"_s, u"3142%"_s);
-    query.setParameter(u"pa2NLSA"_s, u"3152%"_s);
-    return ReloadReferenceCopy(query, accounts, u"AccDistr.dbf"_s, true);
+    SqlQuery query(references, QStringLiteral("SELECT *, rowid AS RECNO FROM \"AccDistr.dbf\"\n"
+                                        "WHERE Account LIKE :pa1NLSA OR Account LIKE :pa2NLSA"));
+    query.setParameter(QStringLiteral("pa1NLSA"), QStringLiteral("3142%"));
+    query.setParameter(QStringLiteral("pa2NLSA"), QStringLiteral("3152%"));
+    return ReloadReferenceCopy(query, accounts, QStringLiteral("AccDistr.dbf"), true);
 }
 
 bool LoadRecipients(SqlConnection& references, MemTable& accounts, RecipientRows rows,
@@ -222,19 +221,19 @@ bool LoadRecipients(SqlConnection& references, MemTable& accounts, RecipientRows
     QStringList conditions;
     QVariantMap parameters;
     for (int i = 0; i < kRecipientMasks.size(); ++i) {
-        const QString name = u"pa%1NLSA"_s.arg(i + 1);
-        conditions << u"Account LIKE :"_s + name;
+        const QString name = QStringLiteral("pa%1NLSA").arg(i + 1);
+        conditions << QStringLiteral("Account LIKE :") + name;
         parameters.insert(name, kRecipientMasks.at(i));
     }
-    QString where = u'(' + conditions.join(u" OR "_s) + u')';
+    QString where = u'(' + conditions.join(QStringLiteral(" OR ")) + u')';
     if (kpol) {
-        where += u" AND Kpol = :paKpol"_s;
-        parameters.insert(u"paKpol"_s, CodeValue(*kpol));
+        where += QStringLiteral(" AND Kpol = :paKpol");
+        parameters.insert(QStringLiteral("paKpol"), CodeValue(*kpol));
     }
     const QString columns = rows == RecipientRows::Recipients
-                                ? u"DISTINCT Uor, Vor, Naz, Kpol, Kokpo, Tag"_s
-                                : u"Sk, Uor, Vor, Mfop, Account, Naz, Kpk, Kpol, Kokpo, Tag, rowid AS RECNO"_s;
-    SqlQuery query(references, u"SELECT "_s + columns + u"\nFROM \"AccDisKr.dbf\"\nWHERE "_s + where);
+                                ? QStringLiteral("DISTINCT Uor, Vor, Naz, Kpol, Kokpo, Tag")
+                                : QStringLiteral("Sk, Uor, Vor, Mfop, Account, Naz, Kpk, Kpol, Kokpo, Tag, rowid AS RECNO");
+    SqlQuery query(references, QStringLiteral("SELECT ") + columns + QStringLiteral("\nFROM \"AccDisKr.dbf\"\nWHERE ") + where);
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         query.setParameter(it.key(), it.value());
     try {

@@ -7,20 +7,19 @@
 #include "print/PrintGuard.h"
 #include "print/ReportPresenter.h"
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTitle = u"Документи в файлі DBF"_s;
-const QString kFilter = u"Файл бази даних (Vdd???.dbf fvdd*.dbf vdd.dbf vdd_*.dbf vdd.*.dbf)"_s;
-const QString kTransferFilter = u"Файл бази даних (Vdd???.dbf fvdd*.dbf vdd.dbf vdd_*.dbf vdd.*.dbf vdt*.dbf)"_s;
-const QStringList kLineOrder = {u"UOR"_s, u"VOR"_s, u"KPOL"_s, u"KEKV"_s};
+const QString kTitle = QStringLiteral("Документи в файлі DBF");
+const QString kFilter = QStringLiteral("Файл бази даних (Vdd???.dbf fvdd*.dbf vdd.dbf vdd_*.dbf vdd.*.dbf)");
+const QString kTransferFilter = QStringLiteral("Файл бази даних (Vdd???.dbf fvdd*.dbf vdd.dbf vdd_*.dbf vdd.*.dbf vdt*.dbf)");
+const QStringList kLineOrder = {QStringLiteral("UOR"), QStringLiteral("VOR"), QStringLiteral("KPOL"), QStringLiteral("KEKV")};
 
 // The rows of the file, or nothing after "Інформація відсутня !".
 std::optional<TableDataSet> nonEmpty(TableDataSet rows)
 {
     if (rows.rowCount() == 0) {
-        ShowMessage(u"Інформація відсутня !"_s);
+        ShowMessage(QStringLiteral("Інформація відсутня !"));
         return std::nullopt;
     }
     return rows;
@@ -39,7 +38,7 @@ QHash<QString, QString> financeMinistryBudgets(SqlConnection& reference)
 {
     QHash<QString, QString> names;
     try {
-        SqlQuery query(reference, u"SELECT MF, NAMEK FROM \"Klbud_mf.dbf\""_s);
+        SqlQuery query(reference, QStringLiteral("SELECT MF, NAMEK FROM \"Klbud_mf.dbf\""));
         query.open();
         const MemTable& rows = query.rows();
         for (int row = 0; row < rows.rowCount(); ++row)
@@ -54,7 +53,7 @@ QHash<QString, QString> financeMinistryBudgets(SqlConnection& reference)
 
 QString PrintedFileFailure()
 {
-    return u"Неможливо загрузити файл\n помилкова структура або невірні дані!"_s;
+    return QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!");
 }
 
 void PrintLocalDistribution(const DistributionPrintSources& sources, const PrintFileChooser& choose)
@@ -66,7 +65,7 @@ void PrintLocalDistribution(const DistributionPrintSources& sources, const Print
     try {
         rows = ReadPrintedFile(path, kLineOrder);
     } catch (const DbfError&) {
-        ShowMessage(u"неможливо выдкрити файл "_s + path);
+        ShowMessage(QStringLiteral("неможливо выдкрити файл ") + path);
         return;
     }
     GuardedPrint(

@@ -10,7 +10,6 @@
 #include "print/ReportLayoutReader.h"
 #include "print/ReportPresenter.h"
 
-using namespace Qt::StringLiterals;
 using namespace printedrules;
 
 namespace {
@@ -39,27 +38,27 @@ QString chosenBudgetName(const ProgramValues& p)
 QString OrderFundLine(const QVariant& sk)
 {
     const qlonglong fund = fundOf(sk);
-    return fund >= 6 && fund <= 9 ? u"про виділення коштів спеціального фонду місцевих бюджетів з рахунка №"_s
-                                  : u"про виділення коштів загального фонду місцевих бюджетів з рахунка №"_s;
+    return fund >= 6 && fund <= 9 ? QStringLiteral("про виділення коштів спеціального фонду місцевих бюджетів з рахунка №")
+                                  : QStringLiteral("про виділення коштів загального фонду місцевих бюджетів з рахунка №");
 }
 
 QString OrderAccountHeading(const QVariant& sk)
 {
     const qlonglong fund = fundOf(sk);
     return fund == 0 || fund == 1
-               ? u"Номер особового рахунка/ реєстраційного рахунка головного розпорядника бюджетних коштів "
-                 u"(розпорядника бюджетних коштів нижчого рівня)"_s
-               : u"Номер особового рахунка/ спеціального реєстраційного рахунка головного розпорядника бюджетних "
-                 u"коштів (розпорядника бюджетних коштів нижчого рівня)"_s;
+               ? QStringLiteral("Номер особового рахунка/ реєстраційного рахунка головного розпорядника бюджетних коштів "
+                 "(розпорядника бюджетних коштів нижчого рівня)")
+               : QStringLiteral("Номер особового рахунка/ спеціального реєстраційного рахунка головного розпорядника бюджетних "
+                 "коштів (розпорядника бюджетних коштів нижчого рівня)");
 }
 
 TfrmR_OrderPr::TfrmR_OrderPr(const ReportDataSet& lines, QString vidB)
-    : m_lines(lines), m_vidB(std::move(vidB)), m_order(LoadFormLayout(u"TfrmR_OrderPr"_s))
+    : m_lines(lines), m_vidB(std::move(vidB)), m_order(LoadFormLayout(QStringLiteral("TfrmR_OrderPr")))
 {
     m_order.setDataSet(&m_lines);
-    m_order.setBeforePrint(u"TitleBand1"_s, [this](BandContext& b) { return beforeTitle(b); });
-    m_order.setBeforePrint(u"DetailBand1"_s, [this](BandContext& b) { return beforeLine(b); });
-    m_order.setBeforePrint(u"SummaryBand1"_s, [this](BandContext& b) { return beforeTotal(b); });
+    m_order.setBeforePrint(QStringLiteral("TitleBand1"), [this](BandContext& b) { return beforeTitle(b); });
+    m_order.setBeforePrint(QStringLiteral("DetailBand1"), [this](BandContext& b) { return beforeLine(b); });
+    m_order.setBeforePrint(QStringLiteral("SummaryBand1"), [this](BandContext& b) { return beforeTotal(b); });
 }
 
 ReportDocument TfrmR_OrderPr::render()
@@ -70,26 +69,26 @@ ReportDocument TfrmR_OrderPr::render()
 bool TfrmR_OrderPr::beforeTitle(BandContext& band)
 {
     const ProgramValues& p = Program();
-    band.element(u"qrNameK"_s).text = p.NameK.trimmed();
-    band.element(u"qrBudget"_s).text = chosenBudgetName(p) + u", "_s + TrimmedText(band.value(u"BUDGET"_s));
-    band.element(u"qrPon"_s).text = MapUkrLettersPrint(TrimmedText(band.value(u"PON"_s)));
-    band.element(u"qrFn"_s).text = MapUkrLettersPrint(TrimmedText(band.value(u"FN"_s)));
-    const QVariant sk = band.value(u"SK"_s);
-    band.element(u"qrFundLine"_s).text = OrderFundLine(sk) + u' ' + TrimmedText(band.value(u"NLSA"_s));
-    band.element(u"qrAccountHeading"_s).text = OrderAccountHeading(sk);
-    band.element(u"qrDate"_s).text = DayMonthYear(band.value(u"DAGL"_s).toDate());
-    band.element(u"qrNrgl"_s).text = u"№ "_s + TrimmedText(band.value(u"NRGL"_s));
+    band.element(QStringLiteral("qrNameK")).text = p.NameK.trimmed();
+    band.element(QStringLiteral("qrBudget")).text = chosenBudgetName(p) + QStringLiteral(", ") + TrimmedText(band.value(QStringLiteral("BUDGET")));
+    band.element(QStringLiteral("qrPon")).text = MapUkrLettersPrint(TrimmedText(band.value(QStringLiteral("PON"))));
+    band.element(QStringLiteral("qrFn")).text = MapUkrLettersPrint(TrimmedText(band.value(QStringLiteral("FN"))));
+    const QVariant sk = band.value(QStringLiteral("SK"));
+    band.element(QStringLiteral("qrFundLine")).text = OrderFundLine(sk) + u' ' + TrimmedText(band.value(QStringLiteral("NLSA")));
+    band.element(QStringLiteral("qrAccountHeading")).text = OrderAccountHeading(sk);
+    band.element(QStringLiteral("qrDate")).text = DayMonthYear(band.value(QStringLiteral("DAGL")).toDate());
+    band.element(QStringLiteral("qrNrgl")).text = QStringLiteral("№ ") + TrimmedText(band.value(QStringLiteral("NRGL")));
     return true;
 }
 
 bool TfrmR_OrderPr::beforeLine(BandContext& band)
 {
-    band.element(u"qrKpol"_s).text = Padded(band.value(u"KPOL"_s), 6);
-    band.element(u"qrPolut"_s).text = MapUkrLettersPrint(TrimmedText(band.value(u"POLUT"_s)));
-    band.element(u"qrKvk"_s).text = Padded(band.value(u"KVK"_s), 2);
-    band.element(u"qrCode"_s).text =
-        m_vidB == u"ТКВМБ" ? TrimmedText(band.value(u"TPKVKMB"_s)) : ShortProgrammeCode(band.value(u"KPK"_s));
-    band.element(u"qrNaz"_s).text = MapUkrLettersPrint(TrimmedText(band.value(u"NAZ"_s)));
+    band.element(QStringLiteral("qrKpol")).text = Padded(band.value(QStringLiteral("KPOL")), 6);
+    band.element(QStringLiteral("qrPolut")).text = MapUkrLettersPrint(TrimmedText(band.value(QStringLiteral("POLUT"))));
+    band.element(QStringLiteral("qrKvk")).text = Padded(band.value(QStringLiteral("KVK")), 2);
+    band.element(QStringLiteral("qrCode")).text =
+        m_vidB == u"ТКВМБ" ? TrimmedText(band.value(QStringLiteral("TPKVKMB"))) : ShortProgrammeCode(band.value(QStringLiteral("KPK")));
+    band.element(QStringLiteral("qrNaz")).text = MapUkrLettersPrint(TrimmedText(band.value(QStringLiteral("NAZ"))));
     return true;
 }
 
@@ -97,22 +96,22 @@ bool TfrmR_OrderPr::beforeTotal(BandContext& band)
 {
     Money total;
     for (int row = 0; row < m_lines.rowCount(); ++row)
-        total += MoneyOf(m_lines.value(row, u"S0"_s));
-    band.element(u"qrWords"_s).text = TotalInWords(total);
-    band.element(u"qrFb"_s).text = MapUkrLettersPrint(TrimmedText(band.value(u"FB"_s)));
+        total += MoneyOf(m_lines.value(row, QStringLiteral("S0")));
+    band.element(QStringLiteral("qrWords")).text = TotalInWords(total);
+    band.element(QStringLiteral("qrFb")).text = MapUkrLettersPrint(TrimmedText(band.value(QStringLiteral("FB"))));
     return true;
 }
 
 void PrintOrder(const PrintFileChooser& choose)
 {
-    const QString path = choose(u"Документи в файлі DBF"_s, u"Файл бази даних (Fr??????.dbf)"_s);
+    const QString path = choose(QStringLiteral("Документи в файлі DBF"), QStringLiteral("Файл бази даних (Fr??????.dbf)"));
     if (path.isEmpty())
         return;
     TableDataSet lines;
     try {
-        lines = ReadPrintedFile(path, {u"KPOL"_s, u"NLSK"_s, u"KEKV"_s});
+        lines = ReadPrintedFile(path, {QStringLiteral("KPOL"), QStringLiteral("NLSK"), QStringLiteral("KEKV")});
     } catch (const DbfError&) {
-        ShowMessage(u"Неможливо загрузити файл "_s + path + u"\n помилкова структура або невірні дані!"_s);
+        ShowMessage(QStringLiteral("Неможливо загрузити файл ") + path + QStringLiteral("\n помилкова структура або невірні дані!"));
         return;
     }
     if (lines.rowCount() == 0)

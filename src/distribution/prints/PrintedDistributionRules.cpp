@@ -11,7 +11,6 @@
 #include <map>
 #include <numeric>
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -67,9 +66,9 @@ QString FundCodeText(const QVariant& sk)
 {
     const QString code = codeText(sk);
     if (code == u"1")
-        return u"0"_s;
+        return QStringLiteral("0");
     if (code == u"6" || code == u"7")
-        return u"1"_s;
+        return QStringLiteral("1");
     return code;
 }
 
@@ -83,20 +82,20 @@ QString DayMonthYear(const QDate& date)
 {
     if (!date.isValid())
         return {};
-    return date.toString(u"dd"_s) + u' ' + MonthGenitive(date) + u' ' + QString::number(date.year()) + u"р."_s;
+    return date.toString(QStringLiteral("dd")) + u' ' + MonthGenitive(date) + u' ' + QString::number(date.year()) + QStringLiteral("р.");
 }
 
 QString DateAndNumberLine(const QDate& date, const QVariant& number)
 {
-    const QString day = date.isValid() ? date.toString(u"dd"_s) + u' ' + MonthGenitive(date) + u' '
+    const QString day = date.isValid() ? date.toString(QStringLiteral("dd")) + u' ' + MonthGenitive(date) + u' '
                                              + QString::number(date.year())
                                        : QString();
-    return u"від "_s + day + u" року № "_s + TrimmedText(number);
+    return QStringLiteral("від ") + day + QStringLiteral(" року № ") + TrimmedText(number);
 }
 
 QString TotalInWords(Money total)
 {
-    return total.kopecks() < 0 ? u"Мінус "_s + AmountInWords(-total) : AmountInWords(total);
+    return total.kopecks() < 0 ? QStringLiteral("Мінус ") + AmountInWords(-total) : AmountInWords(total);
 }
 
 Money MoneyOf(const QVariant& value)
@@ -108,14 +107,14 @@ Money MoneyOf(const QVariant& value)
 
 void SumByKpkKekv(const ReportDataSet& rows, TableDataSet& totals)
 {
-    totals.setFieldNames({u"KPK"_s, u"KEKV"_s, u"S0"_s});
+    totals.setFieldNames({QStringLiteral("KPK"), QStringLiteral("KEKV"), QStringLiteral("S0")});
     totals.clear();
     std::map<std::pair<qlonglong, qlonglong>, std::int64_t> sums;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const qlonglong kfk = codeText(rows.value(row, u"KFK"_s)).toLongLong();
-        const qlonglong code = kfk != 0 ? kfk : codeText(rows.value(row, u"KPK"_s)).toLongLong();
-        const qlonglong kekv = codeText(rows.value(row, u"KEKV"_s)).toLongLong();
-        sums[{code, kekv}] += printedrules::MoneyOf(rows.value(row, u"S0"_s)).kopecks();
+        const qlonglong kfk = codeText(rows.value(row, QStringLiteral("KFK"))).toLongLong();
+        const qlonglong code = kfk != 0 ? kfk : codeText(rows.value(row, QStringLiteral("KPK"))).toLongLong();
+        const qlonglong kekv = codeText(rows.value(row, QStringLiteral("KEKV"))).toLongLong();
+        sums[{code, kekv}] += printedrules::MoneyOf(rows.value(row, QStringLiteral("S0"))).kopecks();
     }
     for (const auto& [key, kopecks] : sums)
         totals.appendRow({key.first, key.second, QString::fromStdString(decimal::format(kopecks, 2))});

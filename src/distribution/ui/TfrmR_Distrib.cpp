@@ -33,19 +33,18 @@
 
 TfrmR_Distrib* frmR_Distrib = nullptr;
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
 // "#0.00": a sum without groups, an empty one as "0".
 QString plainSum(const QVariant& value)
 {
-    return value.isNull() ? u"0"_s : Money::fromDouble(value.toDouble()).toString();
+    return value.isNull() ? QStringLiteral("0") : Money::fromDouble(value.toDouble()).toString();
 }
 
 QString codeOrZero(const QVariant& value)
 {
-    return value.isNull() ? u"0"_s : value.toString();
+    return value.isNull() ? QStringLiteral("0") : value.toString();
 }
 
 QList<MemTableModel::Column> gridColumns()
@@ -58,12 +57,12 @@ QList<MemTableModel::Column> gridColumns()
     s2.footerSum = true;
     Column kod = Corrected("KOD", "Код надходжень СФ");
     kod.format = codeOrZero;
-    return {MemTableModel::rowImageColumn(u"Kvkd"_s),
+    return {MemTableModel::rowImageColumn(QStringLiteral("Kvkd")),
             MemTableModel::rowNumberColumn(),
             Corrected("Uor", "Код ГУОРУ"),
-            Named(Column{u"Nob"_s, u"Назва ГУОРУ"_s}),
+            Named(Column{QStringLiteral("Nob"), QStringLiteral("Назва ГУОРУ")}),
             Corrected("Vor", "Код УОР"),
-            Named(Column{u"Nra"_s, u"Назва УОР"_s}),
+            Named(Column{QStringLiteral("Nra"), QStringLiteral("Назва УОР")}),
             Corrected("Kpol", "КПОЛ"),
             Corrected("Kokpo", "Код за ЕДРПОУ"),
             Named(Corrected("Polut", "Назва організації одержувача")),
@@ -92,7 +91,7 @@ TfrmR_Distrib::TfrmR_Distrib(QWidget* parent)
     ui->setupUi(this);
     setWindowTitle(DistributionRegisterCaption(Program().VidB));
     ui->cxAccount->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(u"[A-Za-z0-9]{0,2}[0-9]{0,27}"_s), ui->cxAccount));
+        QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,2}[0-9]{0,27}")), ui->cxAccount));
 
     createActions();
     createToolBar();
@@ -128,35 +127,35 @@ TfrmR_Distrib::~TfrmR_Distrib()
 
 void TfrmR_Distrib::createActions()
 {
-    const QString saveHint = Program().VidB == u"ДБ" ? u"Записати відмічені записи в файл VDD.dbf"_s
-                                                      : u"Записати відмічені записи в файл"_s;
+    const QString saveHint = Program().VidB == u"ДБ" ? QStringLiteral("Записати відмічені записи в файл VDD.dbf")
+                                                      : QStringLiteral("Записати відмічені записи в файл");
     addCommands({
-        {&acNew, "acNew", u"Новий розподіл"_s, u"Новий розподіл"_s, QKeySequence(Qt::CTRL | Qt::Key_N),
+        {&acNew, "acNew", QStringLiteral("Новий розподіл"), QStringLiteral("Новий розподіл"), QKeySequence(Qt::CTRL | Qt::Key_N),
          QStyle::SP_FileIcon, [this] { acNewExecute(); }},
-        {&acInsert, "acInsert", u"Додати"_s, u"Додати запис до розподілу"_s, QKeySequence(Qt::Key_Insert),
+        {&acInsert, "acInsert", QStringLiteral("Додати"), QStringLiteral("Додати запис до розподілу"), QKeySequence(Qt::Key_Insert),
          QStyle::SP_FileDialogNewFolder, [this] { acInsertExecute(); }},
-        {&acRekv, "acRekv", u"Заміна реквізитів"_s,
-         u"Заміна реквізитів підписувачів в поточному розподілі згідно заданим в налаштуванні"_s, {},
+        {&acRekv, "acRekv", QStringLiteral("Заміна реквізитів"),
+         QStringLiteral("Заміна реквізитів підписувачів в поточному розподілі згідно заданим в налаштуванні"), {},
          QStyle::SP_FileDialogDetailedView, [this] { m_register.replaceSignatories(); }},
-        {&acDelete, "acDelete", u"Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        {&acDelete, "acDelete", QStringLiteral("Вилучити"), QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
          QStyle::SP_TrashIcon, [this] { acDeleteExecute(); }},
-        {&acEnabled, "acEnabled", u"Відмітити"_s, u"Відмітити запис"_s, QKeySequence(Qt::CTRL | Qt::Key_I),
+        {&acEnabled, "acEnabled", QStringLiteral("Відмітити"), QStringLiteral("Відмітити запис"), QKeySequence(Qt::CTRL | Qt::Key_I),
          QStyle::SP_DialogApplyButton, [this] { m_register.acEnabledExecute(); }},
-        {&acEnableAll, "acEnableAll", u"Відмітити всі записи "_s, u"Відмітити всі записи в розподілі"_s,
+        {&acEnableAll, "acEnableAll", QStringLiteral("Відмітити всі записи "), QStringLiteral("Відмітити всі записи в розподілі"),
          QKeySequence(Qt::CTRL | Qt::Key_A), QStyle::SP_DialogYesButton, [this] { m_register.acEnableAllExecute(); }},
-        {&acRecallAll, "acRecallAll", u"Зняти відмітку"_s, u"Зняти відмітку з записів в розподілі"_s,
+        {&acRecallAll, "acRecallAll", QStringLiteral("Зняти відмітку"), QStringLiteral("Зняти відмітку з записів в розподілі"),
          QKeySequence(Qt::CTRL | Qt::Key_Z), QStyle::SP_DialogResetButton, [this] { m_register.acRecallAllExecute(); }},
-        {&acSaveVdd, "acSaveVdd", u"Записати"_s, saveHint, QKeySequence(Qt::CTRL | Qt::Key_S),
+        {&acSaveVdd, "acSaveVdd", QStringLiteral("Записати"), saveHint, QKeySequence(Qt::CTRL | Qt::Key_S),
          QStyle::SP_DialogSaveButton, [this] { acSaveVddExecute(); }},
-        {&acPrintDistr, "acPrintDistr", u"Друк"_s, u"Друк розподілу"_s, QKeySequence(Qt::CTRL | Qt::Key_P),
+        {&acPrintDistr, "acPrintDistr", QStringLiteral("Друк"), QStringLiteral("Друк розподілу"), QKeySequence(Qt::CTRL | Qt::Key_P),
          QStyle::SP_FileDialogListView, [this] { acPrintDistrExecute(); }},
-        {&acHelp, "acHelp", u"Допомога"_s, QString(), {}, QStyle::SP_DialogHelpButton, [] { ShowDistribHelp(); }},
-        {&acExit, "acExit", u"Вихід"_s, QString(), {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
-        {&acExec, "acExec", u"Завантажити"_s, QString(), QKeySequence(Qt::Key_F9), QStyle::SP_BrowserReload,
+        {&acHelp, "acHelp", QStringLiteral("Допомога"), QString(), {}, QStyle::SP_DialogHelpButton, [] { ShowDistribHelp(); }},
+        {&acExit, "acExit", QStringLiteral("Вихід"), QString(), {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
+        {&acExec, "acExec", QStringLiteral("Завантажити"), QString(), QKeySequence(Qt::Key_F9), QStyle::SP_BrowserReload,
          [this] { acExecExecute(); }},
         // The line save of the entry forms, which call it directly: no
         // button, menu or key offers it.
-        {&acSaveD, "acSaveD", QString(), u"Збереження строчки розподілу в базі даних"_s, {}, QStyle::SP_CustomBase,
+        {&acSaveD, "acSaveD", QString(), QStringLiteral("Збереження строчки розподілу в базі даних"), {}, QStyle::SP_CustomBase,
          [this] { acSaveDExecute(); }},
     });
     ui->bNew->setIcon(acNew->icon());
@@ -177,11 +176,11 @@ void TfrmR_Distrib::createToolBar()
     bar->addAction(acPrintDistr);
 
     m_archiveMenu = new QMenu(this);
-    m_archiveMenu->setObjectName(u"pmArchive"_s);
+    m_archiveMenu->setObjectName(QStringLiteral("pmArchive"));
     m_archiveButton = new QToolButton(bar);
-    m_archiveButton->setObjectName(u"bArchive"_s);
-    m_archiveButton->setText(u"Розподіл з архіву"_s);
-    m_archiveButton->setToolTip(u"Вибір розподілу з архівної бази для перегляду та створення нового розподілу"_s);
+    m_archiveButton->setObjectName(QStringLiteral("bArchive"));
+    m_archiveButton->setText(QStringLiteral("Розподіл з архіву"));
+    m_archiveButton->setToolTip(QStringLiteral("Вибір розподілу з архівної бази для перегляду та створення нового розподілу"));
     m_archiveButton->setStatusTip(m_archiveButton->toolTip());
     m_archiveButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     m_archiveButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -196,11 +195,11 @@ void TfrmR_Distrib::createToolBar()
 void TfrmR_Distrib::createMenus()
 {
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     for (QAction* a : {acInsert, acDelete, acEnabled, acEnableAll, acRecallAll})
         MenuItemFor(PopupMenu1, a->text(), a->statusTip(), a)->setEnabled(a->isEnabled());
     PopupMenu1->addSeparator();
-    MenuItemFor(PopupMenu1, u"Записати в файл"_s, acSaveVdd->statusTip(), acSaveVdd)->setEnabled(acSaveVdd->isEnabled());
+    MenuItemFor(PopupMenu1, QStringLiteral("Записати в файл"), acSaveVdd->statusTip(), acSaveVdd)->setEnabled(acSaveVdd->isEnabled());
     MenuItemFor(PopupMenu1, acPrintDistr->text(), acPrintDistr->statusTip(), acPrintDistr)
         ->setEnabled(acPrintDistr->isEnabled());
     PopupMenu1->addSeparator();
@@ -212,19 +211,19 @@ void TfrmR_Distrib::setUpGrid()
     MemGrid* grid = ui->cxGrid1;
     grid->setTable(&m_register.dxMemR_DR, gridColumns());
     RegisterWindow::setUpGrid(grid);
-    showRowStates(grid, u"Kvkd"_s);
+    showRowStates(grid, QStringLiteral("Kvkd"));
     correctInGrid(
         grid, [this](int row, const QString& field, const QVariant& value) { return m_corrections.cellTyped(row, field, value); },
-        {u"Uor"_s, u"Vor"_s, u"Mfo"_s, u"Nlsk"_s},
+        {QStringLiteral("Uor"), QStringLiteral("Vor"), QStringLiteral("Mfo"), QStringLiteral("Nlsk")},
         [this](int row, const QString& field) { m_corrections.pickerPressed(row, field); });
     popUpOn(grid, PopupMenu1);
     connect(grid, &MemGrid::activated, this, [this] { m_register.acEnabledExecute(); });
 
     // The codes of one classification kind only.
     if (Program().VidB == u"ДБ")
-        grid->view()->setColumnHidden(grid->columnOf(u"Kfk"_s), true);
+        grid->view()->setColumnHidden(grid->columnOf(QStringLiteral("Kfk")), true);
     else if (Program().VidB == u"ТКВМБ")
-        grid->view()->setColumnHidden(grid->columnOf(u"Kpk"_s), true);
+        grid->view()->setColumnHidden(grid->columnOf(QStringLiteral("Kpk")), true);
 }
 
 // ---- Opening and closing -------------------------------------------------------
@@ -398,7 +397,7 @@ void TfrmR_Distrib::acSaveVddExecute()
     ui->cxGrid1->finishEditing();
     if (!takeHeaderField())
         return;
-    ExchangeSaveDialog dialog(this, u"Зберегти документи в файлі DBF "_s);
+    ExchangeSaveDialog dialog(this, QStringLiteral("Зберегти документи в файлі DBF "));
     m_register.acSaveVddExecute(dialog);
     ui->cxGrid1->view()->viewport()->update();
 }
@@ -429,5 +428,5 @@ void ShowDistributionRegister()
 
 void ShowDistribHelp()
 {
-    ShowHelpWindow(u"TfrmR_DistrHlp"_s, DistributionHelpText(), QSize(600, 677));
+    ShowHelpWindow(QStringLiteral("TfrmR_DistrHlp"), DistributionHelpText(), QSize(600, 677));
 }

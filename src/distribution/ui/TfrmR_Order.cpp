@@ -35,7 +35,6 @@
 
 TfrmR_Order* frmR_Order = nullptr;
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -46,9 +45,9 @@ QList<MemTableModel::Column> gridColumns()
     Column sum = Corrected("S0", "Сума на перерах.");
     sum.footerSum = true;
     sum.format = [](const QVariant& value) {
-        return value.isNull() ? u"0"_s : Money::fromDouble(value.toDouble()).toGroupedString(u' ', u'.');
+        return value.isNull() ? QStringLiteral("0") : Money::fromDouble(value.toDouble()).toGroupedString(u' ', u'.');
     };
-    return {MemTableModel::rowImageColumn(u"Kvkd"_s),
+    return {MemTableModel::rowImageColumn(QStringLiteral("Kvkd")),
             MemTableModel::rowNumberColumn(),
             Corrected("Kpol", "КПОЛ"),
             Corrected("Kokpo", "Код за ЕДРПОУ"),
@@ -74,7 +73,7 @@ TfrmR_Order::TfrmR_Order(QWidget* parent)
                     OrderCorrections::Pickers{SelectBank, SelectCreditAccount})
 {
     ui->setupUi(this);
-    ui->cxAccount->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,14}"_s), ui->cxAccount));
+    ui->cxAccount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,14}")), ui->cxAccount));
     ui->cxNrgl->lineEdit()->setMaxLength(5);
 
     createActions();
@@ -106,33 +105,33 @@ TfrmR_Order::~TfrmR_Order()
 void TfrmR_Order::createActions()
 {
     addCommands({
-        {&acNew, "acNew", u"Нове розпорядження"_s, u"Новий розподіл"_s, QKeySequence(Qt::CTRL | Qt::Key_N),
+        {&acNew, "acNew", QStringLiteral("Нове розпорядження"), QStringLiteral("Новий розподіл"), QKeySequence(Qt::CTRL | Qt::Key_N),
          QStyle::SP_FileIcon, [this] { acNewExecute(); }},
-        {&acExec, "acExec", u"Завантажити"_s, u"Завантажити"_s, QKeySequence(Qt::Key_F9), QStyle::SP_BrowserReload,
+        {&acExec, "acExec", QStringLiteral("Завантажити"), QStringLiteral("Завантажити"), QKeySequence(Qt::Key_F9), QStyle::SP_BrowserReload,
          [this] { acExecExecute(); }},
-        {&acInsert, "acInsert", u"Додати"_s, u"Додати запис до розпорядження"_s, QKeySequence(Qt::Key_Insert),
+        {&acInsert, "acInsert", QStringLiteral("Додати"), QStringLiteral("Додати запис до розпорядження"), QKeySequence(Qt::Key_Insert),
          QStyle::SP_FileDialogNewFolder, [this] { acInsertExecute(); }},
-        {&acDelete, "acDelete", u"Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        {&acDelete, "acDelete", QStringLiteral("Вилучити"), QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
          QStyle::SP_TrashIcon, [this] { acDeleteExecute(); }},
-        {&acEnabled, "acEnabled", u"Відмітити"_s, u"Відмітити запис"_s, QKeySequence(Qt::CTRL | Qt::Key_I),
+        {&acEnabled, "acEnabled", QStringLiteral("Відмітити"), QStringLiteral("Відмітити запис"), QKeySequence(Qt::CTRL | Qt::Key_I),
          QStyle::SP_DialogApplyButton, [this] { m_register.acEnabledExecute(); }},
-        {&acEnableAll, "acEnableAll", u"Відмітити всі записи "_s, u"Відмітити всі записи в розпорядженні"_s,
+        {&acEnableAll, "acEnableAll", QStringLiteral("Відмітити всі записи "), QStringLiteral("Відмітити всі записи в розпорядженні"),
          QKeySequence(Qt::CTRL | Qt::Key_A), QStyle::SP_DialogYesButton, [this] { m_register.acEnableAllExecute(); }},
-        {&acRecallAll, "acRecallAll", u"Зняти відмітку"_s, u"Зняти відмітку з записів в розпорядженні"_s,
+        {&acRecallAll, "acRecallAll", QStringLiteral("Зняти відмітку"), QStringLiteral("Зняти відмітку з записів в розпорядженні"),
          QKeySequence(Qt::CTRL | Qt::Key_Z), QStyle::SP_DialogResetButton, [this] { m_register.acRecallAllExecute(); }},
-        {&acSaveVdd, "acSaveVdd", u"Записати"_s, u"Записати відмічені записи в файл dbf"_s,
+        {&acSaveVdd, "acSaveVdd", QStringLiteral("Записати"), QStringLiteral("Записати відмічені записи в файл dbf"),
          QKeySequence(Qt::CTRL | Qt::Key_S), QStyle::SP_DialogSaveButton, [this] { acSaveVddExecute(); }},
-        {&acPrintDistr, "acPrintDistr", u"Друк"_s, u"Друк розпорядження"_s, QKeySequence(Qt::CTRL | Qt::Key_P),
+        {&acPrintDistr, "acPrintDistr", QStringLiteral("Друк"), QStringLiteral("Друк розпорядження"), QKeySequence(Qt::CTRL | Qt::Key_P),
          QStyle::SP_FileDialogListView, [this] { acPrintDistrExecute(); }},
-        {&acHelp, "acHelp", u"Допомога"_s, u"Допомога"_s, {}, QStyle::SP_DialogHelpButton, [] { ShowOrdersHelp(); }},
-        {&acExit, "acExit", u"Вихід"_s, u"Вихід"_s, {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
+        {&acHelp, "acHelp", QStringLiteral("Допомога"), QStringLiteral("Допомога"), {}, QStyle::SP_DialogHelpButton, [] { ShowOrdersHelp(); }},
+        {&acExit, "acExit", QStringLiteral("Вихід"), QStringLiteral("Вихід"), {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
         // The line save of the line form, which calls it directly: no
         // button, menu or key offers it.
-        {&acSaveD, "acSaveD", QString(), u"Збереження строчки розподілу в базі даних"_s, {}, QStyle::SP_CustomBase,
+        {&acSaveD, "acSaveD", QString(), QStringLiteral("Збереження строчки розподілу в базі даних"), {}, QStyle::SP_CustomBase,
          [this] { m_register.acSaveDExecute(); }},
     });
-    ui->bNew->setToolTip(u"Створити нове розпорядження"_s);
-    ui->bNew->setStatusTip(u"Новий розподіл"_s);
+    ui->bNew->setToolTip(QStringLiteral("Створити нове розпорядження"));
+    ui->bNew->setStatusTip(QStringLiteral("Новий розподіл"));
     ui->bNew->setIcon(acNew->icon());
 }
 
@@ -142,7 +141,7 @@ void TfrmR_Order::createToolBar()
     // "Новий" disables the button, not the command: F9 and the menu still
     // load an order.
     m_loadButton = new QToolButton(bar);
-    m_loadButton->setObjectName(u"bLoad"_s);
+    m_loadButton->setObjectName(QStringLiteral("bLoad"));
     m_loadButton->setText(acExec->text());
     m_loadButton->setIcon(acExec->icon());
     m_loadButton->setToolTip(acExec->toolTip());
@@ -161,16 +160,16 @@ void TfrmR_Order::createToolBar()
 void TfrmR_Order::createMenus()
 {
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     MenuItemFor(PopupMenu1, acExec->text(), acExec->statusTip(), acExec);
-    MenuItemFor(PopupMenu1, acInsert->text(), u"Додати запис до розподілу"_s, acInsert);
+    MenuItemFor(PopupMenu1, acInsert->text(), QStringLiteral("Додати запис до розподілу"), acInsert);
     MenuItemFor(PopupMenu1, acDelete->text(), acDelete->statusTip(), acDelete);
     MenuItemFor(PopupMenu1, acEnabled->text(), acEnabled->statusTip(), acEnabled);
-    MenuItemFor(PopupMenu1, acEnableAll->text(), u"Відмітити всі записи в розподілі"_s, acEnableAll);
-    MenuItemFor(PopupMenu1, acRecallAll->text(), u"Зняти відмітку з записів в розподілі"_s, acRecallAll);
+    MenuItemFor(PopupMenu1, acEnableAll->text(), QStringLiteral("Відмітити всі записи в розподілі"), acEnableAll);
+    MenuItemFor(PopupMenu1, acRecallAll->text(), QStringLiteral("Зняти відмітку з записів в розподілі"), acRecallAll);
     PopupMenu1->addSeparator();
-    MenuItemFor(PopupMenu1, u"Записати в файл"_s, u"Записати відмічені записи в файл"_s, acSaveVdd);
-    MenuItemFor(PopupMenu1, acPrintDistr->text(), u"Друк розподілу"_s, acPrintDistr);
+    MenuItemFor(PopupMenu1, QStringLiteral("Записати в файл"), QStringLiteral("Записати відмічені записи в файл"), acSaveVdd);
+    MenuItemFor(PopupMenu1, acPrintDistr->text(), QStringLiteral("Друк розподілу"), acPrintDistr);
 }
 
 void TfrmR_Order::setUpGrid()
@@ -178,10 +177,10 @@ void TfrmR_Order::setUpGrid()
     MemGrid* grid = ui->cxGrid1;
     grid->setTable(&m_register.dxMemR_OR, gridColumns());
     RegisterWindow::setUpGrid(grid);
-    showRowStates(grid, u"Kvkd"_s);
+    showRowStates(grid, QStringLiteral("Kvkd"));
     correctInGrid(
         grid, [this](int row, const QString& field, const QVariant& value) { return m_corrections.cellTyped(row, field, value); },
-        {u"Mfo"_s, u"Nlsk"_s}, [this](int row, const QString& field) { m_corrections.pickerPressed(row, field); });
+        {QStringLiteral("Mfo"), QStringLiteral("Nlsk")}, [this](int row, const QString& field) { m_corrections.pickerPressed(row, field); });
     popUpOn(grid, PopupMenu1);
     connect(grid, &MemGrid::activated, this, [this] { m_register.acEnabledExecute(); });
 }
@@ -282,7 +281,7 @@ void TfrmR_Order::accountLeft()
         return;
     m_leaving = true;
     m_register.setAccount(ui->cxAccount->text());
-    const bool known = m_register.sources().sourceAccounts.find({u"Account"_s}, {ui->cxAccount->text().trimmed()}) >= 0;
+    const bool known = m_register.sources().sourceAccounts.find({QStringLiteral("Account")}, {ui->cxAccount->text().trimmed()}) >= 0;
     m_register.accountChanged();
     m_leaving = false;
     if (!known)
@@ -344,7 +343,7 @@ void TfrmR_Order::acSaveVddExecute()
 {
     ui->cxGrid1->finishEditing();
     takeHeaderField();
-    ExchangeSaveDialog dialog(this, u"Зберегти документи в файлі DBF "_s);
+    ExchangeSaveDialog dialog(this, QStringLiteral("Зберегти документи в файлі DBF "));
     m_register.acSaveVddExecute(dialog);
     ui->cxGrid1->view()->viewport()->update();
 }
@@ -369,5 +368,5 @@ void ShowOrdersRegister()
 
 void ShowOrdersHelp()
 {
-    ShowHelpWindow(u"TfrmR_OrderHlp"_s, OrderHelpText());
+    ShowHelpWindow(QStringLiteral("TfrmR_OrderHlp"), OrderHelpText());
 }

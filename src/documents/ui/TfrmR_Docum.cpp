@@ -23,7 +23,6 @@
 
 TfrmR_Docum* frmR_Docum = nullptr;
 
-using namespace Qt::StringLiterals;
 
 TfrmR_Docum::TfrmR_Docum(QWidget* parent, RegisterCommitmentWindows commitments)
     : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_Docum>()), m_register(DocumentDataModuleSources()),
@@ -66,49 +65,49 @@ TfrmR_Docum::~TfrmR_Docum()
 void TfrmR_Docum::createActions()
 {
     addCommands({
-        {&acExec, "acExec", QString(), u"Завантажити"_s, {}, QStyle::SP_BrowserReload, [this] { acExecExecute(); }},
-        {&acInsertItemUF, "acInsertItemUF", u"Додати запис до реєстру "_s, u"Додати запис до реєстру"_s,
+        {&acExec, "acExec", QString(), QStringLiteral("Завантажити"), {}, QStyle::SP_BrowserReload, [this] { acExecExecute(); }},
+        {&acInsertItemUF, "acInsertItemUF", QStringLiteral("Додати запис до реєстру "), QStringLiteral("Додати запис до реєстру"),
          QKeySequence(Qt::CTRL | Qt::Key_Insert), QStyle::SP_CustomBase, [this] { acInsertItemUFExecute(); }},
-        {&acInsertItem, "acInsertItem", u"за видатками"_s, u"Додати ПД за видатками"_s, QKeySequence(Qt::Key_Insert),
+        {&acInsertItem, "acInsertItem", QStringLiteral("за видатками"), QStringLiteral("Додати ПД за видатками"), QKeySequence(Qt::Key_Insert),
          QStyle::SP_CustomBase, [this] { newOrder(DocumentKind::ExpenditureOrder); }},
-        {&acInsertItem2, "acInsertItem2", u"за рахунками інших клієнтів"_s, u"Додати ПД за рахунками інших клієнтів"_s,
+        {&acInsertItem2, "acInsertItem2", QStringLiteral("за рахунками інших клієнтів"), QStringLiteral("Додати ПД за рахунками інших клієнтів"),
          QKeySequence(Qt::CTRL | Qt::Key_V), QStyle::SP_CustomBase, [this] { newOrder(DocumentKind::OtherClientsOrder); }},
-        {&acInsertItem1, "acInsertItem1", u"за виплатою готівки"_s, u"Додати ПД виплатою готівки"_s,
+        {&acInsertItem1, "acInsertItem1", QStringLiteral("за виплатою готівки"), QStringLiteral("Додати ПД виплатою готівки"),
          QKeySequence(Qt::CTRL | Qt::Key_W), QStyle::SP_CustomBase, [this] { newOrder(DocumentKind::CashOrder); }},
-        {&acInsertItem3, "acInsertItem3", u"за міжбюджетними трансфертами"_s,
-         u"Додати ПД за міжбюджетними трансфертами"_s, QKeySequence(Qt::CTRL | Qt::Key_H), QStyle::SP_CustomBase,
+        {&acInsertItem3, "acInsertItem3", QStringLiteral("за міжбюджетними трансфертами"),
+         QStringLiteral("Додати ПД за міжбюджетними трансфертами"), QKeySequence(Qt::CTRL | Qt::Key_H), QStyle::SP_CustomBase,
          [this] { newOrder(DocumentKind::TransferOrder); }},
-        {&acUpdate, "acUpdate", u"&Змінити"_s, u"Змінити"_s, QKeySequence(Qt::CTRL | Qt::Key_Return),
+        {&acUpdate, "acUpdate", QStringLiteral("&Змінити"), QStringLiteral("Змінити"), QKeySequence(Qt::CTRL | Qt::Key_Return),
          QStyle::SP_FileDialogDetailedView, [this] { acUpdateExecute(); }},
-        {&acEnable, "acEnable", u"&Відмітити"_s, u"Відмітити"_s, {}, QStyle::SP_DialogApplyButton,
+        {&acEnable, "acEnable", QStringLiteral("&Відмітити"), QStringLiteral("Відмітити"), {}, QStyle::SP_DialogApplyButton,
          [this] { m_register.acEnableExecute(); }},
-        {&acEnableAll, "acEnableAll", u"Відмітити всі записи "_s, u"Відмітити всі записи "_s, {},
+        {&acEnableAll, "acEnableAll", QStringLiteral("Відмітити всі записи "), QStringLiteral("Відмітити всі записи "), {},
          QStyle::SP_DialogYesButton, [this] { m_register.acEnableAllExecute(); }},
-        {&acRecallAll, "acRecallAll", u"Зняти відмітку з записів "_s, u"Зняти відмітку з записів "_s, {},
+        {&acRecallAll, "acRecallAll", QStringLiteral("Зняти відмітку з записів "), QStringLiteral("Зняти відмітку з записів "), {},
          QStyle::SP_DialogResetButton, [this] { m_register.acRecallAllExecute(); }},
-        {&acDelete, "acDelete", u"&Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        {&acDelete, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
          QStyle::SP_TrashIcon, [this] { m_register.acDeleteExecute(); }},
-        {&acPrintPd, "acPrintPd", u"Друк ПД"_s, u"Друк платіжного документу"_s, QKeySequence(Qt::CTRL | Qt::Key_P),
+        {&acPrintPd, "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"), QKeySequence(Qt::CTRL | Qt::Key_P),
          QStyle::SP_CustomBase, [this] { acPrintPdExecute(); }},
-        {&acExcel, "acExcel", QString(), u"Записати документи в таблицю Excel"_s, {}, QStyle::SP_DialogSaveButton,
+        {&acExcel, "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"), {}, QStyle::SP_DialogSaveButton,
          [this] { Excel_Export_3(this, m_register.bufferOf(DocumentTable::LegalCommitments),
                                 m_register.bufferOf(DocumentTable::FinCommitments),
                                 m_register.bufferOf(DocumentTable::PaymentOrders)); }},
-        {&acZal, "acZal", u"Залишки"_s, u"Залишки зобов\"язань/фінансових зобов\"язань"_s, {}, QStyle::SP_CustomBase,
+        {&acZal, "acZal", QStringLiteral("Залишки"), QStringLiteral("Залишки зобов\"язань/фінансових зобов\"язань"), {}, QStyle::SP_CustomBase,
          [this] {
              const int kind = m_register.acZalExecute();
              showDates();
              if (kind != 0 && m_commitments.showBalances)
                  m_commitments.showBalances(m_register, kind);
          }},
-        {&acHelp, "acHelp", u"Допомога"_s, QString(), {}, QStyle::SP_DialogHelpButton, [this] { acHelpExecute(); }},
-        {&acExit, "acExit", QString(), u"Вихід"_s, {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
+        {&acHelp, "acHelp", QStringLiteral("Допомога"), QString(), {}, QStyle::SP_DialogHelpButton, [this] { acHelpExecute(); }},
+        {&acExit, "acExit", QString(), QStringLiteral("Вихід"), {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
         // The name of the payment order save. Only the order dialogs store
         // an order, each through DocumentRegister::acSavePExecute with the
         // number the order had when it opened, which the register does not
         // know: no button, menu or key offers the command and it starts
         // nothing.
-        {&acSaveP, "acSaveP", u"&Зберегти зміни"_s, u"Зберегти всі зміни"_s},
+        {&acSaveP, "acSaveP", QStringLiteral("&Зберегти зміни"), QStringLiteral("Зберегти всі зміни")},
     });
     // Ctrl+Enter on the keypad as well.
     acUpdate->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
@@ -184,7 +183,7 @@ void TfrmR_Docum::setUpGrids()
         MemGrid* grid = gridOf(table);
         grid->setTable(&m_register.bufferOf(table), RegisterColumns(table));
         setUpGrid(grid, true);
-        showRowStates(grid, u"OP"_s);
+        showRowStates(grid, QStringLiteral("OP"));
         popUpOn(grid, PopupMenu1);
         connect(grid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
             if (index.isValid())

@@ -5,18 +5,17 @@
 #include "estimates/prints/RefinedPrintRules.h"
 
 using namespace estimateprint;
-using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTitle = u"QRBand2"_s;
-const QString kOuter = u"QRGroup1"_s;
-const QString kInner = u"QRGroup2"_s;
-const QString kRow = u"QRBand4"_s;
-const QString kInnerTotal = u"QRBand5"_s;
-const QString kOuterTotal = u"QRBand6"_s;
-const QString kInnerLevel = u"5"_s;
-const QString kOuterLevel = u"6"_s;
+const QString kTitle = QStringLiteral("QRBand2");
+const QString kOuter = QStringLiteral("QRGroup1");
+const QString kInner = QStringLiteral("QRGroup2");
+const QString kRow = QStringLiteral("QRBand4");
+const QString kInnerTotal = QStringLiteral("QRBand5");
+const QString kOuterTotal = QStringLiteral("QRBand6");
+const QString kInnerLevel = QStringLiteral("5");
+const QString kOuterLevel = QStringLiteral("6");
 
 QString number(const BandContext& band, const QString& field)
 {
@@ -30,7 +29,7 @@ QString repaired(const BandContext& band, const QString& field)
 
 QString inBrackets(const QString& text)
 {
-    return u"("_s + text + u")"_s;
+    return QStringLiteral("(") + text + QStringLiteral(")");
 }
 
 }  // namespace
@@ -43,23 +42,23 @@ RefinedPrintForm::RefinedPrintForm(RefinedPrintDesign design, const ReportDataSe
     const ProgramValues& program = Program();
     m_vidB = program.VidB;
     m_kopecks = CountsKopecks(program.SumK);
-    m_regional = program.cxRiv.trimmed() == u"1"_s;
+    m_regional = program.cxRiv.trimmed() == QStringLiteral("1");
 
     for (const RefinedAmount& amount : m_design.amounts)
         m_report.setExpression(amount.cell, [this, &amount](int row) { return amountOf(row, amount).toString(); });
     // The summary groups departments, then institutions; the individual
     // forms institutions, then programmes.
-    m_report.setExpression(u"outer"_s, [this, &rows](int row) -> QVariant {
-        const qint64 kpol = rows.value(row, u"KPOL"_s).toLongLong();
+    m_report.setExpression(QStringLiteral("outer"), [this, &rows](int row) -> QVariant {
+        const qint64 kpol = rows.value(row, QStringLiteral("KPOL")).toLongLong();
         if (m_design.individual)
             return kpol;
-        const qint64 uor = rows.value(row, u"UOR"_s).toLongLong();
-        return m_regional ? uor : uor * 100 + rows.value(row, u"VOR"_s).toLongLong();
+        const qint64 uor = rows.value(row, QStringLiteral("UOR")).toLongLong();
+        return m_regional ? uor : uor * 100 + rows.value(row, QStringLiteral("VOR")).toLongLong();
     });
-    m_report.setExpression(u"inner"_s, [this, &rows](int row) -> QVariant {
+    m_report.setExpression(QStringLiteral("inner"), [this, &rows](int row) -> QVariant {
         if (!m_design.individual)
-            return rows.value(row, u"KPOL"_s).toLongLong();
-        const QString code = m_vidB == u"ТКВМБ"_s ? u"KFK"_s : u"KPK"_s;
+            return rows.value(row, QStringLiteral("KPOL")).toLongLong();
+        const QString code = m_vidB == QStringLiteral("ТКВМБ") ? QStringLiteral("KFK") : QStringLiteral("KPK");
         return rows.value(row, code).toLongLong();
     });
 
@@ -86,12 +85,12 @@ Money RefinedPrintForm::amountOf(int row, const RefinedAmount& amount) const
 
 QString RefinedPrintForm::departmentCode(const BandContext& band) const
 {
-    return m_regional ? number(band, u"UOR"_s) : DistrictCodePair(band.value(u"UOR"_s), band.value(u"VOR"_s));
+    return m_regional ? number(band, QStringLiteral("UOR")) : DistrictCodePair(band.value(QStringLiteral("UOR")), band.value(QStringLiteral("VOR")));
 }
 
 QString RefinedPrintForm::programmeCode(const BandContext& band) const
 {
-    return number(band, m_vidB == u"ТКВМБ"_s ? u"KFK"_s : u"KPK"_s);
+    return number(band, m_vidB == QStringLiteral("ТКВМБ") ? QStringLiteral("KFK") : QStringLiteral("KPK"));
 }
 
 void RefinedPrintForm::writeTotals(BandContext& band, const QString& level) const
@@ -118,21 +117,21 @@ void RefinedPrintForm::clearTotals(BandContext& band, const QString& level) cons
 bool RefinedPrintForm::beforeTitle(BandContext& band)
 {
     const ProgramValues& program = Program();
-    band.element(u"qrBudget"_s).text = m_sources.budgetCode + u"-"_s + m_sources.budgetName.trimmed();
-    const QStringList lines = m_design.titleLines(band.value(u"SK"_s).toInt(), m_vidB,
+    band.element(QStringLiteral("qrBudget")).text = m_sources.budgetCode + QStringLiteral("-") + m_sources.budgetName.trimmed();
+    const QStringList lines = m_design.titleLines(band.value(QStringLiteral("SK")).toInt(), m_vidB,
                                                   RefinedDateLine(m_design.dateOpening, m_today));
     for (int i = 0; i < lines.size(); ++i)
-        band.element(u"qrTitle%1"_s.arg(i + 1)).text = lines.at(i);
-    const QVariant kvk = band.value(u"KVK"_s);
-    band.element(u"qrKvk"_s).text = KvkText(kvk, m_vidB);
-    band.element(u"qrNameVk"_s).text =
-        MainManagerName(m_sources, kvk.toLongLong(), m_vidB, program.NameR, WithoutLocalCodes::Placeholder, u"Namek"_s);
+        band.element(QStringLiteral("qrTitle%1").arg(i + 1)).text = lines.at(i);
+    const QVariant kvk = band.value(QStringLiteral("KVK"));
+    band.element(QStringLiteral("qrKvk")).text = KvkText(kvk, m_vidB);
+    band.element(QStringLiteral("qrNameVk")).text =
+        MainManagerName(m_sources, kvk.toLongLong(), m_vidB, program.NameR, WithoutLocalCodes::Placeholder, QStringLiteral("Namek"));
     if (m_design.individual) {
-        band.element(u"qrKpol"_s).text = number(band, u"KPOL"_s);
-        band.element(u"qrNkpol"_s).text = repaired(band, u"N_kpol"_s);
-        band.element(u"qrDept"_s).text = departmentCode(band);
-        band.element(u"qrNuor"_s).text =
-            m_regional ? RegionName(m_sources, band.value(u"UOR"_s).toLongLong()) : repaired(band, u"N_uor"_s);
+        band.element(QStringLiteral("qrKpol")).text = number(band, QStringLiteral("KPOL"));
+        band.element(QStringLiteral("qrNkpol")).text = repaired(band, QStringLiteral("N_kpol"));
+        band.element(QStringLiteral("qrDept")).text = departmentCode(band);
+        band.element(QStringLiteral("qrNuor")).text =
+            m_regional ? RegionName(m_sources, band.value(QStringLiteral("UOR")).toLongLong()) : repaired(band, QStringLiteral("N_uor"));
     }
     return true;
 }
@@ -141,10 +140,10 @@ bool RefinedPrintForm::beforeOuter(BandContext& band)
 {
     if (m_design.individual)
         return false;
-    band.element(u"qrDept"_s).text = departmentCode(band);
+    band.element(QStringLiteral("qrDept")).text = departmentCode(band);
     // A group of a whole region is named after the region.
-    band.element(u"qrNuor"_s).text =
-        m_regional ? RegionName(m_sources, band.value(u"UOR"_s).toLongLong()) : repaired(band, u"N_uor"_s);
+    band.element(QStringLiteral("qrNuor")).text =
+        m_regional ? RegionName(m_sources, band.value(QStringLiteral("UOR")).toLongLong()) : repaired(band, QStringLiteral("N_uor"));
     return true;
 }
 
@@ -152,8 +151,8 @@ bool RefinedPrintForm::beforeInner(BandContext& band)
 {
     if (m_design.individual)
         return false;
-    band.element(u"qrKpol"_s).text = number(band, u"KPOL"_s);
-    band.element(u"qrNkpol"_s).text = repaired(band, u"N_kpol"_s);
+    band.element(QStringLiteral("qrKpol")).text = number(band, QStringLiteral("KPOL"));
+    band.element(QStringLiteral("qrNkpol")).text = repaired(band, QStringLiteral("N_kpol"));
     return true;
 }
 
@@ -166,10 +165,10 @@ bool RefinedPrintForm::beforeRow(BandContext& band)
         band.totals().add(amount.cell + kOuterLevel, value);
     }
     if (!m_design.individual)
-        band.element(u"qrSrk"_s).text = number(band, u"SRK"_s);
-    band.element(u"qrKpk"_s).text = programmeCode(band);
-    const qint64 kekv = band.value(u"KEKV"_s).toLongLong();
-    band.element(u"qrKekv"_s).text = kekv == 0 && m_design.kekvBlankWhenZero ? QString() : QString::number(kekv);
+        band.element(QStringLiteral("qrSrk")).text = number(band, QStringLiteral("SRK"));
+    band.element(QStringLiteral("qrKpk")).text = programmeCode(band);
+    const qint64 kekv = band.value(QStringLiteral("KEKV")).toLongLong();
+    band.element(QStringLiteral("qrKekv")).text = kekv == 0 && m_design.kekvBlankWhenZero ? QString() : QString::number(kekv);
     for (const RefinedAmount& amount : m_design.amounts) {
         const Money value = amountOf(row, amount);
         band.element(amount.cell).text =
@@ -183,18 +182,18 @@ bool RefinedPrintForm::beforeInnerTotal(BandContext& band)
 {
     QString code;
     if (!m_design.individual)
-        code = number(band, u"KPOL"_s);
+        code = number(band, QStringLiteral("KPOL"));
     else
-        code = m_design.programmeFooterShowsKpk ? number(band, u"KPK"_s) : programmeCode(band);
-    band.element(u"qrCode5"_s).text = inBrackets(code);
+        code = m_design.programmeFooterShowsKpk ? number(band, QStringLiteral("KPK")) : programmeCode(band);
+    band.element(QStringLiteral("qrCode5")).text = inBrackets(code);
     writeTotals(band, kInnerLevel);
     return true;
 }
 
 bool RefinedPrintForm::beforeOuterTotal(BandContext& band)
 {
-    band.element(u"qrCode6"_s).text =
-        inBrackets(m_design.individual ? number(band, u"KPOL"_s) : departmentCode(band));
+    band.element(QStringLiteral("qrCode6")).text =
+        inBrackets(m_design.individual ? number(band, QStringLiteral("KPOL")) : departmentCode(band));
     writeTotals(band, kOuterLevel);
     return true;
 }
@@ -206,12 +205,12 @@ namespace {
 RefinedAmount byField(const char* field)
 {
     const QString name = QString::fromLatin1(field);
-    return {u"qr"_s + name, {name}};
+    return {QStringLiteral("qr") + name, {name}};
 }
 
 std::vector<RefinedAmount> estimateAmounts()
 {
-    return {byField("SUTVG"), byField("SUTVSG"), {u"qrSum"_s, {u"SUTVG"_s, u"SUTVSG"_s}, true}};
+    return {byField("SUTVG"), byField("SUTVSG"), {QStringLiteral("qrSum"), {QStringLiteral("SUTVG"), QStringLiteral("SUTVSG")}, true}};
 }
 
 std::vector<RefinedAmount> specialFundAmounts()
@@ -227,7 +226,7 @@ std::vector<RefinedAmount> planAmounts()
 {
     std::vector<RefinedAmount> amounts{byField("SUTVR")};
     for (int month = 1; month <= 12; ++month)
-        amounts.push_back({u"qrSUTV%1"_s.arg(month), {u"SUTV%1"_s.arg(month)}});
+        amounts.push_back({QStringLiteral("qrSUTV%1").arg(month), {QStringLiteral("SUTV%1").arg(month)}});
     return amounts;
 }
 
@@ -248,9 +247,9 @@ RefinedPrintDesign specialFund(const char* formName, bool individual)
     d.formName = QString::fromLatin1(formName);
     d.individual = individual;
     d.amounts = specialFundAmounts();
-    d.dateOpening = u"від "_s;
+    d.dateOpening = QStringLiteral("від ");
     d.titleLines = [](int, const QString&, const QString& dateLine) {
-        return QStringList{u"Уточнені зведені показники спеціального фонду "_s + dateLine};
+        return QStringList{QStringLiteral("Уточнені зведені показники спеціального фонду ") + dateLine};
     };
     return d;
 }
@@ -274,7 +273,7 @@ RefinedPrintDesign plan(const char* formName, bool individual)
 
 RefinedPrintDesign RefinedSummaryEstimateDesign()
 {
-    return estimate("TfrmR_koshtUzPr", false, u"Уточнений розподіл показників зведених кошторисів"_s);
+    return estimate("TfrmR_koshtUzPr", false, QStringLiteral("Уточнений розподіл показників зведених кошторисів"));
 }
 
 RefinedPrintDesign RefinedSummarySpecialFundDesign()
@@ -289,7 +288,7 @@ RefinedPrintDesign RefinedSummaryPlanDesign()
 
 RefinedPrintDesign RefinedIndividualEstimateDesign()
 {
-    return estimate("TfrmR_ikoshtUzPr", true, u"Уточнений кошторис"_s);
+    return estimate("TfrmR_ikoshtUzPr", true, QStringLiteral("Уточнений кошторис"));
 }
 
 RefinedPrintDesign RefinedIndividualSpecialFundDesign()

@@ -10,7 +10,6 @@
 #include "print/PrintEntry.h"
 
 using namespace estimateprint;
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -48,29 +47,29 @@ QString refinedRows(const EstimateYearScope& scope, RefinedPrintItem item, const
 {
     QStringList columns;
     for (const char* key : {"BUDGET", "SRK", "KVK", "KPOL", "UOR", "VOR", "KPK", "KFK", "KEKV", "SK"})
-        columns << u"r."_s + QLatin1String(key);
+        columns << QStringLiteral("r.") + QLatin1String(key);
     for (const QString& sum : sums)
-        columns << u"r."_s + sum;
+        columns << QStringLiteral("r.") + sum;
     // The special fund forms name every department after its region.
-    const QString vor = specialFundOnly ? u"0"_s : u"r.VOR"_s;
-    QString sql = u"SELECT %1, %2 FROM %3 r WHERE r.SK = %4"_s.arg(
-        columns.join(u", "_s), NamesOf(u"r.KPOL"_s, u"r.UOR"_s, vor), refinedTable(scope))
+    const QString vor = specialFundOnly ? QStringLiteral("0") : QStringLiteral("r.VOR");
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.SK = %4").arg(
+        columns.join(QStringLiteral(", ")), NamesOf(QStringLiteral("r.KPOL"), QStringLiteral("r.UOR"), vor), refinedTable(scope))
                       .arg(rowCode(scope.kind, item));
     if (specialFundOnly)
-        sql += u" AND r.SUTVSG <> 0"_s;
-    return sql + (order == Order::ByDepartment ? u" ORDER BY r.UOR, r.VOR, r.KPOL, r.KPK, r.KFK, r.KEKV"_s
-                                               : u" ORDER BY r.KPK, r.KFK, r.KEKV"_s);
+        sql += QStringLiteral(" AND r.SUTVSG <> 0");
+    return sql + (order == Order::ByDepartment ? QStringLiteral(" ORDER BY r.UOR, r.VOR, r.KPOL, r.KPK, r.KFK, r.KEKV")
+                                               : QStringLiteral(" ORDER BY r.KPK, r.KFK, r.KEKV"));
 }
 
-const QStringList kEstimateSums{u"SUTVG"_s, u"SUTVSG"_s};
-const QStringList kSpecialFundSums{u"SUTVG"_s, u"SUTVSG"_s, u"SUTVS"_s, u"S101"_s, u"S102"_s, u"S103"_s,
-                                   u"S104"_s,  u"SUTVD"_s,  u"S201"_s,  u"S202"_s, u"S203"_s, u"SUTVI"_s};
+const QStringList kEstimateSums{QStringLiteral("SUTVG"), QStringLiteral("SUTVSG")};
+const QStringList kSpecialFundSums{QStringLiteral("SUTVG"), QStringLiteral("SUTVSG"), QStringLiteral("SUTVS"), QStringLiteral("S101"), QStringLiteral("S102"), QStringLiteral("S103"),
+                                   QStringLiteral("S104"),  QStringLiteral("SUTVD"),  QStringLiteral("S201"),  QStringLiteral("S202"), QStringLiteral("S203"), QStringLiteral("SUTVI")};
 
 QStringList planSums()
 {
-    QStringList sums{u"SUTVR"_s};
+    QStringList sums{QStringLiteral("SUTVR")};
     for (int month = 1; month <= 12; ++month)
-        sums << u"SUTV%1"_s.arg(month);
+        sums << QStringLiteral("SUTV%1").arg(month);
     return sums;
 }
 
@@ -83,7 +82,7 @@ void preview(const Tdm& d, const QString& sql, const EstimateYearScope& scope)
 // The number of institutions in the refined table. Throws DataError.
 qint64 institutionCount(const EstimateYearScope& scope)
 {
-    SqlQuery query(scope.database, u"SELECT COUNT(DISTINCT KPOL) FROM %1"_s.arg(refinedTable(scope)));
+    SqlQuery query(scope.database, QStringLiteral("SELECT COUNT(DISTINCT KPOL) FROM %1").arg(refinedTable(scope)));
     query.open();
     return query.rows().value(0, 0).toLongLong();
 }
@@ -155,7 +154,7 @@ void PrintRefinedEstimateItem(const Tdm& d, const EstimateYearScope& scope, Refi
     if (!GuardedPrint([&] { institutions = institutionCount(scope); }, EstimateLoadFailureText()))
         return;
     if (institutions > 1) {
-        ShowError(u"Уточнений кошторис містить дані по %1 розпорядниках коштів. Звіт формуватися не буде!"_s.arg(
+        ShowError(QStringLiteral("Уточнений кошторис містить дані по %1 розпорядниках коштів. Звіт формуватися не буде!").arg(
             institutions));
         return;
     }

@@ -31,7 +31,6 @@
 
 TfrmR_Kosht* frmR_Kosht = nullptr;
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -84,47 +83,47 @@ TfrmR_Kosht::~TfrmR_Kosht()
 void TfrmR_Kosht::createActions()
 {
     addCommands({
-        {&acExec, "acExec", u"Завантажити"_s, QString(), {}, QStyle::SP_BrowserReload, [this] { acExecExecute(); }},
-        {&acInsertItem, "acInsertItem", u"річний кошторис"_s, QString(), QKeySequence(Qt::Key_Insert),
+        {&acExec, "acExec", QStringLiteral("Завантажити"), QString(), {}, QStyle::SP_BrowserReload, [this] { acExecExecute(); }},
+        {&acInsertItem, "acInsertItem", QStringLiteral("річний кошторис"), QString(), QKeySequence(Qt::Key_Insert),
          QStyle::SP_CustomBase, [this] { acInsertItemExecute(); }},
-        {&acInsertItem1, "acInsertItem1", u"помісячний план асигнувань"_s, QString(), QKeySequence(Qt::CTRL | Qt::Key_V),
+        {&acInsertItem1, "acInsertItem1", QStringLiteral("помісячний план асигнувань"), QString(), QKeySequence(Qt::CTRL | Qt::Key_V),
          QStyle::SP_CustomBase, [this] { acInsertItem1Execute(); }},
-        {&acUpdateItem, "acUpdateItem", u"річний кошторис та помісячний план"_s, QString(),
+        {&acUpdateItem, "acUpdateItem", QStringLiteral("річний кошторис та помісячний план"), QString(),
          QKeySequence(Qt::CTRL | Qt::Key_Insert), QStyle::SP_FileDialogDetailedView, [this] { acUpdateItemExecute(); }},
-        {&acDelete, "acDelete", u"&Вилучити"_s, u"Вилучити"_s, QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        {&acDelete, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
          QStyle::SP_TrashIcon, [this] { m_register.deleteCurrent(); }},
-        {&acCheckZf, "acCheckZf", u"Перевірка кошторису на відповідність помісячному плану (ЗФ)"_s, QString(), {},
+        {&acCheckZf, "acCheckZf", QStringLiteral("Перевірка кошторису на відповідність помісячному плану (ЗФ)"), QString(), {},
          QStyle::SP_CustomBase, [this] { acCheckZfExecute(); }},
-        {&acCheckSf, "acCheckSf", u"Перевірка кошторису на відповідність розпису витрат (СФ)"_s, QString(), {},
+        {&acCheckSf, "acCheckSf", QStringLiteral("Перевірка кошторису на відповідність розпису витрат (СФ)"), QString(), {},
          QStyle::SP_CustomBase, [this] { acCheckSfExecute(); }},
-        {&acCheckRv, "acCheckRv", u"Перевірка кошторису на відповідність розпису асигнувань"_s, QString(), {},
+        {&acCheckRv, "acCheckRv", QStringLiteral("Перевірка кошторису на відповідність розпису асигнувань"), QString(), {},
          QStyle::SP_CustomBase, [this] { acCheckRvExecute(); }},
-        {&acAddllAll, "acAddllAll", u"Дозапис інформації з магнітного носія в БД кошторису"_s, QString(), {},
+        {&acAddllAll, "acAddllAll", QStringLiteral("Дозапис інформації з магнітного носія в БД кошторису"), QString(), {},
          QStyle::SP_ArrowDown, [this] { acAddllAllExecute(); }},
-        {&acSaveZvdb, "acSaveZvdb", u"Запис кошторису на змінний магнітний носій "_s, QString(), {},
+        {&acSaveZvdb, "acSaveZvdb", QStringLiteral("Запис кошторису на змінний магнітний носій "), QString(), {},
          QStyle::SP_DriveFDIcon, [this] { acSaveZvdbExecute(); }},
-        {&acPartAll, "acPartAll", u"Формування індивідуального кошторису "_s,
-         u"Формування індивідуального кошторису із зведеного"_s, {}, QStyle::SP_FileDialogNewFolder,
+        {&acPartAll, "acPartAll", QStringLiteral("Формування індивідуального кошторису "),
+         QStringLiteral("Формування індивідуального кошторису із зведеного"), {}, QStyle::SP_FileDialogNewFolder,
          [this] { acPartAllExecute(); }},
-        {&acPrintKosht, "acPrintKosht", u"Друк річного кошторису"_s, QString(), QKeySequence(Qt::CTRL | Qt::Key_P),
+        {&acPrintKosht, "acPrintKosht", QStringLiteral("Друк річного кошторису"), QString(), QKeySequence(Qt::CTRL | Qt::Key_P),
          QStyle::SP_CustomBase, [this] { acPrintKoshtExecute(); }},
-        {&acPrintPlanZF, "acPrintPlanZF", u"Помісячний план ЗФ"_s, QString(), {}, QStyle::SP_CustomBase,
+        {&acPrintPlanZF, "acPrintPlanZF", QStringLiteral("Помісячний план ЗФ"), QString(), {}, QStyle::SP_CustomBase,
          [this] { N2Click(); }},
-        {&acPrintPlanSF, "acPrintPlanSF", u"Помісячний план CФ"_s, QString(), {}, QStyle::SP_CustomBase,
+        {&acPrintPlanSF, "acPrintPlanSF", QStringLiteral("Помісячний план CФ"), QString(), {}, QStyle::SP_CustomBase,
          [this] { N3Click(); }},
-        {&acPrintKoshtI2, "acPrintKoshtI2", u"Друк річного індивід. кошторису (2)"_s,
-         u"Друк річного індивідуального кошторису"_s, {}, QStyle::SP_CustomBase, [this] { acPrintKoshtI2Execute(); }},
-        {&acPrintPlanI2ZF, "acPrintPlanI2ZF", u"Помісячний індивід. план ЗФ"_s,
-         u"Друк помісячного індивідуального плану загального фонду"_s, {}, QStyle::SP_CustomBase,
+        {&acPrintKoshtI2, "acPrintKoshtI2", QStringLiteral("Друк річного індивід. кошторису (2)"),
+         QStringLiteral("Друк річного індивідуального кошторису"), {}, QStyle::SP_CustomBase, [this] { acPrintKoshtI2Execute(); }},
+        {&acPrintPlanI2ZF, "acPrintPlanI2ZF", QStringLiteral("Помісячний індивід. план ЗФ"),
+         QStringLiteral("Друк помісячного індивідуального плану загального фонду"), {}, QStyle::SP_CustomBase,
          [this] { N11Click(); }},
-        {&acPrintPlanI2SF, "acPrintPlanI2SF", u"Помісячний індивід. план СФ"_s,
-         u"Друк помісячного індивідуального плану спеціального фонду"_s, {}, QStyle::SP_CustomBase,
+        {&acPrintPlanI2SF, "acPrintPlanI2SF", QStringLiteral("Помісячний індивід. план СФ"),
+         QStringLiteral("Друк помісячного індивідуального плану спеціального фонду"), {}, QStyle::SP_CustomBase,
          [this] { N21Click(); }},
-        {&acExcel, "acExcel", u"Зберегти в форматі Excel"_s, QString(), {}, QStyle::SP_DialogSaveButton,
+        {&acExcel, "acExcel", QStringLiteral("Зберегти в форматі Excel"), QString(), {}, QStyle::SP_DialogSaveButton,
          [this] { acExcelExecute(); }},
-        {&acHelp, "acHelp", u"Допомога"_s, QString(), {}, QStyle::SP_DialogHelpButton,
+        {&acHelp, "acHelp", QStringLiteral("Допомога"), QString(), {}, QStyle::SP_DialogHelpButton,
          [] { ShowEstimateRegisterHelp(); }},
-        {&acExit, "acExit", u"Вихід"_s, QString(), {}, QStyle::SP_DialogCloseButton,
+        {&acExit, "acExit", QStringLiteral("Вихід"), QString(), {}, QStyle::SP_DialogCloseButton,
          [this] {
              m_register.close();
              reject();
@@ -195,7 +194,7 @@ void TfrmR_Kosht::setUpGrids()
 {
     ui->gridR->setTable(&m_register.dxMemRvdb_gg, ScheduleGridColumns(false));
     ui->gridZ->setTable(&m_register.dxMemZvdb_gg, EstimateGridColumns());
-    showDeletedWhereZero(ui->gridZ, u"KVK"_s);
+    showDeletedWhereZero(ui->gridZ, QStringLiteral("KVK"));
     for (MemGrid* grid : {ui->gridR, ui->gridZ})
         setUpGrid(grid, true);
 }

@@ -20,7 +20,6 @@
 
 TfrmR_KoshtUz* frmR_KoshtUz = nullptr;
 
-using namespace Qt::StringLiterals;
 
 TfrmR_KoshtUz::TfrmR_KoshtUz(QWidget* parent)
     : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_KoshtUz>()), m_register(dm().ADOConnection2)
@@ -49,22 +48,22 @@ TfrmR_KoshtUz::~TfrmR_KoshtUz()
 void TfrmR_KoshtUz::createActions()
 {
     addCommands({
-        {&acExec, "acExec", u"Завантажити"_s, u"Завантажити дані уточненого кошторису"_s, {}, QStyle::SP_BrowserReload,
+        {&acExec, "acExec", QStringLiteral("Завантажити"), QStringLiteral("Завантажити дані уточненого кошторису"), {}, QStyle::SP_BrowserReload,
          [this] { acExecExecute(); }},
-        {&acSumAll, "acSumAll", u"Формування уточненого кошторису"_s,
-         u"Формування уточненого кошторису (з урахуванням змін)"_s, {}, QStyle::SP_FileDialogDetailedView,
+        {&acSumAll, "acSumAll", QStringLiteral("Формування уточненого кошторису"),
+         QStringLiteral("Формування уточненого кошторису (з урахуванням змін)"), {}, QStyle::SP_FileDialogDetailedView,
          [this] { acSumAllExecute(); }},
-        {&acPrintKoshtZmF, "acPrintKoshtZmF", u"Річний кошторис"_s, u"Річний кошторис"_s,
+        {&acPrintKoshtZmF, "acPrintKoshtZmF", QStringLiteral("Річний кошторис"), QStringLiteral("Річний кошторис"),
          QKeySequence(Qt::CTRL | Qt::Key_P), QStyle::SP_CustomBase, [this] { print(RefinedPrintItem::Estimate); }},
-        {&acPrintPlanZmZf, "acPrintPlanZmZf", u"Помісячний план ЗФ"_s, u"Помісячний план ЗФ"_s, {},
+        {&acPrintPlanZmZf, "acPrintPlanZmZf", QStringLiteral("Помісячний план ЗФ"), QStringLiteral("Помісячний план ЗФ"), {},
          QStyle::SP_CustomBase, [this] { print(RefinedPrintItem::GeneralFundPlan); }},
-        {&acPrintPlanZmSf, "acPrintPlanZmSf", u"Помісячний план СФ"_s, u"Помісячний план СФ"_s, {},
+        {&acPrintPlanZmSf, "acPrintPlanZmSf", QStringLiteral("Помісячний план СФ"), QStringLiteral("Помісячний план СФ"), {},
          QStyle::SP_CustomBase, [this] { print(RefinedPrintItem::SpecialFundPlan); }},
-        {&Excel_Export_1, "Excel_Export_1", u"Зберегти в Excel"_s, u"Записати документи в таблицю Excel"_s, {},
+        {&Excel_Export_1, "Excel_Export_1", QStringLiteral("Зберегти в Excel"), QStringLiteral("Записати документи в таблицю Excel"), {},
          QStyle::SP_DialogSaveButton, [this] { Excel_Export_1Execute(); }},
-        {&acHelp, "acHelp", u"Допомога"_s, u"Допомога"_s, {}, QStyle::SP_DialogHelpButton,
+        {&acHelp, "acHelp", QStringLiteral("Допомога"), QStringLiteral("Допомога"), {}, QStyle::SP_DialogHelpButton,
          [] { ShowRefinedEstimateHelp(); }},
-        {&acExit, "acExit", u"Вихід"_s, u"Вихід"_s, {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
+        {&acExit, "acExit", QStringLiteral("Вихід"), QStringLiteral("Вихід"), {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
     });
 }
 
@@ -75,11 +74,11 @@ void TfrmR_KoshtUz::createToolBar()
     bar->addAction(acSumAll);
 
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     for (QAction* print : {acPrintKoshtZmF, acPrintPlanZmZf, acPrintPlanZmSf})
         MenuItemFor(PopupMenu1, print->text(), print->statusTip(), print);
     DropDownButton(bar, "bPrint", style()->standardIcon(QStyle::SP_FileDialogListView),
-                   u"Друк уточненого кошторису та помісячного плану"_s, PopupMenu1);
+                   QStringLiteral("Друк уточненого кошторису та помісячного плану"), PopupMenu1);
 
     bar->addSeparator();
     bar->addAction(Excel_Export_1);
@@ -94,7 +93,7 @@ void TfrmR_KoshtUz::createToolBar()
 void TfrmR_KoshtUz::FormShow()
 {
     ui->cxNrgl->setCurrentIndex(0);  // the kind change runs
-    ui->cxGrid1->setToolTip(u"Перегляд уточненого кошторису асигнувань (з урахуванням змін)"_s);
+    ui->cxGrid1->setToolTip(QStringLiteral("Перегляд уточненого кошторису асигнувань (з урахуванням змін)"));
     ui->cxNrgl->setFocus();
 }
 

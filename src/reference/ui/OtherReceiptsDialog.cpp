@@ -19,7 +19,6 @@
 #include <QStyle>
 #include <QTableView>
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -30,12 +29,12 @@ QList<MemTableModel::Column> gridColumns(bool changeRows)
 {
     using Column = MemTableModel::Column;
     QList<Column> columns;
-    columns << Column{QString(), u"*"_s};
+    columns << Column{QString(), QStringLiteral("*")};
     Column number;
-    number.caption = u"№ з/п"_s;
+    number.caption = QStringLiteral("№ з/п");
     number.rowNumber = true;
     columns << number;
-    Column code{u"Kr"_s, u"Код"_s};
+    Column code{QStringLiteral("Kr"), QStringLiteral("Код")};
     code.editable = true;
     columns << code;
     auto amount = [](const QString& field, const QString& caption, bool editable, bool footer) {
@@ -48,12 +47,12 @@ QList<MemTableModel::Column> gridColumns(bool changeRows)
     };
     if (changeRows) {
         for (int m = 0; m < 12; ++m)
-            columns << amount(u"Sutvf%1"_s.arg(m + 1), QString::fromUtf8(kMonths[m]), true, false);
-        columns << amount(u"SUTVF"_s, u"Сума на рік"_s, false, true);
-        columns << Column{u"N_kr"_s, u"Назва доходів (фінанс.)"_s};
+            columns << amount(QStringLiteral("Sutvf%1").arg(m + 1), QString::fromUtf8(kMonths[m]), true, false);
+        columns << amount(QStringLiteral("SUTVF"), QStringLiteral("Сума на рік"), false, true);
+        columns << Column{QStringLiteral("N_kr"), QStringLiteral("Назва доходів (фінанс.)")};
     } else {
-        columns << amount(u"SUTVF"_s, u"Сума доходів (фінанс.)"_s, true, true);
-        columns << Column{u"N_kr"_s, u"Назва доходів ( фінансування )"_s};
+        columns << amount(QStringLiteral("SUTVF"), QStringLiteral("Сума доходів (фінанс.)"), true, true);
+        columns << Column{QStringLiteral("N_kr"), QStringLiteral("Назва доходів ( фінансування )")};
     }
     return columns;
 }
@@ -67,32 +66,32 @@ OtherReceiptsDialog::OtherReceiptsDialog(const OtherReceiptsSources& sources, co
 {
     ui->setupUi(this);
     PressButtonsOnEnter(this);
-    setObjectName(table.changeRows ? u"TfrmSutvfZm"_s : u"TfrmSutvf"_s);
+    setObjectName(table.changeRows ? QStringLiteral("TfrmSutvfZm") : QStringLiteral("TfrmSutvf"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     if (table.changeRows) {
-        ui->BitBtn2->setText(u"Зберегти"_s);
-        ui->BitBtn2->setToolTip(u"Записати в базу"_s);
-        ui->BitBtn2->setStatusTip(u"Записати в базу"_s);
+        ui->BitBtn2->setText(QStringLiteral("Зберегти"));
+        ui->BitBtn2->setToolTip(QStringLiteral("Записати в базу"));
+        ui->BitBtn2->setStatusTip(QStringLiteral("Записати в базу"));
     }
     ui->bClose->setShortcut(QKeySequence(Qt::Key_Escape));
 
     const QStyle* s = style();
-    acInsertItem4 = new QAction(s->standardIcon(QStyle::SP_FileIcon), u"Додати запис"_s, this);
-    acInsertItem4->setObjectName(u"acInsertItem4"_s);
+    acInsertItem4 = new QAction(s->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Додати запис"), this);
+    acInsertItem4->setObjectName(QStringLiteral("acInsertItem4"));
     acInsertItem4->setShortcut(QKeySequence(Qt::Key_Insert));
-    acInsertItem4->setToolTip(u"Додати запис (Ins)"_s);
-    acInsertItem4->setStatusTip(u"Додати запис (Ins)"_s);
-    acDeleteItem1 = new QAction(s->standardIcon(QStyle::SP_TrashIcon), u"Вилучити запис"_s, this);
-    acDeleteItem1->setObjectName(u"acDeleteItem1"_s);
+    acInsertItem4->setToolTip(QStringLiteral("Додати запис (Ins)"));
+    acInsertItem4->setStatusTip(QStringLiteral("Додати запис (Ins)"));
+    acDeleteItem1 = new QAction(s->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Вилучити запис"), this);
+    acDeleteItem1->setObjectName(QStringLiteral("acDeleteItem1"));
     acDeleteItem1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    acDeleteItem1->setToolTip(u"Вилучити запис (Ctrl+Del)"_s);
-    acDeleteItem1->setStatusTip(u"Вилучити запис (Ctrl+Del)"_s);
+    acDeleteItem1->setToolTip(QStringLiteral("Вилучити запис (Ctrl+Del)"));
+    acDeleteItem1->setStatusTip(QStringLiteral("Вилучити запис (Ctrl+Del)"));
     for (QAction* action : {acInsertItem4, acDeleteItem1}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    auto* help = new QAction(s->standardIcon(QStyle::SP_DialogHelpButton), u"Допомога"_s, this);
-    help->setObjectName(u"ToolButton6"_s);
+    auto* help = new QAction(s->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("Допомога"), this);
+    help->setObjectName(QStringLiteral("ToolButton6"));
     ui->ToolBar1->addAction(acInsertItem4);
     ui->ToolBar1->addAction(acDeleteItem1);
     ui->ToolBar1->addAction(help);
@@ -123,14 +122,14 @@ void OtherReceiptsDialog::setUpGrid()
     grid->model()->setCellEditHandler([this](int row, int field, const QVariant& value) {
         return m_editor.editCell(row, m_editor.rows().fieldName(field), value);
     });
-    grid->setCellPicker(u"Kr"_s, [](const QString& text) {
+    grid->setCellPicker(QStringLiteral("Kr"), [](const QString& text) {
         return QString::number(SelectRevenueCode(text.trimmed().toLongLong()));
     });
     QTableView* view = grid->view();
     // An eight-digit code shows whole, the sums typed have room, and the name
     // takes the rest.
     const QFontMetrics metrics = view->fontMetrics();
-    view->setColumnWidth(2, metrics.horizontalAdvance(u"000000000"_s) + 4 * metrics.averageCharWidth());
+    view->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("000000000")) + 4 * metrics.averageCharWidth());
     for (int c = 3; c < grid->model()->columnCount() - 1; ++c)
         view->setColumnWidth(c, 90);
     view->horizontalHeader()->setStretchLastSection(true);
