@@ -85,6 +85,32 @@ protected:
         ASSERT_TRUE(refined.build()) << sink.texts().join(u'|').toStdString();
     }
 
+    // The tables of a first build from one estimate row and a change of it,
+    // as they stand, for a build that must leave them so.
+    std::map<QString, QByteArray> buildAndKeepTables()
+    {
+        make(kMinistry);
+        addEstimate(Key{}, {{QStringLiteral("SUTVG"), 500.0}});
+        addChange(kMinistry, Key{}, QDate(2025, 3, 10), {{QStringLiteral("SUTVG"), -600.0}});
+        buildAllocations();
+        std::map<QString, QByteArray> tables;
+        for (const QString& name : builtTables())
+            tables[name] = testsupport::readFile(path(name));
+        return tables;
+    }
+
+    void expectTablesAsBefore(const std::map<QString, QByteArray>& before) const
+    {
+        for (const QString& name : builtTables())
+            EXPECT_EQ(testsupport::readFile(path(name)), before.at(name)) << name.toStdString();
+        EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(u' ').toStdString();
+    }
+
+    static QStringList builtTables()
+    {
+        return {kRefined, QStringLiteral("ZzdbUTmp.Dbf"), QStringLiteral("ZzdbUTmV.Dbf")};
+    }
+
     testsupport::DemoFolder demo;
     testsupport::RecordingSink sink;
     RefinedEstimateRegister refined;
@@ -198,14 +224,7 @@ TEST_F(RefinedEstimateTest, EachBuildReplacesTheTablesOfTheLastOne)
 
 TEST_F(RefinedEstimateTest, ABuildThatFailsLeavesTheLastTablesAsTheyWere)
 {
-    make(kMinistry);
-    addEstimate(Key{}, {{QStringLiteral("SUTVG"), 500.0}});
-    addChange(kMinistry, Key{}, QDate(2025, 3, 10), {{QStringLiteral("SUTVG"), -600.0}});
-    buildAllocations();
-    const QStringList built{kRefined, QStringLiteral("ZzdbUTmp.Dbf"), QStringLiteral("ZzdbUTmV.Dbf")};
-    std::map<QString, QByteArray> before;
-    for (const QString& name : built)
-        before[name] = testsupport::readFile(path(name));
+    const std::map<QString, QByteArray> before = buildAndKeepTables();
     addEstimate(Key{}, {{QStringLiteral("SUTVG"), 1.0}});
 
     struct Case {
@@ -239,9 +258,7 @@ TEST_F(RefinedEstimateTest, ABuildThatFailsLeavesTheLastTablesAsTheyWere)
         const QStringList texts = sink.takeTexts();
         ASSERT_EQ(texts.size(), 1);
         EXPECT_TRUE(texts[0].contains(QString::fromUtf8(c.message))) << texts[0].toStdString();
-        for (const QString& name : built)
-            EXPECT_EQ(testsupport::readFile(path(name)), before[name]) << name.toStdString();
-        EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(u' ').toStdString();
+        expectTablesAsBefore(before);
         c.mendIt();
     }
     // Mended, the next build takes the new row.
@@ -263,14 +280,7 @@ public:
 
 TEST_F(RefinedEstimateTest, AStoppedBuildLeavesTheLastTablesAsTheyWere)
 {
-    make(kMinistry);
-    addEstimate(Key{}, {{QStringLiteral("SUTVG"), 500.0}});
-    addChange(kMinistry, Key{}, QDate(2025, 3, 10), {{QStringLiteral("SUTVG"), -600.0}});
-    buildAllocations();
-    const QStringList built{kRefined, QStringLiteral("ZzdbUTmp.Dbf"), QStringLiteral("ZzdbUTmV.Dbf")};
-    std::map<QString, QByteArray> before;
-    for (const QString& name : built)
-        before[name] = testsupport::readFile(path(name));
+    const std::map<QString, QByteArray> before = buildAndKeepTables();
     // Rows enough for the copy into the work table to take a while.
     for (int i = 0; i < 60; ++i) {
         Key key;
@@ -287,9 +297,7 @@ TEST_F(RefinedEstimateTest, AStoppedBuildLeavesTheLastTablesAsTheyWere)
         EXPECT_FALSE(progress.visible);
     }
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Формування уточненого кошторису перервано!")});
-    for (const QString& name : built)
-        EXPECT_EQ(testsupport::readFile(path(name)), before[name]) << name.toStdString();
-    EXPECT_TRUE(strayFiles().isEmpty()) << strayFiles().join(u' ').toStdString();
+    expectTablesAsBefore(before);
     // Not stopped, the next build takes the new rows.
     buildAllocations();
     EXPECT_EQ(rowsOf(kRefined, {QStringLiteral("SUTVG")}).size(), 61);
