@@ -22,12 +22,8 @@ struct ProgramValues {
     QString BudgetKind;   // "ДБ" or "МБ"
     QString VidB;         // "ДБ", "ПКВМБ" or "ТКВМБ"
     QString BudgetKpol;
-    int EditMode = 0;
     QString BasisText;
     bool CertificatePicked = false;
-
-    // The purpose of a payment order remembered for repeating it.
-    QString LastPurposeText;
 
     ProgramValues();
     // Every settings value back to its default.

@@ -537,13 +537,10 @@ TEST_F(DistributionRegisterTest, AddingLinesOpensTheEntryFormOfTheKindAndLevel)
     for (const Case& c : cases) {
         Program().cxRiv = QLatin1String(c.level);
         Program().cxSrk = QLatin1String(c.managerLevel);
-        // The form's mode is the window's to pass: the program-wide one stays.
-        Program().EditMode = 7;
         reg.setAccount(QLatin1String(c.account));
         reg.setKind(c.kind);
         EXPECT_EQ(reg.acInsertExecute(), c.form) << c.account << c.level;
         EXPECT_EQ(sink.texts(), c.message ? QStringList(QString::fromUtf8(c.message)) : QStringList());
-        EXPECT_EQ(Program().EditMode, 7);
         if (c.form == DistributionEntryForm::None && c.kind == DistributionKind::Transfer) {
             EXPECT_EQ(sink.shown.back().caption, QStringLiteral("УВАГА!!!"));
         }

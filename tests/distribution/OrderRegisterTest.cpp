@@ -188,10 +188,7 @@ TEST_F(OrderRegisterTest, TheSourceAccountLoadsTheRecipientsAndTheDepartmentalCo
     EXPECT_FALSE(orders.acInsertExecute());
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Не вказано рахунок, з якого здійснюється розпорядження !")});
     orders.setAccount(sourceAccount());
-    // The form's mode is the window's to pass: the program-wide one stays.
-    Program().EditMode = 7;
     EXPECT_TRUE(orders.acInsertExecute());
-    EXPECT_EQ(Program().EditMode, 7);
 }
 
 TEST_F(OrderRegisterTest, TheTerritoryLeftIsOfferedByNewAndLoad)

@@ -227,8 +227,6 @@ TEST_F(TfrmR_DistribTest, AddingOpensTheFormOfTheLevelAndTheKind)
         addLine(kVdd, {{QStringLiteral("DK"), c.dk}});
         Program().cxRiv = QString::fromLatin1(c.riv);
         Program().cxSrk = QString::fromLatin1(c.srk);
-        // The forms only add: no mode goes through the program-wide one.
-        Program().EditMode = 7;
         open();
         QString opened;
         testsupport::onNextModal([&](QWidget* w) {
@@ -238,7 +236,6 @@ TEST_F(TfrmR_DistribTest, AddingOpensTheFormOfTheLevelAndTheKind)
         });
         child<QAction>("acInsert")->trigger();
         EXPECT_EQ(opened, QString::fromLatin1(c.form)) << c.riv << " " << c.dk;
-        EXPECT_EQ(Program().EditMode, 7);
     }
     EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join('|').toStdString();
 }

@@ -349,14 +349,11 @@ TEST_F(TfrmR_OrderTest, ANewOrderTakesItsLinesFromTheLineForm)
         QTest::keyClick(&f, Qt::Key_Escape);
         closed = !f.isVisible();
     });
-    // The window opens the form prefilled for a new line (mode 1) without
-    // going through the program-wide mode.
-    Program().EditMode = 7;
+    // The window opens the form prefilled for a new line.
     activate(*form);
     view()->setFocus();
     QTest::keyClick(view(), Qt::Key_Insert);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(Program().EditMode, 7);
     activate(*form);
 
     ASSERT_EQ(view()->model()->rowCount(), 1);

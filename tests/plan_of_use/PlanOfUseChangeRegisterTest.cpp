@@ -111,11 +111,9 @@ TEST_F(PlanOfUseChangeRegisterTest, OnlyTheThreeKindsOfThePlanHaveChangeForms)
     loadChanges();
     for (int row = 0; row < int(std::size(cases)); ++row) {
         changeBuffer.setCurrentRow(row);
-        Program().EditMode = 7;
         const PlanRowForm form = changeRegister.acUpdateItem();
         EXPECT_EQ(form.kind, cases[row].kind) << cases[row].sk;
         EXPECT_EQ(form.mode, 0) << cases[row].sk;
-        EXPECT_EQ(Program().EditMode, 7) << cases[row].sk;
     }
 
     // Adding either kind needs the code, as in the plan's register.

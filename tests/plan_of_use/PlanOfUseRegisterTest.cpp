@@ -106,12 +106,10 @@ TEST_F(PlanOfUseRegisterTest, AddingNeedsTheCodeAndLoadsTheCodesOfTheForm)
                                                            "бюджету, за яким передбачені бюджетні асигнування!")});
 
     planRegister.setKekvb(QStringLiteral("2282"));
-    // The form carries its mode; the program-wide one stays.
-    Program().EditMode = 7;
+    // The form carries its mode.
     const PlanRowForm annual = planRegister.acInsertItem();
     EXPECT_EQ(annual.kind, PlanRowForm::Annual);
     EXPECT_EQ(annual.mode, 1);
-    EXPECT_EQ(Program().EditMode, 7);
     // The detailed codes without 2110, 2270 and the hundreds, but with 2800 and 9000.
     EXPECT_EQ(codesOf(sources.economicCodes),
               (QList<qlonglong>{2111, 2120, 2210, 2240, 2250, 2280, 2282, 2610, 2620, 2800, 3110, 3210, 9000}));
@@ -140,11 +138,9 @@ TEST_F(PlanOfUseRegisterTest, AChangeOpensTheFormOfTheRowsKind)
         const Case& c = cases[row];
         planRegister.kekvbLeft();  // the KEKVB list: 2282, 2610, 3210
         buffer.setCurrentRow(row);
-        Program().EditMode = 7;
         const PlanRowForm form = planRegister.acUpdateItem();
         EXPECT_EQ(form.kind, c.kind) << c.sk;
         EXPECT_EQ(form.mode, 0) << c.sk;
-        EXPECT_EQ(Program().EditMode, 7) << c.sk;
         EXPECT_EQ(codesOf(sources.economicCodes).contains(c.codeLoaded ? c.codeLoaded : 3210), true) << c.sk;
     }
 }

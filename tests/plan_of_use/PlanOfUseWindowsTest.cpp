@@ -232,7 +232,6 @@ TEST_F(PlanOfUseWindows, AFunctionalCodeBudgetShowsKfkInBothForms)
     EXPECT_EQ(child<QLabel>(annual, "lblZfKpk")->text(), QStringLiteral("ЗФ по КФК"));
     EXPECT_EQ(child<QLabel>(annual, "lblSfKpk")->text(), QStringLiteral("СФ по КФК"));
     EXPECT_EQ(child<SumEdit>(annual, "cxSUTVG")->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(Program().EditMode, 0);  // the form takes its mode as an argument
 
     TfrmVPlanm monthly(sources, planRegister, buffer);
     monthly.prepare(1);

@@ -45,12 +45,11 @@ void click(QWidget* window, const char* button)
 
 }  // namespace
 
-TEST(ItemDialogs, ACodeAddedInAPickerIsChosenAndTheCallersModeStays)
+TEST(ItemDialogs, ACodeAddedInAPickerIsChosenInTheDialogsOwnAddMode)
 {
     reftest::app();
     ReferenceFolder folder;
     RecordingSink sink;
-    Program().EditMode = 0;  // an entry dialog underneath is changing its row
     int modeInDialog = -1;
     reftest::onNextModal([&](QWidget* picker) {
         reftest::onNextModal([&](QWidget* dialog) {
@@ -68,7 +67,6 @@ TEST(ItemDialogs, ACodeAddedInAPickerIsChosenAndTheCallersModeStays)
     });
     EXPECT_EQ(SelectKekv(QStringLiteral("2240")), QStringLiteral("2230"));
     EXPECT_EQ(modeInDialog, 1);
-    EXPECT_EQ(Program().EditMode, 0);
     EXPECT_EQ(folder.rows(QStringLiteral("Klstt.dbf"), QStringLiteral("WHERE KEKV = 2230")).size(), 1);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].text, QStringLiteral("КЕКВ внесено в довідник!"));
