@@ -40,6 +40,7 @@
 #include "estimates/EstimateRows.h"
 #include "estimates/RefinedEstimateBuild.h"
 #include "estimates/prints/EstimatePrintActions.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "estimates/ui/TfrmR_Kosht.h"
 #include "layouts/TableLayouts.h"
@@ -138,7 +139,7 @@ EstimateYearScope scope()
 EstimatePrintRequest printRequest()
 {
     const ProgramValues& p = Program();
-    return EstimatePrintRequest{scope(), p.Vrosp, p.VidB, p.BudgetKind, dm()};
+    return EstimatePrintRequest{scope(), p.Vrosp, p.VidB, p.BudgetKind, EstimatePrintInputsOf(dm())};
 }
 
 QString yearTable(YearTableFamily family)
@@ -172,7 +173,7 @@ std::vector<Action> actions()
         {QStringLiteral("plan.check"), QStringLiteral("plan check with its protocol"),
          [](const QString&) {
              EstimateProtocols protocols;
-             protocols.planDeviation = [](const QString& fund) { PrintPlanDeviationProtocol(dm(), fund); };
+             protocols.planDeviation = [](const QString& fund) { PrintPlanDeviationProtocol(EstimatePrintInputsOf(dm()), fund); };
              CheckEstimateAgainstPlan(scope(), Program().VidB, PlanFund::General, protocols);
          },
          {estimate}},

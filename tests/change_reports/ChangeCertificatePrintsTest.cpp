@@ -8,6 +8,7 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "core/WorkTables.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "layouts/TableLayouts.h"
 
 #include <QDate>
@@ -31,7 +32,7 @@ protected:
                     askedModes << editMode;
                     return storedBasis;
                 },
-                ChangePrintEntries::over(dm())};
+                ChangePrintEntries::over(EstimatePrintInputsOf(dm()))};
     }
 
     void addFeesCertificate(const char* nom = "15")
@@ -256,14 +257,14 @@ TEST_F(ChangeCertificatePrints, EmptyWorkTablesSayWhichPair)
                                                         {"SUTVFR", 5}, {"NKODR", QStringLiteral("нуль")}});
     testsupport::addRow(QStringLiteral("ZmmsiTmp.dbf"), {{"KPOLR", 104512}, {"KPKR", 2301040}, {"KODR", 2112},
                                                         {"SUTVFR", 6}, {"NKODR", QStringLiteral("порожньо")}});
-    PrintSpecialFundPlanChangeCertificate(dm(), 2301040, 0, {});
-    PrintEstimateChangeCertificate(dm(), 2301040, 0, {});
-    PrintSpecialFundChangeSummary(dm());
+    PrintSpecialFundPlanChangeCertificate(EstimatePrintInputsOf(dm()), 2301040, 0, {});
+    PrintEstimateChangeCertificate(EstimatePrintInputsOf(dm()), 2301040, 0, {});
+    PrintSpecialFundChangeSummary(EstimatePrintInputsOf(dm()));
     // The plan certificate names its rows from the database folder's copy of
     // the economic codes: without it the print fails.
-    PrintPlanChangeCertificate(dm(), 0, 10160, {});
+    PrintPlanChangeCertificate(EstimatePrintInputsOf(dm()), 0, 10160, {});
     RefreshReferenceCopy(demo.path(), QStringLiteral("Klstt.Dbf"));
-    PrintPlanChangeCertificate(dm(), 0, 10160, {});
+    PrintPlanChangeCertificate(EstimatePrintInputsOf(dm()), 0, 10160, {});
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("По КПК: 2301040; КФК: 0 інформація відсутня !"),
                                              QStringLiteral("По КПК: 2301040; КФК: 0 інформація відсутня !"),

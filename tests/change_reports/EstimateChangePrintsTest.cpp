@@ -9,6 +9,7 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "support/DemoFolder.h"
 #include "support/WidgetSupport.h"
 
@@ -34,7 +35,7 @@ protected:
     {
         const ProgramValues& p = Program();
         return {QString::fromUtf8(vrosp), QStringLiteral("1 - асигнування"), p.VidB, p.BudgetKind, pick(nom),
-                SourceRegister::Ministry, ChangePrintEntries::over(dm())};
+                SourceRegister::Ministry, ChangePrintEntries::over(EstimatePrintInputsOf(dm()))};
     }
 
     void addCertificate()
@@ -106,12 +107,12 @@ TEST_F(EstimateChangePrints, SpecialFundCertificateLineHasTwoBlanksBeforeTheMini
     ASSERT_EQ(builder.acFormKoshtZmFV2(ScheduleKind::Allocations, Program().VidB, pick(QStringLiteral("15"))),
               BuildOutcome::Built);
     ASSERT_EQ(builder.acFormKoshtZmFV2Sf(Program().VidB), BuildOutcome::Built);
-    PrintSummarySpecialFundChanges(dm(), SourceRegister::Ministry);
+    PrintSummarySpecialFundChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry);
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(presenter.documents[0].pageTexts(0).contains(
         QStringLiteral("( згідно з довідкою  МФУ № 15 від 05 березня 2024р.)")));
     // From the main fund manager's register the line names no ministry.
-    PrintSummarySpecialFundChanges(dm(), SourceRegister::MainManager);
+    PrintSummarySpecialFundChanges(EstimatePrintInputsOf(dm()), SourceRegister::MainManager);
     EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(QStringLiteral("( згідно з довідкою № 15 від 05 березня 2024р.)")));
 }
 
@@ -160,7 +161,7 @@ TEST_F(EstimateChangePrints, ARowBeingDeletedNeitherPrintsNorCounts)
     const char* const kinds[] = {"ДБ", "ПКВМБ", "ТКВМБ"};
     for (const char* vidB : kinds) {
         Program().VidB = QString::fromUtf8(vidB);
-        PrintSummaryEstimateChanges(dm(), SourceRegister::Ministry);
+        PrintSummaryEstimateChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry);
     }
     ASSERT_EQ(presenter.documents.size(), std::size(kinds));
     for (int document = 0; document < int(std::size(kinds)); ++document) {
@@ -338,8 +339,8 @@ TEST_F(EstimateChangePrints, AnUnreadableWorkTableShowsTheFailure)
 {
     QFile::remove(demo.file(QStringLiteral("ZminrTmp.dbf")));
     ProgressShow(QStringLiteral("..."));
-    PrintSummaryEstimateChanges(dm(), SourceRegister::Ministry);
-    PrintEstimateChanges(dm());
+    PrintSummaryEstimateChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry);
+    PrintEstimateChanges(EstimatePrintInputsOf(dm()));
     EXPECT_EQ(messages.takeTexts(), QStringList(2, kFailure));
     EXPECT_FALSE(progress.visible);
     EXPECT_TRUE(presenter.documents.empty());

@@ -10,6 +10,7 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "support/WidgetSupport.h"
 
 #include <QAbstractItemView>
@@ -41,7 +42,7 @@ protected:
     {
         const ProgramValues& p = Program();
         return {QString::fromUtf8(vrosp), QStringLiteral("1 - асигнування"), p.VidB, p.BudgetKind, pick(nom),
-                SourceRegister::Ministry, ChangePrintEntries::over(dm())};
+                SourceRegister::Ministry, ChangePrintEntries::over(EstimatePrintInputsOf(dm()))};
     }
 
     // Certificate 15 of department 230: three institutions of two districts.
@@ -128,7 +129,7 @@ TEST_F(PlanChangePrints, ARowBeingDeletedNeitherPrintsNorCounts)
     const char* const kinds[] = {"ДБ", "ПКВМБ", "ТКВМБ"};
     for (const char* vidB : kinds) {
         Program().VidB = QString::fromUtf8(vidB);
-        PrintSummaryPlanChanges(dm(), SourceRegister::Ministry);
+        PrintSummaryPlanChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry);
     }
     ASSERT_EQ(presenter.documents.size(), std::size(kinds));
     for (int document = 0; document < int(std::size(kinds)); ++document) {
@@ -185,7 +186,7 @@ TEST_F(PlanChangePrints, ALongManagerNameMakesItsLabelTwentyThreeUnitsHigh)
     auto captionTop = [this](int length) {
         Program().NameR = QStringLiteral("Установа").leftJustified(length, QLatin1Char('.'));
         presenter.documents.clear();
-        PrintSummaryPlanChanges(dm(), SourceRegister::Ministry);
+        PrintSummaryPlanChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry);
         if (presenter.documents.size() != 1u)
             return -1.0;
         for (const PageItem& item : presenter.documents[0].pages[0].items) {
@@ -225,7 +226,7 @@ TEST_F(PlanChangePrints, LocalBudgetsPrintTheBudgetBlockAndTheirTotalAsTheManage
 
     // From the main fund manager's register a state budget's line names no ministry.
     Program().VidB = QStringLiteral("ДБ");
-    PrintSummaryPlanChanges(dm(), SourceRegister::MainManager);
+    PrintSummaryPlanChanges(EstimatePrintInputsOf(dm()), SourceRegister::MainManager);
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(QStringLiteral("( згідно з довідкою № 15 від 05 березня 2024р.)")));
 }
@@ -260,7 +261,7 @@ TEST_F(PlanChangePrints, OneInstitutionsRegisterOfALocalSpecialFund)
 
     // With the network level "1" the territory is the regional code alone.
     Program().cxRiv = QStringLiteral("1");
-    PrintPlanChanges(dm());
+    PrintPlanChanges(EstimatePrintInputsOf(dm()));
     ASSERT_EQ(presenter.documents.size(), 2u);
     const QStringList texts = presenter.documents[1].pageTexts(0);
     EXPECT_TRUE(texts.contains(QStringLiteral("10")));

@@ -10,6 +10,7 @@
 #include "changes/prints/DeviationProtocols.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "support/ExchangeSupport.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ protected:
     // The protocols the window prints, over the test's data module.
     static DeviationProtocols protocols()
     {
-        return {[] { PrintAnnualDeviationProtocol(dm()); }, [] { PrintMonthlyDeviationProtocol(dm()); }};
+        return {[] { PrintAnnualDeviationProtocol(EstimatePrintInputsOf(dm())); }, [] { PrintMonthlyDeviationProtocol(EstimatePrintInputsOf(dm())); }};
     }
 
     // The check run on the change row with these values, the protocols
@@ -226,7 +227,7 @@ TEST_F(ChangeCheckTest, ALocalProgrammeBudgetsCertificateAndChangesMeetOnlyInThe
               (QStringList{"KPOL=0|KPK=0|KFK=150|KEKV=2240|SUTVGR=5000.00",
                            "KPOL=104512|KPK=110150|KFK=0|KEKV=2240|SUTVGR=5000.00"}));
     presenter.documents.clear();
-    PrintAnnualDeviationProtocol(dm());
+    PrintAnnualDeviationProtocol(EstimatePrintInputsOf(dm()));
     const QString text = protocolText(QStringLiteral("deviation-protocol-local-programmes"));
     for (const char* part : {"150 2240 Довідка Мінфіну 5000.00 Відхилення: 2240 5000.00",
                              "104512 10 0 2240 Зміни згідно довідки 5000.00 Відхилення: 2240 -5000.00",
@@ -246,7 +247,7 @@ TEST_F(ChangeCheckTest, TheMonthlyProtocolNamesTheFundAndPrintsItsYearTotalEvenW
     addChangeRow(QStringLiteral("Zminv_25.dbf"), {{"KEKV", 2110}, {"SK", 11}, {"SUTV3", -1000.0}, {"SUTV4", 1000.0}});
     EXPECT_EQ(check({{"NOM", QStringLiteral("12")}, {"SK", 11}, {"SUTV3", -1000.0}}), ChangeCheckOutcome::Printed);
     presenter.documents.clear();
-    PrintMonthlyDeviationProtocol(dm());
+    PrintMonthlyDeviationProtocol(EstimatePrintInputsOf(dm()));
     const QString text = protocolText(QStringLiteral("monthly-deviation-protocol"));
     for (const char* part : {"Протокол відхилень сум змін помісячного плану від відповідних сум довідок Мінфіну",
                              "загального фонду державного бюджету", "довідка № 12 від 14 березня 2025р.",

@@ -5,6 +5,7 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "support/DemoFolder.h"
 
@@ -44,10 +45,10 @@ TEST_F(PlanProtocol, OneLinePerDeviationWithMasksByBudgetKind)
 {
     REQUIRE_PDF_TOOLS();
     addOneDeviation();
-    PrintPlanDeviationProtocol(dm(), QStringLiteral("Z"));
+    PrintPlanDeviationProtocol(EstimatePrintInputsOf(dm()), QStringLiteral("Z"));
     Program().BudgetKind = QStringLiteral("МБ");
     Program().VidB = QStringLiteral("ПКВМБ");
-    PrintPlanDeviationProtocol(dm(), QStringLiteral("Z"));
+    PrintPlanDeviationProtocol(EstimatePrintInputsOf(dm()), QStringLiteral("Z"));
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(messages.texts().isEmpty());
 
@@ -70,7 +71,7 @@ TEST_F(PlanProtocol, AnAgreeingEstimatePrintsHeadingsAndAZeroDifference)
     REQUIRE_PDF_TOOLS();
     add(2301070, 733, 2210, 10, 1000.5, 0.0, 0.0);
     add(2301070, 733, 2210, 11, 0.0, 0.0, 1000.5);
-    PrintPlanDeviationProtocol(dm(), QStringLiteral("Z"));
+    PrintPlanDeviationProtocol(EstimatePrintInputsOf(dm()), QStringLiteral("Z"));
     const QString text = capturedText(QStringLiteral("plan-protocol-agreeing"));
     EXPECT_TRUE(text.contains(QStringLiteral("Всього: 1 001 1 001 0\n"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("2210")));
@@ -80,7 +81,7 @@ TEST_F(PlanProtocol, SpecialFundKindComparesTheSpecialFund)
 {
     REQUIRE_PDF_TOOLS();
     addOneDeviation();
-    PrintPlanDeviationProtocol(dm(), QStringLiteral("S"));
+    PrintPlanDeviationProtocol(EstimatePrintInputsOf(dm()), QStringLiteral("S"));
     const QString text = capturedText(QStringLiteral("plan-protocol-special"));
     EXPECT_TRUE(text.contains(QStringLiteral("( спеціальний фонд )"))) << text.toStdString();
     // Special fund 300 against a plan of 1 000.50, and 0 against 500.
@@ -94,17 +95,17 @@ TEST_F(PlanProtocol, ALocalGroupWithoutFunctionCodePrintsZero)
     REQUIRE_PDF_TOOLS();
     Program().BudgetKind = QStringLiteral("МБ");
     add(611010, QVariant(), 2210, 10, 10.0, 0.0, 0.0);
-    PrintPlanDeviationProtocol(dm(), QStringLiteral("Z"));
+    PrintPlanDeviationProtocol(EstimatePrintInputsOf(dm()), QStringLiteral("Z"));
     const QString text = capturedText(QStringLiteral("plan-protocol-no-function"));
     EXPECT_TRUE(text.contains(QStringLiteral("230 104513 10 0 0 2210 10.00 0.00 10.00"))) << text.toStdString();
 }
 
 TEST_F(PlanProtocol, EmptyOrMissingWorkTable)
 {
-    PrintPlanDeviationProtocol(dm(), QStringLiteral("Z"));
+    PrintPlanDeviationProtocol(EstimatePrintInputsOf(dm()), QStringLiteral("Z"));
     EXPECT_EQ(messages.takeTexts(), QStringList{kNoData});
     ASSERT_TRUE(QFile::remove(*tablefiles::find(demo.path(), QStringLiteral("ZZdbchTm.Dbf"))));
-    PrintPlanDeviationProtocol(dm(), QStringLiteral("Z"));
+    PrintPlanDeviationProtocol(EstimatePrintInputsOf(dm()), QStringLiteral("Z"));
     EXPECT_EQ(messages.takeTexts(), QStringList{kFailure});
     EXPECT_TRUE(presenter.documents.empty());
 }
@@ -132,7 +133,7 @@ TEST_F(ScheduleProtocol, GroupsThatDifferInAnySumInRowCodeOrder)
     add(2301070, 2240, 10, {{"SUTVGR", -1000.0}});
     add(2301040, 2210, 10, {{"SUTVGR", 500.0}, {"SUTVSGR", 25.0}});
     add(2301040, 2210, 10, {{"SUTVGR", -600.0}, {"SUTVSGR", -25.0}});
-    PrintScheduleDeviationProtocol(dm());
+    PrintScheduleDeviationProtocol(EstimatePrintInputsOf(dm()));
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(QStringLiteral("schedule-protocol"));
     for (const char* expected : {"Бюджет 9900000000 230", "Обласний центр медичної статистики",
@@ -153,7 +154,7 @@ TEST_F(ScheduleProtocol, LocalBudgetsShowKopecksAndTheFunctionCode)
     Program().BudgetKind = QStringLiteral("МБ");
     Program().VidB = QStringLiteral("ТКВМБ");
     add(0, 2210, 10, {{"SUTVGR", 0.5}});
-    PrintScheduleDeviationProtocol(dm());
+    PrintScheduleDeviationProtocol(EstimatePrintInputsOf(dm()));
     const QString text = capturedText(QStringLiteral("schedule-protocol-local"));
     EXPECT_TRUE(text.contains(QStringLiteral("0 2210 10 0.50 0.00 0.00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Бюджет 9900000000 230")));
@@ -161,10 +162,10 @@ TEST_F(ScheduleProtocol, LocalBudgetsShowKopecksAndTheFunctionCode)
 
 TEST_F(ScheduleProtocol, EmptyOrMissingWorkTable)
 {
-    PrintScheduleDeviationProtocol(dm());
+    PrintScheduleDeviationProtocol(EstimatePrintInputsOf(dm()));
     EXPECT_EQ(messages.takeTexts(), QStringList{kNoData});
     ASSERT_TRUE(QFile::remove(*tablefiles::find(demo.path(), QStringLiteral("ZdbATmp.Dbf"))));
-    PrintScheduleDeviationProtocol(dm());
+    PrintScheduleDeviationProtocol(EstimatePrintInputsOf(dm()));
     EXPECT_EQ(messages.takeTexts(), QStringList{kFailure});
 }
 
@@ -188,7 +189,7 @@ TEST_F(SpecialFundScheduleProtocol, EveryProgrammeWithItsThreeLinesAndTheTotals)
     add(2301070, 25020300, {{"S203RR", 60.0}});
     add(2301040, QVariant(), {{"SKR", 10}, {"S102R", 30.0}});
     add(2301040, 25010200, {{"S102RR", 30.0}});
-    PrintSpecialFundScheduleProtocol(dm());
+    PrintSpecialFundScheduleProtocol(EstimatePrintInputsOf(dm()));
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(QStringLiteral("special-fund-schedule-protocol"));
     for (const char* expected : {"Протокол відхилення",
@@ -206,10 +207,10 @@ TEST_F(SpecialFundScheduleProtocol, EveryProgrammeWithItsThreeLinesAndTheTotals)
 
 TEST_F(SpecialFundScheduleProtocol, AFailureGoesToTheCaller)
 {
-    PrintSpecialFundScheduleProtocol(dm());
+    PrintSpecialFundScheduleProtocol(EstimatePrintInputsOf(dm()));
     EXPECT_EQ(messages.takeTexts(), QStringList{kNoData});
     ASSERT_TRUE(QFile::remove(*tablefiles::find(demo.path(), QStringLiteral("ZZrvsfTm.Dbf"))));
-    EXPECT_ANY_THROW(PrintSpecialFundScheduleProtocol(dm()));
+    EXPECT_ANY_THROW(PrintSpecialFundScheduleProtocol(EstimatePrintInputsOf(dm())));
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 

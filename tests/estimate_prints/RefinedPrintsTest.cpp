@@ -6,6 +6,7 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "estimates/prints/RefinedPrintRules.h"
 #include "estimates/prints/RefinedPrints.h"
 #include "layouts/TableLayouts.h"
@@ -134,7 +135,7 @@ TEST_F(RefinedPrints, SummaryEstimateGroupsDepartmentsAndInstitutions)
     addRefined(at(104514, 1, 2111), {{QStringLiteral("SUTVG"), 8000.0}});
     Key plan = at(104512, 0, 2110, 11);
     addRefined(plan, {{QStringLiteral("SUTVR"), 500.0}});  // a plan row is not an annual one
-    PrintRefinedSummaryEstimate(dm(), scope());
+    PrintRefinedSummaryEstimate(EstimatePrintInputsOf(dm()), scope());
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     const QString text = capturedText(QStringLiteral("refined-summary-estimate"));
@@ -161,7 +162,7 @@ TEST_F(RefinedPrints, AtNetworkLevelOneARegionIsOneGroup)
     Program().cxRiv = QStringLiteral("1");
     addRefined(at(104512, 0, 2111), {{QStringLiteral("SUTVG"), 100.0}});
     addRefined(at(104514, 1, 2111), {{QStringLiteral("SUTVG"), 50.0}});
-    PrintRefinedSummaryEstimate(dm(), scope());
+    PrintRefinedSummaryEstimate(EstimatePrintInputsOf(dm()), scope());
     const QString text = capturedText(QStringLiteral("refined-summary-estimate-region"));
     expectAll(text, {"10 ГУ Орвенти у Київській області", "Разом по органу ОРСУ (10) 150 0 150"});
     EXPECT_EQ(Occurrences(text, QStringLiteral("Разом по органу ОРСУ")), 1);
@@ -179,7 +180,7 @@ TEST_F(RefinedPrints, SummarySpecialFundShowsOnlyRowsWithASpecialFund)
     Key b = at(104514, 1, 2240);
     b.kfk = 733;
     addRefined(b, {{QStringLiteral("SUTVG"), 10.0}, {QStringLiteral("SUTVSG"), 0.0}, {QStringLiteral("S101"), 99.0}});  // no special fund: left out
-    PrintRefinedSummaryEstimateSpecialFund(dm(), scope());
+    PrintRefinedSummaryEstimateSpecialFund(EstimatePrintInputsOf(dm()), scope());
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(QStringLiteral("refined-summary-special-fund"));
     expectAll(text, {"Уточнені зведені показники спеціального фонду від 05 березня 2025р.",
@@ -197,7 +198,7 @@ TEST_F(RefinedPrints, SummaryPlanOfAKindTakesItsRowCode)
                QStringLiteral("UZkdb_25.dbf"));
     addRefined(at(104512, 0, 2120, 23), {{QStringLiteral("SUTVR"), 7.0}}, QStringLiteral("UZkdb_25.dbf"));
     addRefined(at(104512, 0, 2110, 20), {{QStringLiteral("SUTVG"), 9.0}}, QStringLiteral("UZkdb_25.dbf"));
-    PrintRefinedSummaryPlan(dm(), scope(ScheduleKind::LoansGiven), 1);
+    PrintRefinedSummaryPlan(EstimatePrintInputsOf(dm()), scope(ScheduleKind::LoansGiven), 1);
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(QStringLiteral("refined-summary-plan"));
     expectAll(text, {"Уточнений розподіл показників зведених планів надання кредитів із загального фонду "
@@ -207,7 +208,7 @@ TEST_F(RefinedPrints, SummaryPlanOfAKindTakesItsRowCode)
                      "розп.бюдж.кошт.", "(104512) 1 200 100 0 0 0 0 0 0 0 0 0 0 1 100"});
     EXPECT_FALSE(text.contains(QStringLiteral("2120")));
 
-    PrintRefinedSummaryPlan(dm(), scope(ScheduleKind::LoansGiven), 2);
+    PrintRefinedSummaryPlan(EstimatePrintInputsOf(dm()), scope(ScheduleKind::LoansGiven), 2);
     ASSERT_EQ(presenter.documents.size(), 2u);
     expectAll(capturedText(QStringLiteral("refined-summary-plan-special"), 1),
               {"Уточнений розподіл показників зведених планів спеціального фонду державного бюджету",
@@ -223,7 +224,7 @@ TEST_F(RefinedPrints, IndividualEstimateTotalsProgrammesAndTheInstitution)
     Key other = at(104512, 0, 2240);
     other.kpk = 2301070;
     addRefined(other, {{QStringLiteral("SUTVG"), 0.0}, {QStringLiteral("SUTVSG"), 1500.0}});
-    PrintRefinedIndividualEstimate(dm(), scope());
+    PrintRefinedIndividualEstimate(EstimatePrintInputsOf(dm()), scope());
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(QStringLiteral("refined-individual-estimate"));
     expectAll(text, {"9900000000-", "Уточнений кошторис", "на 05 березня 2025р.",
@@ -234,7 +235,7 @@ TEST_F(RefinedPrints, IndividualEstimateTotalsProgrammesAndTheInstitution)
                      "Разом по розп. бюдж.", "(104512) 3 000.25 1 500 4 500.25"});
 
     Program().SumK = QStringLiteral("грн.");
-    PrintRefinedIndividualEstimate(dm(), scope());
+    PrintRefinedIndividualEstimate(EstimatePrintInputsOf(dm()), scope());
     expectAll(capturedText(QStringLiteral("refined-individual-estimate-whole"), 1),
               {"2301040 2111 1 500 1 500\n", "2301040 2210 1 500 1 500\n",
                "Разом по КПК (2301070) 1 500.00 1 500\n",  // a zero total stays empty
@@ -249,7 +250,7 @@ TEST_F(RefinedPrints, IndividualPlanFooterShowsTheProgrammeWhateverTheKind)
     row.kpk = 0;
     row.kfk = 763;
     addRefined(row, {{QStringLiteral("SUTVR"), 1500.0}, {QStringLiteral("SUTV6"), 1500.0}});
-    PrintRefinedIndividualPlan(dm(), scope(), 2);
+    PrintRefinedIndividualPlan(EstimatePrintInputsOf(dm()), scope(), 2);
     const QString text = capturedText(QStringLiteral("refined-individual-plan"));
     expectAll(text, {"Уточнений помісячний план спеціального фонду місцевих бюджетів",
                      "(за винятком власних надходжень бюджетних установ та відповідних видатків)",
@@ -266,7 +267,7 @@ TEST_F(RefinedPrints, IndividualFormsTotalEachFunctionOfALocalBudget)
         k.kfk = kfk;
         addRefined(k, {{QStringLiteral("SUTVG"), sum}});
     }
-    PrintRefinedIndividualEstimate(dm(), scope());
+    PrintRefinedIndividualEstimate(EstimatePrintInputsOf(dm()), scope());
     const QString text = capturedText(QStringLiteral("refined-individual-functions"));
     expectAll(text, {"733 2210 7 7\n", "Разом по КПК (733) 7.00 7\n", "763 2240 20 20\n",
                      "Разом по КПК (763) 120.00 120\n", "(104512) 127.00 127"});
@@ -277,7 +278,7 @@ TEST_F(RefinedPrints, IndividualSpecialFundNamesTheRegion)
     REQUIRE_PDF_TOOLS();
     addRefined(at(104514, 1, 2210), {{QStringLiteral("SUTVSG"), 40.0}, {QStringLiteral("SUTVS"), 40.0}, {QStringLiteral("S104"), 40.0}});
     addRefined(at(104514, 1, 2240), {{QStringLiteral("SUTVG"), 5.0}, {QStringLiteral("S102"), 9.0}});
-    PrintRefinedIndividualEstimateSpecialFund(dm(), scope());
+    PrintRefinedIndividualEstimateSpecialFund(EstimatePrintInputsOf(dm()), scope());
     const QString text = capturedText(QStringLiteral("refined-individual-special-fund"));
     expectAll(text, {"Уточнені зведені показники спеціального фонду від 05 березня 2025р.",
                      "10 01 ГУ Орвенти у Київській області", "2301040 2210 40 40 40\n"});
@@ -286,10 +287,10 @@ TEST_F(RefinedPrints, IndividualSpecialFundNamesTheRegion)
 
 TEST_F(RefinedPrints, EmptyOrMissingTablesAreTold)
 {
-    PrintRefinedSummaryEstimate(dm(), scope());
-    PrintRefinedIndividualPlan(dm(), scope(), 1);
+    PrintRefinedSummaryEstimate(EstimatePrintInputsOf(dm()), scope());
+    PrintRefinedIndividualPlan(EstimatePrintInputsOf(dm()), scope(), 1);
     EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Інформація відсутня !"), QStringLiteral("Інформація відсутня !")}));
-    PrintRefinedSummaryEstimate(dm(), scope(ScheduleKind::LoansRepaid));
+    PrintRefinedSummaryEstimate(EstimatePrintInputsOf(dm()), scope(ScheduleKind::LoansRepaid));
     EXPECT_EQ(messages.takeTexts(), QStringList{kFailure});
     EXPECT_TRUE(presenter.documents.empty());
 }
@@ -300,34 +301,34 @@ TEST_F(RefinedPrints, TheMenuPrintsByTheKindOfEstimate)
     addRefined(at(104512, 0, 2110, 11), {{QStringLiteral("SUTVR"), 100.0}});
 
     // Summary: the estimate and its special fund, one after the other.
-    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, QStringLiteral("звед."));
+    PrintRefinedEstimateItem(EstimatePrintInputsOf(dm()), scope(), RefinedPrintItem::Estimate, QStringLiteral("звед."));
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_EQ(presenter.documents[0].caption, QStringLiteral("Уточнений розподіл показників зведених кошторисів"));
-    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::SpecialFundPlan, QStringLiteral("звед."));
+    PrintRefinedEstimateItem(EstimatePrintInputsOf(dm()), scope(), RefinedPrintItem::SpecialFundPlan, QStringLiteral("звед."));
     // The special fund's plan reads the rows of code 12, of which there are none.
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Інформація відсутня !")});
 
     // One institution: the individual pair.
-    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, QStringLiteral("інд."));
+    PrintRefinedEstimateItem(EstimatePrintInputsOf(dm()), scope(), RefinedPrintItem::Estimate, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 4u);
     EXPECT_EQ(presenter.documents[2].caption, QStringLiteral("Уточнений кошторис"));
-    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::GeneralFundPlan, QStringLiteral("інд."));
+    PrintRefinedEstimateItem(EstimatePrintInputsOf(dm()), scope(), RefinedPrintItem::GeneralFundPlan, QStringLiteral("інд."));
     EXPECT_EQ(presenter.documents.size(), 5u);
 
     // Two institutions are refused with their number; another Vrosp prints nothing.
     addRefined(at(104513, 0, 2240), {{QStringLiteral("SUTVG"), 1.0}});
     for (RefinedPrintItem item : {RefinedPrintItem::Estimate, RefinedPrintItem::SpecialFundPlan})
-        PrintRefinedEstimateItem(dm(), scope(), item, QStringLiteral("інд."));
-    PrintRefinedEstimateItem(dm(), scope(), RefinedPrintItem::Estimate, QStringLiteral("пост."));
+        PrintRefinedEstimateItem(EstimatePrintInputsOf(dm()), scope(), item, QStringLiteral("інд."));
+    PrintRefinedEstimateItem(EstimatePrintInputsOf(dm()), scope(), RefinedPrintItem::Estimate, QStringLiteral("пост."));
     const QString refused =
         QStringLiteral("Уточнений кошторис містить дані по 2 розпорядниках коштів. Звіт формуватися не буде!");
     EXPECT_EQ(messages.takeTexts(), (QStringList{refused, refused}));
     EXPECT_EQ(presenter.documents.size(), 5u);
 
     // An empty table prints nothing; a missing one fails with the message.
-    PrintRefinedEstimateItem(dm(), scope(ScheduleKind::LoansGiven), RefinedPrintItem::Estimate, QStringLiteral("інд."));
+    PrintRefinedEstimateItem(EstimatePrintInputsOf(dm()), scope(ScheduleKind::LoansGiven), RefinedPrintItem::Estimate, QStringLiteral("інд."));
     EXPECT_TRUE(messages.takeTexts().isEmpty());
-    PrintRefinedEstimateItem(dm(), scope(ScheduleKind::LoansRepaid), RefinedPrintItem::Estimate, QStringLiteral("інд."));
+    PrintRefinedEstimateItem(EstimatePrintInputsOf(dm()), scope(ScheduleKind::LoansRepaid), RefinedPrintItem::Estimate, QStringLiteral("інд."));
     EXPECT_EQ(messages.takeTexts(), QStringList{kFailure});
     EXPECT_EQ(presenter.documents.size(), 5u);
 }

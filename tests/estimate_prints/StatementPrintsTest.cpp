@@ -8,6 +8,7 @@
 #include "dbf/TableFiles.h"
 #include "estimates/IndividualPrintData.h"
 #include "estimates/YearTables.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "layouts/TableLayouts.h"
 
@@ -56,8 +57,8 @@ TEST_F(StatementPrints, TheEstimateAndItsSpecialFundSummary)
                        {"KPK", 2301040}, {"KEKV", 4112}, {"SK", 21}, {"SUTVG", 75.0}};
     testsupport::addRow(repaidTable, repaid);
     ASSERT_TRUE(data().acFormKoshtI2(2301040, 0, 104512));
-    PrintIndividualEstimate2(dm(), 2301040, 0);
-    PrintIndividualEstimateSpecialFund2(dm());
+    PrintIndividualEstimate2(EstimatePrintInputsOf(dm()), 2301040, 0);
+    PrintIndividualEstimateSpecialFund2(EstimatePrintInputsOf(dm()));
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
 
@@ -113,9 +114,9 @@ TEST_F(StatementPrints, TheEstimateAndItsSpecialFundSummary)
 
 TEST_F(StatementPrints, AProgrammeWithoutLinesIsNamed)
 {
-    PrintIndividualEstimate2(dm(), 2301040, 0);
-    PrintIndividualEstimateSpecialFund2(dm());
-    PrintIndividualPlan2(dm(), 2301070, 0);
+    PrintIndividualEstimate2(EstimatePrintInputsOf(dm()), 2301040, 0);
+    PrintIndividualEstimateSpecialFund2(EstimatePrintInputsOf(dm()));
+    PrintIndividualPlan2(EstimatePrintInputsOf(dm()), 2301070, 0);
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.takeTexts(), (QStringList{"По КПК: 2301040; КФК: 0 інформація відсутня !",
                                                   "По КПК: 2301070; КФК: 0 інформація відсутня !"}));
@@ -131,7 +132,7 @@ TEST_F(StatementPrints, ThePlanByGroupWithItsTotal)
     addRow(2120, 12, {{"SUTVR", 7.0}});
     ASSERT_TRUE(data().acFormPlanI2(11, 2301040, 0, 104512));
     RecordingProgress progress;
-    PrintIndividualPlan2(dm(), 2301040, 0);
+    PrintIndividualPlan2(EstimatePrintInputsOf(dm()), 2301040, 0);
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(progress.lines,
               QStringList{QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ...")});
@@ -155,7 +156,7 @@ TEST_F(StatementPrints, ThePlanByGroupWithItsTotal)
     // The special-fund plan: the second heading and "код" for the code column.
     presenter.documents.clear();
     ASSERT_TRUE(data().acFormPlanI2(12, 2301040, 0, 104512));
-    PrintIndividualPlan2(dm(), 2301040, 0);
+    PrintIndividualPlan2(EstimatePrintInputsOf(dm()), 2301040, 0);
     const QString special = capturedText(QStringLiteral("statement-plan-special"));
     EXPECT_TRUE(special.contains(QStringLiteral("ПЛАН\n СПЕЦІАЛЬНОГО ФОНДУ БЮДЖЕТУ(ЗА ВИНЯТКОМ ВЛАСНИХ НАДХОДЖЕНЬ")))
         << special.toStdString();
@@ -172,7 +173,7 @@ TEST_F(StatementPrints, ALocalBudgetNamesItsProgrammeOnTheLocalLine)
                        {"SUTVG", 10.0}};
     testsupport::addRow(m_table, values);
     ASSERT_TRUE(data().acFormKoshtI2(0, 10116, 301208));
-    PrintIndividualEstimate2(dm(), 0, 10116);
+    PrintIndividualEstimate2(EstimatePrintInputsOf(dm()), 0, 10116);
     const QString text = capturedText(QStringLiteral("statement-estimate-local"));
     for (const char* expected : {"Вид бюджету місцевий", "01 Фастівська міська рада", "010116 "})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -41,22 +40,6 @@ bool mayReachForTheModule(const QString& file)
 bool ownsTheProgramValues(const QString& file)
 {
     return file.startsWith(QLatin1String("core/ProgramValues.")) || file == QLatin1String("core/Settings.cpp");
-}
-
-// The prints that still include the data module's header, while they are
-// being handed their sources. The list only shrinks: a file that is put right
-// leaves it (the check below says so), and no file joins it.
-const QSet<QString>& stillIncludingTheModule()
-{
-    static const QSet<QString> files{
-        QStringLiteral("change_reports/prints/CertificatePrints.cpp"),
-        QStringLiteral("change_reports/prints/ChangePrints.cpp"),
-        QStringLiteral("change_reports/prints/PlanChangePrints.cpp"),
-        QStringLiteral("changes/prints/DeviationProtocols.cpp"),
-        QStringLiteral("estimates/prints/EstimatePrintSources.cpp"),
-        QStringLiteral("estimates/prints/EstimatePrints.cpp"),
-    };
-    return files;
 }
 
 // The code of a line without its comments; `inComment` carries a /* */
@@ -117,11 +100,10 @@ bool writesProgramValues(const QString& code)
     return write.match(code).hasMatch() || step.match(code).hasMatch() || binding.match(code).hasMatch();
 }
 
-// One pass over the sources with a check per line: the offences of logic
-// files that are not excused, and the excused files that no longer offend.
+// One pass over the sources with a check per line: how many lines offend,
+// and those of files that may not.
 struct Scan {
     QStringList wrong;
-    QSet<QString> offenders;
     int hits = 0;
 };
 
@@ -141,22 +123,9 @@ Scan scanLogic(const std::function<bool(const QString&)>& offends,
         ++scan.hits;
         if (mayOffend(file))
             return;
-        scan.offenders.insert(file);
         scan.wrong << QStringLiteral("src/%1:%2: %3").arg(file).arg(lineNumber).arg(line.trimmed());
     }));
     return scan;
-}
-
-// The files of a list of exceptions that the scan no longer finds.
-QStringList putRight(const QSet<QString>& listed, const QSet<QString>& found)
-{
-    QStringList done;
-    for (const QString& file : listed) {
-        if (!found.contains(file))
-            done << file;
-    }
-    done.sort();
-    return done;
 }
 
 TEST(DataModuleEdge, OnlyWindowsAndTheTopCallDm)
@@ -169,19 +138,10 @@ TEST(DataModuleEdge, OnlyWindowsAndTheTopCallDm)
 
 TEST(DataModuleEdge, LogicDoesNotIncludeTheModule)
 {
-    QSet<QString> found;
-    const Scan scan = scanLogic(includesTheModule, [&](const QString& file) {
-        if (!isLogic(file))
-            return true;
-        found.insert(file);
-        return stillIncludingTheModule().contains(file);
-    });
+    const Scan scan = scanLogic(includesTheModule, [](const QString& file) { return !isLogic(file); });
     EXPECT_GT(scan.hits, 20);  // the windows do include it
     EXPECT_TRUE(scan.wrong.isEmpty()) << "logic that includes the data module:\n"
                                       << scan.wrong.join(QLatin1Char('\n')).toStdString();
-    const QStringList done = putRight(stillIncludingTheModule(), found);
-    EXPECT_TRUE(done.isEmpty()) << "no longer include the data module; take them off the list:\n"
-                                << done.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(DataModuleEdge, LogicDoesNotWriteTheProgramValues)

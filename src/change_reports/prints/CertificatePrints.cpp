@@ -2,7 +2,7 @@
 
 #include "change_reports/prints/EstimateCertificateForms.h"
 #include "change_reports/prints/PlanCertificateForm.h"
-#include "datamodule/Tdm.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "print/PrintEntry.h"
 
@@ -69,38 +69,38 @@ QString SpecialFundPlanCertificateQuery()
 
 using namespace changereport;
 
-void PrintEstimateChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
+void PrintEstimateChangeCertificate(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
 {
     GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_ikoshtZmPr2>(
-            d.ADOConnection2, EstimateCertificateQuery(),
+            d.database, EstimateCertificateQuery(),
             QStringLiteral("Формування даних для довідки про зміни індивідуального кошторису ..."),
-            emptyPairMessage(kpk, kfk), DataModulePrintSources(d), basis);
+            emptyPairMessage(kpk, kfk), d.names(), basis);
     });
 }
 
-void PrintSpecialFundChangeSummary(Tdm& d)
+void PrintSpecialFundChangeSummary(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] {
-        PreviewPrintOrTell<TfrmR_ikoshtZMzsfPr2>(d.ADOConnection2, SpecialFundSummaryQuery(), QString(), QString(), DataModulePrintSources(d));
+        PreviewPrintOrTell<TfrmR_ikoshtZMzsfPr2>(d.database, SpecialFundSummaryQuery(), QString(), QString(), d.names());
     });
 }
 
-void PrintPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
+void PrintPlanChangeCertificate(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
 {
     GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_iplanZmPr2>(
-            d.ADOConnection2, PlanCertificateQuery(),
+            d.database, PlanCertificateQuery(),
             QStringLiteral("Формування даних для довідки про зміни індивідуального плану асигнувань загального фонду "
                            "бюджету ..."),
-            emptyPairMessage(kpk, kfk), DataModulePrintSources(d), basis);
+            emptyPairMessage(kpk, kfk), d.names(), basis);
     });
 }
 
-void PrintSpecialFundPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
+void PrintSpecialFundPlanChangeCertificate(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
 {
     GuardedDataPrint([&] {
-        PreviewPrintOrTell<TfrmR_iplanZmPr2S>(d.ADOConnection2, SpecialFundPlanCertificateQuery(), QString(),
-                                              emptyPairMessage(kpk, kfk), DataModulePrintSources(d), basis);
+        PreviewPrintOrTell<TfrmR_iplanZmPr2S>(d.database, SpecialFundPlanCertificateQuery(), QString(),
+                                              emptyPairMessage(kpk, kfk), d.names(), basis);
     });
 }

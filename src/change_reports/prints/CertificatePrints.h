@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class Tdm;
+struct EstimatePrintInputs;
 
 // The print entries of the change certificates of one institution. Both
 // change registers call them after a certificate builder has filled the
@@ -23,10 +23,10 @@ class Tdm;
 // "Довідка про зміни до плану асигнувань ЗФ"   ZminmTmp.dbf    PrintPlanChangeCertificate
 // "Довідка про зміни до плану СФ"              ZmmsiTmp.dbf    PrintSpecialFundPlanChangeCertificate
 
-void PrintEstimateChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis);  // TfrmR_ikoshtZmPr2
-void PrintSpecialFundChangeSummary(Tdm& d);                                                        // TfrmR_ikoshtZMzsfPr2
-void PrintPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis);      // TfrmR_iplanZmPr2
-void PrintSpecialFundPlanChangeCertificate(Tdm& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis);  // TfrmR_iplanZmPr2S
+void PrintEstimateChangeCertificate(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis);  // TfrmR_ikoshtZmPr2
+void PrintSpecialFundChangeSummary(const EstimatePrintInputs& d);                                                        // TfrmR_ikoshtZMzsfPr2
+void PrintPlanChangeCertificate(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis);      // TfrmR_iplanZmPr2
+void PrintSpecialFundPlanChangeCertificate(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis);  // TfrmR_iplanZmPr2S
 
 namespace changereport {
 

@@ -3,6 +3,7 @@
 #include "change_reports/prints/CertificatePrints.h"
 #include "change_reports/prints/ChangePrints.h"
 #include "change_reports/prints/PlanChangePrints.h"
+#include "estimates/prints/EstimatePrintSources.h"
 
 #include <QtGlobal>
 
@@ -11,16 +12,16 @@
 // The print entries of the registers of changes and of the change
 // certificates, as the print actions of both change registers call them once
 // a build has filled their work table: the program's entries over the data
-// module a window hands in (over()), or a test's own that see which are
+// a window hands in (over()), or a test's own that see which are
 // called, in which order and with which codes.
 struct ChangePrintEntries {
     using SummaryEntry = std::function<void(changereport::SourceRegister source)>;
     using Entry = std::function<void()>;
     using CertificateEntry = std::function<void(qint64 kpk, qint64 kfk, const CertificateBasis& basis)>;
 
-    // The program's print entries, reading the connection and the name
-    // copies of `d`.
-    static ChangePrintEntries over(Tdm& d);
+    // The program's print entries, reading the connection and the names
+    // of `d`.
+    static ChangePrintEntries over(const EstimatePrintInputs& d);
 
     // The registers of changes (ZminrTmp.dbf, ZminmTmp.dbf).
     SummaryEntry summaryEstimateChanges;
@@ -38,24 +39,24 @@ struct ChangePrintEntries {
     CertificateEntry specialFundPlanChangeCertificate;
 };
 
-inline ChangePrintEntries ChangePrintEntries::over(Tdm& d)
+inline ChangePrintEntries ChangePrintEntries::over(const EstimatePrintInputs& d)
 {
     using changereport::SourceRegister;
     ChangePrintEntries entries;
-    entries.summaryEstimateChanges = [&d](SourceRegister source) { PrintSummaryEstimateChanges(d, source); };
-    entries.summarySpecialFundChanges = [&d](SourceRegister source) { PrintSummarySpecialFundChanges(d, source); };
-    entries.summaryPlanChanges = [&d](SourceRegister source) { PrintSummaryPlanChanges(d, source); };
-    entries.estimateChanges = [&d] { PrintEstimateChanges(d); };
-    entries.specialFundChanges = [&d] { PrintSpecialFundChanges(d); };
-    entries.planChanges = [&d] { PrintPlanChanges(d); };
-    entries.estimateChangeCertificate = [&d](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
+    entries.summaryEstimateChanges = [d](SourceRegister source) { PrintSummaryEstimateChanges(d, source); };
+    entries.summarySpecialFundChanges = [d](SourceRegister source) { PrintSummarySpecialFundChanges(d, source); };
+    entries.summaryPlanChanges = [d](SourceRegister source) { PrintSummaryPlanChanges(d, source); };
+    entries.estimateChanges = [d] { PrintEstimateChanges(d); };
+    entries.specialFundChanges = [d] { PrintSpecialFundChanges(d); };
+    entries.planChanges = [d] { PrintPlanChanges(d); };
+    entries.estimateChangeCertificate = [d](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
         PrintEstimateChangeCertificate(d, kpk, kfk, basis);
     };
-    entries.specialFundChangeSummary = [&d] { PrintSpecialFundChangeSummary(d); };
-    entries.planChangeCertificate = [&d](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
+    entries.specialFundChangeSummary = [d] { PrintSpecialFundChangeSummary(d); };
+    entries.planChangeCertificate = [d](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
         PrintPlanChangeCertificate(d, kpk, kfk, basis);
     };
-    entries.specialFundPlanChangeCertificate = [&d](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
+    entries.specialFundPlanChangeCertificate = [d](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
         PrintSpecialFundPlanChangeCertificate(d, kpk, kfk, basis);
     };
     return entries;

@@ -2,7 +2,7 @@
 
 #include "change_reports/prints/ChangePrintQueries.h"
 #include "change_reports/prints/ChangeRegisterForms.h"
-#include "datamodule/Tdm.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "print/PrintEntry.h"
 
@@ -14,32 +14,32 @@ const QString kSummaryLine = QStringLiteral("Формування звіту п�
 
 }  // namespace
 
-void PrintSummaryEstimateChanges(Tdm& d, SourceRegister source)
+void PrintSummaryEstimateChanges(const EstimatePrintInputs& d, SourceRegister source)
 {
     GuardedDataPrint([&d, source] {
-        PreviewPrint<TfrmR_koshtZmPr>(d.ADOConnection2, SummaryEstimateChangesQuery(), kSummaryLine, WhenEmpty::Tell,
-                                      DataModulePrintSources(d), source);
+        PreviewPrint<TfrmR_koshtZmPr>(d.database, SummaryEstimateChangesQuery(), kSummaryLine, WhenEmpty::Tell,
+                                      d.names(), source);
     });
 }
 
-void PrintSummarySpecialFundChanges(Tdm& d, SourceRegister source)
+void PrintSummarySpecialFundChanges(const EstimatePrintInputs& d, SourceRegister source)
 {
     GuardedDataPrint([&d, source] {
-        PreviewPrint<TfrmR_koshtZmZsfPr>(d.ADOConnection2, SummarySpecialFundChangesQuery(), QString(), WhenEmpty::Silent,
-                                         DataModulePrintSources(d), source);
+        PreviewPrint<TfrmR_koshtZmZsfPr>(d.database, SummarySpecialFundChangesQuery(), QString(), WhenEmpty::Silent,
+                                         d.names(), source);
     });
 }
 
-void PrintEstimateChanges(Tdm& d)
+void PrintEstimateChanges(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] {
-        PreviewPrint<TfrmR_ikoshtZmPr>(d.ADOConnection2, EstimateChangesQuery(), kSummaryLine, WhenEmpty::Tell, DataModulePrintSources(d));
+        PreviewPrint<TfrmR_ikoshtZmPr>(d.database, EstimateChangesQuery(), kSummaryLine, WhenEmpty::Tell, d.names());
     });
 }
 
-void PrintSpecialFundChanges(Tdm& d)
+void PrintSpecialFundChanges(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] {
-        PreviewPrint<TfrmR_ikoshtZmZsfPr>(d.ADOConnection2, SpecialFundChangesQuery(), QString(), WhenEmpty::Silent, DataModulePrintSources(d));
+        PreviewPrint<TfrmR_ikoshtZmZsfPr>(d.database, SpecialFundChangesQuery(), QString(), WhenEmpty::Silent, d.names());
     });
 }

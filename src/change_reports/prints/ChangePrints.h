@@ -2,7 +2,7 @@
 
 #include "change_reports/prints/ChangeReportFrame.h"
 
-class Tdm;
+struct EstimatePrintInputs;
 
 // The print entries of the registers of changes to the annual estimate. Both
 // change registers call them after their builders have filled ZminrTmp.dbf in
@@ -21,7 +21,7 @@ class Tdm;
 // The summary entries are told their source register (the main fund
 // manager's or the Ministry of Finance's), which their certificate line
 // follows.
-void PrintSummaryEstimateChanges(Tdm& d, changereport::SourceRegister source);     // TfrmR_koshtZmPr
-void PrintSummarySpecialFundChanges(Tdm& d, changereport::SourceRegister source);  // TfrmR_koshtZmZsfPr
-void PrintEstimateChanges(Tdm& d);                                               // TfrmR_ikoshtZmPr
-void PrintSpecialFundChanges(Tdm& d);                                            // TfrmR_ikoshtZmZsfPr
+void PrintSummaryEstimateChanges(const EstimatePrintInputs& d, changereport::SourceRegister source);     // TfrmR_koshtZmPr
+void PrintSummarySpecialFundChanges(const EstimatePrintInputs& d, changereport::SourceRegister source);  // TfrmR_koshtZmZsfPr
+void PrintEstimateChanges(const EstimatePrintInputs& d);                                               // TfrmR_ikoshtZmPr
+void PrintSpecialFundChanges(const EstimatePrintInputs& d);                                            // TfrmR_ikoshtZmZsfPr

@@ -3,7 +3,7 @@
 #include "change_reports/ChangeBuildSteps.h"
 #include "change_reports/prints/ChangePrintQueries.h"
 #include "change_reports/prints/PlanChangeRegisterForms.h"
-#include "datamodule/Tdm.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "print/PrintEntry.h"
 
 using namespace changereport;
@@ -14,19 +14,19 @@ const QString kProgressLine = QStringLiteral("Формування звіту п
 
 }  // namespace
 
-void PrintSummaryPlanChanges(Tdm& d, SourceRegister source)
+void PrintSummaryPlanChanges(const EstimatePrintInputs& d, SourceRegister source)
 {
     GuardedPrint(
         [&d, source] {
-            PreviewPrint<TfrmR_PlanZmPr>(d.ADOConnection2, SummaryPlanChangesQuery(), kProgressLine, WhenEmpty::Tell,
-                                         DataModulePrintSources(d), source);
+            PreviewPrint<TfrmR_PlanZmPr>(d.database, SummaryPlanChangesQuery(), kProgressLine, WhenEmpty::Tell,
+                                         d.names(), source);
         },
         ChangeReportFailureText());
 }
 
-void PrintPlanChanges(Tdm& d)
+void PrintPlanChanges(const EstimatePrintInputs& d)
 {
     GuardedPrint(
-        [&d] { PreviewPrint<TfrmR_iPlanZmPr>(d.ADOConnection2, PlanChangesQuery(), kProgressLine, WhenEmpty::Tell, DataModulePrintSources(d)); },
+        [&d] { PreviewPrint<TfrmR_iPlanZmPr>(d.database, PlanChangesQuery(), kProgressLine, WhenEmpty::Tell, d.names()); },
         ChangeReportFailureText());
 }

@@ -2,7 +2,7 @@
 
 #include "change_reports/prints/ChangeReportFrame.h"
 
-class Tdm;
+struct EstimatePrintInputs;
 
 // The print entries of the registers of changes to the monthly plans. Both
 // change registers call them after their builders have filled ZminmTmp.dbf
@@ -19,5 +19,5 @@ class Tdm;
 
 // The summary entry is told its source register (the main fund manager's or
 // the Ministry of Finance's), which its certificate line follows.
-void PrintSummaryPlanChanges(Tdm& d, changereport::SourceRegister source);   // TfrmR_PlanZmPr
-void PrintPlanChanges(Tdm& d);                                            // TfrmR_iPlanZmPr
+void PrintSummaryPlanChanges(const EstimatePrintInputs& d, changereport::SourceRegister source);   // TfrmR_PlanZmPr
+void PrintPlanChanges(const EstimatePrintInputs& d);                                            // TfrmR_iPlanZmPr

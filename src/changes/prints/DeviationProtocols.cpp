@@ -2,8 +2,8 @@
 
 #include "change_reports/prints/ChangeReportFrame.h"
 #include "core/ProgramValues.h"
-#include "datamodule/Tdm.h"
 #include "estimates/prints/EstimatePrintRules.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "print/DisplayMask.h"
 #include "print/PrintEntry.h"
 
@@ -165,16 +165,16 @@ QString MonthlyDeviationQuery()
     return orderedQuery(monthlySums(), QStringLiteral("ZmChMTmp.dbf"));
 }
 
-void PrintAnnualDeviationProtocol(Tdm& d)
+void PrintAnnualDeviationProtocol(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] {
-        PreviewPrint<TfrmChZmDovRPr>(d.ADOConnection2, AnnualDeviationQuery(), QString(), WhenEmpty::Tell);
+        PreviewPrint<TfrmChZmDovRPr>(d.database, AnnualDeviationQuery(), QString(), WhenEmpty::Tell);
     });
 }
 
-void PrintMonthlyDeviationProtocol(Tdm& d)
+void PrintMonthlyDeviationProtocol(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] {
-        PreviewPrint<TfrmChZmDovMPr>(d.ADOConnection2, MonthlyDeviationQuery(), QString(), WhenEmpty::Tell);
+        PreviewPrint<TfrmChZmDovMPr>(d.database, MonthlyDeviationQuery(), QString(), WhenEmpty::Tell);
     });
 }

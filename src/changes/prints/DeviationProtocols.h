@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class Tdm;
+struct EstimatePrintInputs;
 
 // The deviation protocols of the check of changes against a certificate of
 // the Ministry of Finance, over the work table the check fills (certificate
@@ -59,8 +59,8 @@ QString MonthlyDeviationQuery();
 // protocol read over the connection of the data module `d` and previewed; "Інформація відсутня !" for a table without rows;
 // "Неможливо загрузити файл" / " помилкова структура або невірні дані!" for
 // a table missing or lacking a field.
-void PrintAnnualDeviationProtocol(Tdm& d);
-void PrintMonthlyDeviationProtocol(Tdm& d);
+void PrintAnnualDeviationProtocol(const EstimatePrintInputs& d);
+void PrintMonthlyDeviationProtocol(const EstimatePrintInputs& d);
 
 // The fund line of the monthly protocol by the row code of its first row.
 QString MonthlyProtocolFundLine(int sk);

@@ -11,6 +11,7 @@
 #include "core/ui/ExchangeSaveDialog.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "reference/CertificatePickers.h"
 #include "reference/ReferenceCopies.h"
 
@@ -49,8 +50,8 @@ void ChangeRegisterWindow::acCheckZmRExecute()
 {
     if (const auto scope = m_register.commandScope())
         CheckChangesAgainstCertificate(*scope, dm().dxMemZminv_gg,
-                                       {[] { PrintAnnualDeviationProtocol(dm()); },
-                                        [] { PrintMonthlyDeviationProtocol(dm()); }});
+                                       {[] { PrintAnnualDeviationProtocol(EstimatePrintInputsOf(dm())); },
+                                        [] { PrintMonthlyDeviationProtocol(EstimatePrintInputsOf(dm())); }});
 }
 
 void ChangeRegisterWindow::acSaveZminfExecute()

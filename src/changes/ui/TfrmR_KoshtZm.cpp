@@ -1,5 +1,6 @@
 #include "changes/ui/TfrmR_KoshtZm.h"
 
+#include "estimates/prints/EstimatePrintSources.h"
 #include "ui_TfrmR_KoshtZm.h"
 
 #include "change_reports/prints/CertificatePrintActions.h"
@@ -417,13 +418,13 @@ ChangePrintRequest ChangeRegisterWindow::changePrintRequest() const
 {
     const ProgramValues& p = Program();
     return {p.Vrosp, ui->cxNrgl->currentText(), p.VidB, p.BudgetKind, SelectCertificate, printSource(m_family),
-            ChangePrintEntries::over(dm())};
+            ChangePrintEntries::over(EstimatePrintInputsOf(dm()))};
 }
 
 CertificatePrintRequest ChangeRegisterWindow::certificatePrintRequest() const
 {
     const ProgramValues& p = Program();
-    return {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText, ChangePrintEntries::over(dm())};
+    return {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText, ChangePrintEntries::over(EstimatePrintInputsOf(dm()))};
 }
 
 void ChangeRegisterWindow::acPrintKoshtZmFExecute()

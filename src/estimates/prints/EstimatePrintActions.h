@@ -1,11 +1,11 @@
 #pragma once
 
 #include "estimates/EstimateYearScope.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "reference/CertificatePickers.h"
 
 #include <QString>
 
-class Tdm;
 
 // The print commands of the estimates register: each builds its work table
 // from the year tables and calls its print entries (EstimatePrints.h), for
@@ -19,7 +19,7 @@ struct EstimatePrintRequest {
     QString vrosp;             // "звед." or "інд."
     QString vidB;              // the budget's classification: "ДБ", "ПКВМБ", "ТКВМБ"
     QString budgetKind;        // "ДБ" or "МБ"
-    Tdm& data;                 // the data module the prints read (its connection and name copies)
+    EstimatePrintInputs data;  // what the prints read: the connection and the names of the titles
 };
 
 // "Річний кошторис" (acPrintKosht, Ctrl+P): the summary estimate with its

@@ -1,8 +1,6 @@
 #include "estimates/prints/EstimatePrintSources.h"
 
 #include "core/LetterMaps.h"
-#include "datamodule/NameLookups.h"
-#include "datamodule/Tdm.h"
 #include "db/MemTable.h"
 
 namespace {
@@ -30,23 +28,6 @@ QString printed(const QString& name)
 }
 
 }  // namespace
-
-EstimatePrintSources DataModulePrintSources(const Tdm& d)
-{
-    EstimatePrintSources sources;
-    sources.stateProgrammes = &d.dxMemR_ZPP;
-    sources.localProgrammes = &d.dxMemR_ZppMb;
-    sources.functions = &d.dxMemR_ZPF;
-    sources.localDepartments = &d.qrSelKVK_MB.rows();
-    sources.regions = &d.dxMemR_Uor;
-    if (d.dxMemR_ZPBudg.currentRow() >= 0) {
-        sources.budgetCode = d.dxMemR_ZPBudg.fieldValue(u"Code").toString().trimmed();
-        sources.budgetName = d.dxMemR_ZPBudg.fieldValue(u"Name").toString();
-        sources.budgetManager = d.dxMemR_ZPBudg.fieldValue(u"NaVk").toString();
-    }
-    sources.departmentName = [&d](qint64 kvk, const QString& budgetCode) { return DepartmentName(d, kvk, budgetCode); };
-    return sources;
-}
 
 QString MainManagerName(const EstimatePrintSources& sources, qint64 kvk, const QString& vidB, const QString& nameR,
                         WithoutLocalCodes withoutLocalCodes, const QString& stateNameColumn)

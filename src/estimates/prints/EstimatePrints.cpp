@@ -1,8 +1,8 @@
 #include "estimates/prints/EstimatePrints.h"
 
-#include "datamodule/Tdm.h"
 #include "estimates/prints/DeviationProtocols.h"
 #include "estimates/prints/EstimatePrintQueries.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "estimates/prints/IndividualPrints.h"
 #include "estimates/prints/StatementForms.h"
 #include "estimates/prints/SummaryPrints.h"
@@ -15,9 +15,9 @@ using namespace estimateprint;
 namespace {
 
 template <typename Form, typename... Args>
-void preview(Tdm& d, Args&&... args)
+void preview(const EstimatePrintInputs& d, Args&&... args)
 {
-    PreviewPrint<Form>(d.ADOConnection2, std::forward<Args>(args)...);
+    PreviewPrint<Form>(d.database, std::forward<Args>(args)...);
 }
 
 // What the second form says about a programme without lines.
@@ -28,98 +28,98 @@ QString noProgrammeLines(qint64 kpk, qint64 kfk)
 
 }  // namespace
 
-void PrintSummaryEstimate(Tdm& d)
+void PrintSummaryEstimate(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] {
         preview<TfrmR_koshtPr>(d, SummaryEstimateQuery(),
                                QStringLiteral("Формування звіту про розподіл показників звед. річного кошторису ..."),
-                               WhenEmpty::Tell, DataModulePrintSources(d));
+                               WhenEmpty::Tell, d.names());
     });
 }
 
-void PrintSummarySpecialFundEstimate(Tdm& d)
+void PrintSummarySpecialFundEstimate(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] {
         preview<TfrmR_koshtzsfPr>(d, SummarySpecialFundQuery(), QString(), WhenEmpty::Silent,
-                                  DataModulePrintSources(d));
+                                  d.names());
     });
 }
 
-void PrintSummaryPlan(Tdm& d)
+void PrintSummaryPlan(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] {
         preview<TfrmR_planPr>(d, SummaryPlanQuery(),
                               QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."),
-                              WhenEmpty::Tell, DataModulePrintSources(d));
+                              WhenEmpty::Tell, d.names());
     });
 }
 
-void PrintIndividualEstimate(Tdm& d)
+void PrintIndividualEstimate(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] {
         preview<TfrmR_ikoshtPr>(d, IndividualEstimateQuery(),
                                 QStringLiteral("Формування звіту про розподіл показників річного кошторису ..."),
-                                WhenEmpty::Tell, DataModulePrintSources(d));
+                                WhenEmpty::Tell, d.names());
     });
 }
 
-void PrintIndividualEstimateSpecialFund(Tdm& d)
+void PrintIndividualEstimateSpecialFund(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] {
         preview<TfrmR_ikoshtzsfPr>(d, IndividualSpecialFundQuery(), QString(), WhenEmpty::Silent,
-                                   DataModulePrintSources(d));
+                                   d.names());
     });
 }
 
-void PrintIndividualPlan(Tdm& d)
+void PrintIndividualPlan(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] {
         preview<TfrmR_iplanPr>(d, IndividualPlanQuery(),
                                QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."),
-                               WhenEmpty::Tell, DataModulePrintSources(d));
+                               WhenEmpty::Tell, d.names());
     });
 }
 
-void PrintIndividualEstimate2(Tdm& d, qint64 kpk, qint64 kfk)
+void PrintIndividualEstimate2(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk)
 {
     GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_ikoshtPr2>(
-            d.ADOConnection2, StatementEstimateQuery(),
+            d.database, StatementEstimateQuery(),
             QStringLiteral("Формування звіту про розподіл показників річного індивідуального кошторису ..."),
-            noProgrammeLines(kpk, kfk), DataModulePrintSources(d));
+            noProgrammeLines(kpk, kfk), d.names());
     });
 }
 
-void PrintIndividualEstimateSpecialFund2(Tdm& d)
+void PrintIndividualEstimateSpecialFund2(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] {
         preview<TfrmR_ikoshtzsfPr2>(d, StatementSpecialFundQuery(), QString(), WhenEmpty::Silent,
-                                    DataModulePrintSources(d));
+                                    d.names());
     });
 }
 
-void PrintIndividualPlan2(Tdm& d, qint64 kpk, qint64 kfk)
+void PrintIndividualPlan2(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk)
 {
     GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_iplanPr2>(
-            d.ADOConnection2, StatementPlanQuery(),
+            d.database, StatementPlanQuery(),
             QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."),
-            noProgrammeLines(kpk, kfk), DataModulePrintSources(d));
+            noProgrammeLines(kpk, kfk), d.names());
     });
 }
 
-void PrintPlanDeviationProtocol(Tdm& d, const QString& kind)
+void PrintPlanDeviationProtocol(const EstimatePrintInputs& d, const QString& kind)
 {
     GuardedDataPrint(
         [&d, &kind] { preview<TfrmKoshtZfCheckPr>(d, PlanDeviationQuery(), QString(), WhenEmpty::Tell, kind); });
 }
 
-void PrintScheduleDeviationProtocol(Tdm& d)
+void PrintScheduleDeviationProtocol(const EstimatePrintInputs& d)
 {
     GuardedDataPrint([&d] { preview<TfrmRvdbCheckPr>(d, ScheduleDeviationQuery(), QString(), WhenEmpty::Tell); });
 }
 
-void PrintSpecialFundScheduleProtocol(Tdm& d)
+void PrintSpecialFundScheduleProtocol(const EstimatePrintInputs& d)
 {
     preview<TfrmRvSfCheckPr>(d, SpecialFundScheduleQuery(), QString(), WhenEmpty::Tell);
 }

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class Tdm;
+struct EstimatePrintInputs;
 
 // The print entries of the estimates register. Each reads the work table
 // that the register has just filled in the database folder, and previews a
@@ -30,22 +30,22 @@ class Tdm;
 // " помилкова структура або невірні дані!" on a second line, except in the
 // special-fund schedule protocol, which passes it on to its caller.
 
-void PrintSummaryEstimate(Tdm& d);              // TfrmR_koshtPr over ZdbrTmp.dbf
-void PrintSummarySpecialFundEstimate(Tdm& d);   // TfrmR_koshtzsfPr over ZdbrTmp.dbf
-void PrintSummaryPlan(Tdm& d);                  // TfrmR_planPr over ZdbmTmp.dbf
-void PrintIndividualEstimate(Tdm& d);           // TfrmR_ikoshtPr over ZdbrTmp.dbf
-void PrintIndividualEstimateSpecialFund(Tdm& d); // TfrmR_ikoshtzsfPr over ZdbrTmp.dbf
-void PrintIndividualPlan(Tdm& d);               // TfrmR_iplanPr over ZdbmTmp.dbf
+void PrintSummaryEstimate(const EstimatePrintInputs& d);              // TfrmR_koshtPr over ZdbrTmp.dbf
+void PrintSummarySpecialFundEstimate(const EstimatePrintInputs& d);   // TfrmR_koshtzsfPr over ZdbrTmp.dbf
+void PrintSummaryPlan(const EstimatePrintInputs& d);                  // TfrmR_planPr over ZdbmTmp.dbf
+void PrintIndividualEstimate(const EstimatePrintInputs& d);           // TfrmR_ikoshtPr over ZdbrTmp.dbf
+void PrintIndividualEstimateSpecialFund(const EstimatePrintInputs& d); // TfrmR_ikoshtzsfPr over ZdbrTmp.dbf
+void PrintIndividualPlan(const EstimatePrintInputs& d);               // TfrmR_iplanPr over ZdbmTmp.dbf
 
 // The second form of one institution's prints, a programme at a time; the
 // codes name the programme when it has no lines ("По КПК: ...; КФК: ...
 // інформація відсутня !"); the special-fund summary then shows nothing.
-void PrintIndividualEstimate2(Tdm& d, qint64 kpk, qint64 kfk);   // TfrmR_ikoshtPr2 over ZdbriTmp.dbf
-void PrintIndividualEstimateSpecialFund2(Tdm& d);             // TfrmR_ikoshtzsfPr2 over ZdbriTmp.dbf
-void PrintIndividualPlan2(Tdm& d, qint64 kpk, qint64 kfk);       // TfrmR_iplanPr2 over ZdbmiTmp.dbf
+void PrintIndividualEstimate2(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk);   // TfrmR_ikoshtPr2 over ZdbriTmp.dbf
+void PrintIndividualEstimateSpecialFund2(const EstimatePrintInputs& d);             // TfrmR_ikoshtzsfPr2 over ZdbriTmp.dbf
+void PrintIndividualPlan2(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk);       // TfrmR_iplanPr2 over ZdbmiTmp.dbf
 
 // The fund: "Z" general, "S" special.
-void PrintPlanDeviationProtocol(Tdm& d, const QString& kind);   // TfrmKoshtZfCheckPr over ZZdbchTm.Dbf
-void PrintScheduleDeviationProtocol(Tdm& d);                 // TfrmRvdbCheckPr over ZdbATmp.Dbf
+void PrintPlanDeviationProtocol(const EstimatePrintInputs& d, const QString& kind);   // TfrmKoshtZfCheckPr over ZZdbchTm.Dbf
+void PrintScheduleDeviationProtocol(const EstimatePrintInputs& d);                 // TfrmRvdbCheckPr over ZdbATmp.Dbf
 // Throws (DataError, ReportError) on a failure: the special-fund check shows it.
-void PrintSpecialFundScheduleProtocol(Tdm& d);               // TfrmRvSfCheckPr over ZZrvsfTm.Dbf
+void PrintSpecialFundScheduleProtocol(const EstimatePrintInputs& d);               // TfrmRvSfCheckPr over ZZrvsfTm.Dbf

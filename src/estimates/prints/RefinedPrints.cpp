@@ -6,6 +6,7 @@
 #include "estimates/EstimateMessages.h"
 #include "estimates/EstimateSettings.h"
 #include "estimates/prints/EstimatePrintQueries.h"
+#include "estimates/prints/EstimatePrintSources.h"
 #include "estimates/prints/RefinedPrintForm.h"
 #include "print/PrintEntry.h"
 
@@ -74,9 +75,9 @@ QStringList planSums()
 }
 
 template <typename Form>
-void preview(const Tdm& d, const QString& sql, const EstimateYearScope& scope)
+void preview(const EstimatePrintInputs& d, const QString& sql, const EstimateYearScope& scope)
 {
-    PreviewPrint<Form>(scope.database, sql, QString(), WhenEmpty::Tell, DataModulePrintSources(d), scope.today);
+    PreviewPrint<Form>(scope.database, sql, QString(), WhenEmpty::Tell, d.names(), scope.today);
 }
 
 // The number of institutions in the refined table. Throws DataError.
@@ -89,7 +90,7 @@ qint64 institutionCount(const EstimateYearScope& scope)
 
 }  // namespace
 
-void PrintRefinedSummaryEstimate(const Tdm& d, const EstimateYearScope& scope)
+void PrintRefinedSummaryEstimate(const EstimatePrintInputs& d, const EstimateYearScope& scope)
 {
     GuardedDataPrint([&] {
         preview<TfrmR_koshtUzPr>(
@@ -97,7 +98,7 @@ void PrintRefinedSummaryEstimate(const Tdm& d, const EstimateYearScope& scope)
     });
 }
 
-void PrintRefinedSummaryEstimateSpecialFund(const Tdm& d, const EstimateYearScope& scope)
+void PrintRefinedSummaryEstimateSpecialFund(const EstimatePrintInputs& d, const EstimateYearScope& scope)
 {
     GuardedDataPrint([&] {
         preview<TfrmR_koshtzsfUzPr>(
@@ -105,14 +106,14 @@ void PrintRefinedSummaryEstimateSpecialFund(const Tdm& d, const EstimateYearScop
     });
 }
 
-void PrintRefinedSummaryPlan(const Tdm& d, const EstimateYearScope& scope, int fund)
+void PrintRefinedSummaryPlan(const EstimatePrintInputs& d, const EstimateYearScope& scope, int fund)
 {
     GuardedDataPrint([&] {
         preview<TfrmR_planUzPr>(d, refinedRows(scope, planItem(fund), planSums(), Order::ByDepartment), scope);
     });
 }
 
-void PrintRefinedIndividualEstimate(const Tdm& d, const EstimateYearScope& scope)
+void PrintRefinedIndividualEstimate(const EstimatePrintInputs& d, const EstimateYearScope& scope)
 {
     GuardedDataPrint([&] {
         preview<TfrmR_ikoshtUzPr>(
@@ -120,7 +121,7 @@ void PrintRefinedIndividualEstimate(const Tdm& d, const EstimateYearScope& scope
     });
 }
 
-void PrintRefinedIndividualEstimateSpecialFund(const Tdm& d, const EstimateYearScope& scope)
+void PrintRefinedIndividualEstimateSpecialFund(const EstimatePrintInputs& d, const EstimateYearScope& scope)
 {
     GuardedDataPrint([&] {
         preview<TfrmR_ikoshtzsfUzPr>(
@@ -128,14 +129,14 @@ void PrintRefinedIndividualEstimateSpecialFund(const Tdm& d, const EstimateYearS
     });
 }
 
-void PrintRefinedIndividualPlan(const Tdm& d, const EstimateYearScope& scope, int fund)
+void PrintRefinedIndividualPlan(const EstimatePrintInputs& d, const EstimateYearScope& scope, int fund)
 {
     GuardedDataPrint([&] {
         preview<TfrmR_iplanUzPr>(d, refinedRows(scope, planItem(fund), planSums(), Order::ByProgramme), scope);
     });
 }
 
-void PrintRefinedEstimateItem(const Tdm& d, const EstimateYearScope& scope, RefinedPrintItem item,
+void PrintRefinedEstimateItem(const EstimatePrintInputs& d, const EstimateYearScope& scope, RefinedPrintItem item,
                               const QString& vrosp)
 {
     const int fund = item == RefinedPrintItem::SpecialFundPlan ? 2 : 1;

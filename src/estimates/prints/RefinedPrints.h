@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class Tdm;
+struct EstimatePrintInputs;
 
 // The prints of the refined estimate register. Each entry reads the refined
 // table of the scope's kind and year (UZvdb_gg.dbf, UZkdb_gg.dbf or
@@ -18,13 +18,13 @@ class Tdm;
 // module whose name copies the titles read: the entries do not reach back
 // into either.
 
-void PrintRefinedSummaryEstimate(const Tdm& d, const EstimateYearScope& scope);             // TfrmR_koshtUzPr
-void PrintRefinedSummaryEstimateSpecialFund(const Tdm& d, const EstimateYearScope& scope);  // TfrmR_koshtzsfUzPr
-void PrintRefinedIndividualEstimate(const Tdm& d, const EstimateYearScope& scope);          // TfrmR_ikoshtUzPr
-void PrintRefinedIndividualEstimateSpecialFund(const Tdm& d, const EstimateYearScope& scope);  // TfrmR_ikoshtzsfUzPr
+void PrintRefinedSummaryEstimate(const EstimatePrintInputs& d, const EstimateYearScope& scope);             // TfrmR_koshtUzPr
+void PrintRefinedSummaryEstimateSpecialFund(const EstimatePrintInputs& d, const EstimateYearScope& scope);  // TfrmR_koshtzsfUzPr
+void PrintRefinedIndividualEstimate(const EstimatePrintInputs& d, const EstimateYearScope& scope);          // TfrmR_ikoshtUzPr
+void PrintRefinedIndividualEstimateSpecialFund(const EstimatePrintInputs& d, const EstimateYearScope& scope);  // TfrmR_ikoshtzsfUzPr
 // The fund: 1 general, 2 special.
-void PrintRefinedSummaryPlan(const Tdm& d, const EstimateYearScope& scope, int fund);     // TfrmR_planUzPr
-void PrintRefinedIndividualPlan(const Tdm& d, const EstimateYearScope& scope, int fund);  // TfrmR_iplanUzPr
+void PrintRefinedSummaryPlan(const EstimatePrintInputs& d, const EstimateYearScope& scope, int fund);     // TfrmR_planUzPr
+void PrintRefinedIndividualPlan(const EstimatePrintInputs& d, const EstimateYearScope& scope, int fund);  // TfrmR_iplanUzPr
 
 // The print menu of the register: "Річний кошторис" (Ctrl+P), "Помісячний
 // план ЗФ", "Помісячний план СФ".
@@ -35,5 +35,5 @@ enum class RefinedPrintItem { Estimate, GeneralFundPlan, SpecialFundPlan };
 // holds exactly one institution, refused with "Уточнений кошторис містить
 // дані по %s розпорядниках коштів. Звіт формуватися не буде!" for more and
 // nothing for none; any other value prints nothing.
-void PrintRefinedEstimateItem(const Tdm& d, const EstimateYearScope& scope, RefinedPrintItem item,
+void PrintRefinedEstimateItem(const EstimatePrintInputs& d, const EstimateYearScope& scope, RefinedPrintItem item,
                               const QString& vrosp);

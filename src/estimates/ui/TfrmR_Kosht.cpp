@@ -1,5 +1,6 @@
 #include "estimates/ui/TfrmR_Kosht.h"
 
+#include "estimates/prints/EstimatePrintSources.h"
 #include "ui_TfrmR_Kosht.h"
 
 #include "core/ProgramValues.h"
@@ -252,8 +253,8 @@ namespace {
 // The printed protocols of the checks.
 EstimateProtocols checkProtocols()
 {
-    return {[](const QString& fund) { PrintPlanDeviationProtocol(dm(), fund); },
-            [] { PrintSpecialFundScheduleProtocol(dm()); }, [] { PrintScheduleDeviationProtocol(dm()); }};
+    return {[](const QString& fund) { PrintPlanDeviationProtocol(EstimatePrintInputsOf(dm()), fund); },
+            [] { PrintSpecialFundScheduleProtocol(EstimatePrintInputsOf(dm())); }, [] { PrintScheduleDeviationProtocol(EstimatePrintInputsOf(dm())); }};
 }
 
 }  // namespace
@@ -315,7 +316,7 @@ std::optional<EstimatePrintRequest> TfrmR_Kosht::printRequest() const
     if (!scope)
         return std::nullopt;
     const ProgramValues& program = Program();
-    return EstimatePrintRequest{*scope, program.Vrosp, program.VidB, program.BudgetKind, dm()};
+    return EstimatePrintRequest{*scope, program.Vrosp, program.VidB, program.BudgetKind, EstimatePrintInputsOf(dm())};
 }
 
 void TfrmR_Kosht::acPrintKoshtExecute()

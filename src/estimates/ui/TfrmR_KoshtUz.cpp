@@ -1,5 +1,6 @@
 #include "estimates/ui/TfrmR_KoshtUz.h"
 
+#include "estimates/prints/EstimatePrintSources.h"
 #include "ui_TfrmR_KoshtUz.h"
 
 #include "core/ProgramValues.h"
@@ -125,7 +126,7 @@ void TfrmR_KoshtUz::acSumAllExecute()
 void TfrmR_KoshtUz::print(RefinedPrintItem item)
 {
     if (const auto scope = m_register.yearScope())
-        PrintRefinedEstimateItem(dm(), *scope, item, Program().Vrosp);
+        PrintRefinedEstimateItem(EstimatePrintInputsOf(dm()), *scope, item, Program().Vrosp);
 }
 
 void TfrmR_KoshtUz::Excel_Export_1Execute()
