@@ -118,3 +118,8 @@ QString tableHeader();
 QString tableRow(const Result& result);
 
 }  // namespace bench
+
+// Resident memory of this process in kB under a /proc/self/status key:
+// "VmRSS:" the current set, "VmHWM:" its peak since the last reset; -1 when
+// it cannot be read.
+qint64 residentKb(const char* key);

@@ -228,19 +228,6 @@ double megabytes(const QStringList& paths)
     return double(bytes) / 1e6;
 }
 
-// Resident memory in kB: the current set, or its peak since the last reset.
-qint64 residentKb(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
 // The program standing on one folder at a time, as after a change of the
 // database folder.
 class ProgramOnFolder {

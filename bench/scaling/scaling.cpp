@@ -50,19 +50,6 @@ void writeTable(const QString& path, std::int64_t rows, const QString& source)
         file.appendRecords(records.data(), std::min(count, rows - have));
 }
 
-// Resident memory in kB: the current set, or its peak since the last reset.
-qint64 residentKb(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
 double sweptAndTimed(const std::function<void()>& work)
 {
     bench::flushProcessorCaches();
