@@ -5,8 +5,8 @@
 //
 // With "increments" and a count it runs the five-row UPDATE that many times
 // and ends: two such writers on one table must leave every increment.
+#include "db/DataError.h"
 #include "db/SqlConnection.h"
-#include "core/DataAccess.h"
 
 #include <QCoreApplication>
 
