@@ -196,8 +196,8 @@ std::vector<Action> actions()
          [](const QString&) {
              Tdm& d = dm();
              ChangeRegister changes(ChangeFamily::Ministry,
-                                    {d.ADOConnection2, d.dxMemZminv_gg, d.dxMemDvdrv_gg, d.dxMemDvdmv_gg, d.dxMemR_ZPK,
-                                     d.qrSelKEKV, d.qrSelKekvA, d.qrSelKekvSh, d.qrSelKekvCr, d.qrSelKekvCrP},
+                                    {d.ADOConnection2, d.dxMemR_ZPK, d.qrSelKEKV, d.qrSelKekvA, d.qrSelKekvSh,
+                                     d.qrSelKekvCr, d.qrSelKekvCrP},
                                     today());
              changes.setKindText(ScheduleKindItems().first());
              changes.load(ChangeRegister::allCertificates());

@@ -201,14 +201,14 @@ void ChangeRegister::prepareBuffer(MemTable& buffer, const QString& fileName)
 void ChangeRegister::emptyBuffers()
 {
     if (!m_kind) {
-        for (MemTable* buffer : {&m_sources.changeRows, &m_sources.annualCertificates, &m_sources.monthlyCertificates})
+        for (MemTable* buffer : {&dxMemZminv_gg, &dxMemDvdrv_gg, &dxMemDvdmv_gg})
             buffer->clear();
         return;
     }
-    prepareBuffer(m_sources.changeRows, yearTableName());
+    prepareBuffer(dxMemZminv_gg, yearTableName());
     if (m_family == ChangeFamily::Ministry) {
-        prepareBuffer(m_sources.annualCertificates, tableOf(YearTableFamily::AnnualCertificate));
-        prepareBuffer(m_sources.monthlyCertificates, tableOf(YearTableFamily::MonthlyCertificate));
+        prepareBuffer(dxMemDvdrv_gg, tableOf(YearTableFamily::AnnualCertificate));
+        prepareBuffer(dxMemDvdmv_gg, tableOf(YearTableFamily::MonthlyCertificate));
     }
 }
 
@@ -226,7 +226,7 @@ bool ChangeRegister::load(const QString& certificateText)
     const QString certificates = all ? QStringLiteral("_%") : chosen;
     const QString changes = all ? QStringLiteral("%") : chosen;
 
-    for (MemTable* buffer : {&m_sources.changeRows, &m_sources.annualCertificates, &m_sources.monthlyCertificates})
+    for (MemTable* buffer : {&dxMemZminv_gg, &dxMemDvdrv_gg, &dxMemDvdmv_gg})
         buffer->clear();
     const QString line = m_family == ChangeFamily::Ministry
                              ? QStringLiteral("Завантажуються зміни кошторису та поміс. плану за довідками МФУ...")
@@ -241,12 +241,12 @@ bool ChangeRegister::load(const QString& certificateText)
     };
     return LoadUnderProgress(line, [&] {
         if (m_family == ChangeFamily::Ministry) {
-            read(m_sources.annualCertificates, tableOf(YearTableFamily::AnnualCertificate),
+            read(dxMemDvdrv_gg, tableOf(YearTableFamily::AnnualCertificate),
                  QStringLiteral("(alltrim(Nmin) LIKE :paNmin)"), QStringLiteral("paNmin"), certificates);
-            read(m_sources.monthlyCertificates, tableOf(YearTableFamily::MonthlyCertificate), QStringLiteral("Nmin LIKE :paNmin"),
+            read(dxMemDvdmv_gg, tableOf(YearTableFamily::MonthlyCertificate), QStringLiteral("Nmin LIKE :paNmin"),
                  QStringLiteral("paNmin"), certificates);
         }
-        read(m_sources.changeRows, yearTableName(), QStringLiteral("Nom LIKE :paNom"), QStringLiteral("paNom"),
+        read(dxMemZminv_gg, yearTableName(), QStringLiteral("Nom LIKE :paNom"), QStringLiteral("paNom"),
              m_family == ChangeFamily::Ministry ? changes : certificates);
     });
 }
@@ -280,7 +280,7 @@ ChangeRegister::RowOpening ChangeRegister::prepareMonthlyRow()
 ChangeRegister::RowOpening ChangeRegister::prepareChange()
 {
     const int mode = ChangeMode(m_family);
-    const MemTable& rows = m_sources.changeRows;
+    const MemTable& rows = dxMemZminv_gg;
     if (!m_kind || rows.currentRow() < 0 || rows.fieldIndex(u"SK") < 0)
         return {RowForm::None, mode};
     const int sk = rows.fieldValue(u"SK").toInt();
@@ -352,17 +352,17 @@ void ChangeRegister::deleteCurrent(Tab tab)
 {
     switch (tab) {
     case Tab::AnnualCertificates:
-        deleteRow(m_sources.annualCertificates,
+        deleteRow(dxMemDvdrv_gg,
                   QStringLiteral("Ви бажаєте вилучити запис \nз бази змін кошторису та плану асигнувань за довідками Мінфіну ?"),
                   YearTableFamily::AnnualCertificate, certificateKey());
         return;
     case Tab::MonthlyCertificates:
-        deleteRow(m_sources.monthlyCertificates,
+        deleteRow(dxMemDvdmv_gg,
                   QStringLiteral("Ви бажаєте вилучити запис \nз бази довідок Мінфіну про зміни помісячного плану ?"),
                   YearTableFamily::MonthlyCertificate, certificateKey());
         return;
     case Tab::ChangeRows:
-        deleteRow(m_sources.changeRows,
+        deleteRow(dxMemZminv_gg,
                   m_family == ChangeFamily::Ministry
                       ? QStringLiteral("Ви бажаєте вилучити запис\nз бази змін річного кошторису та помісячного плану ?")
                       : QStringLiteral("Ви бажаєте вилучити запис\n з бази з бази змін кошторису та плану асигнувань за довідками ГРК ?"),
@@ -373,7 +373,7 @@ void ChangeRegister::deleteCurrent(Tab tab)
 
 void ChangeRegister::exit()
 {
-    for (MemTable* buffer : {&m_sources.changeRows, &m_sources.annualCertificates, &m_sources.monthlyCertificates})
+    for (MemTable* buffer : {&dxMemZminv_gg, &dxMemDvdrv_gg, &dxMemDvdmv_gg})
         buffer->clear();
 }
 

@@ -63,8 +63,8 @@ protected:
     }
 
     RowCodeSources codes() { return RowCodeDataModuleSources(); }
-    MemTable& annualRows() { return dm().dxMemDvdrv_gg; }
-    MemTable& monthlyRows() { return dm().dxMemDvdmv_gg; }
+    MemTable& annualRows() { return ministry.dxMemDvdrv_gg; }
+    MemTable& monthlyRows() { return ministry.dxMemDvdmv_gg; }
 };
 
 TEST_F(CertificateEntryTest, TheCertificateKeepsTheCodeOfItsBudgetAndItsThousandsDigitForDigit)

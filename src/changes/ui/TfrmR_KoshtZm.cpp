@@ -54,8 +54,8 @@ changereport::SourceRegister printSource(ChangeFamily family)
 ChangeRegisterSources ChangeDataModuleSources()
 {
     Tdm& d = dm();
-    return {d.ADOConnection2, d.dxMemZminv_gg, d.dxMemDvdrv_gg, d.dxMemDvdmv_gg, d.dxMemR_ZPK,
-            d.qrSelKEKV,      d.qrSelKekvA,    d.qrSelKekvSh,   d.qrSelKekvCr,   d.qrSelKekvCrP};
+    return {d.ADOConnection2, d.dxMemR_ZPK,  d.qrSelKEKV,   d.qrSelKekvA,
+            d.qrSelKekvSh,    d.qrSelKekvCr, d.qrSelKekvCrP};
 }
 
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
@@ -274,11 +274,11 @@ void ChangeRegisterWindow::createToolBar()
 
 void ChangeRegisterWindow::setUpGrids()
 {
-    ui->gridZmin->setTable(&dm().dxMemZminv_gg, ChangeGridColumns(m_family));
+    ui->gridZmin->setTable(&m_register.dxMemZminv_gg, ChangeGridColumns(m_family));
     if (ui->gridDvdr)
-        ui->gridDvdr->setTable(&dm().dxMemDvdrv_gg, CertificateGridColumns(false));
+        ui->gridDvdr->setTable(&m_register.dxMemDvdrv_gg, CertificateGridColumns(false));
     if (ui->gridDvdm)
-        ui->gridDvdm->setTable(&dm().dxMemDvdmv_gg, CertificateGridColumns(true));
+        ui->gridDvdm->setTable(&m_register.dxMemDvdmv_gg, CertificateGridColumns(true));
     for (MemGrid* grid : {ui->gridDvdr, ui->gridDvdm, ui->gridZmin}) {
         if (!grid)
             continue;
@@ -397,10 +397,10 @@ void ChangeRegisterWindow::openRowForm(const ChangeRegister::RowOpening& opening
 {
     switch (opening.form) {
     case ChangeRegister::RowForm::Annual:
-        OpenChangeRowForm(m_register, dm().dxMemZminv_gg, opening.editMode);
+        OpenChangeRowForm(m_register, m_register.dxMemZminv_gg, opening.editMode);
         break;
     case ChangeRegister::RowForm::Monthly:
-        OpenPlanChangeRowForm(m_register, dm().dxMemZminv_gg, opening.editMode);
+        OpenPlanChangeRowForm(m_register, m_register.dxMemZminv_gg, opening.editMode);
         break;
     case ChangeRegister::RowForm::None:
         break;
@@ -470,7 +470,7 @@ void ChangeRegisterWindow::acPrintPlanZmSGI2Execute()
 
 void ChangeRegisterWindow::acExcelExecute()
 {
-    const MemTableRows rows(dm().dxMemZminv_gg);
+    const MemTableRows rows(m_register.dxMemZminv_gg);
     const RegisterWorkbookResult result =
         FillRegisterWorkbook(this, QStringLiteral("Zmin.xltx"), {&rows}, QString(), QStringLiteral("Звіт на одному листі"));
     if (!result.error.isEmpty())
