@@ -195,9 +195,7 @@ std::vector<Action> actions()
         {QStringLiteral("changes.load"), QStringLiteral("change register load"),
          [](const QString&) {
              Tdm& d = dm();
-             ChangeRegister changes(ChangeFamily::Ministry,
-                                    {d.ADOConnection2, d.dxMemR_ZPK, d.qrSelKEKV, d.qrSelKekvA, d.qrSelKekvSh,
-                                     d.qrSelKekvCr, d.qrSelKekvCrP},
+             ChangeRegister changes(ChangeFamily::Ministry, {d.ADOConnection2, d.dxMemR_ZPK, EconomicCodeQueriesOf(d)},
                                     today());
              changes.setKindText(ScheduleKindItems().first());
              changes.load(ChangeRegister::allCertificates());

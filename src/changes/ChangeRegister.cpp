@@ -118,17 +118,9 @@ QStringList ChangeRegister::tabCaptions() const
 
 // ---- The kind -------------------------------------------------------------------
 
-void ChangeRegister::loadCodes(CodeList list)
+void ChangeRegister::loadCodes(EconomicCodeList list)
 {
-    SqlQuery* query = &m_sources.allCodes;
-    switch (list) {
-    case CodeList::Annual: query = &m_sources.annualCodes; break;
-    case CodeList::PlanGroups: query = &m_sources.monthlyCodes; break;
-    case CodeList::LoansGiven: query = &m_sources.loansGivenCodes; break;
-    case CodeList::LoansRepaid: query = &m_sources.loansRepaidCodes; break;
-    case CodeList::All: break;
-    }
-    LoadEconomicCodes(*query, m_sources.economicCodes);
+    m_sources.codeLists.load(list, m_sources.economicCodes);
 }
 
 void ChangeRegister::setKindText(const QString& comboText)
@@ -143,10 +135,8 @@ void ChangeRegister::setKindText(const QString& comboText)
         }
         if (*m_kind == ScheduleKind::Allocations && IsIndividualEstimate(Program().Vrosp))
             CreateMissingYearTable(folder, tableOf(ChangeReceiptsFamily(m_family)));
-        if (*m_kind == ScheduleKind::LoansGiven)
-            loadCodes(CodeList::LoansGiven);
-        else if (*m_kind == ScheduleKind::LoansRepaid)
-            loadCodes(CodeList::LoansRepaid);
+        if (const auto lending = LendingCodeList(*m_kind))
+            loadCodes(*lending);
     }
     rebuildCertificateList();
     emptyBuffers();
@@ -261,7 +251,7 @@ ChangeRegister::RowOpening ChangeRegister::prepareAnnualRow()
         return {RowForm::None, mode};
     }
     if (*m_kind == ScheduleKind::Allocations)
-        loadCodes(CodeList::Annual);
+        loadCodes(EconomicCodeList::Annual);
     return {RowForm::Annual, mode};
 }
 
@@ -273,7 +263,7 @@ ChangeRegister::RowOpening ChangeRegister::prepareMonthlyRow()
         return {RowForm::None, mode};
     }
     if (*m_kind == ScheduleKind::Allocations)
-        loadCodes(CodeList::PlanGroups);
+        loadCodes(EconomicCodeList::PlanGroups);
     return {RowForm::Monthly, mode};
 }
 
@@ -287,11 +277,11 @@ ChangeRegister::RowOpening ChangeRegister::prepareChange()
     switch (RowFormOfCode(sk)) {
     case RowCodeForm::Annual:
         if (sk == 10)
-            loadCodes(CodeList::Annual);
+            loadCodes(EconomicCodeList::Annual);
         return {RowForm::Annual, mode};
     case RowCodeForm::Monthly:
         if (sk == 11 || sk == 12)
-            loadCodes(CodeList::PlanGroups);
+            loadCodes(EconomicCodeList::PlanGroups);
         return {RowForm::Monthly, mode};
     case RowCodeForm::None:
         break;
@@ -309,7 +299,7 @@ ChangeRegister::CertificateForm ChangeRegister::prepareCertificateRow(Tab tab)
     }
     const bool monthly = tab == Tab::MonthlyCertificates;
     if (*m_kind == ScheduleKind::Allocations)
-        loadCodes(monthly ? CodeList::PlanGroups : CodeList::Annual);
+        loadCodes(monthly ? EconomicCodeList::PlanGroups : EconomicCodeList::Annual);
     return monthly ? CertificateForm::Monthly : CertificateForm::Annual;
 }
 
@@ -379,7 +369,7 @@ void ChangeRegister::exit()
 
 void ChangeRegister::restoreCodeList()
 {
-    loadCodes(CodeList::All);
+    loadCodes(EconomicCodeList::All);
 }
 
 // ---- The save ---------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "changes/ChangeRowStore.h"
 #include "core/Money.h"
 #include "db/MemTable.h"
+#include "estimates/EconomicCodeQueries.h"
 #include "estimates/EstimateYearScope.h"
 
 #include <QDate>
@@ -12,7 +13,6 @@
 
 #include <optional>
 
-class SqlQuery;
 class SqlConnection;
 
 // What the change registers read and fill of the data module, handed in by
@@ -21,11 +21,7 @@ class SqlConnection;
 struct ChangeRegisterSources {
     SqlConnection& database;          // ADOConnection2: the year tables and DvdTmp.Dbf
     MemTable& economicCodes;          // dxMemR_ZPK: the codes the dialogs offer and check
-    SqlQuery& allCodes;              // qrSelKEKV: every code, the rest of the program's list
-    SqlQuery& annualCodes;           // qrSelKekvA: the codes of annual rows of kind 1
-    SqlQuery& monthlyCodes;          // qrSelKekvSh: the plan groups of kind 1
-    SqlQuery& loansGivenCodes;       // qrSelKekvCr: kind 2
-    SqlQuery& loansRepaidCodes;      // qrSelKekvCrP: kind 3
+    EconomicCodeQueries codeLists;
 };
 
 // The logic of both change registers, one family each: TfrmR_KoshtZm ("Зміни
@@ -149,8 +145,7 @@ public:
 
 private:
     bool insertCertificateRow(MemTable& rows, bool monthly);
-    enum class CodeList { All, Annual, PlanGroups, LoansGiven, LoansRepaid };
-    void loadCodes(CodeList list);
+    void loadCodes(EconomicCodeList list);
     QString tableOf(YearTableFamily family) const;
     void emptyBuffers();
     void prepareBuffer(MemTable& buffer, const QString& fileName);

@@ -54,8 +54,7 @@ changereport::SourceRegister printSource(ChangeFamily family)
 ChangeRegisterSources ChangeDataModuleSources()
 {
     Tdm& d = dm();
-    return {d.ADOConnection2, d.dxMemR_ZPK,  d.qrSelKEKV,   d.qrSelKekvA,
-            d.qrSelKekvSh,    d.qrSelKekvCr, d.qrSelKekvCrP};
+    return {d.ADOConnection2, d.dxMemR_ZPK, EconomicCodeQueriesOf(d)};
 }
 
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)

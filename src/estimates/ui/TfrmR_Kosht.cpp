@@ -53,7 +53,7 @@ QAction* item(QMenu* menu, const QString& caption, QAction* runs)
 EstimateRegisterSources EstimateDataModuleSources()
 {
     Tdm& d = dm();
-    return {d.ADOConnection2, d.dxMemR_ZPK, d.qrSelKEKV, d.qrSelKekvA, d.qrSelKekvSh, d.qrSelKekvCr, d.qrSelKekvCrP};
+    return {d.ADOConnection2, d.dxMemR_ZPK, EconomicCodeQueriesOf(d)};
 }
 
 TfrmR_Kosht::TfrmR_Kosht(QWidget* parent)
