@@ -227,7 +227,7 @@ RowSave ChangeEntry::save()
             row.setFieldValue(u"NOM", m_certificate.nom);
             row.setFieldValue(u"DAT", m_certificate.dat);
         },
-        [this, &oldKey] { return m_store.acSaveDExecute(m_rows, m_mode, oldKey); });
+        [this, &oldKey] { return m_store.saveRow(m_rows, m_mode, oldKey); });
 }
 
 void ChangeEntry::clear()

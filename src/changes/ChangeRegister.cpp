@@ -374,7 +374,7 @@ void ChangeRegister::restoreCodeList()
 
 // ---- The save ---------------------------------------------------------------------
 
-bool ChangeRegister::acSaveDExecute(MemTable& rows, int editMode, const ChangeRowKey& oldKey)
+bool ChangeRegister::saveRow(MemTable& rows, int editMode, const ChangeRowKey& oldKey)
 {
     if (!IsAddMode(editMode) && !IsChangeMode(editMode))
         return true;

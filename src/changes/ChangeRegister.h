@@ -136,12 +136,12 @@ public:
     std::optional<ScheduleKind> scheduleKind() const override { return m_kind; }
     QString yearTableName() const override;
     QString databaseFolder() const override;
-    bool acSaveDExecute(MemTable& rows, int editMode, const ChangeRowKey& oldKey) override;
+    bool saveRow(MemTable& rows, int editMode, const ChangeRowKey& oldKey) override;
 
     // ---- CertificateStore -----------------------------------------------------------
     QString certificateTableName(bool monthly) const override;
-    bool acSaveDRExecute(MemTable& rows) override { return insertCertificateRow(rows, false); }
-    bool acSaveDMExecute(MemTable& rows) override { return insertCertificateRow(rows, true); }
+    bool saveAnnualCertificateRow(MemTable& rows) override { return insertCertificateRow(rows, false); }
+    bool saveMonthlyCertificateRow(MemTable& rows) override { return insertCertificateRow(rows, true); }
 
 private:
     bool insertCertificateRow(MemTable& rows, bool monthly);

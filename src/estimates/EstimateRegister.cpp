@@ -229,7 +229,7 @@ bool EstimateRegister::showsIndividualPrints()
 
 // ---- The save of the row dialogs --------------------------------------------------
 
-bool EstimateRegister::acSaveDExecute(MemTable& rows, int editMode, const EstimateRowKey& oldKey)
+bool EstimateRegister::saveRow(MemTable& rows, int editMode, const EstimateRowKey& oldKey)
 {
     if (editMode != 0 && editMode != 1)
         return true;

@@ -113,7 +113,7 @@ public:
     std::optional<ScheduleKind> scheduleKind() const override { return m_kind; }
     QString yearTableName() const override;
     QString otherReceiptsTableName() const override;
-    bool acSaveDExecute(MemTable& rows, int editMode, const EstimateRowKey& oldKey) override;
+    bool saveRow(MemTable& rows, int editMode, const EstimateRowKey& oldKey) override;
 
 private:
     // Replaces the rows of dxMemR_ZPK; when the economic codes cannot be read

@@ -18,7 +18,7 @@ class SqlConnection;
 // new row (mode 1) or for the buffer's current row (mode 0), the code
 // fields with their checks on leaving and the running totals those checks
 // read again, the row check of the empty fields and of a second row with
-// the same key, the save through the register's acSaveDExecute and the
+// the same key, the save through the register's saveRow and the
 // clearing for the next row. A form adds its sums, its totals and the
 // lines of its check that are its own.
 class EstimateRowEntry : public CodedRowEntry {

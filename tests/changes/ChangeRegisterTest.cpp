@@ -284,7 +284,7 @@ TEST_F(ChangeRegisterTest, ARowChangedSinceTheLoadIsNeitherDeletedNorOverwritten
     ministry.dxMemZminv_gg.edit();
     ministry.dxMemZminv_gg.setFieldValue(u"SUTVG", 1.0);
     ministry.dxMemZminv_gg.post();
-    EXPECT_FALSE(ministry.acSaveDExecute(ministry.dxMemZminv_gg, 0, old));
+    EXPECT_FALSE(ministry.saveRow(ministry.dxMemZminv_gg, 0, old));
     shown = sink.takeTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Рядок змін (КПОЛ 104513"))) << shown[0].toStdString();
@@ -312,7 +312,7 @@ TEST_F(ChangeRegisterTest, TheSaveInsertsAllColumnsOrUpdatesTheRowFoundByItsOldK
     rows.setFieldValue(u"SK", 10);
     rows.setFieldValue(u"SUTVG", 10.5);
     rows.post();
-    ASSERT_TRUE(manager.acSaveDExecute(rows, 11, {}));
+    ASSERT_TRUE(manager.saveRow(rows, 11, {}));
     EXPECT_EQ(sink.takeTexts(), QStringList{"Запис внесено в базу змін кошторисів !"});
     EXPECT_FALSE(rows.fieldValue(StoredRows::recordField()).isNull());
     EXPECT_EQ(rowsOf(QStringLiteral("Zmglv_25.dbf"), {"NR", "NOM", "DAT", "KEKV", "SUTVG"}, QStringLiteral("WHERE NOM = 'Г-4'")),
@@ -330,13 +330,13 @@ TEST_F(ChangeRegisterTest, TheSaveInsertsAllColumnsOrUpdatesTheRowFoundByItsOldK
     rows.setFieldValue(u"KVK", 999);
     rows.setFieldValue(u"VOR", QVariant());
     rows.post();
-    ASSERT_TRUE(manager.acSaveDExecute(rows, 12, old));
+    ASSERT_TRUE(manager.saveRow(rows, 12, old));
     EXPECT_TRUE(sink.takeTexts().isEmpty());
     EXPECT_EQ(rowsOf(QStringLiteral("Zmglv_25.dbf"), {"NOM", "BUDGET", "KVK", "VOR"}, QStringLiteral("WHERE KPOL = 104514")),
               QStringList{"NOM=Г-5|BUDGET=9900000000|KVK=230|VOR=0"});
 
     // Any other mode writes nothing.
-    EXPECT_TRUE(manager.acSaveDExecute(rows, 5, old));
+    EXPECT_TRUE(manager.saveRow(rows, 5, old));
     EXPECT_TRUE(sink.takeTexts().isEmpty());
 }
 

@@ -429,42 +429,42 @@ CertificatePrintRequest ChangeRegisterWindow::certificatePrintRequest() const
 void ChangeRegisterWindow::acPrintKoshtZmFExecute()
 {
     if (ministry(m_family))
-        ::acPrintKoshtZmFExecute(m_builder, changePrintRequest());
+        PrintAnnualEstimateChanges(m_builder, changePrintRequest());
     else
-        m_managerPrints.acPrintKoshtZmFExecute(changePrintRequest());
+        m_managerPrints.printAnnualEstimateChanges(changePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmZfExecute()
 {
-    ::acPrintPlanZmZfExecute(m_planBuilder, changePrintRequest());
+    PrintMonthlyPlanChanges(m_planBuilder, changePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintKoshtZmI2Execute()
 {
     if (ministry(m_family))
-        ::acPrintKoshtZmI2Execute(m_certificates, certificatePrintRequest());
+        PrintEstimateChangeCertificates(m_certificates, certificatePrintRequest());
     else
-        m_managerPrints.acPrintKoshtZmI2Execute(certificatePrintRequest());
+        m_managerPrints.printEstimateChangeCertificates(certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmZFI2Execute()
 {
-    ::acPrintPlanZmZFI2Execute(m_certificates, certificatePrintRequest());
+    PrintGeneralFundPlanChangeCertificates(m_certificates, certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmSFI2Execute()
 {
-    ::acPrintPlanZmSFI2Execute(m_certificates, certificatePrintRequest());
+    PrintSpecialFundPlanChangeCertificates(m_certificates, certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmZGI2Execute()
 {
-    m_managerPrints.acPrintPlanZmZGI2Execute(certificatePrintRequest());
+    m_managerPrints.printGeneralFundPlanChangeCertificates(certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmSGI2Execute()
 {
-    m_managerPrints.acPrintPlanZmSGI2Execute(certificatePrintRequest());
+    m_managerPrints.printSpecialFundPlanChangeCertificates(certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acExcelExecute()
