@@ -159,9 +159,9 @@ std::vector<Action> actions()
     const QString uor = QStringLiteral("\\NDI\\Uor.dbf");
     return {
         {QStringLiteral("estimate.print"), QStringLiteral("summary estimate print"),
-         [](const QString&) { acPrintKoshtExecute(printRequest()); }, {estimate, fpo, uor}},
+         [](const QString&) { PrintAnnualEstimate(printRequest()); }, {estimate, fpo, uor}},
         {QStringLiteral("plan.print"), QStringLiteral("summary monthly plan print"),
-         [](const QString&) { acPrintPlanExecute(printRequest(), QStringLiteral("ZF")); }, {estimate, fpo, uor}},
+         [](const QString&) { PrintMonthlyPlan(printRequest(), QStringLiteral("ZF")); }, {estimate, fpo, uor}},
         {QStringLiteral("planofuse.print"), QStringLiteral("plan-of-use annual print"),
          [](const QString&) {
              PlanOfUseSummaryBuilder builder(dm().ADOConnection2, planOfUseTable(), Program().BudgetKind, Program().VidB);
@@ -195,9 +195,7 @@ std::vector<Action> actions()
         {QStringLiteral("changes.load"), QStringLiteral("change register load"),
          [](const QString&) {
              Tdm& d = dm();
-             ChangeRegister changes(ChangeFamily::Ministry,
-                                    {d.ADOConnection2, d.dxMemZminv_gg, d.dxMemDvdrv_gg, d.dxMemDvdmv_gg, d.dxMemR_ZPK,
-                                     d.qrSelKEKV, d.qrSelKekvA, d.qrSelKekvSh, d.qrSelKekvCr, d.qrSelKekvCrP},
+             ChangeRegister changes(ChangeFamily::Ministry, {d.ADOConnection2, d.dxMemR_ZPK, EconomicCodeQueriesOf(d)},
                                     today());
              changes.setKindText(ScheduleKindItems().first());
              changes.load(ChangeRegister::allCertificates());

@@ -230,7 +230,7 @@ Money AnnualCertificateEntry::specialTotal() const
 
 bool AnnualCertificateEntry::storeRow()
 {
-    return m_store.acSaveDRExecute(m_buffer);
+    return m_store.saveAnnualCertificateRow(m_buffer);
 }
 
 // ---- The monthly certificate --------------------------------------------------------
@@ -299,5 +299,5 @@ Money MonthlyCertificateEntry::certificateTotal() const
 
 bool MonthlyCertificateEntry::storeRow()
 {
-    return m_store.acSaveDMExecute(m_buffer);
+    return m_store.saveMonthlyCertificateRow(m_buffer);
 }

@@ -24,13 +24,14 @@ public:
     // of that kind; empty while no kind is chosen.
     virtual QString certificateTableName(bool monthly) const = 0;
 
-    // acSaveDRExecute and acSaveDMExecute: inserts the current row of `rows`
+    // The saves of the certificate dialogs (the actions acSaveDR and
+    // acSaveDM): insert the current row of `rows`
     // (dxMemDvdrv_gg, the eleven columns of an annual certificate row, or
     // dxMemDvdmv_gg, the 22 of a monthly one) into the certificate table,
-    // its sums kept in thousands with three decimals, stores the new record
-    // in the row and shows "Запис внесено в базу довідок про зміни розпису !".
+    // its sums kept in thousands with three decimals, store the new record
+    // in the row and show "Запис внесено в базу довідок про зміни розпису !".
     // A failed write is shown and gives false; the dialog then takes the row
     // out of the buffer again.
-    virtual bool acSaveDRExecute(MemTable& rows) = 0;
-    virtual bool acSaveDMExecute(MemTable& rows) = 0;
+    virtual bool saveAnnualCertificateRow(MemTable& rows) = 0;
+    virtual bool saveMonthlyCertificateRow(MemTable& rows) = 0;
 };

@@ -33,7 +33,7 @@ enum class ChangeCheckOutcome {
     Printed,
 };
 
-// acCheckZmRExecute over the register's change rows (dxMemZminv_gg) in the
+// The check of the action acCheckZmR over the register's change rows (dxMemZminv_gg) in the
 // year tables of the scope.
 ChangeCheckOutcome CheckChangesAgainstCertificate(const EstimateYearScope& scope, const MemTable& changeRows,
                                                   const DeviationProtocols& protocols);

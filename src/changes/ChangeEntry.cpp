@@ -1,6 +1,5 @@
 #include "changes/ChangeEntry.h"
 
-#include "core/BufferRowSave.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
@@ -70,7 +69,7 @@ Money CertificateTotal(const std::optional<Money>& read, bool adding, Money open
 
 ChangeEntry::ChangeEntry(const RowCodeSources& codeSources, SqlConnection& database, ChangeRowStore& store,
                          MemTable& buffer)
-    : m_database(database), m_store(store), m_buffer(buffer), m_codes(codeSources)
+    : CodedRowEntry(codeSources, database, buffer), m_store(store)
 {
 }
 
@@ -95,17 +94,17 @@ void ChangeEntry::open(int editMode)
     }
     if (!IsChangeMode(editMode))
         return;
-    const int row = m_buffer.currentRow();
+    const int row = m_rows.currentRow();
     if (row < 0)
         return;
-    m_sk = m_buffer.value(row, u"SK").toInt();
+    m_sk = m_rows.value(row, u"SK").toInt();
     m_caption = captionOf(kind, false);
-    m_codes.startStored(m_buffer, row);
-    m_certificate.nr = m_buffer.value(row, u"NR").toInt();
-    m_certificate.nom = m_buffer.value(row, u"NOM").toString().trimmed();
-    m_certificate.dat = m_buffer.value(row, u"DAT").toDate();
-    startStoredSums(m_buffer, row);
-    readTotals(m_buffer.value(row, u"KVK").toLongLong());
+    m_codes.startStored(m_rows, row);
+    m_certificate.nr = m_rows.value(row, u"NR").toInt();
+    m_certificate.nom = m_rows.value(row, u"NOM").toString().trimmed();
+    m_certificate.dat = m_rows.value(row, u"DAT").toDate();
+    startStoredSums(m_rows, row);
+    readTotals(m_rows.value(row, u"KVK").toLongLong());
 }
 
 // The certificate of the row stored last (in the table's order, not the
@@ -169,11 +168,11 @@ std::optional<RowField> ChangeEntry::uorLeft()
 
 bool ChangeEntry::keyDiffersFromRow() const
 {
-    const int row = m_buffer.currentRow();
+    const int row = m_rows.currentRow();
     if (row < 0)
         return true;
-    return m_codes.keyDiffersFrom(m_buffer, row)
-           || m_buffer.value(row, u"NOM").toString().trimmed() != m_certificate.nom.trimmed();
+    return m_codes.keyDiffersFrom(m_rows, row)
+           || m_rows.value(row, u"NOM").toString().trimmed() != m_certificate.nom.trimmed();
 }
 
 bool ChangeEntry::duplicateExists()
@@ -219,35 +218,16 @@ QString ChangeEntry::changeRowFaults(const QString& duplicateTail, bool duplicat
 
 RowSave ChangeEntry::save()
 {
-    RowSave result;
-    recomputeSums();
-    if (!RowCheckPasses([this] { return checkRow(); }))
-        return result;
-    if (!adding() && m_buffer.currentRow() < 0)
-        return result;
     // The key the row was stored under, for the register to find it by.
-    const ChangeRowKey oldKey = adding() ? ChangeRowKey() : ChangeRowKeyOf(m_buffer, m_buffer.currentRow());
-    // The change rows carry no row state.
-    const bool stored = SaveBufferRow(
-        m_buffer, adding(),
+    const int current = m_rows.currentRow();
+    const ChangeRowKey oldKey = adding() || current < 0 ? ChangeRowKey() : ChangeRowKeyOf(m_rows, current);
+    return saveBufferRow(
         [this](MemTable& row) {
             row.setFieldValue(u"NR", m_certificate.nr);
             row.setFieldValue(u"NOM", m_certificate.nom);
             row.setFieldValue(u"DAT", m_certificate.dat);
-            row.setFieldValue(u"SK", m_sk);
-            m_codes.writeCodes(row);
-            row.setFieldValue(u"VOR", m_codes.districtOfUnit());
-            writeSums(row);
         },
-        [this, &oldKey] { return m_store.acSaveDExecute(m_buffer, m_mode, oldKey); }, {}, QString());
-    if (!stored)
-        return result;
-    result.saved = true;
-    if (adding()) {
-        clear();
-        result.focus = RowCodes::usesFunctionCode() ? RowField::Kfk : RowField::Kpk;
-    }
-    return result;
+        [this, &oldKey] { return m_store.saveRow(m_rows, m_mode, oldKey); });
 }
 
 void ChangeEntry::clear()

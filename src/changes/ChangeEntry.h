@@ -2,7 +2,7 @@
 
 #include "changes/ChangeRowStore.h"
 #include "core/Money.h"
-#include "reference/RowCodes.h"
+#include "estimates/CodedRowEntry.h"
 
 #include <QDate>
 #include <QString>
@@ -30,7 +30,7 @@ struct ChangeCertificateFields {
 // amounts, the save check, the save through the register's save routine and
 // the clearing for the next row. A dialog adds its amounts, its totals and
 // its row codes.
-class ChangeEntry : public RowEntry {
+class ChangeEntry : public CodedRowEntry {
 public:
     ChangeEntry(const RowCodeSources& codeSources, SqlConnection& database, ChangeRowStore& store, MemTable& buffer);
     ~ChangeEntry() override;
@@ -40,17 +40,11 @@ public:
     // open then).
     void open(int editMode);
 
-    int mode() const { return m_mode; }
     bool adding() const override { return IsAddMode(m_mode); }
-    int sk() const { return m_sk; }
-    const QString& caption() const { return m_caption; }
     ChangeFamily family() const { return m_store.family(); }
 
     ChangeCertificateFields& certificate() { return m_certificate; }
     const ChangeCertificateFields& certificate() const { return m_certificate; }
-    RowCodeFields& fields() { return m_codes.fields(); }
-    const RowCodeFields& fields() const { return m_codes.fields(); }
-    RowCodes& codes() override { return m_codes; }
 
     // Leaving the fields; nothing when the value is accepted, otherwise the
     // message has been shown and the field to go back to is named.
@@ -61,7 +55,6 @@ public:
     std::optional<RowField> kpolLeft() override { return m_codes.kpolLeft(); }
     std::optional<RowField> kpkLeft() override { return m_codes.kpkLeft(); }
     std::optional<RowField> kfkLeft() override { return m_codes.kfkLeft(); }
-    std::optional<RowField> kekvLeft() override { return m_codes.kekvLeft(); }
 
     // "&Зберегти", F4: the row's sums from their parts, the check, the
     // buffer row written and the register's save. A refusal or a failed
@@ -81,15 +74,8 @@ protected:
     // The amounts of a stored row, and their emptying.
     virtual void startStoredSums(const MemTable& buffer, int row) = 0;
     virtual void clearSums() = 0;
-    // The derived sums from their parts, before the check.
-    virtual void recomputeSums() = 0;
-    // The sum columns of the buffer row being written.
-    virtual void writeSums(MemTable& buffer) const = 0;
     // The totals of the certificate read again with a departmental code.
     virtual void readTotals(qlonglong kvk) = 0;
-    // The save check of the dialog (ValidateChangeRow, ValidatePlanChangeRow).
-    virtual QString checkRow() = 0;
-
     // What the save checks of both dialogs find: "Виявлено помилки:"
     // followed by a line per fault, each beginning with a line break; empty
     // when the row may be saved. A second row of the key is named with
@@ -103,14 +89,8 @@ protected:
     // The departmental code of the chosen budget.
     qlonglong budgetKvk() const;
 
-    SqlConnection& m_database;
     ChangeRowStore& m_store;
-    MemTable& m_buffer;
-    RowCodes m_codes;
     ChangeCertificateFields m_certificate;
-    int m_mode = 1;
-    int m_sk = 0;
-    QString m_caption;
     QString m_table;  // the change table named at opening
 
 private:

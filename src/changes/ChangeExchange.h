@@ -51,8 +51,8 @@ QString IndividualChangeCopyName(ChangeFamily family, const EstimateYearScope& s
 // characters after the prefix) or "Файл бази даних (Zmglv_*.dbf)".
 QString ChangeImportFilter(ChangeFamily family, ScheduleKind kind);
 
-// acSaveZminfExecute / acSaveZminGExecute: the register's rows must be
-// loaded (`changeRows`, dxMemZminv_gg); the certificates of the year table
+// The export of the actions acSaveZminf / acSaveZminG: the register's rows
+// must be loaded (`changeRows`, dxMemZminv_gg); the certificates of the year table
 // go into `certificates` (dxMemNDov: OP 0, NR, NOM, DAT) for `mark`; the marked ones' live rows into the work file, and the
 // save dialog "Зберегти документи в файлі DBF " proposes the exchange file's
 // name. The marks of the certificates taken are cleared. True when the file
@@ -61,7 +61,7 @@ bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const Me
                    MemTable& certificates, const CertificateMarking& mark, const QString& vrosp,
                    const QString& budgetKpol, ExchangeSaveChooser& chooser);
 
-// acAddllAllExecute over the file at `path` (the open dialog's choice; an
+// The import of the action acAddllAll over the file at `path` (the open dialog's choice; an
 // empty path does nothing): the file's certificates into `certificates` for
 // `mark`; the marked ones' rows (but those with KVK 0) into the import
 // buffer (ZminTmp.Dbf, ZminGTmp.Dbf) and from it into the year table, whose
@@ -70,7 +70,7 @@ bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const Me
 bool ImportChangeFile(ChangeFamily family, const EstimateYearScope& scope, const QString& path,
                       MemTable& certificates, const CertificateMarking& mark);
 
-// acPartAllExecute: the managers of the year table offered by `selectKpol`
+// The individual changes of the action acPartAll: the managers of the year table offered by `selectKpol`
 // and the chosen one's live rows into the individual change file, copied to
 // TEMP. True when the file was written.
 bool WriteIndividualChanges(ChangeFamily family, const EstimateYearScope& scope, const MemTable& changeRows,

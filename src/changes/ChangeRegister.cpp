@@ -118,17 +118,9 @@ QStringList ChangeRegister::tabCaptions() const
 
 // ---- The kind -------------------------------------------------------------------
 
-void ChangeRegister::loadCodes(CodeList list)
+void ChangeRegister::loadCodes(EconomicCodeList list)
 {
-    SqlQuery* query = &m_sources.allCodes;
-    switch (list) {
-    case CodeList::Annual: query = &m_sources.annualCodes; break;
-    case CodeList::PlanGroups: query = &m_sources.monthlyCodes; break;
-    case CodeList::LoansGiven: query = &m_sources.loansGivenCodes; break;
-    case CodeList::LoansRepaid: query = &m_sources.loansRepaidCodes; break;
-    case CodeList::All: break;
-    }
-    LoadEconomicCodes(*query, m_sources.economicCodes);
+    m_sources.codeLists.load(list, m_sources.economicCodes);
 }
 
 void ChangeRegister::setKindText(const QString& comboText)
@@ -143,10 +135,8 @@ void ChangeRegister::setKindText(const QString& comboText)
         }
         if (*m_kind == ScheduleKind::Allocations && IsIndividualEstimate(Program().Vrosp))
             CreateMissingYearTable(folder, tableOf(ChangeReceiptsFamily(m_family)));
-        if (*m_kind == ScheduleKind::LoansGiven)
-            loadCodes(CodeList::LoansGiven);
-        else if (*m_kind == ScheduleKind::LoansRepaid)
-            loadCodes(CodeList::LoansRepaid);
+        if (const auto lending = LendingCodeList(*m_kind))
+            loadCodes(*lending);
     }
     rebuildCertificateList();
     emptyBuffers();
@@ -201,14 +191,14 @@ void ChangeRegister::prepareBuffer(MemTable& buffer, const QString& fileName)
 void ChangeRegister::emptyBuffers()
 {
     if (!m_kind) {
-        for (MemTable* buffer : {&m_sources.changeRows, &m_sources.annualCertificates, &m_sources.monthlyCertificates})
+        for (MemTable* buffer : {&dxMemZminv_gg, &dxMemDvdrv_gg, &dxMemDvdmv_gg})
             buffer->clear();
         return;
     }
-    prepareBuffer(m_sources.changeRows, yearTableName());
+    prepareBuffer(dxMemZminv_gg, yearTableName());
     if (m_family == ChangeFamily::Ministry) {
-        prepareBuffer(m_sources.annualCertificates, tableOf(YearTableFamily::AnnualCertificate));
-        prepareBuffer(m_sources.monthlyCertificates, tableOf(YearTableFamily::MonthlyCertificate));
+        prepareBuffer(dxMemDvdrv_gg, tableOf(YearTableFamily::AnnualCertificate));
+        prepareBuffer(dxMemDvdmv_gg, tableOf(YearTableFamily::MonthlyCertificate));
     }
 }
 
@@ -226,7 +216,7 @@ bool ChangeRegister::load(const QString& certificateText)
     const QString certificates = all ? QStringLiteral("_%") : chosen;
     const QString changes = all ? QStringLiteral("%") : chosen;
 
-    for (MemTable* buffer : {&m_sources.changeRows, &m_sources.annualCertificates, &m_sources.monthlyCertificates})
+    for (MemTable* buffer : {&dxMemZminv_gg, &dxMemDvdrv_gg, &dxMemDvdmv_gg})
         buffer->clear();
     const QString line = m_family == ChangeFamily::Ministry
                              ? QStringLiteral("Завантажуються зміни кошторису та поміс. плану за довідками МФУ...")
@@ -241,12 +231,12 @@ bool ChangeRegister::load(const QString& certificateText)
     };
     return LoadUnderProgress(line, [&] {
         if (m_family == ChangeFamily::Ministry) {
-            read(m_sources.annualCertificates, tableOf(YearTableFamily::AnnualCertificate),
+            read(dxMemDvdrv_gg, tableOf(YearTableFamily::AnnualCertificate),
                  QStringLiteral("(alltrim(Nmin) LIKE :paNmin)"), QStringLiteral("paNmin"), certificates);
-            read(m_sources.monthlyCertificates, tableOf(YearTableFamily::MonthlyCertificate), QStringLiteral("Nmin LIKE :paNmin"),
+            read(dxMemDvdmv_gg, tableOf(YearTableFamily::MonthlyCertificate), QStringLiteral("Nmin LIKE :paNmin"),
                  QStringLiteral("paNmin"), certificates);
         }
-        read(m_sources.changeRows, yearTableName(), QStringLiteral("Nom LIKE :paNom"), QStringLiteral("paNom"),
+        read(dxMemZminv_gg, yearTableName(), QStringLiteral("Nom LIKE :paNom"), QStringLiteral("paNom"),
              m_family == ChangeFamily::Ministry ? changes : certificates);
     });
 }
@@ -261,7 +251,7 @@ ChangeRegister::RowOpening ChangeRegister::prepareAnnualRow()
         return {RowForm::None, mode};
     }
     if (*m_kind == ScheduleKind::Allocations)
-        loadCodes(CodeList::Annual);
+        loadCodes(EconomicCodeList::Annual);
     return {RowForm::Annual, mode};
 }
 
@@ -273,25 +263,25 @@ ChangeRegister::RowOpening ChangeRegister::prepareMonthlyRow()
         return {RowForm::None, mode};
     }
     if (*m_kind == ScheduleKind::Allocations)
-        loadCodes(CodeList::PlanGroups);
+        loadCodes(EconomicCodeList::PlanGroups);
     return {RowForm::Monthly, mode};
 }
 
 ChangeRegister::RowOpening ChangeRegister::prepareChange()
 {
     const int mode = ChangeMode(m_family);
-    const MemTable& rows = m_sources.changeRows;
+    const MemTable& rows = dxMemZminv_gg;
     if (!m_kind || rows.currentRow() < 0 || rows.fieldIndex(u"SK") < 0)
         return {RowForm::None, mode};
     const int sk = rows.fieldValue(u"SK").toInt();
     switch (RowFormOfCode(sk)) {
     case RowCodeForm::Annual:
         if (sk == 10)
-            loadCodes(CodeList::Annual);
+            loadCodes(EconomicCodeList::Annual);
         return {RowForm::Annual, mode};
     case RowCodeForm::Monthly:
         if (sk == 11 || sk == 12)
-            loadCodes(CodeList::PlanGroups);
+            loadCodes(EconomicCodeList::PlanGroups);
         return {RowForm::Monthly, mode};
     case RowCodeForm::None:
         break;
@@ -309,7 +299,7 @@ ChangeRegister::CertificateForm ChangeRegister::prepareCertificateRow(Tab tab)
     }
     const bool monthly = tab == Tab::MonthlyCertificates;
     if (*m_kind == ScheduleKind::Allocations)
-        loadCodes(monthly ? CodeList::PlanGroups : CodeList::Annual);
+        loadCodes(monthly ? EconomicCodeList::PlanGroups : EconomicCodeList::Annual);
     return monthly ? CertificateForm::Monthly : CertificateForm::Annual;
 }
 
@@ -352,17 +342,17 @@ void ChangeRegister::deleteCurrent(Tab tab)
 {
     switch (tab) {
     case Tab::AnnualCertificates:
-        deleteRow(m_sources.annualCertificates,
+        deleteRow(dxMemDvdrv_gg,
                   QStringLiteral("Ви бажаєте вилучити запис \nз бази змін кошторису та плану асигнувань за довідками Мінфіну ?"),
                   YearTableFamily::AnnualCertificate, certificateKey());
         return;
     case Tab::MonthlyCertificates:
-        deleteRow(m_sources.monthlyCertificates,
+        deleteRow(dxMemDvdmv_gg,
                   QStringLiteral("Ви бажаєте вилучити запис \nз бази довідок Мінфіну про зміни помісячного плану ?"),
                   YearTableFamily::MonthlyCertificate, certificateKey());
         return;
     case Tab::ChangeRows:
-        deleteRow(m_sources.changeRows,
+        deleteRow(dxMemZminv_gg,
                   m_family == ChangeFamily::Ministry
                       ? QStringLiteral("Ви бажаєте вилучити запис\nз бази змін річного кошторису та помісячного плану ?")
                       : QStringLiteral("Ви бажаєте вилучити запис\n з бази з бази змін кошторису та плану асигнувань за довідками ГРК ?"),
@@ -373,18 +363,18 @@ void ChangeRegister::deleteCurrent(Tab tab)
 
 void ChangeRegister::exit()
 {
-    for (MemTable* buffer : {&m_sources.changeRows, &m_sources.annualCertificates, &m_sources.monthlyCertificates})
+    for (MemTable* buffer : {&dxMemZminv_gg, &dxMemDvdrv_gg, &dxMemDvdmv_gg})
         buffer->clear();
 }
 
 void ChangeRegister::restoreCodeList()
 {
-    loadCodes(CodeList::All);
+    loadCodes(EconomicCodeList::All);
 }
 
 // ---- The save ---------------------------------------------------------------------
 
-bool ChangeRegister::acSaveDExecute(MemTable& rows, int editMode, const ChangeRowKey& oldKey)
+bool ChangeRegister::saveRow(MemTable& rows, int editMode, const ChangeRowKey& oldKey)
 {
     if (!IsAddMode(editMode) && !IsChangeMode(editMode))
         return true;

@@ -3,6 +3,8 @@
 #include "changes/CertificateStore.h"
 #include "changes/ChangeRowStore.h"
 #include "core/Money.h"
+#include "db/MemTable.h"
+#include "estimates/EconomicCodeQueries.h"
 #include "estimates/EstimateYearScope.h"
 
 #include <QDate>
@@ -11,8 +13,6 @@
 
 #include <optional>
 
-class SqlQuery;
-class MemTable;
 class SqlConnection;
 
 // What the change registers read and fill of the data module, handed in by
@@ -20,15 +20,8 @@ class SqlConnection;
 // data module), so that the logic runs over whatever tables a test gives it.
 struct ChangeRegisterSources {
     SqlConnection& database;          // ADOConnection2: the year tables and DvdTmp.Dbf
-    MemTable& changeRows;             // dxMemZminv_gg
-    MemTable& annualCertificates;     // dxMemDvdrv_gg (the Ministry of Finance register only)
-    MemTable& monthlyCertificates;    // dxMemDvdmv_gg (the Ministry of Finance register only)
     MemTable& economicCodes;          // dxMemR_ZPK: the codes the dialogs offer and check
-    SqlQuery& allCodes;              // qrSelKEKV: every code, the rest of the program's list
-    SqlQuery& annualCodes;           // qrSelKekvA: the codes of annual rows of kind 1
-    SqlQuery& monthlyCodes;          // qrSelKekvSh: the plan groups of kind 1
-    SqlQuery& loansGivenCodes;       // qrSelKekvCr: kind 2
-    SqlQuery& loansRepaidCodes;      // qrSelKekvCrP: kind 3
+    EconomicCodeQueries codeLists;
 };
 
 // The logic of both change registers, one family each: TfrmR_KoshtZm ("Зміни
@@ -36,7 +29,7 @@ struct ChangeRegisterSources {
 // monthly certificates of the Ministry of Finance on tabs 1 and 2, the change
 // rows on tab 3) and TfrmR_KoshtZmGl ("... за довідками ГРК": the change rows
 // only). It holds the kind chosen, the certificate list of the selector, the
-// load into the data module's buffers, what the row dialogs need before they
+// load into its own buffers, what the row dialogs need before they
 // open (their EditMode and the economic codes), the deletion of the current row of
 // a tab and the save routine of the change row dialogs. The windows feed in
 // their combos' texts and run the commands; everything here works without a
@@ -49,6 +42,15 @@ class ChangeRegister : public ChangeRowStore, public CertificateStore {
 public:
     ChangeRegister(ChangeFamily family, const ChangeRegisterSources& sources,
                    const QDate& today = QDate::currentDate());
+
+    // The register's buffers, which its grids, dialogs, check, prints and
+    // exchange files work on: the change rows, the annual and monthly
+    // certificates (the Ministry of Finance register only), and the list of
+    // certificates of the year that the exchange files offer for marking.
+    MemTable dxMemZminv_gg;
+    MemTable dxMemDvdrv_gg;
+    MemTable dxMemDvdmv_gg;
+    MemTable dxMemNDov;
 
     // The tabs of the Ministry of Finance register; the main fund manager's
     // has the change rows only.
@@ -134,17 +136,16 @@ public:
     std::optional<ScheduleKind> scheduleKind() const override { return m_kind; }
     QString yearTableName() const override;
     QString databaseFolder() const override;
-    bool acSaveDExecute(MemTable& rows, int editMode, const ChangeRowKey& oldKey) override;
+    bool saveRow(MemTable& rows, int editMode, const ChangeRowKey& oldKey) override;
 
     // ---- CertificateStore -----------------------------------------------------------
     QString certificateTableName(bool monthly) const override;
-    bool acSaveDRExecute(MemTable& rows) override { return insertCertificateRow(rows, false); }
-    bool acSaveDMExecute(MemTable& rows) override { return insertCertificateRow(rows, true); }
+    bool saveAnnualCertificateRow(MemTable& rows) override { return insertCertificateRow(rows, false); }
+    bool saveMonthlyCertificateRow(MemTable& rows) override { return insertCertificateRow(rows, true); }
 
 private:
     bool insertCertificateRow(MemTable& rows, bool monthly);
-    enum class CodeList { All, Annual, PlanGroups, LoansGiven, LoansRepaid };
-    void loadCodes(CodeList list);
+    void loadCodes(EconomicCodeList list);
     QString tableOf(YearTableFamily family) const;
     void emptyBuffers();
     void prepareBuffer(MemTable& buffer, const QString& fileName);

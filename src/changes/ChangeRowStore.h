@@ -28,7 +28,7 @@ public:
     // the code tables their other receipts name.
     virtual QString databaseFolder() const = 0;
 
-    // acSaveDExecute: writes the current row of `rows` (dxMemZminv_gg) into
+    // The save of the row dialogs (the action acSaveD): writes the current row of `rows` (dxMemZminv_gg) into
     // the year table. Before the call the dialog has written every field of
     // the row and posted it: on a row it appended for `editMode` 1 or 11, on
     // the row it changed for 0 or 12, passing as `oldKey` the key the row had
@@ -41,5 +41,5 @@ public:
     // A failed write (the table missing or read-only, the row changed or
     // deleted since the load) is shown and gives false; the dialog then puts
     // the buffer back to what the table holds.
-    virtual bool acSaveDExecute(MemTable& rows, int editMode, const ChangeRowKey& oldKey) = 0;
+    virtual bool saveRow(MemTable& rows, int editMode, const ChangeRowKey& oldKey) = 0;
 };

@@ -8,10 +8,9 @@
 #include <QString>
 
 // The shared data module: the two connections, the in-memory copies of the
-// reference tables that every window looks codes up in, the row buffers
-// through which registers and their entry dialogs exchange a record, the
-// shared queries over the reference folder, the directly opened tables and
-// the local-SQL queries. One instance lives from start to exit (dm()).
+// reference tables that every window looks codes up in, the shared queries
+// over the reference folder, the directly opened tables and the local-SQL
+// queries. One instance lives from start to exit (dm()).
 class Tdm {
 public:
     Tdm();
@@ -30,8 +29,6 @@ public:
         dxMemR_KFB, tbKKDAll, tbBudMF, dxMemR_ZPF, dxMemR_ZppMb, dxMemR_ZPK, dxMemR_BNP, dxMemR_SK, dxMemR_ZPP;
     // Copies loaded when a dictionary window opens.
     MemTable dxMemR_ACC, dxMemR_OTR, dxMemAccD, dxMemAccKr, dxMemR_FPO, dxMemR_Vor, dxMemKvkMB;
-    // Row buffers of the registers.
-    MemTable dxMemR_DF, dxMemZminv_gg, dxMemDvdrv_gg, dxMemDvdmv_gg, dxMemNDov;
 
     // Queries on the reference connection that fill the copies above.
     SqlQuery qrSelUor, qrSelBNK, qrSelBudg, qrBudgets, qrKpkAll, qrKfk, qrKpkMb, qrTKpkMB, qrKvkMbAll, qrSelKFB,

@@ -56,7 +56,8 @@ void FillSpecialFundCheckTable(const EstimateYearScope& scope);
 // or "ТКВМБ").
 void FillScheduleCheckTable(const EstimateYearScope& scope, const QString& vidB);
 
-// acCheckZfExecute (General) and acCheckSfExecute (Special): fills and prints
+// The checks of the actions acCheckZf (General) and acCheckSf (Special):
+// fills and prints
 // the plan protocol; for the special fund of the state budget ("ДБ") and
 // kind 1 then the receipt-code protocol, or, without the special-fund
 // schedule, says that it cannot be checked. Any failure: "Неможливо загрузити
@@ -64,7 +65,7 @@ void FillScheduleCheckTable(const EstimateYearScope& scope, const QString& vidB)
 void CheckEstimateAgainstPlan(const EstimateYearScope& scope, const QString& vidB, PlanFund fund,
                               const EstimateProtocols& protocols);
 
-// acCheckRvExecute over the register's rows (dxMemZvdb_gg): "Потрібно
+// The check of the action acCheckRv over the register's rows (dxMemZvdb_gg): "Потрібно
 // завантажити дані!" while they are not loaded, "Відсутній файл річного
 // розпису видатків !" without the annual schedule; otherwise fills and prints
 // the schedule protocol. A failure shows its own text.

@@ -37,7 +37,7 @@ QString EstimateExportWorkCopy(const EstimateYearScope& scope, const QString& vr
 // "Zvdb_25_001234.dbf": the individual file of a fund manager.
 QString IndividualEstimateFileName(const EstimateYearScope& scope, int kpol);
 
-// acSaveZvdbExecute over the register's rows (dxMemZvdb_gg): "Потрібно
+// The export of the action acSaveZvdb over the register's rows (dxMemZvdb_gg): "Потрібно
 // завантажити дані!" while they are not loaded; when the totals disagree the
 // user is asked whether to write all the same; then the work copy and the
 // save dialog "Запис кошторису на змінний магнітний носій " proposing its name
@@ -45,7 +45,7 @@ QString IndividualEstimateFileName(const EstimateYearScope& scope, int kpol);
 bool ExportEstimate(const EstimateYearScope& scope, const MemTable& rows, const QString& vrosp,
                     const QString& budgetKpol, ExchangeSaveChooser& chooser);
 
-// acPartAllExecute over the register's rows: the fund managers of the year
+// The individual estimate of the action acPartAll over the register's rows: the fund managers of the year
 // table (KVK, Kpol, Uor, Vor and their name Npopr from Fpo.dbf) offered by
 // `selectKpol`; the chosen one's rows into the individual file, copied to
 // the folder TEMP of the database folder. True when the file was written.

@@ -63,10 +63,9 @@ void EstimateRegister::setKindText(const QString& comboText)
         CreateMissingYearTable(m_folder, yearTableName());
         if (*m_kind == ScheduleKind::Allocations && IsIndividualEstimate(Program().Vrosp))
             CreateMissingYearTable(m_folder, otherReceiptsTableName());
-        if (*m_kind == ScheduleKind::LoansGiven)
-            LoadQueryToMemNoParams(m_sources.loansGivenCodes, m_sources.economicCodes);
-        else if (*m_kind == ScheduleKind::LoansRepaid)
-            LoadQueryToMemNoParams(m_sources.loansRepaidCodes, m_sources.economicCodes);
+        // The lending lists are reported by the loader itself.
+        if (const auto lending = LendingCodeList(*m_kind))
+            LoadQueryToMemNoParams(m_sources.codeLists.of(*lending), m_sources.economicCodes);
     }
     emptyBuffers();
 }
@@ -144,20 +143,9 @@ bool EstimateRegister::scheduleDetailHidden()
     return Program().cxRiv == QLatin1String("1");
 }
 
-void EstimateRegister::loadCodes(CodeList list)
+void EstimateRegister::loadCodes(EconomicCodeList list)
 {
-    SqlQuery* query = &m_sources.allCodes;
-    switch (list) {
-    case CodeList::All:
-        break;
-    case CodeList::Annual:
-        query = &m_sources.annualCodes;
-        break;
-    case CodeList::PlanGroups:
-        query = &m_sources.monthlyCodes;
-        break;
-    }
-    LoadEconomicCodes(*query, m_sources.economicCodes);
+    m_sources.codeLists.load(list, m_sources.economicCodes);
 }
 
 EstimateRegister::RowOpening EstimateRegister::prepareAnnualRow()
@@ -168,7 +156,7 @@ EstimateRegister::RowOpening EstimateRegister::prepareAnnualRow()
     }
     // The list is reported by the loader itself here, as on the kind's choice.
     if (*m_kind == ScheduleKind::Allocations)
-        LoadQueryToMemNoParams(m_sources.annualCodes, m_sources.economicCodes);
+        LoadQueryToMemNoParams(m_sources.codeLists.of(EconomicCodeList::Annual), m_sources.economicCodes);
     return {RowForm::Estimate, kAddRow};
 }
 
@@ -179,7 +167,7 @@ EstimateRegister::RowOpening EstimateRegister::prepareMonthlyRow()
         return {};
     }
     if (*m_kind == ScheduleKind::Allocations)
-        loadCodes(CodeList::PlanGroups);
+        loadCodes(EconomicCodeList::PlanGroups);
     return {RowForm::Plan, kAddRow};
 }
 
@@ -192,11 +180,11 @@ EstimateRegister::RowOpening EstimateRegister::prepareChange()
     switch (RowFormOfCode(sk)) {
     case RowCodeForm::Annual:
         if (sk == 10)
-            loadCodes(CodeList::Annual);
+            loadCodes(EconomicCodeList::Annual);
         return {RowForm::Estimate, kChangeRow};
     case RowCodeForm::Monthly:
         if (sk == 11 || sk == 12)
-            loadCodes(CodeList::PlanGroups);
+            loadCodes(EconomicCodeList::PlanGroups);
         return {RowForm::Plan, kChangeRow};
     case RowCodeForm::None:
         break;
@@ -231,7 +219,7 @@ void EstimateRegister::close()
 
 void EstimateRegister::restoreCodeList()
 {
-    loadCodes(CodeList::All);
+    loadCodes(EconomicCodeList::All);
 }
 
 bool EstimateRegister::showsIndividualPrints()
@@ -241,7 +229,7 @@ bool EstimateRegister::showsIndividualPrints()
 
 // ---- The save of the row dialogs --------------------------------------------------
 
-bool EstimateRegister::acSaveDExecute(MemTable& rows, int editMode, const EstimateRowKey& oldKey)
+bool EstimateRegister::saveRow(MemTable& rows, int editMode, const EstimateRowKey& oldKey)
 {
     if (editMode != 0 && editMode != 1)
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/MemTable.h"
+#include "estimates/EconomicCodeQueries.h"
 #include "estimates/EstimateRowStore.h"
 #include "estimates/EstimateYearScope.h"
 
@@ -10,7 +11,6 @@
 #include <optional>
 
 class SqlConnection;
-class SqlQuery;
 
 // What the estimates register reads and fills of the data module, handed in
 // by the window (EstimateDataModuleSources in TfrmR_Kosht.h builds it from
@@ -18,11 +18,7 @@ class SqlQuery;
 struct EstimateRegisterSources {
     SqlConnection& database;      // ADOConnection2: the year tables
     MemTable& economicCodes;      // dxMemR_ZPK: the codes the dialogs offer and check
-    SqlQuery& allCodes;           // qrSelKEKV: every code, the rest of the program's list
-    SqlQuery& annualCodes;        // qrSelKekvA: the codes of annual rows of kind 1
-    SqlQuery& monthlyCodes;       // qrSelKekvSh: the plan groups of kind 1
-    SqlQuery& loansGivenCodes;    // qrSelKekvCr: kind 2
-    SqlQuery& loansRepaidCodes;   // qrSelKekvCrP: kind 3
+    EconomicCodeQueries codeLists;
 };
 
 // The logic of the estimates register TfrmR_Kosht ("Розпис, кошторис та план
@@ -117,13 +113,12 @@ public:
     std::optional<ScheduleKind> scheduleKind() const override { return m_kind; }
     QString yearTableName() const override;
     QString otherReceiptsTableName() const override;
-    bool acSaveDExecute(MemTable& rows, int editMode, const EstimateRowKey& oldKey) override;
+    bool saveRow(MemTable& rows, int editMode, const EstimateRowKey& oldKey) override;
 
 private:
-    enum class CodeList { All, Annual, PlanGroups };
     // Replaces the rows of dxMemR_ZPK; when the economic codes cannot be read
     // the list stays and "Файл Klstt.dbf не знайдено!" is shown.
-    void loadCodes(CodeList list);
+    void loadCodes(EconomicCodeList list);
     void emptyBuffers();
 
     EstimateRegisterSources m_sources;

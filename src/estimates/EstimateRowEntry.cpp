@@ -1,6 +1,5 @@
 #include "estimates/EstimateRowEntry.h"
 
-#include "core/BufferRowSave.h"
 #include "core/TextRoutines.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
@@ -8,7 +7,7 @@
 
 EstimateRowEntry::EstimateRowEntry(const RowCodeSources& codeSources, SqlConnection& database,
                                    EstimateRowStore& store, MemTable& rows)
-    : m_codes(codeSources), m_database(database), m_store(store), m_rows(rows)
+    : CodedRowEntry(codeSources, database, rows), m_store(store)
 {
 }
 
@@ -135,29 +134,10 @@ QStringList EstimateRowEntry::codeLines(const QString& tail)
 
 RowSave EstimateRowEntry::save()
 {
-    recomputeSums();
-    if (!RowCheckPasses([this] { return checkRow(); }))
-        return {};
-    if (!adding() && m_rows.currentRow() < 0)
-        return {};
     // The key the row was stored under, for the register to find it by.
-    const EstimateRowKey oldKey = adding() ? EstimateRowKey() : EstimateRowKeyOf(m_rows, m_rows.currentRow());
-    // The estimate rows carry no row state.
-    const bool stored = SaveBufferRow(
-        m_rows, adding(),
-        [this](MemTable& row) {
-            row.setFieldValue(u"SK", m_sk);
-            m_codes.writeCodes(row);
-            row.setFieldValue(u"VOR", m_codes.districtOfUnit());
-            writeSums(row);
-        },
-        [this, &oldKey] { return m_store.acSaveDExecute(m_rows, m_mode, oldKey); }, {}, QString());
-    if (!stored)
-        return {};
-    if (!adding())
-        return {true, std::nullopt};
-    clear();
-    return {true, RowCodes::usesFunctionCode() ? RowField::Kfk : RowField::Kpk};
+    const int current = m_rows.currentRow();
+    const EstimateRowKey oldKey = adding() || current < 0 ? EstimateRowKey() : EstimateRowKeyOf(m_rows, current);
+    return saveBufferRow({}, [this, &oldKey] { return m_store.saveRow(m_rows, m_mode, oldKey); });
 }
 
 void EstimateRowEntry::clear()

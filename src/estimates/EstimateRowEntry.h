@@ -1,8 +1,8 @@
 #pragma once
 
+#include "estimates/CodedRowEntry.h"
 #include "estimates/EstimateRowStore.h"
 #include "estimates/RowTotal.h"
-#include "reference/RowCodes.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,10 +18,10 @@ class SqlConnection;
 // new row (mode 1) or for the buffer's current row (mode 0), the code
 // fields with their checks on leaving and the running totals those checks
 // read again, the row check of the empty fields and of a second row with
-// the same key, the save through the register's acSaveDExecute and the
+// the same key, the save through the register's saveRow and the
 // clearing for the next row. A form adds its sums, its totals and the
 // lines of its check that are its own.
-class EstimateRowEntry : public RowEntry {
+class EstimateRowEntry : public CodedRowEntry {
 public:
     EstimateRowEntry(const RowCodeSources& codeSources, SqlConnection& database, EstimateRowStore& store,
                      MemTable& rows);
@@ -31,13 +31,7 @@ public:
     // buffer's current one); mode() gives it back.
     void open(int mode);
 
-    int mode() const { return m_mode; }
     bool adding() const override { return m_mode == 1; }
-    int sk() const { return m_sk; }
-    const QString& caption() const { return m_caption; }
-    RowCodes& codes() override { return m_codes; }
-    RowCodeFields& fields() { return m_codes.fields(); }
-    const RowCodeFields& fields() const { return m_codes.fields(); }
 
     // Leaving a code field; nothing when the value is accepted, otherwise
     // the message has been shown and the field to go back to is named.
@@ -45,7 +39,6 @@ public:
     std::optional<RowField> kpolLeft() override;
     std::optional<RowField> kpkLeft() override;
     std::optional<RowField> kfkLeft() override;
-    std::optional<RowField> kekvLeft() override { return m_codes.kekvLeft(); }
 
     // "&Зберегти", F4: the subtotals from their parts, the row check (its
     // faults shown under "Виявлено помилки:"), the buffer row written and
@@ -74,13 +67,6 @@ protected:
     // The sums of the stored row, and their emptying.
     virtual void takeStoredSums(int row) = 0;
     virtual void clearSums() = 0;
-    // The subtotals from their parts, before the check.
-    virtual void recomputeSums() = 0;
-    // The sum columns of the buffer row being written (the other kind's at 0).
-    virtual void writeSums(MemTable& rows) const = 0;
-    // The form's row check: "Виявлено помилки:" with one line per fault,
-    // empty when the row may be saved. Throws DataError.
-    virtual QString checkRow() = 0;
     // The totals once the form is filled (`singleUnit`: a new row took the
     // department's only unit), after a code of a scope was accepted, and
     // after Clear.
@@ -96,13 +82,7 @@ protected:
     // year table; that line ends with `tail`. Throws DataError.
     QStringList codeLines(const QString& tail);
 
-    RowCodes m_codes;
-    SqlConnection& m_database;
     EstimateRowStore& m_store;
-    MemTable& m_rows;
-    int m_mode = 1;
-    int m_sk = 0;
-    QString m_caption;
 
 private:
     bool duplicateExists();

@@ -27,7 +27,7 @@ public:
     // ("Zvdbf_25.dbf"), whatever the kind.
     virtual QString otherReceiptsTableName() const = 0;
 
-    // acSaveDExecute: writes the current row of `rows` (the register's dxMemZvdb_gg)
+    // The save of the row dialogs (the action acSaveD): writes the current row of `rows` (the register's dxMemZvdb_gg)
     // into the year table. Before the call the dialog has written every field
     // of the row and posted it: for `editMode` 1 on a row it appended, for 0
     // on the row it changed, passing as `oldKey` the KPOL, KPK, KFK, KEKV and
@@ -44,5 +44,5 @@ public:
     // it. The dialog then takes its row back (SaveBufferRow: a new row
     // leaves the buffer, a changed one gets its loaded values), keeps what
     // was typed and stays open.
-    virtual bool acSaveDExecute(MemTable& rows, int editMode, const EstimateRowKey& oldKey) = 0;
+    virtual bool saveRow(MemTable& rows, int editMode, const EstimateRowKey& oldKey) = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/MemTable.h"
 #include "plan_of_use/PlanOfUseRegister.h"
 
 #include <QStringList>
@@ -13,6 +14,10 @@ class PlanOfUseChangeRegister : public PlanOfUseRegister {
 public:
     PlanOfUseChangeRegister(const PlanOfUseSources& sources, MemTable& buffer,
                             const QDate& today = QDate::currentDate());
+
+    // The change documents of the year that the exchange file lists for
+    // marking (OP, NOM, DAT).
+    MemTable dxMemNDov;
 
     // The first item of cxNom: every document.
     static QString allDocuments();

@@ -213,8 +213,8 @@ void OtherReceiptsEditor::loadCodes()
     SqlQuery query(m_sources.reference, revenue ? QStringLiteral("SELECT Kfk AS Kr, Namep FROM \"Kldoh.dbf\"")
                                                 : QStringLiteral("SELECT Kfb AS Kr, Namep FROM \"Klfin.dbf\""));
     query.open();
-    m_sources.codes.takeFrom(query.rows());
-    m_sources.codes.first();
+    dxMemR_DF.takeFrom(query.rows());
+    dxMemR_DF.first();
 }
 
 // The items of the row (code < 0), or the one item of a code: SK 10, the
@@ -257,7 +257,7 @@ bool OtherReceiptsEditor::ValidateOtherReceiptRow(int row)
     const qlonglong code = m_rows.value(row, kKr).toLongLong();
     if (code == 0)
         return refuse(Refusal::NoCode);
-    if (m_sources.codes.find({kKr}, {code}) < 0)
+    if (dxMemR_DF.find({kKr}, {code}) < 0)
         return refuse(Refusal::WrongCode);
     if (m_table.changeRows)
         m_rows.setValue(row, m_rows.fieldIndex(kSutvf), sumOfMonths(row).toVariant());
@@ -289,7 +289,7 @@ bool OtherReceiptsEditor::ValidateOtherReceiptValue(const QString& field, const 
             return refuse(Refusal::NoCode);
         bool number = false;
         const qlonglong code = text.toLongLong(&number);
-        if (!number || m_sources.codes.find({kKr}, {code}) < 0)
+        if (!number || dxMemR_DF.find({kKr}, {code}) < 0)
             return refuse(Refusal::WrongCode);
     } else if (field.compare(kSutvf, Qt::CaseInsensitive) == 0) {
         if (const std::optional<Money> amount = amountOf(value); amount && amount->isZero())
@@ -529,11 +529,11 @@ bool OtherReceiptsEditor::editCode(int row, const QVariant& value)
     } else if (!text.isEmpty() && !number) {
         return false;
     }
-    const int listed = number ? m_sources.codes.find({kKr}, {code}) : -1;
+    const int listed = number ? dxMemR_DF.find({kKr}, {code}) : -1;
     if (listed >= 0)
-        m_sources.codes.setCurrentRow(listed);
+        dxMemR_DF.setCurrentRow(listed);
     m_rows.setValue(row, m_rows.fieldIndex(kName),
-                    listed < 0 ? QString() : FixUkrLetters(m_sources.codes.value(listed, u"Namep").toString().trimmed()));
+                    listed < 0 ? QString() : FixUkrLetters(dxMemR_DF.value(listed, u"Namep").toString().trimmed()));
     m_rows.setValue(row, m_rows.fieldIndex(kKr), number ? code : 0);
     return true;
 }

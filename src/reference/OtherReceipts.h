@@ -47,7 +47,6 @@ struct OtherReceiptsKey {
 struct OtherReceiptsSources {
     SqlConnection& database;   // ADOConnection2: the year table and the name copies kldoh.dbf, klfin.dbf
     SqlConnection& reference;  // ADOConnection1: Kldoh.dbf and Klfin.dbf of NDI, the code lists
-    MemTable& codes;           // dxMemR_DF: Kr and Namep of the kind shown, the picker's rows
     MemTable& network;         // dxMemR_FPO: the network units, for VOR of a new item
 };
 
@@ -60,6 +59,10 @@ class OtherReceiptsEditor {
 public:
     OtherReceiptsEditor(const OtherReceiptsSources& sources, const OtherReceiptsTable& table,
                         const OtherReceiptsKey& key);
+
+    // The codes of the kind shown (Kr, Namep): the rows the code picker
+    // offers and the typed codes are checked against.
+    MemTable dxMemR_DF;
 
     // The grid rows (dxMemZvdbf_gg): OP, Kvk, Kr, SUTVF, for change rows
     // Sutvf1 to Sutvf12, and N_kr.

@@ -54,7 +54,7 @@ TEST_F(ChangeCertificatePrints, TheEstimateCertificateAndItsSpecialFundSummary)
 {
     REQUIRE_PDF_TOOLS();
     addFeesCertificate(" 12 ");
-    acPrintKoshtZmI2Execute(builder, request("інд.", QStringLiteral("12")));
+    PrintEstimateChangeCertificates(builder, request("інд.", QStringLiteral("12")));
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_EQ(asked, QList<int>{0});
     EXPECT_EQ(askedModes, QList<int>{1});
@@ -112,7 +112,7 @@ TEST_F(ChangeCertificatePrints, ATypedBasisPrintsAsTypedAndEachPairAsksAgain)
 {
     addFeesCertificate();
     addChange({.kpk = 2301070, .kekv = 2111, .sums = {{"SUTVG", 7}}});
-    acPrintKoshtZmI2Execute(builder, request("інд.", QStringLiteral("15"), QStringLiteral("Лист Мінфіну 04-1/15")));
+    PrintEstimateChangeCertificates(builder, request("інд.", QStringLiteral("15"), QStringLiteral("Лист Мінфіну 04-1/15")));
     ASSERT_EQ(presenter.documents.size(), 4u);
     // The basis before each pair's two previews.
     EXPECT_EQ(asked, (QList<int>{0, 2}));
@@ -128,8 +128,8 @@ TEST_F(ChangeCertificatePrints, SummaryEstimatesPrintNoCertificates)
 {
     addFeesCertificate();
     addChange({.kpk = 2301040, .kekv = 2110, .sk = 11, .sums = {{"SUTVR", 5}, {"SUTV1", 5}}});
-    acPrintKoshtZmI2Execute(builder, request("звед."));
-    acPrintPlanZmZFI2Execute(builder, request("звед."));
+    PrintEstimateChangeCertificates(builder, request("звед."));
+    PrintGeneralFundPlanChangeCertificates(builder, request("звед."));
     EXPECT_TRUE(shownLists.isEmpty());
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_TRUE(presenter.documents.empty());
@@ -144,7 +144,7 @@ TEST_F(ChangeCertificatePrints, ThePlanCertificate)
                .sums = {{"SUTVR", 3000.25}, {"SUTV1", 1500}, {"SUTV2", 1500.25}}});
     addChange({.kpk = 2301040, .kekv = 2120, .sk = 11, .sums = {{"SUTVR", -200}, {"SUTV2", -200}}});
     addChange({.kpk = 2301040, .kekv = 2210, .sk = 11, .sums = {{"SUTVR", 90}, {"SUTV1", 90}}});
-    acPrintPlanZmZFI2Execute(builder, request("інд."));
+    PrintGeneralFundPlanChangeCertificates(builder, request("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(asked, QList<int>{0});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
@@ -176,7 +176,7 @@ TEST_F(ChangeCertificatePrints, TheSpecialFundPlanCertificate)
     addChange({.kpk = 2301040, .kekv = 2111, .sk = 12, .sums = {{"SUTVR", 1200}, {"SUTV1", 1000}, {"SUTV2", 200}}});
     addChange({.kpk = 2301040, .kekv = 2112, .sk = 12, .sums = {{"SUTVR", 300}, {"SUTV3", 300}}});
     addChange({.kpk = 2301040, .kekv = 2210, .sk = 12, .sums = {{"SUTV1", -50}, {"SUTV4", 50}}});
-    acPrintPlanZmSFI2Execute(builder, request("інд."));
+    PrintSpecialFundPlanChangeCertificates(builder, request("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(asked, QList<int>{0});
     EXPECT_EQ(askedModes, QList<int>{1});
@@ -231,7 +231,7 @@ TEST_F(ChangeCertificatePrints, TheSpecialFundPlanCertificateInKopecks)
 {
     Program().SumK = QStringLiteral("коп.");
     addChange({.kpk = 2301040, .kekv = 2111, .sk = 12, .sums = {{"SUTVR", 1500.25}, {"SUTV1", 1500}, {"SUTV2", 0.25}}});
-    acPrintPlanZmSFI2Execute(builder, request("інд."));
+    PrintSpecialFundPlanChangeCertificates(builder, request("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     QStringList texts;
     for (int page = 0; page < presenter.documents[0].pageCount(); ++page)
@@ -288,8 +288,8 @@ TEST_F(ChangeCertificatePrints, TitlesMakeRoomForLongNames)
                         programme);
     addFeesCertificate();
     addChange({.kpk = 2301040, .kekv = 2110, .sk = 11, .sums = {{"SUTVR", 5}, {"SUTV1", 5}}});
-    acPrintKoshtZmI2Execute(builder, request("інд."));
-    acPrintPlanZmZFI2Execute(builder, request("інд."));
+    PrintEstimateChangeCertificates(builder, request("інд."));
+    PrintGeneralFundPlanChangeCertificates(builder, request("інд."));
     ASSERT_EQ(presenter.documents.size(), 3u);
     const QString certificate = presenter.documents[0].pageTexts(0).join(QLatin1Char(' '));
     EXPECT_TRUE(certificate.contains(QStringLiteral("Кінецьвідомства"))) << certificate.toStdString();

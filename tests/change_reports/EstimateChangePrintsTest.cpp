@@ -56,7 +56,7 @@ TEST_F(EstimateChangePrints, SummaryRegisterAndItsSpecialFundPart)
     REQUIRE_PDF_TOOLS();
     addCertificate();
     Program().SumK = QStringLiteral("коп.");
-    acPrintKoshtZmFExecute(builder, request("звед."));
+    PrintAnnualEstimateChanges(builder, request("звед."));
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_FALSE(progress.visible);
@@ -124,7 +124,7 @@ TEST_F(EstimateChangePrints, LocalBudgetsPrintTheBudgetBlockAndTheirOwnTotals)
                .sums = {{"SUTVG", 100}}});
     addChange({.budget = "1052100000", .kvk = 1, .kpol = 301208, .vor = 1, .kfk = 70101, .kekv = 2240,
                .sums = {{"SUTVG", -30}, {"SUTVSG", 5}, {"SUTVI", 5}}});
-    acPrintKoshtZmFExecute(builder, request("звед."));
+    PrintAnnualEstimateChanges(builder, request("звед."));
     ASSERT_EQ(presenter.documents.size(), 2u);
     const QString text = capturedText(QStringLiteral("summary-estimate-changes-local"));
     for (const QString& expected : {
@@ -221,7 +221,7 @@ TEST_F(EstimateChangePrints, OneInstitutionsRegisterIsDatedByItsCertificate)
     addChange({.kpk = 2301040, .kekv = 2240, .sums = {{"SUTVG", 0}, {"SUTVSG", 250}, {"SUTVS", 250}, {"S103", 250}}});
     addChange({.kpk = 2301040, .kekv = 2800, .sums = {{"SUTVSG", 0}, {"SUTVS", 10}, {"S101", 10}, {"SUTVI", -10}}});
     Program().SumK = QStringLiteral("коп.");
-    acPrintKoshtZmFExecute(builder, request("інд."));
+    PrintAnnualEstimateChanges(builder, request("інд."));
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(progress.lines.value(1), QStringLiteral("Формування звіту про зміни показників звед. кошторисів ..."));
@@ -252,24 +252,24 @@ TEST_F(EstimateChangePrints, OneInstitutionsRegisterIsDatedByItsCertificate)
 TEST_F(EstimateChangePrints, TheIndividualRouteServesExactlyOneInstitution)
 {
     // No change rows at all: nothing happens.
-    acPrintKoshtZmFExecute(builder, request("інд."));
+    PrintAnnualEstimateChanges(builder, request("інд."));
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(shownLists.isEmpty());
 
     addChange({.kpol = 104512, .kpk = 2301040, .kekv = 2210, .sums = {{"SUTVG", 10}}});
     addChange({.nom = "16", .kpol = 104513, .kpk = 2301040, .kekv = 2210, .sums = {{"SUTVG", 10}}});
-    acPrintKoshtZmFExecute(builder, request("інд."));
+    PrintAnnualEstimateChanges(builder, request("інд."));
     EXPECT_EQ(messages.takeTexts(),
               QStringList{QStringLiteral("Зміни річного кошторису містить дані по 2 розпорядниках коштів. Звіт формуватися не буде!")});
     EXPECT_TRUE(shownLists.isEmpty());
     EXPECT_TRUE(presenter.documents.empty());
 
     // Any other estimate kind prints nothing; a kind text naming no kind is refused.
-    acPrintKoshtZmFExecute(builder, request("<невизначено>"));
+    PrintAnnualEstimateChanges(builder, request("<невизначено>"));
     EXPECT_TRUE(messages.texts().isEmpty());
     ChangePrintRequest bad = request("звед.");
     bad.kindText = QStringLiteral("4 - інше");
-    acPrintKoshtZmFExecute(builder, bad);
+    PrintAnnualEstimateChanges(builder, bad);
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Потрібно задати параметри відбору!")});
     EXPECT_TRUE(shownLists.isEmpty());
 }
@@ -289,7 +289,7 @@ TEST_F(EstimateChangePrints, TheMainFundManagersRegisterBuildsFromItsOwnTable)
     EstimateChangeBuilder manager(dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager);
     ChangePrintRequest summary = request("звед.");
     summary.source = SourceRegister::MainManager;
-    acPrintKoshtZmFExecute(manager, summary);
+    PrintAnnualEstimateChanges(manager, summary);
     ASSERT_EQ(shownLists.size(), 1);
     EXPECT_EQ(shownLists[0], QStringList{QStringLiteral("2 15 2024-04-02 10")});
     ASSERT_EQ(presenter.documents.size(), 1u);  // no special-fund rows: that part shows nothing
@@ -307,13 +307,13 @@ TEST_F(EstimateChangePrints, NoPrintFollowsAFailedOrEmptyBuild)
 {
     addCertificate();
     // A first run leaves a full work table behind.
-    acPrintKoshtZmFExecute(builder, request("звед."));
+    PrintAnnualEstimateChanges(builder, request("звед."));
     ASSERT_EQ(presenter.documents.size(), 2u);
     presenter.documents.clear();
     // Without the register's template nothing is previewed, not the old table.
     const QString path = demo.file(QStringLiteral("Zzminr.Dbf"));
     ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".saved")));
-    acPrintKoshtZmFExecute(builder, request("звед."));
+    PrintAnnualEstimateChanges(builder, request("звед."));
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл Zzminr.Dbf не знайдено!")});
     EXPECT_FALSE(progress.visible);
@@ -321,7 +321,7 @@ TEST_F(EstimateChangePrints, NoPrintFollowsAFailedOrEmptyBuild)
 
     // A budget kind with no code groups leaves the register empty.
     Program().VidB = QStringLiteral("<невизначено>");
-    acPrintKoshtZmFExecute(builder, request("звед."));
+    PrintAnnualEstimateChanges(builder, request("звед."));
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Інформація відсутня !")});
     // Nothing of NDI is copied into the database folder for the names.
@@ -329,7 +329,7 @@ TEST_F(EstimateChangePrints, NoPrintFollowsAFailedOrEmptyBuild)
 
     // A cancelled choice prints nothing.
     Program().VidB = QStringLiteral("ДБ");
-    acPrintKoshtZmFExecute(builder, {QStringLiteral("звед."), QStringLiteral("1 - асигнування"), Program().VidB,
+    PrintAnnualEstimateChanges(builder, {QStringLiteral("звед."), QStringLiteral("1 - асигнування"), Program().VidB,
                                      Program().BudgetKind, cancel()});
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_TRUE(messages.texts().isEmpty());

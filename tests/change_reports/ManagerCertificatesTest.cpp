@@ -71,7 +71,7 @@ TEST_F(ManagerCertificates, TheEstimateCertificateOfAPageInPrintOrder)
     addOtherReceipt({.nom = "Г-3", .kfb = 602100, .sutvf = 50});
     addOtherReceipt({.nom = "Г-3", .kfb = 602400, .sutvf = 20});
 
-    manager.acPrintKoshtZmI2Execute(certificateRequest(pickOf(kNom)));
+    manager.printEstimateChangeCertificates(certificateRequest(pickOf(kNom)));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(shownLists.value(0), QStringList{QStringLiteral("7 Г-3 2024-03-05 10 104512 Обласний центр медичної статистики")});
     EXPECT_EQ(bases, QStringList{QStringLiteral("11: Згідно довідки головного розпорядника")});
@@ -109,8 +109,8 @@ TEST_F(ManagerCertificates, WithoutLoanTablesTheCertificatesStartWithTheirZeroHe
 {
     addRow(2111, 10, {{"SUTVG", 10}});
     addRow(2111, 12, {{"SUTVR", 10}, {"SUTV1", 10}});
-    manager.acPrintKoshtZmI2Execute(certificateRequest(pickOf(kNom)));
-    manager.acPrintPlanZmSGI2Execute(certificateRequest(pickOf(kNom)));
+    manager.printEstimateChangeCertificates(certificateRequest(pickOf(kNom)));
+    manager.printSpecialFundPlanChangeCertificates(certificateRequest(pickOf(kNom)));
     ASSERT_EQ(calls, (QStringList{"estimateChangeCertificate 2301040 0", "specialFundChangeSummary",
                                   "specialFundPlanChangeCertificate 2301040 0"}));
     // The estimate certificate: the repayment heading capitalised, no lending.
@@ -162,7 +162,7 @@ TEST_F(ManagerCertificates, TheSpecialFundPlanCertificateOfAPageInPrintOrder)
     addOtherReceipt({.nom = "Г-3", .kfd = 24060300, .sutvf = 30, .months = {{"SUTVF1", 30}}});
     addOtherReceipt({.nom = "Г-3", .kfb = 602100, .sutvf = 50, .months = {{"SUTVF2", 50}}});
 
-    manager.acPrintPlanZmSGI2Execute(certificateRequest(pickOf(kNom)));
+    manager.printSpecialFundPlanChangeCertificates(certificateRequest(pickOf(kNom)));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(shownLists.value(0), QStringList{QStringLiteral("7 Г-3 2024-03-05 12 104512 Обласний центр медичної статистики")});
     EXPECT_EQ(progress.lines, QStringList{QStringLiteral(
@@ -220,8 +220,8 @@ TEST_F(ManagerCertificates, EachCodeAndGroupIsListedOnce)
         }
         calls.clear();
         tables.clear();
-        manager.acPrintKoshtZmI2Execute(certificateRequest(pickOf(kNom)));
-        manager.acPrintPlanZmSGI2Execute(certificateRequest(pickOf(kNom)));
+        manager.printEstimateChangeCertificates(certificateRequest(pickOf(kNom)));
+        manager.printSpecialFundPlanChangeCertificates(certificateRequest(pickOf(kNom)));
         ASSERT_EQ(tables.size(), 3) << c.codes[0];
         QStringList estimate;
         for (const QString& row : estimateCodes(tables[0]))
@@ -264,8 +264,8 @@ TEST_F(ManagerCertificates, EachRegisterKeepsTheCodeRowsOfItsOwnRule)
         ChangeCertificateBuilder builder(dm().ADOConnection2, c.source);
         calls.clear();
         tables.clear();
-        acPrintKoshtZmI2Execute(builder, certificateRequest(pickOf(kNom)));
-        acPrintPlanZmSFI2Execute(builder, certificateRequest(pickOf(kNom)));
+        PrintEstimateChangeCertificates(builder, certificateRequest(pickOf(kNom)));
+        PrintSpecialFundPlanChangeCertificates(builder, certificateRequest(pickOf(kNom)));
         ASSERT_EQ(tables.size(), 3);
         EXPECT_EQ(estimateCodes(tables[0]), c.estimate) << int(c.source);
         EXPECT_EQ(planCodes(tables[2]), c.specialFundPlan) << int(c.source);
@@ -280,7 +280,7 @@ TEST_F(ManagerCertificates, OnePagePerProgrammeEachWithItsBasis)
     addChange({.nom = "Г-3", .uor = 10, .vor = 1, .kpk = 2301040, .kekv = 2112, .srk = 2, .sums = {{"SUTVG", 5}}});
     addChange({.nom = "Г-3", .kpk = 2301070, .kekv = 2111, .sums = {{"SUTVG", 7}}});
     storedBasis = QStringLiteral("Наказ 17");
-    manager.acPrintKoshtZmI2Execute(certificateRequest(pickOf(kNom)));
+    manager.printEstimateChangeCertificates(certificateRequest(pickOf(kNom)));
     EXPECT_EQ(calls, (QStringList{"estimateChangeCertificate 2301040 0", "specialFundChangeSummary",
                                   "estimateChangeCertificate 2301070 0", "specialFundChangeSummary"}));
     // The stored basis is offered before each page, with the progress
@@ -296,7 +296,7 @@ TEST_F(ManagerCertificates, ThePlanCertificateListsTheNinePlanCodes)
 {
     addRow(2110, 11, {{"SUTVR", 300}, {"SUTV1", 100}, {"SUTV12", 200}});
     addRow(2110, 11, {{"SUTVR", 3}, {"SUTV1", 3}});   // a second row on the code, as an import may bring
-    manager.acPrintPlanZmZGI2Execute(certificateRequest(pickOf(kNom)));
+    manager.printGeneralFundPlanChangeCertificates(certificateRequest(pickOf(kNom)));
     EXPECT_EQ(bases, QStringList{QStringLiteral("11: Згідно довідки головного розпорядника")});
     ASSERT_EQ(calls, QStringList{"planChangeCertificate 2301040 0"});
     const QString zeros = QStringLiteral("0 0 0 0 0 0 0 0 0 0 0 0 0");
@@ -335,7 +335,7 @@ TEST_F(ManagerCertificates, TheSpecialFundPlanCertificateNeedsAnIndividualEstima
     addRow(2111, 12, {{"SUTVR", 10}, {"SUTV1", 10}});
     CertificatePrintRequest summary = certificateRequest(pickOf(kNom));
     summary.vrosp = QStringLiteral("звед.");
-    manager.acPrintPlanZmSGI2Execute(summary);
+    manager.printSpecialFundPlanChangeCertificates(summary);
     EXPECT_TRUE(shownLists.isEmpty());
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_FALSE(tablefiles::find(demo.path(), QStringLiteral("ZmmsiTmp.dbf")));
@@ -350,7 +350,7 @@ TEST_F(ManagerCertificates, AMissingTemplateStopsTheSpecialFundPlanCertificate)
         const QString path = *tablefiles::find(demo.path(), name);
         ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".aside")));
         calls.clear();
-        manager.acPrintPlanZmSGI2Execute(certificateRequest(pickOf(kNom)));
+        manager.printSpecialFundPlanChangeCertificates(certificateRequest(pickOf(kNom)));
         EXPECT_TRUE(calls.isEmpty()) << templateName;   // not even the first page
         EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл %1 не знайдено!").arg(name)});
         EXPECT_FALSE(progress.visible);

@@ -73,7 +73,7 @@ TEST_F(ManagerChangeRegisters, TheSummaryAnnualRegisterGathersAllocationsAndLoan
     addChange({.nr = 1, .nom = "Г-3", .dat = QDate(2024, 4, 2), .kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 9}}});
 
     // Kind 2 gathers the allocations (row code 10) with the loans given (20).
-    manager.acPrintKoshtZmFExecute(registerRequest("звед.", pick(QStringLiteral("Г-3")), QStringLiteral("2 - надання кредитів")));
+    manager.printAnnualEstimateChanges(registerRequest("звед.", pick(QStringLiteral("Г-3")), QStringLiteral("2 - надання кредитів")));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     // A certificate with loans is listed once per row code.
     ASSERT_EQ(shownLists.size(), 1);
@@ -102,7 +102,7 @@ TEST_F(ManagerChangeRegisters, TheSummaryAnnualRegisterGathersAllocationsAndLoan
 
     // Kind 3 without a repayment table: an empty list and nothing printed.
     calls.clear();
-    manager.acPrintKoshtZmFExecute(registerRequest("звед.", pick(QStringLiteral("Г-3")), QStringLiteral("3 - повернення кредитів ")));
+    manager.printAnnualEstimateChanges(registerRequest("звед.", pick(QStringLiteral("Г-3")), QStringLiteral("3 - повернення кредитів ")));
     ASSERT_EQ(shownLists.size(), 2);
     EXPECT_TRUE(shownLists[1].isEmpty());
     EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
@@ -120,7 +120,7 @@ TEST_F(ManagerChangeRegisters, TheSpecialFundRegisterOfALocalBudgetGroupsDepartm
     addChange({.nom = "Г-3", .kpk = 613140, .kekv = 2111, .sums = {{"SUTVSG", 30}, {"SUTVS", 30}}});
     addChange({.nom = "Г-3", .kpk = 621010, .kekv = 2111, .sums = {{"SUTVSG", 5}, {"SUTVS", 5}}});
     addChange({.nom = "Г-3", .kpk = 611020, .kekv = 2111, .sums = {{"SUTVG", 7}}});
-    manager.acPrintKoshtZmFExecute(registerRequest("звед.", pick(QStringLiteral("Г-3"))));
+    manager.printAnnualEstimateChanges(registerRequest("звед.", pick(QStringLiteral("Г-3"))));
     ASSERT_EQ(calls, (QStringList{"summaryEstimateChanges 1", "summarySpecialFundChanges 1"}));
     // The summary register: the department ("6%"), its executors ("62%", by
     // three characters), the groups of its programmes (by four).
@@ -144,7 +144,7 @@ TEST_F(ManagerChangeRegisters, OneInstitutionsAnnualRegisterRollsUpItsDepartment
     addChange({.nr = 1, .nom = "Г-3", .dat = QDate(2024, 4, 2), .kpk = 2302010, .kekv = 2210,
                .sums = {{"SUTVG", 200}, {"SUTVSG", 50}}});
     addChange({.nr = 2, .nom = "Г-4", .dat = QDate(2024, 5, 2), .kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 3}}});
-    manager.acPrintKoshtZmFExecute(registerRequest("інд.", pick(QStringLiteral("Г-3"))));
+    manager.printAnnualEstimateChanges(registerRequest("інд.", pick(QStringLiteral("Г-3"))));
     EXPECT_EQ(shownLists.value(0), (QStringList{"1 Г-3 2024-04-02 10", "2 Г-4 2024-05-02 10"}));
     ASSERT_EQ(calls, (QStringList{"estimateChanges", "specialFundChanges"}));
     EXPECT_EQ(tables[0], (QStringList{
@@ -161,7 +161,7 @@ TEST_F(ManagerChangeRegisters, TheMonthlyRegistersOfOneInstitution)
 {
     addChange({.nom = "Г-3", .kpk = 2301040, .kekv = 2110, .sk = 11, .sums = months(1200, 100)});
     addChange({.nom = "Г-3", .kpk = 2301040, .kekv = 2110, .sk = 12, .sums = months(80, 8)});
-    acPrintPlanZmZfExecute(monthly, registerRequest("інд.", pickRowCode(12)));
+    PrintMonthlyPlanChanges(monthly, registerRequest("інд.", pickRowCode(12)));
     // A certificate changing both funds is two lines; the special fund's builds its own rows.
     EXPECT_EQ(shownLists.value(0), (QStringList{"Г-3 11", "Г-3 12"}));
     ASSERT_EQ(calls, QStringList{"planChanges"});
@@ -207,7 +207,7 @@ TEST_F(ManagerChangeRegisters, TheSummaryMonthlyRegisterGroupsAsTheAnnualOneAndO
         Program().VidB = QString::fromUtf8(c.vidB);
         calls.clear();
         tables.clear();
-        acPrintPlanZmZfExecute(monthly, registerRequest("звед.", pickRowCode(11)));
+        PrintMonthlyPlanChanges(monthly, registerRequest("звед.", pickRowCode(11)));
         ASSERT_EQ(calls, QStringList{"summaryPlanChanges 1"}) << c.vidB;
         EXPECT_EQ(tables[0].mid(0, c.groups.size()), c.groups) << c.vidB;
         // Then the programmes: no further group row.
@@ -223,8 +223,8 @@ TEST_F(ManagerChangeRegisters, AnIndividualRegisterOfSeveralInstitutionsIsRefuse
     addChange({.nom = "Г-3", .kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 1}}});
     addChange({.nom = "Г-4", .kpol = 104513, .kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 1}}});
     // Either action counts the institutions of the whole table of the kind.
-    manager.acPrintKoshtZmFExecute(registerRequest("інд.", pick(QStringLiteral("Г-3"))));
-    acPrintPlanZmZfExecute(monthly, registerRequest("інд.", pick(QStringLiteral("Г-3"))));
+    manager.printAnnualEstimateChanges(registerRequest("інд.", pick(QStringLiteral("Г-3"))));
+    PrintMonthlyPlanChanges(monthly, registerRequest("інд.", pick(QStringLiteral("Г-3"))));
     const QString refusal = QStringLiteral(
         "Зміни річного кошторису містить дані по 2 розпорядниках коштів. Звіт формуватися не буде!");
     EXPECT_EQ(messages.takeTexts(), (QStringList{refusal, refusal}));
@@ -247,8 +247,8 @@ TEST_F(ManagerChangeRegisters, AFailedBuildPrintsNothing)
     addChange({.nom = "Г-3", .kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 4}}});
     addChange({.nom = "Г-3", .kpk = 2301040, .kekv = 2110, .sk = 11, .sums = months(4, 4)});
     // A first run leaves full work tables behind.
-    manager.acPrintKoshtZmFExecute(registerRequest("звед.", pick(QStringLiteral("Г-3"))));
-    acPrintPlanZmZfExecute(monthly, registerRequest("звед.", pickRowCode(11)));
+    manager.printAnnualEstimateChanges(registerRequest("звед.", pick(QStringLiteral("Г-3"))));
+    PrintMonthlyPlanChanges(monthly, registerRequest("звед.", pickRowCode(11)));
     ASSERT_EQ(calls.size(), 3);
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.templateName);
@@ -256,9 +256,9 @@ TEST_F(ManagerChangeRegisters, AFailedBuildPrintsNothing)
         ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".aside")));
         calls.clear();
         if (c.monthlyAction)
-            acPrintPlanZmZfExecute(monthly, registerRequest(c.vrosp, pickRowCode(11)));
+            PrintMonthlyPlanChanges(monthly, registerRequest(c.vrosp, pickRowCode(11)));
         else
-            manager.acPrintKoshtZmFExecute(registerRequest(c.vrosp, pick(QStringLiteral("Г-3"))));
+            manager.printAnnualEstimateChanges(registerRequest(c.vrosp, pick(QStringLiteral("Г-3"))));
         EXPECT_TRUE(calls.isEmpty()) << c.templateName << " " << calls.join(u'|').toStdString();
         EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл %1 не знайдено!").arg(name)}) << c.templateName;
         EXPECT_FALSE(progress.visible);

@@ -64,7 +64,7 @@ TEST_F(PlanChangePrints, SummaryRegisterOfAStateBudget)
     REQUIRE_PDF_TOOLS();
     addCertificate();
     Program().SumK = QStringLiteral("коп.");
-    acPrintPlanZmZfExecute(builder, request("звед."));
+    PrintMonthlyPlanChanges(builder, request("звед."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_FALSE(progress.visible);
@@ -102,7 +102,7 @@ TEST_F(PlanChangePrints, SummaryRegisterOfAStateBudget)
 
     // In whole hryvnias the same register rounds, still without grouping.
     Program().SumK = QStringLiteral("грн.");
-    acPrintPlanZmZfExecute(builder, request("звед."));
+    PrintMonthlyPlanChanges(builder, request("звед."));
     ASSERT_EQ(presenter.documents.size(), 2u);
     // Its totals start from zero again and keep their kopecks.
     expectAll(capturedText(QStringLiteral("summary-plan-changes-whole"), 1),
@@ -211,7 +211,7 @@ TEST_F(PlanChangePrints, LocalBudgetsPrintTheBudgetBlockAndTheirTotalAsTheManage
                .sums = months(100, {{1, 100}})});
     addChange({.budget = "1052100000", .kvk = 1, .kpol = 301208, .vor = 1, .kfk = 70101, .kekv = 2240, .sk = 11,
                .sums = months(-30, {{2, -30}})});
-    acPrintPlanZmZfExecute(builder, request("звед."));
+    PrintMonthlyPlanChanges(builder, request("звед."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(QStringLiteral("summary-plan-changes-local"));
     expectAll(text, {
@@ -240,7 +240,7 @@ TEST_F(PlanChangePrints, OneInstitutionsRegisterOfALocalSpecialFund)
                .sums = months(100.5, {{1, 100.5}})});
     addChange({.budget = "1052100000", .kvk = 1, .kpol = 301208, .vor = 1, .kfk = 10160, .kekv = 2240, .sk = 12,
                .sums = months(-100.5, {{2, -100.5}})});
-    acPrintPlanZmZfExecute(builder, request("інд."));
+    PrintMonthlyPlanChanges(builder, request("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     const QString text = capturedText(QStringLiteral("individual-plan-changes-local"));
@@ -270,14 +270,14 @@ TEST_F(PlanChangePrints, OneInstitutionsRegisterOfALocalSpecialFund)
 
 TEST_F(PlanChangePrints, TheIndividualRouteServesExactlyOneInstitution)
 {
-    acPrintPlanZmZfExecute(builder, request("інд."));
+    PrintMonthlyPlanChanges(builder, request("інд."));
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(shownLists.isEmpty());
 
     // Two institutions anywhere in the table, even of other certificates.
     addChange({.kpol = 104512, .kpk = 2301040, .kekv = 2110, .sk = 11, .sums = months(10, {})});
     addChange({.nom = "16", .kpol = 104513, .kpk = 2301040, .kekv = 2110, .sk = 10, .sums = {{"SUTVG", 10}}});
-    acPrintPlanZmZfExecute(builder, request("інд."));
+    PrintMonthlyPlanChanges(builder, request("інд."));
     EXPECT_EQ(messages.takeTexts(),
               QStringList{QStringLiteral("Зміни річного кошторису містить дані по 2 розпорядниках коштів. Звіт формуватися не буде!")});
     EXPECT_TRUE(shownLists.isEmpty());
@@ -287,26 +287,26 @@ TEST_F(PlanChangePrints, TheIndividualRouteServesExactlyOneInstitution)
 TEST_F(PlanChangePrints, NoPrintFollowsAFailedOrCancelledBuild)
 {
     addCertificate();
-    acPrintPlanZmZfExecute(builder, request("звед."));
+    PrintMonthlyPlanChanges(builder, request("звед."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     presenter.documents.clear();
     // Without the register's template the older work table is not shown.
     const QString path = demo.file(QStringLiteral("Zzminm.Dbf"));
     ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".saved")));
-    acPrintPlanZmZfExecute(builder, request("звед."));
+    PrintMonthlyPlanChanges(builder, request("звед."));
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл Zzminm.Dbf не знайдено!")});
     EXPECT_FALSE(progress.visible);
     ASSERT_TRUE(QFile::rename(path + QStringLiteral(".saved"), path));
 
-    acPrintPlanZmZfExecute(builder, {QStringLiteral("звед."), QStringLiteral("1 - асигнування"), Program().VidB,
+    PrintMonthlyPlanChanges(builder, {QStringLiteral("звед."), QStringLiteral("1 - асигнування"), Program().VidB,
                                      Program().BudgetKind, cancel()});
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_TRUE(messages.texts().isEmpty());
 
     // A budget kind with no code groups leaves the register empty.
     Program().VidB = QStringLiteral("<невизначено>");
-    acPrintPlanZmZfExecute(builder, request("звед."));
+    PrintMonthlyPlanChanges(builder, request("звед."));
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Інформація відсутня !")});
     // Nothing of NDI is copied into the database folder for the names.

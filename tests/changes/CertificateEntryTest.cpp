@@ -63,8 +63,8 @@ protected:
     }
 
     RowCodeSources codes() { return RowCodeDataModuleSources(); }
-    MemTable& annualRows() { return dm().dxMemDvdrv_gg; }
-    MemTable& monthlyRows() { return dm().dxMemDvdmv_gg; }
+    MemTable& annualRows() { return ministry.dxMemDvdrv_gg; }
+    MemTable& monthlyRows() { return ministry.dxMemDvdmv_gg; }
 };
 
 TEST_F(CertificateEntryTest, TheCertificateKeepsTheCodeOfItsBudgetAndItsThousandsDigitForDigit)
@@ -263,7 +263,7 @@ TEST_F(CertificateEntryTest, ACertificateRowWantsAKindAndOneOfTheCertificateTabs
     ministry.setKindText(QStringLiteral("4 - інше"));
     sink.shown.clear();
     EXPECT_EQ(ministry.prepareCertificateRow(Tab::AnnualCertificates), Form::None);
-    EXPECT_FALSE(ministry.acSaveDRExecute(annualRows()));
+    EXPECT_FALSE(ministry.saveAnnualCertificateRow(annualRows()));
     EXPECT_EQ(sink.takeTexts(), (QStringList{"Потрібно задати параметри відбору!", "Потрібно задати параметри відбору!"}));
     EXPECT_TRUE(ministry.certificateTableName(false).isEmpty());
 }

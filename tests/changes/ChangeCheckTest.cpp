@@ -45,8 +45,8 @@ protected:
         EXPECT_TRUE(ministry.load(ChangeRegister::allCertificates()));
         sink.shown.clear();
         if (!row.isEmpty())
-            rowWith(changeRows(), row);
-        return CheckChangesAgainstCertificate(scope(), changeRows(),
+            rowWith(ministry.dxMemZminv_gg, row);
+        return CheckChangesAgainstCertificate(scope(), ministry.dxMemZminv_gg,
                                               {[this] { printed << QStringLiteral("annual"); },
                                                [this] { printed << QStringLiteral("monthly"); }});
     }
@@ -133,8 +133,8 @@ TEST_F(ChangeCheckTest, ACertificateOfAnotherDateOrDepartmentIsNoCertificate)
     EXPECT_TRUE(printed.isEmpty());
 
     // Nothing loaded.
-    changeRows().clear();
-    EXPECT_EQ(CheckChangesAgainstCertificate(scope(), changeRows(), {}), ChangeCheckOutcome::NotLoaded);
+    ministry.dxMemZminv_gg.clear();
+    EXPECT_EQ(CheckChangesAgainstCertificate(scope(), ministry.dxMemZminv_gg, {}), ChangeCheckOutcome::NotLoaded);
     EXPECT_EQ(sink.takeTexts(), QStringList{"Потрібно завантажити дані!"});
 }
 
@@ -194,18 +194,18 @@ TEST_F(ChangeCheckTest, TheProtocolShowsCertificateLessChangesByCodeAndInAll)
         presenter.documents.clear();
         ASSERT_TRUE(ministry.load(QStringLiteral("17")));
         sink.shown.clear();
-        ASSERT_EQ(CheckChangesAgainstCertificate(scope(), changeRows(), protocols()), ChangeCheckOutcome::Printed);
+        ASSERT_EQ(CheckChangesAgainstCertificate(scope(), ministry.dxMemZminv_gg, protocols()), ChangeCheckOutcome::Printed);
         EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
         // Twice in a row: each run starts from deviations of 0.
         ASSERT_TRUE(ministry.load(QStringLiteral("17")));
-        CheckChangesAgainstCertificate(scope(), changeRows(), protocols());
+        CheckChangesAgainstCertificate(scope(), ministry.dxMemZminv_gg, protocols());
         ASSERT_EQ(presenter.documents.size(), 2u);
         for (std::size_t d = 0; d < 2; ++d) {
             const QString text = protocolText(QStringLiteral("deviation-protocol-%1-%2").arg(c.budgetKind).arg(d), d);
             for (const QString& part : c.parts)
                 EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
         }
-        changeRows().clear();
+        ministry.dxMemZminv_gg.clear();
     }
 }
 

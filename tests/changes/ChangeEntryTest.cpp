@@ -69,7 +69,7 @@ protected:
 TEST_F(ChangeEntryTest, AnAnnualRowStoresItsSpecialFundFromItsPartsEvenWhenSavedInsideAPart)
 {
     prepare(1, true);
-    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, changeRows());
+    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
     entry.open(1);
     EXPECT_EQ(entry.sk(), 10);
     EXPECT_EQ(entry.caption(), QStringLiteral("Зміни річного кошторису асигнувань за довідками Мінфіну"));
@@ -106,7 +106,7 @@ TEST_F(ChangeEntryTest, AMonthlyRowStoresTheSumOfItsMonthsAndTheCodeOfItsFund)
 {
     ministry.setKindText(kLoansGiven);
     prepare(1, false);
-    MonthlyChangeEntry entry(codes(), dm().ADOConnection2, ministry, changeRows());
+    MonthlyChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
     entry.open(1);
     EXPECT_EQ(entry.sk(), 22);
     EXPECT_EQ(entry.caption(), QStringLiteral("Зміни помісячного плану надання кредитів за довідками Мінфіну "));
@@ -146,7 +146,7 @@ TEST_F(ChangeEntryTest, AStoredMonthlyRowKeepsItsFundAndCaption)
         ChangeRegister& reg = registerOf(c.mode);
         addChangeRow(reg.yearTableName(), {{"NOM", QStringLiteral("M%1").arg(c.sk)}, {"SK", c.sk}});
         ASSERT_TRUE(reg.load(QStringLiteral("M%1").arg(c.sk)));
-        MonthlyChangeEntry entry(codes(), dm().ADOConnection2, reg, changeRows());
+        MonthlyChangeEntry entry(codes(), dm().ADOConnection2, reg, reg.dxMemZminv_gg);
         entry.open(c.mode);
         EXPECT_EQ(entry.caption(), QString::fromUtf8(c.caption)) << c.sk;
         EXPECT_EQ(entry.specialFund(), c.special) << c.sk;
@@ -177,11 +177,11 @@ TEST_F(ChangeEntryTest, CaptionsAndRowCodesOfANewRowFollowTheRegisterAndItsKind)
     };
     for (const Case& c : cases) {
         registerOf(c.mode).setKindText(QString::fromUtf8(c.kind));
-        AnnualChangeEntry annual(codes(), dm().ADOConnection2, registerOf(c.mode), changeRows());
+        AnnualChangeEntry annual(codes(), dm().ADOConnection2, registerOf(c.mode), registerOf(c.mode).dxMemZminv_gg);
         annual.open(c.mode);
         EXPECT_EQ(annual.sk(), c.annualSk);
         EXPECT_EQ(annual.caption(), QString::fromUtf8(c.annual));
-        MonthlyChangeEntry monthly(codes(), dm().ADOConnection2, registerOf(c.mode), changeRows());
+        MonthlyChangeEntry monthly(codes(), dm().ADOConnection2, registerOf(c.mode), registerOf(c.mode).dxMemZminv_gg);
         monthly.open(c.mode);
         EXPECT_EQ(monthly.sk(), c.monthlySk);
         EXPECT_EQ(monthly.caption(), QString::fromUtf8(c.monthly));
@@ -194,16 +194,16 @@ TEST_F(ChangeEntryTest, ASecondRowOfTheSameCertificateAndCodesIsRefused)
 {
     prepare(1, true);
     addChangeRow(kMinistryTable, {{"NOM", QStringLiteral("31")}, {"KPOL", 123}, {"KEKV", 2120}, {"NR", 3}});
-    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, changeRows());
+    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
     entry.open(1);
     fillNew(entry);
     entry.fields().kpol = QStringLiteral("123");
-    const int before = changeRows().rowCount();
+    const int before = ministry.dxMemZminv_gg.rowCount();
     EXPECT_FALSE(entry.save().saved);
     EXPECT_EQ(sink.takeTexts(),
               QStringList{"Виявлено помилки:\n\nПо розпоряднику: 00123; КПК: 2301040; КФК: 0; КЕКВ: 2120; № довідки: 31 "
                           "показники змін кошторису раніше внесені в базу!"});
-    EXPECT_EQ(changeRows().rowCount(), before);
+    EXPECT_EQ(ministry.dxMemZminv_gg.rowCount(), before);
     EXPECT_EQ(rowsOf(kMinistryTable, {"NOM"}, QStringLiteral("WHERE NOM = '31'")).size(), 1);
 
     // Another register number does not make it another row.
@@ -231,8 +231,8 @@ TEST_F(ChangeEntryTest, AChangeOfAStoredRowLooksForADuplicateOnlyWhenItsKeyChang
     };
     for (const Case& c : cases) {
         prepare(0, true);
-        rowWith(changeRows(), {{"KEKV", 2240}});
-        AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, changeRows());
+        rowWith(ministry.dxMemZminv_gg, {{"KEKV", 2240}});
+        AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
         entry.open(0);
         c.change(entry);
         EXPECT_EQ(entry.save().saved, c.saved) << c.what << ": " << sink.texts().join(u"; ").toStdString();
@@ -260,7 +260,7 @@ TEST_F(ChangeEntryTest, TheSaveRefusesACutOrEmptyCertificateAndATooHighRegisterN
     };
     prepare(1, true);
     for (const Case& c : cases) {
-        AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, changeRows());
+        AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
         entry.open(1);
         fillNew(entry);
         entry.certificate().nr = c.nr;
@@ -280,7 +280,7 @@ TEST_F(ChangeEntryTest, MissingCodesAndADuplicateAreReportedAsTheirDialogsDo)
     const QString levelLine = QStringLiteral("\nВідсутній рівень розпорядника !");
 
     prepare(1, true);
-    AnnualChangeEntry annual(codes(), dm().ADOConnection2, ministry, changeRows());
+    AnnualChangeEntry annual(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
     annual.open(1);
     fillNew(annual);
     annual.fields().srk.clear();
@@ -291,7 +291,7 @@ TEST_F(ChangeEntryTest, MissingCodesAndADuplicateAreReportedAsTheirDialogsDo)
         << shown[0].toStdString();
 
     prepare(1, false);
-    MonthlyChangeEntry monthly(codes(), dm().ADOConnection2, ministry, changeRows());
+    MonthlyChangeEntry monthly(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
     monthly.open(1);
     fillNew(monthly);
     monthly.fields().srk.clear();
@@ -321,7 +321,7 @@ TEST_F(ChangeEntryTest, AUnitOfTheNetworkWithABlankLevelHasNoneAndItsRowIsRefuse
     for (const Case& c : {Case{"104512", ""}, Case{"104513", "0"}}) {
         SCOPED_TRACE(c.kpol);
         prepare(1, true);
-        AnnualChangeEntry annual(codes(), dm().ADOConnection2, ministry, changeRows());
+        AnnualChangeEntry annual(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
         annual.open(1);
         fillNew(annual);
         annual.fields().uor = QStringLiteral("10");
@@ -329,13 +329,13 @@ TEST_F(ChangeEntryTest, AUnitOfTheNetworkWithABlankLevelHasNoneAndItsRowIsRefuse
         annual.fields().kpol = QString::fromLatin1(c.kpol);
         ASSERT_FALSE(annual.kpolLeft());
         EXPECT_EQ(annual.fields().srk, QString::fromLatin1(c.level));
-        const int rows = changeRows().rowCount();
+        const int rows = ministry.dxMemZminv_gg.rowCount();
         const bool saved = annual.save().saved;
         const QStringList shown = sink.takeTexts();
         if (*c.level == 0) {
             EXPECT_FALSE(saved);
             EXPECT_EQ(shown, QStringList{QStringLiteral("Виявлено помилки:\n") + levelLine});
-            EXPECT_EQ(changeRows().rowCount(), rows);
+            EXPECT_EQ(ministry.dxMemZminv_gg.rowCount(), rows);
         } else {
             EXPECT_TRUE(saved) << shown.join(u'|').toStdString();
         }
@@ -349,7 +349,7 @@ TEST_F(ChangeEntryTest, AUnitOfTheNetworkWithABlankLevelHasNoneAndItsRowIsRefuse
 TEST_F(ChangeEntryTest, TheSumsOfARowReachTheTableToTheKopeckAtTheirWidestAndSmallest)
 {
     prepare(1, true);
-    AnnualChangeEntry annual(codes(), dm().ADOConnection2, ministry, changeRows());
+    AnnualChangeEntry annual(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
     annual.open(1);
     fillNew(annual);
     annual.amounts().sutvg = hryvnias("-0.01");
@@ -377,29 +377,29 @@ TEST_F(ChangeEntryTest, TheSumsOfARowReachTheTableToTheKopeckAtTheirWidestAndSma
 TEST_F(ChangeEntryTest, AFailedSaveLeavesTheBufferAsTheTableIs)
 {
     prepare(1, true);
-    const QStringList before = bufferRows(changeRows(), {"NOM", "KEKV", "SUTVG"});
+    const QStringList before = bufferRows(ministry.dxMemZminv_gg, {"NOM", "KEKV", "SUTVG"});
     makeReadOnly(kMinistryTable);
-    AnnualChangeEntry added(codes(), dm().ADOConnection2, ministry, changeRows());
+    AnnualChangeEntry added(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
     added.open(1);
     fillNew(added);
     EXPECT_FALSE(added.save().saved);
     EXPECT_EQ(sink.takeTexts().size(), 1);
-    EXPECT_EQ(bufferRows(changeRows(), {"NOM", "KEKV", "SUTVG"}), before);
+    EXPECT_EQ(bufferRows(ministry.dxMemZminv_gg, {"NOM", "KEKV", "SUTVG"}), before);
 
-    rowWith(changeRows(), {{"KEKV", 2111}});
+    rowWith(ministry.dxMemZminv_gg, {{"KEKV", 2111}});
     ministry.prepareChange();
-    AnnualChangeEntry changed(codes(), dm().ADOConnection2, ministry, changeRows());
+    AnnualChangeEntry changed(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
     changed.open(0);
     changed.amounts().sutvg = hryvnias("1");
     EXPECT_FALSE(changed.save().saved);
     EXPECT_EQ(sink.takeTexts().size(), 1);
-    EXPECT_EQ(bufferRows(changeRows(), {"NOM", "KEKV", "SUTVG"}), before);
+    EXPECT_EQ(bufferRows(ministry.dxMemZminv_gg, {"NOM", "KEKV", "SUTVG"}), before);
 }
 
 TEST_F(ChangeEntryTest, ANewRowTakesTheCertificateStoredLastAndTheOwnDepartment)
 {
     prepare(1, true);
-    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, changeRows());
+    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
     entry.open(1);
     // The row stored last, not the highest number.
     EXPECT_EQ(entry.certificate().nr, 2);
@@ -418,7 +418,7 @@ TEST_F(ChangeEntryTest, ANewRowTakesTheCertificateStoredLastAndTheOwnDepartment)
 
     // An empty year table leaves the certificate fields empty.
     manager.setKindText(QStringLiteral("3 - повернення кредитів "));
-    AnnualChangeEntry empty(codes(), dm().ADOConnection2, manager, changeRows());
+    AnnualChangeEntry empty(codes(), dm().ADOConnection2, manager, manager.dxMemZminv_gg);
     empty.open(11);
     EXPECT_TRUE(empty.certificate().nom.isEmpty());
     EXPECT_FALSE(empty.certificate().dat.isValid());
@@ -438,7 +438,7 @@ TEST_F(ChangeEntryTest, TheOwnDepartmentComesFromTheSettingsByItsLength)
     for (const Case& c : cases) {
         Program().cxObl = QString::fromUtf8(c.obl);
         Program().cxRiv = QString::fromUtf8(c.riv);
-        AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, changeRows());
+        AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
         entry.open(1);
         EXPECT_EQ(entry.fields().uor, QString::fromUtf8(c.uor)) << c.obl;
         EXPECT_EQ(entry.fields().kpol, QString::fromUtf8(c.kpol)) << c.obl;
@@ -449,7 +449,7 @@ TEST_F(ChangeEntryTest, LeavingADepartmentOfSeveralUnitsEmptiesTheUnitOnlyInTheM
 {
     for (int mode : {1, 11, 0}) {
         prepare(mode, true);
-        AnnualChangeEntry entry(codes(), dm().ADOConnection2, registerOf(mode), changeRows());
+        AnnualChangeEntry entry(codes(), dm().ADOConnection2, registerOf(mode), registerOf(mode).dxMemZminv_gg);
         entry.open(mode);
         entry.fields().kpol = QStringLiteral("104513");
         entry.fields().srk = QStringLiteral("3");
@@ -463,7 +463,7 @@ TEST_F(ChangeEntryTest, LeavingADepartmentOfSeveralUnitsEmptiesTheUnitOnlyInTheM
 
 TEST_F(ChangeEntryTest, TheCertificateFieldsAreCheckedWhenLeft)
 {
-    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, changeRows());
+    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
     entry.open(1);
     struct Case {
         int nr;
@@ -491,8 +491,8 @@ TEST_F(ChangeEntryTest, TheCertificateFieldsAreCheckedWhenLeft)
 TEST_F(ChangeEntryTest, InAChangeModeTheTotalsLeaveOutTheRowsOwnOpeningSums)
 {
     prepare(0, true);
-    rowWith(changeRows(), {{"KEKV", 2210}});
-    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, changeRows());
+    rowWith(ministry.dxMemZminv_gg, {{"KEKV", 2210}});
+    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
     entry.open(0);
     EXPECT_EQ(entry.caption(), QStringLiteral("Зміни річного кошторису асигнувань за довідками Мінфіну"));
     // Certificate "12": 50000 and -2000 in the general fund, 1500 special.
@@ -524,7 +524,7 @@ TEST_F(ChangeEntryTest, TheOtherReceiptsOfARowAreOfferedForAnIndividualEstimateO
     for (const Case& c : cases) {
         Program().Vrosp = QString::fromUtf8(c.vrosp);
         manager.setKindText(QString::fromUtf8(c.kind));
-        AnnualChangeEntry entry(codes(), dm().ADOConnection2, manager, changeRows());
+        AnnualChangeEntry entry(codes(), dm().ADOConnection2, manager, manager.dxMemZminv_gg);
         entry.open(11);
         EXPECT_EQ(entry.offersOtherReceipts(), c.offered) << c.vrosp << c.kind;
     }
@@ -534,7 +534,7 @@ TEST_F(ChangeEntryTest, TheOtherReceiptsNeedTheRowsCodesAndRaiseTheSpecialFundWi
 {
     Program().Vrosp = QStringLiteral("інд.");
     ministry.setKindText(kAllocations);
-    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, changeRows());
+    AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
     entry.open(1);
     fillNew(entry);
     entry.fields().kekv.clear();

@@ -32,7 +32,10 @@ protected:
     }
 
     EstimateYearScope scope() { return *ministry.yearScope(); }
-    MemTable& certificates() { return dm().dxMemNDov; }
+    ChangeRegister& registerOf(ChangeFamily family) { return family == ChangeFamily::Ministry ? ministry : manager; }
+    // The register's list of the year's certificates that the exchange
+    // files offer for marking.
+    MemTable& certificates(ChangeFamily family) { return registerOf(family).dxMemNDov; }
 
     // The certificate picker: the rows offered noted ("NR NOM DAT"), those
     // of the numbers (and dates) given marked, and the window confirmed
@@ -56,10 +59,10 @@ protected:
     bool exportChanges(ChangeFamily family, const CertificateMarking& mark, testsupport::SaveChooser& chooser,
                        const QString& budgetKpol = {})
     {
-        ChangeRegister& reg = family == ChangeFamily::Ministry ? ministry : manager;
+        ChangeRegister& reg = registerOf(family);
         EXPECT_TRUE(reg.load(ChangeRegister::allCertificates()));
         sink.shown.clear();
-        return ExportChanges(family, scope(), changeRows(), certificates(), mark, Program().Vrosp, budgetKpol, chooser);
+        return ExportChanges(family, scope(), reg.dxMemZminv_gg, reg.dxMemNDov, mark, Program().Vrosp, budgetKpol, chooser);
     }
 
     // A change exchange file on "removable media", made as another program
@@ -129,8 +132,8 @@ TEST_F(ChangeExchangeTest, TheMarkedCertificatesOfTheMinistryLeaveWithTheirLiveR
     EXPECT_EQ(fileColumn(file, "SUTVG"), (QStringList{"50000", "-2000", "0", "12000"}));
     EXPECT_EQ(testsupport::readFile(file), testsupport::readFile(demo.file(QStringLiteral("fZmnv_25.dbf"))));
     // The marks are cleared as the certificates are taken.
-    for (int r = 0; r < certificates().rowCount(); ++r)
-        EXPECT_EQ(certificates().value(r, u"OP").toInt(), 0);
+    for (int r = 0; r < ministry.dxMemNDov.rowCount(); ++r)
+        EXPECT_EQ(ministry.dxMemNDov.value(r, u"OP").toInt(), 0);
 
     // A number holding a quote is a number like any other; an individual
     // estimate's file bears the budget's network code.
@@ -161,11 +164,12 @@ TEST_F(ChangeExchangeTest, TheMainFundManagersCertificateIsItsNumberWithItsDate)
 TEST_F(ChangeExchangeTest, NothingLeavesUnlessLoadedMarkedAndOutsideTheTables)
 {
     testsupport::SaveChooser chooser(media.path());
-    changeRows().clear();
-    EXPECT_FALSE(ExportChanges(ChangeFamily::Ministry, scope(), changeRows(), certificates(), marking({{"12", {}}}),
-                               Program().Vrosp, QString(), chooser));
-    EXPECT_FALSE(ExportChanges(ChangeFamily::MainManager, scope(), changeRows(), certificates(), marking({{"12", {}}}),
-                               Program().Vrosp, QString(), chooser));
+    ministry.dxMemZminv_gg.clear();
+    manager.dxMemZminv_gg.clear();
+    EXPECT_FALSE(ExportChanges(ChangeFamily::Ministry, scope(), ministry.dxMemZminv_gg, ministry.dxMemNDov,
+                               marking({{"12", {}}}), Program().Vrosp, QString(), chooser));
+    EXPECT_FALSE(ExportChanges(ChangeFamily::MainManager, scope(), manager.dxMemZminv_gg, manager.dxMemNDov,
+                               marking({{"12", {}}}), Program().Vrosp, QString(), chooser));
     EXPECT_EQ(sink.takeTexts(),
               (QStringList{"Потрібно завантажити зміни кошторису та помісячного плану за довідками Мінфіну !",
                            "Потрібно завантажити зміни кошторису та помісячного плану за довідками ГРК !"}));
@@ -210,7 +214,7 @@ TEST_F(ChangeExchangeTest, TheIndividualFileOfAManagerAndItsCopyInTemp)
         const QString table = QString::fromLatin1(c.table);
         addChangeRow(table, {{"KPOL", 4321}, {"KEKV", 2240}, {"NOM", QStringLiteral("77")}});
         addChangeRow(table, {{"KPOL", 4321}, {"KEKV", 2250}, {"NOM", QStringLiteral("77")}, {"KVK", 0}});
-        ChangeRegister& reg = c.family == ChangeFamily::Ministry ? ministry : manager;
+        ChangeRegister& reg = registerOf(c.family);
         ASSERT_TRUE(reg.load(ChangeRegister::allCertificates()));
         QList<int> managers;
         const FundManagerPicker choose4321 = [&managers](MemTable& rows) {
@@ -218,7 +222,7 @@ TEST_F(ChangeExchangeTest, TheIndividualFileOfAManagerAndItsCopyInTemp)
                 managers << rows.value(r, u"KPOL").toInt();
             return 4321;
         };
-        ASSERT_TRUE(WriteIndividualChanges(c.family, scope(), changeRows(), choose4321));
+        ASSERT_TRUE(WriteIndividualChanges(c.family, scope(), reg.dxMemZminv_gg, choose4321));
         EXPECT_TRUE(managers.contains(4321));
         const QString copy = demo.file(QString::fromLatin1(c.copy));
         EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Файл індивідуальних змін кошторису %1 зформовано!")
@@ -231,10 +235,10 @@ TEST_F(ChangeExchangeTest, TheIndividualFileOfAManagerAndItsCopyInTemp)
     EXPECT_EQ(IndividualChangeFileName(ChangeFamily::MainManager, scope(), 104512), QStringLiteral("Zmglv_25_104512.dbf"));
 
     // Cancelled, or nothing loaded: no file.
-    EXPECT_FALSE(WriteIndividualChanges(ChangeFamily::Ministry, scope(), changeRows(), [](MemTable&) { return 0; }));
+    EXPECT_FALSE(WriteIndividualChanges(ChangeFamily::Ministry, scope(), ministry.dxMemZminv_gg, [](MemTable&) { return 0; }));
     EXPECT_TRUE(sink.takeTexts().isEmpty());
-    changeRows().clear();
-    EXPECT_FALSE(WriteIndividualChanges(ChangeFamily::Ministry, scope(), changeRows(), [](MemTable&) { return 4321; }));
+    ministry.dxMemZminv_gg.clear();
+    EXPECT_FALSE(WriteIndividualChanges(ChangeFamily::Ministry, scope(), ministry.dxMemZminv_gg, [](MemTable&) { return 4321; }));
     EXPECT_EQ(sink.takeTexts(), QStringList{"Потрібно завантажити дані!"});
 }
 
@@ -246,7 +250,7 @@ TEST_F(ChangeExchangeTest, AnIndividualFileThatCannotReachTempIsReportedAsNotMad
     blocker.close();
     ASSERT_TRUE(ministry.load(ChangeRegister::allCertificates()));
     sink.shown.clear();
-    EXPECT_FALSE(WriteIndividualChanges(ChangeFamily::Ministry, scope(), changeRows(), [](MemTable&) { return 104512; }));
+    EXPECT_FALSE(WriteIndividualChanges(ChangeFamily::Ministry, scope(), ministry.dxMemZminv_gg, [](MemTable&) { return 104512; }));
     const QStringList said = sink.takeTexts();
     ASSERT_EQ(said.size(), 1);
     EXPECT_FALSE(said[0].contains(QStringLiteral("зформовано"))) << said[0].toStdString();
@@ -263,7 +267,7 @@ TEST_F(ChangeExchangeTest, TheMarkedCertificatesOfAFileOverwriteTheirRowsAndAddT
                                        {{"KEKV", 2250}, {"KVK", 0}, {"SUTVG", 5.0}},         // being deleted there
                                        {{"NOM", QStringLiteral("99")}, {"KEKV", 2270}},      // not marked
                                        {{"KEKV", 2240}, {"SUTVG", 150.0}}});                 // the new row again
-    EXPECT_TRUE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(), marking({{"12", {}}})));
+    EXPECT_TRUE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(ChangeFamily::Ministry), marking({{"12", {}}})));
     EXPECT_EQ(offered, (QStringList{"1 12 2025-03-14", "1 99 2025-03-14"}));
     EXPECT_EQ(sink.takeTexts(), QStringList{"Дані з магнітного носія дописано в БД змін кошторису !"});
     EXPECT_EQ(rowsOf(table, {"NOM", "BUDGET", "VOR", "KEKV", "SK", "SUTVG"}),
@@ -280,7 +284,7 @@ TEST_F(ChangeExchangeTest, TheMarkedCertificatesOfAFileOverwriteTheirRowsAndAddT
     // buffer; its filter lists every name after the prefix.
     const QString grk = exchangeFile(QStringLiteral("Zmglv_25_04321.dbf"),
                                      {{{"NOM", QStringLiteral("Г-7")}, {"KPOL", 4321}, {"SUTVG", 1.0}}});
-    EXPECT_TRUE(ImportChangeFile(ChangeFamily::MainManager, scope(), grk, certificates(), marking({{"Г-7", {}}})));
+    EXPECT_TRUE(ImportChangeFile(ChangeFamily::MainManager, scope(), grk, certificates(ChangeFamily::MainManager), marking({{"Г-7", {}}})));
     EXPECT_EQ(rowsOf(QStringLiteral("Zmglv_25.dbf"), {"NOM", "KPOL"}, QStringLiteral("WHERE NOM = 'Г-7'")),
               QStringList{"NOM=Г-7|KPOL=4321"});
     EXPECT_TRUE(QFile::exists(demo.file(QStringLiteral("ZminGTmp.Dbf"))));
@@ -312,7 +316,7 @@ TEST_F(ChangeExchangeTest, AFileThatCannotGoInWholeLeavesTheYearTableByteForByte
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = exchangeFile(QString::fromLatin1(c.name), c.rows, c.without, c.widerKpol);
-        EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(), marking({{"12", {}}})));
+        EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(ChangeFamily::Ministry), marking({{"12", {}}})));
         EXPECT_EQ(sink.takeTexts(), QStringList{failure});
         EXPECT_EQ(testsupport::readFile(demo.file(table)), before);
         QFile::remove(file);
@@ -322,9 +326,9 @@ TEST_F(ChangeExchangeTest, AFileThatCannotGoInWholeLeavesTheYearTableByteForByte
 
     // A file whose marked certificates hold nothing to take.
     const QString dead = exchangeFile(QStringLiteral("dead.dbf"), {{{"KVK", 0}}});
-    EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), dead, certificates(), marking({{"12", {}}})));
+    EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), dead, certificates(ChangeFamily::Ministry), marking({{"12", {}}})));
     EXPECT_EQ(sink.takeTexts(), QStringList{"Дані на магнітному носії відсутні !"});
-    EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), dead, certificates(), marking({})));
+    EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), dead, certificates(ChangeFamily::Ministry), marking({})));
     EXPECT_EQ(sink.takeTexts(), QStringList{kNothingMarked});
     EXPECT_EQ(testsupport::readFile(demo.file(table)), before);
 }
@@ -343,7 +347,7 @@ TEST_F(ChangeExchangeTest, AFileRowTakesTheSumsOfTheStoredRowOfItsWholeKeyOnly)
                                        {{"NR", 2}, {"SUTVG", 222.0}},     // another register: beside it
                                        {{"SK", 11}, {"SUTVG", 333.0}},    // another kind of row: beside it
                                        {{"VOR", 7}, {"SUTVG", 444.0}}});  // the district is no key: over it
-    EXPECT_TRUE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(), marking({{"12", {}}})));
+    EXPECT_TRUE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(ChangeFamily::Ministry), marking({{"12", {}}})));
     EXPECT_EQ(rowsOf(table, fields, where), (QStringList{"NR=1|NOM=12|UOR=10|VOR=0|KEKV=2111|SK=10|SUTVG=444.00",
                                                          "NR=1|NOM=12|UOR=11|VOR=5|KEKV=2111|SK=10|SUTVG=111.00",
                                                          "NR=2|NOM=12|UOR=10|VOR=5|KEKV=2111|SK=10|SUTVG=222.00",
@@ -366,7 +370,7 @@ TEST_F(ChangeExchangeTest, AValueNoReaderCanReadRefusesTheWholeFile)
         const QString file = exchangeFile(QStringLiteral("Zminv_25.dbf"),
                                           {{{"SUTVG", 1.0}}, {{"KEKV", 2240}, {"SUTVG", 2.0}}});
         testsupport::PutFieldBytes(file, 1, QString::fromLatin1(c.field), c.bytes);
-        EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(), marking({{"12", {}}})));
+        EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(ChangeFamily::Ministry), marking({{"12", {}}})));
         EXPECT_EQ(sink.takeTexts(), QStringList{failure});
         EXPECT_EQ(testsupport::readFile(demo.file(table)), before) << "byte for byte as before";
         QFile::remove(file);
@@ -381,16 +385,16 @@ TEST_F(ChangeExchangeTest, TheManagersLoadedRowsStillNameTheirRecordsAfterAnImpo
     ASSERT_TRUE(manager.load(ChangeRegister::allCertificates()));
     // One row deleted before the import leaves its record behind.
     sink.answers = {Answer::Yes, Answer::Yes};
-    rowWith(changeRows(), {{"KEKV", 2240}});
+    rowWith(manager.dxMemZminv_gg, {{"KEKV", 2240}});
     manager.deleteCurrent(ChangeRegister::Tab::ChangeRows);
     sink.shown.clear();
 
     const QString file = exchangeFile(QStringLiteral("Zmglv_25_04321.dbf"),
                                       {{{"NOM", QStringLiteral("Г-9")}, {"KPOL", 4321}, {"SUTVG", 1.0}}});
-    ASSERT_TRUE(ImportChangeFile(ChangeFamily::MainManager, scope(), file, certificates(), marking({{"Г-9", {}}})));
+    ASSERT_TRUE(ImportChangeFile(ChangeFamily::MainManager, scope(), file, certificates(ChangeFamily::MainManager), marking({{"Г-9", {}}})));
     sink.shown.clear();
     // The register does not load again, and its row is found where it was.
-    rowWith(changeRows(), {{"KEKV", 2250}});
+    rowWith(manager.dxMemZminv_gg, {{"KEKV", 2250}});
     manager.deleteCurrent(ChangeRegister::Tab::ChangeRows);
     EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
     EXPECT_EQ(rowsOf(table, {"NOM", "KEKV"}), (QStringList{"NOM=Г-3|KEKV=2111", "NOM=Г-9|KEKV=2111"}));

@@ -98,7 +98,7 @@ TEST_F(ChangeRegisterTest, AKindTextThatNamesNoKindBuildsNoTableName)
         EXPECT_FALSE(ministry.scheduleKind()) << text;
         EXPECT_TRUE(ministry.yearTableName().isEmpty()) << text;
         EXPECT_EQ(ministry.certificateItems(), QStringList{"ВСІ довідки"}) << text;
-        EXPECT_EQ(changeRows().rowCount(), 0) << text;
+        EXPECT_EQ(ministry.dxMemZminv_gg.rowCount(), 0) << text;
         EXPECT_FALSE(ministry.load(ChangeRegister::allCertificates())) << text;
         EXPECT_EQ(ministry.prepareAnnualRow().form, ChangeRegister::RowForm::None) << text;
         EXPECT_EQ(ministry.prepareMonthlyRow().form, ChangeRegister::RowForm::None) << text;
@@ -133,28 +133,28 @@ TEST_F(ChangeRegisterTest, LoadReadsOneCertificateOrAllIntoTheBuffersWithTheirRe
     ASSERT_TRUE(ministry.load(QStringLiteral(" 12 ")));
     EXPECT_EQ(progress.lines, QStringList{"Завантажуються зміни кошторису та поміс. плану за довідками МФУ..."});
     EXPECT_FALSE(progress.visible);
-    EXPECT_EQ(bufferRows(changeRows(), {"NOM", "KEKV", "SK"}),
+    EXPECT_EQ(bufferRows(ministry.dxMemZminv_gg, {"NOM", "KEKV", "SK"}),
               (QStringList{"NOM=12|KEKV=2111|SK=10", "NOM=12|KEKV=2210|SK=10", "NOM=12|KEKV=2110|SK=11"}));
-    EXPECT_EQ(dm().dxMemDvdrv_gg.rowCount(), 2);
-    EXPECT_EQ(dm().dxMemDvdmv_gg.rowCount(), 1);
-    EXPECT_FALSE(changeRows().value(0, StoredRows::recordField()).isNull());
+    EXPECT_EQ(ministry.dxMemDvdrv_gg.rowCount(), 2);
+    EXPECT_EQ(ministry.dxMemDvdmv_gg.rowCount(), 1);
+    EXPECT_FALSE(ministry.dxMemZminv_gg.value(0, StoredRows::recordField()).isNull());
 
     ASSERT_TRUE(ministry.load(ChangeRegister::allCertificates()));
-    EXPECT_EQ(changeRows().rowCount(), 4);
-    EXPECT_EQ(dm().dxMemDvdrv_gg.rowCount(), 3);
+    EXPECT_EQ(ministry.dxMemZminv_gg.rowCount(), 4);
+    EXPECT_EQ(ministry.dxMemDvdrv_gg.rowCount(), 3);
     // The selector takes typed text with its wildcards.
     ASSERT_TRUE(ministry.load(QStringLiteral("1_")));
-    EXPECT_EQ(changeRows().rowCount(), 4);
+    EXPECT_EQ(ministry.dxMemZminv_gg.rowCount(), 4);
 
     // A new kind empties every buffer until the next load.
     ministry.setKindText(kLoansGiven);
-    EXPECT_EQ(changeRows().rowCount(), 0);
-    EXPECT_EQ(dm().dxMemDvdrv_gg.rowCount(), 0);
+    EXPECT_EQ(ministry.dxMemZminv_gg.rowCount(), 0);
+    EXPECT_EQ(ministry.dxMemDvdrv_gg.rowCount(), 0);
 
     manager.setKindText(kAllocations);
     ASSERT_TRUE(manager.load(ChangeRegister::allCertificates()));
     EXPECT_EQ(progress.lines, QStringList{"Завантажуються зміни кошторису та поміс. плану за довідками ГРК..."});
-    EXPECT_EQ(bufferRows(changeRows(), {"NOM", "KPOL"}), QStringList{"NOM=Г-3|KPOL=104514"});
+    EXPECT_EQ(bufferRows(manager.dxMemZminv_gg, {"NOM", "KPOL"}), QStringList{"NOM=Г-3|KPOL=104514"});
 }
 
 TEST_F(ChangeRegisterTest, AnUnreadableYearTableIsReportedOnLoad)
@@ -216,7 +216,7 @@ TEST_F(ChangeRegisterTest, DeletionMarksAndRemovesTheOneStoredRowOfTheCurrentRow
     addChangeRow(QStringLiteral("Zminv_25.dbf"), {{"NR", 7}, {"SUTVG", 1.0}});
     ministry.setKindText(kAllocations);
     ASSERT_TRUE(ministry.load(QStringLiteral("12")));
-    rowWith(changeRows(), {{"NR", 1}, {"KEKV", 2111}});
+    rowWith(ministry.dxMemZminv_gg, {{"NR", 1}, {"KEKV", 2111}});
 
     sink.answers = {Answer::No};
     ministry.deleteCurrent(Tab::ChangeRows);
@@ -225,7 +225,7 @@ TEST_F(ChangeRegisterTest, DeletionMarksAndRemovesTheOneStoredRowOfTheCurrentRow
 
     sink.answers = {Answer::Yes};
     ministry.deleteCurrent(Tab::ChangeRows);
-    EXPECT_EQ(changeRows().fieldValue(u"KVK").toInt(), 0);  // stays shown until the next load
+    EXPECT_EQ(ministry.dxMemZminv_gg.fieldValue(u"KVK").toInt(), 0);  // stays shown until the next load
     EXPECT_EQ(rowsOf(QStringLiteral("Zminv_25.dbf"), {"NR", "KEKV", "KVK"}, QStringLiteral("WHERE KEKV = 2111")),
               QStringList{"NR=7|KEKV=2111|KVK=230"});
     // The deleted record carries the mark and KVK 0.
@@ -240,9 +240,9 @@ TEST_F(ChangeRegisterTest, DeletionMarksAndRemovesTheOneStoredRowOfTheCurrentRow
 
     // The certificate tabs delete their own rows.
     sink.answers = {Answer::Yes, Answer::Yes};
-    rowWith(dm().dxMemDvdrv_gg, {{"KEKV", 2210}});
+    rowWith(ministry.dxMemDvdrv_gg, {{"KEKV", 2210}});
     ministry.deleteCurrent(Tab::AnnualCertificates);
-    dm().dxMemDvdmv_gg.first();
+    ministry.dxMemDvdmv_gg.first();
     ministry.deleteCurrent(Tab::MonthlyCertificates);
     EXPECT_EQ(sink.questions, (QStringList{
                                          "Ви бажаєте вилучити запис \nз бази змін кошторису та плану асигнувань за довідками Мінфіну ?",
@@ -264,7 +264,7 @@ TEST_F(ChangeRegisterTest, AFailedDeletionIsShownAndTheRowKeepsItsDepartmentalCo
     const QStringList shown = sink.takeTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Запис не вилучено з бази:\n"))) << shown[0].toStdString();
-    EXPECT_EQ(changeRows().fieldValue(u"KVK").toInt(), 230);
+    EXPECT_EQ(manager.dxMemZminv_gg.fieldValue(u"KVK").toInt(), 230);
     EXPECT_EQ(rowsOf(QStringLiteral("Zmglv_25.dbf"), {"KVK"}), QStringList{"KVK=230"});
 }
 
@@ -278,13 +278,13 @@ TEST_F(ChangeRegisterTest, ARowChangedSinceTheLoadIsNeitherDeletedNorOverwritten
     QStringList shown = sink.takeTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("не знайдено в файлі Zminv_25.dbf"))) << shown[0].toStdString();
-    EXPECT_EQ(changeRows().fieldValue(u"KVK").toInt(), 230);
+    EXPECT_EQ(ministry.dxMemZminv_gg.fieldValue(u"KVK").toInt(), 230);
 
-    const ChangeRowKey old = ChangeRowKeyOf(changeRows(), changeRows().currentRow());
-    changeRows().edit();
-    changeRows().setFieldValue(u"SUTVG", 1.0);
-    changeRows().post();
-    EXPECT_FALSE(ministry.acSaveDExecute(changeRows(), 0, old));
+    const ChangeRowKey old = ChangeRowKeyOf(ministry.dxMemZminv_gg, ministry.dxMemZminv_gg.currentRow());
+    ministry.dxMemZminv_gg.edit();
+    ministry.dxMemZminv_gg.setFieldValue(u"SUTVG", 1.0);
+    ministry.dxMemZminv_gg.post();
+    EXPECT_FALSE(ministry.saveRow(ministry.dxMemZminv_gg, 0, old));
     shown = sink.takeTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Рядок змін (КПОЛ 104513"))) << shown[0].toStdString();
@@ -296,7 +296,7 @@ TEST_F(ChangeRegisterTest, TheSaveInsertsAllColumnsOrUpdatesTheRowFoundByItsOldK
 {
     manager.setKindText(kAllocations);
     ASSERT_TRUE(manager.load(ChangeRegister::allCertificates()));
-    MemTable& rows = changeRows();
+    MemTable& rows = manager.dxMemZminv_gg;
 
     // A new row: every column, its record back in the buffer, the message.
     rows.append();
@@ -312,7 +312,7 @@ TEST_F(ChangeRegisterTest, TheSaveInsertsAllColumnsOrUpdatesTheRowFoundByItsOldK
     rows.setFieldValue(u"SK", 10);
     rows.setFieldValue(u"SUTVG", 10.5);
     rows.post();
-    ASSERT_TRUE(manager.acSaveDExecute(rows, 11, {}));
+    ASSERT_TRUE(manager.saveRow(rows, 11, {}));
     EXPECT_EQ(sink.takeTexts(), QStringList{"Запис внесено в базу змін кошторисів !"});
     EXPECT_FALSE(rows.fieldValue(StoredRows::recordField()).isNull());
     EXPECT_EQ(rowsOf(QStringLiteral("Zmglv_25.dbf"), {"NR", "NOM", "DAT", "KEKV", "SUTVG"}, QStringLiteral("WHERE NOM = 'Г-4'")),
@@ -330,13 +330,13 @@ TEST_F(ChangeRegisterTest, TheSaveInsertsAllColumnsOrUpdatesTheRowFoundByItsOldK
     rows.setFieldValue(u"KVK", 999);
     rows.setFieldValue(u"VOR", QVariant());
     rows.post();
-    ASSERT_TRUE(manager.acSaveDExecute(rows, 12, old));
+    ASSERT_TRUE(manager.saveRow(rows, 12, old));
     EXPECT_TRUE(sink.takeTexts().isEmpty());
     EXPECT_EQ(rowsOf(QStringLiteral("Zmglv_25.dbf"), {"NOM", "BUDGET", "KVK", "VOR"}, QStringLiteral("WHERE KPOL = 104514")),
               QStringList{"NOM=Г-5|BUDGET=9900000000|KVK=230|VOR=0"});
 
     // Any other mode writes nothing.
-    EXPECT_TRUE(manager.acSaveDExecute(rows, 5, old));
+    EXPECT_TRUE(manager.saveRow(rows, 5, old));
     EXPECT_TRUE(sink.takeTexts().isEmpty());
 }
 

@@ -236,7 +236,7 @@ TEST_F(ChangeWindowsTest, AnAnnualChangeRowTypedAndSavedWithF4)
     TfrmR_KoshtZm window;
     open(window);
     child<QAction>(window, "acExec")->trigger();
-    const int before = dm().dxMemZminv_gg.rowCount();
+    const int before = window.changes().dxMemZminv_gg.rowCount();
     onNextModal([this](QWidget* dialog) {
         EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmKoshtZmf"));
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Зміни річного кошторису асигнувань за довідками Мінфіну"));
@@ -266,7 +266,7 @@ TEST_F(ChangeWindowsTest, AnAnnualChangeRowTypedAndSavedWithF4)
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::keyClick(&window, Qt::Key_Insert);
-    EXPECT_EQ(dm().dxMemZminv_gg.rowCount(), before + 1);
+    EXPECT_EQ(window.changes().dxMemZminv_gg.rowCount(), before + 1);
     EXPECT_EQ(testsupport::tableRows(table(YearTableFamily::Change),
                                      {"NR", "NOM", "KPOL", "SRK", "KEKV", "SUTVG", "SUTVS", "SUTVD", "SUTVSG", "SK"},
                                      QStringLiteral("WHERE NOM = '31'")),
@@ -301,7 +301,7 @@ TEST_F(ChangeWindowsTest, AMonthlyRowOfTheSpecialFundAndAChangeOfItsCertificate)
 
     // The row changed: its certificate number; the dialog closes.
     child<QAction>(window, "acExec")->trigger();
-    MemTable& rows = dm().dxMemZminv_gg;
+    MemTable& rows = window.changes().dxMemZminv_gg;
     rows.setCurrentRow(rows.find({QStringLiteral("NOM")}, {QStringLiteral("M-7")}));
     open(window);  // the register is active again once the dialog is gone
     auto* grid = child<MemGrid>(window, "gridZmin");
@@ -330,14 +330,14 @@ TEST_F(ChangeWindowsTest, ADeletionOnAReadOnlyTableShowsTheErrorAndTheRowKeepsIt
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
     dm().ADOConnection2.reconnect();
     auto* grid = child<MemGrid>(window, "gridZmin");
-    dm().dxMemZminv_gg.setCurrentRow(0);
+    window.changes().dxMemZminv_gg.setCurrentRow(0);
     sink.answers = {Answer::Yes};
     QTest::keyClick(grid->view(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(sink.questions.size(), 1);
     const QStringList shown = sink.takeTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Запис не вилучено з бази:"))) << shown[0].toStdString();
-    EXPECT_EQ(dm().dxMemZminv_gg.value(0, u"KVK").toInt(), 230);
+    EXPECT_EQ(window.changes().dxMemZminv_gg.value(0, u"KVK").toInt(), 230);
     const QModelIndex mark = grid->view()->model()->index(0, 0);
     EXPECT_TRUE(grid->view()->model()->data(mark, Qt::DecorationRole).value<QIcon>().isNull());
 }
@@ -417,7 +417,7 @@ TEST_F(ChangeWindowsTest, TheWorkbookHoldsTheChangeRowsOnOneSheet)
     child<QAction>(window, "acExec")->trigger();
     kittest::RecordingKitUi kit;
     testsupport::TempFolder out;
-    const MemTableRows rows(dm().dxMemZminv_gg);
+    const MemTableRows rows(window.changes().dxMemZminv_gg);
     const RegisterWorkbookResult result =
         FillRegisterWorkbook(nullptr, QStringLiteral("Zmin.xltx"), {&rows}, out.path(), QStringLiteral("Звіт на одному листі"));
     ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
@@ -475,7 +475,7 @@ TEST_F(ChangeWindowsTest, AnAnnualCertificateRowTypedInThousandsAndSavedWithF4)
                                      {"NMIN", "KVK", "KPK", "KFK", "KEKV", "SK", "SUTVG", "SUTVSG"},
                                      QStringLiteral("WHERE KEKV = 2240 AND NMIN = '12'")),
               QStringList{"NMIN=12|KVK=230|KPK=2301040|KFK=0|KEKV=2240|SK=10|SUTVG=12.345|SUTVSG=0.5"});
-    EXPECT_EQ(dm().dxMemDvdrv_gg.value(dm().dxMemDvdrv_gg.currentRow(), u"SUTVG").toDouble(), 12.345);
+    EXPECT_EQ(window.changes().dxMemDvdrv_gg.value(window.changes().dxMemDvdrv_gg.currentRow(), u"SUTVG").toDouble(), 12.345);
 }
 
 TEST_F(ChangeWindowsTest, TheSpecialFundOfAMonthlyCertificateOfLoansGivenHasItsOwnCodeAndTotal)

@@ -18,11 +18,6 @@ ChangesTest::ChangesTest()
 
 ChangesTest::~ChangesTest() = default;
 
-MemTable& ChangesTest::changeRows()
-{
-    return dm().dxMemZminv_gg;
-}
-
 QStringList ChangesTest::bufferRows(const MemTable& t, const QStringList& fields)
 {
     return testsupport::rowTexts(t, fields);

@@ -16,8 +16,8 @@ class MemTable;
 // The demo database opened as the program opens it (the state budget of
 // KVK 230 chosen, network level 2, own department 10) with the demo changes
 // of 2025 (certificates "12" and "15" of the Ministry of Finance, "Г-3" of
-// the main fund manager), and the logic of both change registers over the
-// data module's buffers, kind 1 chosen in each.
+// the main fund manager), and the logic of both change registers, each over
+// its own buffers, kind 1 chosen in each.
 class ChangesTest : public ::testing::Test {
 protected:
     ChangesTest();
@@ -39,8 +39,6 @@ protected:
     void makeReadOnly(const QString& table);
     // The buffer row whose fields hold the values, made current.
     int rowWith(MemTable& buffer, const QVariantMap& values);
-
-    MemTable& changeRows();
 
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink sink;

@@ -253,7 +253,7 @@ TEST_F(EstimateRegisterTest, AChangeUpdatesTheRowItWasLoadedFromAndNoOther)
     // differ from the stored row's but are not written.
     edit(row, {{QStringLiteral("KEKV"), 2240}, {QStringLiteral("SUTVG"), 50000.25}, {QStringLiteral("VOR"), QVariant()},
                {QStringLiteral("BUDGET"), QStringLiteral("1051000000")}, {QStringLiteral("KVK"), 6}});
-    ASSERT_TRUE(estimates.acSaveDExecute(rows(), 0, oldKey));
+    ASSERT_TRUE(estimates.saveRow(rows(), 0, oldKey));
     EXPECT_TRUE(sink.texts().isEmpty());  // no message for a change
 
     const QStringList after = stored({QStringLiteral("BUDGET"), QStringLiteral("KVK"), QStringLiteral("UOR"),
@@ -277,7 +277,7 @@ TEST_F(EstimateRegisterTest, AnAddStoresTheThirtySixColumnsAndTheNewRecord)
     for (auto it = values.begin(); it != values.end(); ++it)
         rows().setFieldValue(it.key(), it.value());
     rows().post();
-    ASSERT_TRUE(estimates.acSaveDExecute(rows(), 1, EstimateRowKey{}));
+    ASSERT_TRUE(estimates.saveRow(rows(), 1, EstimateRowKey{}));
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Запис внесено в базу кошторисів !")});
 
     const QStringList after = stored(EstimateRowColumns());
@@ -294,7 +294,7 @@ TEST_F(EstimateRegisterTest, AnAddStoresTheThirtySixColumnsAndTheNewRecord)
     // The new row can be changed at once: it is named by its new record.
     const EstimateRowKey key = EstimateRowKeyOf(rows(), rows().currentRow());
     edit(rows().currentRow(), {{QStringLiteral("SUTVG"), 9.0}});
-    ASSERT_TRUE(estimates.acSaveDExecute(rows(), 0, key));
+    ASSERT_TRUE(estimates.saveRow(rows(), 0, key));
     EXPECT_EQ(stored({QStringLiteral("SUTVG")}).value(6), QStringLiteral(" 9.0"));
 }
 
@@ -311,7 +311,7 @@ TEST_F(EstimateRegisterTest, AFailedSaveIsShownAndStoresNothing)
         for (auto it = values.begin(); it != values.end(); ++it)
             rows().setFieldValue(it.key(), it.value());
         written.post();
-        const bool saved = estimates.acSaveDExecute(rows(), mode, key);
+        const bool saved = estimates.saveRow(rows(), mode, key);
         if (!saved)
             written.rollback();
         return saved;
@@ -348,7 +348,7 @@ TEST_F(EstimateRegisterTest, AFailedSaveIsShownAndStoresNothing)
     EXPECT_EQ(testsupport::readFile(file(QStringLiteral("Zvdb_25.dbf"))), before);
 
     // Any other mode writes nothing.
-    EXPECT_TRUE(estimates.acSaveDExecute(rows(), 5, EstimateRowKey{}));
+    EXPECT_TRUE(estimates.saveRow(rows(), 5, EstimateRowKey{}));
     EXPECT_TRUE(sink.texts().isEmpty());
 }
 

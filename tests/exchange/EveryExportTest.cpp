@@ -145,12 +145,12 @@ protected:
              }},
             {"changes by certificates of the Ministry", yearTable("Zminv_"), Route::Chosen,
              [this](ExchangeSaveChooser& c) {
-                 return ExportChanges(ChangeFamily::Ministry, scope(), loaded(), dm().dxMemNDov, markEveryConfirmed(),
+                 return ExportChanges(ChangeFamily::Ministry, scope(), loaded(), certificates, markEveryConfirmed(),
                                       Program().Vrosp, QStringLiteral("104512"), c);
              }},
             {"changes by certificates of the main fund manager", yearTable("Zmglv_"), Route::Chosen,
              [this](ExchangeSaveChooser& c) {
-                 return ExportChanges(ChangeFamily::MainManager, scope(), loaded(), dm().dxMemNDov, markEveryConfirmed(),
+                 return ExportChanges(ChangeFamily::MainManager, scope(), loaded(), certificates, markEveryConfirmed(),
                                       Program().Vrosp, QStringLiteral("104512"), c);
              }},
             {"plan of use", yearTable("Pvdb_"), Route::Chosen,
@@ -161,7 +161,7 @@ protected:
              }},
             {"plan of use changes", yearTable("Zmpv_"), Route::Chosen,
              [this](ExchangeSaveChooser& c) {
-                 return SavePlanOfUseChangeFile({dm().ADOConnection2, today}, loaded(), dm().dxMemNDov, markEvery(),
+                 return SavePlanOfUseChangeFile({dm().ADOConnection2, today}, loaded(), certificates, markEvery(),
                                                 QString(), c)
                             .status
                         == ExchangeWriteStatus::Written;
@@ -189,6 +189,8 @@ protected:
     const QString yy = YearSuffix(today);
     MemTable rows;
     MemTable registerRows;
+    // The certificates or documents a change register offers for marking.
+    MemTable certificates;
 
 private:
     int m_links = 0;

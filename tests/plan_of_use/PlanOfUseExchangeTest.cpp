@@ -118,7 +118,7 @@ TEST_F(PlanOfUseExchangeTest, UnequalSumsAskBeforeThePlanLeaves)
 
 TEST_F(PlanOfUseExchangeTest, OnlyTheMarkedDocumentsLeaveByTheirNumberAndDate)
 {
-    MemTable& documents = dm().dxMemNDov;
+    MemTable& documents = changeRegister.dxMemNDov;
     SaveChooser chooser(media.path());
     EXPECT_EQ(SavePlanOfUseChangeFile(context(), changeBuffer, documents, marking({}), QString(), chooser).status,
               ExchangeWriteStatus::NotLoaded);
@@ -190,7 +190,7 @@ TEST_F(PlanOfUseExchangeTest, TheDatabaseFolderKeepsItsTablesAndAFailedCopyIsNoS
     for (const Case& c : cases) {
         SaveChooser intoDatabase(demo.path(), c.name);
         const ExchangeWriteResult result =
-            c.changeFile ? SavePlanOfUseChangeFile(context(), changeBuffer, dm().dxMemNDov,
+            c.changeFile ? SavePlanOfUseChangeFile(context(), changeBuffer, changeRegister.dxMemNDov,
                                                    marking({{"17", QDate(2026, 3, 5)}}), QString(), intoDatabase)
                          : SavePlanOfUseFile(context(), buffer, intoDatabase);
         EXPECT_EQ(result.status, ExchangeWriteStatus::Failed) << c.name.toStdString();

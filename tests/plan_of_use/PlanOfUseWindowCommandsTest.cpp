@@ -211,7 +211,7 @@ TEST_F(PlanOfUseWindowCommands, TheChangeExportWritesTheDocumentsMarkedInTheList
         onNextModal([&](QWidget* dialog) {
             answerSaveDialog(dialog, QStringLiteral("Зберегти документи в файлі DBF "), proposed, path);
         });
-        listed = testsupport::rowTexts(dm().dxMemNDov, {"NOM"});
+        listed = testsupport::rowTexts(window.changeRegister().dxMemNDov, {"NOM"});
         markCertificates(picker, {QStringLiteral("17"), QStringLiteral("1'8")});
     });
     clickToolButton(window, "acSaveZmPv");

@@ -45,7 +45,7 @@ protected:
 
     OtherReceiptsSources sources()
     {
-        return {dm().ADOConnection2, dm().ADOConnection1, dm().dxMemR_DF, dm().dxMemR_FPO};
+        return {dm().ADOConnection2, dm().ADOConnection1, dm().dxMemR_FPO};
     }
     static OtherReceiptsTable changes() { return {QStringLiteral("Zmnvf_25.dbf"), true}; }
 
@@ -174,7 +174,7 @@ TEST_F(OtherReceiptsTest, NewItemsAreCheckedAndACodeIsStoredOncePerKind)
     // The financing items of the row stand beside its revenue items.
     ASSERT_TRUE(editor.setKind(ReceiptKind::Financing));
     EXPECT_EQ(editor.rows().rowCount(), 0);  // the unwritten item is dropped with the kind
-    EXPECT_EQ(dm().dxMemR_DF.rowCount(), 3);
+    EXPECT_EQ(editor.dxMemR_DF.rowCount(), 3);
     addItem(editor, "602100", {{"Sutvf1", "30"}});
     EXPECT_FALSE(editor.save(hryvnias("100")).close);
     EXPECT_EQ(editor.rows().value(0, u"N_kr").toString(), QStringLiteral("На початок періоду"));

@@ -38,19 +38,19 @@ PairPrint SpecialFundPlanCertificatePages(int basisMode, const CertificatePrintR
     };
 }
 
-void acPrintKoshtZmI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
+void PrintEstimateChangeCertificates(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
 {
     if (IsIndividualEstimate(request.vrosp))
         builder.acFormKoshtZmI2(request.vidB, request.choose, EstimateCertificatePages(builder.basisMode(), request));
 }
 
-void acPrintPlanZmZFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
+void PrintGeneralFundPlanChangeCertificates(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
 {
     if (IsIndividualEstimate(request.vrosp))
         builder.acFormPlanZmZFI2(request.vidB, request.choose, PlanCertificatePages(builder.basisMode(), request));
 }
 
-void acPrintPlanZmSFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
+void PrintSpecialFundPlanChangeCertificates(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request)
 {
     if (IsIndividualEstimate(request.vrosp))
         builder.acFormPlanZmSFI2(request.vidB, request.choose,

@@ -33,6 +33,6 @@ PairPrint EstimateCertificatePages(int basisMode, const CertificatePrintRequest&
 PairPrint PlanCertificatePages(int basisMode, const CertificatePrintRequest& request);
 PairPrint SpecialFundPlanCertificatePages(int basisMode, const CertificatePrintRequest& request);
 
-void acPrintKoshtZmI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);
-void acPrintPlanZmZFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);
-void acPrintPlanZmSFI2Execute(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);
+void PrintEstimateChangeCertificates(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);
+void PrintGeneralFundPlanChangeCertificates(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);
+void PrintSpecialFundPlanChangeCertificates(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);

@@ -21,7 +21,7 @@ void PrintEstimateChangeRegisters(const EstimateChangeBuilds& builds, const Chan
     RunChangePrint(request, roads);
 }
 
-void acPrintKoshtZmFExecute(EstimateChangeBuilder& builder, const ChangePrintRequest& request)
+void PrintAnnualEstimateChanges(EstimateChangeBuilder& builder, const ChangePrintRequest& request)
 {
     PrintEstimateChangeRegisters(
         {[&builder](ScheduleKind kind) { return builder.InstitutionCount(kind); },

@@ -25,4 +25,4 @@ void PrintEstimateChangeRegisters(const EstimateChangeBuilds& builds, const Chan
 // (acFormKoshtZmFV2, acFormKoshtZmFV2Sf, acFormKoshtZmFI). The register
 // keeps one builder for its window, so the special-fund part reuses the
 // certificate of the summary register.
-void acPrintKoshtZmFExecute(EstimateChangeBuilder& builder, const ChangePrintRequest& request);
+void PrintAnnualEstimateChanges(EstimateChangeBuilder& builder, const ChangePrintRequest& request);

@@ -51,7 +51,7 @@ BuildOutcome ManagerChangePrints::acFormPlanZmSGI2(const QString& vidB, const Ce
     return m_certificates.acFormPlanZmSFI2(vidB, choose, print);
 }
 
-void ManagerChangePrints::acPrintKoshtZmFExecute(const ChangePrintRequest& request)
+void ManagerChangePrints::printAnnualEstimateChanges(const ChangePrintRequest& request)
 {
     PrintEstimateChangeRegisters(
         {[this](ScheduleKind kind) { return m_annual.InstitutionCount(kind); },
@@ -61,19 +61,19 @@ void ManagerChangePrints::acPrintKoshtZmFExecute(const ChangePrintRequest& reque
         request);
 }
 
-void ManagerChangePrints::acPrintKoshtZmI2Execute(const CertificatePrintRequest& request)
+void ManagerChangePrints::printEstimateChangeCertificates(const CertificatePrintRequest& request)
 {
     if (IsIndividualEstimate(request.vrosp))
         acFormKoshtZmGI2(request.vidB, request.choose, EstimateCertificatePages(m_certificates.basisMode(), request));
 }
 
-void ManagerChangePrints::acPrintPlanZmZGI2Execute(const CertificatePrintRequest& request)
+void ManagerChangePrints::printGeneralFundPlanChangeCertificates(const CertificatePrintRequest& request)
 {
     if (IsIndividualEstimate(request.vrosp))
         acFormPlanZmZGI2(request.vidB, request.choose, PlanCertificatePages(m_certificates.basisMode(), request));
 }
 
-void ManagerChangePrints::acPrintPlanZmSGI2Execute(const CertificatePrintRequest& request)
+void ManagerChangePrints::printSpecialFundPlanChangeCertificates(const CertificatePrintRequest& request)
 {
     if (IsIndividualEstimate(request.vrosp))
         acFormPlanZmSGI2(request.vidB, request.choose,

@@ -13,7 +13,7 @@
 // both change registers share, given builders that read this register's own
 // change tables (Zmglv_, Zmglk_, Zmglp_, Zmnvg_gg.dbf); the registers of
 // changes to the monthly plans take the shared acFormPlanZmZf and
-// acFormPlanZmZfI and their action acPrintPlanZmZfExecute as they are.
+// acFormPlanZmZfI and their print PrintMonthlyPlanChanges as they are.
 class ManagerChangePrints {
 public:
     ManagerChangePrints(EstimateChangeBuilder& annual, ChangeCertificateBuilder& certificates);
@@ -38,14 +38,14 @@ public:
     BuildOutcome acFormPlanZmSGI2(const QString& vidB, const CertificateChoice& choose, const PairPrint& print);
 
     // "Зміни річного кошторису" (acPrintKoshtZmF).
-    void acPrintKoshtZmFExecute(const ChangePrintRequest& request);
+    void printAnnualEstimateChanges(const ChangePrintRequest& request);
     // The certificate items, only for an individual estimate (Vrosp "інд."):
     // "Довідка про зміни кошторису" (acPrintKoshtZmI2), "Довідка про зміни
     // плану асигнувань ЗФ" (acPrintPlanZmZFI2), "Довідка про зміни до плану
     // СФ" (acPrintPlanZmSFI2).
-    void acPrintKoshtZmI2Execute(const CertificatePrintRequest& request);
-    void acPrintPlanZmZGI2Execute(const CertificatePrintRequest& request);
-    void acPrintPlanZmSGI2Execute(const CertificatePrintRequest& request);
+    void printEstimateChangeCertificates(const CertificatePrintRequest& request);
+    void printGeneralFundPlanChangeCertificates(const CertificatePrintRequest& request);
+    void printSpecialFundPlanChangeCertificates(const CertificatePrintRequest& request);
 
 private:
     EstimateChangeBuilder& m_annual;

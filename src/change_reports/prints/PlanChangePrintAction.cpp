@@ -1,6 +1,6 @@
 #include "change_reports/prints/PlanChangePrintAction.h"
 
-void acPrintPlanZmZfExecute(PlanChangeBuilder& builder, const ChangePrintRequest& request)
+void PrintMonthlyPlanChanges(PlanChangeBuilder& builder, const ChangePrintRequest& request)
 {
     const ChangePrintEntries& prints = request.prints;
     ChangePrintRoads roads;

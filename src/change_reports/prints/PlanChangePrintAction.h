@@ -8,4 +8,4 @@
 // ("звед.", headed by the register of `request.source`) or that of one
 // institution ("інд."), for a certificate the user picks. A print follows
 // only a build that the user confirmed and that succeeded.
-void acPrintPlanZmZfExecute(PlanChangeBuilder& builder, const ChangePrintRequest& request);
+void PrintMonthlyPlanChanges(PlanChangeBuilder& builder, const ChangePrintRequest& request);

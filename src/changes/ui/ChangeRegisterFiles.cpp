@@ -35,10 +35,10 @@ void ChangeRegisterWindow::acInsertItemDovExecute()
     const ChangeRegister::Tab tab = activeTab();
     switch (m_register.prepareCertificateRow(tab)) {
     case ChangeRegister::CertificateForm::Annual:
-        OpenAnnualCertificateForm(m_register, dm().dxMemDvdrv_gg, ChangeRegister::kCertificateMode);
+        OpenAnnualCertificateForm(m_register, m_register.dxMemDvdrv_gg, ChangeRegister::kCertificateMode);
         break;
     case ChangeRegister::CertificateForm::Monthly:
-        OpenMonthlyCertificateForm(m_register, dm().dxMemDvdmv_gg, ChangeRegister::kCertificateMode);
+        OpenMonthlyCertificateForm(m_register, m_register.dxMemDvdmv_gg, ChangeRegister::kCertificateMode);
         break;
     case ChangeRegister::CertificateForm::None:
         return;
@@ -49,7 +49,7 @@ void ChangeRegisterWindow::acInsertItemDovExecute()
 void ChangeRegisterWindow::acCheckZmRExecute()
 {
     if (const auto scope = m_register.commandScope())
-        CheckChangesAgainstCertificate(*scope, dm().dxMemZminv_gg,
+        CheckChangesAgainstCertificate(*scope, m_register.dxMemZminv_gg,
                                        {[] { PrintAnnualDeviationProtocol(EstimatePrintInputsOf(dm())); },
                                         [] { PrintMonthlyDeviationProtocol(EstimatePrintInputsOf(dm())); }});
 }
@@ -62,7 +62,7 @@ void ChangeRegisterWindow::acSaveZminfExecute()
     ExchangeSaveDialog dialog(this, QStringLiteral("Зберегти документи в файлі DBF "));
     // The network code of the budget chosen on the main window names an
     // individual estimate's file.
-    ExportChanges(m_family, *scope, dm().dxMemZminv_gg, dm().dxMemNDov, markCertificates, Program().Vrosp,
+    ExportChanges(m_family, *scope, m_register.dxMemZminv_gg, m_register.dxMemNDov, markCertificates, Program().Vrosp,
                   CurrentKeyText(dm().dxMemR_ZPBudg, QStringLiteral("Kpol")), dialog);
 }
 
@@ -84,7 +84,7 @@ void ChangeRegisterWindow::acAddllAllExecute()
     RememberExchangeFolder(QFileInfo(path).absolutePath());
     // The main fund manager's register keeps its rows as they were: they
     // still name their records, which the import keeps where they stood.
-    if (ImportChangeFile(m_family, *scope, path, dm().dxMemNDov, markCertificates)
+    if (ImportChangeFile(m_family, *scope, path, m_register.dxMemNDov, markCertificates)
         && m_family == ChangeFamily::Ministry)
         acExecExecute();
 }
@@ -92,5 +92,5 @@ void ChangeRegisterWindow::acAddllAllExecute()
 void ChangeRegisterWindow::acPartAllExecute()
 {
     if (const auto scope = m_register.commandScope())
-        WriteIndividualChanges(m_family, *scope, dm().dxMemZminv_gg, SelectKpol);
+        WriteIndividualChanges(m_family, *scope, m_register.dxMemZminv_gg, SelectKpol);
 }

@@ -54,8 +54,7 @@ changereport::SourceRegister printSource(ChangeFamily family)
 ChangeRegisterSources ChangeDataModuleSources()
 {
     Tdm& d = dm();
-    return {d.ADOConnection2, d.dxMemZminv_gg, d.dxMemDvdrv_gg, d.dxMemDvdmv_gg, d.dxMemR_ZPK,
-            d.qrSelKEKV,      d.qrSelKekvA,    d.qrSelKekvSh,   d.qrSelKekvCr,   d.qrSelKekvCrP};
+    return {d.ADOConnection2, d.dxMemR_ZPK, EconomicCodeQueriesOf(d)};
 }
 
 ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
@@ -274,11 +273,11 @@ void ChangeRegisterWindow::createToolBar()
 
 void ChangeRegisterWindow::setUpGrids()
 {
-    ui->gridZmin->setTable(&dm().dxMemZminv_gg, ChangeGridColumns(m_family));
+    ui->gridZmin->setTable(&m_register.dxMemZminv_gg, ChangeGridColumns(m_family));
     if (ui->gridDvdr)
-        ui->gridDvdr->setTable(&dm().dxMemDvdrv_gg, CertificateGridColumns(false));
+        ui->gridDvdr->setTable(&m_register.dxMemDvdrv_gg, CertificateGridColumns(false));
     if (ui->gridDvdm)
-        ui->gridDvdm->setTable(&dm().dxMemDvdmv_gg, CertificateGridColumns(true));
+        ui->gridDvdm->setTable(&m_register.dxMemDvdmv_gg, CertificateGridColumns(true));
     for (MemGrid* grid : {ui->gridDvdr, ui->gridDvdm, ui->gridZmin}) {
         if (!grid)
             continue;
@@ -397,10 +396,10 @@ void ChangeRegisterWindow::openRowForm(const ChangeRegister::RowOpening& opening
 {
     switch (opening.form) {
     case ChangeRegister::RowForm::Annual:
-        OpenChangeRowForm(m_register, dm().dxMemZminv_gg, opening.editMode);
+        OpenChangeRowForm(m_register, m_register.dxMemZminv_gg, opening.editMode);
         break;
     case ChangeRegister::RowForm::Monthly:
-        OpenPlanChangeRowForm(m_register, dm().dxMemZminv_gg, opening.editMode);
+        OpenPlanChangeRowForm(m_register, m_register.dxMemZminv_gg, opening.editMode);
         break;
     case ChangeRegister::RowForm::None:
         break;
@@ -430,47 +429,47 @@ CertificatePrintRequest ChangeRegisterWindow::certificatePrintRequest() const
 void ChangeRegisterWindow::acPrintKoshtZmFExecute()
 {
     if (ministry(m_family))
-        ::acPrintKoshtZmFExecute(m_builder, changePrintRequest());
+        PrintAnnualEstimateChanges(m_builder, changePrintRequest());
     else
-        m_managerPrints.acPrintKoshtZmFExecute(changePrintRequest());
+        m_managerPrints.printAnnualEstimateChanges(changePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmZfExecute()
 {
-    ::acPrintPlanZmZfExecute(m_planBuilder, changePrintRequest());
+    PrintMonthlyPlanChanges(m_planBuilder, changePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintKoshtZmI2Execute()
 {
     if (ministry(m_family))
-        ::acPrintKoshtZmI2Execute(m_certificates, certificatePrintRequest());
+        PrintEstimateChangeCertificates(m_certificates, certificatePrintRequest());
     else
-        m_managerPrints.acPrintKoshtZmI2Execute(certificatePrintRequest());
+        m_managerPrints.printEstimateChangeCertificates(certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmZFI2Execute()
 {
-    ::acPrintPlanZmZFI2Execute(m_certificates, certificatePrintRequest());
+    PrintGeneralFundPlanChangeCertificates(m_certificates, certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmSFI2Execute()
 {
-    ::acPrintPlanZmSFI2Execute(m_certificates, certificatePrintRequest());
+    PrintSpecialFundPlanChangeCertificates(m_certificates, certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmZGI2Execute()
 {
-    m_managerPrints.acPrintPlanZmZGI2Execute(certificatePrintRequest());
+    m_managerPrints.printGeneralFundPlanChangeCertificates(certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acPrintPlanZmSGI2Execute()
 {
-    m_managerPrints.acPrintPlanZmSGI2Execute(certificatePrintRequest());
+    m_managerPrints.printSpecialFundPlanChangeCertificates(certificatePrintRequest());
 }
 
 void ChangeRegisterWindow::acExcelExecute()
 {
-    const MemTableRows rows(dm().dxMemZminv_gg);
+    const MemTableRows rows(m_register.dxMemZminv_gg);
     const RegisterWorkbookResult result =
         FillRegisterWorkbook(this, QStringLiteral("Zmin.xltx"), {&rows}, QString(), QStringLiteral("Звіт на одному листі"));
     if (!result.error.isEmpty())

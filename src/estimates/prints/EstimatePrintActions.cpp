@@ -98,7 +98,7 @@ std::optional<PlanFund> fundOf(const QString& fund)
 
 }  // namespace
 
-void acPrintKoshtExecute(const EstimatePrintRequest& request)
+void PrintAnnualEstimate(const EstimatePrintRequest& request)
 {
     ProgressShow(QStringLiteral("Формування даних для звіту про розподіл показників річного кошторису ..."));
     EstimatePrintData data(request.scope);
@@ -115,7 +115,7 @@ void acPrintKoshtExecute(const EstimatePrintRequest& request)
     }
 }
 
-void acPrintPlanExecute(const EstimatePrintRequest& request, const QString& fund)
+void PrintMonthlyPlan(const EstimatePrintRequest& request, const QString& fund)
 {
     const std::optional<PlanFund> planFund = fundOf(fund);
     if (!planFund)
@@ -130,7 +130,7 @@ void acPrintPlanExecute(const EstimatePrintRequest& request, const QString& fund
         PrintIndividualPlan(request.data);
 }
 
-void acPrintKoshtI2Execute(const EstimatePrintRequest& request, const FundManagerPicker& selectKpol)
+void PrintIndividualAnnualEstimates(const EstimatePrintRequest& request, const FundManagerPicker& selectKpol)
 {
     if (!IsIndividualEstimate(request.vrosp))
         return;
@@ -148,7 +148,7 @@ void acPrintKoshtI2Execute(const EstimatePrintRequest& request, const FundManage
     });
 }
 
-void acPrintPlanI2Execute(const EstimatePrintRequest& request, int sk, const FundManagerPicker& selectKpol)
+void PrintIndividualMonthlyPlans(const EstimatePrintRequest& request, int sk, const FundManagerPicker& selectKpol)
 {
     if (!IsIndividualEstimate(request.vrosp))
         return;

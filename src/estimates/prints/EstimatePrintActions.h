@@ -27,18 +27,18 @@ struct EstimatePrintRequest {
 // fund when the year table of the kind holds rows of exactly one network
 // code; with more: "Кошторис містить дані по N розпорядниках коштів. Звіт
 // формуватися не буде!"; with none, nothing.
-void acPrintKoshtExecute(const EstimatePrintRequest& request);
+void PrintAnnualEstimate(const EstimatePrintRequest& request);
 
 // "Помісячний план ЗФ" / "Помісячний план CФ": the plan of the fund ("ZF"
 // or "SF"), summary or of the one institution, as the annual estimate.
-void acPrintPlanExecute(const EstimatePrintRequest& request, const QString& fund);
+void PrintMonthlyPlan(const EstimatePrintRequest& request, const QString& fund);
 
 // "Річний індивід. кошторис" (only for "інд."): this year's allocations of
 // an institution, the one there is or the one `selectKpol` picks (0: none),
 // programme by programme: the statement, its estimate and its special-fund
 // summary.
-void acPrintKoshtI2Execute(const EstimatePrintRequest& request, const FundManagerPicker& selectKpol);
+void PrintIndividualAnnualEstimates(const EstimatePrintRequest& request, const FundManagerPicker& selectKpol);
 
 // "Помісячний індивід. план ЗФ" (row code 11) / "... СФ" (12), only for
 // "інд.": an institution's plan of the fund, programme by programme.
-void acPrintPlanI2Execute(const EstimatePrintRequest& request, int sk, const FundManagerPicker& selectKpol);
+void PrintIndividualMonthlyPlans(const EstimatePrintRequest& request, int sk, const FundManagerPicker& selectKpol);

@@ -15,7 +15,7 @@ struct OtherReceiptsKey;
 // (the mode the register's preparation gave): the annual row "Річний
 // кошторис" (TfrmKosht, rows with SK 10, 20, 21) and the monthly plan row
 // "Помісячний план" (TfrmPlan, rows with SK 11, 12, 22 to 25). Each creates its window, shows it modally, frees it, and writes
-// through store.acSaveDExecute (EstimateRowStore.h).
+// through store.saveRow (EstimateRowStore.h).
 void OpenEstimateRowForm(EstimateRowStore& store, MemTable& rows, int mode);
 void OpenPlanRowForm(EstimateRowStore& store, MemTable& rows, int mode);
 

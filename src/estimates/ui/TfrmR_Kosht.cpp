@@ -53,7 +53,7 @@ QAction* item(QMenu* menu, const QString& caption, QAction* runs)
 EstimateRegisterSources EstimateDataModuleSources()
 {
     Tdm& d = dm();
-    return {d.ADOConnection2, d.dxMemR_ZPK, d.qrSelKEKV, d.qrSelKekvA, d.qrSelKekvSh, d.qrSelKekvCr, d.qrSelKekvCrP};
+    return {d.ADOConnection2, d.dxMemR_ZPK, EconomicCodeQueriesOf(d)};
 }
 
 TfrmR_Kosht::TfrmR_Kosht(QWidget* parent)
@@ -322,13 +322,13 @@ std::optional<EstimatePrintRequest> TfrmR_Kosht::printRequest() const
 void TfrmR_Kosht::acPrintKoshtExecute()
 {
     if (const auto request = printRequest())
-        ::acPrintKoshtExecute(*request);
+        PrintAnnualEstimate(*request);
 }
 
 void TfrmR_Kosht::acPrintPlanExecute(const QString& fund)
 {
     if (const auto request = printRequest())
-        ::acPrintPlanExecute(*request, fund);
+        PrintMonthlyPlan(*request, fund);
 }
 
 void TfrmR_Kosht::N2Click()
@@ -344,13 +344,13 @@ void TfrmR_Kosht::N3Click()
 void TfrmR_Kosht::acPrintKoshtI2Execute()
 {
     if (const auto request = printRequest())
-        ::acPrintKoshtI2Execute(*request, SelectKpol);
+        PrintIndividualAnnualEstimates(*request, SelectKpol);
 }
 
 void TfrmR_Kosht::acPrintPlanI2Execute(int sk)
 {
     if (const auto request = printRequest())
-        ::acPrintPlanI2Execute(*request, sk, SelectKpol);
+        PrintIndividualMonthlyPlans(*request, sk, SelectKpol);
 }
 
 void TfrmR_Kosht::N11Click()

@@ -5,7 +5,6 @@
 #include "change_reports/BasisText.h"
 #include "core/ProgramValues.h"
 #include "core/ui/ExchangeSaveDialog.h"
-#include "datamodule/Tdm.h"
 #include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
 #include "plan_of_use/prints/PlanOfUseIndividualPrints.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
@@ -97,6 +96,6 @@ void TfrmR_PlanvZm::openForm(const PlanRowForm& form)
 void TfrmR_PlanvZm::acSaveZmPvExecute()
 {
     ExchangeSaveDialog dialog(this, PlanOfUseSaveTitle());
-    SavePlanOfUseChangeFile({m_sources.database, m_today}, m_buffer, dm().dxMemNDov, MarkCertificates,
+    SavePlanOfUseChangeFile({m_sources.database, m_today}, m_buffer, m_register.dxMemNDov, MarkCertificates,
                             m_sources.budgets.fieldValue(u"Kpol").toString(), dialog);
 }

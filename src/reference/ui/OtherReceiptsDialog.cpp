@@ -122,8 +122,8 @@ void OtherReceiptsDialog::setUpGrid()
     grid->model()->setCellEditHandler([this](int row, int field, const QVariant& value) {
         return m_editor.editCell(row, m_editor.rows().fieldName(field), value);
     });
-    grid->setCellPicker(QStringLiteral("Kr"), [](const QString& text) {
-        return QString::number(SelectRevenueCode(text.trimmed().toLongLong()));
+    grid->setCellPicker(QStringLiteral("Kr"), [this](const QString& text) {
+        return QString::number(SelectRevenueCode(m_editor.dxMemR_DF, text.trimmed().toLongLong()));
     });
     QTableView* view = grid->view();
     // An eight-digit code shows whole, the sums typed have room, and the name
@@ -185,7 +185,7 @@ std::optional<Money> ShowOtherReceiptsDialog(const OtherReceiptsTable& table, co
                                              Money otherReceipts)
 {
     Tdm& d = dm();
-    const OtherReceiptsSources sources{d.ADOConnection2, d.ADOConnection1, d.dxMemR_DF, d.dxMemR_FPO};
+    const OtherReceiptsSources sources{d.ADOConnection2, d.ADOConnection1, d.dxMemR_FPO};
     OtherReceiptsDialog dialog(sources, table, key, otherReceipts, QApplication::activeWindow());
     dialog.editor().open();
     dialog.exec();

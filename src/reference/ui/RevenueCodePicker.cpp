@@ -1,7 +1,6 @@
 #include "reference/RevenueCodePicker.h"
 
 #include "db/MemTable.h"
-#include "datamodule/Tdm.h"
 #include "core/ui/HelpWindow.h"
 #include "reference/OtherReceiptsHelpTexts.h"
 #include "reference/ui/RowListPicker.h"
@@ -24,9 +23,8 @@ const RowListDescription& revenueCodes()
 
 }  // namespace
 
-qlonglong SelectRevenueCode(qlonglong defaultCode)
+qlonglong SelectRevenueCode(MemTable& codes, qlonglong defaultCode)
 {
-    MemTable& codes = dm().dxMemR_DF;
     if (!PickFromRows(revenueCodes(), codes) || codes.currentRow() < 0)
         return defaultCode;
     return codes.fieldValue(u"Kr").toLongLong();
