@@ -189,7 +189,7 @@ std::int64_t changeAndLoad(DatabaseFolder& folder, const QString& path, int& ord
     documents.open(QDate(2024, 3, 15));  // the first fund, the general one
     documents.setAccount(payerAccount(8));
     documents.period().setKind(PeriodKind::Month, QDate(2024, 3, 15));
-    if (!documents.acExecExecute())
+    if (!documents.load())
         return -1;
     std::int64_t check = readEveryValue(dm().dxMemR_ZPBudg);
     for (DocumentTable table :

@@ -165,7 +165,7 @@ std::vector<Action> actions()
         {QStringLiteral("planofuse.print"), QStringLiteral("plan-of-use annual print"),
          [](const QString&) {
              PlanOfUseSummaryBuilder builder(dm().ADOConnection2, planOfUseTable(), Program().BudgetKind, Program().VidB);
-             acPrintPlanVrExecute(DataModulePlanPrintSources(), builder);
+             printAnnualSummary(DataModulePlanPrintSources(), builder);
          },
          {planOfUseTable(), fpo, uor, QStringLiteral("\\NDI\\Klstt.dbf")}},
         {QStringLiteral("refined.build"), QStringLiteral("refined estimate build"),

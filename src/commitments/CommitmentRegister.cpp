@@ -34,10 +34,10 @@ QDate DocumentsOfRegister::endDate() const
 
 bool DocumentsOfRegister::saveLegalCommitment(MemTable& commitments, const QDate& oldDater)
 {
-    return m_documents.acSaveUExecute(commitments, oldDater);
+    return m_documents.saveLegalCommitment(commitments, oldDater);
 }
 
 bool DocumentsOfRegister::saveFinCommitment(MemTable& commitments, const QDate& oldDater)
 {
-    return m_documents.acSaveFExecute(commitments, oldDater);
+    return m_documents.saveFinCommitment(commitments, oldDater);
 }

@@ -26,11 +26,13 @@ bool found(MemTable& copy, const QString& field, const QVariant& value)
 QStringList failedRules(const DistributionSources& d, const MemTable& lines, int row, const QString& field,
                         const QVariant& value)
 {
+    const QString f = field.toUpper();
+    if (auto shared = FailedSharedLineRules(d, lines, row, f, value))
+        return *shared;
     const ProgramValues& p = Program();
     const bool district = IsDistrictLevel(p.cxRiv);
     const qlonglong code = CodeValue(value);
     const bool ownDepartment = IsOwnDepartment(lines.value(row, u"Uor"));
-    const QString f = field.toUpper();
     QStringList messages;
 
     if (f == u"UOR") {
@@ -41,16 +43,6 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
     } else if (f == u"VOR") {
         if (district && !found(d.districts, QStringLiteral("VOR"), value))
             messages << QStringLiteral("Код УОР відсутній в довіднику!");
-    } else if (f == u"KPOL") {
-        if (code == 0)
-            messages << QStringLiteral("Відсутній код одержувача(КПОЛ) !");
-        else if (!found(d.recipientAccounts, QStringLiteral("KPOL"), value))
-            messages << QStringLiteral("Не вірний код одержувача(КПОЛ)!");
-    } else if (f == u"MFO") {
-        if (code != 0 && !found(d.banks, QStringLiteral("MFO"), value))
-            messages << QStringLiteral("Код МФО відсутній в довіднику банків!");
-        if (code == 0 && district && ownDepartment)
-            messages << QStringLiteral("Відсутній код МФО!");
     } else if (f == u"NLSK") {
         const QString account = PlainText(value).trimmed();
         const QString bank = QString::number(CodeValue(lines.value(row, u"Mfo")));
@@ -61,15 +53,6 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
             messages << QStringLiteral("Помилка значення рахунку!");
         if (account.isEmpty() && district && ownDepartment)
             messages << QStringLiteral("Відсутній рахунок!");
-    } else if (f == u"KOKPO") {
-        const QString identification = PlainText(value).trimmed();
-        if (identification.isEmpty())
-            messages << QStringLiteral("Відсутній ідентифікаційний код!");
-        else if (!IsEdrpouValid(identification))
-            messages << QStringLiteral("Помилка в ідентифікаційному коді одержувача!");
-    } else if (f == u"POLUT") {
-        if (PlainText(value).trimmed().isEmpty())
-            messages << QStringLiteral("Відсутня назва одержувача!");
     } else if ((f == u"KPK" && (p.VidB == u"ДБ" || p.VidB == u"ПКВМБ")) || (f == u"KFK" && p.VidB == u"ТКВМБ")) {
         const bool programme = f == u"KPK";
         MemTable& codes = !programme ? d.functions : p.VidB == u"ДБ" ? d.stateProgrammes : d.localProgrammes;
@@ -78,11 +61,6 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
         else if (!found(codes, f, value))
             messages << (programme ? QStringLiteral("Введений КПК відсутній в довіднику!")
                                    : QStringLiteral("Введений КФК відсутній в довіднику!"));
-    } else if (f == u"KEKV") {
-        if (code == 0)
-            messages << QStringLiteral("Відсутній КЕКВ!");
-        else if (!found(d.economicCodes, QStringLiteral("KEKV"), value))
-            messages << QStringLiteral("Введений КЕКВ відсутній в довіднику!");
     } else if (f == u"S1" || f == u"S2") {
         // Only the text "0" is no sum: "0.00" beside the other sum is refused.
         const QVariant other = lines.value(row, f == u"S1" ? u"S2" : u"S1");
@@ -93,6 +71,42 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
 }
 
 }  // namespace
+
+std::optional<QStringList> FailedSharedLineRules(const DistributionSources& d, const MemTable& lines, int row,
+                                                 const QString& f, const QVariant& value)
+{
+    const qlonglong code = CodeValue(value);
+    QStringList messages;
+    if (f == u"KPOL") {
+        if (code == 0)
+            messages << QStringLiteral("Відсутній код одержувача(КПОЛ) !");
+        else if (!found(d.recipientAccounts, QStringLiteral("KPOL"), value))
+            messages << QStringLiteral("Не вірний код одержувача(КПОЛ)!");
+    } else if (f == u"MFO") {
+        // At the network levels 2 and 3 the own department's lines need a bank.
+        if (code == 0 && IsDistrictLevel(Program().cxRiv) && IsOwnDepartment(lines.value(row, u"Uor")))
+            messages << QStringLiteral("Відсутній код МФО!");
+        else if (code != 0 && !found(d.banks, QStringLiteral("MFO"), value))
+            messages << QStringLiteral("Код МФО відсутній в довіднику банків!");
+    } else if (f == u"KOKPO") {
+        const QString identification = PlainText(value).trimmed();
+        if (identification.isEmpty())
+            messages << QStringLiteral("Відсутній ідентифікаційний код!");
+        else if (!IsEdrpouValid(identification))
+            messages << QStringLiteral("Помилка в ідентифікаційному коді одержувача!");
+    } else if (f == u"POLUT") {
+        if (PlainText(value).trimmed().isEmpty())
+            messages << QStringLiteral("Відсутня назва одержувача!");
+    } else if (f == u"KEKV") {
+        if (code == 0)
+            messages << QStringLiteral("Відсутній КЕКВ!");
+        else if (!found(d.economicCodes, QStringLiteral("KEKV"), value))
+            messages << QStringLiteral("Введений КЕКВ відсутній в довіднику!");
+    } else {
+        return std::nullopt;
+    }
+    return messages;
+}
 
 qlonglong CodeValue(const QVariant& value)
 {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 class MemTable;
 struct DistributionSources;
 
@@ -23,6 +25,14 @@ struct DistributionSources;
 // An empty text when the value passes.
 QString CheckDistributionField(const DistributionSources& sources, const MemTable& lines, int row, const QString& field,
                                const QVariant& value);
+
+// The rules distribution and order lines share: the recipient's code (Kpol),
+// bank (Mfo), identification code (Kokpo) and name (Polut), and the economic
+// code (Kekv). The messages of the rules that fail, in their order (a code
+// found stays current in its copy); nothing for another field, whose rules
+// are the caller's. `field` in capitals.
+std::optional<QStringList> FailedSharedLineRules(const DistributionSources& sources, const MemTable& lines, int row,
+                                                 const QString& field, const QVariant& value);
 
 // The refusal of a line's value: "Запис №" and the line's running number
 // (row + 1), a line break, and the messages, each on a line of its own

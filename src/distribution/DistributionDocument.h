@@ -23,5 +23,5 @@ public:
     virtual QString fundText() const = 0;   // cxSk: the fund code, "-" and its name
     // The buffer's current row as a new line of Vdd.dbf; false when the write
     // failed (the failure has been shown).
-    virtual bool acSaveDExecute() = 0;
+    virtual bool saveRow() = 0;
 };

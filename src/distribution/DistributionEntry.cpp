@@ -86,7 +86,7 @@ DistribSave DistributionEntry::save()
         return {};
     }
     const bool saved = SaveBufferRow(
-        m_lines, true, [this](MemTable& lines) { writeLine(lines); }, [this] { return m_document.acSaveDExecute(); },
+        m_lines, true, [this](MemTable& lines) { writeLine(lines); }, [this] { return m_document.saveRow(); },
         {}, QString());
     if (!saved)
         return {};

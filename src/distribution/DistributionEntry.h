@@ -68,7 +68,7 @@ using DistribSave = SaveResult<DistribField>;
 // field checks they have in common, and the save: CheckDistribEntry gathers
 // the form's refusals under "Виявлено помилки:", the line is appended to the
 // buffer given (the register's dxMemR_DR, dxMemR_OR), filled and posted, the
-// register stores it (acSaveDExecute) and the form clears itself for the
+// register stores it (saveRow) and the form clears itself for the
 // next line. A save that fails takes the appended row out of the buffer
 // again and keeps what was typed, so the grid never shows a line that its
 // table lacks.

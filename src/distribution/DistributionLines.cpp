@@ -7,6 +7,7 @@
 #include "db/SqlQuery.h"
 #include "db/MemTable.h"
 #include "distribution/DistributionTables.h"
+#include "distribution/StoredLines.h"
 #include "reference/ReferenceChecks.h"
 
 #include <QVariantMap>
@@ -29,17 +30,10 @@ QVariant orDefault(const QVariant& value, const QVariant& fallback)
 }
 
 // The lines of Vdd.dbf, each named by its record and its key.
-StoredRows storedLines(SqlConnection& database)
+StoredLineTable lineTable()
 {
-    return StoredRows(database, DistributionTables::CurrentFile(), KeyColumns(Program().VidB));
-}
-
-RowNotFound lineNotFound(const MemTable& lines, int row)
-{
-    return RowNotFound(QStringLiteral("Запис №%1 (КЕКВ %2, одержувач %3) не знайдено в базі розподілів.\n"
-                                      "Його змінено або вилучено після завантаження; завантажте розподіл ще раз.")
-                           .arg(row + 1)
-                           .arg(lines.value(row, u"KEKV").toString(), lines.value(row, u"KOKPO").toString().trimmed()));
+    return {DistributionTables::CurrentFile(), KeyColumns(Program().VidB), QStringLiteral("розподілів"),
+            QStringLiteral("розподіл")};
 }
 
 }  // namespace
@@ -67,7 +61,7 @@ void InsertLine(SqlConnection& database, MemTable& lines, int row)
         values.insert(QStringLiteral("NLSK"), orDefault(values.value(QStringLiteral("NLSK")), QString()));
 
     database.execute(QStringLiteral("SET NULL OFF"));
-    storedLines(database).insert(lines, row, values);
+    lineTable().rows(database).insert(lines, row, values);
     // The empty codes the table got as 0 are 0 in the buffer too, so that
     // the line's key names the row stored.
     for (const QString& code : {QStringLiteral("KPK"), QStringLiteral("KFK")}) {
@@ -80,21 +74,12 @@ void InsertLine(SqlConnection& database, MemTable& lines, int row)
 void BuildDistributionUpdateSql(SqlConnection& database, MemTable& lines, int row,
                                 const QList<QPair<QString, QVariant>>& columns)
 {
-    QVariantMap values;
-    for (const auto& [name, value] : columns) {
-        const int field = lines.fieldIndex(name);
-        if (field < 0)
-            throw DataError(QStringLiteral("Файл %1: немає поля %2").arg(DistributionTables::CurrentFile(), name));
-        values.insert(lines.fieldName(field), MemTable::convert(lines.field(field), value));
-    }
-    if (!storedLines(database).update(lines, row, values))
-        throw lineNotFound(lines, row);
+    UpdateStoredLine(database, lineTable(), lines, row, columns);
 }
 
 void DeleteLine(SqlConnection& database, MemTable& lines, int row)
 {
-    if (!storedLines(database).remove(lines, row, QStringLiteral("KVKD")))
-        throw lineNotFound(lines, row);
+    DeleteStoredLine(database, lineTable(), lines, row);
 }
 
 }  // namespace DistributionLines

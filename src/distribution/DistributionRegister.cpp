@@ -220,12 +220,12 @@ bool DistributionRegister::loadFromArchive(int item)
 
 // ---- Commands ----------------------------------------------------------------------
 
-bool DistributionRegister::acExecExecute(const QDate& today)
+bool DistributionRegister::load(const QDate& today)
 {
     return loadCurrent(true, today);
 }
 
-bool DistributionRegister::acNewExecute(const QDate& today)
+bool DistributionRegister::startNew(const QDate& today)
 {
     if (refusedWhileUnreadable())
         return false;
@@ -311,22 +311,22 @@ void DistributionRegister::dateLeft()
     m_rememberedDate = m_date;
 }
 
-void DistributionRegister::acEnabledExecute()
+void DistributionRegister::toggleMark()
 {
     RegisterMarks::toggle(dxMemR_DR, u"KVKD");
 }
 
-void DistributionRegister::acEnableAllExecute()
+void DistributionRegister::markAll()
 {
     RegisterMarks::markAll(dxMemR_DR, u"KVKD");
 }
 
-void DistributionRegister::acRecallAllExecute()
+void DistributionRegister::unmarkAll()
 {
     RegisterMarks::clearAll(dxMemR_DR, u"KVKD");
 }
 
-void DistributionRegister::acDeleteExecute()
+void DistributionRegister::deleteCurrent()
 {
     const int row = dxMemR_DR.currentRow();
     if (row < 0 || CodeValue(dxMemR_DR.value(row, u"Kvkd")) != 0)
@@ -363,7 +363,7 @@ void DistributionRegister::replaceSignatories()
     setEveryLine(dxMemR_DR, QStringLiteral("POB"), signatories.accountantPost);
 }
 
-DistributionEntryForm DistributionRegister::acInsertExecute()
+DistributionEntryForm DistributionRegister::prepareNewLine()
 {
     if (refusedWhileUnreadable())
         return DistributionEntryForm::None;
@@ -384,7 +384,7 @@ DistributionEntryForm DistributionRegister::acInsertExecute()
     return level == u"1" ? DistributionEntryForm::MainManager : DistributionEntryForm::None;
 }
 
-ExchangeWriteResult DistributionRegister::acSaveVddExecute(ExchangeSaveChooser& chooser)
+ExchangeWriteResult DistributionRegister::writeExchangeFile(ExchangeSaveChooser& chooser)
 {
     const int current = dxMemR_DR.currentRow();
     const ExchangeWriteResult result =
@@ -395,7 +395,7 @@ ExchangeWriteResult DistributionRegister::acSaveVddExecute(ExchangeSaveChooser& 
     return result;
 }
 
-bool DistributionRegister::acSaveDExecute()
+bool DistributionRegister::saveRow()
 {
     const int row = dxMemR_DR.currentRow();
     if (row < 0 || refusedWhileUnreadable())

@@ -55,7 +55,7 @@ QString DistributionRegisterCaption(const QString& vidB);
 // For the entry forms, while the register is open (frmR_Distrib): the
 // number(), date(), account(), budget() and fundText() (its first character
 // is the fund code SK) of the document, the source account found in the
-// copy of source accounts, and acSaveDExecute(), which stores the buffer's current
+// copy of source accounts, and saveRow(), which stores the buffer's current
 // row as a new line.
 class DistributionRegister : public DistributionDocument {
 public:
@@ -105,7 +105,7 @@ public:
     // ---- Commands --------------------------------------------------------------
     // "Завантажити" (F9): the current document read again from Vdd.dbf, as
     // on opening. False (with a message) when it cannot be read.
-    bool acExecExecute(const QDate& today = QDate::currentDate());
+    bool load(const QDate& today = QDate::currentDate());
     // An item of the archive list: the current document archived (when it is
     // not yet), Vdd.dbf replaced by the item's lines of mark 0 in one step,
     // and loaded. False (with a message) when a step fails; Vdd.dbf then
@@ -115,7 +115,7 @@ public:
     // current one archived, and an empty Vdd.dbf under the largest archived
     // number plus one. False (with a message) when a step fails; the current
     // document then stays as it was.
-    bool acNewExecute(const QDate& today = QDate::currentDate());
+    bool startNew(const QDate& today = QDate::currentDate());
 
     // The account field's value changed: the account is looked up among the
     // source accounts (a missing one is reported), its fund shown, and the
@@ -131,30 +131,30 @@ public:
     void dateLeft();
 
     // Marks of the buffer (Kvkd 4), never stored.
-    void acEnabledExecute();
-    void acEnableAllExecute();
-    void acRecallAllExecute();
+    void toggleMark();
+    void markAll();
+    void unmarkAll();
     // The current line, with mark 0, deleted after the user's consent.
     // A failure is reported; the line keeps its mark.
-    void acDeleteExecute();
+    void deleteCurrent();
     // "Заміна реквізитів": the signatories of the settings onto every line
     // of Vdd.dbf and of the buffer, after the user's consent.
     void replaceSignatories();
     // "Додати": the entry form to open for a new line, or None after a
     // message.
-    DistributionEntryForm acInsertExecute();
+    DistributionEntryForm prepareNewLine();
 
     // "Записати": the lines marked for export written into the distribution
     // exchange file (DistributionExchangeFile.h), in the layout of the
     // document's kind, onto the place the chooser gives; the current line
     // stays current.
-    ExchangeWriteResult acSaveVddExecute(ExchangeSaveChooser& chooser);
+    ExchangeWriteResult writeExchangeFile(ExchangeSaveChooser& chooser);
 
     // The save routine of the entry forms: the buffer's current row as a
     // new line of Vdd.dbf, reported with "Запис внесено в базу розподілів !".
     // False when the write failed; the failure has been shown and the row
     // stays as the form left it.
-    bool acSaveDExecute() override;
+    bool saveRow() override;
 
 private:
     bool loadCurrent(bool todayWhenEmpty, const QDate& today);

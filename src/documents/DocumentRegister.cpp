@@ -237,7 +237,7 @@ void DocumentRegister::prepareBuffers()
 
 // ---- Loading ---------------------------------------------------------------
 
-bool DocumentRegister::acExecExecute()
+bool DocumentRegister::load()
 {
     if (!m_period.kind() || !m_sources.accountExists(m_account.trimmed(), fund())) {
         ShowMessage(QStringLiteral("Потрібно задати правильні параметри відбору!"));
@@ -277,7 +277,7 @@ bool DocumentRegister::acExecExecute()
 
 // ---- Entry dialogs ---------------------------------------------------------
 
-RegisterDialog DocumentRegister::acInsertItemUFExecute()
+RegisterDialog DocumentRegister::prepareNewCommitment()
 {
     if (!m_sources.accountExists(m_account.trimmed(), fund())) {
         ShowError(QStringLiteral("Не вказано або невірний рахунок платника!"));
@@ -311,7 +311,7 @@ bool DocumentRegister::prepareNewOrder(DocumentKind kind)
     }
 }
 
-RegisterDialog DocumentRegister::acUpdateExecute()
+RegisterDialog DocumentRegister::prepareChange()
 {
     m_editMode = 1;
     const MemTable& buffer = bufferOf(m_tab);
@@ -334,22 +334,22 @@ RegisterDialog DocumentRegister::acUpdateExecute()
 
 // ---- Marks and deletion ----------------------------------------------------
 
-void DocumentRegister::acEnableExecute()
+void DocumentRegister::toggleMark()
 {
     RegisterMarks::toggle(bufferOf(m_tab));
 }
 
-void DocumentRegister::acEnableAllExecute()
+void DocumentRegister::markAll()
 {
     RegisterMarks::markAll(bufferOf(m_tab));
 }
 
-void DocumentRegister::acRecallAllExecute()
+void DocumentRegister::unmarkAll()
 {
     RegisterMarks::clearAll(bufferOf(m_tab));
 }
 
-void DocumentRegister::acDeleteExecute()
+void DocumentRegister::deleteMarkedOrCurrent()
 {
     const DocumentTable table = m_tab;
     MemTable& buffer = bufferOf(table);
@@ -470,7 +470,7 @@ bool DocumentRegister::openOrderForPrint()
     return true;
 }
 
-int DocumentRegister::acZalExecute()
+int DocumentRegister::prepareBalances()
 {
     if (m_period.isDay())
         m_period.setEnd(m_period.start());
@@ -483,17 +483,17 @@ int DocumentRegister::acZalExecute()
 
 // ---- Save routines ---------------------------------------------------------
 
-bool DocumentRegister::acSavePExecute(MemTable& orders, const QString& previousNumber)
+bool DocumentRegister::savePaymentOrder(MemTable& orders, const QString& previousNumber)
 {
-    return PaymentDocuments::acSavePExecute(m_sources.database, orders, previousNumber);
+    return PaymentDocuments::savePaymentOrder(m_sources.database, orders, previousNumber);
 }
 
-bool DocumentRegister::acSaveUExecute(MemTable& commitments, const QDate& OldDater)
+bool DocumentRegister::saveLegalCommitment(MemTable& commitments, const QDate& OldDater)
 {
-    return PaymentDocuments::acSaveUExecute(m_sources.database, commitments, OldDater);
+    return PaymentDocuments::saveLegalCommitment(m_sources.database, commitments, OldDater);
 }
 
-bool DocumentRegister::acSaveFExecute(MemTable& commitments, const QDate& OldDater)
+bool DocumentRegister::saveFinCommitment(MemTable& commitments, const QDate& OldDater)
 {
-    return PaymentDocuments::acSaveFExecute(m_sources.database, commitments, OldDater);
+    return PaymentDocuments::saveFinCommitment(m_sources.database, commitments, OldDater);
 }

@@ -40,10 +40,10 @@ RegisterDialog DialogOfKind(DocumentKind kind);
 //   - editMode() (1 add, 0 change) is the mode of the dialog the last add or
 //     change command asked for, and for a new order newOrderNumber() holds
 //     its number; a changed order is found under the number it had when its
-//     dialog opened, which the dialog keeps and hands to acSavePExecute;
+//     dialog opened, which the dialog keeps and hands to savePaymentOrder;
 //   - a dialog writes the current row of the buffer it was given (OP 2 new,
-//     1 changed), posts it and calls acSavePExecute(orders, previousNumber),
-//     acSaveUExecute(commitments, OldDater) or acSaveFExecute(commitments,
+//     1 changed), posts it and calls savePaymentOrder(orders, previousNumber),
+//     saveLegalCommitment(commitments, OldDater) or saveFinCommitment(commitments,
 //     OldDater): on false the write failed and was shown, the row keeps its
 //     state, and the dialog stays as it is. Buffer rows carry the record
 //     column (StoredRows::recordField()), which dialogs leave alone.
@@ -102,11 +102,11 @@ public:
     // "Завантажити": the three buffers from the three tables for the period,
     // account and fund. False (with a message) when the parameters are not
     // right or a table cannot be read.
-    bool acExecExecute();
+    bool load();
 
     // A new commitment: the dialog of the active tab, None on the payment
     // orders tab or when the account is not in the dictionary for the fund.
-    RegisterDialog acInsertItemUFExecute();
+    RegisterDialog prepareNewCommitment();
     // A new payment order of a kind: its number into newOrderNumber() and
     // editMode() 1. False (with a message) when the account is empty or the
     // numbers cannot be read.
@@ -115,7 +115,7 @@ public:
     QString newOrderNumber() const { return m_newOrderNumber; }
     // Change of the current row: the dialog to open in change mode
     // (editMode() 0), None for a row that cannot be changed.
-    RegisterDialog acUpdateExecute();
+    RegisterDialog prepareChange();
     // 1 add, 0 change: the mode the last of the commands above gives the
     // dialog it asks for.
     int editMode() const { return m_editMode; }
@@ -126,13 +126,13 @@ public:
     QString lastPurposeText() const { return m_lastPurposeText; }
     void setLastPurposeText(const QString& text) { m_lastPurposeText = text; }
 
-    void acEnableExecute();     // toggles the current row's mark
-    void acEnableAllExecute();  // marks every row of the active tab
-    void acRecallAllExecute();  // clears the marks of the active tab
+    void toggleMark();  // toggles the current row's mark
+    void markAll();     // marks every row of the active tab
+    void unmarkAll();   // clears the marks of the active tab
     // Deletes the marked rows of the active tab, or its current row when none
     // is marked, after the user's consent; a deleted financial commitment
     // offers the loaded payment orders that settle it.
-    void acDeleteExecute();
+    void deleteMarkedOrCurrent();
 
     // The current payment order as stored, for printing: qrSelR_ZP1 open on
     // it. False when there is no order or it is not in the table.
@@ -141,13 +141,13 @@ public:
 
     // Commitment balances: 1 for the legal commitments tab, 2 for the
     // others; 0 (with a message) without an account.
-    int acZalExecute();
+    int prepareBalances();
 
     // The save routines of the entry dialogs (PaymentDocuments.h), over the
     // buffer the dialog was given.
-    bool acSavePExecute(MemTable& orders, const QString& previousNumber);
-    bool acSaveUExecute(MemTable& commitments, const QDate& OldDater);
-    bool acSaveFExecute(MemTable& commitments, const QDate& OldDater);
+    bool savePaymentOrder(MemTable& orders, const QString& previousNumber);
+    bool saveLegalCommitment(MemTable& commitments, const QDate& OldDater);
+    bool saveFinCommitment(MemTable& commitments, const QDate& OldDater);
 
 private:
     bool loadFunds();

@@ -207,7 +207,7 @@ bool saveCommitment(SqlConnection& connection, DocumentTable table, MemTable& bu
 
 }  // namespace
 
-bool acSavePExecute(SqlConnection& connection, MemTable& orders, const QString& previousNumber)
+bool savePaymentOrder(SqlConnection& connection, MemTable& orders, const QString& previousNumber)
 {
     const int row = orders.currentRow();
     if (row < 0)
@@ -242,12 +242,12 @@ bool acSavePExecute(SqlConnection& connection, MemTable& orders, const QString& 
     return stored;
 }
 
-bool acSaveUExecute(SqlConnection& connection, MemTable& commitments, const QDate& OldDater)
+bool saveLegalCommitment(SqlConnection& connection, MemTable& commitments, const QDate& OldDater)
 {
     return saveCommitment(connection, DocumentTable::LegalCommitments, commitments, OldDater);
 }
 
-bool acSaveFExecute(SqlConnection& connection, MemTable& commitments, const QDate& OldDater)
+bool saveFinCommitment(SqlConnection& connection, MemTable& commitments, const QDate& OldDater)
 {
     return saveCommitment(connection, DocumentTable::FinCommitments, commitments, OldDater);
 }

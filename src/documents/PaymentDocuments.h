@@ -26,15 +26,15 @@ namespace PaymentDocuments {
 // The current payment order. A changed order is found by its record, by
 // `previousNumber` (the number it had when its dialog opened) and by its
 // payer account; a new one is reported with "Додано документ за №... від ...".
-bool acSavePExecute(SqlConnection& connection, MemTable& orders, const QString& previousNumber);
+bool savePaymentOrder(SqlConnection& connection, MemTable& orders, const QString& previousNumber);
 
 // The current legal commitment. A changed one is found by its record, its
 // NREE, NP and RRAX and its register date before the change (OldDater); a
 // new one is numbered after the highest NP of its register (DATER, RRAX,
 // NREE) among the rows not deleted and reported with "Додано запис за №...".
-bool acSaveUExecute(SqlConnection& connection, MemTable& commitments, const QDate& OldDater);
+bool saveLegalCommitment(SqlConnection& connection, MemTable& commitments, const QDate& OldDater);
 
 // The current financial commitment, as the legal one.
-bool acSaveFExecute(SqlConnection& connection, MemTable& commitments, const QDate& OldDater);
+bool saveFinCommitment(SqlConnection& connection, MemTable& commitments, const QDate& OldDater);
 
 }  // namespace PaymentDocuments

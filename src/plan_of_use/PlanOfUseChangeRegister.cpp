@@ -50,10 +50,10 @@ void PlanOfUseChangeRegister::bindLoad(SqlQuery& query) const
         query.setParameter(QStringLiteral("paNom"), m_number.trimmed());
 }
 
-PlanRowForm PlanOfUseChangeRegister::acUpdateItem()
+PlanRowForm PlanOfUseChangeRegister::prepareChange()
 {
     const int sk = m_buffer.currentRow() < 0 ? 0 : m_buffer.fieldValue(u"SK").toInt();
     if (sk == 10 || sk == 11 || sk == 12)
-        return PlanOfUseRegister::acUpdateItem();
+        return PlanOfUseRegister::prepareChange();
     return {PlanRowForm::None, 0};
 }

@@ -34,7 +34,7 @@ public:
 
     // "Виправити": the annual change form for SK 10, the monthly one for 11
     // and 12; no other kind has a change form.
-    PlanRowForm acUpdateItem() override;
+    PlanRowForm prepareChange() override;
 
 private:
     // "ВСІ довідки" loads every row with a number; a number typed or chosen

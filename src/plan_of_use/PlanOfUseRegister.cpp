@@ -104,7 +104,7 @@ void PlanOfUseRegister::pickKekvb(const std::function<QString(const QString&)>& 
 
 // ---- Commands ------------------------------------------------------------------
 
-bool PlanOfUseRegister::acExec()
+bool PlanOfUseRegister::load()
 {
     const QString code = m_kekvb.trimmed();
     if (code.isEmpty()) {
@@ -141,17 +141,17 @@ PlanRowForm PlanOfUseRegister::addForm(PlanRowForm::Kind kind)
     return {kind, 1};
 }
 
-PlanRowForm PlanOfUseRegister::acInsertItem()
+PlanRowForm PlanOfUseRegister::prepareAnnualRow()
 {
     return addForm(PlanRowForm::Annual);
 }
 
-PlanRowForm PlanOfUseRegister::acInsertItem1()
+PlanRowForm PlanOfUseRegister::prepareMonthlyRow()
 {
     return addForm(PlanRowForm::Monthly);
 }
 
-PlanRowForm PlanOfUseRegister::acUpdateItem()
+PlanRowForm PlanOfUseRegister::prepareChange()
 {
     const PlanRowForm none{PlanRowForm::None, 0};
     if (m_buffer.currentRow() < 0)
@@ -172,7 +172,7 @@ PlanRowForm PlanOfUseRegister::acUpdateItem()
     return none;
 }
 
-void PlanOfUseRegister::acDelete()
+void PlanOfUseRegister::deleteCurrent()
 {
     const int row = m_buffer.currentRow();
     if (row < 0 || m_buffer.value(row, u"KVK").toLongLong() == 0)
@@ -227,7 +227,7 @@ void PlanOfUseRegister::deleteRow(int row)
         throw RowNotFound(rowNotFoundText());
 }
 
-bool PlanOfUseRegister::acSaveDExecute(int mode, const QVariantMap& oldKey)
+bool PlanOfUseRegister::saveRow(int mode, const QVariantMap& oldKey)
 {
     const int row = m_buffer.currentRow();
     if (row < 0 || (mode != 1 && mode != 0 && mode != 12))

@@ -60,17 +60,17 @@ public:
     // ---- Commands --------------------------------------------------------------
     // "Завантажити": the rows of the chosen KEKVB. False (with a message)
     // without a code or when the table cannot be read.
-    bool acExec();
+    bool load();
     // "річний план використання" (Insert) and "помісячний план
     // використання" (Ctrl+V): the form to open in add mode, with its code
     // list loaded; None (with a message) without a chosen KEKVB.
-    PlanRowForm acInsertItem();
-    PlanRowForm acInsertItem1();
+    PlanRowForm prepareAnnualRow();
+    PlanRowForm prepareMonthlyRow();
     // "Виправити" (Ctrl+Insert): the form of the current row's kind in change
     // mode, None for a kind without one.
-    virtual PlanRowForm acUpdateItem();
+    virtual PlanRowForm prepareChange();
     // "&Вилучити" (Ctrl+Delete): the current row after the user's consent.
-    void acDelete();
+    void deleteCurrent();
 
     // The footer sums of SUTVG, SUTVSG and SUTVR as SumK shows them.
     static QString footerText(Money sum);
@@ -81,7 +81,7 @@ public:
     QString kekvbText() const override { return m_kekvb; }
     QString yearTableName() const override { return m_fileName; }
     QStringList keyColumns() const override { return m_table.keyColumns; }
-    bool acSaveDExecute(int mode, const QVariantMap& oldKey) override;
+    bool saveRow(int mode, const QVariantMap& oldKey) override;
 
 protected:
     // A register over another year table of the same shape (the changes).

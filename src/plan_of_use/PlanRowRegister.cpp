@@ -13,5 +13,5 @@ bool StorePlanRow(MemTable& buffer, int mode, PlanRowRegister& reg, const std::f
             oldKey.insert(column, buffer.fieldValue(column));
     }
     // The plan of use's rows carry no row state.
-    return SaveBufferRow(buffer, mode == 1, fill, [&] { return reg.acSaveDExecute(mode, oldKey); }, {}, QString());
+    return SaveBufferRow(buffer, mode == 1, fill, [&] { return reg.saveRow(mode, oldKey); }, {}, QString());
 }

@@ -20,10 +20,10 @@ public:
     virtual QString yearTableName() const = 0;  // "Pvdb_26.dbf"
     virtual QStringList keyColumns() const = 0; // the columns of the old key
 
-    // acSaveDExecute: stores the buffer's current row, mode 1 as a new row,
-    // mode 0 over the row it was loaded from (its record and `oldKey`). False
-    // when the write failed; the failure has then been shown.
-    virtual bool acSaveDExecute(int mode, const QVariantMap& oldKey) = 0;
+    // Stores the buffer's current row, mode 1 as a new row, mode 0 over the
+    // row it was loaded from (its record and `oldKey`). False when the write
+    // failed; the failure has then been shown.
+    virtual bool saveRow(int mode, const QVariantMap& oldKey) = 0;
 };
 
 // Writes a form's row into the buffer and has the register store it: mode 1

@@ -335,7 +335,7 @@ TEST_F(FinDialog, WindowPictures)
     addFinCommitment(QStringLiteral("Ф-1"), day(), QStringLiteral("Д-15"), QDate(2024, 2, 28), 1200.00);
     documents.period().setKind(PeriodKind::Custom, day());
     documents.period().setStart(QDate(2024, 3, 1));
-    ASSERT_TRUE(documents.acExecExecute());
+    ASSERT_TRUE(documents.load());
 
     TfrmCommitFin fin(access, documents.bufferOf(DocumentTable::FinCommitments));
     ASSERT_TRUE(fin.prepare(0));

@@ -71,7 +71,7 @@ protected:
     // commitment of that number.
     void loadAndLocate(const QString& ndocF)
     {
-        ASSERT_TRUE(documents.acExecExecute());
+        ASSERT_TRUE(documents.load());
         ASSERT_TRUE(documents.bufferOf(DocumentTable::FinCommitments).locate(u"NDOCF", ndocF));
     }
 

@@ -121,7 +121,7 @@ TEST_F(LegalCommitment, DuplicatesAreRefusedAndAChangeFindsItsRowByTheOldDate)
                                                          "05.03.2024 з реквізитами: рахунок - %1, КЕКВ - 2240 !")
                                               .arg(account())});
 
-    ASSERT_TRUE(documents.acExecExecute());
+    ASSERT_TRUE(documents.load());
     ASSERT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), 1);
     // Only the sum changes: the row is not its own duplicate.
     LegalCommitmentEntry change(access, documents.bufferOf(DocumentTable::LegalCommitments));

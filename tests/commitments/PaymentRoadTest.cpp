@@ -77,7 +77,7 @@ TEST_F(PaymentRoad, CommitmentsOrderBalanceAndPrint)
     for (auto it = order.begin(); it != order.end(); ++it)
         orders.setFieldValue(it.key(), it.value());
     orders.post();
-    ASSERT_TRUE(documents.acSavePExecute(orders, QString()));
+    ASSERT_TRUE(documents.savePaymentOrder(orders, QString()));
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від 05.03.2024.")});
 
     // 4. What is left of both commitments.

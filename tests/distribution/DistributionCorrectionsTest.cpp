@@ -80,7 +80,7 @@ TEST_F(DistributionCorrectionsTest, TwoLinesSharingTheKeyAreCorrectedAndDeletedO
     const QByteArray bills = recordBytes(kVdd, 1);
     lines.setCurrentRow(0);
     sink.answers = {Answer::Yes};
-    reg.acDeleteExecute();
+    reg.deleteCurrent();
     EXPECT_EQ(records(kVdd, {QStringLiteral("S0"), QStringLiteral("KVKD")}),
               QStringList({QStringLiteral("*100.0|3"), QStringLiteral(" 250.4|0")}));
     EXPECT_EQ(recordBytes(kVdd, 1), bills);
@@ -193,17 +193,17 @@ TEST_F(DistributionCorrectionsTest, MarkedLinesAndDistrictsOfTheFirstLevelChange
                                   .toUtf8();
 
     lines.setCurrentRow(0);
-    reg.acEnabledExecute();
+    reg.toggleMark();
     EXPECT_TRUE(corrections->cellTyped(0, QStringLiteral("Kekv"), QStringLiteral("1234")));  // not even checked
     EXPECT_EQ(buffer(0, u"KEKV"), QStringLiteral("1234"));
-    reg.acRecallAllExecute();
+    reg.unmarkAll();
     EXPECT_EQ(stored(0, QStringLiteral("KEKV")), QStringLiteral("2610"));
 
     // An emptied code keeps its value on any line.
-    reg.acEnableAllExecute();
+    reg.markAll();
     EXPECT_TRUE(corrections->cellTyped(1, QStringLiteral("Kekv"), QString()));
     EXPECT_EQ(buffer(1, u"KEKV"), QStringLiteral("2210"));
-    reg.acRecallAllExecute();
+    reg.unmarkAll();
 
     Program().cxRiv = QStringLiteral("1");
     EXPECT_TRUE(corrections->cellTyped(1, QStringLiteral("Vor"), QStringLiteral("2")));

@@ -154,7 +154,7 @@ TEST_F(DistributionExchangeTest, TheTwoLayoutsGiveTheReferenceFiles)
         (this->*c.document)();
         lines.setCurrentRow(1);
         testsupport::SaveChooser chooser(media.path());
-        const ExchangeWriteResult result = reg.acSaveVddExecute(chooser);
+        const ExchangeWriteResult result = reg.writeExchangeFile(chooser);
         const QString name = QString::fromLatin1(c.name);
         const QString path = accountFolder() + QLatin1Char('/') + name;
         ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << sink.texts().join('|').toStdString();
@@ -245,7 +245,7 @@ TEST_F(DistributionExchangeTest, TheLayoutFollowsTheKindAndTheNameTheFirstMarked
         reg.setKind(c.kind);
         mark({1});
         testsupport::SaveChooser chooser(media.path());
-        const ExchangeWriteResult result = reg.acSaveVddExecute(chooser);
+        const ExchangeWriteResult result = reg.writeExchangeFile(chooser);
         ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << sink.texts().join('|').toStdString();
         EXPECT_EQ(chooser.proposed, QString::fromLatin1(c.name)) << c.firstDk;
         EXPECT_EQ(DbfFile::open(result.path).fields().size(), c.fields) << c.firstDk;
@@ -257,7 +257,7 @@ TEST_F(DistributionExchangeTest, AFolderNamedAfterTheAccountTakesTheFileItself)
     allocationDocument();
     ASSERT_TRUE(QDir().mkpath(accountFolder()));
     testsupport::SaveChooser chooser(accountFolder(), QStringLiteral("vdd_7.dbf"));
-    const ExchangeWriteResult result = reg.acSaveVddExecute(chooser);
+    const ExchangeWriteResult result = reg.writeExchangeFile(chooser);
     ASSERT_EQ(result.status, ExchangeWriteStatus::Written);
     EXPECT_EQ(result.path, accountFolder() + QStringLiteral("/vdd_7.dbf"));
     EXPECT_EQ(QDir(accountFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -268,12 +268,12 @@ TEST_F(DistributionExchangeTest, NothingLoadedOrMarkedWritesNothing)
 {
     allocationDocument();
     testsupport::SaveChooser chooser(media.path());
-    ASSERT_EQ(reg.acSaveVddExecute(chooser).status, ExchangeWriteStatus::Written);
+    ASSERT_EQ(reg.writeExchangeFile(chooser).status, ExchangeWriteStatus::Written);
     // Exporting twice without marking again.
     sink.shown.clear();
-    EXPECT_EQ(reg.acSaveVddExecute(chooser).status, ExchangeWriteStatus::NothingMarked);
+    EXPECT_EQ(reg.writeExchangeFile(chooser).status, ExchangeWriteStatus::NothingMarked);
     lines.clear();
-    EXPECT_EQ(reg.acSaveVddExecute(chooser).status, ExchangeWriteStatus::NotLoaded);
+    EXPECT_EQ(reg.writeExchangeFile(chooser).status, ExchangeWriteStatus::NotLoaded);
     EXPECT_EQ(sink.texts(), (QStringList{QStringLiteral("Відсутні відмічені записи розподілу !"),
                                          QStringLiteral("Потрібно завантажити розподіл !")}));
     EXPECT_EQ(chooser.asked, 1);
@@ -285,7 +285,7 @@ TEST_F(DistributionExchangeTest, AFailedWriteIsReportedAndTheLinesKeepTheirMarks
     allocationDocument();
     lines.setValue(3, lines.fieldIndex(u"KPOL"), 1234567);
     testsupport::SaveChooser chooser(media.path());
-    EXPECT_EQ(reg.acSaveVddExecute(chooser).status, ExchangeWriteStatus::Failed);
+    EXPECT_EQ(reg.writeExchangeFile(chooser).status, ExchangeWriteStatus::Failed);
     EXPECT_EQ(chooser.asked, 0);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
@@ -295,7 +295,7 @@ TEST_F(DistributionExchangeTest, AFailedWriteIsReportedAndTheLinesKeepTheirMarks
     lines.setValue(3, lines.fieldIndex(u"KPOL"), 104514);
     sink.shown.clear();
     ASSERT_TRUE(QFile::setPermissions(media.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const ExchangeWriteResult result = reg.acSaveVddExecute(chooser);
+    const ExchangeWriteResult result = reg.writeExchangeFile(chooser);
     QFile::setPermissions(media.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(result.status, ExchangeWriteStatus::Failed);
     EXPECT_EQ(chooser.asked, 1);

@@ -45,7 +45,7 @@ TEST_F(DistributionRegisterTest, AnEmptyDistributionOpensWithNumberZeroAndTodayA
     EXPECT_TRUE(reg.archiveList().isEmpty());
     EXPECT_FALSE(reg.headerEditable());
 
-    ASSERT_TRUE(reg.acNewExecute(today));
+    ASSERT_TRUE(reg.startNew(today));
     EXPECT_EQ(reg.number(), 1);
     EXPECT_EQ(reg.rememberedNumber(), 1);
     EXPECT_EQ(reg.budget(), QStringLiteral("9900000000"));
@@ -137,7 +137,7 @@ TEST_F(DistributionRegisterTest, ANewDistributionArchivesTheCurrentOneAndFollows
     EXPECT_EQ(archiveCaptions(), QStringList({QStringLiteral("№1 від 01.01.2025"), QStringLiteral("№2 від 02.01.2025"),
                                               QStringLiteral("№5 від 05.01.2025")}));
 
-    ASSERT_TRUE(reg.acNewExecute(today));
+    ASSERT_TRUE(reg.startNew(today));
     EXPECT_EQ(reg.number(), 6);
     EXPECT_EQ(reg.date(), today);
     EXPECT_EQ(reg.rememberedDate(), documentDate);  // the new document has no line yet
@@ -150,11 +150,11 @@ TEST_F(DistributionRegisterTest, ANewDistributionArchivesTheCurrentOneAndFollows
 
     // Without lines №6 leaves nothing in the archive and keeps its number;
     // with a line it is archived and the next one is №7.
-    ASSERT_TRUE(reg.acNewExecute(today));
+    ASSERT_TRUE(reg.startNew(today));
     EXPECT_EQ(reg.number(), 6);
     EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}).size(), 5);
     addLine(kVdd, {{QStringLiteral("NRGL"), 6}});
-    ASSERT_TRUE(reg.acNewExecute(today));
+    ASSERT_TRUE(reg.startNew(today));
     EXPECT_EQ(reg.number(), 7);
     EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}).size(), 6);
 }
@@ -164,7 +164,7 @@ TEST_F(DistributionRegisterTest, ADocumentAlreadyArchivedIsNotArchivedAgain)
     addLine(kArh, {{QStringLiteral("NRGL"), 3}});
     addLine(kVdd);
     reg.open(today);
-    ASSERT_TRUE(reg.acNewExecute(today));
+    ASSERT_TRUE(reg.startNew(today));
     EXPECT_EQ(reg.number(), 4);
     EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}), QStringList(QStringLiteral(" 3")));
 }
@@ -179,7 +179,7 @@ TEST_F(DistributionRegisterTest, TheCurrentDistributionIsReplacedOnlyOnceItIsArc
 
     // Without the archive the current document stays as it is.
     ASSERT_TRUE(QFile::remove(demo.file(kArh)));
-    EXPECT_FALSE(reg.acNewExecute(today));
+    EXPECT_FALSE(reg.startNew(today));
     EXPECT_EQ(sink.takeTexts(), QStringList(failed));
     EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}), current);
     EXPECT_EQ(reg.number(), 3);
@@ -188,7 +188,7 @@ TEST_F(DistributionRegisterTest, TheCurrentDistributionIsReplacedOnlyOnceItIsArc
     // Without the template it is archived, and still not replaced.
     emptyTable(kArh);
     ASSERT_TRUE(QFile::remove(demo.file(QStringLiteral("Zvdd.Dbf"))));
-    EXPECT_FALSE(reg.acNewExecute(today));
+    EXPECT_FALSE(reg.startNew(today));
     EXPECT_EQ(sink.takeTexts(), QStringList(failed));
     EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}), current);
     EXPECT_EQ(records(kArh, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}), current);
@@ -235,7 +235,7 @@ TEST_F(DistributionRegisterTest, AnUnreadableCurrentDistributionIsNeverReplacedA
 
         // Every command that would archive, replace, renumber, redate or add
         // lines says why it does not, and the files stay as they are.
-        EXPECT_FALSE(opened.acNewExecute(today));
+        EXPECT_FALSE(opened.startNew(today));
         EXPECT_FALSE(opened.loadFromArchive(0));
         opened.setNumber(9);
         EXPECT_FALSE(opened.numberLeft());
@@ -244,7 +244,7 @@ TEST_F(DistributionRegisterTest, AnUnreadableCurrentDistributionIsNeverReplacedA
         opened.dateLeft();
         EXPECT_EQ(opened.date(), today);
         opened.setAccount(sourceAccount());
-        EXPECT_EQ(opened.acInsertExecute(), DistributionEntryForm::None);
+        EXPECT_EQ(opened.prepareNewLine(), DistributionEntryForm::None);
         shown = sink.takeTexts();
         EXPECT_EQ(shown.size(), 5);
         for (const QString& text : shown)
@@ -259,7 +259,7 @@ TEST_F(DistributionRegisterTest, AnUnreadableCurrentDistributionIsNeverReplacedA
         emptyTable(kVdd);
         for (int kekv : {2610, 2210, 2240})
             addLine(kVdd, {{QStringLiteral("KEKV"), kekv}});
-        EXPECT_TRUE(opened.acExecExecute(today));
+        EXPECT_TRUE(opened.load(today));
         EXPECT_FALSE(opened.currentUnreadable());
         EXPECT_EQ(lines.rowCount(), 3);
         ASSERT_TRUE(opened.loadFromArchive(0));
@@ -278,7 +278,7 @@ TEST_F(DistributionRegisterTest, AMissingCurrentDistributionIsMadeAnewFromTheTem
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\n\nФайл Vdd.dbf не знайдено!"))) << shown[0].toStdString();
     EXPECT_FALSE(reg.currentUnreadable());
-    ASSERT_TRUE(reg.acNewExecute(today));
+    ASSERT_TRUE(reg.startNew(today));
     EXPECT_EQ(testsupport::readFile(demo.file(kVdd)), testsupport::readFile(demo.file(QStringLiteral("Zvdd.Dbf"))));
     EXPECT_TRUE(sink.texts().isEmpty());
 }
@@ -394,17 +394,17 @@ TEST_F(DistributionRegisterTest, MarksLiveInTheBufferAndSkipDeletedLines)
     };
 
     lines.setCurrentRow(2);
-    reg.acEnabledExecute();
+    reg.toggleMark();
     EXPECT_EQ(marks(), QStringLiteral("034"));
     lines.setCurrentRow(1);
-    reg.acEnabledExecute();  // a deleted line takes no mark
+    reg.toggleMark();  // a deleted line takes no mark
     EXPECT_EQ(marks(), QStringLiteral("034"));
-    reg.acEnableAllExecute();
+    reg.markAll();
     EXPECT_EQ(marks(), QStringLiteral("434"));
     EXPECT_EQ(lines.currentRow(), 0);
-    reg.acEnabledExecute();
+    reg.toggleMark();
     EXPECT_EQ(marks(), QStringLiteral("034"));
-    reg.acRecallAllExecute();
+    reg.unmarkAll();
     EXPECT_EQ(marks(), QStringLiteral("030"));
     EXPECT_EQ(records(kVdd, {QStringLiteral("KVKD")}).join(u'/').toUtf8(), before);
 }
@@ -416,12 +416,12 @@ TEST_F(DistributionRegisterTest, DeletionMarksAndDeletesTheStoredLineAfterConsen
     reg.open(today);
     lines.setCurrentRow(1);
 
-    reg.acDeleteExecute();  // the sink answers No
+    reg.deleteCurrent();  // the sink answers No
     EXPECT_EQ(sink.questions, QStringList(QStringLiteral("Ви бажаєте вилучити запис\n з бази розподілу ?")));
     EXPECT_EQ(records(kVdd, {QStringLiteral("KVKD")}), QStringList({QStringLiteral(" 0"), QStringLiteral(" 0")}));
 
     sink.answers = {Answer::Yes};
-    reg.acDeleteExecute();
+    reg.deleteCurrent();
     EXPECT_EQ(records(kVdd, {QStringLiteral("KEKV"), QStringLiteral("KVKD")}),
               QStringList({QStringLiteral(" 2610|0"), QStringLiteral("*2210|3")}));
     EXPECT_EQ(lines.value(1, u"KVKD").toInt(), 3);
@@ -429,10 +429,10 @@ TEST_F(DistributionRegisterTest, DeletionMarksAndDeletesTheStoredLineAfterConsen
 
     // A deleted or marked line is not offered for deletion again.
     sink.questions.clear();
-    reg.acDeleteExecute();
+    reg.deleteCurrent();
     lines.setCurrentRow(0);
-    reg.acEnabledExecute();
-    reg.acDeleteExecute();
+    reg.toggleMark();
+    reg.deleteCurrent();
     EXPECT_TRUE(sink.questions.isEmpty());
     EXPECT_TRUE(sink.texts().isEmpty());
 }
@@ -447,7 +447,7 @@ TEST_F(DistributionRegisterTest, ADeletionThatCannotReachItsLineIsReportedAndThe
     const QByteArray first = recordBytes(kVdd, 0);
     lines.setCurrentRow(1);
     sink.answers = {Answer::Yes};
-    reg.acDeleteExecute();
+    reg.deleteCurrent();
     const QStringList texts = sink.takeTexts();
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Запис №2 (КЕКВ 2610, одержувач ") + recipientCode()
@@ -462,7 +462,7 @@ TEST_F(DistributionRegisterTest, ADeletionThatCannotReachItsLineIsReportedAndThe
     ASSERT_TRUE(QFile::remove(demo.file(kVdd)));
     lines.setCurrentRow(0);
     sink.answers = {Answer::Yes};
-    reg.acDeleteExecute();
+    reg.deleteCurrent();
     const QStringList gone = sink.takeTexts();
     ASSERT_EQ(gone.size(), 1);
     EXPECT_TRUE(gone[0].startsWith(QStringLiteral("Запис №1 не вилучено з бази розподілів:\n"))) << gone[0].toStdString();
@@ -539,7 +539,7 @@ TEST_F(DistributionRegisterTest, AddingLinesOpensTheEntryFormOfTheKindAndLevel)
         Program().cxSrk = QLatin1String(c.managerLevel);
         reg.setAccount(QLatin1String(c.account));
         reg.setKind(c.kind);
-        EXPECT_EQ(reg.acInsertExecute(), c.form) << c.account << c.level;
+        EXPECT_EQ(reg.prepareNewLine(), c.form) << c.account << c.level;
         EXPECT_EQ(sink.texts(), c.message ? QStringList(QString::fromUtf8(c.message)) : QStringList());
         if (c.form == DistributionEntryForm::None && c.kind == DistributionKind::Transfer) {
             EXPECT_EQ(sink.shown.back().caption, QStringLiteral("УВАГА!!!"));
@@ -574,7 +574,7 @@ TEST_F(DistributionRegisterTest, ASavedLineIsStoredWithMarkZeroAndCanBeCorrected
         lines.setFieldValue(u"S0", 50.0);
         lines.setFieldValue(u"S2", 50.0);
         lines.post();
-        ASSERT_TRUE(opened.acSaveDExecute());
+        ASSERT_TRUE(opened.saveRow());
         EXPECT_EQ(sink.takeTexts(), QStringList(QStringLiteral("Запис внесено в базу розподілів !")));
         EXPECT_EQ(records(kVdd, {QStringLiteral("KVKD"), QStringLiteral("KPK"), QStringLiteral("KFK"),
                                  QStringLiteral("MFO"), QStringLiteral("NAZB"), QStringLiteral("NLSK"),
@@ -596,7 +596,7 @@ TEST_F(DistributionRegisterTest, ASavedLineIsStoredWithMarkZeroAndCanBeCorrected
     lines.append();
     lines.setFieldValue(u"KEKV", 123456);  // wider than its column
     lines.post();
-    EXPECT_FALSE(reg.acSaveDExecute());
+    EXPECT_FALSE(reg.saveRow());
     EXPECT_EQ(sink.takeTexts().size(), 1);
     EXPECT_EQ(lines.rowCount(), 2);
     EXPECT_TRUE(lines.value(1, StoredRows::recordField()).isNull());

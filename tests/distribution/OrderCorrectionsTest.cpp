@@ -21,7 +21,7 @@ protected:
     {
         orders.open();
         orders.setNumberText(QStringLiteral("3"));
-        ASSERT_TRUE(orders.acExecExecute());
+        ASSERT_TRUE(orders.load());
     }
     QString picked(const QString& choice)
     {
@@ -160,7 +160,7 @@ TEST_F(OrderCorrectionsTest, AMarkedOrDeletedLineTakesATypedValueIntoTheBufferAl
     addLine({{QStringLiteral("KEKV"), 2120}});
     load();
     lines.setCurrentRow(0);
-    orders.acEnabledExecute();
+    orders.toggleMark();
     EXPECT_TRUE(corrections.cellTyped(0, QStringLiteral("Kekv"), 1234));  // not even checked
     EXPECT_EQ(lines.value(0, u"Kekv").toInt(), 1234);
     EXPECT_TRUE(corrections.cellTyped(1, QStringLiteral("Kpk"), 611010));  // the programme code: buffer only
@@ -188,15 +188,15 @@ TEST_F(OrderCorrectionsTest, ALineIsFoundByTheKeyItIsStoredUnder)
     // Marked, the second line takes a code into the buffer alone; unmarked,
     // it is corrected in the table.
     lines.setCurrentRow(1);
-    orders.acEnabledExecute();
+    orders.toggleMark();
     EXPECT_TRUE(corrections.cellTyped(1, QStringLiteral("Kekv"), 2240));
-    orders.acEnabledExecute();
+    orders.toggleMark();
     EXPECT_TRUE(corrections.cellTyped(1, QStringLiteral("S0"), QStringLiteral("7")));
     EXPECT_EQ(records({"KEKV", "S0"}).value(1), QStringLiteral(" 2120|7.0"));
 
     lines.setCurrentRow(0);
     sink.answers = {Answer::Yes};
-    orders.acDeleteExecute();
+    orders.deleteCurrent();
     EXPECT_EQ(records({"KVKD"}), (QStringList{"*3", " 0"}));
     EXPECT_TRUE(sink.shown.empty()) << sink.texts().join(u'|').toStdString();
 }
@@ -216,7 +216,7 @@ TEST_F(OrderCorrectionsTest, ThePickersWorkOnAnyLineAndACancelChangesNothing)
 
     // A bank picked on a marked line is stored with its name.
     lines.setCurrentRow(0);
-    orders.acEnabledExecute();
+    orders.toggleMark();
     m_choice = QStringLiteral("322313");
     dm().dxMemR_ZPB.locate(u"MFO", 322313);
     corrections.pickerPressed(0, QStringLiteral("Mfo"));
@@ -250,7 +250,7 @@ TEST_F(OrderCorrectionsTest, InABudgetByFunctionTheTypicalCodeNamesTheLine)
     EXPECT_EQ(records({"TPKVKMB", "S0"}), (QStringList{" 0160|100.0", " 1010|77.0"}));
     sink.answers = {Answer::Yes};
     lines.setCurrentRow(0);
-    orders.acDeleteExecute();
+    orders.deleteCurrent();
     EXPECT_EQ(records({"TPKVKMB", "S0"}), (QStringList{"*0160|100.0", " 1010|77.0"}));
 }
 

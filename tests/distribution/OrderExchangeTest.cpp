@@ -35,10 +35,10 @@ protected:
                  {QStringLiteral("S0"), -20.5}});
         orders.open();
         orders.setNumberText(QStringLiteral("3"));
-        ASSERT_TRUE(orders.acExecExecute());
+        ASSERT_TRUE(orders.load());
         for (int row : {0, 2}) {
             lines.setCurrentRow(row);
-            orders.acEnabledExecute();
+            orders.toggleMark();
         }
         lines.setCurrentRow(1);
     }
@@ -61,7 +61,7 @@ TEST_F(OrderExchangeTest, TheMarkedLinesGoIntoTheFileOfTheirDate)
     EXPECT_EQ(OrderFileName(QDate(2009, 3, 5)), QStringLiteral("fr050309.dbf"));
     loadMarkedOrder();
     testsupport::SaveChooser chooser(media.path());
-    const ExchangeWriteResult result = orders.acSaveVddExecute(chooser);
+    const ExchangeWriteResult result = orders.writeExchangeFile(chooser);
     const QString path = accountFolder() + QStringLiteral("/fr050309.dbf");
     ASSERT_EQ(result.status, ExchangeWriteStatus::Written) << sink.texts().join(u'|').toStdString();
     EXPECT_EQ(result.rows, 2);
@@ -115,7 +115,7 @@ print(json.dumps([{f: (str(r[f]).rstrip() if not isinstance(r[f], (int, float)) 
 
     // Nothing marked any more.
     sink.takeTexts();
-    EXPECT_EQ(orders.acSaveVddExecute(chooser).status, ExchangeWriteStatus::NothingMarked);
+    EXPECT_EQ(orders.writeExchangeFile(chooser).status, ExchangeWriteStatus::NothingMarked);
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Відсутні відмічені записи розпорядження !")});
 }
 
@@ -124,14 +124,14 @@ TEST_F(OrderExchangeTest, AFolderNamedAfterTheAccountTakesTheFileItselfAndACance
     loadMarkedOrder();
     QDir(media.path()).mkdir(sourceAccount());
     testsupport::SaveChooser named(accountFolder());
-    EXPECT_EQ(orders.acSaveVddExecute(named).path, accountFolder() + QStringLiteral("/fr050309.dbf"));
+    EXPECT_EQ(orders.writeExchangeFile(named).path, accountFolder() + QStringLiteral("/fr050309.dbf"));
     EXPECT_FALSE(QFileInfo::exists(accountFolder() + u'/' + sourceAccount()));
 
     lines.setCurrentRow(0);
-    orders.acEnabledExecute();
+    orders.toggleMark();
     testsupport::SaveChooser cancelled(media.path());
     cancelled.cancel = true;
-    EXPECT_EQ(orders.acSaveVddExecute(cancelled).status, ExchangeWriteStatus::Cancelled);
+    EXPECT_EQ(orders.writeExchangeFile(cancelled).status, ExchangeWriteStatus::Cancelled);
     EXPECT_EQ(marks(), (QStringList{"0", "0", "0"}));
 }
 
@@ -139,7 +139,7 @@ TEST_F(OrderExchangeTest, NothingLoadedIsTold)
 {
     orders.open();
     testsupport::SaveChooser chooser(media.path());
-    EXPECT_EQ(orders.acSaveVddExecute(chooser).status, ExchangeWriteStatus::NotLoaded);
+    EXPECT_EQ(orders.writeExchangeFile(chooser).status, ExchangeWriteStatus::NotLoaded);
     EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Потрібно завантажити розпорядження !")});
     EXPECT_EQ(chooser.asked, 0);
 }

@@ -21,7 +21,7 @@ protected:
     OrderLineEntryTest()
     {
         orders.open();
-        orders.acNewExecute(QDate(2009, 3, 5));
+        orders.startNew(QDate(2009, 3, 5));
         orders.setAccount(sourceAccount());
         orders.accountChanged();
     }

@@ -47,7 +47,7 @@ TEST_F(OrderRegisterTest, NewProposesTheLargestNumberPlusOne)
         EXPECT_EQ(reg.date().isValid(), !c.numbers.isEmpty());
         EXPECT_FALSE(reg.headerEditable());
 
-        reg.acNewExecute(QDate(2025, 4, 1));
+        reg.startNew(QDate(2025, 4, 1));
         EXPECT_EQ(reg.numberText(), c.proposed);
         EXPECT_EQ(reg.date(), QDate(2025, 4, 1));
         EXPECT_TRUE(reg.headerEditable());
@@ -85,7 +85,7 @@ TEST_F(OrderRegisterTest, ATypedNumberIsReadAsAWholeNumberEverywhere)
 
     // " 012" loads order 12, and the date typed then goes onto its lines only.
     orders.setNumberText(QStringLiteral(" 012"));
-    ASSERT_TRUE(orders.acExecExecute());
+    ASSERT_TRUE(orders.load());
     EXPECT_EQ(lines.rowCount(), 2);
     EXPECT_EQ(orders.account(), sourceAccount());
     EXPECT_EQ(orders.budget(), QStringLiteral("1051000000"));
@@ -100,7 +100,7 @@ TEST_F(OrderRegisterTest, ATypedNumberIsReadAsAWholeNumberEverywhere)
     // " 012" deletes in order 12 too (the line is named by its record).
     lines.setCurrentRow(1);
     sink.answers = {Answer::Yes};
-    orders.acDeleteExecute();
+    orders.deleteCurrent();
     EXPECT_EQ(records({"NRGL", "KEKV"}), (QStringList{" 12|2111", "*12|2120", " 1|2240"}));
     EXPECT_TRUE(sink.shown.empty()) << sink.texts().join(u'|').toStdString();
 
@@ -108,7 +108,7 @@ TEST_F(OrderRegisterTest, ATypedNumberIsReadAsAWholeNumberEverywhere)
     for (const char* typed : {"12a", "100000", "-3"}) {
         SCOPED_TRACE(typed);
         orders.setNumberText(QString::fromLatin1(typed));
-        EXPECT_FALSE(orders.acExecExecute());
+        EXPECT_FALSE(orders.load());
         EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Номер розпорядження \"%1\" невірний: потрібне ціле "
                                                                "число від 0 до 99999 !")
                                                     .arg(QLatin1String(typed))});
@@ -117,11 +117,11 @@ TEST_F(OrderRegisterTest, ATypedNumberIsReadAsAWholeNumberEverywhere)
         orders.dateLeft();
         EXPECT_EQ(orders.date(), QDate(2009, 4, 1));
         sink.takeTexts();
-        EXPECT_FALSE(orders.acInsertExecute());
+        EXPECT_FALSE(orders.prepareNewLine());
         sink.takeTexts();
     }
     orders.setNumberText(QStringLiteral("  "));
-    EXPECT_FALSE(orders.acExecExecute());
+    EXPECT_FALSE(orders.load());
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Потрібно задати номер розпорядження !")});
 }
 
@@ -134,33 +134,54 @@ TEST_F(OrderRegisterTest, MarksLiveInTheBufferAndOnlyAnUnmarkedLineIsDeleted)
     addLine({{QStringLiteral("KEKV"), 2120}});
     orders.open();
     orders.setNumberText(QStringLiteral("3"));
-    ASSERT_TRUE(orders.acExecExecute());
+    ASSERT_TRUE(orders.load());
 
     lines.setCurrentRow(2);
-    orders.acEnabledExecute();
+    orders.toggleMark();
     sink.answers = {Answer::Yes};
-    orders.acDeleteExecute();  // marked: nothing happens, nothing is asked
+    orders.deleteCurrent();  // marked: nothing happens, nothing is asked
     EXPECT_TRUE(sink.questions.isEmpty());
 
     lines.setCurrentRow(1);
     sink.answers = {Answer::No};
-    orders.acDeleteExecute();
+    orders.deleteCurrent();
     EXPECT_EQ(sink.questions, QStringList{QStringLiteral("Ви бажаєте вилучити запис\n з бази розпоряджень ?")});
     EXPECT_EQ(lines.value(1, u"KVKD").toInt(), 0);
     sink.answers = {Answer::Yes};
-    orders.acDeleteExecute();
+    orders.deleteCurrent();
     EXPECT_EQ(lines.value(1, u"KVKD").toInt(), 3);
     EXPECT_EQ(records({"KVKD", "S0"}), (QStringList{" 0|100.0", "*3|200.0", " 0|100.0"}));
 
     // Marking all skips the deleted line; the table never holds a mark.
-    orders.acEnableAllExecute();
+    orders.markAll();
     QStringList marks;
     for (int row = 0; row < lines.rowCount(); ++row)
         marks << lines.value(row, u"KVKD").toString();
     EXPECT_EQ(marks, (QStringList{"4", "3", "4"}));
-    orders.acRecallAllExecute();
+    orders.unmarkAll();
     EXPECT_EQ(lines.value(0, u"KVKD").toInt(), 0);
     EXPECT_EQ(records({"KVKD"}), (QStringList{" 0", "*3", " 0"}));
+}
+
+TEST_F(OrderRegisterTest, ADeletionThatCannotReachItsLineNamesItAndAsksForALoad)
+{
+    addLine();
+    addLine({{QStringLiteral("KEKV"), 2120}});
+    orders.open();
+    orders.setNumberText(QStringLiteral("3"));
+    ASSERT_TRUE(orders.load());
+    // The second line was changed behind the register's back.
+    dm().ADOConnection2.execute(QStringLiteral("UPDATE \"Order.dbf\" SET KEKV = 2210 WHERE rowid = 1"));
+    lines.setCurrentRow(1);
+    ASSERT_EQ(lines.value(1, u"KEKV").toInt(), 2120);
+    sink.answers = {Answer::Yes};
+    orders.deleteCurrent();
+    EXPECT_EQ(sink.takeTexts(),
+              QStringList{QStringLiteral("Запис №2 (КЕКВ 2120, одержувач ") + managerCode()
+                          + QStringLiteral(") не знайдено в базі розпоряджень.\n"
+                                           "Його змінено або вилучено після завантаження; завантажте розпорядження ще раз.")});
+    EXPECT_EQ(lines.value(1, u"KVKD").toInt(), 0);
+    EXPECT_EQ(records({"KVKD", "KEKV"}), (QStringList{" 0|2111", " 0|2210"}));
 }
 
 TEST_F(OrderRegisterTest, TheSourceAccountLoadsTheRecipientsAndTheDepartmentalCodes)
@@ -168,7 +189,7 @@ TEST_F(OrderRegisterTest, TheSourceAccountLoadsTheRecipientsAndTheDepartmentalCo
     orders.open();
     // Only the accounts of orders are sources.
     EXPECT_EQ(dm().dxMemAccD.rowCount(), 2);
-    orders.acNewExecute();
+    orders.startNew();
     orders.setAccount(sourceAccount());
     orders.accountChanged();
     EXPECT_TRUE(sink.shown.empty());
@@ -185,17 +206,17 @@ TEST_F(OrderRegisterTest, TheSourceAccountLoadsTheRecipientsAndTheDepartmentalCo
 
     // Adding lines needs an account.
     orders.setAccount(QStringLiteral(" "));
-    EXPECT_FALSE(orders.acInsertExecute());
+    EXPECT_FALSE(orders.prepareNewLine());
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Не вказано рахунок, з якого здійснюється розпорядження !")});
     orders.setAccount(sourceAccount());
-    EXPECT_TRUE(orders.acInsertExecute());
+    EXPECT_TRUE(orders.prepareNewLine());
 }
 
 TEST_F(OrderRegisterTest, TheTerritoryLeftIsOfferedByNewAndLoad)
 {
     addLine({{QStringLiteral("NRGL"), QStringLiteral("12")}});
     orders.open();
-    orders.acNewExecute();
+    orders.startNew();
     EXPECT_EQ(orders.territory(), QStringLiteral("Київська область"));
     orders.setTerritory(QStringLiteral("м. Фастів"));
     orders.territoryLeft();
@@ -203,11 +224,11 @@ TEST_F(OrderRegisterTest, TheTerritoryLeftIsOfferedByNewAndLoad)
     EXPECT_EQ(Program().NameTer, QStringLiteral("Київська область"));
 
     orders.setTerritory(QStringLiteral("typed, never left"));
-    orders.acNewExecute();
+    orders.startNew();
     EXPECT_EQ(orders.territory(), QStringLiteral("м. Фастів"));
     orders.setTerritory(QStringLiteral("typed, never left"));
     orders.setNumberText(QStringLiteral("12"));
-    ASSERT_TRUE(orders.acExecExecute());
+    ASSERT_TRUE(orders.load());
     EXPECT_EQ(orders.territory(), QStringLiteral("м. Фастів"));
 }
 
@@ -220,18 +241,18 @@ TEST_F(OrderRegisterTest, ABudgetWhoseNetworkCodeDoesNotFitTheLinesRefusesThem)
         "Код розпорядника (КПОЛ) 104512 обраного бюджету не вміщується в поле KOKPOR файлу Order.dbf (не більше 5 "
         "цифр)!\nДодавати записи до розпоряджень неможливо: виправте код в довіднику бюджетів.");
     EXPECT_EQ(sink.takeTexts(), QStringList{refusal});
-    orders.acNewExecute();
+    orders.startNew();
     EXPECT_EQ(sink.takeTexts(), QStringList{refusal});
     orders.setAccount(sourceAccount());
-    EXPECT_FALSE(orders.acInsertExecute());
+    EXPECT_FALSE(orders.prepareNewLine());
     EXPECT_EQ(sink.takeTexts(), QStringList{refusal});
 
     // Another budget, then New: lines can be added again.
     chooseBudget(QStringLiteral("1051000000"));
-    orders.acNewExecute();
+    orders.startNew();
     EXPECT_TRUE(sink.takeTexts().isEmpty());
     orders.setAccount(sourceAccount());
-    EXPECT_TRUE(orders.acInsertExecute());
+    EXPECT_TRUE(orders.prepareNewLine());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
         documents.period().setKind(PeriodKind::Custom);
         documents.period().setStart(start);
         documents.period().setEnd(end);
-        ASSERT_TRUE(documents.acExecExecute());
+        ASSERT_TRUE(documents.load());
     }
 
     void addCommitment(const QString& fileName, const QDate& dater, int np, const QVariantMap& more = {})
@@ -75,7 +75,7 @@ TEST_F(DocumentRegisterTest, YearLoadFillsTheThreeTabs)
 
     const PeriodView view = documents.period().setKind(PeriodKind::Year);
     EXPECT_EQ(view.choices.at(view.chosen), QString::number(year));
-    ASSERT_TRUE(documents.acExecExecute());
+    ASSERT_TRUE(documents.load());
     EXPECT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), 1);
     EXPECT_EQ(documents.bufferOf(DocumentTable::FinCommitments).rowCount(), 1);
     EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 2);
@@ -86,7 +86,7 @@ TEST_F(DocumentRegisterTest, YearLoadFillsTheThreeTabs)
     documents.period().setKind(PeriodKind::Day);
     documents.period().setStart(QDate(year, 12, 31));
     documents.period().setEnd(QDate(year + 5, 1, 1));
-    ASSERT_TRUE(documents.acExecExecute());
+    ASSERT_TRUE(documents.load());
     EXPECT_EQ(documents.period().end(), QDate(year, 12, 31));
     EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
     EXPECT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), 0);
@@ -99,15 +99,15 @@ TEST_F(DocumentRegisterTest, WrongParametersKeepTheRows)
     ASSERT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
 
     documents.setAccount(QStringLiteral("UA000000000000000000000000000"));
-    EXPECT_FALSE(documents.acExecExecute());
+    EXPECT_FALSE(documents.load());
     documents.setAccount(generalAccount());
     documents.period().setKind(std::nullopt);
-    EXPECT_FALSE(documents.acExecExecute());
+    EXPECT_FALSE(documents.load());
     // The account belongs to fund 1, not to fund 2.
     documents.setFundText(QStringLiteral("2"));
     documents.setAccount(generalAccount());
     documents.period().setKind(PeriodKind::Day);
-    EXPECT_FALSE(documents.acExecExecute());
+    EXPECT_FALSE(documents.load());
     ASSERT_EQ(sink.shown.size(), 3u);
     for (const auto& shown : sink.shown)
         EXPECT_EQ(shown.text, QStringLiteral("Потрібно задати правильні параметри відбору!"));
@@ -167,17 +167,17 @@ TEST_F(DocumentRegisterTest, DeletingMarkedOrders)
     documents.setActiveTab(DocumentTable::PaymentOrders);
     for (const char* n : {"1", "3"}) {
         selectRow(zp, QLatin1String(n));
-        documents.acEnableExecute();
+        documents.toggleMark();
     }
     EXPECT_EQ(zp.value(0, u"OP").toInt(), 4);
 
     sink.answers = {Answer::No};
-    documents.acDeleteExecute();
+    documents.deleteMarkedOrCurrent();
     EXPECT_EQ(sink.questions, QStringList{QStringLiteral("Ви бажаєте вилучити відмічені записи\n з бази платіжних документів?")});
     EXPECT_EQ(zp.value(0, u"OP").toInt(), 4);
 
     sink.answers = {Answer::Yes};
-    documents.acDeleteExecute();
+    documents.deleteMarkedOrCurrent();
     EXPECT_EQ(zp.value(0, u"OP").toInt(), 3);
     EXPECT_EQ(zp.value(1, u"OP").toInt(), 0);
     EXPECT_EQ(zp.value(2, u"OP").toInt(), 3);
@@ -202,7 +202,7 @@ TEST_F(DocumentRegisterTest, DeletingTheOrderOfThisYearLeavesTheOtherYear)
     ASSERT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
 
     sink.answers = {Answer::Yes};
-    documents.acDeleteExecute();
+    documents.deleteMarkedOrCurrent();
     EXPECT_EQ(sink.questions, QStringList{QStringLiteral("Ви бажаєте вилучити запис\n з бази платіжних документів?")});
     EXPECT_EQ(recordsOf(kOrders, {QStringLiteral("OP"), QStringLiteral("DA")}),
               (QStringList{QStringLiteral(" 0|") + QDate(year - 1, 11, 2).toString(Qt::ISODate),
@@ -210,7 +210,7 @@ TEST_F(DocumentRegisterTest, DeletingTheOrderOfThisYearLeavesTheOtherYear)
 
     // A deleted row is not asked about again.
     sink.questions.clear();
-    documents.acDeleteExecute();
+    documents.deleteMarkedOrCurrent();
     EXPECT_TRUE(sink.questions.isEmpty());
 }
 
@@ -239,7 +239,7 @@ TEST_F(DocumentRegisterTest, DeletedFinancialCommitmentTakesItsLoadedOrders)
     documents.setActiveTab(DocumentTable::FinCommitments);
 
     sink.answers = {Answer::Yes, Answer::Yes};
-    documents.acDeleteExecute();
+    documents.deleteMarkedOrCurrent();
     ASSERT_EQ(sink.questions.size(), 2);
     EXPECT_EQ(sink.questions[1], QStringLiteral("Фінзобо\"язання № ФЗ-1 від ") + commitmentDate.toString(u"dd.MM.yyyy")
                                      + QStringLiteral(" вилучено з бази фінансових зобов\"язань.\n"
@@ -265,17 +265,17 @@ TEST_F(DocumentRegisterTest, MarksOnTheActiveTab)
     MemTable& zu = documents.bufferOf(DocumentTable::LegalCommitments);
     zu.setCurrentRow(1);
     sink.answers = {Answer::Yes};
-    documents.acDeleteExecute();
+    documents.deleteMarkedOrCurrent();
     EXPECT_EQ(recordsOf(kLegal, {QStringLiteral("NP")}),
               (QStringList{QStringLiteral(" 1"), QStringLiteral("*2"), QStringLiteral(" 3")}));
 
-    documents.acEnableAllExecute();
+    documents.markAll();
     EXPECT_EQ(zu.currentRow(), 0);
     EXPECT_EQ(zu.value(0, u"OP").toInt(), 4);
     EXPECT_EQ(zu.value(1, u"OP").toInt(), 3);  // a deleted row takes no mark
-    documents.acEnableExecute();
+    documents.toggleMark();
     EXPECT_EQ(zu.value(0, u"OP").toInt(), 0);
-    documents.acRecallAllExecute();
+    documents.unmarkAll();
     EXPECT_EQ(zu.value(2, u"OP").toInt(), 0);
     EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 0);  // other tabs untouched
 }
@@ -291,23 +291,23 @@ TEST_F(DocumentRegisterTest, ChangeOpensByRowStateAndKind)
     documents.setActiveTab(DocumentTable::PaymentOrders);
 
     zp.setCurrentRow(0);
-    documents.acEnableExecute();  // a marked order opens all the same
-    EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::PayCash);
+    documents.toggleMark();  // a marked order opens all the same
+    EXPECT_EQ(documents.prepareChange(), RegisterDialog::PayCash);
     EXPECT_EQ(documents.editMode(), 0);
     zp.setCurrentRow(1);
-    EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::PaySubv);
+    EXPECT_EQ(documents.prepareChange(), RegisterDialog::PaySubv);
     zp.setCurrentRow(2);
-    EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::None);
+    EXPECT_EQ(documents.prepareChange(), RegisterDialog::None);
     zp.setValue(1, zp.fieldIndex(u"OP"), 3);
     zp.setCurrentRow(1);
-    EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::None);
+    EXPECT_EQ(documents.prepareChange(), RegisterDialog::None);
     EXPECT_EQ(documents.editMode(), 1);
 
     documents.setActiveTab(DocumentTable::LegalCommitments);
-    EXPECT_EQ(documents.acUpdateExecute(), RegisterDialog::None);  // marked commitments do not open
-    EXPECT_EQ(documents.acInsertItemUFExecute(), RegisterDialog::LegalCommitment);
+    EXPECT_EQ(documents.prepareChange(), RegisterDialog::None);  // marked commitments do not open
+    EXPECT_EQ(documents.prepareNewCommitment(), RegisterDialog::LegalCommitment);
     documents.setActiveTab(DocumentTable::PaymentOrders);
-    EXPECT_EQ(documents.acInsertItemUFExecute(), RegisterDialog::None);
+    EXPECT_EQ(documents.prepareNewCommitment(), RegisterDialog::None);
 }
 
 TEST_F(DocumentRegisterTest, PrintQueryHoldsTheOneOrder)
@@ -325,11 +325,11 @@ TEST_F(DocumentRegisterTest, PrintQueryHoldsTheOneOrder)
 TEST_F(DocumentRegisterTest, BalancesAndClosing)
 {
     documents.setActiveTab(DocumentTable::FinCommitments);
-    EXPECT_EQ(documents.acZalExecute(), 2);
+    EXPECT_EQ(documents.prepareBalances(), 2);
     documents.setActiveTab(DocumentTable::LegalCommitments);
-    EXPECT_EQ(documents.acZalExecute(), 1);
+    EXPECT_EQ(documents.prepareBalances(), 1);
     documents.setAccount(QStringLiteral("  "));
-    EXPECT_EQ(documents.acZalExecute(), 0);
+    EXPECT_EQ(documents.prepareBalances(), 0);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].text, QStringLiteral("Для перегляду залишків зобов\"язань/фінзобов\"язань потрібно задати рахунок!"));
 

@@ -76,7 +76,7 @@ protected:
         documents.period().setKind(PeriodKind::Custom);
         documents.period().setStart(QDate(year, 1, 1));
         documents.period().setEnd(QDate(year, 12, 31));
-        ASSERT_TRUE(documents.acExecExecute());
+        ASSERT_TRUE(documents.load());
     }
 
     QStringList shownTexts() const { return sink.texts(); }
@@ -90,7 +90,7 @@ TEST_F(PaymentDocumentsTest, NewOrderIsInsertedThenChangedUnderItsNewNumber)
 {
     MemTable& zp = documents.bufferOf(DocumentTable::PaymentOrders);
     writeRow(zp, order(QStringLiteral("41"), QDate(2024, 3, 5)), true);
-    ASSERT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
+    ASSERT_TRUE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Додано документ за №41 від 05.03.2024.")});
     EXPECT_EQ(zp.fieldValue(u"OP").toInt(), 0);
     EXPECT_EQ(zp.fieldValue(StoredRows::recordField()).toLongLong(), 0);
@@ -108,7 +108,7 @@ TEST_F(PaymentDocumentsTest, NewOrderIsInsertedThenChangedUnderItsNewNumber)
     writeRow(zp, {{QStringLiteral("ND"), QStringLiteral("        43")}, {QStringLiteral("NAZB"), QStringLiteral("Банк і Ко")}},
              false);
     sink.shown.clear();
-    ASSERT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
+    ASSERT_TRUE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
     EXPECT_TRUE(sink.shown.empty());
     EXPECT_EQ(zp.fieldValue(u"OP").toInt(), 0);
     const QStringList records = recordsOf(kOrders, {QStringLiteral("ND"), QStringLiteral("NAZB")});
@@ -124,7 +124,7 @@ TEST_F(PaymentDocumentsTest, ChangeReachesOnlyTheOrderOfItsYear)
     ASSERT_EQ(zp.rowCount(), 1);
     previousNumber = zp.fieldValue(u"ND").toString();
     writeRow(zp, {{QStringLiteral("S"), 777.0}}, false);
-    ASSERT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
+    ASSERT_TRUE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
     EXPECT_EQ(recordsOf(kOrders, {QStringLiteral("DA"), QStringLiteral("S")}),
               (QStringList{QStringLiteral(" 2023-06-01|100.0"), QStringLiteral(" 2024-06-01|777.0")}));
 }
@@ -153,7 +153,7 @@ TEST_F(PaymentDocumentsTest, CommitmentNumbersOfOrdersThatCarryNone)
         values.insert(QStringLiteral("VZK"), c.kind);
         values.insert(QStringLiteral("SK"), c.fund);
         writeRow(zp, values, true);
-        ASSERT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
+        ASSERT_TRUE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
         const QString key = values.value(QStringLiteral("ND")).toString();
         auto stored = [&] {
             for (const QString& r : recordsOf(kOrders, {QStringLiteral("ND"), QStringLiteral("NDOC"),
@@ -165,7 +165,7 @@ TEST_F(PaymentDocumentsTest, CommitmentNumbersOfOrdersThatCarryNone)
         EXPECT_EQ(stored(), QString::fromUtf8(c.afterEntry));
         previousNumber = key;
         writeRow(zp, {{QStringLiteral("S"), 10.0}}, false);
-        ASSERT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
+        ASSERT_TRUE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
         EXPECT_EQ(stored(), QString::fromUtf8(c.afterChange));
     }
 }
@@ -176,7 +176,7 @@ TEST_F(PaymentDocumentsTest, FailedWritesAreShownAndTheRowKeepsItsState)
     QVariantMap values = order(QStringLiteral("8"), QDate(2024, 4, 2));
     values.insert(QStringLiteral("KPK"), 123456789);  // wider than its 7 places
     writeRow(zp, values, true);
-    EXPECT_FALSE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
+    EXPECT_FALSE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
     EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Документ за №8 не збережено в базі платіжних документів:")))
@@ -189,21 +189,21 @@ TEST_F(PaymentDocumentsTest, FailedWritesAreShownAndTheRowKeepsItsState)
     zp.edit();
     zp.setFieldValue(u"KPK", 2301010);
     zp.post();
-    EXPECT_TRUE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
+    EXPECT_TRUE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
     EXPECT_EQ(recordsOf(kOrders, {QStringLiteral("ND")}).size(), 1);
 
     // A change under a number the order does not have finds no row.
     sink.shown.clear();
     previousNumber = QStringLiteral("         9");
     writeRow(zp, {{QStringLiteral("S"), 1.0}}, false);
-    EXPECT_FALSE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
+    EXPECT_FALSE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
     EXPECT_EQ(sink.shown.size(), 1u);
 
     // Deleted behind the register's back: the change finds no row.
     dm().ADOConnection2.execute(QStringLiteral("DELETE FROM \"PM.dbf\""));
     sink.shown.clear();
     previousNumber = zp.fieldValue(u"ND").toString();
-    EXPECT_FALSE(PaymentDocuments::acSavePExecute(dm().ADOConnection2, zp, previousNumber));
+    EXPECT_FALSE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
     EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Документ за №8, рахунок ") + generalAccount()
@@ -217,7 +217,7 @@ TEST_F(PaymentDocumentsTest, CommitmentsAreNumberedInTheirRegister)
     const QDate day(2024, 2, 12);
     auto add = [&](const QDate& dater, const QString& number) {
         writeRow(zu, commitment(dater, number), true);
-        EXPECT_TRUE(PaymentDocuments::acSaveUExecute(dm().ADOConnection2, zu, QDate()));
+        EXPECT_TRUE(PaymentDocuments::saveLegalCommitment(dm().ADOConnection2, zu, QDate()));
         return zu.fieldValue(u"NP").toInt();
     };
     EXPECT_EQ(add(day, QStringLiteral("Д-1")), 1);
@@ -242,9 +242,9 @@ TEST_F(PaymentDocumentsTest, ChangedCommitmentIsFoundByItsOldRegisterDate)
     MemTable& zf = documents.bufferOf(DocumentTable::FinCommitments);
     const QDate day(2024, 2, 12);
     writeRow(zf, commitment(day, QStringLiteral("Д-1")), true);
-    ASSERT_TRUE(PaymentDocuments::acSaveFExecute(dm().ADOConnection2, zf, QDate()));
+    ASSERT_TRUE(PaymentDocuments::saveFinCommitment(dm().ADOConnection2, zf, QDate()));
     writeRow(zf, commitment(day, QStringLiteral("Д-2")), true);
-    ASSERT_TRUE(PaymentDocuments::acSaveFExecute(dm().ADOConnection2, zf, QDate()));
+    ASSERT_TRUE(PaymentDocuments::saveFinCommitment(dm().ADOConnection2, zf, QDate()));
     const QStringList fields{QStringLiteral("NP"), QStringLiteral("DATER"), QStringLiteral("KPK"),
                              QStringLiteral("KFK"), QStringLiteral("FLAGS")};
     // A state budget's commitment keeps no functional code; a new one with
@@ -257,14 +257,14 @@ TEST_F(PaymentDocumentsTest, ChangedCommitmentIsFoundByItsOldRegisterDate)
     const QDate old = zf.fieldValue(u"DATER").toDate();
     Program().VidB = QStringLiteral("ТКВМБ");
     writeRow(zf, {{QStringLiteral("DATER"), day.addDays(3)}}, false);
-    ASSERT_TRUE(PaymentDocuments::acSaveFExecute(dm().ADOConnection2, zf, old));
+    ASSERT_TRUE(PaymentDocuments::saveFinCommitment(dm().ADOConnection2, zf, old));
     EXPECT_EQ(recordsOf(kFin, fields), (QStringList{QStringLiteral(" 1|2024-02-12|2301010|0|"),
                                                     QStringLiteral(" 2|2024-02-15|0|763|00")}));
 
     // A wrong old date finds nothing and says so.
     sink.shown.clear();
     writeRow(zf, {{QStringLiteral("S"), 5.0}}, false);
-    EXPECT_FALSE(PaymentDocuments::acSaveFExecute(dm().ADOConnection2, zf, day));
+    EXPECT_FALSE(PaymentDocuments::saveFinCommitment(dm().ADOConnection2, zf, day));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_TRUE(sink.shown[0].text.startsWith(
         QStringLiteral("Запис за №2 від 15.02.2024 не знайдено в базі фінансових зобов\"язань.")))

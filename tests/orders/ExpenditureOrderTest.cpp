@@ -135,13 +135,13 @@ TEST_F(ExpenditureOrder, TheSumMayTakeWhatTheCommitmentHasLeft)
 
     // Changing the order: its own stored sum counts as available.
     documents.period().setKind(PeriodKind::Year);
-    ASSERT_TRUE(documents.acExecExecute());
+    ASSERT_TRUE(documents.load());
     documents.setActiveTab(DocumentTable::PaymentOrders);
     const int row = documents.bufferOf(DocumentTable::PaymentOrders).find({QStringLiteral("ND")}, {QStringLiteral("         4")});
     ASSERT_GE(row, 0);
     for (const Case& c : {Case{"600.01", false}, Case{"600.00", true}}) {
         documents.bufferOf(DocumentTable::PaymentOrders).setCurrentRow(row);
-        ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOrder);
+        ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOrder);
         Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(0);
         PaymentOrderFields& f = entry.fields();
@@ -338,12 +338,12 @@ TEST_F(ExpenditureOrder, ChangingTheNumberLooksItUp)
                                       {"MFO", 322313}, {"NLSK", payeeAccount()}, {"KOKPO", payeeCode()},
                                       {"POLUT", "ТОВ"}, {"NAZB", "Банк"}});
     documents.period().setKind(PeriodKind::Year);
-    ASSERT_TRUE(documents.acExecExecute());
+    ASSERT_TRUE(documents.load());
     documents.setActiveTab(DocumentTable::PaymentOrders);
     const int row = documents.bufferOf(DocumentTable::PaymentOrders).find({QStringLiteral("ND")}, {QStringLiteral("         2")});
     for (const char* number : {"1", "2"}) {
         documents.bufferOf(DocumentTable::PaymentOrders).setCurrentRow(row);
-        ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOrder);
+        ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOrder);
         Entry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(0);
         entry.fields().number = QString::fromLatin1(number);

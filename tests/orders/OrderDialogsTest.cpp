@@ -356,9 +356,9 @@ TEST_F(OrderDialogs, AChangedOrderClosesWithItsSave)
              {{"KEKV", 0}, {"S", 70.0}, {"S1", 70.0}, {"MFO", 322313}, {"NLSK", payeeAccount()},
               {"KOKPO", payeeCode()}, {"POLUT", "ТОВ"}, {"NAZ", "Повернення"}});
     documents.period().setKind(PeriodKind::Year);
-    ASSERT_TRUE(documents.acExecExecute());
+    ASSERT_TRUE(documents.load());
     documents.setActiveTab(DocumentTable::PaymentOrders);
-    ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOther);
+    ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOther);
     TfrmPayOther window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     window.prepare(0);
     show(window);
@@ -399,9 +399,9 @@ TEST_F(OrderDialogs, TheWidestSumSurvivesASaveAndASecondOneToTheKopeck)
 
     // Loaded again and saved unchanged, it stays what it was.
     documents.period().setKind(PeriodKind::Year);
-    ASSERT_TRUE(documents.acExecExecute());
+    ASSERT_TRUE(documents.load());
     documents.setActiveTab(DocumentTable::PaymentOrders);
-    ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOther);
+    ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOther);
     TfrmPayOther window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     window.prepare(0);
     show(window);

@@ -280,14 +280,14 @@ TEST_F(OrderFields, TheRegisterKeepsThePurposeForTheNextOrder)
 {
     addOrder(QStringLiteral("4"), int(DocumentKind::ExpenditureOrder), {{"NAZ", "Оплата за газ"}});
     documents.period().setKind(PeriodKind::Year);
-    ASSERT_TRUE(documents.acExecExecute());
+    ASSERT_TRUE(documents.load());
     documents.setActiveTab(DocumentTable::PaymentOrders);
-    ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOrder);
+    ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOrder);
     {
         ExpenditureOrderEntry changed(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         changed.open(0);
     }
-    ASSERT_TRUE(documents.acExecExecute());
+    ASSERT_TRUE(documents.load());
     prepareNew(DocumentKind::ExpenditureOrder);
     ExpenditureOrderEntry next(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     next.open(1);

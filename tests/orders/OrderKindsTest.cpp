@@ -231,9 +231,9 @@ TEST_F(CashOrder, AChangedCashOrderKeepsItsPassThroughText)
               {"KOKPO", Program().EdrpouK}, {"POLUT", "ГУ"}, {"NAZ", "2240 готівка"}, {"KPK", 2301010},
               {"KVK", 230}, {"KPOL", 104512}, {"PRM1", "Фастів"}});
     documents.period().setKind(PeriodKind::Year);
-    ASSERT_TRUE(documents.acExecExecute());
+    ASSERT_TRUE(documents.load());
     documents.setActiveTab(DocumentTable::PaymentOrders);
-    ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayCash);
+    ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayCash);
     CashOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(0);
     // The legal commitment is the order's own; a null date becomes today.
@@ -308,9 +308,9 @@ TEST_F(OrderKinds, AChangedOtherClientsOrderKeepsItsBudgetCodes)
               {"KPK", 2301010}, {"MFO", 322313}, {"NLSK", payeeAccount()}, {"KOKPO", payeeCode()},
               {"POLUT", "ТОВ"}, {"NAZ", "Повернення"}, {"PRM1", "лишається"}});
     documents.period().setKind(PeriodKind::Year);
-    ASSERT_TRUE(documents.acExecExecute());
+    ASSERT_TRUE(documents.load());
     documents.setActiveTab(DocumentTable::PaymentOrders);
-    ASSERT_EQ(documents.acUpdateExecute(), RegisterDialog::PayOther);
+    ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOther);
     OtherOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(0);
     EXPECT_EQ(entry.fields().amount, hryvnias("70.00"));

@@ -79,7 +79,7 @@ TEST_F(PlanOfUseChangeRegisterTest, RowsOfTwoDocumentsAreChangedAndDeletedApart)
 
     sink.answers = {Answer::Yes};
     changeBuffer.setCurrentRow(0);
-    changeRegister.acDelete();
+    changeRegister.deleteCurrent();
     EXPECT_EQ(sink.questions, QStringList{QStringLiteral(
                                   "Ви бажаєте вилучити запис\n з бази змін планів використання бюджетних коштів ?")});
     EXPECT_EQ(changeRowsOf({"NOM"}), (QStringList{"NOM=18", "NOM=19"}));
@@ -111,14 +111,14 @@ TEST_F(PlanOfUseChangeRegisterTest, OnlyTheThreeKindsOfThePlanHaveChangeForms)
     loadChanges();
     for (int row = 0; row < int(std::size(cases)); ++row) {
         changeBuffer.setCurrentRow(row);
-        const PlanRowForm form = changeRegister.acUpdateItem();
+        const PlanRowForm form = changeRegister.prepareChange();
         EXPECT_EQ(form.kind, cases[row].kind) << cases[row].sk;
         EXPECT_EQ(form.mode, 0) << cases[row].sk;
     }
 
     // Adding either kind needs the code, as in the plan's register.
     changeRegister.setKekvb(QString());
-    for (const PlanRowForm form : {changeRegister.acInsertItem(), changeRegister.acInsertItem1()})
+    for (const PlanRowForm form : {changeRegister.prepareAnnualRow(), changeRegister.prepareMonthlyRow()})
         EXPECT_EQ(form.kind, PlanRowForm::None);
     const QString noCode = QStringLiteral(
         "Потрібно задати код економічної класифікації видатків бюджету, за яким передбачені бюджетні асигнування!");

@@ -40,7 +40,7 @@ protected:
 TEST_F(ChangeRowTest, ANewRowStartsWithTheLastStoredDocument)
 {
     {
-        changeRegister.acInsertItem();
+        changeRegister.prepareAnnualRow();
         PlanOfUseChangeRowEntry entry(sources, changeRegister, changeBuffer);
         entry.open(1);
         EXPECT_EQ(entry.document().number(), QString());
@@ -63,7 +63,7 @@ TEST_F(ChangeRowTest, ANewRowStartsWithTheLastStoredDocument)
     annual.sutvgChanged(hryvnias("-50"));
     EXPECT_EQ(annual.total(PlanOfUseChangeRowEntry::Zf), hryvnias("850"));
 
-    changeRegister.acInsertItem1();
+    changeRegister.prepareMonthlyRow();
     PlanOfUseMonthChangeRowEntry monthly(sources, changeRegister, changeBuffer);
     monthly.open(1);
     EXPECT_EQ(monthly.document().number(), QStringLiteral("17"));
@@ -80,7 +80,7 @@ TEST_F(ChangeRowTest, ANewRowStartsWithTheLastStoredDocument)
 TEST_F(ChangeRowTest, LeavingTheNumberAndTheDateChecksThem)
 {
     addChangeRow({{"NOM", QStringLiteral("ABCDEFGHIJ")}, {"SUTVG", 12.0}});
-    changeRegister.acInsertItem();
+    changeRegister.prepareAnnualRow();
     PlanOfUseChangeRowEntry entry(sources, changeRegister, changeBuffer);
     entry.open(1);
 
@@ -116,7 +116,7 @@ TEST_F(ChangeRowTest, LeavingTheNumberAndTheDateChecksThem)
 // or with a number the column would cut.
 TEST_F(ChangeRowTest, TheSaveRefusesADocumentWithoutNumberOrDate)
 {
-    changeRegister.acInsertItem();
+    changeRegister.prepareAnnualRow();
     struct Case {
         const char* number;
         QDate date;
@@ -146,7 +146,7 @@ TEST_F(ChangeRowTest, TheSaveRefusesADocumentWithoutNumberOrDate)
 TEST_F(ChangeRowTest, TheSameCodesAreADuplicateOnlyWithinOneDocument)
 {
     addChangeRow({{"NOM", QStringLiteral("16")}, {"KEKV", 2111}, {"SUTVG", 10.0}});
-    changeRegister.acInsertItem();
+    changeRegister.prepareAnnualRow();
     PlanOfUseChangeRowEntry entry(sources, changeRegister, changeBuffer);
     entry.open(1);
     ASSERT_EQ(entry.document().number(), QStringLiteral("16"));
@@ -185,7 +185,7 @@ TEST_F(ChangeRowTest, AChangedRowIsSearchedForWhenItsNumberOrCodesChange)
     addChangeRow({{"NOM", QStringLiteral("17")}, {"SUTVG", 20.0}});
     loadChanges();
     changeBuffer.setCurrentRow(1);
-    changeRegister.acUpdateItem();
+    changeRegister.prepareChange();
     PlanOfUseChangeRowEntry entry(sources, changeRegister, changeBuffer);
     entry.open(0);
     EXPECT_EQ(entry.document().number(), QStringLiteral("17"));
@@ -213,7 +213,7 @@ TEST_F(ChangeRowTest, AMonthlyChangeRowTakesItsMonthsAndItsFund)
     addChangeRow({{"NOM", QStringLiteral("17")}, {"KEKV", 2110}, {"SK", 12}, {"SUTV1", 1.0}, {"SUTVR", 1.0}});
     loadChanges();
     changeBuffer.setCurrentRow(0);
-    changeRegister.acUpdateItem();
+    changeRegister.prepareChange();
     PlanOfUseMonthChangeRowEntry entry(sources, changeRegister, changeBuffer);
     entry.open(0);
     EXPECT_EQ(entry.sk(), 11);
@@ -242,7 +242,7 @@ TEST_F(ChangeRowTest, AMonthlyChangeRowTakesItsMonthsAndItsFund)
 
 TEST_F(ChangeRowTest, TheMonthlyFormSpeaksOfTheMonthlyPlan)
 {
-    changeRegister.acInsertItem1();
+    changeRegister.prepareMonthlyRow();
     PlanOfUseMonthChangeRowEntry entry(sources, changeRegister, changeBuffer);
     entry.open(1);
     struct Case {
@@ -266,7 +266,7 @@ TEST_F(ChangeRowTest, TheMonthlyFormSpeaksOfTheMonthlyPlan)
 
 TEST_F(ChangeRowTest, LeavingKpolNamesTheUnit)
 {
-    changeRegister.acInsertItem();
+    changeRegister.prepareAnnualRow();
     PlanOfUseChangeRowEntry entry(sources, changeRegister, changeBuffer);
     entry.open(1);
     EXPECT_EQ(entry.fields().kpolName, QString());  // not on opening

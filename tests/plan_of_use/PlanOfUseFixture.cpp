@@ -64,7 +64,7 @@ QStringList PlanOfUseTest::bufferRows(const MemTable& rows, const QStringList& f
 void PlanOfUseTest::load()
 {
     planRegister.setKekvb(QStringLiteral("2282"));
-    ASSERT_TRUE(planRegister.acExec());
+    ASSERT_TRUE(planRegister.load());
 }
 
 void PlanOfUseTest::makeTableReadOnly()
@@ -107,5 +107,5 @@ QStringList PlanOfUseChangeTest::changeRowsOf(const QStringList& fields, const Q
 void PlanOfUseChangeTest::loadChanges()
 {
     changeRegister.setKekvb(QStringLiteral("2282"));
-    ASSERT_TRUE(changeRegister.acExec());
+    ASSERT_TRUE(changeRegister.load());
 }

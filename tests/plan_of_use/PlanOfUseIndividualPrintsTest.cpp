@@ -236,16 +236,16 @@ TEST_F(PlanOfUseIndividualPrints, TheAnnualPlanServesOneInstitutionOfIndividualE
     add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 1000}});
     add({{"KPOL", 104513}, {"KEKV", 2111}, {"SK", 11}, {"SUTVR", 10}});
     PlanOfUseIndividualBuilder b = builder();
-    acPrintPlanVRIExecute(prints(), b, QStringLiteral("інд."));
+    printAnnualIndividual(prints(), b, QStringLiteral("інд."));
     EXPECT_EQ(messages.takeTexts(),
               QStringList{QStringLiteral("Плану використання містять дані по 2 розпорядниках коштів. Звіт формуватися "
                                          "не буде!")});
-    acPrintPlanVMIExecute(prints(), b, QStringLiteral("інд."));
-    N8Click(prints(), b, QStringLiteral("інд."));
+    printMonthlyIndividual(prints(), b, QStringLiteral("інд."));
+    printMonthlySpecialFundIndividual(prints(), b, QStringLiteral("інд."));
     EXPECT_EQ(messages.takeTexts(),
               QStringList(2, QStringLiteral("План використання містить дані по 2 розпорядниках коштів. Звіт формуватися "
                                             "не буде!")));
-    acPrintPlanVRIExecute(prints(), b, QStringLiteral("звед."));
+    printAnnualIndividual(prints(), b, QStringLiteral("звед."));
     EXPECT_EQ(messages.takeTexts(),
               QStringList{QStringLiteral("Установіть вид кошторису: індивідуальний в меню Налаштування")});
     EXPECT_TRUE(presenter.documents.empty());
@@ -263,7 +263,7 @@ TEST_F(PlanOfUseIndividualPrints, TheAnnualPlanListsTheCodeHierarchyAndIsApprove
     add({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 1000}});   // a monthly row takes no part
     add({{"KVK", 0}, {"KEKV", 2210}, {"SK", 10}, {"SUTVG", 999}});   // nor a row being deleted
     PlanOfUseIndividualBuilder b = builder();
-    acPrintPlanVRIExecute(prints(), b, QStringLiteral("інд."));
+    printAnnualIndividual(prints(), b, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_FALSE(progress.visible);
@@ -310,7 +310,7 @@ TEST_F(PlanOfUseIndividualPrints, ALoansPlanRaisesOnlyTheExpenditureTotal)
     layouts::createEmptyTable(*layouts::findLayout(u"Pkdb_gg.dbf"), demo.path(), loans);
     testsupport::addRow(loans, UnitPlanRow({{"KEKV", 4112}, {"SK", 20}, {"SUTVG", 300}}));
     PlanOfUseIndividualBuilder b = builder();
-    acPrintPlanVRIExecute(prints(), b, QStringLiteral("інд."));
+    printAnnualIndividual(prints(), b, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QStringList rows = workRows(kIndividualAnnualPlanTable, {QStringLiteral("SUTVGR"), QStringLiteral("SUTVSGR")});
     EXPECT_EQ(rows.value(0), QStringLiteral("17 10: 1300.25 0"));
@@ -328,7 +328,7 @@ TEST_F(PlanOfUseIndividualPrints, ALocalBudgetKeptByFunctionNamesItsFunctionCode
     add({{"BUDGET", QStringLiteral("1052100000")}, {"KVK", 1}, {"KPOL", 301208}, {"VOR", 1}, {"KPK", 0},
          {"KFK", 10160}, {"KEKV", 2111}, {"SK", 10}, {"SUTVG", 100}});
     PlanOfUseIndividualBuilder b = builder();
-    acPrintPlanVRIExecute(prints(), b, QStringLiteral("інд."));
+    printAnnualIndividual(prints(), b, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(progress.lines.value(0),
               QStringLiteral("КЕКВ: 2282, КФК: 10160. Формування даних для звіту: план використання бюджетних коштів..."));
@@ -347,8 +347,8 @@ TEST_F(PlanOfUseIndividualPrints, AMissingTemplateStopsThePlanAndTheNoticesWithI
         ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".saved")));
     }
     PlanOfUseIndividualBuilder b = builder();
-    acPrintPlanVRIExecute(prints(), b, QStringLiteral("інд."));
-    acPrintPlanVMIExecute(prints(), b, QStringLiteral("інд."));
+    printAnnualIndividual(prints(), b, QStringLiteral("інд."));
+    printMonthlyIndividual(prints(), b, QStringLiteral("інд."));
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Файл Zzpvri1.Dbf не знайдено!"),
                                                   QStringLiteral("Файл Zzpvdbm.Dbf не знайдено!")}));
@@ -362,8 +362,8 @@ TEST_F(PlanOfUseIndividualPrints, AMissingTemplateStopsThePlanAndTheNoticesWithI
         ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".saved")));
     }
     PlanOfUseNoticeBuilder notices = noticeBuilder();
-    acPrintplanvzmRIExecute(prints(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
-    acPrintplanvzmMIExecute(prints(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis(), basis});
+    printAnnualChangeNotices(prints(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
+    printMonthlyChangeNotices(prints(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis(), basis});
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_TRUE(offered.isEmpty());
     EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Файл Zzmpvri.Dbf не знайдено!"),
@@ -379,7 +379,7 @@ TEST_F(PlanOfUseIndividualPrints, TheMonthlyPlanHasALineForEachCodeAndIsApproved
     add({{"KEKV", 2110}, {"SK", 12}, {"SUTVR", 77}, {"SUTV3", 77}});   // the special fund's
     add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 5}});
     PlanOfUseIndividualBuilder b = builder();
-    acPrintPlanVMIExecute(prints(), b, QStringLiteral("інд."));
+    printMonthlyIndividual(prints(), b, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     // Nine lines in the dictionary's order (its own codes first, then the
@@ -404,14 +404,14 @@ TEST_F(PlanOfUseIndividualPrints, TheMonthlyPlanHasALineForEachCodeAndIsApproved
     // With kopecks the approved sum and the year total agree to the kopeck.
     presenter.documents.clear();
     Program().SumK = QStringLiteral("коп.");
-    acPrintPlanVMIExecute(prints(), b, QStringLiteral("інд."));
+    printMonthlyIndividual(prints(), b, QStringLiteral("інд."));
     const QString kopecks = capturedText(QStringLiteral("individual-monthly-plan-of-use-kopecks"));
     expectAll(kopecks, {QStringLiteral("1 500.50 грн."), QStringLiteral("УСЬОГО 100 300.50"),
                         QStringLiteral("1 100 1 500.50")});
 
     // The special fund: its own rows only, the same form.
     presenter.documents.clear();
-    N8Click(prints(), b, QStringLiteral("інд."));
+    printMonthlySpecialFundIndividual(prints(), b, QStringLiteral("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(workRows(kIndividualMonthlyPlanTable, {QStringLiteral("SUTVRR")}).value(0), QStringLiteral("2110 12: 77"));
     EXPECT_TRUE(capturedText(QStringLiteral("individual-monthly-plan-of-use-special"))
@@ -430,7 +430,7 @@ TEST_F(PlanOfUseIndividualPrints, EachCombinationOfTheDocumentGetsItsAnnualNotic
     // The same number for another unit is another document.
     addChange({{"KPOL", 104513}, {"KEKV", 2111}, {"SK", 10}, {"SUTVG", 999}});
     PlanOfUseNoticeBuilder b = noticeBuilder();
-    acPrintplanvzmRIExecute(prints(), b, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
+    printAnnualChangeNotices(prints(), b, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512), askBasis()});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(listed, (QStringList{"7 10 104512", "7 10 104513"}));
     EXPECT_FALSE(listFields.contains(QStringLiteral("NR"), Qt::CaseInsensitive));
@@ -462,7 +462,7 @@ TEST_F(PlanOfUseIndividualPrints, EachCombinationOfTheDocumentGetsItsAnnualNotic
     presenter.documents.clear();
     offered.clear();
     basis = QStringLiteral("Лист від 1 березня");
-    acPrintplanvzmRIExecute(prints(), b, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104513), askBasis()});
+    printAnnualChangeNotices(prints(), b, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104513), askBasis()});
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(offered, QStringList{QStringLiteral("Лист від 1 березня")});
     expectAll(capturedText(QStringLiteral("plan-of-use-notice-typed-basis")),
@@ -477,8 +477,8 @@ TEST_F(PlanOfUseIndividualPrints, TheMonthlyNoticeListsTheSevenCodesOfTheDocumen
     addChange({{"KEKV", 2120}, {"SK", 11}, {"SUTVR", 8}, {"SUTV1", 8}});
     PlanOfUseNoticeBuilder b = noticeBuilder();
     basis = QStringLiteral("Згідно довідки головного розпорядника");
-    acPrintplanvzmMIExecute(prints(), b,
-                            {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 12), askBasis(), basis});
+    printMonthlyChangeNotices(prints(), b,
+                              {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 12), askBasis(), basis});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     // Listed once per fund; no basis asked.
     EXPECT_EQ(listed, (QStringList{"7 11 104512", "7 12 104512"}));
@@ -499,12 +499,12 @@ TEST_F(PlanOfUseIndividualPrints, TheMonthlyNoticeListsTheSevenCodesOfTheDocumen
 
     // The settings' kind of estimate first.
     presenter.documents.clear();
-    acPrintplanvzmMIExecute(prints(), b, {QStringLiteral("звед."), choose(QStringLiteral("7"), 104512), askBasis()});
-    acPrintplanvzmRIExecute(prints(), b, {QStringLiteral("звед."), choose(QStringLiteral("7"), 104512), askBasis()});
+    printMonthlyChangeNotices(prints(), b, {QStringLiteral("звед."), choose(QStringLiteral("7"), 104512), askBasis()});
+    printAnnualChangeNotices(prints(), b, {QStringLiteral("звед."), choose(QStringLiteral("7"), 104512), askBasis()});
     EXPECT_EQ(messages.takeTexts(),
               QStringList(2, QStringLiteral("Установіть вид кошторису: індивідуальний в меню Налаштування")));
     // Closing the list builds nothing and says nothing.
-    acPrintplanvzmMIExecute(prints(), b, {QStringLiteral("інд."), [](MemTable&) { return QString(); }, askBasis()});
+    printMonthlyChangeNotices(prints(), b, {QStringLiteral("інд."), [](MemTable&) { return QString(); }, askBasis()});
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_TRUE(messages.texts().isEmpty());
 }
@@ -527,11 +527,11 @@ TEST_F(PlanOfUseIndividualPrints, ADocumentOfAFewLinesPrintsOnOnePageWithItsTota
     addChange({{"KEKV", 2240}, {"SK", 10}, {"SUTVSG", 40}});
     addChange({{"KEKV", 2120}, {"SK", 11}, {"SUTVR", 8}, {"SUTV1", 8}});
     PlanOfUseIndividualBuilder plans = builder();
-    acPrintPlanVRIExecute(prints(), plans, QStringLiteral("інд."));
-    acPrintPlanVMIExecute(prints(), plans, QStringLiteral("інд."));
+    printAnnualIndividual(prints(), plans, QStringLiteral("інд."));
+    printMonthlyIndividual(prints(), plans, QStringLiteral("інд."));
     PlanOfUseNoticeBuilder notices = noticeBuilder();
-    acPrintplanvzmRIExecute(prints(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 10), askBasis()});
-    acPrintplanvzmMIExecute(prints(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 11), askBasis(), basis});
+    printAnnualChangeNotices(prints(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 10), askBasis()});
+    printMonthlyChangeNotices(prints(), notices, {QStringLiteral("інд."), choose(QStringLiteral("7"), 104512, 11), askBasis(), basis});
     ASSERT_EQ(presenter.documents.size(), 4u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(workRows(kIndividualAnnualPlanTable, {QStringLiteral("SUTVGR")}).size(), 10);

@@ -14,7 +14,7 @@ class MonthlyRowTest : public PlanOfUseTest {
 protected:
     MonthlyRowTest()
     {
-        planRegister.acInsertItem1();  // the monthly codes
+        planRegister.prepareMonthlyRow();  // the monthly codes
         sink.shown.clear();
     }
 

@@ -82,7 +82,7 @@ TEST_F(PlanOfUseRegisterTest, TheLoadListsEveryKindOfTheChosenCodeOnly)
     addPlanRow({{"KEKV", 2110}, {"SK", 12}, {"SUTVR", 60.0}});
 
     planRegister.setKekvb(QStringLiteral(" "));
-    EXPECT_FALSE(planRegister.acExec());
+    EXPECT_FALSE(planRegister.load());
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Потрібно задати код економічної класифікації видатків "
                                                            "бюджету, за яким передбачені бюджетні асигнування!")});
     load();
@@ -93,7 +93,7 @@ TEST_F(PlanOfUseRegisterTest, TheLoadListsEveryKindOfTheChosenCodeOnly)
 
     // A code without rows: an empty grid and no message.
     planRegister.setKekvb(QStringLiteral("3210"));
-    EXPECT_TRUE(planRegister.acExec());
+    EXPECT_TRUE(planRegister.load());
     EXPECT_TRUE(buffer.isEmpty());
     EXPECT_TRUE(sink.takeTexts().isEmpty());
 }
@@ -101,20 +101,20 @@ TEST_F(PlanOfUseRegisterTest, TheLoadListsEveryKindOfTheChosenCodeOnly)
 TEST_F(PlanOfUseRegisterTest, AddingNeedsTheCodeAndLoadsTheCodesOfTheForm)
 {
     planRegister.setKekvb(QString());
-    EXPECT_EQ(planRegister.acInsertItem().kind, PlanRowForm::None);
+    EXPECT_EQ(planRegister.prepareAnnualRow().kind, PlanRowForm::None);
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Потрібно задати код економічної класифікації видатків "
                                                            "бюджету, за яким передбачені бюджетні асигнування!")});
 
     planRegister.setKekvb(QStringLiteral("2282"));
     // The form carries its mode.
-    const PlanRowForm annual = planRegister.acInsertItem();
+    const PlanRowForm annual = planRegister.prepareAnnualRow();
     EXPECT_EQ(annual.kind, PlanRowForm::Annual);
     EXPECT_EQ(annual.mode, 1);
     // The detailed codes without 2110, 2270 and the hundreds, but with 2800 and 9000.
     EXPECT_EQ(codesOf(sources.economicCodes),
               (QList<qlonglong>{2111, 2120, 2210, 2240, 2250, 2280, 2282, 2610, 2620, 2800, 3110, 3210, 9000}));
 
-    const PlanRowForm monthly = planRegister.acInsertItem1();
+    const PlanRowForm monthly = planRegister.prepareMonthlyRow();
     EXPECT_EQ(monthly.kind, PlanRowForm::Monthly);
     EXPECT_EQ(codesOf(sources.economicCodes), (QList<qlonglong>{2110, 2120, 2270}));
     EXPECT_TRUE(sink.takeTexts().isEmpty());
@@ -138,7 +138,7 @@ TEST_F(PlanOfUseRegisterTest, AChangeOpensTheFormOfTheRowsKind)
         const Case& c = cases[row];
         planRegister.kekvbLeft();  // the KEKVB list: 2282, 2610, 3210
         buffer.setCurrentRow(row);
-        const PlanRowForm form = planRegister.acUpdateItem();
+        const PlanRowForm form = planRegister.prepareChange();
         EXPECT_EQ(form.kind, c.kind) << c.sk;
         EXPECT_EQ(form.mode, 0) << c.sk;
         EXPECT_EQ(codesOf(sources.economicCodes).contains(c.codeLoaded ? c.codeLoaded : 3210), true) << c.sk;
@@ -158,14 +158,14 @@ TEST_F(PlanOfUseRegisterTest, TwoRowsOfOneKeyAreChangedAndDeletedOneByOne)
 
     sink.answers = {Answer::Yes};
     buffer.setCurrentRow(0);
-    planRegister.acDelete();
+    planRegister.deleteCurrent();
     EXPECT_EQ(sink.questions,
               QStringList{QStringLiteral("Ви бажаєте вилучити запис\n з бази плану використання бюджетних коштів ?")});
     EXPECT_EQ(rowsOf({"SUTVG"}), QStringList{"SUTVG=300.00"});
     EXPECT_EQ(bufferRows({"KVK", "SUTVG"}), (QStringList{"KVK=0|SUTVG=100.00", "KVK=230|SUTVG=300.00"}));
 
     // The deleted row stays in the grid; deleting it again asks nothing.
-    planRegister.acDelete();
+    planRegister.deleteCurrent();
     EXPECT_EQ(sink.questions.size(), 1);
 
     // The other row, changed again, is still found by its record.
@@ -204,7 +204,7 @@ TEST_F(PlanOfUseRegisterTest, ARowChangedSinceTheLoadIsNeitherChangedNorDeleted)
     EXPECT_EQ(bufferRows({"KEKV", "SUTVG"}), QStringList{"KEKV=2111|SUTVG=100.00"});
 
     sink.answers = {Answer::Yes};
-    planRegister.acDelete();
+    planRegister.deleteCurrent();
     EXPECT_EQ(sink.takeTexts(), QStringList{notFound});
     EXPECT_EQ(bufferRows({"KVK"}), QStringList{"KVK=230"});
     EXPECT_EQ(rowsOf({"KVK", "KEKV", "SUTVG"}), QStringList{"KVK=230|KEKV=2210|SUTVG=100.00"});
@@ -219,9 +219,9 @@ TEST_F(PlanOfUseRegisterTest, TheDeleteTakesTheRowsOwnCodesWhateverTheClassifica
     load();
     Program().VidB = QStringLiteral("ТКВМБ");
     sink.answers = {Answer::No, Answer::Yes};
-    planRegister.acDelete();
+    planRegister.deleteCurrent();
     EXPECT_EQ(rowsOf({"KPK"}).size(), 2);  // "No" keeps it
-    planRegister.acDelete();
+    planRegister.deleteCurrent();
     EXPECT_EQ(rowsOf({"KPK", "KFK"}), QStringList{"KPK=0|KFK=10116"});
 }
 
@@ -243,7 +243,7 @@ TEST_F(PlanOfUseRegisterTest, AReadOnlyTableRefusesTheWritesAndTheGridFollowsThe
     EXPECT_EQ(bufferRows({"KPOL", "SUTVG"}), QStringList{"KPOL=104512|SUTVG=100.00"});
 
     sink.answers = {Answer::Yes};
-    planRegister.acDelete();
+    planRegister.deleteCurrent();
     messages = sink.takeTexts();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Запис не вилучено з бази плану використання бюджетних коштів:\n")));
@@ -273,7 +273,7 @@ TEST_F(PlanOfUseRegisterTest, FooterSumsFollowTheirOwnKopecks)
 
 TEST_F(PlanOfUseRegisterTest, ClosingGivesTheProgramEveryEconomicCodeBack)
 {
-    planRegister.acInsertItem1();
+    planRegister.prepareMonthlyRow();
     ASSERT_EQ(sources.economicCodes.rowCount(), 3);
     addPlanRow({});
     load();

@@ -19,7 +19,7 @@ protected:
         // Department 26 holds a single unit of the network.
         testsupport::addRow(QStringLiteral("Fpo.dbf"), {{"KVK", 230}, {"KPOL", 123}, {"UOR", 26}, {"VOR", 5},
                                                         {"SRK", 2}, {"NPO", QStringLiteral("Лабораторія")}});
-        planRegister.acInsertItem();  // the annual codes
+        planRegister.prepareAnnualRow();  // the annual codes
         sink.shown.clear();
     }
 
@@ -127,7 +127,7 @@ TEST_F(AnnualRowTest, LeavingACodeFieldChecksItAgainstItsList)
 
 TEST_F(AnnualRowTest, ASavedRowIsStoredAndTheSameKeyIsRefused)
 {
-    planRegister.acExec();
+    planRegister.load();
     PlanOfUseRowEntry entry(sources, planRegister, buffer);
     fillNewRow(entry, 1000.0, 200.5);
     const PlanRowSave saved = entry.save();
@@ -188,7 +188,7 @@ TEST_F(AnnualRowTest, AChangeMovesTheTotalsByTheDifferenceAndClosesTheForm)
     addPlanRow({{"KPOL", 104512}, {"KEKV", 2210}, {"SUTVG", 500.0}});
     load();
     buffer.setCurrentRow(0);
-    planRegister.acUpdateItem();
+    planRegister.prepareChange();
     PlanOfUseRowEntry entry(sources, planRegister, buffer);
     entry.open(0);
     EXPECT_EQ(entry.fields().kekv, QStringLiteral("2111"));
@@ -247,7 +247,7 @@ TEST_F(AnnualRowTest, AFunctionalCodeBudgetStoresKfkWithoutKpk)
 
 TEST_F(AnnualRowTest, AFailedWriteKeepsTheFormAndTheGridAsTheTable)
 {
-    planRegister.acExec();
+    planRegister.load();
     makeTableReadOnly();
     PlanOfUseRowEntry entry(sources, planRegister, buffer);
     fillNewRow(entry, 1000.0, 0.0);

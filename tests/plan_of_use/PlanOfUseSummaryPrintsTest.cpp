@@ -82,7 +82,7 @@ TEST_F(PlanOfUseSummaryPrints, TheAnnualPlanOfAStateBudgetPrintsEachKekvbInCodeO
     add({{"KEKVB", 2281}, {"KEKV", 2210}, {"SK", 10}, {"SUTVG", 40}});
 
     PlanOfUseSummaryBuilder b = builder();
-    acPrintPlanVrExecute(prints(), b);
+    printAnnualSummary(prints(), b);
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_FALSE(progress.visible);
@@ -140,7 +140,7 @@ TEST_F(PlanOfUseSummaryPrints, ALocalBudgetHeadsTheAnnualPlanWithItsTotal)
     row.insert({{"KFK", 70101}, {"KEKV", 2240}, {"SUTVG", 50}, {"SUTVSG", 5}});
     add(row);
     PlanOfUseSummaryBuilder b = builder();
-    acPrintPlanVrExecute(prints(), b);
+    printAnnualSummary(prints(), b);
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(workRows(kAnnualPlanPrintTable, "SUTVGR", "SUTVSGR").mid(0, 3), (QStringList{
         "0/0/0 2282 uor=-2 kpol=0 srk=1: 150 5",
@@ -195,7 +195,7 @@ TEST_F(PlanOfUseSummaryPrints, TheMonthlyPlanOfTheSpecialFundSumsItsOwnRows)
         "2301010/0/2120 2282 uor=10 kpol=104513 srk=3: 0 50"}));
 
     presenter.documents.clear();
-    acPrintPlanVmSfExecute(prints(), b);
+    printMonthlySpecialFundSummary(prints(), b);
     ASSERT_EQ(presenter.documents.size(), 2u);   // 2281, then 2282
     const QString text = capturedText(QStringLiteral("summary-monthly-plan-of-use-special"), 1);
     expectAll(text, {
@@ -228,7 +228,7 @@ TEST_F(PlanOfUseSummaryPrints, ALocalBudgetsMonthlyPlanPrintsItsZeroRowsAndNoDep
     row.insert({{"KEKV", 2120}, {"SUTVR", 0}, {"SUTV1", 10}, {"SUTV2", -10}});
     add(row);
     PlanOfUseSummaryBuilder b = builder();
-    acPrintPlanVmExecute(prints(), b);
+    printMonthlySummary(prints(), b);
     ASSERT_EQ(presenter.documents.size(), 1u);
     const QString text = capturedText(QStringLiteral("summary-monthly-plan-of-use-local"));
     expectAll(text, {QStringLiteral("М.П. \"____\" ________________ 20__ року"),
@@ -245,7 +245,7 @@ TEST_F(PlanOfUseSummaryPrints, AMissingTemplateStopsTheCommandAndNamesIt)
     add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 10}});
     add({{"KEKVB", 2281}, {"KEKV", 2210}, {"SK", 10}, {"SUTVG", 40}});
     PlanOfUseSummaryBuilder b = builder();
-    acPrintPlanVrExecute(prints(), b);
+    printAnnualSummary(prints(), b);
     ASSERT_EQ(presenter.documents.size(), 2u);
     presenter.documents.clear();
     const QString path = demo.file(QStringLiteral("Zzpvdbr.Dbf"));
@@ -263,7 +263,7 @@ TEST_F(PlanOfUseSummaryPrints, AMissingTemplateStopsTheCommandAndNamesIt)
             const RecordingProgress& progress;
             QList<bool> progressShown;
         } sink(progress);
-        acPrintPlanVrExecute(prints(), b);
+        printAnnualSummary(prints(), b);
         EXPECT_TRUE(presenter.documents.empty());
         EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Файл Zzpvdbr.Dbf не знайдено!")});
         EXPECT_EQ(sink.progressShown, QList<bool>{false});
@@ -275,7 +275,7 @@ TEST_F(PlanOfUseSummaryPrints, AMissingTemplateStopsTheCommandAndNamesIt)
     Program().BudgetKind = QStringLiteral("<невизначено>");
     Program().VidB = QStringLiteral("<невизначено>");
     PlanOfUseSummaryBuilder undefined = builder();
-    acPrintPlanVrExecute(prints(), undefined);
+    printAnnualSummary(prints(), undefined);
     EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("По КЕКВ: 2281 інформація відсутня !"),
                                                   QStringLiteral("По КЕКВ: 2282 інформація відсутня !")}));
 }

@@ -273,7 +273,7 @@ TEST_F(PlanOfUseWindows, TheSumFieldsTakeNoMoreDigitsThanTheirColumns)
 
 TEST_F(PlanOfUseWindows, F4TakesTheFieldBeingTypedBeforeTheRowIsChecked)
 {
-    planRegister.acInsertItem();
+    planRegister.prepareAnnualRow();
     TfrmVPlanR form(sources, planRegister, buffer);
     form.prepare(1);
     form.show();
@@ -302,7 +302,7 @@ TEST_F(PlanOfUseWindows, F4TakesTheFieldBeingTypedBeforeTheRowIsChecked)
 // filled form to "Зберегти" and Enter store the row.
 TEST_F(PlanOfUseWindows, AnEmptySaveShowsOneBoxAndEnterOnSaveStores)
 {
-    planRegister.acInsertItem();
+    planRegister.prepareAnnualRow();
     TfrmVPlanR form(sources, planRegister, buffer);
     form.prepare(1);
     form.show();

@@ -85,7 +85,7 @@ void DocumentExport::markAll(DocumentPage kind)
     RegisterMarks::markAll(m_buffers.of(kind));
 }
 
-void DocumentExport::clearMarks(DocumentPage kind)
+void DocumentExport::unmarkAll(DocumentPage kind)
 {
     RegisterMarks::clearAll(m_buffers.of(kind));
 }

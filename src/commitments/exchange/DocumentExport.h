@@ -31,7 +31,7 @@ public:
     // (or none) and 4; the others stay.
     void toggleMark(DocumentPage kind);
     void markAll(DocumentPage kind);
-    void clearMarks(DocumentPage kind);
+    void unmarkAll(DocumentPage kind);
 
     ExchangeWriteResult write(DocumentPage kind, ExchangeSaveChooser& chooser);
 

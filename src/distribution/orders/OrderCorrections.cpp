@@ -36,21 +36,13 @@ QString bankName(const DistributionSources& sources)
 QStringList failedRules(const DistributionSources& d, const MemTable& lines, int row, const QString& f,
                         const QVariant& value)
 {
+    if (auto shared = FailedSharedLineRules(d, lines, row, f, value))
+        return *shared;
     const bool district = IsDistrictLevel(Program().cxRiv);
     const bool ownDepartment = IsOwnDepartment(lines.value(row, u"Uor"));
     const qlonglong code = CodeValue(value);
     QStringList messages;
-    if (f == u"KPOL") {
-        if (code == 0)
-            messages << QStringLiteral("Відсутній код одержувача(КПОЛ) !");
-        else if (!d.recipientAccounts.locate(u"KPOL", code))
-            messages << QStringLiteral("Не вірний код одержувача(КПОЛ)!");
-    } else if (f == u"MFO") {
-        if (code == 0 && ownDepartment && district)
-            messages << QStringLiteral("Відсутній код МФО!");
-        else if (code != 0 && !d.banks.locate(u"MFO", code))
-            messages << QStringLiteral("Код МФО відсутній в довіднику банків!");
-    } else if (f == u"NLSK") {
+    if (f == u"NLSK") {
         const QString account = PlainText(value).trimmed();
         if (!account.isEmpty()) {
             if (account.size() < 6)
@@ -60,20 +52,6 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
         } else if (district && ownDepartment) {
             messages << QStringLiteral("Відсутній рахунок!");
         }
-    } else if (f == u"KOKPO") {
-        const QString identification = PlainText(value).trimmed();
-        if (identification.isEmpty())
-            messages << QStringLiteral("Відсутній ідентифікаційний код!");
-        else if (!IsEdrpouValid(identification))
-            messages << QStringLiteral("Помилка в ідентифікаційному коді одержувача!");
-    } else if (f == u"POLUT") {
-        if (PlainText(value).trimmed().isEmpty())
-            messages << QStringLiteral("Відсутня назва одержувача!");
-    } else if (f == u"KEKV") {
-        if (code == 0)
-            messages << QStringLiteral("Відсутній КЕКВ!");
-        else if (!d.economicCodes.locate(u"KEKV", code))
-            messages << QStringLiteral("Введений КЕКВ відсутній в довіднику!");
     } else if (f == u"KVK") {
         if (code == 0)
             messages << QStringLiteral("Відсутній КВК!");

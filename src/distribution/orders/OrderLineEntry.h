@@ -12,7 +12,7 @@
 // document read from the register (OrderRegister answers
 // DistributionDocument), the field checks, and the save that appends the
 // line to the buffer dxMemR_OR, has the register insert it
-// (acSaveDExecute) and clears the line part of the form; a save that fails
+// (saveRow) and clears the line part of the form; a save that fails
 // takes the appended row out again and keeps what was typed.
 //
 // The line's departments (UOR, VOR) and programme code come from the

@@ -91,7 +91,7 @@ void OrderRegister::checkNetworkCode()
 
 // ---- Commands ----------------------------------------------------------------------
 
-bool OrderRegister::acExecExecute()
+bool OrderRegister::load()
 {
     if (m_numberText.trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("Потрібно задати номер розпорядження !"));
@@ -124,7 +124,7 @@ bool OrderRegister::acExecExecute()
     return true;
 }
 
-void OrderRegister::acNewExecute(const QDate& today)
+void OrderRegister::startNew(const QDate& today)
 {
     m_headerEditable = true;
     m_budget = BudgetCodePart(Program().BUDG);
@@ -193,22 +193,22 @@ void OrderRegister::territoryLeft()
     m_savedTerritory = m_territory;
 }
 
-void OrderRegister::acEnabledExecute()
+void OrderRegister::toggleMark()
 {
     RegisterMarks::toggle(dxMemR_OR, u"KVKD");
 }
 
-void OrderRegister::acEnableAllExecute()
+void OrderRegister::markAll()
 {
     RegisterMarks::markAll(dxMemR_OR, u"KVKD");
 }
 
-void OrderRegister::acRecallAllExecute()
+void OrderRegister::unmarkAll()
 {
     RegisterMarks::clearAll(dxMemR_OR, u"KVKD");
 }
 
-void OrderRegister::acDeleteExecute()
+void OrderRegister::deleteCurrent()
 {
     const int row = dxMemR_OR.currentRow();
     if (row < 0 || CodeValue(dxMemR_OR.value(row, u"Kvkd")) != 0)
@@ -224,7 +224,7 @@ void OrderRegister::acDeleteExecute()
     }
 }
 
-bool OrderRegister::acInsertExecute()
+bool OrderRegister::prepareNewLine()
 {
     if (m_account.trimmed().isEmpty()) {
         ShowError(QStringLiteral("Не вказано рахунок, з якого здійснюється розпорядження !"));
@@ -241,7 +241,7 @@ bool OrderRegister::acInsertExecute()
     return true;
 }
 
-ExchangeWriteResult OrderRegister::acSaveVddExecute(ExchangeSaveChooser& chooser)
+ExchangeWriteResult OrderRegister::writeExchangeFile(ExchangeSaveChooser& chooser)
 {
     const int current = dxMemR_OR.currentRow();
     const ExchangeWriteResult result =
@@ -251,7 +251,7 @@ ExchangeWriteResult OrderRegister::acSaveVddExecute(ExchangeSaveChooser& chooser
     return result;
 }
 
-bool OrderRegister::acSaveDExecute()
+bool OrderRegister::saveRow()
 {
     const int row = dxMemR_OR.currentRow();
     if (row < 0)

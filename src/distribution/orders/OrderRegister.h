@@ -30,7 +30,7 @@ bool OrdersRegisterReady();
 //
 // For the line form (TfrmOrder) it answers DistributionDocument: number(),
 // date(), account() and budget() of the header, fundText() the fund code of
-// the source account, and acSaveDExecute(), which stores the buffer's
+// the source account, and saveRow(), which stores the buffer's
 // current row as a new line.
 class OrderRegister : public DistributionDocument {
 public:
@@ -77,10 +77,10 @@ public:
     // "Завантажити" (F9): the order of the number field into the buffer and
     // its first line into the header. False when there is no number, or it
     // is no order number, or the load failed (each shown).
-    bool acExecExecute();
+    bool load();
     // "Новий": the header opened for a new order of today with the largest
     // stored number plus one; the buffer emptied, nothing written.
-    void acNewExecute(const QDate& today = QDate::currentDate());
+    void startNew(const QDate& today = QDate::currentDate());
     // An entry of the number list chosen: its date into the date field and
     // remembered.
     void numberChosen(int index);
@@ -98,23 +98,23 @@ public:
     void territoryLeft();
 
     // Marks of the buffer (Kvkd 4), never stored.
-    void acEnabledExecute();
-    void acEnableAllExecute();
-    void acRecallAllExecute();
+    void toggleMark();
+    void markAll();
+    void unmarkAll();
     // The current line, with mark 0, deleted after the user's consent.
-    void acDeleteExecute();
+    void deleteCurrent();
     // "Додати": whether the line form may open, to add a line; false
     // after a message without an account, without an order number, or while
     // lines are refused.
-    bool acInsertExecute();
+    bool prepareNewLine();
     // "Записати": the marked lines written into the order file frDDMMYY.dbf
     // (OrderFile.h), the current line staying current.
-    ExchangeWriteResult acSaveVddExecute(ExchangeSaveChooser& chooser);
+    ExchangeWriteResult writeExchangeFile(ExchangeSaveChooser& chooser);
 
     // The save routine of the line form: the buffer's current row as a new
     // line of Order.dbf, reported with "Запис внесено в базу розпоряджень !".
     // False when the write failed (shown).
-    bool acSaveDExecute() override;
+    bool saveRow() override;
 
 private:
     void checkNetworkCode();

@@ -8,6 +8,7 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "distribution/DistributionChecks.h"
+#include "distribution/StoredLines.h"
 #include "reference/ReferenceCopies.h"
 
 #include <QVariantMap>
@@ -43,16 +44,10 @@ QDate dateOf(const QVariant& value)
     return QDate::fromString(value.toString(), Qt::ISODate);
 }
 
-StoredRows storedLines(SqlConnection& database)
+// The lines of Order.dbf, each named by its record and its key.
+StoredLineTable lineTable()
 {
-    return StoredRows(database, OrderFile(), KeyColumns(Program().VidB));
-}
-
-RowNotFound lineNotFound(const MemTable& lines, int row)
-{
-    return RowNotFound(QStringLiteral("Запис №%1 (КЕКВ %2, одержувач %3) не знайдено в базі розпоряджень.\n"
-                       "Його змінено або вилучено після завантаження; завантажте розпорядження ще раз.").arg(row + 1)
-                           .arg(lines.value(row, u"KEKV").toString(), PlainText(lines.value(row, u"KOKPO")).trimmed()));
+    return {OrderFile(), KeyColumns(Program().VidB), QStringLiteral("розпоряджень"), QStringLiteral("розпорядження")};
 }
 
 // The four account masks of orders: accounts of local budgets' allocations.
@@ -133,7 +128,7 @@ int LargestNumber(const QList<NumberDate>& numbers)
 
 void LoadOrder(SqlConnection& database, MemTable& lines, int number)
 {
-    SqlQuery query(database, QStringLiteral("SELECT ") + storedLines(database).bufferColumnsWithKey() + QStringLiteral(" FROM ")
+    SqlQuery query(database, QStringLiteral("SELECT ") + lineTable().rows(database).bufferColumnsWithKey() + QStringLiteral(" FROM ")
                                  + QuotedFileName(OrderFile()) + QStringLiteral(" WHERE LTRIM(NRGL) = :cxDBNrgl"));
     query.setParameter(QStringLiteral("cxDBNrgl"), QString::number(number));
     query.open();
@@ -142,7 +137,7 @@ void LoadOrder(SqlConnection& database, MemTable& lines, int number)
 
 void PrepareBuffer(SqlConnection& database, MemTable& lines)
 {
-    SqlQuery query(database, QStringLiteral("SELECT ") + storedLines(database).bufferColumnsWithKey() + QStringLiteral(" FROM ")
+    SqlQuery query(database, QStringLiteral("SELECT ") + lineTable().rows(database).bufferColumnsWithKey() + QStringLiteral(" FROM ")
                                  + QuotedFileName(OrderFile()) + QStringLiteral(" WHERE 1 = 0"));
     query.open();
     lines.takeFrom(query.rows());
@@ -183,27 +178,23 @@ void InsertLine(SqlConnection& database, MemTable& lines, int row)
     values.insert(QStringLiteral("KVKD"), 0);
 
     database.execute(QStringLiteral("SET NULL OFF"));
-    storedLines(database).insert(lines, row, values);
+    lineTable().rows(database).insert(lines, row, values);
 }
 
 void UpdateLine(SqlConnection& database, MemTable& lines, int row,
                 const QList<QPair<QString, QVariant>>& columns)
 {
-    QVariantMap values;
-    for (const auto& [name, value] : columns) {
-        const int field = lines.fieldIndex(name);
-        if (!kEditedColumns.contains(name.toUpper()) || field < 0)
-            throw DataError(QStringLiteral("Файл %1: поле %2 не виправляється").arg(OrderFile(), name));
-        values.insert(lines.fieldName(field), MemTable::convert(lines.field(field), value));
+    // Only the grid's columns; any other name is refused before a statement is built.
+    for (const auto& column : columns) {
+        if (!kEditedColumns.contains(column.first.toUpper()) || lines.fieldIndex(column.first) < 0)
+            throw DataError(QStringLiteral("Файл %1: поле %2 не виправляється").arg(OrderFile(), column.first));
     }
-    if (!storedLines(database).update(lines, row, values))
-        throw lineNotFound(lines, row);
+    UpdateStoredLine(database, lineTable(), lines, row, columns);
 }
 
 void DeleteLine(SqlConnection& database, MemTable& lines, int row)
 {
-    if (!storedLines(database).remove(lines, row, QStringLiteral("KVKD")))
-        throw lineNotFound(lines, row);
+    DeleteStoredLine(database, lineTable(), lines, row);
 }
 
 bool LoadSourceAccounts(SqlConnection& references, MemTable& accounts)

@@ -140,11 +140,11 @@ void TfrmR_Distrib::createActions()
         {&acDelete, "acDelete", QStringLiteral("Вилучити"), QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
          QStyle::SP_TrashIcon, [this] { acDeleteExecute(); }},
         {&acEnabled, "acEnabled", QStringLiteral("Відмітити"), QStringLiteral("Відмітити запис"), QKeySequence(Qt::CTRL | Qt::Key_I),
-         QStyle::SP_DialogApplyButton, [this] { m_register.acEnabledExecute(); }},
+         QStyle::SP_DialogApplyButton, [this] { m_register.toggleMark(); }},
         {&acEnableAll, "acEnableAll", QStringLiteral("Відмітити всі записи "), QStringLiteral("Відмітити всі записи в розподілі"),
-         QKeySequence(Qt::CTRL | Qt::Key_A), QStyle::SP_DialogYesButton, [this] { m_register.acEnableAllExecute(); }},
+         QKeySequence(Qt::CTRL | Qt::Key_A), QStyle::SP_DialogYesButton, [this] { m_register.markAll(); }},
         {&acRecallAll, "acRecallAll", QStringLiteral("Зняти відмітку"), QStringLiteral("Зняти відмітку з записів в розподілі"),
-         QKeySequence(Qt::CTRL | Qt::Key_Z), QStyle::SP_DialogResetButton, [this] { m_register.acRecallAllExecute(); }},
+         QKeySequence(Qt::CTRL | Qt::Key_Z), QStyle::SP_DialogResetButton, [this] { m_register.unmarkAll(); }},
         {&acSaveVdd, "acSaveVdd", QStringLiteral("Записати"), saveHint, QKeySequence(Qt::CTRL | Qt::Key_S),
          QStyle::SP_DialogSaveButton, [this] { acSaveVddExecute(); }},
         {&acPrintDistr, "acPrintDistr", QStringLiteral("Друк"), QStringLiteral("Друк розподілу"), QKeySequence(Qt::CTRL | Qt::Key_P),
@@ -217,7 +217,7 @@ void TfrmR_Distrib::setUpGrid()
         {QStringLiteral("Uor"), QStringLiteral("Vor"), QStringLiteral("Mfo"), QStringLiteral("Nlsk")},
         [this](int row, const QString& field) { m_corrections.pickerPressed(row, field); });
     popUpOn(grid, PopupMenu1);
-    connect(grid, &MemGrid::activated, this, [this] { m_register.acEnabledExecute(); });
+    connect(grid, &MemGrid::activated, this, [this] { m_register.toggleMark(); });
 
     // The codes of one classification kind only.
     if (Program().VidB == u"ДБ")
@@ -300,7 +300,7 @@ void TfrmR_Distrib::FillArchiveMenu()
 
 void TfrmR_Distrib::acNewExecute()
 {
-    m_register.acNewExecute();
+    m_register.startNew();
     showHeader();
     FillArchiveMenu();
     ui->cxAccount->setFocus();
@@ -308,7 +308,7 @@ void TfrmR_Distrib::acNewExecute()
 
 void TfrmR_Distrib::acExecExecute()
 {
-    m_register.acExecExecute();
+    m_register.load();
     showHeader();
     ui->cxGrid1->focusCurrentRow();
 }
@@ -363,7 +363,7 @@ void TfrmR_Distrib::dateLeft()
 void TfrmR_Distrib::acDeleteExecute()
 {
     ui->cxGrid1->finishEditing();
-    m_register.acDeleteExecute();
+    m_register.deleteCurrent();
 }
 
 // The header field being typed is taken first, as leaving it would take
@@ -386,7 +386,7 @@ void TfrmR_Distrib::acInsertExecute()
     ui->cxGrid1->finishEditing();
     if (!takeHeaderField())
         return;
-    const DistributionEntryForm form = m_register.acInsertExecute();
+    const DistributionEntryForm form = m_register.prepareNewLine();
     if (form != DistributionEntryForm::None)
         ShowDistribEntry(form, m_register.dxMemR_DR);
     ui->cxGrid1->focusCurrentRow();
@@ -398,7 +398,7 @@ void TfrmR_Distrib::acSaveVddExecute()
     if (!takeHeaderField())
         return;
     ExchangeSaveDialog dialog(this, QStringLiteral("Зберегти документи в файлі DBF "));
-    m_register.acSaveVddExecute(dialog);
+    m_register.writeExchangeFile(dialog);
     ui->cxGrid1->view()->viewport()->update();
 }
 
@@ -415,7 +415,7 @@ void TfrmR_Distrib::acPrintDistrExecute()
 
 bool TfrmR_Distrib::acSaveDExecute()
 {
-    return m_register.acSaveDExecute();
+    return m_register.saveRow();
 }
 
 // ---- Entries ---------------------------------------------------------------------

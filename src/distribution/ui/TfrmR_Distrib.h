@@ -24,9 +24,9 @@ class TfrmR_Distrib;
 //
 // While the register is open, frmR_Distrib points to it. The entry forms
 // read the document through frmR_Distrib->distribution() and store each new
-// line, appended and posted in the register's dxMemR_DR, with acSaveDExecute() (see
+// line, appended and posted in the register's dxMemR_DR, with its saveRow() (see
 // DistributionRegister.h). "Додати" (acInsert) runs
-// DistributionRegister::acInsertExecute and opens the form it names
+// DistributionRegister::prepareNewLine and opens the form it names
 // (ShowDistribEntry); "Записати" (acSaveVdd) writes the marked lines into the
 // exchange file through the save dialog; "Друк" (acPrintDistr) prints a
 // distribution file the user picks (DistributionPrints.h).

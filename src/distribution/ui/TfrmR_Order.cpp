@@ -114,11 +114,11 @@ void TfrmR_Order::createActions()
         {&acDelete, "acDelete", QStringLiteral("Вилучити"), QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
          QStyle::SP_TrashIcon, [this] { acDeleteExecute(); }},
         {&acEnabled, "acEnabled", QStringLiteral("Відмітити"), QStringLiteral("Відмітити запис"), QKeySequence(Qt::CTRL | Qt::Key_I),
-         QStyle::SP_DialogApplyButton, [this] { m_register.acEnabledExecute(); }},
+         QStyle::SP_DialogApplyButton, [this] { m_register.toggleMark(); }},
         {&acEnableAll, "acEnableAll", QStringLiteral("Відмітити всі записи "), QStringLiteral("Відмітити всі записи в розпорядженні"),
-         QKeySequence(Qt::CTRL | Qt::Key_A), QStyle::SP_DialogYesButton, [this] { m_register.acEnableAllExecute(); }},
+         QKeySequence(Qt::CTRL | Qt::Key_A), QStyle::SP_DialogYesButton, [this] { m_register.markAll(); }},
         {&acRecallAll, "acRecallAll", QStringLiteral("Зняти відмітку"), QStringLiteral("Зняти відмітку з записів в розпорядженні"),
-         QKeySequence(Qt::CTRL | Qt::Key_Z), QStyle::SP_DialogResetButton, [this] { m_register.acRecallAllExecute(); }},
+         QKeySequence(Qt::CTRL | Qt::Key_Z), QStyle::SP_DialogResetButton, [this] { m_register.unmarkAll(); }},
         {&acSaveVdd, "acSaveVdd", QStringLiteral("Записати"), QStringLiteral("Записати відмічені записи в файл dbf"),
          QKeySequence(Qt::CTRL | Qt::Key_S), QStyle::SP_DialogSaveButton, [this] { acSaveVddExecute(); }},
         {&acPrintDistr, "acPrintDistr", QStringLiteral("Друк"), QStringLiteral("Друк розпорядження"), QKeySequence(Qt::CTRL | Qt::Key_P),
@@ -128,7 +128,7 @@ void TfrmR_Order::createActions()
         // The line save of the line form, which calls it directly: no
         // button, menu or key offers it.
         {&acSaveD, "acSaveD", QString(), QStringLiteral("Збереження строчки розподілу в базі даних"), {}, QStyle::SP_CustomBase,
-         [this] { m_register.acSaveDExecute(); }},
+         [this] { m_register.saveRow(); }},
     });
     ui->bNew->setToolTip(QStringLiteral("Створити нове розпорядження"));
     ui->bNew->setStatusTip(QStringLiteral("Новий розподіл"));
@@ -182,7 +182,7 @@ void TfrmR_Order::setUpGrid()
         grid, [this](int row, const QString& field, const QVariant& value) { return m_corrections.cellTyped(row, field, value); },
         {QStringLiteral("Mfo"), QStringLiteral("Nlsk")}, [this](int row, const QString& field) { m_corrections.pickerPressed(row, field); });
     popUpOn(grid, PopupMenu1);
-    connect(grid, &MemGrid::activated, this, [this] { m_register.acEnabledExecute(); });
+    connect(grid, &MemGrid::activated, this, [this] { m_register.toggleMark(); });
 }
 
 // ---- Opening and closing -------------------------------------------------------
@@ -261,7 +261,7 @@ void TfrmR_Order::takeHeaderField()
 void TfrmR_Order::acNewExecute()
 {
     ui->cxGrid1->finishEditing();
-    m_register.acNewExecute();
+    m_register.startNew();
     showHeader();
     ui->cxAccount->setFocus();
 }
@@ -270,7 +270,7 @@ void TfrmR_Order::acExecExecute()
 {
     ui->cxGrid1->finishEditing();
     takeHeaderField();
-    m_register.acExecExecute();
+    m_register.load();
     showHeader();
     ui->cxGrid1->focusCurrentRow();
 }
@@ -323,7 +323,7 @@ void TfrmR_Order::acInsertExecute()
 {
     ui->cxGrid1->finishEditing();
     takeHeaderField();
-    if (!m_register.acInsertExecute())
+    if (!m_register.prepareNewLine())
         return;
     // A form that cannot be made opens nothing; the register stays as it was.
     try {
@@ -336,7 +336,7 @@ void TfrmR_Order::acInsertExecute()
 void TfrmR_Order::acDeleteExecute()
 {
     ui->cxGrid1->finishEditing();
-    m_register.acDeleteExecute();
+    m_register.deleteCurrent();
 }
 
 void TfrmR_Order::acSaveVddExecute()
@@ -344,7 +344,7 @@ void TfrmR_Order::acSaveVddExecute()
     ui->cxGrid1->finishEditing();
     takeHeaderField();
     ExchangeSaveDialog dialog(this, QStringLiteral("Зберегти документи в файлі DBF "));
-    m_register.acSaveVddExecute(dialog);
+    m_register.writeExchangeFile(dialog);
     ui->cxGrid1->view()->viewport()->update();
 }
 

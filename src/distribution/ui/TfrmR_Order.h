@@ -23,7 +23,7 @@ class TfrmR_Order;
 //
 // While the register is open, frmR_Order points to it. The line form reads
 // the order through frmR_Order->orders() and stores each new line, appended
-// and posted in the register's dxMemR_OR, with its acSaveDExecute().
+// and posted in the register's dxMemR_OR, with its saveRow().
 class TfrmR_Order : public RegisterWindow {
     Q_OBJECT
 public:

@@ -459,7 +459,7 @@ bool PaymentOrderEntry::store(OrderSaveResult& result)
             writeCommonColumns(buffer);
             writeColumns(buffer);
         },
-        [this] { return m_documents.acSavePExecute(m_orders, m_previousNumber); },
+        [this] { return m_documents.savePaymentOrder(m_orders, m_previousNumber); },
         QStringLiteral("Документ за №%1 не записано:").arg(f.number.trimmed()));
     if (!saved)
         return false;

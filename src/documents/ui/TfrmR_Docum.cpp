@@ -80,13 +80,13 @@ void TfrmR_Docum::createActions()
         {&acUpdate, "acUpdate", QStringLiteral("&Змінити"), QStringLiteral("Змінити"), QKeySequence(Qt::CTRL | Qt::Key_Return),
          QStyle::SP_FileDialogDetailedView, [this] { acUpdateExecute(); }},
         {&acEnable, "acEnable", QStringLiteral("&Відмітити"), QStringLiteral("Відмітити"), {}, QStyle::SP_DialogApplyButton,
-         [this] { m_register.acEnableExecute(); }},
+         [this] { m_register.toggleMark(); }},
         {&acEnableAll, "acEnableAll", QStringLiteral("Відмітити всі записи "), QStringLiteral("Відмітити всі записи "), {},
-         QStyle::SP_DialogYesButton, [this] { m_register.acEnableAllExecute(); }},
+         QStyle::SP_DialogYesButton, [this] { m_register.markAll(); }},
         {&acRecallAll, "acRecallAll", QStringLiteral("Зняти відмітку з записів "), QStringLiteral("Зняти відмітку з записів "), {},
-         QStyle::SP_DialogResetButton, [this] { m_register.acRecallAllExecute(); }},
+         QStyle::SP_DialogResetButton, [this] { m_register.unmarkAll(); }},
         {&acDelete, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-         QStyle::SP_TrashIcon, [this] { m_register.acDeleteExecute(); }},
+         QStyle::SP_TrashIcon, [this] { m_register.deleteMarkedOrCurrent(); }},
         {&acPrintPd, "acPrintPd", QStringLiteral("Друк ПД"), QStringLiteral("Друк платіжного документу"), QKeySequence(Qt::CTRL | Qt::Key_P),
          QStyle::SP_CustomBase, [this] { acPrintPdExecute(); }},
         {&acExcel, "acExcel", QString(), QStringLiteral("Записати документи в таблицю Excel"), {}, QStyle::SP_DialogSaveButton,
@@ -95,7 +95,7 @@ void TfrmR_Docum::createActions()
                                 m_register.bufferOf(DocumentTable::PaymentOrders)); }},
         {&acZal, "acZal", QStringLiteral("Залишки"), QStringLiteral("Залишки зобов\"язань/фінансових зобов\"язань"), {}, QStyle::SP_CustomBase,
          [this] {
-             const int kind = m_register.acZalExecute();
+             const int kind = m_register.prepareBalances();
              showDates();
              if (kind != 0 && m_commitments.showBalances)
                  m_commitments.showBalances(m_register, kind);
@@ -103,7 +103,7 @@ void TfrmR_Docum::createActions()
         {&acHelp, "acHelp", QStringLiteral("Допомога"), QString(), {}, QStyle::SP_DialogHelpButton, [this] { acHelpExecute(); }},
         {&acExit, "acExit", QString(), QStringLiteral("Вихід"), {}, QStyle::SP_DialogCloseButton, [this] { reject(); }},
         // The name of the payment order save. Only the order dialogs store
-        // an order, each through DocumentRegister::acSavePExecute with the
+        // an order, each through DocumentRegister::savePaymentOrder with the
         // number the order had when it opened, which the register does not
         // know: no button, menu or key offers the command and it starts
         // nothing.
@@ -187,7 +187,7 @@ void TfrmR_Docum::setUpGrids()
         popUpOn(grid, PopupMenu1);
         connect(grid->view(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
             if (index.isValid())
-                m_register.acEnableExecute();
+                m_register.toggleMark();
         });
     }
 }
@@ -326,14 +326,14 @@ void TfrmR_Docum::applyMenus()
 
 void TfrmR_Docum::acExecExecute()
 {
-    m_register.acExecExecute();
+    m_register.load();
     showDates();
     gridOf(m_register.activeTab())->focusCurrentRow();
 }
 
 void TfrmR_Docum::acInsertItemUFExecute()
 {
-    const RegisterDialog dialog = m_register.acInsertItemUFExecute();
+    const RegisterDialog dialog = m_register.prepareNewCommitment();
     if (dialog != RegisterDialog::None)
         openDialog(dialog);
 }
@@ -346,7 +346,7 @@ void TfrmR_Docum::newOrder(DocumentKind kind)
 
 void TfrmR_Docum::acUpdateExecute()
 {
-    const RegisterDialog dialog = m_register.acUpdateExecute();
+    const RegisterDialog dialog = m_register.prepareChange();
     if (dialog != RegisterDialog::None)
         openDialog(dialog);
 }

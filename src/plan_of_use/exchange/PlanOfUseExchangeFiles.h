@@ -22,16 +22,18 @@ struct PlanOfUseExport {
     QDate today;              // the year of the tables
 };
 
-// acSavePvdbExecute: `registerRows` is the plan register's buffer (it must
-// hold a load; its current row names the file by its KPOL). When the annual
-// general-fund sums of a departmental code differ from its monthly ones,
-// the user is asked first. Every row of the year table goes into the file.
+// Writes the plan of the year (the plan register's acSavePvdb):
+// `registerRows` is the plan register's buffer (it must hold a load; its
+// current row names the file by its KPOL). When the annual general-fund
+// sums of a departmental code differ from its monthly ones, the user is
+// asked first. Every row of the year table goes into the file.
 ExchangeWriteResult SavePlanOfUseFile(const PlanOfUseExport& context, const MemTable& registerRows,
                                       ExchangeSaveChooser& chooser);
 
-// acSaveZmPvExecute: `changeRows` is the change register's buffer (it must
-// hold a load); `documents` (dxMemNDov) gets one line per document of the
-// year (OP, NOM, DAT) for `mark` to mark. The rows of the documents marked,
+// Writes the marked change documents (the change register's acSaveZmPv):
+// `changeRows` is the change register's buffer (it must hold a load);
+// `documents` (dxMemNDov) gets one line per document of the year (OP, NOM,
+// DAT) for `mark` to mark. The rows of the documents marked,
 // matched by number and date, that are not being deleted (KVK <> 0) go into
 // the file, document by document. `budgetKpol` names the file of an
 // individual estimate (Vrosp "інд.").

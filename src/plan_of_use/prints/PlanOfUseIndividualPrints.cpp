@@ -431,7 +431,7 @@ void PrintPlanOfUseMonthChangeNotice(const PlanOfUsePrintSources& d, const Notic
 // ---------------------------------------------------------------------------
 // Commands
 
-void acPrintPlanVRIExecute(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
+void printAnnualIndividual(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
 {
     if (!individual(vrosp)
         || !oneInstitution(builder, QStringLiteral("Плану використання містять дані по %1 розпорядниках коштів. Звіт "
@@ -440,22 +440,23 @@ void acPrintPlanVRIExecute(const PlanOfUsePrintSources& d, PlanOfUseIndividualBu
     builder.acFormPlanVrI([&d](const PlanCombination& c) { PrintIndividualAnnualPlanOfUse(d, c.kekvb, c.kpk, c.kfk); });
 }
 
-void acPrintPlanVMIExecute(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
+void printMonthlyIndividual(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
 {
     if (!individual(vrosp) || !oneInstitution(builder, kMonthlyTooMany))
         return;
     builder.acFormPlanVmI([&d](const PlanCombination& c) { PrintIndividualMonthlyPlanOfUse(d, c.kekvb, c.kpk, c.kfk); });
 }
 
-void N8Click(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp)
+void printMonthlySpecialFundIndividual(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder,
+                                       const QString& vrosp)
 {
     if (!individual(vrosp) || !oneInstitution(builder, kMonthlyTooMany))
         return;
     builder.acFormPlanVMISF([&d](const PlanCombination& c) { PrintIndividualMonthlyPlanOfUse(d, c.kekvb, c.kpk, c.kfk); });
 }
 
-void acPrintplanvzmRIExecute(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuilder& builder,
-                             const NoticePrintRequest& request)
+void printAnnualChangeNotices(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuilder& builder,
+                              const NoticePrintRequest& request)
 {
     if (!individual(request.vrosp))
         return;
@@ -468,8 +469,8 @@ void acPrintplanvzmRIExecute(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuil
     });
 }
 
-void acPrintplanvzmMIExecute(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuilder& builder,
-                             const NoticePrintRequest& request)
+void printMonthlyChangeNotices(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuilder& builder,
+                               const NoticePrintRequest& request)
 {
     if (!individual(request.vrosp))
         return;

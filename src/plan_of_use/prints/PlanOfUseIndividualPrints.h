@@ -17,20 +17,20 @@
 
 // The prints of one institution's plan of use and the notices of its change
 // documents, one form per combination of KEKVB, programme and function code:
-//   - "План використання " (acPrintPlanVRIExecute): TfrmR_iPlanVrPr over
+//   - "План використання " (printAnnualIndividual): TfrmR_iPlanVrPr over
 //     ZpvriTmp.Dbf (portrait): approved in the sum of its expenditure total,
 //     in figures and in words from one kopeck value, agreed by the fund
 //     manager; the lines numbered "1", "1.1" ... "1.4", the names styled by
 //     their code;
-//   - "Помісячний план використання " (acPrintPlanVMIExecute) and "...  СФ"
-//     (N8Click): TfrmR_iPlanVmPr over ZpvmiTmp.Dbf (landscape), the months
-//     and the year of each code and their total "УСЬОГО", approved in that
-//     year total;
-//   - "Довідка про зміни до плану використання " (acPrintplanvzmRIExecute):
+//   - "Помісячний план використання " (printMonthlyIndividual) and "...  СФ"
+//     (printMonthlySpecialFundIndividual): TfrmR_iPlanVmPr over ZpvmiTmp.Dbf
+//     (landscape), the months and the year of each code and their total
+//     "УСЬОГО", approved in that year total;
+//   - "Довідка про зміни до плану використання " (printAnnualChangeNotices):
 //     TfrmR_iPlanVrZmPr over ZmvriTmp.Dbf, the annual form as a notice with
 //     the basis line, after the basis dialog;
 //   - "Довідка про зміни до поміс. плану використання "
-//     (acPrintplanvzmMIExecute): TfrmR_iPlanVmZmPr over ZmvmiTmp.Dbf, the
+//     (printMonthlyChangeNotices): TfrmR_iPlanVmZmPr over ZmvmiTmp.Dbf, the
 //     monthly form as a notice with its fund and the document's number and
 //     date (dd.MM.yyyy) after the stored basis.
 // The plan prints serve individual estimates (Vrosp "інд.") of one
@@ -155,9 +155,10 @@ void PrintPlanOfUseMonthChangeNotice(const PlanOfUsePrintSources& d, const Notic
 // (more: "Плану використання містять дані по N розпорядниках коштів. Звіт
 // формуватися не буде!", the monthly ones "План використання містить дані
 // по N ..."; none: nothing).
-void acPrintPlanVRIExecute(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
-void acPrintPlanVMIExecute(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
-void N8Click(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
+void printAnnualIndividual(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
+void printMonthlyIndividual(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder, const QString& vrosp);
+void printMonthlySpecialFundIndividual(const PlanOfUsePrintSources& d, PlanOfUseIndividualBuilder& builder,
+                                       const QString& vrosp);
 
 // What the notice commands need of the register window and the settings.
 struct NoticePrintRequest {
@@ -171,7 +172,7 @@ struct NoticePrintRequest {
 
 // The notices: Vrosp must be "інд." as above; the annual one asks for the
 // basis (mode 11) before each notice, the monthly one prints the stored basis.
-void acPrintplanvzmRIExecute(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuilder& builder,
-                             const NoticePrintRequest& request);
-void acPrintplanvzmMIExecute(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuilder& builder,
-                             const NoticePrintRequest& request);
+void printAnnualChangeNotices(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuilder& builder,
+                              const NoticePrintRequest& request);
+void printMonthlyChangeNotices(const PlanOfUsePrintSources& d, PlanOfUseNoticeBuilder& builder,
+                               const NoticePrintRequest& request);

@@ -30,7 +30,8 @@ QString PlanOfUseDeviationQuery();
 // The protocol of the fund `kind` over the check's work table of `database`.
 void PrintPlanOfUseDeviationProtocol(SqlConnection& database, const QString& kind);
 
-// The register's check (acCheckPvExecute): the work table filled from the
-// year table of `database`, then the protocol of the general fund. A
-// failure shows the load failure and prints nothing.
+// Checks the annual plan against the monthly one (the register's
+// acCheckPv): the work table filled from the year table of `database`, then
+// the protocol of the general fund. A failure shows the load failure and
+// prints nothing.
 void RunPlanOfUseCheck(SqlConnection& database, const QString& yearTable);

@@ -168,18 +168,18 @@ void PrintSummaryMonthlyPlanOfUse(const PlanOfUsePrintSources& d)
         EstimateLoadFailureText());
 }
 
-void acPrintPlanVrExecute(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder)
+void printAnnualSummary(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder)
 {
     printEveryKekvb(builder, 10, &PlanOfUseSummaryBuilder::acFormPlanVr,
                     [&d](int kekvb) { PrintSummaryAnnualPlanOfUse(d, kekvb); });
 }
 
-void acPrintPlanVmExecute(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder)
+void printMonthlySummary(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder)
 {
     printEveryKekvb(builder, 11, &PlanOfUseSummaryBuilder::acFormPlanVm, [&d](int) { PrintSummaryMonthlyPlanOfUse(d); });
 }
 
-void acPrintPlanVmSfExecute(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder)
+void printMonthlySpecialFundSummary(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder)
 {
     printEveryKekvb(builder, 12, &PlanOfUseSummaryBuilder::acFormPlanVmSf,
                     [&d](int) { PrintSummaryMonthlyPlanOfUse(d); });

@@ -44,6 +44,6 @@ void PrintSummaryMonthlyPlanOfUse(const PlanOfUsePrintSources& d);
 
 // The register's commands: every KEKVB of the row code's rows built and
 // printed in turn, over the connection and name copies of `d`.
-void acPrintPlanVrExecute(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder);
-void acPrintPlanVmExecute(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder);
-void acPrintPlanVmSfExecute(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder);
+void printAnnualSummary(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder);
+void printMonthlySummary(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder);
+void printMonthlySpecialFundSummary(const PlanOfUsePrintSources& d, PlanOfUseSummaryBuilder& builder);

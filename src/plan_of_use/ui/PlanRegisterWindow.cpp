@@ -102,24 +102,24 @@ void PlanRegisterWindow::createActions(const Design& design)
     addCommands({
         {&acExec, "acExec", QString(), QStringLiteral("Завантажити"), {}, QStyle::SP_BrowserReload,
          [this] {
-             m_register->acExec();
+             m_register->load();
              cxGrid1->focusCurrentRow();
          }},
         {&acInsertItem, "acInsertItem", design.addAnnual, design.addAnnual, QKeySequence(Qt::Key_Insert),
-         QStyle::SP_CustomBase, [this] { acInsert(m_register->acInsertItem()); }},
+         QStyle::SP_CustomBase, [this] { acInsert(m_register->prepareAnnualRow()); }},
         {&acInsertItem1, "acInsertItem1", design.addMonthly, design.addMonthly, QKeySequence(Qt::CTRL | Qt::Key_V),
-         QStyle::SP_CustomBase, [this] { acInsert(m_register->acInsertItem1()); }},
+         QStyle::SP_CustomBase, [this] { acInsert(m_register->prepareMonthlyRow()); }},
         {&acUpdateItem, "acUpdateItem", QStringLiteral("Виправити"), design.updateHint,
          QKeySequence(Qt::CTRL | Qt::Key_Insert), QStyle::SP_FileDialogDetailedView,
          [this] {
-             const PlanRowForm form = m_register->acUpdateItem();
+             const PlanRowForm form = m_register->prepareChange();
              if (form.kind == PlanRowForm::None)
                  return;
              openForm(form);
              formClosed();
          }},
         {&acDelete, "acDelete", QStringLiteral("&Вилучити"), QStringLiteral("Вилучити"),
-         QKeySequence(Qt::CTRL | Qt::Key_Delete), QStyle::SP_TrashIcon, [this] { m_register->acDelete(); }},
+         QKeySequence(Qt::CTRL | Qt::Key_Delete), QStyle::SP_TrashIcon, [this] { m_register->deleteCurrent(); }},
     });
     if (!design.checkCaption.isEmpty())
         addCommands({{&acCheckPv, "acCheckPv", design.checkCaption, design.checkHint, {}, QStyle::SP_DialogApplyButton}});

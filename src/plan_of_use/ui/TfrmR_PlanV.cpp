@@ -44,7 +44,7 @@ TfrmR_PlanV::TfrmR_PlanV(const PlanOfUseSources& sources, MemTable& buffer, cons
     connect(acSave, &QAction::triggered, this, [this] { acSavePvdbExecute(); });
     // The summary prints, then the forms of one institution.
     using SummaryCommand = void (*)(const PlanOfUsePrintSources&, PlanOfUseSummaryBuilder&);
-    const SummaryCommand summaries[] = {acPrintPlanVrExecute, acPrintPlanVmExecute, acPrintPlanVmSfExecute};
+    const SummaryCommand summaries[] = {printAnnualSummary, printMonthlySummary, printMonthlySpecialFundSummary};
     for (int item = 0; item < int(std::size(summaries)); ++item) {
         enablePrintItem(item, [this, command = summaries[item]] {
             PlanOfUseSummaryBuilder builder = summaryBuilder();
@@ -52,7 +52,8 @@ TfrmR_PlanV::TfrmR_PlanV(const PlanOfUseSources& sources, MemTable& buffer, cons
         });
     }
     using IndividualCommand = void (*)(const PlanOfUsePrintSources&, PlanOfUseIndividualBuilder&, const QString&);
-    const IndividualCommand individuals[] = {acPrintPlanVRIExecute, acPrintPlanVMIExecute, N8Click};
+    const IndividualCommand individuals[] = {printAnnualIndividual, printMonthlyIndividual,
+                                             printMonthlySpecialFundIndividual};
     for (int item = 0; item < int(std::size(individuals)); ++item) {
         enablePrintItem(int(std::size(summaries)) + item, [this, command = individuals[item]] {
             PlanOfUseIndividualBuilder builder(m_sources.database, m_register.yearTableName(), m_today, Program().VidB);

@@ -58,7 +58,7 @@ TfrmR_PlanvZm::TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, 
     connect(acSave, &QAction::triggered, this, [this] { acSaveZmPvExecute(); });
     // The notices of a document: annual, then monthly.
     using NoticeCommand = void (*)(const PlanOfUsePrintSources&, PlanOfUseNoticeBuilder&, const NoticePrintRequest&);
-    const NoticeCommand notices[] = {acPrintplanvzmRIExecute, acPrintplanvzmMIExecute};
+    const NoticeCommand notices[] = {printAnnualChangeNotices, printMonthlyChangeNotices};
     for (int item = 0; item < int(std::size(notices)); ++item) {
         enablePrintItem(item, [this, command = notices[item]] {
             const ProgramValues& program = Program();

@@ -132,7 +132,7 @@ void TfrmExpR_Docum::acEnableAllExecute()
 
 void TfrmExpR_Docum::acRecallAllExecute()
 {
-    m_export.clearMarks(activeKind());
+    m_export.unmarkAll(activeKind());
 }
 
 void TfrmExpR_Docum::acSaveFplatExecute()
