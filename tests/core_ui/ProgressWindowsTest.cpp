@@ -62,6 +62,17 @@ T* shownChild(const char* name)
     return nullptr;
 }
 
+// A child of a shown window, shown itself or not.
+template <class T>
+T* childOfShownWindow(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* child = w->findChild<T*>(QString::fromLatin1(name)); child && w->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
 // A statement that runs for a while: a count up to three million.
 const QString kLongStatement = QStringLiteral(
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000000) SELECT SUM(i) FROM n");
@@ -78,13 +89,17 @@ TEST(ProgressWindows, ALongStatementMovesTheListWindowAndItsStopButtonStopsIt)
 
     ProgressShow(QStringLiteral("Формування даних ..."));
     EXPECT_EQ(shownChild<QPushButton>("Stop"), nullptr);
+    // The bar goes round (empty again once full), so its moves are
+    // counted rather than its value read at the end.
+    const QProgressBar* busy = childOfShownWindow<QProgressBar>("Busy");
+    ASSERT_NE(busy, nullptr);
+    int moves = 0;
+    QObject::connect(busy, &QProgressBar::valueChanged, [&moves] { ++moves; });
     SqlQuery count(db, kLongStatement);
     count.open();
     EXPECT_EQ(count.rows().value(0, 0).toLongLong(), 4500001500000LL);
-    const QProgressBar* busy = shownChild<QProgressBar>("Busy");
-    ASSERT_NE(busy, nullptr);
     EXPECT_TRUE(busy->isVisible());
-    EXPECT_GT(busy->value(), 0);
+    EXPECT_GT(moves, 0);
     EXPECT_FALSE(ProgressCancelled());
     ProgressHide();
 
