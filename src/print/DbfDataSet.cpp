@@ -12,12 +12,11 @@ TableDataSet ReadDbfDataSet(const QString& path)
     for (const DbfField& field : table.fields())
         names << field.name;
     TableDataSet data(names);
+    data.reserveRows(int(table.file().recordCount()));
     for (bool more = table.first(); more; more = table.next()) {
-        std::vector<QVariant> values;
-        values.reserve(std::size_t(names.size()));
-        for (int i = 0; i < names.size(); ++i)
-            values.push_back(table.value(i));
-        data.appendRow(std::move(values));
+        const std::span<QVariant> values = data.appendNullRow();
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = table.value(int(i));
     }
     return data;
 }

@@ -2,10 +2,12 @@
 
 #include "dbf/Decimal.h"
 #include "print/DisplayMask.h"
+#include "print/PageItemMemory.h"
 #include "print/TextMeasure.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // ---------------------------------------------------------------------------
 // BandContext
@@ -299,9 +301,9 @@ private:
     void fitIntoCell(ElementState& s) const
     {
         const double room = s.rect.width() - 2 * kCellPadding;
-        const double width = m_measure.width(s.font, s.text);
-        if (room <= 0 || width <= room)
+        if (room <= 0 || m_measure.fits(s.font, s.text, room))
             return;
+        const double width = m_measure.width(s.font, s.text);
         const double size = s.font.pointSizeF();
         s.font.setPointSizeF(std::max(std::floor(size * room / width * 10) / 10, size * 0.6));
     }
@@ -316,7 +318,7 @@ private:
     {
         const ReportBand& band = *ctx.m_band;
         const double left = m_layout.margins.left();
-        std::vector<PageItem>& items = m_page.items;
+        std::vector<PageItem>& items = m_items;
         for (int copy = 0; copy < band.copies; ++copy) {
             const QPointF origin(left, top + copy * band.copyPitch);
             for (std::size_t i = 0; i < ctx.m_elements.size(); ++i) {
@@ -371,10 +373,10 @@ private:
         if (e.frame == 0)
             return;
         auto line = [&](QPointF a, QPointF b) {
-            m_page.items.push_back({PageItem::Kind::Line, QRectF(a, b), {}, -1, 0, e.frameWidth});
+            m_items.push_back({PageItem::Kind::Line, QRectF(a, b), {}, -1, 0, e.frameWidth});
         };
         if (e.frame == unsigned(Frame::All)) {
-            m_page.items.push_back({PageItem::Kind::Rect, r, {}, -1, 0, e.frameWidth});
+            m_items.push_back({PageItem::Kind::Rect, r, {}, -1, 0, e.frameWidth});
             return;
         }
         if (e.frame & unsigned(Frame::Left)) line(r.topLeft(), r.bottomLeft());
@@ -428,12 +430,7 @@ private:
     void startPage(int row, bool first)
     {
         ++m_pageNumber;
-        m_page = ReportPage();
-        m_page.orientation = m_layout.orientation;
-        m_page.unitsPerInch = m_layout.unitsPerInch;
-        // Room for as many items as the fullest page so far had: the pages
-        // of a report are alike, and a print may have thousands.
-        m_page.items.reserve(m_itemsPerPage);
+        m_items.clear();
         m_y = m_layout.margins.top();
         m_bodyTop = m_y;
         m_bodyBottom = m_layout.pageHeight() - m_layout.margins.bottom()
@@ -453,10 +450,13 @@ private:
             m_y = m_layout.pageHeight() - m_layout.margins.bottom() - m_pageFooter->height;
             place(*m_pageFooter, m_lastRow);
         }
-        m_itemsPerPage = std::max(m_itemsPerPage, m_page.items.size());
-        if (m_page.items.capacity() > m_page.items.size() + m_page.items.size() / 4)
-            m_page.items.shrink_to_fit();
-        m_doc.pages.push_back(std::move(m_page));
+        // The page's items go into the document's memory as one block of
+        // their own size; the page laid out next reuses the room they were
+        // gathered in.
+        ReportPage& page = m_doc.pages.emplace_back(ReportPage{
+            m_layout.orientation, m_layout.unitsPerInch, std::pmr::vector<PageItem>(m_doc.itemMemory.get())});
+        page.items.reserve(m_items.size());
+        std::move(m_items.begin(), m_items.end(), std::back_inserter(page.items));
     }
 
     void newPage(int row)
@@ -482,8 +482,7 @@ private:
     std::map<const ReportElement*, int> m_fieldIndex;
     std::vector<std::pair<QString, int>> m_sumIndexes;
 
-    ReportPage m_page;
-    std::size_t m_itemsPerPage = 0;
+    std::vector<PageItem> m_items;   // of the page being laid out
     double m_y = 0;
     double m_bodyTop = 0;
     double m_bodyBottom = 0;
@@ -500,6 +499,7 @@ ReportDocument RenderReports(const std::vector<Report*>& reports, const QString&
 {
     ReportDocument doc;
     doc.caption = caption;
+    doc.itemMemory = std::make_shared<PageItemMemory>();
     int pageNumber = 0;
     for (Report* report : reports)
         ReportRun(*report, doc, pageNumber).run();

@@ -18,24 +18,71 @@ QVariant ReportDataSet::value(int row, const QString& name) const
     return field < 0 ? QVariant() : value(row, field);
 }
 
+int TableDataSet::fieldIndex(const QString& name) const
+{
+    // Most callers spell a name as the table does: that is found without
+    // folding case.
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i] == name)
+            return i;
+    }
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 QVariant TableDataSet::value(int row, int field) const
 {
-    if (row < 0 || row >= int(m_rows.size()))
+    if (row < 0 || row >= rowCount() || field < 0 || std::size_t(field) >= m_width)
         return {};
-    const auto& values = m_rows[std::size_t(row)];
-    return field >= 0 && field < int(values.size()) ? values[std::size_t(field)] : QVariant();
+    return m_values[std::size_t(row) * m_width + std::size_t(field)];
+}
+
+void TableDataSet::setFieldNames(QStringList fields)
+{
+    m_fields = std::move(fields);
+    m_width = std::size_t(m_fields.size());
+    clear();
 }
 
 void TableDataSet::appendRow(std::vector<QVariant> values)
 {
-    values.resize(std::size_t(m_fields.size()));
-    m_rows.push_back(std::move(values));
+    ++m_rows;
+    values.resize(m_width);
+    m_values.insert(m_values.end(), std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
+}
+
+std::span<QVariant> TableDataSet::appendNullRow()
+{
+    ++m_rows;
+    m_values.resize(m_values.size() + m_width);
+    return {m_values.data() + m_values.size() - m_width, m_width};
 }
 
 void TableDataSet::setValue(int row, const QString& field, const QVariant& value)
 {
     const int index = fieldIndex(field);
-    if (row < 0 || row >= int(m_rows.size()) || index < 0)
+    if (row < 0 || row >= rowCount() || index < 0)
         return;
-    m_rows[std::size_t(row)][std::size_t(index)] = value;
+    m_values[std::size_t(row) * m_width + std::size_t(index)] = value;
+}
+
+void TableDataSet::clear()
+{
+    m_values.clear();
+    m_rows = 0;
+}
+
+TableDataSet TableDataSet::reordered(const std::vector<int>& order) const
+{
+    TableDataSet copy(m_fields);
+    copy.m_rows = int(order.size());
+    copy.m_values.reserve(order.size() * m_width);
+    for (const int row : order) {
+        const auto first = m_values.begin() + std::ptrdiff_t(std::size_t(row) * m_width);
+        copy.m_values.insert(copy.m_values.end(), first, first + std::ptrdiff_t(m_width));
+    }
+    return copy;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "print/LargeBlocks.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <span>
 #include <vector>
 
 // The rows a report prints: a read-only table of named columns. Memory
@@ -28,24 +31,36 @@ public:
 };
 
 // Rows held in memory: a test fixture, a totals table a print computes, or
-// a copy of another source.
+// a copy of another source. The values of all rows lie in one block, row
+// after row, so that a file of tens of thousands of records read for a
+// print costs one allocation instead of one a row.
 class TableDataSet : public ReportDataSet {
 public:
     TableDataSet() = default;
-    explicit TableDataSet(QStringList fields) : m_fields(std::move(fields)) {}
+    explicit TableDataSet(QStringList fields) : m_fields(std::move(fields)), m_width(std::size_t(m_fields.size())) {}
 
     QStringList fieldNames() const override { return m_fields; }
-    int rowCount() const override { return int(m_rows.size()); }
+    int rowCount() const override { return m_rows; }
     QVariant value(int row, int field) const override;
     using ReportDataSet::value;
+    int fieldIndex(const QString& name) const override;
 
-    void setFieldNames(QStringList fields) { m_fields = std::move(fields); }
+    // Other fields make another table: its rows are dropped.
+    void setFieldNames(QStringList fields);
+    void reserveRows(int rows) { m_values.reserve(std::size_t(rows) * std::size_t(m_fields.size())); }
     // Values in the order of the field names; missing ones are null.
     void appendRow(std::vector<QVariant> values);
+    // A row of nulls to fill in place; valid until the next row is added.
+    std::span<QVariant> appendNullRow();
     void setValue(int row, const QString& field, const QVariant& value);
-    void clear() { m_rows.clear(); }
+    void clear();
+    // The same fields with the rows in the given order (indexes of this
+    // table's rows).
+    TableDataSet reordered(const std::vector<int>& order) const;
 
 private:
     QStringList m_fields;
-    std::vector<std::vector<QVariant>> m_rows;
+    std::size_t m_width = 0;   // values a row holds: the number of fields
+    int m_rows = 0;
+    std::vector<QVariant, LargeBlockAllocator<QVariant>> m_values;
 };

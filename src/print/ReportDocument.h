@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+#include <memory_resource>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -27,12 +29,17 @@ struct PageItem {
 struct ReportPage {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     double unitsPerInch = 96;
-    std::vector<PageItem> items;
+    std::pmr::vector<PageItem> items;
 };
+
+class PageItemMemory;
 
 class ReportDocument {
 public:
     QString caption;
+    // Where the engine lays out the pages' items (PageItemMemory.h); it
+    // outlives the pages, and a copy's pages hold their items on the heap.
+    std::shared_ptr<PageItemMemory> itemMemory;
     std::vector<ReportPage> pages;
     std::vector<QFont> fonts;
 

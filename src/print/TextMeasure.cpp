@@ -1,6 +1,5 @@
 #include "print/TextMeasure.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 
 #include <algorithm>
@@ -21,45 +20,90 @@ const QImage& referenceDevice()
     return device;
 }
 
+// Enough texts for every name of a large print; beyond, a font's memory
+// starts afresh rather than grow without end.
+constexpr qsizetype kRemembered = 20000;
+
 }  // namespace
+
+TextMeasure::FontMeasures::FontMeasures(const QFont& font, double scale)
+    : font(font), metrics(font, &referenceDevice()), lineHeight(metrics.height() * scale)
+{
+}
 
 TextMeasure::TextMeasure(double unitsPerInch) : m_scale(unitsPerInch / kReferenceDpi) {}
 
+TextMeasure::~TextMeasure() = default;
+
+TextMeasure::FontMeasures& TextMeasure::measuresOf(const QFont& font) const
+{
+    // The elements of a band keep their design's font, so the font asked
+    // for is most often the one asked for last.
+    if (m_last && m_last->font == font)
+        return *m_last;
+    auto it = std::find_if(m_fonts.begin(), m_fonts.end(), [&](const auto& f) { return f->font == font; });
+    if (it == m_fonts.end())
+        it = m_fonts.insert(m_fonts.end(), std::make_unique<FontMeasures>(font, m_scale));
+    m_last = it->get();
+    return *m_last;
+}
+
 double TextMeasure::lineHeight(const QFont& font) const
 {
-    for (const auto& [measured, height] : m_heights) {
-        if (measured == font)
-            return height;
-    }
-    const double height = QFontMetricsF(font, &referenceDevice()).height() * m_scale;
-    m_heights.emplace_back(font, height);
-    return height;
+    return measuresOf(font).lineHeight;
 }
 
 double TextMeasure::width(const QFont& font, const QString& text) const
 {
-    return QFontMetricsF(font, &referenceDevice()).horizontalAdvance(text) * m_scale;
+    FontMeasures& f = measuresOf(font);
+    if (const auto found = f.widths.constFind(text); found != f.widths.constEnd())
+        return *found * m_scale;
+    if (f.widths.size() >= kRemembered)
+        f.widths.clear();
+    return *f.widths.insert(text, f.metrics.horizontalAdvance(text)) * m_scale;
+}
+
+bool TextMeasure::fits(const QFont& font, const QString& text, double room) const
+{
+    FontMeasures& f = measuresOf(font);
+    const double limit = room / m_scale;
+    if (f.advances.empty())
+        f.advances.assign(kAdvanced, 0);
+    double sum = 0;
+    bool plain = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= kAdvanced) {
+            plain = false;
+            break;
+        }
+        double& advance = f.advances[u];
+        if (advance == 0)
+            advance = f.metrics.horizontalAdvance(c);
+        sum += advance;
+    }
+    // Shaping moves a pair of letters closer or, seldom, a little apart; a
+    // text whose letters leave this much room fits however it is shaped.
+    if (plain && sum * 1.05 + f.metrics.height() / 2 <= limit)
+        return true;
+    return width(font, text) <= room;
 }
 
 QStringList TextMeasure::wrap(const QFont& font, const QString& text, double width) const
 {
-    // Enough texts for every name of a large print; beyond, the memory
-    // starts afresh rather than grow without end.
-    constexpr qsizetype kRemembered = 20000;
-    auto it = std::find_if(m_wrapped.begin(), m_wrapped.end(),
-                           [&](const Wrapped& w) { return w.width == width && w.font == font; });
-    if (it == m_wrapped.end())
-        it = m_wrapped.insert(m_wrapped.end(), Wrapped{font, width, {}});
+    FontMeasures& f = measuresOf(font);
+    auto it = std::find_if(f.wrapped.begin(), f.wrapped.end(), [&](const Wrapped& w) { return w.width == width; });
+    if (it == f.wrapped.end())
+        it = f.wrapped.insert(f.wrapped.end(), Wrapped{width, {}});
     if (const auto found = it->lines.constFind(text); found != it->lines.constEnd())
         return *found;
     if (it->lines.size() >= kRemembered)
         it->lines.clear();
-    return *it->lines.insert(text, measuredWrap(font, text, width));
+    return *it->lines.insert(text, measuredWrap(f.metrics, text, width));
 }
 
-QStringList TextMeasure::measuredWrap(const QFont& font, const QString& text, double maxWidth) const
+QStringList TextMeasure::measuredWrap(const QFontMetricsF& metrics, const QString& text, double maxWidth) const
 {
-    const QFontMetricsF metrics(font, &referenceDevice());
     const double limit = maxWidth / m_scale;
     QStringList lines;
     const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))

@@ -185,6 +185,54 @@ TEST_F(ReportEngineTest, AValueWiderThanItsCellIsSetSmallerWithinTheFrame)
     EXPECT_EQ(doc.fonts[open[1]->font].pointSizeF(), 8);
 }
 
+TEST_F(ReportEngineTest, ATextMeasuredInTwoFontsHasEachFontsWidth)
+{
+    // One measure serves a whole print: a text measured in one font must not
+    // lend its width to the same text in another size, weight or family.
+    const QString text = QStringLiteral("Всього по розпоряднику 1234567,89");
+    QFont regular(QStringLiteral("Arial"));
+    regular.setPointSizeF(8);
+    QFont larger = regular;
+    larger.setPointSizeF(12);
+    QFont bold = regular;
+    bold.setBold(true);
+    QFont serif(QStringLiteral("Times New Roman"));
+    serif.setPointSizeF(8);
+    serif.setStyleHint(QFont::Serif);
+    const std::vector<QFont> others{larger, bold, serif};
+    for (const QFont& other : others) {
+        SCOPED_TRACE(other.toString().toStdString());
+        const TextMeasure shared(96);
+        const double first = shared.width(regular, text);
+        const double second = shared.width(other, text);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(second, TextMeasure(96).width(other, text));
+        EXPECT_EQ(shared.width(regular, text), first);
+        EXPECT_EQ(shared.lineHeight(other), TextMeasure(96).lineHeight(other));
+        EXPECT_EQ(shared.wrap(other, text, first * 0.6), TextMeasure(96).wrap(other, text, first * 0.6));
+    }
+}
+
+TEST_F(ReportEngineTest, ATextFitsItsRoomExactlyWhenItsWidthDoes)
+{
+    // Whether a cell's value is set smaller hangs on this: told without
+    // shaping or not, the answer is the measured width's.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8);
+    const QStringList texts{QStringLiteral("1234567,89"), QStringLiteral("AVAWAVA Te Yo"),
+                            QStringLiteral("Всього по КЕКВ 2111"), QStringLiteral("UA213052990000026001234567890"),
+                            QStringLiteral("ﬁ ﬂ ١٢٣")};
+    const std::vector<double> rooms{0.5, 0.9, 0.999, 1.0, 1.001, 1.1, 1.3, 3};
+    const TextMeasure measure(96);
+    for (const QString& text : texts) {
+        const double width = TextMeasure(96).width(font, text);
+        for (const double room : rooms) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2 of its width").arg(text).arg(room).toStdString());
+            EXPECT_EQ(measure.fits(font, text, width * room), width <= width * room);
+        }
+    }
+}
+
 TEST_F(ReportEngineTest, AnElementAHandlerMakesTallerPushesWhatLiesBelow)
 {
     // A name box sized by its text's length, as the titles size the manager's

@@ -37,16 +37,7 @@ TableDataSet ReadPrintedFile(const QString& path, const QStringList& orderBy)
         }
         return false;
     });
-    TableDataSet sorted(file.fieldNames());
-    const int fields = int(file.fieldNames().size());
-    for (int row : order) {
-        std::vector<QVariant> values;
-        values.reserve(std::size_t(fields));
-        for (int field = 0; field < fields; ++field)
-            values.push_back(file.value(row, field));
-        sorted.appendRow(std::move(values));
-    }
-    return sorted;
+    return file.reordered(order);
 }
 
 namespace printedrules {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+// Memory for the large arrays of a print (the rows of a file read whole,
+// the items of its pages), taken from the system in large pages where it
+// has them: written to for the first time, a block of tens of megabytes
+// costs more in small pages faulted in one by one than the print's own work.
+void* AllocateLargeBlock(std::size_t bytes);
+void FreeLargeBlock(void* block, std::size_t bytes);
+
+// The allocator of a container that may grow large: its arrays of a few
+// megabytes and more are large blocks, smaller ones come from the heap.
+template <class T>
+struct LargeBlockAllocator {
+    using value_type = T;
+    static constexpr std::size_t kLarge = std::size_t(4) << 20;
+
+    LargeBlockAllocator() = default;
+    template <class U>
+    LargeBlockAllocator(const LargeBlockAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n)
+    {
+        if (n * sizeof(T) >= kLarge)
+            return static_cast<T*>(AllocateLargeBlock(n * sizeof(T)));
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n)
+    {
+        if (n * sizeof(T) >= kLarge)
+            FreeLargeBlock(p, n * sizeof(T));
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const LargeBlockAllocator<U>&) const noexcept { return true; }
+};
