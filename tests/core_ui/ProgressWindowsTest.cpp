@@ -52,25 +52,22 @@ TEST(ProgressWindows, LinesAndBarFollowTheCalls)
 
 namespace {
 
+// A child of a shown window; with `shownItself`, only one that is shown too.
 template <class T>
-T* shownChild(const char* name)
+T* childOfShownWindow(const char* name, bool shownItself = false)
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* child = w->findChild<T*>(QString::fromLatin1(name)); child && child->isVisible())
+        auto* child = w->findChild<T*>(QString::fromLatin1(name));
+        if (child && w->isVisible() && (!shownItself || child->isVisible()))
             return child;
     }
     return nullptr;
 }
 
-// A child of a shown window, shown itself or not.
 template <class T>
-T* childOfShownWindow(const char* name)
+T* shownChild(const char* name)
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* child = w->findChild<T*>(QString::fromLatin1(name)); child && w->isVisible())
-            return child;
-    }
-    return nullptr;
+    return childOfShownWindow<T>(name, true);
 }
 
 // A statement that runs for a while: a count up to three million.
