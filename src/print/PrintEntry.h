@@ -16,9 +16,9 @@ class SqlConnection;
 
 // The sequence every print entry of the estimate, change and plan-of-use
 // registers follows: the entry's progress line, its query read over the
-// connection it was handed, the progress window hidden, then either the
-// empty-data message or the form built over the rows and previewed; and the
-// guard that shows a print's failure.
+// connection it was handed, then either the empty-data message or the form
+// built over the rows, the progress window hidden once its pages are laid
+// out, and the preview; and the guard that shows a print's failure.
 
 // Runs a query on the connection and keeps its rows in `rows`. Throws
 // DataError (a missing table names its file).
@@ -36,15 +36,19 @@ bool PreviewPrintOrTell(SqlConnection& database, const QString& sql, const QStri
         ProgressAdd(progressLine);
     MemTable rows;
     ReadPrintRows(database, sql, rows);
-    ProgressHide();
     if (rows.isEmpty()) {
+        ProgressHide();
         if (!emptyMessage.isEmpty())
             ShowMessage(emptyMessage);
         return false;
     }
     const MemTableDataSet data(rows);
     Form form(data, std::forward<Args>(args)...);
-    PresentReport(form.render());
+    // The window stays up while the pages are laid out, which for a large
+    // print takes longer than its query.
+    ReportDocument document = form.render();
+    ProgressHide();
+    PresentReport(document);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "print/Report.h"
 
+#include "db/StatementPulse.h"
 #include "dbf/Decimal.h"
 #include "print/DisplayMask.h"
 #include "print/PageItemMemory.h"
@@ -457,6 +458,9 @@ private:
             m_layout.orientation, m_layout.unitsPerInch, std::pmr::vector<PageItem>(m_doc.itemMemory.get())});
         page.items.reserve(m_items.size());
         std::move(m_items.begin(), m_items.end(), std::back_inserter(page.items));
+        // A long print's progress window repaints while its pages are laid
+        // out; a print is not stopped halfway, so the answer is not asked.
+        statementpulse::beat();
     }
 
     void newPage(int row)

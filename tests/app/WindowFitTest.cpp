@@ -24,12 +24,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -40,12 +40,16 @@
 namespace {
 
 // The offscreen platform with one screen of 1024 x 768, before the
-// application is made; every window fitted as the program fits them.
+// application is made; every window fitted as the program fits them. Each
+// test process writes its own description of the screen: the cases run as
+// processes side by side, and one rewriting a shared file while another
+// reads it stopped the reader with a parse error.
 class SmallScreen : public testing::Environment {
 public:
     void SetUp() override
     {
-        const QString config = QDir::temp().absoluteFilePath(QStringLiteral("torvenix-screen-1024x768.json"));
+        ASSERT_TRUE(m_folder.isValid());
+        const QString config = m_folder.filePath(QStringLiteral("screen-1024x768.json"));
         QFile file(config);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1024, "height": 768,
@@ -56,6 +60,9 @@ public:
         testsupport::app();
         FitWindowsToScreen();
     }
+
+private:
+    QTemporaryDir m_folder;
 };
 
 const testing::Environment* const smallScreen = testing::AddGlobalTestEnvironment(new SmallScreen);

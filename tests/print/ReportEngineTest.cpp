@@ -2,12 +2,16 @@
 // stretching texts, copies and layout errors.
 #include "PrintTestSupport.h"
 
+#include "core/Progress.h"
+#include "db/SqlConnection.h"
+#include "print/PrintEntry.h"
 #include "print/Report.h"
 #include "print/ReportLayoutReader.h"
 #include "print/TextMeasure.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +62,7 @@ const char* kGroupsLayout = R"(
   <band name="Foot" kind="pageFooter" height="16"><pageNumber x="200" y="0" w="100" h="16">Стор. </pageNumber></band>
 </report>)";
 
-Report groupsReport(const TableDataSet& rows, int bottomMargin)
+Report groupsReport(const ReportDataSet& rows, int bottomMargin)
 {
     Report report(ReadReportLayout(QString::fromUtf8(kGroupsLayout).arg(bottomMargin).toUtf8(), QStringLiteral("groups")));
     report.setDataSet(&rows);
@@ -110,6 +114,71 @@ TEST_F(ReportEngineTest, PagesRepeatTheirHeadersAndNumberTheFooters)
             EXPECT_LE(item.rect.bottom(), 1123 - 10 + 0.01) << item.text.toStdString();
     }
     EXPECT_TRUE(doc.pageTexts(doc.pageCount() - 1).contains(QStringLiteral("820.00")));
+}
+
+// The progress window a print runs under, as far as the print sees it.
+class ProgressRecord : public ProgressSink {
+public:
+    void show(const QString&) override { shown = true; }
+    void add(const QString&) override {}
+    void hide() override { shown = false; }
+    void gaugeStart(int, int, int, const QString&) override {}
+    void gaugeStep(const QString&) override {}
+    void gaugeHide() override {}
+    bool pulse() override
+    {
+        ++pulses;
+        return true;
+    }
+    bool shown = false;
+    int pulses = 0;
+};
+
+// Forty rows on several pages, and whether the window was up while they
+// were laid out.
+struct PagesForm {
+    PagesForm(const MemTableDataSet& rows, const ProgressRecord& progress, bool& shownDuringLayout)
+        : report(groupsReport(rows, 1123 - 10 - 16 - 200)), progress(progress), shownDuringLayout(shownDuringLayout)
+    {
+    }
+    ReportDocument render()
+    {
+        shownDuringLayout = progress.shown;
+        return report.render();
+    }
+    Report report;
+    const ProgressRecord& progress;
+    bool& shownDuringLayout;
+};
+
+TEST_F(ReportEngineTest, APrintsProgressWindowMovesWhileItsPagesAreLaidOutAndGoesBeforeThePreview)
+{
+    ProgressRecord progress;
+    setProgressSink(&progress);
+    TableDataSet rows({QStringLiteral("UOR"), QStringLiteral("KPOL"), QStringLiteral("S")});
+    for (int i = 0; i < 40; ++i)
+        rows.appendRow({1, 100 + i / 10, i + 1});
+    Report report = groupsReport(rows, 1123 - 10 - 16 - 200);
+    ProgressShow(QStringLiteral("Формування даних ..."));
+    EXPECT_GE(report.render().pageCount(), 5);
+    EXPECT_GT(progress.pulses, 0);
+    ProgressHide();
+
+    QTemporaryDir folder;
+    SqlConnection db(folder.path());
+    printtest::CapturingPresenter presenter;
+    bool shownDuringLayout = false;
+    ProgressShow(QStringLiteral("Формування даних ..."));
+    EXPECT_TRUE(PreviewPrintOrTell<PagesForm>(
+        db,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                       "SELECT 1 AS UOR, 100 + (i - 1) / 10 AS KPOL, i AS S FROM n"),
+        QString(), QString(), progress, shownDuringLayout));
+    EXPECT_TRUE(shownDuringLayout);
+    EXPECT_FALSE(progress.shown);
+    ASSERT_EQ(presenter.documents.size(), 1u);
+    EXPECT_GE(presenter.documents.front().pageCount(), 5);
+    setProgressSink(nullptr);
 }
 
 TEST_F(ReportEngineTest, StretchingTextGrowsTheBandAndPushesWhatLiesBelow)
