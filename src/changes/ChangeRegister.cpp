@@ -274,14 +274,12 @@ ChangeRegister::RowOpening ChangeRegister::prepareChange()
     if (!m_kind || rows.currentRow() < 0 || rows.fieldIndex(u"SK") < 0)
         return {RowForm::None, mode};
     const int sk = rows.fieldValue(u"SK").toInt();
+    if (const auto list = StoredRowCodeList(sk))
+        loadCodes(*list);
     switch (RowFormOfCode(sk)) {
     case RowCodeForm::Annual:
-        if (sk == 10)
-            loadCodes(EconomicCodeList::Annual);
         return {RowForm::Annual, mode};
     case RowCodeForm::Monthly:
-        if (sk == 11 || sk == 12)
-            loadCodes(EconomicCodeList::PlanGroups);
         return {RowForm::Monthly, mode};
     case RowCodeForm::None:
         break;

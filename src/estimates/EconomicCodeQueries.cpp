@@ -24,6 +24,15 @@ bool EconomicCodeQueries::load(EconomicCodeList list, MemTable& codes) const
     return LoadEconomicCodes(of(list), codes);
 }
 
+std::optional<EconomicCodeList> StoredRowCodeList(int sk)
+{
+    if (sk == 10)
+        return EconomicCodeList::Annual;
+    if (sk == 11 || sk == 12)
+        return EconomicCodeList::PlanGroups;
+    return std::nullopt;
+}
+
 std::optional<EconomicCodeList> LendingCodeList(ScheduleKind kind)
 {
     switch (kind) {

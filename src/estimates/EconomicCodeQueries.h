@@ -38,6 +38,11 @@ struct EconomicCodeQueries {
 // none for kind 1, whose dialogs load their own list as they open.
 std::optional<EconomicCodeList> LendingCodeList(ScheduleKind kind);
 
+// The list a stored row's dialog offers when the row is changed: the annual
+// codes for row code 10, the plan groups for 11 and 12; none for the other
+// codes, whose dialogs keep the list they have.
+std::optional<EconomicCodeList> StoredRowCodeList(int sk);
+
 // The five queries of a data module, filled where the module is known (the
 // windows), so that the registers never see its header.
 template <class DataModule>

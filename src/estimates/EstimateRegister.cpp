@@ -177,14 +177,12 @@ EstimateRegister::RowOpening EstimateRegister::prepareChange()
     if (!m_kind || rows.currentRow() < 0)
         return {};
     const int sk = EstimateRowKeyOf(rows, rows.currentRow()).sk;
+    if (const auto list = StoredRowCodeList(sk))
+        loadCodes(*list);
     switch (RowFormOfCode(sk)) {
     case RowCodeForm::Annual:
-        if (sk == 10)
-            loadCodes(EconomicCodeList::Annual);
         return {RowForm::Estimate, kChangeRow};
     case RowCodeForm::Monthly:
-        if (sk == 11 || sk == 12)
-            loadCodes(EconomicCodeList::PlanGroups);
         return {RowForm::Plan, kChangeRow};
     case RowCodeForm::None:
         break;
