@@ -16,16 +16,24 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <numeric>
+
 namespace bench {
 
-StatementTrace::StatementTrace(SqlConnection& connection) : m_db(connection.handle())
+StatementTrace::StatementTrace(SqlConnection& connection) : m_connection(connection), m_db(connection.handle())
 {
     sqlite3_trace_v2(m_db, SQLITE_TRACE_PROFILE, &StatementTrace::traced, this);
+    // The copies the connection runs without the engine.
+    m_connection.setPlainTrace([this](sqlite3_stmt* statement, qint64 nanoseconds) {
+        sqlite3_int64 time = nanoseconds;
+        traced(SQLITE_TRACE_PROFILE, this, statement, &time);
+    });
 }
 
 StatementTrace::~StatementTrace()
 {
     sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    m_connection.setPlainTrace(nullptr);
 }
 
 int StatementTrace::traced(unsigned, void* self, void* statement, void* detail)
@@ -141,10 +149,10 @@ double NativeReplay::timed(const QString& statement)
 double NativeReplay::run()
 {
     emptyWorkTables();
-    double total = 0;
+    m_seconds.clear();
     for (const QString& statement : m_statements)
-        total += timed(statement);
-    return total;
+        m_seconds.push_back(timed(statement));
+    return std::accumulate(m_seconds.begin(), m_seconds.end(), 0.0);
 }
 
 double NativeReplay::runOne(const QString& statement)

@@ -32,6 +32,7 @@ public:
 private:
     static int traced(unsigned kind, void* self, void* statement, void* detail);
 
+    SqlConnection& m_connection;
     sqlite3* m_db;
     QStringList m_statements;
     std::vector<double> m_seconds;
@@ -54,6 +55,9 @@ public:
     double run();
     // One statement alone, the work tables emptied first; its seconds.
     double runOne(const QString& statement);
+    // The seconds of each statement of the last run(), in step with the
+    // statements.
+    const std::vector<double>& statementSeconds() const { return m_seconds; }
 
 private:
     void copyTable(const QString& name);
@@ -64,6 +68,7 @@ private:
     QStringList m_statements;
     SqlConnection m_native;
     std::set<QString> m_workTables;  // lower-case names
+    std::vector<double> m_seconds;
 };
 
 // The table an INSERT statement writes, as it names it; empty for any other

@@ -249,8 +249,10 @@ struct Run {
 };
 
 // A run of an action and its statements with the engine's time of each,
-// longest first: where its time goes.
-void printStatements(const Action& action, const QString& size, const Run& run, const bench::StatementTrace& trace)
+// longest first, and the time of each on the native tables when given:
+// where its time goes.
+void printStatements(const Action& action, const QString& size, const Run& run, const bench::StatementTrace& trace,
+                     const std::vector<double>& native = {})
 {
     std::printf("%s, %s: %.0f ms, %.0f MB\n", qUtf8Printable(action.id), qUtf8Printable(size), run.seconds * 1e3,
                 run.megabytes);
@@ -261,7 +263,9 @@ void printStatements(const Action& action, const QString& size, const Run& run, 
     std::printf("  %lld statements\n", static_cast<long long>(order.size()));
     for (std::size_t k = 0; k < std::min<std::size_t>(order.size(), 8); ++k) {
         const std::size_t i = order[k];
-        std::printf("  %8.1f ms  %s\n", trace.seconds()[i] * 1e3, qUtf8Printable(trace.statements()[qsizetype(i)].left(160)));
+        const QString peer = i < native.size() ? QStringLiteral(" (native %1 ms)").arg(native[i] * 1e3, 0, 'f', 1) : QString();
+        std::printf("  %8.1f ms%s  %s\n", trace.seconds()[i] * 1e3, qUtf8Printable(peer),
+                    qUtf8Printable(trace.statements()[qsizetype(i)].left(160)));
     }
     std::fflush(stdout);
 }
@@ -322,8 +326,11 @@ int main(int argc, char* argv[])
                     bench::StatementTrace trace(dm().ADOConnection2);
                     const Run run = timedRun(action, small);
                     statements = trace.statements();
-                    if (profile)
-                        printStatements(action, QStringLiteral("1x"), run, trace);
+                    if (profile) {
+                        bench::NativeReplay native(small, statements);
+                        native.run();
+                        printStatements(action, QStringLiteral("1x"), run, trace, native.statementSeconds());
+                    }
                 }
                 if (profile) {
                     if (large) {

@@ -205,34 +205,6 @@ QString declaration(const DbfFields& fields)
     return QStringLiteral("CREATE TABLE x(") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-/* Writes one SQL value into a field of a record; throws DbfError. */
-void writeField(const DbfField& f, char* record, sqlite3_value* v, TextCodec codec)
-{
-    const int type = sqlite3_value_type(v);
-    if (type == SQLITE_NULL) {
-        dbfvalue::writeBlank(f, record);
-        return;
-    }
-    if (f.isNumeric() && type == SQLITE_INTEGER) {
-        dbfvalue::writeNumber(f, record, sqlite3_value_int64(v), 0);
-        return;
-    }
-    if (f.isNumeric() && type == SQLITE_FLOAT) {
-        dbfvalue::writeDouble(f, record, sqlite3_value_double(v));
-        return;
-    }
-    if (f.type == DbfType::Logical && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
-        dbfvalue::writeLogical(f, record, sqlite3_value_double(v) != 0);
-        return;
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    const QString s = QString::fromUtf8(text, sqlite3_value_bytes(v));
-    if (f.type == DbfType::Character || f.type == DbfType::Memo)
-        dbfvalue::writeText(f, record, s, codec);
-    else
-        dbfvalue::writeValue(f, record, QVariant(s), codec);
-}
-
 /* Lookup of the connection's sources, kept as the module's client data. */
 struct ModuleData {
     SourceLookup lookup;
@@ -846,6 +818,33 @@ sqlite3_module makeModule()
 const sqlite3_module kModule = makeModule();
 
 }  // namespace
+
+void writeField(const DbfField& f, char* record, sqlite3_value* v, TextCodec codec)
+{
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) {
+        dbfvalue::writeBlank(f, record);
+        return;
+    }
+    if (f.isNumeric() && type == SQLITE_INTEGER) {
+        dbfvalue::writeNumber(f, record, sqlite3_value_int64(v), 0);
+        return;
+    }
+    if (f.isNumeric() && type == SQLITE_FLOAT) {
+        dbfvalue::writeDouble(f, record, sqlite3_value_double(v));
+        return;
+    }
+    if (f.type == DbfType::Logical && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
+        dbfvalue::writeLogical(f, record, sqlite3_value_double(v) != 0);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const QString s = QString::fromUtf8(text, sqlite3_value_bytes(v));
+    if (f.type == DbfType::Character || f.type == DbfType::Memo)
+        dbfvalue::writeText(f, record, s, codec);
+    else
+        dbfvalue::writeValue(f, record, QVariant(s), codec);
+}
 
 QString columnType(const DbfField& field)
 {

@@ -8,7 +8,10 @@
 #include <functional>
 #include <memory>
 
+#include "dbf/CodePage.h"
+
 struct sqlite3;
+struct sqlite3_value;
 class DbfSource;
 
 // The virtual-table module "dbf": a dBase table as an SQL table (see the
@@ -28,5 +31,9 @@ bool registerModule(sqlite3* db, SourceLookup lookup, const QStringList* blankAs
 // decimals, as REAL), FLOAT(n,d), DATE ('yyyy-mm-dd' text, NULL when empty),
 // BOOLEAN, TEXT (memo block numbers).
 QString columnType(const DbfField& field);
+
+// Writes an SQL value into a field of a record as an INSERT or UPDATE of the
+// module writes it; throws DbfError when it cannot be stored.
+void writeField(const DbfField& field, char* record, sqlite3_value* value, TextCodec codec);
 
 }  // namespace dbfmodule

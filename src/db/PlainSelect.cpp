@@ -38,15 +38,6 @@ bool sameName(QStringView a, QStringView b)
     return true;
 }
 
-int fieldNamed(const DbfFields& fields, QStringView name)
-{
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (sameName(fields[i].name, name))
-            return int(i);
-    }
-    return -1;
-}
-
 // The engine's LIKE with case-sensitive matching: "%" any run, "_" one
 // character; both texts end at a NUL, as the engine reads them.
 bool likeMatches(QStringView pattern, QStringView text)
@@ -476,6 +467,52 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
 
 }  // namespace
 
+int fieldNamed(const DbfFields& fields, QStringView name)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (sameName(fields[i].name, name))
+            return int(i);
+    }
+    return -1;
+}
+
+struct RecordFilter::Bound {
+    std::vector<BoundTest> tests;  // the cheap ones first
+    TextCodec codec;
+    QString scratch;
+};
+
+RecordFilter::RecordFilter() : m_bound(std::make_unique<Bound>()) {}
+RecordFilter::RecordFilter(RecordFilter&&) noexcept = default;
+RecordFilter& RecordFilter::operator=(RecordFilter&&) noexcept = default;
+RecordFilter::~RecordFilter() = default;
+
+std::optional<RecordFilter> RecordFilter::bind(const std::vector<Test>& tests, const DbfFields& fields,
+                                               const Parameters& parameters, TextCodec codec)
+{
+    RecordFilter filter;
+    filter.m_bound->codec = codec;
+    for (const Test& t : tests) {
+        auto bound = bindTest(t, fields, parameters, codec);
+        if (!bound)
+            return std::nullopt;
+        filter.m_bound->tests.push_back(std::move(*bound));
+    }
+    // The tests decided on bytes first: the others decode text or dates.
+    std::stable_sort(filter.m_bound->tests.begin(), filter.m_bound->tests.end(),
+                     [](const BoundTest& a, const BoundTest& b) { return testCost(a) < testCost(b); });
+    return filter;
+}
+
+bool RecordFilter::passes(const char* record)
+{
+    for (const BoundTest& test : m_bound->tests) {
+        if (!plainselect::passes(test, record, m_bound->codec, m_bound->scratch))
+            return false;
+    }
+    return true;
+}
+
 bool run(const Statement& statement, const DbfFile& file, const Parameters& parameters, MemTable& rows)
 {
     const DbfFields& fields = file.fields();
@@ -512,13 +549,9 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
         source->columns.push_back(field);
         columns.push_back(columnField(c.alias.isEmpty() ? field.name : c.alias, field));
     }
-    std::vector<BoundTest> tests;
-    for (const Test& t : statement.tests) {
-        auto bound = bindTest(t, fields, parameters, file.codec());
-        if (!bound)
-            return false;
-        tests.push_back(std::move(*bound));
-    }
+    auto filter = RecordFilter::bind(statement.tests, fields, parameters, file.codec());
+    if (!filter)
+        return false;
     // An ORDER BY name is a column's alias first, then a field of the table.
     struct SortField {
         const DbfField* field;
@@ -544,19 +577,13 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
         sortFields.push_back({field, key.ascending});
     }
 
-    // The tests decided on bytes first: the others decode text or dates.
-    std::stable_sort(tests.begin(), tests.end(), [](const BoundTest& a, const BoundTest& b) {
-        return testCost(a) < testCost(b);
-    });
-
     // A block of records at a time is read straight after the records kept
     // so far; deleted and rejected ones are overwritten by the next kept.
     const std::int64_t count = file.recordCount();
     const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t(kBlockBytes / length));
     const std::size_t stride = numbered ? length + kNumberWidth : length;
     RecordStore store(length, stride,
-                      (tests.empty() ? std::size_t(count) : std::size_t(std::min(count, perBlock))) * stride);
-    QString scratch;
+                      (statement.tests.empty() ? std::size_t(count) : std::size_t(std::min(count, perBlock))) * stride);
     // Without an order, the scan stops at the limit.
     const std::size_t enough = sortFields.empty() && statement.limit >= 0 ? std::size_t(statement.limit) : SIZE_MAX;
     for (std::int64_t first = 0; first < count && store.kept() < enough; first += perBlock) {
@@ -569,10 +596,7 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
             const char* record = block + std::size_t(i) * length;
             if (record[0] == '*')
                 continue;
-            bool ok = true;
-            for (std::size_t k = 0; k < tests.size() && ok; ++k)
-                ok = passes(tests[k], record, source->codec, scratch);
-            if (ok)
+            if (filter->passes(record))
                 store.keep(record, first + i);
         }
     }

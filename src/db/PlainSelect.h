@@ -1,6 +1,10 @@
 #pragma once
 
+#include "dbf/CodePage.h"
+#include "dbf/DbfField.h"
+
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
@@ -19,7 +23,8 @@ class DbfFile;
 //         [WHERE term AND term ...] [ORDER BY column [ASC | DESC], ...]
 //         [LIMIT number]
 //
-// where a term is a test or tests joined by OR in parentheses. A test
+// where a term is a test or tests joined by OR in parentheses (or the whole
+// condition tests joined by OR alone). A test
 // compares a column with a value, a literal or a ":parameter" (=, ==, <>,
 // !=, <, <=, >, >=, and BETWEEN outside parentheses: a number with an N, F
 // or L column, text with a C column, a date's 'yyyy-mm-dd' with a D column),
@@ -82,9 +87,56 @@ struct Statement {
 // dropped, bare file names quoted) is a plain one.
 std::optional<Statement> parse(const QString& sql);
 
+// A plain copy of a table's records into another table:
+//
+//     INSERT INTO table [(column, ...)] SELECT item, ... FROM table
+//         [WHERE term AND term ...]
+//
+// where an item is "*" (every field of the table), a field of the table or a
+// constant (a number, text in single quotes, a ":parameter", NULL), and the
+// terms are those of a plain SELECT.
+struct Copy {
+    struct Item {
+        bool all = false;  // "*",
+        QString field;     // a field of the source,
+        QString constant;  // or a constant, as written
+    };
+    QString target;       // as the statement names it
+    QStringList columns;  // empty: the target's fields in their order
+    std::vector<Item> items;
+    QString source;
+    std::vector<Test> tests;
+};
+std::optional<Copy> parseCopy(const QString& sql);
+
+// The field of that name, letter case ignored as the engine ignores it;
+// -1 when there is none.
+int fieldNamed(const DbfFields& fields, QStringView name);
+
 // The value of a parameter as the statement is run; an invalid QVariant
 // for one that is not set.
 using Parameters = std::function<QVariant(const QString& name)>;
+
+// The tests of a statement with their fields found in a file and their
+// values known: whether a record passes them all, decided on its bytes as
+// the engine decides it.
+class RecordFilter {
+public:
+    // Nothing when a test must be left to the engine (an unknown field, a
+    // value of another kind). The fields must outlive the filter.
+    static std::optional<RecordFilter> bind(const std::vector<Test>& tests, const DbfFields& fields,
+                                            const Parameters& parameters, TextCodec codec);
+    RecordFilter(RecordFilter&&) noexcept;
+    RecordFilter& operator=(RecordFilter&&) noexcept;
+    ~RecordFilter();
+
+    bool passes(const char* record);
+
+private:
+    struct Bound;
+    RecordFilter();
+    std::unique_ptr<Bound> m_bound;
+};
 
 // Reads the file's records into `rows` as the statement selects them; false
 // (and `rows` untouched) when a name of the statement is no field of the

@@ -25,6 +25,9 @@ public:
     }
 
     bool atEnd() const { return m_at >= m_tokens.size(); }
+    // Where the next token begins, and where the one before it ends.
+    qsizetype here() const { return atEnd() ? m_text.size() : peek().begin; }
+    qsizetype endOfLast() const { return m_at == 0 ? 0 : m_tokens[m_at - 1].begin + m_tokens[m_at - 1].length; }
     QStringView text() const { return atEnd() ? QStringView() : QStringView(m_text).mid(peek().begin, peek().length); }
     const Token& peek() const { return m_tokens[m_at]; }
     void skip() { ++m_at; }
@@ -272,7 +275,89 @@ bool parseTerm(Reader& r, std::vector<Test>& out)
     return true;
 }
 
+// The tests after WHERE, when there is one: terms joined by AND, or by OR
+// alone (one group that holds when one of them holds).
+bool parseWhere(Reader& r, std::vector<Test>& tests)
+{
+    if (!r.word("WHERE"))
+        return true;
+    std::vector<Test> terms;
+    if (!parseTerm(r, terms))
+        return false;
+    if (r.word("OR")) {
+        // As in parentheses: comparisons only, one test each.
+        if (terms.size() != 1 || !terms.front().anyOf.empty())
+            return false;
+        do {
+            if (!parseComparison(r, terms, true))
+                return false;
+        } while (r.word("OR"));
+        if (r.word("AND"))
+            return false;  // AND binds first: not one group
+        Test group;
+        group.anyOf = std::move(terms);
+        tests.push_back(std::move(group));
+        return true;
+    }
+    while (r.word("AND")) {
+        if (!parseTerm(r, terms))
+            return false;
+    }
+    tests.insert(tests.end(), terms.begin(), terms.end());
+    return true;
+}
+
 }  // namespace
+
+std::optional<Copy> parseCopy(const QString& sql)
+{
+    Reader r(sql);
+    Copy copy;
+    if (!r.word("INSERT") || !r.word("INTO"))
+        return std::nullopt;
+    const auto target = r.name();
+    if (!target || target->isEmpty())
+        return std::nullopt;
+    copy.target = *target;
+    if (r.symbol('(')) {
+        do {
+            const auto column = r.name();
+            if (!column)
+                return std::nullopt;
+            copy.columns.push_back(*column);
+        } while (r.symbol(','));
+        if (!r.symbol(')'))
+            return std::nullopt;
+    }
+    if (!r.word("SELECT"))
+        return std::nullopt;
+    do {
+        Copy::Item item;
+        const qsizetype begin = r.here();
+        Test constant;
+        if (r.symbol('*'))
+            item.all = true;
+        else if (r.word("NULL") || r.literal(constant))
+            item.constant = sql.mid(begin, r.endOfLast() - begin);
+        else if (const auto field = r.name())
+            item.field = *field;
+        else
+            return std::nullopt;
+        copy.items.push_back(item);
+    } while (r.symbol(','));
+    if (!r.word("FROM"))
+        return std::nullopt;
+    const auto source = r.name();
+    if (!source || source->isEmpty())
+        return std::nullopt;
+    copy.source = *source;
+    if (!parseWhere(r, copy.tests))
+        return std::nullopt;
+    r.symbol(';');
+    if (!r.atEnd())
+        return std::nullopt;
+    return copy;
+}
 
 std::optional<Statement> parse(const QString& sql)
 {
@@ -302,12 +387,8 @@ std::optional<Statement> parse(const QString& sql)
     if (!table || table->isEmpty())
         return std::nullopt;
     s.table = *table;
-    if (r.word("WHERE")) {
-        do {
-            if (!parseTerm(r, s.tests))
-                return std::nullopt;
-        } while (r.word("AND"));
-    }
+    if (!parseWhere(r, s.tests))
+        return std::nullopt;
     if (r.word("ORDER")) {
         if (!r.word("BY"))
             return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "db/DbfModule.h"
 #include "db/MemTableModule.h"
+#include "db/PlainCopy.h"
 #include "db/SqlConnectionPrivate.h"
 #include "db/SqlFunctions.h"
 #include "db/SqlQuery.h"
@@ -226,6 +227,32 @@ bool SqlConnection::Private::readPlain(const plainselect::Statement& statement,
     }
 }
 
+std::optional<int> SqlConnection::Private::copyPlain(const plainselect::Copy& copy,
+                                                     const std::vector<sqlite3_value*>& constants,
+                                                     const plainselect::Parameters& parameters,
+                                                     const QStringList& tables)
+{
+    // Inside a transaction each statement's records wait apart (its
+    // savepoint); a query reading blanks as NULL reads values otherwise.
+    if (!sqlite3_get_autocommit(db) || !blankAsNull.isEmpty())
+        return std::nullopt;
+    const auto source = attached.find(copy.source.toLower());
+    const auto target = attached.find(copy.target.toLower());
+    if (source == attached.end() || target == attached.end() || !source->second.dbf || !target->second.dbf
+        || source->second.dbf == target->second.dbf || aliases.count(source->first) || aliases.count(target->first))
+        return std::nullopt;
+    DbfSource& to = *target->second.dbf;
+    try {
+        const auto rows = plaincopy::run(copy, *source->second.dbf, to, constants, parameters);
+        if (rows)
+            to.commit();
+        return rows;
+    } catch (const DbfError& e) {  // a DataError too
+        to.rollback();
+        throw error(e.message(), tables);
+    }
+}
+
 void SqlConnection::Private::detach(const QString& lowerName)
 {
     const auto it = attached.find(lowerName);
@@ -435,6 +462,11 @@ void SqlConnection::setScratchTables(std::function<bool(const QString& fileName)
         if (const auto dbf = source.lock())
             dbf->setDurable(!d->isScratch || !d->isScratch(QFileInfo(path).fileName()));
     }
+}
+
+void SqlConnection::setPlainTrace(std::function<void(sqlite3_stmt*, qint64 nanoseconds)> trace)
+{
+    d->plainTrace = std::move(trace);
 }
 
 QString SqlConnection::tableName(const QString& fileName) const

@@ -10,6 +10,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 class DbfTable;
 class MemTable;
 class SqlQuery;
@@ -76,6 +77,10 @@ public:
 
     // The SQLite handle, for statements prepared through SqlStatement.
     sqlite3* handle() const;
+    // Told of every statement run without the engine (a plain copy of one
+    // file's records into another), as the engine's profile trace tells of
+    // its own: the statement with its values bound, and its nanoseconds.
+    void setPlainTrace(std::function<void(sqlite3_stmt*, qint64 nanoseconds)> trace);
 
 private:
     friend class SqlStatement;

@@ -8,11 +8,14 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 struct SqlConnection::Private {
     // A name the statements use, bound to one virtual table.
@@ -69,6 +72,16 @@ struct SqlConnection::Private {
     // a missing or unreadable file, a name that is no field).
     bool readPlain(const plainselect::Statement& statement, const plainselect::Parameters& parameters,
                    MemTable& rows);
+    // Runs a plain copy between two files of the folder that the statement
+    // has begun on, and writes it (db/PlainCopy.h): the rows written, or
+    // nothing when the engine must run it (a transaction is open, a query
+    // reads blanks as NULL, a table is an alias or the copy is not plain).
+    // Throws DataError as the engine's statement would, nothing written.
+    std::optional<int> copyPlain(const plainselect::Copy& copy, const std::vector<sqlite3_value*>& constants,
+                                 const plainselect::Parameters& parameters, const QStringList& tables);
+    // Told of each statement run without the engine: the statement, its
+    // values bound, and the nanoseconds it took (setPlainTrace()).
+    std::function<void(sqlite3_stmt*, qint64)> plainTrace;
 
     void attach(const QString& name);
     void declare(const QString& name, Attached& entry);

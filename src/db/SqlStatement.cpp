@@ -7,11 +7,17 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <algorithm>
 
 SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql) : m_connection(connection), m_sql(sql)
 {
     m_stmt = connection.d->prepare(m_sql, m_tables, m_written);
+    if (m_stmt && !connection.d->folder.isEmpty() && m_sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive))
+        m_copy = plainselect::parseCopy(m_sql);
 }
 
 SqlStatement::~SqlStatement()
@@ -74,42 +80,95 @@ bool IsDayText(const QString& text)
     return day.match(text).hasMatch();
 }
 
-void SqlStatement::bind(const QString& name, const QVariant& value)
+namespace {
+
+// Binds every parameter of the statement of that name.
+void bindNamed(sqlite3_stmt* stmt, const QString& name, const QVariant& value)
 {
-    if (!m_stmt)
-        return;
     const BoundValue bound = BoundValueOf(value);
-    const int count = sqlite3_bind_parameter_count(m_stmt);
+    const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 1; i <= count; ++i) {
-        const char* own = sqlite3_bind_parameter_name(m_stmt, i);
+        const char* own = sqlite3_bind_parameter_name(stmt, i);
         if (!own || QString::fromUtf8(own + 1).compare(name, Qt::CaseInsensitive) != 0)
             continue;
         switch (bound.kind) {
         case BoundValue::Null:
-            sqlite3_bind_null(m_stmt, i);
+            sqlite3_bind_null(stmt, i);
             break;
         case BoundValue::Integer:
-            sqlite3_bind_int64(m_stmt, i, bound.integer);
+            sqlite3_bind_int64(stmt, i, bound.integer);
             break;
         case BoundValue::Real:
-            sqlite3_bind_double(m_stmt, i, bound.real);
+            sqlite3_bind_double(stmt, i, bound.real);
             break;
         case BoundValue::Text: {
             const QByteArray text = bound.text.toUtf8();
-            sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             break;
         }
         case BoundValue::Bytes:
-            sqlite3_bind_blob(m_stmt, i, bound.bytes.constData(), int(bound.bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(stmt, i, bound.bytes.constData(), int(bound.bytes.size()), SQLITE_TRANSIENT);
             break;
         }
     }
+}
+
+}  // namespace
+
+void SqlStatement::bind(const QString& name, const QVariant& value)
+{
+    if (!m_stmt)
+        return;
+    bindNamed(m_stmt, name, value);
+    if (m_copy)
+        m_bound[name.toLower()] = value;
 }
 
 void SqlStatement::clearBindings()
 {
     if (m_stmt)
         sqlite3_clear_bindings(m_stmt);
+    m_bound.clear();
+}
+
+bool SqlStatement::copyConstants(std::vector<sqlite3_value*>& values)
+{
+    QStringList texts;
+    for (const plainselect::Copy::Item& item : m_copy->items) {
+        if (!item.constant.isEmpty())
+            texts.push_back(item.constant);
+    }
+    if (texts.isEmpty())
+        return true;
+    const QByteArray sql = (QStringLiteral("SELECT ") + texts.join(QStringLiteral(", "))).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_connection.d->db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    for (const auto& [name, value] : m_bound)
+        bindNamed(stmt, name, value);
+    const bool row = sqlite3_step(stmt) == SQLITE_ROW;
+    for (int i = 0; row && i < sqlite3_column_count(stmt); ++i)
+        values.push_back(sqlite3_value_dup(sqlite3_column_value(stmt, i)));
+    sqlite3_finalize(stmt);
+    return row && std::find(values.begin(), values.end(), nullptr) == values.end();
+}
+
+bool SqlStatement::copyPlain(const std::vector<sqlite3_value*>& constants)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const auto rows = m_connection.d->copyPlain(*m_copy, constants, [this](const QString& name) {
+        const auto it = m_bound.find(name.toLower());
+        return it == m_bound.end() ? QVariant() : it->second;
+    }, m_tables);
+    if (!rows)
+        return false;
+    m_copied = *rows;
+    if (m_connection.d->plainTrace)
+        m_connection.d->plainTrace(m_stmt, timer.nsecsElapsed());
+    return true;
 }
 
 bool SqlStatement::step()
@@ -117,9 +176,22 @@ bool SqlStatement::step()
     if (!m_stmt)
         return false;
     if (!m_started) {
+        std::vector<sqlite3_value*> constants;
+        const auto freeConstants = qScopeGuard([&] {
+            for (sqlite3_value* v : constants)
+                sqlite3_value_free(v);
+        });
+        // The constants first: the engine's statement for them ends, and
+        // with it the locks of no statement of ours may go.
+        const bool plain = m_copy && copyConstants(constants);
         m_started = true;
+        m_copied = -1;
         try {
             m_connection.d->beginStatement(m_tables, m_written);
+            if (plain && copyPlain(constants)) {
+                finish();
+                return false;
+            }
         } catch (...) {
             finish();
             throw;
@@ -140,6 +212,7 @@ bool SqlStatement::step()
 
 void SqlStatement::reset()
 {
+    m_copied = -1;
     if (m_stmt)
         sqlite3_reset(m_stmt);
     if (m_started)
@@ -148,6 +221,8 @@ void SqlStatement::reset()
 
 int SqlStatement::changes() const
 {
+    if (m_copied >= 0)
+        return m_copied;
     return m_stmt ? sqlite3_changes(m_connection.d->db) : 0;
 }
 

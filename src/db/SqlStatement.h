@@ -1,13 +1,19 @@
 #pragma once
 
 #include "db/MemTable.h"
+#include "db/PlainSelect.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <map>
+#include <optional>
+#include <vector>
+
 struct sqlite3_stmt;
+struct sqlite3_value;
 class SqlConnection;
 
 // A parameter's value as a statement binds it: null, an integer (a bool as
@@ -84,4 +90,17 @@ private:
     // statement's read of it and its write.
     QStringList m_written;
     bool m_started = false;
+    // A plain copy of one file's records into another, run without the
+    // engine where it can be (db/PlainCopy.h), with the values it is bound
+    // with; the rows it wrote, or -1 when the engine ran the statement.
+    std::optional<plainselect::Copy> m_copy;
+    std::map<QString, QVariant> m_bound;  // by lower-case name
+    int m_copied = -1;
+
+    // Runs the plain copy once the statement has begun; false when the
+    // engine must run it.
+    bool copyPlain(const std::vector<sqlite3_value*>& constants);
+    // The values of the copy's constants as the engine gives them, each to
+    // be freed with sqlite3_value_free; false when one cannot be had.
+    bool copyConstants(std::vector<sqlite3_value*>& values);
 };

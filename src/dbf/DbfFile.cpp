@@ -3,6 +3,7 @@
 #include "dbf/DbfError.h"
 #include "dbf/DbfJournal.h"
 #include "dbf/DbfRecord.h"
+#include "dbf/FieldBytes.h"
 #include "dbf/FileDescriptor.h"
 
 #include <QFile>
@@ -277,6 +278,31 @@ void DbfFile::readRaw(std::int64_t first, std::int64_t count, char* buffer) cons
     m_recordsRead += count;
 }
 
+namespace {
+
+// Whether the field holds a value of its type in the shape nearly every
+// stored value has, told without a call per value: a table copy checks
+// millions. Any other bytes get the whole reading (dbfvalue::unreadable).
+inline bool readsQuickly(const DbfField& field, const char* record)
+{
+    const char* p = record + field.offset;
+    switch (field.type) {
+    case DbfType::Numeric:
+    case DbfType::Float: {
+        std::int64_t units = 0;
+        return fieldbytes::readPlainNumber(p, field.length, field.decimals, std::size_t(field.offset), units);
+    }
+    case DbfType::Date: {
+        int day = 0;
+        return fieldbytes::readDay(p, field.length, day);
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 void DbfFile::checkValues(std::int64_t first, std::int64_t count, const char* records) const
 {
     // A value that cannot be read is refused here rather than taken for an
@@ -288,6 +314,8 @@ void DbfFile::checkValues(std::int64_t first, std::int64_t count, const char* re
             continue;
         for (const int i : m_checkedFields) {
             const DbfField& field = m_header.fields[std::size_t(i)];
+            if (readsQuickly(field, record))
+                continue;
             const QString problem = dbfvalue::unreadable(field, record);
             if (!problem.isEmpty()) {
                 throw DbfError(QStringLiteral("Файл %1: запис №%2, поле %3: %4")

@@ -145,7 +145,7 @@ TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
         // Values of parameters, bound as the engine binds them.
         {"SELECT * FROM \"Mix.dbf\" WHERE DA >= :d1 AND DA < :d2", {{"d1", QDate(2024, 1, 9)}, {"D2", QDate(2024, 3, 5)}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE DA = :d", {{"d", QDate()}}},
-        {"SELECT * FROM \"Mix.dbf\" WHERE CODE = :i OR CODE = 4", {{"i", 3}}, true},
+        {"SELECT * FROM \"Mix.dbf\" WHERE CODE = :i OR CODE = 4", {{"i", 3}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE CODE = :i AND SUM > :x", {{"i", 3}, {"x", 2.5}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE NAME = :t AND OK = :b", {{"t", QStringLiteral("Гарбуз")}, {"b", true}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE NAME = :unset", {}},
@@ -153,7 +153,7 @@ TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
         {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(str(CODE)) LIKE :p", {{"p", QStringLiteral("3%")}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(str(SUM, 8, 1)) LIKE '7%'", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE str(SUM, 3, 2) LIKE '*%'", {}},
-        {"SELECT * FROM \"Mix.dbf\" WHERE str(CNT) LIKE '%5' OR str(RATE, 10, 2) LIKE '%-3.00'", {}, true},
+        {"SELECT * FROM \"Mix.dbf\" WHERE str(CNT) LIKE '%5' OR str(RATE, 10, 2) LIKE '%-3.00'", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE STR(RATE, 10, 2) LIKE '%-3.00'", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE trim(NAME) LIKE 'Г%' AND alltrim(NAME) LIKE '%б%'", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE alltrim(NAME) LIKE 'Дуб'", {}},
@@ -188,6 +188,9 @@ TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
         // ordering by the record's number.
         {"SELECT * FROM \"Mix.dbf\" WHERE (CODE BETWEEN 1 AND 3 OR OK = 1)", {}, true},
         {"SELECT * FROM \"Mix.dbf\" WHERE ((CODE = 1) OR OK = 1)", {}, true},
+        {"SELECT * FROM \"Mix.dbf\" WHERE CODE BETWEEN 1 AND 3 OR OK = 1", {}, true},
+        {"SELECT * FROM \"Mix.dbf\" WHERE (CODE = 1 OR OK = 1) OR NAME = 'Дуб'", {}, true},
+        {"SELECT * FROM \"Mix.dbf\" WHERE CODE = 1 OR OK = 1 AND NAME = 'Дуб'", {}, true},
         {"SELECT NAME, rowid AS R FROM \"Mix.dbf\" ORDER BY R DESC", {}, true},
         {"SELECT NAME, rowid FROM \"Mix.dbf\"", {}, true},
         {"SELECT NAME FROM \"Mix.dbf\" LIMIT 2 OFFSET 1", {}, true},
