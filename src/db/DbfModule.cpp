@@ -56,6 +56,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -424,13 +425,21 @@ std::uint64_t lookupKey(const ScanTest& test)
     return DbfLookup::keyOfBytes(test.bytes);
 }
 
-/* Answers the scan from a look-up by its first equality, once the statement
-** asked that of the table before; false when it scans. */
+/* Answers the scan from a look-up by one of its equalities, once it was
+** asked of the table before; false when it scans. A text's equality goes
+** first: codes and accounts single out far fewer records than a number
+** such as a fund. */
 bool lookUp(DbfVtabCursor* c)
 {
+    std::vector<const ScanTest*> equalities;
     for (const ScanTest& test : c->tests) {
-        if (test.op != SQLITE_INDEX_CONSTRAINT_EQ)
-            continue;
+        if (test.op == SQLITE_INDEX_CONSTRAINT_EQ)
+            equalities.push_back(&test);
+    }
+    std::stable_partition(equalities.begin(), equalities.end(),
+                          [](const ScanTest* test) { return test->kind == ScanTest::Text; });
+    for (const ScanTest* equality : equalities) {
+        const ScanTest& test = *equality;
         c->lookup = c->table->source->lookupFor(test.field);
         if (!c->lookup)
             return false;

@@ -51,20 +51,29 @@ DbfFile& DbfSource::file()
 
 void DbfSource::refresh()
 {
-    m_equalityScans.clear();
-    m_lookups.clear();
     if (m_table) {
         file().refresh();
-        return;
-    }
-    if (!m_file->isLocked() && m_file->replacedOnDisk()) {
+    } else if (!m_file->isLocked() && m_file->replacedOnDisk()) {
         const auto found = tablefiles::find(m_folder, m_name);
-        if (!found)
+        if (!found) {
+            m_lookups.clear();
             throw DataError(QStringLiteral("Файл %1 не знайдено!").arg(m_name), m_name);
+        }
         openFile(*found);
-        return;
+    } else {
+        m_file->refresh();
     }
-    m_file->refresh();
+    keepLookupsWhileUnchanged();
+}
+
+void DbfSource::keepLookupsWhileUnchanged()
+{
+    const std::optional<DbfFile::State> now = file().settledState();
+    if (!now || now != m_lookupState) {
+        m_equalityScans.clear();
+        m_lookups.clear();
+    }
+    m_lookupState = now;
 }
 
 void DbfSource::lock()
@@ -80,6 +89,7 @@ void DbfSource::lock()
     }
     try {
         file().refresh();
+        keepLookupsWhileUnchanged();
     } catch (...) {
         file().unlock();
         throw;
@@ -241,6 +251,10 @@ void DbfSource::commit()
             m_staged.writtenFrom = m_afterEndFrom;
             m_staged.writtenAfterEnd = m_afterEndWritten;
         }
+        // Whatever the write leaves, the look-ups no longer tell the file.
+        m_lookups.clear();
+        m_equalityScans.clear();
+        m_lookupState.reset();
         file().writeChanges(m_staged);
     } catch (...) {
         rollback();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <fcntl.h>
@@ -222,6 +223,22 @@ bool DbfFile::replacedOnDisk() const
     if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
         return true;
     return std::uint64_t(st.st_ino) != m_inode || std::uint64_t(st.st_dev) != m_device;
+}
+
+std::optional<DbfFile::State> DbfFile::settledState() const
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        return std::nullopt;
+    const auto nanoseconds = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    const State state{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size),
+                      nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    constexpr std::int64_t kSettled = std::int64_t(2) * 1000000000;
+    if (std::max(state.modified, state.changed) > nanoseconds(now) - kSettled)
+        return std::nullopt;
+    return state;
 }
 
 void DbfFile::checkIndex(std::int64_t index) const

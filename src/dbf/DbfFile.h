@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 // One statement's changes to a table: whole records rewritten in place (by
@@ -73,6 +74,21 @@ public:
     // True when the path now names another file than the open one (replaced by
     // a pack, a template copy or a reference update) or no file at all.
     bool replacedOnDisk() const;
+
+    // The open file as the system describes it: any write to it, by any
+    // handle, changes its times or size.
+    struct State {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modified = 0;  // nanoseconds
+        std::int64_t changed = 0;
+        bool operator==(const State&) const = default;
+    };
+    // The state, once the file's last write lies far enough back that a
+    // write still to come must change its times (the clock the system
+    // stamps them with moves in steps); nothing until then.
+    std::optional<State> settledState() const;
 
     // Reads records; a live record holding a value that is no value of its
     // field's type (dbfvalue::unreadable) is refused with a DbfError naming

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QThread>
 
 using namespace dbtest;
 
@@ -586,6 +587,44 @@ TEST_F(SqlSemantics, ALookUpPerRowReadsTheTableOnceAndSeesItsChanges)
     EXPECT_LE(inner.file().recordsRead() - before, 2 * 2000);
     local.execute(QStringLiteral("INSERT INTO t (K, ID) VALUES (550, 'new')"));
     EXPECT_EQ(select(local, sql), QStringList{"251"});
+}
+
+// A statement asked again (a register loaded anew) is answered from the
+// look-up the one before it made, for as long as the file stays as it was;
+// a write by another handle or by the connection is seen at once.
+TEST_F(SqlSemantics, ALookUpOutlivesItsStatementWhileTheFileStaysAsItWas)
+{
+    Rows rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({QStringLiteral("A%1").arg(i % 20), i});
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ACC", 6), n("K", 5)}, rows);
+    // A file written in the last moments is trusted for one statement only.
+    QThread::msleep(2100);
+    DbfTable table;
+    table.open(dir.file(QStringLiteral("T.dbf")));
+    SqlConnection local;
+    local.setAlias(QStringLiteral("t"), table);
+    const QString sql = QStringLiteral("SELECT count(*) || '|' || sum(K) FROM t WHERE ACC = 'A7' AND K >= 0");
+    const auto readsOf = [&](const QStringList& expected) {
+        const std::int64_t before = table.file().recordsRead();
+        EXPECT_EQ(select(local, sql), expected);
+        return table.file().recordsRead() - before;
+    };
+    EXPECT_EQ(readsOf({"100|99700"}), 2000);  // a scan
+    EXPECT_EQ(readsOf({"100|99700"}), 2000);  // the look-up made
+    EXPECT_EQ(readsOf({"100|99700"}), 0);
+    EXPECT_EQ(readsOf({"100|99700"}), 0);
+
+    {
+        DbfFile other = DbfFile::open(dir.file(QStringLiteral("T.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record = dbfvalue::blankRecord(other.fields(), other.recordLength());
+        dbfvalue::writeValue(other.fields()[0], record.data(), QStringLiteral("A7"), other.codec());
+        dbfvalue::writeValue(other.fields()[1], record.data(), 5000, other.codec());
+        other.appendRecord(record.constData());
+    }
+    EXPECT_GT(readsOf({"101|104700"}), 0);
+    local.execute(QStringLiteral("UPDATE t SET K = 1 WHERE K = 5000"));
+    EXPECT_GT(readsOf({"101|99701"}), 0);
 }
 
 TEST_F(SqlSemantics, DeclaredTypesMakeMemoryFields)
