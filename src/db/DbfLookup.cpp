@@ -61,6 +61,9 @@ std::shared_ptr<const DbfLookup> DbfLookup::build(const DbfFile& file, int field
     lookup->m_length = length;
     const DbfField& f = file.fields()[std::size_t(field)];
     std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+    keyed.reserve(std::size_t(count));
+    lookup->m_records.reserve(std::size_t(count) * length);
+    lookup->m_numbers.reserve(std::size_t(count));
     const std::int64_t chunk = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
     std::vector<char> block;
     for (std::int64_t first = 0; first < count; first += chunk) {

@@ -20,9 +20,10 @@
 **     empty.
 **
 ** The scan reads whole records in blocks and decodes only the columns SQLite
-** asks for. A statement ordered or grouped by one text column gets its rows
-** in that column's order from the module (DbfSortedRows.h), so that SQLite
-** does not sort them through the collation. Comparisons of a column with a value (=, <, <=, >, >=; for text
+** asks for. A statement ordered or grouped by columns of text or numbers
+** gets its rows in their order from the module (DbfSortedRows.h), so that
+** SQLite does not sort them through the collation. Comparisons of a column
+** with a value (=, <, <=, >, >=; for text
 ** only = under the column's own collation) are handed to xFilter through
 ** xBestIndex, and xNext tests them on the record bytes, so that rows that
 ** cannot match are never decoded. The test is exact or lets a row through;
@@ -309,23 +310,34 @@ int dbfBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
         info->estimatedRows = sqlite3_int64(std::max(1.0, rows));
         info->estimatedCost = cost;
     }
-    // One text column to order or group by (SQLite hands it over only under
-    // the column's own collation): the scan gives the rows in its order.
-    // Not for a DISTINCT without an order, whose rows SQLite gives in the
-    // order they are first met, nor for one record. idxNum tells the column
-    // and the direction; idxStr begins with the fields the statement uses.
-    if (!pinned && info->nOrderBy == 1 && info->aOrderBy[0].iColumn >= 0 && sqlite3_vtab_distinct(info) != 2) {
-        const int key = info->aOrderBy[0].iColumn;
+    // The columns to order or group by, text or numbers (SQLite hands them
+    // over only under each column's own collation): the scan gives the rows
+    // in their order. Not for a DISTINCT without an order, whose rows SQLite
+    // gives in the order they are first met, nor for one record. idxNum 1
+    // says so; idxStr begins with the fields the statement uses and the
+    // keys, each a field and its direction.
+    if (!pinned && info->nOrderBy > 0 && sqlite3_vtab_distinct(info) != 2) {
+        std::vector<DbfSortedRows::Key> keys;
+        for (int i = 0; i < info->nOrderBy; ++i) {
+            const int key = info->aOrderBy[i].iColumn;
+            if (key < 0 || !DbfSortedRows::canOrderBy(t->fields[std::size_t(key)])) {
+                keys.clear();
+                break;
+            }
+            keys.push_back({key, bool(info->aOrderBy[i].desc)});
+        }
         std::int64_t records = 0;
         try {
             records = t->source->file().recordCount();
         } catch (const DbfError&) {
         }
-        if (t->fields[std::size_t(key)].type == DbfType::Character
-            && DbfSortedRows::bytesFor(t->fields, info->colUsed, key, records) <= kSortedBytes) {
+        if (!keys.empty() && DbfSortedRows::bytesFor(t->fields, info->colUsed, keys, records) <= kSortedBytes) {
             info->orderByConsumed = 1;
-            info->idxNum = 2 * (key + 1) + (info->aOrderBy[0].desc ? 1 : 0);
-            plan = std::to_string(info->colUsed) + "; " + plan;
+            info->idxNum = 1;
+            std::string order = std::to_string(info->colUsed);
+            for (const DbfSortedRows::Key& key : keys)
+                order += ' ' + std::to_string(key.field) + ' ' + (key.descending ? '1' : '0');
+            plan = order + "; " + plan;
         }
     }
     if (!plan.empty()) {
@@ -480,10 +492,11 @@ void pinRecord(DbfVtabCursor* c, std::int64_t record)
     c->end = record + 1;
 }
 
-/* Reads every row that passes and puts them in the order of a column. */
-int sortRows(DbfVtabCursor* c, std::uint64_t used, int key, bool descending, TextCodec codec)
+/* Reads every row that passes and puts them in the order of the keys. */
+int sortRows(DbfVtabCursor* c, std::uint64_t used, std::vector<DbfSortedRows::Key> keys, TextCodec codec)
 {
-    auto sorted = std::make_unique<DbfSortedRows>(c->table->fields, used, key, descending, codec);
+    auto sorted = std::make_unique<DbfSortedRows>(c->table->fields, used, std::move(keys), codec,
+                                                  *c->table->blankAsNull, c->end - c->row);
     for (;;) {
         const int rc = seekRow(c);
         if (rc != SQLITE_OK)
@@ -510,9 +523,16 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int a
     c->sorted.reset();
     c->lookup.reset();
     std::uint64_t used = 0;
+    std::vector<DbfSortedRows::Key> keys;
     if (idxNum > 0) {
         char* rest = nullptr;
         used = std::strtoull(idxStr, &rest, 10);
+        while (*rest == ' ') {
+            DbfSortedRows::Key key;
+            key.field = int(std::strtol(rest, &rest, 10));
+            key.descending = std::strtol(rest, &rest, 10) == 1;
+            keys.push_back(key);
+        }
         idxStr = rest + 1;
     }
     // The block read for an earlier call stays: within one statement the
@@ -584,7 +604,7 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int a
         return SQLITE_OK;
     }
     if (idxNum > 0)
-        return sortRows(c, used, idxNum / 2 - 1, idxNum % 2 == 1, codec);
+        return sortRows(c, used, std::move(keys), codec);
     try {
         if (!pinned && lookUp(c))
             return SQLITE_OK;

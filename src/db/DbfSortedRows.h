@@ -3,26 +3,46 @@
 #include "dbf/CodePage.h"
 #include "dbf/DbfField.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <vector>
 
-// The rows of a scan of the dbf module handed over in the order of one text
-// column, so that SQLite need not sort them: its sorter compares every pair
-// of rows through the collation, where here only the column's distinct
-// values are sorted (by the program's text order, textorder) and the rows are
-// grouped by the column's bytes, equal bytes being equal text. Rows of one
-// value keep the order of the file.
+// The rows of a scan of the dbf module handed over in the order of one or
+// more columns, so that SQLite need not sort them: its sorter compares every
+// pair of rows through the collation, where here only each text column's
+// distinct values are sorted (by the program's text order, textorder) and a
+// row's text is its value's place among them, equal bytes being equal text.
+// Numbers compare by their units at the field's scale, which order as the
+// engine's values do for fields of up to 15 characters. Rows equal in every
+// key keep the order of the file.
 //
 // Only the fields the statement uses are kept, packed: the rows that pass a
 // scan stay in memory until it ends, as they would in SQLite's sorter.
 class DbfSortedRows {
 public:
+    struct Key {
+        int field = 0;
+        bool descending = false;
+    };
+
+    // Whether the rows can be put in the field's order here: a text field,
+    // or a number field of up to 15 characters.
+    static bool canOrderBy(const DbfField& field);
+
     // `used` has a bit per field the statement uses (SQLite's colUsed: the
-    // last bit stands for every field from the 64th on).
-    DbfSortedRows(const DbfFields& fields, std::uint64_t used, int keyField, bool descending, TextCodec codec);
+    // last bit stands for every field from the 64th on); `blankAsNull` names
+    // the number fields whose blanks the query reads as NULL; no more than
+    // `capacity` rows are added.
+    DbfSortedRows(const DbfFields& fields, std::uint64_t used, std::vector<Key> keys, TextCodec codec,
+                  const QStringList& blankAsNull, std::int64_t capacity);
+    ~DbfSortedRows();
+    DbfSortedRows(const DbfSortedRows&) = delete;
+    DbfSortedRows& operator=(const DbfSortedRows&) = delete;
 
     // What the rows of `records` records would take at most, in bytes.
-    static std::int64_t bytesFor(const DbfFields& fields, std::uint64_t used, int keyField, std::int64_t records);
+    static std::int64_t bytesFor(const DbfFields& fields, std::uint64_t used, const std::vector<Key>& keys,
+                                 std::int64_t records);
 
     // A record that passed the scan, with its number in the file.
     void add(const char* record, std::int64_t number);
@@ -31,21 +51,28 @@ public:
 
     std::size_t size() const { return m_order.size(); }
     // The i-th row in order, read through fields(), and its record number.
-    const char* row(std::size_t i) const { return m_rows.data() + std::size_t(m_order[i]) * m_width; }
+    const char* row(std::size_t i) const { return m_rows + std::size_t(m_order[i]) * m_width; }
     std::int64_t number(std::size_t i) const { return m_numbers[m_order[i]]; }
     // The table's fields with their offsets in a packed row (those not kept
     // are never read).
     const DbfFields& fields() const { return m_fields; }
 
 private:
+    // The keys of row i, as numbers that order as the keys do.
+    void rankText(std::size_t key, std::vector<std::int64_t>& ranks) const;
+    void rankNumber(std::size_t key, std::vector<std::int64_t>& ranks) const;
+
     DbfFields m_fields;
     std::vector<int> m_kept;     // the fields kept, by index
     std::vector<int> m_sources;  // their offsets in the record
     std::size_t m_width = 1;
-    int m_key;
-    bool m_descending;
+    std::vector<Key> m_keys;
     TextCodec m_codec;
-    std::vector<char> m_rows;
+    QStringList m_blankAsNull;
+    // The packed rows, in memory taken at once for all of them and written
+    // only as they come (dbf/LargeBlocks.h).
+    char* m_rows = nullptr;
+    std::size_t m_capacity = 0;
     std::vector<std::int64_t> m_numbers;
     std::vector<std::uint32_t> m_order;
 };

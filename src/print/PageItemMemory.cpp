@@ -1,6 +1,6 @@
 #include "print/PageItemMemory.h"
 
-#include "print/LargeBlocks.h"
+#include "dbf/LargeBlocks.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // handed out in order and given back all at once with the document. A print
 // of a thousand pages holds half a million items; taken from the heap page
 // after page they cost as much in fresh memory as the laying out does;
-// here they fill a few large blocks (LargeBlocks.h) one after the other.
+// here they fill a few large blocks (dbf/LargeBlocks.h) one after the other.
 class PageItemMemory final : public std::pmr::memory_resource {
 public:
     PageItemMemory() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/LargeBlocks.h"
+#include "dbf/LargeBlocks.h"
 
 #include <QString>
 #include <QStringList>

@@ -514,6 +514,61 @@ TEST_F(SqlSemantics, RowsInAColumnsOrderAreSqlitesOwn)
               (QStringList{"", "  Дуб", "A1", "a1", "Zebra", "Гарбуз", "гарбуз", "Дуб", "Єва", "Iванiв", "Їжак"}));
 }
 
+// Rows ordered or grouped by several columns, text and numbers, come in
+// their order from the table itself, as SQLite's sorter gives them: ties,
+// minus signs, blanks (0, or NULL where the query asks) and directions.
+TEST_F(SqlSemantics, RowsInSeveralColumnsOrderAreSqlitesOwn)
+{
+    Rows rows;
+    const QStringList names{"Гарбуз", "гарбуз", "Iванiв", "  Дуб", "Дуб", "", "A1", "a1"};
+    const QVariantList sums{1.25, -3.5, QVariant(), 0.0, 12.0, -0.25, 1.25};
+    for (int i = 0; i < 150; ++i)
+        rows.push_back({names[i % names.size()], i % 5 - 2, sums[i % sums.size()], QString::number(i)});
+    rows.push_back({QStringLiteral("*deleted*"), QStringLiteral("Гарбуз"), 1, 1.0, QStringLiteral("dead")});
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("NAME", 10), n("K", 2), n("S", 8, 2), c("ID", 5)}, rows);
+    SqlConnection conn(dir.path());
+    const auto all = [&](const QString& sql, bool blankAsNull) {
+        SqlQuery q(conn, sql);
+        if (blankAsNull)
+            q.setBlankAsNull({QStringLiteral("S")});
+        q.open();
+        QStringList out;
+        for (int r = 0; r < q.rows().rowCount(); ++r) {
+            QStringList row;
+            for (int f = 0; f < q.rows().fieldCount(); ++f)
+                row << q.rows().value(r, f).toString();
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    // %1 is the keys: the columns, or +column for SQLite's sorter.
+    const QStringList statements{
+        "SELECT NAME, K, S, ID, rowid FROM \"T.dbf\" ORDER BY %1",
+        "SELECT NAME, K, S, ID FROM \"T.dbf\" WHERE K >= 0 ORDER BY %1",
+        "SELECT NAME, K, S, count(*), sum(S), min(ID) FROM \"T.dbf\" GROUP BY %1",
+        "SELECT NAME, K, S, count(*), max(ID) FROM \"T.dbf\" GROUP BY %1 ORDER BY %1",
+    };
+    const QList<QStringList> keySets{{"NAME", "K"}, {"K DESC", "NAME"}, {"S", "NAME DESC", "K"}, {"K", "S DESC"},
+                                     {"S DESC", "K DESC", "NAME DESC"}};
+    for (const QString& sql : statements) {
+        for (const QStringList& keys : keySets) {
+            QStringList sorted;
+            for (const QString& key : keys)
+                sorted << QLatin1Char('+') + key;
+            QString own = sql, sqlites = sql;
+            if (sql.contains(QLatin1String("GROUP BY")) && keys.join(QString()).contains(QLatin1String("DESC")))
+                continue;  // a group has no direction
+            own.replace(QStringLiteral("%1"), keys.join(QStringLiteral(", ")));
+            sqlites.replace(QStringLiteral("%1"), sorted.join(QStringLiteral(", ")));
+            for (const bool blankAsNull : {false, true}) {
+                const QStringList mine = all(own, blankAsNull);
+                EXPECT_EQ(mine, all(sqlites, blankAsNull)) << own.toStdString() << (blankAsNull ? " (NULL)" : "");
+                EXPECT_FALSE(mine.isEmpty());
+            }
+        }
+    }
+}
+
 // A value looked up for every row of a statement (a correlated sub-query, as
 // the prints name their institutions) is answered from an index the table
 // makes at the second question: the rows are those of a scan, in the order

@@ -1,4 +1,4 @@
-#include "print/LargeBlocks.h"
+#include "dbf/LargeBlocks.h"
 
 #include <QtGlobal>
 

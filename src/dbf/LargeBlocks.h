@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <memory>
 
-// Memory for the large arrays of a print (the rows of a file read whole,
-// the items of its pages), taken from the system in large pages where it
-// has them: written to for the first time, a block of tens of megabytes
-// costs more in small pages faulted in one by one than the print's own work.
+// Memory for large arrays (the rows of a file read whole or held in order,
+// the items of a print's pages), taken from the system in large pages where
+// it has them: written to for the first time, a block of tens of megabytes
+// costs more in small pages faulted in one by one than the work done in it.
 void* AllocateLargeBlock(std::size_t bytes);
 void FreeLargeBlock(void* block, std::size_t bytes);
 
