@@ -31,6 +31,9 @@ public:
     QStringView text() const { return atEnd() ? QStringView() : QStringView(m_text).mid(peek().begin, peek().length); }
     const Token& peek() const { return m_tokens[m_at]; }
     void skip() { ++m_at; }
+    // Where the reading stands, to come back to when a reading fails half-way.
+    std::size_t mark() const { return m_at; }
+    void backTo(std::size_t at) { m_at = at; }
 
     bool word(const char* keyword)
     {
@@ -334,15 +337,19 @@ std::optional<Copy> parseCopy(const QString& sql)
     do {
         Copy::Item item;
         const qsizetype begin = r.here();
+        const std::size_t at = r.mark();
         Test constant;
-        if (r.symbol('*'))
+        if (r.symbol('*')) {
             item.all = true;
-        else if (r.word("NULL") || r.literal(constant))
+        } else if (r.word("NULL") || r.literal(constant)) {
             item.constant = sql.mid(begin, r.endOfLast() - begin);
-        else if (const auto field = r.name())
+        } else {
+            r.backTo(at);  // a sign before a field ("-S") is no constant, nor a field
+            const auto field = r.name();
+            if (!field)
+                return std::nullopt;
             item.field = *field;
-        else
-            return std::nullopt;
+        }
         copy.items.push_back(item);
     } while (r.symbol(','));
     if (!r.word("FROM"))

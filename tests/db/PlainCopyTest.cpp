@@ -127,13 +127,19 @@ TEST_F(PlainCopy, LeavesTheFilesTheEngineLeaves)
         "SELECT NAME, CODE, SUM, RATE, DA, OK, :day, -2, 'шість', FL FROM \"Src.dbf\" WHERE CODE <> 0",
         "INSERT INTO \"Other.dbf\" (K, TXT, DAT, SUM) SELECT NULL, NOTE, NULL, FL FROM \"Src.dbf\"",
         "INSERT INTO \"Narrow.dbf\" SELECT CODE, NOTE FROM \"Src.dbf\" WHERE NAME = 'Ніхто'",
+        // What is no plain copy goes to the engine: a field with a sign, an
+        // expression, a sum.
+        "INSERT INTO \"Same.dbf\" (CODE, SUM, RATE) SELECT -CODE, - SUM, +RATE FROM \"Src.dbf\" WHERE SUM < 1000",
+        "INSERT INTO \"Same.dbf\" (CODE, SUM) SELECT CODE * 2, SUM FROM \"Src.dbf\" WHERE CODE <> 0",
+        "INSERT INTO \"Same.dbf\" (CODE, SUM) SELECT CODE, SUM(SUM) FROM \"Src.dbf\" GROUP BY CODE",
     };
     for (const char* statement : statements) {
         const QString sql = QString::fromUtf8(statement);
         SCOPED_TRACE(statement);
         const Outcome plain = copy(sql, false);
         const Outcome engine = copy(sql, true);
-        EXPECT_TRUE(plain.plain);
+        const bool engines = sql.contains(QLatin1String("(CODE, SUM"));  // the last three
+        EXPECT_EQ(plain.plain, !engines);
         EXPECT_FALSE(engine.plain);
         EXPECT_EQ(plain.failure, QString());
         EXPECT_EQ(engine.failure, QString());
