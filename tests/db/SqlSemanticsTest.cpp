@@ -27,6 +27,19 @@ QStringList column(SqlQuery& q, int field = 0)
     return out;
 }
 
+// Every row of an open query, its values joined by '|'.
+QStringList rowsOf(SqlQuery& q)
+{
+    QStringList out;
+    for (int r = 0; r < q.rows().rowCount(); ++r) {
+        QStringList row;
+        for (int f = 0; f < q.rows().fieldCount(); ++f)
+            row << q.rows().value(r, f).toString();
+        out << row.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 QStringList select(SqlConnection& conn, const QString& sql, const QVariantMap& params = {})
 {
     SqlQuery q(conn, sql);
@@ -483,14 +496,7 @@ TEST_F(SqlSemantics, RowsInAColumnsOrderAreSqlitesOwn)
     const auto all = [&](const QString& sql) {
         SqlQuery q(conn, sql);
         q.open();
-        QStringList out;
-        for (int r = 0; r < q.rows().rowCount(); ++r) {
-            QStringList row;
-            for (int f = 0; f < q.rows().fieldCount(); ++f)
-                row << q.rows().value(r, f).toString();
-            out << row.join(QLatin1Char('|'));
-        }
-        return out;
+        return rowsOf(q);
     };
     // %1 is the column to order or group by: NAME, or +NAME for SQLite's sorter.
     const QStringList statements{
@@ -532,14 +538,7 @@ TEST_F(SqlSemantics, RowsInSeveralColumnsOrderAreSqlitesOwn)
         if (blankAsNull)
             q.setBlankAsNull({QStringLiteral("S")});
         q.open();
-        QStringList out;
-        for (int r = 0; r < q.rows().rowCount(); ++r) {
-            QStringList row;
-            for (int f = 0; f < q.rows().fieldCount(); ++f)
-                row << q.rows().value(r, f).toString();
-            out << row.join(QLatin1Char('|'));
-        }
-        return out;
+        return rowsOf(q);
     };
     // %1 is the keys: the columns, or +column for SQLite's sorter.
     const QStringList statements{
