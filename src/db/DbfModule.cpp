@@ -76,6 +76,8 @@ struct DbfVtab {
     DbfFields fields;
     int recordLength = 0;
     const QStringList* blankAsNull = nullptr;  // the connection's, for the query being run
+    QByteArray blank;             // a live record of blanks, every INSERT's start
+    std::vector<char> record;     // the record an INSERT or UPDATE writes
 };
 
 /* A constraint tested on the record bytes. */
@@ -230,6 +232,7 @@ int dbfConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite
         t->blankAsNull = data->blankAsNull;
         t->fields = source->file().fields();
         t->recordLength = source->file().recordLength();
+        t->blank = dbfvalue::blankRecord(t->fields, t->recordLength);
     } catch (const DbfError& e) {
         delete t;
         *err = sqlite3_mprintf("%s", e.message().toUtf8().constData());
@@ -733,16 +736,16 @@ int dbfUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64*
             return SQLITE_OK;
         }
         const DbfFile& file = source.file();
-        QByteArray record;
+        std::vector<char>& record = t->record;
+        record.resize(std::size_t(t->recordLength));
         const bool insert = sqlite3_value_type(argv[0]) == SQLITE_NULL;
         if (insert) {
-            record = dbfvalue::blankRecord(t->fields, t->recordLength);
+            std::memcpy(record.data(), t->blank.constData(), record.size());
         } else {
             if (sqlite3_value_int64(argv[0]) != sqlite3_value_int64(argv[1])) {
                 setError(vtab, QStringLiteral("Файл %1: номер запису не змінюється").arg(source.name()));
                 return SQLITE_CONSTRAINT;
             }
-            record.resize(t->recordLength);
             source.readRecord(sqlite3_value_int64(argv[0]), record.data());
         }
         for (std::size_t i = 0; i < t->fields.size(); ++i) {
@@ -752,9 +755,9 @@ int dbfUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64*
             writeField(t->fields[i], record.data(), v, file.codec());
         }
         if (insert)
-            *rowid = source.stageAppend(record.constData());
+            *rowid = source.stageAppend(record.data());
         else
-            source.stageWrite(sqlite3_value_int64(argv[0]), record.constData());
+            source.stageWrite(sqlite3_value_int64(argv[0]), record.data());
     } catch (const DbfError& e) {
         setError(vtab, QStringLiteral("Файл %1: %2").arg(source.name(), e.message()));
         return SQLITE_ERROR;
