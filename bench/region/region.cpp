@@ -17,8 +17,8 @@
 // memory rows); the default is "1,10". TORVENIX_BENCH_PREVIEW=first-page
 // paints each print's first page on an image instead of opening the
 // program's preview window; TORVENIX_BENCH_PROFILE=1 prints the longest
-// statements of each action; TORVENIX_BENCH_ONLY=id,... runs those actions
-// alone.
+// statements of each action, each beside its time on the native tables;
+// TORVENIX_BENCH_ONLY=id,... runs those actions alone.
 // Usage: bench_region [--reps N] [--goal ID=RATIO]
 #include "Bench.h"
 #include "NativeReplay.h"
