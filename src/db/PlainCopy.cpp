@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace plaincopy {
 namespace {
@@ -57,6 +58,11 @@ bool plainAscii(std::string_view bytes)
     return true;
 }
 
+// The failure of a record's check met while its values are moved.
+struct UnreadableRecord {
+    DbfError error;
+};
+
 // Numbers of this size at one scale come back from the engine's double as
 // the same units (decimal::fromDouble rounds them at once).
 constexpr std::int64_t kExactUnits = std::int64_t(1) << 40;
@@ -85,7 +91,7 @@ bool writtenAsWritten(const DbfField& field, const char* record, std::int64_t un
 // One value of a record into the target record, as the module reads it out
 // of the one and writes it into the other.
 void moveValue(const Value& v, const DbfField& from, const DbfField& to, const char* in, char* out, TextCodec inCodec,
-               TextCodec outCodec, QString& scratch)
+               TextCodec outCodec, QString& scratch, const std::function<void()>& checkWhole)
 {
     switch (v.move) {
     case Move::Constant:
@@ -105,6 +111,8 @@ void moveValue(const Value& v, const DbfField& from, const DbfField& to, const c
         std::int64_t units = 0;
         const bool plain =
             fieldbytes::readPlainNumber(in + from.offset, from.length, from.decimals, std::size_t(from.offset), units);
+        if (!plain)
+            checkWhole();  // the record's check was left to this reading
         if (!plain && !dbfvalue::readNumber(from, in, units))
             dbfvalue::writeBlank(to, out);
         else if (plain && from.length == to.length && from.decimals == to.decimals && std::llabs(units) < kExactUnits
@@ -213,6 +221,14 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
         }
     };
 
+    // The number fields moved are checked by their own reading: a value
+    // that does not read the plain way sends the record to the whole check.
+    std::vector<bool> readHere(from.size(), false);
+    for (const Value& v : values) {
+        if (v.move == Move::Number)
+            readHere[std::size_t(v.from)] = true;
+    }
+
     const std::size_t length = std::size_t(in.recordLength());
     const std::int64_t count = in.recordCount();
     const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
@@ -225,11 +241,24 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
             throw DataError(QStringLiteral("interrupted"));
         const std::int64_t n = std::min(perBlock, count - first);
         block.resize(std::size_t(n) * length);
-        in.readRecords(first, n, block.data());
+        in.readRecordsUnchecked(first, n, block.data());
         for (std::int64_t r = 0; r < n; ++r) {
             const char* read = block.data() + std::size_t(r) * length;
-            if (read[0] == '*' || !filter->passes(read))
+            if (read[0] == '*')
                 continue;
+            if (!filter->passes(read)) {
+                in.checkRecord(first + r, read);
+                continue;
+            }
+            in.checkRecord(first + r, read, &readHere);
+            // A record that cannot be read fails as a read, not as a write.
+            const auto checkWhole = [&] {
+                try {
+                    in.checkRecord(first + r, read);
+                } catch (const DbfError& e) {
+                    throw UnreadableRecord{e};
+                }
+            };
             if (blank.isEmpty()) {
                 prepare();
                 record.resize(std::size_t(blank.size()));
@@ -243,9 +272,11 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
                         throw *constantFailures[i];
                     if (v.move != Move::Constant)
                         moveValue(v, from[std::size_t(v.from)], to[std::size_t(v.to)], read, out, inCodec, outCodec,
-                                  scratch);
+                                  scratch, checkWhole);
                 }
                 target.stageAppend(out);
+            } catch (const UnreadableRecord& unreadable) {
+                throw unreadable.error;
             } catch (const DbfError& e) {
                 throw refused(e);
             }

@@ -345,6 +345,21 @@ void DbfFile::checkValues(std::int64_t first, std::int64_t count, const char* re
     }
 }
 
+void DbfFile::checkRecord(std::int64_t index, const char* record, const std::vector<bool>* leftToCaller) const
+{
+    if (!m_checksValues || record[0] == '*')
+        return;
+    for (const int i : m_checkedFields) {
+        if (leftToCaller && (*leftToCaller)[std::size_t(i)])
+            continue;
+        if (!readsQuickly(m_header.fields[std::size_t(i)], record)
+            && !dbfvalue::unreadable(m_header.fields[std::size_t(i)], record).isEmpty()) {
+            checkValues(index, 1, record);  // names the first field that fails, as a read would
+            return;
+        }
+    }
+}
+
 void DbfFile::requireWritable() const
 {
     if (m_access != Access::ReadWrite)

@@ -99,6 +99,17 @@ public:
     // Reads every record once: a value no reader could read is refused
     // before anything of the file is used (DbfError naming it).
     void checkRecords() const;
+    // Reads records as they lie, for a reader that checks each live one
+    // itself (checkRecord) before it uses a value of it.
+    void readRecordsUnchecked(std::int64_t first, std::int64_t count, char* buffer) const
+    {
+        readRaw(first, count, buffer);
+    }
+    // Refuses the live record numbered `index` as readRecords would, naming
+    // its first unreadable field. Fields marked in `leftToCaller` are not
+    // looked at unless another field fails: the caller reads them with a
+    // reader that comes back here when it cannot read a value.
+    void checkRecord(std::int64_t index, const char* record, const std::vector<bool>* leftToCaller = nullptr) const;
     // Whether records are checked as they are read. On by default; a copy
     // that moves the records' bytes as they are, reading no value, may turn
     // it off.

@@ -175,13 +175,20 @@ TEST_F(PlainCopy, FailsAsTheEngineFailsAndWritesNothing)
     std::memcpy(record.data() + f.fields()[2].offset, "      12a.50", 12);
     f.writeRecord(4, record.constData());
     f.close();
-    const QString sql = QStringLiteral("INSERT INTO \"Same.dbf\" (CODE) SELECT CODE FROM \"Src.dbf\"");
-    const Outcome plain = copy(sql, false);
-    const Outcome engine = copy(sql, true);
-    EXPECT_TRUE(engine.failure.contains(QStringLiteral("«12a.50» не є числом"))) << engine.failure.toStdString();
-    EXPECT_EQ(plain.failure, engine.failure);
-    EXPECT_EQ(plain.files.at(QStringLiteral("Same.dbf")), engine.files.at(QStringLiteral("Same.dbf")));
-    EXPECT_EQ(DbfFile::open(dir.file(QStringLiteral("Same.dbf"))).recordCount(), 0);
+    // The damaged value read, read by the test alone, and not read at all.
+    for (const char* statement : {"INSERT INTO \"Same.dbf\" (CODE, SUM) SELECT CODE, SUM FROM \"Src.dbf\"",
+                                  "INSERT INTO \"Same.dbf\" (CODE) SELECT CODE FROM \"Src.dbf\" WHERE SUM > 0",
+                                  "INSERT INTO \"Same.dbf\" (CODE) SELECT CODE FROM \"Src.dbf\""}) {
+        SCOPED_TRACE(statement);
+        const QString sql = QString::fromUtf8(statement);
+        const Outcome plain = copy(sql, false);
+        const Outcome engine = copy(sql, true);
+        EXPECT_TRUE(plain.plain || !plain.failure.isEmpty());
+        EXPECT_TRUE(engine.failure.contains(QStringLiteral("«12a.50» не є числом"))) << engine.failure.toStdString();
+        EXPECT_EQ(plain.failure, engine.failure);
+        EXPECT_EQ(plain.files.at(QStringLiteral("Same.dbf")), engine.files.at(QStringLiteral("Same.dbf")));
+        EXPECT_EQ(DbfFile::open(dir.file(QStringLiteral("Same.dbf"))).recordCount(), 0);
+    }
 }
 
 }  // namespace
