@@ -665,14 +665,7 @@ int dbfColumn(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int column)
     case DbfType::Character:
     case DbfType::Memo: {
         const std::string_view raw = dbfvalue::rawTrimmed(f, record);
-        bool ascii = true;
-        for (const char ch : raw) {
-            if (static_cast<unsigned char>(ch) >= 0x80 || ch == 0) {
-                ascii = false;
-                break;
-            }
-        }
-        if (ascii) {
+        if (codepage::isPlainAscii(raw)) {
             sqlite3_result_text(ctx, raw.data(), int(raw.size()), SQLITE_TRANSIENT);
         } else {
             c->utf8.clear();

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 
 namespace plaincopy {
 namespace {
@@ -49,28 +48,38 @@ std::optional<Move> moveBetween(const DbfField& from, const DbfField& to)
     return std::nullopt;
 }
 
-bool plainAscii(std::string_view bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == 0)
-            return false;
-    }
-    return true;
-}
-
 // The failure of a record's check met while its values are moved.
 struct UnreadableRecord {
     DbfError error;
 };
+
+// A record read from the source, with its number there.
+struct ReadRecord {
+    const DbfFile& file;
+    std::int64_t index;
+    const char* bytes;
+};
+
+// The whole check of a record whose number fields were left to their own
+// reading: a record that cannot be read fails as a read, not as a write.
+void checkWhole(const ReadRecord& record)
+{
+    try {
+        record.file.checkRecord(record.index, record.bytes);
+    } catch (const DbfError& e) {
+        throw UnreadableRecord{e};
+    }
+}
 
 // Numbers of this size at one scale come back from the engine's double as
 // the same units (decimal::fromDouble rounds them at once).
 constexpr std::int64_t kExactUnits = std::int64_t(1) << 40;
 
 // Whether a number's bytes of the plain shape (fieldbytes::readPlainNumber),
-// read as `units`, are those its field's writer gives them (decimal::formatInto, right-aligned): no blank field, no minus
-// of a zero, no leading zero but the one before the point. Such bytes go
-// into a field of the same width and scale as they are.
+// read as `units`, are those its field's writer gives them (right-aligned
+// decimal::formatInto): no blank field, no minus of a zero, no leading zero
+// but the one before the point. Such bytes go into a field of the same
+// width and scale as they are.
 bool writtenAsWritten(const DbfField& field, const char* record, std::int64_t units)
 {
     const char* p = record + field.offset;
@@ -90,15 +99,16 @@ bool writtenAsWritten(const DbfField& field, const char* record, std::int64_t un
 
 // One value of a record into the target record, as the module reads it out
 // of the one and writes it into the other.
-void moveValue(const Value& v, const DbfField& from, const DbfField& to, const char* in, char* out, TextCodec inCodec,
-               TextCodec outCodec, QString& scratch, const std::function<void()>& checkWhole)
+void moveValue(const Value& v, const DbfField& from, const DbfField& to, const ReadRecord& record, char* out,
+               TextCodec inCodec, TextCodec outCodec, QString& scratch)
 {
+    const char* in = record.bytes;
     switch (v.move) {
     case Move::Constant:
         return;
     case Move::Text: {
         const std::string_view raw = dbfvalue::rawTrimmed(from, in);
-        if (inCodec == outCodec && plainAscii(raw)) {
+        if (inCodec == outCodec && codepage::isPlainAscii(raw)) {
             const std::size_t n = std::min(raw.size(), std::size_t(to.length));
             std::memcpy(out + to.offset, raw.data(), n);
             std::memset(out + to.offset + n, ' ', std::size_t(to.length) - n);
@@ -112,7 +122,7 @@ void moveValue(const Value& v, const DbfField& from, const DbfField& to, const c
         const bool plain =
             fieldbytes::readPlainNumber(in + from.offset, from.length, from.decimals, std::size_t(from.offset), units);
         if (!plain)
-            checkWhole();  // the record's check was left to this reading
+            checkWhole(record);  // the record's check was left to this reading
         if (!plain && !dbfvalue::readNumber(from, in, units))
             dbfvalue::writeBlank(to, out);
         else if (plain && from.length == to.length && from.decimals == to.decimals && std::llabs(units) < kExactUnits
@@ -233,7 +243,7 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
     const std::int64_t count = in.recordCount();
     const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
     std::vector<char> block;
-    std::vector<char> record;
+    std::vector<char> written;
     QString scratch;
     int copied = 0;
     for (std::int64_t first = 0; first < count; first += perBlock) {
@@ -251,28 +261,21 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
                 continue;
             }
             in.checkRecord(first + r, read, &readHere);
-            // A record that cannot be read fails as a read, not as a write.
-            const auto checkWhole = [&] {
-                try {
-                    in.checkRecord(first + r, read);
-                } catch (const DbfError& e) {
-                    throw UnreadableRecord{e};
-                }
-            };
+            const ReadRecord record{in, first + r, read};
             if (blank.isEmpty()) {
                 prepare();
-                record.resize(std::size_t(blank.size()));
+                written.resize(std::size_t(blank.size()));
             }
-            char* out = record.data();
-            std::memcpy(out, blank.constData(), record.size());
+            char* out = written.data();
+            std::memcpy(out, blank.constData(), written.size());
             try {
                 for (std::size_t i = 0; i < values.size(); ++i) {
                     const Value& v = values[i];
                     if (constantFailures[i])
                         throw *constantFailures[i];
                     if (v.move != Move::Constant)
-                        moveValue(v, from[std::size_t(v.from)], to[std::size_t(v.to)], read, out, inCodec, outCodec,
-                                  scratch, checkWhole);
+                        moveValue(v, from[std::size_t(v.from)], to[std::size_t(v.to)], record, out, inCodec, outCodec,
+                                  scratch);
                 }
                 target.stageAppend(out);
             } catch (const UnreadableRecord& unreadable) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The single-byte text encodings that the tables of the program carry.
 // Byte 29 of a dBase header says which one a file uses; text is decoded and
@@ -21,6 +22,17 @@ inline constexpr std::uint8_t kMarkWindows = 0x57;  // TDBF's Windows kind
 // The codec that a mark names, or false when the mark names none of ours.
 bool codecForMark(std::uint8_t mark, TextCodec& codec);
 std::uint8_t markForCodec(TextCodec codec);
+
+// Whether every code page reads the bytes alike, as the same ASCII text:
+// none has its high bit set, none is a NUL.
+inline bool isPlainAscii(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == 0)
+            return false;
+    }
+    return true;
+}
 
 // True when the bytes look like text in the DOS code page (cp866): counts the
 // Cyrillic letters of both code pages and, when they tie, looks for one
