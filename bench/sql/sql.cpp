@@ -22,8 +22,11 @@
 #include "dbf/DbfFile.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -58,6 +61,8 @@ int main(int argc, char* argv[])
     const std::int64_t rows = session.count(200000);
     QTemporaryDir tmp;
     const QString path = writeOrdersTable(tmp.path(), rows);
+    QElapsedTimer written;
+    written.start();
 
     try {
         SqlConnection connection(tmp.path());
@@ -76,6 +81,9 @@ int main(int argc, char* argv[])
                                    .arg(native, names.join(QStringLiteral(", "))));
         }
         connection.execute(QStringLiteral("CREATE INDEX pm_indexed_key ON pm_indexed (NLSA, SK, DA)"));
+        // The folder as the program finds it: written before it starts, not
+        // in the last moments, whose file times a later write could repeat.
+        QThread::msleep(std::uint64_t(std::max<qint64>(0, 2100 - written.elapsed())));
 
         for (const Statement& s : kStatements) {
             const QString sql = s.sql ? QString::fromLatin1(s.sql) : bench::registerLoadStatement();

@@ -51,18 +51,34 @@ std::optional<std::uint64_t> DbfLookup::keyOf(const DbfField& f, const char* rec
     return std::nullopt;
 }
 
-std::shared_ptr<const DbfLookup> DbfLookup::build(const DbfFile& file, int field, std::int64_t maxBytes)
+std::shared_ptr<const DbfLookup> DbfLookup::build(const DbfFile& file, int field, std::int64_t recordBytes,
+                                                  const std::vector<int>& heldFields)
 {
     const std::int64_t count = file.recordCount();
     const auto length = std::size_t(file.recordLength());
-    if (count * std::int64_t(length) > maxBytes || count >= std::int64_t(UINT32_MAX))
+    if (count >= std::int64_t(UINT32_MAX))
         return nullptr;
+    const bool holdsRecords = count * std::int64_t(length) <= recordBytes;
     auto lookup = std::make_shared<DbfLookup>();
     lookup->m_length = length;
+    lookup->m_holdsRecords = holdsRecords;
     const DbfField& f = file.fields()[std::size_t(field)];
     std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
     keyed.reserve(std::size_t(count));
-    lookup->m_records.reserve(std::size_t(count) * length);
+    if (holdsRecords) {
+        lookup->m_records.reserve(std::size_t(count) * length);
+    } else {
+        for (const int held : heldFields) {
+            const DbfField& h = file.fields()[std::size_t(held)];
+            const std::pair<std::size_t, std::size_t> bytes{std::size_t(h.offset), std::size_t(h.length)};
+            if (std::find(lookup->m_heldFields.begin(), lookup->m_heldFields.end(), bytes)
+                == lookup->m_heldFields.end()) {
+                lookup->m_heldFields.push_back(bytes);
+                lookup->m_heldLength += bytes.second;
+            }
+        }
+        lookup->m_heldBytes.reserve(std::size_t(count) * lookup->m_heldLength);
+    }
     lookup->m_numbers.reserve(std::size_t(count));
     const std::int64_t chunk = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
     std::vector<char> block;
@@ -78,7 +94,10 @@ std::shared_ptr<const DbfLookup> DbfLookup::build(const DbfFile& file, int field
             if (!key)
                 continue;
             keyed.emplace_back(*key, std::uint32_t(lookup->m_numbers.size()));
-            lookup->m_records.insert(lookup->m_records.end(), record, record + length);
+            if (holdsRecords)
+                lookup->m_records.insert(lookup->m_records.end(), record, record + length);
+            for (const auto& [offset, size] : lookup->m_heldFields)
+                lookup->m_heldBytes.insert(lookup->m_heldBytes.end(), record + offset, record + offset + size);
             lookup->m_numbers.push_back(first + k);
         }
     }
@@ -97,4 +116,13 @@ std::pair<const std::uint32_t*, const std::uint32_t*> DbfLookup::candidates(std:
     const auto [from, to] = std::equal_range(m_keys.begin(), m_keys.end(), key);
     const std::uint32_t* base = m_positions.data();
     return {base + (from - m_keys.begin()), base + (to - m_keys.begin())};
+}
+
+void DbfLookup::copyHeldFields(std::uint32_t position, char* record) const
+{
+    const char* from = m_heldBytes.data() + std::size_t(position) * m_heldLength;
+    for (const auto& [offset, size] : m_heldFields) {
+        std::memcpy(record + offset, from, size);
+        from += size;
+    }
 }

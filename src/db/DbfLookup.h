@@ -23,9 +23,12 @@ class DbfFile;
 // the order of the file.
 class DbfLookup {
 public:
-    // Reads every live record of `file` and keys them by `field`; nothing
-    // when the records take more than `maxBytes`. Throws DbfError.
-    static std::shared_ptr<const DbfLookup> build(const DbfFile& file, int field, std::int64_t maxBytes);
+    // Reads every live record of `file` and keys them by `field`, holding
+    // the records as well when they take no more than `recordBytes`, else
+    // the bytes of `heldFields` (those a statement tests); nothing for a
+    // file of more records than a position counts. Throws DbfError.
+    static std::shared_ptr<const DbfLookup> build(const DbfFile& file, int field, std::int64_t recordBytes,
+                                                  const std::vector<int>& heldFields = {});
 
     // The key of the field in a record; nothing for a value no comparison
     // finds (an empty date, a number field that holds no number).
@@ -36,12 +39,37 @@ public:
 
     // The candidates for a key, as positions in file order.
     std::pair<const std::uint32_t*, const std::uint32_t*> candidates(std::uint64_t key) const;
-    const char* record(std::uint32_t position) const { return m_records.data() + std::size_t(position) * m_length; }
+    // Whether taking the candidates costs less than a scan of the file's
+    // `recordCount` records: a record read at a time pays only when they
+    // are few; many are read faster in blocks.
+    bool answersFaster(std::ptrdiff_t candidates, std::int64_t recordCount) const
+    {
+        return m_holdsRecords || candidates <= recordCount / 8;
+    }
+    // Whether the records are held with their keys; if not, they are read
+    // from the file by their numbers.
+    bool holdsRecords() const { return m_holdsRecords; }
+    // The record as it was read; null when the records are not held.
+    const char* record(std::uint32_t position) const
+    {
+        return m_holdsRecords ? m_records.data() + std::size_t(position) * m_length : nullptr;
+    }
     std::int64_t number(std::uint32_t position) const { return m_numbers[position]; }
+    // Whether the bytes of some fields are held, the records not: a
+    // candidate is tested on them before its record is read.
+    bool holdsFields() const { return !m_heldFields.empty(); }
+    // Writes the held fields of a record into `record` where they lie.
+    void copyHeldFields(std::uint32_t position, char* record) const;
 
 private:
     std::size_t m_length = 0;
-    std::vector<char> m_records;           // the live records, back to back
+    bool m_holdsRecords = false;
+    std::vector<char> m_records;           // the live records, back to back, when held
+    // Else the held fields (offset, length) and their bytes, a record's
+    // after the one before.
+    std::vector<std::pair<std::size_t, std::size_t>> m_heldFields;
+    std::size_t m_heldLength = 0;
+    std::vector<char> m_heldBytes;
     std::vector<std::int64_t> m_numbers;   // their numbers in the file
     std::vector<std::uint64_t> m_keys;     // sorted
     std::vector<std::uint32_t> m_positions;  // the record of each key, in step with m_keys

@@ -37,9 +37,9 @@
 ** A statement that compares a column with a value again and again (a
 ** correlated sub-query that looks a name up for every row of a print) gets
 ** the answer from an index of the table's records by that column, made at
-** its second such scan (DbfLookup.h) and kept until the next statement: the
-** rows are the scan's, in the same order, at the cost of one read of the
-** table instead of one per question.
+** its second such scan (DbfLookup.h) and kept while the file stays as it
+** was (DbfLookups.h): the rows are the scan's, in the same order, at the
+** cost of one read of the table instead of one per question.
 */
 #include "db/DbfModule.h"
 
@@ -109,6 +109,7 @@ struct DbfVtabCursor {
     std::shared_ptr<const DbfLookup> lookup;  // or the candidates of an equality
     const std::uint32_t* candidate = nullptr;
     const std::uint32_t* candidatesEnd = nullptr;
+    std::vector<char> candidateRecord;  // read from the file, when the look-up holds none
 
     const DbfFields& fields() const { return sorted ? sorted->fields() : table->fields; }
 };
@@ -412,11 +413,19 @@ int seekRow(DbfVtabCursor* c)
     return SQLITE_OK;
 }
 
-/* Moves to the first candidate of the look-up that passes the tests. */
+/* Moves to the first candidate of the look-up that passes the tests. A
+** look-up that does not hold its records has them read from the file,
+** which it saw whole and as it is now. Throws DbfError. */
 void seekCandidate(DbfVtabCursor* c)
 {
     for (; c->candidate != c->candidatesEnd; ++c->candidate) {
         const char* record = c->lookup->record(*c->candidate);
+        if (!record) {
+            c->candidateRecord.resize(std::size_t(c->table->recordLength));
+            c->table->source->file().readRecordsUnchecked(c->lookup->number(*c->candidate), 1,
+                                                          c->candidateRecord.data());
+            record = c->candidateRecord.data();
+        }
         bool ok = true;
         for (const ScanTest& test : c->tests) {
             if (!passes(c->table, record, test)) {
@@ -459,6 +468,10 @@ bool lookUp(DbfVtabCursor* c)
         if (!c->lookup)
             return false;
         std::tie(c->candidate, c->candidatesEnd) = c->lookup->candidates(lookupKey(test));
+        if (!c->lookup->answersFaster(c->candidatesEnd - c->candidate, c->end)) {
+            c->lookup.reset();
+            return false;
+        }
         seekCandidate(c);
         return true;
     }
@@ -628,7 +641,12 @@ int dbfNext(sqlite3_vtab_cursor* cursor)
     }
     if (c->lookup) {
         ++c->candidate;
-        seekCandidate(c);
+        try {
+            seekCandidate(c);
+        } catch (const DbfError& e) {
+            setError(&c->table->base, e.message());
+            return SQLITE_ERROR;
+        }
         return SQLITE_OK;
     }
     ++c->row;

@@ -1,7 +1,6 @@
 #include "db/DbfSource.h"
 
 #include "db/DataError.h"
-#include "db/DbfLookup.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfTable.h"
 #include "dbf/TableFiles.h"
@@ -63,17 +62,7 @@ void DbfSource::refresh()
     } else {
         m_file->refresh();
     }
-    keepLookupsWhileUnchanged();
-}
-
-void DbfSource::keepLookupsWhileUnchanged()
-{
-    const std::optional<DbfFile::State> now = file().settledState();
-    if (!now || now != m_lookupState) {
-        m_equalityScans.clear();
-        m_lookups.clear();
-    }
-    m_lookupState = now;
+    m_lookups.keepWhileUnchanged(file());
 }
 
 void DbfSource::lock()
@@ -89,7 +78,7 @@ void DbfSource::lock()
     }
     try {
         file().refresh();
-        keepLookupsWhileUnchanged();
+        m_lookups.keepWhileUnchanged(file());
     } catch (...) {
         file().unlock();
         throw;
@@ -253,8 +242,6 @@ void DbfSource::commit()
         }
         // Whatever the write leaves, the look-ups no longer tell the file.
         m_lookups.clear();
-        m_equalityScans.clear();
-        m_lookupState.reset();
         file().writeChanges(m_staged);
     } catch (...) {
         rollback();
@@ -300,10 +287,5 @@ std::shared_ptr<const DbfLookup> DbfSource::lookupFor(int field)
 {
     // As much as a scan in a column's order may hold (DbfModule.cpp).
     constexpr std::int64_t kLookupBytes = std::int64_t(64) << 20;
-    if (const auto it = m_lookups.find(field); it != m_lookups.end())
-        return it->second;
-    // A single comparison is answered by the scan itself, at no more cost.
-    if (++m_equalityScans[field] < 2)
-        return nullptr;
-    return m_lookups[field] = DbfLookup::build(file(), field, kLookupBytes);
+    return m_lookups.lookupFor(file(), field, kLookupBytes);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "db/DbfLookups.h"
 #include "db/StagedSavepoints.h"
 #include "dbf/DbfFile.h"
 
 #include <QString>
 
-#include <map>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class DbfLookup;
@@ -73,12 +72,8 @@ public:
     void rollbackToSavepoint(int level);
 
     // The file's live records by the values of a field, for statements that
-    // compare the field with a value again and again: made at the second
-    // such comparison and kept while the file stays as it was, over
-    // statements (a register loaded again, a print's name look-ups); null
-    // before, and for a file too large to hold. A file written within the
-    // last moments keeps them for the statement only (DbfFile::settledState).
-    // Throws DbfError.
+    // compare the field with a value again and again (DbfLookups); null
+    // before the second such comparison. Throws DbfError.
     std::shared_ptr<const DbfLookup> lookupFor(int field);
 
 private:
@@ -102,11 +97,5 @@ private:
     std::int64_t m_afterEndFrom = -1;
     std::int64_t m_afterEndWritten = 0;
     std::vector<char> m_afterEndBlock;
-    // Forgets the look-ups and the comparisons counted unless the file is
-    // as it was when they began.
-    void keepLookupsWhileUnchanged();
-
-    std::map<int, int> m_equalityScans;  // by field, since m_lookupState
-    std::map<int, std::shared_ptr<const DbfLookup>> m_lookups;
-    std::optional<DbfFile::State> m_lookupState;  // the file when they began
+    DbfLookups m_lookups;
 };

@@ -1,6 +1,7 @@
 #include "db/PlainSelect.h"
 
 #include "db/DataError.h"
+#include "db/DbfLookup.h"
 #include "db/DbfModule.h"
 #include "db/MemTable.h"
 #include "db/SqlFunctions.h"
@@ -513,7 +514,37 @@ bool RecordFilter::passes(const char* record)
     return true;
 }
 
-bool run(const Statement& statement, const DbfFile& file, const Parameters& parameters, MemTable& rows)
+std::optional<RecordFilter::Equality> RecordFilter::textEquality() const
+{
+    for (const BoundTest& bound : m_bound->tests) {
+        const Test& test = bound.test;
+        if (bound.anyOf.empty() && test.operand.calls.empty() && test.op == Test::Eq && test.literal == Test::Text
+            && bound.field->type == DbfType::Character && bound.encodable)
+            return Equality{bound.field, bound.bytes};
+    }
+    return std::nullopt;
+}
+
+std::vector<int> RecordFilter::testedFields(const DbfFields& fields) const
+{
+    std::vector<int> tested;
+    const std::function<void(const BoundTest&)> note = [&](const BoundTest& bound) {
+        for (const DbfField* field : {bound.field, bound.patternsOf}) {
+            if (field)
+                tested.push_back(int(field - fields.data()));
+        }
+        for (const BoundTest& member : bound.anyOf)
+            note(member);
+    };
+    for (const BoundTest& bound : m_bound->tests)
+        note(bound);
+    std::sort(tested.begin(), tested.end());
+    tested.erase(std::unique(tested.begin(), tested.end()), tested.end());
+    return tested;
+}
+
+bool run(const Statement& statement, const DbfFile& file, const Parameters& parameters, MemTable& rows,
+         const LookupFor& lookupFor)
 {
     const DbfFields& fields = file.fields();
     // Not one table to SQL: the engine refuses it and says why.
@@ -586,7 +617,34 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
                       (statement.tests.empty() ? std::size_t(count) : std::size_t(std::min(count, perBlock))) * stride);
     // Without an order, the scan stops at the limit.
     const std::size_t enough = sortFields.empty() && statement.limit >= 0 ? std::size_t(statement.limit) : SIZE_MAX;
-    for (std::int64_t first = 0; first < count && store.kept() < enough; first += perBlock) {
+    const auto equality = lookupFor ? filter->textEquality() : std::nullopt;
+    const auto lookup = equality ? lookupFor(int(equality->field - fields.data()), filter->testedFields(fields))
+                                 : nullptr;
+    const auto [from, to] = lookup ? lookup->candidates(DbfLookup::keyOfBytes(equality->bytes))
+                                   : std::pair<const std::uint32_t*, const std::uint32_t*>();
+    const bool fewCandidates = lookup && lookup->answersFaster(to - from, count);
+    // A candidate whose tested fields the look-up holds is tested on them
+    // first: only the records that pass are read.
+    std::vector<char> tested(lookup && lookup->holdsFields() ? length : 0);
+    for (const std::uint32_t* candidate = from; fewCandidates && candidate != to && store.kept() < enough;
+         ++candidate) {
+        if ((candidate - from) % 1024 == 0 && !statementpulse::beat())
+            throw DataError(QStringLiteral("interrupted"));
+        if (!tested.empty()) {
+            lookup->copyHeldFields(*candidate, tested.data());
+            if (!filter->passes(tested.data()))
+                continue;
+        }
+        char* record = store.room(1);
+        const std::int64_t number = lookup->number(*candidate);
+        if (const char* held = lookup->record(*candidate))
+            std::memcpy(record, held, length);
+        else
+            file.readRecordsUnchecked(number, 1, record);  // checked when the look-up read it
+        if (filter->passes(record))
+            store.keep(record, number);
+    }
+    for (std::int64_t first = 0; !fewCandidates && first < count && store.kept() < enough; first += perBlock) {
         if (!statementpulse::beat())
             throw DataError(QStringLiteral("interrupted"));
         const std::int64_t n = std::min(perBlock, count - first);

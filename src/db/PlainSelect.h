@@ -11,10 +11,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class MemTable;
 class DbfFile;
+class DbfLookup;
 
 // The plain statements that load a whole dictionary or a register, read
 // straight from the table's records without the SQL engine:
@@ -132,16 +134,34 @@ public:
 
     bool passes(const char* record);
 
+    // A text equality every record that passes meets (a C column equal to
+    // text): its field and the bytes the field then holds without trailing
+    // blanks. Nothing when no test is one.
+    struct Equality {
+        const DbfField* field;
+        std::string_view bytes;
+    };
+    std::optional<Equality> textEquality() const;
+    // The fields the tests read, in the order of the file.
+    std::vector<int> testedFields(const DbfFields& fields) const;
+
 private:
     struct Bound;
     RecordFilter();
     std::unique_ptr<Bound> m_bound;
 };
 
+// The file's look-up by a field (DbfLookups) holding the bytes of the fields
+// tested, or null when there is none.
+using LookupFor = std::function<std::shared_ptr<const DbfLookup>(int field, const std::vector<int>& tested)>;
+
 // Reads the file's records into `rows` as the statement selects them; false
 // (and `rows` untouched) when a name of the statement is no field of the
-// file or a value is not of a kind decided here. Throws DbfError when the
-// file cannot be read.
-bool run(const Statement& statement, const DbfFile& file, const Parameters& parameters, MemTable& rows);
+// file or a value is not of a kind decided here. A text equality is
+// answered from the file's look-up by its field, when `lookupFor` gives one
+// and it singles out few records. Throws DbfError when the file cannot be
+// read.
+bool run(const Statement& statement, const DbfFile& file, const Parameters& parameters, MemTable& rows,
+         const LookupFor& lookupFor = {});
 
 }  // namespace plainselect

@@ -221,7 +221,14 @@ bool SqlConnection::Private::readPlain(const plainselect::Statement& statement,
         return false;
     try {
         const DbfFile file = DbfFile::open(*path);
-        return plainselect::run(statement, file, parameters, rows);
+        // A register loaded again finds its records by its key's text and
+        // tests them on the fields its look-up holds; the records stay in
+        // the file.
+        DbfLookups& lookups = plainLookups[*path];
+        lookups.keepWhileUnchanged(file);
+        return plainselect::run(statement, file, parameters, rows, [&](int field, const std::vector<int>& tested) {
+            return lookups.lookupFor(file, field, 0, tested);
+        });
     } catch (const DbfError&) {
         return false;  // the engine reports it as it reports every statement's failure
     }
@@ -269,6 +276,7 @@ void SqlConnection::Private::detachAll()
     while (!attached.empty())
         detach(attached.begin()->first);
     files.clear();
+    plainLookups.clear();
     ++generation;
 }
 

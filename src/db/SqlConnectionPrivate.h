@@ -37,6 +37,7 @@ struct SqlConnection::Private {
     std::map<QString, Attached> attached;  // by lower-case name
     std::map<QString, Alias> aliases;      // by lower-case alias
     std::map<QString, std::weak_ptr<DbfSource>> files;  // by canonical path
+    std::map<QString, DbfLookups> plainLookups;  // of the files read by plain statements, by path
     std::map<int, std::shared_ptr<DbfSource>> pendingDbf;   // for the module's xCreate
     std::map<int, QPointer<MemTable>> pendingMemory;
     int nextId = 1;

@@ -9,6 +9,8 @@
 #include "db/SqlQuery.h"
 #include "support/TestSupport.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 using namespace dbtest;
@@ -337,6 +339,79 @@ TEST_F(PlainSelect, ANumberThatIsNoNumberIsRefusedByBothWays)
                 << e.message().toStdString();
         }
     }
+}
+
+// A register loaded again and again finds its rows by its key's text from
+// a look-up made at the second load and kept while the file stays as it
+// was: the rows stay the scan's, and a change by another handle or by the
+// connection is seen at once.
+TEST_F(PlainSelect, ALoadAskedAgainGivesTheScansRowsAndSeesEveryChange)
+{
+    const QStringList accounts{"A1", " A1", "Б2", "", "A10"};
+    Rows rows;
+    for (int i = 0; i < 400; ++i) {
+        // Twenty keys, so that one singles out few records.
+        const QString account = i % 4 == 0 ? accounts[i / 4 % accounts.size()] : QStringLiteral("K%1").arg(i % 16);
+        rows.push_back({account, i % 7, QDate(2024, 1, 1).addDays(i % 60), QString::number(i)});
+    }
+    rows.push_back({QStringLiteral("*deleted*"), QStringLiteral("A1"), 1, QDate(2024, 1, 3), QStringLiteral("dead")});
+    makeTable(dir.path(), QStringLiteral("R.dbf"), {c("ACC", 6), n("K", 2), d("DA"), c("ID", 5)}, rows);
+    QThread::msleep(2100);  // a file written in the last moments is trusted for one statement only
+
+    const char* const statements[] = {
+        "SELECT *, rowid AS RECNO FROM \"R.dbf\" WHERE DA BETWEEN :st AND :fin AND ACC = :a AND K >= 2",
+        "SELECT ID, K FROM \"R.dbf\" WHERE ACC = :a ORDER BY K DESC, DA LIMIT 5",
+        "SELECT ID FROM \"R.dbf\" WHERE ACC = :a LIMIT 3",
+    };
+    const QVariantList keys{QStringLiteral("A1"), QStringLiteral(" A1"), QStringLiteral("A1  "), QStringLiteral("Б2"),
+                            QString(), QStringLiteral("none"), QStringLiteral("Ω")};
+    SqlConnection conn(dir.path());
+    const auto expectTheEnginesRows = [&](const QString& what) {
+        for (const char* text : statements) {
+            const QString sql = QString::fromUtf8(text);
+            for (const QVariant& key : keys) {
+                SqlQuery plain(conn, sql);
+                SqlQuery engine(conn, throughTheEngine(sql));
+                for (SqlQuery* q : {&plain, &engine}) {
+                    for (const QString& name : q->parameterNames()) {
+                        q->setParameter(name, name == QLatin1String("a") ? key
+                                              : name == QLatin1String("st") ? QVariant(QDate(2024, 1, 10))
+                                                                            : QVariant(QDate(2024, 2, 10)));
+                    }
+                }
+                engine.open();
+                for (int load = 0; load < 3; ++load) {
+                    plain.open();
+                    expectSameRows(plain.rows(), engine.rows(), what + u' ' + sql + u' ' + key.toString());
+                }
+            }
+        }
+    };
+    expectTheEnginesRows(QStringLiteral("as written"));
+
+    {
+        DbfFile other = DbfFile::open(dir.file(QStringLiteral("R.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record = dbfvalue::blankRecord(other.fields(), other.recordLength());
+        dbfvalue::writeValue(other.fields()[0], record.data(), QStringLiteral("A1"), other.codec());
+        dbfvalue::writeValue(other.fields()[1], record.data(), 6, other.codec());
+        dbfvalue::writeValue(other.fields()[2], record.data(), QDate(2024, 1, 20), other.codec());
+        dbfvalue::writeValue(other.fields()[3], record.data(), QStringLiteral("new"), other.codec());
+        other.appendRecord(record.constData());
+    }
+    expectTheEnginesRows(QStringLiteral("after another handle's record"));
+
+    SqlQuery sixes(conn, QStringLiteral("SELECT ID FROM \"R.dbf\" WHERE ACC = 'A1' AND K = 6"));
+    const auto ids = [&sixes] {
+        sixes.open();
+        QStringList found;
+        for (int r = 0; r < sixes.rows().rowCount(); ++r)
+            found.push_back(sixes.rows().value(r, 0).toString());
+        sixes.close();
+        return found;
+    };
+    EXPECT_EQ(ids(), (QStringList{"20", "160", "300", "new"}));
+    conn.execute(QStringLiteral("UPDATE \"R.dbf\" SET K = 5 WHERE ID = 'new'"));
+    EXPECT_EQ(ids(), (QStringList{"20", "160", "300"}));
 }
 
 }  // namespace

@@ -681,6 +681,64 @@ TEST_F(SqlSemantics, ALookUpOutlivesItsStatementWhileTheFileStaysAsItWas)
     EXPECT_GT(readsOf({"101|99701"}), 0);
 }
 
+// A table too large to hold beside its look-up leaves its records in the
+// file: the look-up keeps their numbers, and the candidates are read from
+// the file one by one. The rows are still the scan's, at the cost of the
+// records asked for rather than a scan per question.
+TEST_F(SqlSemantics, ALookUpOfATableTooLargeToHoldReadsItsCandidatesFromTheFile)
+{
+    const int count = 70000;  // some 70 MB of records
+    const int keys = 40;
+    const QString wide(250, QLatin1Char('x'));
+    Rows rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({QStringLiteral("A%1").arg(i % keys), i, wide, wide, wide, wide});
+    makeTable(dir.path(), QStringLiteral("Big.dbf"),
+              {c("ACC", 4), n("K", 6), c("F1", 250), c("F2", 250), c("F3", 250), c("F4", 250)}, rows);
+    Rows probes;
+    for (int k = 0; k <= keys; ++k)
+        probes.push_back({QStringLiteral("A%1").arg(k)});  // A40 finds nothing
+    makeTable(dir.path(), QStringLiteral("P.dbf"), {c("PT", 4)}, probes);
+    DbfTable big, outer;
+    big.open(dir.file(QStringLiteral("Big.dbf")));
+    outer.open(dir.file(QStringLiteral("P.dbf")));
+    SqlConnection local;
+    local.setAlias(QStringLiteral("t"), big);
+    local.setAlias(QStringLiteral("p"), outer);
+    const QString sql = QStringLiteral("SELECT (SELECT count(*) || '/' || ifnull(sum(K), 0) FROM t "
+                                       "WHERE t.ACC = p.PT AND t.K >= 100) FROM p");
+    const auto expected = [&](int extra) {
+        QStringList out;
+        for (int k = 0; k <= keys; ++k) {
+            std::int64_t n = 0, sum = 0;
+            for (int i = k; k < keys && i < count; i += keys) {
+                if (i >= 100) {
+                    ++n;
+                    sum += i;
+                }
+            }
+            if (k == 7 && extra) {
+                ++n;
+                sum += extra;
+            }
+            out.push_back(QStringLiteral("%1/%2").arg(n).arg(sum));
+        }
+        return out;
+    };
+    const std::int64_t before = big.file().recordsRead();
+    EXPECT_EQ(select(local, sql), expected(0));
+    EXPECT_LE(big.file().recordsRead() - before, 3 * count);
+
+    {
+        DbfFile other = DbfFile::open(dir.file(QStringLiteral("Big.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record = dbfvalue::blankRecord(other.fields(), other.recordLength());
+        dbfvalue::writeValue(other.fields()[0], record.data(), QStringLiteral("A7"), other.codec());
+        dbfvalue::writeValue(other.fields()[1], record.data(), 999999, other.codec());
+        other.appendRecord(record.constData());
+    }
+    EXPECT_EQ(select(local, sql), expected(999999));
+}
+
 TEST_F(SqlSemantics, DeclaredTypesMakeMemoryFields)
 {
     SqlConnection conn(dir.path());
