@@ -1,30 +1,93 @@
 #include "print/DbfDataSet.h"
 
+#include "db/MemTable.h"
 #include "dbf/DbfError.h"
+#include "dbf/DbfRecord.h"
 #include "dbf/DbfTable.h"
 #include "dbf/TableFiles.h"
 
-TableDataSet ReadDbfDataSet(const QString& path)
+#include <algorithm>
+#include <numeric>
+
+DbfDataSet::DbfDataSet(const QString& path)
 {
     DbfTable table;
     table.open(path, DbfFile::Access::ReadOnly);
-    QStringList names;
-    for (const DbfField& field : table.fields())
-        names << field.name;
-    TableDataSet data(names);
-    data.reserveRows(int(table.file().recordCount()));
-    for (bool more = table.first(); more; more = table.next()) {
-        const std::span<QVariant> values = data.appendNullRow();
-        for (std::size_t i = 0; i < values.size(); ++i)
-            values[i] = table.value(int(i));
+    const DbfFile& file = table.file();
+    m_fields = file.fields();
+    for (const DbfField& field : m_fields)
+        m_names << field.name;
+    m_codec = file.codec();
+    m_length = std::size_t(file.recordLength());
+    const std::int64_t count = file.recordCount();
+    m_records.resize(std::size_t(count) * m_length);
+    // Read in blocks straight after the live records kept so far: a
+    // deleted one is overwritten by the next.
+    const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / m_length));
+    std::size_t kept = 0;
+    for (std::int64_t first = 0; first < count; first += perBlock) {
+        const std::int64_t n = std::min(perBlock, count - first);
+        char* block = m_records.data() + kept * m_length;
+        file.readRecords(first, n, block);
+        for (std::int64_t i = 0; i < n; ++i) {
+            const char* record = block + std::size_t(i) * m_length;
+            if (record[0] == '*')
+                continue;
+            char* to = m_records.data() + kept * m_length;
+            if (to != record)
+                std::memmove(to, record, m_length);
+            ++kept;
+        }
     }
-    return data;
+    m_records.resize(kept * m_length);
+    m_rows.resize(kept);
+    std::iota(m_rows.begin(), m_rows.end(), 0u);
 }
 
-TableDataSet ReadDbfDataSet(const QString& folder, const QString& fileName)
+QVariant DbfDataSet::value(int row, int field) const
+{
+    if (row < 0 || row >= rowCount() || field < 0 || field >= int(m_fields.size()))
+        return {};
+    return dbfvalue::readValue(m_fields[std::size_t(field)], m_records.data() + m_rows[std::size_t(row)] * m_length,
+                               m_codec);
+}
+
+int DbfDataSet::fieldIndex(const QString& name) const
+{
+    return FieldIndexIn(m_names, name);
+}
+
+void DbfDataSet::sortBy(const QStringList& fields)
+{
+    // Each key decoded once, not at every comparison.
+    std::vector<int> columns;
+    for (const QString& name : fields)
+        columns.push_back(fieldIndex(name));
+    const std::size_t width = columns.size();
+    std::vector<QVariant> keys(m_rows.size() * width);
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        for (std::size_t k = 0; k < width; ++k)
+            keys[row * width + k] = value(int(row), columns[k]);
+    }
+    std::vector<std::uint32_t> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        for (std::size_t k = 0; k < width; ++k) {
+            const int c = MemTable::compareValues(keys[a * width + k], keys[b * width + k]);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    for (std::uint32_t& row : order)
+        row = m_rows[row];
+    m_rows = std::move(order);
+}
+
+DbfDataSet ReadDbfDataSet(const QString& folder, const QString& fileName)
 {
     const auto path = tablefiles::find(folder, fileName);
     if (!path)
         throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(fileName.trimmed()));
-    return ReadDbfDataSet(*path);
+    return DbfDataSet(*path);
 }

@@ -18,19 +18,24 @@ QVariant ReportDataSet::value(int row, const QString& name) const
     return field < 0 ? QVariant() : value(row, field);
 }
 
-int TableDataSet::fieldIndex(const QString& name) const
+int FieldIndexIn(const QStringList& names, const QString& name)
 {
     // Most callers spell a name as the table does: that is found without
     // folding case.
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i] == name)
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i] == name)
             return i;
     }
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
+}
+
+int TableDataSet::fieldIndex(const QString& name) const
+{
+    return FieldIndexIn(m_fields, name);
 }
 
 QVariant TableDataSet::value(int row, int field) const
@@ -73,16 +78,4 @@ void TableDataSet::clear()
 {
     m_values.clear();
     m_rows = 0;
-}
-
-TableDataSet TableDataSet::reordered(const std::vector<int>& order) const
-{
-    TableDataSet copy(m_fields);
-    copy.m_rows = int(order.size());
-    copy.m_values.reserve(order.size() * m_width);
-    for (const int row : order) {
-        const auto first = m_values.begin() + std::ptrdiff_t(std::size_t(row) * m_width);
-        copy.m_values.insert(copy.m_values.end(), first, first + std::ptrdiff_t(m_width));
-    }
-    return copy;
 }

@@ -30,6 +30,10 @@ public:
     QVariant value(int row, const QString& name) const;
 };
 
+// The field of that name among `names`: spelt alike first, then without
+// regard to letter case; -1 when there is none.
+int FieldIndexIn(const QStringList& names, const QString& name);
+
 // Rows held in memory: a test fixture, a totals table a print computes, or
 // a copy of another source. The values of all rows lie in one block, row
 // after row, so that a file of tens of thousands of records read for a
@@ -54,9 +58,6 @@ public:
     std::span<QVariant> appendNullRow();
     void setValue(int row, const QString& field, const QVariant& value);
     void clear();
-    // The same fields with the rows in the given order (indexes of this
-    // table's rows).
-    TableDataSet reordered(const std::vector<int>& order) const;
 
 private:
     QStringList m_fields;

@@ -16,7 +16,7 @@ const QString kTransferFilter = QStringLiteral("Файл бази даних (Vd
 const QStringList kLineOrder = {QStringLiteral("UOR"), QStringLiteral("VOR"), QStringLiteral("KPOL"), QStringLiteral("KEKV")};
 
 // The rows of the file, or nothing after "Інформація відсутня !".
-std::optional<TableDataSet> nonEmpty(TableDataSet rows)
+std::optional<DbfDataSet> nonEmpty(DbfDataSet rows)
 {
     if (rows.rowCount() == 0) {
         ShowMessage(QStringLiteral("Інформація відсутня !"));
@@ -26,7 +26,7 @@ std::optional<TableDataSet> nonEmpty(TableDataSet rows)
 }
 
 template <typename Form, typename... Args>
-void present(const TableDataSet& rows, Args&&... args)
+void present(const ReportDataSet& rows, Args&&... args)
 {
     Form form(rows, std::forward<Args>(args)...);
     PresentReport(form.render());
@@ -61,7 +61,7 @@ void PrintLocalDistribution(const DistributionPrintSources& sources, const Print
     const QString path = choose(kTitle, kFilter);
     if (path.isEmpty())
         return;
-    TableDataSet rows;
+    DbfDataSet rows;
     try {
         rows = ReadPrintedFile(path, kLineOrder);
     } catch (const DbfError&) {

@@ -107,7 +107,7 @@ void PrintOrder(const PrintFileChooser& choose)
     const QString path = choose(QStringLiteral("Документи в файлі DBF"), QStringLiteral("Файл бази даних (Fr??????.dbf)"));
     if (path.isEmpty())
         return;
-    TableDataSet lines;
+    DbfDataSet lines;
     try {
         lines = ReadPrintedFile(path, {QStringLiteral("KPOL"), QStringLiteral("NLSK"), QStringLiteral("KEKV")});
     } catch (const DbfError&) {

@@ -4,7 +4,6 @@
 #include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "dbf/Decimal.h"
-#include "print/DbfDataSet.h"
 #include "print/DisplayMask.h"
 
 #include <algorithm>
@@ -24,20 +23,11 @@ QString codeText(const QVariant& value)
 
 }  // namespace
 
-TableDataSet ReadPrintedFile(const QString& path, const QStringList& orderBy)
+DbfDataSet ReadPrintedFile(const QString& path, const QStringList& orderBy)
 {
-    const TableDataSet file = ReadDbfDataSet(path);
-    std::vector<int> order(std::size_t(file.rowCount()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (const QString& key : orderBy) {
-            const int c = MemTable::compareValues(file.value(a, key), file.value(b, key));
-            if (c != 0)
-                return c < 0;
-        }
-        return false;
-    });
-    return file.reordered(order);
+    DbfDataSet file(path);
+    file.sortBy(orderBy);
+    return file;
 }
 
 namespace printedrules {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "print/DbfDataSet.h"
 #include "print/ReportDataSet.h"
 
 #include <QDate>
@@ -22,7 +23,7 @@ using PrintFileChooser = std::function<QString(const QString& title, const QStri
 // named (null first, numbers by value, text by the tables' order); a column
 // the file lacks reads as null. Throws DbfError naming the file when it
 // cannot be read.
-TableDataSet ReadPrintedFile(const QString& path, const QStringList& orderBy);
+DbfDataSet ReadPrintedFile(const QString& path, const QStringList& orderBy);
 
 namespace printedrules {
 

@@ -164,7 +164,7 @@ template <typename Form>
 void printCommitmentRegister(const QString& fileName, const QString& folder, const CommitmentRegisterNames& names)
 {
     try {
-        const TableDataSet rows = ReadDbfDataSet(folder, fileName);
+        const DbfDataSet rows = ReadDbfDataSet(folder, fileName);
         if (rows.rowCount() == 0)
             return;
         Form form(rows, names);

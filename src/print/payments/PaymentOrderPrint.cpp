@@ -154,7 +154,7 @@ template <typename Form>
 void printExchangeOrders(const QString& fileName, const QString& folder)
 {
     try {
-        const TableDataSet orders = ReadDbfDataSet(folder, fileName);
+        const DbfDataSet orders = ReadDbfDataSet(folder, fileName);
         if (orders.rowCount() == 0)
             return;
         const BankNames banks = BankNames::fromReferenceFolder();

@@ -154,7 +154,7 @@ void PrintPaymentRegister(const ReportDataSet& orders)
 void PrintExchangePaymentRegister(const QString& fileName, const QString& folder)
 {
     try {
-        const TableDataSet orders = ReadDbfDataSet(folder, fileName);
+        const DbfDataSet orders = ReadDbfDataSet(folder, fileName);
         PrintPaymentRegister(orders);
     } catch (const DbfError& e) {
         ShowError(e.message());

@@ -1,0 +1,96 @@
+// A file read for printing gives its live records with their values, in
+// the order asked as a query orders them, ties as the file has them; a file
+// with a damaged value is refused.
+#include "../db/DbTestTables.h"
+
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfRecord.h"
+#include "print/DbfDataSet.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace dbtest;
+
+namespace {
+
+class DbfDataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        makeTable(dir.path(), QStringLiteral("Lines.dbf"),
+                  {c("NAME", 12), n("KEKV", 4), n("S", 9, 2), d("DA")},
+                  {{QStringLiteral("Школа №3"), 2240, 10.5, QDate(2024, 3, 5)},
+                   {QStringLiteral("*deleted*"), QStringLiteral("Гімназія"), 2210, 1.0, QDate(2024, 1, 1)},
+                   {QStringLiteral("Ліцей"), 2210, 7.25, QDate()},
+                   {QString(), QVariant(), QVariant(), QDate(2024, 2, 29)},
+                   {QStringLiteral("Школа №1"), 2240, -3.0, QDate(2023, 12, 31)},
+                   {QStringLiteral("Ґанок"), 2210, 0.0, QDate(2024, 3, 5)}},
+                  codepage::kMarkCp1251);
+    }
+
+    testsupport::TempFolder dir;
+};
+
+TEST_F(DbfDataSetTest, GivesTheLiveRecordsInTheOrderAQueryGivesThem)
+{
+    SqlConnection connection(dir.path());
+    const DbfFile file = DbfFile::open(dir.file(QStringLiteral("Lines.dbf")));
+    for (const QStringList& order : {QStringList{}, QStringList{"KEKV"}, QStringList{"KEKV", "NAME"},
+                                     QStringList{"da", "S"}, QStringList{"NOSUCH", "KEKV"}}) {
+        SCOPED_TRACE(order.join(u',').toStdString());
+        DbfDataSet rows = ReadDbfDataSet(dir.path(), QStringLiteral("lines.DBF"));
+        rows.sortBy(order);
+        // A field the file lacks orders nothing.
+        QString orderBy;
+        for (const QString& field : order) {
+            if (field != QLatin1String("NOSUCH"))
+                orderBy += field + QStringLiteral(", ");
+        }
+        SqlQuery query(connection, QStringLiteral("SELECT rowid FROM \"Lines.dbf\" ORDER BY ") + orderBy
+                                       + QStringLiteral("rowid"));
+        query.open();
+        const MemTable& records = query.rows();
+        ASSERT_EQ(rows.rowCount(), records.rowCount());
+        EXPECT_EQ(rows.fieldNames(), (QStringList{"NAME", "KEKV", "S", "DA"}));
+        QByteArray record(file.recordLength(), ' ');
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            file.readRecord(records.value(r, 0).toLongLong(), record.data());
+            for (int f = 0; f < 4; ++f) {
+                EXPECT_EQ(rows.value(r, f), dbfvalue::readValue(file.fields()[std::size_t(f)], record.constData(),
+                                                                file.codec()))
+                    << "row " << r << " field " << f;
+            }
+        }
+        EXPECT_EQ(rows.value(0, QStringLiteral("kekv")), rows.value(0, 1));
+        EXPECT_FALSE(rows.value(rows.rowCount(), 0).isValid());
+        EXPECT_FALSE(rows.value(0, 4).isValid());
+    }
+}
+
+TEST_F(DbfDataSetTest, AFileWithADamagedValueOrNoFileIsRefused)
+{
+    {
+        DbfFile f = DbfFile::open(dir.file(QStringLiteral("Lines.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record(f.recordLength(), ' ');
+        f.readRecord(4, record.data());
+        record.replace(f.fields()[2].offset, f.fields()[2].length, "    1x.00");
+        f.writeRecord(4, record.constData());
+    }
+    try {
+        ReadDbfDataSet(dir.path(), QStringLiteral("Lines.dbf"));
+        ADD_FAILURE() << "read";
+    } catch (const DbfError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("запис №5, поле S"))) << e.message().toStdString();
+    }
+    try {
+        ReadDbfDataSet(dir.path(), QStringLiteral("None.dbf"));
+        ADD_FAILURE() << "read";
+    } catch (const DbfError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Файл None.dbf не знайдено!"));
+    }
+}
+
+}  // namespace
