@@ -74,7 +74,7 @@ void replayPages(const ReportDocument& doc, const QString& path)
         const ReportPage& page = doc.pages[std::size_t(i)];
         const double sx = writer.logicalDpiX() / page.unitsPerInch;
         const double sy = writer.logicalDpiY() / page.unitsPerInch;
-        for (const PageItem& item : page.items) {
+        for (const PageItem& item : doc.pageItems(i)) {
             const QRectF r(item.rect.x() * sx, item.rect.y() * sy, item.rect.width() * sx, item.rect.height() * sy);
             if (item.kind == PageItem::Kind::Text) {
                 if (item.font != font)

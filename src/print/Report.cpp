@@ -3,7 +3,6 @@
 #include "db/StatementPulse.h"
 #include "dbf/Decimal.h"
 #include "print/DisplayMask.h"
-#include "print/PageItemMemory.h"
 #include "print/TextMeasure.h"
 
 #include <algorithm>
@@ -451,13 +450,7 @@ private:
             m_y = m_layout.pageHeight() - m_layout.margins.bottom() - m_pageFooter->height;
             place(*m_pageFooter, m_lastRow);
         }
-        // The page's items go into the document's memory as one block of
-        // their own size; the page laid out next reuses the room they were
-        // gathered in.
-        ReportPage& page = m_doc.pages.emplace_back(ReportPage{
-            m_layout.orientation, m_layout.unitsPerInch, std::pmr::vector<PageItem>(m_doc.itemMemory.get())});
-        page.items.reserve(m_items.size());
-        std::move(m_items.begin(), m_items.end(), std::back_inserter(page.items));
+        m_doc.addPage(m_layout.orientation, m_layout.unitsPerInch, m_items);
         // A long print's progress window repaints while its pages are laid
         // out; a print is not stopped halfway, so the answer is not asked.
         statementpulse::beat();
@@ -503,7 +496,6 @@ ReportDocument RenderReports(const std::vector<Report*>& reports, const QString&
 {
     ReportDocument doc;
     doc.caption = caption;
-    doc.itemMemory = std::make_shared<PageItemMemory>();
     int pageNumber = 0;
     for (Report* report : reports)
         ReportRun(*report, doc, pageNumber).run();

@@ -9,6 +9,10 @@
 #include <QRawFont>
 #include <QStringList>
 
+#include <bit>
+#include <limits>
+#include <unordered_map>
+
 
 int ReportDocument::fontIndex(const QFont& font)
 {
@@ -20,10 +24,83 @@ int ReportDocument::fontIndex(const QFont& font)
     return int(fonts.size() - 1);
 }
 
+namespace {
+
+template <class Number>
+void pack(const std::vector<PageItem>& items, const std::vector<std::uint32_t>& texts,
+          const std::unordered_map<std::uint64_t, std::uint32_t>& numbers, std::vector<PackedPageItem<Number>>& packed)
+{
+    const auto number = [&numbers](double value) { return Number(numbers.at(std::bit_cast<std::uint64_t>(value))); };
+    packed.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const PageItem& item = items[i];
+        packed.push_back({texts[i], std::int32_t(item.flags), std::int16_t(item.font), item.kind,
+                          {number(item.rect.x()), number(item.rect.y()), number(item.rect.width()),
+                           number(item.rect.height()), number(item.penWidth)}});
+    }
+}
+
+template <class Number>
+void unpack(const std::vector<PackedPageItem<Number>>& packed, const std::vector<double>& numbers,
+            const std::vector<QString>& texts, std::vector<PageItem>& items)
+{
+    for (const PackedPageItem<Number>& p : packed) {
+        items.push_back({p.kind,
+                         QRectF(numbers[p.numbers[0]], numbers[p.numbers[1]], numbers[p.numbers[2]], numbers[p.numbers[3]]),
+                         texts[p.text], p.font, p.flags, numbers[p.numbers[4]]});
+    }
+}
+
+}  // namespace
+
+std::uint32_t ReportDocument::textNumber(const QString& text)
+{
+    const auto found = m_textNumbers.constFind(text);
+    if (found != m_textNumbers.constEnd())
+        return *found;
+    const auto number = std::uint32_t(m_texts.size());
+    m_texts.push_back(text);
+    m_textNumbers.insert(text, number);
+    return number;
+}
+
+void ReportDocument::addPage(QPageLayout::Orientation orientation, double unitsPerInch,
+                             const std::vector<PageItem>& items)
+{
+    ReportPage& page = pages.emplace_back();
+    page.orientation = orientation;
+    page.unitsPerInch = unitsPerInch;
+    // Numbers are told apart by their bits, so each comes back exactly.
+    std::unordered_map<std::uint64_t, std::uint32_t> numbers;
+    std::vector<std::uint32_t> texts(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const PageItem& item = items[i];
+        for (const double value : {item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height(), item.penWidth}) {
+            if (numbers.emplace(std::bit_cast<std::uint64_t>(value), std::uint32_t(page.m_numbers.size())).second)
+                page.m_numbers.push_back(value);
+        }
+        texts[i] = textNumber(item.text);
+    }
+    if (page.m_numbers.size() <= std::numeric_limits<std::uint16_t>::max() + std::size_t(1))
+        pack(items, texts, numbers, page.m_narrow);
+    else
+        pack(items, texts, numbers, page.m_wide);
+}
+
+std::vector<PageItem> ReportDocument::pageItems(int page) const
+{
+    const ReportPage& p = pages.at(std::size_t(page));
+    std::vector<PageItem> items;
+    items.reserve(std::size_t(p.itemCount()));
+    unpack(p.m_narrow, p.m_numbers, m_texts, items);
+    unpack(p.m_wide, p.m_numbers, m_texts, items);
+    return items;
+}
+
 QStringList ReportDocument::pageTexts(int page) const
 {
     QStringList texts;
-    for (const PageItem& item : pages.at(std::size_t(page)).items) {
+    for (const PageItem& item : pageItems(page)) {
         if (item.kind == PageItem::Kind::Text)
             texts << item.text;
     }
@@ -65,8 +142,9 @@ public:
         m_fonts.resize(doc.fonts.size());
     }
 
-    void paint(const ReportPage& p, double dotsPerInchX, double dotsPerInchY)
+    void paint(int page, double dotsPerInchX, double dotsPerInchY)
     {
+        const ReportPage& p = m_doc.pages.at(std::size_t(page));
         const double sx = dotsPerInchX / p.unitsPerInch;
         const double sy = dotsPerInchY / p.unitsPerInch;
         auto toDevice = [&](const QRectF& r) {
@@ -75,7 +153,7 @@ public:
         int currentFont = -1;
         double currentPen = -1;
         m_painter.setBrush(Qt::NoBrush);
-        for (const PageItem& item : p.items) {
+        for (const PageItem& item : m_doc.pageItems(page)) {
             switch (item.kind) {
             case PageItem::Kind::Text:
                 if (placeGlyphs(toDevice(item.rect), item.flags, item.text, item.font))
@@ -189,7 +267,7 @@ private:
 
 void ReportDocument::paintPage(QPainter& painter, int page, double dotsPerInchX, double dotsPerInchY) const
 {
-    PagePainter(*this, painter).paint(pages.at(std::size_t(page)), dotsPerInchX, dotsPerInchY);
+    PagePainter(*this, painter).paint(page, dotsPerInchX, dotsPerInchY);
 }
 
 void ReportDocument::paint(QPagedPaintDevice& device) const
@@ -205,7 +283,7 @@ void ReportDocument::paint(QPagedPaintDevice& device) const
         if (i > 0)
             device.newPage();
         painter.setPen(Qt::black);
-        pagePainter.paint(pages[std::size_t(i)], device.logicalDpiX(), device.logicalDpiY());
+        pagePainter.paint(i, device.logicalDpiX(), device.logicalDpiY());
     }
 }
 

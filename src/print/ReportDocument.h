@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
 
-#include <memory>
-#include <memory_resource>
+#include <cstdint>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -17,7 +17,7 @@ class QPainter;
 // then painted as often as needed (preview, printer, PDF) at the device's
 // own resolution.
 struct PageItem {
-    enum class Kind { Text, Line, Rect };
+    enum class Kind : std::uint8_t { Text, Line, Rect };
     Kind kind = Kind::Text;
     QRectF rect;        // a line runs from topLeft to bottomRight
     QString text;
@@ -26,22 +26,45 @@ struct PageItem {
     double penWidth = 1;
 };
 
-struct ReportPage {
-    QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    double unitsPerInch = 96;
-    std::pmr::vector<PageItem> items;
+// A page's items as the document keeps them: their numbers (places, sizes,
+// pen widths) each once in the page's list, and their texts each once in
+// the document's. A register of thousands of pages holds millions of items,
+// which laid out one by one would take several times the rows they print.
+template <class Number>
+struct PackedPageItem {
+    std::uint32_t text;  // in the document's texts
+    std::int32_t flags;
+    std::int16_t font;
+    PageItem::Kind kind;
+    Number numbers[5];   // x, y, width, height, pen width, in the page's numbers
 };
 
-class PageItemMemory;
+class ReportPage {
+public:
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    double unitsPerInch = 96;
+
+    int itemCount() const { return int(m_narrow.size() + m_wide.size()); }
+
+private:
+    friend class ReportDocument;
+    std::vector<double> m_numbers;
+    // Numbered by 16 bits while the page has few enough numbers, as every
+    // page of a print has; by 32 bits else.
+    std::vector<PackedPageItem<std::uint16_t>> m_narrow;
+    std::vector<PackedPageItem<std::uint32_t>> m_wide;
+};
 
 class ReportDocument {
 public:
     QString caption;
-    // Where the engine lays out the pages' items (PageItemMemory.h); it
-    // outlives the pages, and a copy's pages hold their items on the heap.
-    std::shared_ptr<PageItemMemory> itemMemory;
     std::vector<ReportPage> pages;
     std::vector<QFont> fonts;
+
+    // Adds a page holding these items, in drawing order.
+    void addPage(QPageLayout::Orientation orientation, double unitsPerInch, const std::vector<PageItem>& items);
+    // The items of a page as they were added.
+    std::vector<PageItem> pageItems(int page) const;
 
     int pageCount() const { return int(pages.size()); }
     int fontIndex(const QFont& font);
@@ -55,4 +78,10 @@ public:
     void paintPage(QPainter& painter, int page, double dotsPerInchX, double dotsPerInchY) const;
     // A4 PDF; false with the reason in `error` when the file cannot be written.
     bool writePdf(const QString& path, QString* error = nullptr) const;
+
+private:
+    std::uint32_t textNumber(const QString& text);
+
+    std::vector<QString> m_texts;
+    QHash<QString, std::uint32_t> m_textNumbers;
 };

@@ -189,7 +189,7 @@ TEST_F(PlanChangePrints, ALongManagerNameMakesItsLabelTwentyThreeUnitsHigh)
         PrintSummaryPlanChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry);
         if (presenter.documents.size() != 1u)
             return -1.0;
-        for (const PageItem& item : presenter.documents[0].pages[0].items) {
+        for (const PageItem& item : presenter.documents[0].pageItems(0)) {
             if (item.text == QStringLiteral("(найменування розпорядника бюджетних коштів)"))
                 return item.rect.top();
         }

@@ -112,8 +112,9 @@ protected:
     std::vector<double> leftEdgesOf(const QString& text) const
     {
         std::vector<double> edges;
-        for (const ReportPage& page : presenter.documents.at(0).pages) {
-            for (const PageItem& item : page.items) {
+        const ReportDocument& doc = presenter.documents.at(0);
+        for (int page = 0; page < doc.pageCount(); ++page) {
+            for (const PageItem& item : doc.pageItems(page)) {
                 if (item.kind == PageItem::Kind::Text && item.text == text)
                     edges.push_back(item.rect.left());
             }

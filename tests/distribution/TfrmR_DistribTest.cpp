@@ -309,12 +309,8 @@ TEST_F(TfrmR_DistribTest, PrintAsksForAFileAndShowsThePrintOfTheBudget)
     ASSERT_EQ(presenter.documents.size(), 1u) << sink.texts().join(u'|').toStdString();
     // The state budget's distribution, not a transfer: the state print.
     QStringList texts;
-    for (const ReportPage& page : presenter.documents[0].pages) {
-        for (const PageItem& item : page.items) {
-            if (item.kind == PageItem::Kind::Text)
-                texts << item.text;
-        }
-    }
+    for (int page = 0; page < presenter.documents[0].pageCount(); ++page)
+        texts << presenter.documents[0].pageTexts(page);
     EXPECT_TRUE(texts.contains(QStringLiteral("ВІДКРИТИХ АСИГНУВАНЬ"))) << texts.join(u'|').toStdString();
     EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join(u'|').toStdString();
 }

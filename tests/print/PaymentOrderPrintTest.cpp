@@ -117,7 +117,7 @@ TEST_F(PaymentOrderPrintTest, TwoCopyOrderCarriesEveryFieldOfTheForm)
 // The text item that prints `text` on the first page, or nullptr.
 const PageItem* itemWithText(const ReportDocument& doc, const QString& text)
 {
-    for (const PageItem& item : doc.pages.front().items) {
+    for (const PageItem& item : doc.pageItems(0)) {
         if (item.kind == PageItem::Kind::Text && item.text == text)
             return &item;
     }

@@ -18,12 +18,10 @@ ReportDocument numberedPages(int count)
     ReportDocument doc;
     doc.fonts.push_back(QFont(QStringLiteral("Arial"), 10));
     for (int i = 0; i < count; ++i) {
-        ReportPage page;
-        page.orientation = i % 5 == 4 ? QPageLayout::Landscape : QPageLayout::Portrait;
-        page.items.push_back({PageItem::Kind::Text, QRectF(40, 40, 300, 20), QStringLiteral("Стор. %1").arg(i + 1), 0,
-                              int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), 1});
-        page.items.push_back({PageItem::Kind::Rect, QRectF(38, 38, 304, 24), {}, -1, 0, 1});
-        doc.pages.push_back(std::move(page));
+        doc.addPage(i % 5 == 4 ? QPageLayout::Landscape : QPageLayout::Portrait, 96,
+                    {{PageItem::Kind::Text, QRectF(40, 40, 300, 20), QStringLiteral("Стор. %1").arg(i + 1), 0,
+                      int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), 1},
+                     {PageItem::Kind::Rect, QRectF(38, 38, 304, 24), {}, -1, 0, 1}});
     }
     return doc;
 }

@@ -109,7 +109,7 @@ TEST_F(RegisterPrintTest, PaymentRegisterWithTotalsByEconomicCode)
     // The IBAN of the order without a bank code takes the bank and account
     // columns (from 365, 155 wide) and ends within their frame.
     const PageItem* iban = nullptr;
-    for (const PageItem& item : doc.pages[1].items) {
+    for (const PageItem& item : doc.pageItems(1)) {
         if (item.text == QStringLiteral("UA213052990000026001234567890"))
             iban = &item;
     }

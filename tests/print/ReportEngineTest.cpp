@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <bit>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +82,47 @@ Report groupsReport(const ReportDataSet& rows, int bottomMargin)
     return report;
 }
 
+// A page keeps each of its numbers and texts once: the items come back
+// exactly as they were added, numbers to the last bit, also on a page with
+// more numbers than 16 bits count.
+TEST(ReportDocumentPages, GiveBackTheirItemsExactly)
+{
+    const auto same = [](const PageItem& a, const PageItem& b) {
+        const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+        return a.kind == b.kind && a.text == b.text && a.font == b.font && a.flags == b.flags
+               && bits(a.rect.x()) == bits(b.rect.x()) && bits(a.rect.y()) == bits(b.rect.y())
+               && bits(a.rect.width()) == bits(b.rect.width()) && bits(a.rect.height()) == bits(b.rect.height())
+               && bits(a.penWidth) == bits(b.penWidth);
+    };
+    const int alignment = int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
+    const std::vector<PageItem> few = {
+        {PageItem::Kind::Text, QRectF(12.7, 25.4 / 3, 0.1 + 0.2, 5), QStringLiteral("Сума"), 1, alignment, 1},
+        {PageItem::Kind::Rect, QRectF(12.7, -0.0, 0.0, 5), {}, -1, 0, 0.3},
+        {PageItem::Kind::Line, QRectF(QPointF(1e-300, 7), QPointF(210, 7)), {}, -1, 0, 1},
+        {PageItem::Kind::Text, QRectF(12.7, 25.4 / 3, 0.3, 5), QStringLiteral("Сума"), 0, 0, 1},
+    };
+    std::vector<PageItem> many;
+    for (int i = 0; i < 20000; ++i)  // 80,000 numbers
+        many.push_back({PageItem::Kind::Text, QRectF(i + 0.125, i + 0.25, i + 0.375, i + 0.5), QString::number(i % 7), 0,
+                        alignment, 1});
+    ReportDocument doc;
+    doc.addPage(QPageLayout::Landscape, 25.4, few);
+    doc.addPage(QPageLayout::Portrait, 96, many);
+    doc.addPage(QPageLayout::Portrait, 96, {});
+    ASSERT_EQ(doc.pageCount(), 3);
+    EXPECT_EQ(doc.pages[0].orientation, QPageLayout::Landscape);
+    EXPECT_EQ(doc.pages[0].unitsPerInch, 25.4);
+    const std::vector<PageItem> none;
+    const std::vector<const std::vector<PageItem>*> added = {&few, &many, &none};
+    for (int page = 0; page < 3; ++page) {
+        const std::vector<PageItem> back = doc.pageItems(page);
+        ASSERT_EQ(back.size(), added[std::size_t(page)]->size()) << page;
+        for (std::size_t i = 0; i < back.size(); ++i)
+            EXPECT_TRUE(same(back[i], (*added[std::size_t(page)])[i])) << "page " << page << " item " << i;
+    }
+    EXPECT_EQ(doc.pageTexts(0), (QStringList{"Сума", "Сума"}));
+}
+
 TEST_F(ReportEngineTest, NestedGroupsPrintHeadersFootersAndTheirOwnTotals)
 {
     const TableDataSet rows = regionRows();
@@ -110,7 +153,7 @@ TEST_F(ReportEngineTest, PagesRepeatTheirHeadersAndNumberTheFooters)
         EXPECT_EQ(texts.contains(QStringLiteral("ЗАГОЛОВОК")), page == 0);
         EXPECT_EQ(texts.value(page == 0 ? 1 : 0), QStringLiteral("КОЛОНКИ")) << page;
         EXPECT_EQ(texts.last(), QStringLiteral("Стор. %1").arg(page + 1));
-        for (const PageItem& item : doc.pages[std::size_t(page)].items)
+        for (const PageItem& item : doc.pageItems(page))
             EXPECT_LE(item.rect.bottom(), 1123 - 10 + 0.01) << item.text.toStdString();
     }
     EXPECT_TRUE(doc.pageTexts(doc.pageCount() - 1).contains(QStringLiteral("820.00")));
@@ -200,7 +243,7 @@ TEST_F(ReportEngineTest, StretchingTextGrowsTheBandAndPushesWhatLiesBelow)
     const ReportDocument doc = report.render();
     std::vector<double> tops;
     std::vector<double> belows;
-    for (const PageItem& item : doc.pages.front().items) {
+    for (const PageItem& item : doc.pageItems(0)) {
         if (item.kind == PageItem::Kind::Text && item.text.size() == 1 && item.text[0].isDigit())
             tops.push_back(item.rect.top());
         if (item.text == QStringLiteral("под"))
@@ -212,7 +255,7 @@ TEST_F(ReportEngineTest, StretchingTextGrowsTheBandAndPushesWhatLiesBelow)
     EXPECT_GT(grown, 40) << "the long name takes several lines";
     EXPECT_DOUBLE_EQ(belows[1] - tops[1], grown - 4 - 2) << "the label under the name moves down with it";
     int nameLines = 0;
-    for (const PageItem& item : doc.pages.front().items)
+    for (const PageItem& item : doc.pageItems(0))
         nameLines += item.kind == PageItem::Kind::Text && item.rect.top() > tops[1] - 3 && item.rect.top() < tops[2] - 3
                      && item.rect.left() < 10 && item.text != QStringLiteral("под");
     EXPECT_GE(nameLines, 3);
@@ -236,7 +279,7 @@ TEST_F(ReportEngineTest, AValueWiderThanItsCellIsSetSmallerWithinTheFrame)
     const TextMeasure measure(96);
     std::vector<const PageItem*> framed;
     std::vector<const PageItem*> open;
-    for (const PageItem& item : doc.pages.front().items) {
+    for (const PageItem& item : doc.pageItems(0)) {
         if (item.kind == PageItem::Kind::Text)
             (item.rect.left() < 100 ? framed : open).push_back(&item);
     }
@@ -328,7 +371,7 @@ TEST_F(ReportEngineTest, AnElementAHandlerMakesTallerPushesWhatLiesBelow)
     const ReportDocument doc = report.render();
     std::vector<double> captions;
     std::vector<double> rules;
-    for (const PageItem& item : doc.pages.front().items) {
+    for (const PageItem& item : doc.pageItems(0)) {
         if (item.text == QStringLiteral("(найменування)"))
             captions.push_back(item.rect.top());
         if (item.kind == PageItem::Kind::Line)
@@ -400,7 +443,7 @@ TEST_F(ReportEngineTest, CopiesRepeatTheBandAtItsPitch)
     const ReportDocument doc = report.render();
     ASSERT_EQ(doc.pageCount(), 2) << "two copies of 80 mm fill a landscape page";
     EXPECT_EQ(doc.pages[0].orientation, QPageLayout::Landscape);
-    const auto& items = doc.pages[0].items;
+    const std::vector<PageItem> items = doc.pageItems(0);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].text, items[1].text);
     EXPECT_DOUBLE_EQ(items[1].rect.top() - items[0].rect.top(), 90);
@@ -508,9 +551,9 @@ TEST_F(ReportEngineTest, EveryTextIsPaintedWhereThePainterPlacesIt)
                 for (const int alignment : alignments) {
                     const int flags = alignment | Qt::TextSingleLine | Qt::TextDontClip;
                     ReportDocument doc;
-                    doc.pages.resize(1);
-                    doc.pages[0].items.push_back(
-                        {PageItem::Kind::Text, QRectF(10, 2, 140, 12), QString::fromUtf8(text), doc.fontIndex(font), flags, 1});
+                    const int fontIndex = doc.fontIndex(font);
+                    doc.addPage(QPageLayout::Portrait, 96,
+                                {{PageItem::Kind::Text, QRectF(10, 2, 140, 12), QString::fromUtf8(text), fontIndex, flags, 1}});
                     QImage engine = blankPage();
                     QImage painter = blankPage();
                     {
