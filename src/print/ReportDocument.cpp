@@ -11,7 +11,6 @@
 
 #include <bit>
 #include <limits>
-#include <unordered_map>
 
 
 int ReportDocument::fontIndex(const QFont& font)
@@ -26,17 +25,67 @@ int ReportDocument::fontIndex(const QFont& font)
 
 namespace {
 
+// The distinct numbers of a page, told apart by their bits so that each
+// comes back exactly, in a table of open addressing: a page has a few
+// hundred of them among thousands of items.
+class PageNumbers {
+public:
+    explicit PageNumbers(std::vector<double>& numbers) : m_numbers(numbers), m_slots(256, kEmpty) {}
+
+    std::uint32_t numberOf(double value)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        std::uint32_t* slot = find(bits);
+        if (*slot == kEmpty) {
+            *slot = std::uint32_t(m_numbers.size());
+            m_numbers.push_back(value);
+            if (2 * m_numbers.size() > m_slots.size())
+                grow();
+            return std::uint32_t(m_numbers.size() - 1);
+        }
+        return *slot;
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+
+    // The slot of the number with these bits, or the empty one it would take.
+    std::uint32_t* find(std::uint64_t bits)
+    {
+        // The product's top bits: a short decimal's low bits are all zero.
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = std::size_t((bits * 0x9E3779B97F4A7C15ULL) >> m_shift);; slot = (slot + 1) & mask) {
+            const std::uint32_t number = m_slots[slot];
+            if (number == kEmpty || std::bit_cast<std::uint64_t>(m_numbers[number]) == bits)
+                return &m_slots[slot];
+        }
+    }
+
+    void grow()
+    {
+        m_slots.assign(2 * m_slots.size(), kEmpty);
+        --m_shift;
+        for (std::uint32_t number = 0; number < m_numbers.size(); ++number)
+            *find(std::bit_cast<std::uint64_t>(m_numbers[number])) = number;
+    }
+
+    std::vector<double>& m_numbers;
+    std::vector<std::uint32_t> m_slots;
+    int m_shift = 64 - 8;  // of 256 slots
+};
+
+constexpr int kNumbersPerItem = 5;
+
 template <class Number>
 void pack(const std::vector<PageItem>& items, const std::vector<std::uint32_t>& texts,
-          const std::unordered_map<std::uint64_t, std::uint32_t>& numbers, std::vector<PackedPageItem<Number>>& packed)
+          const std::vector<std::uint32_t>& numbers, std::vector<PackedPageItem<Number>>& packed)
 {
-    const auto number = [&numbers](double value) { return Number(numbers.at(std::bit_cast<std::uint64_t>(value))); };
     packed.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const PageItem& item = items[i];
+        const std::uint32_t* n = numbers.data() + i * kNumbersPerItem;
         packed.push_back({texts[i], std::int32_t(item.flags), std::int16_t(item.font), item.kind,
-                          {number(item.rect.x()), number(item.rect.y()), number(item.rect.width()),
-                           number(item.rect.height()), number(item.penWidth)}});
+                          {Number(n[0]), Number(n[1]), Number(n[2]), Number(n[3]), Number(n[4])}});
     }
 }
 
@@ -70,15 +119,14 @@ void ReportDocument::addPage(QPageLayout::Orientation orientation, double unitsP
     ReportPage& page = pages.emplace_back();
     page.orientation = orientation;
     page.unitsPerInch = unitsPerInch;
-    // Numbers are told apart by their bits, so each comes back exactly.
-    std::unordered_map<std::uint64_t, std::uint32_t> numbers;
+    PageNumbers distinct(page.m_numbers);
+    std::vector<std::uint32_t> numbers;
+    numbers.reserve(items.size() * kNumbersPerItem);
     std::vector<std::uint32_t> texts(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const PageItem& item = items[i];
-        for (const double value : {item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height(), item.penWidth}) {
-            if (numbers.emplace(std::bit_cast<std::uint64_t>(value), std::uint32_t(page.m_numbers.size())).second)
-                page.m_numbers.push_back(value);
-        }
+        for (const double value : {item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height(), item.penWidth})
+            numbers.push_back(distinct.numberOf(value));
         texts[i] = textNumber(item.text);
     }
     if (page.m_numbers.size() <= std::numeric_limits<std::uint16_t>::max() + std::size_t(1))
