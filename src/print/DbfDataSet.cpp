@@ -1,6 +1,7 @@
 #include "print/DbfDataSet.h"
 
 #include "db/MemTable.h"
+#include "db/ValueKind.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/DbfTable.h"
@@ -59,26 +60,53 @@ int DbfDataSet::fieldIndex(const QString& name) const
 
 void DbfDataSet::sortBy(const QStringList& fields)
 {
-    // Each key decoded once, not at every comparison.
-    std::vector<int> columns;
-    for (const QString& name : fields)
-        columns.push_back(fieldIndex(name));
-    const std::size_t width = columns.size();
-    std::vector<QVariant> keys(m_rows.size() * width);
-    for (std::size_t row = 0; row < m_rows.size(); ++row) {
-        for (std::size_t k = 0; k < width; ++k)
-            keys[row * width + k] = value(int(row), columns[k]);
+    // Each key decoded once, not at every comparison; a column of whole
+    // numbers (the codes a distribution is ordered by) kept as such.
+    struct Key {
+        bool whole = true;
+        std::vector<QVariant> values;
+        std::vector<std::int64_t> numbers;
+        std::vector<bool> nulls;
+    };
+    std::vector<Key> keys(std::size_t(fields.size()));
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        Key& key = keys[k];
+        const int column = fieldIndex(fields[qsizetype(k)]);
+        key.values.reserve(m_rows.size());
+        for (std::size_t row = 0; row < m_rows.size(); ++row) {
+            key.values.push_back(value(int(row), column));
+            const ValueKind kind = ValueKindOf(key.values.back());
+            key.whole = key.whole && (kind == ValueKind::Null || kind == ValueKind::Integer);
+        }
+        if (!key.whole)
+            continue;
+        for (const QVariant& v : key.values) {
+            key.nulls.push_back(ValueKindOf(v) == ValueKind::Null);
+            key.numbers.push_back(key.nulls.back() ? 0 : v.toLongLong());
+        }
+        key.values = {};
     }
-    std::vector<std::uint32_t> order(m_rows.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        for (std::size_t k = 0; k < width; ++k) {
-            const int c = MemTable::compareValues(keys[a * width + k], keys[b * width + k]);
-            if (c != 0)
-                return c < 0;
+    // As MemTable::compareValues compares: null first.
+    const auto compare = [&keys](std::uint32_t a, std::uint32_t b) {
+        for (const Key& key : keys) {
+            if (!key.whole) {
+                if (const int c = MemTable::compareValues(key.values[a], key.values[b]))
+                    return c < 0;
+                continue;
+            }
+            if (key.nulls[a] || key.nulls[b]) {
+                if (key.nulls[a] != key.nulls[b])
+                    return bool(key.nulls[a]);
+                continue;
+            }
+            if (key.numbers[a] != key.numbers[b])
+                return key.numbers[a] < key.numbers[b];
         }
         return false;
-    });
+    };
+    std::vector<std::uint32_t> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), compare);
     for (std::uint32_t& row : order)
         row = m_rows[row];
     m_rows = std::move(order);

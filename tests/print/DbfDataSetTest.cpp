@@ -21,14 +21,22 @@ protected:
     void SetUp() override
     {
         makeTable(dir.path(), QStringLiteral("Lines.dbf"),
-                  {c("NAME", 12), n("KEKV", 4), n("S", 9, 2), d("DA")},
-                  {{QStringLiteral("Школа №3"), 2240, 10.5, QDate(2024, 3, 5)},
-                   {QStringLiteral("*deleted*"), QStringLiteral("Гімназія"), 2210, 1.0, QDate(2024, 1, 1)},
-                   {QStringLiteral("Ліцей"), 2210, 7.25, QDate()},
-                   {QString(), QVariant(), QVariant(), QDate(2024, 2, 29)},
-                   {QStringLiteral("Школа №1"), 2240, -3.0, QDate(2023, 12, 31)},
-                   {QStringLiteral("Ґанок"), 2210, 0.0, QDate(2024, 3, 5)}},
+                  {c("NAME", 12), n("KEKV", 4), n("S", 9, 2), d("DA"), {QStringLiteral("OK"), DbfType::Logical, 1, 0}},
+                  {{QStringLiteral("Школа №3"), 2240, 10.5, QDate(2024, 3, 5), true},
+                   {QStringLiteral("*deleted*"), QStringLiteral("Гімназія"), 2210, 1.0, QDate(2024, 1, 1), QVariant()},
+                   {QStringLiteral("Ліцей"), 2210, 7.25, QDate(), false},
+                   {QString(), QVariant(), QVariant(), QDate(2024, 2, 29), QVariant()},
+                   {QStringLiteral("Школа №1"), 2240, -3.0, QDate(2023, 12, 31), QVariant()},
+                   {QStringLiteral("Ґанок"), 2210, 0.0, QDate(2024, 3, 5), true}},
                   codepage::kMarkCp1251);
+        // Logicals neither true nor false read as null.
+        DbfFile f = DbfFile::open(dir.file(QStringLiteral("Lines.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record(f.recordLength(), ' ');
+        for (const auto& [index, mark] : {std::pair{3, '?'}, std::pair{4, ' '}}) {
+            f.readRecord(index, record.data());
+            record[f.fields()[4].offset] = mark;
+            f.writeRecord(index, record.constData());
+        }
     }
 
     testsupport::TempFolder dir;
@@ -39,7 +47,8 @@ TEST_F(DbfDataSetTest, GivesTheLiveRecordsInTheOrderAQueryGivesThem)
     SqlConnection connection(dir.path());
     const DbfFile file = DbfFile::open(dir.file(QStringLiteral("Lines.dbf")));
     for (const QStringList& order : {QStringList{}, QStringList{"KEKV"}, QStringList{"KEKV", "NAME"},
-                                     QStringList{"da", "S"}, QStringList{"NOSUCH", "KEKV"}}) {
+                                     QStringList{"da", "S"}, QStringList{"NOSUCH", "KEKV"},
+                                     QStringList{"OK", "NAME"}}) {
         SCOPED_TRACE(order.join(u',').toStdString());
         DbfDataSet rows = ReadDbfDataSet(dir.path(), QStringLiteral("lines.DBF"));
         rows.sortBy(order);
@@ -54,11 +63,11 @@ TEST_F(DbfDataSetTest, GivesTheLiveRecordsInTheOrderAQueryGivesThem)
         query.open();
         const MemTable& records = query.rows();
         ASSERT_EQ(rows.rowCount(), records.rowCount());
-        EXPECT_EQ(rows.fieldNames(), (QStringList{"NAME", "KEKV", "S", "DA"}));
+        EXPECT_EQ(rows.fieldNames(), (QStringList{"NAME", "KEKV", "S", "DA", "OK"}));
         QByteArray record(file.recordLength(), ' ');
         for (int r = 0; r < rows.rowCount(); ++r) {
             file.readRecord(records.value(r, 0).toLongLong(), record.data());
-            for (int f = 0; f < 4; ++f) {
+            for (int f = 0; f < 5; ++f) {
                 EXPECT_EQ(rows.value(r, f), dbfvalue::readValue(file.fields()[std::size_t(f)], record.constData(),
                                                                 file.codec()))
                     << "row " << r << " field " << f;
@@ -66,7 +75,7 @@ TEST_F(DbfDataSetTest, GivesTheLiveRecordsInTheOrderAQueryGivesThem)
         }
         EXPECT_EQ(rows.value(0, QStringLiteral("kekv")), rows.value(0, 1));
         EXPECT_FALSE(rows.value(rows.rowCount(), 0).isValid());
-        EXPECT_FALSE(rows.value(0, 4).isValid());
+        EXPECT_FALSE(rows.value(0, 5).isValid());
     }
 }
 
