@@ -616,6 +616,20 @@ TEST_F(SqlSemantics, LookUpsPerRowAreTheScansOwn)
               (QStringList{"0", "3", "0"}));
 }
 
+// A connection asking two tables opened directly: the inner one as t, the
+// outer as p.
+struct InnerAndOuter {
+    InnerAndOuter(const QString& innerPath, const QString& outerPath)
+    {
+        inner.open(innerPath);
+        outer.open(outerPath);
+        local.setAlias(QStringLiteral("t"), inner);
+        local.setAlias(QStringLiteral("p"), outer);
+    }
+    DbfTable inner, outer;
+    SqlConnection local;
+};
+
 // The index is the table as each statement begins: a row added between two
 // statements is found by the second; and it costs a read or two of the
 // table, however many rows ask.
@@ -629,18 +643,13 @@ TEST_F(SqlSemantics, ALookUpPerRowReadsTheTableOnceAndSeesItsChanges)
     for (int i = 0; i < 300; ++i)
         probes.push_back({(i * 2) % 1000});
     makeTable(dir.path(), QStringLiteral("P.dbf"), {n("PK", 4)}, probes);
-    DbfTable inner, outer;
-    inner.open(dir.file(QStringLiteral("T.dbf")));
-    outer.open(dir.file(QStringLiteral("P.dbf")));
-    SqlConnection local;
-    local.setAlias(QStringLiteral("t"), inner);
-    local.setAlias(QStringLiteral("p"), outer);
+    InnerAndOuter tables(dir.file(QStringLiteral("T.dbf")), dir.file(QStringLiteral("P.dbf")));
     const QString sql = QStringLiteral("SELECT count(*) FROM p WHERE EXISTS (SELECT 1 FROM t WHERE t.K = p.PK)");
-    const std::int64_t before = inner.file().recordsRead();
-    EXPECT_EQ(select(local, sql), QStringList{"250"});
-    EXPECT_LE(inner.file().recordsRead() - before, 2 * 2000);
-    local.execute(QStringLiteral("INSERT INTO t (K, ID) VALUES (550, 'new')"));
-    EXPECT_EQ(select(local, sql), QStringList{"251"});
+    const std::int64_t before = tables.inner.file().recordsRead();
+    EXPECT_EQ(select(tables.local, sql), QStringList{"250"});
+    EXPECT_LE(tables.inner.file().recordsRead() - before, 2 * 2000);
+    tables.local.execute(QStringLiteral("INSERT INTO t (K, ID) VALUES (550, 'new')"));
+    EXPECT_EQ(select(tables.local, sql), QStringList{"251"});
 }
 
 // A statement asked again (a register loaded anew) is answered from the
@@ -699,12 +708,7 @@ TEST_F(SqlSemantics, ALookUpOfATableTooLargeToHoldReadsItsCandidatesFromTheFile)
     for (int k = 0; k <= keys; ++k)
         probes.push_back({QStringLiteral("A%1").arg(k)});  // A40 finds nothing
     makeTable(dir.path(), QStringLiteral("P.dbf"), {c("PT", 4)}, probes);
-    DbfTable big, outer;
-    big.open(dir.file(QStringLiteral("Big.dbf")));
-    outer.open(dir.file(QStringLiteral("P.dbf")));
-    SqlConnection local;
-    local.setAlias(QStringLiteral("t"), big);
-    local.setAlias(QStringLiteral("p"), outer);
+    InnerAndOuter tables(dir.file(QStringLiteral("Big.dbf")), dir.file(QStringLiteral("P.dbf")));
     const QString sql = QStringLiteral("SELECT (SELECT count(*) || '/' || ifnull(sum(K), 0) FROM t "
                                        "WHERE t.ACC = p.PT AND t.K >= 100) FROM p");
     const auto expected = [&](int extra) {
@@ -725,9 +729,9 @@ TEST_F(SqlSemantics, ALookUpOfATableTooLargeToHoldReadsItsCandidatesFromTheFile)
         }
         return out;
     };
-    const std::int64_t before = big.file().recordsRead();
-    EXPECT_EQ(select(local, sql), expected(0));
-    EXPECT_LE(big.file().recordsRead() - before, 3 * count);
+    const std::int64_t before = tables.inner.file().recordsRead();
+    EXPECT_EQ(select(tables.local, sql), expected(0));
+    EXPECT_LE(tables.inner.file().recordsRead() - before, 3 * count);
 
     {
         DbfFile other = DbfFile::open(dir.file(QStringLiteral("Big.dbf")), DbfFile::Access::ReadWrite);
@@ -736,7 +740,7 @@ TEST_F(SqlSemantics, ALookUpOfATableTooLargeToHoldReadsItsCandidatesFromTheFile)
         dbfvalue::writeValue(other.fields()[1], record.data(), 999999, other.codec());
         other.appendRecord(record.constData());
     }
-    EXPECT_EQ(select(local, sql), expected(999999));
+    EXPECT_EQ(select(tables.local, sql), expected(999999));
 }
 
 TEST_F(SqlSemantics, DeclaredTypesMakeMemoryFields)
