@@ -499,5 +499,6 @@ ReportDocument RenderReports(const std::vector<Report*>& reports, const QString&
     int pageNumber = 0;
     for (Report* report : reports)
         ReportRun(*report, doc, pageNumber).run();
+    doc.forgetTextNumbers();
     return doc;
 }

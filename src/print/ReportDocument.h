@@ -65,6 +65,9 @@ public:
     void addPage(QPageLayout::Orientation orientation, double unitsPerInch, const std::vector<PageItem>& items);
     // The items of a page as they were added.
     std::vector<PageItem> pageItems(int page) const;
+    // Drops what finds the texts laid out so far, once the pages are done;
+    // a page added later keeps its texts apart from theirs.
+    void forgetTextNumbers() { m_textNumbers = {}; }
 
     int pageCount() const { return int(pages.size()); }
     int fontIndex(const QFont& font);

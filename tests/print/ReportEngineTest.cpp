@@ -84,7 +84,8 @@ Report groupsReport(const ReportDataSet& rows, int bottomMargin)
 
 // A page keeps each of its numbers and texts once: the items come back
 // exactly as they were added, numbers to the last bit, also on a page with
-// more numbers than 16 bits count.
+// more numbers than 16 bits count, and after the texts laid out so far are
+// forgotten.
 TEST(ReportDocumentPages, GiveBackTheirItemsExactly)
 {
     const auto same = [](const PageItem& a, const PageItem& b) {
@@ -108,13 +109,15 @@ TEST(ReportDocumentPages, GiveBackTheirItemsExactly)
     ReportDocument doc;
     doc.addPage(QPageLayout::Landscape, 25.4, few);
     doc.addPage(QPageLayout::Portrait, 96, many);
+    doc.forgetTextNumbers();
     doc.addPage(QPageLayout::Portrait, 96, {});
-    ASSERT_EQ(doc.pageCount(), 3);
+    doc.addPage(QPageLayout::Portrait, 96, few);
+    ASSERT_EQ(doc.pageCount(), 4);
     EXPECT_EQ(doc.pages[0].orientation, QPageLayout::Landscape);
     EXPECT_EQ(doc.pages[0].unitsPerInch, 25.4);
     const std::vector<PageItem> none;
-    const std::vector<const std::vector<PageItem>*> added = {&few, &many, &none};
-    for (int page = 0; page < 3; ++page) {
+    const std::vector<const std::vector<PageItem>*> added = {&few, &many, &none, &few};
+    for (int page = 0; page < 4; ++page) {
         const std::vector<PageItem> back = doc.pageItems(page);
         ASSERT_EQ(back.size(), added[std::size_t(page)]->size()) << page;
         for (std::size_t i = 0; i < back.size(); ++i)
