@@ -15,6 +15,12 @@
 
 int ReportDocument::fontIndex(const QFont& font)
 {
+    // A cell's font is mostly a copy of its element's, which shares the
+    // font kept here: found without comparing every attribute.
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        if (fonts[i].isCopyOf(font))
+            return int(i);
+    }
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         if (fonts[i] == font)
             return int(i);
