@@ -11,11 +11,11 @@
 #include <cstdint>
 #include <vector>
 
-// The live rows of a dBase file with all its columns, as a query of every
-// column of the file returns them (exchange files opened for printing). The
-// records are held as the file holds them, in one block, and a value is
-// decoded when it is asked for: the lines of a region's distribution cost
-// the size of their file, not a value object per field.
+// The live rows of a dBase file with all its columns, each value as the
+// table reads it (exchange files opened for printing). The records are held
+// as the file holds them, in one block, and a value is decoded when it is
+// asked for: the lines of a region's distribution cost the size of their
+// file, not a value object per field.
 class DbfDataSet : public ReportDataSet {
 public:
     DbfDataSet() = default;

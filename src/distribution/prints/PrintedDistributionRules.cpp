@@ -2,13 +2,10 @@
 
 #include "core/TextRoutines.h"
 #include "core/ValueTexts.h"
-#include "db/MemTable.h"
 #include "dbf/Decimal.h"
 #include "print/DisplayMask.h"
 
-#include <algorithm>
 #include <map>
-#include <numeric>
 
 
 namespace {
