@@ -628,7 +628,7 @@ struct Builder {
              std::uint8_t mark = kDos)
     {
         list.push_back({QString::fromLatin1(fileName), folder, role, mark, QString::fromLatin1(from),
-                        std::move(fields)});
+                        std::move(fields), {}});
     }
     void ndi(const char* name, Role role, Fields fields) { add(name, Folder::Ndi, role, std::move(fields)); }
     void db(const char* name, Role role, Fields fields, std::uint8_t mark = kDos)
