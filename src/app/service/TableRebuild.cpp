@@ -264,7 +264,10 @@ std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QS
             }
             out.flush();
             readBack.written(out.offset());
-            sync.wrote();
+            // The last records are synced with the header by `finish`: a sync
+            // of its own would make the disk commit the file twice.
+            if (first + count < table.recordCount())
+                sync.wrote();
         }
         writeAll(fd, &kDbfEndOfFile, 1, out.offset(), copyPath);
         putCount(header, kept);
