@@ -4,7 +4,7 @@
 
 namespace service {
 
-BackgroundSync::BackgroundSync(int fd) : m_fd(fd), m_thread([this] { run(); }) {}
+BackgroundSync::BackgroundSync(int fd) : m_fd(fd) {}
 
 BackgroundSync::~BackgroundSync()
 {
@@ -14,6 +14,11 @@ BackgroundSync::~BackgroundSync()
 
 void BackgroundSync::wrote()
 {
+    if (!m_thread.joinable()) {
+        m_pending = true;
+        m_thread = std::thread([this] { run(); });
+        return;
+    }
     const std::lock_guard lock(m_mutex);
     m_pending = true;
     m_changed.notify_one();
@@ -21,6 +26,8 @@ void BackgroundSync::wrote()
 
 bool BackgroundSync::finish()
 {
+    if (!m_thread.joinable())
+        return ::fsync(m_fd) == 0;
     {
         const std::lock_guard lock(m_mutex);
         m_finishing = true;

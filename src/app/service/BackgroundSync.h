@@ -10,7 +10,9 @@ namespace service {
 // data only when the file is synced, so a thread of its own syncs again
 // whenever more was written, and the wait for the disk overlaps the writing
 // instead of following it. `finish` syncs once more after everything (data
-// and size), so the file is whole on the disk when it returns true.
+// and size), so the file is whole on the disk when it returns true. The
+// thread starts with the first sync before the end: a file written in one
+// go is synced once, by `finish` itself.
 class BackgroundSync {
 public:
     explicit BackgroundSync(int fd);

@@ -89,8 +89,10 @@ std::optional<std::uint64_t> CopyReadBack::finish()
 void CopyReadBack::run()
 {
     // Whole records at a time, about as many as the writer's chunks hold.
+    // The buffer grows to what was written, so a small file is read back
+    // without a buffer many times its size.
     const std::size_t perRead = std::max<std::size_t>(1, (std::size_t(4) << 20) / m_recordLength);
-    std::vector<char> buffer(perRead * m_recordLength);
+    std::vector<char> buffer;
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return m_failed || m_written > m_read || m_finishing; });
@@ -101,6 +103,7 @@ void CopyReadBack::run()
         bool read = true;
         while (read && m_read < end) {
             const std::size_t records = std::min<std::size_t>(perRead, std::size_t(end - m_read) / m_recordLength);
+            buffer.resize(std::max(buffer.size(), records * m_recordLength));
             read = records > 0 && ReadAt(m_fd, buffer.data(), records * m_recordLength, m_read);
             for (std::size_t i = 0; read && i < records; ++i)
                 m_hash.add(buffer.data() + i * m_recordLength, m_recordLength);

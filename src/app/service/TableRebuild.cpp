@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -106,6 +107,15 @@ EmptyCopy emptyCopyHeader(const RebuildStep& step, const QString& tablePath, con
     copy.parsed =
         DbfHeader::parse(copy.header.constData(), copy.header.size(), copy.header.size() + 1, step.emptyCopy);
     return copy;
+}
+
+// How many records one read of the table takes: a chunk's worth, or the
+// whole table when it is smaller, so that a small table's pack does not
+// clear a buffer many times its size.
+std::int64_t recordsPerChunk(const DbfFile& table)
+{
+    const std::int64_t perChunk = std::max<std::int64_t>(1, std::int64_t(kChunkBytes / std::size_t(table.recordLength())));
+    return std::clamp<std::int64_t>(table.recordCount(), 1, perChunk);
 }
 
 void putCount(QByteArray& header, std::int64_t count)
@@ -248,7 +258,7 @@ std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QS
         RecordHash hash;
         CopyReadBack readBack(copyPath, header.size(), length);
         BackgroundSync sync(fd);
-        const std::int64_t perChunk = std::max<std::int64_t>(1, std::int64_t(kChunkBytes / length));
+        const std::int64_t perChunk = recordsPerChunk(table);
         std::vector<char> in(std::size_t(perChunk) * length);
         RunWriter out(fd, header.size(), copyPath);
         for (std::int64_t first = 0; first < table.recordCount(); first += perChunk) {
@@ -293,7 +303,7 @@ std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QS
 std::int64_t countKept(const DbfFile& table, const RowFilter& filter)
 {
     const auto length = std::size_t(table.recordLength());
-    const std::int64_t perChunk = std::max<std::int64_t>(1, std::int64_t(kChunkBytes / length));
+    const std::int64_t perChunk = recordsPerChunk(table);
     std::vector<char> in(std::size_t(perChunk) * length);
     std::int64_t kept = 0;
     for (std::int64_t first = 0; first < table.recordCount(); first += perChunk) {
