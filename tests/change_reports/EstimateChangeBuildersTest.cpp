@@ -124,7 +124,7 @@ TEST_F(EstimateChangeBuilders, LocalBudgetsGroupByTheirOwnRules)
     // groups of programmes by four (codes of six digits line up with the
     // seven-digit ones); the special-fund part groups alike, so each group
     // adds up to the lines it heads.
-    ChangeReportsTest::Change c{.kvk = 6, .kpol = 204520, .vor = 1, .kekv = 2210};
+    ChangeReportsTest::Change c{.kvk = 6, .kpol = 204520, .vor = 1, .kekv = 2210, .sums = {}};
     for (qint64 kpk : {611010, 611020, 615031}) {
         c.kpk = kpk;
         c.nom = "21";

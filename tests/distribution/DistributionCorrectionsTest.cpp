@@ -56,9 +56,9 @@ protected:
     DistributionRegister reg{sources};
     MemTable& lines = reg.dxMemR_DR;
     std::unique_ptr<DistributionCorrections> corrections;
-    FakePicker uor{&dm().dxMemR_Uor, QStringLiteral("UOR")};
-    FakePicker vor{&dm().dxMemR_Vor, QStringLiteral("VOR")};
-    FakePicker bank{&dm().dxMemR_ZPB, QStringLiteral("MFO")};
+    FakePicker uor{&dm().dxMemR_Uor, QStringLiteral("UOR"), {}, {}};
+    FakePicker vor{&dm().dxMemR_Vor, QStringLiteral("VOR"), {}, {}};
+    FakePicker bank{&dm().dxMemR_ZPB, QStringLiteral("MFO"), {}, {}};
     FakePicker credit;
     FakePicker payee;
 };
