@@ -1,6 +1,7 @@
 #include "estimates/EstimateChecks.h"
 
 #include "core/Messages.h"
+#include "core/Progress.h"
 #include "core/WorkTables.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
@@ -193,12 +194,28 @@ void FillScheduleCheckTable(const EstimateYearScope& scope, const QString& vidB)
                                .arg(work, codes, negated.join(QStringLiteral(", ")), schedule));
 }
 
+QString PlanCheckCaption(PlanFund fund)
+{
+    return fund == PlanFund::General ? QStringLiteral("Перевірка кошторису на відповідність помісячному плану (ЗФ)")
+                                     : QStringLiteral("Перевірка кошторису на відповідність розпису витрат (СФ)");
+}
+
+QString ScheduleCheckCaption()
+{
+    return QStringLiteral("Перевірка кошторису на відповідність розпису асигнувань");
+}
+
 void CheckEstimateAgainstPlan(const EstimateYearScope& scope, const QString& vidB, PlanFund fund,
                               const EstimateProtocols& protocols)
 {
+    // A region's estimate takes seconds to sum; the window stays up until its
+    // protocol is laid out, and is gone before any message.
+    const QString progressLine = PlanCheckCaption(fund) + QStringLiteral(" ...");
     try {
+        ProgressShow(progressLine);
         FillPlanCheckTable(scope, fund);
         protocols.planDeviation(fund == PlanFund::General ? QStringLiteral("Z") : QStringLiteral("S"));
+        ProgressHide();
         if (fund != PlanFund::Special || vidB != QStringLiteral("ДБ") || scope.kind != ScheduleKind::Allocations)
             return;
         if (!scope.hasTable(YearTableFamily::SpecialFundSchedule)) {
@@ -206,9 +223,12 @@ void CheckEstimateAgainstPlan(const EstimateYearScope& scope, const QString& vid
                                      "відсутність файла розпису витрат СФ!"));
             return;
         }
+        ProgressShow(progressLine);
         FillSpecialFundCheckTable(scope);
         protocols.specialFundSchedule();
+        ProgressHide();
     } catch (const std::exception&) {
+        ProgressHide();
         ShowError(EstimateLoadFailureText());
     }
 }
@@ -225,9 +245,12 @@ void CheckEstimateAgainstSchedule(const EstimateYearScope& scope, const QString&
         return;
     }
     try {
+        ProgressShow(ScheduleCheckCaption() + QStringLiteral(" ..."));
         FillScheduleCheckTable(scope, vidB);
         protocols.scheduleDeviation();
+        ProgressHide();
     } catch (const std::exception& e) {
+        ProgressHide();
         ShowError(exceptionText(e));
     }
 }

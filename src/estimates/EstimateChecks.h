@@ -56,6 +56,12 @@ void FillSpecialFundCheckTable(const EstimateYearScope& scope);
 // or "ТКВМБ").
 void FillScheduleCheckTable(const EstimateYearScope& scope, const QString& vidB);
 
+// The captions of the actions acCheckZf (General) and acCheckSf (Special),
+// and of acCheckRv; each check shows its own with " ..." in the progress
+// window while it runs.
+QString PlanCheckCaption(PlanFund fund);
+QString ScheduleCheckCaption();
+
 // The checks of the actions acCheckZf (General) and acCheckSf (Special):
 // fills and prints
 // the plan protocol; for the special fund of the state budget ("ДБ") and

@@ -5,11 +5,14 @@
 #include "PrintedFilesFixture.h"
 
 #include "core/LetterMaps.h"
+#include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "datamodule/Tdm.h"
 #include "distribution/prints/DistributionPrintForms.h"
 #include "distribution/prints/DistributionPrints.h"
+#include "print/ReportPresenter.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -296,6 +299,60 @@ TEST_F(PrintedDistributionTest, TheRegistersPrintPicksTheFormOfTheBudget)
         EXPECT_TRUE(drawn().contains(QString::fromUtf8(c.heading))) << c.vidB << " " << c.transfer;
     }
     EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+// Whether the progress window was up at each preview and message: a window
+// left on top of them would hide the preview or the question under it.
+class ProgressAtEachStop : public ReportPresenter, public MessageSink {
+public:
+    ProgressAtEachStop()
+    {
+        setReportPresenter(this);
+        setMessageSink(this);
+    }
+    ~ProgressAtEachStop() override
+    {
+        setReportPresenter(nullptr);
+        setMessageSink(nullptr);
+    }
+    void present(const ReportDocument&) override { stops << (progress.visible ? u"preview, window up"_qs : u"preview"_qs); }
+    void show(MessageKind, const QString&, const QString&) override
+    {
+        stops << (progress.visible ? u"message, window up"_qs : u"message"_qs);
+    }
+    Answer ask(const QString&, const QString&, bool) override { return Answer::No; }
+
+    testsupport::RecordingProgress progress;
+    QStringList stops;
+};
+
+TEST_F(PrintedDistributionTest, TheProgressWindowIsUpFromTheReadUntilThePagesAreLaidOut)
+{
+    const QString printed = makeFile(kExchange, QStringLiteral("vdd_progress.dbf"), {line({})});
+    const QString empty = makeFile(kExchange, QStringLiteral("vdd_none.dbf"), {});
+    const QString broken = files.file(QStringLiteral("vdd_damaged.dbf"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a table");
+    }
+    using Entry = void (*)(const DistributionPrintSources&, const PrintFileChooser&);
+    for (const Entry print : {PrintLocalDistribution, PrintStateDistribution, PrintTransferRegister}) {
+        const struct {
+            QString path;
+            const char* stop;
+        } cases[] = {{printed, "preview"}, {empty, "message"}, {broken, "message"}};
+        for (const auto& c : cases) {
+            ProgressAtEachStop watch;
+            print(DataModuleDistributionPrintSources(), choose(c.path));
+            EXPECT_EQ(watch.stops, QStringList{QString::fromUtf8(c.stop)}) << c.path.toStdString();
+            EXPECT_EQ(watch.progress.lines, QStringList{QStringLiteral("Друк розподілу ...")});
+            EXPECT_FALSE(watch.progress.visible);
+        }
+        ProgressAtEachStop cancelled;
+        print(DataModuleDistributionPrintSources(), choose(QString()));
+        EXPECT_TRUE(cancelled.progress.lines.isEmpty());
+    }
 }
 
 TEST_F(PrintedDistributionTest, AFileThatCannotBePrintedIsTold)

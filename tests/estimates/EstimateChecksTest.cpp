@@ -30,19 +30,34 @@ Codes monthly(int kekv, int sk = 11, int kpol = 1234)
     return c;
 }
 
-// The protocols as the check called them, in order.
+// The protocols as the check called them, in order, and the progress window
+// the check showed: up while a protocol is laid out, gone when it ends.
 struct RecordedProtocols {
     QStringList calls;
     bool specialFundFails = false;
+    testsupport::RecordingProgress progress;
+    bool windowDownAtAProtocol = false;
     EstimateProtocols protocols()
     {
-        return {[this](const QString& fund) { calls << QStringLiteral("plan ") + fund; },
+        return {[this](const QString& fund) { record(QStringLiteral("plan ") + fund); },
                 [this] {
-                    calls << QStringLiteral("special fund");
+                    record(QStringLiteral("special fund"));
                     if (specialFundFails)
                         throw std::runtime_error("unreadable");
                 },
-                [this] { calls << QStringLiteral("schedule"); }};
+                [this] { record(QStringLiteral("schedule")); }};
+    }
+    void record(const QString& call)
+    {
+        calls << call;
+        windowDownAtAProtocol |= !progress.visible;
+    }
+    // The window's one line, and that it is gone.
+    void expectWindowOf(const QString& caption) const
+    {
+        EXPECT_EQ(progress.lines, QStringList{caption + QStringLiteral(" ...")});
+        EXPECT_FALSE(progress.visible);
+        EXPECT_FALSE(windowDownAtAProtocol);
     }
 };
 
@@ -176,6 +191,7 @@ TEST_F(EstimateChecks, ThePlanChecksPrintTheirProtocolsAndTheReceiptCodesOfTheSt
         CheckEstimateAgainstPlan(scope(c.kind), QString::fromUtf8(c.vidB), c.fund, printed.protocols());
         EXPECT_EQ(printed.calls, c.calls);
         EXPECT_EQ(messages.takeTexts(), c.messages);
+        printed.expectWindowOf(PlanCheckCaption(c.fund));
     }
 }
 
@@ -221,6 +237,7 @@ TEST_F(EstimateChecks, FailuresOfThePlanChecksAreReportedAsUnreadableData)
         CheckEstimateAgainstPlan(scope(), stateBudget, PlanFund::Special, printed.protocols());
         EXPECT_EQ(printed.calls, (QStringList{"plan S", "special fund"}));
         EXPECT_EQ(messages.takeTexts(), QStringList{failure});
+        printed.expectWindowOf(PlanCheckCaption(PlanFund::Special));
     }
     {
         SCOPED_TRACE("no template");
@@ -229,6 +246,7 @@ TEST_F(EstimateChecks, FailuresOfThePlanChecksAreReportedAsUnreadableData)
         CheckEstimateAgainstPlan(scope(), stateBudget, PlanFund::General, printed.protocols());
         EXPECT_TRUE(printed.calls.isEmpty());
         EXPECT_EQ(messages.takeTexts(), QStringList{failure});
+        printed.expectWindowOf(PlanCheckCaption(PlanFund::General));
     }
     {
         SCOPED_TRACE("no year table");
@@ -258,6 +276,7 @@ TEST_F(EstimateChecks, ScheduleCheckSetsTheEstimateAgainstTheNegatedSchedule)
     RecordedProtocols printed;
     CheckEstimateAgainstSchedule(scope(), stateBudget, loaded, printed.protocols());
     EXPECT_EQ(printed.calls, QStringList{"schedule"});
+    printed.expectWindowOf(ScheduleCheckCaption());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
 
     // Estimate minus schedule, line by line, as the protocol sums it.
@@ -316,6 +335,7 @@ TEST_F(EstimateChecks, ScheduleCheckNeedsLoadedRowsTheScheduleAndItsTemplate)
     QFile::remove(demo.file(QStringLiteral("ZzdbA.Dbf")));
     CheckEstimateAgainstSchedule(scope(), stateBudget, loaded, printed.protocols());
     EXPECT_EQ(messages.takeTexts(), QStringList{"Файл ZzdbA.Dbf не знайдено!"});
+    EXPECT_FALSE(printed.progress.visible);
     EXPECT_TRUE(printed.calls.isEmpty());
 }
 

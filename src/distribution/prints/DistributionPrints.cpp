@@ -1,12 +1,12 @@
 #include "distribution/prints/DistributionPrints.h"
 
 #include "core/Messages.h"
+#include "core/Progress.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 #include "distribution/prints/DistributionPrintForms.h"
 #include "print/PrintGuard.h"
 #include "print/ReportPresenter.h"
-
 
 namespace {
 
@@ -14,11 +14,15 @@ const QString kTitle = QStringLiteral("Документи в файлі DBF");
 const QString kFilter = QStringLiteral("Файл бази даних (Vdd???.dbf fvdd*.dbf vdd.dbf vdd_*.dbf vdd.*.dbf)");
 const QString kTransferFilter = QStringLiteral("Файл бази даних (Vdd???.dbf fvdd*.dbf vdd.dbf vdd_*.dbf vdd.*.dbf vdt*.dbf)");
 const QStringList kLineOrder = {QStringLiteral("UOR"), QStringLiteral("VOR"), QStringLiteral("KPOL"), QStringLiteral("KEKV")};
+// A region's distribution takes seconds to read and lay out: the window is
+// up from the read until the pages are done, and gone before any message.
+const QString kProgressLine = QStringLiteral("Друк розподілу ...");
 
 // The rows of the file, or nothing after "Інформація відсутня !".
 std::optional<DbfDataSet> nonEmpty(DbfDataSet rows)
 {
     if (rows.rowCount() == 0) {
+        ProgressHide();
         ShowMessage(QStringLiteral("Інформація відсутня !"));
         return std::nullopt;
     }
@@ -29,7 +33,9 @@ template <typename Form, typename... Args>
 void present(const ReportDataSet& rows, Args&&... args)
 {
     Form form(rows, std::forward<Args>(args)...);
-    PresentReport(form.render());
+    const ReportDocument document = form.render();
+    ProgressHide();
+    PresentReport(document);
 }
 
 // The finance ministry's budgets by code, for the names of the recipient
@@ -61,10 +67,12 @@ void PrintLocalDistribution(const DistributionPrintSources& sources, const Print
     const QString path = choose(kTitle, kFilter);
     if (path.isEmpty())
         return;
+    ProgressShow(kProgressLine);
     DbfDataSet rows;
     try {
         rows = ReadPrintedFile(path, kLineOrder);
     } catch (const DbfError&) {
+        ProgressHide();
         ShowMessage(QStringLiteral("неможливо выдкрити файл ") + path);
         return;
     }
@@ -81,6 +89,7 @@ void PrintStateDistribution(const DistributionPrintSources& sources, const Print
     const QString path = choose(kTitle, kFilter);
     if (path.isEmpty())
         return;
+    ProgressShow(kProgressLine);
     GuardedPrint(
         [&] {
             if (const auto lines = nonEmpty(ReadPrintedFile(path, kLineOrder)))
@@ -94,6 +103,7 @@ void PrintTransferRegister(const DistributionPrintSources& sources, const PrintF
     const QString path = choose(kTitle, kTransferFilter);
     if (path.isEmpty())
         return;
+    ProgressShow(kProgressLine);
     GuardedPrint(
         [&] {
             if (const auto lines = nonEmpty(ReadPrintedFile(path, kLineOrder)))
