@@ -62,31 +62,35 @@ TEST_F(PackFolder, AllRowsDeletedLeavesAnEmptyTableAndTheOldRowsInTheBackup)
 
 TEST_F(PackFolder, KeepsExactlyTheLiveRowsByteForByteInTheirOrder)
 {
-    // 1,000 live and 1,000 deleted rows, interleaved unevenly.
+    // Half the rows deleted, interleaved unevenly: a table read in one go,
+    // and one of several chunks, which is read back and synced in threads.
     auto deleted = [](std::int64_t i) { return (i * 37 % 100) < 50; };
-    writeTable(file("PM.dbf"), QStringLiteral("PM.dbf"), 2000, deleted);
-    QByteArray expected;
-    {
-        const DbfFile old = DbfFile::open(file("PM.dbf"));
-        for (std::int64_t i = 0; i < 2000; ++i) {
-            if (!deleted(i))
-                expected += rowRecord(old, i);
+    for (const std::int64_t rows : {2000, 16000}) {
+        SCOPED_TRACE(rows);
+        writeTable(file("PM.dbf"), QStringLiteral("PM.dbf"), rows, deleted);
+        QByteArray expected;
+        {
+            const DbfFile old = DbfFile::open(file("PM.dbf"));
+            for (std::int64_t i = 0; i < rows; ++i) {
+                if (!deleted(i))
+                    expected += rowRecord(old, i);
+            }
         }
+        ASSERT_EQ(expected.size() / DbfFile::open(file("PM.dbf")).recordLength(), rows / 2);
+        const QByteArray old = readFile(file("PM.dbf"));
+
+        const auto result = rebuildTable(pmStep());
+
+        EXPECT_TRUE(result.copiedAsStored);
+        EXPECT_EQ(result.rowsKept, rows / 2);
+        EXPECT_EQ(recordsOf(file("PM.dbf")), expected);
+        EXPECT_EQ(readFile(file("PM.Bak")), old);
+        // The header is the table's own but for the count and the date.
+        const QByteArray packed = readFile(file("PM.dbf"));
+        const int headerLength = DbfFile::open(file("PM.dbf")).header().headerLength;
+        EXPECT_EQ(packed.mid(8, headerLength - 8), old.mid(8, headerLength - 8));
+        EXPECT_EQ(packed.back(), char(0x1A));
     }
-    ASSERT_EQ(expected.size() / DbfFile::open(file("PM.dbf")).recordLength(), 1000);
-    const QByteArray old = readFile(file("PM.dbf"));
-
-    const auto result = rebuildTable(pmStep());
-
-    EXPECT_TRUE(result.copiedAsStored);
-    EXPECT_EQ(result.rowsKept, 1000);
-    EXPECT_EQ(recordsOf(file("PM.dbf")), expected);
-    EXPECT_EQ(readFile(file("PM.Bak")), old);
-    // The header is the table's own but for the count and the date.
-    const QByteArray packed = readFile(file("PM.dbf"));
-    const int headerLength = DbfFile::open(file("PM.dbf")).header().headerLength;
-    EXPECT_EQ(packed.mid(8, headerLength - 8), old.mid(8, headerLength - 8));
-    EXPECT_EQ(packed.back(), char(0x1A));
 }
 
 TEST_F(PackFolder, ACopyWithOtherFieldsIsFilledColumnByColumn)
@@ -214,6 +218,7 @@ TEST_F(PackFolder, AFailedStepLeavesTheTableAsItWas)
     };
     const Case cases[] = {
         {"missing template", [&] { QFile::remove(file("Zplat1.Dbf")); }, "Zplat1.Dbf не знайдено"},
+        {"damaged template", [&] { QFile(file("Zplat1.Dbf")).resize(100); }, "Zplat1.Dbf пошкоджено"},
         {"copy cannot be written",
          [&] {
              QDir().mkpath(file("PmTmp.Dbf/x"));

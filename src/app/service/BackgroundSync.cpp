@@ -1,5 +1,6 @@
 #include "app/service/BackgroundSync.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace service {
@@ -21,6 +22,19 @@ void BackgroundSync::wrote()
     }
     const std::lock_guard lock(m_mutex);
     m_pending = true;
+    m_changed.notify_one();
+}
+
+void BackgroundSync::wroteAll()
+{
+    if (!m_thread.joinable()) {
+        // Only starts the writing: whether it reached the disk is what the
+        // sync in `finish` tells.
+        ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        return;
+    }
+    const std::lock_guard lock(m_mutex);
+    m_finishing = true;
     m_changed.notify_one();
 }
 

@@ -22,6 +22,9 @@ public:
 
     // More of the file was written.
     void wrote();
+    // Everything is written: the disk starts on it now, while the writer
+    // checks its work, and `finish` waits for it.
+    void wroteAll();
     // Waits for a last full sync; false when any sync failed.
     bool finish();
 

@@ -48,7 +48,6 @@ CopyReadBack::CopyReadBack(const QString& path, std::int64_t start, std::size_t 
       m_written(start),
       m_failed(m_fd < 0)
 {
-    m_thread = std::thread([this] { run(); });
 }
 
 CopyReadBack::~CopyReadBack()
@@ -68,31 +67,54 @@ CopyReadBack::~CopyReadBack()
 
 void CopyReadBack::written(std::int64_t end)
 {
+    if (!m_thread.joinable()) {
+        m_written = end;
+        m_thread = std::thread([this] { run(); });
+        return;
+    }
     const std::lock_guard lock(m_mutex);
     m_written = end;
     m_changed.notify_one();
 }
 
-std::optional<std::uint64_t> CopyReadBack::finish()
+std::optional<std::uint64_t> CopyReadBack::finish(std::int64_t end)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_finishing = true;
-        m_changed.notify_one();
+    if (m_thread.joinable()) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_written = end;
+            m_finishing = true;
+            m_changed.notify_one();
+        }
+        m_thread.join();
+    } else if (!m_failed) {
+        m_failed = !readUpTo(end);
     }
-    m_thread.join();
     if (m_failed)
         return std::nullopt;
     return m_hash.value();
 }
 
-void CopyReadBack::run()
+bool CopyReadBack::readUpTo(std::int64_t end)
 {
     // Whole records at a time, about as many as the writer's chunks hold.
     // The buffer grows to what was written, so a small file is read back
     // without a buffer many times its size.
     const std::size_t perRead = std::max<std::size_t>(1, (std::size_t(4) << 20) / m_recordLength);
-    std::vector<char> buffer;
+    while (m_read < end) {
+        const std::size_t records = std::min<std::size_t>(perRead, std::size_t(end - m_read) / m_recordLength);
+        m_buffer.resize(std::max(m_buffer.size(), records * m_recordLength));
+        if (records == 0 || !ReadAt(m_fd, m_buffer.data(), records * m_recordLength, m_read))
+            return false;
+        for (std::size_t i = 0; i < records; ++i)
+            m_hash.add(m_buffer.data() + i * m_recordLength, m_recordLength);
+        m_read += std::int64_t(records * m_recordLength);
+    }
+    return true;
+}
+
+void CopyReadBack::run()
+{
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return m_failed || m_written > m_read || m_finishing; });
@@ -100,15 +122,7 @@ void CopyReadBack::run()
             return;
         const std::int64_t end = m_written;
         lock.unlock();
-        bool read = true;
-        while (read && m_read < end) {
-            const std::size_t records = std::min<std::size_t>(perRead, std::size_t(end - m_read) / m_recordLength);
-            buffer.resize(std::max(buffer.size(), records * m_recordLength));
-            read = records > 0 && ReadAt(m_fd, buffer.data(), records * m_recordLength, m_read);
-            for (std::size_t i = 0; read && i < records; ++i)
-                m_hash.add(buffer.data() + i * m_recordLength, m_recordLength);
-            m_read += std::int64_t(records * m_recordLength);
-        }
+        const bool read = readUpTo(end);
         lock.lock();
         m_failed = m_failed || !read;
     }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace service {
 
@@ -28,7 +29,8 @@ private:
 // Reads a file back while it is being written, in a thread of its own, and
 // hashes its records in order: checking what reached the file then takes
 // the writer no time of its own. The records lie one after another from
-// `start`; the writer tells how far it got.
+// `start`; the writer tells how far it got. A file written in one go is read
+// back by `finish` itself, as a thread would cost more than the reading.
 class CopyReadBack {
 public:
     CopyReadBack(const QString& path, std::int64_t start, std::size_t recordLength);
@@ -36,14 +38,17 @@ public:
     CopyReadBack(const CopyReadBack&) = delete;
     CopyReadBack& operator=(const CopyReadBack&) = delete;
 
-    // Whole records up to the file offset `end` are written.
+    // Whole records up to the file offset `end` are written, and more follow.
     void written(std::int64_t end);
-    // Waits until everything written was read back: the hash of the records,
-    // or nothing when the file could not be read.
-    std::optional<std::uint64_t> finish();
+    // Everything, up to `end`, is written: waits until it was read back. The
+    // hash of the records, or nothing when the file could not be read.
+    std::optional<std::uint64_t> finish(std::int64_t end);
 
 private:
     void run();
+    // Reads and hashes the records from where the reading got up to `end`;
+    // false when the file could not be read.
+    bool readUpTo(std::int64_t end);
 
     const int m_fd;
     const std::size_t m_recordLength;
@@ -54,6 +59,7 @@ private:
     bool m_finishing = false;
     bool m_failed;
     RecordHash m_hash;
+    std::vector<char> m_buffer;
     std::thread m_thread;
 };
 

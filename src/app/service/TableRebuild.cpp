@@ -69,15 +69,21 @@ bool sameRecords(const DbfHeader& a, const DbfHeader& b)
     return true;
 }
 
-QByteArray headerBytesOf(const QString& path, int headerLength)
+// A table's header as the file holds it, its length read from its start.
+QByteArray headerBytesOf(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw DbfError(QStringLiteral("Файл %1: не вдалося відкрити (%2)").arg(path, file.errorString()));
-    QByteArray bytes = file.read(headerLength);
-    if (bytes.size() != headerLength)
-        throw DbfError(QStringLiteral("Файл %1 пошкоджено: заголовок обрізано").arg(path));
-    return bytes;
+    QByteArray bytes = file.read(kDbfPrefixSize);
+    if (bytes.size() == kDbfPrefixSize) {
+        const int length = DbfHeader::declaredHeaderLength(bytes.constData());
+        if (length > kDbfPrefixSize)
+            bytes += file.read(length - kDbfPrefixSize);
+        if (bytes.size() == length)
+            return bytes;
+    }
+    throw DbfError(QStringLiteral("Файл %1 пошкоджено: заголовок обрізано").arg(path));
 }
 
 // The header of the empty copy, with no records counted.
@@ -86,26 +92,27 @@ struct EmptyCopy {
     DbfHeader parsed;
 };
 
-EmptyCopy emptyCopyHeader(const RebuildStep& step, const QString& tablePath, const DbfFile& table)
+EmptyCopy emptyCopyHeader(const RebuildStep& step, const QString& tablePath)
 {
     EmptyCopy copy;
+    // What a damaged header is told by: the file it came from.
+    QString source = step.emptyCopy;
     if (!step.templateName.isEmpty()) {
         const QString folder = step.templateFolder.isEmpty() ? step.folder : step.templateFolder;
         const auto path = tablefiles::find(folder, step.templateName);
         if (!path)
             throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(step.templateName));
-        const DbfFile templ = DbfFile::open(*path);
-        copy.header = headerBytesOf(*path, templ.header().headerLength);
-    } else if (!step.fields.empty()) {
-        copy.header = DbfHeader::build(step.fields, 0x65, QDate::currentDate());
-    } else {
-        copy.header = headerBytesOf(tablePath, table.header().headerLength);
+        source = *path;
+    } else if (step.fields.empty()) {
+        source = tablePath;
     }
+    copy.header = step.templateName.isEmpty() && !step.fields.empty()
+                      ? DbfHeader::build(step.fields, 0x65, QDate::currentDate())
+                      : headerBytesOf(source);
     char* p = copy.header.data();
     putHeaderDate(p + 1, QDate::currentDate());
     std::memset(p + 4, 0, 4);
-    copy.parsed =
-        DbfHeader::parse(copy.header.constData(), copy.header.size(), copy.header.size() + 1, step.emptyCopy);
+    copy.parsed = DbfHeader::parse(copy.header.constData(), copy.header.size(), copy.header.size() + 1, source);
     return copy;
 }
 
@@ -245,9 +252,10 @@ void checkCount(const QString& copyPath, const QString& tablePath, std::int64_t 
 }
 
 // Copies the kept records as they stand, checks the copy and makes it
-// durable; returns the number of rows kept. The copy is read back and synced
-// behind the writing, each in a thread of its own, so that the pack takes
-// little longer than the disk needs for the new file.
+// durable; returns the number of rows kept. A large copy is read back and
+// synced behind the writing, each in a thread of its own, and the last part
+// is read back while the disk takes it, so that the pack takes little longer
+// than the disk needs for the new file.
 std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QString& copyPath, QByteArray header,
                          mode_t mode)
 {
@@ -273,18 +281,22 @@ std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QS
                 ++kept;
             }
             out.flush();
-            readBack.written(out.offset());
-            // The last records are synced with the header by `finish`: a sync
-            // of its own would make the disk commit the file twice.
-            if (first + count < table.recordCount())
+            // The last records are read back and synced with the header: a
+            // sync of their own would make the disk commit the file twice.
+            if (first + count < table.recordCount()) {
+                readBack.written(out.offset());
                 sync.wrote();
+            }
         }
         writeAll(fd, &kDbfEndOfFile, 1, out.offset(), copyPath);
         putCount(header, kept);
         writeAll(fd, header.constData(), 8, 0, copyPath);
+        // The disk takes the file while the records are read back.
+        sync.wroteAll();
+        const std::optional<std::uint64_t> readHash = readBack.finish(out.offset());
         const bool durable = sync.finish();
         checkCount(copyPath, table.path(), kept);
-        if (readBack.finish() != hash.value()) {
+        if (readHash != hash.value()) {
             throw DbfError(
                 QStringLiteral("Файл %1: нова копія не збігається з записами таблиці; таблицю залишено без змін")
                     .arg(table.path()));
@@ -353,7 +365,7 @@ RebuildResult rebuildTable(const RebuildStep& step)
         table.setChecksValues(false);
         result.rowsBefore = table.recordCount();
         const RowFilter filter(step, table);
-        EmptyCopy empty = emptyCopyHeader(step, tablePath, table);
+        EmptyCopy empty = emptyCopyHeader(step, tablePath);
         result.copiedAsStored = sameRecords(empty.parsed, table.header());
         if (result.copiedAsStored) {
             // The bytes are the table's, so they keep the table's code page.
