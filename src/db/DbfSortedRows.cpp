@@ -133,7 +133,8 @@ void DbfSortedRows::finish()
     const std::size_t count = m_numbers.size();
     const std::size_t width = m_keys.size();
     // Every row's keys side by side, so that a comparison reads one place.
-    std::vector<std::int64_t> keys(count * width);
+    std::vector<std::int64_t>& keys = m_ranks;
+    keys.assign(count * width, 0);
     std::vector<std::int64_t> ranks(count);
     for (std::size_t k = 0; k < width; ++k) {
         if (m_fields[std::size_t(m_keys[k].field)].type == DbfType::Character)
@@ -155,4 +156,12 @@ void DbfSortedRows::finish()
         }
         return false;
     });
+}
+
+bool DbfSortedRows::sameKeys(std::size_t a, std::size_t b) const
+{
+    const std::size_t width = m_keys.size();
+    return std::equal(m_ranks.begin() + std::ptrdiff_t(std::size_t(m_order[a]) * width),
+                      m_ranks.begin() + std::ptrdiff_t((std::size_t(m_order[a]) + 1) * width),
+                      m_ranks.begin() + std::ptrdiff_t(std::size_t(m_order[b]) * width));
 }

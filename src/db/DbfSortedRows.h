@@ -53,6 +53,9 @@ public:
     // The i-th row in order, read through fields(), and its record number.
     const char* row(std::size_t i) const { return m_rows + std::size_t(m_order[i]) * m_width; }
     std::int64_t number(std::size_t i) const { return m_numbers[m_order[i]]; }
+    // Whether the i-th and j-th rows in order are equal in every key: the
+    // same text bytes (trailing blanks aside), the same units, or both NULL.
+    bool sameKeys(std::size_t i, std::size_t j) const;
     // The table's fields with their offsets in a packed row (those not kept
     // are never read).
     const DbfFields& fields() const { return m_fields; }
@@ -75,4 +78,5 @@ private:
     std::size_t m_capacity = 0;
     std::vector<std::int64_t> m_numbers;
     std::vector<std::uint32_t> m_order;
+    std::vector<std::int64_t> m_ranks;  // each row's keys side by side
 };

@@ -96,18 +96,26 @@ std::optional<Statement> parse(const QString& sql);
 //
 // where an item is "*" (every field of the table), a field of the table or a
 // constant (a number, text in single quotes, a ":parameter", NULL), and the
-// terms are those of a plain SELECT.
+// terms are those of a plain SELECT. A grouped copy ends in
+//
+//         GROUP BY field, ... ORDER BY the same fields
+//
+// and its items are fields grouped by, MAX(field) and the sum in kopecks
+// SUM(ROUND(field * 100)) / 100.0.
 struct Copy {
+    enum class Aggregate { None, Max, KopeckSum };
     struct Item {
         bool all = false;  // "*",
         QString field;     // a field of the source,
         QString constant;  // or a constant, as written
+        Aggregate aggregate = Aggregate::None;  // of the field
     };
     QString target;       // as the statement names it
     QStringList columns;  // empty: the target's fields in their order
     std::vector<Item> items;
     QString source;
     std::vector<Test> tests;
+    QStringList groupBy;  // empty: a copy record for record
 };
 std::optional<Copy> parseCopy(const QString& sql);
 

@@ -129,6 +129,15 @@ public:
         return ok;
     }
 
+    // A number token written exactly so ("100.0").
+    bool number(const char* digits)
+    {
+        if (atEnd() || peek().kind != Token::Number || text() != QLatin1String(digits))
+            return false;
+        skip();
+        return true;
+    }
+
     // A whole number written as digits.
     std::optional<int> smallNumber()
     {
@@ -310,6 +319,65 @@ bool parseWhere(Reader& r, std::vector<Test>& tests)
     return true;
 }
 
+// MAX(field) or SUM(ROUND(field * 100)) / 100.0, read into the item; false,
+// and nothing read, when the item is neither.
+bool parseAggregate(Reader& r, Copy::Item& item)
+{
+    const std::size_t at = r.mark();
+    if (r.word("MAX") && r.symbol('(')) {
+        const auto field = r.name();
+        if (field && r.symbol(')')) {
+            item.field = *field;
+            item.aggregate = Copy::Aggregate::Max;
+            return true;
+        }
+    }
+    r.backTo(at);
+    if (r.word("SUM") && r.symbol('(') && r.word("ROUND") && r.symbol('(')) {
+        const auto field = r.name();
+        if (field && r.symbol('*') && r.number("100") && r.symbol(')') && r.symbol(')') && r.symbol('/')
+            && r.number("100.0")) {
+            item.field = *field;
+            item.aggregate = Copy::Aggregate::KopeckSum;
+            return true;
+        }
+    }
+    r.backTo(at);
+    return false;
+}
+
+// "GROUP BY field, ... ORDER BY" the same fields in the same order, each
+// ascending; the fields into `groupBy`. Every item that is no aggregate must
+// be one of them.
+bool parseGrouping(Reader& r, Copy& copy)
+{
+    if (!r.word("GROUP"))
+        return std::none_of(copy.items.begin(), copy.items.end(),
+                            [](const Copy::Item& item) { return item.aggregate != Copy::Aggregate::None; });
+    if (!r.word("BY"))
+        return false;
+    do {
+        const auto name = r.name();
+        if (!name)
+            return false;
+        copy.groupBy.push_back(*name);
+    } while (r.symbol(','));
+    if (!r.word("ORDER") || !r.word("BY"))
+        return false;
+    for (qsizetype i = 0; i < copy.groupBy.size(); ++i) {
+        if (i > 0 && !r.symbol(','))
+            return false;
+        const auto name = r.name();
+        if (!name || name->compare(copy.groupBy[i], Qt::CaseInsensitive) != 0)
+            return false;
+        r.word("ASC");
+    }
+    return std::all_of(copy.items.begin(), copy.items.end(), [&](const Copy::Item& item) {
+        return item.aggregate != Copy::Aggregate::None
+               || (!item.all && item.constant.isEmpty() && copy.groupBy.contains(item.field, Qt::CaseInsensitive));
+    });
+}
+
 }  // namespace
 
 std::optional<Copy> parseCopy(const QString& sql)
@@ -345,10 +413,12 @@ std::optional<Copy> parseCopy(const QString& sql)
             item.constant = sql.mid(begin, r.endOfLast() - begin);
         } else {
             r.backTo(at);  // a sign before a field ("-S") is no constant, nor a field
-            const auto field = r.name();
-            if (!field)
-                return std::nullopt;
-            item.field = *field;
+            if (!parseAggregate(r, item)) {
+                const auto field = r.name();
+                if (!field)
+                    return std::nullopt;
+                item.field = *field;
+            }
         }
         copy.items.push_back(item);
     } while (r.symbol(','));
@@ -358,7 +428,7 @@ std::optional<Copy> parseCopy(const QString& sql)
     if (!source || source->isEmpty())
         return std::nullopt;
     copy.source = *source;
-    if (!parseWhere(r, copy.tests))
+    if (!parseWhere(r, copy.tests) || !parseGrouping(r, copy))
         return std::nullopt;
     r.symbol(';');
     if (!r.atEnd())

@@ -3,6 +3,7 @@
 #include "db/DbfModule.h"
 #include "db/MemTableModule.h"
 #include "db/PlainCopy.h"
+#include "db/PlainGroup.h"
 #include "db/SqlConnectionPrivate.h"
 #include "db/SqlFunctions.h"
 #include "db/SqlQuery.h"
@@ -250,7 +251,8 @@ std::optional<int> SqlConnection::Private::copyPlain(const plainselect::Copy& co
         return std::nullopt;
     DbfSource& to = *target->second.dbf;
     try {
-        const auto rows = plaincopy::run(copy, *source->second.dbf, to, constants, parameters);
+        const auto rows = copy.groupBy.isEmpty() ? plaincopy::run(copy, *source->second.dbf, to, constants, parameters)
+                                                 : plaingroup::run(copy, *source->second.dbf, to, parameters);
         if (rows)
             to.commit();
         return rows;

@@ -1,0 +1,305 @@
+#include "db/PlainGroup.h"
+
+#include "db/DataError.h"
+#include "db/DbfSortedRows.h"
+#include "db/DbfSource.h"
+#include "db/StatementPulse.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfRecord.h"
+#include "dbf/Decimal.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace plaingroup {
+namespace {
+
+using Aggregate = plainselect::Copy::Aggregate;
+
+// What is left to the engine: a number its doubles would not hold exactly,
+// a value that is none of its field's kind (the engine names it).
+struct LeftToEngine {};
+
+// A value of a target record: a field grouped by or an aggregate of a field.
+struct Value {
+    Aggregate aggregate = Aggregate::None;
+    int from = -1;  // the source field
+    int to = -1;    // the target field
+};
+
+// Numbers of this size at one scale come back from the engine's doubles as
+// the same units, and their sums in kopecks stay whole.
+constexpr std::int64_t kExactUnits = std::int64_t(1) << 40;
+// The largest whole double from which every smaller one is exact (2^53).
+constexpr double kExactSum = 9007199254740992.0;
+// What the rows of a small table may take however large they are beside it.
+constexpr std::int64_t kSortedFloor = std::int64_t(64) << 20;
+
+// Whether the value can go from the source field to the target field here.
+bool fits(const Value& v, const DbfField& from, const DbfField& to)
+{
+    switch (v.aggregate) {
+    case Aggregate::None:
+        return (from.type == DbfType::Character && to.type == DbfType::Character)
+               || (from.isNumeric() && to.isNumeric());
+    case Aggregate::Max:
+        return (from.isNumeric() && to.isNumeric())
+               || (from.type == DbfType::Date && to.type == DbfType::Date && from.length == 8 && to.length == 8);
+    case Aggregate::KopeckSum:
+        return from.isNumeric() && to.isNumeric();
+    }
+    return false;
+}
+
+// The field's bytes are no value of its kind: the record's check was left
+// to the reading here, and the engine fails on it.
+void refuseUnreadable(const DbfField& field, const char* row)
+{
+    if (!dbfvalue::unreadable(field, row).isEmpty())
+        throw LeftToEngine();
+}
+
+// The number the engine holds for the field: false for a blank one. A
+// number too large for the engine's doubles to give back whole is left to
+// the engine.
+bool numberOf(const DbfField& field, const char* row, std::int64_t& units)
+{
+    if (!dbfvalue::readNumber(field, row, units)) {
+        refuseUnreadable(field, row);
+        return false;
+    }
+    if (std::llabs(units) >= kExactUnits)
+        throw LeftToEngine();
+    return true;
+}
+
+// What the engine's round(x * 100) gives for the field's value: a whole
+// double, computed with the very operations of the engine (an integer
+// product without decimals; with them the double of the value times 100.0,
+// rounded half away from zero through a 64-bit integer).
+double kopecksOf(const DbfField& field, std::int64_t units)
+{
+    if (field.decimals == 0)
+        return double(units * 100);
+    const double r = double(units) / double(decimal::pow10(field.decimals)) * 100.0;
+    return double(std::int64_t(r + (r < 0 ? -0.5 : 0.5)));
+}
+
+// A number as the engine hands it to the module: an integer without
+// decimals, a double with them.
+void writeEngineNumber(const DbfField& from, const DbfField& to, char* out, std::int64_t units)
+{
+    if (from.decimals == 0)
+        dbfvalue::writeNumber(to, out, units, 0);
+    else
+        dbfvalue::writeDouble(to, out, double(units) / double(decimal::pow10(from.decimals)));
+}
+
+// One aggregate over the rows of a group.
+struct Accumulator {
+    bool any = false;          // a value that is not NULL was met
+    double sum = 0;            // KopeckSum: the whole doubles added
+    double magnitude = 0;      // and their absolute values added
+    std::int64_t units = 0;    // Max of a number
+    const char* row = nullptr; // Max of a date: the row that holds it
+    int day = -1;
+};
+
+void accumulate(const Value& v, const DbfField& f, const char* row, Accumulator& a)
+{
+    if (v.aggregate == Aggregate::KopeckSum) {
+        std::int64_t units = 0;
+        if (!numberOf(f, row, units))
+            return;
+        const double kopecks = kopecksOf(f, units);
+        a.sum += kopecks;
+        a.magnitude += std::fabs(kopecks);
+        if (a.magnitude >= kExactSum)
+            throw LeftToEngine();
+        a.any = true;
+    } else if (f.type == DbfType::Date) {
+        const int day = dbfvalue::readDay(f, row);
+        if (day < 0)
+            refuseUnreadable(f, row);
+        if (day >= 0 && day > a.day) {
+            a.day = day;
+            a.row = row;
+            a.any = true;
+        }
+    } else {
+        std::int64_t units = 0;
+        if (numberOf(f, row, units) && (!a.any || units > a.units)) {
+            a.units = units;
+            a.any = true;
+        }
+    }
+}
+
+// The group's value into the target record, as the engine gives it and the
+// module writes it.
+void writeValue(const Value& v, const DbfField& from, const DbfField& to, const char* first, const Accumulator& a,
+                char* out, TextCodec inCodec, TextCodec outCodec, QString& scratch)
+{
+    if (v.aggregate == Aggregate::None) {
+        if (from.type == DbfType::Character) {
+            const std::string_view raw = dbfvalue::rawTrimmed(from, first);
+            if (inCodec == outCodec && codepage::isPlainAscii(raw)) {
+                const std::size_t n = std::min(raw.size(), std::size_t(to.length));
+                std::memcpy(out + to.offset, raw.data(), n);
+                std::memset(out + to.offset + n, ' ', std::size_t(to.length) - n);
+            } else {
+                dbfvalue::writeText(to, out, dbfvalue::readTextView(from, first, inCodec, scratch), outCodec);
+            }
+            return;
+        }
+        std::int64_t units = 0;
+        if (numberOf(from, first, units))
+            writeEngineNumber(from, to, out, units);
+        else
+            dbfvalue::writeBlank(to, out);
+        return;
+    }
+    if (!a.any) {
+        dbfvalue::writeBlank(to, out);
+        return;
+    }
+    if (v.aggregate == Aggregate::KopeckSum)
+        dbfvalue::writeDouble(to, out, a.sum / 100.0);
+    else if (from.type == DbfType::Date)
+        std::memcpy(out + to.offset, a.row + from.offset, 8);
+    else
+        writeEngineNumber(from, to, out, a.units);
+}
+
+// The bit of SQLite's colUsed that stands for the field.
+std::uint64_t usedBit(int field)
+{
+    return std::uint64_t(1) << std::min(field, 63);
+}
+
+}  // namespace
+
+std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSource& target,
+                       const plainselect::Parameters& parameters)
+{
+    const DbfFile& in = source.file();
+    const DbfFields& from = in.fields();
+    const DbfFields& to = target.file().fields();
+    if (repeatedField(from) >= 0 || repeatedField(to) >= 0 || copy.groupBy.isEmpty())
+        return std::nullopt;
+
+    std::vector<DbfSortedRows::Key> keys;
+    std::uint64_t used = 0;
+    for (const QString& name : copy.groupBy) {
+        const int f = plainselect::fieldNamed(from, name);
+        if (f < 0 || !DbfSortedRows::canOrderBy(from[std::size_t(f)]))
+            return std::nullopt;
+        keys.push_back({f, false});
+        used |= usedBit(f);
+    }
+    std::vector<Value> values;
+    for (const plainselect::Copy::Item& item : copy.items) {
+        const int f = plainselect::fieldNamed(from, item.field);
+        if (item.all || !item.constant.isEmpty() || f < 0)
+            return std::nullopt;
+        values.push_back({item.aggregate, f});
+        used |= usedBit(f);
+    }
+    if (copy.columns.isEmpty() ? values.size() != to.size() : values.size() != std::size_t(copy.columns.size()))
+        return std::nullopt;
+    std::vector<bool> named(to.size(), false);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int t = copy.columns.isEmpty() ? int(i) : plainselect::fieldNamed(to, copy.columns[qsizetype(i)]);
+        if (t < 0 || named[std::size_t(t)] || !fits(values[i], from[std::size_t(values[i].from)], to[std::size_t(t)]))
+            return std::nullopt;
+        named[std::size_t(t)] = true;
+        values[i].to = t;
+    }
+    auto filter = plainselect::RecordFilter::bind(copy.tests, from, parameters, in.codec());
+    if (!filter)
+        return std::nullopt;
+    const std::int64_t count = in.recordCount();
+    const std::size_t length = std::size_t(in.recordLength());
+    if (DbfSortedRows::bytesFor(from, used, keys, count) > std::max(kSortedFloor, 2 * count * std::int64_t(length)))
+        return std::nullopt;
+    // The module writes a record's fields in the target's order.
+    std::sort(values.begin(), values.end(), [](const Value& a, const Value& b) { return a.to < b.to; });
+
+    // The fields aggregated are checked by their own reading; the fields
+    // grouped by are ranked as the check leaves them.
+    std::vector<bool> readHere(from.size(), false);
+    for (const Value& v : values)
+        readHere[std::size_t(v.from)] = v.aggregate != Aggregate::None;
+    for (const DbfSortedRows::Key& key : keys)
+        readHere[std::size_t(key.field)] = false;
+
+    try {
+        DbfSortedRows rows(from, used, keys, in.codec(), {}, count);
+        const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
+        std::vector<char> block;
+        for (std::int64_t first = 0; first < count; first += perBlock) {
+            if (!statementpulse::beat())
+                throw DataError(QStringLiteral("interrupted"));
+            const std::int64_t n = std::min(perBlock, count - first);
+            block.resize(std::size_t(n) * length);
+            in.readRecordsUnchecked(first, n, block.data());
+            for (std::int64_t r = 0; r < n; ++r) {
+                const char* read = block.data() + std::size_t(r) * length;
+                if (read[0] == '*')
+                    continue;
+                if (!filter->passes(read)) {
+                    in.checkRecord(first + r, read);
+                    continue;
+                }
+                in.checkRecord(first + r, read, &readHere);
+                rows.add(read, first + r);
+            }
+        }
+        rows.finish();
+
+        const DbfFields& packed = rows.fields();
+        const TextCodec inCodec = in.codec();
+        const TextCodec outCodec = target.file().codec();
+        const QByteArray blank = dbfvalue::blankRecord(to, target.file().recordLength());
+        QByteArray out = blank;
+        std::vector<Accumulator> sums(values.size());
+        QString scratch;
+        int groups = 0;
+        for (std::size_t begin = 0; begin < rows.size();) {
+            if (groups % 4096 == 0 && !statementpulse::beat())
+                throw DataError(QStringLiteral("interrupted"));
+            const char* firstRow = rows.row(begin);
+            std::fill(sums.begin(), sums.end(), Accumulator());
+            std::size_t end = begin;
+            for (; end < rows.size() && rows.sameKeys(begin, end); ++end) {
+                for (std::size_t i = 0; i < values.size(); ++i) {
+                    if (values[i].aggregate != Aggregate::None)
+                        accumulate(values[i], packed[std::size_t(values[i].from)], rows.row(end), sums[i]);
+                }
+            }
+            std::memcpy(out.data(), blank.constData(), std::size_t(blank.size()));
+            for (std::size_t i = 0; i < values.size(); ++i)
+                writeValue(values[i], packed[std::size_t(values[i].from)], to[std::size_t(values[i].to)], firstRow,
+                           sums[i], out.data(), inCodec, outCodec, scratch);
+            target.stageAppend(out.constData());
+            ++groups;
+            begin = end;
+        }
+        return groups;
+    } catch (const DataError&) {
+        throw;  // stopped
+    } catch (const DbfError&) {
+        // An unreadable record, a value its field cannot hold: the engine
+        // runs the statement and fails with its own message.
+        target.rollback();
+        return std::nullopt;
+    } catch (const LeftToEngine&) {
+        target.rollback();
+        return std::nullopt;
+    }
+}
+
+}  // namespace plaingroup
