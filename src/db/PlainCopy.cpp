@@ -1,9 +1,8 @@
 #include "db/PlainCopy.h"
 
-#include "db/DataError.h"
 #include "db/DbfModule.h"
 #include "db/DbfSource.h"
-#include "db/StatementPulse.h"
+#include "db/PlainRecords.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
@@ -106,17 +105,9 @@ void moveValue(const Value& v, const DbfField& from, const DbfField& to, const R
     switch (v.move) {
     case Move::Constant:
         return;
-    case Move::Text: {
-        const std::string_view raw = dbfvalue::rawTrimmed(from, in);
-        if (inCodec == outCodec && codepage::isPlainAscii(raw)) {
-            const std::size_t n = std::min(raw.size(), std::size_t(to.length));
-            std::memcpy(out + to.offset, raw.data(), n);
-            std::memset(out + to.offset + n, ' ', std::size_t(to.length) - n);
-        } else {
-            dbfvalue::writeText(to, out, dbfvalue::readTextView(from, in, inCodec, scratch), outCodec);
-        }
+    case Move::Text:
+        plainrecords::moveText(from, to, in, out, inCodec, outCodec, scratch);
         return;
-    }
     case Move::Number: {
         std::int64_t units = 0;
         const bool plain =
@@ -239,53 +230,34 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
             readHere[std::size_t(v.from)] = true;
     }
 
-    const std::size_t length = std::size_t(in.recordLength());
-    const std::int64_t count = in.recordCount();
-    const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
-    std::vector<char> block;
     std::vector<char> written;
     QString scratch;
     int copied = 0;
-    for (std::int64_t first = 0; first < count; first += perBlock) {
-        if (!statementpulse::beat())
-            throw DataError(QStringLiteral("interrupted"));
-        const std::int64_t n = std::min(perBlock, count - first);
-        block.resize(std::size_t(n) * length);
-        in.readRecordsUnchecked(first, n, block.data());
-        for (std::int64_t r = 0; r < n; ++r) {
-            const char* read = block.data() + std::size_t(r) * length;
-            if (read[0] == '*')
-                continue;
-            if (!filter->passes(read)) {
-                in.checkRecord(first + r, read);
-                continue;
-            }
-            in.checkRecord(first + r, read, &readHere);
-            const ReadRecord record{in, first + r, read};
-            if (blank.isEmpty()) {
-                prepare();
-                written.resize(std::size_t(blank.size()));
-            }
-            char* out = written.data();
-            std::memcpy(out, blank.constData(), written.size());
-            try {
-                for (std::size_t i = 0; i < values.size(); ++i) {
-                    const Value& v = values[i];
-                    if (constantFailures[i])
-                        throw *constantFailures[i];
-                    if (v.move != Move::Constant)
-                        moveValue(v, from[std::size_t(v.from)], to[std::size_t(v.to)], record, out, inCodec, outCodec,
-                                  scratch);
-                }
-                target.stageAppend(out);
-            } catch (const UnreadableRecord& unreadable) {
-                throw unreadable.error;
-            } catch (const DbfError& e) {
-                throw refused(e);
-            }
-            ++copied;
+    plainrecords::forEachPassing(in, *filter, readHere, [&](const char* read, std::int64_t index) {
+        const ReadRecord record{in, index, read};
+        if (blank.isEmpty()) {
+            prepare();
+            written.resize(std::size_t(blank.size()));
         }
-    }
+        char* out = written.data();
+        std::memcpy(out, blank.constData(), written.size());
+        try {
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const Value& v = values[i];
+                if (constantFailures[i])
+                    throw *constantFailures[i];
+                if (v.move != Move::Constant)
+                    moveValue(v, from[std::size_t(v.from)], to[std::size_t(v.to)], record, out, inCodec, outCodec,
+                              scratch);
+            }
+            target.stageAppend(out);
+        } catch (const UnreadableRecord& unreadable) {
+            throw unreadable.error;
+        } catch (const DbfError& e) {
+            throw refused(e);
+        }
+        ++copied;
+    });
     return copied;
 }
 

@@ -3,6 +3,7 @@
 #include "db/DataError.h"
 #include "db/DbfSortedRows.h"
 #include "db/DbfSource.h"
+#include "db/PlainRecords.h"
 #include "db/StatementPulse.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfRecord.h"
@@ -145,14 +146,7 @@ void writeValue(const Value& v, const DbfField& from, const DbfField& to, const 
 {
     if (v.aggregate == Aggregate::None) {
         if (from.type == DbfType::Character) {
-            const std::string_view raw = dbfvalue::rawTrimmed(from, first);
-            if (inCodec == outCodec && codepage::isPlainAscii(raw)) {
-                const std::size_t n = std::min(raw.size(), std::size_t(to.length));
-                std::memcpy(out + to.offset, raw.data(), n);
-                std::memset(out + to.offset + n, ' ', std::size_t(to.length) - n);
-            } else {
-                dbfvalue::writeText(to, out, dbfvalue::readTextView(from, first, inCodec, scratch), outCodec);
-            }
+            plainrecords::moveText(from, to, first, out, inCodec, outCodec, scratch);
             return;
         }
         std::int64_t units = 0;
@@ -222,8 +216,7 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
     if (!filter)
         return std::nullopt;
     const std::int64_t count = in.recordCount();
-    const std::size_t length = std::size_t(in.recordLength());
-    if (DbfSortedRows::bytesFor(from, used, keys, count) > std::max(kSortedFloor, 2 * count * std::int64_t(length)))
+    if (DbfSortedRows::bytesFor(from, used, keys, count) > std::max(kSortedFloor, 2 * count * in.recordLength()))
         return std::nullopt;
     // The module writes a record's fields in the target's order.
     std::sort(values.begin(), values.end(), [](const Value& a, const Value& b) { return a.to < b.to; });
@@ -238,26 +231,8 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
 
     try {
         DbfSortedRows rows(from, used, keys, in.codec(), {}, count);
-        const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
-        std::vector<char> block;
-        for (std::int64_t first = 0; first < count; first += perBlock) {
-            if (!statementpulse::beat())
-                throw DataError(QStringLiteral("interrupted"));
-            const std::int64_t n = std::min(perBlock, count - first);
-            block.resize(std::size_t(n) * length);
-            in.readRecordsUnchecked(first, n, block.data());
-            for (std::int64_t r = 0; r < n; ++r) {
-                const char* read = block.data() + std::size_t(r) * length;
-                if (read[0] == '*')
-                    continue;
-                if (!filter->passes(read)) {
-                    in.checkRecord(first + r, read);
-                    continue;
-                }
-                in.checkRecord(first + r, read, &readHere);
-                rows.add(read, first + r);
-            }
-        }
+        plainrecords::forEachPassing(in, *filter, readHere,
+                                     [&rows](const char* read, std::int64_t index) { rows.add(read, index); });
         rows.finish();
 
         const DbfFields& packed = rows.fields();

@@ -4,6 +4,7 @@
 // leave its table as it was. Inside a transaction the engine runs every
 // statement, which gives the file to compare with.
 #include "DbTestTables.h"
+#include "EngineComparison.h"
 
 #include "db/DataError.h"
 #include "db/SqlConnection.h"
@@ -83,30 +84,19 @@ protected:
 
     // Runs the statement on fresh targets, by the engine when asked; the
     // files it leaves, whether it went without the engine, and its failure.
-    struct Outcome {
+    struct Outcome : StatementRun {
         std::map<QString, QByteArray> files;
-        bool plain = false;
-        QString failure;
-        int changed = -1;
     };
     Outcome copy(const QString& sql, bool byEngine)
     {
         makeTargets();
         Outcome outcome;
-        SqlConnection db(dir.path());
-        db.setPlainTrace([&](sqlite3_stmt*, qint64) { outcome.plain = true; });
-        if (byEngine)
-            db.execute(QStringLiteral("BEGIN"));
-        try {
-            outcome.changed = db.execute(sql, {{QStringLiteral("day"), QDate(2025, 1, 1)},
-                                               {QStringLiteral("from"), QDate(2024, 1, 1)},
-                                               {QStringLiteral("to"), QDate(2024, 3, 5)},
-                                               {QStringLiteral("code"), 3}});
-        } catch (const DataError& e) {
-            outcome.failure = e.message();
-        }
-        if (byEngine)
-            db.execute(QStringLiteral("COMMIT"));
+        static_cast<StatementRun&>(outcome) = runStatement(dir.path(), sql,
+                                                           {{QStringLiteral("day"), QDate(2025, 1, 1)},
+                                                            {QStringLiteral("from"), QDate(2024, 1, 1)},
+                                                            {QStringLiteral("to"), QDate(2024, 3, 5)},
+                                                            {QStringLiteral("code"), 3}},
+                                                           byEngine);
         for (const char* name : {"Same.dbf", "Other.dbf", "Narrow.dbf"})
             outcome.files[QString::fromLatin1(name)] = testsupport::readFile(dir.file(QString::fromLatin1(name)));
         return outcome;

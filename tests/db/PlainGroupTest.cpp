@@ -4,9 +4,8 @@
 // cannot run exactly goes to the engine. Inside a transaction the engine
 // runs every statement, which gives the file to compare with.
 #include "DbTestTables.h"
+#include "EngineComparison.h"
 
-#include "db/DataError.h"
-#include "db/SqlConnection.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -102,28 +101,15 @@ protected:
 
     // Runs the statement on fresh targets, by the engine when asked; the
     // files it leaves, whether it went without the engine, and its failure.
-    struct Outcome {
+    struct Outcome : StatementRun {
         QByteArray group;
         QByteArray narrow;
-        bool plain = false;
-        QString failure;
-        int changed = -1;
     };
     Outcome rollUp(const QString& sql, bool byEngine)
     {
         makeTargets();
         Outcome outcome;
-        SqlConnection db(dir.path());
-        db.setPlainTrace([&](sqlite3_stmt*, qint64) { outcome.plain = true; });
-        if (byEngine)
-            db.execute(QStringLiteral("BEGIN"));
-        try {
-            outcome.changed = db.execute(sql, {{QStringLiteral("sk"), 11}});
-        } catch (const DataError& e) {
-            outcome.failure = e.message();
-        }
-        if (byEngine)
-            db.execute(QStringLiteral("COMMIT"));
+        static_cast<StatementRun&>(outcome) = runStatement(dir.path(), sql, {{QStringLiteral("sk"), 11}}, byEngine);
         outcome.group = testsupport::readFile(dir.file(QStringLiteral("Grp.dbf")));
         outcome.narrow = testsupport::readFile(dir.file(QStringLiteral("Narrow.dbf")));
         return outcome;

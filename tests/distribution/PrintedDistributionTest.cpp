@@ -111,6 +111,16 @@ TEST(PrintedRules, TotalsByCodeAndKekv)
 
 class PrintedDistributionTest : public PrintedFilesTest {
 protected:
+    // A file of that name in the files' folder that holds no table.
+    QString notATable(const QString& name)
+    {
+        const QString path = files.file(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a table");
+        return path;
+    }
+
     // Where the texts equal to `text` start on the first document's pages.
     std::vector<double> leftEdgesOf(const QString& text) const
     {
@@ -330,12 +340,7 @@ TEST_F(PrintedDistributionTest, TheProgressWindowIsUpFromTheReadUntilThePagesAre
 {
     const QString printed = makeFile(kExchange, QStringLiteral("vdd_progress.dbf"), {line({})});
     const QString empty = makeFile(kExchange, QStringLiteral("vdd_none.dbf"), {});
-    const QString broken = files.file(QStringLiteral("vdd_damaged.dbf"));
-    {
-        QFile file(broken);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not a table");
-    }
+    const QString broken = notATable(QStringLiteral("vdd_damaged.dbf"));
     using Entry = void (*)(const DistributionPrintSources&, const PrintFileChooser&);
     for (const Entry print : {PrintLocalDistribution, PrintStateDistribution, PrintTransferRegister}) {
         const struct {
@@ -358,12 +363,7 @@ TEST_F(PrintedDistributionTest, TheProgressWindowIsUpFromTheReadUntilThePagesAre
 TEST_F(PrintedDistributionTest, AFileThatCannotBePrintedIsTold)
 {
     const QString empty = makeFile(kExchange, QStringLiteral("vdd_empty.dbf"), {});
-    const QString broken = files.file(QStringLiteral("vdd_broken.dbf"));
-    {
-        QFile file(broken);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not a table");
-    }
+    const QString broken = notATable(QStringLiteral("vdd_broken.dbf"));
     using Entry = void (*)(const DistributionPrintSources&, const PrintFileChooser&);
     const struct {
         Entry print;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "db/DataError.h"
+#include "db/PlainSelect.h"
+#include "db/StatementPulse.h"
+#include "dbf/CodePage.h"
+#include "dbf/DbfFile.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+// What the copies run on the records share: the reading of the source as
+// the module's scan reads it, and a text moved from one field to another as
+// the module reads it out and writes it in.
+namespace plainrecords {
+
+// Hands every live record of the file that passes the filter to `use` (its
+// bytes and its number), in the file's order, each checked as the module
+// checks what it reads: the fields marked in `readHere` are left to the
+// caller's reading (DbfFile::checkRecord), a record the filter leaves out
+// is checked whole. Reads a block at a time and lets the statement's
+// progress window move. Throws DbfError for a record that cannot be read,
+// DataError when the statement is stopped.
+template <typename Use>
+void forEachPassing(const DbfFile& in, plainselect::RecordFilter& filter, const std::vector<bool>& readHere, Use&& use)
+{
+    const std::size_t length = std::size_t(in.recordLength());
+    const std::int64_t count = in.recordCount();
+    const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
+    std::vector<char> block;
+    for (std::int64_t first = 0; first < count; first += perBlock) {
+        if (!statementpulse::beat())
+            throw DataError(QStringLiteral("interrupted"));
+        const std::int64_t n = std::min(perBlock, count - first);
+        block.resize(std::size_t(n) * length);
+        in.readRecordsUnchecked(first, n, block.data());
+        for (std::int64_t r = 0; r < n; ++r) {
+            const char* read = block.data() + std::size_t(r) * length;
+            if (read[0] == '*')
+                continue;
+            if (!filter.passes(read)) {
+                in.checkRecord(first + r, read);
+                continue;
+            }
+            in.checkRecord(first + r, read, &readHere);
+            use(read, first + r);
+        }
+    }
+}
+
+// A C field's text into a C field of the target record: the same bytes
+// when both tables share a code page and the text is plain ASCII, otherwise
+// decoded and encoded again; cut or padded to the target's width.
+void moveText(const DbfField& from, const DbfField& to, const char* in, char* out, TextCodec inCodec,
+              TextCodec outCodec, QString& scratch);
+
+}  // namespace plainrecords
