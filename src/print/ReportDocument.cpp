@@ -108,17 +108,6 @@ void unpack(const std::vector<PackedPageItem<Number>>& packed, const std::vector
 
 }  // namespace
 
-std::uint32_t ReportDocument::textNumber(const QString& text)
-{
-    const auto found = m_textNumbers.constFind(text);
-    if (found != m_textNumbers.constEnd())
-        return *found;
-    const auto number = std::uint32_t(m_texts.size());
-    m_texts.push_back(text);
-    m_textNumbers.insert(text, number);
-    return number;
-}
-
 void ReportDocument::addPage(QPageLayout::Orientation orientation, double unitsPerInch,
                              const std::vector<PageItem>& items)
 {
@@ -133,7 +122,7 @@ void ReportDocument::addPage(QPageLayout::Orientation orientation, double unitsP
         const PageItem& item = items[i];
         for (const double value : {item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height(), item.penWidth})
             numbers.push_back(distinct.numberOf(value));
-        texts[i] = textNumber(item.text);
+        texts[i] = m_textNumbers.numberOf(item.text, m_texts);
     }
     if (page.m_numbers.size() <= std::numeric_limits<std::uint16_t>::max() + std::size_t(1))
         pack(items, texts, numbers, page.m_narrow);

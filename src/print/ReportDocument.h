@@ -1,7 +1,8 @@
 #pragma once
 
+#include "print/TextNumbers.h"
+
 #include <QFont>
-#include <QHash>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
@@ -67,7 +68,7 @@ public:
     std::vector<PageItem> pageItems(int page) const;
     // Drops what finds the texts laid out so far, once the pages are done;
     // a page added later keeps its texts apart from theirs.
-    void forgetTextNumbers() { m_textNumbers = {}; }
+    void forgetTextNumbers() { m_textNumbers.clear(); }
 
     int pageCount() const { return int(pages.size()); }
     int fontIndex(const QFont& font);
@@ -83,8 +84,6 @@ public:
     bool writePdf(const QString& path, QString* error = nullptr) const;
 
 private:
-    std::uint32_t textNumber(const QString& text);
-
     std::vector<QString> m_texts;
-    QHash<QString, std::uint32_t> m_textNumbers;
+    TextNumbers m_textNumbers;
 };

@@ -84,8 +84,8 @@ Report groupsReport(const ReportDataSet& rows, int bottomMargin)
 
 // A page keeps each of its numbers and texts once: the items come back
 // exactly as they were added, numbers to the last bit, also on a page with
-// more numbers than 16 bits count, and after the texts laid out so far are
-// forgotten.
+// more numbers than 16 bits count and more texts than the first table of
+// texts holds, and after the texts laid out so far are forgotten.
 TEST(ReportDocumentPages, GiveBackTheirItemsExactly)
 {
     const auto same = [](const PageItem& a, const PageItem& b) {
@@ -103,9 +103,9 @@ TEST(ReportDocumentPages, GiveBackTheirItemsExactly)
         {PageItem::Kind::Text, QRectF(12.7, 25.4 / 3, 0.3, 5), QStringLiteral("Сума"), 0, 0, 1},
     };
     std::vector<PageItem> many;
-    for (int i = 0; i < 20000; ++i)  // 80,000 numbers
-        many.push_back({PageItem::Kind::Text, QRectF(i + 0.125, i + 0.25, i + 0.375, i + 0.5), QString::number(i % 7), 0,
-                        alignment, 1});
+    for (int i = 0; i < 20000; ++i)  // 80,000 numbers, 5,000 texts met four times each
+        many.push_back({PageItem::Kind::Text, QRectF(i + 0.125, i + 0.25, i + 0.375, i + 0.5), QString::number(i % 5000),
+                        0, alignment, 1});
     ReportDocument doc;
     doc.addPage(QPageLayout::Landscape, 25.4, few);
     doc.addPage(QPageLayout::Portrait, 96, many);
