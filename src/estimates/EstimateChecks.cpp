@@ -8,6 +8,8 @@
 #include "dbf/DbfError.h"
 #include "estimates/EstimateMessages.h"
 
+#include <QScopeGuard>
+
 #include <exception>
 #include <utility>
 #include <vector>
@@ -84,6 +86,16 @@ QString exceptionText(const std::exception& e)
     if (const auto* dbf = dynamic_cast<const DbfError*>(&e))
         return dbf->message();
     return QString::fromUtf8(e.what());
+}
+
+// A check's work under the progress window with its line: a region's
+// estimate takes seconds to sum. The window stays up until the protocol is
+// laid out, and is gone when the work ends or fails, before any message.
+void underProgress(const QString& line, const std::function<void()>& work)
+{
+    ProgressShow(line);
+    const auto hide = qScopeGuard([] { ProgressHide(); });
+    work();
 }
 
 }  // namespace
@@ -208,14 +220,12 @@ QString ScheduleCheckCaption()
 void CheckEstimateAgainstPlan(const EstimateYearScope& scope, const QString& vidB, PlanFund fund,
                               const EstimateProtocols& protocols)
 {
-    // A region's estimate takes seconds to sum; the window stays up until its
-    // protocol is laid out, and is gone before any message.
     const QString progressLine = PlanCheckCaption(fund) + QStringLiteral(" ...");
     try {
-        ProgressShow(progressLine);
-        FillPlanCheckTable(scope, fund);
-        protocols.planDeviation(fund == PlanFund::General ? QStringLiteral("Z") : QStringLiteral("S"));
-        ProgressHide();
+        underProgress(progressLine, [&] {
+            FillPlanCheckTable(scope, fund);
+            protocols.planDeviation(fund == PlanFund::General ? QStringLiteral("Z") : QStringLiteral("S"));
+        });
         if (fund != PlanFund::Special || vidB != QStringLiteral("ДБ") || scope.kind != ScheduleKind::Allocations)
             return;
         if (!scope.hasTable(YearTableFamily::SpecialFundSchedule)) {
@@ -223,12 +233,11 @@ void CheckEstimateAgainstPlan(const EstimateYearScope& scope, const QString& vid
                                      "відсутність файла розпису витрат СФ!"));
             return;
         }
-        ProgressShow(progressLine);
-        FillSpecialFundCheckTable(scope);
-        protocols.specialFundSchedule();
-        ProgressHide();
+        underProgress(progressLine, [&] {
+            FillSpecialFundCheckTable(scope);
+            protocols.specialFundSchedule();
+        });
     } catch (const std::exception&) {
-        ProgressHide();
         ShowError(EstimateLoadFailureText());
     }
 }
@@ -245,12 +254,11 @@ void CheckEstimateAgainstSchedule(const EstimateYearScope& scope, const QString&
         return;
     }
     try {
-        ProgressShow(ScheduleCheckCaption() + QStringLiteral(" ..."));
-        FillScheduleCheckTable(scope, vidB);
-        protocols.scheduleDeviation();
-        ProgressHide();
+        underProgress(ScheduleCheckCaption() + QStringLiteral(" ..."), [&] {
+            FillScheduleCheckTable(scope, vidB);
+            protocols.scheduleDeviation();
+        });
     } catch (const std::exception& e) {
-        ProgressHide();
         ShowError(exceptionText(e));
     }
 }

@@ -103,12 +103,13 @@ EmptyCopy emptyCopyHeader(const RebuildStep& step, const QString& tablePath)
         if (!path)
             throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(step.templateName));
         source = *path;
-    } else if (step.fields.empty()) {
+        copy.header = headerBytesOf(source);
+    } else if (!step.fields.empty()) {
+        copy.header = DbfHeader::build(step.fields, 0x65, QDate::currentDate());
+    } else {
         source = tablePath;
+        copy.header = headerBytesOf(source);
     }
-    copy.header = step.templateName.isEmpty() && !step.fields.empty()
-                      ? DbfHeader::build(step.fields, 0x65, QDate::currentDate())
-                      : headerBytesOf(source);
     char* p = copy.header.data();
     putHeaderDate(p + 1, QDate::currentDate());
     std::memset(p + 4, 0, 4);
