@@ -388,7 +388,7 @@ int seekRow(DbfVtabCursor* c)
                 c->blockFirst = c->row;
                 c->blockCount = std::min(per, c->end - c->row);
                 c->block.resize(std::size_t(c->blockCount) * length);
-                t->source->file().readRecords(c->blockFirst, c->blockCount, c->block.data());
+                t->source->readRecords(c->blockFirst, c->blockCount, c->block.data());
             }
             const char* record = c->block.data() + std::size_t(c->row - c->blockFirst) * length;
             if (record[0] == '*')

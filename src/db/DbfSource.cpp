@@ -168,6 +168,16 @@ void DbfSource::readRecord(std::int64_t index, char* buffer)
     f.readRecord(index, buffer);
 }
 
+void DbfSource::readRecords(std::int64_t first, std::int64_t count, char* buffer)
+{
+    if (m_lookups.checked(first, count)) {
+        file().readRecordsUnchecked(first, count, buffer);
+        return;
+    }
+    file().readRecords(first, count, buffer);
+    m_lookups.markChecked(first, count);
+}
+
 std::int64_t DbfSource::stageAppend(const char* record)
 {
     DbfFile& f = file();

@@ -57,6 +57,11 @@ public:
 
     // The record as this statement sees it: staged or on disk.
     void readRecord(std::int64_t index, char* buffer);
+    // Records on disk as DbfFile::readRecords reads them, their values
+    // checked unless they were read and checked before while the file
+    // stayed as it was (DbfLookups): a print that rolls a table up group by
+    // group scans it once per group. Throws DbfError.
+    void readRecords(std::int64_t first, std::int64_t count, char* buffer);
     std::int64_t stageAppend(const char* record);
     void stageWrite(std::int64_t index, const char* record);
     void stageDelete(std::int64_t index);

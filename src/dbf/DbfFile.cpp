@@ -83,6 +83,7 @@ DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
         m_inode = other.m_inode;
         m_device = other.m_device;
         m_recordsRead = other.m_recordsRead;
+        m_recordsChecked = other.m_recordsChecked;
         other.m_fd = -1;
     }
     return *this;
@@ -257,7 +258,10 @@ void DbfFile::readRecord(std::int64_t index, char* buffer) const
 void DbfFile::readRecords(std::int64_t first, std::int64_t count, char* buffer) const
 {
     readRaw(first, count, buffer);
-    if (m_checksValues && !m_checkedFields.empty())
+    if (!m_checksValues)
+        return;
+    m_recordsChecked += count;
+    if (!m_checkedFields.empty())
         checkValues(first, count, buffer);
 }
 

@@ -117,6 +117,8 @@ public:
     // How many records this handle has read so far: what a statement cost in
     // reads, which does not depend on the machine's speed.
     std::int64_t recordsRead() const { return m_recordsRead; }
+    // And how many of them had their values checked.
+    std::int64_t recordsChecked() const { return m_recordsChecked; }
     void writeRecord(std::int64_t index, const char* record);
     std::int64_t appendRecord(const char* record);
     // Appends many records with one header update; returns the first new index.
@@ -186,4 +188,5 @@ private:
     std::uint64_t m_inode = 0;
     std::uint64_t m_device = 0;
     mutable std::int64_t m_recordsRead = 0;
+    mutable std::int64_t m_recordsChecked = 0;
 };

@@ -690,6 +690,50 @@ TEST_F(SqlSemantics, ALookUpOutlivesItsStatementWhileTheFileStaysAsItWas)
     EXPECT_GT(readsOf({"101|99701"}), 0);
 }
 
+// A table scanned again while it stays as it was (a print's roll-ups, a
+// scan per group) has its values checked at the first scan only, as a
+// look-up's records are; a write by another handle has them checked again,
+// and the value it damaged is refused.
+TEST_F(SqlSemantics, ValuesCheckedOnceStayCheckedWhileTheFileStaysAsItWas)
+{
+    Rows rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({QStringLiteral("A%1").arg(i % 20), i});
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ACC", 6), n("K", 5)}, rows);
+    QThread::msleep(2100);  // settled: see ALookUpOutlivesItsStatementWhileTheFileStaysAsItWas
+    DbfTable table;
+    table.open(dir.file(QStringLiteral("T.dbf")));
+    SqlConnection local;
+    local.setAlias(QStringLiteral("t"), table);
+    // No equality: every statement scans the table.
+    const QString all = QStringLiteral("SELECT count(*) || '|' || sum(K) FROM t WHERE K >= 0");
+    const QString some = QStringLiteral("SELECT count(*) FROM t WHERE ACC LIKE 'A1%'");
+    const auto checksOf = [&](const QString& sql, const QStringList& expected) {
+        const std::int64_t before = table.file().recordsChecked();
+        EXPECT_EQ(select(local, sql), expected) << sql.toStdString();
+        return table.file().recordsChecked() - before;
+    };
+    EXPECT_EQ(checksOf(all, {"2000|1999000"}), 2000);
+    EXPECT_EQ(checksOf(all, {"2000|1999000"}), 0);
+    EXPECT_EQ(checksOf(some, {"1100"}), 0);
+
+    {
+        DbfFile other = DbfFile::open(dir.file(QStringLiteral("T.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record(other.recordLength(), ' ');
+        other.readRecord(1500, record.data());
+        std::memcpy(record.data() + other.fields()[1].offset, " 1x00", 5);
+        other.writeRecord(1500, record.constData());
+    }
+    for (const QString& sql : {all, some}) {
+        try {
+            select(local, sql);
+            ADD_FAILURE() << "read the damaged record: " << sql.toStdString();
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("«1x00» не є числом"))) << e.message().toStdString();
+        }
+    }
+}
+
 // A table too large to hold beside its look-up leaves its records in the
 // file: the look-up keeps their numbers, and the candidates are read from
 // the file one by one. The rows are still the scan's, at the cost of the
