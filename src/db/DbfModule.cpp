@@ -118,8 +118,11 @@ struct DbfVtabCursor {
 constexpr int kRowidField = -1;
 
 constexpr std::size_t kBlockBytes = 256 * 1024;
-// The most the rows of a scan in a column's order may take; a larger scan
-// leaves the order to SQLite, whose sorter spills to disk.
+// The most the rows of a scan in a column's order may take, or twice the
+// table's records when that is more (a row keeps its keys beside the fields
+// used): a larger scan leaves the order to SQLite, whose sorter spills to
+// disk. A fixed bound alone sorted a small table here and a region's in the
+// sorter, which took a region's table in half as much time again a row.
 constexpr std::int64_t kSortedBytes = std::int64_t(64) << 20;
 
 const char kOps[] = {SQLITE_INDEX_CONSTRAINT_EQ, SQLITE_INDEX_CONSTRAINT_GT, SQLITE_INDEX_CONSTRAINT_LE,
@@ -335,7 +338,8 @@ int dbfBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
             records = t->source->file().recordCount();
         } catch (const DbfError&) {
         }
-        if (!keys.empty() && DbfSortedRows::bytesFor(t->fields, info->colUsed, keys, records) <= kSortedBytes) {
+        const std::int64_t most = std::max(kSortedBytes, 2 * records * std::int64_t(t->recordLength));
+        if (!keys.empty() && DbfSortedRows::bytesFor(t->fields, info->colUsed, keys, records) <= most) {
             info->orderByConsumed = 1;
             info->idxNum = 1;
             std::string order = std::to_string(info->colUsed);
