@@ -5,8 +5,8 @@
 //     tables holding the same rows (NativeReplay.h). Goal: at most 1.5 times
 //     the native statements, or at most 1 s whichever is larger: a row
 //     passes on its median time alone when that is within 1 s;
-//   - the growth from 1× to 10× ("program" the 10× time, "peer" the 1×
-//     one). Goal: at most 11 times, linear;
+//   - the growth from 1× to 10× ("program" the 10× time, "peer" the time
+//     of a 1× run taken just before it). Goal: at most 11 times, linear;
 //   - the peak memory at 10× (the resident growth while the action runs,
 //     with what the allocator kept from earlier runs handed back first)
 //     beside the size of the files the action reads. Goal: at most 3 times;
@@ -347,11 +347,15 @@ int main(int argc, char* argv[])
                 bench::NativeReplay native(small, action.peer.isEmpty() ? statements : action.peer);
 
                 // The cold run first, then the repetitions.
-                std::vector<double> oneTimes;
+                std::size_t pairs = 0;
                 const QStringList smallInputs = inputPaths(action, small);
                 session.measure(
                     action.id, QStringLiteral("%1, 1x").arg(action.title), 1.5,
-                    [&] { return oneTimes.emplace_back(timedRun(action, small).seconds); }, [&] { return native.run(); },
+                    [&] {
+                        ++pairs;
+                        return timedRun(action, small).seconds;
+                    },
+                    [&] { return native.run(); },
                     {{}, [&] { bench::evictFromCache(smallInputs); }}, 1.0);
                 if (!large)
                     continue;
@@ -369,10 +373,18 @@ int main(int argc, char* argv[])
                 memory.unit = QStringLiteral("MB");
                 memory.scale = 1;
                 memory.goal = 3;
-                bench::evictFromCache(bigInputs);
-                for (std::size_t i = 0; i < oneTimes.size(); ++i) {
+                // Each 10× run beside a 1× run taken just before it: the
+                // host's speed drifts over the minutes between the 1× pairs
+                // above and these runs, and a ratio of runs minutes apart
+                // measured the drift as much as the growth.
+                for (std::size_t i = 0; i < pairs; ++i) {
+                    if (i == 0) {
+                        bench::evictFromCache(smallInputs);
+                        bench::evictFromCache(bigInputs);
+                    }
+                    const double one = timedRun(action, small).seconds;
                     const Run run = timedRun(action, big);
-                    (i == 0 ? growth.cold : growth.runs.emplace_back()) = {run.seconds, oneTimes[i]};
+                    (i == 0 ? growth.cold : growth.runs.emplace_back()) = {run.seconds, one};
                     (i == 0 ? memory.cold : memory.runs.emplace_back()) = {run.megabytes, files};
                 }
                 session.add(growth);
