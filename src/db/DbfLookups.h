@@ -12,10 +12,11 @@ class DbfLookup;
 // The look-ups of one file by its fields (DbfLookup), and which of its
 // records were read with their values checked, kept over statements while
 // the file stays as it was: a register loaded again, a print's name
-// look-ups, a print's roll-ups that each scan the same table. A look-up is made at the second comparison of its field that is
-// asked since they began, a single one being answered by a scan at no more
-// cost. A file written within the last moments keeps them for the statement
-// only (DbfFile::settledState).
+// look-ups, a print's roll-ups that each scan the same table. A look-up is
+// made at the second comparison of its field that is asked since they
+// began, a single one being answered by a scan at no more cost. A file
+// written within the last moments keeps them for the statement only
+// (DbfFile::settledState).
 class DbfLookups {
 public:
     // At the start of a statement: forgets the look-ups, and the comparisons

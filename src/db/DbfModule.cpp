@@ -121,8 +121,8 @@ constexpr std::size_t kBlockBytes = 256 * 1024;
 // The most the rows of a scan in a column's order may take, or twice the
 // table's records when that is more (a row keeps its keys beside the fields
 // used): a larger scan leaves the order to SQLite, whose sorter spills to
-// disk. A fixed bound alone sorted a small table here and a region's in the
-// sorter, which took a region's table in half as much time again a row.
+// disk. A fixed bound alone had a small table sorted here and a region's in
+// the sorter, at half as much time again a row.
 constexpr std::int64_t kSortedBytes = std::int64_t(64) << 20;
 
 const char kOps[] = {SQLITE_INDEX_CONSTRAINT_EQ, SQLITE_INDEX_CONSTRAINT_GT, SQLITE_INDEX_CONSTRAINT_LE,
