@@ -118,13 +118,6 @@ struct DbfVtabCursor {
 constexpr int kRowidField = -1;
 
 constexpr std::size_t kBlockBytes = 256 * 1024;
-// The most the rows of a scan in a column's order may take, or twice the
-// table's records when that is more (a row keeps its keys beside the fields
-// used): a larger scan leaves the order to SQLite, whose sorter spills to
-// disk. A fixed bound alone had a small table sorted here and a region's in
-// the sorter, at half as much time again a row.
-constexpr std::int64_t kSortedBytes = std::int64_t(64) << 20;
-
 const char kOps[] = {SQLITE_INDEX_CONSTRAINT_EQ, SQLITE_INDEX_CONSTRAINT_GT, SQLITE_INDEX_CONSTRAINT_LE,
                      SQLITE_INDEX_CONSTRAINT_LT, SQLITE_INDEX_CONSTRAINT_GE};
 
@@ -338,8 +331,7 @@ int dbfBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
             records = t->source->file().recordCount();
         } catch (const DbfError&) {
         }
-        const std::int64_t most = std::max(kSortedBytes, 2 * records * std::int64_t(t->recordLength));
-        if (!keys.empty() && DbfSortedRows::bytesFor(t->fields, info->colUsed, keys, records) <= most) {
+        if (!keys.empty() && DbfSortedRows::fitsInMemory(t->fields, info->colUsed, keys, records, t->recordLength)) {
             info->orderByConsumed = 1;
             info->idxNum = 1;
             std::string order = std::to_string(info->colUsed);

@@ -58,16 +58,17 @@ DbfSortedRows::~DbfSortedRows()
     LargeBlockAllocator<char>().deallocate(m_rows, m_capacity);
 }
 
-std::int64_t DbfSortedRows::bytesFor(const DbfFields& fields, std::uint64_t used, const std::vector<Key>& keys,
-                                     std::int64_t records)
+bool DbfSortedRows::fitsInMemory(const DbfFields& fields, std::uint64_t used, const std::vector<Key>& keys,
+                                 std::int64_t records, int recordLength)
 {
+    constexpr std::int64_t kSmallTable = std::int64_t(64) << 20;
     std::int64_t width = 1 + std::int64_t(sizeof(std::int64_t) + sizeof(std::uint32_t))
                          + std::int64_t(keys.size() * sizeof(std::int64_t));
     for (int f = 0; f < int(fields.size()); ++f) {
         if (isKey(keys, f) || isUsed(used, f))
             width += fields[std::size_t(f)].length;
     }
-    return width * records;
+    return width * records <= std::max(kSmallTable, 2 * records * std::int64_t(recordLength));
 }
 
 void DbfSortedRows::add(const char* record, std::int64_t number)

@@ -40,9 +40,14 @@ public:
     DbfSortedRows(const DbfSortedRows&) = delete;
     DbfSortedRows& operator=(const DbfSortedRows&) = delete;
 
-    // What the rows of `records` records would take at most, in bytes.
-    static std::int64_t bytesFor(const DbfFields& fields, std::uint64_t used, const std::vector<Key>& keys,
-                                 std::int64_t records);
+    // Whether the rows of a table's `records` records of `recordLength`
+    // bytes may be sorted here: at most, with their keys, twice the
+    // records, or 64 MB for a small table. A larger sort is the engine's,
+    // whose sorter spills to disk. A fixed bound alone had a small table
+    // sorted here and a region's in the sorter, at half as much time again
+    // a row.
+    static bool fitsInMemory(const DbfFields& fields, std::uint64_t used, const std::vector<Key>& keys,
+                             std::int64_t records, int recordLength);
 
     // A record that passed the scan, with its number in the file.
     void add(const char* record, std::int64_t number);

@@ -36,8 +36,6 @@ struct Value {
 constexpr std::int64_t kExactUnits = std::int64_t(1) << 40;
 // The largest whole double from which every smaller one is exact (2^53).
 constexpr double kExactSum = 9007199254740992.0;
-// What the rows of a small table may take however large they are beside it.
-constexpr std::int64_t kSortedFloor = std::int64_t(64) << 20;
 
 // Whether the value can go from the source field to the target field here.
 bool fits(const Value& v, const DbfField& from, const DbfField& to)
@@ -216,7 +214,7 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
     if (!filter)
         return std::nullopt;
     const std::int64_t count = in.recordCount();
-    if (DbfSortedRows::bytesFor(from, used, keys, count) > std::max(kSortedFloor, 2 * count * in.recordLength()))
+    if (!DbfSortedRows::fitsInMemory(from, used, keys, count, in.recordLength()))
         return std::nullopt;
     // The module writes a record's fields in the target's order.
     std::sort(values.begin(), values.end(), [](const Value& a, const Value& b) { return a.to < b.to; });
