@@ -186,8 +186,12 @@ TEST_F(TfrmR_DistribTest, EscAfterARefusedCellAbandonsTheCellNotTheRegister)
     typeIntoCell(1, "КЕКВ", QStringLiteral("0"));
     setMessageSink(&sink);
     EXPECT_EQ(told, QStringLiteral("Запис №2\n\nВідсутній КЕКВ!"));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    // Back in the register once the box is gone, the editor has the focus.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* editor = qobject_cast<QLineEdit*>(view()->indexWidget(view()->currentIndex()));
     ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
     EXPECT_EQ(editor->text(), QStringLiteral("0"));
 
     QTest::keyClick(editor, Qt::Key_Escape);
