@@ -69,7 +69,7 @@ private:
             for (int column : {UkrainianFileList::TypeColumn, UkrainianFileList::DateColumn})
                 view->resizeColumnToContents(column);
         };
-        connect(files, &QFileSystemModel::directoryLoaded, view, [fit] { QTimer::singleShot(0, fit); });
+        connect(files, &QFileSystemModel::directoryLoaded, view, [view, fit] { QTimer::singleShot(0, view, fit); });
         // A folder read before shows without being read again.
         QTimer::singleShot(0, view, fit);
     }
