@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
-#include <QWindow>
 
 TfrmMainForm::TfrmMainForm(const QString& startFolder, QWidget* parent)
     : QMainWindow(parent),
@@ -201,13 +200,13 @@ void TfrmMainForm::setBudgetField(const BudgetField& field)
     ui->cxBudget->setToolTip(field.hint.isEmpty() ? QStringLiteral("Бюджет") : field.hint);
 }
 
-void TfrmMainForm::showEvent(QShowEvent* event)
+void TfrmMainForm::setVisible(bool visible)
 {
-    QMainWindow::showEvent(event);
-    if (!m_shown) {
+    if (visible && !m_shown) {
         m_shown = true;
         FormShow();
     }
+    QMainWindow::setVisible(visible);
 }
 
 void TfrmMainForm::FormShow()
@@ -309,13 +308,11 @@ void TfrmMainForm::restorePlacement()
         place = screen.center() - QRect(QPoint(), frame).center();
     else
         return;
-    // The place saved is the frame's. The window is made but not yet framed
-    // by the desktop here: a move would put its inner area there and the
-    // title bar above it, higher at every start.
-    if (QWindow* handle = windowHandle())
-        handle->setFramePosition(place);
-    else
-        move(place);
+    // The place saved is the frame's. Placed before the window is made, it
+    // is taken as the frame's; once made but not yet framed by the desktop,
+    // it would be taken as the inner area's, a title bar lower than the
+    // frame, and the window would climb by one at every start.
+    move(place);
 }
 
 void TfrmMainForm::savePlacement()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -36,7 +37,9 @@ TEST(MainWindowPlace, OpensWhereItWasClosedOverThreeStarts)
     const QString out = QString::fromUtf8(run.readAllStandardOutput());
     ASSERT_EQ(run.exitCode(), 0) << out.toStdString() << run.readAllStandardError().toStdString();
 
-    QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The window manager may say things of its own.
+    QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                            .filter(QRegularExpression(QStringLiteral("^(screen )?\\d+,\\d+")));
     ASSERT_EQ(lines.size(), 4) << out.toStdString();
     const QStringList screen = lines.takeFirst().section(QLatin1Char(' '), 1).split(QLatin1Char(','));
     const QStringList first = lines[0].section(QLatin1Char(' '), 0, 0).split(QLatin1Char(','));
