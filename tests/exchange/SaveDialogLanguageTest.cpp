@@ -124,7 +124,7 @@ TEST(SaveDialogLanguage, TheListOfFilesNamesTypesAndDatesInUkrainian)
 
 // What names no file is refused in the dialog, which stays open, and nothing
 // is made: an empty name and a name ending in "/" with a message in
-// Ukrainian; a folder that is there opens instead.
+// Ukrainian; a folder that is there opens instead; a file's name is taken.
 TEST(SaveDialogLanguage, AnEmptyNameOrAFolderIsRefusedInTheDialog)
 {
     testsupport::app();
@@ -150,17 +150,21 @@ TEST(SaveDialogLanguage, AnEmptyNameOrAFolderIsRefusedInTheDialog)
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         for (const auto& c : cases) {
             edit->setText(QString::fromUtf8(c.typed));
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
             if (!dialog->isVisible())
                 closedBy << QString::fromUtf8(c.typed);
         }
         openedFolder = dialog->directory().dirName();
-        dialog->reject();
+        // A file's name is taken.
+        edit->setText(QStringLiteral("Fp00012305032024.dbf"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
     ExchangeSaveDialog chooser(nullptr);
     QString target = folder.path();
     QString name = QStringLiteral("Fp00012305032024.dbf");
-    EXPECT_FALSE(chooser.chooseSaveFile(target, name));
+    EXPECT_TRUE(chooser.chooseSaveFile(target, name));
+    EXPECT_EQ(QDir(target), QDir(folder.file(QStringLiteral("Архів"))));
+    EXPECT_EQ(name, QStringLiteral("Fp00012305032024.dbf"));
 
     EXPECT_TRUE(closedBy.isEmpty()) << closedBy.join(u'|').toStdString();
     QStringList expected;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListView>
 
 namespace {
 
@@ -13,7 +14,7 @@ QString g_lastFolder;
 
 // Takes only a file's name: an empty name, or one ending in a separator
 // (a folder that is not there yet), is refused with a message and the
-// dialog stays; a folder that is there opens, as Qt's dialog opens it.
+// dialog stays; a folder that is there opens.
 class SaveFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -26,10 +27,12 @@ public:
             ShowError(QStringLiteral("Вкажіть ім'я файлу."));
             return;
         }
-        const QString chosen = selectedFiles().value(0);
-        if (!QFileInfo(chosen).isDir()
-            && (typed.endsWith(QLatin1Char('/')) || typed.endsWith(QLatin1Char('\\'))
-                || QFileInfo(chosen).fileName().isEmpty())) {
+        // The name typed is what is taken, whatever rows of the list were
+        // left selected (a folder entered keeps its row).
+        if (auto* list = findChild<QListView*>(QStringLiteral("listView")))
+            list->selectionModel()->clearSelection();
+        if (!QFileInfo(directory().absoluteFilePath(typed)).isDir()
+            && (typed.endsWith(QLatin1Char('/')) || typed.endsWith(QLatin1Char('\\')))) {
             ShowError(QStringLiteral("\"%1\" - це папка, а не файл. Вкажіть ім'я файлу.").arg(typed));
             return;
         }
