@@ -278,18 +278,21 @@ TEST_F(ReportEngineTest, AValueWiderThanItsCellIsSetSmallerWithinTheFrame)
     rows.appendRow({QStringLiteral("UA213052990000026001234567890")});
     rows.appendRow({QStringLiteral("UA21 3052 9900 0002 6001 2345 6789 0")});
     rows.appendRow({QStringLiteral("UA213052990000026001234567890 UA213052990000026001234567890")});
+    rows.appendRow({QStringLiteral("3541006110215135410")});
     Report report(ReadReportLayout(xml, QStringLiteral("fit")));
     report.setDataSet(&rows);
     ReportDocument doc = report.render();
     const TextMeasure measure(96);
     std::vector<const PageItem*> framed;
     std::vector<const PageItem*> open;
-    for (const PageItem& item : doc.pageItems(0)) {
+    // The page's items, held while the pointers into them are used.
+    const std::vector<PageItem> items = doc.pageItems(0);
+    for (const PageItem& item : items) {
         if (item.kind == PageItem::Kind::Text)
             (item.rect.left() < 100 ? framed : open).push_back(&item);
     }
-    ASSERT_EQ(framed.size(), 4u);
-    ASSERT_EQ(open.size(), 4u);
+    ASSERT_EQ(framed.size(), 5u);
+    ASSERT_EQ(open.size(), 5u);
     // An account that fits keeps the cell's font; an IBAN is set smaller and
     // ends inside the frame, with the cell's padding to spare.
     EXPECT_EQ(doc.fonts[framed[0]->font].pointSizeF(), 8);
