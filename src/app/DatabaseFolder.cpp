@@ -5,6 +5,7 @@
 #include "core/DataAccess.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/Progress.h"
 #include "core/Settings.h"
 #include "core/TextRoutines.h"
 #include "core/XBaseRoutines.h"
@@ -162,6 +163,8 @@ bool DatabaseFolder::change(const QString& text)
             // Whatever the old folder still offers stays loaded.
         }
     }
+    // The start-up's progress window would cover the box.
+    ProgressHide();
     ShowError(*problem + QStringLiteral("\n\n")
               + (m_open ? QStringLiteral("Робота продовжується з базою даних у каталозі %1.")
                               .arg(QDir::toNativeSeparators(m_current))

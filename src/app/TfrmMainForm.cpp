@@ -51,7 +51,9 @@ TfrmMainForm::TfrmMainForm(const QString& startFolder, QWidget* parent)
     for (QAction* pick : ui->cxBudget->actions())
         pick->setEnabled(mainEntry(MainCommand::PickBudget) != nullptr);
 
-    // A fixed frame, as large as its contents.
+    // A fixed frame, as large as its contents, that offers no maximising.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     adjustSize();
     setFixedSize(size());
 }
@@ -198,13 +200,13 @@ void TfrmMainForm::setBudgetField(const BudgetField& field)
     ui->cxBudget->setToolTip(field.hint.isEmpty() ? QStringLiteral("Бюджет") : field.hint);
 }
 
-void TfrmMainForm::showEvent(QShowEvent* event)
+void TfrmMainForm::setVisible(bool visible)
 {
-    QMainWindow::showEvent(event);
-    if (!m_shown) {
+    if (visible && !m_shown) {
         m_shown = true;
         FormShow();
     }
+    QMainWindow::setVisible(visible);
 }
 
 void TfrmMainForm::FormShow()
@@ -237,8 +239,9 @@ void TfrmMainForm::changeFolder(const QString& text)
         if (m_folder.change(text))
             setBudgetField(ShowChosenBudget(dm()));
     });
-    // The field names the folder the program stands on, also after a failure.
-    ui->edDir->setText(QDir::toNativeSeparators(m_folder.current()));
+    // The field names the folder the program stands on, also after a
+    // failure; none before a folder was opened.
+    ui->edDir->setText(m_folder.isOpen() ? QDir::toNativeSeparators(m_folder.current()) : QString());
     m_changingFolder = false;
     FormActivate();
 }
@@ -295,18 +298,26 @@ void TfrmMainForm::restorePlacement()
 {
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
     const auto placement = ReadWindowPlacement(placementSection());
+    const QSize frame = frameGeometry().size();
     // The frame is fixed: only the place is restored, and only where it can
-    // be seen on the screen.
-    if (placement && (screen.isEmpty() || screen.contains(QRect(placement->geometry.topLeft(), size())))) {
-        move(placement->geometry.topLeft());
-    } else if (!screen.isEmpty()) {
-        move(screen.center() - rect().center());
-    }
+    // be seen on the screen; without one the window stands in the middle.
+    QPoint place;
+    if (placement && (screen.isEmpty() || screen.contains(QRect(placement->geometry.topLeft(), frame))))
+        place = placement->geometry.topLeft();
+    else if (!screen.isEmpty())
+        place = screen.center() - QRect(QPoint(), frame).center();
+    else
+        return;
+    // The place saved is the frame's. Placed before the window is made, it
+    // is taken as the frame's; once made but not yet framed by the desktop,
+    // it would be taken as the inner area's, a title bar lower than the
+    // frame, and the window would climb by one at every start.
+    move(place);
 }
 
 void TfrmMainForm::savePlacement()
 {
-    SaveWindowPlacement(placementSection(), WindowPlacement{QRect(pos(), size()), false});
+    SaveWindowPlacement(placementSection(), WindowPlacement{QRect(frameGeometry().topLeft(), size()), false});
 }
 
 void TfrmMainForm::closeEvent(QCloseEvent* event)

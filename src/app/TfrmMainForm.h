@@ -38,8 +38,11 @@ public:
     // The section of DA2Zur.INI that keeps the window's placement.
     static QString placementSection() { return QStringLiteral("TfrmMainForm"); }
 
+    // The first showing opens the folder (FormShow) before the window is
+    // made, so that its place is the frame's when the desktop frames it.
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

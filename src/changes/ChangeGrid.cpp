@@ -11,12 +11,6 @@ QString plainNumber(const QVariant& value)
     return value.isNull() || !value.isValid() ? QString() : QString::number(value.toLongLong());
 }
 
-QString groupedNumber(const QVariant& value)
-{
-    return value.isNull() || !value.isValid() ? QString()
-                                              : ChangeRegister::cellText(Money::fromKopecks(value.toLongLong() * 100));
-}
-
 Column column(const QString& field, const QString& caption, QString (*format)(const QVariant&) = nullptr)
 {
     Column c{field, caption};
@@ -58,14 +52,14 @@ QList<Column> ChangeGridColumns(ChangeFamily family)
     QList<Column> columns = leading();
     Column nr = column(QStringLiteral("NR"), QStringLiteral("№ реєс."), plainNumber);
     nr.alignment = Qt::AlignCenter;
-    const Column srk = column(QStringLiteral("SRK"), QStringLiteral("Рів.розп."), family == ChangeFamily::Ministry ? groupedNumber : plainNumber);
+    // Codes, a network code of six digits among them, are never grouped as sums are.
+    const Column srk = column(QStringLiteral("SRK"), QStringLiteral("Рів.розп."), plainNumber);
     if (family == ChangeFamily::Ministry)
         columns << nr << srk;
     else
         columns << srk << nr;
     columns << column(QStringLiteral("NOM"), QStringLiteral("№ довідки")) << column(QStringLiteral("DAT"), QStringLiteral("Дата дов."));
-    const auto codes = family == ChangeFamily::Ministry ? groupedNumber : plainNumber;
-    columns << column(QStringLiteral("KVK"), QStringLiteral("КВК"), codes) << column(QStringLiteral("KPOL"), QStringLiteral("Код одерж."), codes)
+    columns << column(QStringLiteral("KVK"), QStringLiteral("КВК"), plainNumber) << column(QStringLiteral("KPOL"), QStringLiteral("Код одерж."), plainNumber)
             << column(QStringLiteral("UOR"), QStringLiteral("ГУОРСУ"), plainNumber) << column(QStringLiteral("VOR"), QStringLiteral("УОРСУ"), plainNumber)
             << column(QStringLiteral("KPK"), QStringLiteral("КПК"), plainNumber) << column(QStringLiteral("KFK"), QStringLiteral("КФК"), plainNumber)
             << column(QStringLiteral("KEKV"), QStringLiteral("КЕКВ"), plainNumber) << column(QStringLiteral("SK"), QStringLiteral("Вид розп."), plainNumber);

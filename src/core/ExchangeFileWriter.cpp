@@ -225,6 +225,12 @@ ExchangeWriteResult WriteExchangeFile(const ExchangeFileDescription& file, SqlCo
 
     const QString destination = targetFolder(file, folder);
     const QString target = tablefiles::path(destination, fileName);
+    // A name that is none, or names a folder, makes nothing: no account's
+    // folder is left empty behind it.
+    if (!tablefiles::isPlainFileName(fileName)) {
+        reportCopyFailure(file, target, QStringLiteral("не вказано ім'я файлу."));
+        return result;
+    }
     const QString workPath = tablefiles::path(databaseFolder, file.workCopy);
     const QString liveTable =
         exchangedestination::LiveTableAt(databaseFolder, target, file.workCopy);

@@ -17,6 +17,33 @@
 #include <unistd.h>
 
 namespace safefiles {
+
+QString causeOf(int err)
+{
+    switch (err) {
+    case ENOENT:
+        return QStringLiteral("немає такої папки");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("немає права на запис");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("на диску немає місця");
+    case EROFS:
+        return QStringLiteral("носій лише для читання");
+    case EISDIR:
+        return QStringLiteral("на місці файлу папка");
+    case ENOTDIR:
+        return QStringLiteral("на місці папки файл");
+    case ENAMETOOLONG:
+        return QStringLiteral("задовге ім'я");
+    case EIO:
+        return QStringLiteral("помилка носія");
+    default:
+        return QStringLiteral("системна помилка %1").arg(err);
+    }
+}
+
 namespace {
 
 QByteArray native(const QString& path)
@@ -117,11 +144,11 @@ void writeCopy(const QString& source, const QString& copy, bool durable)
     FileDescriptor out(::open(native(copy).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                           (st.st_mode & 0777) | S_IRUSR | S_IWUSR));
     if (out.get() < 0)
-        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(copy, systemError(errno)));
+        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(copy, causeOf(errno)));
     if (!copyContents(in.get(), out.get()) || (durable && ::fsync(out.get()) != 0) || !out.close()) {
         const int err = errno;
         removeQuietly(copy);
-        throw DbfError(QStringLiteral("Файл %1: не вдалося скопіювати в %2 (%3)").arg(source, copy, systemError(err)));
+        throw DbfError(QStringLiteral("Файл %1: не вдалося скопіювати в %2 (%3)").arg(source, copy, causeOf(err)));
     }
 }
 
@@ -141,7 +168,7 @@ void copyScratchFile(const QString& source, const QString& target)
     if (::rename(native(staged).constData(), native(target).constData()) != 0) {
         const int err = errno;
         removeQuietly(staged);
-        throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, systemError(err)));
+        throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, causeOf(err)));
     }
 }
 
@@ -154,7 +181,7 @@ void syncFile(const QString& path)
 {
     FileDescriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0 || ::fsync(fd.get()) != 0)
-        throw DbfError(QStringLiteral("Файл %1: помилка запису на диск (%2)").arg(path, systemError(errno)));
+        throw DbfError(QStringLiteral("Файл %1: помилка запису на диск (%2)").arg(path, causeOf(errno)));
 }
 
 void copyFile(const QString& source, const QString& target)
@@ -167,7 +194,7 @@ void copyFile(const QString& source, const QString& target)
 void moveInPlace(const QString& replacement, const QString& target)
 {
     if (const int err = RenameInPlace(replacement, target))
-        throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, systemError(err)));
+        throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, causeOf(err)));
 }
 
 void replaceKeepingBackup(const QString& table, const QString& replacement, const QString& backup)
@@ -181,7 +208,7 @@ void replaceKeepingBackup(const QString& table, const QString& replacement, cons
     if (::link(native(table).constData(), native(staged).constData()) != 0) {
         const int err = errno;
         if (err != EPERM && err != EXDEV && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS)
-            throw DbfError(QStringLiteral("Файл %1: не вдалося зберегти копію %2 (%3)").arg(table, backup, systemError(err)));
+            throw DbfError(QStringLiteral("Файл %1: не вдалося зберегти копію %2 (%3)").arg(table, backup, causeOf(err)));
         writeDurableCopy(table, staged);
     }
 
@@ -193,7 +220,7 @@ void replaceKeepingBackup(const QString& table, const QString& replacement, cons
     if (::rename(native(replacement).constData(), native(table).constData()) != 0) {
         const int err = errno;
         removeQuietly(staged);
-        throw DbfError(QStringLiteral("Файл %1: не вдалося замінити (%2)").arg(table, systemError(err)));
+        throw DbfError(QStringLiteral("Файл %1: не вдалося замінити (%2)").arg(table, causeOf(err)));
     }
 
     // The backup of the time before steps aside and is deleted in the
@@ -208,7 +235,7 @@ void replaceKeepingBackup(const QString& table, const QString& replacement, cons
         SyncFolderOf(table);  // the table was replaced all the same
         throw DbfError(QStringLiteral("Файл %1 оновлено, але його попередню копію не вдалося назвати %2 (%3); "
                                       "вона лишилася у файлі %4")
-                           .arg(table, backup, systemError(err), staged));
+                           .arg(table, backup, causeOf(err), staged));
     }
     SyncFolderOf(table);
     if (QFileInfo(backup).absolutePath() != QFileInfo(table).absolutePath())

@@ -14,8 +14,13 @@
 // put back as it was before that statement first, so that no copy or backup
 // holds half a statement.
 //
-// Failures throw DbfError with a message for the user naming the file.
+// Failures throw DbfError with a message for the user naming the file and,
+// in Ukrainian, why it could not be written.
 namespace safefiles {
+
+// Why a file could not be written, for the user: the system's number
+// (errno) in words.
+QString causeOf(int err);
 
 // Copies `source` over `target` (created or replaced as a whole).
 void copyFile(const QString& source, const QString& target);

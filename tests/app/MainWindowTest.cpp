@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -52,6 +53,11 @@ TEST(TfrmMainForm, StartsOnItsFolderAndWritesTheBudgetOnClosing)
         window.show();
         EXPECT_TRUE(sink.shown.empty());
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Облік Велмарі"));
+        // A fixed frame that offers no maximising.
+        EXPECT_EQ(window.minimumSize(), window.maximumSize());
+        EXPECT_TRUE(window.windowFlags().testFlag(Qt::CustomizeWindowHint));
+        EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
         EXPECT_EQ(child<QLineEdit>(window, "edDir")->text(), QDir::toNativeSeparators(demo.path()));
         auto* budget = child<QLineEdit>(window, "cxBudget");
         EXPECT_EQ(budget->text(), QStringLiteral("9900000000-230-Державний бюджет"));
@@ -168,6 +174,51 @@ TEST(TfrmMainForm, FolderChangesWhenTypingIsFinished)
     EXPECT_EQ(edDir->text(), QDir::toNativeSeparators(second.path()));
     EXPECT_EQ(Program().DbDir, second.path() + QLatin1Char('/'));
     EXPECT_EQ(QDir(dm().ADOConnection2.folder()), QDir(second.path()));
+}
+
+// A second copy started on the folder another copy holds: the progress
+// window of the start is down before the refusal's box, and the folder
+// field names no folder, as before any folder was opened.
+TEST(TfrmMainForm, ASecondCopyIsRefusedWithNothingOverTheBoxAndNoFolderShown)
+{
+    app();
+    DemoFolder demo;
+    QProcess first;
+    first.start(testsupport::binDir() + QStringLiteral("/app_folder_child"), {demo.path()});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(first.waitForReadyRead(10000));
+    ASSERT_EQ(QString::fromUtf8(first.readLine()).trimmed(), QStringLiteral("opened"));
+
+    testsupport::RecordingProgress progress;
+    // Whether the progress window was up when each box showed.
+    class BoxOverProgress : public RecordingSink {
+    public:
+        explicit BoxOverProgress(const testsupport::RecordingProgress& progress) : m_progress(progress) {}
+        void show(MessageKind kind, const QString& text, const QString& caption) override
+        {
+            progressUp.push_back(m_progress.visible);
+            RecordingSink::show(kind, text, caption);
+        }
+        std::vector<bool> progressUp;
+
+    private:
+        const testsupport::RecordingProgress& m_progress;
+    } sink(progress);
+    {
+        TfrmMainForm window(demo.path());
+        window.show();
+        EXPECT_EQ(progress.lines, QStringList{QStringLiteral("Завантаження модулів програми ...")});
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("відкрито в іншій копії програми")))
+            << sink.shown[0].text.toStdString();
+        EXPECT_EQ(sink.progressUp, std::vector<bool>{false});
+        EXPECT_FALSE(window.databaseFolderState().isOpen());
+        EXPECT_EQ(child<QLineEdit>(window, "edDir")->text(), QString());
+        EXPECT_EQ(child<QLineEdit>(window, "cxBudget")->text(), QString());
+        EXPECT_TRUE(window.close());
+    }
+    first.closeWriteChannel();
+    EXPECT_TRUE(first.waitForFinished(10000));
 }
 
 TEST(TfrmMainForm, HelpWithoutItsFileStaysSilent)

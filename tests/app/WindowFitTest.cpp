@@ -3,7 +3,8 @@
 // than the screen, opens within it, and the last button of its tool bar
 // (the way out) lies within the window and the screen, shown. The pick
 // lists of commitments show their last column, the balance, without
-// scrolling.
+// scrolling. A window widened to its contents takes their width, within the
+// screen.
 #include "support/OpenedDemoFolder.h"
 #include "support/WidgetSupport.h"
 
@@ -24,7 +25,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionViewItem>
@@ -138,6 +141,32 @@ INSTANTIATE_TEST_SUITE_P(
                     Entry{"TfrmFndR_Docum", [] { ShowDocumentSearch(); }},
                     Entry{"TfrmImR_Docum", [] { ShowExchangeFileViewer(); }}),
     [](const testing::TestParamInfo<Entry>& info) { return std::string(info.param.window); });
+
+// A window is widened to the width its layout asks for, as far as the
+// screen allows, never to the screen itself: a small dialog stays small.
+TEST(WidenToContents, AWindowTakesItsContentsWidthWithinTheScreen)
+{
+    // Contents that ask for a width of their own.
+    class Contents : public QWidget {
+    public:
+        explicit Contents(int width) : m_width(width) {}
+        QSize sizeHint() const override { return {m_width, 20}; }
+
+    private:
+        int m_width;
+    };
+    for (const int wanted : {300, 5000}) {
+        QDialog dialog;
+        auto* layout = new QHBoxLayout(&dialog);
+        layout->addWidget(new Contents(wanted));
+        dialog.resize(100, 60);
+        const int asked = dialog.sizeHint().width();
+        const int room = ScreenRoom(&dialog).width();
+        ASSERT_EQ(room, 1024);
+        WidenToContents(&dialog);
+        EXPECT_EQ(dialog.width(), std::min(asked, room)) << wanted;
+    }
+}
 
 // The financial commitments of an account as the payment order dialog
 // gives them: creditors' IBANs and sums of millions.

@@ -1,9 +1,10 @@
 // The logic of both change registers over the demo database and its changes
 // of 2025: the kind switch with the tables it creates, the certificate list,
 // the load, the dialogs' preparation, the deletion per tab and the save
-// routine of the change row dialogs.
+// routine of the change row dialogs, and the codes of the grid.
 #include "ChangesFixture.h"
 
+#include "changes/ChangeGrid.h"
 #include "core/ProgramValues.h"
 #include "core/StoredRows.h"
 #include "datamodule/Tdm.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -338,6 +341,25 @@ TEST_F(ChangeRegisterTest, TheSaveInsertsAllColumnsOrUpdatesTheRowFoundByItsOldK
     // Any other mode writes nothing.
     EXPECT_TRUE(manager.saveRow(rows, 5, old));
     EXPECT_TRUE(sink.takeTexts().isEmpty());
+}
+
+// A code is never grouped as a sum is: the network code of six digits, the
+// departmental code and the manager's level show as stored in the grid of
+// either family.
+TEST_F(ChangeRegisterTest, CodesShowUngroupedInTheChangesGrid)
+{
+    const std::pair<const char*, qlonglong> codes[] = {{"KPOL", 104512}, {"KVK", 1230}, {"SRK", 1}};
+    for (ChangeFamily family : {ChangeFamily::Ministry, ChangeFamily::MainManager}) {
+        const QList<MemTableModel::Column> columns = ChangeGridColumns(family);
+        for (const auto& [field, value] : codes) {
+            const auto column = std::find_if(columns.begin(), columns.end(), [field = field](const auto& c) {
+                return c.field == QLatin1String(field);
+            });
+            ASSERT_NE(column, columns.end()) << field;
+            ASSERT_TRUE(bool(column->format)) << field;
+            EXPECT_EQ(column->format(value), QString::number(value)) << field << " of family " << int(family);
+        }
+    }
 }
 
 TEST_F(ChangeRegisterTest, SumsShowAsTheSettingAsks)

@@ -342,6 +342,30 @@ TEST_F(ChangeWindowsTest, ADeletionOnAReadOnlyTableShowsTheErrorAndTheRowKeepsIt
     EXPECT_TRUE(grid->view()->model()->data(mark, Qt::DecorationRole).value<QIcon>().isNull());
 }
 
+// The first column shows a row as deleted where its КВК is 0, never a row
+// with no КВК yet, as a new row of the buffer is.
+TEST_F(ChangeWindowsTest, OnlyARowWhoseCodeIsZeroShowsTheDeletedImage)
+{
+    TfrmR_KoshtZm window;
+    open(window);
+    child<QAction>(window, "acExec")->trigger();
+    child<QTabWidget>(window, "cxGrid1")->setCurrentIndex(2);
+    MemTable& rows = window.changes().dxMemZminv_gg;
+    ASSERT_GE(rows.rowCount(), 2);
+    rows.setValue(0, rows.fieldIndex(u"KVK"), 0);
+    rows.append();
+    rows.post();
+    const int added = rows.rowCount() - 1;
+    ASSERT_TRUE(rows.value(added, u"KVK").isNull());
+    QAbstractItemModel* model = child<MemGrid>(window, "gridZmin")->view()->model();
+    const auto shownDeleted = [model](int row) {
+        return !model->data(model->index(row, 0), Qt::DecorationRole).value<QIcon>().isNull();
+    };
+    EXPECT_TRUE(shownDeleted(0));
+    EXPECT_FALSE(shownDeleted(1));
+    EXPECT_FALSE(shownDeleted(added));
+}
+
 TEST_F(ChangeWindowsTest, TheOtherReceiptsOfARowRaiseItsOtherReceiptsAndSpecialFund)
 {
     Program().Vrosp = QStringLiteral("інд.");

@@ -1,5 +1,6 @@
 // The distribution register window driven offscreen: its header, a new
-// document, marks, deletion, a cell correction and a cell's picker, the
+// document, marks, deletion, a cell correction (and Esc after a refused
+// one) and a cell's picker, the
 // number field, the print, the help and the entry from the main window.
 #include "DistributionFixture.h"
 #include "PrintTestSupport.h"
@@ -10,6 +11,7 @@
 #include "core/ProgramValues.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
+#include "core/ui/QtMessageSink.h"
 #include "datamodule/Tdm.h"
 #include "demodb/DemoReferenceSet.h"
 #include "distribution/ui/TfrmR_Distrib.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -165,6 +168,39 @@ TEST_F(TfrmR_DistribTest, NewMarkDeleteAndACellCorrection)
     EXPECT_EQ(child<QMenu>("pmArchive")->actions().size(), 2);
     EXPECT_TRUE(records(kVdd, {QStringLiteral("NRGL")}).isEmpty());
     EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+// A refused value stays in its cell's editor, behind the box that refused
+// it: Esc then puts the cell back as it was, and only a second Esc closes
+// the register.
+TEST_F(TfrmR_DistribTest, EscAfterARefusedCellAbandonsTheCellNotTheRegister)
+{
+    open();
+    QtMessageSink boxes;
+    setMessageSink(&boxes);
+    QString told;
+    testsupport::onNextModal([&told](QWidget* box) {
+        told = static_cast<QMessageBox*>(box)->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    typeIntoCell(1, "КЕКВ", QStringLiteral("0"));
+    setMessageSink(&sink);
+    EXPECT_EQ(told, QStringLiteral("Запис №2\n\nВідсутній КЕКВ!"));
+    // Back in the register once the box is gone, the editor has the focus.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* editor = qobject_cast<QLineEdit*>(view()->indexWidget(view()->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("0"));
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(cell(1, "КЕКВ"), QStringLiteral("2210"));
+    EXPECT_EQ(QApplication::focusWidget(), view());
+    QTest::keyClick(view(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(records(kVdd, {QStringLiteral("KEKV")}).value(1), QStringLiteral(" 2210"));
 }
 
 // A sum typed over the same sum is checked as any typed sum: "0.00" over

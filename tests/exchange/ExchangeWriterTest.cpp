@@ -244,10 +244,44 @@ TEST_F(ExchangeWriterTest, FailedCopyIsReportedAndTheRowsKeepTheirMarks)
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
     EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Файл "))) << sink.shown[0].text.toStdString();
     EXPECT_FALSE(sink.shown[0].text.contains(QStringLiteral("зформовано")));
+    // The cause in the user's words, not the system's.
+    EXPECT_TRUE(sink.shown[0].text.endsWith(QStringLiteral("(на місці файлу папка)\nДокументи залишились відміченими.")))
+        << sink.shown[0].text.toStdString();
     EXPECT_EQ(marks(DocumentPage::Payment), (QList<qint64>{4, 0, 4, 0, 4}));
     // Nothing but the obstacle is in the account's folder.
     EXPECT_EQ(QDir(media.path() + QLatin1Char('/') + kPayer).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Fp00012305032024.dbf")});
+}
+
+// A chooser's answer that names no file (an empty name, or a folder as the
+// dialog gives a name ending in "/") makes nothing: no account's folder
+// left empty, no file, the marks kept.
+TEST_F(ExchangeWriterTest, AnAnswerWithoutAFileNameMakesNothing)
+{
+    class Answer : public ExchangeSaveChooser {
+    public:
+        Answer(QString folder, QString name) : m_folder(std::move(folder)), m_name(std::move(name)) {}
+        bool chooseSaveFile(QString& folder, QString& fileName) override
+        {
+            folder = m_folder;
+            fileName = m_name;
+            return true;
+        }
+
+    private:
+        QString m_folder;
+        QString m_name;
+    };
+    markedOrders();
+    for (const char* name : {"", "  ", "Архів/"}) {
+        sink.shown.clear();
+        Answer chooser(media.path(), QString::fromUtf8(name));
+        EXPECT_EQ(writeFile(DocumentPage::Payment, kPayer, chooser).status, ExchangeWriteStatus::Failed) << name;
+        ASSERT_EQ(sink.shown.size(), 1u) << name;
+        EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("не вказано ім'я файлу"))) << sink.shown[0].text.toStdString();
+        EXPECT_TRUE(QDir(media.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << name;
+        EXPECT_EQ(marks(DocumentPage::Payment), (QList<qint64>{4, 0, 4, 0, 4})) << name;
+    }
 }
 
 TEST_F(ExchangeWriterTest, FailedRowStopsBeforeTheDialogAndKeepsTheMarks)

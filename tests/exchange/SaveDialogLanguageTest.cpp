@@ -2,7 +2,7 @@
 // loaded its labels and buttons speak Ukrainian like the rest of the
 // program, and so does its list of files, whose types and dates the
 // catalogue does not give. The dialog is also kept as a picture for a person
-// to look at.
+// to look at. It takes a file's name only.
 #include "core/ui/ExchangeSaveDialog.h"
 #include "core/ui/QtTranslations.h"
 #include "support/TestSupport.h"
@@ -14,7 +14,9 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeView>
 #include <QTimer>
@@ -69,6 +71,7 @@ TEST(SaveDialogLanguage, TheListOfFilesNamesTypesAndDatesInUkrainian)
     RememberExchangeFolder(folder.path());
 
     QStringList rows;
+    QStringList cut;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
@@ -84,6 +87,23 @@ TEST(SaveDialogLanguage, TheListOfFilesNamesTypesAndDatesInUkrainian)
                 cells << model->index(r, c, list->rootIndex()).data().toString();
             rows << cells.join(QLatin1Char('|'));
         }
+        // The type and the date stand whole in their columns.
+        const auto cutCells = [&] {
+            QStringList cut;
+            for (int r = 0; model && r < model->rowCount(list->rootIndex()); ++r) {
+                for (int c : {2, 3}) {
+                    const QModelIndex cell = model->index(r, c, list->rootIndex());
+                    QStyleOptionViewItem option;
+                    option.initFrom(list);
+                    if (list->itemDelegate()->sizeHint(option, cell).width() > list->columnWidth(c))
+                        cut << cell.data().toString();
+                }
+            }
+            return cut;
+        };
+        for (int i = 0; i < 50 && !cutCells().isEmpty(); ++i)
+            QTest::qWait(20);
+        cut = cutCells();
         dialog->reject();
     });
     ExchangeSaveDialog chooser(nullptr);
@@ -99,4 +119,60 @@ TEST(SaveDialogLanguage, TheListOfFilesNamesTypesAndDatesInUkrainian)
                     .match(rows[1])
                     .hasMatch())
         << rows[1].toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'|').toStdString();
+}
+
+// What names no file is refused in the dialog, which stays open, and nothing
+// is made: an empty name and a name ending in "/" with a message in
+// Ukrainian; a folder that is there opens instead; a file's name is taken.
+TEST(SaveDialogLanguage, AnEmptyNameOrAFolderIsRefusedInTheDialog)
+{
+    testsupport::app();
+    testsupport::TempFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Архів")));
+    RememberExchangeFolder(folder.path());
+    testsupport::RecordingSink sink;
+
+    const struct {
+        const char* typed;
+        const char* message;  // none: the folder opens
+    } cases[] = {
+        {"", "Вкажіть ім'я файлу."},
+        {"Нова/", "\"Нова/\" - це папка, а не файл. Вкажіть ім'я файлу."},
+        {"Архів", nullptr},
+    };
+    QStringList closedBy;
+    QString openedFolder;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        for (const auto& c : cases) {
+            edit->setText(QString::fromUtf8(c.typed));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            if (!dialog->isVisible())
+                closedBy << QString::fromUtf8(c.typed);
+        }
+        openedFolder = dialog->directory().dirName();
+        // A file's name is taken.
+        edit->setText(QStringLiteral("Fp00012305032024.dbf"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    ExchangeSaveDialog chooser(nullptr);
+    QString target = folder.path();
+    QString name = QStringLiteral("Fp00012305032024.dbf");
+    EXPECT_TRUE(chooser.chooseSaveFile(target, name));
+    EXPECT_EQ(QDir(target), QDir(folder.file(QStringLiteral("Архів"))));
+    EXPECT_EQ(name, QStringLiteral("Fp00012305032024.dbf"));
+
+    EXPECT_TRUE(closedBy.isEmpty()) << closedBy.join(u'|').toStdString();
+    QStringList expected;
+    for (const auto& c : cases) {
+        if (c.message)
+            expected << QString::fromUtf8(c.message);
+    }
+    EXPECT_EQ(sink.texts(), expected);
+    EXPECT_EQ(openedFolder, QStringLiteral("Архів"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Архів")});
 }

@@ -1,7 +1,8 @@
 // The four payment order windows driven offscreen: fields typed and left,
 // buttons pressed, the order read back from PM.dbf; the register opening
 // them; a picture of the expenditure order filled in, kept in
-// <build>/screenshots/orders.
+// <build>/screenshots/orders; the search finding an order saved from the
+// register.
 #include "OrdersFixture.h"
 #include "support/ExchangeSupport.h"
 #include "support/WidgetSupport.h"
@@ -15,9 +16,14 @@
 #include "documents/ui/TfrmPayOther.h"
 #include "documents/ui/TfrmPaySubv.h"
 #include "documents/ui/TfrmR_Docum.h"
+#include "commitments/exchange/ui/DocumentCards.h"
+#include "commitments/exchange/ui/TfrmFndR_Docum.h"
+#include "core/RegisterPeriod.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
@@ -444,6 +450,62 @@ TEST_F(OrderDialogs, TheRegisterOpensTheDialogOfEachKind)
     form.findChild<QAction*>(QStringLiteral("acUpdate"))->trigger();
     EXPECT_EQ(opened, (QStringList{"TfrmPayOrder 2", "TfrmPayCash 1", "TfrmPayOther 2", "TfrmPaySubv 2",
                                    "TfrmPaySubv 1"}));
+}
+
+// The road of the issue in one running program: the register loaded twice,
+// an order saved from it with Enter on the focused save button, and a
+// minute on (the tables settled, as the program keeps what it read of them)
+// the search of the month, the fund and the sum finds it.
+TEST_F(OrderDialogs, AnOrderSavedFromTheRegisterIsFoundByTheSearch)
+{
+    addFinCommitment(QStringLiteral("Ф-1"), 2240, 5000.00);
+    // What was written a moment ago is read afresh by every statement; a
+    // table written some seconds before is what the program keeps.
+    const auto settle = [] { QTest::qWait(2100); };
+    settle();
+
+    TfrmR_Docum form;
+    show(form);
+    form.findChild<ButtonEdit*>(QStringLiteral("aAccount"))->setText(OrdersTest::account());
+    form.findChild<QTabWidget*>(QStringLiteral("cxGrid1"))->setCurrentIndex(2);
+    form.findChild<QAction*>(QStringLiteral("acExec"))->trigger();
+    form.findChild<QAction*>(QStringLiteral("acExec"))->trigger();
+
+    testsupport::onNextModal([](QWidget* dialog) {
+        typePayee(*dialog);
+        type(*dialog, "KEKV1", QStringLiteral("2240"));
+        type(*dialog, "cS1", QStringLiteral("1200.50"));
+        type(*dialog, "nDoc", QStringLiteral("Ф-1"));
+        type(*dialog, "Notes", QStringLiteral("оплата"));
+        auto* save = child<QAbstractButton>(*dialog, "bSave");
+        save->setFocus();
+        QTest::keyClick(save, Qt::Key_Return);
+        child<QAbstractButton>(*dialog, "bCancel")->click();
+    });
+    form.findChild<QAction*>(QStringLiteral("acInsertItem"))->trigger();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+    ASSERT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "S", "SK"}), QStringList{"ND=         1|S=1200.50|SK=1"});
+    form.close();
+    settle();
+
+    TfrmFndR_Docum search;
+    show(search);
+    auto* period = search.findChild<QComboBox*>(QStringLiteral("cbPeriod"));
+    period->setCurrentIndex(int(PeriodKind::Month));
+    Q_EMIT period->activated(int(PeriodKind::Month));
+    auto* month = search.findChild<QComboBox*>(QStringLiteral("cbSel"));
+    month->setCurrentIndex(QDate::currentDate().month() - 1);
+    Q_EMIT month->activated(QDate::currentDate().month() - 1);
+    auto* fund = search.findChild<ButtonEdit*>(QStringLiteral("cbSK"));
+    fund->setText(QStringLiteral("1"));
+    Q_EMIT fund->editingLeft();
+    EXPECT_EQ(fund->text(), QStringLiteral("1-Загальний фонд"));
+    type(search, "Sum", QStringLiteral("1200.50"));
+    search.findChild<QTabWidget*>(QStringLiteral("pcDocuments"))->setCurrentIndex(2);
+    search.findChild<QAction*>(QStringLiteral("acExec"))->trigger();
+    EXPECT_EQ(search.statusText(), QStringLiteral("Кількість документів- 1 на суму- 1200.5"));
+    EXPECT_EQ(search.findChild<DocumentCards*>(QStringLiteral("cvPayment"))->model()->rowCount(), 1);
+    EXPECT_TRUE(takeMessages().isEmpty());
 }
 
 }  // namespace

@@ -276,18 +276,23 @@ TEST_F(ReportEngineTest, AValueWiderThanItsCellIsSetSmallerWithinTheFrame)
     TableDataSet rows({QStringLiteral("ACCOUNT")});
     rows.appendRow({QStringLiteral("35410061102151")});
     rows.appendRow({QStringLiteral("UA213052990000026001234567890")});
+    rows.appendRow({QStringLiteral("UA21 3052 9900 0002 6001 2345 6789 0")});
+    rows.appendRow({QStringLiteral("UA213052990000026001234567890 UA213052990000026001234567890")});
+    rows.appendRow({QStringLiteral("3541006110215135410")});
     Report report(ReadReportLayout(xml, QStringLiteral("fit")));
     report.setDataSet(&rows);
     ReportDocument doc = report.render();
     const TextMeasure measure(96);
     std::vector<const PageItem*> framed;
     std::vector<const PageItem*> open;
-    for (const PageItem& item : doc.pageItems(0)) {
+    // The page's items, held while the pointers into them are used.
+    const std::vector<PageItem> items = doc.pageItems(0);
+    for (const PageItem& item : items) {
         if (item.kind == PageItem::Kind::Text)
             (item.rect.left() < 100 ? framed : open).push_back(&item);
     }
-    ASSERT_EQ(framed.size(), 2u);
-    ASSERT_EQ(open.size(), 2u);
+    ASSERT_EQ(framed.size(), 5u);
+    ASSERT_EQ(open.size(), 5u);
     // An account that fits keeps the cell's font; an IBAN is set smaller and
     // ends inside the frame, with the cell's padding to spare.
     EXPECT_EQ(doc.fonts[framed[0]->font].pointSizeF(), 8);
@@ -298,6 +303,22 @@ TEST_F(ReportEngineTest, AValueWiderThanItsCellIsSetSmallerWithinTheFrame)
     EXPECT_LE(framed[1]->rect.right(), 110 - 2 + 0.01);
     // A text without a frame is not a cell: it keeps its size.
     EXPECT_EQ(doc.fonts[open[1]->font].pointSizeF(), 8);
+
+    // The size chosen is the largest, in tenths of a point, at which the
+    // text fits the cell within its padding; three fifths of the cell's
+    // size where none does.
+    for (const PageItem* item : framed) {
+        QFont font = doc.fonts[item->font];
+        double largest = 8 * 0.6;
+        for (int tenths = 80; tenths >= 48; --tenths) {
+            font.setPointSizeF(tenths / 10.0);
+            if (measure.fits(font, item->text, 110 - 2 * 2)) {
+                largest = tenths / 10.0;
+                break;
+            }
+        }
+        EXPECT_DOUBLE_EQ(doc.fonts[item->font].pointSizeF(), largest) << item->text.toStdString();
+    }
 }
 
 TEST_F(ReportEngineTest, ATextMeasuredInTwoFontsHasEachFontsWidth)

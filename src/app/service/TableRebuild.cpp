@@ -169,7 +169,7 @@ void writeAll(int fd, const char* data, std::size_t size, std::int64_t offset, c
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(path, systemError(errno)));
+            throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(path, safefiles::causeOf(errno)));
         done += std::size_t(n);
     }
 }
@@ -198,7 +198,7 @@ public:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
-                throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(m_path, systemError(errno)));
+                throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(m_path, safefiles::causeOf(errno)));
             }
             m_offset += n;
             for (std::size_t done = std::size_t(n); done > 0;) {
@@ -230,7 +230,7 @@ int createCopyFile(const QString& path, const QByteArray& header, mode_t mode)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
-        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(path, systemError(errno)));
+        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(path, safefiles::causeOf(errno)));
     ::fchmod(fd, mode);  // the creation mask may have taken bits away
     try {
         writeAll(fd, header.constData(), std::size_t(header.size()), 0, path);

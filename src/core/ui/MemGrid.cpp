@@ -2,6 +2,7 @@
 
 #include "core/ui/ButtonEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHash>
 #include <QHeaderView>
@@ -149,7 +150,7 @@ public:
             return;
         auto* list = qobject_cast<QComboBox*>(editor);
         const auto* edit = static_cast<QLineEdit*>(editor);
-        const QString text = list ? list->currentText() : edit->text();
+        const QString text = textOf(editor);
         const bool typed = !list && edit->isModified();
         if (!typed && text == index.data(Qt::DisplayRole).toString()) {
             m_taken = true;
@@ -166,14 +167,29 @@ protected:
         auto* editor = qobject_cast<QWidget*>(object);
         if (m_picking && event->type() == QEvent::FocusOut)
             return true;
+        // The box of a refusal takes the focus: the editor stays open for it.
+        if (m_busy && event->type() == QEvent::FocusOut)
+            return false;
+        // A refused value left as it was is abandoned, not refused again.
+        if (editor && event->type() == QEvent::FocusOut && editor->property(kRefused).isValid()
+            && editor->property(kRefused).toString() == textOf(editor)
+            && !editor->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != editor) {
+            Q_EMIT closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+            return false;
+        }
         if (editor && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 Q_EMIT commitData(editor);
-                const bool taken = m_taken;
+                // A refused value stays in its editor to be corrected, or
+                // abandoned with Esc, which puts the cell back as it was.
+                if (!m_taken) {
+                    editor->setProperty(kRefused, textOf(editor));
+                    editor->setFocus();
+                    return true;
+                }
                 Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
-                if (taken)
-                    m_grid->moveToNextCell();
+                m_grid->moveToNextCell();
                 return true;
             }
         }
@@ -181,6 +197,17 @@ protected:
     }
 
 private:
+    // The editor's property holding the value it refused last.
+    static constexpr const char* kRefused = "refusedText";
+
+    static QString textOf(const QWidget* editor)
+    {
+        if (const auto* list = qobject_cast<const QComboBox*>(editor))
+            return list->currentText();
+        const auto* edit = qobject_cast<const QLineEdit*>(editor);
+        return edit ? edit->text() : QString();
+    }
+
     const MemField* field(const QModelIndex& index) const
     {
         MemTableModel* model = m_grid->model();

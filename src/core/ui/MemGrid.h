@@ -21,6 +21,8 @@ class MemCellDelegate;
 // (MemTableModel::Column::editable, with the model's cell edit handler) open
 // a text editor on typing, F2 or a click, and Enter confirms the cell and
 // moves to the next editable one; a double click still activates the row.
+// A value the handler refuses stays in its editor: Esc, or leaving it as
+// it is, puts the cell back as it was.
 class MemGrid : public QWidget {
     Q_OBJECT
 public:

@@ -6,7 +6,9 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 
 namespace {
 
@@ -16,9 +18,10 @@ class UkrainianFileList : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
+    enum { TypeColumn = 2, DateColumn = 3 };
+
     QVariant data(const QModelIndex& index, int role) const override
     {
-        enum { TypeColumn = 2, DateColumn = 3 };
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
         if (role != Qt::DisplayRole || !files || (index.column() != TypeColumn && index.column() != DateColumn))
             return QIdentityProxyModel::data(index, role);
@@ -44,10 +47,31 @@ protected:
             // A dialog with a list of its own is left as it is; the desktop's
             // own dialogs take no list.
             auto* dialog = qobject_cast<QFileDialog*>(watched);
-            if (dialog && !dialog->proxyModel())
-                dialog->setProxyModel(new UkrainianFileList(dialog));
+            if (dialog && !dialog->proxyModel()) {
+                auto* list = new UkrainianFileList(dialog);
+                dialog->setProxyModel(list);
+                fitTypeAndDate(dialog, list);
+            }
         }
         return false;
+    }
+
+private:
+    // The dialog sizes these columns for the system's short texts; the
+    // Ukrainian ones are sized to what they show once a folder is read.
+    static void fitTypeAndDate(QFileDialog* dialog, UkrainianFileList* list)
+    {
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel());
+        if (!view || !files)
+            return;
+        const auto fit = [view] {
+            for (int column : {UkrainianFileList::TypeColumn, UkrainianFileList::DateColumn})
+                view->resizeColumnToContents(column);
+        };
+        connect(files, &QFileSystemModel::directoryLoaded, view, [view, fit] { QTimer::singleShot(0, view, fit); });
+        // A folder read before shows without being read again.
+        QTimer::singleShot(0, view, fit);
     }
 };
 
