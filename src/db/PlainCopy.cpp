@@ -237,7 +237,7 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
     std::vector<char> written;
     QString scratch;
     int copied = 0;
-    plainrecords::forEachPassing(in, *filter, readHere, [&](const char* read, std::int64_t index) {
+    plainrecords::forEachPassing(source, *filter, &readHere, [&](const char* read, std::int64_t index) {
         const ReadRecord record{in, index, read};
         if (blank.isEmpty()) {
             prepare();

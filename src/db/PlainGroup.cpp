@@ -242,15 +242,16 @@ std::optional<int> runDistinct(const plainselect::Copy& copy, DbfSource& source,
         std::set<std::vector<std::int64_t>> rows;
         std::vector<std::int64_t> row(items.size());
         std::vector<std::int64_t> last;
-        plainrecords::forEachPassing(in, *filter, std::vector<bool>(from.size(), false),
-                                     [&](const char* record, std::int64_t) {
-                                         for (std::size_t i = 0; i < items.size(); ++i)
-                                             row[i] = distinctKey(items[i], from[std::size_t(items[i].from)], record);
-                                         if (row != last) {
-                                             rows.insert(row);
-                                             last = row;
-                                         }
-                                     });
+        // The records are checked as the engine's scan checks them, which
+        // a table scanned again skips.
+        plainrecords::forEachPassing(source, *filter, nullptr, [&](const char* record, std::int64_t) {
+            for (std::size_t i = 0; i < items.size(); ++i)
+                row[i] = distinctKey(items[i], from[std::size_t(items[i].from)], record);
+            if (row != last) {
+                rows.insert(row);
+                last = row;
+            }
+        });
 
         // The module writes a record's fields in the target's order.
         std::vector<std::size_t> writeOrder(items.size());
@@ -346,7 +347,7 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
 
     try {
         DbfSortedRows rows(from, used, keys, in.codec(), {}, count);
-        plainrecords::forEachPassing(in, *filter, readHere,
+        plainrecords::forEachPassing(source, *filter, &readHere,
                                      [&rows](const char* read, std::int64_t index) { rows.add(read, index); });
         rows.finish();
 
