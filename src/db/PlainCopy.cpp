@@ -2,6 +2,7 @@
 
 #include "db/DbfModule.h"
 #include "db/DbfSource.h"
+#include "db/PlainGroup.h"
 #include "db/PlainRecords.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfRecord.h"
@@ -147,6 +148,9 @@ void moveValue(const Value& v, const DbfField& from, const DbfField& to, const R
 std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSource& target,
                        const std::vector<sqlite3_value*>& constants, const plainselect::Parameters& parameters)
 {
+    // A distinct copy groups by its items.
+    if (copy.distinct)
+        return plaingroup::run(copy, source, target, parameters);
     const DbfFile& in = source.file();
     const DbfFields& from = in.fields();
     const DbfFields& to = target.file().fields();
@@ -233,7 +237,7 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
     std::vector<char> written;
     QString scratch;
     int copied = 0;
-    plainrecords::forEachPassing(in, *filter, readHere, [&](const char* read, std::int64_t index) {
+    plainrecords::forEachPassing(source, *filter, &readHere, [&](const char* read, std::int64_t index) {
         const ReadRecord record{in, index, read};
         if (blank.isEmpty()) {
             prepare();

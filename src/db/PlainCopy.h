@@ -23,7 +23,8 @@ namespace plaincopy {
 // is decided there, a test of another kind. Throws DbfError with the message
 // the engine's statement would fail with (a record that cannot be read, a
 // value its field cannot hold), or DataError when the statement is stopped;
-// what was staged is then still to be taken back.
+// what was staged is then still to be taken back. A distinct copy goes to
+// plaingroup::run, which runs it.
 std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSource& target,
                        const std::vector<sqlite3_value*>& constants, const plainselect::Parameters& parameters);
 

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <set>
 
 namespace plaingroup {
 namespace {
@@ -166,6 +168,120 @@ void writeValue(const Value& v, const DbfField& from, const DbfField& to, const 
         writeEngineNumber(from, to, out, a.units);
 }
 
+// An item of a distinct copy: a number field, or the field cut to whole
+// multiples (INT(field / multiple) * multiple).
+struct DistinctItem {
+    int from = -1;
+    int to = -1;
+    std::int64_t multiple = 0;
+};
+
+// Below every value an item takes: the engine's NULL, which sorts first.
+constexpr std::int64_t kNull = std::numeric_limits<std::int64_t>::min();
+
+// The item's value for the record as a number that compares and orders as
+// the engine's value does: the field's units (the scale is the field's), or
+// the whole multiple the engine computes, with its very operations (an
+// integer division without decimals, the double of the value divided and
+// cut toward zero with them).
+std::int64_t distinctKey(const DistinctItem& item, const DbfField& field, const char* record)
+{
+    std::int64_t units = 0;
+    if (!numberOf(field, record, units))
+        return kNull;
+    if (item.multiple == 0)
+        return units;
+    if (field.decimals == 0)
+        return units / item.multiple * item.multiple;
+    const double value = double(units) / double(decimal::pow10(field.decimals));
+    return std::int64_t(std::trunc(value / double(item.multiple))) * item.multiple;
+}
+
+// The item's value into the target record, as the engine hands it to the
+// module: an integer for a multiple.
+void writeDistinct(const DistinctItem& item, const DbfField& from, const DbfField& to, std::int64_t key, char* out)
+{
+    if (key == kNull)
+        dbfvalue::writeBlank(to, out);
+    else if (item.multiple != 0)
+        dbfvalue::writeNumber(to, out, key, 0);
+    else
+        writeEngineNumber(from, to, out, key);
+}
+
+// A distinct copy, its items numbers: the distinct rows of the records
+// that pass, kept in their order as they come. The rows are few (a print's
+// code groups), so the records are not kept, and a record whose row is the
+// last one's, as a table's neighbours mostly are, is not looked up.
+std::optional<int> runDistinct(const plainselect::Copy& copy, DbfSource& source, DbfSource& target,
+                               const plainselect::Parameters& parameters)
+{
+    const DbfFile& in = source.file();
+    const DbfFields& from = in.fields();
+    const DbfFields& to = target.file().fields();
+    if (repeatedField(from) >= 0 || repeatedField(to) >= 0)
+        return std::nullopt;
+    if (copy.columns.isEmpty() ? copy.items.size() != to.size() : copy.items.size() != std::size_t(copy.columns.size()))
+        return std::nullopt;
+    std::vector<DistinctItem> items;
+    std::vector<bool> named(to.size(), false);
+    for (std::size_t i = 0; i < copy.items.size(); ++i) {
+        const int f = plainselect::fieldNamed(from, copy.items[i].field);
+        const int t = copy.columns.isEmpty() ? int(i) : plainselect::fieldNamed(to, copy.columns[qsizetype(i)]);
+        if (f < 0 || t < 0 || named[std::size_t(t)] || !DbfSortedRows::canOrderBy(from[std::size_t(f)])
+            || !from[std::size_t(f)].isNumeric() || !to[std::size_t(t)].isNumeric())
+            return std::nullopt;
+        named[std::size_t(t)] = true;
+        items.push_back({f, t, copy.items[i].multiple});
+    }
+    auto filter = plainselect::RecordFilter::bind(copy.tests, from, parameters, in.codec());
+    if (!filter)
+        return std::nullopt;
+
+    try {
+        std::set<std::vector<std::int64_t>> rows;
+        std::vector<std::int64_t> row(items.size());
+        std::vector<std::int64_t> last;
+        // The records are checked as the engine's scan checks them, which
+        // a table scanned again skips.
+        plainrecords::forEachPassing(source, *filter, nullptr, [&](const char* record, std::int64_t) {
+            for (std::size_t i = 0; i < items.size(); ++i)
+                row[i] = distinctKey(items[i], from[std::size_t(items[i].from)], record);
+            if (row != last) {
+                rows.insert(row);
+                last = row;
+            }
+        });
+
+        // The module writes a record's fields in the target's order.
+        std::vector<std::size_t> writeOrder(items.size());
+        for (std::size_t i = 0; i < writeOrder.size(); ++i)
+            writeOrder[i] = i;
+        std::sort(writeOrder.begin(), writeOrder.end(),
+                  [&](std::size_t a, std::size_t b) { return items[a].to < items[b].to; });
+        const QByteArray blank = dbfvalue::blankRecord(to, target.file().recordLength());
+        QByteArray out = blank;
+        for (const std::vector<std::int64_t>& values : rows) {
+            std::memcpy(out.data(), blank.constData(), std::size_t(blank.size()));
+            for (const std::size_t i : writeOrder)
+                writeDistinct(items[i], from[std::size_t(items[i].from)], to[std::size_t(items[i].to)], values[i],
+                              out.data());
+            target.stageAppend(out.constData());
+        }
+        return int(rows.size());
+    } catch (const DataError&) {
+        throw;  // stopped
+    } catch (const DbfError&) {
+        // An unreadable record, a value its field cannot hold: the engine
+        // runs the statement and fails with its own message.
+        target.rollback();
+        return std::nullopt;
+    } catch (const LeftToEngine&) {
+        target.rollback();
+        return std::nullopt;
+    }
+}
+
 // The bit of SQLite's colUsed that stands for the field.
 std::uint64_t usedBit(int field)
 {
@@ -177,6 +293,8 @@ std::uint64_t usedBit(int field)
 std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSource& target,
                        const plainselect::Parameters& parameters)
 {
+    if (copy.distinct)
+        return runDistinct(copy, source, target, parameters);
     const DbfFile& in = source.file();
     const DbfFields& from = in.fields();
     const DbfFields& to = target.file().fields();
@@ -229,7 +347,7 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
 
     try {
         DbfSortedRows rows(from, used, keys, in.codec(), {}, count);
-        plainrecords::forEachPassing(in, *filter, readHere,
+        plainrecords::forEachPassing(source, *filter, &readHere,
                                      [&rows](const char* read, std::int64_t index) { rows.add(read, index); });
         rows.finish();
 

@@ -12,7 +12,9 @@ class DbfSource;
 // target record per group, each value computed and written as the engine
 // computes it and the dbf module writes it. A roll-up of a year's table then
 // costs a read of its records and a write of its groups, not a trip of every
-// value through the engine and its sorter.
+// value through the engine and its sorter. A distinct copy (plainselect::Copy
+// with distinct) is a grouping by all its items: one target record per
+// distinct row of number fields and their multiples, in their order.
 namespace plaingroup {
 
 // Runs the copy, staging the groups in the target for its commit(). Nothing,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/DataError.h"
+#include "db/DbfSource.h"
 #include "db/PlainSelect.h"
 #include "db/StatementPulse.h"
 #include "dbf/CodePage.h"
@@ -17,16 +18,18 @@
 // the module reads it out and writes it in.
 namespace plainrecords {
 
-// Hands every live record of the file that passes the filter to `use` (its
-// bytes and its number), in the file's order, each checked as the module
-// checks what it reads: the fields marked in `readHere` are left to the
-// caller's reading (DbfFile::checkRecord), a record the filter leaves out
-// is checked whole. Reads a block at a time and lets the statement's
-// progress window move. Throws DbfError for a record that cannot be read,
-// DataError when the statement is stopped.
+// Hands every live record of the source that passes the filter to `use`
+// (its bytes and its number), in the file's order, each checked as the
+// module's scan checks what it reads: all of it, once while the file stays
+// as it was (DbfSource::readRecords); or, with `readHere`, every time, the
+// fields marked there left to the caller's reading (DbfFile::checkRecord),
+// a record the filter leaves out checked whole. Reads a block at a time and
+// lets the statement's progress window move. Throws DbfError for a record
+// that cannot be read, DataError when the statement is stopped.
 template <typename Use>
-void forEachPassing(const DbfFile& in, plainselect::RecordFilter& filter, const std::vector<bool>& readHere, Use&& use)
+void forEachPassing(DbfSource& source, plainselect::RecordFilter& filter, const std::vector<bool>* readHere, Use&& use)
 {
+    const DbfFile& in = source.file();
     const std::size_t length = std::size_t(in.recordLength());
     const std::int64_t count = in.recordCount();
     const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
@@ -36,16 +39,21 @@ void forEachPassing(const DbfFile& in, plainselect::RecordFilter& filter, const 
             throw DataError(QStringLiteral("interrupted"));
         const std::int64_t n = std::min(perBlock, count - first);
         block.resize(std::size_t(n) * length);
-        in.readRecordsUnchecked(first, n, block.data());
+        if (readHere)
+            in.readRecordsUnchecked(first, n, block.data());
+        else
+            source.readRecords(first, n, block.data());
         for (std::int64_t r = 0; r < n; ++r) {
             const char* read = block.data() + std::size_t(r) * length;
             if (read[0] == '*')
                 continue;
             if (!filter.passes(read)) {
-                in.checkRecord(first + r, read);
+                if (readHere)
+                    in.checkRecord(first + r, read);
                 continue;
             }
-            in.checkRecord(first + r, read, &readHere);
+            if (readHere)
+                in.checkRecord(first + r, read, readHere);
             use(read, first + r);
         }
     }

@@ -101,7 +101,13 @@ std::optional<Statement> parse(const QString& sql);
 //         GROUP BY field, ... ORDER BY the same fields
 //
 // and its items are fields grouped by, MAX(field) and the sum in kopecks
-// SUM(ROUND(field * 100)) / 100.0.
+// SUM(ROUND(field * 100)) / 100.0. A distinct copy is
+//
+//     INSERT INTO table [(column, ...)] SELECT DISTINCT item, ... FROM table
+//         [WHERE term AND term ...] ORDER BY 1, 2, ...
+//
+// its items fields or a field cut to whole multiples, INT(field / n) * n,
+// and ordered by every item in its place (by number, or a field's name).
 struct Copy {
     enum class Aggregate { None, Max, KopeckSum };
     struct Item {
@@ -109,9 +115,11 @@ struct Copy {
         QString field;     // a field of the source,
         QString constant;  // or a constant, as written
         Aggregate aggregate = Aggregate::None;  // of the field
+        std::int64_t multiple = 0;  // INT(field / multiple) * multiple, when not 0
     };
     QString target;       // as the statement names it
     QStringList columns;  // empty: the target's fields in their order
+    bool distinct = false;  // one record per distinct row of the items, in their order
     std::vector<Item> items;
     QString source;
     std::vector<Test> tests;

@@ -138,6 +138,22 @@ public:
         return true;
     }
 
+    // A positive whole number of up to 18 digits.
+    std::optional<std::int64_t> wholeNumber()
+    {
+        if (atEnd() || peek().kind != Token::Number)
+            return std::nullopt;
+        const QStringView digits = text();
+        if (digits.size() > 18
+            || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
+            return std::nullopt;
+        const std::int64_t value = digits.toLongLong();
+        if (value < 1)
+            return std::nullopt;
+        skip();
+        return value;
+    }
+
     // A whole number written as digits.
     std::optional<int> smallNumber()
     {
@@ -378,6 +394,91 @@ bool parseGrouping(Reader& r, Copy& copy)
     });
 }
 
+// The items of a copy: "*", constants, fields and their aggregates.
+bool parseItems(Reader& r, const QString& sql, Copy& copy)
+{
+    do {
+        Copy::Item item;
+        const qsizetype begin = r.here();
+        const std::size_t at = r.mark();
+        Test constant;
+        if (r.symbol('*')) {
+            item.all = true;
+        } else if (r.word("NULL") || r.literal(constant)) {
+            item.constant = sql.mid(begin, r.endOfLast() - begin);
+        } else {
+            r.backTo(at);  // a sign before a field ("-S") is no constant, nor a field
+            if (!parseAggregate(r, item)) {
+                const auto field = r.name();
+                if (!field)
+                    return false;
+                item.field = *field;
+            }
+        }
+        copy.items.push_back(item);
+    } while (r.symbol(','));
+    return true;
+}
+
+// INT(field / n) * n, read into the item; false, and nothing read, when
+// the item is not that.
+bool parseMultiple(Reader& r, Copy::Item& item)
+{
+    const std::size_t at = r.mark();
+    if (r.word("INT") && r.symbol('(')) {
+        const auto field = r.name();
+        if (field && r.symbol('/')) {
+            const auto divisor = r.wholeNumber();
+            if (divisor && r.symbol(')') && r.symbol('*') && r.wholeNumber() == divisor) {
+                item.field = *field;
+                item.multiple = *divisor;
+                return true;
+            }
+        }
+    }
+    r.backTo(at);
+    return false;
+}
+
+// The items of a distinct copy: fields and fields cut to multiples.
+bool parseDistinctItems(Reader& r, Copy& copy)
+{
+    do {
+        Copy::Item item;
+        if (!parseMultiple(r, item)) {
+            const auto field = r.name();
+            if (!field)
+                return false;
+            item.field = *field;
+        }
+        copy.items.push_back(item);
+    } while (r.symbol(','));
+    return true;
+}
+
+// "ORDER BY" every item of a distinct copy in its place, ascending: by its
+// number, or a field's own name.
+bool parseDistinctOrder(Reader& r, const Copy& copy)
+{
+    if (!r.word("ORDER") || !r.word("BY"))
+        return false;
+    for (std::size_t i = 0; i < copy.items.size(); ++i) {
+        if (i > 0 && !r.symbol(','))
+            return false;
+        const Copy::Item& item = copy.items[i];
+        if (const auto place = r.smallNumber()) {
+            if (*place != int(i) + 1)
+                return false;
+        } else {
+            const auto name = r.name();
+            if (!name || item.multiple != 0 || name->compare(item.field, Qt::CaseInsensitive) != 0)
+                return false;
+        }
+        r.word("ASC");
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Copy> parseCopy(const QString& sql)
@@ -402,33 +503,18 @@ std::optional<Copy> parseCopy(const QString& sql)
     }
     if (!r.word("SELECT"))
         return std::nullopt;
-    do {
-        Copy::Item item;
-        const qsizetype begin = r.here();
-        const std::size_t at = r.mark();
-        Test constant;
-        if (r.symbol('*')) {
-            item.all = true;
-        } else if (r.word("NULL") || r.literal(constant)) {
-            item.constant = sql.mid(begin, r.endOfLast() - begin);
-        } else {
-            r.backTo(at);  // a sign before a field ("-S") is no constant, nor a field
-            if (!parseAggregate(r, item)) {
-                const auto field = r.name();
-                if (!field)
-                    return std::nullopt;
-                item.field = *field;
-            }
-        }
-        copy.items.push_back(item);
-    } while (r.symbol(','));
+    copy.distinct = r.word("DISTINCT");
+    if (!(copy.distinct ? parseDistinctItems(r, copy) : parseItems(r, sql, copy)))
+        return std::nullopt;
     if (!r.word("FROM"))
         return std::nullopt;
     const auto source = r.name();
     if (!source || source->isEmpty())
         return std::nullopt;
     copy.source = *source;
-    if (!parseWhere(r, copy.tests) || !parseGrouping(r, copy))
+    if (!parseWhere(r, copy.tests))
+        return std::nullopt;
+    if (copy.distinct ? !parseDistinctOrder(r, copy) : !parseGrouping(r, copy))
         return std::nullopt;
     r.symbol(';');
     if (!r.atEnd())

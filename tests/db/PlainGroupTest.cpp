@@ -1,8 +1,9 @@
 // A roll-up of one file's records into another (GROUP BY with MAX and sums
-// in kopecks) is run on the records, without the SQL engine: the file it
-// leaves must be the one the engine leaves, byte for byte, and one it
-// cannot run exactly goes to the engine. Inside a transaction the engine
-// runs every statement, which gives the file to compare with.
+// in kopecks, or the distinct rows of numbers and their multiples) is run
+// on the records, without the SQL engine: the file it leaves must be the
+// one the engine leaves, byte for byte, and one it cannot run exactly goes
+// to the engine. Inside a transaction the engine runs every statement,
+// which gives the file to compare with.
 #include "DbTestTables.h"
 #include "EngineComparison.h"
 
@@ -164,6 +165,46 @@ TEST_F(PlainGroup, LeavesTheFilesTheEngineLeaves)
         expectSameAsEngine(statement, false);
 }
 
+TEST_F(PlainGroup, DistinctRowsOfNumbersAndTheirMultiplesAreTheEnginesRows)
+{
+    // Codes cut to thousands as a print's code groups are drawn; multiples
+    // of negative numbers, which are cut toward zero; multiples of numbers
+    // with decimals, which go through the engine's doubles; blank numbers,
+    // which are NULL and come first; the items ordered by their places or
+    // their fields' names; the target's fields by name or in their order.
+    const char* const distinct[] = {
+        "INSERT INTO \"Grp.dbf\" (KPK, KEKV) SELECT DISTINCT INT(KPK / 1000) * 1000, KEKV FROM \"Src.dbf\" "
+        "WHERE SK = :sk ORDER BY 1, 2",
+        "INSERT INTO \"Grp.dbf\" (SRK, KPK) SELECT DISTINCT SK, INT(KEKV / 10) * 10 FROM \"Src.dbf\" "
+        "ORDER BY SK, 2 ASC",
+        "INSERT INTO \"Grp.dbf\" (S3, SRK, S1) SELECT DISTINCT INT(S3 / 5) * 5, SRK, INT(S1 / 1000) * 1000 "
+        "FROM \"Src.dbf\" WHERE SK <> 12 ORDER BY 1, SRK, 3",
+        "INSERT INTO \"Grp.dbf\" (S2, FL, KPK) SELECT DISTINCT S2, INT(FL / 100) * 100, KPK FROM \"Src.dbf\" "
+        "WHERE KPK IS NULL OR SK = 10 ORDER BY 1, 2, 3",
+        "INSERT INTO \"Narrow.dbf\" SELECT DISTINCT SK, INT(SRK / 2) * 2 FROM \"Src.dbf\" ORDER BY SK, 2",
+    };
+    for (const char* statement : distinct)
+        expectSameAsEngine(statement, true);
+    // What is no such copy goes to the engine: no order, another order, a
+    // descending one, the field's own order for its multiple, a multiple of
+    // two numbers, text, a date, a constant.
+    const char* const others[] = {
+        "INSERT INTO \"Grp.dbf\" (KPK, KEKV) SELECT DISTINCT INT(KPK / 1000) * 1000, KEKV FROM \"Src.dbf\"",
+        "INSERT INTO \"Grp.dbf\" (KPK, KEKV) SELECT DISTINCT INT(KPK / 1000) * 1000, KEKV FROM \"Src.dbf\" "
+        "ORDER BY 2, 1",
+        "INSERT INTO \"Grp.dbf\" (KPK, KEKV) SELECT DISTINCT KPK, KEKV FROM \"Src.dbf\" ORDER BY 1 DESC, 2",
+        "INSERT INTO \"Grp.dbf\" (KPK, KEKV) SELECT DISTINCT INT(KPK / 1000) * 1000, KEKV FROM \"Src.dbf\" "
+        "ORDER BY KPK, KEKV",
+        "INSERT INTO \"Grp.dbf\" (KPK, KEKV) SELECT DISTINCT INT(KPK / 1000) * 100, KEKV FROM \"Src.dbf\" "
+        "ORDER BY 1, 2",
+        "INSERT INTO \"Grp.dbf\" (BUD, KPK) SELECT DISTINCT BUD, KPK FROM \"Src.dbf\" ORDER BY 1, 2",
+        "INSERT INTO \"Grp.dbf\" (DA, KPK) SELECT DISTINCT DA, KPK FROM \"Src.dbf\" ORDER BY 1, 2",
+        "INSERT INTO \"Grp.dbf\" (KPK, KEKV) SELECT DISTINCT KPK, 7 FROM \"Src.dbf\" ORDER BY 1, 2",
+    };
+    for (const char* statement : others)
+        expectSameAsEngine(statement, false);
+}
+
 TEST_F(PlainGroup, WhatItCannotWriteOrReadTheEngineRunsAndRefuses)
 {
     // Sums too wide for their field: the engine's failure, nothing written.
@@ -171,6 +212,11 @@ TEST_F(PlainGroup, WhatItCannotWriteOrReadTheEngineRunsAndRefuses)
                                             "FROM \"Src.dbf\" GROUP BY SK ORDER BY SK",
                                             false);
     EXPECT_FALSE(tooWide.failure.isEmpty());
+    EXPECT_EQ(DbfFile::open(dir.file(QStringLiteral("Narrow.dbf"))).recordCount(), 0);
+    EXPECT_FALSE(expectSameAsEngine("INSERT INTO \"Narrow.dbf\" SELECT DISTINCT SK, INT(S3 / 10) * 10 "
+                                    "FROM \"Src.dbf\" ORDER BY 1, 2",
+                                    false)
+                     .failure.isEmpty());
     EXPECT_EQ(DbfFile::open(dir.file(QStringLiteral("Narrow.dbf"))).recordCount(), 0);
 
     // A number that is no number, in a record the roll-up reads and in one
@@ -183,6 +229,8 @@ TEST_F(PlainGroup, WhatItCannotWriteOrReadTheEngineRunsAndRefuses)
     f.close();
     for (const char* statement : {"INSERT INTO \"Grp.dbf\" (SRK, S1) SELECT SK, SUM(ROUND(S1 * 100)) / 100.0 "
                                   "FROM \"Src.dbf\" GROUP BY SK ORDER BY SK",
+                                  "INSERT INTO \"Grp.dbf\" (SRK, S1) SELECT DISTINCT SK, INT(S1 / 100) * 100 "
+                                  "FROM \"Src.dbf\" ORDER BY 1, 2",
                                   "INSERT INTO \"Grp.dbf\" (SRK, S3) SELECT SK, SUM(ROUND(S3 * 100)) / 100.0 "
                                   "FROM \"Src.dbf\" WHERE SK = 99 GROUP BY SK ORDER BY SK"}) {
         EXPECT_TRUE(expectSameAsEngine(statement, false).failure.contains(QStringLiteral("12a.50")));
