@@ -45,9 +45,9 @@ TEST(DbfFormat, AppendedRecordsReadBackAndEndWithEof)
     DbfFile r = DbfFile::open(path);
     ASSERT_EQ(r.recordCount(), 2);
     EXPECT_EQ(readField(r, 0, 0).toString(), QStringLiteral("        41"));  // leading blanks kept
-    // cp866 has no guillemets and no Ukrainian і: they are stored as '?' and
-    // as the Latin i that the tables have always held.
-    EXPECT_EQ(readField(r, 0, 2).toString(), QStringLiteral("ТОВ ?Ромашка? Бiла Церква"));
+    // cp866 has no guillemets and no Ukrainian і: they are stored as plain
+    // quotes and as the Latin i that the tables have always held.
+    EXPECT_EQ(readField(r, 0, 2).toString(), QStringLiteral("ТОВ \"Ромашка\" Бiла Церква"));
     EXPECT_DOUBLE_EQ(readField(r, 0, 3).toDouble(), 1234.56);
     EXPECT_EQ(readField(r, 0, 4).toLongLong(), 6);
     EXPECT_EQ(readField(r, 0, 5).toDate(), QDate(2024, 3, 5));
