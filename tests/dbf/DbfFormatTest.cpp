@@ -117,20 +117,26 @@ TEST(DbfFormat, CodecFollowsTheMark)
         std::uint8_t mark;
         TextCodec codec;
         char firstByteOfA;  // how "А" is stored
+        const char* signs;  // how «Дар’я» „Лан“ – 1…2 — 3 reads back
     };
+    // A DOS table takes the plain forms of the typographic signs; a Windows
+    // one holds them itself and keeps them as typed.
+    const char* typed = "«Дар’я» „Лан“ – 1…2 — 3";
     const Case cases[] = {
-        {0x65, TextCodec::Cp866, char(0x80)},
-        {0x26, TextCodec::Cp866, char(0x80)},
-        {0xC9, TextCodec::Cp1251, char(0xC0)},
-        {0x57, TextCodec::Cp1251, char(0xC0)},
+        {0x65, TextCodec::Cp866, char(0x80), "\"Дар'я\" \"Лан\" - 1...2 - 3"},
+        {0x26, TextCodec::Cp866, char(0x80), "\"Дар'я\" \"Лан\" - 1...2 - 3"},
+        {0xC9, TextCodec::Cp1251, char(0xC0), typed},
+        {0x57, TextCodec::Cp1251, char(0xC0), typed},
     };
     for (const Case& c : cases) {
         const QString path = dir.file(QStringLiteral("m%1.dbf").arg(c.mark));
         DbfFile f = DbfFile::create(path, paymentLikeFields(), c.mark);
         EXPECT_EQ(f.codec(), c.codec);
         f.appendRecord(makeRecord(f, {QString(), QString(), QStringLiteral("Аб")}).constData());
+        f.appendRecord(makeRecord(f, {QString(), QString(), QString::fromUtf8(typed)}).constData());
         const QByteArray b = readFile(path);
         EXPECT_EQ(b[f.header().headerLength + f.fields()[2].offset], c.firstByteOfA) << int(c.mark);
+        EXPECT_EQ(readField(DbfFile::open(path), 1, 2).toString(), QString::fromUtf8(c.signs)) << int(c.mark);
     }
 }
 
