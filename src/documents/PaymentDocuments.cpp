@@ -1,7 +1,7 @@
 #include "documents/PaymentDocuments.h"
 
-#include "core/LetterMaps.h"
 #include "core/FailureText.h"
+#include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/RowState.h"
