@@ -3,6 +3,7 @@
 #include "app/BudgetChoice.h"
 #include "core/CodePageStamp.h"
 #include "core/DataAccess.h"
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
@@ -147,7 +148,7 @@ bool DatabaseFolder::change(const QString& text)
             m_lock = std::move(lock);  // the folder left behind is free for others
             return true;
         } catch (const std::exception& e) {
-            problem = QString::fromUtf8(e.what());
+            problem = FailureText(e);
         }
     }
 

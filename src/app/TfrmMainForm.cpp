@@ -179,7 +179,8 @@ void TfrmMainForm::runEntry(MainCommand command)
     const MainEntry entry = mainEntry(command);
     if (!entry)
         return;
-    RunCommand([&] { entry(*this); });
+    const QAction* action = m_actions.value(command);
+    RunCommand([&] { entry(*this); }, action ? action->text().remove(QLatin1Char('&')) : QString());
     FormActivate();
 }
 

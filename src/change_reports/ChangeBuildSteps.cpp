@@ -1,6 +1,7 @@
 #include "change_reports/ChangeBuildSteps.h"
 
 #include "change_reports/prints/ChangeReportFrame.h"
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
 #include "core/WorkTables.h"
@@ -11,6 +12,7 @@
 #include "estimates/prints/EstimatePrints.h"
 
 #include <exception>
+#include <new>
 
 using rollup::Certificate;
 
@@ -43,6 +45,8 @@ BuildOutcome Guarded(const std::function<BuildOutcome()>& build)
         // the message names the file.
         ProgressHide();
         ShowError(e.message());
+    } catch (const std::bad_alloc& e) {
+        ShowFailure(e);  // memory, not the data, ran short
     } catch (const std::exception&) {
         ProgressHide();
         ShowMessage(ChangeReportFailureText());

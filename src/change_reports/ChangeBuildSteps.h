@@ -40,8 +40,8 @@ namespace changebuild {
 
 // Runs a build; any failure hides the progress window, is shown and gives
 // Failed: a file that cannot be used (a missing template, a reference copy
-// that cannot be written) by its own message naming it, any other failure as
-// ChangeReportFailureText().
+// that cannot be written) by its own message naming it, memory that ran out
+// as FailureText names it, any other failure as ChangeReportFailureText().
 BuildOutcome Guarded(const std::function<BuildOutcome()>& build);
 
 // Copies the template over the work table in the connection's folder.

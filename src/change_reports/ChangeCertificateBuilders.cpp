@@ -174,7 +174,7 @@ void ChangeCertificateBuilder::buildSpecialFundPlanPair(const Pick& pick, const 
 void ChangeCertificateBuilder::buildPlanPair(const Pick& pick, const MemTable& pair)
 {
     const QString folder = m_connection.folder();
-    RefreshReferenceCopy(folder, QStringLiteral("Klstt.Dbf"));
+    RefreshReferenceCopy(folder, ReferenceCopy::EconomicCodes);
     const QString table = m_connection.tableName(changeTable(ScheduleKind::Allocations));
     QVariantMap parameters{{QStringLiteral("paSk"), pick.sk},
                            {QStringLiteral("paNom"), pick.nom},

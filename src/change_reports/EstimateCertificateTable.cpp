@@ -129,7 +129,7 @@ public:
 
     void build()
     {
-        RefreshReferenceCopy(m_folder, QStringLiteral("Klstt.Dbf"));
+        RefreshReferenceCopy(m_folder, ReferenceCopy::EconomicCodes);
         const bool total = readTotal();
         rebuild(kCertificateTemplate, kCertificate);
         if (total)
@@ -223,8 +223,8 @@ private:
     // 36 with the financing codes.
     void receipts()
     {
-        RefreshReferenceCopy(m_folder, QStringLiteral("kldoh.Dbf"));
-        RefreshReferenceCopy(m_folder, QStringLiteral("klfin.Dbf"));
+        RefreshReferenceCopy(m_folder, ReferenceCopy::RevenueCodes);
+        RefreshReferenceCopy(m_folder, ReferenceCopy::FinancingCodes);
         write(totalRow(10, QStringLiteral("НАДХОДЖЕННЯ - усього")));
         // The special fund's receipts without its other receipts.
         CertificateRow specialFund = totalRow(11, QStringLiteral("Надходження коштів до спеціального фонду бюджету"));

@@ -58,8 +58,8 @@ public:
         // The names of the codes come from the folder's copies of the
         // dictionaries: refreshed here too, so that the certificate does not
         // depend on another print having made them first.
-        for (const char* dictionary : {"Klstt.Dbf", "kldoh.Dbf", "klfin.Dbf"})
-            RefreshReferenceCopy(m_folder, QString::fromLatin1(dictionary));
+        for (const ReferenceCopy dictionary : kReferenceCopies)
+            RefreshReferenceCopy(m_folder, dictionary);
         CopyTableFromTemplate(m_folder, QStringLiteral("Zzminmsi.Dbf"), kCertificate);
         otherReceipts();
         repayment();

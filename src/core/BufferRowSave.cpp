@@ -2,7 +2,6 @@
 
 #include "core/Messages.h"
 #include "core/RowState.h"
-#include "dbf/DbfError.h"
 
 void BufferRowSave::append()
 {
@@ -65,11 +64,4 @@ bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTa
     if (!saved)
         row.rollback();
     return saved;
-}
-
-QString FailureText(const std::exception& error)
-{
-    if (const auto* dbf = dynamic_cast<const DbfError*>(&error))
-        return dbf->message();
-    return QString::fromUtf8(error.what());
 }

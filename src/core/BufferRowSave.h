@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FailureText.h"
 #include "db/MemTable.h"
 
 #include <QString>
@@ -40,6 +41,3 @@ private:
 bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
                    const std::function<bool()>& save, const QString& failureHeading = {},
                    const QString& stateField = QStringLiteral("OP"));
-
-// The text of a failure for a message box.
-QString FailureText(const std::exception& error);

@@ -104,6 +104,24 @@ bool recodeTable(const QString& path, int fd, std::uint8_t mark, TextCodec from,
     }
 }
 
+// Whether the file's header parses, its fields and records in the file.
+bool readsAsTable(int fd, const char* prefix, const QString& path)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    const std::int64_t wanted = std::min<std::int64_t>(DbfHeader::declaredHeaderLength(prefix), st.st_size);
+    std::vector<char> header(std::size_t(std::max<std::int64_t>(wanted, kDbfPrefixSize)));
+    if (!ReadAt(fd, header.data(), header.size(), 0))
+        return false;
+    try {
+        DbfHeader::parse(header.data(), std::int64_t(header.size()), st.st_size, path);
+    } catch (const DbfError&) {
+        return false;
+    }
+    return true;
+}
+
 // The entries of a folder that end in ".dbf" in any letter case and are no
 // folders (links followed), hidden ones too, in the order of their names.
 // Read straight from the directory: only a link or an entry of unknown kind
@@ -156,6 +174,8 @@ QString whyNotStamped(StampOutcome outcome, bool inNdi)
 {
     if (outcome == StampOutcome::NotAFile)
         return QStringLiteral("це не звичайний файл (канал, пристрій або папка); його не відкрито");
+    if (outcome == StampOutcome::Damaged)
+        return QStringLiteral("заголовок файлу пошкоджено; файл не змінено");
     return inNdi ? QStringLiteral("файл заблоковано або недостатньо прав")
                  : QStringLiteral("файл заблоковано або не достатньо прав");
 }
@@ -193,12 +213,16 @@ StampOutcome SetCodePageMark(const QString& path, std::uint8_t mark)
         const FileDescriptor reader = OpenRegularFile(path, O_RDONLY);
         if (!ReadAt(reader.get(), prefix, sizeof prefix, 0))
             return StampOutcome::NotATable;  // shorter than a table header
+        if (std::uint8_t(prefix[kDbfCodePageByte]) == mark)
+            return StampOutcome::Unchanged;  // nothing to write, so read-only is no obstacle
+        // Nothing is written into a file that does not read as a table: it
+        // stays as it was for whoever looks at the damage.
+        if (!readsAsTable(reader.get(), prefix, path))
+            return StampOutcome::Damaged;
     } catch (const DbfError&) {
         return StampOutcome::Failed;
     }
     const auto current = std::uint8_t(prefix[kDbfCodePageByte]);
-    if (current == mark)
-        return StampOutcome::Unchanged;  // nothing to write, so read-only is no obstacle
 
     int writable = -1;
     try {
@@ -251,6 +275,7 @@ StampReport StampCodePages(const QString& folder)
                 break;
             case StampOutcome::Failed:
             case StampOutcome::NotAFile:
+            case StampOutcome::Damaged:
                 report.failed << filePath;
                 ShowMessageBox(MessageKind::Error,
                                QStringLiteral("не можливо встановити кодову сторінку в файлі ") + filePath

@@ -25,6 +25,7 @@ enum class StampOutcome {
     Marked,     // the mark byte was written
     Recoded,    // the mark changed the text's code page: the text was recoded
     NotATable,  // too short for a table header: left alone
+    Damaged,    // needs a new mark but its header does not parse: nothing written
     NotAFile,   // a pipe, a device or the like under a table's name: not opened
     Failed,     // could not be opened, written or recoded: left as it was
 };
@@ -49,5 +50,6 @@ StampOutcome SetCodePageMark(const QString& path, std::uint8_t mark);
 // (file names matched without regard to case). Each file that cannot be
 // stamped is reported in its own "ПОМИЛКА!!!" message box and the pass goes
 // on with the next one; so is an entry that is no regular file, which is
-// never opened (a pipe would hold the pass until something wrote into it).
+// never opened (a pipe would hold the pass until something wrote into it),
+// and a file whose header does not parse, which is read but never written.
 StampReport StampCodePages(const QString& folder);

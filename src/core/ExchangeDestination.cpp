@@ -1,11 +1,14 @@
 #include "core/ExchangeDestination.h"
 
+#include "core/WorkTables.h"
 #include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace exchangedestination {
 namespace {
@@ -31,6 +34,29 @@ QString realPath(const QString& path)
     for (const QString& part : rest)
         real += QLatin1Char('/') + part;
     return real;
+}
+
+// Whether two paths name one folder: the same device and inode when both
+// exist, so that a bind mount or any other second way to the folder is
+// found out as well as a link; their real paths otherwise.
+bool sameFolder(const QString& a, const QString& b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return realPath(a) == realPath(b);
+}
+
+// Whether the name is one the database folder keeps a reference copy under.
+bool isReferenceCopyName(const QString& name)
+{
+    for (const ReferenceCopy copy : kReferenceCopies) {
+        if (name.compare(ReferenceCopyName(copy), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 // A file of the folder named `name` in any letter case, or empty.
@@ -61,14 +87,12 @@ QString LiveTableAt(const QString& databaseFolder, const QString& target, const 
     const QFileInfo real(realPath(target));
     const QString folder = real.path();
     const QString name = real.fileName();
-    const QString database = realPath(databaseFolder);
-    const QString ndi = realPath(tablefiles::subfolder(databaseFolder, QStringLiteral("NDI")));
-    const bool inDatabase = folder == database;
-    if (!inDatabase && folder != ndi)
+    const bool inDatabase = sameFolder(folder, databaseFolder);
+    if (!inDatabase && !sameFolder(folder, tablefiles::subfolder(databaseFolder, QStringLiteral("NDI"))))
         return {};
     if (const QString existing = entryAnyCase(folder, name); !existing.isEmpty())
         return existing;
-    if ((inDatabase && name.compare(workCopy, Qt::CaseInsensitive) == 0)
+    if ((inDatabase && (name.compare(workCopy, Qt::CaseInsensitive) == 0 || isReferenceCopyName(name)))
         || isProgramTableName(name, inDatabase ? layouts::Folder::Database : layouts::Folder::Ndi))
         return real.filePath();
     return {};
@@ -85,8 +109,8 @@ bool IsLeftover(const QString& fileName)
 void RemoveLeftovers(const QString& folder, const QString& databaseFolder)
 {
     const QString real = realPath(folder);
-    if (real == realPath(databaseFolder)
-        || real == realPath(tablefiles::subfolder(databaseFolder, QStringLiteral("NDI"))))
+    if (sameFolder(real, databaseFolder)
+        || sameFolder(real, tablefiles::subfolder(databaseFolder, QStringLiteral("NDI"))))
         return;
     const QDir dir(real);
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {

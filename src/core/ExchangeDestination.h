@@ -5,8 +5,9 @@
 
 // Where an exchange file may land. A file that leaves the program never takes
 // the place of a table of the database folder or of its NDI folder: the
-// place is compared by its real path (links followed, letter case aside, as
-// the program finds its tables). And what a killed copy left on a medium
+// folder is compared as a place (its device and inode), whatever the path
+// to it (a link, a bind mount), and the name letter case aside, as the
+// program finds its tables. And what a killed copy left on a medium
 // (a ".dbf.new" beside the file it was to become) never passes for an
 // exchange file: the next export into that folder removes it, and the viewer
 // does not open it.
@@ -16,7 +17,8 @@ namespace exchangedestination {
 // a copy to `target` would replace, or empty when it replaces none there.
 // Such a file is any file that lies there under the target's name in any
 // letter case, a name the program gives one of its tables there (a year
-// table not made yet), or the export's own work copy.
+// table not made yet), the name of a reference copy the database folder
+// keeps (kReferenceCopies), or the export's own work copy.
 QString LiveTableAt(const QString& databaseFolder, const QString& target, const QString& workCopy);
 
 // Whether a file name is what a killed copy leaves behind: "vdd_104512.dbf.new".

@@ -8,6 +8,7 @@ namespace {
 
 ProgressSink* g_sink = nullptr;
 bool g_cancelled = false;
+QString g_action;  // the line a window was shown with, while it is up
 
 // While a window is up, long statements let it move and may be stopped.
 void pulseStatements(bool windowUp)
@@ -34,6 +35,7 @@ void setProgressSink(ProgressSink* sink)
 void ProgressShow(const QString& text)
 {
     g_cancelled = false;
+    g_action = text;
     if (g_sink)
         g_sink->show(text);
     pulseStatements(true);
@@ -42,6 +44,7 @@ void ProgressShow(const QString& text)
 void ProgressShowCancellable(const QString& text)
 {
     g_cancelled = false;
+    g_action = text;
     if (g_sink)
         g_sink->showCancellable(text);
     pulseStatements(true);
@@ -60,6 +63,7 @@ void ProgressAdd(const QString& text)
 
 void ProgressHide()
 {
+    g_action.clear();
     pulseStatements(false);
     if (g_sink)
         g_sink->hide();
@@ -68,6 +72,7 @@ void ProgressHide()
 void GaugeStart(int minimum, int maximum, int step, const QString& header)
 {
     g_cancelled = false;
+    g_action = header;
     if (g_sink)
         g_sink->gaugeStart(minimum, maximum, step, header);
     pulseStatements(true);
@@ -81,9 +86,15 @@ void GaugeStep(const QString& text)
 
 void GaugeHide()
 {
+    g_action.clear();
     pulseStatements(false);
     if (g_sink)
         g_sink->gaugeHide();
+}
+
+QString ProgressAction()
+{
+    return g_action;
 }
 
 bool LoadUnderProgress(const QString& line, const std::function<void()>& load)

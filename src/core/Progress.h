@@ -38,6 +38,9 @@ void ProgressHide();
 void GaugeStart(int minimum, int maximum, int step, const QString& header);
 void GaugeStep(const QString& text);
 void GaugeHide();
+// The line the list window or the bar was last shown with while it is up
+// (the work under it: "Формування уточненого кошторису ..."), else empty.
+QString ProgressAction();
 
 // A register's load under the list window, opened with `line`: true when
 // `load` ran through. A DbfError it throws hides the window and is shown

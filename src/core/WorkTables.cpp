@@ -66,8 +66,22 @@ void AppendRows(SqlConnection& connection, const QString& fileName, MemTable& ro
     connection.removeAlias(alias);
 }
 
-void RefreshReferenceCopy(const QString& folder, const QString& fileName)
+QString ReferenceCopyName(ReferenceCopy copy)
 {
+    switch (copy) {
+    case ReferenceCopy::EconomicCodes:
+        return QStringLiteral("Klstt.Dbf");
+    case ReferenceCopy::RevenueCodes:
+        return QStringLiteral("kldoh.Dbf");
+    case ReferenceCopy::FinancingCodes:
+        return QStringLiteral("klfin.Dbf");
+    }
+    return {};
+}
+
+void RefreshReferenceCopy(const QString& folder, ReferenceCopy dictionary)
+{
+    const QString fileName = ReferenceCopyName(dictionary);
     const std::optional<QString> reference =
         tablefiles::find(tablefiles::subfolder(folder, QStringLiteral("NDI")), fileName);
     if (!reference)

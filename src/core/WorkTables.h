@@ -35,9 +35,18 @@ bool RebuildWorkTable(const QString& templateName, const QString& workName);
 // DataError (a missing table names its file).
 void AppendRows(SqlConnection& connection, const QString& fileName, MemTable& rows);
 
-// Copies the reference folder's table `fileName` (NDI under `folder`) over the
-// database folder's copy when the reference one was changed later, or when
-// there is no copy yet; the copy is replaced whole. Nothing happens when the
+// The dictionaries of NDI of which the database folder keeps copies for its
+// statements to join: the economic codes (Klstt), the revenue codes (kldoh)
+// and the financing codes (klfin). Their names there are the program's as
+// much as its tables' are: nothing else may take them.
+enum class ReferenceCopy { EconomicCodes, RevenueCodes, FinancingCodes };
+inline constexpr ReferenceCopy kReferenceCopies[] = {ReferenceCopy::EconomicCodes, ReferenceCopy::RevenueCodes,
+                                                     ReferenceCopy::FinancingCodes};
+QString ReferenceCopyName(ReferenceCopy copy);
+
+// Copies the reference folder's table (NDI under `folder`) over the database
+// folder's copy when the reference one was changed later, or when there is
+// no copy yet; the copy is replaced whole. Nothing happens when the
 // reference folder lacks the table (a statement over the copy reports it).
 // Throws DbfError naming the file when the copy cannot be written.
-void RefreshReferenceCopy(const QString& folder, const QString& fileName);
+void RefreshReferenceCopy(const QString& folder, ReferenceCopy dictionary);

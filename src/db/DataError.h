@@ -3,6 +3,9 @@
 #include "dbf/DbfError.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <new>
 
 // A failed statement of the SQL layer. The message names the statement's
 // tables; when a table of the statement has no file, missingTable() is its
@@ -17,4 +20,20 @@ public:
 
 private:
     QString m_missingTable;
+};
+
+// Memory ran out while a statement processed its tables (a roll-up's sort,
+// the rows a query hands over). Still a std::bad_alloc, so that it passes
+// every handler of the program's own failures and reaches the guard of the
+// action, which tells the user which action and which tables (FailureText).
+// The statement has ended: its tables are as they were, their locks free.
+class StatementOutOfMemory : public std::bad_alloc {
+public:
+    explicit StatementOutOfMemory(const QStringList& tables) : m_tables(tables) {}
+    const char* what() const noexcept override { return "out of memory while processing tables"; }
+    // The tables as the statement names them.
+    const QStringList& tables() const { return m_tables; }
+
+private:
+    QStringList m_tables;
 };

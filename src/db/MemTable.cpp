@@ -210,8 +210,7 @@ QVariant MemRecordDecoder::value(std::size_t index, const char* record)
     case Kind::Integer:
     case Kind::Fraction: {
         std::int64_t units = 0;
-        if (!fieldbytes::readPlainNumber(data, column.length, column.decimals, std::size_t(column.offset), units)
-            && !decimal::parse(std::string_view(data, std::size_t(column.length)), column.decimals, units))
+        if (!dbfvalue::readNumber(data, column.length, column.decimals, std::size_t(column.offset), units))
             return {};
         if (column.kind == Kind::Integer)
             return QVariant(qlonglong(units));

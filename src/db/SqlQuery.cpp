@@ -1,5 +1,6 @@
 #include "db/SqlQuery.h"
 
+#include "db/DataError.h"
 #include "db/SqlConnectionPrivate.h"
 #include "db/SqlStatement.h"
 #include "db/SqlText.h"
@@ -214,6 +215,12 @@ void SqlQuery::open()
             }
             rows.push_back(std::move(row));
         }
+    } catch (const std::bad_alloc&) {
+        // The rows read so far go with the failure: what the query named is
+        // what could not be read.
+        blankAsNull.clear();
+        statement.reset();
+        throw StatementOutOfMemory(statement.tables());
     } catch (...) {
         blankAsNull.clear();
         statement.reset();

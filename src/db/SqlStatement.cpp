@@ -1,5 +1,6 @@
 #include "db/SqlStatement.h"
 
+#include "db/DataError.h"
 #include "db/SqlConnectionPrivate.h"
 #include "db/ValueKind.h"
 #include "dbf/ExactNumber.h"
@@ -192,6 +193,12 @@ bool SqlStatement::step()
                 finish();
                 return false;
             }
+        } catch (const StatementOutOfMemory&) {
+            finish();
+            throw;
+        } catch (const std::bad_alloc&) {
+            finish();
+            throw StatementOutOfMemory(m_tables);
         } catch (...) {
             finish();
             throw;
@@ -207,6 +214,8 @@ bool SqlStatement::step()
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection.d->db));
     sqlite3_reset(m_stmt);
     finish();
+    if (rc == SQLITE_NOMEM)
+        throw StatementOutOfMemory(m_tables);
     throw m_connection.d->error(message, m_tables);
 }
 

@@ -102,23 +102,50 @@ const Utf8Table& utf8Table(TextCodec codec)
     return codec == TextCodec::Cp866 ? cp866 : cp1251;
 }
 
-// Reverse map of the basic multilingual plane's Cyrillic and symbol ranges.
+// Characters a code page may lack, each with what stands in for it there:
+// typographic quotes, apostrophes and dashes as their plain forms. The
+// ellipsis becomes three points (kStoredAsThreePoints).
+constexpr char32_t kEllipsis = 0x2026;
+struct NearCharacter {
+    char16_t ch;
+    char16_t nearest;
+};
+constexpr NearCharacter kNearCharacters[] = {
+    {0x00AB, u'"'},  {0x00BB, u'"'},  {0x201C, u'"'},  {0x201D, u'"'},  {0x201E, u'"'},  {0x201F, u'"'},
+    {0x2018, u'\''}, {0x2019, u'\''}, {0x201A, u'\''}, {0x201B, u'\''}, {0x02BC, u'\''},
+    {0x2010, u'-'},  {0x2011, u'-'},  {0x2012, u'-'},  {0x2013, u'-'},  {0x2014, u'-'},  {0x2015, u'-'},
+    {0x2212, u'-'},
+};
+
+// What each character of the basic multilingual plane is stored as: the
+// byte (0..255), three points, or nothing (refused).
+constexpr std::uint16_t kStoredAsThreePoints = 0x100;
+constexpr std::uint16_t kRefused = 0x200;
+
 struct ReverseTable {
-    std::array<unsigned char, 0x10000> bytes{};
+    std::array<std::uint16_t, 0x10000> codes{};
     explicit ReverseTable(TextCodec codec)
     {
-        bytes.fill('?');
+        codes.fill(kRefused);
         for (int b = 0; b < 128; ++b)
-            bytes[b] = static_cast<unsigned char>(b);
+            codes[b] = std::uint16_t(b);
         const char16_t* high = highTable(codec);
         for (int b = 0; b < 128; ++b)
-            bytes[high[b]] = static_cast<unsigned char>(b + 128);
+            codes[high[b]] = std::uint16_t(b + 128);
+        // What the page lacks takes the nearest character it has.
+        const auto standIn = [this](char32_t ch, std::uint16_t code) {
+            if (codes[ch] == kRefused)
+                codes[ch] = code;
+        };
         if (codec == TextCodec::Cp866) {
-            bytes[0x0406] = 'I';
-            bytes[0x0456] = 'i';
-            bytes[0x0490] = bytes[0x0413];  // Ґ -> Г
-            bytes[0x0491] = bytes[0x0433];  // ґ -> г
+            standIn(0x0406, 'I');  // І, і: the Latin letters, as the tables have always held them
+            standIn(0x0456, 'i');
+            standIn(0x0490, codes[0x0413]);  // Ґ -> Г
+            standIn(0x0491, codes[0x0433]);  // ґ -> г
         }
+        for (const NearCharacter& near : kNearCharacters)
+            standIn(near.ch, codes[near.nearest]);
+        standIn(kEllipsis, kStoredAsThreePoints);
     }
 };
 
@@ -342,29 +369,54 @@ void decodeToUtf8(TextCodec codec, const char* data, std::size_t length, std::st
 
 unsigned char fromUnicode(TextCodec codec, char16_t ch)
 {
-    return reverseTable(codec).bytes[ch];
+    const std::uint16_t code = reverseTable(codec).codes[ch];
+    return code <= 0xFF ? static_cast<unsigned char>(code) : '?';
 }
 
-std::size_t encode(TextCodec codec, QStringView text, char* out, std::size_t capacity)
+std::size_t encode(TextCodec codec, QStringView text, char* out, std::size_t capacity, char32_t* refused)
 {
     const ReverseTable& table = reverseTable(codec);
+    if (refused)
+        *refused = 0;
+    const auto refuse = [&](char32_t ch) {
+        if (refused && *refused == 0)
+            *refused = ch;
+    };
     std::size_t n = 0;
     for (qsizetype i = 0; i < text.size() && n < capacity; ++i) {
         const char16_t ch = text[i].unicode();
-        if (QChar::isHighSurrogate(ch) && i + 1 < text.size()) {
-            ++i;  // a character outside the plane has no single-byte form
+        if (QChar::isSurrogate(ch)) {
+            // A character outside the plane has no single-byte form.
+            if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+                refuse(QChar::surrogateToUcs4(ch, text[i + 1].unicode()));
+                ++i;
+            } else {
+                refuse(ch);
+            }
             out[n++] = '?';
             continue;
         }
-        out[n++] = static_cast<char>(table.bytes[ch]);
+        const std::uint16_t code = table.codes[ch];
+        if (code <= 0xFF) {
+            out[n++] = static_cast<char>(code);
+        } else if (code == kStoredAsThreePoints) {
+            // As many of the points as the room takes: what is stored is
+            // always the start of the whole text's bytes.
+            for (int k = 0; k < 3 && n < capacity; ++k)
+                out[n++] = '.';
+        } else {
+            refuse(ch);
+            out[n++] = '?';
+        }
     }
     return n;
 }
 
-QByteArray encode(TextCodec codec, QStringView text)
+QByteArray encode(TextCodec codec, QStringView text, char32_t* refused)
 {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    out.resize(qsizetype(encode(codec, text, out.data(), std::size_t(out.size()))));
+    // Three bytes at most for each character (the ellipsis).
+    QByteArray out(text.size() * 3, Qt::Uninitialized);
+    out.resize(qsizetype(encode(codec, text, out.data(), std::size_t(out.size()), refused)));
     return out;
 }
 

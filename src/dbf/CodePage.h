@@ -53,12 +53,25 @@ QString decode(TextCodec codec, const char* data, std::size_t length);
 // Appends the UTF-8 form of a byte run.
 void decodeToUtf8(TextCodec codec, const char* data, std::size_t length, std::string& out);
 
-// Encodes one character. Characters the code page lacks are replaced: in cp866
-// the Ukrainian І, і become the Latin I, i (as the tables have always held them)
-// and Ґ, ґ become Г, г; anything else becomes '?'.
+// Text is stored as typed where the code page holds its characters. One it
+// lacks is stored as the nearest it has: typographic quotes («, », “, ”, „)
+// as ", apostrophes (’, ‘, ʼ) as ', dashes (–, —, the minus) as -, the
+// ellipsis as three points "..." and, in cp866, the Ukrainian І, і as the
+// Latin I, i (as the tables have always held them) and Ґ, ґ as Г, г. cp1251
+// holds most of these itself, and they stay as typed there. A character with
+// no near equivalent is refused.
+
+// One character's single byte; '?' for one that is refused or takes more
+// than one byte (the ellipsis).
 unsigned char fromUnicode(TextCodec codec, char16_t ch);
-// Encodes text into at most `capacity` bytes; returns the number written.
-std::size_t encode(TextCodec codec, QStringView text, char* out, std::size_t capacity);
-QByteArray encode(TextCodec codec, QStringView text);
+// Encodes text into at most `capacity` bytes and returns the number written:
+// the first bytes of the whole text's encoding, the three points of an
+// ellipsis too. A refused character is written as '?'; when `refused` is
+// given, it receives the first one met within the room (0 when none), and
+// the writer of a table refuses the whole value (dbfvalue::writeText). A
+// condition's text is encoded here too, so that it compares with the bytes
+// a write stores.
+std::size_t encode(TextCodec codec, QStringView text, char* out, std::size_t capacity, char32_t* refused = nullptr);
+QByteArray encode(TextCodec codec, QStringView text, char32_t* refused = nullptr);
 
 }  // namespace codepage

@@ -45,6 +45,15 @@ QDate plainDate(QStringView t)
     return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
 }
 
+// Why a text is refused: a character its table's code page neither holds
+// nor has a near equivalent for. The code names it where it cannot be seen.
+QString refusedCharacter(char32_t ch, TextCodec codec)
+{
+    return QStringLiteral("символ «%1» (U+%2) не можна записати в таблицю з кодовою сторінкою %3")
+        .arg(QString::fromUcs4(&ch, 1), QString::number(uint(ch), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+        .arg(codec == TextCodec::Cp866 ? 866 : 1251);
+}
+
 }  // namespace
 
 QDate dateFromText(const QString& text, bool& ok)
@@ -100,9 +109,7 @@ QString readText(const DbfField& field, const char* record, TextCodec codec)
 
 bool readNumber(const DbfField& field, const char* record, std::int64_t& units)
 {
-    const char* p = record + field.offset;
-    return fieldbytes::readPlainNumber(p, field.length, field.decimals, std::size_t(field.offset), units)
-           || decimal::parse(std::string_view(p, std::size_t(field.length)), field.decimals, units);
+    return readNumber(record + field.offset, field.length, field.decimals, std::size_t(field.offset), units);
 }
 
 bool numberTooLarge(const DbfField& field, const char* record)
@@ -121,7 +128,7 @@ bool numberTooLarge(const DbfField& field, const char* record)
     for (; i < raw.size(); ++i) {
         if (unsigned(raw[i] - '0') < 10u)
             digit = true;
-        else if ((raw[i] == '.' || raw[i] == ',') && !point)
+        else if (raw[i] == '.' && !point)
             point = true;
         else
             return false;
@@ -231,7 +238,10 @@ void writeBlank(const DbfField& field, char* record)
 void writeText(const DbfField& field, char* record, QStringView text, TextCodec codec)
 {
     char* p = record + field.offset;
-    const std::size_t n = codepage::encode(codec, text, p, std::size_t(field.length));
+    char32_t refused = 0;
+    const std::size_t n = codepage::encode(codec, text, p, std::size_t(field.length), &refused);
+    if (refused)
+        refuse(field, refusedCharacter(refused, codec));
     std::memset(p + n, ' ', std::size_t(field.length) - n);
 }
 
@@ -384,7 +394,11 @@ QString misfit(const DbfField& field, const QVariant& value, TextCodec codec)
         QString text = value.toString();
         while (text.endsWith(QLatin1Char(' ')))
             text.chop(1);
-        if (codepage::encode(codec, text).size() <= field.length)
+        char32_t refused = 0;
+        const QByteArray bytes = codepage::encode(codec, text, &refused);
+        if (refused)
+            return QStringLiteral("Поле %1: %2").arg(field.name, refusedCharacter(refused, codec));
+        if (bytes.size() <= field.length)
             return {};
         return QStringLiteral("Поле %1: значення «%2» не вміщується в поле C %3").arg(field.name, text).arg(field.length);
     }

@@ -2,6 +2,8 @@
 
 #include "dbf/CodePage.h"
 #include "dbf/DbfField.h"
+#include "dbf/Decimal.h"
+#include "dbf/FieldBytes.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -29,14 +31,24 @@ void readText(const DbfField& field, const char* record, TextCodec codec, QStrin
 QStringView readTextView(const DbfField& field, const char* record, TextCodec codec, QString& scratch);
 QString readText(const DbfField& field, const char* record, TextCodec codec);
 // The number in units at the field's own scale (its decimals); false when the
-// bytes are not a number.
+// bytes are not a number as dBase writes one: blanks, one sign, digits and
+// one point (decimal::parseStored). Every reader of a number field's bytes
+// reads them here.
 bool readNumber(const DbfField& field, const char* record, std::int64_t& units);
+// The same for `length` bytes at `bytes`, of which up to `before` bytes
+// ahead may be read and are ignored (fieldbytes). Inline: the memory
+// tables' decoder reads every number a query returns.
+inline bool readNumber(const char* bytes, int length, int decimals, std::size_t before, std::int64_t& units)
+{
+    return fieldbytes::readPlainNumber(bytes, length, decimals, before, units)
+           || decimal::parseStored(std::string_view(bytes, std::size_t(length)), decimals, units);
+}
 // Whether the bytes are a number that is too large to be read: more digits
 // than 64 bits hold at the field's scale (a 20-digit N field).
 bool numberTooLarge(const DbfField& field, const char* record);
 // Why the field's bytes are no value of its type, or an empty text: a number
-// field that holds no number ("12a.5", "*****", "1.2.3") or one too large to
-// read ("1e308"), a date field that holds no day of the calendar, a logical
+// field that holds no number ("12a.5", "*****", "1.2.3", "1e5", "1,5") or
+// one too large to read (more digits than 64 bits hold), a date field that holds no day of the calendar, a logical
 // field that holds neither T, Y, F, N nor "?". Blanks are the empty value of
 // every type, and "00000000" the empty date. The readers below read such
 // bytes as an empty value; DbfFile refuses records that hold them.
@@ -58,6 +70,9 @@ QDate dateFromText(const QString& text, bool& ok);
 QVariant readValue(const DbfField& field, const char* record, TextCodec codec);
 
 void writeBlank(const DbfField& field, char* record);
+// Stores the text as the code page has it (codepage::encode), cut at the
+// field's width. Throws DbfError naming the field and the character when a
+// character has no near equivalent there.
 void writeText(const DbfField& field, char* record, QStringView text, TextCodec codec);
 // Throws DbfError when the value does not fit.
 void writeNumber(const DbfField& field, char* record, std::int64_t units, int scale);
@@ -70,9 +85,10 @@ void writeLogical(const DbfField& field, char* record, std::optional<bool> value
 void writeValue(const DbfField& field, char* record, const QVariant& value, TextCodec codec);
 
 // Why `value` cannot go into the field whole, or an empty text: a text
-// longer than the field (blanks at its end aside), which writeText would
-// cut; a number wider than the field; a date or logical it cannot hold. The
-// reason names the field, as the errors of writeValue do.
+// with a character the code page refuses, or longer than the field (blanks
+// at its end aside, an ellipsis counted as its three points), which
+// writeText would cut; a number wider than the field; a date or logical it
+// cannot hold. The reason names the field, as the errors of writeValue do.
 QString misfit(const DbfField& field, const QVariant& value, TextCodec codec);
 
 // A live record of blanks.

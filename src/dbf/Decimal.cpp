@@ -10,28 +10,21 @@ namespace {
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\0';
-}
+// What a text may hold besides blanks around, one sign, digits and one point.
+enum class Form {
+    Typed,   // also a comma for the point, an exponent, tabs among the blanks
+    Stored,  // nothing else: what dBase writes into a number field
+};
 
-}  // namespace
-
-std::int64_t pow10(int scale)
+bool parseForm(std::string_view text, int scale, std::int64_t& units, Form form)
 {
-    std::int64_t p = 1;
-    for (int i = 0; i < scale; ++i)
-        p *= 10;
-    return p;
-}
-
-bool parse(std::string_view text, int scale, std::int64_t& units)
-{
+    const bool typed = form == Form::Typed;
+    const auto blank = [typed](char c) { return c == ' ' || c == '\0' || (typed && c == '\t'); };
     std::size_t b = 0;
     std::size_t e = text.size();
-    while (b < e && isBlank(text[b]))
+    while (b < e && blank(text[b]))
         ++b;
-    while (e > b && isBlank(text[e - 1]))
+    while (e > b && blank(text[e - 1]))
         --e;
     if (b == e) {
         units = 0;
@@ -64,10 +57,10 @@ bool parse(std::string_view text, int scale, std::int64_t& units)
             value = value * 10 + (c - '0');
             if (seenPoint)
                 ++fractionDigits;
-        } else if ((c == '.' || c == ',') && !seenPoint) {
+        } else if ((c == '.' || (typed && c == ',')) && !seenPoint) {
             seenPoint = true;
-        } else if ((c == 'e' || c == 'E') && anyDigit) {
-            // Exponent notation (F fields of other writers): go through double.
+        } else if (typed && (c == 'e' || c == 'E') && anyDigit) {
+            // Exponent notation of a typed or handed-over text: through double.
             double d = 0;
             const std::string s(text.substr(numberStart, e - numberStart));
             const char* first = s.data() + (s[0] == '+' ? 1 : 0);
@@ -93,6 +86,26 @@ bool parse(std::string_view text, int scale, std::int64_t& units)
     }
     units = negative ? -value : value;
     return true;
+}
+
+}  // namespace
+
+std::int64_t pow10(int scale)
+{
+    std::int64_t p = 1;
+    for (int i = 0; i < scale; ++i)
+        p *= 10;
+    return p;
+}
+
+bool parse(std::string_view text, int scale, std::int64_t& units)
+{
+    return parseForm(text, scale, units, Form::Typed);
+}
+
+bool parseStored(std::string_view text, int scale, std::int64_t& units)
+{
+    return parseForm(text, scale, units, Form::Stored);
 }
 
 bool fromDouble(double value, int scale, std::int64_t& units)

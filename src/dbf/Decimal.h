@@ -12,10 +12,17 @@ namespace decimal {
 // 10^scale for 0 <= scale <= 18.
 std::int64_t pow10(int scale);
 
-// Parses "  -123.45" (blanks around, a point or a comma, an optional
-// exponent) into units at `scale`; surplus digits round half away from zero.
-// An empty or blank text is 0. False for anything else or on overflow.
+// Parses a typed or handed-over "  -123.45" (blanks around, a point or a
+// comma, an optional exponent) into units at `scale`; surplus digits round
+// half away from zero. An empty or blank text is 0. False for anything else
+// or on overflow.
 bool parse(std::string_view text, int scale, std::int64_t& units);
+
+// The same for the bytes of a number field, which hold only what dBase
+// writes there: blanks (or NULs) around, one sign, digits and one point.
+// "1e5", "1,5" or "1 000" are no number: read as one, a value another
+// program wrote that way would pass for one the program never wrote.
+bool parseStored(std::string_view text, int scale, std::int64_t& units);
 
 // The units of a double at `scale`, rounded half away from zero on the
 // shortest decimal form of the double (so 0.285 gives 29 kopecks, not 28).

@@ -1,5 +1,6 @@
 #include "documents/PaymentDocuments.h"
 
+#include "core/FailureText.h"
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
@@ -122,7 +123,7 @@ bool guarded(DocumentTable table, MemTable& buffer, int row, const std::function
     } catch (const DbfError& e) {
         ShowError(failureText(table, buffer, row, e.message()));
     } catch (const std::exception& e) {
-        ShowError(failureText(table, buffer, row, QString::fromUtf8(e.what())));
+        ShowError(failureText(table, buffer, row, FailureText(e)));
     }
     return false;
 }

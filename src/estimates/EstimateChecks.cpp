@@ -1,11 +1,11 @@
 #include "estimates/EstimateChecks.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
 #include "core/WorkTables.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
-#include "dbf/DbfError.h"
 #include "estimates/EstimateMessages.h"
 
 #include <QScopeGuard>
@@ -79,13 +79,6 @@ QString rebuiltWorkTable(const EstimateYearScope& scope, const QString& template
 {
     CopyTableFromTemplate(scope.folder(), templateName, workName);
     return scope.database.tableName(workName);
-}
-
-QString exceptionText(const std::exception& e)
-{
-    if (const auto* dbf = dynamic_cast<const DbfError*>(&e))
-        return dbf->message();
-    return QString::fromUtf8(e.what());
 }
 
 // A check's work under the progress window with its line: a region's
@@ -259,6 +252,6 @@ void CheckEstimateAgainstSchedule(const EstimateYearScope& scope, const QString&
             protocols.scheduleDeviation();
         });
     } catch (const std::exception& e) {
-        ShowError(exceptionText(e));
+        ShowError(FailureText(e));
     }
 }

@@ -89,7 +89,7 @@ BuildOutcome PlanOfUseNoticeBuilder::acFormplanvzmrI(const CertificateChoice& ch
 
 void PlanOfUseNoticeBuilder::buildAnnual(const Document& document, const PlanCombination& c)
 {
-    RefreshReferenceCopy(m_connection.folder(), QStringLiteral("Klstt.Dbf"));
+    RefreshReferenceCopy(m_connection.folder(), ReferenceCopy::EconomicCodes);
     const QVariantMap rowsParameters = parameters(document, c);
 
     RebuildWorkTable(m_connection, QStringLiteral("Zzmpvri.Dbf"), kTotal);

@@ -102,7 +102,7 @@ void PlanOfUseIndividualBuilder::buildAnnual(const PlanCombination& c)
 {
     const QString folder = m_connection.folder();
     // The lines take their names from the folder's copy of the dictionary.
-    RefreshReferenceCopy(folder, QStringLiteral("Klstt.Dbf"));
+    RefreshReferenceCopy(folder, ReferenceCopy::EconomicCodes);
 
     // The combination's total of the plan, and of the loans plan when there is one.
     RebuildWorkTable(m_connection, QStringLiteral("Zzpvri1.Dbf"), kTotals);

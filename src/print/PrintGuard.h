@@ -7,7 +7,8 @@
 // What every print entry does with a failure: the print runs, and anything it
 // throws (a file that cannot be read, a layout that does not make sense)
 // ends it with the entry's own message in a plain box; the progress window
-// does not stay. True when the print ran to its end.
+// does not stay; memory that ran out is told as such (FailureText). True
+// when the print ran to its end.
 bool GuardedPrint(const std::function<void()>& print, const QString& failureText);
 
 // The same with the message of a print that could not read or write its data

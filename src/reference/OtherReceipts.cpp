@@ -4,14 +4,11 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/RowState.h"
-#include "core/SafeFiles.h"
 #include "core/SumFormat.h"
 #include "core/ValueTexts.h"
+#include "core/WorkTables.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
-#include "dbf/TableFiles.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -56,16 +53,9 @@ std::optional<Money> amountOf(const QVariant& value)
 
 void RefreshCodeNameCopies(const QString& databaseFolder)
 {
-    const QString ndi = tablefiles::subfolder(databaseFolder, QStringLiteral("NDI"));
-    for (const char* name : {"kldoh.Dbf", "klfin.Dbf"}) {
-        const auto source = tablefiles::find(ndi, QLatin1String(name));
-        if (!source)
-            continue;
-        const auto copy = tablefiles::find(databaseFolder, QLatin1String(name));
-        if (copy && QFileInfo(*copy).lastModified() >= QFileInfo(*source).lastModified())
-            continue;
+    for (const ReferenceCopy copy : {ReferenceCopy::RevenueCodes, ReferenceCopy::FinancingCodes}) {
         try {
-            safefiles::copyFile(*source, copy.value_or(tablefiles::path(databaseFolder, QLatin1String(name))));
+            RefreshReferenceCopy(databaseFolder, copy);
         } catch (const std::exception&) {
             // The names read from the old copy, or none: the items still show.
         }

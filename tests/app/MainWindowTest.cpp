@@ -5,6 +5,7 @@
 #include "app/MainDispatch.h"
 #include "app/TfrmMainForm.h"
 #include "core/IniFile.h"
+#include "core/Progress.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "demodb/DemoDatabase.h"
@@ -238,8 +239,19 @@ TEST(CommandGuard, AnEscapedExceptionBecomesAMessage)
     RecordingSink sink;
     RunCommand([] { throw std::runtime_error("В налаштуванні не задано код УОР !"); });
     RunCommand([] { throw 42; });
-    ASSERT_EQ(sink.shown.size(), 2u);
+    // Memory that ran out names the command, not the library's exception,
+    // and takes down the progress window of the work it stopped.
+    RunCommand([] { throw std::bad_alloc(); }, QStringLiteral("Кошторис"));
+    RunCommand([] {
+        ProgressShow(QStringLiteral("Формування уточненого кошторису ..."));
+        throw std::bad_alloc();
+    });
+    ASSERT_EQ(sink.shown.size(), 4u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
     EXPECT_EQ(sink.shown[0].text, QStringLiteral("В налаштуванні не задано код УОР !"));
     EXPECT_EQ(sink.shown[1].text, QStringLiteral("Невідома помилка: команду не виконано."));
+    EXPECT_EQ(sink.shown[2].text, QStringLiteral("Недостатньо пам'яті: дію «Кошторис» не виконано."));
+    EXPECT_EQ(sink.shown[3].text,
+              QStringLiteral("Недостатньо пам'яті: дію «Формування уточненого кошторису» не виконано."));
+    EXPECT_TRUE(ProgressAction().isEmpty());
 }

@@ -263,7 +263,7 @@ TEST_F(ChangeCertificatePrints, EmptyWorkTablesSayWhichPair)
     // The plan certificate names its rows from the database folder's copy of
     // the economic codes: without it the print fails.
     PrintPlanChangeCertificate(EstimatePrintInputsOf(dm()), 0, 10160, {});
-    RefreshReferenceCopy(demo.path(), QStringLiteral("Klstt.Dbf"));
+    RefreshReferenceCopy(demo.path(), ReferenceCopy::EconomicCodes);
     PrintPlanChangeCertificate(EstimatePrintInputsOf(dm()), 0, 10160, {});
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("По КПК: 2301040; КФК: 0 інформація відсутня !"),

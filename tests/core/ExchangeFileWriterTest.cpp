@@ -21,6 +21,14 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
+
 namespace {
 
 using Folder = testsupport::SaveChooser;
@@ -216,6 +224,43 @@ QMap<QString, QByteArray> databaseFiles(const QString& folder, const QString& wo
     return files;
 }
 
+// A second way to a folder that no link shows: the folder bound onto another
+// place in a mount namespace of the test's own, so that nothing outside it
+// sees the mount. Empty `why` when it stands; the mount goes with it.
+class BindMount {
+public:
+    BindMount(const QString& folder, const QString& at)
+    {
+        if (!QDir().mkpath(at)) {
+            why = QStringLiteral("cannot make ") + at;
+            return;
+        }
+        if (::unshare(CLONE_NEWNS) != 0) {
+            why = QStringLiteral("no mount namespace of its own: ") + QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(QFile::encodeName(folder).constData(), QFile::encodeName(at).constData(), nullptr, MS_BIND,
+                       nullptr) != 0) {
+            why = QStringLiteral("no bind mount: ") + QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        m_at = at;
+    }
+    ~BindMount()
+    {
+        if (!m_at.isEmpty())
+            ::umount2(QFile::encodeName(m_at).constData(), MNT_DETACH);
+    }
+    BindMount(const BindMount&) = delete;
+    BindMount& operator=(const BindMount&) = delete;
+
+    QString why;
+
+private:
+    QString m_at;
+};
+
 TEST_F(ExchangeFileWriterTest, NoFileOfTheDatabaseFolderOrNdiIsReplacedWhateverTheWayToIt)
 {
     const QString account = QStringLiteral("35413002201011");
@@ -231,6 +276,10 @@ TEST_F(ExchangeFileWriterTest, NoFileOfTheDatabaseFolderOrNdiIsReplacedWhateverT
     ASSERT_TRUE(QFile::link(base.file(QStringLiteral("NDI")), media.file(QStringLiteral("ndi-way/") + account)));
     ASSERT_TRUE(QFile::link(base.file(QStringLiteral("Fpo.dbf")), media.file(QStringLiteral("fpo.dbf"))));
 
+    // And a way that only the folder's device and inode tell: the database
+    // folder bound onto the medium.
+    const BindMount bound(base.path(), media.file(QStringLiteral("bound")));
+
     struct Case {
         const char* what;
         QString folder;
@@ -238,7 +287,7 @@ TEST_F(ExchangeFileWriterTest, NoFileOfTheDatabaseFolderOrNdiIsReplacedWhateverT
         QString table;  // the file of the folder named in the refusal
     };
     const QString ndiBnk = base.file(QStringLiteral("NDI/Bnk.dbf"));
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"the network", base.path(), QStringLiteral("Fpo.dbf"), base.file(QStringLiteral("Fpo.dbf"))},
         {"another letter case", base.path(), QStringLiteral("FPO.DBF"), base.file(QStringLiteral("Fpo.dbf"))},
         {"a year table", base.path(), QStringLiteral("Zvdb_25.dbf"), base.file(QStringLiteral("Zvdb_25.dbf"))},
@@ -251,7 +300,22 @@ TEST_F(ExchangeFileWriterTest, NoFileOfTheDatabaseFolderOrNdiIsReplacedWhateverT
          base.file(QStringLiteral("Fpo.dbf"))},
         {"a linked account folder", media.file(QStringLiteral("ndi-way")), QStringLiteral("Bnk.dbf"), ndiBnk},
         {"a linked file", media.path(), QStringLiteral("fpo.dbf"), base.file(QStringLiteral("Fpo.dbf"))},
+        // The copies of NDI's dictionaries the database folder keeps, made
+        // yet or not: a file under such a name would pass for a fresh copy.
+        {"the economic codes' copy", base.path(), QStringLiteral("Klstt.dbf"), base.file(QStringLiteral("Klstt.dbf"))},
+        {"the revenue codes' copy", base.path(), QStringLiteral("KLDOH.DBF"), base.file(QStringLiteral("KLDOH.DBF"))},
+        {"the financing codes' copy", base.path(), QStringLiteral("Klfin.dbf"), base.file(QStringLiteral("Klfin.dbf"))},
     };
+    if (bound.why.isEmpty()) {
+        cases.push_back({"a bind mount of the folder", media.file(QStringLiteral("bound")), QStringLiteral("Fpo.dbf"),
+                         media.file(QStringLiteral("bound/Fpo.dbf"))});
+        cases.push_back({"NDI in a bind mount of the folder", media.file(QStringLiteral("bound/NDI")),
+                         QStringLiteral("Bnk.dbf"), media.file(QStringLiteral("bound/NDI/Bnk.dbf"))});
+        cases.push_back({"a table not made yet in a bind mount", media.file(QStringLiteral("bound")),
+                         QStringLiteral("Zminv_31.dbf"), media.file(QStringLiteral("bound/Zminv_31.dbf"))});
+    } else {
+        std::cout << "The database folder bound onto another place is not tried: " << bound.why.toStdString() << '\n';
+    }
     const QMap<QString, QByteArray> before = databaseFiles(base.path(), QStringLiteral("fvdd002.dbf"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -241,4 +242,48 @@ TEST(CodePageStamp, AStatementItsWriterLeftUnfinishedGoesBackBeforeTheMarkIsSet)
     EXPECT_EQ(std::uint8_t(after.at(29)), 0x65);
     after[29] = before.at(29);
     EXPECT_EQ(after, before);     // the rows as they were before the statement
+}
+
+// A file that needs a new mark but whose header does not parse is read and
+// never written: it stays byte for byte as it was, for whoever looks at the
+// damage, and the pass says so.
+TEST(CodePageStamp, AFileWhoseHeaderDoesNotParseIsLeftAsItIs)
+{
+    struct Case {
+        const char* name;
+        int at;      // the byte damaged
+        char value;
+    };
+    const Case cases[] = {
+        {"Type.dbf", 32 + 11, 'X'},         // the first field of an unknown type
+        {"Name.dbf", 32, '\0'},             // the first field without a name
+        {"Header.dbf", 8, 40},              // a header length shorter than its fields
+        {"Record.dbf", 10, 99},             // a record length its fields do not add up to
+    };
+    TempFolder dir;
+    QMap<QString, QByteArray> damaged;
+    for (const Case& c : cases) {
+        const QString path = dir.file(QLatin1String(c.name));
+        makeTable(path, 0x03, 0);
+        QByteArray bytes = testsupport::readFile(path);
+        bytes[c.at] = c.value;
+        testsupport::writeFile(path, bytes);
+        damaged.insert(path, bytes);
+    }
+    const QString sound = dir.file(QStringLiteral("Sound.dbf"));
+    makeTable(sound, 0x03, 0);
+
+    testsupport::RecordingSink sink;
+    const StampReport report = StampCodePages(dir.path());
+    for (auto it = damaged.cbegin(); it != damaged.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_EQ(testsupport::readFile(it.key()), it.value());
+        EXPECT_TRUE(report.failed.contains(it.key()));
+    }
+    ASSERT_EQ(sink.shown.size(), damaged.size());
+    for (const auto& shown : sink.shown)
+        EXPECT_TRUE(shown.text.endsWith(QStringLiteral("\nзаголовок файлу пошкоджено; файл не змінено")))
+            << shown.text.toStdString();
+    EXPECT_EQ(markOf(sound), 0x65);
+    EXPECT_EQ(report.marked, 1);
 }

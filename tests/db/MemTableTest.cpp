@@ -261,7 +261,8 @@ TEST(MemRecordDecoder, ReadsNumbersDatesAndLogicalsAsStored)
         {DbfType::Numeric, 17, 2, "                 ", QVariant(0.0)},
         {DbfType::Numeric, 17, 2, "                7", QVariant(7.0)},  // written without decimals
         {DbfType::Numeric, 17, 2, "            1.234", QVariant(1.23)},
-        {DbfType::Numeric, 17, 2, "             1,25", QVariant(1.25)},
+        {DbfType::Numeric, 17, 2, "             1,25", none},  // dBase writes a point, never a comma
+        {DbfType::Numeric, 17, 2, "            1e5  ", none},
         {DbfType::Numeric, 17, 2, "              .  ", none},
         {DbfType::Numeric, 17, 2, "x            0.25", none},
         {DbfType::Numeric, 5, 2, " 0.05", QVariant(0.05)},

@@ -45,9 +45,9 @@ TEST(DbfFormat, AppendedRecordsReadBackAndEndWithEof)
     DbfFile r = DbfFile::open(path);
     ASSERT_EQ(r.recordCount(), 2);
     EXPECT_EQ(readField(r, 0, 0).toString(), QStringLiteral("        41"));  // leading blanks kept
-    // cp866 has no guillemets and no Ukrainian і: they are stored as '?' and
-    // as the Latin i that the tables have always held.
-    EXPECT_EQ(readField(r, 0, 2).toString(), QStringLiteral("ТОВ ?Ромашка? Бiла Церква"));
+    // cp866 has no guillemets and no Ukrainian і: they are stored as plain
+    // quotes and as the Latin i that the tables have always held.
+    EXPECT_EQ(readField(r, 0, 2).toString(), QStringLiteral("ТОВ \"Ромашка\" Бiла Церква"));
     EXPECT_DOUBLE_EQ(readField(r, 0, 3).toDouble(), 1234.56);
     EXPECT_EQ(readField(r, 0, 4).toLongLong(), 6);
     EXPECT_EQ(readField(r, 0, 5).toDate(), QDate(2024, 3, 5));
@@ -117,20 +117,26 @@ TEST(DbfFormat, CodecFollowsTheMark)
         std::uint8_t mark;
         TextCodec codec;
         char firstByteOfA;  // how "А" is stored
+        const char* signs;  // how «Дар’я» „Лан“ – 1…2 — 3 reads back
     };
+    // A DOS table takes the plain forms of the typographic signs; a Windows
+    // one holds them itself and keeps them as typed.
+    const char* typed = "«Дар’я» „Лан“ – 1…2 — 3";
     const Case cases[] = {
-        {0x65, TextCodec::Cp866, char(0x80)},
-        {0x26, TextCodec::Cp866, char(0x80)},
-        {0xC9, TextCodec::Cp1251, char(0xC0)},
-        {0x57, TextCodec::Cp1251, char(0xC0)},
+        {0x65, TextCodec::Cp866, char(0x80), "\"Дар'я\" \"Лан\" - 1...2 - 3"},
+        {0x26, TextCodec::Cp866, char(0x80), "\"Дар'я\" \"Лан\" - 1...2 - 3"},
+        {0xC9, TextCodec::Cp1251, char(0xC0), typed},
+        {0x57, TextCodec::Cp1251, char(0xC0), typed},
     };
     for (const Case& c : cases) {
         const QString path = dir.file(QStringLiteral("m%1.dbf").arg(c.mark));
         DbfFile f = DbfFile::create(path, paymentLikeFields(), c.mark);
         EXPECT_EQ(f.codec(), c.codec);
         f.appendRecord(makeRecord(f, {QString(), QString(), QStringLiteral("Аб")}).constData());
+        f.appendRecord(makeRecord(f, {QString(), QString(), QString::fromUtf8(typed)}).constData());
         const QByteArray b = readFile(path);
         EXPECT_EQ(b[f.header().headerLength + f.fields()[2].offset], c.firstByteOfA) << int(c.mark);
+        EXPECT_EQ(readField(DbfFile::open(path), 1, 2).toString(), QString::fromUtf8(c.signs)) << int(c.mark);
     }
 }
 

@@ -51,6 +51,44 @@ TEST(DbfValues, NumbersReadFromTheirText)
     }
 }
 
+// A number field holds what dBase writes there: blanks, one sign, digits
+// and one point. Any other text is no number, whatever another program
+// meant by it, and is named as such.
+TEST(DbfValues, ANumberFieldHoldsOnlyWhatDbaseWritesThere)
+{
+    struct Case {
+        const char* stored;
+        int decimals;
+        QVariant expected;  // invalid: no number
+    };
+    const Case cases[] = {
+        {"    +42", 0, QVariant(qlonglong(42))},
+        {"  -4.50", 2, QVariant(-4.5)},
+        {"     .5", 2, QVariant(0.5)},
+        {"    12.", 0, QVariant(qlonglong(12))},
+        {"    1e5", 0, QVariant()},
+        {"  1.5E2", 2, QVariant()},
+        {"    1,5", 2, QVariant()},
+        {"  1 000", 0, QVariant()},
+        {"    --5", 0, QVariant()},
+        {"    +-5", 0, QVariant()},
+        {"     5-", 0, QVariant()},
+        {"  1.2.3", 2, QVariant()},
+        {"   0x10", 0, QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const DbfField f = field(DbfType::Numeric, 7, c.decimals);
+        const QByteArray rec = recordWith(f, c.stored);
+        EXPECT_EQ(dbfvalue::readValue(f, rec.constData(), TextCodec::Cp866), c.expected);
+        const QString problem = dbfvalue::unreadable(f, rec.constData());
+        if (c.expected.isValid())
+            EXPECT_EQ(problem, QString());
+        else
+            EXPECT_EQ(problem, QStringLiteral("«%1» не є числом").arg(QString::fromLatin1(c.stored).trimmed()));
+    }
+}
+
 TEST(DbfValues, NumbersAreWrittenRightAlignedAndNeverCut)
 {
     struct Case {

@@ -186,17 +186,23 @@ TEST_F(ExchangeViewerTest, AnUnreadableValueIsNamedAndALeftoverOfAKilledExportIs
     // A sum that is no number: the file is not shown, and the user learns
     // which value of which record cannot be read, where an empty sum would
     // have been shown as 0.00.
+    // Nor is what another program may mean by a number, in a field that
+    // holds only what dBase writes there.
     const QString damaged = exchangeFile(DocumentPage::Payment, QStringLiteral("Fp1.dbf"),
                                          {payment("1", 10.0), payment("2", 20.0)});
-    testsupport::PutFieldBytes(damaged, 1, QStringLiteral("S"), "*****");
     ExchangeFileViewer viewer{DataModuleRegisterNames()};
-    EXPECT_FALSE(viewer.open(DocumentPage::Payment, damaged));
-    const QStringList shown = messages();
-    ASSERT_GE(shown.size(), 2);
-    EXPECT_TRUE(shown[shown.size() - 2].contains(QStringLiteral("запис №2, поле S: «*****» не є числом")))
-        << shown[shown.size() - 2].toStdString();
-    EXPECT_EQ(shown.last(), QStringLiteral("По вказаних параметрах відсутня інформація!"));
-    EXPECT_TRUE(viewer.buffers().of(DocumentPage::Payment).isEmpty());
+    for (const char* noNumber : {"*****", "1e5", "2,50", "1 000"}) {
+        SCOPED_TRACE(noNumber);
+        testsupport::PutFieldBytes(damaged, 1, QStringLiteral("S"), noNumber);
+        EXPECT_FALSE(viewer.open(DocumentPage::Payment, damaged));
+        const QStringList shown = messages();
+        ASSERT_GE(shown.size(), 2);
+        EXPECT_TRUE(shown[shown.size() - 2].contains(
+            QStringLiteral("запис №2, поле S: «%1» не є числом").arg(QLatin1String(noNumber))))
+            << shown[shown.size() - 2].toStdString();
+        EXPECT_EQ(shown.last(), QStringLiteral("По вказаних параметрах відсутня інформація!"));
+        EXPECT_TRUE(viewer.buffers().of(DocumentPage::Payment).isEmpty());
+    }
 
     // A blank sum is an empty one.
     testsupport::PutFieldBytes(damaged, 1, QStringLiteral("S"), "");

@@ -286,18 +286,34 @@ TEST_F(ExchangeWriterTest, AnAnswerWithoutAFileNameMakesNothing)
 
 TEST_F(ExchangeWriterTest, FailedRowStopsBeforeTheDialogAndKeepsTheMarks)
 {
+    const struct {
+        const char* field;
+        QVariant value;
+        const char* named;  // what the message names
+    } cases[] = {
+        {"S", 1e18, "Поле S"},  // a sum too wide for the file's field
+        // A character the file's code page has nothing near to.
+        {"NAZ", QStringLiteral("Оплата за каву ☕"), "Поле NAZ: символ «☕» (U+2615)"},
+    };
     markedOrders();
-    // A sum too wide for the file's field.
     MemTable& orders = buffer(DocumentPage::Payment);
-    orders.setValue(2, orders.fieldIndex(u"S"), 1e18);
-    ChosenFolder chooser(media.path());
-    const ExchangeWriteResult result = writeFile(DocumentPage::Payment, kPayer, chooser);
-    EXPECT_EQ(result.status, ExchangeWriteStatus::Failed);
-    EXPECT_EQ(chooser.asked, 0);
-    ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
-    EXPECT_EQ(marks(DocumentPage::Payment), (QList<qint64>{4, 0, 4, 0, 4}));
-    EXPECT_TRUE(QDir(media.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        sink.shown.clear();
+        const int field = orders.fieldIndex(QString::fromLatin1(c.field));
+        const QVariant stored = orders.value(2, field);
+        orders.setValue(2, field, c.value);
+        ChosenFolder chooser(media.path());
+        const ExchangeWriteResult result = writeFile(DocumentPage::Payment, kPayer, chooser);
+        EXPECT_EQ(result.status, ExchangeWriteStatus::Failed);
+        EXPECT_EQ(chooser.asked, 0);
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+        EXPECT_TRUE(sink.shown[0].text.contains(QString::fromUtf8(c.named))) << sink.shown[0].text.toStdString();
+        EXPECT_EQ(marks(DocumentPage::Payment), (QList<qint64>{4, 0, 4, 0, 4}));
+        EXPECT_TRUE(QDir(media.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        orders.setValue(2, field, stored);
+    }
 }
 
 TEST_F(ExchangeWriterTest, NothingLoadedOrMarked)

@@ -102,6 +102,32 @@ TEST_F(Payees, IbanPayeeWithBankZeroIsStoredWithTheMappedNameAsFullName)
     EXPECT_TRUE(rules.confirm());  // a second OK closes the window
 }
 
+// The payees table keeps the DOS code page: typographic signs are stored as
+// their plain forms, and a character it has nothing near to refuses the
+// row with the field and the character named, nothing written.
+TEST_F(Payees, ANameIsStoredAsTypedOrRefused)
+{
+    const QString account = classicAccount(QStringLiteral("322313"), QStringLiteral("26000233566123"));
+    typeNew(322313, account, edrpouOf(QStringLiteral("3204871")), QStringLiteral("ТОВ «Дар’я» – м'ясо…"));
+    EXPECT_FALSE(rules.confirm());
+    EXPECT_EQ(texts(sink), QStringList{QStringLiteral("Запис внесено в довідник!")});
+    auto rows = stored(account);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].values.value(QStringLiteral("POLUT")).toString(), QStringLiteral("ТОВ \"Дар'я\" - м'ясо..."));
+
+    sink.shown.clear();
+    const QString other = classicAccount(QStringLiteral("322313"), QStringLiteral("26000233566124"));
+    const QByteArray before = testsupport::readFile(folder.ndi(QStringLiteral("Otrim.dbf")));
+    typeNew(322313, other, edrpouOf(QStringLiteral("3204872")), QStringLiteral("Кав’ярня ☕"));
+    EXPECT_FALSE(rules.confirm());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+    EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("Поле POLUT: символ «☕» (U+2615)")))
+        << sink.shown[0].text.toStdString();
+    EXPECT_EQ(rules.rowState(), rowstate::New);
+    EXPECT_EQ(testsupport::readFile(folder.ndi(QStringLiteral("Otrim.dbf"))), before);
+}
+
 TEST_F(Payees, TheKeyIsBankAccountAndCode)
 {
     const QString account = classicAccount(QStringLiteral("322313"), QStringLiteral("26000233566777"));

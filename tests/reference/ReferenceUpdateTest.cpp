@@ -7,6 +7,7 @@
 #include "dbf/DbfTable.h"
 #include "layouts/TableLayouts.h"
 #include "reference/ReferenceUpdate.h"
+#include "support/ExchangeSupport.h"
 #include "support/OpenedDemoFolder.h"
 
 #include <QDir>
@@ -97,6 +98,27 @@ TEST_F(ReferenceUpdateFiles, AFileWithoutTheFieldsOfItsDictionaryChangesNothing)
                                       .arg(path));
     EXPECT_EQ(ndiBanks(), before);
     EXPECT_FALSE(backupExists());
+}
+
+// A number field holding what no dBase writes there is no number: the file
+// is refused, not put into NDI as 100000 or 8.2.
+TEST_F(ReferenceUpdateFiles, ANumberAsNoDbaseWritesItChangesNothing)
+{
+    const QByteArray before = ndiBanks();
+    for (const char* noNumber : {"1e5", "8,2"}) {
+        SCOPED_TRACE(noNumber);
+        sink.shown.clear();
+        const QString path = bankTable(source.path(), layouts::findLayout(u"Bnk.dbf")->fields);
+        testsupport::PutFieldBytes(path, 0, QStringLiteral("MFO"), noNumber);
+        EXPECT_FALSE(openAndSave(path));
+        ASSERT_FALSE(sink.shown.empty());
+        const QString text = sink.shown.back().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("У файлі %1 невірні дані:").arg(path))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("«%1» не є числом").arg(QLatin1String(noNumber))))
+            << text.toStdString();
+        EXPECT_EQ(ndiBanks(), before);
+        EXPECT_FALSE(backupExists());
+    }
 }
 
 TEST_F(ReferenceUpdateFiles, AGoodFileReplacesTheTableAndTheOldOneStaysAsBak)

@@ -2,6 +2,7 @@
 
 #include "app/service/TableHolders.h"
 #include "app/service/TableRebuild.h"
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
 #include "core/SafeFiles.h"
@@ -60,7 +61,7 @@ bool rebuilt(const RebuildStep& step)
     } catch (const DbfError& e) {
         ShowError(e.message());
     } catch (const std::exception& e) {
-        ShowError(QString::fromLocal8Bit(e.what()));
+        ShowError(FailureText(e));
     }
     return false;
 }
