@@ -167,7 +167,7 @@ int main(int argc, char* argv[])
             const QString id = QStringLiteral("sql.load.%1").arg(QLatin1String(which));
             std::vector<std::int64_t> mine, theirs;
             session.measure(
-                id, QStringLiteral("sql: register load, %1 in a process (indexed peer)").arg(QLatin1String(which)), 1.5,
+                id, QStringLiteral("sql: load, %1 in process (indexed)").arg(QLatin1String(which)), 1.5,
                 [&] {
                     const ChildLoad load = loadInFreshProcess(QStringLiteral("program"), tmp.path(), loads);
                     mine.push_back(load.sum);
@@ -215,7 +215,7 @@ int main(int argc, char* argv[])
         };
         std::vector<std::int64_t> mine, theirs;
         session.measure(
-            QStringLiteral("sql.load.saved"), QStringLiteral("sql: register load after a save (indexed peer)"), 1.5,
+            QStringLiteral("sql.load.saved"), QStringLiteral("sql: load after a save (indexed)"), 1.5,
             [&] {
                 save(QStringLiteral("\"PM.dbf\""), mine.size());
                 return bench::seconds([&] { mine.push_back(bench::loadAndReadRows(onFile)); });
