@@ -136,6 +136,11 @@ const std::map<QString, std::vector<QStringList>>& nativeIndexes()
     return indexes;
 }
 
+NativeReplay::NativeReplay(const QString& folder, const QStringList& statements)
+    : NativeReplay(folder, statements, Options())
+{
+}
+
 NativeReplay::NativeReplay(const QString& folder, const QStringList& statements, const Options& options)
     : m_folder(folder), m_statements(statements), m_options(options)
 {

@@ -88,6 +88,8 @@ public:
     // The statements of one action over the files of `folder`; every table
     // they name is copied here (untimed). Throws DataError.
     NativeReplay(const QString& folder, const QStringList& statements, const Options& options);
+    // Statements timed alone (runOne), with no prints and no buffers read.
+    NativeReplay(const QString& folder, const QStringList& statements);
 
     // The work tables emptied, then every statement run as the program runs
     // them (a SELECT opened into its rows), a print's query by its print;

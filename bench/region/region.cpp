@@ -664,7 +664,7 @@ int main(int argc, char* argv[])
         program.open(small);
         int copy = 0;
         for (const auto& [target, statement] : copies) {
-            bench::NativeReplay native(small, {statement}, {});
+            bench::NativeReplay native(small, {statement});
             // The work table as the action makes it: its empty template
             // copied over it.
             const QString workName = QString(target).remove(QStringLiteral(".new"), Qt::CaseInsensitive);
