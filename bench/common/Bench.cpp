@@ -164,7 +164,7 @@ QString tableRow(const Result& r)
         .arg(std::isinf(r.goal) ? QStringLiteral("-") : r.passed() ? QStringLiteral("yes") : QStringLiteral("NO"), 5);
 }
 
-Session::Session(int argc, char** argv, const QString& name) : m_name(name)
+Session::Session(int argc, char** argv, const QString& name, int pairs) : m_name(name), m_repetitions(std::max(5, pairs))
 {
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);

@@ -19,7 +19,8 @@
 // 1, one that could not measure with status 2.
 //
 // Options of every benchmark:
-//   --reps N           pairs after the cold one (at least 5; 7 by default)
+//   --reps N           pairs after the cold one (at least 5; 7 by default, more
+//                      for a benchmark whose pairs are short and noisy)
 //   --goal ID=RATIO    another goal for the measure ID, its floor dropped (to
 //                      see a failure)
 // With TORVENIX_BENCH_TABLE naming a file, each measure's row is appended to
@@ -71,8 +72,11 @@ double median(std::vector<double> values);
 
 class Session {
 public:
-    // Reads the options; `name` heads the benchmark's output.
-    Session(int argc, char** argv, const QString& name);
+    // Reads the options; `name` heads the benchmark's output. `pairs` is
+    // the number of pairs when --reps is not given: a benchmark whose pairs
+    // take a few milliseconds, where one pause of the host moves a ratio,
+    // asks for more of them so that their median stays put.
+    Session(int argc, char** argv, const QString& name, int pairs = 7);
 
     int repetitions() const { return m_repetitions; }
     // The positional arguments (the options removed).

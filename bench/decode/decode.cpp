@@ -4,7 +4,8 @@
 // the same file as it hands fields out (text as its own trimmed copy, numbers
 // and dates as integers and doubles). A second row, without a goal, shows
 // the same decode when it makes no values, only views of a scratch buffer.
-// Goal: the program at least three times as fast.
+// Goal: the program at least three times as fast. Its ratio moves with what
+// else runs on the host: 11 pairs are timed by default.
 // Usage: bench_decode [rows] [--reps N] [--goal decode=RATIO]
 #include "Bench.h"
 #include "PaymentOrdersTable.h"
@@ -92,7 +93,7 @@ bench::ValueSums decodeWithShapelib(const QString& path)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    bench::Session session(argc, argv, QStringLiteral("decode: every field of a payment orders table"));
+    bench::Session session(argc, argv, QStringLiteral("decode: every field of a payment orders table"), 11);
     const std::int64_t rows = session.count(200000);
     QTemporaryDir tmp;
     const QString path = writeOrdersTable(tmp.path(), rows);

@@ -6,7 +6,9 @@
 // loaded for an account and a month, every row it shows read. Beside it, a
 // raw read of the same files: whole where the program reads rows, the header
 // where it only stamps the mark. Each repetition works on a fresh copy of
-// the folder. Goal: at most three times the raw read.
+// the folder. Goal: at most three times the raw read. A pair takes tens of
+// milliseconds, the raw read a few, so one pause of a busy host moves a
+// pair's ratio by several times: 21 pairs are timed by default.
 // Usage: bench_folder_change [--reps N] [--goal folder=RATIO]
 #include "Bench.h"
 #include "PaymentOrdersTable.h"
@@ -204,7 +206,8 @@ std::int64_t changeAndLoad(DatabaseFolder& folder, const QString& path, int& ord
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    bench::Session session(argc, argv, QStringLiteral("folder change: a new folder opened and its register loaded"));
+    bench::Session session(argc, argv, QStringLiteral("folder change: a new folder opened and its register loaded"),
+                           21);
     QTemporaryDir tmp;
     const QString master = tmp.filePath(QStringLiteral("master"));
     writeFolder(master);

@@ -1,10 +1,19 @@
 // The actions of estimates, changes, the plan of use and distributions over
 // the folder of a region's main fund manager (RegionFolder.h), at 1× and
 // 10×, each run through the routine its button runs, preview included:
-//   - at 1×, beside the same statements replayed on plain native SQLite
-//     tables holding the same rows (NativeReplay.h). Goal: at most 1.5 times
-//     the native statements, or at most 1 s whichever is larger: a row
+//   - at 1×, beside its peer: the same statements replayed on native SQLite
+//     tables holding the same rows, with the text comparison the program's
+//     engine uses and the indexes a native store keeps on the keys they look
+//     up (NativeReplay.h); where the program reads without the engine (a
+//     register's buffers, the distribution's file), the statements that
+//     read the same; and each print made by the same print entry from the
+//     native rows, laid out and previewed as the program's are. Goal: at
+//     most 1.5 times the peer, or at most 1 s whichever is larger: a row
 //     passes on its median time alone when that is within 1 s;
+//   - after every pair the program's result is set beside the peer's: the
+//     rows and sums of each SELECT, of each table written and of the
+//     registers' buffers, and the texts of every printed page. A difference
+//     fails the benchmark, both results shown;
 //   - the growth from 1× to 10× ("program" the 10× time, "peer" the time
 //     of a 1× run taken just before it). Goal: at most 11 times, linear;
 //   - the peak memory at 10× (the resident growth while the action runs,
@@ -17,8 +26,11 @@
 // memory rows); the default is "1,10". TORVENIX_BENCH_PREVIEW=first-page
 // paints each print's first page on an image instead of opening the
 // program's preview window; TORVENIX_BENCH_PROFILE=1 prints the longest
-// statements of each action, each beside its time on the native tables;
-// TORVENIX_BENCH_ONLY=id,... runs those actions alone.
+// statements of each action, each beside its time on the native tables and
+// with the native engine's plan; TORVENIX_BENCH_ONLY=id,... runs those
+// actions alone. TORVENIX_BENCH_ALTER=id makes that action's peer wrong on
+// purpose (every table it copies lacks its first record), to see that a
+// disagreement fails.
 // Usage: bench_region [--reps N] [--goal ID=RATIO]
 #include "Bench.h"
 #include "NativeReplay.h"
@@ -31,27 +43,34 @@
 #include "core/ProgramValues.h"
 #include "core/WorkTables.h"
 #include "datamodule/Tdm.h"
+#include "db/SqlQuery.h"
 #include "dbf/TableFiles.h"
-#include "estimates/YearTables.h"
+#include "distribution/prints/DistributionPrintForms.h"
 #include "distribution/prints/DistributionPrints.h"
 #include "distribution/ui/DataModuleDistributionSources.h"
 #include "estimates/EstimateChecks.h"
 #include "estimates/EstimateRegister.h"
 #include "estimates/EstimateRows.h"
 #include "estimates/RefinedEstimateBuild.h"
+#include "estimates/YearTables.h"
 #include "estimates/prints/EstimatePrintActions.h"
+#include "estimates/prints/EstimatePrintQueries.h"
 #include "estimates/prints/EstimatePrintSources.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "estimates/ui/TfrmR_Kosht.h"
 #include "layouts/TableLayouts.h"
 #include "plan_of_use/PlanOfUseSummaryBuilders.h"
+#include "plan_of_use/prints/PlanOfUsePrintSources.h"
 #include "plan_of_use/prints/PlanOfUseSummaryPrints.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
+#include "print/MemTableDataSet.h"
+#include "print/PrintEntry.h"
 #include "print/ReportPresenter.h"
 #include "print/ui/ReportPreview.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -66,6 +85,8 @@
 #include <functional>
 #include <map>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,12 +108,21 @@ public:
 // (the window painted once, as the user first sees it); the pages of every
 // print are counted. With `firstPageOnly` no window opens: the first page is
 // painted on an image of the screen's size, the least any preview does.
+// While pages are kept, the texts of every page of every print shown are
+// taken, and the time that takes is counted apart (untimed()).
 class ClosedPreview : public ReportPresenter {
 public:
     explicit ClosedPreview(bool firstPageOnly) : m_firstPageOnly(firstPageOnly) {}
     void present(const ReportDocument& document) override
     {
         pages += document.pageCount();
+        if (m_keep) {
+            QElapsedTimer taking;
+            taking.start();
+            for (int page = 0; page < document.pageCount(); ++page)
+                m_kept.push_back(document.pageTexts(page));
+            m_untimed += double(taking.nsecsElapsed()) / 1e9;
+        }
         if (m_firstPageOnly) {
             QImage screen(1280, 1024, QImage::Format_ARGB32_Premultiplied);
             screen.fill(Qt::white);
@@ -109,21 +139,57 @@ public:
         });
         ShowReportPreview(document);
     }
+    // From here on the pages' texts are kept, or not.
+    void keepPages(bool keep)
+    {
+        m_keep = keep;
+        m_kept.clear();
+    }
+    std::vector<QStringList> takePages() { return std::exchange(m_kept, {}); }
+    double untimed() const { return m_untimed; }
     int pages = 0;
 
 private:
     bool m_firstPageOnly;
+    bool m_keep = false;
+    std::vector<QStringList> m_kept;
+    double m_untimed = 0;
+};
+
+// What a run of an action or of its peer gave, set beside the other's after
+// every pair.
+struct Outcome {
+    // The rows each statement the engine ran gave, in step with `traced`.
+    std::vector<bench::ResultSums> statements;
+    QStringList traced;
+    // What the program read without the engine, in step with its peer's
+    // statements that read the same (Action::peer).
+    std::vector<bench::ResultSums> loaded;
+    std::map<QString, bench::ResultSums> tables;  // the tables written, as they stand after
+    std::vector<QStringList> pages;               // the texts of every printed page
+
+    // Ends the run's time before what the run takes of its own result.
+    void stopClock()
+    {
+        if (stoppedAt < 0)
+            stoppedAt = clock.nsecsElapsed();
+    }
+    QElapsedTimer clock;
+    qint64 stoppedAt = -1;
 };
 
 struct Action {
     QString id;
     QString title;
-    std::function<void(const QString& folder)> run;  // the folder is open
+    std::function<void(const QString& folder, Outcome& outcome)> run;  // the folder is open
     QStringList inputs;                              // the files it reads, "\\NDI\\" for NDI's
-    // The statements of its peer, where the program reads without the
-    // engine (a register's plain load, a printed file read whole); those
-    // the engine ran otherwise.
+    // The statements of its peer that read what the program reads without
+    // the engine (a register's buffers, a printed file read whole), after
+    // those the engine ran.
     QStringList peer = {};
+    // Its prints, which the peer makes from the native tables where the
+    // program ran their queries.
+    std::vector<bench::NativeReplay::Print> prints = {};
 };
 
 QDate today()
@@ -152,6 +218,39 @@ QString planOfUseTable()
     return layouts::findLayout(u"Pvdb_gg.dbf")->fileNameFor(YearSuffix(today()));
 }
 
+// The buffers a register loaded, in the order of its peer's statements.
+void takeBuffers(Outcome& outcome, std::initializer_list<const MemTable*> buffers)
+{
+    outcome.stopClock();
+    for (const MemTable* buffer : buffers)
+        outcome.loaded.push_back(bench::ResultSums::of(*buffer));
+}
+
+// What the estimate prints read besides their rows, over the native tables.
+EstimatePrintInputs nativeInputs(SqlConnection& native)
+{
+    return {native, [] { return DataModulePrintSources(dm()); }};
+}
+
+// The distribution's lines in the print's order, ties in the file's.
+const QString kDistributionLines = QStringLiteral("SELECT * FROM \"Vdd.dbf\" ORDER BY UOR, VOR, KPOL, KEKV, rowid");
+
+// The distribution print laid out from native rows: the form
+// PrintDistribution chooses for a distribution that is not a transfer.
+void printDistributionFrom(SqlConnection& native)
+{
+    MemTable rows;
+    ReadPrintRows(native, kDistributionLines, rows);
+    const MemTableDataSet lines(rows);
+    if (Program().VidB.trimmed() == u"ДБ") {
+        TfrmR_DistrPrDbSF form(lines);
+        PresentReport(form.render());
+    } else {
+        TfrmR_DistrPr form(lines, dm().dxMemR_ZPBudg);
+        PresentReport(form.render());
+    }
+}
+
 std::vector<Action> actions()
 {
     const QString estimate = yearTable(YearTableFamily::Estimate);
@@ -159,46 +258,58 @@ std::vector<Action> actions()
     const QString uor = QStringLiteral("\\NDI\\Uor.dbf");
     return {
         {QStringLiteral("estimate.print"), QStringLiteral("summary estimate print"),
-         [](const QString&) { PrintAnnualEstimate(printRequest()); }, {estimate, fpo, uor}},
+         [](const QString&, Outcome&) { PrintAnnualEstimate(printRequest()); }, {estimate, fpo, uor}, {},
+         {{estimateprint::SummaryEstimateQuery(), [](SqlConnection& n) { PrintSummaryEstimate(nativeInputs(n)); }},
+          {estimateprint::SummarySpecialFundQuery(),
+           [](SqlConnection& n) { PrintSummarySpecialFundEstimate(nativeInputs(n)); }}}},
         {QStringLiteral("plan.print"), QStringLiteral("summary monthly plan print"),
-         [](const QString&) { PrintMonthlyPlan(printRequest(), QStringLiteral("ZF")); }, {estimate, fpo, uor}},
+         [](const QString&, Outcome&) { PrintMonthlyPlan(printRequest(), QStringLiteral("ZF")); }, {estimate, fpo, uor},
+         {}, {{estimateprint::SummaryPlanQuery(), [](SqlConnection& n) { PrintSummaryPlan(nativeInputs(n)); }}}},
         {QStringLiteral("planofuse.print"), QStringLiteral("plan-of-use annual print"),
-         [](const QString&) {
+         [](const QString&, Outcome&) {
              PlanOfUseSummaryBuilder builder(dm().ADOConnection2, planOfUseTable(), Program().BudgetKind, Program().VidB);
              printAnnualSummary(DataModulePlanPrintSources(), builder);
          },
-         {planOfUseTable(), fpo, uor, QStringLiteral("\\NDI\\Klstt.dbf")}},
+         {planOfUseTable(), fpo, uor, QStringLiteral("\\NDI\\Klstt.dbf")}, {},
+         // A print of each economic code of the allocations in turn; the
+         // code names only the message of an empty print.
+         {{SummaryAnnualPlanOfUseQuery(), [](SqlConnection& n) {
+               PrintSummaryAnnualPlanOfUse({n, DataModulePrintSources(dm())}, 0);
+           }}}},
         {QStringLiteral("refined.build"), QStringLiteral("refined estimate build"),
-         [](const QString&) { BuildRefinedEstimate(scope()); }, {estimate, yearTable(YearTableFamily::Change)}},
+         [](const QString&, Outcome&) { BuildRefinedEstimate(scope()); }, {estimate, yearTable(YearTableFamily::Change)}},
         {QStringLiteral("plan.check"), QStringLiteral("plan check with its protocol"),
-         [](const QString&) {
+         [](const QString&, Outcome&) {
              EstimateProtocols protocols;
              protocols.planDeviation = [](const QString& fund) { PrintPlanDeviationProtocol(EstimatePrintInputsOf(dm()), fund); };
              CheckEstimateAgainstPlan(scope(), Program().VidB, PlanFund::General, protocols);
          },
-         {estimate}},
+         {estimate}, {},
+         {{estimateprint::PlanDeviationQuery(),
+           [](SqlConnection& n) { PrintPlanDeviationProtocol(nativeInputs(n), QStringLiteral("Z")); }}}},
         {QStringLiteral("estimates.load"), QStringLiteral("estimates register load"),
-         [](const QString& folder) {
+         [](const QString& folder, Outcome& outcome) {
              EstimateRegister estimates(EstimateDataModuleSources(), folder);
              estimates.setKindText(ScheduleKindItems().first());
              estimates.load();
+             takeBuffers(outcome, {&estimates.dxMemRvdb_gg, &estimates.dxMemZvdb_gg});
          },
          {estimate, yearTable(YearTableFamily::Schedule)},
          {QStringLiteral("SELECT * from\n") + yearTable(YearTableFamily::Schedule), EstimateBufferSelect(estimate)}},
         {QStringLiteral("distribution.print"), QStringLiteral("distribution print"),
-         [](const QString& folder) {
+         [](const QString& folder, Outcome&) {
              PrintDistribution(DataModuleDistributionPrintSources(), Program().VidB, false,
                                [&folder](const QString&, const QString&) { return folder + QStringLiteral("/Vdd.dbf"); });
          },
-         {QStringLiteral("Vdd.dbf")},
-         {QStringLiteral("SELECT * FROM \"Vdd.dbf\" ORDER BY UOR, VOR, KPOL, KEKV")}},
+         {QStringLiteral("Vdd.dbf")}, {kDistributionLines}, {{kDistributionLines, printDistributionFrom}}},
         {QStringLiteral("changes.load"), QStringLiteral("change register load"),
-         [](const QString&) {
+         [](const QString&, Outcome& outcome) {
              Tdm& d = dm();
              ChangeRegister changes(ChangeFamily::Ministry, {d.ADOConnection2, d.dxMemR_ZPK, EconomicCodeQueriesOf(d)},
                                     today());
              changes.setKindText(ScheduleKindItems().first());
              changes.load(ChangeRegister::allCertificates());
+             takeBuffers(outcome, {&changes.dxMemDvdrv_gg, &changes.dxMemDvdmv_gg, &changes.dxMemZminv_gg});
          },
          {yearTable(YearTableFamily::Change), yearTable(YearTableFamily::AnnualCertificate),
           yearTable(YearTableFamily::MonthlyCertificate)},
@@ -248,14 +359,92 @@ struct Run {
     double megabytes = 0;  // the peak resident growth
 };
 
+// A table the program's action wrote, as it stands: a staged copy
+// ("ZzdbUTmp.Dbf.new") has been put in its place by then.
+bench::ResultSums programTable(const QString& name)
+{
+    const QString stored = name.endsWith(QLatin1String(".new"), Qt::CaseInsensitive) ? name.chopped(4) : name;
+    SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(stored));
+    query.open();
+    return bench::ResultSums::of(query.rows());
+}
+
+// Where the program's result and its peer's differ, both shown; empty when
+// they agree.
+QString disagreement(const Outcome& program, const Outcome& peer, const bench::NativeReplay& native)
+{
+    const QStringList& peerStatements = native.statements();
+    const auto differ = [](const QString& what, const bench::ResultSums& a, const bench::ResultSums& b) {
+        const QStringList columns = a.differingColumns(b).mid(0, 8);
+        return QStringLiteral("%1:\n    program: %2\n    peer:    %3").arg(what, a.text(columns), b.text(columns));
+    };
+    // Each SELECT of the peer beside the same statement of the program,
+    // the n-th time it ran beside the n-th, or beside what the program read
+    // without the engine.
+    std::map<QString, int> seen;
+    const std::size_t readsFrom = std::size_t(peerStatements.size()) - program.loaded.size();
+    for (std::size_t i = 0; i < std::size_t(peerStatements.size()) && i < peer.statements.size(); ++i) {
+        const QString& statement = peerStatements[qsizetype(i)];
+        if (!bench::isSelect(statement) || native.printed(i))
+            continue;
+        const QString what = statement.simplified().left(200);
+        const bench::ResultSums* mine = nullptr;
+        if (i >= readsFrom) {
+            mine = &program.loaded[i - readsFrom];
+        } else {
+            int n = seen[statement]++;
+            for (qsizetype k = 0; k < program.traced.size(); ++k) {
+                if (program.traced[k] == statement && n-- == 0) {
+                    mine = &program.statements[std::size_t(k)];
+                    break;
+                }
+            }
+        }
+        if (!mine)
+            return QStringLiteral("%1:\n    the program did not run it").arg(what);
+        if (!mine->agreesWith(peer.statements[i]))
+            return differ(what, *mine, peer.statements[i]);
+    }
+    for (const auto& [table, sums] : peer.tables) {
+        const auto mine = program.tables.find(table);
+        if (mine == program.tables.end())
+            return QStringLiteral("the table %1: the program has none").arg(table);
+        if (!mine->second.agreesWith(sums))
+            return differ(QStringLiteral("the table %1").arg(table), mine->second, sums);
+    }
+    if (!peer.pages.empty() || !program.pages.empty()) {
+        if (program.pages.size() != peer.pages.size())
+            return QStringLiteral("the printed pages:\n    program: %1 pages\n    peer:    %2 pages")
+                .arg(program.pages.size())
+                .arg(peer.pages.size());
+        for (std::size_t page = 0; page < peer.pages.size(); ++page) {
+            const QStringList& a = program.pages[page];
+            const QStringList& b = peer.pages[page];
+            if (a == b)
+                continue;
+            qsizetype k = 0;
+            while (k < a.size() && k < b.size() && a[k] == b[k])
+                ++k;
+            return QStringLiteral("page %1 of %2, text %3:\n    program: \"%4\"\n    peer:    \"%5\"")
+                .arg(page + 1)
+                .arg(peer.pages.size())
+                .arg(k + 1)
+                .arg(k < a.size() ? a[k] : QStringLiteral("(none)"), k < b.size() ? b[k] : QStringLiteral("(none)"));
+        }
+    }
+    return {};
+}
+
 // A run of an action and its statements with the engine's time of each,
-// longest first, and the time of each on the native tables when given:
-// where its time goes.
+// longest first, the time of each on the native tables and how the native
+// engine runs it when given: where its time goes.
 void printStatements(const Action& action, const QString& size, const Run& run, const bench::StatementTrace& trace,
-                     const std::vector<double>& native = {})
+                     bench::NativeReplay* native = nullptr)
 {
     std::printf("%s, %s: %.0f ms, %.0f MB\n", qUtf8Printable(action.id), qUtf8Printable(size), run.seconds * 1e3,
                 run.megabytes);
+    if (native)
+        std::printf("  native indexes: %s\n", qUtf8Printable(native->indexes().join(QStringLiteral(", "))));
     std::vector<std::size_t> order(std::size_t(trace.statements().size()));
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -263,13 +452,27 @@ void printStatements(const Action& action, const QString& size, const Run& run, 
     std::printf("  %lld statements\n", static_cast<long long>(order.size()));
     for (std::size_t k = 0; k < std::min<std::size_t>(order.size(), 8); ++k) {
         const std::size_t i = order[k];
-        const QString peer = i < native.size() ? QStringLiteral(" (native %1 ms)").arg(native[i] * 1e3, 0, 'f', 1) : QString();
-        std::printf("  %8.1f ms%s  %s\n", trace.seconds()[i] * 1e3, qUtf8Printable(peer),
-                    qUtf8Printable(trace.statements()[qsizetype(i)].left(160)));
+        const QString statement = trace.statements()[qsizetype(i)];
+        if (!native) {
+            std::printf("  %8.1f ms  %s\n", trace.seconds()[i] * 1e3, qUtf8Printable(statement.left(160)));
+            continue;
+        }
+        std::printf("  %8.1f ms (native %.1f ms)  %s\n", trace.seconds()[i] * 1e3,
+                    i < native->statementSeconds().size() ? native->statementSeconds()[i] * 1e3 : 0.0,
+                    qUtf8Printable(statement.left(160)));
+        for (const QString& step : native->plan(statement))
+            std::printf("      %s\n", qUtf8Printable(step));
+    }
+    // What the peer reads where the program reads without the engine.
+    for (qsizetype i = trace.statements().size(); native && i < native->statements().size(); ++i) {
+        const QString statement = native->statements()[i];
+        std::printf("  peer's read: native %.1f ms  %s\n", native->statementSeconds()[std::size_t(i)] * 1e3,
+                    qUtf8Printable(statement.simplified().left(160)));
+        for (const QString& step : native->plan(statement))
+            std::printf("      %s\n", qUtf8Printable(step));
     }
     std::fflush(stdout);
 }
-
 
 }  // namespace
 
@@ -281,6 +484,7 @@ int main(int argc, char* argv[])
     const QString sizesText = QString::fromLocal8Bit(qgetenv("TORVENIX_BENCH_SIZES"));
     const bool large = sizesText.isEmpty() || sizesText.split(QLatin1Char(',')).contains(QStringLiteral("10"));
     const bool profile = !qgetenv("TORVENIX_BENCH_PROFILE").isEmpty();
+    const QString altered = QString::fromLocal8Bit(qgetenv("TORVENIX_BENCH_ALTER"));
     const QString cache = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-cache"));
     QDir().mkpath(cache);
 
@@ -294,7 +498,9 @@ int main(int argc, char* argv[])
         createDataModule();
         ProgramOnFolder program(QCoreApplication::applicationDirPath());
 
-        const auto timedRun = [&](const Action& action, const QString& folder) {
+        // A run of the action; with `outcome` its result is taken as well,
+        // the time that takes left out.
+        const auto timedRun = [&](const Action& action, const QString& folder, Outcome* outcome = nullptr) {
             program.open(folder);
             messages.failures.clear();
             ::malloc_trim(0);
@@ -303,9 +509,28 @@ int main(int argc, char* argv[])
             if (refs.open(QIODevice::WriteOnly))
                 refs.write("5");
             refs.close();
+            Outcome unused;
+            Outcome& result = outcome ? *outcome : unused;
+            preview.keepPages(outcome != nullptr);
+            const double untimedBefore = preview.untimed();
             Run run;
-            run.seconds = bench::seconds([&] { action.run(folder); });
-            run.megabytes = double(std::max<qint64>(0, residentKb("VmHWM:") - before)) / 1e3;
+            {
+                std::optional<bench::StatementTrace> trace;
+                if (outcome)
+                    trace.emplace(dm().ADOConnection2);
+                result.clock.start();
+                action.run(folder, result);
+                result.stopClock();
+                run.seconds = double(result.stoppedAt) / 1e9 - (preview.untimed() - untimedBefore);
+                run.megabytes = double(std::max<qint64>(0, residentKb("VmHWM:") - before)) / 1e3;
+                if (outcome) {
+                    outcome->traced = trace->statements();
+                    outcome->statements = trace->results();
+                }
+            }
+            if (outcome)
+                outcome->pages = preview.takePages();
+            preview.keepPages(false);
             if (!messages.failures.isEmpty())
                 session.fail(QStringLiteral("%1: %2").arg(action.id, messages.failures.join(QStringLiteral("; "))));
             return run;
@@ -322,20 +547,26 @@ int main(int argc, char* argv[])
             try {
                 // The statements of the action, once, for its peer.
                 QStringList statements;
+                bench::NativeReplay::Options options;
                 {
                     bench::StatementTrace trace(dm().ADOConnection2);
-                    const Run run = timedRun(action, small);
+                    timedRun(action, small);
                     statements = trace.statements();
-                    if (profile) {
-                        bench::NativeReplay native(small, statements);
-                        native.run();
-                        printStatements(action, QStringLiteral("1x"), run, trace, native.statementSeconds());
-                    }
+                    options.intoNewTable = trace.intoNewTable();
                 }
+                options.readsFrom = std::size_t(statements.size());
+                statements += action.peer;
+                options.prints = action.prints;
+                options.leaveOutFirstRecords = action.id == altered;
+                bench::NativeReplay native(small, statements, options);
                 if (profile) {
+                    bench::StatementTrace trace(dm().ADOConnection2);
+                    const Run run = timedRun(action, small);
+                    native.run();
+                    printStatements(action, QStringLiteral("1x"), run, trace, &native);
                     if (large) {
-                        bench::StatementTrace trace(dm().ADOConnection2);
-                        printStatements(action, QStringLiteral("10x"), timedRun(action, big), trace);
+                        bench::StatementTrace big10(dm().ADOConnection2);
+                        printStatements(action, QStringLiteral("10x"), timedRun(action, big), big10);
                     }
                     continue;
                 }
@@ -344,7 +575,24 @@ int main(int argc, char* argv[])
                     if (copyTargets.contains(target, Qt::CaseInsensitive) && !copies.count(target))
                         copies[target] = statement;
                 }
-                bench::NativeReplay native(small, action.peer.isEmpty() ? statements : action.peer);
+
+                // Each side's result, set beside the other's once both have
+                // run in a pair; the first difference fails the benchmark.
+                Outcome mine, theirs;
+                int sides = 0;
+                bool disagreed = false;
+                const auto compare = [&] {
+                    if (++sides % 2 != 0 || disagreed)
+                        return;
+                    const QString difference = disagreement(mine, theirs, native);
+                    if (difference.isEmpty())
+                        return;
+                    disagreed = true;
+                    session.fail(QStringLiteral("%1: the program and its peer disagree (pair %2) on %3")
+                                     .arg(action.id)
+                                     .arg(sides / 2)
+                                     .arg(difference));
+                };
 
                 // The cold run first, then the repetitions.
                 std::size_t pairs = 0;
@@ -353,9 +601,26 @@ int main(int argc, char* argv[])
                     action.id, QStringLiteral("%1, 1x").arg(action.title), 1.5,
                     [&] {
                         ++pairs;
-                        return timedRun(action, small).seconds;
+                        mine = Outcome();
+                        const double seconds = timedRun(action, small, &mine).seconds;
+                        for (const QString& table : native.writtenTables())
+                            mine.tables[table] = programTable(table);
+                        compare();
+                        return seconds;
                     },
-                    [&] { return native.run(); },
+                    [&] {
+                        theirs = Outcome();
+                        preview.keepPages(true);
+                        const double untimedBefore = preview.untimed();
+                        const double seconds = native.run() - (preview.untimed() - untimedBefore);
+                        theirs.pages = preview.takePages();
+                        preview.keepPages(false);
+                        theirs.statements = native.results();
+                        for (const QString& table : native.writtenTables())
+                            theirs.tables[table] = native.tableSums(table);
+                        compare();
+                        return seconds;
+                    },
                     {{}, [&] { bench::evictFromCache(smallInputs); }}, 1.0);
                 if (!large)
                     continue;

@@ -8,7 +8,9 @@
 // it (the load streams the file, it never holds it); it is measured first,
 // so that its cold run is the process's first load. Each run starts with the
 // processor caches swept, so that the small table is not timed from them
-// when it ran just before.
+// when it ran just before. A load of the smaller tables takes a millisecond
+// or a few, which one pause of a busy host doubles: 11 pairs are timed by
+// default.
 // Usage: bench_scaling [--reps N] [--goal ID=RATIO]
 #include "Bench.h"
 #include "PaymentOrdersTable.h"
@@ -68,7 +70,7 @@ void resetPeak()
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    bench::Session session(argc, argv, QStringLiteral("scaling: decode and register load by table size"));
+    bench::Session session(argc, argv, QStringLiteral("scaling: decode and register load by table size"), 11);
     QTemporaryDir tmp;
     QStringList folders;
     for (std::int64_t rows : kSizes) {
