@@ -256,7 +256,7 @@ FocusRequest<FinField> FinCommitmentEntry::accountLeft()
     f.bCode = f.bCode.trimmed();
     const qsizetype length = f.bAccount.size();
     if (length < 5 || (length >= 15 && length <= 28)) {
-        ShowError(QStringLiteral("Не повністю заданий рахунок!"));
+        ShowError(AccountRefusalText(AccountRefusal::Incomplete));
         return FinField::bAccount;
     }
     if (!IsBlank(f.bMFO)) {
@@ -265,7 +265,7 @@ FocusRequest<FinField> FinCommitmentEntry::accountLeft()
             f.bCode = payeebook::PayeeCode(m_register.sources().reference, payee);
             f.bName = payeebook::PayeeName(m_register.sources().reference, payee);
         } else if (!CreditorAccountValid(f.bMFO, f.bAccount)) {
-            ShowError(QStringLiteral("Помилка значення рахунку!"));
+            ShowError(AccountRefusalText(AccountRefusal::WrongValue));
             return FinField::bMFO;
         }
     }
@@ -321,7 +321,7 @@ FocusRequest<FinField> FinCommitmentEntry::nameLeft()
         return std::nullopt;
     }
     if (!CreditorAccountValid(f.bMFO, f.bAccount.trimmed())) {
-        ShowError(QStringLiteral("Помилка значення рахунку!"));
+        ShowError(AccountRefusalText(AccountRefusal::WrongValue));
         return FinField::bMFO;
     }
     payeebook::AddPayee(m_register.sources().reference, f.bMFO.trimmed().toLongLong(), f.bAccount.trimmed(), f.bCode,

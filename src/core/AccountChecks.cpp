@@ -141,3 +141,31 @@ QString OrventaBankOfIban(const QString& iban)
             return QLatin1String(bank);
     return {};
 }
+
+QString AccountRefusalText(AccountRefusal refusal)
+{
+    switch (refusal) {
+    case AccountRefusal::Missing:
+        return QStringLiteral("Відсутній рахунок!");
+    case AccountRefusal::Incomplete:
+        return QStringLiteral("Не повністю заданий рахунок!");
+    case AccountRefusal::WrongValue:
+        break;
+    }
+    return QStringLiteral("Помилка значення рахунку!");
+}
+
+QStringList AccountRefusals(const QString& account, const AccountRule& rule)
+{
+    if (account.isEmpty() && rule.empty == AccountRule::Empty::Missing)
+        return {AccountRefusalText(AccountRefusal::Missing)};
+    if (account.isEmpty() && rule.empty == AccountRule::Empty::Passes)
+        return {};
+    QStringList refusals;
+    const qsizetype length = account.size();
+    if (length < rule.shortest || (rule.betweenForms && length >= 15 && length < kIbanLength))
+        refusals << AccountRefusalText(AccountRefusal::Incomplete);
+    if (!rule.valid(account))
+        refusals << AccountRefusalText(AccountRefusal::WrongValue);
+    return refusals;
+}

@@ -2,6 +2,9 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // Checks of bank accounts, identification codes and Ukrainian IBANs. Every
 // check returns false for malformed input and never throws.
@@ -46,3 +49,33 @@ QString AccountFromIban(const QString& iban);
 // The bank code of the servicing body that the IBAN belongs to: "614053"
 // (expenditure) or "563317" (revenue), or empty.
 QString OrventaBankOfIban(const QString& iban);
+
+// The refusals of an account a form shows, in the order they are asked.
+enum class AccountRefusal { Missing, Incomplete, WrongValue };
+
+// "Відсутній рахунок!", "Не повністю заданий рахунок!" and "Помилка значення
+// рахунку!".
+QString AccountRefusalText(AccountRefusal refusal);
+
+// How one form takes an account: what an empty one is, how short an account
+// may be, and the test of its value (by the form's bank code, as a classic
+// account or an IBAN).
+struct AccountRule {
+    enum class Empty {
+        Short,    // checked as any other: too short, and failing the test
+        Missing,  // refused as missing, and nothing else asked
+        Passes,   // no account is given, nothing is asked
+    };
+    Empty empty = Empty::Short;
+    // Fewer characters are an incomplete account.
+    qsizetype shortest = 6;
+    // 15 to 28 characters, too long for a classic account and too short for
+    // an IBAN, are incomplete as well.
+    bool betweenForms = false;
+    std::function<bool(const QString& account)> valid;
+};
+
+// Every refusal of the account under the rule, as texts in the order they
+// are asked; none when it passes. A form that stops at the first refusal
+// shows the first (value(0)).
+QStringList AccountRefusals(const QString& account, const AccountRule& rule);

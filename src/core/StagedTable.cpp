@@ -1,6 +1,7 @@
 #include "core/StagedTable.h"
 
 #include "core/SafeFiles.h"
+#include "core/ValueTexts.h"
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
 
@@ -30,7 +31,7 @@ void StagedTable::startFromTemplate(const QString& templateName)
 
 QString StagedTable::sqlName() const
 {
-    return QLatin1Char('"') + m_stagedName + QLatin1Char('"');
+    return QuotedFileName(m_stagedName);
 }
 
 void StagedTable::place()

@@ -1,6 +1,7 @@
 #include "core/StoredRows.h"
 
 #include "core/RowState.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -46,7 +47,7 @@ QString StoredRows::loadedKeyField(const QString& keyField)
 
 QString StoredRows::quotedTable() const
 {
-    return QLatin1Char('"') + m_table + QLatin1Char('"');
+    return QuotedFileName(m_table);
 }
 
 QString StoredRows::condition(const MemTable& buffer, int row, const QVariantMap& previousKey,

@@ -1,5 +1,7 @@
 #include "core/ValueTexts.h"
 
+#include "db/SqlText.h"
+
 namespace {
 
 bool isNull(const QVariant& value)
@@ -26,5 +28,5 @@ QString DigitsText(const QVariant& value)
 
 QString QuotedFileName(const QString& fileName)
 {
-    return QLatin1Char('"') + fileName + QLatin1Char('"');
+    return sqltext::quoteName(fileName);
 }

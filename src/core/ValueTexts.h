@@ -13,5 +13,6 @@ QString PlainText(const QVariant& value);
 QString TrimmedText(const QVariant& value);
 QString DigitsText(const QVariant& value);
 
-// A file name in double quotes, as the SQL statements name a table.
+// A file name in double quotes, as the SQL statements name a table (inner
+// quotes doubled).
 QString QuotedFileName(const QString& fileName);

@@ -44,15 +44,15 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
         if (district && !found(d.districts, QStringLiteral("VOR"), value))
             messages << QStringLiteral("Код УОР відсутній в довіднику!");
     } else if (f == u"NLSK") {
-        const QString account = PlainText(value).trimmed();
         const QString bank = QString::number(CodeValue(lines.value(row, u"Mfo")));
-        if (!account.isEmpty() && account.size() <= 5)
-            messages << QStringLiteral("Не повністю заданий рахунок!");
         // An IBAN of the line's bank is as good as a classic account.
-        if (account.size() > 5 && !CheckAccountDigit(bank, account) && !IsIbanValid(bank, account))
-            messages << QStringLiteral("Помилка значення рахунку!");
-        if (account.isEmpty() && district && ownDepartment)
-            messages << QStringLiteral("Відсутній рахунок!");
+        const auto empty = district && ownDepartment ? AccountRule::Empty::Missing : AccountRule::Empty::Passes;
+        const AccountRule rule{.empty = empty,
+                               .valid = [&bank](const QString& account) {
+                                   return CheckAccountDigit(bank, account) || IsIbanValid(bank, account);
+                               }};
+        if (const QString refusal = AccountRefusals(PlainText(value).trimmed(), rule).value(0); !refusal.isEmpty())
+            messages << refusal;
     } else if ((f == u"KPK" && (p.VidB == u"ДБ" || p.VidB == u"ПКВМБ")) || (f == u"KFK" && p.VidB == u"ТКВМБ")) {
         const bool programme = f == u"KPK";
         MemTable& codes = !programme ? d.functions : p.VidB == u"ДБ" ? d.stateProgrammes : d.localProgrammes;

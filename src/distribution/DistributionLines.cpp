@@ -3,6 +3,7 @@
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
 #include "core/StoredRows.h"
+#include "core/TextRoutines.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/MemTable.h"
@@ -23,11 +24,6 @@ const QStringList kInsertColumns = {
     QStringLiteral("NLSK"),  QStringLiteral("KEKV"),  QStringLiteral("KEKVD"), QStringLiteral("KFK"),   QStringLiteral("KPK"),  QStringLiteral("KFKD"), QStringLiteral("S0"),    QStringLiteral("S1"),    QStringLiteral("S2"),
     QStringLiteral("NAZ"),   QStringLiteral("FN"),    QStringLiteral("PON"),   QStringLiteral("FB"),    QStringLiteral("POB"),  QStringLiteral("RIV"),  QStringLiteral("SK"),    QStringLiteral("BUDGET"), QStringLiteral("KVKD"),
     QStringLiteral("KOD")};
-
-QVariant orDefault(const QVariant& value, const QVariant& fallback)
-{
-    return value.isNull() || !value.isValid() ? fallback : value;
-}
 
 // The lines of Vdd.dbf, each named by its record and its key.
 StoredLineTable lineTable()
@@ -50,15 +46,15 @@ void InsertLine(SqlConnection& database, MemTable& lines, int row)
     for (const QString& column : kInsertColumns)
         values.insert(column, lines.value(row, column));
     values.insert(QStringLiteral("KVKD"), 0);
-    values.insert(QStringLiteral("KPK"), orDefault(values.value(QStringLiteral("KPK")), 0));
-    values.insert(QStringLiteral("KFK"), orDefault(values.value(QStringLiteral("KFK")), 0));
-    values.insert(QStringLiteral("NAZ"), orDefault(values.value(QStringLiteral("NAZ")), QString()));
-    values.insert(QStringLiteral("MFO"), orDefault(values.value(QStringLiteral("MFO")), 0));
+    values.insert(QStringLiteral("KPK"), NullDefault(values.value(QStringLiteral("KPK")), 0));
+    values.insert(QStringLiteral("KFK"), NullDefault(values.value(QStringLiteral("KFK")), 0));
+    values.insert(QStringLiteral("NAZ"), NullDefault(values.value(QStringLiteral("NAZ")), QString()));
+    values.insert(QStringLiteral("MFO"), NullDefault(values.value(QStringLiteral("MFO")), 0));
     const QVariant bank = values.value(QStringLiteral("NAZB"));
     values.insert(QStringLiteral("NAZB"), district ? MapUkrLettersSimple(bank.toString())
                                       : MapUkrLettersSimple(bank.toString().trimmed()));
     if (!district)
-        values.insert(QStringLiteral("NLSK"), orDefault(values.value(QStringLiteral("NLSK")), QString()));
+        values.insert(QStringLiteral("NLSK"), NullDefault(values.value(QStringLiteral("NLSK")), QString()));
 
     database.execute(QStringLiteral("SET NULL OFF"));
     lineTable().rows(database).insert(lines, row, values);

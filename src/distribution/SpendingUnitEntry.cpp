@@ -15,9 +15,12 @@
 
 namespace {
 
-bool accountValid(const QString& mfo, const QString& account)
+// An account of the line's bank, classic or an IBAN.
+AccountRule accountRule(const QString& mfo, AccountRule::Empty empty)
 {
-    return IsAccountValid(mfo, account) || IsIbanValid(mfo, account);
+    return {.empty = empty, .valid = [mfo](const QString& account) {
+                return IsAccountValid(mfo, account) || IsIbanValid(mfo, account);
+            }};
 }
 
 }  // namespace
@@ -172,12 +175,9 @@ std::optional<DistribField> SpendingUnitEntry::nlskLeft()
         return std::nullopt;
     f.nlsk = f.nlsk.trimmed();
     // A refused account sends the focus to the bank, which it is tested with.
-    if (f.nlsk.isEmpty())
-        return refuse(QStringLiteral("Відсутній рахунок!"), DistribField::Mfo);
-    if (f.nlsk.size() <= 5)
-        return refuse(QStringLiteral("Не повністю заданий рахунок!"), DistribField::Mfo);
-    if (!accountValid(f.mfo, f.nlsk))
-        return refuse(QStringLiteral("Помилка значення рахунку!"), DistribField::Mfo);
+    const QString refusal = AccountRefusals(f.nlsk, accountRule(f.mfo, AccountRule::Empty::Missing)).value(0);
+    if (!refusal.isEmpty())
+        return refuse(refusal, DistribField::Mfo);
     takeRecipientOfAccount();
     return std::nullopt;
 }
@@ -268,12 +268,9 @@ QStringList SpendingUnitEntry::checkLines()
         messages << QStringLiteral("Відсутній код одержувача(КПОЛ) !");
     if (f.mfo.isEmpty() && own)
         messages << QStringLiteral("Відсутній код МФО!");
-    if (!f.nlsk.isEmpty() && f.nlsk.size() < 6)
-        messages << QStringLiteral("Не повністю заданий рахунок!");
-    else if (f.nlsk.size() >= 6 && !accountValid(f.mfo, f.nlsk))
-        messages << QStringLiteral("Помилка значення рахунку!");
-    else if (f.nlsk.isEmpty() && own)
-        messages << QStringLiteral("Відсутній рахунок!");
+    const auto empty = own ? AccountRule::Empty::Missing : AccountRule::Empty::Passes;
+    if (const QString refusal = AccountRefusals(f.nlsk, accountRule(f.mfo, empty)).value(0); !refusal.isEmpty())
+        messages << refusal;
     checkRecipient(messages);
     if (f.sum.isZero())
         messages << (f.financing ? QStringLiteral("Відсутня сума на перерахування!") : QStringLiteral("Відсутня сума на оплату рахунків!"));

@@ -128,11 +128,6 @@ bool KekvAccepted(const MemTable& codes, const QString& code)
     return false;
 }
 
-QString TrimmedText(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString().trimmed();
-}
-
 QString CodeText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())

@@ -69,5 +69,3 @@ bool KekvAccepted(const MemTable& codes, const QString& code);
 
 // A number field as the dialogs show it: empty for null.
 QString CodeText(const QVariant& value);
-// A text field as the dialogs show it: trimmed, empty for null.
-QString TrimmedText(const QVariant& value);

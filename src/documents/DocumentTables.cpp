@@ -1,6 +1,7 @@
 #include "documents/DocumentTables.h"
 
 #include "core/TextRoutines.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "documents/DocumentTypes.h"
@@ -20,7 +21,7 @@ QString TableFileName(DocumentTable table)
 
 QString TableInStatement(DocumentTable table)
 {
-    return QLatin1Char('"') + TableFileName(table) + QLatin1Char('"');
+    return QuotedFileName(TableFileName(table));
 }
 
 QString TableBaseName(DocumentTable table)

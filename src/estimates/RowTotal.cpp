@@ -1,6 +1,7 @@
 #include "estimates/RowTotal.h"
 
 #include "core/Messages.h"
+#include "core/ValueTexts.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "reference/RowCodes.h"
@@ -20,7 +21,7 @@ bool RowTotal::run(SqlConnection& database, const QString& tableName, const QVar
     for (const QString& column : m_conditionColumns)
         conditions << column + QStringLiteral(" = :pa") + column;
     SqlQuery query(database, QStringLiteral("SELECT SUM(") + m_sumColumn + QStringLiteral(") AS S FROM ")
-                                 + QLatin1Char('"') + tableName + QLatin1Char('"') + QStringLiteral("\nWHERE ")
+                                 + QuotedFileName(tableName) + QStringLiteral("\nWHERE ")
                                  + conditions.join(QStringLiteral(" AND ")));
     for (int i = 0; i < m_conditionColumns.size(); ++i) {
         QVariant value = values.value(i);

@@ -1,5 +1,6 @@
 #include "plan_of_use/PlanChangeDocument.h"
 
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "core/Messages.h"
 #include "db/SqlQuery.h"
@@ -17,7 +18,7 @@ PlanChangeDocument::PlanChangeDocument(const PlanOfUseSources& sources, const Pl
 
 void PlanChangeDocument::proposeLast(const QString& tableName)
 {
-    SqlQuery query(m_sources.database, QStringLiteral("SELECT NOM, DAT FROM ") + YearTableInStatement(tableName)
+    SqlQuery query(m_sources.database, QStringLiteral("SELECT NOM, DAT FROM ") + QuotedFileName(tableName)
                                            + QStringLiteral("\nORDER BY rowid DESC LIMIT 1"));
     try {
         query.open();

@@ -1,6 +1,7 @@
 #include "plan_of_use/PlanOfUseChangeRegister.h"
 
 #include "core/Messages.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
@@ -23,7 +24,7 @@ void PlanOfUseChangeRegister::open()
     m_number = allDocuments();
     try {
         SqlQuery query(m_sources.database,
-                       QStringLiteral("SELECT DISTINCT Nom FROM ") + YearTableInStatement(yearTableName()));
+                       QStringLiteral("SELECT DISTINCT Nom FROM ") + QuotedFileName(yearTableName()));
         query.open();
         const MemTable& rows = query.rows();
         for (int r = 0; r < rows.rowCount(); ++r)

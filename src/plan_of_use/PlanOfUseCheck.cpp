@@ -1,5 +1,6 @@
 #include "plan_of_use/PlanOfUseCheck.h"
 
+#include "core/ValueTexts.h"
 #include "core/WorkTables.h"
 #include "db/SqlConnection.h"
 #include "plan_of_use/PlanOfUseTables.h"
@@ -39,8 +40,8 @@ void FillPlanOfUseCheck(SqlConnection& database, const QString& yearTable)
 {
     const QString work = QLatin1String(kPlanOfUseCheckTable);
     CopyTableFromTemplate(database.folder(), QStringLiteral("ZZpvCh.dbf"), work);
-    const QString into = QStringLiteral("INSERT INTO ") + YearTableInStatement(work) + QLatin1Char(' ') + kColumns;
-    const QString from = QStringLiteral("\nFROM ") + YearTableInStatement(yearTable) + QStringLiteral("\nWHERE ");
+    const QString into = QStringLiteral("INSERT INTO ") + QuotedFileName(work) + QLatin1Char(' ') + kColumns;
+    const QString from = QStringLiteral("\nFROM ") + QuotedFileName(yearTable) + QStringLiteral("\nWHERE ");
     for (const CodeGroup& group : kGroups) {
         database.execute(into
                          + QStringLiteral("\nSELECT Budget, MAX(Kvk), Kpol, Uor, Vor, Kpk, Kfk, Kekvb, %1, MAX(Sk), "

@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "core/StoredRows.h"
+#include "core/ValueTexts.h"
 #include "plan_of_use/PlanOfUseSources.h"
 #include "plan_of_use/PlanOfUseTables.h"
 #include "plan_of_use/PlanRowRegister.h"
@@ -97,7 +98,7 @@ protected:
 private:
     bool prepareBuffer();
     PlanRowForm addForm(PlanRowForm::Kind kind);
-    QString statementTable() const { return YearTableInStatement(m_fileName); }
+    QString statementTable() const { return QuotedFileName(m_fileName); }
     // The year table's rows, named by their record plus the key columns.
     StoredRows storedRows() const;
     void insertRow(int row);

@@ -83,11 +83,6 @@ QString YearTableName(const PlanTable& table, const QDate& today)
     return table.layout->fileNameFor(YearSuffix(today));
 }
 
-QString YearTableInStatement(const QString& fileName)
-{
-    return QLatin1Char('"') + fileName + QLatin1Char('"');
-}
-
 bool CreateYearTable(const PlanTable& table, const QString& folder, const QDate& today)
 {
     const QString name = YearTableName(table, today);

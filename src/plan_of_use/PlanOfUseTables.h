@@ -30,8 +30,6 @@ const PlanTable& PlanOfUseChangeTable();
 // The table's file name for the year of `today` ("Pvdb_26.dbf"), by the year
 // tables' suffix rule (estimates/YearTables.h).
 QString YearTableName(const PlanTable& table, const QDate& today);
-// The name as a statement writes it ("\"Pvdb_26.dbf\"").
-QString YearTableInStatement(const QString& fileName);
 
 // Creates the year table of `today` in `folder` from the layout's field list
 // with TDBF (empty, with TDBF's code-page mark) when no file of that name

@@ -1,5 +1,6 @@
 #include "plan_of_use/PlanRowCheck.h"
 
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -13,7 +14,7 @@ bool PlanRowExists(SqlConnection& database, const QString& tableName, const Plan
                                        "Kekvb = :paKekvb AND Kekv = :paKekv AND Sk = :paSk");
     for (auto it = more.begin(); it != more.end(); ++it)
         condition += QStringLiteral(" AND ") + it.key() + QStringLiteral(" = :pa") + it.key();
-    SqlQuery query(database, QStringLiteral("SELECT Kpol, Kpk, Kfk, Kekv, Sk FROM ") + YearTableInStatement(tableName)
+    SqlQuery query(database, QStringLiteral("SELECT Kpol, Kpk, Kfk, Kekv, Sk FROM ") + QuotedFileName(tableName)
                                  + QStringLiteral("\nWHERE ") + condition);
     query.setParameter(QStringLiteral("paKpol"), codes.kpolValue());
     query.setParameter(QStringLiteral("paKpk"), codes.kpkValue());

@@ -1,8 +1,10 @@
 #include "reference/AccountDictionary.h"
 
+#include "core/ValueTexts.h"
+
 GridDictionaryDefinition AccountDictionary(const QString& table, const QStringList& insertFields)
 {
-    const QString quoted = QLatin1Char('"') + table + QLatin1Char('"');
+    const QString quoted = QuotedFileName(table);
     QStringList columns;
     QStringList parameters;
     for (const QString& field : insertFields) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString kIncomplete = QStringLiteral("Не повністю заданий рахунок!");
-const QString kWrongValue = QStringLiteral("Помилка значення рахунку!");
 const QString kNoFund = QStringLiteral("Не вказано код коштів!");
 const QString kNoProgramme = QStringLiteral("Не вказано код програми/функції!");
 
@@ -41,12 +39,6 @@ struct AccountParts {
 QString accountOf(const MemTable& accounts)
 {
     return accounts.fieldValue(u"Account").toString();
-}
-
-// Lengths a new account may have: 6 to 14 characters, or 29 and more.
-bool incompleteLength(qsizetype n)
-{
-    return n <= 5 || (n >= 15 && n <= 28);
 }
 
 // The programme code, looked up by the classification kind of the budget.
@@ -88,14 +80,14 @@ const QStringList& AccountPrefixesB()
 QString CheckAccountRecord(const ReferenceSources& data, const MemTable& accounts)
 {
     const QString account = accountOf(accounts);
-    const QString trimmed = account.trimmed();
-    if (incompleteLength(trimmed.size()))
-        return kIncomplete;
     // A classic account belongs to the expenditure bank; an IBAN may carry
     // either bank of the servicing body.
     const ProgramValues& p = Program();
-    if (!IsAccountValid(p.MFOA, trimmed) && !IsIbanValid(p.MFOA, trimmed) && !IsIbanValid(p.MFOCA, trimmed))
-        return kWrongValue;
+    const AccountRule rule{.betweenForms = true, .valid = [&p](const QString& a) {
+                               return IsAccountValid(p.MFOA, a) || IsIbanValid(p.MFOA, a) || IsIbanValid(p.MFOCA, a);
+                           }};
+    if (const QString refusal = AccountRefusals(account.trimmed(), rule).value(0); !refusal.isEmpty())
+        return refusal;
 
     const AccountParts parts(account);
     const bool exempt = parts.anyIn(AccountPrefixes());
@@ -127,11 +119,9 @@ QString CheckAccountField(const MemTable& accounts, const QString& field, const 
     const ProgramValues& p = Program();
 
     if (field.compare(QLatin1String("Account"), Qt::CaseInsensitive) == 0) {
-        const QString typed = value.toString().trimmed();
-        if (typed.size() <= 5)
-            return kIncomplete;
         const QString bank = p2 == QLatin1String("37") ? (p.MFOI == 0 ? p.MFOA : p.MFOCA) : DistributionBank();
-        return CheckAccountDigit(bank, typed) ? QString() : kWrongValue;
+        const AccountRule rule{.valid = [&bank](const QString& a) { return CheckAccountDigit(bank, a); }};
+        return AccountRefusals(value.toString().trimmed(), rule).value(0);
     }
     if (field.compare(QLatin1String("Sk"), Qt::CaseInsensitive) == 0) {
         // An emptied fund cell is no fund either.

@@ -2,6 +2,7 @@
 
 #include "core/DataAccess.h"
 #include "core/ProgramValues.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "reference/ReferenceChecks.h"
@@ -17,11 +18,6 @@ const QString kNoKpol = QStringLiteral("Не вказано код за мере
 const QString kNoManager = QStringLiteral("Не вказано найменування розпорядника коштів (МБ)!");
 const QString kNoKind = QStringLiteral("Не вказано вид бюджету (ДБ, ТКВМБ, ПКВМБ)!");
 
-QString text(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 // The manager's name belongs to local budgets: it is asked for, and a change
 // of it written, only while the chosen budget is one.
 bool managerNameKept()
@@ -33,7 +29,7 @@ bool managerNameKept()
 
 QString CheckBudgetRecord(const MemTable& budgets)
 {
-    const QString code = text(budgets.fieldValue(u"Code"));
+    const QString code = PlainText(budgets.fieldValue(u"Code"));
     if (code == QLatin1String("0"))
         return kNoCode;
     if (code.trimmed().size() < 10)
@@ -55,7 +51,7 @@ QString CheckBudgetField(const MemTable& budgets, const QString& field, const QV
 {
     const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("Code")) {
-        const QString code = text(value);
+        const QString code = PlainText(value);
         if (code.isEmpty())
             return kNoCode;
         return code.size() < 10 ? kShortCode : QString();

@@ -15,12 +15,16 @@
 namespace {
 
 const QString kUnknownBank = QStringLiteral("Код МФО відсутній в довіднику!");
-const QString kIncomplete = QStringLiteral("Не повністю заданий рахунок!");
-const QString kWrongValue = QStringLiteral("Помилка значення рахунку!");
-
 bool knownBank(const ReferenceSources& data, const QVariant& mfo)
 {
     return HasCode(data.banks, QStringLiteral("Mfo"), mfo.toLongLong());
+}
+
+// A payee's classic account, tested by its own bank code.
+QString accountRefusal(const QVariant& mfo, const QString& account)
+{
+    const QString bank = BankCodeText(mfo);
+    return AccountRefusals(account, {.valid = [&bank](const QString& a) { return CheckAccountDigit(bank, a); }}).value(0);
 }
 
 }  // namespace
@@ -34,10 +38,8 @@ QString CheckPayeeRecord(const ReferenceSources& data, const MemTable& payees)
     if (!account.startsWith(QLatin1String("UA"), Qt::CaseInsensitive)) {
         if (!knownBank(data, mfo))
             return kUnknownBank;
-        if (account.size() <= 5)
-            return kIncomplete;
-        if (!CheckAccountDigit(BankCodeText(mfo), account))
-            return kWrongValue;
+        if (const QString refusal = accountRefusal(mfo, account); !refusal.isEmpty())
+            return refusal;
     } else {
         // The bank code of an IBAN payee is not compared with the IBAN.
         if (account.size() < 29)
@@ -62,10 +64,7 @@ QString CheckPayeeField(const ReferenceSources& data, const MemTable& payees, co
         return knownBank(data, value) ? QString() : kUnknownBank;
     }
     if (is("Scep")) {
-        const QString account = value.toString().trimmed();
-        if (account.size() <= 5)
-            return kIncomplete;
-        return CheckAccountDigit(BankCodeText(payees.fieldValue(u"Mfop")), account) ? QString() : kWrongValue;
+        return accountRefusal(payees.fieldValue(u"Mfop"), value.toString().trimmed());
     }
     if (is("Kokpo"))
         return IsEdrpouValid(value.toString().trimmed()) ? QString()

@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kIncomplete = QStringLiteral("Не повністю заданий рахунок!");
-const QString kWrongValue = QStringLiteral("Помилка значення рахунку!");
 const QString kNoFund = QStringLiteral("Не вказано код коштів!");
 const QString kNoProgramme = QStringLiteral("Не вказано код програми/функції!");
 const QString kNoName = QStringLiteral("Не вказано назву рахунка!");
@@ -25,9 +23,13 @@ const QString kNoKpol = QStringLiteral("Відсутній код за мере�
 const QString kNoCode = QStringLiteral("Відсутній ідентифікаційний код!");
 const QString kWrongCode = QStringLiteral("Помилка в ідентифікаційному коді одержувача!");
 
-bool validFor(const QString& bank, const QString& account)
+// An account of the row's bank, classic or an IBAN that carries the bank's
+// code; 15 to 28 characters are neither.
+AccountRule ruleOf(const QString& bank, qsizetype shortest)
 {
-    return IsAccountValid(bank, account) || IsIbanValid(bank, account);
+    return {.shortest = shortest, .betweenForms = true, .valid = [bank](const QString& account) {
+                return IsAccountValid(bank, account) || IsIbanValid(bank, account);
+            }};
 }
 
 // Accounts of the kinds 37 and 32 go without a fund and a programme.
@@ -79,12 +81,8 @@ QString CheckCreditAccountRecord(const ReferenceSources& data, const MemTable& a
     const bool iban = IsIbanForm(account);
     if (bank.isEmpty() && !iban)
         return QStringLiteral("Невірний код МФО");
-    const qsizetype n = account.size();
-    if (n < 5 || (n >= 15 && n <= 28))
-        return kIncomplete;
-    // An IBAN must carry the row's bank code.
-    if (!validFor(bank, account))
-        return kWrongValue;
+    if (const QString refusal = AccountRefusals(account, ruleOf(bank, 5)).value(0); !refusal.isEmpty())
+        return refusal;
     const QString prefix2 = (iban ? AccountFromIban(account) : account).left(2);
     if (IsZeroValue(accounts.fieldValue(u"Sk")) && !withoutCodes(prefix2))
         return kNoFund;
@@ -115,11 +113,8 @@ QString CheckCreditAccountField(const ReferenceSources& data, const MemTable& ac
         return {};
     }
     if (is("Account")) {
-        const QString account = value.toString().trimmed();
-        const qsizetype n = account.size();
-        if (n <= 5 || (n >= 15 && n <= 28))
-            return kIncomplete;
-        return validFor(BankCodeText(accounts.fieldValue(u"Mfop")), account) ? QString() : kWrongValue;
+        const QString bank = BankCodeText(accounts.fieldValue(u"Mfop"));
+        return AccountRefusals(value.toString().trimmed(), ruleOf(bank, 6)).value(0);
     }
     if (is("Sk"))
         return value.isNull() && !rowAccount.startsWith(QLatin1String("37")) ? kNoFund : QString();

@@ -11,16 +11,20 @@
 
 namespace {
 
-const QString kIncomplete = QStringLiteral("Не повністю заданий рахунок!");
-const QString kWrongValue = QStringLiteral("Помилка значення рахунку!");
 const QString kNoFund = QStringLiteral("Не вказано код коштів!");
 const QString kNoStateProgramme = QStringLiteral("Не вказано код програмної класифікації!");
 const QString kWrongStateProgramme = QStringLiteral("Не вірний код програмної класифікації!");
 
-bool validAccount(const QString& account)
+// Every refusal of an account of the distributions' bank, classic or an IBAN;
+// 15 to 28 characters are neither.
+void addAccountRefusals(GatheredMessages& failures, const QString& account, qsizetype shortest)
 {
     const QString bank = DistributionBank();
-    return IsAccountValid(bank, account) || IsIbanValid(bank, account);
+    const AccountRule rule{.shortest = shortest, .betweenForms = true, .valid = [&bank](const QString& a) {
+                               return IsAccountValid(bank, a) || IsIbanValid(bank, a);
+                           }};
+    for (const QString& refusal : AccountRefusals(account, rule))
+        failures.add(refusal);
 }
 
 // Accounts of these prefixes may go without a fund and a local code.
@@ -41,11 +45,7 @@ QString CheckSourceAccountRecord(const ReferenceSources& d, const MemTable& acco
 {
     GatheredMessages failures;
     const QString account = accounts.fieldValue(u"Account").toString().trimmed();
-    const qsizetype n = account.size();
-    if (n < 5 || (n >= 15 && n <= 28))
-        failures.add(kIncomplete);
-    if (!validAccount(account))
-        failures.add(kWrongValue);
+    addAccountRefusals(failures, account, 5);
     const bool exempt = exemptAccount(account);
     if (IsZeroValue(accounts.fieldValue(u"Sk")) && !exempt)
         failures.add(kNoFund);
@@ -82,12 +82,7 @@ QString CheckSourceAccountField(const ReferenceSources& d, const MemTable&, cons
     const auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     GatheredMessages failures;
     if (is("Account")) {
-        const QString account = value.toString().trimmed();
-        const qsizetype n = account.size();
-        if (n <= 5 || (n >= 15 && n <= 28))
-            failures.add(kIncomplete);
-        if (!validAccount(account))
-            failures.add(kWrongValue);
+        addAccountRefusals(failures, value.toString().trimmed(), 6);
     } else if (is("Sk")) {
         if (value.isNull() || value.toString().isEmpty())
             failures.add(kNoFund);

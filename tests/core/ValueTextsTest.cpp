@@ -37,6 +37,7 @@ TEST(ValueTexts, AFileNameInQuotes)
     EXPECT_EQ(QuotedFileName(QStringLiteral("Vdd.dbf")), QStringLiteral("\"Vdd.dbf\""));
     EXPECT_EQ(QuotedFileName(QStringLiteral("ZZdbchTm.Dbf")), QStringLiteral("\"ZZdbchTm.Dbf\""));
     EXPECT_EQ(QuotedFileName(QString()), QStringLiteral("\"\""));
+    EXPECT_EQ(QuotedFileName(QStringLiteral("a\"b.dbf")), QStringLiteral("\"a\"\"b.dbf\""));  // as SQL doubles it
 }
 
 }  // namespace

@@ -217,4 +217,48 @@ TEST(Iban, OrventaBankNamesTheRevenueBankOrNothing)
     EXPECT_EQ(AccountFromIban(QStringLiteral("UA00614053000000000000000000")), QString());
 }
 
+TEST(AccountRefusals, AskedInTheirOrderUnderEachRule)
+{
+    using Empty = AccountRule::Empty;
+    const QString missing = QStringLiteral("Відсутній рахунок!");
+    const QString incomplete = QStringLiteral("Не повністю заданий рахунок!");
+    const QString wrong = QStringLiteral("Помилка значення рахунку!");
+    // The value's test passes for accounts that begin with "26".
+    const auto valid = [](const QString& account) { return account.startsWith(QLatin1String("26")); };
+    const struct {
+        Empty empty;
+        qsizetype shortest;
+        bool betweenForms;
+        const char* account;
+        QStringList refusals;
+    } cases[] = {
+        {Empty::Short, 6, false, "260012", {}},
+        {Empty::Short, 6, false, "26001", {incomplete}},
+        {Empty::Short, 6, false, "35001", {incomplete, wrong}},
+        {Empty::Short, 6, false, "350012", {wrong}},
+        {Empty::Short, 6, false, "", {incomplete, wrong}},
+        {Empty::Short, 5, false, "26001", {}},
+        {Empty::Short, 5, false, "2600", {incomplete}},
+        // Between a classic account and an IBAN.
+        {Empty::Short, 6, false, "260012345678901", {}},
+        {Empty::Short, 6, true, "260012345678901", {incomplete}},
+        {Empty::Short, 6, true, "2600123456789012345678901234", {incomplete}},
+        {Empty::Short, 6, true, "26001234567890123456789012345", {}},
+        {Empty::Short, 6, true, "26001234567890", {}},
+        // An empty account: missing and nothing more, or no refusal at all.
+        {Empty::Missing, 6, false, "", {missing}},
+        {Empty::Missing, 6, false, "2600", {incomplete}},
+        {Empty::Passes, 6, false, "", {}},
+        {Empty::Passes, 6, false, "3500", {incomplete, wrong}},
+    };
+    for (const auto& c : cases) {
+        const AccountRule rule{c.empty, c.shortest, c.betweenForms, valid};
+        EXPECT_EQ(AccountRefusals(QString::fromLatin1(c.account), rule), c.refusals)
+            << c.account << " (" << int(c.empty) << ", " << c.shortest << ", " << c.betweenForms << ")";
+    }
+    EXPECT_EQ(AccountRefusalText(AccountRefusal::Missing), missing);
+    EXPECT_EQ(AccountRefusalText(AccountRefusal::Incomplete), incomplete);
+    EXPECT_EQ(AccountRefusalText(AccountRefusal::WrongValue), wrong);
+}
+
 }  // namespace

@@ -86,8 +86,29 @@ bool includesTheModule(const QString& code)
     return include.match(code).hasMatch();
 }
 
+// The values, or one of them, bound to a name through which they may change:
+// a reference or a pointer declared without const, in any spelling of its
+// type (ProgramValues&, auto&, auto&&, decltype(auto), QString*), or their
+// address taken. A copy, or a const reference, only reads.
+bool bindsProgramValues(const QString& code)
+{
+    static const QRegularExpression binding(QStringLiteral(
+        "(?<lead>\\bconst\\s+)?\\b(?<type>[\\w:<>]+(\\s*\\(\\s*auto\\s*\\))?)(?<east>\\s+const\\b)?\\s*(?<ref>&&?|\\*)?"
+        "\\s*(const\\s+)?\\b\\w+\\s*(=|\\{)\\s*(?<address>&)?\\s*Program\\s*\\(\\s*\\)"));
+    QRegularExpressionMatchIterator it = binding.globalMatch(code);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedLength(u"lead") > 0 || m.capturedLength(u"east") > 0)
+            continue;
+        const bool reference = m.capturedLength(u"ref") > 0 && m.captured(u"ref") != QLatin1String("*");
+        if (reference || m.capturedLength(u"address") > 0 || m.captured(u"type").startsWith(QLatin1String("decltype")))
+            return true;
+    }
+    return false;
+}
+
 // A program-wide value assigned, stepped or changed through a member call,
-// or the values bound to a reference that may change them; reads are fine.
+// or the values bound to a name that may change them; reads are fine.
 bool writesProgramValues(const QString& code)
 {
     static const QRegularExpression write(QStringLiteral(
@@ -95,9 +116,7 @@ bool writesProgramValues(const QString& code)
         "(([-+*/%&|^]|<<|>>)?=(?!=)|\\+\\+|--|\\.\\s*(clear|append|prepend|push_back|push_front|insert|remove\\w*"
         "|replace|resize|fill|swap|chop|truncate|squeeze|setValue)\\s*\\()"));
     static const QRegularExpression step(QStringLiteral("(\\+\\+|--)\\s*Program\\s*\\(\\s*\\)\\s*\\."));
-    static const QRegularExpression binding(
-        QStringLiteral("(^|[^\\w])(?<!const )ProgramValues\\s*&\\s*\\w+\\s*=\\s*Program\\s*\\(\\s*\\)"));
-    return write.match(code).hasMatch() || step.match(code).hasMatch() || binding.match(code).hasMatch();
+    return write.match(code).hasMatch() || step.match(code).hasMatch() || bindsProgramValues(code);
 }
 
 // One pass over the sources with a check per line: how many lines offend,
@@ -256,6 +275,19 @@ TEST(DataModuleEdge, AWriteOfTheProgramValuesIsCaught)
         {"    Program().BasisText.append(text);", true},
         {"    Program().BasisText[0] = QLatin1Char('x');", true},
         {"    ProgramValues& p = Program();", true},
+        // The values or one of them bound to a name through which they may
+        // change, in any spelling of the type.
+        {"    auto& p = Program();", true},
+        {"    auto &p = Program ( );", true},
+        {"    auto&& p = Program();", true},
+        {"    decltype(auto) p = Program();", true},
+        {"    ProgramValues& p{Program()};", true},
+        {"    ProgramValues* p = &Program();", true},
+        {"    auto* const p = &Program();", true},
+        {"    auto p = &Program();", true},
+        {"    QString& vidB = Program().VidB;", true},
+        {"    QString* vidB = &Program().VidB;", true},
+        {"    f(); auto& p = Program();", true},
         // Reads.
         {"    if (Program().EditMode == 1)", false},
         {"    if (Program().EditMode != 1)", false},
@@ -265,6 +297,14 @@ TEST(DataModuleEdge, AWriteOfTheProgramValuesIsCaught)
         {"    return Program().cxRiv.trimmed() == u\"1\";", false},
         {"    save(values(), Program().EditMode);", false},
         {"    mode = Program().EditMode;", false},
+        {"    const auto& p = Program();", false},
+        {"    auto const& p = Program();", false},
+        {"    const ProgramValues* p = &Program();", false},
+        {"    const QString& vidB = Program().VidB;", false},
+        {"    auto p = Program();", false},
+        {"    if (kind == Kind::Allocations && IsIndividualEstimate(Program().Vrosp))", false},
+        {"    const qint64 total = sum * Scale(Program().cxRiv);", false},
+        {"ProgramValues& Program();", false},
         // Comments.
         {"// Program().EditMode = 1 is set by the window", false},
         {"x = 1; /* Program().EditMode = 0; */", false},

@@ -1,8 +1,8 @@
-// The layers of src/ hold: every #include "folder/..." line under src/ is
-// read and checked against the table of layers in layers.txt beside this
-// file; a wrong arrow is named by file and line. The rules are shown on a
-// table of made-up include lines as well, so that the check is seen to
-// fail where it must.
+// The layers of src/ hold: every include of a header under src/, in quotes
+// or angle brackets, is read and checked against the table of layers in
+// layers.txt beside this file; a wrong arrow is named by file and line. The
+// rules are shown on a table of made-up include lines as well, so that the
+// check is seen to fail where it must.
 #include "SourceLines.h"
 
 #include <gtest/gtest.h>
@@ -107,17 +107,16 @@ TEST(IncludeLayers, EveryIncludeUnderSrcPointsDown)
 {
     const LayerTable table = projectTable();
     ASSERT_FALSE(table.rank.isEmpty());
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([^\"]+/[^\"]+)\""));
     QStringList wrong;
     int checked = 0;
     ASSERT_TRUE(sourcelines::forEachLine([&](const QString& file, int lineNumber, const QString& line) {
-        const QRegularExpressionMatch m = include.match(line);
-        if (!m.hasMatch())
+        const QString header = sourcelines::includedHeader(line);
+        if (header.isEmpty())
             return;
         ++checked;
-        const QString why = wrongArrow(table, file, m.captured(1));
+        const QString why = wrongArrow(table, file, header);
         if (!why.isEmpty())
-            wrong << QStringLiteral("src/%1:%2: #include \"%3\": %4").arg(file).arg(lineNumber).arg(m.captured(1), why);
+            wrong << QStringLiteral("src/%1:%2: %3: %4").arg(file).arg(lineNumber).arg(line.trimmed(), why);
     }));
     EXPECT_GT(checked, 1000);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
@@ -157,6 +156,35 @@ TEST(IncludeLayers, AWrongArrowIsCaught)
     for (const auto& c : cases) {
         const QString why = wrongArrow(table, QString::fromLatin1(c.file), QString::fromLatin1(c.header));
         EXPECT_EQ(why.isEmpty(), c.allowed) << c.file << " -> " << c.header << ": " << why.toStdString();
+    }
+}
+
+TEST(IncludeLayers, AnIncludeInEitherFormIsRead)
+{
+    const LayerTable table = projectTable();
+    const struct {
+        const char* file;
+        const char* line;
+        bool caught;
+    } cases[] = {
+        {"plan_of_use/ui/TfrmR_PlanvZm.cpp", "#include \"change_reports/ui/TfrmR_iPlanPidstava.h\"", true},
+        {"plan_of_use/ui/TfrmR_PlanvZm.cpp", "#include <change_reports/ui/TfrmR_iPlanPidstava.h>", true},
+        {"estimates/EstimateRegister.cpp", "  #  include <estimates/ui/TfrmR_Kosht.h>", true},
+        {"core/DataAccess.cpp", "#include<datamodule/Tdm.h>", true},
+        {"db/SqlQuery.h", "#include <core/Money.h>", true},
+        {"core/Foo.cpp", "#include <widgets/Bar.h>", false},  // no folder of src: a library's header
+        // Headers of the system and of other libraries, and what is no include.
+        {"dbf/DbfFile.cpp", "#include <sys/stat.h>", false},
+        {"excel/xlsx/XlsxWorkbook.cpp", "#include <QtCore/QString>", false},
+        {"core/Money.cpp", "#include <QString>", false},
+        {"documents/ui/TfrmR_Docum.cpp", "#include \"ui_TfrmR_Docum.h\"", false},
+        {"documents/ui/TfrmR_Docum.cpp", "#include <documents/DocumentRegister.h>", false},
+        {"estimates/EstimateRegister.cpp", "// #include <estimates/ui/TfrmR_Kosht.h>", false},
+    };
+    for (const auto& c : cases) {
+        const QString header = sourcelines::includedHeader(QString::fromUtf8(c.line));
+        const bool caught = !header.isEmpty() && !wrongArrow(table, QString::fromLatin1(c.file), header).isEmpty();
+        EXPECT_EQ(caught, c.caught) << c.file << ": " << c.line;
     }
 }
 

@@ -5,6 +5,8 @@
 // src/ ("documents/ui/TfrmR_Docum.h") and its number from 1.
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 
 #include <functional>
@@ -34,6 +36,24 @@ inline bool forEachLine(const LineVisitor& visit)
             visit(file, ++lineNumber, QString::fromUtf8(source.readLine()));
     }
     return true;
+}
+
+// The header an include line names by a path under src/ ("folder/..."), in
+// quotes or in angle brackets, or nothing for any other line. A path in
+// brackets is one of ours when its first folder is one of src/:
+// <sys/stat.h> and <QtCore/QString> are not.
+inline QString includedHeader(const QString& line)
+{
+    static const QRegularExpression include(
+        QStringLiteral("^\\s*#\\s*include\\s*(\"([^\"]+/[^\"]+)\"|<([^>]+/[^>]+)>)"));
+    const QRegularExpressionMatch m = include.match(line);
+    if (!m.hasMatch())
+        return {};
+    if (m.capturedLength(2) > 0)
+        return m.captured(2);
+    const QString header = m.captured(3);
+    return QFileInfo(sourceDir() + QLatin1Char('/') + header.section(QLatin1Char('/'), 0, 0)).isDir() ? header
+                                                                                                      : QString();
 }
 
 }  // namespace sourcelines

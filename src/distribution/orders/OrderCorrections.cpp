@@ -43,15 +43,12 @@ QStringList failedRules(const DistributionSources& d, const MemTable& lines, int
     const qlonglong code = CodeValue(value);
     QStringList messages;
     if (f == u"NLSK") {
-        const QString account = PlainText(value).trimmed();
-        if (!account.isEmpty()) {
-            if (account.size() < 6)
-                messages << QStringLiteral("Не повністю заданий рахунок!");
-            else if (!CheckAccountDigit(QString::number(CodeValue(lines.value(row, u"Mfo"))), account))
-                messages << QStringLiteral("Помилка значення рахунку!");
-        } else if (district && ownDepartment) {
-            messages << QStringLiteral("Відсутній рахунок!");
-        }
+        const QString bank = QString::number(CodeValue(lines.value(row, u"Mfo")));
+        const auto empty = district && ownDepartment ? AccountRule::Empty::Missing : AccountRule::Empty::Passes;
+        const AccountRule rule{.empty = empty,
+                               .valid = [&bank](const QString& account) { return CheckAccountDigit(bank, account); }};
+        if (const QString refusal = AccountRefusals(PlainText(value).trimmed(), rule).value(0); !refusal.isEmpty())
+            messages << refusal;
     } else if (f == u"KVK") {
         if (code == 0)
             messages << QStringLiteral("Відсутній КВК!");

@@ -39,6 +39,12 @@ QString tooLong(const QString& caption, int width)
     return QStringLiteral("Значення поля \"%1\" довше за %2 симв.!").arg(caption).arg(width);
 }
 
+// A classic account of the line's bank.
+AccountRule accountRule(const QString& mfo, AccountRule::Empty empty)
+{
+    return {.empty = empty, .valid = [mfo](const QString& account) { return CheckAccountDigit(mfo, account); }};
+}
+
 }  // namespace
 
 OrderLineEntry::OrderLineEntry(DistributionDocument& document, MemTable& lines, DistribEntryPickers pickers)
@@ -159,12 +165,9 @@ std::optional<DistribField> OrderLineEntry::nlskLeft()
     if (f.mfo.isEmpty())
         return std::nullopt;
     f.nlsk = f.nlsk.trimmed();
-    if (f.nlsk.isEmpty())
-        return refuse(QStringLiteral("Відсутній рахунок!"), DistribField::Nlsk);
-    if (f.nlsk.size() <= 5)
-        return refuse(QStringLiteral("Не повністю заданий рахунок!"), DistribField::Nlsk);
-    if (!CheckAccountDigit(f.mfo, f.nlsk))
-        return refuse(QStringLiteral("Помилка значення рахунку!"), DistribField::Nlsk);
+    const QString refusal = AccountRefusals(f.nlsk, accountRule(f.mfo, AccountRule::Empty::Missing)).value(0);
+    if (!refusal.isEmpty())
+        return refuse(refusal, DistribField::Nlsk);
 
     // The account picked is the current recipient account; a typed one is
     // looked up among the recipient's own accounts.
@@ -278,14 +281,9 @@ QStringList OrderLineEntry::checkLines()
         messages << QStringLiteral("Відсутній код одержувача(КПОЛ) !");
     if (f.mfo.isEmpty() && district)
         messages << QStringLiteral("Відсутній код МФО!");
-    if (!f.nlsk.isEmpty()) {
-        if (f.nlsk.size() <= 5)
-            messages << QStringLiteral("Не повністю заданий рахунок!");
-        else if (!CheckAccountDigit(f.mfo, f.nlsk))
-            messages << QStringLiteral("Помилка значення рахунку!");
-    } else if (district) {
-        messages << QStringLiteral("Відсутній рахунок!");
-    }
+    const auto empty = district ? AccountRule::Empty::Missing : AccountRule::Empty::Passes;
+    if (const QString refusal = AccountRefusals(f.nlsk, accountRule(f.mfo, empty)).value(0); !refusal.isEmpty())
+        messages << refusal;
     checkRecipient(messages);
     if (f.sum.isZero())
         messages << QStringLiteral("Відсутня сума !");

@@ -52,7 +52,7 @@ OrderFocus CashOrderEntry::accountLeft()
     f.bAccount = f.bAccount.trimmed();
     OrderFocus focus;
     if (f.bAccount.size() == 5) {
-        ShowError(QStringLiteral("Не повністю заданий рахунок!"));
+        ShowError(AccountRefusalText(AccountRefusal::Incomplete));
         focus = OrderField::bAccount;
     }
     if (!f.bMFO.trimmed().isEmpty()) {
@@ -61,7 +61,7 @@ OrderFocus CashOrderEntry::accountLeft()
             f.bCode = payeebook::PayeeCode(documents().sources().reference, payee);
             f.bName = payeebook::PayeeName(documents().sources().reference, payee);
         } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
-            ShowError(QStringLiteral("Помилка значення рахунку!"));
+            ShowError(AccountRefusalText(AccountRefusal::WrongValue));
             focus = OrderField::bAccount;
         } else {
             addPayee(f.bAccount, f.bCode);

@@ -1,5 +1,6 @@
 #include "documents/orders/CommitmentChoice.h"
 
+#include "core/ValueTexts.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "documents/CommitmentSums.h"

@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
+#include "core/ValueTexts.h"
 #include "datamodule/NameLookups.h"
 #include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"

@@ -217,7 +217,7 @@ OrderFocus PaymentOrderEntry::accountLeft()
         f.bCode = f.bCode.trimmed();
     OrderFocus focus;
     if (f.bAccount.size() == 5) {
-        ShowError(QStringLiteral("Не повністю заданий рахунок!"));
+        ShowError(AccountRefusalText(AccountRefusal::Incomplete));
         focus = OrderField::bAccount;
     }
     if (!IsBlank(f.bMFO)) {
@@ -226,7 +226,7 @@ OrderFocus PaymentOrderEntry::accountLeft()
             f.bCode = payeebook::PayeeCode(m_documents.sources().reference, payee);
             f.bName = payeebook::PayeeName(m_documents.sources().reference, payee);
         } else if (!PayeeAccountPasses(f.bMFO, f.bAccount)) {
-            ShowError(QStringLiteral("Помилка значення рахунку!"));
+            ShowError(AccountRefusalText(AccountRefusal::WrongValue));
             focus = OrderField::bMFO;
         }
     }
@@ -270,7 +270,7 @@ OrderFocus PaymentOrderEntry::nameLeft()
         return std::nullopt;
     }
     if (!PayeeAccountPasses(f.bMFO, account)) {
-        ShowError(QStringLiteral("Помилка значення рахунку!"));
+        ShowError(AccountRefusalText(AccountRefusal::WrongValue));
         return OrderField::bMFO;
     }
     addPayee(account, code);

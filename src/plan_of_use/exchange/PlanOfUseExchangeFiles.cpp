@@ -4,6 +4,7 @@
 #include "core/ProgramValues.h"
 #include "core/RegisterMarks.h"
 #include "core/RowState.h"
+#include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -20,7 +21,7 @@ const QString kNothingMarked = QStringLiteral("Відсутні відмічен
 QString selectAll(const PlanTable& table, const QString& yearTable)
 {
     return QStringLiteral("SELECT ") + TableColumns(table).join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-           + YearTableInStatement(yearTable);
+           + QuotedFileName(yearTable);
 }
 
 // The sums of a column by departmental code over the rows of one kind, in
@@ -29,7 +30,7 @@ std::map<qlonglong, qlonglong> sumsByKvk(SqlConnection& database, const QString&
                                          int sk)
 {
     SqlQuery query(database, QStringLiteral("SELECT Kvk, SUM(ROUND(%1 * 100)) AS S FROM %2 WHERE Sk = %3 GROUP BY Kvk")
-                                 .arg(QLatin1String(column), YearTableInStatement(yearTable))
+                                 .arg(QLatin1String(column), QuotedFileName(yearTable))
                                  .arg(sk));
     query.open();
     std::map<qlonglong, qlonglong> sums;
@@ -132,7 +133,7 @@ ExchangeWriteResult SavePlanOfUseChangeFile(const PlanOfUseExport& context, cons
     MemTable rows;
     try {
         SqlQuery list(context.database, QStringLiteral("SELECT DISTINCT 0 AS OP, NOM, DAT FROM ")
-                                            + YearTableInStatement(yearTable));
+                                            + QuotedFileName(yearTable));
         list.open();
         documents.copyFrom(list.rows());
         if (documents.isEmpty())
