@@ -152,7 +152,8 @@ public:
     // them to after it wrote them, so that no other writer's change falls
     // between (and is lost). Nested holds of one handle share the lock.
     // Another holder is waited for; one that keeps it for half a minute
-    // makes lock() throw DbfError naming the file.
+    // (SetLockWait) makes lock() throw DbfError naming the file, and
+    // nothing is written.
     void lock();
     void unlock();
     bool isLocked() const { return m_lockDepth > 0; }
