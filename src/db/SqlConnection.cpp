@@ -103,18 +103,19 @@ SqlConnection::Private::Private()
     sqlite3_extended_result_codes(db, 1);
     const bool ok = sqlfunctions::registerAll(db)
                     && dbfmodule::registerModule(db, [this](int id) {
-                           const auto it = pendingDbf.find(id);
-                           return it != pendingDbf.end() ? it->second : nullptr;
+                           const auto it = declared.find(id);
+                           return it != declared.end() ? it->second.dbf : nullptr;
                        }, &blankAsNull)
                     && memtablemodule::registerModule(db, [this](int id) {
-                           const auto it = pendingMemory.find(id);
-                           return it != pendingMemory.end() ? it->second : QPointer<MemTable>();
+                           const auto it = declared.find(id);
+                           return it != declared.end() ? it->second.memory : QPointer<MemTable>();
                        });
     if (!ok) {
         sqlite3_close(db);
         throw DataError(QStringLiteral("Не вдалося запустити рушій SQL"));
     }
     sqlite3_set_authorizer(db, collectTables, this);
+    sqlite3_rollback_hook(db, [](void* data) { static_cast<Private*>(data)->rolledBack = true; }, this);
     statementpulse::install(db);
 }
 
@@ -146,23 +147,49 @@ void SqlConnection::Private::declare(const QString& name, Attached& entry)
     const int id = nextId++;
     QString module;
     if (entry.memory) {
-        pendingMemory[id] = entry.memory;
         entry.memoryLayout = entry.memory->fields();
         module = QStringLiteral("memtable");
     } else {
-        pendingDbf[id] = entry.dbf;
         entry.dbfLayout = entry.dbf->file().fields();
         module = QStringLiteral("dbf");
     }
+    declared[id] = Declared{name, entry.dbf, entry.memory};
     try {
         run(QStringLiteral("CREATE VIRTUAL TABLE main.%1 USING %2(%3)").arg(sqltext::quoteName(name), module).arg(id));
     } catch (const DataError& e) {
-        pendingDbf.erase(id);
-        pendingMemory.erase(id);
+        declared.erase(id);
         throw error(e.message(), {name});
     }
-    pendingDbf.erase(id);
-    pendingMemory.erase(id);
+    entry.id = id;
+    if (!sqlite3_get_autocommit(db))
+        declaredInTransaction = true;
+}
+
+void SqlConnection::Private::dropDeclaration(const QString& name, int id)
+{
+    run(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(sqltext::quoteName(name)));
+    if (sqlite3_get_autocommit(db))
+        declared.erase(id);
+    else
+        declaredInTransaction = true;  // a rollback would bring it back
+}
+
+void SqlConnection::Private::forgetDeclarations()
+{
+    std::map<QString, QString> names;  // by lower-case name
+    for (const auto& [id, declaration] : declared)
+        names[declaration.name.toLower()] = declaration.name;
+    for (const auto& [key, name] : names) {
+        try {
+            run(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(sqltext::quoteName(name)));
+        } catch (const DataError&) {
+            // A memory table gone meanwhile cannot be connected to be
+            // dropped; a statement that names it fails as it would anyway.
+        }
+    }
+    attached.clear();
+    declared.clear();
+    ++generation;  // the queries prepare their statements afresh
 }
 
 void SqlConnection::Private::attach(const QString& name)
@@ -268,8 +295,9 @@ void SqlConnection::Private::detach(const QString& lowerName)
     if (it == attached.end())
         return;
     const QString name = it->second.name;
+    const int id = it->second.id;
     attached.erase(it);
-    run(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(sqltext::quoteName(name)));
+    dropDeclaration(name, id);
 }
 
 void SqlConnection::Private::detachAll()
@@ -385,7 +413,7 @@ void SqlConnection::Private::beginStatement(const QStringList& tables, const QSt
             }
         }
         if (redeclare) {
-            run(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(sqltext::quoteName(entry.name)));
+            dropDeclaration(entry.name, entry.id);
             declare(entry.name, entry);
         }
     }
@@ -393,8 +421,24 @@ void SqlConnection::Private::beginStatement(const QStringList& tables, const QSt
 
 void SqlConnection::Private::endStatement()
 {
-    if (sqlite3_get_autocommit(db))
-        releaseLocks();
+    if (!sqlite3_get_autocommit(db))
+        return;
+    releaseLocks();
+    if (declaredInTransaction) {
+        if (rolledBack) {
+            forgetDeclarations();
+        } else {
+            for (auto it = declared.begin(); it != declared.end();) {
+                const auto entry = attached.find(it->second.name.toLower());
+                if (entry == attached.end() || entry->second.id != it->first)
+                    it = declared.erase(it);
+                else
+                    ++it;
+            }
+        }
+        declaredInTransaction = false;
+    }
+    rolledBack = false;
 }
 
 void SqlConnection::Private::releaseLocks()
