@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -192,6 +193,14 @@ void SqlConnection::Private::forgetDeclarations()
     ++generation;  // the queries prepare their statements afresh
 }
 
+std::shared_ptr<DbfLookups> SqlConnection::Private::keptOf(const QString& canonicalPath)
+{
+    std::shared_ptr<DbfLookups>& lookups = kept[canonicalPath];
+    if (!lookups)
+        lookups = std::make_shared<DbfLookups>();
+    return lookups;
+}
+
 void SqlConnection::Private::attach(const QString& name)
 {
     const QString key = name.toLower();
@@ -213,7 +222,7 @@ void SqlConnection::Private::attach(const QString& name)
             const QString canonical = QFileInfo(*path).canonicalFilePath();
             entry.dbf = files[canonical].lock();
             if (!entry.dbf) {
-                entry.dbf = std::make_shared<DbfSource>(folder, name, *path);
+                entry.dbf = std::make_shared<DbfSource>(folder, name, *path, keptOf(canonical));
                 if (isScratch && isScratch(QFileInfo(*path).fileName()))
                     entry.dbf->setDurable(false);
                 files[canonical] = entry.dbf;
@@ -249,13 +258,16 @@ bool SqlConnection::Private::readPlain(const plainselect::Statement& statement,
         return false;
     try {
         const DbfFile file = DbfFile::open(*path);
-        // A register loaded again finds its records by its key's text and
-        // tests them on the fields its look-up holds; the records stay in
-        // the file.
-        DbfLookups& lookups = plainLookups[*path];
+        // A register finds its records by its key's text and tests them on
+        // the fields its look-up holds; the records stay in the file. A small
+        // look-up is made at the first load: it reads and checks every
+        // record as the scan would, at about the scan's cost, and a register
+        // is loaded again after every save.
+        DbfLookups& lookups = *keptOf(QFileInfo(*path).canonicalFilePath());
         lookups.keepWhileUnchanged(file);
+        const auto counted = qScopeGuard([&] { plainRecordsRead += file.recordsRead(); });
         return plainselect::run(statement, file, parameters, rows, [&](int field, const std::vector<int>& tested) {
-            return lookups.lookupFor(file, field, 0, tested);
+            return lookups.lookupFor(file, field, 0, tested, true);
         });
     } catch (const DbfError&) {
         return false;  // the engine reports it as it reports every statement's failure
@@ -306,7 +318,7 @@ void SqlConnection::Private::detachAll()
     while (!attached.empty())
         detach(attached.begin()->first);
     files.clear();
-    plainLookups.clear();
+    kept.clear();
     ++generation;
 }
 
@@ -540,6 +552,16 @@ int SqlConnection::execute(const QString& sql, const QVariantMap& parameters)
     while (statement.step()) {
     }
     return statement.changes();
+}
+
+std::int64_t SqlConnection::recordsRead() const
+{
+    std::int64_t read = d->plainRecordsRead;
+    for (const auto& [path, file] : d->files) {
+        if (const auto source = file.lock())
+            read += source->recordsRead();
+    }
+    return read;
 }
 
 qlonglong SqlConnection::lastInsertedRecord() const

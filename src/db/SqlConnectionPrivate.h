@@ -38,7 +38,10 @@ struct SqlConnection::Private {
     std::map<QString, Attached> attached;  // by lower-case name
     std::map<QString, Alias> aliases;      // by lower-case alias
     std::map<QString, std::weak_ptr<DbfSource>> files;  // by canonical path
-    std::map<QString, DbfLookups> plainLookups;  // of the files read by plain statements, by path
+    // What is kept of each file between statements (DbfLookups), by
+    // canonical path: the engine's statements and plain ones share it.
+    std::map<QString, std::shared_ptr<DbfLookups>> kept;
+    std::int64_t plainRecordsRead = 0;  // by plain statements
     // What each declaration the engine may hold stands for, by the number
     // it was declared with: the modules connect a table by its number at its
     // declaration and again whenever the engine reads its schema afresh (a
@@ -100,6 +103,7 @@ struct SqlConnection::Private {
     // values bound, and the nanoseconds it took (setPlainTrace()).
     std::function<void(sqlite3_stmt*, qint64)> plainTrace;
 
+    std::shared_ptr<DbfLookups> keptOf(const QString& canonicalPath);
     void attach(const QString& name);
     void declare(const QString& name, Attached& entry);
     void detach(const QString& lowerName);

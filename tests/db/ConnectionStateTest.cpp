@@ -1,5 +1,8 @@
 // What a connection keeps between statements never answers otherwise than
-// the file: a rollback leaves every table usable.
+// the file: a rollback leaves every table usable, a damaged value is refused
+// however often it is read, a kept look-up answers only the conditions it
+// holds, and the connection's own writes are taken into what it keeps, so
+// that a register loaded again after a save finds its look-up.
 #include "DbTestTables.h"
 
 #include "db/DataError.h"
@@ -7,9 +10,14 @@
 #include "db/SqlQuery.h"
 #include "support/TestSupport.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 
 using namespace dbtest;
 
@@ -41,6 +49,13 @@ QStringList select(SqlConnection& conn, const QString& sql, const QVariantMap& p
 QString throughTheEngine(const QString& sql)
 {
     return sql + QStringLiteral(" LIMIT -1 OFFSET 0");
+}
+
+// A file written in the last moments is trusted for one statement only
+// (DbfFile::isSettled): a test of what is kept waits until it settled.
+void letSettle()
+{
+    QThread::msleep(2100);
 }
 
 // Twenty accounts over 2000 rows, a number that is the row's own.
@@ -119,6 +134,170 @@ TEST(ConnectionState, ARollbackLeavesEveryTableUsable)
                 << name.toStdString() << ": the statements after the rollback wrote otherwise than alone";
         }
     }
+}
+
+// A value no reader can read is refused by every statement that reads it,
+// the first and each after it, while the file stays as it was: whatever
+// was kept of the records checked, or of a look-up begun, counts no record
+// checked that was refused.
+TEST(ConnectionState, AnUnreadableValueIsRefusedOnEveryReading)
+{
+    testsupport::TempFolder dir;
+    makeAccounts(dir.path(), QStringLiteral("T.dbf"));
+    {
+        DbfFile f = DbfFile::open(dir.file(QStringLiteral("T.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record(f.recordLength(), ' ');
+        f.readRecord(1500, record.data());
+        std::memcpy(record.data() + f.fields()[1].offset, "  1x00", 6);
+        f.writeRecord(1500, record.constData());
+    }
+    letSettle();
+    const QString sum = QStringLiteral("SELECT sum(K) FROM \"T.dbf\" WHERE K >= 0");
+    const QString count = QStringLiteral("SELECT count(*) FROM \"T.dbf\" WHERE ACC = 'A7'");
+    const QString plain = QStringLiteral("SELECT * FROM \"T.dbf\"");
+    const QString plainKey = QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE ACC = 'A7'");
+    // Each statement of a row is run in turn on one connection.
+    const QList<QStringList> sequences{
+        {sum, sum},
+        {count, count, count, sum},
+        {plain, plain, sum},
+        {plainKey, plainKey, plainKey, sum, plain},
+    };
+    for (const QStringList& statements : sequences) {
+        SqlConnection conn(dir.path());
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            SCOPED_TRACE(statements.join(QStringLiteral("; ")).toStdString() + ", statement " + std::to_string(i + 1));
+            try {
+                select(conn, statements[i]);
+                ADD_FAILURE() << "read the damaged record";
+            } catch (const DbfError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("запис №1501, поле K: «1x00» не є числом")))
+                    << e.message().toStdString();
+            }
+        }
+    }
+}
+
+// A look-up kept from one statement answers another only on what it holds:
+// statements that share their first condition and differ in another find
+// each their own rows, in either order, read plainly or by the engine.
+TEST(ConnectionState, AKeptLookUpAnswersOnlyTheConditionsItHolds)
+{
+    testsupport::TempFolder dir;
+    Rows rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back({QStringLiteral("n%1").arg(i % 10), QStringLiteral("c%1").arg(i % 300), i % 4,
+                        QString::number(i)});
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("NAZ", 4), c("CODE", 5), n("K", 2), c("ID", 5)}, rows);
+    letSettle();
+    // The rows of a condition, as the table was written.
+    const auto idsWhere = [&](auto holds) {
+        QStringList ids;
+        for (int i = 0; i < 1000; ++i) {
+            if (holds(i))
+                ids << QString::number(i);
+        }
+        return ids;
+    };
+    const QString byName = QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE NAZ = 'n7'");
+    const QString byNameAndCode = QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE NAZ = 'n7' AND CODE = 'c207'");
+    const QString byNameAndNumber = QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE NAZ = 'n7' AND K = 3");
+    const std::map<QString, QStringList> expected{
+        {byName, idsWhere([](int i) { return i % 10 == 7; })},
+        {byNameAndCode, idsWhere([](int i) { return i % 10 == 7 && i % 300 == 207; })},
+        {byNameAndNumber, idsWhere([](int i) { return i % 10 == 7 && i % 4 == 3; })},
+    };
+    ASSERT_FALSE(expected.at(byNameAndCode).isEmpty());
+    const QList<QStringList> orders{
+        {byName, byNameAndCode},
+        {byNameAndCode, byName},
+        {byNameAndNumber, byNameAndCode, byName},
+    };
+    for (const QStringList& order : orders) {
+        for (const bool engine : {false, true}) {
+            SqlConnection conn(dir.path());
+            for (const QString& sql : order) {
+                // Asked three times: the look-up is made at the first asking
+                // or the second, and kept for the last.
+                for (int time = 1; time <= 3; ++time) {
+                    EXPECT_EQ(select(conn, engine ? throughTheEngine(sql) : sql), expected.at(sql))
+                        << sql.toStdString() << (engine ? " by the engine" : "") << ", time " << time << " in "
+                        << order.join(QStringLiteral("; ")).toStdString();
+                }
+            }
+        }
+    }
+}
+
+// The connection's own writes are taken into the look-ups it keeps: a
+// register loaded again after a save reads only the records it finds, as
+// the load before the save did (the engine's look-up, which holds its
+// records, none), and finds them as the file now holds them, after an
+// insert, a change, a deletion mark or a transaction's statements. A write
+// by another handle right after the connection's own is seen.
+TEST(ConnectionState, AReloadAfterTheConnectionsOwnWriteAnswersFromWhatItKept)
+{
+    testsupport::TempFolder dir;
+    makeAccounts(dir.path(), QStringLiteral("R.dbf"));
+    letSettle();
+    const QString load = QStringLiteral("SELECT ID, K, rowid AS RECNO FROM \"R.dbf\" WHERE ACC = :a AND K >= :k");
+    const QVariantMap parameters{{"a", "A7"}, {"k", 0}};
+    SqlConnection conn(dir.path());
+    // The load, read plainly and by the engine, and what each cost in
+    // reads; their rows as a fresh connection, which keeps nothing, reads
+    // them from the file.
+    const auto reload = [&](const std::string& after) {
+        qsizetype found = 0;
+        for (const bool engine : {false, true}) {
+            const QString sql = engine ? throughTheEngine(load) : load;
+            const std::int64_t before = conn.recordsRead();
+            const QStringList rows = select(conn, sql, parameters);
+            const std::int64_t reads = conn.recordsRead() - before;
+            SqlConnection fresh(dir.path());
+            EXPECT_EQ(rows, select(fresh, sql, parameters)) << after << (engine ? ", by the engine" : "");
+            EXPECT_LE(reads, engine ? 0 : rows.size())
+                << after << (engine ? ", by the engine" : "") << ": the load scanned the table";
+            found = rows.size();
+        }
+        return found;
+    };
+    for (const QString& sql : {load, load, throughTheEngine(load)})
+        select(conn, sql, parameters);  // the look-ups are made
+    EXPECT_EQ(reload("the look-ups made"), 100);
+
+    const struct {
+        const char* what;
+        QStringList statements;
+        qsizetype rows;  // A7's after them
+    } writes[] = {
+        {"an insert", {"INSERT INTO \"R.dbf\" (ACC, K, ID) VALUES ('A7', 5, 'new')"}, 101},
+        {"a row moved away", {"UPDATE \"R.dbf\" SET ACC = 'B2' WHERE ID = '27'"}, 100},
+        {"a row moved in", {"UPDATE \"R.dbf\" SET ACC = 'A7' WHERE ID = '28'"}, 101},
+        {"a number changed", {"UPDATE \"R.dbf\" SET K = K + 1 WHERE ACC = 'A7' AND ID = '47'"}, 101},
+        {"a deletion", {"DELETE FROM \"R.dbf\" WHERE ID = '67'"}, 100},
+        {"a transaction",
+         {"BEGIN", "INSERT INTO \"R.dbf\" (ACC, K, ID) VALUES ('A7', 1, 'tx')", "DELETE FROM \"R.dbf\" WHERE ID = '87'",
+          "UPDATE \"R.dbf\" SET ACC = 'A7' WHERE ID = '88'", "COMMIT"},
+         101},
+    };
+    for (const auto& w : writes) {
+        for (const QString& sql : w.statements)
+            conn.execute(sql);
+        EXPECT_EQ(reload(std::string("after ") + w.what), w.rows);
+    }
+
+    conn.execute(QStringLiteral("UPDATE \"R.dbf\" SET K = 7 WHERE ID = '107'"));
+    {
+        // In place, of the same size, within the clock's step of the write.
+        DbfFile other = DbfFile::open(dir.file(QStringLiteral("R.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record(other.recordLength(), ' ');
+        other.readRecord(127, record.data());
+        dbfvalue::writeValue(other.fields()[1], record.data(), 999, other.codec());
+        other.writeRecord(127, record.constData());
+    }
+    const QStringList rows = select(conn, load, parameters);
+    EXPECT_TRUE(rows.contains(QStringLiteral("127|999|127"))) << rows.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("107|7|107"))) << rows.join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace
