@@ -15,7 +15,8 @@ class DbfFile;
 // one field: how the dbf module answers an equality that a statement asks
 // again and again (a correlated sub-query that looks an institution's name
 // up for every printed row), where a scan per question would read the whole
-// table each time.
+// table each time, and how a register loaded again finds its rows. The
+// records its own connection writes are taken in as they are written.
 //
 // A value is found by a hash of what the scan compares: a text field's bytes
 // without trailing blanks, a number's value, a date's 'yyyy-mm-dd'. Records

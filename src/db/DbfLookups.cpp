@@ -67,9 +67,8 @@ void DbfLookups::takeOwnWrite(const DbfFile& file, const DbfChanges& changes, st
                 written.push_back({countBefore + k, placedRecords.data() + std::size_t(k) * length});
             for (std::int64_t k = 0; k < appended; ++k)
                 written.push_back({countBefore + placed + k, changes.appends.data() + std::size_t(k) * length});
-            std::stable_sort(written.begin(), written.end(), [](const DbfLookup::Written& a, const DbfLookup::Written& b) {
-                return a.number < b.number;
-            });
+            std::stable_sort(written.begin(), written.end(),
+                             [](const DbfLookup::Written& a, const DbfLookup::Written& b) { return a.number < b.number; });
             // Checked before they count as checked: a value the write left
             // unreadable is refused by the next read, as another's would be.
             for (const DbfLookup::Written& w : written) {
