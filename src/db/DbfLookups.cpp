@@ -29,6 +29,7 @@ void DbfLookups::forget()
     m_equalityScans.clear();
     m_lookups.clear();
     m_checked.clear();
+    m_samples.clear();
 }
 
 void DbfLookups::clear()
@@ -95,18 +96,54 @@ void DbfLookups::takeOwnWrite(const DbfFile& file, const DbfChanges& changes, st
 }
 
 std::shared_ptr<const DbfLookup> DbfLookups::lookupFor(const DbfFile& file, int field, std::int64_t recordBytes,
-                                                       const std::vector<int>& heldFields, bool atFirstAsk)
+                                                       const std::vector<int>& heldFields, bool atFirstAsk,
+                                                       std::optional<std::uint64_t> key)
 {
-    auto key = std::make_pair(field, heldFields);
-    if (const auto it = m_lookups.find(key); it != m_lookups.end())
+    auto kept = std::make_pair(field, heldFields);
+    if (const auto it = m_lookups.find(kept); it != m_lookups.end())
         return it->second;
     if (++m_equalityScans[field] < 2
         && !(atFirstAsk && DbfLookup::bytesFor(file, recordBytes, heldFields) <= kSmallBytes))
         return nullptr;
+    if (key && !worthMaking(file, field, *key))
+        return nullptr;
     std::shared_ptr<DbfLookup> lookup = DbfLookup::build(
         file, field, recordBytes, heldFields,
         [&](std::int64_t first, std::int64_t count, char* buffer) { readRecords(file, first, count, buffer); });
-    return m_lookups[std::move(key)] = std::move(lookup);
+    return m_lookups[std::move(kept)] = std::move(lookup);
+}
+
+bool DbfLookups::worthMaking(const DbfFile& file, int field, std::uint64_t key)
+{
+    // A thousand records tell a value's share within a few hundredths; a
+    // table of fewer than sixteen times as many is keyed in milliseconds.
+    constexpr std::int64_t kSample = 1024;
+    const std::int64_t count = file.recordCount();
+    if (count <= 16 * kSample)
+        return true;
+    const auto [sample, fresh] = m_samples.try_emplace(field);
+    if (fresh) {
+        // Spread over the whole file, a record at a time: a year table
+        // keeps its rows in runs of one fund, one code. Read unchecked: a
+        // damaged value only moves the estimate, and the scan refuses it.
+        const DbfField& f = file.fields()[std::size_t(field)];
+        std::vector<char> record(std::size_t(file.recordLength()));
+        for (std::int64_t k = 0; k < kSample; ++k) {
+            file.readRecordsUnchecked((2 * k + 1) * count / (2 * kSample), 1, record.data());
+            if (record[0] == '*')
+                continue;
+            if (const auto sampled = DbfLookup::keyOf(f, record.data()))
+                sample->second.push_back(*sampled);
+        }
+    }
+    // A look-up that reads its records refuses a value of more than an
+    // eighth of them (DbfLookup::answersFaster); one that holds them takes
+    // its candidates from memory, where a scan of records checked before
+    // reads the file at hardly more, and is paid back by no statement
+    // before the file changes. A sixth of the sample leaves room for its
+    // error.
+    const auto matching = std::count(sample->second.begin(), sample->second.end(), key);
+    return matching * 6 <= kSample;
 }
 
 void DbfLookups::readRecords(const DbfFile& file, std::int64_t first, std::int64_t count, char* buffer)

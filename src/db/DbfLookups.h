@@ -39,9 +39,14 @@ public:
     // twice, unless `atFirstAsk` and it takes no more than kSmallBytes. Its
     // records are held with it when they take no more than `recordBytes`,
     // else the bytes of `heldFields`, and the records are read from the file
-    // (DbfLookup::build). Throws DbfError.
+    // (DbfLookup::build). Null too, and nothing made, when `key` (the value
+    // the statement compares with) is among the field's common values as a
+    // sample of the file's records tells (a fund of a year table): its
+    // making costs more than a scan, and a scan answers the value at about
+    // the look-up's cost. Throws DbfError.
     std::shared_ptr<const DbfLookup> lookupFor(const DbfFile& file, int field, std::int64_t recordBytes,
-                                               const std::vector<int>& heldFields = {}, bool atFirstAsk = false);
+                                               const std::vector<int>& heldFields = {}, bool atFirstAsk = false,
+                                               std::optional<std::uint64_t> key = std::nullopt);
 
     // Reads records as DbfFile::readRecords does, their values checked
     // unless each was read and checked before while the file stayed as it
@@ -65,6 +70,9 @@ private:
     // checked since the file was last seen to change.
     bool checked(std::int64_t first, std::int64_t count) const;
     void markChecked(std::int64_t first, std::int64_t count);
+    // Whether a look-up by `field` would pay for its making in answering
+    // `key`, as the keys of records spread over the file tell.
+    bool worthMaking(const DbfFile& file, int field, std::uint64_t key);
 
     std::map<int, int> m_equalityScans;  // by field, since m_state
     std::map<std::pair<int, std::vector<int>>, std::shared_ptr<DbfLookup>> m_lookups;  // by field and held fields
@@ -73,4 +81,5 @@ private:
     std::optional<DbfFile::State> m_state;
     std::optional<DbfFile::State> m_seen;  // the file at the last look, settled or not
     std::vector<std::uint64_t> m_checked;  // a bit per record
+    std::map<int, std::vector<std::uint64_t>> m_samples;  // by field: the keys of the sampled live records
 };

@@ -300,9 +300,9 @@ void DbfSource::rollbackToSavepoint(int level)
     m_savepoints.rollBackTo(level, m_staged);
 }
 
-std::shared_ptr<const DbfLookup> DbfSource::lookupFor(int field)
+std::shared_ptr<const DbfLookup> DbfSource::lookupFor(int field, std::uint64_t key)
 {
-    return m_lookups->lookupFor(file(), field, DbfLookups::kSmallBytes);
+    return m_lookups->lookupFor(file(), field, DbfLookups::kSmallBytes, {}, false, key);
 }
 
 std::int64_t DbfSource::recordsRead()

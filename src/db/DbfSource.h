@@ -81,8 +81,9 @@ public:
 
     // The file's live records by the values of a field, for statements that
     // compare the field with a value again and again (DbfLookups); null
-    // before the second such comparison. Throws DbfError.
-    std::shared_ptr<const DbfLookup> lookupFor(int field);
+    // before the second such comparison, and when `key`, the value compared
+    // with, is too common for a look-up to answer it. Throws DbfError.
+    std::shared_ptr<const DbfLookup> lookupFor(int field, std::uint64_t key);
 
     // The records read from the table's files so far (DbfFile::recordsRead),
     // those of a file replaced on disk included.
