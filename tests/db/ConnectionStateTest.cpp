@@ -6,6 +6,7 @@
 #include "DbTestTables.h"
 
 #include "db/DataError.h"
+#include "db/DbfLookups.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "support/TestSupport.h"
@@ -174,6 +175,42 @@ TEST(ConnectionState, AnUnreadableValueIsRefusedOnEveryReading)
                 EXPECT_TRUE(e.message().contains(QStringLiteral("запис №1501, поле K: «1x00» не є числом")))
                     << e.message().toStdString();
             }
+        }
+    }
+}
+
+// A record the connection wrote counts as checked only once its check
+// passed: a value the write left unreadable (no statement writes one, a
+// fault of a writer would) is refused by the next reading, as another's
+// write would be, though every record around it was checked before.
+TEST(ConnectionState, AnOwnWriteCountsAsCheckedOnlyAfterItsCheck)
+{
+    testsupport::TempFolder dir;
+    makeAccounts(dir.path(), QStringLiteral("T.dbf"));
+    letSettle();
+    DbfFile file = DbfFile::open(dir.file(QStringLiteral("T.dbf")), DbfFile::Access::ReadWrite);
+    const auto length = std::size_t(file.recordLength());
+    const std::int64_t count = file.recordCount();
+    DbfLookups lookups;
+    lookups.keepWhileUnchanged(file);
+    std::vector<char> records(std::size_t(count) * length);
+    lookups.readRecords(file, 0, count, records.data());
+
+    DbfChanges changes;
+    std::vector<char>& record = changes.rewrites[1500];
+    record.assign(records.begin() + std::ptrdiff_t(1500 * length), records.begin() + std::ptrdiff_t(1501 * length));
+    std::memcpy(record.data() + file.fields()[1].offset, "  1x00", 6);
+    const auto before = file.state();
+    const auto after = file.writeChanges(changes);
+    lookups.takeOwnWrite(file, changes, count, before, after);
+    for (const std::int64_t first : {std::int64_t(1500), std::int64_t(0)}) {
+        SCOPED_TRACE(first);
+        try {
+            lookups.readRecords(file, first, count - first, records.data());
+            ADD_FAILURE() << "read the damaged record";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("запис №1501, поле K: «1x00» не є числом")))
+                << e.message().toStdString();
         }
     }
 }
