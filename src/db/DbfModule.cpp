@@ -460,10 +460,11 @@ bool lookUp(DbfVtabCursor* c)
                           [](const ScanTest* test) { return test->kind == ScanTest::Text; });
     for (const ScanTest* equality : equalities) {
         const ScanTest& test = *equality;
-        c->lookup = c->table->source->lookupFor(test.field);
+        const std::uint64_t key = lookupKey(test);
+        c->lookup = c->table->source->lookupFor(test.field, key);
         if (!c->lookup)
             return false;
-        std::tie(c->candidate, c->candidatesEnd) = c->lookup->candidates(lookupKey(test));
+        std::tie(c->candidate, c->candidatesEnd) = c->lookup->candidates(key);
         if (!c->lookup->answersFaster(c->candidatesEnd - c->candidate, c->end)) {
             c->lookup.reset();
             return false;

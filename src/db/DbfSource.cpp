@@ -9,13 +9,17 @@
 
 #include <cstring>
 
-DbfSource::DbfSource(const QString& folder, const QString& name, const QString& path)
-    : m_folder(folder), m_name(name)
+DbfSource::DbfSource(const QString& folder, const QString& name, const QString& path,
+                     std::shared_ptr<DbfLookups> kept)
+    : m_folder(folder), m_name(name), m_lookups(std::move(kept))
 {
     openFile(path);
 }
 
-DbfSource::DbfSource(DbfTable& table) : m_name(table.path()), m_table(&table) {}
+DbfSource::DbfSource(DbfTable& table)
+    : m_name(table.path()), m_table(&table), m_lookups(std::make_shared<DbfLookups>())
+{
+}
 
 void DbfSource::openFile(const QString& path)
 {
@@ -26,6 +30,8 @@ void DbfSource::openFile(const QString& path)
     const QFileInfo info(path);
     const bool writable = info.isWritable()
                           && (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    if (m_file)
+        m_recordsReadBefore += m_file->recordsRead();
     m_file = std::make_unique<DbfFile>(
         DbfFile::open(path, writable ? DbfFile::Access::ReadWrite : DbfFile::Access::ReadOnly));
     m_file->setDurable(m_durable);
@@ -55,14 +61,14 @@ void DbfSource::refresh()
     } else if (!m_file->isLocked() && m_file->replacedOnDisk()) {
         const auto found = tablefiles::find(m_folder, m_name);
         if (!found) {
-            m_lookups.clear();
+            m_lookups->clear();
             throw DataError(QStringLiteral("Файл %1 не знайдено!").arg(m_name), m_name);
         }
         openFile(*found);
     } else {
         m_file->refresh();
     }
-    m_lookups.keepWhileUnchanged(file());
+    m_lookups->keepWhileUnchanged(file());
 }
 
 void DbfSource::lock()
@@ -78,7 +84,7 @@ void DbfSource::lock()
     }
     try {
         file().refresh();
-        m_lookups.keepWhileUnchanged(file());
+        m_lookups->keepWhileUnchanged(file());
     } catch (...) {
         file().unlock();
         throw;
@@ -170,12 +176,7 @@ void DbfSource::readRecord(std::int64_t index, char* buffer)
 
 void DbfSource::readRecords(std::int64_t first, std::int64_t count, char* buffer)
 {
-    if (m_lookups.checked(first, count)) {
-        file().readRecordsUnchecked(first, count, buffer);
-        return;
-    }
-    file().readRecords(first, count, buffer);
-    m_lookups.markChecked(first, count);
+    m_lookups->readRecords(file(), first, count, buffer);
 }
 
 std::int64_t DbfSource::stageAppend(const char* record)
@@ -245,15 +246,21 @@ void DbfSource::commit()
     if (!hasStaged())
         return;
     try {
+        // The file as the statement's own writes find it: a block of new
+        // records may still wait to go after the counted ones.
+        DbfFile& f = file();
+        const auto before = f.state();
+        const std::int64_t countBefore = f.recordCount();
         if (m_afterEndFrom >= 0) {
             flushAfterEnd();
             m_staged.writtenFrom = m_afterEndFrom;
             m_staged.writtenAfterEnd = m_afterEndWritten;
         }
-        // Whatever the write leaves, the look-ups no longer tell the file.
-        m_lookups.clear();
-        file().writeChanges(m_staged);
+        const auto after = f.writeChanges(m_staged);
+        m_lookups->takeOwnWrite(f, m_staged, countBefore, before, after);
     } catch (...) {
+        // Whatever a failed write leaves, what was kept no longer tells the file.
+        m_lookups->clear();
         rollback();
         throw;
     }
@@ -293,9 +300,14 @@ void DbfSource::rollbackToSavepoint(int level)
     m_savepoints.rollBackTo(level, m_staged);
 }
 
-std::shared_ptr<const DbfLookup> DbfSource::lookupFor(int field)
+std::shared_ptr<const DbfLookup> DbfSource::lookupFor(int field, std::uint64_t key)
 {
-    // As much as a scan in a column's order may hold (DbfModule.cpp).
-    constexpr std::int64_t kLookupBytes = std::int64_t(64) << 20;
-    return m_lookups.lookupFor(file(), field, kLookupBytes);
+    return m_lookups->lookupFor(file(), field, DbfLookups::kSmallBytes, {}, false, key);
+}
+
+std::int64_t DbfSource::recordsRead()
+{
+    if (m_table)
+        return m_table->isOpen() ? m_table->file().recordsRead() : 0;
+    return m_recordsReadBefore + m_file->recordsRead();
 }

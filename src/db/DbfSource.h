@@ -28,8 +28,10 @@ class DbfTable;
 class DbfSource {
 public:
     // A file of a folder, found again by its name when it is replaced on disk.
-    // Opened for writing when the file allows it. Throws DbfError.
-    DbfSource(const QString& folder, const QString& name, const QString& path);
+    // Opened for writing when the file allows it; what is kept of it between
+    // statements is `kept`, which the connection's own reading of the file
+    // shares. Throws DbfError.
+    DbfSource(const QString& folder, const QString& name, const QString& path, std::shared_ptr<DbfLookups> kept);
     // A directly opened table; the caller keeps it open while it is used.
     explicit DbfSource(DbfTable& table);
 
@@ -66,7 +68,8 @@ public:
     void stageWrite(std::int64_t index, const char* record);
     void stageDelete(std::int64_t index);
     bool hasStaged() const;
-    // Writes the staged changes; throws DbfError.
+    // Writes the staged changes, which what is kept of the file then takes
+    // in (DbfLookups::takeOwnWrite); throws DbfError.
     void commit();
     void rollback();
     // The statement savepoints of a transaction, numbered as SQLite numbers
@@ -78,8 +81,13 @@ public:
 
     // The file's live records by the values of a field, for statements that
     // compare the field with a value again and again (DbfLookups); null
-    // before the second such comparison. Throws DbfError.
-    std::shared_ptr<const DbfLookup> lookupFor(int field);
+    // before the second such comparison, and when `key`, the value compared
+    // with, is too common for a look-up to answer it. Throws DbfError.
+    std::shared_ptr<const DbfLookup> lookupFor(int field, std::uint64_t key);
+
+    // The records read from the table's files so far (DbfFile::recordsRead),
+    // those of a file replaced on disk included.
+    std::int64_t recordsRead();
 
 private:
     void openFile(const QString& path);
@@ -102,5 +110,6 @@ private:
     std::int64_t m_afterEndFrom = -1;
     std::int64_t m_afterEndWritten = 0;
     std::vector<char> m_afterEndBlock;
-    DbfLookups m_lookups;
+    std::shared_ptr<DbfLookups> m_lookups;
+    std::int64_t m_recordsReadBefore = 0;  // by the files replaced
 };

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -103,18 +104,19 @@ SqlConnection::Private::Private()
     sqlite3_extended_result_codes(db, 1);
     const bool ok = sqlfunctions::registerAll(db)
                     && dbfmodule::registerModule(db, [this](int id) {
-                           const auto it = pendingDbf.find(id);
-                           return it != pendingDbf.end() ? it->second : nullptr;
+                           const auto it = declared.find(id);
+                           return it != declared.end() ? it->second.dbf : nullptr;
                        }, &blankAsNull)
                     && memtablemodule::registerModule(db, [this](int id) {
-                           const auto it = pendingMemory.find(id);
-                           return it != pendingMemory.end() ? it->second : QPointer<MemTable>();
+                           const auto it = declared.find(id);
+                           return it != declared.end() ? it->second.memory : QPointer<MemTable>();
                        });
     if (!ok) {
         sqlite3_close(db);
         throw DataError(QStringLiteral("Не вдалося запустити рушій SQL"));
     }
     sqlite3_set_authorizer(db, collectTables, this);
+    sqlite3_rollback_hook(db, [](void* data) { static_cast<Private*>(data)->rolledBack = true; }, this);
     statementpulse::install(db);
 }
 
@@ -146,23 +148,57 @@ void SqlConnection::Private::declare(const QString& name, Attached& entry)
     const int id = nextId++;
     QString module;
     if (entry.memory) {
-        pendingMemory[id] = entry.memory;
         entry.memoryLayout = entry.memory->fields();
         module = QStringLiteral("memtable");
     } else {
-        pendingDbf[id] = entry.dbf;
         entry.dbfLayout = entry.dbf->file().fields();
         module = QStringLiteral("dbf");
     }
+    declared[id] = Declared{name, entry.dbf, entry.memory};
     try {
         run(QStringLiteral("CREATE VIRTUAL TABLE main.%1 USING %2(%3)").arg(sqltext::quoteName(name), module).arg(id));
     } catch (const DataError& e) {
-        pendingDbf.erase(id);
-        pendingMemory.erase(id);
+        declared.erase(id);
         throw error(e.message(), {name});
     }
-    pendingDbf.erase(id);
-    pendingMemory.erase(id);
+    entry.id = id;
+    if (!sqlite3_get_autocommit(db))
+        declaredInTransaction = true;
+}
+
+void SqlConnection::Private::dropDeclaration(const QString& name, int id)
+{
+    run(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(sqltext::quoteName(name)));
+    if (sqlite3_get_autocommit(db))
+        declared.erase(id);
+    else
+        declaredInTransaction = true;  // a rollback would bring it back
+}
+
+void SqlConnection::Private::forgetDeclarations()
+{
+    std::map<QString, QString> names;  // by lower-case name
+    for (const auto& [id, declaration] : declared)
+        names[declaration.name.toLower()] = declaration.name;
+    for (const auto& [key, name] : names) {
+        try {
+            run(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(sqltext::quoteName(name)));
+        } catch (const DataError&) {
+            // A memory table gone meanwhile cannot be connected to be
+            // dropped; a statement that names it fails as it would anyway.
+        }
+    }
+    attached.clear();
+    declared.clear();
+    ++generation;  // the queries prepare their statements afresh
+}
+
+std::shared_ptr<DbfLookups> SqlConnection::Private::keptOf(const QString& canonicalPath)
+{
+    std::shared_ptr<DbfLookups>& lookups = kept[canonicalPath];
+    if (!lookups)
+        lookups = std::make_shared<DbfLookups>();
+    return lookups;
 }
 
 void SqlConnection::Private::attach(const QString& name)
@@ -186,7 +222,7 @@ void SqlConnection::Private::attach(const QString& name)
             const QString canonical = QFileInfo(*path).canonicalFilePath();
             entry.dbf = files[canonical].lock();
             if (!entry.dbf) {
-                entry.dbf = std::make_shared<DbfSource>(folder, name, *path);
+                entry.dbf = std::make_shared<DbfSource>(folder, name, *path, keptOf(canonical));
                 if (isScratch && isScratch(QFileInfo(*path).fileName()))
                     entry.dbf->setDurable(false);
                 files[canonical] = entry.dbf;
@@ -222,13 +258,16 @@ bool SqlConnection::Private::readPlain(const plainselect::Statement& statement,
         return false;
     try {
         const DbfFile file = DbfFile::open(*path);
-        // A register loaded again finds its records by its key's text and
-        // tests them on the fields its look-up holds; the records stay in
-        // the file.
-        DbfLookups& lookups = plainLookups[*path];
+        // A register finds its records by its key's text and tests them on
+        // the fields its look-up holds; the records stay in the file. A small
+        // look-up is made at the first load: it reads and checks every
+        // record as the scan would, at about the scan's cost, and a register
+        // is loaded again after every save.
+        DbfLookups& lookups = *keptOf(QFileInfo(*path).canonicalFilePath());
         lookups.keepWhileUnchanged(file);
+        const auto counted = qScopeGuard([&] { plainRecordsRead += file.recordsRead(); });
         return plainselect::run(statement, file, parameters, rows, [&](int field, const std::vector<int>& tested) {
-            return lookups.lookupFor(file, field, 0, tested);
+            return lookups.lookupFor(file, field, 0, tested, true);
         });
     } catch (const DbfError&) {
         return false;  // the engine reports it as it reports every statement's failure
@@ -268,8 +307,9 @@ void SqlConnection::Private::detach(const QString& lowerName)
     if (it == attached.end())
         return;
     const QString name = it->second.name;
+    const int id = it->second.id;
     attached.erase(it);
-    run(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(sqltext::quoteName(name)));
+    dropDeclaration(name, id);
 }
 
 void SqlConnection::Private::detachAll()
@@ -278,7 +318,7 @@ void SqlConnection::Private::detachAll()
     while (!attached.empty())
         detach(attached.begin()->first);
     files.clear();
-    plainLookups.clear();
+    kept.clear();
     ++generation;
 }
 
@@ -385,7 +425,7 @@ void SqlConnection::Private::beginStatement(const QStringList& tables, const QSt
             }
         }
         if (redeclare) {
-            run(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(sqltext::quoteName(entry.name)));
+            dropDeclaration(entry.name, entry.id);
             declare(entry.name, entry);
         }
     }
@@ -393,8 +433,24 @@ void SqlConnection::Private::beginStatement(const QStringList& tables, const QSt
 
 void SqlConnection::Private::endStatement()
 {
-    if (sqlite3_get_autocommit(db))
-        releaseLocks();
+    if (!sqlite3_get_autocommit(db))
+        return;
+    releaseLocks();
+    if (declaredInTransaction) {
+        if (rolledBack) {
+            forgetDeclarations();
+        } else {
+            for (auto it = declared.begin(); it != declared.end();) {
+                const auto entry = attached.find(it->second.name.toLower());
+                if (entry == attached.end() || entry->second.id != it->first)
+                    it = declared.erase(it);
+                else
+                    ++it;
+            }
+        }
+        declaredInTransaction = false;
+    }
+    rolledBack = false;
 }
 
 void SqlConnection::Private::releaseLocks()
@@ -496,6 +552,16 @@ int SqlConnection::execute(const QString& sql, const QVariantMap& parameters)
     while (statement.step()) {
     }
     return statement.changes();
+}
+
+std::int64_t SqlConnection::recordsRead() const
+{
+    std::int64_t read = d->plainRecordsRead;
+    for (const auto& [path, file] : d->files) {
+        if (const auto source = file.lock())
+            read += source->recordsRead();
+    }
+    return read;
 }
 
 qlonglong SqlConnection::lastInsertedRecord() const

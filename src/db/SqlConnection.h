@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -27,7 +28,10 @@ class SqlQuery;
 // read again, so two connections see each other's writes. A table the
 // statement writes is locked first (DbfFile::lock) and stays locked to the
 // statement's end, or to the end of the transaction it runs in: two writers,
-// in one program or two, never write over each other's changes.
+// in one program or two, never write over each other's changes. What the
+// connection keeps of a file between statements (look-ups by a field, the
+// records whose values were checked) holds while the file stays as it was,
+// and takes in the connection's own writes (DbfLookups).
 //
 // Failures are DataError: "Файл <name> не знайдено!" for a table whose file
 // is missing, otherwise a message naming the statement's tables.
@@ -69,6 +73,11 @@ public:
     // The record (0 for a table's first) of the row the last INSERT of the
     // connection added.
     qlonglong lastInsertedRecord() const;
+
+    // How many records the statements of the connection have read from the
+    // files of its folder that it has open: what they cost in reads, which
+    // does not depend on the machine's speed (DbfFile::recordsRead).
+    std::int64_t recordsRead() const;
 
     // Every query made on the connection, in the order they were made.
     QList<SqlQuery*> queries() const;

@@ -21,6 +21,7 @@ struct SqlConnection::Private {
     // A name the statements use, bound to one virtual table.
     struct Attached {
         QString name;
+        int id = 0;                       // of its declaration (declared)
         std::shared_ptr<DbfSource> dbf;   // a file or a directly opened table
         QPointer<MemTable> memory;        // or a memory table
         DbfFields dbfLayout;              // the fields the table was declared with
@@ -37,10 +38,24 @@ struct SqlConnection::Private {
     std::map<QString, Attached> attached;  // by lower-case name
     std::map<QString, Alias> aliases;      // by lower-case alias
     std::map<QString, std::weak_ptr<DbfSource>> files;  // by canonical path
-    std::map<QString, DbfLookups> plainLookups;  // of the files read by plain statements, by path
-    std::map<int, std::shared_ptr<DbfSource>> pendingDbf;   // for the module's xCreate
-    std::map<int, QPointer<MemTable>> pendingMemory;
+    // What is kept of each file between statements (DbfLookups), by
+    // canonical path: the engine's statements and plain ones share it.
+    std::map<QString, std::shared_ptr<DbfLookups>> kept;
+    std::int64_t plainRecordsRead = 0;  // by plain statements
+    // What each declaration the engine may hold stands for, by the number
+    // it was declared with: the modules connect a table by its number at its
+    // declaration and again whenever the engine reads its schema afresh (a
+    // rollback of a transaction that declared or dropped a table). One that
+    // was dropped goes once no transaction can bring it back.
+    struct Declared {
+        QString name;
+        std::shared_ptr<DbfSource> dbf;
+        QPointer<MemTable> memory;
+    };
+    std::map<int, Declared> declared;
     int nextId = 1;
+    bool declaredInTransaction = false;  // a declaration made or dropped in the open transaction
+    bool rolledBack = false;             // a transaction was rolled back (the engine's hook)
     QList<SqlQuery*> queries;
     std::function<bool(const QString&)> isScratch;  // setScratchTables()
     QStringList* collecting = nullptr;  // the tables of the statement being prepared
@@ -65,6 +80,10 @@ struct SqlConnection::Private {
     // After a statement ended (or was given up): the locks go once no
     // transaction holds them.
     void endStatement();
+    // After a rollback that took back declarations: the engine forgot those
+    // the transaction made and brought back those it dropped; every
+    // declaration goes, and each table is declared anew at its next use.
+    void forgetDeclarations();
     void releaseLocks();
     DataError error(const QString& message, const QStringList& tables) const;
 
@@ -84,9 +103,13 @@ struct SqlConnection::Private {
     // values bound, and the nanoseconds it took (setPlainTrace()).
     std::function<void(sqlite3_stmt*, qint64)> plainTrace;
 
+    std::shared_ptr<DbfLookups> keptOf(const QString& canonicalPath);
     void attach(const QString& name);
     void declare(const QString& name, Attached& entry);
     void detach(const QString& lowerName);
+    // Drops the table's declaration from the engine (an attached name's, or
+    // one to be declared anew).
+    void dropDeclaration(const QString& name, int id);
     void detachAll();
     void run(const QString& sql);
     // The authorizer: notes the tables a statement reads or writes.

@@ -9,9 +9,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <vector>
 
 #include <fcntl.h>
@@ -226,20 +228,65 @@ bool DbfFile::replacedOnDisk() const
     return std::uint64_t(st.st_ino) != m_inode || std::uint64_t(st.st_dev) != m_device;
 }
 
-std::optional<DbfFile::State> DbfFile::settledState() const
+namespace {
+
+std::int64_t nanoseconds(const timespec& t)
+{
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+timespec timeOf(std::int64_t nanoseconds)
+{
+    return {time_t(nanoseconds / 1000000000), long(nanoseconds % 1000000000)};
+}
+
+DbfFile::State stateOf(const struct stat& st)
+{
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size), nanoseconds(st.st_mtim),
+            nanoseconds(st.st_ctim)};
+}
+
+}  // namespace
+
+std::optional<DbfFile::State> DbfFile::state() const
 {
     struct stat st {};
     if (::fstat(m_fd, &st) != 0)
         return std::nullopt;
-    const auto nanoseconds = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    const State state{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size),
-                      nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+    return stateOf(st);
+}
+
+bool DbfFile::isSettled(const State& state)
+{
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     constexpr std::int64_t kSettled = std::int64_t(2) * 1000000000;
-    if (std::max(state.modified, state.changed) > nanoseconds(now) - kSettled)
+    return std::max(state.modified, state.changed) <= nanoseconds(now) - kSettled;
+}
+
+std::optional<DbfFile::State> DbfFile::stampWrite()
+{
+    // The time a write leaves is the clock's present step, which a later
+    // write within that step leaves again; a time just before it is one no
+    // later write leaves. Each stamp takes another such time (a count of
+    // the process's stamps from a start of its own), so that two writers
+    // that stamp the file within one step leave two states.
+    static std::atomic<std::uint32_t> stamps{std::random_device{}()};
+    constexpr std::int64_t kStampsWithinAMillisecond = 999999;
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
         return std::nullopt;
-    return state;
+    const std::int64_t written = nanoseconds(st.st_mtim);
+    const std::int64_t stamp = written - 1 - std::int64_t(stamps++ % kStampsWithinAMillisecond);
+    const timespec times[2] = {{0, UTIME_OMIT}, timeOf(stamp)};
+    if (::futimens(m_fd, times) != 0 || ::fstat(m_fd, &st) != 0)
+        return std::nullopt;
+    if (nanoseconds(st.st_mtim) == stamp)
+        return stateOf(st);
+    // A file system that keeps coarser times: the write's own goes back.
+    const timespec back[2] = {{0, UTIME_OMIT}, timeOf(written)};
+    (void)::futimens(m_fd, back);
+    return std::nullopt;
 }
 
 void DbfFile::checkIndex(std::int64_t index) const
@@ -442,11 +489,11 @@ struct RecordBlock {
 
 }  // namespace
 
-void DbfFile::writeChanges(const DbfChanges& changes)
+std::optional<DbfFile::State> DbfFile::writeChanges(const DbfChanges& changes)
 {
     requireWritable();
     if (changes.empty())
-        return;
+        return std::nullopt;
     Lock lock(*this);
     refresh();  // a dead writer's statement goes back first; others' appends are seen
     if (changes.writtenAfterEnd > 0 && m_header.recordCount != changes.writtenFrom) {
@@ -529,6 +576,8 @@ void DbfFile::writeChanges(const DbfChanges& changes)
             syncData();
             dbfjournal::remove(m_journal, m_path);
         }
+        // Under the lock still: no writer that takes it comes between.
+        return stampWrite();
     } catch (const DbfError&) {
         if (journaled) {
             try {

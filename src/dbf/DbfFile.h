@@ -85,10 +85,13 @@ public:
         std::int64_t changed = 0;
         bool operator==(const State&) const = default;
     };
-    // The state, once the file's last write lies far enough back that a
-    // write still to come must change its times (the clock the system
-    // stamps them with moves in steps); nothing until then.
-    std::optional<State> settledState() const;
+    // The state now; nothing when the system cannot tell it.
+    std::optional<State> state() const;
+    // Whether the state's last write lies far enough back that a write still
+    // to come must change its times: the clock the system stamps them with
+    // moves in steps, and a write within the step of the last one may leave
+    // them as they were.
+    static bool isSettled(const State& state);
 
     // Reads records; a live record holding a value that is no value of its
     // field's type (dbfvalue::unreadable) is refused with a DbfError naming
@@ -127,7 +130,16 @@ public:
     // table holds all of them or none; a failure puts back what was written
     // and throws DbfError. Changes with no record rewritten in place are
     // appends only and need no journal.
-    void writeChanges(const DbfChanges& changes);
+    //
+    // Returns the file's state after the write, its modification time put
+    // back by less than a millisecond, to a nanosecond no other write
+    // leaves: any later write, by anyone, stamps the present time and so
+    // gives another state even within the step of the clock, and what the
+    // writer keeps of the file holds exactly while the state is this one.
+    // Nothing when the time cannot be set to the nanosecond (a file another
+    // user owns, a file system that keeps coarser times; the time then
+    // stays as the write left it), and for changes that write nothing.
+    std::optional<State> writeChanges(const DbfChanges& changes);
     // Records placed after the counted ones, by a writer that holds the
     // table's lock, so that a statement's many new rows need not wait in
     // memory: no reader sees them until writeChanges() counts them
@@ -152,7 +164,8 @@ public:
     // them to after it wrote them, so that no other writer's change falls
     // between (and is lost). Nested holds of one handle share the lock.
     // Another holder is waited for; one that keeps it for half a minute
-    // makes lock() throw DbfError naming the file.
+    // (SetLockWait) makes lock() throw DbfError naming the file, and
+    // nothing is written.
     void lock();
     void unlock();
     bool isLocked() const { return m_lockDepth > 0; }
@@ -161,6 +174,7 @@ private:
     class Lock;
 
     void settleJournal();
+    std::optional<State> stampWrite();
     std::int64_t appendLocked(const char* records, std::int64_t count, std::int64_t inPlace = 0);
     void stampDate();
     void readHeader();

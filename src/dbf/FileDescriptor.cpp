@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -64,12 +65,24 @@ FileDescriptor OpenRegularFile(const QString& path, int flags)
     return fd;
 }
 
+namespace {
+
+// Holders keep the lock for one statement, one transaction or one append,
+// so half a minute means a holder that is stuck: better a message than a
+// hang.
+std::atomic<std::chrono::milliseconds::rep> lockWait{30000};
+
+}  // namespace
+
+void SetLockWait(std::chrono::milliseconds wait)
+{
+    lockWait = wait.count();
+}
+
 bool LockExclusive(int fd)
 {
-    // Holders keep the lock for one statement or one append, so a few
-    // seconds mean a holder that is stuck: better a message than a hang.
     using namespace std::chrono;
-    const auto deadline = steady_clock::now() + seconds(30);
+    const auto deadline = steady_clock::now() + milliseconds(lockWait.load());
     auto pause = milliseconds(1);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -39,10 +40,14 @@ private:
 FileDescriptor OpenRegularFile(const QString& path, int flags);
 
 // Takes the exclusive advisory lock (flock) of an open file, waiting while
-// another holder has it, for half a minute at most: false when that holder
-// kept it all the while. A file system that keeps no such locks has nothing
-// to wait for, and counts as taken.
+// another holder has it, for half a minute at most (SetLockWait): false when
+// that holder kept it all the while. A file system that keeps no such locks
+// has nothing to wait for, and counts as taken.
 bool LockExclusive(int fd);
+// How long LockExclusive waits for another holder, from now on, in this
+// process: a test that holds a table's lock on purpose need not wait the
+// half minute out.
+void SetLockWait(std::chrono::milliseconds wait);
 
 // Reads `size` bytes at `offset`, again after a signal; false on an error or
 // when the file ends first.

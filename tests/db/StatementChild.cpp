@@ -5,14 +5,24 @@
 //
 // With "increments" and a count it runs the five-row UPDATE that many times
 // and ends: two such writers on one table must leave every increment.
+//
+// With "hold" and a statement it begins a transaction, runs the statement,
+// says "holding" and waits for a line on its input before it commits: the
+// transaction keeps the table it wrote locked meanwhile. With "once", a
+// wait for a lock in milliseconds and a statement it runs the statement
+// once and says "done" or the error.
 #include "db/DataError.h"
 #include "db/SqlConnection.h"
+#include "dbf/FileDescriptor.h"
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -30,6 +40,23 @@ int main(int argc, char* argv[])
         SqlConnection connection(QString::fromLocal8Bit(argv[1]));
         std::printf("ready\n");
         std::fflush(stdout);
+        if (argc >= 4 && std::strcmp(argv[2], "hold") == 0) {
+            connection.execute(QStringLiteral("BEGIN"));
+            connection.execute(QString::fromUtf8(argv[3]));
+            std::printf("holding\n");
+            std::fflush(stdout);
+            std::string line;
+            std::getline(std::cin, line);
+            connection.execute(QStringLiteral("COMMIT"));
+            std::printf("done\n");
+            return 0;
+        }
+        if (argc >= 5 && std::strcmp(argv[2], "once") == 0) {
+            SetLockWait(std::chrono::milliseconds(std::atoi(argv[3])));
+            connection.execute(QString::fromUtf8(argv[4]));
+            std::printf("done\n");
+            return 0;
+        }
         if (argc >= 4 && std::strcmp(argv[2], "increments") == 0) {
             for (int i = std::atoi(argv[3]); i > 0; --i)
                 connection.execute(QString::fromUtf8(kNextGeneration));

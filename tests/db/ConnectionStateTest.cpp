@@ -1,0 +1,340 @@
+// What a connection keeps between statements never answers otherwise than
+// the file: a rollback leaves every table usable, a damaged value is refused
+// however often it is read, a kept look-up answers only the conditions it
+// holds, and the connection's own writes are taken into what it keeps, so
+// that a register loaded again after a save finds its look-up.
+#include "DbTestTables.h"
+
+#include "db/DataError.h"
+#include "db/DbfLookups.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "support/TestSupport.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace dbtest;
+
+namespace {
+
+// Every row of an open query, its values joined by '|'.
+QStringList rowsOf(const SqlQuery& q)
+{
+    QStringList out;
+    for (int r = 0; r < q.rows().rowCount(); ++r) {
+        QStringList row;
+        for (int f = 0; f < q.rows().fieldCount(); ++f)
+            row << q.rows().value(r, f).toString();
+        out << row.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList select(SqlConnection& conn, const QString& sql, const QVariantMap& parameters = {})
+{
+    SqlQuery q(conn, sql);
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        q.setParameter(it.key(), it.value());
+    q.open();
+    return rowsOf(q);
+}
+
+// The statement as the engine runs it: an offset makes no plain statement.
+QString throughTheEngine(const QString& sql)
+{
+    return sql + QStringLiteral(" LIMIT -1 OFFSET 0");
+}
+
+// A file written in the last moments is trusted for one statement only
+// (DbfFile::isSettled): a test of what is kept waits until it settled.
+void letSettle()
+{
+    QThread::msleep(2100);
+}
+
+// Twenty accounts over 2000 rows, a number that is the row's own.
+void makeAccounts(const QString& folder, const QString& name)
+{
+    Rows rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({QStringLiteral("A%1").arg(i % 20), i, QString::number(i)});
+    makeTable(folder, name, {c("ACC", 6), n("K", 6), c("ID", 6)}, rows);
+}
+
+// A rollback takes back the tables the transaction made known to the
+// engine, and the connection forgets them with it: every later statement
+// runs as it would have without the transaction, those of queries prepared
+// inside it included, whether the table was read before by a plain load
+// (which makes nothing known), by the engine, or not at all.
+TEST(ConnectionState, ARollbackLeavesEveryTableUsable)
+{
+    const QString plainLoad = QStringLiteral("SELECT ID, K FROM \"T.dbf\" WHERE ACC = 'A1'");
+    const QString engineLoad = QStringLiteral("SELECT count(*) || '|' || sum(K) FROM \"T.dbf\" WHERE K >= 0");
+    struct Case {
+        const char* what;
+        QStringList before;  // run before BEGIN
+        QStringList inside;  // run in the transaction, and again after it
+    };
+    const Case cases[] = {
+        {"read plainly, an update that finds no row",
+         {plainLoad},
+         {"UPDATE \"T.dbf\" SET K = 0 WHERE ID = 'none'"}},
+        {"read plainly, an update of a row", {plainLoad}, {"UPDATE \"T.dbf\" SET K = 0 WHERE ID = '3'"}},
+        {"read plainly, an insert and a deletion",
+         {plainLoad},
+         {"INSERT INTO \"T.dbf\" (ACC, K, ID) VALUES ('A1', 9, 'new')", "DELETE FROM \"T.dbf\" WHERE ID = '41'"}},
+        {"read by the engine, another table made known inside",
+         {engineLoad},
+         {"UPDATE \"T.dbf\" SET K = 0 WHERE ID = '3'", "UPDATE \"U.dbf\" SET K = K + 1 WHERE ACC = 'A2'"}},
+        {"never read", {}, {"UPDATE \"U.dbf\" SET K = 0 WHERE ID = 'none'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder dir, alone;
+        for (const QString& folder : {dir.path(), alone.path()}) {
+            makeAccounts(folder, QStringLiteral("T.dbf"));
+            makeAccounts(folder, QStringLiteral("U.dbf"));
+        }
+        const QByteArray t = testsupport::readFile(dir.file(QStringLiteral("T.dbf")));
+        const QByteArray u = testsupport::readFile(dir.file(QStringLiteral("U.dbf")));
+
+        SqlConnection conn(dir.path());
+        for (const QString& sql : c.before)
+            select(conn, sql);
+        std::vector<std::unique_ptr<SqlQuery>> inside;
+        conn.execute(QStringLiteral("BEGIN"));
+        for (const QString& sql : c.inside) {
+            inside.push_back(std::make_unique<SqlQuery>(conn, sql));
+            inside.back()->execute();
+        }
+        conn.execute(QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(testsupport::readFile(dir.file(QStringLiteral("T.dbf"))), t);
+        EXPECT_EQ(testsupport::readFile(dir.file(QStringLiteral("U.dbf"))), u);
+
+        try {
+            EXPECT_EQ(select(conn, plainLoad).size(), 100);
+            EXPECT_EQ(select(conn, throughTheEngine(plainLoad)).size(), 100);
+            EXPECT_EQ(select(conn, engineLoad), QStringList{"2000|1999000"});
+            for (const auto& query : inside)
+                query->execute();
+        } catch (const DataError& e) {
+            ADD_FAILURE() << "after the rollback: " << e.message().toStdString();
+        }
+        SqlConnection other(alone.path());
+        for (const QString& sql : c.inside)
+            other.execute(sql);
+        for (const QString name : {"T.dbf", "U.dbf"}) {
+            EXPECT_EQ(testsupport::readFile(dir.file(name)), testsupport::readFile(alone.file(name)))
+                << name.toStdString() << ": the statements after the rollback wrote otherwise than alone";
+        }
+    }
+}
+
+// A value no reader can read is refused by every statement that reads it,
+// the first and each after it, while the file stays as it was: whatever
+// was kept of the records checked, or of a look-up begun, counts no record
+// checked that was refused.
+TEST(ConnectionState, AnUnreadableValueIsRefusedOnEveryReading)
+{
+    testsupport::TempFolder dir;
+    makeAccounts(dir.path(), QStringLiteral("T.dbf"));
+    {
+        DbfFile f = DbfFile::open(dir.file(QStringLiteral("T.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record(f.recordLength(), ' ');
+        f.readRecord(1500, record.data());
+        std::memcpy(record.data() + f.fields()[1].offset, "  1x00", 6);
+        f.writeRecord(1500, record.constData());
+    }
+    letSettle();
+    const QString sum = QStringLiteral("SELECT sum(K) FROM \"T.dbf\" WHERE K >= 0");
+    const QString count = QStringLiteral("SELECT count(*) FROM \"T.dbf\" WHERE ACC = 'A7'");
+    const QString plain = QStringLiteral("SELECT * FROM \"T.dbf\"");
+    const QString plainKey = QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE ACC = 'A7'");
+    // Each statement of a row is run in turn on one connection.
+    const QList<QStringList> sequences{
+        {sum, sum},
+        {count, count, count, sum},
+        {plain, plain, sum},
+        {plainKey, plainKey, plainKey, sum, plain},
+    };
+    for (const QStringList& statements : sequences) {
+        SqlConnection conn(dir.path());
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            SCOPED_TRACE(statements.join(QStringLiteral("; ")).toStdString() + ", statement " + std::to_string(i + 1));
+            try {
+                select(conn, statements[i]);
+                ADD_FAILURE() << "read the damaged record";
+            } catch (const DbfError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("запис №1501, поле K: «1x00» не є числом")))
+                    << e.message().toStdString();
+            }
+        }
+    }
+}
+
+// A record the connection wrote counts as checked only once its check
+// passed: a value the write left unreadable (no statement writes one, a
+// fault of a writer would) is refused by the next reading, as another's
+// write would be, though every record around it was checked before.
+TEST(ConnectionState, AnOwnWriteCountsAsCheckedOnlyAfterItsCheck)
+{
+    testsupport::TempFolder dir;
+    makeAccounts(dir.path(), QStringLiteral("T.dbf"));
+    letSettle();
+    DbfFile file = DbfFile::open(dir.file(QStringLiteral("T.dbf")), DbfFile::Access::ReadWrite);
+    const auto length = std::size_t(file.recordLength());
+    const std::int64_t count = file.recordCount();
+    DbfLookups lookups;
+    lookups.keepWhileUnchanged(file);
+    std::vector<char> records(std::size_t(count) * length);
+    lookups.readRecords(file, 0, count, records.data());
+
+    DbfChanges changes;
+    std::vector<char>& record = changes.rewrites[1500];
+    record.assign(records.begin() + std::ptrdiff_t(1500 * length), records.begin() + std::ptrdiff_t(1501 * length));
+    std::memcpy(record.data() + file.fields()[1].offset, "  1x00", 6);
+    const auto before = file.state();
+    const auto after = file.writeChanges(changes);
+    lookups.takeOwnWrite(file, changes, count, before, after);
+    for (const std::int64_t first : {std::int64_t(1500), std::int64_t(0)}) {
+        SCOPED_TRACE(first);
+        try {
+            lookups.readRecords(file, first, count - first, records.data());
+            ADD_FAILURE() << "read the damaged record";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("запис №1501, поле K: «1x00» не є числом")))
+                << e.message().toStdString();
+        }
+    }
+}
+
+// A look-up kept from one statement answers another only on what it holds:
+// statements that share their first condition and differ in another find
+// each their own rows, in either order, read plainly or by the engine.
+TEST(ConnectionState, AKeptLookUpAnswersOnlyTheConditionsItHolds)
+{
+    testsupport::TempFolder dir;
+    Rows rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back({QStringLiteral("n%1").arg(i % 10), QStringLiteral("c%1").arg(i % 300), i % 4,
+                        QString::number(i)});
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("NAZ", 4), c("CODE", 5), n("K", 2), c("ID", 5)}, rows);
+    letSettle();
+    // The rows of a condition, as the table was written.
+    const auto idsWhere = [&](auto holds) {
+        QStringList ids;
+        for (int i = 0; i < 1000; ++i) {
+            if (holds(i))
+                ids << QString::number(i);
+        }
+        return ids;
+    };
+    const QString byName = QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE NAZ = 'n7'");
+    const QString byNameAndCode = QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE NAZ = 'n7' AND CODE = 'c207'");
+    const QString byNameAndNumber = QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE NAZ = 'n7' AND K = 3");
+    const std::map<QString, QStringList> expected{
+        {byName, idsWhere([](int i) { return i % 10 == 7; })},
+        {byNameAndCode, idsWhere([](int i) { return i % 10 == 7 && i % 300 == 207; })},
+        {byNameAndNumber, idsWhere([](int i) { return i % 10 == 7 && i % 4 == 3; })},
+    };
+    ASSERT_FALSE(expected.at(byNameAndCode).isEmpty());
+    const QList<QStringList> orders{
+        {byName, byNameAndCode},
+        {byNameAndCode, byName},
+        {byNameAndNumber, byNameAndCode, byName},
+    };
+    for (const QStringList& order : orders) {
+        for (const bool engine : {false, true}) {
+            SqlConnection conn(dir.path());
+            for (const QString& sql : order) {
+                // Asked three times: the look-up is made at the first asking
+                // or the second, and kept for the last.
+                for (int time = 1; time <= 3; ++time) {
+                    EXPECT_EQ(select(conn, engine ? throughTheEngine(sql) : sql), expected.at(sql))
+                        << sql.toStdString() << (engine ? " by the engine" : "") << ", time " << time << " in "
+                        << order.join(QStringLiteral("; ")).toStdString();
+                }
+            }
+        }
+    }
+}
+
+// The connection's own writes are taken into the look-ups it keeps: a
+// register loaded again after a save reads only the records it finds, as
+// the load before the save did (the engine's look-up, which holds its
+// records, none), and finds them as the file now holds them, after an
+// insert, a change, a deletion mark or a transaction's statements. A write
+// by another handle right after the connection's own is seen.
+TEST(ConnectionState, AReloadAfterTheConnectionsOwnWriteAnswersFromWhatItKept)
+{
+    testsupport::TempFolder dir;
+    makeAccounts(dir.path(), QStringLiteral("R.dbf"));
+    letSettle();
+    const QString load = QStringLiteral("SELECT ID, K, rowid AS RECNO FROM \"R.dbf\" WHERE ACC = :a AND K >= :k");
+    const QVariantMap parameters{{"a", "A7"}, {"k", 0}};
+    SqlConnection conn(dir.path());
+    // The load, read plainly and by the engine, and what each cost in
+    // reads; their rows as a fresh connection, which keeps nothing, reads
+    // them from the file.
+    const auto reload = [&](const std::string& after) {
+        qsizetype found = 0;
+        for (const bool engine : {false, true}) {
+            const QString sql = engine ? throughTheEngine(load) : load;
+            const std::int64_t before = conn.recordsRead();
+            const QStringList rows = select(conn, sql, parameters);
+            const std::int64_t reads = conn.recordsRead() - before;
+            SqlConnection fresh(dir.path());
+            EXPECT_EQ(rows, select(fresh, sql, parameters)) << after << (engine ? ", by the engine" : "");
+            EXPECT_LE(reads, engine ? 0 : rows.size())
+                << after << (engine ? ", by the engine" : "") << ": the load scanned the table";
+            found = rows.size();
+        }
+        return found;
+    };
+    for (const QString& sql : {load, load, throughTheEngine(load)})
+        select(conn, sql, parameters);  // the look-ups are made
+    EXPECT_EQ(reload("the look-ups made"), 100);
+
+    const struct {
+        const char* what;
+        QStringList statements;
+        qsizetype rows;  // A7's after them
+    } writes[] = {
+        {"an insert", {"INSERT INTO \"R.dbf\" (ACC, K, ID) VALUES ('A7', 5, 'new')"}, 101},
+        {"a row moved away", {"UPDATE \"R.dbf\" SET ACC = 'B2' WHERE ID = '27'"}, 100},
+        {"a row moved in", {"UPDATE \"R.dbf\" SET ACC = 'A7' WHERE ID = '28'"}, 101},
+        {"a number changed", {"UPDATE \"R.dbf\" SET K = K + 1 WHERE ACC = 'A7' AND ID = '47'"}, 101},
+        {"a deletion", {"DELETE FROM \"R.dbf\" WHERE ID = '67'"}, 100},
+        {"a transaction",
+         {"BEGIN", "INSERT INTO \"R.dbf\" (ACC, K, ID) VALUES ('A7', 1, 'tx')", "DELETE FROM \"R.dbf\" WHERE ID = '87'",
+          "UPDATE \"R.dbf\" SET ACC = 'A7' WHERE ID = '88'", "COMMIT"},
+         101},
+    };
+    for (const auto& w : writes) {
+        for (const QString& sql : w.statements)
+            conn.execute(sql);
+        EXPECT_EQ(reload(std::string("after ") + w.what), w.rows);
+    }
+
+    conn.execute(QStringLiteral("UPDATE \"R.dbf\" SET K = 7 WHERE ID = '107'"));
+    {
+        // In place, of the same size, within the clock's step of the write.
+        DbfFile other = DbfFile::open(dir.file(QStringLiteral("R.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record(other.recordLength(), ' ');
+        other.readRecord(127, record.data());
+        dbfvalue::writeValue(other.fields()[1], record.data(), 999, other.codec());
+        other.writeRecord(127, record.constData());
+    }
+    const QStringList rows = select(conn, load, parameters);
+    EXPECT_TRUE(rows.contains(QStringLiteral("127|999|127"))) << rows.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("107|7|107"))) << rows.join(QLatin1Char(' ')).toStdString();
+}
+
+}  // namespace

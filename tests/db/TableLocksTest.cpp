@@ -1,0 +1,158 @@
+// A table's lock between two processes: a transaction keeps the tables it
+// wrote locked until it ends, and a statement that finds a table locked by
+// another waits for it a while (a moment here, half a minute in the
+// program) and then fails with the program's message, the table left byte
+// for byte.
+#include "DbTestTables.h"
+
+#include "db/DataError.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "dbf/FileDescriptor.h"
+#include "support/TestSupport.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace dbtest;
+
+namespace {
+
+const QString kBusy = QStringLiteral("зайнято іншою програмою; спробуйте ще раз пізніше");
+
+// Twelve rows; GEN counts the updates of group A, ND those of one row.
+void makeRows(const QString& folder)
+{
+    Rows rows;
+    for (int key = 0; key < 12; ++key)
+        rows.push_back({QString(QLatin1Char(key % 3 == 1 ? 'A' : 'C')), key, 0, key, QStringLiteral("row %1").arg(key)});
+    for (const char* name : {"Rows.dbf", "More.dbf"})
+        makeTable(folder, QString::fromLatin1(name), {c("GRP", 1), n("KEY", 4), n("GEN", 10), n("ND", 10), c("NAZ", 250)},
+                  rows);
+}
+
+QString child()
+{
+    return testsupport::binDir() + QStringLiteral("/db_statement_child");
+}
+
+// A statement run once by another process that waits a moment for a lock:
+// what it said.
+QString runElsewhere(const QString& folder, const QString& sql)
+{
+    QProcess process;
+    process.start(child(), {folder, QStringLiteral("once"), QStringLiteral("100"), sql});
+    if (!process.waitForFinished(30000))
+        return QStringLiteral("no end");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString valuesOf(const QString& folder, const QString& sql)
+{
+    SqlConnection conn(folder);
+    SqlQuery q(conn, sql);
+    q.open();
+    QStringList values;
+    for (int r = 0; r < q.rows().rowCount(); ++r)
+        values << q.rows().value(r, 0).toString();
+    return values.join(QLatin1Char(' '));
+}
+
+// Sets how long this process waits for a lock, for the test's length.
+class LockWait {
+public:
+    explicit LockWait(std::chrono::milliseconds wait) { SetLockWait(wait); }
+    ~LockWait() { SetLockWait(std::chrono::seconds(30)); }
+};
+
+}  // namespace
+
+// While a transaction that wrote a table is open, another process cannot
+// write it: it waits and is refused, after the transaction's later
+// statements as after its first. Once it ends, the other writes.
+TEST(TableLocks, ATransactionKeepsTheTablesItWroteLockedUntilItEnds)
+{
+    const char* const writes[] = {
+        "UPDATE \"Rows.dbf\" SET GEN = GEN + 1 WHERE GRP = 'A'",
+        "INSERT INTO \"Rows.dbf\" (GRP, KEY, ND) VALUES ('N', 99, 99)",
+        "DELETE FROM \"Rows.dbf\" WHERE KEY = 3",
+        "INSERT INTO \"Rows.dbf\" SELECT * FROM \"More.dbf\" WHERE KEY = 5",
+    };
+    const QString other = QStringLiteral("UPDATE \"Rows.dbf\" SET ND = ND + 100 WHERE KEY = 0");
+    for (const char* write : writes) {
+        SCOPED_TRACE(write);
+        testsupport::TempFolder dir;
+        makeRows(dir.path());
+        SqlConnection conn(dir.path());
+        conn.execute(QStringLiteral("BEGIN"));
+        conn.execute(QString::fromUtf8(write));
+        QString said = runElsewhere(dir.path(), other);
+        EXPECT_TRUE(said.contains(kBusy)) << said.toStdString();
+        conn.execute(QStringLiteral("UPDATE \"More.dbf\" SET GEN = 1 WHERE KEY = 0"));
+        said = runElsewhere(dir.path(), other);
+        EXPECT_TRUE(said.contains(kBusy)) << said.toStdString();
+        conn.execute(QStringLiteral("COMMIT"));
+        said = runElsewhere(dir.path(), other);
+        EXPECT_TRUE(said.contains(QLatin1String("done"))) << said.toStdString();
+        EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT ND FROM \"Rows.dbf\" WHERE KEY = 0")), QStringLiteral("100"));
+    }
+}
+
+// A statement that finds its table locked by another process fails after
+// the wait with the program's message, alone or in a transaction, and the
+// table stays byte for byte; once the other lets the lock go, it writes.
+TEST(TableLocks, AStatementThatFindsItsTableLockedIsRefusedAndWritesNothing)
+{
+    testsupport::TempFolder dir;
+    makeRows(dir.path());
+    QProcess holder;
+    holder.start(child(), {dir.path(), QStringLiteral("hold"),
+                           QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 1 WHERE GRP = 'A'")});
+    QString said;
+    while (!said.contains(QLatin1String("holding")) && holder.waitForReadyRead(30000))
+        said += QString::fromUtf8(holder.readAllStandardOutput());
+    ASSERT_TRUE(said.contains(QLatin1String("holding"))) << said.toStdString();
+    const QString table = dir.file(QStringLiteral("Rows.dbf"));
+    const QByteArray bytes = testsupport::readFile(table);
+
+    const LockWait wait(std::chrono::milliseconds(200));
+    const struct {
+        const char* sql;
+        bool inTransaction;
+    } statements[] = {
+        {"UPDATE \"Rows.dbf\" SET GEN = GEN + 10 WHERE GRP = 'A'", false},
+        {"UPDATE \"Rows.dbf\" SET GEN = GEN + 10 WHERE GRP = 'A'", true},
+        {"INSERT INTO \"Rows.dbf\" (GRP, KEY) VALUES ('N', 99)", false},
+        {"DELETE FROM \"Rows.dbf\" WHERE KEY = 3", false},
+        {"INSERT INTO \"Rows.dbf\" SELECT * FROM \"More.dbf\"", false},
+    };
+    for (const auto& s : statements) {
+        SCOPED_TRACE(std::string(s.sql) + (s.inTransaction ? " in a transaction" : ""));
+        SqlConnection conn(dir.path());
+        if (s.inTransaction)
+            conn.execute(QStringLiteral("BEGIN"));
+        try {
+            conn.execute(QString::fromUtf8(s.sql));
+            ADD_FAILURE() << "written while another process held the lock";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().contains(kBusy)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String("Rows.dbf"))) << e.message().toStdString();
+        }
+        if (s.inTransaction)
+            conn.execute(QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(testsupport::readFile(table), bytes);
+    }
+
+    holder.write("\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    said += QString::fromUtf8(holder.readAllStandardOutput());
+    EXPECT_TRUE(said.contains(QLatin1String("done"))) << said.toStdString();
+    SqlConnection conn(dir.path());
+    conn.execute(QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 10 WHERE GRP = 'A'"));
+    EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT DISTINCT GEN FROM \"Rows.dbf\" WHERE GRP = 'A'")),
+              QStringLiteral("11"));
+}
