@@ -34,8 +34,3 @@ QString DefaultBasisText(int editMode);
 // What the dialog shows when it opens, and keeps at once: the basis typed
 // last as it stands unless it is blank, else the mode's default.
 QString BasisTextOnShow(const QString& stored, int editMode);
-
-// The basis dialog shown modally over the active window and freed (defined
-// with the dialog, in torvenix_change_reports_dialog): what it keeps, which
-// is also offered next time.
-QString AskBasisText(int editMode);

@@ -2,6 +2,7 @@
 // answers it through a run: what it offers, and what it keeps (and offers
 // next time) after each way of leaving it.
 #include "change_reports/BasisText.h"
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "core/ProgramValues.h"
 #include "support/WidgetSupport.h"
 

@@ -8,6 +8,7 @@
 #include "support/WidgetSupport.h"
 
 #include "change_reports/BasisText.h"
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "core/ProgramValues.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
@@ -603,7 +604,7 @@ TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
     addChange({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 6}, {"SUTV2", 6}});
     presenter.documents.clear();
     MemTable changeRows;
-    TfrmR_PlanvZm window(sources, changeRows);
+    TfrmR_PlanvZm window(sources, changeRows, AskBasisText);
     window.show();
     QApplication::processEvents();
     auto* menu = window.findChild<QMenu*>(QStringLiteral("PopupMenu2"));

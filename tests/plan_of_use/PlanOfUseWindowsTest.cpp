@@ -4,6 +4,7 @@
 
 #include "support/WidgetSupport.h"
 
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "core/ProgramValues.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
@@ -351,7 +352,7 @@ TEST_F(PlanOfUseChangeWindows, OpeningTheChangeRegisterMakesItsTable)
             numbers << nom->itemText(i);
         window->close();
     });
-    ShowPlanOfUseChangeRegister();
+    ShowPlanOfUseChangeRegister(AskBasisText);
     EXPECT_EQ(title, QStringLiteral("Зміни до плану використання бюджетних коштів"));
     EXPECT_EQ(size, 930);
     EXPECT_EQ(numbers, QStringList{QStringLiteral("ВСІ довідки")});
@@ -361,7 +362,7 @@ TEST_F(PlanOfUseChangeWindows, OpeningTheChangeRegisterMakesItsTable)
 TEST_F(PlanOfUseChangeWindows, TheChangeRegisterAndItsAnnualFormAsAUserDrivesThem)
 {
     addChangeRow({{"NOM", QStringLiteral("16")}, {"DAT", QDate(2026, 3, 2)}, {"KEKV", 2210}, {"SUTVG", 40.0}});
-    TfrmR_PlanvZm window(sources, changeBuffer, today());
+    TfrmR_PlanvZm window(sources, changeBuffer, AskBasisText, today());
     window.show();
     if (!focusable(window))
         GTEST_SKIP() << "the platform gives the window no focus";
@@ -435,7 +436,7 @@ TEST_F(PlanOfUseChangeWindows, TheChangeRegisterAndItsAnnualFormAsAUserDrivesThe
 
 TEST_F(PlanOfUseChangeWindows, TheMonthlyChangeFormWantsANumberAndADate)
 {
-    TfrmR_PlanvZm window(sources, changeBuffer, today());
+    TfrmR_PlanvZm window(sources, changeBuffer, AskBasisText, today());
     window.show();
     if (!focusable(window))
         GTEST_SKIP() << "the platform gives the window no focus";

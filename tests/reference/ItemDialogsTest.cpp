@@ -9,9 +9,9 @@
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
-#include "reference/MaintenanceEntries.h"
-#include "reference/Pickers.h"
 #include "reference/ui/ItemEntries.h"
+#include "reference/ui/MaintenanceEntries.h"
+#include "reference/ui/Pickers.h"
 #include "reference/ui/TfrmDictionary.h"
 #include "reference/ui/TfrmItemsAdd.h"
 

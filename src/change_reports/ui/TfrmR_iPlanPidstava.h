@@ -37,3 +37,8 @@ private:
     int m_editMode = 0;
     bool m_shown = false;
 };
+
+// The basis dialog shown modally over the active window and freed: what it
+// keeps, which is also offered next time. The registers that print
+// certificates take it as a BasisQuestion from the main window.
+QString AskBasisText(int editMode);

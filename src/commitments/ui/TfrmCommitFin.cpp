@@ -1,7 +1,7 @@
 #include "commitments/ui/TfrmCommitFin.h"
 
 #include "commitments/ui/CommitmentLists.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 #include "ui_TfrmCommitFin.h"
 
 

@@ -19,7 +19,7 @@
 #include "distribution/ui/LineColumns.h"
 #include "distribution/ui/PrintFileDialog.h"
 #include "distribution/ui/TfrmOrder.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "core/ProgramValues.h"
 #include "core/ui/ButtonEdit.h"
 #include "documents/orders/PaymentOrderEntry.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include <QAbstractButton>
 #include <QApplication>

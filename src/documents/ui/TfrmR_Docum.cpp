@@ -10,7 +10,7 @@
 #include "documents/ui/RegisterColumns.h"
 #include "excel/RegisterWorkbook.h"
 #include "print/payments/PaymentOrderPrint.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,13 +6,13 @@
 #include "reference/BudgetRules.h"
 #include "reference/DictionaryDefinitions.h"
 #include "reference/PayeeRules.h"
-#include "reference/Pickers.h"
 #include "reference/PurposeRules.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceSources.h"
 #include "reference/SourceAccountRules.h"
 #include "reference/ui/ItemEntries.h"
+#include "reference/ui/Pickers.h"
 
 namespace {
 
