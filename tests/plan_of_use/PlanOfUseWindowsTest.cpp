@@ -226,7 +226,7 @@ TEST_F(PlanOfUseWindows, AFunctionalCodeBudgetShowsKfkInBothForms)
     Program().SumK = QStringLiteral("коп.");
 
     TfrmVPlanR annual(sources, planRegister, buffer);
-    annual.prepare(1);
+    annual.prepare(EditMode::Add);
     annual.show();
     EXPECT_TRUE(child<QWidget>(annual, "cxKfk")->isVisible());
     EXPECT_FALSE(child<QWidget>(annual, "cxKpk")->isVisible());
@@ -235,7 +235,7 @@ TEST_F(PlanOfUseWindows, AFunctionalCodeBudgetShowsKfkInBothForms)
     EXPECT_EQ(child<SumEdit>(annual, "cxSUTVG")->text(), QStringLiteral("0.00"));
 
     TfrmVPlanm monthly(sources, planRegister, buffer);
-    monthly.prepare(1);
+    monthly.prepare(EditMode::Add);
     monthly.show();
     EXPECT_TRUE(child<QWidget>(monthly, "cxKfk")->isVisible());
     EXPECT_FALSE(child<QWidget>(monthly, "cxKpk")->isVisible());
@@ -276,7 +276,7 @@ TEST_F(PlanOfUseWindows, F4TakesTheFieldBeingTypedBeforeTheRowIsChecked)
 {
     planRegister.prepareAnnualRow();
     TfrmVPlanR form(sources, planRegister, buffer);
-    form.prepare(1);
+    form.prepare(EditMode::Add);
     form.show();
     if (!focusable(form))
         GTEST_SKIP() << "the platform gives the window no focus";
@@ -305,7 +305,7 @@ TEST_F(PlanOfUseWindows, AnEmptySaveShowsOneBoxAndEnterOnSaveStores)
 {
     planRegister.prepareAnnualRow();
     TfrmVPlanR form(sources, planRegister, buffer);
-    form.prepare(1);
+    form.prepare(EditMode::Add);
     form.show();
     if (!focusable(form))
         GTEST_SKIP() << "the platform gives the window no focus";

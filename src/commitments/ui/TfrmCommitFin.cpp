@@ -64,7 +64,7 @@ TfrmCommitFin::TfrmCommitFin(CommitmentRegister& documents, MemTable& buffer, QW
 
 TfrmCommitFin::~TfrmCommitFin() = default;
 
-bool TfrmCommitFin::prepare(int mode)
+bool TfrmCommitFin::prepare(EditMode mode)
 {
     if (!m_entry.open(mode))
         return false;

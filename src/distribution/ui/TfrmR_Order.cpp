@@ -327,7 +327,7 @@ void TfrmR_Order::acInsertExecute()
         return;
     // A form that cannot be made opens nothing; the register stays as it was.
     try {
-        OpenOrderLineForm(m_register.dxMemR_OR, 1);  // mode 1: a new line
+        OpenOrderLineForm(m_register.dxMemR_OR, EditMode::Add);
     } catch (const std::exception&) {
     }
     ui->cxGrid1->focusCurrentRow();

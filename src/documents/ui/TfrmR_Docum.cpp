@@ -367,7 +367,7 @@ void TfrmR_Docum::acHelpExecute()
 
 void TfrmR_Docum::openDialog(RegisterDialog dialog)
 {
-    const int mode = m_register.editMode();
+    const EditMode mode = m_register.editMode();
     MemTable& orders = m_register.bufferOf(DocumentTable::PaymentOrders);
     const auto& choose = m_commitments.selectFinCommitment;
     switch (dialog) {

@@ -244,7 +244,7 @@ const DictionaryDescription& Banks()
         d.contextMenu = {{C::Nothing, QStringLiteral("Додати запис"), QStringLiteral("Ins")},
                          {C::Nothing, QStringLiteral("Вилучити запис"), QStringLiteral("Ctrl+Del")}};
         d.grid = &BanksGrid();
-        d.editItem = [](MemTable& copy, int mode) { EditBankItem(copy, mode); };
+        d.editItem = [](MemTable& copy, EditMode mode) { EditBankItem(copy, mode); };
         return d;
     }();
     return d;
