@@ -2,6 +2,7 @@
 
 #include "app/MainMenuRules.h"
 #include "app/service/ServiceActions.h"
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "changes/ui/TfrmR_KoshtZm.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/ui/CommitmentWindows.h"
@@ -14,8 +15,8 @@
 #include "estimates/ui/TfrmR_Kosht.h"
 #include "estimates/ui/TfrmR_KoshtUz.h"
 #include "plan_of_use/ui/PlanOfUseWindows.h"
-#include "reference/MaintenanceEntries.h"
-#include "reference/Pickers.h"
+#include "reference/ui/MaintenanceEntries.h"
+#include "reference/ui/Pickers.h"
 
 // One function per command, named in the switch below.
 
@@ -86,8 +87,8 @@ void openEstimateRegister(MainWindowAccess&) { ShowEstimateRegister(); }
 void openRefinedEstimate(MainWindowAccess&) { ShowRefinedEstimateRegister(); }
 // The two registers of changes: by certificates of the Ministry of Finance
 // and of the main fund manager.
-void openChangeRegister(MainWindowAccess&) { ShowChangeRegister(); }
-void openChangeRegisterGl(MainWindowAccess&) { ShowChangeRegisterGl(); }
+void openChangeRegister(MainWindowAccess&) { ShowChangeRegister(AskBasisText); }
+void openChangeRegisterGl(MainWindowAccess&) { ShowChangeRegisterGl(AskBasisText); }
 void openEstimateSettings(MainWindowAccess&) { ShowEstimateSettings(); }
 void openEstimateMenuHelp(MainWindowAccess&) { ShowEstimateMenuHelp(); }
 
@@ -108,7 +109,7 @@ void openExchangeFileViewer(MainWindowAccess&) { ShowExchangeFileViewer(); }
 
 // The plan of use of budget funds of the current year and its change documents.
 void openPlanOfUse(MainWindowAccess&) { ShowPlanOfUseRegister(); }
-void openPlanOfUseChanges(MainWindowAccess&) { ShowPlanOfUseChangeRegister(); }
+void openPlanOfUseChanges(MainWindowAccess&) { ShowPlanOfUseChangeRegister(AskBasisText); }
 
 }  // namespace
 

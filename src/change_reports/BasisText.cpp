@@ -1,6 +1,6 @@
 #include "change_reports/BasisText.h"
 
-QString DefaultBasisText(int editMode)
+QString DefaultBasisText(EditMode editMode)
 {
     switch (editMode) {
     case kMinistryBasisMode: return QStringLiteral("Згідно довідки Мінфіну");
@@ -9,7 +9,7 @@ QString DefaultBasisText(int editMode)
     }
 }
 
-QString BasisTextOnShow(const QString& stored, int editMode)
+QString BasisTextOnShow(const QString& stored, EditMode editMode)
 {
     return stored.trimmed().isEmpty() ? DefaultBasisText(editMode) : stored;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EditMode.h"
+
 #include <QString>
 
 #include <functional>
@@ -8,34 +10,29 @@
 // on, asked for before each certificate by the basis dialog
 // (TfrmR_iPlanPidstava, AskBasisText) and offered again for the rest of the
 // run. The dialog offers the basis typed last, or, while that is blank, the
-// default of the register that prints (EditMode 1 the Ministry of Finance's,
-// 11 the main fund manager's).
+// default of the register that prints (EditMode Add the Ministry of
+// Finance's, MainManagerAdd the main fund manager's).
 
 // Asks for the basis of a certificate printed in `editMode` and gives the
 // text to print; builders take it as a function object so that a test
 // answers in the dialog's place.
-using BasisQuestion = std::function<QString(int editMode)>;
+using BasisQuestion = std::function<QString(EditMode editMode)>;
 
 // EditMode of the basis dialog and of the certificate prints.
-inline constexpr int kMinistryBasisMode = 1;
-inline constexpr int kMainManagerBasisMode = 11;
+inline constexpr EditMode kMinistryBasisMode = EditMode::Add;
+inline constexpr EditMode kMainManagerBasisMode = EditMode::MainManagerAdd;
 
 // What a certificate prints on its basis line: the answer and the mode it
 // was asked in.
 struct CertificateBasis {
     QString text;
-    int editMode = 0;
+    EditMode editMode = EditMode::Change;
 };
 
 // "Згідно довідки Мінфіну" (1), "Згідно довідки головного розпорядника" (11),
 // empty for any other mode.
-QString DefaultBasisText(int editMode);
+QString DefaultBasisText(EditMode editMode);
 
 // What the dialog shows when it opens, and keeps at once: the basis typed
 // last as it stands unless it is blank, else the mode's default.
-QString BasisTextOnShow(const QString& stored, int editMode);
-
-// The basis dialog shown modally over the active window and freed (defined
-// with the dialog, in torvenix_change_reports_dialog): what it keeps, which
-// is also offered next time.
-QString AskBasisText(int editMode);
+QString BasisTextOnShow(const QString& stored, EditMode editMode);

@@ -46,7 +46,7 @@ ChangeCertificateBuilder::ChangeCertificateBuilder(SqlConnection& connection, So
 {
 }
 
-int ChangeCertificateBuilder::basisMode() const
+EditMode ChangeCertificateBuilder::basisMode() const
 {
     return m_source == SourceRegister::Ministry ? kMinistryBasisMode : kMainManagerBasisMode;
 }

@@ -2,6 +2,7 @@
 
 #include "change_reports/EstimateChangeBuilders.h"
 #include "change_reports/prints/ChangeReportFrame.h"
+#include "core/EditMode.h"
 #include "estimates/YearTables.h"
 
 #include <QDate>
@@ -54,7 +55,7 @@ public:
 
     // The EditMode of the basis dialog and of the prints of this register's
     // certificates: 1 the Ministry of Finance's, 11 the main fund manager's.
-    int basisMode() const;
+    EditMode basisMode() const;
 
     // `vidB` chooses the progress line ("ТКВМБ" names the function code);
     // `choose` is SelectCertificateByKpol over NR, NOM, DAT, SK, Kpol, Npor.

@@ -134,7 +134,7 @@ bool AnnualChangeEntry::offersOtherReceipts() const
     return IsIndividualEstimate(Program().Vrosp) && m_store.scheduleKind() == ScheduleKind::Allocations;
 }
 
-OtherReceiptsTable OtherReceiptsChangeTable(int editMode, const QDate& today)
+OtherReceiptsTable OtherReceiptsChangeTable(EditMode editMode, const QDate& today)
 {
     const ChangeFamily family = FamilyOfMode(editMode).value_or(ChangeFamily::Ministry);
     return {YearTableName(ChangeReceiptsFamily(family), ScheduleKind::Allocations, today), true};

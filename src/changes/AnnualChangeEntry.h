@@ -1,6 +1,7 @@
 #pragma once
 
 #include "changes/ChangeEntry.h"
+#include "core/EditMode.h"
 #include "reference/OtherReceipts.h"
 
 #include <QDate>
@@ -16,7 +17,7 @@
 // allocations.
 // The other receipts table of change rows of the register of an EditMode
 // (Zmnvf_ for 1 and 0, Zmnvg_ for 11 and 12) and of the year of `today`.
-OtherReceiptsTable OtherReceiptsChangeTable(int editMode, const QDate& today = QDate::currentDate());
+OtherReceiptsTable OtherReceiptsChangeTable(EditMode editMode, const QDate& today = QDate::currentDate());
 
 class AnnualChangeEntry : public ChangeEntry {
 public:

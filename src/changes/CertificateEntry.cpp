@@ -47,9 +47,9 @@ ScheduleKind CertificateEntry::kind() const
     return m_store.scheduleKind().value_or(ScheduleKind::LoansRepaid);
 }
 
-void CertificateEntry::open(int editMode)
+void CertificateEntry::open(EditMode editMode)
 {
-    if (editMode != 1)
+    if (editMode != EditMode::Add)
         return;
     const RowCodeSources& sources = m_codes.sources();
     sources.economicCodes.first();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "changes/CertificateStore.h"
+#include "core/EditMode.h"
 #include "core/Money.h"
 #include "reference/RowCodes.h"
 
@@ -41,7 +42,7 @@ public:
     // OpenAnnualCertificateForm / OpenMonthlyCertificateForm: for mode 1
     // (the register's only one) fills the dialog; any other mode leaves it
     // empty. Throws DataError when the certificate table cannot be read.
-    void open(int editMode);
+    void open(EditMode editMode);
 
     bool adding() const override { return true; }
     // A local budget's certificate holds the functional code, the state

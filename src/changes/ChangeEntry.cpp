@@ -80,7 +80,7 @@ qlonglong ChangeEntry::budgetKvk() const
     return m_codes.sources().budgets.fieldValue(u"KVK").toLongLong();
 }
 
-void ChangeEntry::open(int editMode)
+void ChangeEntry::open(EditMode editMode)
 {
     m_mode = editMode;
     const ScheduleKind kind = m_store.scheduleKind().value_or(ScheduleKind::LoansRepaid);
@@ -161,7 +161,7 @@ std::optional<RowField> ChangeEntry::datLeft()
 // when the department has other than one unit.
 std::optional<RowField> ChangeEntry::uorLeft()
 {
-    return m_codes.uorLeft(m_mode == 1);
+    return m_codes.uorLeft(m_mode == EditMode::Add);
 }
 
 // ---- The check ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "changes/ChangeRowStore.h"
+#include "core/EditMode.h"
 #include "core/Money.h"
 #include "estimates/CodedRowEntry.h"
 
@@ -38,7 +39,7 @@ public:
     // Fills the dialog for `editMode`, which mode() gives back. Throws
     // DataError when the change table cannot be read (the dialog does not
     // open then).
-    void open(int editMode);
+    void open(EditMode editMode);
 
     bool adding() const override { return IsAddMode(m_mode); }
     ChangeFamily family() const { return m_store.family(); }

@@ -60,7 +60,7 @@ void fillCertificates(SqlConnection& connection, const QString& source, MemTable
 // The certificates marked (OP 4) after the picker, their marks cleared as
 // they are taken; nothing, silently, when the user closed the picker, and
 // nothing after the message when none is marked.
-std::optional<QList<int>> takeMarked(MemTable& certificates, const CertificateMarking& mark)
+std::optional<QList<int>> takeMarked(MemTable& certificates, const CertificateMarker& mark)
 {
     if (certificates.isEmpty())
         return std::nullopt;
@@ -181,7 +181,7 @@ QString ChangeImportFilter(ChangeFamily family, ScheduleKind kind)
 }
 
 bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const MemTable& changeRows,
-                   MemTable& certificates, const CertificateMarking& mark, const QString& vrosp,
+                   MemTable& certificates, const CertificateMarker& mark, const QString& vrosp,
                    const QString& budgetKpol, ExchangeSaveChooser& chooser)
 {
     if (changeRows.isEmpty()) {
@@ -219,7 +219,7 @@ bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const Me
 }
 
 bool ImportChangeFile(ChangeFamily family, const EstimateYearScope& scope, const QString& path,
-                      MemTable& certificates, const CertificateMarking& mark)
+                      MemTable& certificates, const CertificateMarker& mark)
 {
     if (path.isEmpty())
         return false;

@@ -6,14 +6,8 @@
 
 #include <QString>
 
-#include <functional>
-
 class ExchangeSaveChooser;
 class MemTable;
-
-// Offers the certificates for marking (MarkCertificates: OP 4 on the rows the
-// user marks) and tells whether the user confirmed the marks.
-using CertificateMarking = std::function<bool(MemTable& certificates)>;
 
 // The change exchange files of both change registers, each over its own
 // family of change tables (Zminv_/Zmink_/Zminp_ of the Ministry of Finance
@@ -58,7 +52,7 @@ QString ChangeImportFilter(ChangeFamily family, ScheduleKind kind);
 // name. The marks of the certificates taken are cleared. True when the file
 // was written.
 bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const MemTable& changeRows,
-                   MemTable& certificates, const CertificateMarking& mark, const QString& vrosp,
+                   MemTable& certificates, const CertificateMarker& mark, const QString& vrosp,
                    const QString& budgetKpol, ExchangeSaveChooser& chooser);
 
 // The import of the action acAddllAll over the file at `path` (the open dialog's choice; an
@@ -68,7 +62,7 @@ bool ExportChanges(ChangeFamily family, const EstimateYearScope& scope, const Me
 // state before is kept as Zminv_25.bak. True when rows went in: the
 // Ministry of Finance register then loads its rows again.
 bool ImportChangeFile(ChangeFamily family, const EstimateYearScope& scope, const QString& path,
-                      MemTable& certificates, const CertificateMarking& mark);
+                      MemTable& certificates, const CertificateMarker& mark);
 
 // The individual changes of the action acPartAll: the managers of the year table offered by `selectKpol`
 // and the chosen one's live rows into the individual change file, copied to

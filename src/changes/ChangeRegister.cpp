@@ -245,7 +245,7 @@ bool ChangeRegister::load(const QString& certificateText)
 
 ChangeRegister::RowOpening ChangeRegister::prepareAnnualRow()
 {
-    const int mode = AddMode(m_family);
+    const EditMode mode = AddMode(m_family);
     if (!m_kind) {
         ShowError(kNoKind);
         return {RowForm::None, mode};
@@ -257,7 +257,7 @@ ChangeRegister::RowOpening ChangeRegister::prepareAnnualRow()
 
 ChangeRegister::RowOpening ChangeRegister::prepareMonthlyRow()
 {
-    const int mode = AddMode(m_family);
+    const EditMode mode = AddMode(m_family);
     if (!m_kind) {
         ShowError(kNoKind);
         return {RowForm::None, mode};
@@ -269,7 +269,7 @@ ChangeRegister::RowOpening ChangeRegister::prepareMonthlyRow()
 
 ChangeRegister::RowOpening ChangeRegister::prepareChange()
 {
-    const int mode = ChangeMode(m_family);
+    const EditMode mode = ChangeMode(m_family);
     const MemTable& rows = dxMemZminv_gg;
     if (!m_kind || rows.currentRow() < 0 || rows.fieldIndex(u"SK") < 0)
         return {RowForm::None, mode};
@@ -372,7 +372,7 @@ void ChangeRegister::restoreCodeList()
 
 // ---- The save ---------------------------------------------------------------------
 
-bool ChangeRegister::saveRow(MemTable& rows, int editMode, const ChangeRowKey& oldKey)
+bool ChangeRegister::saveRow(MemTable& rows, EditMode editMode, const ChangeRowKey& oldKey)
 {
     if (!IsAddMode(editMode) && !IsChangeMode(editMode))
         return true;

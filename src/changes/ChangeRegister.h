@@ -2,6 +2,7 @@
 
 #include "changes/CertificateStore.h"
 #include "changes/ChangeRowStore.h"
+#include "core/EditMode.h"
 #include "core/Money.h"
 #include "db/MemTable.h"
 #include "estimates/EconomicCodeQueries.h"
@@ -90,7 +91,7 @@ public:
     // The dialog a command opens and the EditMode it opens in.
     struct RowOpening {
         RowForm form = RowForm::None;
-        int editMode = 0;
+        EditMode editMode = EditMode::Change;
     };
     // Before a dialog adds a row: the family's add mode (1 or 11) and, for
     // kind 1, the codes of the dialog. None without a kind (after the message).
@@ -104,7 +105,7 @@ public:
 
     enum class CertificateForm { None, Annual, Monthly };
     // The certificate dialogs open in EditMode 1 only.
-    static constexpr int kCertificateMode = 1;
+    static constexpr EditMode kCertificateMode = EditMode::Add;
     // acInsertItemDov, before a certificate dialog opens: for kind 1, the
     // codes the dialog of the tab offers (every code of annual rows on the
     // annual certificates, the plan groups on the monthly ones). None on the
@@ -136,7 +137,7 @@ public:
     std::optional<ScheduleKind> scheduleKind() const override { return m_kind; }
     QString yearTableName() const override;
     QString databaseFolder() const override;
-    bool saveRow(MemTable& rows, int editMode, const ChangeRowKey& oldKey) override;
+    bool saveRow(MemTable& rows, EditMode editMode, const ChangeRowKey& oldKey) override;
 
     // ---- CertificateStore -----------------------------------------------------------
     QString certificateTableName(bool monthly) const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "changes/ChangeTables.h"
+#include "core/EditMode.h"
 
 #include <QString>
 
@@ -41,5 +42,5 @@ public:
     // A failed write (the table missing or read-only, the row changed or
     // deleted since the load) is shown and gives false; the dialog then puts
     // the buffer back to what the table holds.
-    virtual bool saveRow(MemTable& rows, int editMode, const ChangeRowKey& oldKey) = 0;
+    virtual bool saveRow(MemTable& rows, EditMode editMode, const ChangeRowKey& oldKey) = 0;
 };

@@ -42,38 +42,38 @@ YearTableFamily ChangeReceiptsFamily(ChangeFamily family)
                                             : YearTableFamily::ManagerChangeOtherReceipts;
 }
 
-int AddMode(ChangeFamily family)
+EditMode AddMode(ChangeFamily family)
 {
-    return family == ChangeFamily::Ministry ? 1 : 11;
+    return family == ChangeFamily::Ministry ? EditMode::Add : EditMode::MainManagerAdd;
 }
 
-int ChangeMode(ChangeFamily family)
+EditMode ChangeMode(ChangeFamily family)
 {
-    return family == ChangeFamily::Ministry ? 0 : 12;
+    return family == ChangeFamily::Ministry ? EditMode::Change : EditMode::MainManagerChange;
 }
 
-std::optional<ChangeFamily> FamilyOfMode(int editMode)
+std::optional<ChangeFamily> FamilyOfMode(EditMode editMode)
 {
     switch (editMode) {
-    case 0:
-    case 1:
+    case EditMode::Change:
+    case EditMode::Add:
         return ChangeFamily::Ministry;
-    case 11:
-    case 12:
+    case EditMode::MainManagerAdd:
+    case EditMode::MainManagerChange:
         return ChangeFamily::MainManager;
     default:
         return std::nullopt;
     }
 }
 
-bool IsAddMode(int editMode)
+bool IsAddMode(EditMode editMode)
 {
-    return editMode == 1 || editMode == 11;
+    return editMode == EditMode::Add || editMode == EditMode::MainManagerAdd;
 }
 
-bool IsChangeMode(int editMode)
+bool IsChangeMode(EditMode editMode)
 {
-    return editMode == 0 || editMode == 12;
+    return editMode == EditMode::Change || editMode == EditMode::MainManagerChange;
 }
 
 const QStringList& ChangeRowColumns()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "estimates/YearTables.h"
 
 #include <QDate>
@@ -35,14 +36,15 @@ enum class ChangeFamily {
 YearTableFamily ChangeRowsFamily(ChangeFamily family);
 YearTableFamily ChangeReceiptsFamily(ChangeFamily family);
 
-// EditMode of the change row dialogs: 1 and 0 (add, change) for the
-// Ministry of Finance register, 11 and 12 for the main fund manager's.
-int AddMode(ChangeFamily family);
-int ChangeMode(ChangeFamily family);
+// EditMode of the change row dialogs: Add and Change for the Ministry of
+// Finance register, MainManagerAdd and MainManagerChange for the main fund
+// manager's.
+EditMode AddMode(ChangeFamily family);
+EditMode ChangeMode(ChangeFamily family);
 // The register a mode belongs to; nothing for any other value.
-std::optional<ChangeFamily> FamilyOfMode(int editMode);
-bool IsAddMode(int editMode);     // 1 or 11
-bool IsChangeMode(int editMode);  // 0 or 12
+std::optional<ChangeFamily> FamilyOfMode(EditMode editMode);
+bool IsAddMode(EditMode editMode);     // Add or MainManagerAdd
+bool IsChangeMode(EditMode editMode);  // Change or MainManagerChange
 
 // The 39 columns in the order of the tables.
 const QStringList& ChangeRowColumns();

@@ -56,9 +56,9 @@ FinCommitmentEntry::FinCommitmentEntry(CommitmentRegister& documents, MemTable& 
     m_legalList.setFields(LegalCommitmentListFields());
 }
 
-bool FinCommitmentEntry::open(int mode)
+bool FinCommitmentEntry::open(EditMode mode)
 {
-    m_adding = mode == 1;
+    m_adding = mode == EditMode::Add;
     m_publicationShown = offersPublicationChoice(m_register.sources());
     m_fields = FinCommitmentFields();
     m_fields.operDate = QDate::currentDate();

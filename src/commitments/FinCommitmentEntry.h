@@ -2,6 +2,7 @@
 
 #include "commitments/CommitmentHead.h"
 #include "commitments/LegalCommitmentLists.h"
+#include "core/EditMode.h"
 #include "core/EntryResults.h"
 #include "db/MemTable.h"
 
@@ -47,7 +48,7 @@ public:
 
     // Mode 1 adds, 0 changes the buffer's current row. False when the window
     // must not be shown.
-    bool open(int mode);
+    bool open(EditMode mode);
     bool adding() const { return m_adding; }
 
     FinCommitmentFields& fields() { return m_fields; }

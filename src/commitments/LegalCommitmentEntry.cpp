@@ -14,9 +14,9 @@ LegalCommitmentEntry::LegalCommitmentEntry(CommitmentRegister& documents, MemTab
 {
 }
 
-bool LegalCommitmentEntry::open(int mode)
+bool LegalCommitmentEntry::open(EditMode mode)
 {
-    m_adding = mode == 1;
+    m_adding = mode == EditMode::Add;
     m_fields = LegalCommitmentFields();
     m_fields.operDate = QDate::currentDate();
     if (!m_adding) {

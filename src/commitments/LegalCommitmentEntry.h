@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commitments/CommitmentHead.h"
+#include "core/EditMode.h"
 #include "core/EntryResults.h"
 #include "db/MemTable.h"
 
@@ -31,7 +32,7 @@ public:
 
     // Mode 1 adds, 0 changes the buffer's current row. False when the window
     // must not be shown.
-    bool open(int mode);
+    bool open(EditMode mode);
     bool adding() const { return m_adding; }
 
     LegalCommitmentFields& fields() { return m_fields; }

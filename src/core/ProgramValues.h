@@ -23,7 +23,6 @@ struct ProgramValues {
     QString VidB;         // "ДБ", "ПКВМБ" or "ТКВМБ"
     QString BudgetKpol;
     QString BasisText;
-    bool CertificatePicked = false;
 
     ProgramValues();
     // Every settings value back to its default.

@@ -48,7 +48,7 @@ struct DistribEntryFields {
 // The fields the forms check on leaving and move the focus to.
 enum class DistribField { Kpk, Kekv, PaymentType, Uor, Vor, Mfo, Nlsk, Kpol, Code, Polut, Sum, Naz, Kod, Mf, Kvk };
 
-// The dictionary pickers of the forms (reference/Pickers.h): each takes the
+// The dictionary pickers of the forms (reference/ui/Pickers.h): each takes the
 // field's text and gives the chosen code, or that text when the user cancels;
 // the chosen row stays current in its copy.
 struct DistribEntryPickers {

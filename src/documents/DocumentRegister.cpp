@@ -283,7 +283,7 @@ RegisterDialog DocumentRegister::prepareNewCommitment()
         ShowError(QStringLiteral("Не вказано або невірний рахунок платника!"));
         return RegisterDialog::None;
     }
-    m_editMode = 1;
+    m_editMode = EditMode::Add;
     switch (m_tab) {
     case DocumentTable::LegalCommitments:
         return RegisterDialog::LegalCommitment;
@@ -301,7 +301,7 @@ bool DocumentRegister::prepareNewOrder(DocumentKind kind)
         ShowError(QStringLiteral("Не вказано рахунок платника!"));
         return false;
     }
-    m_editMode = 1;
+    m_editMode = EditMode::Add;
     try {
         m_newOrderNumber = NextOrderNumber(m_sources.database, m_account, kind);
         return true;
@@ -313,7 +313,7 @@ bool DocumentRegister::prepareNewOrder(DocumentKind kind)
 
 RegisterDialog DocumentRegister::prepareChange()
 {
-    m_editMode = 1;
+    m_editMode = EditMode::Add;
     const MemTable& buffer = bufferOf(m_tab);
     const int row = buffer.currentRow();
     if (row < 0)
@@ -322,13 +322,13 @@ RegisterDialog DocumentRegister::prepareChange()
     if (m_tab != DocumentTable::PaymentOrders) {
         if (state != RowState::Stored && state != RowState::Changed)
             return RegisterDialog::None;
-        m_editMode = 0;
+        m_editMode = EditMode::Change;
         return m_tab == DocumentTable::LegalCommitments ? RegisterDialog::LegalCommitment
                                                         : RegisterDialog::FinCommitment;
     }
     if (state == RowState::Deleted)
         return RegisterDialog::None;
-    m_editMode = 0;
+    m_editMode = EditMode::Change;
     return DialogOfKind(DocumentKind(buffer.value(row, u"VZK").toInt()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "core/RegisterPeriod.h"
 #include "db/SqlQuery.h"
 #include "documents/DocumentSources.h"
@@ -118,7 +119,7 @@ public:
     RegisterDialog prepareChange();
     // 1 add, 0 change: the mode the last of the commands above gives the
     // dialog it asks for.
-    int editMode() const { return m_editMode; }
+    EditMode editMode() const { return m_editMode; }
 
     // The purpose line of the order last entered or opened for a change,
     // which the purpose repeat button of the next order takes; it lasts
@@ -168,7 +169,7 @@ private:
     DocumentTable m_tab = DocumentTable::LegalCommitments;
     RegisterMenus m_menus = RegisterMenus::onOpening();
     QString m_newOrderNumber;
-    int m_editMode = 0;
+    EditMode m_editMode = EditMode::Change;
     QString m_lastPurposeText;
 
     SqlQuery m_qrSelR;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "documents/DocumentTables.h"
 
 #include <QString>
@@ -18,8 +19,8 @@ class MemTable;
 struct RegisterCommitmentWindows {
     // OpenLegalCommitmentForm and OpenFinCommitmentForm: mode 1 adds, 0
     // changes the buffer's current row.
-    std::function<void(DocumentRegister& documents, MemTable& buffer, int mode)> openLegalCommitment;
-    std::function<void(DocumentRegister& documents, MemTable& buffer, int mode)> openFinCommitment;
+    std::function<void(DocumentRegister& documents, MemTable& buffer, EditMode mode)> openLegalCommitment;
+    std::function<void(DocumentRegister& documents, MemTable& buffer, EditMode mode)> openFinCommitment;
     // ShowCommitmentBalances: kind 1 on the legal commitments, 2 on the
     // financial ones.
     std::function<void(DocumentRegister& documents, int kind)> showBalances;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "reference/RowCodes.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ class CodedRowEntry : public RowEntry {
 public:
     ~CodedRowEntry() override;
 
-    int mode() const { return m_mode; }
+    EditMode mode() const { return m_mode; }
     int sk() const { return m_sk; }
     const QString& caption() const { return m_caption; }
     RowCodes& codes() override { return m_codes; }
@@ -51,7 +52,7 @@ protected:
     RowCodes m_codes;
     SqlConnection& m_database;
     MemTable& m_rows;
-    int m_mode = 1;
+    EditMode m_mode = EditMode::Add;
     int m_sk = 0;
     QString m_caption;
 };

@@ -15,10 +15,6 @@ namespace {
 
 const QString kNoParameters = QStringLiteral("Потрібно задати параметри відбору!");
 
-// The modes of the row dialogs.
-constexpr int kAddRow = 1;
-constexpr int kChangeRow = 0;
-
 // A failed write: its reason under the table's name.
 QString writeFailure(const QString& what, const QString& fileName, const QString& reason)
 {
@@ -157,7 +153,7 @@ EstimateRegister::RowOpening EstimateRegister::prepareAnnualRow()
     // The list is reported by the loader itself here, as on the kind's choice.
     if (*m_kind == ScheduleKind::Allocations)
         LoadQueryToMemNoParams(m_sources.codeLists.of(EconomicCodeList::Annual), m_sources.economicCodes);
-    return {RowForm::Estimate, kAddRow};
+    return {RowForm::Estimate, EditMode::Add};
 }
 
 EstimateRegister::RowOpening EstimateRegister::prepareMonthlyRow()
@@ -168,7 +164,7 @@ EstimateRegister::RowOpening EstimateRegister::prepareMonthlyRow()
     }
     if (*m_kind == ScheduleKind::Allocations)
         loadCodes(EconomicCodeList::PlanGroups);
-    return {RowForm::Plan, kAddRow};
+    return {RowForm::Plan, EditMode::Add};
 }
 
 EstimateRegister::RowOpening EstimateRegister::prepareChange()
@@ -181,13 +177,13 @@ EstimateRegister::RowOpening EstimateRegister::prepareChange()
         loadCodes(*list);
     switch (RowFormOfCode(sk)) {
     case RowCodeForm::Annual:
-        return {RowForm::Estimate, kChangeRow};
+        return {RowForm::Estimate, EditMode::Change};
     case RowCodeForm::Monthly:
-        return {RowForm::Plan, kChangeRow};
+        return {RowForm::Plan, EditMode::Change};
     case RowCodeForm::None:
         break;
     }
-    return {RowForm::None, kChangeRow};
+    return {RowForm::None, EditMode::Change};
 }
 
 void EstimateRegister::deleteCurrent()
@@ -227,9 +223,9 @@ bool EstimateRegister::showsIndividualPrints()
 
 // ---- The save of the row dialogs --------------------------------------------------
 
-bool EstimateRegister::saveRow(MemTable& rows, int editMode, const EstimateRowKey& oldKey)
+bool EstimateRegister::saveRow(MemTable& rows, EditMode editMode, const EstimateRowKey& oldKey)
 {
-    if (editMode != 0 && editMode != 1)
+    if (editMode != EditMode::Change && editMode != EditMode::Add)
         return true;
     const int row = rows.currentRow();
     if (row < 0)
@@ -240,7 +236,7 @@ bool EstimateRegister::saveRow(MemTable& rows, int editMode, const EstimateRowKe
     }
     const QString fileName = yearTableName();
     try {
-        if (editMode == 1) {
+        if (editMode == EditMode::Add) {
             InsertEstimateRow(m_sources.database, fileName, rows, row);
             ShowMessage(QStringLiteral("Запис внесено в базу кошторисів !"));
         } else {

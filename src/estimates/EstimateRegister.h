@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "db/MemTable.h"
 #include "estimates/EconomicCodeQueries.h"
 #include "estimates/EstimateRowStore.h"
@@ -73,7 +74,7 @@ public:
     // 0 changes the current one); none when nothing opens.
     struct RowOpening {
         RowForm form = RowForm::None;
-        int editMode = 0;
+        EditMode editMode = EditMode::Change;
         explicit operator bool() const { return form != RowForm::None; }
     };
 
@@ -113,7 +114,7 @@ public:
     std::optional<ScheduleKind> scheduleKind() const override { return m_kind; }
     QString yearTableName() const override;
     QString otherReceiptsTableName() const override;
-    bool saveRow(MemTable& rows, int editMode, const EstimateRowKey& oldKey) override;
+    bool saveRow(MemTable& rows, EditMode editMode, const EstimateRowKey& oldKey) override;
 
 private:
     // Replaces the rows of dxMemR_ZPK; when the economic codes cannot be read

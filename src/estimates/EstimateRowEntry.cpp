@@ -13,7 +13,7 @@ EstimateRowEntry::EstimateRowEntry(const RowCodeSources& codeSources, SqlConnect
 
 EstimateRowEntry::~EstimateRowEntry() = default;
 
-void EstimateRowEntry::open(int mode)
+void EstimateRowEntry::open(EditMode mode)
 {
     m_mode = mode;
     if (adding()) {
@@ -102,9 +102,10 @@ void EstimateRowEntry::runTotal(RowTotal& total, Scope scope)
 
 bool EstimateRowEntry::searchesDuplicate() const
 {
-    if (m_mode == 1)
+    if (m_mode == EditMode::Add)
         return true;
-    return m_mode == 0 && m_rows.currentRow() >= 0 && m_codes.keyDiffersFrom(m_rows, m_rows.currentRow());
+    return m_mode == EditMode::Change && m_rows.currentRow() >= 0
+           && m_codes.keyDiffersFrom(m_rows, m_rows.currentRow());
 }
 
 bool EstimateRowEntry::duplicateExists()

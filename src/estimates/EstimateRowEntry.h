@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "estimates/CodedRowEntry.h"
 #include "estimates/EstimateRowStore.h"
 #include "estimates/RowTotal.h"
@@ -29,9 +30,9 @@ public:
 
     // Fills the form for `mode` (EditMode: 1 adds a row, 0 changes the
     // buffer's current one); mode() gives it back.
-    void open(int mode);
+    void open(EditMode mode);
 
-    bool adding() const override { return m_mode == 1; }
+    bool adding() const override { return m_mode == EditMode::Add; }
 
     // Leaving a code field; nothing when the value is accepted, otherwise
     // the message has been shown and the field to go back to is named.

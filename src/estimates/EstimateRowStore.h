@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "estimates/EstimateRows.h"
 #include "estimates/YearTables.h"
 
@@ -44,5 +45,5 @@ public:
     // it. The dialog then takes its row back (SaveBufferRow: a new row
     // leaves the buffer, a changed one gets its loaded values), keeps what
     // was typed and stays open.
-    virtual bool saveRow(MemTable& rows, int editMode, const EstimateRowKey& oldKey) = 0;
+    virtual bool saveRow(MemTable& rows, EditMode editMode, const EstimateRowKey& oldKey) = 0;
 };

@@ -138,7 +138,7 @@ bool MonthlyPlanEntry::searchesDuplicate() const
 {
     if (EstimateRowEntry::searchesDuplicate())
         return true;
-    return m_mode == 0 && m_rows.currentRow() >= 0
+    return m_mode == EditMode::Change && m_rows.currentRow() >= 0
            && NullDefault(m_rows.value(m_rows.currentRow(), u"SK"), 0).toInt() != m_sk;
 }
 

@@ -56,5 +56,5 @@ PlanRowForm PlanOfUseChangeRegister::prepareChange()
     const int sk = m_buffer.currentRow() < 0 ? 0 : m_buffer.fieldValue(u"SK").toInt();
     if (sk == 10 || sk == 11 || sk == 12)
         return PlanOfUseRegister::prepareChange();
-    return {PlanRowForm::None, 0};
+    return {PlanRowForm::None, EditMode::Change};
 }

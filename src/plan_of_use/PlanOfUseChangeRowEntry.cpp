@@ -21,11 +21,11 @@ PlanOfUseChangeRowEntry::PlanOfUseChangeRowEntry(const PlanOfUseSources& sources
 {
 }
 
-void PlanOfUseChangeRowEntry::open(int mode)
+void PlanOfUseChangeRowEntry::open(EditMode mode)
 {
     m_mode = mode;
     const QString table = m_register.yearTableName();
-    if (mode == 1) {
+    if (mode == EditMode::Add) {
         m_document.proposeLast(table);
         m_codes.startNew(m_register.kekvbText());
         if (!m_document.number().isEmpty())

@@ -15,11 +15,11 @@ PlanOfUseMonthChangeRowEntry::PlanOfUseMonthChangeRowEntry(const PlanOfUseSource
 {
 }
 
-void PlanOfUseMonthChangeRowEntry::open(int mode)
+void PlanOfUseMonthChangeRowEntry::open(EditMode mode)
 {
     m_mode = mode;
     const QString table = m_register.yearTableName();
-    if (mode == 1) {
+    if (mode == EditMode::Add) {
         m_codes.startNew(m_register.kekvbText());
         m_document.proposeLast(table);
         if (!m_document.number().isEmpty())

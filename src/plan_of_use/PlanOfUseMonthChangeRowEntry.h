@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "plan_of_use/PlanChangeDocument.h"
 #include "plan_of_use/PlanMonthEntry.h"
 
@@ -16,7 +17,7 @@ public:
     PlanOfUseMonthChangeRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer);
 
     // Mode 1 fills the form for a new row, 0 from the buffer's current row.
-    void open(int mode);
+    void open(EditMode mode);
 
     PlanChangeDocument& document() { return m_document; }
     const PlanChangeDocument& document() const { return m_document; }

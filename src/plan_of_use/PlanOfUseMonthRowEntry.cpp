@@ -13,10 +13,10 @@ PlanOfUseMonthRowEntry::PlanOfUseMonthRowEntry(const PlanOfUseSources& sources, 
 {
 }
 
-void PlanOfUseMonthRowEntry::open(int mode)
+void PlanOfUseMonthRowEntry::open(EditMode mode)
 {
     m_mode = mode;
-    if (mode == 1) {
+    if (mode == EditMode::Add) {
         m_codes.startNew(m_register.kekvbText());
         runTotal(ByKvk);
         return;

@@ -138,7 +138,7 @@ PlanRowForm PlanOfUseRegister::addForm(PlanRowForm::Kind kind)
         return {};
     }
     LoadKekvList(m_sources, kind == PlanRowForm::Annual ? KekvList::Annual : KekvList::Monthly);
-    return {kind, 1};
+    return {kind, EditMode::Add};
 }
 
 PlanRowForm PlanOfUseRegister::prepareAnnualRow()
@@ -153,7 +153,7 @@ PlanRowForm PlanOfUseRegister::prepareMonthlyRow()
 
 PlanRowForm PlanOfUseRegister::prepareChange()
 {
-    const PlanRowForm none{PlanRowForm::None, 0};
+    const PlanRowForm none{PlanRowForm::None, EditMode::Change};
     if (m_buffer.currentRow() < 0)
         return none;
     const int sk = m_buffer.fieldValue(u"SK").toInt();
@@ -161,11 +161,11 @@ PlanRowForm PlanOfUseRegister::prepareChange()
     case RowCodeForm::Annual:
         if (sk == 10)
             LoadKekvList(m_sources, KekvList::Annual);
-        return {PlanRowForm::Annual, 0};
+        return {PlanRowForm::Annual, EditMode::Change};
     case RowCodeForm::Monthly:
         if (sk == 11 || sk == 12)
             LoadKekvList(m_sources, KekvList::Monthly);
-        return {PlanRowForm::Monthly, 0};
+        return {PlanRowForm::Monthly, EditMode::Change};
     case RowCodeForm::None:
         break;
     }
@@ -227,13 +227,13 @@ void PlanOfUseRegister::deleteRow(int row)
         throw RowNotFound(rowNotFoundText());
 }
 
-bool PlanOfUseRegister::saveRow(int mode, const QVariantMap& oldKey)
+bool PlanOfUseRegister::saveRow(EditMode mode, const QVariantMap& oldKey)
 {
     const int row = m_buffer.currentRow();
-    if (row < 0 || (mode != 1 && mode != 0 && mode != 12))
+    if (row < 0 || (mode != EditMode::Add && mode != EditMode::Change && mode != EditMode::MainManagerChange))
         return true;
     try {
-        if (mode == 1) {
+        if (mode == EditMode::Add) {
             insertRow(row);
             ShowMessage(m_table.insertedMessage);
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "core/Money.h"
 #include "core/StoredRows.h"
 #include "core/ValueTexts.h"
@@ -20,7 +21,7 @@ class MemTable;
 struct PlanRowForm {
     enum Kind { None, Annual, Monthly };
     Kind kind = None;
-    int mode = 1;
+    EditMode mode = EditMode::Add;
 };
 
 // The logic of the plan of use register TfrmR_PlanV over the year table of
@@ -82,7 +83,7 @@ public:
     QString kekvbText() const override { return m_kekvb; }
     QString yearTableName() const override { return m_fileName; }
     QStringList keyColumns() const override { return m_table.keyColumns; }
-    bool saveRow(int mode, const QVariantMap& oldKey) override;
+    bool saveRow(EditMode mode, const QVariantMap& oldKey) override;
 
 protected:
     // A register over another year table of the same shape (the changes).

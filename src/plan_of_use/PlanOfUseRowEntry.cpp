@@ -21,11 +21,11 @@ PlanOfUseRowEntry::PlanOfUseRowEntry(const PlanOfUseSources& sources, PlanRowReg
 {
 }
 
-void PlanOfUseRowEntry::open(int mode)
+void PlanOfUseRowEntry::open(EditMode mode)
 {
     m_mode = mode;
     const QVariant budgetKvk = m_sources.budgets.fieldValue(u"KVK");
-    if (mode == 1) {
+    if (mode == EditMode::Add) {
         if (m_codes.startNew(m_register.kekvbText()))
             runKpolTotals(budgetKvk, kAnnual);
         runKvkTotals(budgetKvk, budgetKvk, kAnnual);

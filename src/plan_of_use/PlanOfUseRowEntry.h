@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "plan_of_use/PlanAnnualEntry.h"
 #include "estimates/RowTotal.h"
 
@@ -17,7 +18,7 @@ public:
     PlanOfUseRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer);
 
     // Mode 1 fills the form for a new row, 0 from the buffer's current row.
-    void open(int mode);
+    void open(EditMode mode);
 
     Money total(Total which) const { return m_totals[std::size_t(which)].shown(); }
 

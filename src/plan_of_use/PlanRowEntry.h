@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "plan_of_use/PlanOfUseSources.h"
 #include "plan_of_use/PlanRowCodes.h"
 
@@ -26,7 +27,7 @@ public:
     PlanRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& buffer);
     ~PlanRowEntry() override;
 
-    bool adding() const override { return m_mode == 1; }
+    bool adding() const override { return m_mode == EditMode::Add; }
     PlanRowCodeFields& fields() { return m_codes.fields(); }
     const PlanRowCodeFields& fields() const { return m_codes.fields(); }
     PlanRowCodes& codes() override { return m_codes; }
@@ -72,5 +73,5 @@ protected:
     PlanRowRegister& m_register;
     MemTable& m_buffer;
     PlanRowCodes m_codes;
-    int m_mode = 1;
+    EditMode m_mode = EditMode::Add;
 };

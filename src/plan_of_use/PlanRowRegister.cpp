@@ -3,15 +3,15 @@
 #include "core/BufferRowSave.h"
 #include "db/MemTable.h"
 
-bool StorePlanRow(MemTable& buffer, int mode, PlanRowRegister& reg, const std::function<void(MemTable&)>& fill)
+bool StorePlanRow(MemTable& buffer, EditMode mode, PlanRowRegister& reg, const std::function<void(MemTable&)>& fill)
 {
     QVariantMap oldKey;
-    if (mode != 1) {
+    if (mode != EditMode::Add) {
         if (buffer.currentRow() < 0)
             return false;
         for (const QString& column : reg.keyColumns())
             oldKey.insert(column, buffer.fieldValue(column));
     }
     // The plan of use's rows carry no row state.
-    return SaveBufferRow(buffer, mode == 1, fill, [&] { return reg.saveRow(mode, oldKey); }, {}, QString());
+    return SaveBufferRow(buffer, mode == EditMode::Add, fill, [&] { return reg.saveRow(mode, oldKey); }, {}, QString());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EditMode.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -23,7 +25,7 @@ public:
     // Stores the buffer's current row, mode 1 as a new row, mode 0 over the
     // row it was loaded from (its record and `oldKey`). False when the write
     // failed; the failure has then been shown.
-    virtual bool saveRow(int mode, const QVariantMap& oldKey) = 0;
+    virtual bool saveRow(EditMode mode, const QVariantMap& oldKey) = 0;
 };
 
 // Writes a form's row into the buffer and has the register store it: mode 1
@@ -32,4 +34,4 @@ public:
 // cannot store the row the buffer goes back to what the table holds (the
 // appended row is removed, the edited one gets its values back), so grid
 // and table agree and the form keeps what was typed. True when stored.
-bool StorePlanRow(MemTable& buffer, int mode, PlanRowRegister& reg, const std::function<void(MemTable&)>& fill);
+bool StorePlanRow(MemTable& buffer, EditMode mode, PlanRowRegister& reg, const std::function<void(MemTable&)>& fill);

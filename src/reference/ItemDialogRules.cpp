@@ -94,7 +94,7 @@ void ItemDialogRules::putIntoCopy(const ItemValues& values, qint64 code)
     m_copy.post();
 }
 
-bool ItemDialogRules::save(const ItemValues& values, int editMode)
+bool ItemDialogRules::save(const ItemValues& values, EditMode editMode)
 {
     for (const ItemCheck& check : m_definition.checks) {
         if (values.value(check.field).trimmed().isEmpty()) {
@@ -112,7 +112,7 @@ bool ItemDialogRules::save(const ItemValues& values, int editMode)
         return false;
     }
 
-    if (editMode == 0) {
+    if (editMode == EditMode::Change) {
         if (m_copy.currentRow() < 0 || m_definition.updateSql.isEmpty())
             return false;
         const qint64 storedKey = m_copy.fieldValue(m_definition.keyField).toLongLong();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EditMode.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -80,7 +82,7 @@ public:
     // dictionary asks for, or an empty text.
     QString codeFieldProblem(const QString& text) const;
     // "OK" in the given mode; true when the row was stored.
-    bool save(const ItemValues& values, int editMode);
+    bool save(const ItemValues& values, EditMode editMode);
 
 private:
     bool isDuplicate(qint64 code) const;

@@ -4,10 +4,10 @@
 #include "core/TextRoutines.h"
 #include "db/MemTable.h"
 
-LocalProgrammeForm::LocalProgrammeForm(int mode, const MemTable& copy, const QVariant& budgetKvk)
+LocalProgrammeForm::LocalProgrammeForm(EditMode mode, const MemTable& copy, const QVariant& budgetKvk)
     : typical(QString(7, QLatin1Char(' '))), m_mode(mode)
 {
-    if (mode == 1) {
+    if (mode == EditMode::Add) {
         const QString kvk = budgetKvk.toString().trimmed();
         if (kvk.size() > 2)
             throw Refused{QStringLiteral("Не допустиме значення КВК для МБ!\nвідкорегуйте довідник бюджетів\n"
@@ -45,7 +45,7 @@ QString LocalProgrammeForm::leaveExecutor()
         return QStringLiteral("Введений невірний код відповідального виконавця! Повторіть ввод.");
     // A change follows the executor at once; an added or cloned code when the
     // typical code is left.
-    if (m_mode == 0)
+    if (m_mode == EditMode::Change)
         composed = composeFields();
     return {};
 }

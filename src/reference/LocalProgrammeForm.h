@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "reference/ItemDialogRules.h"
 
 #include <QString>
@@ -23,14 +24,14 @@ public:
     // Mode 1 (add) starts from the chosen budget's departmental code, which
     // must have at most two digits (Refused otherwise); modes 0 (change) and
     // 2 (clone) split the code of the copy's current row.
-    LocalProgrammeForm(int mode, const MemTable& copy, const QVariant& budgetKvk);
+    LocalProgrammeForm(EditMode mode, const MemTable& copy, const QVariant& budgetKvk);
 
     // The stored code of the three parts, each trimmed and padded with "0"
     // (2, 1 and 4 characters).
     static QString compose(const QString& department, const QString& executor, const QString& typical);
 
-    int mode() const { return m_mode; }
-    bool editsDepartment() const { return m_mode != 1; }
+    EditMode mode() const { return m_mode; }
+    bool editsDepartment() const { return m_mode != EditMode::Add; }
 
     // Leaving a field: an empty text, or the message after which the focus
     // goes back to the field.
@@ -56,5 +57,5 @@ public:
 private:
     QString composeFields() const { return compose(department, executor, typical); }
 
-    int m_mode;
+    EditMode m_mode;
 };

@@ -8,6 +8,7 @@
 #include "support/OpenedDemoFolder.h"
 #include "support/WidgetSupport.h"
 
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "changes/ui/TfrmR_KoshtZm.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/ui/CommitmentLists.h"
@@ -133,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Entry{"TfrmR_Order", [] { ShowOrdersRegister(); }},
                     Entry{"TfrmR_Kosht", [] { ShowEstimateRegister(); }},
                     Entry{"TfrmR_KoshtUz", [] { ShowRefinedEstimateRegister(); }},
-                    Entry{"TfrmR_KoshtZm", [] { ShowChangeRegister(); }},
-                    Entry{"TfrmR_KoshtZmGl", [] { ShowChangeRegisterGl(); }},
+                    Entry{"TfrmR_KoshtZm", [] { ShowChangeRegister(AskBasisText); }},
+                    Entry{"TfrmR_KoshtZmGl", [] { ShowChangeRegisterGl(AskBasisText); }},
                     Entry{"TfrmR_PlanV", [] { ShowPlanOfUseRegister(); }},
-                    Entry{"TfrmR_PlanvZm", [] { ShowPlanOfUseChangeRegister(); }},
+                    Entry{"TfrmR_PlanvZm", [] { ShowPlanOfUseChangeRegister(AskBasisText); }},
                     Entry{"TfrmExpR_Docum", [] { ShowDocumentExport(); }},
                     Entry{"TfrmFndR_Docum", [] { ShowDocumentSearch(); }},
                     Entry{"TfrmImR_Docum", [] { ShowExchangeFileViewer(); }}),

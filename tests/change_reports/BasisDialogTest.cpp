@@ -2,6 +2,7 @@
 // answers it through a run: what it offers, and what it keeps (and offers
 // next time) after each way of leaving it.
 #include "change_reports/BasisText.h"
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "core/ProgramValues.h"
 #include "support/WidgetSupport.h"
 
@@ -19,7 +20,7 @@ const QString kManager = QStringLiteral("Згідно довідки голов�
 // One call of the dialog: the register's mode, what the line must offer,
 // what the user types over it and how the dialog is left.
 struct Step {
-    int editMode;
+    EditMode editMode;
     QString offered;
     QString typed;
     enum Leave { CloseBox, Button, Enter } leave;
@@ -33,13 +34,13 @@ TEST(BasisDialog, OffersTheStoredBasisOrTheDefaultOfItsRegister)
     const Step steps[] = {
         // The first certificate of a run: the Ministry's default, kept even
         // when the window is closed and what was typed dropped.
-        {1, kMinistry, QStringLiteral("набране"), Step::CloseBox, kMinistry},
+        {EditMode::Add, kMinistry, QStringLiteral("набране"), Step::CloseBox, kMinistry},
         // The main fund manager's register offers the stored basis.
-        {11, kMinistry, QStringLiteral("   "), Step::Button, QStringLiteral("   ")},
+        {EditMode::MainManagerAdd, kMinistry, QStringLiteral("   "), Step::Button, QStringLiteral("   ")},
         // Blanks count as empty: its own default again.
-        {11, kManager, QStringLiteral("Наказ № 7"), Step::Enter, QStringLiteral("Наказ № 7")},
-        {1, QStringLiteral("Наказ № 7"), QString(), Step::Button, QString()},
-        {1, kMinistry, QString(), Step::CloseBox, kMinistry},
+        {EditMode::MainManagerAdd, kManager, QStringLiteral("Наказ № 7"), Step::Enter, QStringLiteral("Наказ № 7")},
+        {EditMode::Add, QStringLiteral("Наказ № 7"), QString(), Step::Button, QString()},
+        {EditMode::Add, kMinistry, QString(), Step::CloseBox, kMinistry},
     };
     for (const Step& step : steps) {
         QString offered;
@@ -55,8 +56,8 @@ TEST(BasisDialog, OffersTheStoredBasisOrTheDefaultOfItsRegister)
             }
         });
         const QString kept = AskBasisText(step.editMode);
-        EXPECT_EQ(offered, step.offered) << step.editMode << " " << step.typed.toStdString();
-        EXPECT_EQ(kept, step.kept) << step.editMode << " " << step.typed.toStdString();
+        EXPECT_EQ(offered, step.offered) << int(step.editMode) << " " << step.typed.toStdString();
+        EXPECT_EQ(kept, step.kept) << int(step.editMode) << " " << step.typed.toStdString();
     }
 }
 

@@ -19,19 +19,19 @@ TEST(CertificateRules, TheBasisOfferedIsTheStoredOneUnlessItIsBlank)
 {
     struct Case {
         QString stored;
-        int mode;
+        EditMode mode;
         QString shown;
     };
     const Case cases[] = {
-        {QString(), 1, kMinistry},
-        {QString(), 11, kManager},
-        {QString(), 0, QString()},                          // any other mode: nothing
-        {QStringLiteral("   "), 11, kManager},              // blanks count as empty
-        {kMinistry, 11, kMinistry},                         // kept across the registers
-        {QStringLiteral(" наказ 5 "), 1, QStringLiteral(" наказ 5 ")},   // as stored, blanks kept
+        {QString(), EditMode::Add, kMinistry},
+        {QString(), EditMode::MainManagerAdd, kManager},
+        {QString(), EditMode::Change, QString()},  // any other mode: nothing
+        {QStringLiteral("   "), EditMode::MainManagerAdd, kManager},  // blanks count as empty
+        {kMinistry, EditMode::MainManagerAdd, kMinistry},  // kept across the registers
+        {QStringLiteral(" наказ 5 "), EditMode::Add, QStringLiteral(" наказ 5 ")},  // as stored, blanks kept
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BasisTextOnShow(c.stored, c.mode), c.shown) << c.stored.toStdString() << " " << c.mode;
+        EXPECT_EQ(BasisTextOnShow(c.stored, c.mode), c.shown) << c.stored.toStdString() << " " << int(c.mode);
 }
 
 TEST(CertificateRules, BasisLines)
@@ -44,19 +44,22 @@ TEST(CertificateRules, BasisLines)
     };
     const Case cases[] = {
         // The default basis is followed by the number (trimmed) and the date.
-        {EstimateCertificateBasisLine(kMinistry, 1, QStringLiteral(" 12 "), dat, design),
+        {EstimateCertificateBasisLine(kMinistry, EditMode::Add, QStringLiteral(" 12 "), dat, design),
          QStringLiteral("Згідно довідки Мінфіну № 12 від 05 березня 2024р.")},
-        {EstimateCertificateBasisLine(QStringLiteral(" ") + kManager, 11, QStringLiteral("Г-3"), dat, design),
+        {EstimateCertificateBasisLine(QStringLiteral(" ") + kManager, EditMode::MainManagerAdd, QStringLiteral("Г-3"), dat,
+                                      design),
          QStringLiteral(" Згідно довідки головного розпорядника № Г-3 від 05 березня 2024р.")},
         // A typed basis, or another mode's default, prints as it stands.
-        {EstimateCertificateBasisLine(QStringLiteral("Лист № 4"), 1, QStringLiteral("12"), dat, design),
+        {EstimateCertificateBasisLine(QStringLiteral("Лист № 4"), EditMode::Add, QStringLiteral("12"), dat, design),
          QStringLiteral("Лист № 4")},
-        {EstimateCertificateBasisLine(kMinistry, 11, QStringLiteral("12"), dat, design), kMinistry},
-        {EstimateCertificateBasisLine(kMinistry, 2, QStringLiteral("12"), dat, design), design},
+        {EstimateCertificateBasisLine(kMinistry, EditMode::MainManagerAdd, QStringLiteral("12"), dat, design),
+         kMinistry},
+        {EstimateCertificateBasisLine(kMinistry, EditMode::Change, QStringLiteral("12"), dat, design), design},
         // The plan certificate appends number and date to any basis.
-        {PlanCertificateBasisLine(QStringLiteral("Лист № 4"), 11, QStringLiteral(" 7"), dat, design),
+        {PlanCertificateBasisLine(QStringLiteral("Лист № 4"), EditMode::MainManagerAdd, QStringLiteral(" 7"), dat,
+                                  design),
          QStringLiteral("Лист № 4 № 7 від 05 березня 2024р.")},
-        {PlanCertificateBasisLine(kMinistry, 0, QStringLiteral("7"), dat, design), design},
+        {PlanCertificateBasisLine(kMinistry, EditMode::Change, QStringLiteral("7"), dat, design), design},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.line, c.expected);

@@ -26,7 +26,7 @@ protected:
     // documents previewed before it.
     CertificatePrintRequest request(const char* vrosp, const QString& nom = QStringLiteral("15"), QString typed = QString())
     {
-        return {QString::fromUtf8(vrosp), Program().VidB, pickOf(nom), [this, typed](int editMode) {
+        return {QString::fromUtf8(vrosp), Program().VidB, pickOf(nom), [this, typed](EditMode editMode) {
                     storedBasis = typed.isEmpty() ? BasisTextOnShow(storedBasis, editMode) : typed;
                     asked << int(presenter.documents.size());
                     askedModes << editMode;
@@ -45,7 +45,7 @@ protected:
 
     ChangeCertificateBuilder builder{dm().ADOConnection2, changereport::SourceRegister::Ministry};
     QList<int> asked;
-    QList<int> askedModes;
+    QList<EditMode> askedModes;
     QString storedBasis;   // the basis the dialog keeps for the run
     const QString year = QString::number(QDate::currentDate().year());
 };
@@ -57,7 +57,7 @@ TEST_F(ChangeCertificatePrints, TheEstimateCertificateAndItsSpecialFundSummary)
     PrintEstimateChangeCertificates(builder, request("інд.", QStringLiteral("12")));
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_EQ(asked, QList<int>{0});
-    EXPECT_EQ(askedModes, QList<int>{1});
+    EXPECT_EQ(askedModes, QList<EditMode>{EditMode::Add});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_FALSE(progress.visible);
     EXPECT_EQ(progress.lines,
@@ -179,7 +179,7 @@ TEST_F(ChangeCertificatePrints, TheSpecialFundPlanCertificate)
     PrintSpecialFundPlanChangeCertificates(builder, request("інд."));
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(asked, QList<int>{0});
-    EXPECT_EQ(askedModes, QList<int>{1});
+    EXPECT_EQ(askedModes, QList<EditMode>{EditMode::Add});
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_FALSE(progress.visible);
     // The print adds no line of its own.

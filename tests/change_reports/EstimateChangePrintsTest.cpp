@@ -5,6 +5,7 @@
 
 #include "change_reports/prints/ChangePrints.h"
 #include "change_reports/prints/EstimateChangePrintAction.h"
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "changes/ui/TfrmR_KoshtZm.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
@@ -179,7 +180,7 @@ TEST_F(EstimateChangePrints, TheMinistryRegistersPrintMenuPrintsTheAnnualRegiste
     addCertificate();
     Program().SumK = QStringLiteral("коп.");
     Program().Vrosp = QStringLiteral("звед.");
-    TfrmR_KoshtZm window(QDate::currentDate());
+    TfrmR_KoshtZm window(AskBasisText, QDate::currentDate());
     window.show();
     auto* menu = window.findChild<QMenu*>(QStringLiteral("PopupMenu2"));
     ASSERT_NE(menu, nullptr);

@@ -52,9 +52,9 @@ ChangePrintRequest ManagerPrintsTest::registerRequest(const char* vrosp, const C
 
 CertificatePrintRequest ManagerPrintsTest::certificateRequest(const CertificateChoice& choose)
 {
-    const BasisQuestion ask = [this](int editMode) {
+    const BasisQuestion ask = [this](EditMode editMode) {
         storedBasis = BasisTextOnShow(storedBasis, editMode);
-        bases << QStringLiteral("%1: %2").arg(editMode).arg(storedBasis);
+        bases << QStringLiteral("%1: %2").arg(int(editMode)).arg(storedBasis);
         progressAtBasis << progress.visible;
         return storedBasis;
     };

@@ -6,6 +6,7 @@
 #include "change_reports/prints/PlanChangePrintAction.h"
 #include "change_reports/prints/PlanChangePrints.h"
 #include "change_reports/prints/PlanChangeRegisterForms.h"
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "changes/ui/TfrmR_KoshtZm.h"
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
@@ -324,7 +325,7 @@ TEST_F(PlanChangePrints, TheMinistryRegistersPrintMenuPrintsTheMonthlyRegister)
         }
         return nullptr;
     };
-    TfrmR_KoshtZm window(QDate::currentDate());
+    TfrmR_KoshtZm window(AskBasisText, QDate::currentDate());
     window.show();
     QAction* item = itemOf(window);
     ASSERT_NE(item, nullptr);

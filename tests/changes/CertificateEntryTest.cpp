@@ -82,7 +82,7 @@ TEST_F(CertificateEntryTest, TheCertificateKeepsTheCodeOfItsBudgetAndItsThousand
         ASSERT_EQ(ministry.prepareCertificateRow(ChangeRegister::Tab::AnnualCertificates),
                   ChangeRegister::CertificateForm::Annual);
         AnnualCertificateEntry entry(codes(), dm().ADOConnection2, ministry, annualRows());
-        entry.open(1);
+        entry.open(EditMode::Add);
         EXPECT_EQ(entry.usesFunctionCode(), c.functionCode);
         const int before = annualRows().rowCount();
         fillNew(entry, c.budgetKind);
@@ -117,7 +117,7 @@ TEST_F(CertificateEntryTest, TheOpeningPresetsTheCertificateStoredLastAndItsTota
     addCertificateRow(annualTable(), {{"NMIN", QStringLiteral("12")}, {"DTSP", QDate(2025, 7, 1)},
                                       {"KEKV", 2240}, {"SK", 10}, {"SUTVG", 10.0}});
     AnnualCertificateEntry entry(codes(), dm().ADOConnection2, ministry, annualRows());
-    entry.open(1);
+    entry.open(EditMode::Add);
     EXPECT_EQ(entry.caption(), QStringLiteral("Довідка про зміни річного розпису асигнувань"));
     EXPECT_EQ(entry.sk(), 10);
     EXPECT_EQ(entry.certificate().nmin, QStringLiteral("12"));
@@ -167,7 +167,7 @@ TEST_F(CertificateEntryTest, TheSaveRefusesARowWithoutItsCodesNumberOrDates)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AnnualCertificateEntry entry(codes(), dm().ADOConnection2, ministry, annualRows());
-        entry.open(1);
+        entry.open(EditMode::Add);
         fillNew(entry);
         c.spoil(entry);
         EXPECT_FALSE(entry.save().saved);
@@ -177,7 +177,7 @@ TEST_F(CertificateEntryTest, TheSaveRefusesARowWithoutItsCodesNumberOrDates)
     }
     // A row whose sums are all 0 is a row all the same.
     AnnualCertificateEntry entry(codes(), dm().ADOConnection2, ministry, annualRows());
-    entry.open(1);
+    entry.open(EditMode::Add);
     fillNew(entry);
     EXPECT_TRUE(entry.save().saved);
     EXPECT_EQ(column(annualTable(), "SUTVG").last(), QStringLiteral("0"));
@@ -189,7 +189,7 @@ TEST_F(CertificateEntryTest, AFailedInsertTakesTheRowOutOfTheBufferAndKeepsTheDi
     ASSERT_TRUE(ministry.load(ChangeRegister::allCertificates()));
     const QStringList before = bufferRows(annualRows(), {"NMIN", "KEKV", "SUTVG"});
     AnnualCertificateEntry entry(codes(), dm().ADOConnection2, ministry, annualRows());
-    entry.open(1);
+    entry.open(EditMode::Add);
     makeReadOnly(annualTable());
     fillNew(entry);
     entry.general() = thousands("1");
@@ -212,7 +212,7 @@ TEST_F(CertificateEntryTest, TheFundOfAMonthlyCertificateGivesItsRowCodeAndItsTo
     ASSERT_EQ(ministry.prepareCertificateRow(ChangeRegister::Tab::MonthlyCertificates),
               ChangeRegister::CertificateForm::Monthly);
     MonthlyCertificateEntry entry(codes(), dm().ADOConnection2, ministry, monthlyRows());
-    entry.open(1);
+    entry.open(EditMode::Add);
     EXPECT_EQ(entry.sk(), 22);
     EXPECT_EQ(entry.caption(), QStringLiteral("Довідка про зміни помісячного розпису надання кредитів"));
     EXPECT_EQ(entry.certificate().nmin, QStringLiteral("40"));
@@ -253,7 +253,7 @@ TEST_F(CertificateEntryTest, ACertificateRowWantsAKindAndOneOfTheCertificateTabs
         return codes;
     };
     ASSERT_EQ(ministry.prepareCertificateRow(Tab::AnnualCertificates), Form::Annual);
-    EXPECT_EQ(ChangeRegister::kCertificateMode, 1);
+    EXPECT_EQ(ChangeRegister::kCertificateMode, EditMode::Add);
     EXPECT_TRUE(offered().contains(u"2800") && offered().contains(u"9000")) << offered().join(u' ').toStdString();
     EXPECT_FALSE(offered().contains(u"2110"));
     ASSERT_EQ(ministry.prepareCertificateRow(Tab::MonthlyCertificates), Form::Monthly);

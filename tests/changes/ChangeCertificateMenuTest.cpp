@@ -5,6 +5,7 @@
 
 #include "PrintTestSupport.h"
 
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "changes/ui/TfrmR_KoshtZm.h"
 #include "core/ProgramValues.h"
 #include "core/ui/MemGrid.h"
@@ -85,7 +86,7 @@ TEST_F(ChangeCertificateMenu, EachPairOfTheChosenCertificateAsksItsBasisAndPrint
     Program().Vrosp = QStringLiteral("інд.");
     const QString changes = YearTableName(YearTableFamily::Change, ScheduleKind::Allocations, today());
     addChangeRow(changes, {{"KPK", 2301070}, {"KEKV", 2111}, {"SUTVG", 700.0}});
-    TfrmR_KoshtZm window(today());
+    TfrmR_KoshtZm window(AskBasisText, today());
     window.show();
 
     QAction* certificate = menuItem(window, QStringLiteral("Довідка про зміни кошторису"));
@@ -128,7 +129,7 @@ TEST_F(ChangeCertificateMenu, TheSpecialFundPlanCertificateRunsFromItsItem)
                  {{"KEKV", 2111}, {"SK", 12}, {"SUTVR", 1200.0}, {"SUTV1", 1200.0}});
     // The register of allocations of an individual estimate makes the year's
     // table of other receipts the certificate reads.
-    TfrmR_KoshtZm window(today());
+    TfrmR_KoshtZm window(AskBasisText, today());
     window.show();
     EXPECT_TRUE(tablefiles::find(
         demo.path(), YearTableName(YearTableFamily::ChangeOtherReceipts, ScheduleKind::Allocations, today())));
@@ -157,7 +158,7 @@ TEST_F(ChangeCertificateMenu, TheSpecialFundPlanCertificateRunsFromItsItem)
 TEST_F(ChangeCertificateMenu, SummaryEstimatesHideTheCertificatesAndTheirActionsDoNothing)
 {
     Program().Vrosp = QStringLiteral("звед.");
-    TfrmR_KoshtZm window(today());
+    TfrmR_KoshtZm window(AskBasisText, today());
     window.show();
     for (const char* caption : {"Довідка про зміни кошторису", "Довідка про зміни до плану асигнувань ЗФ"}) {
         QAction* item = menuItem(window, QString::fromUtf8(caption));

@@ -32,10 +32,13 @@ protected:
         sink.shown.clear();
     }
 
-    ChangeRegister& registerOf(int mode) { return mode == 1 || mode == 0 ? ministry : manager; }
+    ChangeRegister& registerOf(EditMode mode)
+    {
+        return mode == EditMode::Add || mode == EditMode::Change ? ministry : manager;
+    }
 
     // The register loaded and prepared as its add or change command does.
-    void prepare(int mode, bool annual)
+    void prepare(EditMode mode, bool annual)
     {
         ChangeRegister& reg = registerOf(mode);
         ASSERT_TRUE(reg.load(ChangeRegister::allCertificates()));
@@ -68,9 +71,9 @@ protected:
 
 TEST_F(ChangeEntryTest, AnAnnualRowStoresItsSpecialFundFromItsPartsEvenWhenSavedInsideAPart)
 {
-    prepare(1, true);
+    prepare(EditMode::Add, true);
     AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-    entry.open(1);
+    entry.open(EditMode::Add);
     EXPECT_EQ(entry.sk(), 10);
     EXPECT_EQ(entry.caption(), QStringLiteral("Зміни річного кошторису асигнувань за довідками Мінфіну"));
     fillNew(entry);
@@ -105,9 +108,9 @@ TEST_F(ChangeEntryTest, AnAnnualRowStoresItsSpecialFundFromItsPartsEvenWhenSaved
 TEST_F(ChangeEntryTest, AMonthlyRowStoresTheSumOfItsMonthsAndTheCodeOfItsFund)
 {
     ministry.setKindText(kLoansGiven);
-    prepare(1, false);
+    prepare(EditMode::Add, false);
     MonthlyChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-    entry.open(1);
+    entry.open(EditMode::Add);
     EXPECT_EQ(entry.sk(), 22);
     EXPECT_EQ(entry.caption(), QStringLiteral("Зміни помісячного плану надання кредитів за довідками Мінфіну "));
     fillNew(entry);
@@ -131,16 +134,16 @@ TEST_F(ChangeEntryTest, AMonthlyRowStoresTheSumOfItsMonthsAndTheCodeOfItsFund)
 TEST_F(ChangeEntryTest, AStoredMonthlyRowKeepsItsFundAndCaption)
 {
     struct Case {
-        int mode;
+        EditMode mode;
         int sk;
         const char* caption;
         bool special;
     };
     const Case cases[] = {
-        {0, 25, "Зміни помісячного плану повернення кредитів за довідками Мінфіну", true},
-        {0, 22, "Зміни помісячного плану надання кредитів за довідками Мінфіну", false},
-        {12, 12, "Зміни помісячного плану асигнувань за довідками ГРК", true},
-        {12, 24, "Зміни помісячного плану повернення кредитів за довідками ГРК", false},
+        {EditMode::Change, 25, "Зміни помісячного плану повернення кредитів за довідками Мінфіну", true},
+        {EditMode::Change, 22, "Зміни помісячного плану надання кредитів за довідками Мінфіну", false},
+        {EditMode::MainManagerChange, 12, "Зміни помісячного плану асигнувань за довідками ГРК", true},
+        {EditMode::MainManagerChange, 24, "Зміни помісячного плану повернення кредитів за довідками ГРК", false},
     };
     for (const Case& c : cases) {
         ChangeRegister& reg = registerOf(c.mode);
@@ -158,7 +161,7 @@ TEST_F(ChangeEntryTest, AStoredMonthlyRowKeepsItsFundAndCaption)
 TEST_F(ChangeEntryTest, CaptionsAndRowCodesOfANewRowFollowTheRegisterAndItsKind)
 {
     struct Case {
-        int mode;
+        EditMode mode;
         const char* kind;
         int annualSk;
         const char* annual;
@@ -166,13 +169,16 @@ TEST_F(ChangeEntryTest, CaptionsAndRowCodesOfANewRowFollowTheRegisterAndItsKind)
         const char* monthly;
     };
     const Case cases[] = {
-        {1, "1 - асигнування", 10, "Зміни річного кошторису асигнувань за довідками Мінфіну", 11,
+        {EditMode::Add, "1 - асигнування", 10, "Зміни річного кошторису асигнувань за довідками Мінфіну", 11,
          "Зміни помісячного плану асигнувань за довідками Мінфіну"},
-        {1, "3 - повернення кредитів ", 21, "Зміни річного кошторису повернення кредитів за довідками Мінфіну", 24,
+        {EditMode::Add, "3 - повернення кредитів ", 21,
+         "Зміни річного кошторису повернення кредитів за довідками Мінфіну", 24,
          "Зміни помісячног плану повернення кредитів за довідками Мінфіну"},
-        {11, "2 - надання кредитів", 20, "Зміни річного кошторису надання кредитів за довідками ГРК", 22,
+        {EditMode::MainManagerAdd, "2 - надання кредитів", 20,
+         "Зміни річного кошторису надання кредитів за довідками ГРК", 22,
          "Зміни помісячного плану надання кредитів за довідками ГРК"},
-        {11, "3 - повернення кредитів ", 21, "Зміни річного кошторису повернення кредитів за довідками ГРК", 24,
+        {EditMode::MainManagerAdd, "3 - повернення кредитів ", 21,
+         "Зміни річного кошторису повернення кредитів за довідками ГРК", 24,
          "Зміни помісячного плану повернення кредитів за довідками ГРК"},
     };
     for (const Case& c : cases) {
@@ -192,10 +198,10 @@ TEST_F(ChangeEntryTest, CaptionsAndRowCodesOfANewRowFollowTheRegisterAndItsKind)
 
 TEST_F(ChangeEntryTest, ASecondRowOfTheSameCertificateAndCodesIsRefused)
 {
-    prepare(1, true);
+    prepare(EditMode::Add, true);
     addChangeRow(kMinistryTable, {{"NOM", QStringLiteral("31")}, {"KPOL", 123}, {"KEKV", 2120}, {"NR", 3}});
     AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-    entry.open(1);
+    entry.open(EditMode::Add);
     fillNew(entry);
     entry.fields().kpol = QStringLiteral("123");
     const int before = ministry.dxMemZminv_gg.rowCount();
@@ -230,10 +236,10 @@ TEST_F(ChangeEntryTest, AChangeOfAStoredRowLooksForADuplicateOnlyWhenItsKeyChang
         {"NOM to another certificate", [](AnnualChangeEntry& e) { e.certificate().nom = QStringLiteral("40"); }, true},
     };
     for (const Case& c : cases) {
-        prepare(0, true);
+        prepare(EditMode::Change, true);
         rowWith(ministry.dxMemZminv_gg, {{"KEKV", 2240}});
         AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-        entry.open(0);
+        entry.open(EditMode::Change);
         c.change(entry);
         EXPECT_EQ(entry.save().saved, c.saved) << c.what << ": " << sink.texts().join(u"; ").toStdString();
         sink.shown.clear();
@@ -258,10 +264,10 @@ TEST_F(ChangeEntryTest, TheSaveRefusesACutOrEmptyCertificateAndATooHighRegisterN
         {4, "31", QDate(), "Не вказано дату довідки змін розпису!"},
         {1000, "31", QDate(2025, 6, 2), "Значення реквізиту \"№ реєстру змін\" не може бути більше 999 !"},
     };
-    prepare(1, true);
+    prepare(EditMode::Add, true);
     for (const Case& c : cases) {
         AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-        entry.open(1);
+        entry.open(EditMode::Add);
         fillNew(entry);
         entry.certificate().nr = c.nr;
         entry.certificate().nom = QString::fromUtf8(c.nom);
@@ -279,9 +285,9 @@ TEST_F(ChangeEntryTest, MissingCodesAndADuplicateAreReportedAsTheirDialogsDo)
     addChangeRow(kMinistryTable, {{"NOM", QStringLiteral("31")}, {"KEKV", 2120}, {"SK", 11}});
     const QString levelLine = QStringLiteral("\nВідсутній рівень розпорядника !");
 
-    prepare(1, true);
+    prepare(EditMode::Add, true);
     AnnualChangeEntry annual(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-    annual.open(1);
+    annual.open(EditMode::Add);
     fillNew(annual);
     annual.fields().srk.clear();
     EXPECT_FALSE(annual.save().saved);
@@ -290,9 +296,9 @@ TEST_F(ChangeEntryTest, MissingCodesAndADuplicateAreReportedAsTheirDialogsDo)
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Виявлено помилки:\n") + levelLine + QStringLiteral("\nПо розпоряднику")))
         << shown[0].toStdString();
 
-    prepare(1, false);
+    prepare(EditMode::Add, false);
     MonthlyChangeEntry monthly(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-    monthly.open(1);
+    monthly.open(EditMode::Add);
     fillNew(monthly);
     monthly.fields().srk.clear();
     EXPECT_FALSE(monthly.save().saved);
@@ -320,9 +326,9 @@ TEST_F(ChangeEntryTest, AUnitOfTheNetworkWithABlankLevelHasNoneAndItsRowIsRefuse
     };
     for (const Case& c : {Case{"104512", ""}, Case{"104513", "0"}}) {
         SCOPED_TRACE(c.kpol);
-        prepare(1, true);
+        prepare(EditMode::Add, true);
         AnnualChangeEntry annual(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-        annual.open(1);
+        annual.open(EditMode::Add);
         fillNew(annual);
         annual.fields().uor = QStringLiteral("10");
         ASSERT_FALSE(annual.uorLeft());
@@ -348,9 +354,9 @@ TEST_F(ChangeEntryTest, AUnitOfTheNetworkWithABlankLevelHasNoneAndItsRowIsRefuse
 
 TEST_F(ChangeEntryTest, TheSumsOfARowReachTheTableToTheKopeckAtTheirWidestAndSmallest)
 {
-    prepare(1, true);
+    prepare(EditMode::Add, true);
     AnnualChangeEntry annual(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-    annual.open(1);
+    annual.open(EditMode::Add);
     fillNew(annual);
     annual.amounts().sutvg = hryvnias("-0.01");
     annual.amounts().fees[0] = hryvnias("999999999999.99");
@@ -376,11 +382,11 @@ TEST_F(ChangeEntryTest, TheSumsOfARowReachTheTableToTheKopeckAtTheirWidestAndSma
 
 TEST_F(ChangeEntryTest, AFailedSaveLeavesTheBufferAsTheTableIs)
 {
-    prepare(1, true);
+    prepare(EditMode::Add, true);
     const QStringList before = bufferRows(ministry.dxMemZminv_gg, {"NOM", "KEKV", "SUTVG"});
     makeReadOnly(kMinistryTable);
     AnnualChangeEntry added(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-    added.open(1);
+    added.open(EditMode::Add);
     fillNew(added);
     EXPECT_FALSE(added.save().saved);
     EXPECT_EQ(sink.takeTexts().size(), 1);
@@ -389,7 +395,7 @@ TEST_F(ChangeEntryTest, AFailedSaveLeavesTheBufferAsTheTableIs)
     rowWith(ministry.dxMemZminv_gg, {{"KEKV", 2111}});
     ministry.prepareChange();
     AnnualChangeEntry changed(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-    changed.open(0);
+    changed.open(EditMode::Change);
     changed.amounts().sutvg = hryvnias("1");
     EXPECT_FALSE(changed.save().saved);
     EXPECT_EQ(sink.takeTexts().size(), 1);
@@ -398,9 +404,9 @@ TEST_F(ChangeEntryTest, AFailedSaveLeavesTheBufferAsTheTableIs)
 
 TEST_F(ChangeEntryTest, ANewRowTakesTheCertificateStoredLastAndTheOwnDepartment)
 {
-    prepare(1, true);
+    prepare(EditMode::Add, true);
     AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-    entry.open(1);
+    entry.open(EditMode::Add);
     // The row stored last, not the highest number.
     EXPECT_EQ(entry.certificate().nr, 2);
     EXPECT_EQ(entry.certificate().nom, QStringLiteral("15"));
@@ -419,7 +425,7 @@ TEST_F(ChangeEntryTest, ANewRowTakesTheCertificateStoredLastAndTheOwnDepartment)
     // An empty year table leaves the certificate fields empty.
     manager.setKindText(QStringLiteral("3 - повернення кредитів "));
     AnnualChangeEntry empty(codes(), dm().ADOConnection2, manager, manager.dxMemZminv_gg);
-    empty.open(11);
+    empty.open(EditMode::MainManagerAdd);
     EXPECT_TRUE(empty.certificate().nom.isEmpty());
     EXPECT_FALSE(empty.certificate().dat.isValid());
 }
@@ -439,7 +445,7 @@ TEST_F(ChangeEntryTest, TheOwnDepartmentComesFromTheSettingsByItsLength)
         Program().cxObl = QString::fromUtf8(c.obl);
         Program().cxRiv = QString::fromUtf8(c.riv);
         AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-        entry.open(1);
+        entry.open(EditMode::Add);
         EXPECT_EQ(entry.fields().uor, QString::fromUtf8(c.uor)) << c.obl;
         EXPECT_EQ(entry.fields().kpol, QString::fromUtf8(c.kpol)) << c.obl;
     }
@@ -447,24 +453,24 @@ TEST_F(ChangeEntryTest, TheOwnDepartmentComesFromTheSettingsByItsLength)
 
 TEST_F(ChangeEntryTest, LeavingADepartmentOfSeveralUnitsEmptiesTheUnitOnlyInTheMinistryAddMode)
 {
-    for (int mode : {1, 11, 0}) {
+    for (EditMode mode : {EditMode::Add, EditMode::MainManagerAdd, EditMode::Change}) {
         prepare(mode, true);
         AnnualChangeEntry entry(codes(), dm().ADOConnection2, registerOf(mode), registerOf(mode).dxMemZminv_gg);
         entry.open(mode);
         entry.fields().kpol = QStringLiteral("104513");
         entry.fields().srk = QStringLiteral("3");
         entry.fields().uor = QStringLiteral(" 10 ");
-        EXPECT_FALSE(entry.uorLeft()) << mode;
+        EXPECT_FALSE(entry.uorLeft()) << int(mode);
         EXPECT_EQ(entry.fields().uor, QStringLiteral("10"));
-        EXPECT_EQ(entry.fields().kpol.isEmpty(), mode == 1) << mode;
-        EXPECT_EQ(entry.fields().srk.isEmpty(), mode == 1) << mode;
+        EXPECT_EQ(entry.fields().kpol.isEmpty(), mode == EditMode::Add) << int(mode);
+        EXPECT_EQ(entry.fields().srk.isEmpty(), mode == EditMode::Add) << int(mode);
     }
 }
 
 TEST_F(ChangeEntryTest, TheCertificateFieldsAreCheckedWhenLeft)
 {
     AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-    entry.open(1);
+    entry.open(EditMode::Add);
     struct Case {
         int nr;
         bool refused;
@@ -490,10 +496,10 @@ TEST_F(ChangeEntryTest, TheCertificateFieldsAreCheckedWhenLeft)
 
 TEST_F(ChangeEntryTest, InAChangeModeTheTotalsLeaveOutTheRowsOwnOpeningSums)
 {
-    prepare(0, true);
+    prepare(EditMode::Change, true);
     rowWith(ministry.dxMemZminv_gg, {{"KEKV", 2210}});
     AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-    entry.open(0);
+    entry.open(EditMode::Change);
     EXPECT_EQ(entry.caption(), QStringLiteral("Зміни річного кошторису асигнувань за довідками Мінфіну"));
     // Certificate "12": 50000 and -2000 in the general fund, 1500 special.
     EXPECT_EQ(entry.generalTotal(), hryvnias("48000"));
@@ -525,7 +531,7 @@ TEST_F(ChangeEntryTest, TheOtherReceiptsOfARowAreOfferedForAnIndividualEstimateO
         Program().Vrosp = QString::fromUtf8(c.vrosp);
         manager.setKindText(QString::fromUtf8(c.kind));
         AnnualChangeEntry entry(codes(), dm().ADOConnection2, manager, manager.dxMemZminv_gg);
-        entry.open(11);
+        entry.open(EditMode::MainManagerAdd);
         EXPECT_EQ(entry.offersOtherReceipts(), c.offered) << c.vrosp << c.kind;
     }
 }
@@ -535,7 +541,7 @@ TEST_F(ChangeEntryTest, TheOtherReceiptsNeedTheRowsCodesAndRaiseTheSpecialFundWi
     Program().Vrosp = QStringLiteral("інд.");
     ministry.setKindText(kAllocations);
     AnnualChangeEntry entry(codes(), dm().ADOConnection2, ministry, ministry.dxMemZminv_gg);
-    entry.open(1);
+    entry.open(EditMode::Add);
     fillNew(entry);
     entry.fields().kekv.clear();
     EXPECT_FALSE(entry.otherReceiptsKey());
@@ -565,9 +571,10 @@ TEST_F(ChangeEntryTest, TheOtherReceiptsNeedTheRowsCodesAndRaiseTheSpecialFundWi
     EXPECT_EQ(entry.amounts().sutvsg, hryvnias("300"));
 
     // The items lie in the table of the register the dialog was opened from.
-    for (const auto& [mode, name] : {std::pair{1, "Zmnvf_25.dbf"}, std::pair{0, "Zmnvf_25.dbf"},
-                                     std::pair{11, "Zmnvg_25.dbf"}, std::pair{12, "Zmnvg_25.dbf"}}) {
-        EXPECT_EQ(OtherReceiptsChangeTable(mode, today()).fileName, QLatin1String(name)) << mode;
+    for (const auto& [mode, name] :
+         {std::pair{EditMode::Add, "Zmnvf_25.dbf"}, std::pair{EditMode::Change, "Zmnvf_25.dbf"},
+          std::pair{EditMode::MainManagerAdd, "Zmnvg_25.dbf"}, std::pair{EditMode::MainManagerChange, "Zmnvg_25.dbf"}}) {
+        EXPECT_EQ(OtherReceiptsChangeTable(mode, today()).fileName, QLatin1String(name)) << int(mode);
         EXPECT_TRUE(OtherReceiptsChangeTable(mode, today()).changeRows);
     }
 }

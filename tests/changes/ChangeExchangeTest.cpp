@@ -40,7 +40,7 @@ protected:
     // The certificate picker: the rows offered noted ("NR NOM DAT"), those
     // of the numbers (and dates) given marked, and the window confirmed
     // unless `picked` is false.
-    CertificateMarking marking(QList<std::pair<QString, QDate>> marks, bool picked = true)
+    CertificateMarker marking(QList<std::pair<QString, QDate>> marks, bool picked = true)
     {
         return [this, marks, picked](MemTable& rows) {
             offered.clear();
@@ -56,7 +56,7 @@ protected:
         };
     }
 
-    bool exportChanges(ChangeFamily family, const CertificateMarking& mark, testsupport::SaveChooser& chooser,
+    bool exportChanges(ChangeFamily family, const CertificateMarker& mark, testsupport::SaveChooser& chooser,
                        const QString& budgetKpol = {})
     {
         ChangeRegister& reg = registerOf(family);

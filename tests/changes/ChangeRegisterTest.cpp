@@ -189,12 +189,12 @@ TEST_F(ChangeRegisterTest, TheDialogsGetTheirModeAndTheirCodes)
         LoadEconomicCodes(dm().qrSelKekvCr, dm().dxMemR_ZPK);  // a list no dialog asks for: empty here
         const ChangeRegister::RowOpening opening = ministry.prepareChange();
         EXPECT_EQ(opening.form, c.form) << c.sk;
-        EXPECT_EQ(opening.editMode, 0);
+        EXPECT_EQ(opening.editMode, EditMode::Change);
         EXPECT_EQ(codes().value(0), QString::fromLatin1(c.firstCode)) << c.sk;
     }
     const ChangeRegister::RowOpening ministryAdds = ministry.prepareAnnualRow();
     EXPECT_EQ(ministryAdds.form, F::Annual);
-    EXPECT_EQ(ministryAdds.editMode, 1);
+    EXPECT_EQ(ministryAdds.editMode, EditMode::Add);
     EXPECT_FALSE(codes().contains(QStringLiteral("2110")));
     EXPECT_TRUE(codes().contains(QStringLiteral("2800")));
     EXPECT_EQ(ministry.prepareMonthlyRow().form, F::Monthly);
@@ -203,11 +203,11 @@ TEST_F(ChangeRegisterTest, TheDialogsGetTheirModeAndTheirCodes)
     manager.setKindText(kAllocations);
     const ChangeRegister::RowOpening managerAdds = manager.prepareAnnualRow();
     EXPECT_EQ(managerAdds.form, F::Annual);
-    EXPECT_EQ(managerAdds.editMode, 11);
+    EXPECT_EQ(managerAdds.editMode, EditMode::MainManagerAdd);
     ASSERT_TRUE(manager.load(ChangeRegister::allCertificates()));
     const ChangeRegister::RowOpening managerChanges = manager.prepareChange();
     EXPECT_EQ(managerChanges.form, F::Annual);
-    EXPECT_EQ(managerChanges.editMode, 12);
+    EXPECT_EQ(managerChanges.editMode, EditMode::MainManagerChange);
 
     manager.restoreCodeList();
     EXPECT_GT(codes().size(), 20);
@@ -287,7 +287,7 @@ TEST_F(ChangeRegisterTest, ARowChangedSinceTheLoadIsNeitherDeletedNorOverwritten
     ministry.dxMemZminv_gg.edit();
     ministry.dxMemZminv_gg.setFieldValue(u"SUTVG", 1.0);
     ministry.dxMemZminv_gg.post();
-    EXPECT_FALSE(ministry.saveRow(ministry.dxMemZminv_gg, 0, old));
+    EXPECT_FALSE(ministry.saveRow(ministry.dxMemZminv_gg, EditMode::Change, old));
     shown = sink.takeTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Рядок змін (КПОЛ 104513"))) << shown[0].toStdString();
@@ -315,7 +315,7 @@ TEST_F(ChangeRegisterTest, TheSaveInsertsAllColumnsOrUpdatesTheRowFoundByItsOldK
     rows.setFieldValue(u"SK", 10);
     rows.setFieldValue(u"SUTVG", 10.5);
     rows.post();
-    ASSERT_TRUE(manager.saveRow(rows, 11, {}));
+    ASSERT_TRUE(manager.saveRow(rows, EditMode::MainManagerAdd, {}));
     EXPECT_EQ(sink.takeTexts(), QStringList{"Запис внесено в базу змін кошторисів !"});
     EXPECT_FALSE(rows.fieldValue(StoredRows::recordField()).isNull());
     EXPECT_EQ(rowsOf(QStringLiteral("Zmglv_25.dbf"), {"NR", "NOM", "DAT", "KEKV", "SUTVG"}, QStringLiteral("WHERE NOM = 'Г-4'")),
@@ -333,13 +333,13 @@ TEST_F(ChangeRegisterTest, TheSaveInsertsAllColumnsOrUpdatesTheRowFoundByItsOldK
     rows.setFieldValue(u"KVK", 999);
     rows.setFieldValue(u"VOR", QVariant());
     rows.post();
-    ASSERT_TRUE(manager.saveRow(rows, 12, old));
+    ASSERT_TRUE(manager.saveRow(rows, EditMode::MainManagerChange, old));
     EXPECT_TRUE(sink.takeTexts().isEmpty());
     EXPECT_EQ(rowsOf(QStringLiteral("Zmglv_25.dbf"), {"NOM", "BUDGET", "KVK", "VOR"}, QStringLiteral("WHERE KPOL = 104514")),
               QStringList{"NOM=Г-5|BUDGET=9900000000|KVK=230|VOR=0"});
 
     // Any other mode writes nothing.
-    EXPECT_TRUE(manager.saveRow(rows, 5, old));
+    EXPECT_TRUE(manager.saveRow(rows, EditMode::Clone, old));
     EXPECT_TRUE(sink.takeTexts().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // this year's changes: the tabs and buttons, the row dialogs and the
 // certificate dialogs typed into, the deletion, the other receipts of a row,
 // the help and the workbook.
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "changes/ui/ChangeRowForms.h"
 #include "changes/ui/TfrmR_KoshtZm.h"
 
@@ -135,7 +136,7 @@ protected:
 
 TEST_F(ChangeWindowsTest, TheMinistryRegisterShowsTheButtonsOfEachTab)
 {
-    TfrmR_KoshtZm window;
+    TfrmR_KoshtZm window(AskBasisText);
     open(window);
     EXPECT_EQ(window.objectName(), QStringLiteral("TfrmR_KoshtZm"));
     auto* kind = child<QComboBox>(window, "cxNrgl");
@@ -193,7 +194,7 @@ TEST_F(ChangeWindowsTest, TheMinistryRegisterShowsTheButtonsOfEachTab)
 
 TEST_F(ChangeWindowsTest, TheMainFundManagerRegisterHasOneTabAndAddsOnlyThroughItsMenu)
 {
-    TfrmR_KoshtZmGl window;
+    TfrmR_KoshtZmGl window(AskBasisText);
     open(window);
     auto* tabs = child<QTabWidget>(window, "cxGrid1");
     ASSERT_EQ(tabs->count(), 1);
@@ -233,7 +234,7 @@ TEST_F(ChangeWindowsTest, TheMainFundManagerRegisterHasOneTabAndAddsOnlyThroughI
 
 TEST_F(ChangeWindowsTest, AnAnnualChangeRowTypedAndSavedWithF4)
 {
-    TfrmR_KoshtZm window;
+    TfrmR_KoshtZm window(AskBasisText);
     open(window);
     child<QAction>(window, "acExec")->trigger();
     const int before = window.changes().dxMemZminv_gg.rowCount();
@@ -275,7 +276,7 @@ TEST_F(ChangeWindowsTest, AnAnnualChangeRowTypedAndSavedWithF4)
 
 TEST_F(ChangeWindowsTest, AMonthlyRowOfTheSpecialFundAndAChangeOfItsCertificate)
 {
-    TfrmR_KoshtZmGl window;
+    TfrmR_KoshtZmGl window(AskBasisText);
     open(window);
     onNextModal([this](QWidget* dialog) {
         EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmPlanZmf"));
@@ -321,7 +322,7 @@ TEST_F(ChangeWindowsTest, AMonthlyRowOfTheSpecialFundAndAChangeOfItsCertificate)
 
 TEST_F(ChangeWindowsTest, ADeletionOnAReadOnlyTableShowsTheErrorAndTheRowKeepsItsCode)
 {
-    TfrmR_KoshtZm window;
+    TfrmR_KoshtZm window(AskBasisText);
     open(window);
     child<QAction>(window, "acExec")->trigger();
     auto* tabs = child<QTabWidget>(window, "cxGrid1");
@@ -369,7 +370,7 @@ TEST_F(ChangeWindowsTest, OnlyARowWhoseCodeIsZeroShowsTheDeletedImage)
 TEST_F(ChangeWindowsTest, TheOtherReceiptsOfARowRaiseItsOtherReceiptsAndSpecialFund)
 {
     Program().Vrosp = QStringLiteral("інд.");
-    TfrmR_KoshtZm window;
+    TfrmR_KoshtZm window(AskBasisText);
     open(window);
     child<QAction>(window, "acExec")->trigger();
     onNextModal([this](QWidget* dialog) {
@@ -436,7 +437,7 @@ TEST_F(ChangeWindowsTest, TheWorkbookHoldsTheChangeRowsOnOneSheet)
 {
     if (!testsupport::pythonHas(QStringLiteral("openpyxl")))
         GTEST_SKIP() << "python3-openpyxl is not installed";
-    TfrmR_KoshtZm window;
+    TfrmR_KoshtZm window(AskBasisText);
     open(window);
     child<QAction>(window, "acExec")->trigger();
     kittest::RecordingKitUi kit;
@@ -456,7 +457,7 @@ TEST_F(ChangeWindowsTest, TheWorkbookHoldsTheChangeRowsOnOneSheet)
 // its budget, and the dialog stays for the next row.
 TEST_F(ChangeWindowsTest, AnAnnualCertificateRowTypedInThousandsAndSavedWithF4)
 {
-    TfrmR_KoshtZm window;
+    TfrmR_KoshtZm window(AskBasisText);
     open(window);
     child<QTabWidget>(window, "cxGrid1")->setCurrentIndex(0);
     onNextModal([this](QWidget* dialog) {
@@ -507,7 +508,7 @@ TEST_F(ChangeWindowsTest, TheSpecialFundOfAMonthlyCertificateOfLoansGivenHasItsO
     // The demo's economic classification has no code of lending.
     dm().ADOConnection1.execute(QStringLiteral("INSERT INTO \"Klstt.dbf\" (KEKV, NAMEK, NA) VALUES (:k, :n, :n)"),
                                 {{"k", 4110}, {"n", QStringLiteral("Internal lending")}});
-    TfrmR_KoshtZm window;
+    TfrmR_KoshtZm window(AskBasisText);
     open(window);
     child<QComboBox>(window, "cxNrgl")->setCurrentIndex(1);  // "2 - надання кредитів"
     const QString certificates = YearTableName(YearTableFamily::MonthlyCertificate, ScheduleKind::LoansGiven);
@@ -560,7 +561,7 @@ TEST_F(ChangeWindowsTest, TheChangeFilesLeaveAndComeBackThroughTheDialogs)
     Program().Vrosp = QStringLiteral("звед.");
     const QString name = table(YearTableFamily::Change);
     testsupport::TempFolder media;
-    TfrmR_KoshtZm window;
+    TfrmR_KoshtZm window(AskBasisText);
     open(window);
     child<QAction>(window, "acExec")->trigger();
 
@@ -595,7 +596,7 @@ TEST_F(ChangeWindowsTest, TheChangeFilesLeaveAndComeBackThroughTheDialogs)
     EXPECT_EQ(testsupport::tableRows(name, {"NOM", "KPOL", "KEKV", "SK", "SUTVG"}), before);
     window.close();
 
-    TfrmR_KoshtZmGl managers;
+    TfrmR_KoshtZmGl managers(AskBasisText);
     open(managers);
     child<QAction>(managers, "acExec")->trigger();
     QString kpol;

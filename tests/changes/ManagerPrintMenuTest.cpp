@@ -6,6 +6,7 @@
 
 #include "PrintTestSupport.h"
 
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "changes/ui/TfrmR_KoshtZm.h"
 #include "core/ProgramValues.h"
 #include "core/ui/MemGrid.h"
@@ -106,7 +107,7 @@ TEST_F(ManagerPrintMenu, TheRegistersOfChangesOfASummaryEstimate)
 {
     Program().Vrosp = QStringLiteral("звед.");
     Program().VidB = QStringLiteral("ДБ");
-    TfrmR_KoshtZmGl window(today());
+    TfrmR_KoshtZmGl window(AskBasisText, today());
     window.show();
 
     // The summary register of the annual estimate, then its special-fund part.
@@ -137,7 +138,7 @@ TEST_F(ManagerPrintMenu, TheRegistersOfChangesOfOneInstitution)
 {
     Program().Vrosp = QStringLiteral("інд.");
     Program().BudgetKind = QStringLiteral("ДБ");
-    TfrmR_KoshtZmGl window(today());
+    TfrmR_KoshtZmGl window(AskBasisText, today());
     window.show();
 
     // The register of the annual estimate, then its special-fund part.
@@ -166,7 +167,7 @@ TEST_F(ManagerPrintMenu, TheCertificatesOfAnIndividualEstimateAskTheManagersBasi
 {
     Program().Vrosp = QStringLiteral("інд.");
     Program().VidB = QStringLiteral("ДБ");
-    TfrmR_KoshtZmGl window(today());
+    TfrmR_KoshtZmGl window(AskBasisText, today());
     window.show();
 
     QAction* estimate = menuItem(window, QStringLiteral("Довідка про зміни кошторису"));

@@ -176,7 +176,7 @@ protected:
 TEST_F(FinDialog, TypedFieldsAreStoredAndTheWindowClearsForTheNextOne)
 {
     TfrmCommitFin window(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(window.prepare(1));
+    ASSERT_TRUE(window.prepare(EditMode::Add));
     window.show();
     EXPECT_EQ(field(window, "aAccount")->text(), account());
     EXPECT_EQ(field(window, "BaseNum")->text(), QStringLiteral("1"));
@@ -210,7 +210,7 @@ TEST_F(FinDialog, TypedFieldsAreStoredAndTheWindowClearsForTheNextOne)
 TEST_F(FinDialog, TheAccountButtonPicksAPayeeOfTheBook)
 {
     TfrmCommitFin window(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(window.prepare(1));
+    ASSERT_TRUE(window.prepare(EditMode::Add));
     window.show();
     field(window, "bMFO")->setText(QStringLiteral("322313"));
     auto* account = field<ButtonEdit>(window, "bAccount");
@@ -233,7 +233,7 @@ TEST_F(FinDialog, TheAccountButtonPicksAPayeeOfTheBook)
 TEST_F(FinDialog, LeavingAFieldChecksItAndARefusalKeepsTheFocus)
 {
     TfrmCommitFin window(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(window.prepare(1));
+    ASSERT_TRUE(window.prepare(EditMode::Add));
     window.show();
     window.activateWindow();
     QApplication::processEvents();
@@ -275,11 +275,11 @@ TEST_F(FinDialog, F4TakesTheSumBeingTyped)
         std::unique_ptr<CommitmentHeadDialog> window;
         if (c.financial) {
             auto fin = std::make_unique<TfrmCommitFin>(access, documents.bufferOf(DocumentTable::FinCommitments));
-            ASSERT_TRUE(fin->prepare(1));
+            ASSERT_TRUE(fin->prepare(EditMode::Add));
             window = std::move(fin);
         } else {
             auto legal = std::make_unique<TfrmCommitUr>(access, documents.bufferOf(DocumentTable::LegalCommitments));
-            ASSERT_TRUE(legal->prepare(1));
+            ASSERT_TRUE(legal->prepare(EditMode::Add));
             window = std::move(legal);
         }
         window->show();
@@ -338,14 +338,14 @@ TEST_F(FinDialog, WindowPictures)
     ASSERT_TRUE(documents.load());
 
     TfrmCommitFin fin(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(fin.prepare(0));
+    ASSERT_TRUE(fin.prepare(EditMode::Change));
     fin.show();
     EXPECT_TRUE(fin.grab().save(folder + QStringLiteral("/TfrmCommitFin.png")));
     EXPECT_TRUE(field(fin, "aBal")->isVisible());
     EXPECT_EQ(field(fin, "aBal")->text(), QStringLiteral("1 200.00"));
 
     TfrmCommitUr legal(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(legal.prepare(0));
+    ASSERT_TRUE(legal.prepare(EditMode::Change));
     legal.show();
     EXPECT_TRUE(legal.grab().save(folder + QStringLiteral("/TfrmCommitUr.png")));
     EXPECT_EQ(field(legal, "aBal")->text(), QStringLiteral("-200.00"));
@@ -404,7 +404,7 @@ TEST_F(FinDialog, TheRegisterOpensTheCommitmentWindows)
                                    QStringLiteral("TfrmCommitFin Фінансове зобов'язання"),
                                    QStringLiteral("TfrmR_ZalDoc Інформація про залишки юридичних та фінансових "
                                                   "зобо\"язань")}));
-    EXPECT_EQ(form.documents().editMode(), 1);
+    EXPECT_EQ(form.documents().editMode(), EditMode::Add);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ protected:
     bool store(Money amount, const QString& ndocF = QStringLiteral("Ф-1"), bool notPublished = false)
     {
         FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-        EXPECT_TRUE(entry.open(1));
+        EXPECT_TRUE(entry.open(EditMode::Add));
         fillValid(entry, amount, ndocF);
         entry.fields().notPublished = notPublished;
         return entry.save().saved;
@@ -80,7 +80,7 @@ protected:
 TEST_F(FinCommitment, ANewCommitmentIsStoredWithItsPositionRegisterNumberAndFlags)
 {
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(1));
+    ASSERT_TRUE(entry.open(EditMode::Add));
     const FinCommitmentFields& f = entry.fields();
     EXPECT_EQ(f.aAccount, account());
     EXPECT_EQ(f.baseDate, day());
@@ -117,7 +117,7 @@ TEST_F(FinCommitment, ANewCommitmentIsStoredWithItsPositionRegisterNumberAndFlag
 TEST_F(FinCommitment, OneKopeckAboveTheLegalBalanceIsRefused)
 {
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(1));
+    ASSERT_TRUE(entry.open(EditMode::Add));
     fillValid(entry, hryvnias("1000.01"));
     EXPECT_EQ(entry.amountLeft(), FinField::Amount);
     EXPECT_EQ(takeMessages(), QStringList{kBalance.arg(QStringLiteral("1000.00"))});
@@ -129,7 +129,7 @@ TEST_F(FinCommitment, OneKopeckAboveTheLegalBalanceIsRefused)
     ASSERT_TRUE(store(hryvnias("400.00")));
     takeMessages();
     FinCommitmentEntry next(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(next.open(1));
+    ASSERT_TRUE(next.open(EditMode::Add));
     fillValid(next, hryvnias("600.01"), QStringLiteral("Ф-2"));
     EXPECT_FALSE(next.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{kBalance.arg(QStringLiteral("600.00"))});
@@ -147,7 +147,7 @@ TEST_F(FinCommitment, AChangeKeepsItsOwnSumAvailableAndFindsTheRowByItsOldDate)
     takeMessages();
 
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(0));
+    ASSERT_TRUE(entry.open(EditMode::Change));
     EXPECT_EQ(entry.fields().balance, hryvnias("1000.00"));
     EXPECT_EQ(entry.fields().np, QStringLiteral("1"));
     // The commitment's own 1000.00 is still available to it.
@@ -166,7 +166,7 @@ TEST_F(FinCommitment, ADuplicateInTheRegisterIsRefused)
     ASSERT_TRUE(store(hryvnias("400.00"), QStringLiteral("Ф-1"), true));
     takeMessages();
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(1));
+    ASSERT_TRUE(entry.open(EditMode::Add));
     fillValid(entry, hryvnias("400.00"));
     entry.fields().notPublished = true;
     const SaveResult<FinField> refused = entry.save();
@@ -189,7 +189,7 @@ TEST_F(FinCommitment, ADuplicateInTheRegisterIsRefused)
 TEST_F(FinCommitment, APayeeListedForItsIbanIsRenamedInItsOwnRow)
 {
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(1));
+    ASSERT_TRUE(entry.open(EditMode::Add));
     FinCommitmentFields& f = entry.fields();
     f.bMFO = QStringLiteral("322313");
     ASSERT_EQ(entry.bankLeft(), std::nullopt);
@@ -216,7 +216,7 @@ TEST_F(FinCommitment, APayeeListedForItsIbanIsRenamedInItsOwnRow)
 TEST_F(FinCommitment, LeavingTheCreditorsNameKeepsThePayeeBook)
 {
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(1));
+    ASSERT_TRUE(entry.open(EditMode::Add));
     FinCommitmentFields& f = entry.fields();
     // Otrim.dbf is made from its template when it is missing.
     ASSERT_TRUE(QFile::remove(demo.ndi(QStringLiteral("Otrim.dbf"))));
@@ -277,7 +277,7 @@ TEST_F(FinCommitment, CreditorAccountLengths)
     };
     const Case cases[] = {{4, false}, {5, true}, {14, true}, {15, false}, {28, false}, {29, true}};
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(1));
+    ASSERT_TRUE(entry.open(EditMode::Add));
     for (const Case& c : cases) {
         // Without a bank code only the length is checked.
         entry.fields().bMFO.clear();
@@ -290,7 +290,7 @@ TEST_F(FinCommitment, CreditorAccountLengths)
 TEST_F(FinCommitment, LeavingTheCodeAndNumberLooksTheLegalCommitmentUp)
 {
     FinCommitmentEntry entry(access, documents.bufferOf(DocumentTable::FinCommitments));
-    ASSERT_TRUE(entry.open(1));
+    ASSERT_TRUE(entry.open(EditMode::Add));
     FinCommitmentFields& f = entry.fields();
     f.kekv = QStringLiteral("9999");
     EXPECT_EQ(entry.kekvLeft(), FinField::Kekv);
@@ -328,7 +328,7 @@ TEST_F(FinCommitment, AFailedWriteIsReportedAndTheBufferKeepsItsRows)
 
     FailingSaves failing(access);
     FinCommitmentEntry adding(failing, buffer);
-    ASSERT_TRUE(adding.open(1));
+    ASSERT_TRUE(adding.open(EditMode::Add));
     fillValid(adding, hryvnias("100.00"), QStringLiteral("Ф-2"));
     EXPECT_FALSE(adding.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Файл FINZB.dbf: немає місця")});
@@ -337,7 +337,7 @@ TEST_F(FinCommitment, AFailedWriteIsReportedAndTheBufferKeepsItsRows)
 
     ASSERT_TRUE(buffer.locate(u"NDOCF", QStringLiteral("Ф-1")));
     FinCommitmentEntry changing(failing, buffer);
-    ASSERT_TRUE(changing.open(0));
+    ASSERT_TRUE(changing.open(EditMode::Change));
     changing.fields().amount = hryvnias("200.00");
     EXPECT_FALSE(changing.save().saved);
     EXPECT_EQ(buffer.rowCount(), rows);

@@ -32,7 +32,7 @@ public:
 TEST_F(LegalCommitment, NewCommitmentsShareTheDaysRegisterAndGetTheNextPosition)
 {
     LegalCommitmentEntry entry(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(entry.open(1));
+    ASSERT_TRUE(entry.open(EditMode::Add));
     const LegalCommitmentFields& f = entry.fields();
     EXPECT_EQ(f.baseDate, day());
     EXPECT_EQ(f.datePoch, day());
@@ -74,7 +74,7 @@ TEST_F(LegalCommitment, NewCommitmentsShareTheDaysRegisterAndGetTheNextPosition)
 TEST_F(LegalCommitment, FieldAndSaveChecks)
 {
     LegalCommitmentEntry entry(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(entry.open(1));
+    ASSERT_TRUE(entry.open(EditMode::Add));
     LegalCommitmentFields& f = entry.fields();
     f.nDoc = QStringLiteral("1234567890123456");
     EXPECT_EQ(entry.nDocLeft(), std::nullopt);
@@ -111,7 +111,7 @@ TEST_F(LegalCommitment, FieldAndSaveChecks)
 TEST_F(LegalCommitment, DuplicatesAreRefusedAndAChangeFindsItsRowByTheOldDate)
 {
     LegalCommitmentEntry entry(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(entry.open(1));
+    ASSERT_TRUE(entry.open(EditMode::Add));
     fillValid(entry, QStringLiteral("Д-20"), hryvnias("500.00"));
     ASSERT_TRUE(entry.save().saved);
     takeMessages();
@@ -125,13 +125,13 @@ TEST_F(LegalCommitment, DuplicatesAreRefusedAndAChangeFindsItsRowByTheOldDate)
     ASSERT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), 1);
     // Only the sum changes: the row is not its own duplicate.
     LegalCommitmentEntry change(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(change.open(0));
+    ASSERT_TRUE(change.open(EditMode::Change));
     EXPECT_EQ(change.fields().balance, hryvnias("500.00"));
     change.fields().amount = hryvnias("450.00");
     ASSERT_TRUE(change.save().saved);
     // A new registration date: the stored row is found by the old one.
     LegalCommitmentEntry redate(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(redate.open(0));
+    ASSERT_TRUE(redate.open(EditMode::Change));
     redate.fields().baseDate = QDate(2024, 3, 7);
     ASSERT_TRUE(redate.save().saved);
     EXPECT_EQ(rowsOf(QStringLiteral("URZB.dbf"), {"NP", "NREE", "DATER", "S"}),
@@ -144,7 +144,7 @@ TEST_F(LegalCommitment, RefusalsAndFailuresLeaveTheBufferAsItWas)
     // A functional code of seven digits belongs to another kind of budget.
     Program().VidB = QStringLiteral("ТКВМБ");
     LegalCommitmentEntry byFunction(access, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(byFunction.open(1));
+    ASSERT_TRUE(byFunction.open(EditMode::Add));
     byFunction.fields().codes.kfk = QStringLiteral("2301010");
     fillValid(byFunction, QStringLiteral("Д-30"), hryvnias("5.00"));
     EXPECT_FALSE(byFunction.save().saved);
@@ -154,7 +154,7 @@ TEST_F(LegalCommitment, RefusalsAndFailuresLeaveTheBufferAsItWas)
     Program().VidB = QStringLiteral("ДБ");
     FailingLegalSave failing(documents);
     LegalCommitmentEntry entry(failing, documents.bufferOf(DocumentTable::LegalCommitments));
-    ASSERT_TRUE(entry.open(1));
+    ASSERT_TRUE(entry.open(EditMode::Add));
     fillValid(entry, QStringLiteral("Д-30"), hryvnias("5.00"));
     EXPECT_FALSE(entry.save().saved);
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Файл URZB.dbf: немає місця")});

@@ -34,7 +34,7 @@ TEST_F(PaymentRoad, CommitmentsOrderBalanceAndPrint)
     // 1. The legal commitment.
     {
         TfrmCommitUr window(access, documents.bufferOf(DocumentTable::LegalCommitments));
-        ASSERT_TRUE(window.prepare(1));
+        ASSERT_TRUE(window.prepare(EditMode::Add));
         window.show();
         type(window, "KEKV", QStringLiteral("2240"));
         type(window, "nDoc", QStringLiteral("Д-1"));
@@ -44,7 +44,7 @@ TEST_F(PaymentRoad, CommitmentsOrderBalanceAndPrint)
     // 2. The financial commitment against it, for a payee of the book.
     {
         TfrmCommitFin window(access, documents.bufferOf(DocumentTable::FinCommitments));
-        ASSERT_TRUE(window.prepare(1));
+        ASSERT_TRUE(window.prepare(EditMode::Add));
         window.show();
         type(window, "KEKV", QStringLiteral("2240"));
         type(window, "nDoc", QStringLiteral("Д-1"));

@@ -293,7 +293,7 @@ TEST_F(DocumentRegisterTest, ChangeOpensByRowStateAndKind)
     zp.setCurrentRow(0);
     documents.toggleMark();  // a marked order opens all the same
     EXPECT_EQ(documents.prepareChange(), RegisterDialog::PayCash);
-    EXPECT_EQ(documents.editMode(), 0);
+    EXPECT_EQ(documents.editMode(), EditMode::Change);
     zp.setCurrentRow(1);
     EXPECT_EQ(documents.prepareChange(), RegisterDialog::PaySubv);
     zp.setCurrentRow(2);
@@ -301,7 +301,7 @@ TEST_F(DocumentRegisterTest, ChangeOpensByRowStateAndKind)
     zp.setValue(1, zp.fieldIndex(u"OP"), 3);
     zp.setCurrentRow(1);
     EXPECT_EQ(documents.prepareChange(), RegisterDialog::None);
-    EXPECT_EQ(documents.editMode(), 1);
+    EXPECT_EQ(documents.editMode(), EditMode::Add);
 
     documents.setActiveTab(DocumentTable::LegalCommitments);
     EXPECT_EQ(documents.prepareChange(), RegisterDialog::None);  // marked commitments do not open

@@ -66,10 +66,10 @@ TEST_F(OrderNumberingTest, AddActionsOfTheRegister)
     addOrder(QStringLiteral("41"), QDate(2024, 2, 1), int(DocumentKind::ExpenditureOrder));
     addOrder(QStringLiteral("3"), QDate(2024, 2, 1), int(DocumentKind::CashOrder));
     documents.setAccount(generalAccount());
-    EXPECT_EQ(documents.editMode(), 0);  // the refused order asked for no dialog
+    EXPECT_EQ(documents.editMode(), EditMode::Change);  // the refused order asked for no dialog
     ASSERT_TRUE(documents.prepareNewOrder(DocumentKind::TransferOrder));
     EXPECT_EQ(documents.newOrderNumber(), QStringLiteral("        42"));
-    EXPECT_EQ(documents.editMode(), 1);
+    EXPECT_EQ(documents.editMode(), EditMode::Add);
     ASSERT_TRUE(documents.prepareNewOrder(DocumentKind::CashOrder));
     EXPECT_EQ(documents.newOrderNumber(), QStringLiteral("         4"));
 }

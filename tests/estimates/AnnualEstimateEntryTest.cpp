@@ -24,8 +24,8 @@ protected:
 TEST_F(AnnualEntryTest, ANewRowStoresItsSubtotalsFromTheirPartsAndZeroMonths)
 {
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-    entry.open(1);
-    EXPECT_EQ(entry.mode(), 1);
+    entry.open(EditMode::Add);
+    EXPECT_EQ(entry.mode(), EditMode::Add);
     EXPECT_TRUE(entry.adding());
     EXPECT_EQ(entry.sk(), 10);
     EXPECT_EQ(entry.caption(), QStringLiteral("Річний кошторис асигнувань"));
@@ -81,7 +81,7 @@ TEST_F(AnnualEntryTest, TheKindGivesTheRowCodeAndTheCaption)
     for (const Case& c : cases) {
         chooseKind(c.kind);
         E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-        entry.open(1);
+        entry.open(EditMode::Add);
         EXPECT_EQ(entry.sk(), c.sk) << c.kind;
         EXPECT_EQ(entry.caption(), QString::fromUtf8(c.caption)) << c.kind;
     }
@@ -102,7 +102,7 @@ TEST_F(AnnualEntryTest, TheDepartmentOfANewRowComesFromTheSettings)
         Program().cxRiv = QString::fromUtf8(c.level);
         Program().cxObl = QString::fromUtf8(c.obl);
         E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-        entry.open(1);
+        entry.open(EditMode::Add);
         EXPECT_EQ(entry.fields().uor, QString::fromUtf8(c.department)) << c.level << " " << c.obl;
     }
 }
@@ -112,7 +112,7 @@ TEST_F(AnnualEntryTest, TheTotalsFollowTheFundsFromWhatIsStored)
     // A new row: by department at once, by programme and institution once
     // their fields are left; each adds the fund typed.
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-    entry.open(1);
+    entry.open(EditMode::Add);
     EXPECT_EQ(entry.total(E::GeneralByKvk), hryvnias("1608500.50"));
     EXPECT_EQ(entry.total(E::SpecialByKvk), hryvnias("42000"));
     EXPECT_EQ(entry.total(E::GeneralByKpk), Money());
@@ -136,8 +136,8 @@ TEST_F(AnnualEntryTest, TheTotalsFollowTheFundsFromWhatIsStored)
     E change(codeSources(), dm().ADOConnection2, estimates, rows());
     estimates.prepareChange();
     rowOf(104512, 2210, 10);
-    change.open(0);
-    EXPECT_EQ(change.mode(), 0);
+    change.open(EditMode::Change);
+    EXPECT_EQ(change.mode(), EditMode::Change);
     EXPECT_FALSE(change.adding());
     EXPECT_EQ(change.sums().sutvg, hryvnias("48500.50"));
     EXPECT_EQ(change.total(E::GeneralByKpol), hryvnias("1512500.50"));
@@ -155,7 +155,7 @@ TEST_F(AnnualEntryTest, ASecondRowOfAKeyIsRefusedWithTheNetworkCodeOfFiveDigits)
 {
     addEstimateRow({{"KPOL", 123}, {"KEKV", 2250}});
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-    entry.open(1);
+    entry.open(EditMode::Add);
     // Unit 123 is not in the network; the fields are filled without leaving them.
     entry.fields().kpk = QStringLiteral("2301040");
     entry.fields().kpol = QStringLiteral("123");
@@ -169,7 +169,7 @@ TEST_F(AnnualEntryTest, ASecondRowOfAKeyIsRefusedWithTheNetworkCodeOfFiveDigits)
 
     // Empty fields are listed in the order of the form.
     E empty(codeSources(), dm().ADOConnection2, estimates, rows());
-    empty.open(1);
+    empty.open(EditMode::Add);
     empty.fields().uor.clear();
     EXPECT_EQ(empty.ValidateEstimateRow(),
               QStringLiteral("Виявлено помилки:\n\nВідсутній КПК !\nВідсутній КЕКВ!\nВідсутній код ГУОРУ !"
@@ -181,7 +181,7 @@ TEST_F(AnnualEntryTest, AStoredRowIsSearchedForOnlyWhenItsKeyChanged)
     estimates.prepareChange();
     rowOf(104512, 2210, 10);
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-    entry.open(0);
+    entry.open(EditMode::Change);
     // The key as stored: the row finds itself, and no search is made.
     entry.setGeneralFund(hryvnias("50000"));
     ASSERT_TRUE(entry.save().saved);
@@ -191,7 +191,7 @@ TEST_F(AnnualEntryTest, AStoredRowIsSearchedForOnlyWhenItsKeyChanged)
     // Another row's economic code is refused, and the buffer keeps its row.
     rowOf(104512, 2210, 10);
     E again(codeSources(), dm().ADOConnection2, estimates, rows());
-    again.open(0);
+    again.open(EditMode::Change);
     again.fields().kekv = QStringLiteral("2120");
     EXPECT_FALSE(again.save().saved);
     EXPECT_EQ(sink.takeTexts(),
@@ -211,7 +211,7 @@ TEST_F(AnnualEntryTest, OtherReceiptsMayNotBeBelowTheirLargestItem)
     addOtherReceipt({{"BUDGET", "1052100000"}, {"KEKV", 2250}, {"KFD", 25010100}, {"SUTVF", 900.0}});  // another budget
 
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-    entry.open(1);
+    entry.open(EditMode::Add);
     typeCodes(entry, "2250");
     entry.setOtherReceipts(hryvnias("500"));
     EXPECT_EQ(entry.ValidateEstimateRow(),
@@ -228,7 +228,7 @@ TEST_F(AnnualEntryTest, AFunctionalBudgetStoresItsFunctionCodeAndChecksItsReceip
     addOtherReceipt({{"BUDGET", "1052100000"}, {"KVK", 1}, {"KPOL", 301208}, {"KPK", 0}, {"KFK", 80101},
                      {"KEKV", 2250}, {"KFD", 25010100}, {"SUTVF", 400.0}});
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-    entry.open(1);
+    entry.open(EditMode::Add);
     EXPECT_EQ(entry.fields().kpk, QStringLiteral("0"));
     EXPECT_EQ(entry.fields().kvk, QStringLiteral("1"));
     entry.fields().kfk = QStringLiteral("80101");
@@ -263,12 +263,12 @@ TEST_F(AnnualEntryTest, TheOtherReceiptsButtonNeedsAnIndividualEstimateOfAllocat
         Program().Vrosp = QString::fromUtf8(c.vrosp);
         chooseKind(c.kind);
         E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-        entry.open(1);
+        entry.open(EditMode::Add);
         EXPECT_EQ(entry.offersOtherReceipts(), c.offered) << c.vrosp << " " << c.kind;
     }
 
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-    entry.open(1);
+    entry.open(EditMode::Add);
     entry.fields().kpk = QStringLiteral("2301040");
     entry.fields().kpol = QStringLiteral("104512");
     EXPECT_FALSE(entry.otherReceiptsKey());  // no economic code
@@ -295,7 +295,7 @@ TEST_F(AnnualEntryTest, TheOtherReceiptsButtonNeedsAnIndividualEstimateOfAllocat
 TEST_F(AnnualEntryTest, AFailedWriteLeavesTheBufferAsTheTableIs)
 {
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-    entry.open(1);
+    entry.open(EditMode::Add);
     typeCodes(entry, "2250");
     entry.setGeneralFund(hryvnias("10"));
     const int before = rows().rowCount();

@@ -186,7 +186,7 @@ TEST_F(EstimateRegisterTest, EachDialogGetsItsListOfEconomicCodes)
     const EstimateRegister::RowOpening annualRow = estimates.prepareAnnualRow();
     ASSERT_TRUE(annualRow);
     EXPECT_EQ(annualRow.form, EstimateRegister::RowForm::Estimate);
-    EXPECT_EQ(annualRow.editMode, 1);
+    EXPECT_EQ(annualRow.editMode, EditMode::Add);
     QStringList annual = codes();
     EXPECT_TRUE(annual.contains(QStringLiteral("2111")));
     EXPECT_TRUE(annual.contains(QStringLiteral("2800")));
@@ -197,7 +197,7 @@ TEST_F(EstimateRegisterTest, EachDialogGetsItsListOfEconomicCodes)
     const EstimateRegister::RowOpening monthlyRow = estimates.prepareMonthlyRow();
     ASSERT_TRUE(monthlyRow);
     EXPECT_EQ(monthlyRow.form, EstimateRegister::RowForm::Plan);
-    EXPECT_EQ(monthlyRow.editMode, 1);
+    EXPECT_EQ(monthlyRow.editMode, EditMode::Add);
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("2110"), QStringLiteral("2120"), QStringLiteral("2270"),
                                     QStringLiteral("2282")}));
 
@@ -205,7 +205,7 @@ TEST_F(EstimateRegisterTest, EachDialogGetsItsListOfEconomicCodes)
     rowOf(104512, 2111, 10);
     const EstimateRegister::RowOpening change = estimates.prepareChange();
     EXPECT_EQ(change.form, EstimateRegister::RowForm::Estimate);
-    EXPECT_EQ(change.editMode, 0);
+    EXPECT_EQ(change.editMode, EditMode::Change);
     EXPECT_EQ(codes(), annual);
     rowOf(104512, 2110, 11);
     EXPECT_EQ(estimates.prepareChange().form, EstimateRegister::RowForm::Plan);
@@ -253,7 +253,7 @@ TEST_F(EstimateRegisterTest, AChangeUpdatesTheRowItWasLoadedFromAndNoOther)
     // differ from the stored row's but are not written.
     edit(row, {{QStringLiteral("KEKV"), 2240}, {QStringLiteral("SUTVG"), 50000.25}, {QStringLiteral("VOR"), QVariant()},
                {QStringLiteral("BUDGET"), QStringLiteral("1051000000")}, {QStringLiteral("KVK"), 6}});
-    ASSERT_TRUE(estimates.saveRow(rows(), 0, oldKey));
+    ASSERT_TRUE(estimates.saveRow(rows(), EditMode::Change, oldKey));
     EXPECT_TRUE(sink.texts().isEmpty());  // no message for a change
 
     const QStringList after = stored({QStringLiteral("BUDGET"), QStringLiteral("KVK"), QStringLiteral("UOR"),
@@ -277,7 +277,7 @@ TEST_F(EstimateRegisterTest, AnAddStoresTheThirtySixColumnsAndTheNewRecord)
     for (auto it = values.begin(); it != values.end(); ++it)
         rows().setFieldValue(it.key(), it.value());
     rows().post();
-    ASSERT_TRUE(estimates.saveRow(rows(), 1, EstimateRowKey{}));
+    ASSERT_TRUE(estimates.saveRow(rows(), EditMode::Add, EstimateRowKey{}));
     EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Запис внесено в базу кошторисів !")});
 
     const QStringList after = stored(EstimateRowColumns());
@@ -294,7 +294,7 @@ TEST_F(EstimateRegisterTest, AnAddStoresTheThirtySixColumnsAndTheNewRecord)
     // The new row can be changed at once: it is named by its new record.
     const EstimateRowKey key = EstimateRowKeyOf(rows(), rows().currentRow());
     edit(rows().currentRow(), {{QStringLiteral("SUTVG"), 9.0}});
-    ASSERT_TRUE(estimates.saveRow(rows(), 0, key));
+    ASSERT_TRUE(estimates.saveRow(rows(), EditMode::Change, key));
     EXPECT_EQ(stored({QStringLiteral("SUTVG")}).value(6), QStringLiteral(" 9.0"));
 }
 
@@ -302,9 +302,9 @@ TEST_F(EstimateRegisterTest, AFailedSaveIsShownAndStoresNothing)
 {
     chooseAllocationsAndLoad();
     // A dialog writes its row, saves it and takes it back when the save fails.
-    auto save = [this](int mode, const EstimateRowKey& key, const QVariantMap& values) {
+    auto save = [this](EditMode mode, const EstimateRowKey& key, const QVariantMap& values) {
         BufferRowSave written(rows());
-        if (mode == 1)
+        if (mode == EditMode::Add)
             written.append();
         else
             written.edit();
@@ -320,7 +320,7 @@ TEST_F(EstimateRegisterTest, AFailedSaveIsShownAndStoresNothing)
     // The stored row was changed by someone else after the load.
     dm().ADOConnection2.execute(QStringLiteral("UPDATE \"Zvdb_25.dbf\" SET KEKV = 2250 WHERE KEKV = 2240"));
     const int row = rowOf(104513, 2240, 10);
-    EXPECT_FALSE(save(0, EstimateRowKeyOf(rows(), row), {{QStringLiteral("SUTVG"), 1.0}}));
+    EXPECT_FALSE(save(EditMode::Change, EstimateRowKeyOf(rows(), row), {{QStringLiteral("SUTVG"), 1.0}}));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
     EXPECT_EQ(sink.takeTexts().value(0),
@@ -331,7 +331,7 @@ TEST_F(EstimateRegisterTest, AFailedSaveIsShownAndStoresNothing)
 
     // A value too wide for its field: nothing of the row is stored.
     const QByteArray before = testsupport::readFile(file(QStringLiteral("Zvdb_25.dbf")));
-    EXPECT_FALSE(save(1, EstimateRowKey{}, {{QStringLiteral("KPOL"), 104512}, {QStringLiteral("SK"), 10},
+    EXPECT_FALSE(save(EditMode::Add, EstimateRowKey{}, {{QStringLiteral("KPOL"), 104512}, {QStringLiteral("SK"), 10},
                                             {QStringLiteral("KPK"), 123456789}}));
     EXPECT_TRUE(sink.takeTexts().value(0).startsWith(
         QStringLiteral("Запис не збережено в базі кошторисів (Zvdb_25.dbf):\n")));
@@ -341,14 +341,14 @@ TEST_F(EstimateRegisterTest, AFailedSaveIsShownAndStoresNothing)
     ASSERT_TRUE(QFile::setPermissions(file(QStringLiteral("Zvdb_25.dbf")), QFileDevice::ReadOwner));
     dm().ADOConnection2.reconnect();
     const int first = rowOf(104512, 2111, 10);
-    EXPECT_FALSE(save(0, EstimateRowKeyOf(rows(), first), {{QStringLiteral("SUTVG"), 5.0}}));
+    EXPECT_FALSE(save(EditMode::Change, EstimateRowKeyOf(rows(), first), {{QStringLiteral("SUTVG"), 5.0}}));
     EXPECT_TRUE(sink.takeTexts().value(0).startsWith(
         QStringLiteral("Запис не збережено в базі кошторисів (Zvdb_25.dbf):\n")));
     EXPECT_EQ(rows().value(first, u"SUTVG").toDouble(), 1200000.0);
     EXPECT_EQ(testsupport::readFile(file(QStringLiteral("Zvdb_25.dbf"))), before);
 
     // Any other mode writes nothing.
-    EXPECT_TRUE(estimates.saveRow(rows(), 5, EstimateRowKey{}));
+    EXPECT_TRUE(estimates.saveRow(rows(), EditMode::Clone, EstimateRowKey{}));
     EXPECT_TRUE(sink.texts().isEmpty());
 }
 

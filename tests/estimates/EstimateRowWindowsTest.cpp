@@ -136,7 +136,7 @@ TEST_F(EstimateRowWindows, AStoredRowWithKopecksKeepsThemUnderWholeHryvnias)
         child<QPushButton>(form, "bSave")->click();
         EXPECT_FALSE(form.isVisible());  // a changed row closes the form
     });
-    OpenEstimateRowForm(estimates, rows(), 0);
+    OpenEstimateRowForm(estimates, rows(), EditMode::Change);
     EXPECT_EQ(stored({"SUTVG", "S101", "S102", "SUTVS", "SUTVSG"}, "WHERE KPOL = 104512 AND KEKV = 2210"),
               QStringList{"SUTVG=48500.50|S101=12000.00|S102=7.00|SUTVS=12007.00|SUTVSG=12007.00"});
 }
@@ -157,7 +157,7 @@ TEST_F(EstimateRowWindows, AFunctionalBudgetAndKopecksChangeTheForms)
         EXPECT_EQ(text(form, "cxCurrencyEdit10"), QStringLiteral("0.00"));
         child<QPushButton>(form, "bCancel")->click();
     });
-    OpenEstimateRowForm(estimates, rows(), 1);
+    OpenEstimateRowForm(estimates, rows(), EditMode::Add);
 
     ASSERT_TRUE(estimates.prepareMonthlyRow());
     whenShown([&](QWidget* w) {
@@ -173,7 +173,7 @@ TEST_F(EstimateRowWindows, AFunctionalBudgetAndKopecksChangeTheForms)
         QTest::keyClick(child<QWidget>(form, "cxSUTV3"), Qt::Key_F4);
         child<QPushButton>(form, "bCancel")->click();
     });
-    OpenPlanRowForm(estimates, rows(), 1);
+    OpenPlanRowForm(estimates, rows(), EditMode::Add);
     EXPECT_EQ(stored({"BUDGET", "KVK", "KPOL", "KPK", "KFK", "KEKV", "SK", "SUTVR", "SUTV3"}, "WHERE KPOL = 301208"),
               QStringList{"BUDGET=1052100000|KVK=1|KPOL=301208|KPK=0|KFK=80101|KEKV=2110|SK=11|SUTVR=12.34|"
                           "SUTV3=12.34"});
@@ -217,7 +217,7 @@ TEST_F(EstimateRowWindows, TheOtherReceiptsDialogRaisesTheRowsOtherReceiptsToIts
         EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Запис внесено в базу кошторисів !")});
         child<QPushButton>(form, "bCancel")->click();
     });
-    OpenEstimateRowForm(estimates, rows(), 1);
+    OpenEstimateRowForm(estimates, rows(), EditMode::Add);
     EXPECT_EQ(dialogTexts, QStringList{QStringLiteral("УВАГА!!! Сума інші надходження менша за 700")});
     EXPECT_EQ(stored({"KEKV", "SUTVI", "SUTVSG"}, "WHERE KEKV = 2250"), QStringList{"KEKV=2250|SUTVI=700.00|SUTVSG=700.00"});
     // The names of the codes are read from copies beside the year tables.
@@ -248,7 +248,7 @@ TEST_F(EstimateRowWindows, TheMonthlyFormTakesTheFundAndTheMonths)
         EXPECT_EQ(text(form, "cxCurrencyEdit15"), QStringLiteral("1 250"));
         child<QPushButton>(form, "bCancel")->click();
     });
-    OpenPlanRowForm(estimates, rows(), 1);
+    OpenPlanRowForm(estimates, rows(), EditMode::Add);
     EXPECT_EQ(stored({"SK", "KEKV", "SUTVG", "SUTVR", "SUTV1", "SUTV7"}, {}, QStringLiteral("Zkdb_25.dbf")),
               QStringList{"SK=23|KEKV=4112|SUTVG=0.00|SUTVR=1250.00|SUTV1=1000.00|SUTV7=250.00"});
 }

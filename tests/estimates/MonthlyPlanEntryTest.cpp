@@ -20,7 +20,7 @@ protected:
 TEST_F(MonthlyEntryTest, TheMonthsMakeTheYearTotalThatANewRowStores)
 {
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-    entry.open(1);
+    entry.open(EditMode::Add);
     EXPECT_EQ(entry.sk(), 11);
     EXPECT_FALSE(entry.specialFund());
     EXPECT_EQ(entry.caption(), QStringLiteral("Помісячний план асигнувань"));
@@ -78,7 +78,7 @@ TEST_F(MonthlyEntryTest, TheFundGivesTheRowCodeOfTheKind)
         addEstimateRow({{"KEKV", 4110}, {"SK", c.special}, {"SUTVR", 70.0}},
                        QString::fromUtf8(c.kind[0] == '1' ? "Zvdb_25.dbf" : c.kind[0] == '2' ? "Zkdb_25.dbf" : "Zpdb_25.dbf"));
         E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-        entry.open(1);
+        entry.open(EditMode::Add);
         EXPECT_EQ(entry.sk(), c.general) << c.kind;
         EXPECT_EQ(entry.caption(), QString::fromUtf8(c.caption)) << c.kind;
         entry.fields().kpk = QStringLiteral("2301040");
@@ -100,7 +100,7 @@ TEST_F(MonthlyEntryTest, AStoredRowsTotalsMoveByWhatTheYearTotalMoved)
     estimates.prepareChange();
     rowOf(104512, 2120, 11);  // 264 000 over the year
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-    entry.open(0);
+    entry.open(EditMode::Change);
     EXPECT_EQ(entry.sums().sutvr, hryvnias("264000"));
     EXPECT_EQ(entry.total(E::ByKvk), hryvnias("1464000"));
     EXPECT_EQ(entry.total(E::ByKpk), hryvnias("1464000"));
@@ -118,7 +118,7 @@ TEST_F(MonthlyEntryTest, ASecondRowOfAKeyIsRefusedAlsoWhenOnlyTheFundChanged)
 {
     addEstimateRow({{"KPOL", 123}, {"KEKV", 2220}, {"SK", 11}});
     E entry(codeSources(), dm().ADOConnection2, estimates, rows());
-    entry.open(1);
+    entry.open(EditMode::Add);
     entry.fields().kpk = QStringLiteral("2301040");
     entry.fields().kpol = QStringLiteral("123");
     entry.fields().srk = QStringLiteral("3");
@@ -135,14 +135,14 @@ TEST_F(MonthlyEntryTest, ASecondRowOfAKeyIsRefusedAlsoWhenOnlyTheFundChanged)
     estimates.prepareChange();
     rowOf(104512, 2110, 11);
     E change(codeSources(), dm().ADOConnection2, estimates, rows());
-    change.open(0);
+    change.open(EditMode::Change);
     // Unchanged, the row is not searched for (it would find itself).
     change.setMonth(0, hryvnias("1"));
     ASSERT_TRUE(change.save().saved);
     EXPECT_TRUE(sink.texts().isEmpty());
     rowOf(104512, 2110, 11);
     E fund(codeSources(), dm().ADOConnection2, estimates, rows());
-    fund.open(0);
+    fund.open(EditMode::Change);
     fund.setSpecialFund(true);
     EXPECT_FALSE(fund.save().saved);
     EXPECT_EQ(sink.takeTexts(),

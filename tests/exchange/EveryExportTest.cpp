@@ -49,15 +49,6 @@ CertificateMarker markEvery()
     return [](MemTable& list) {
         for (int r = 0; r < list.rowCount(); ++r)
             list.setValue(r, list.fieldIndex(u"OP"), 4);
-        Program().CertificatePicked = true;
-    };
-}
-
-// The same, confirmed as the change registers' marking is.
-CertificateMarking markEveryConfirmed()
-{
-    return [](MemTable& list) {
-        markEvery()(list);
         return true;
     };
 }
@@ -145,12 +136,12 @@ protected:
              }},
             {"changes by certificates of the Ministry", yearTable("Zminv_"), Route::Chosen,
              [this](ExchangeSaveChooser& c) {
-                 return ExportChanges(ChangeFamily::Ministry, scope(), loaded(), certificates, markEveryConfirmed(),
+                 return ExportChanges(ChangeFamily::Ministry, scope(), loaded(), certificates, markEvery(),
                                       Program().Vrosp, QStringLiteral("104512"), c);
              }},
             {"changes by certificates of the main fund manager", yearTable("Zmglv_"), Route::Chosen,
              [this](ExchangeSaveChooser& c) {
-                 return ExportChanges(ChangeFamily::MainManager, scope(), loaded(), certificates, markEveryConfirmed(),
+                 return ExportChanges(ChangeFamily::MainManager, scope(), loaded(), certificates, markEvery(),
                                       Program().Vrosp, QStringLiteral("104512"), c);
              }},
             {"plan of use", yearTable("Pvdb_"), Route::Chosen,

@@ -109,7 +109,7 @@ TEST_F(OrderDialogs, ExpenditureOrderTypedSavedAndPictured)
     addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00);
     prepareNew(DocumentKind::ExpenditureOrder);
     TfrmPayOrder window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    window.prepare(1);
+    window.prepare(EditMode::Add);
     show(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Платіжне доручення (видатки)"));
     EXPECT_EQ(child<QSpinBox>(window, "cxBaseNum")->value(), 1);
@@ -163,7 +163,7 @@ TEST_F(OrderDialogs, ALeftFieldThatIsRefusedTakesTheFocusBack)
 {
     prepareNew(DocumentKind::ExpenditureOrder);
     TfrmPayOrder window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    window.prepare(1);
+    window.prepare(EditMode::Add);
     show(window);
     type(window, "KEKV1", QStringLiteral("9999"));
     enter(window, "cS1");
@@ -199,7 +199,7 @@ TEST_F(OrderDialogs, TransferOrderTypedAndSaved)
 {
     prepareNew(DocumentKind::TransferOrder);
     TfrmPaySubv window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    window.prepare(1);
+    window.prepare(EditMode::Add);
     show(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Платіжне доручення (міжбюджетні трансферти)"));
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("KEKV2")), nullptr);
@@ -225,7 +225,7 @@ TEST_F(OrderDialogs, CashOrderTypedAndSaved)
                       {"POLUT", Program().NameK}});
     prepareNew(DocumentKind::CashOrder);
     TfrmPayCash window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    window.prepare(1);
+    window.prepare(EditMode::Add);
     show(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Платіжне доручення (виплата готівки)"));
     EXPECT_EQ(text(window, "bName"), Program().NameK);
@@ -251,7 +251,7 @@ TEST_F(OrderDialogs, OtherClientsOrderTypedSavedAndClosed)
 {
     prepareNew(DocumentKind::OtherClientsOrder);
     TfrmPayOther window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    window.prepare(1);
+    window.prepare(EditMode::Add);
     show(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Платіжне доручення за рахунками інших клієнтів (видатки)"));
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("KEKV1")), nullptr);
@@ -302,19 +302,19 @@ TEST_F(OrderDialogs, F4TakesTheSumBeingTyped)
         switch (c.kind) {
         case DocumentKind::ExpenditureOrder:
             window = std::make_unique<TfrmPayOrder>(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-            static_cast<TfrmPayOrder&>(*window).prepare(1);
+            static_cast<TfrmPayOrder&>(*window).prepare(EditMode::Add);
             break;
         case DocumentKind::CashOrder:
             window = std::make_unique<TfrmPayCash>(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-            static_cast<TfrmPayCash&>(*window).prepare(1);
+            static_cast<TfrmPayCash&>(*window).prepare(EditMode::Add);
             break;
         case DocumentKind::TransferOrder:
             window = std::make_unique<TfrmPaySubv>(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-            static_cast<TfrmPaySubv&>(*window).prepare(1);
+            static_cast<TfrmPaySubv&>(*window).prepare(EditMode::Add);
             break;
         default:
             window = std::make_unique<TfrmPayOther>(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-            static_cast<TfrmPayOther&>(*window).prepare(1);
+            static_cast<TfrmPayOther&>(*window).prepare(EditMode::Add);
             break;
         }
         show(*window);
@@ -366,7 +366,7 @@ TEST_F(OrderDialogs, AChangedOrderClosesWithItsSave)
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOther);
     TfrmPayOther window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    window.prepare(0);
+    window.prepare(EditMode::Change);
     show(window);
     EXPECT_EQ(child<QSpinBox>(window, "cxBaseNum")->value(), 3);
     EXPECT_EQ(text(window, "Amount"), QStringLiteral("70.00"));
@@ -390,7 +390,7 @@ TEST_F(OrderDialogs, TheWidestSumSurvivesASaveAndASecondOneToTheKopeck)
     prepareNew(DocumentKind::OtherClientsOrder);
     {
         TfrmPayOther window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        window.prepare(1);
+        window.prepare(EditMode::Add);
         show(window);
         typePayee(window);
         type(window, "Amount", widest);
@@ -409,7 +409,7 @@ TEST_F(OrderDialogs, TheWidestSumSurvivesASaveAndASecondOneToTheKopeck)
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOther);
     TfrmPayOther window(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    window.prepare(0);
+    window.prepare(EditMode::Change);
     show(window);
     EXPECT_EQ(text(window, "Amount"), QStringLiteral("99 999 999 999 999.99"));
     press(window, "bSave");

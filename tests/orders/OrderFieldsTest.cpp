@@ -22,7 +22,7 @@ protected:
     Opened() : entry(documents, documents.bufferOf(DocumentTable::PaymentOrders))
     {
         prepareNew(DocumentKind::ExpenditureOrder);
-        entry.open(1);
+        entry.open(EditMode::Add);
     }
     ExpenditureOrderEntry entry;
     PaymentOrderFields& f = entry.fields();
@@ -258,7 +258,7 @@ TEST_F(OrderFields, TheCommitmentListNeedsAnAccountAndCommitments)
 {
     prepareNew(DocumentKind::ExpenditureOrder);
     ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(1);
+    entry.open(EditMode::Add);
     bool shown = false;
     const auto picker = [&shown](const QString&, MemTable&) {
         shown = true;
@@ -285,12 +285,12 @@ TEST_F(OrderFields, TheRegisterKeepsThePurposeForTheNextOrder)
     ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOrder);
     {
         ExpenditureOrderEntry changed(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        changed.open(0);
+        changed.open(EditMode::Change);
     }
     ASSERT_TRUE(documents.load());
     prepareNew(DocumentKind::ExpenditureOrder);
     ExpenditureOrderEntry next(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    next.open(1);
+    next.open(EditMode::Add);
     EXPECT_TRUE(next.fields().notes.isEmpty());
     next.repeatPurpose();
     EXPECT_EQ(next.fields().notes, QStringLiteral("Оплата за газ"));
@@ -345,7 +345,7 @@ TEST_F(OrderFields, OpeningTakesThePeriodsDayAndThePayerBankOfTheAccount)
     prepareNew(DocumentKind::ExpenditureOrder);
     {
         ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        entry.open(1);
+        entry.open(EditMode::Add);
         EXPECT_EQ(entry.fields().baseDate, day);
         EXPECT_EQ(entry.fields().operDate, QDate::currentDate());
         EXPECT_EQ(entry.fields().aMfo, Program().MFOA);
@@ -353,7 +353,7 @@ TEST_F(OrderFields, OpeningTakesThePeriodsDayAndThePayerBankOfTheAccount)
     documents.period().setKind(PeriodKind::Month, day);
     documents.setAccount(iban("563317", "0343122301010000012"));
     ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(1);
+    entry.open(EditMode::Add);
     EXPECT_EQ(entry.fields().baseDate, QDate::currentDate());
     EXPECT_EQ(entry.fields().aMfo, Program().MFOCA);
     EXPECT_EQ(entry.fields().apMFO, Program().NameCA);
@@ -369,7 +369,7 @@ TEST_F(OrderFields, FunctionalClassificationTakesTheAccountsCode)
     documents.setAccount(iban("614053", "0344220010116000031"));
     prepareNew(DocumentKind::ExpenditureOrder);
     ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(1);
+    entry.open(EditMode::Add);
     EXPECT_EQ(entry.fields().kfk, QStringLiteral("10116"));
     EXPECT_EQ(entry.fields().kpk, QStringLiteral("0"));
     entry.fields().kekv[0] = QStringLiteral("2240");

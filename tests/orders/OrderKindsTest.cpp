@@ -37,7 +37,7 @@ TEST_F(OrderKinds, TransferStoresOneCodeAndNoCommitment)
         prepareNew(DocumentKind::TransferOrder);
         {
             TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-            entry.open(1);
+            entry.open(EditMode::Add);
             PaymentOrderFields& f = entry.fields();
             OrdersTest::typePayee(entry);
             f.kekv[0] = QStringLiteral("2620");
@@ -60,7 +60,7 @@ TEST_F(OrderKinds, TransferStoresOneCodeAndNoCommitment)
                                   .arg(today())});
 
         TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-        entry.open(0);
+        entry.open(EditMode::Change);
         EXPECT_EQ(entry.fields().sums[0], hryvnias("1200.00"));
         const OrderSaveResult result = entry.save();
         EXPECT_TRUE(result.stored && result.closes);
@@ -76,7 +76,7 @@ TEST_F(OrderKinds, TransferChecksItsOneCodeAndSum)
 {
     prepareNew(DocumentKind::TransferOrder);
     TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(1);
+    entry.open(EditMode::Add);
     PaymentOrderFields& f = entry.fields();
     f.kekv[0] = QStringLiteral("0");
     EXPECT_EQ(entry.kekvLeft(0), OrderField::Kekv1);
@@ -102,7 +102,7 @@ TEST_F(OrderKinds, TransferDoesNotRestoreAMissingPayeeBook)
     ASSERT_TRUE(QFile::remove(demo.ndi(QStringLiteral("Otrim.dbf"))));
     prepareNew(DocumentKind::TransferOrder);
     TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(1);
+    entry.open(EditMode::Add);
     entry.fields().bMFO = QString();
     EXPECT_FALSE(entry.bankLeft());
     EXPECT_EQ(takeMessages(),
@@ -136,7 +136,7 @@ TEST_F(CashOrder, TheFirstCashOrderOfAnAccountIsNumberOne)
     EXPECT_EQ(documents.newOrderNumber(), storedNumber(1));
 
     CashOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(1);
+    entry.open(EditMode::Add);
     PaymentOrderFields& f = entry.fields();
     EXPECT_EQ(f.number, QStringLiteral("1"));
     EXPECT_EQ(f.bCode, Program().EdrpouK);
@@ -196,7 +196,7 @@ TEST_F(CashOrder, EveryCashOrderSettlesACommitment)
     addOrder(QStringLiteral("1"), 6);
     prepareNew(DocumentKind::CashOrder);
     CashOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(1);
+    entry.open(EditMode::Add);
     PaymentOrderFields& f = entry.fields();
     // The first code has no exemption: empty is refused, and so is a repeat.
     EXPECT_EQ(entry.kekvLeft(0), OrderField::Kekv1);
@@ -235,7 +235,7 @@ TEST_F(CashOrder, AChangedCashOrderKeepsItsPassThroughText)
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayCash);
     CashOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(0);
+    entry.open(EditMode::Change);
     // The legal commitment is the order's own; a null date becomes today.
     EXPECT_EQ(entry.legalCommitmentDate(), QDate::currentDate());
     entry.fields().sums[0] = hryvnias("500.00");
@@ -252,7 +252,7 @@ TEST_F(OrderKinds, OtherClientsOrderStoresItsTotalUnderCodeZero)
 {
     prepareNew(DocumentKind::OtherClientsOrder);
     OtherOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(1);
+    entry.open(EditMode::Add);
     PaymentOrderFields& f = entry.fields();
     OrdersTest::typePayee(entry);
     f.bName = QStringLiteral("Товариство з обмеженою відповідальністю \"Світло-Постач\"");
@@ -278,7 +278,7 @@ TEST_F(OrderKinds, OtherClientsOrderTestsItsTotalBeforeItsNumber)
     addOrder(QStringLiteral("1"), 6);
     prepareNew(DocumentKind::OtherClientsOrder);
     OtherOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(1);
+    entry.open(EditMode::Add);
     PaymentOrderFields& f = entry.fields();
     OrdersTest::typePayee(entry);
     f.number = QStringLiteral("1");
@@ -312,7 +312,7 @@ TEST_F(OrderKinds, AChangedOtherClientsOrderKeepsItsBudgetCodes)
     documents.setActiveTab(DocumentTable::PaymentOrders);
     ASSERT_EQ(documents.prepareChange(), RegisterDialog::PayOther);
     OtherOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
-    entry.open(0);
+    entry.open(EditMode::Change);
     EXPECT_EQ(entry.fields().amount, hryvnias("70.00"));
     entry.fields().amount = hryvnias("80.00");
     EXPECT_TRUE(entry.save().closes);
@@ -336,7 +336,7 @@ TEST_F(OrderKinds, TheSaveTakesTheDialogsBufferAndTheNumberItOpenedWith)
     const int before = documents.bufferOf(DocumentTable::PaymentOrders).rowCount();
     {
         TransferOrderEntry entry(documents, own);
-        entry.open(1);
+        entry.open(EditMode::Add);
         OrdersTest::typePayee(entry);
         entry.fields().kekv[0] = QStringLiteral("2620");
         entry.fields().sums[0] = hryvnias("300.00");
@@ -350,7 +350,7 @@ TEST_F(OrderKinds, TheSaveTakesTheDialogsBufferAndTheNumberItOpenedWith)
 
     own.setCurrentRow(0);
     TransferOrderEntry change(documents, own);
-    change.open(0);
+    change.open(EditMode::Change);
     change.fields().number = QStringLiteral("7");
     ASSERT_TRUE(change.save().stored) << takeMessages().join(u'\n').toStdString();
     EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "S"}, QStringLiteral("NLSA = '%1'").arg(account())),

@@ -13,10 +13,10 @@ using PlanOfUseChangeRegisterTest = PlanOfUseChangeTest;
 
 // Writes a general-fund sum into the buffer's current row through the save
 // path of the change forms.
-bool storeChange(MemTable& buffer, PlanRowRegister& reg, int mode, double sutvg, const QString& nom = {})
+bool storeChange(MemTable& buffer, PlanRowRegister& reg, EditMode mode, double sutvg, const QString& nom = {})
 {
     return StorePlanRow(buffer, mode, reg, [&](MemTable& row) {
-        if (mode == 1) {
+        if (mode == EditMode::Add) {
             for (const auto& [field, value] : std::initializer_list<std::pair<const char*, QVariant>>{
                      {"BUDGET", "9900000000"}, {"SRK", 3}, {"NOM", nom}, {"DAT", QDate(2026, 4, 1)},
                      {"KVK", 230}, {"KPOL", 104513}, {"UOR", 10}, {"VOR", 0}, {"KPK", 2301040}, {"KFK", 0},
@@ -67,11 +67,11 @@ TEST_F(PlanOfUseChangeRegisterTest, RowsOfTwoDocumentsAreChangedAndDeletedApart)
     ASSERT_EQ(changeBuffer.rowCount(), 2);
 
     changeBuffer.setCurrentRow(1);
-    ASSERT_TRUE(storeChange(changeBuffer, changeRegister, 0, 250.0));
+    ASSERT_TRUE(storeChange(changeBuffer, changeRegister, EditMode::Change, 250.0));
     EXPECT_EQ(changeRowsOf({"NOM", "SUTVG"}), (QStringList{"NOM=17|SUTVG=100.00", "NOM=18|SUTVG=250.00"}));
 
     // A new row is reported with the change base's words.
-    ASSERT_TRUE(storeChange(changeBuffer, changeRegister, 1, 5.0, QStringLiteral("19")));
+    ASSERT_TRUE(storeChange(changeBuffer, changeRegister, EditMode::Add, 5.0, QStringLiteral("19")));
     EXPECT_EQ(sink.takeTexts(),
               QStringList{QStringLiteral("Запис внесено в базу змін плану використання бюджетних коштів !")});
     EXPECT_EQ(changeRowsOf({"NOM", "DAT", "KEKV"}, QStringLiteral("WHERE NOM = '19'")),
@@ -91,7 +91,7 @@ TEST_F(PlanOfUseChangeRegisterTest, ARowWhoseNumberChangedSinceTheLoadIsNotTouch
     addChangeRow({{"NOM", QStringLiteral("17")}, {"SUTVG", 100.0}});
     loadChanges();
     dm().ADOConnection2.execute(QStringLiteral("UPDATE \"Zmpv_26.dbf\" SET NOM = '17a'"));
-    EXPECT_FALSE(storeChange(changeBuffer, changeRegister, 0, 999.0));
+    EXPECT_FALSE(storeChange(changeBuffer, changeRegister, EditMode::Change, 999.0));
     EXPECT_EQ(sink.takeTexts(),
               QStringList{QStringLiteral("Запис не знайдено в базі змін плану використання бюджетних коштів.\n"
                                          "Його змінено або вилучено після завантаження; завантажте дані ще раз.")});
@@ -113,7 +113,7 @@ TEST_F(PlanOfUseChangeRegisterTest, OnlyTheThreeKindsOfThePlanHaveChangeForms)
         changeBuffer.setCurrentRow(row);
         const PlanRowForm form = changeRegister.prepareChange();
         EXPECT_EQ(form.kind, cases[row].kind) << cases[row].sk;
-        EXPECT_EQ(form.mode, 0) << cases[row].sk;
+        EXPECT_EQ(form.mode, EditMode::Change) << cases[row].sk;
     }
 
     // Adding either kind needs the code, as in the plan's register.

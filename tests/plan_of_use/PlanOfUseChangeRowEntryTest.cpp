@@ -42,7 +42,7 @@ TEST_F(ChangeRowTest, ANewRowStartsWithTheLastStoredDocument)
     {
         changeRegister.prepareAnnualRow();
         PlanOfUseChangeRowEntry entry(sources, changeRegister, changeBuffer);
-        entry.open(1);
+        entry.open(EditMode::Add);
         EXPECT_EQ(entry.document().number(), QString());
         EXPECT_FALSE(entry.document().date().isValid());
         EXPECT_EQ(entry.total(PlanOfUseChangeRowEntry::Zf), Money());
@@ -54,7 +54,7 @@ TEST_F(ChangeRowTest, ANewRowStartsWithTheLastStoredDocument)
     addChangeRow({{"NOM", QStringLiteral("17")}, {"DAT", QDate(2026, 3, 6)}, {"KEKVB", 2610}, {"SUTVG", -100.0}});
 
     PlanOfUseChangeRowEntry annual(sources, changeRegister, changeBuffer);
-    annual.open(1);
+    annual.open(EditMode::Add);
     EXPECT_EQ(annual.document().number(), QStringLiteral("17"));
     EXPECT_EQ(annual.document().date(), QDate(2026, 3, 6));
     EXPECT_EQ(annual.fields().kekvb, QStringLiteral("2282"));
@@ -65,7 +65,7 @@ TEST_F(ChangeRowTest, ANewRowStartsWithTheLastStoredDocument)
 
     changeRegister.prepareMonthlyRow();
     PlanOfUseMonthChangeRowEntry monthly(sources, changeRegister, changeBuffer);
-    monthly.open(1);
+    monthly.open(EditMode::Add);
     EXPECT_EQ(monthly.document().number(), QStringLiteral("17"));
     EXPECT_EQ(monthly.total(), hryvnias("7"));
     // A new row's total does not follow the months being typed.
@@ -82,7 +82,7 @@ TEST_F(ChangeRowTest, LeavingTheNumberAndTheDateChecksThem)
     addChangeRow({{"NOM", QStringLiteral("ABCDEFGHIJ")}, {"SUTVG", 12.0}});
     changeRegister.prepareAnnualRow();
     PlanOfUseChangeRowEntry entry(sources, changeRegister, changeBuffer);
-    entry.open(1);
+    entry.open(EditMode::Add);
 
     struct Case {
         const char* typed;
@@ -130,7 +130,7 @@ TEST_F(ChangeRowTest, TheSaveRefusesADocumentWithoutNumberOrDate)
     };
     for (const Case& c : cases) {
         PlanOfUseChangeRowEntry entry(sources, changeRegister, changeBuffer);
-        entry.open(1);
+        entry.open(EditMode::Add);
         fillCodes(entry, "2111");
         entry.document().setNumber(QString::fromLatin1(c.number));
         entry.document().setDate(c.date);
@@ -148,7 +148,7 @@ TEST_F(ChangeRowTest, TheSameCodesAreADuplicateOnlyWithinOneDocument)
     addChangeRow({{"NOM", QStringLiteral("16")}, {"KEKV", 2111}, {"SUTVG", 10.0}});
     changeRegister.prepareAnnualRow();
     PlanOfUseChangeRowEntry entry(sources, changeRegister, changeBuffer);
-    entry.open(1);
+    entry.open(EditMode::Add);
     ASSERT_EQ(entry.document().number(), QStringLiteral("16"));
     EXPECT_EQ(entry.total(PlanOfUseChangeRowEntry::Zf), hryvnias("10"));
     entry.document().setNumber(QStringLiteral("17"));
@@ -187,7 +187,7 @@ TEST_F(ChangeRowTest, AChangedRowIsSearchedForWhenItsNumberOrCodesChange)
     changeBuffer.setCurrentRow(1);
     changeRegister.prepareChange();
     PlanOfUseChangeRowEntry entry(sources, changeRegister, changeBuffer);
-    entry.open(0);
+    entry.open(EditMode::Change);
     EXPECT_EQ(entry.document().number(), QStringLiteral("17"));
     EXPECT_EQ(entry.total(PlanOfUseChangeRowEntry::Zf), hryvnias("20"));
     entry.sutvgChanged(hryvnias("25"));
@@ -215,7 +215,7 @@ TEST_F(ChangeRowTest, AMonthlyChangeRowTakesItsMonthsAndItsFund)
     changeBuffer.setCurrentRow(0);
     changeRegister.prepareChange();
     PlanOfUseMonthChangeRowEntry entry(sources, changeRegister, changeBuffer);
-    entry.open(0);
+    entry.open(EditMode::Change);
     EXPECT_EQ(entry.sk(), 11);
     EXPECT_EQ(entry.total(), hryvnias("100"));
     // A stored row's total moves by the change of its year total.
@@ -244,7 +244,7 @@ TEST_F(ChangeRowTest, TheMonthlyFormSpeaksOfTheMonthlyPlan)
 {
     changeRegister.prepareMonthlyRow();
     PlanOfUseMonthChangeRowEntry entry(sources, changeRegister, changeBuffer);
-    entry.open(1);
+    entry.open(EditMode::Add);
     struct Case {
         const char* number;
         QDate date;
@@ -268,7 +268,7 @@ TEST_F(ChangeRowTest, LeavingKpolNamesTheUnit)
 {
     changeRegister.prepareAnnualRow();
     PlanOfUseChangeRowEntry entry(sources, changeRegister, changeBuffer);
-    entry.open(1);
+    entry.open(EditMode::Add);
     EXPECT_EQ(entry.fields().kpolName, QString());  // not on opening
     entry.fields().kpol = QStringLiteral("104 513");
     EXPECT_EQ(entry.kpolLeft(), std::nullopt);

@@ -25,13 +25,12 @@ using testsupport::readFile;
 CertificateMarker marking(QList<QPair<QString, QDate>> documents, bool confirm = true)
 {
     return [documents, confirm](MemTable& list) {
-        Program().CertificatePicked = false;
         for (int r = 0; r < list.rowCount(); ++r) {
             const QPair<QString, QDate> line{list.value(r, u"NOM").toString(), list.value(r, u"DAT").toDate()};
             if (documents.contains(line))
                 list.setValue(r, list.fieldIndex(u"OP"), 4);
         }
-        Program().CertificatePicked = confirm;
+        return confirm;
     };
 }
 

@@ -8,6 +8,7 @@
 #include "support/WidgetSupport.h"
 
 #include "change_reports/BasisText.h"
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "core/ProgramValues.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
@@ -211,9 +212,9 @@ protected:
 
     // The basis dialog in a test: what it would offer in the mode asked,
     // kept as it would keep it.
-    std::function<QString(int)> askBasis()
+    BasisQuestion askBasis()
     {
-        return [this](int editMode) {
+        return [this](EditMode editMode) {
             offered << BasisTextOnShow(basis, editMode);
             basis = offered.last();
             askedModes << editMode;
@@ -227,7 +228,7 @@ protected:
     QStringList listFields;
     QString basis;  // the basis kept between notices (BasisText)
     QStringList offered;
-    QList<int> askedModes;
+    QList<EditMode> askedModes;
     QList<int> askedBefore;
 };
 
@@ -439,7 +440,7 @@ TEST_F(PlanOfUseIndividualPrints, EachCombinationOfTheDocumentGetsItsAnnualNotic
     // first and then kept.
     EXPECT_EQ(askedBefore, (QList<int>{0, 1, 2}));
     EXPECT_EQ(offered, QStringList(3, QStringLiteral("Згідно довідки головного розпорядника")));
-    EXPECT_EQ(askedModes, QList<int>(3, kMainManagerBasisMode));
+    EXPECT_EQ(askedModes, QList<EditMode>(3, kMainManagerBasisMode));
 
     const QString first = capturedText(QStringLiteral("plan-of-use-notice-2281"));
     expectAll(first, {QStringLiteral("ДОВІДКА"), QStringLiteral("про зміни до плану використання бюджетних коштів"),
@@ -603,7 +604,7 @@ TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
     addChange({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 6}, {"SUTV2", 6}});
     presenter.documents.clear();
     MemTable changeRows;
-    TfrmR_PlanvZm window(sources, changeRows);
+    TfrmR_PlanvZm window(sources, changeRows, AskBasisText);
     window.show();
     QApplication::processEvents();
     auto* menu = window.findChild<QMenu*>(QStringLiteral("PopupMenu2"));

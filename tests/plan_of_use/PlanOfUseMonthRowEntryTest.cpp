@@ -30,7 +30,7 @@ protected:
     {
         load();
         buffer.setCurrentRow(0);
-        entry.open(0);
+        entry.open(EditMode::Change);
     }
 };
 
@@ -39,7 +39,7 @@ TEST_F(MonthlyRowTest, TheMonthsMakeTheYearTotalAndTheTotalByKvkFollowsIt)
     addMonthlyRow(11, 100.0, 200.0);
     addMonthlyRow(12, 7.0, 0.0);  // the other fund
     PlanOfUseMonthRowEntry entry(sources, planRegister, buffer);
-    entry.open(1);
+    entry.open(EditMode::Add);
     EXPECT_EQ(entry.sk(), 11);
     EXPECT_EQ(entry.total(PlanOfUseMonthRowEntry::ByKvk), hryvnias("300"));
 
@@ -63,7 +63,7 @@ TEST_F(MonthlyRowTest, TheTotalsByKpkAndKpolAreReadOnceAYearTotalIsTyped)
 {
     addMonthlyRow(11, 100.0, 200.0);
     PlanOfUseMonthRowEntry entry(sources, planRegister, buffer);
-    entry.open(1);
+    entry.open(EditMode::Add);
     entry.fields().kpk = QStringLiteral("2301010");
     entry.setMonth(0, hryvnias("10"));
     entry.monthLeft();
@@ -104,7 +104,7 @@ TEST_F(MonthlyRowTest, ASaveCountsTheMonthStillBeingTypedAndStoresTheRow)
 {
     Program().cxObl = QStringLiteral("10");
     PlanOfUseMonthRowEntry entry(sources, planRegister, buffer);
-    entry.open(1);
+    entry.open(EditMode::Add);
     entry.fields().kpk = QStringLiteral("2301010");
     entry.fields().kpol = QStringLiteral("104514");
     EXPECT_FALSE(entry.kpolLeft());
@@ -159,7 +159,7 @@ TEST_F(MonthlyRowTest, AFunctionalCodeRowStoresKpkZero)
 {
     chooseFunctionalBudget();
     PlanOfUseMonthRowEntry entry(sources, planRegister, buffer);
-    entry.open(1);
+    entry.open(EditMode::Add);
     entry.fields().kpk = QStringLiteral("2301010");  // the hidden field, whatever it holds
     entry.fields().kfk = QStringLiteral("70101");
     entry.fields().kpol = QStringLiteral("301208");

@@ -18,10 +18,10 @@ QList<qlonglong> codesOf(const MemTable& codes)
 
 // Writes a sum into the buffer's current row through the save path of the
 // row forms.
-bool storeSum(MemTable& buffer, PlanRowRegister& reg, int mode, double sutvg)
+bool storeSum(MemTable& buffer, PlanRowRegister& reg, EditMode mode, double sutvg)
 {
     return StorePlanRow(buffer, mode, reg, [mode, sutvg](MemTable& row) {
-        if (mode == 1) {
+        if (mode == EditMode::Add) {
             for (const auto& [field, value] : std::initializer_list<std::pair<const char*, QVariant>>{
                      {"BUDGET", "9900000000"}, {"SRK", 3}, {"KVK", 230}, {"KPOL", 104513}, {"UOR", 10},
                      {"VOR", 0}, {"KPK", 2301040}, {"KFK", 0}, {"KEKVB", 2282}, {"KEKV", 2210}, {"SK", 10}})
@@ -109,7 +109,7 @@ TEST_F(PlanOfUseRegisterTest, AddingNeedsTheCodeAndLoadsTheCodesOfTheForm)
     // The form carries its mode.
     const PlanRowForm annual = planRegister.prepareAnnualRow();
     EXPECT_EQ(annual.kind, PlanRowForm::Annual);
-    EXPECT_EQ(annual.mode, 1);
+    EXPECT_EQ(annual.mode, EditMode::Add);
     // The detailed codes without 2110, 2270 and the hundreds, but with 2800 and 9000.
     EXPECT_EQ(codesOf(sources.economicCodes),
               (QList<qlonglong>{2111, 2120, 2210, 2240, 2250, 2280, 2282, 2610, 2620, 2800, 3110, 3210, 9000}));
@@ -140,7 +140,7 @@ TEST_F(PlanOfUseRegisterTest, AChangeOpensTheFormOfTheRowsKind)
         buffer.setCurrentRow(row);
         const PlanRowForm form = planRegister.prepareChange();
         EXPECT_EQ(form.kind, c.kind) << c.sk;
-        EXPECT_EQ(form.mode, 0) << c.sk;
+        EXPECT_EQ(form.mode, EditMode::Change) << c.sk;
         EXPECT_EQ(codesOf(sources.economicCodes).contains(c.codeLoaded ? c.codeLoaded : 3210), true) << c.sk;
     }
 }
@@ -152,7 +152,7 @@ TEST_F(PlanOfUseRegisterTest, TwoRowsOfOneKeyAreChangedAndDeletedOneByOne)
     load();
 
     buffer.setCurrentRow(1);
-    ASSERT_TRUE(storeSum(buffer, planRegister, 0, 300.0));
+    ASSERT_TRUE(storeSum(buffer, planRegister, EditMode::Change, 300.0));
     EXPECT_EQ(rowsOf({"SUTVG"}), (QStringList{"SUTVG=100.00", "SUTVG=300.00"}));
     EXPECT_TRUE(sink.takeTexts().isEmpty());  // a change is stored without a word
 
@@ -170,7 +170,7 @@ TEST_F(PlanOfUseRegisterTest, TwoRowsOfOneKeyAreChangedAndDeletedOneByOne)
 
     // The other row, changed again, is still found by its record.
     buffer.setCurrentRow(1);
-    ASSERT_TRUE(storeSum(buffer, planRegister, 0, 350.0));
+    ASSERT_TRUE(storeSum(buffer, planRegister, EditMode::Change, 350.0));
     EXPECT_EQ(rowsOf({"SUTVG"}), QStringList{"SUTVG=350.00"});
 }
 
@@ -178,7 +178,7 @@ TEST_F(PlanOfUseRegisterTest, ANewRowIsInsertedWithItsRecordAndReported)
 {
     addPlanRow({{"SUTVG", 100.0}});
     load();
-    ASSERT_TRUE(storeSum(buffer, planRegister, 1, 75.5));
+    ASSERT_TRUE(storeSum(buffer, planRegister, EditMode::Add, 75.5));
     EXPECT_EQ(sink.takeTexts(),
               QStringList{QStringLiteral("Запис внесено в базу плану використання бюджетних коштів !")});
     EXPECT_EQ(rowsOf({"KPOL", "KPK", "KEKV", "SUTVG"}),
@@ -186,7 +186,7 @@ TEST_F(PlanOfUseRegisterTest, ANewRowIsInsertedWithItsRecordAndReported)
                            "KPOL=104513|KPK=2301040|KEKV=2210|SUTVG=75.50"}));
     EXPECT_EQ(bufferRows({"KPOL", "RECNO"}), (QStringList{"KPOL=104512|RECNO=0", "KPOL=104513|RECNO=1"}));
     // Changed right after, it is found by the record the insert gave it.
-    ASSERT_TRUE(storeSum(buffer, planRegister, 0, 80.0));
+    ASSERT_TRUE(storeSum(buffer, planRegister, EditMode::Change, 80.0));
     EXPECT_EQ(rowsOf({"SUTVG"}, QStringLiteral("WHERE KPOL = 104513")), QStringList{"SUTVG=80.00"});
 }
 
@@ -197,7 +197,7 @@ TEST_F(PlanOfUseRegisterTest, ARowChangedSinceTheLoadIsNeitherChangedNorDeleted)
     // Another row now stands under the record, with the same key but for KEKV.
     dm().ADOConnection2.execute(QStringLiteral("UPDATE \"Pvdb_26.dbf\" SET KEKV = 2210"));
 
-    EXPECT_FALSE(storeSum(buffer, planRegister, 0, 999.0));
+    EXPECT_FALSE(storeSum(buffer, planRegister, EditMode::Change, 999.0));
     const QString notFound = QStringLiteral("Запис не знайдено в базі плану використання бюджетних коштів.\n"
                                             "Його змінено або вилучено після завантаження; завантажте дані ще раз.");
     EXPECT_EQ(sink.takeTexts(), QStringList{notFound});
@@ -231,14 +231,14 @@ TEST_F(PlanOfUseRegisterTest, AReadOnlyTableRefusesTheWritesAndTheGridFollowsThe
     load();
     makeTableReadOnly();
 
-    EXPECT_FALSE(storeSum(buffer, planRegister, 1, 50.0));
+    EXPECT_FALSE(storeSum(buffer, planRegister, EditMode::Add, 50.0));
     QStringList messages = sink.takeTexts();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Запис не збережено в базі плану використання бюджетних коштів:\n")))
         << messages[0].toStdString();
     EXPECT_EQ(bufferRows({"KPOL", "SUTVG"}), QStringList{"KPOL=104512|SUTVG=100.00"});
 
-    EXPECT_FALSE(storeSum(buffer, planRegister, 0, 999.0));
+    EXPECT_FALSE(storeSum(buffer, planRegister, EditMode::Change, 999.0));
     EXPECT_EQ(sink.takeTexts().size(), 1);
     EXPECT_EQ(bufferRows({"KPOL", "SUTVG"}), QStringList{"KPOL=104512|SUTVG=100.00"});
 

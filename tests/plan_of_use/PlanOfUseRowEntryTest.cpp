@@ -27,7 +27,7 @@ protected:
     void fillNewRow(PlanOfUseRowEntry& entry, double sutvg, double sutvsg)
     {
         Program().cxObl = QStringLiteral("26");
-        entry.open(1);
+        entry.open(EditMode::Add);
         entry.fields().kpk = QStringLiteral("2301010");
         entry.fields().kekv = QStringLiteral("2111");
         entry.setSums(Money::fromDouble(sutvg), Money::fromDouble(sutvsg));
@@ -47,7 +47,7 @@ TEST_F(AnnualRowTest, TheDepartmentComesFromTheOwnRegionalCode)
         Program().cxRiv = QString::fromLatin1(c.riv);
         Program().cxObl = QString::fromLatin1(c.obl);
         PlanOfUseRowEntry entry(sources, planRegister, buffer);
-        entry.open(1);
+        entry.open(EditMode::Add);
         EXPECT_EQ(entry.fields().uor, QString::fromLatin1(c.uor)) << c.riv << "/" << c.obl;
     }
 }
@@ -58,7 +58,7 @@ TEST_F(AnnualRowTest, ANewRowTakesTheBudgetAndTheSingleUnitOfItsDepartment)
     addPlanRow({{"KPOL", 104512}, {"SUTVG", 1000.0}});
     Program().cxObl = QStringLiteral("26");
     PlanOfUseRowEntry entry(sources, planRegister, buffer);
-    entry.open(1);
+    entry.open(EditMode::Add);
     const PlanRowCodeFields& f = entry.fields();
     EXPECT_EQ(f.kvk, QStringLiteral("230"));
     EXPECT_EQ(f.kvkName, QStringLiteral("Міністерство охорони здоров'я"));
@@ -85,7 +85,7 @@ TEST_F(AnnualRowTest, ANewRowTakesTheBudgetAndTheSingleUnitOfItsDepartment)
 TEST_F(AnnualRowTest, LeavingACodeFieldChecksItAgainstItsList)
 {
     PlanOfUseRowEntry entry(sources, planRegister, buffer);
-    entry.open(1);
+    entry.open(EditMode::Add);
     struct Case {
         QString PlanRowCodeFields::*field;
         std::optional<PlanField> (PlanOfUseRowEntry::*leave)();
@@ -170,7 +170,7 @@ TEST_F(AnnualRowTest, AnEmptyRowGivesEveryMissingFieldInTheFormsOrder)
         Program().cxRiv = QStringLiteral("1");
         Program().VidB = QString::fromUtf8(c.vidB);
         PlanOfUseRowEntry entry(sources, planRegister, buffer);
-        entry.open(1);
+        entry.open(EditMode::Add);
         EXPECT_FALSE(entry.save().saved);
         EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Виявлено помилки:\n\n") + QString::fromUtf8(c.firstLine)
                                                 + QStringLiteral("\nВідсутній КЕКВ!\nВідсутній код ГУОРУ !\n"
@@ -190,7 +190,7 @@ TEST_F(AnnualRowTest, AChangeMovesTheTotalsByTheDifferenceAndClosesTheForm)
     buffer.setCurrentRow(0);
     planRegister.prepareChange();
     PlanOfUseRowEntry entry(sources, planRegister, buffer);
-    entry.open(0);
+    entry.open(EditMode::Change);
     EXPECT_EQ(entry.fields().kekv, QStringLiteral("2111"));
     EXPECT_EQ(entry.fields().kekvName, QStringLiteral("Заробітна плата"));
     EXPECT_EQ(entry.fields().codeName, QStringLiteral("Управління у сфері охорони здоров'я"));
@@ -219,7 +219,7 @@ TEST_F(AnnualRowTest, AChangeMovesTheTotalsByTheDifferenceAndClosesTheForm)
     // Moving it onto the other row's key is refused.
     buffer.setCurrentRow(1);
     PlanOfUseRowEntry second(sources, planRegister, buffer);
-    second.open(0);
+    second.open(EditMode::Change);
     second.fields().kekv = QStringLiteral("2111");
     second.fields().kpol = QStringLiteral("123");
     EXPECT_FALSE(second.save().saved);
@@ -232,7 +232,7 @@ TEST_F(AnnualRowTest, AFunctionalCodeBudgetStoresKfkWithoutKpk)
     chooseFunctionalBudget();
     Program().cxObl = QStringLiteral("26");
     PlanOfUseRowEntry entry(sources, planRegister, buffer);
-    entry.open(1);
+    entry.open(EditMode::Add);
     EXPECT_EQ(entry.fields().kpk, QStringLiteral("0"));
     // The budget's NaVk, as the budgets table stores it.
     EXPECT_EQ(entry.fields().kvkName, MapUkrLettersSimple(QStringLiteral("Фастівська міська рада")));

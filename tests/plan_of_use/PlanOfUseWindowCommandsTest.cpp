@@ -10,6 +10,7 @@
 #include "support/CertificatePickerSupport.h"
 #include "support/WidgetSupport.h"
 
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "core/ProgramValues.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/MemGrid.h"
@@ -192,7 +193,7 @@ TEST_F(PlanOfUseWindowCommands, TheChangeExportWritesTheDocumentsMarkedInTheList
     addChangeRow({{"NOM", QStringLiteral("17")}, {"KEKV", 2210}, {"KEKVB", 2610}});
     addChangeRow({{"NOM", QStringLiteral("1'8")}, {"KEKV", 2240}});
     addChangeRow({{"NOM", QStringLiteral("17")}, {"KEKV", 2250}, {"KVK", 0}});  // being deleted
-    TfrmR_PlanvZm window(sources, changeBuffer, today());
+    TfrmR_PlanvZm window(sources, changeBuffer, AskBasisText, today());
     if (!opened(window))
         GTEST_SKIP() << "the platform gives the window no focus";
     EXPECT_EQ(child<QAction>(window, "acSaveZmPv")->statusTip(),

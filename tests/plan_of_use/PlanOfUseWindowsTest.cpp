@@ -4,6 +4,7 @@
 
 #include "support/WidgetSupport.h"
 
+#include "change_reports/ui/TfrmR_iPlanPidstava.h"
 #include "core/ProgramValues.h"
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
@@ -225,7 +226,7 @@ TEST_F(PlanOfUseWindows, AFunctionalCodeBudgetShowsKfkInBothForms)
     Program().SumK = QStringLiteral("коп.");
 
     TfrmVPlanR annual(sources, planRegister, buffer);
-    annual.prepare(1);
+    annual.prepare(EditMode::Add);
     annual.show();
     EXPECT_TRUE(child<QWidget>(annual, "cxKfk")->isVisible());
     EXPECT_FALSE(child<QWidget>(annual, "cxKpk")->isVisible());
@@ -234,7 +235,7 @@ TEST_F(PlanOfUseWindows, AFunctionalCodeBudgetShowsKfkInBothForms)
     EXPECT_EQ(child<SumEdit>(annual, "cxSUTVG")->text(), QStringLiteral("0.00"));
 
     TfrmVPlanm monthly(sources, planRegister, buffer);
-    monthly.prepare(1);
+    monthly.prepare(EditMode::Add);
     monthly.show();
     EXPECT_TRUE(child<QWidget>(monthly, "cxKfk")->isVisible());
     EXPECT_FALSE(child<QWidget>(monthly, "cxKpk")->isVisible());
@@ -275,7 +276,7 @@ TEST_F(PlanOfUseWindows, F4TakesTheFieldBeingTypedBeforeTheRowIsChecked)
 {
     planRegister.prepareAnnualRow();
     TfrmVPlanR form(sources, planRegister, buffer);
-    form.prepare(1);
+    form.prepare(EditMode::Add);
     form.show();
     if (!focusable(form))
         GTEST_SKIP() << "the platform gives the window no focus";
@@ -304,7 +305,7 @@ TEST_F(PlanOfUseWindows, AnEmptySaveShowsOneBoxAndEnterOnSaveStores)
 {
     planRegister.prepareAnnualRow();
     TfrmVPlanR form(sources, planRegister, buffer);
-    form.prepare(1);
+    form.prepare(EditMode::Add);
     form.show();
     if (!focusable(form))
         GTEST_SKIP() << "the platform gives the window no focus";
@@ -351,7 +352,7 @@ TEST_F(PlanOfUseChangeWindows, OpeningTheChangeRegisterMakesItsTable)
             numbers << nom->itemText(i);
         window->close();
     });
-    ShowPlanOfUseChangeRegister();
+    ShowPlanOfUseChangeRegister(AskBasisText);
     EXPECT_EQ(title, QStringLiteral("Зміни до плану використання бюджетних коштів"));
     EXPECT_EQ(size, 930);
     EXPECT_EQ(numbers, QStringList{QStringLiteral("ВСІ довідки")});
@@ -361,7 +362,7 @@ TEST_F(PlanOfUseChangeWindows, OpeningTheChangeRegisterMakesItsTable)
 TEST_F(PlanOfUseChangeWindows, TheChangeRegisterAndItsAnnualFormAsAUserDrivesThem)
 {
     addChangeRow({{"NOM", QStringLiteral("16")}, {"DAT", QDate(2026, 3, 2)}, {"KEKV", 2210}, {"SUTVG", 40.0}});
-    TfrmR_PlanvZm window(sources, changeBuffer, today());
+    TfrmR_PlanvZm window(sources, changeBuffer, AskBasisText, today());
     window.show();
     if (!focusable(window))
         GTEST_SKIP() << "the platform gives the window no focus";
@@ -435,7 +436,7 @@ TEST_F(PlanOfUseChangeWindows, TheChangeRegisterAndItsAnnualFormAsAUserDrivesThe
 
 TEST_F(PlanOfUseChangeWindows, TheMonthlyChangeFormWantsANumberAndADate)
 {
-    TfrmR_PlanvZm window(sources, changeBuffer, today());
+    TfrmR_PlanvZm window(sources, changeBuffer, AskBasisText, today());
     window.show();
     if (!focusable(window))
         GTEST_SKIP() << "the platform gives the window no focus";

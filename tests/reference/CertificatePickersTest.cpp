@@ -2,12 +2,11 @@
 // passes, as a caller passes the rows it selected; and their help windows.
 #include "WindowDriver.h"
 
-#include "core/ProgramValues.h"
 #include "core/ui/HelpWindow.h"
 #include "core/ui/MemGrid.h"
 #include "db/MemTable.h"
 #include "reference/CertificateLists.h"
-#include "reference/CertificatePickers.h"
+#include "reference/ui/CertificatePickers.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -119,7 +118,7 @@ void answer(QWidget* window, Answer how)
     }
 }
 
-TEST(CertificatePickers, ConfirmedGiveTheCertificateOfTheChosenRowAndSetTheFlag)
+TEST(CertificatePickers, ConfirmedGiveTheCertificateOfTheChosenRow)
 {
     reftest::app();
     struct Case {
@@ -147,13 +146,10 @@ TEST(CertificatePickers, ConfirmedGiveTheCertificateOfTheChosenRowAndSetTheFlag)
             SCOPED_TRACE(std::string(p.window) + " answer " + std::to_string(int(c.how)));
             MemTable rows;
         certificateRows(rows);
-            // A flag left set by an earlier pick is cleared before the window shows.
-            Program().CertificatePicked = true;
             QStringList captions;
             onNextModal([&](QWidget* w) {
                 EXPECT_EQ(w->objectName(), QString::fromLatin1(p.window));
                 EXPECT_EQ(w->windowTitle(), QString::fromUtf8(p.caption));
-                EXPECT_FALSE(Program().CertificatePicked);
                 EXPECT_EQ(w->findChild<QStatusBar*>()->currentMessage(), QStringLiteral("Вибір довідки для друку"));
                 QAbstractItemModel* model = view(w)->model();
                 for (int col = 0; col < model->columnCount(); ++col)
@@ -161,7 +157,6 @@ TEST(CertificatePickers, ConfirmedGiveTheCertificateOfTheChosenRowAndSetTheFlag)
                 answer(w, c.how);
             });
             const QString chosen = p.pick(rows);
-            EXPECT_EQ(Program().CertificatePicked, c.picked);
             EXPECT_EQ(chosen, c.picked ? QStringLiteral("16/2") : QString());
             EXPECT_EQ(rows.currentRow(), 1) << "the rows stay on the row shown last";
             EXPECT_EQ(captions, p.captions);
@@ -178,7 +173,6 @@ TEST(CertificatePickers, AnEmptyListConfirmedGivesAnEmptyCertificate)
     rows.clear();
     onNextModal([](QWidget* w) { QTest::keyClick(view(w), Qt::Key_Return); });
     EXPECT_EQ(SelectCertificate(rows), QString());
-    EXPECT_TRUE(Program().CertificatePicked);
 }
 
 TEST(MarkCertificates, DoubleClicksAndChooseToggleMarksThatStayForTheCaller)
@@ -186,7 +180,6 @@ TEST(MarkCertificates, DoubleClicksAndChooseToggleMarksThatStayForTheCaller)
     reftest::app();
     MemTable rows;
         markRows(rows);
-    Program().CertificatePicked = true;
     onNextModal([&](QWidget* w) {
         EXPECT_EQ(w->objectName(), QStringLiteral("TfrmNdovW"));
         EXPECT_EQ(w->findChild<QStatusBar*>()->currentMessage(),
@@ -203,15 +196,14 @@ TEST(MarkCertificates, DoubleClicksAndChooseToggleMarksThatStayForTheCaller)
         EXPECT_EQ(QApplication::activeModalWidget(), w) << "marking keeps the window open";
         click(w, "btnOk");
     });
-    MarkCertificates(rows);
-    EXPECT_TRUE(Program().CertificatePicked);
+    EXPECT_TRUE(MarkCertificates(rows));
     QList<int> marks;
     for (int r = 0; r < rows.rowCount(); ++r)
         marks << rows.value(r, u"OP").toInt();
     EXPECT_EQ(marks, (QList<int>{0, 4, 4}));
 }
 
-TEST(MarkCertificates, ClosingLeavesTheFlagClearedAndTheMarksAsSet)
+TEST(MarkCertificates, OnlyConfirmingAnswersTrueAndTheMarksStayAsSet)
 {
     reftest::app();
     struct Case {
@@ -229,13 +221,11 @@ TEST(MarkCertificates, ClosingLeavesTheFlagClearedAndTheMarksAsSet)
         SCOPED_TRACE(c.how);
         MemTable rows;
         markRows(rows);
-        Program().CertificatePicked = true;
         onNextModal([&](QWidget* w) {
             doubleClickRow(w, 2);
             c.close(w);
         });
-        MarkCertificates(rows);
-        EXPECT_EQ(Program().CertificatePicked, c.picked);
+        EXPECT_EQ(MarkCertificates(rows), c.picked);
         EXPECT_EQ(rows.value(2, u"OP").toInt(), 4);
     }
 }
@@ -262,7 +252,7 @@ TEST(ToggleCertificateMark, OnlyUnmarkedAndMarkedRowsChange)
     EXPECT_FALSE(ToggleCertificateMark(empty));
 }
 
-TEST(SelectKpol, OnlyOkChoosesAndTheFlagIsLeftAlone)
+TEST(SelectKpol, OnlyOkChooses)
 {
     reftest::app();
     struct Case {
@@ -292,7 +282,6 @@ TEST(SelectKpol, OnlyOkChoosesAndTheFlagIsLeftAlone)
         SCOPED_TRACE(c.how);
         MemTable rows;
         managerRows(rows);
-        Program().CertificatePicked = true;
         onNextModal([&](QWidget* w) {
             EXPECT_EQ(w->objectName(), QStringLiteral("TfrmKpol"));
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Вибір розпорядника коштів "));
@@ -306,7 +295,6 @@ TEST(SelectKpol, OnlyOkChoosesAndTheFlagIsLeftAlone)
             c.answer(w);
         });
         EXPECT_EQ(SelectKpol(rows), c.kpol);
-        EXPECT_TRUE(Program().CertificatePicked);
     }
 
     MemTable empty;

@@ -79,7 +79,7 @@ TEST(DialogDictionaries, AddChangeAndDuplicatesReachTheTables)
 
         // Add: the row is in the table with its names mapped, and in the copy
         // as typed, as the current row.
-        ASSERT_TRUE(rules.save(d.added, 1));
+        ASSERT_TRUE(rules.save(d.added, EditMode::Add));
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].text, definition.addedMessage);
         EXPECT_EQ(sink.shown[0].kind, MessageKind::Information);
@@ -94,7 +94,7 @@ TEST(DialogDictionaries, AddChangeAndDuplicatesReachTheTables)
 
         // The same code again: the duplicate message, nothing written.
         sink.shown.clear();
-        EXPECT_FALSE(rules.save(d.added, 1));
+        EXPECT_FALSE(rules.save(d.added, EditMode::Add));
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].text, definition.duplicateMessage);
         EXPECT_EQ(rowsWithKey(folder, d, code).size(), 1);
@@ -103,7 +103,7 @@ TEST(DialogDictionaries, AddChangeAndDuplicatesReachTheTables)
 
         // Change: the code and the names of the stored row.
         sink.shown.clear();
-        ASSERT_TRUE(rules.save(d.changed, 0));
+        ASSERT_TRUE(rules.save(d.changed, EditMode::Change));
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].text, definition.changedMessage);
         const QString newCode = d.changed.value(definition.codeField);
@@ -118,11 +118,11 @@ TEST(DialogDictionaries, AddChangeAndDuplicatesReachTheTables)
         // Saving the row with its own code is no duplicate; the code of
         // another row is, and the row keeps its code.
         sink.shown.clear();
-        EXPECT_TRUE(rules.save(d.changed, 0));
+        EXPECT_TRUE(rules.save(d.changed, EditMode::Change));
         ItemValues clash = d.changed;
         clash[definition.codeField] = copy.value(0, definition.keyField).toString();
         sink.shown.clear();
-        EXPECT_FALSE(rules.save(clash, 0));
+        EXPECT_FALSE(rules.save(clash, EditMode::Change));
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].text, definition.duplicateMessage);
         EXPECT_EQ(rowsWithKey(folder, d, newCode).size(), 1);
@@ -155,7 +155,7 @@ TEST(DialogDictionaries, ChecksRunInTheirOrderAndStopAtTheFirst)
         RecordingSink sink;
         MemTable copy;
         ItemDialogRules rules(c.definition(), copy, dm().ADOConnection1);
-        EXPECT_FALSE(rules.save(c.values, 1));
+        EXPECT_FALSE(rules.save(c.values, EditMode::Add));
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
@@ -198,7 +198,7 @@ TEST(DialogDictionaries, ProgrammeDuplicatesAreSoughtAmongTheChosenDepartmentsOn
     // listed in the copy until the next load.
     dm().ADOConnection1.execute(QStringLiteral("INSERT INTO \"Pklvid.dbf\" (KPK, KFK, NAMEK) VALUES (2401010, 411, 'x')"));
     ItemDialogRules rules(StateProgrammeDialog(), dm().dxMemR_ZPP, dm().ADOConnection1);
-    EXPECT_TRUE(rules.save({{"Kpk", "2401010"}, {"kfk", "411"}, {"Namek", QStringLiteral("Ще раз")}}, 1));
+    EXPECT_TRUE(rules.save({{"Kpk", "2401010"}, {"kfk", "411"}, {"Namek", QStringLiteral("Ще раз")}}, EditMode::Add));
     EXPECT_EQ(folder.rows(QStringLiteral("Pklvid.dbf"), QStringLiteral("WHERE KPK = 2401010")).size(), 2);
     EXPECT_GE(dm().dxMemR_ZPP.find({QStringLiteral("Kpk")}, {2401010}), 0);
 }
@@ -212,7 +212,7 @@ TEST(DialogDictionaries, AFailedWriteIsToldAndTheCopyKeepsItsRows)
         MemTable& copy = dm().dxMemR_ZPB;
         const int before = copy.rowCount();
         ItemDialogRules rules(BankDialog(), copy, dm().ADOConnection1);
-        EXPECT_FALSE(rules.save({{"Mfo", "9999999999"}, {"Naz", "x"}, {"Ncks", "1"}}, 1));
+        EXPECT_FALSE(rules.save({{"Mfo", "9999999999"}, {"Naz", "x"}, {"Ncks", "1"}}, EditMode::Add));
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
         EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("9999999999")));
@@ -226,7 +226,7 @@ TEST(DialogDictionaries, AFailedWriteIsToldAndTheCopyKeepsItsRows)
         const int before = copy.rowCount();
         ASSERT_TRUE(QFile::remove(folder.ndi(QStringLiteral("Klvid.dbf"))));
         ItemDialogRules rules(FunctionalCodeDialog(), copy, dm().ADOConnection1);
-        EXPECT_FALSE(rules.save({{"kfk", "90412"}, {"Namek", "x"}}, 1));
+        EXPECT_FALSE(rules.save({{"kfk", "90412"}, {"Namek", "x"}}, EditMode::Add));
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Запис не збережено:")));
         EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("Klvid.dbf"), Qt::CaseInsensitive));

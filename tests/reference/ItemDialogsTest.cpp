@@ -9,9 +9,9 @@
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
-#include "reference/MaintenanceEntries.h"
-#include "reference/Pickers.h"
 #include "reference/ui/ItemEntries.h"
+#include "reference/ui/MaintenanceEntries.h"
+#include "reference/ui/Pickers.h"
 #include "reference/ui/TfrmDictionary.h"
 #include "reference/ui/TfrmItemsAdd.h"
 
@@ -25,6 +25,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using reftest::ReferenceFolder;
 using testsupport::RecordingSink;
@@ -50,7 +52,7 @@ TEST(ItemDialogs, ACodeAddedInAPickerIsChosenInTheDialogsOwnAddMode)
     reftest::app();
     ReferenceFolder folder;
     RecordingSink sink;
-    int modeInDialog = -1;
+    std::optional<EditMode> modeInDialog;
     reftest::onNextModal([&](QWidget* picker) {
         reftest::onNextModal([&](QWidget* dialog) {
             modeInDialog = qobject_cast<TfrmItemsAdd*>(dialog)->mode();
@@ -66,7 +68,7 @@ TEST(ItemDialogs, ACodeAddedInAPickerIsChosenInTheDialogsOwnAddMode)
         click(picker, "BitBtn2");
     });
     EXPECT_EQ(SelectKekv(QStringLiteral("2240")), QStringLiteral("2230"));
-    EXPECT_EQ(modeInDialog, 1);
+    EXPECT_EQ(modeInDialog, EditMode::Add);
     EXPECT_EQ(folder.rows(QStringLiteral("Klstt.dbf"), QStringLiteral("WHERE KEKV = 2230")).size(), 1);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].text, QStringLiteral("КЕКВ внесено в довідник!"));
@@ -118,7 +120,7 @@ TEST(ItemDialogs, AFourDigitFunctionalCodeIsRefusedOnLeavingTheField)
         EXPECT_EQ(sink.shown.size(), 1u);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    EditKfkItem(dm().dxMemR_ZPF, 1);
+    EditKfkItem(dm().dxMemR_ZPF, EditMode::Add);
     ASSERT_GE(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].text, QStringLiteral("Не повністю заданий код функції!"));
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
@@ -130,7 +132,7 @@ TEST(ItemDialogs, TheLocalProgrammeDialogComposesTheCodeOfATypicalProgramme)
     ReferenceFolder folder;
     RecordingSink sink;
     // Under the state budget (departmental code 230) no local code can be added.
-    EditKpkMbItem(dm().dxMemR_ZppMb, 1);
+    EditKpkMbItem(dm().dxMemR_ZppMb, EditMode::Add);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Не допустиме значення КВК для МБ!")));
 
@@ -166,7 +168,7 @@ TEST(ItemDialogs, TheLocalProgrammeDialogComposesTheCodeOfATypicalProgramme)
         click(dialog, "btOK");
         click(dialog, "btClose");
     });
-    EditKpkMbItem(dm().dxMemR_ZppMb, 1);
+    EditKpkMbItem(dm().dxMemR_ZppMb, EditMode::Add);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].text, QStringLiteral("Програму внесено в довідник!"));
     const auto rows = folder.rows(QStringLiteral("PklvidMb.dbf"), QStringLiteral("WHERE KPK = 121010"));

@@ -41,21 +41,21 @@ TEST(LocalProgrammeForm, StartsFromTheBudgetOrFromTheCurrentRow)
     copy.appendRow({610160, QStringLiteral("Керівництво"), QStringLiteral("Повна"), QVariant()});
     copy.first();
 
-    const LocalProgrammeForm added(1, copy, 1);
+    const LocalProgrammeForm added(EditMode::Add, copy, 1);
     EXPECT_EQ(added.department, QStringLiteral("01"));
     EXPECT_TRUE(added.composed.isEmpty());
     EXPECT_EQ(added.typical, QString(7, QLatin1Char(' ')));
     EXPECT_FALSE(added.editsDepartment());
 
     try {
-        LocalProgrammeForm refused(1, copy, 230);
+        LocalProgrammeForm refused(EditMode::Add, copy, 230);
         ADD_FAILURE() << "a three-digit departmental code opened the dialog";
     } catch (const LocalProgrammeForm::Refused& r) {
         EXPECT_EQ(r.message, QStringLiteral("Не допустиме значення КВК для МБ!\nвідкорегуйте довідник бюджетів\n"
                                             "або виберіть інший бюджет."));
     }
 
-    for (int mode : {0, 2}) {
+    for (EditMode mode : {EditMode::Change, EditMode::Clone}) {
         const LocalProgrammeForm changed(mode, copy, 230);
         EXPECT_EQ(changed.department, QStringLiteral("06"));
         EXPECT_EQ(changed.departmentEdit, QStringLiteral("06"));
@@ -71,7 +71,7 @@ TEST(LocalProgrammeForm, LeavingItsFieldsChecksAndComposes)
 {
     ReferenceFolder folder;
     const MemTable& typical = dm().qrSelTPklvkmb.rows();
-    LocalProgrammeForm form(1, dm().dxMemR_ZppMb, 6);
+    LocalProgrammeForm form(EditMode::Add, dm().dxMemR_ZppMb, 6);
 
     form.executor = QStringLiteral(" ");
     EXPECT_EQ(form.leaveExecutor(), QStringLiteral("Введений невірний код відповідального виконавця! Повторіть ввод."));
@@ -99,7 +99,7 @@ TEST(LocalProgrammeForm, LeavingItsFieldsChecksAndComposes)
 
     // A changed code follows the executor and the departmental code at once.
     ASSERT_TRUE(dm().dxMemR_ZppMb.locate(QStringLiteral("Kpk"), 611010));
-    LocalProgrammeForm changed(0, dm().dxMemR_ZppMb, 6);
+    LocalProgrammeForm changed(EditMode::Change, dm().dxMemR_ZppMb, 6);
     changed.executor = QStringLiteral("3");
     EXPECT_TRUE(changed.leaveExecutor().isEmpty());
     EXPECT_EQ(changed.composed, QStringLiteral("0631010"));
@@ -129,18 +129,18 @@ TEST(LocalProgrammeDialog, AddCloneChangeAndDeleteReachTheTable)
     };
 
     // "OK" before the typical code was left finds no code: nothing is stored.
-    LocalProgrammeForm form(1, copy, 6);
+    LocalProgrammeForm form(EditMode::Add, copy, 6);
     form.executor = QStringLiteral("1");
     form.typical = QStringLiteral("6030");
     form.namek = form.namep = QStringLiteral("x");
-    EXPECT_FALSE(rules.save(form.values(), 1));
+    EXPECT_FALSE(rules.save(form.values(), EditMode::Add));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
 
     // Add: the composed code with KTKV 0 and the typical programme's names.
     ASSERT_TRUE(form.leaveTypical(typical).isEmpty());
     sink.shown.clear();
-    ASSERT_TRUE(rules.save(form.values(), 1));
+    ASSERT_TRUE(rules.save(form.values(), EditMode::Add));
     EXPECT_EQ(sink.shown.back().text, QStringLiteral("Програму внесено в довідник!"));
     auto rows = stored(616030);
     ASSERT_EQ(rows.size(), 1);
@@ -150,17 +150,17 @@ TEST(LocalProgrammeDialog, AddCloneChangeAndDeleteReachTheTable)
     EXPECT_EQ(copy.fieldValue(QStringLiteral("Kpk")).toLongLong(), 616030);
 
     // Clone with the code unchanged: a duplicate.
-    LocalProgrammeForm clone(2, copy, 6);
+    LocalProgrammeForm clone(EditMode::Clone, copy, 6);
     sink.shown.clear();
-    EXPECT_FALSE(rules.save(clone.values(), 2));
+    EXPECT_FALSE(rules.save(clone.values(), EditMode::Clone));
     EXPECT_EQ(sink.shown.back().text, QStringLiteral("Програму раніше вже внесено в довідник !"));
 
     // Change the executor: the row gets the new code.
-    LocalProgrammeForm change(0, copy, 6);
+    LocalProgrammeForm change(EditMode::Change, copy, 6);
     change.executor = QStringLiteral("2");
     change.leaveExecutor();
     change.prim = QStringLiteral("примітка");
-    ASSERT_TRUE(rules.save(change.values(), 0));
+    ASSERT_TRUE(rules.save(change.values(), EditMode::Change));
     EXPECT_EQ(sink.shown.back().text, QStringLiteral("Зміни в дані про програму внесено!"));
     EXPECT_TRUE(stored(616030).isEmpty());
     ASSERT_EQ(stored(626030).size(), 1);
@@ -179,13 +179,13 @@ TEST(LocalProgrammeDialog, AddCloneChangeAndDeleteReachTheTable)
         {"1", "6030", "x", "", "Не задано повну назву програми !"},
     };
     for (const auto& c : checks) {
-        LocalProgrammeForm f(1, copy, 6);
+        LocalProgrammeForm f(EditMode::Add, copy, 6);
         f.executor = QString::fromLatin1(c.executor);
         f.typical = QString::fromLatin1(c.typical);
         f.namek = QString::fromLatin1(c.namek);
         f.namep = QString::fromLatin1(c.namep);
         sink.shown.clear();
-        EXPECT_FALSE(rules.save(f.values(), 1));
+        EXPECT_FALSE(rules.save(f.values(), EditMode::Add));
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].text, QString::fromUtf8(c.message));
     }

@@ -6,8 +6,8 @@
 #include "core/ui/ButtonEdit.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
-#include "reference/MaintenanceEntries.h"
 #include "reference/ui/Dictionaries.h"
+#include "reference/ui/MaintenanceEntries.h"
 #include "reference/ui/TfrmDictionary.h"
 #include "reference/ui/TfrmNdiHlp.h"
 

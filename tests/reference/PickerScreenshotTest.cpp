@@ -4,7 +4,7 @@
 #include "WindowDriver.h"
 
 #include "datamodule/Tdm.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include <QDir>
 #include <QFile>

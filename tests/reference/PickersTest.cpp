@@ -7,7 +7,7 @@
 #include "core/DataAccess.h"
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 #include "reference/ui/TfrmDictionary.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@ namespace {
 // Before each pair's print: the basis, asked in the register's basis mode.
 // The pair's data are formed by then, and the progress window, which stays on
 // top, would cover the dialog's button.
-CertificateBasis askBasis(int basisMode, const CertificatePrintRequest& request)
+CertificateBasis askBasis(EditMode basisMode, const CertificatePrintRequest& request)
 {
     ProgressHide();
     return {request.askBasis(basisMode), basisMode};
@@ -16,7 +16,7 @@ CertificateBasis askBasis(int basisMode, const CertificatePrintRequest& request)
 
 }  // namespace
 
-PairPrint EstimateCertificatePages(int basisMode, const CertificatePrintRequest& request)
+PairPrint EstimateCertificatePages(EditMode basisMode, const CertificatePrintRequest& request)
 {
     return [basisMode, &request](const CertificatePair& pair) {
         request.prints.estimateChangeCertificate(pair.kpk, pair.kfk, askBasis(basisMode, request));
@@ -24,14 +24,14 @@ PairPrint EstimateCertificatePages(int basisMode, const CertificatePrintRequest&
     };
 }
 
-PairPrint PlanCertificatePages(int basisMode, const CertificatePrintRequest& request)
+PairPrint PlanCertificatePages(EditMode basisMode, const CertificatePrintRequest& request)
 {
     return [basisMode, &request](const CertificatePair& pair) {
         request.prints.planChangeCertificate(pair.kpk, pair.kfk, askBasis(basisMode, request));
     };
 }
 
-PairPrint SpecialFundPlanCertificatePages(int basisMode, const CertificatePrintRequest& request)
+PairPrint SpecialFundPlanCertificatePages(EditMode basisMode, const CertificatePrintRequest& request)
 {
     return [basisMode, &request](const CertificatePair& pair) {
         request.prints.specialFundPlanChangeCertificate(pair.kpk, pair.kfk, askBasis(basisMode, request));

@@ -3,6 +3,7 @@
 #include "change_reports/BasisText.h"
 #include "change_reports/ChangeCertificateBuilders.h"
 #include "change_reports/prints/ChangePrintEntries.h"
+#include "core/EditMode.h"
 
 #include <QString>
 
@@ -29,9 +30,9 @@ struct CertificatePrintRequest {
 
 // How each built page of a certificate is printed: the basis asked for in
 // `basisMode`, then the page's print entries of `request` with it.
-PairPrint EstimateCertificatePages(int basisMode, const CertificatePrintRequest& request);
-PairPrint PlanCertificatePages(int basisMode, const CertificatePrintRequest& request);
-PairPrint SpecialFundPlanCertificatePages(int basisMode, const CertificatePrintRequest& request);
+PairPrint EstimateCertificatePages(EditMode basisMode, const CertificatePrintRequest& request);
+PairPrint PlanCertificatePages(EditMode basisMode, const CertificatePrintRequest& request);
+PairPrint SpecialFundPlanCertificatePages(EditMode basisMode, const CertificatePrintRequest& request);
 
 void PrintEstimateChangeCertificates(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);
 void PrintGeneralFundPlanChangeCertificates(ChangeCertificateBuilder& builder, const CertificatePrintRequest& request);

@@ -32,7 +32,7 @@ int digits(qint64 code)
     return int(QString::number(code < 0 ? -code : code).size());
 }
 
-bool basisModeOf(int editMode)
+bool basisModeOf(EditMode editMode)
 {
     return editMode == kMinistryBasisMode || editMode == kMainManagerBasisMode;
 }
@@ -55,7 +55,7 @@ bool isOneOf(qint64 code, std::initializer_list<qint64> codes)
 
 }  // namespace
 
-QString EstimateCertificateBasisLine(const QString& basis, int editMode, const QString& nom, const QDate& dat,
+QString EstimateCertificateBasisLine(const QString& basis, EditMode editMode, const QString& nom, const QDate& dat,
                                      const QString& designText)
 {
     if (!basisModeOf(editMode))
@@ -65,7 +65,7 @@ QString EstimateCertificateBasisLine(const QString& basis, int editMode, const Q
     return basis + numberAndDate(nom, dat);
 }
 
-QString PlanCertificateBasisLine(const QString& basis, int editMode, const QString& nom, const QDate& dat,
+QString PlanCertificateBasisLine(const QString& basis, EditMode editMode, const QString& nom, const QDate& dat,
                                  const QString& designText)
 {
     return basisModeOf(editMode) ? basis + numberAndDate(nom, dat) : designText;

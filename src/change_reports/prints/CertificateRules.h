@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EditMode.h"
+
 #include <QDate>
 #include <QString>
 
@@ -19,11 +21,11 @@ namespace changereport {
 // followed by " № " + the trimmed number + " від " + the date + "р." only
 // when it is that mode's default text (blanks around it allowed); a typed
 // basis prints as typed. Any other mode keeps `designText`.
-QString EstimateCertificateBasisLine(const QString& basis, int editMode, const QString& nom, const QDate& dat,
+QString EstimateCertificateBasisLine(const QString& basis, EditMode editMode, const QString& nom, const QDate& dat,
                                      const QString& designText);
 // The plan change certificate: with EditMode 1 or 11 the basis always
 // followed by the number and date.
-QString PlanCertificateBasisLine(const QString& basis, int editMode, const QString& nom, const QDate& dat,
+QString PlanCertificateBasisLine(const QString& basis, EditMode editMode, const QString& nom, const QDate& dat,
                                  const QString& designText);
 
 // ---- The estimate change certificate (TfrmR_ikoshtZmPr2) ----------------------

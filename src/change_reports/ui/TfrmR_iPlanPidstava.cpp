@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QPushButton>
 
-TfrmR_iPlanPidstava::TfrmR_iPlanPidstava(const QString& stored, int editMode, QWidget* parent)
+TfrmR_iPlanPidstava::TfrmR_iPlanPidstava(const QString& stored, EditMode editMode, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmR_iPlanPidstava>()), m_basis(stored), m_editMode(editMode)
 {
     ui->setupUi(this);
@@ -40,7 +40,7 @@ void TfrmR_iPlanPidstava::btnGoGoClick()
 
 // The dialog remembers the run's basis in BasisText, where every register
 // that asks finds it (the plan of use's monthly notices print it unasked).
-QString AskBasisText(int editMode)
+QString AskBasisText(EditMode editMode)
 {
     TfrmR_iPlanPidstava dialog(Program().BasisText, editMode, QApplication::activeWindow());
     dialog.exec();

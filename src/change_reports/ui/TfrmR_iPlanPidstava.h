@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EditMode.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -19,7 +21,7 @@ class TfrmR_iPlanPidstava;
 class TfrmR_iPlanPidstava : public QDialog {
     Q_OBJECT
 public:
-    TfrmR_iPlanPidstava(const QString& stored, int editMode, QWidget* parent = nullptr);
+    TfrmR_iPlanPidstava(const QString& stored, EditMode editMode, QWidget* parent = nullptr);
     ~TfrmR_iPlanPidstava() override;
 
     // What the dialog keeps, as above.
@@ -34,6 +36,11 @@ private:
 
     std::unique_ptr<Ui::TfrmR_iPlanPidstava> ui;
     QString m_basis;
-    int m_editMode = 0;
+    EditMode m_editMode = EditMode::Change;
     bool m_shown = false;
 };
+
+// The basis dialog shown modally over the active window and freed: what it
+// keeps, which is also offered next time. The registers that print
+// certificates take it as a BasisQuestion from the main window.
+QString AskBasisText(EditMode editMode);

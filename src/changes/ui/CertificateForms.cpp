@@ -37,7 +37,7 @@ void CertificateDialog::bindCertificate(CertificateEntry& entry)
         sum->setInThousands(true);
 }
 
-void CertificateDialog::prepare(int editMode)
+void CertificateDialog::prepare(EditMode editMode)
 {
     m_entry->open(editMode);
     setWindowTitle(m_entry->caption());
@@ -179,12 +179,12 @@ void TfrmDovplanZmf::cxRadioGroup1PropertiesChange()
 
 // ---- Openers -----------------------------------------------------------------------------
 
-void OpenAnnualCertificateForm(CertificateStore& store, MemTable& rows, int mode)
+void OpenAnnualCertificateForm(CertificateStore& store, MemTable& rows, EditMode mode)
 {
     ShowRowForm<TfrmDovKoshtZmf>(store, rows, mode);
 }
 
-void OpenMonthlyCertificateForm(CertificateStore& store, MemTable& rows, int mode)
+void OpenMonthlyCertificateForm(CertificateStore& store, MemTable& rows, EditMode mode)
 {
     ShowRowForm<TfrmDovplanZmf>(store, rows, mode);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "changes/CertificateEntry.h"
+#include "core/EditMode.h"
 #include "reference/ui/RowCodesDialog.h"
 
 #include <memory>
@@ -24,7 +25,7 @@ class CertificateDialog : public RowCodesDialog {
 public:
     // Fills the dialog for the mode (the register passes 1). Throws
     // DataError when the certificate table cannot be read.
-    void prepare(int editMode);
+    void prepare(EditMode editMode);
 
 protected:
     explicit CertificateDialog(QWidget* parent);
@@ -86,5 +87,5 @@ private:
 // the register's certificate buffer (dxMemDvdrv_gg, dxMemDvdmv_gg) for
 // `mode`, shown modally and freed. A table
 // that cannot be read is shown and the dialog does not open.
-void OpenAnnualCertificateForm(CertificateStore& store, MemTable& rows, int mode);
-void OpenMonthlyCertificateForm(CertificateStore& store, MemTable& rows, int mode);
+void OpenAnnualCertificateForm(CertificateStore& store, MemTable& rows, EditMode mode);
+void OpenMonthlyCertificateForm(CertificateStore& store, MemTable& rows, EditMode mode);

@@ -12,23 +12,11 @@
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
 #include "estimates/prints/EstimatePrintSources.h"
-#include "reference/CertificatePickers.h"
 #include "reference/ReferenceCopies.h"
+#include "reference/ui/CertificatePickers.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-
-
-namespace {
-
-// The marking picker leaves the user's confirmation in CertificatePicked.
-bool markCertificates(MemTable& certificates)
-{
-    MarkCertificates(certificates);
-    return Program().CertificatePicked;
-}
-
-}  // namespace
 
 void ChangeRegisterWindow::acInsertItemDovExecute()
 {
@@ -62,7 +50,7 @@ void ChangeRegisterWindow::acSaveZminfExecute()
     ExchangeSaveDialog dialog(this, QStringLiteral("Зберегти документи в файлі DBF "));
     // The network code of the budget chosen on the main window names an
     // individual estimate's file.
-    ExportChanges(m_family, *scope, m_register.dxMemZminv_gg, m_register.dxMemNDov, markCertificates, Program().Vrosp,
+    ExportChanges(m_family, *scope, m_register.dxMemZminv_gg, m_register.dxMemNDov, MarkCertificates, Program().Vrosp,
                   CurrentKeyText(dm().dxMemR_ZPBudg, QStringLiteral("Kpol")), dialog);
 }
 
@@ -84,7 +72,7 @@ void ChangeRegisterWindow::acAddllAllExecute()
     RememberExchangeFolder(QFileInfo(path).absolutePath());
     // The main fund manager's register keeps its rows as they were: they
     // still name their records, which the import keeps where they stood.
-    if (ImportChangeFile(m_family, *scope, path, m_register.dxMemNDov, markCertificates)
+    if (ImportChangeFile(m_family, *scope, path, m_register.dxMemNDov, MarkCertificates)
         && m_family == ChangeFamily::Ministry)
         acExecExecute();
 }

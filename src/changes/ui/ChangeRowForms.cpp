@@ -43,7 +43,7 @@ void ChangeRowDialog::bindChange(ChangeEntry& entry)
     SetSumColumns(*this, u"Zmin.Dbf");
 }
 
-void ChangeRowDialog::prepare(int editMode)
+void ChangeRowDialog::prepare(EditMode editMode)
 {
     m_entry->open(editMode);
     setWindowTitle(m_entry->caption());
@@ -234,17 +234,17 @@ void TfrmPlanZmf::cxRadioGroup1PropertiesChange()
 
 // ---- Openers -----------------------------------------------------------------------------
 
-void OpenChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode)
+void OpenChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, EditMode editMode)
 {
     ShowRowForm<TfrmKoshtZmf>(store, rowBuffer, editMode);
 }
 
-void OpenPlanChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode)
+void OpenPlanChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, EditMode editMode)
 {
     ShowRowForm<TfrmPlanZmf>(store, rowBuffer, editMode);
 }
 
-std::optional<Money> OpenOtherReceiptsChangeForm(int editMode, const OtherReceiptsKey& key, Money otherReceipts)
+std::optional<Money> OpenOtherReceiptsChangeForm(EditMode editMode, const OtherReceiptsKey& key, Money otherReceipts)
 {
     return ShowOtherReceiptsDialog(OtherReceiptsChangeTable(editMode), key, otherReceipts);
 }

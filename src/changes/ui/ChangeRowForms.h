@@ -2,6 +2,7 @@
 
 #include "changes/AnnualChangeEntry.h"
 #include "changes/MonthlyChangeEntry.h"
+#include "core/EditMode.h"
 #include "reference/ui/RowCodesDialog.h"
 
 #include <memory>
@@ -25,7 +26,7 @@ class ChangeRowDialog : public RowCodesDialog {
 public:
     // Fills the dialog for EditMode 1, 0, 11 or 12 over the buffer's current
     // row. Throws DataError when the change table cannot be read.
-    void prepare(int editMode);
+    void prepare(EditMode editMode);
 
 protected:
     explicit ChangeRowDialog(QWidget* parent);
@@ -93,12 +94,12 @@ private:
 // buffer (dxMemZminv_gg) in EditMode 1 or 11 (add) or 0 or 12 (change), shown
 // modally and freed. A change table that
 // cannot be read is shown and the dialog does not open.
-void OpenChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode);
-void OpenPlanChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, int editMode);
+void OpenChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, EditMode editMode);
+void OpenPlanChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, EditMode editMode);
 
 // The other receipts of the change row `key` (TfrmSutvfZm) in the table of
 // the register of `editMode` (Zmnvf_ for 1 and 0, Zmnvg_ for 11 and 12),
 // shown modally. Returns the row's other
 // receipts when the dialog raised them. Throws DataError when the table or
 // a code table cannot be read.
-std::optional<Money> OpenOtherReceiptsChangeForm(int editMode, const OtherReceiptsKey& key, Money otherReceipts);
+std::optional<Money> OpenOtherReceiptsChangeForm(EditMode editMode, const OtherReceiptsKey& key, Money otherReceipts);

@@ -16,7 +16,7 @@
 #include "datamodule/Tdm.h"
 #include "excel/MemTableRows.h"
 #include "excel/RegisterWorkbook.h"
-#include "reference/CertificatePickers.h"
+#include "reference/ui/CertificatePickers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,8 +57,10 @@ ChangeRegisterSources ChangeDataModuleSources()
     return {d.ADOConnection2, d.dxMemR_ZPK, EconomicCodeQueriesOf(d)};
 }
 
-ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& today, QWidget* parent)
+ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, BasisQuestion askBasis, const QDate& today,
+                                           QWidget* parent)
     : RegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_KoshtZm>()), m_family(family),
+      m_askBasis(std::move(askBasis)),
       m_register(family, ChangeDataModuleSources(), today), m_builder(dm().ADOConnection2, today, printSource(family)),
       m_planBuilder(dm().ADOConnection2, today, printSource(family)),
       m_certificates(dm().ADOConnection2, printSource(family), today), m_managerPrints(m_builder, m_certificates)
@@ -90,13 +92,13 @@ ChangeRegisterWindow::ChangeRegisterWindow(ChangeFamily family, const QDate& tod
 
 ChangeRegisterWindow::~ChangeRegisterWindow() = default;
 
-TfrmR_KoshtZm::TfrmR_KoshtZm(const QDate& today, QWidget* parent)
-    : ChangeRegisterWindow(ChangeFamily::Ministry, today, parent)
+TfrmR_KoshtZm::TfrmR_KoshtZm(BasisQuestion askBasis, const QDate& today, QWidget* parent)
+    : ChangeRegisterWindow(ChangeFamily::Ministry, std::move(askBasis), today, parent)
 {
 }
 
-TfrmR_KoshtZmGl::TfrmR_KoshtZmGl(const QDate& today, QWidget* parent)
-    : ChangeRegisterWindow(ChangeFamily::MainManager, today, parent)
+TfrmR_KoshtZmGl::TfrmR_KoshtZmGl(BasisQuestion askBasis, const QDate& today, QWidget* parent)
+    : ChangeRegisterWindow(ChangeFamily::MainManager, std::move(askBasis), today, parent)
 {
 }
 
@@ -423,7 +425,8 @@ ChangePrintRequest ChangeRegisterWindow::changePrintRequest() const
 CertificatePrintRequest ChangeRegisterWindow::certificatePrintRequest() const
 {
     const ProgramValues& p = Program();
-    return {p.Vrosp, p.VidB, SelectCertificateByKpol, AskBasisText, ChangePrintEntries::over(EstimatePrintInputsOf(dm()))};
+    return {p.Vrosp, p.VidB, SelectCertificateByKpol, m_askBasis,
+            ChangePrintEntries::over(EstimatePrintInputsOf(dm()))};
 }
 
 void ChangeRegisterWindow::acPrintKoshtZmFExecute()
@@ -478,12 +481,12 @@ void ChangeRegisterWindow::acExcelExecute()
 
 // ---- Entries ---------------------------------------------------------------------------
 
-void ShowChangeRegister()
+void ShowChangeRegister(const BasisQuestion& askBasis)
 {
-    ShowRegisterWindow(frmR_KoshtZm, QDate::currentDate(), QApplication::activeWindow());
+    ShowRegisterWindow(frmR_KoshtZm, askBasis, QDate::currentDate(), QApplication::activeWindow());
 }
 
-void ShowChangeRegisterGl()
+void ShowChangeRegisterGl(const BasisQuestion& askBasis)
 {
-    ShowRegisterWindow(frmR_KoshtZmGl, QDate::currentDate(), QApplication::activeWindow());
+    ShowRegisterWindow(frmR_KoshtZmGl, askBasis, QDate::currentDate(), QApplication::activeWindow());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "change_reports/BasisText.h"
 #include "change_reports/ChangeCertificateBuilders.h"
 #include "change_reports/EstimateChangeBuilders.h"
 #include "change_reports/PlanChangeBuilders.h"
@@ -25,11 +26,13 @@ class TfrmR_KoshtZm;
 // Ministry of Finance register's three, the main fund manager's one), the
 // tool bar, its drop-downs and the commands with their keys, which act
 // whatever tab is shown. TfrmR_KoshtZm and TfrmR_KoshtZmGl are this window
-// for their family.
+// for their family. `askBasis` is the basis dialog of the certificates
+// (AskBasisText), a window of the change reports that the caller hands in.
 class ChangeRegisterWindow : public RegisterWindow {
     Q_OBJECT
 public:
-    ChangeRegisterWindow(ChangeFamily family, const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+    ChangeRegisterWindow(ChangeFamily family, BasisQuestion askBasis, const QDate& today = QDate::currentDate(),
+                         QWidget* parent = nullptr);
     ~ChangeRegisterWindow() override;
 
     ChangeRegister& changes() { return m_register; }
@@ -79,6 +82,7 @@ private:
 
     std::unique_ptr<Ui::TfrmR_KoshtZm> ui;
     ChangeFamily m_family;
+    BasisQuestion m_askBasis;
     ChangeRegister m_register;
     EstimateChangeBuilder m_builder;
     PlanChangeBuilder m_planBuilder;
@@ -119,14 +123,16 @@ private:
 class TfrmR_KoshtZm : public ChangeRegisterWindow {
     Q_OBJECT
 public:
-    explicit TfrmR_KoshtZm(const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+    explicit TfrmR_KoshtZm(BasisQuestion askBasis, const QDate& today = QDate::currentDate(),
+                           QWidget* parent = nullptr);
 };
 
 // "Зміни кошторису та плану асигнувань ... за довідками ГРК".
 class TfrmR_KoshtZmGl : public ChangeRegisterWindow {
     Q_OBJECT
 public:
-    explicit TfrmR_KoshtZmGl(const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
+    explicit TfrmR_KoshtZmGl(BasisQuestion askBasis, const QDate& today = QDate::currentDate(),
+                             QWidget* parent = nullptr);
 };
 
 // The open registers, or null.
@@ -135,8 +141,8 @@ extern TfrmR_KoshtZmGl* frmR_KoshtZmGl;
 
 // The main window's entries: each creates its register, shows it modally
 // and frees it.
-void ShowChangeRegister();
-void ShowChangeRegisterGl();
+void ShowChangeRegister(const BasisQuestion& askBasis);
+void ShowChangeRegisterGl(const BasisQuestion& askBasis);
 
 // What the registers read of the data module.
 ChangeRegisterSources ChangeDataModuleSources();

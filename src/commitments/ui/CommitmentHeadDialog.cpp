@@ -2,7 +2,7 @@
 
 #include "commitments/CommitmentHead.h"
 #include "core/ui/ButtonEdit.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -15,27 +15,27 @@
 
 #include <QApplication>
 
-void OpenLegalCommitmentForm(CommitmentRegister& documents, MemTable& buffer, int mode)
+void OpenLegalCommitmentForm(CommitmentRegister& documents, MemTable& buffer, EditMode mode)
 {
     TfrmCommitUr form(documents, buffer, QApplication::activeWindow());
     if (form.prepare(mode))
         form.exec();
 }
 
-void OpenLegalCommitmentForm(DocumentRegister& documents, MemTable& buffer, int mode)
+void OpenLegalCommitmentForm(DocumentRegister& documents, MemTable& buffer, EditMode mode)
 {
     DocumentsOfRegister access(documents);
     OpenLegalCommitmentForm(access, buffer, mode);
 }
 
-void OpenFinCommitmentForm(CommitmentRegister& documents, MemTable& buffer, int mode)
+void OpenFinCommitmentForm(CommitmentRegister& documents, MemTable& buffer, EditMode mode)
 {
     TfrmCommitFin form(documents, buffer, QApplication::activeWindow());
     if (form.prepare(mode))
         form.exec();
 }
 
-void OpenFinCommitmentForm(DocumentRegister& documents, MemTable& buffer, int mode)
+void OpenFinCommitmentForm(DocumentRegister& documents, MemTable& buffer, EditMode mode)
 {
     DocumentsOfRegister access(documents);
     OpenFinCommitmentForm(access, buffer, mode);
@@ -85,10 +85,10 @@ void PrintFinCommitmentBalances(const QDate& endDate)
 RegisterCommitmentWindows CommitmentWindowsOfRegister()
 {
     RegisterCommitmentWindows windows;
-    windows.openLegalCommitment = [](DocumentRegister& documents, MemTable& buffer, int mode) {
+    windows.openLegalCommitment = [](DocumentRegister& documents, MemTable& buffer, EditMode mode) {
         OpenLegalCommitmentForm(documents, buffer, mode);
     };
-    windows.openFinCommitment = [](DocumentRegister& documents, MemTable& buffer, int mode) {
+    windows.openFinCommitment = [](DocumentRegister& documents, MemTable& buffer, EditMode mode) {
         OpenFinCommitmentForm(documents, buffer, mode);
     };
     windows.showBalances = [](DocumentRegister& documents, int kind) { ShowCommitmentBalances(documents, kind); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "documents/RegisterWindows.h"
 
 #include <QDate>
@@ -14,12 +15,12 @@ class MemTable;
 
 // The legal commitment dialog over the register's dxMemR_ZU: mode 1 adds, 0
 // changes the buffer's current row.
-void OpenLegalCommitmentForm(DocumentRegister& documents, MemTable& buffer, int mode);
-void OpenLegalCommitmentForm(CommitmentRegister& documents, MemTable& buffer, int mode);
+void OpenLegalCommitmentForm(DocumentRegister& documents, MemTable& buffer, EditMode mode);
+void OpenLegalCommitmentForm(CommitmentRegister& documents, MemTable& buffer, EditMode mode);
 
 // The financial commitment dialog over the register's dxMemR_ZF.
-void OpenFinCommitmentForm(DocumentRegister& documents, MemTable& buffer, int mode);
-void OpenFinCommitmentForm(CommitmentRegister& documents, MemTable& buffer, int mode);
+void OpenFinCommitmentForm(DocumentRegister& documents, MemTable& buffer, EditMode mode);
+void OpenFinCommitmentForm(CommitmentRegister& documents, MemTable& buffer, EditMode mode);
 
 // The balances window for the register's account and end date: kind 1 on
 // the legal commitments, any other on the financial ones.

@@ -1,7 +1,7 @@
 #include "commitments/ui/TfrmCommitFin.h"
 
 #include "commitments/ui/CommitmentLists.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 #include "ui_TfrmCommitFin.h"
 
 
@@ -64,7 +64,7 @@ TfrmCommitFin::TfrmCommitFin(CommitmentRegister& documents, MemTable& buffer, QW
 
 TfrmCommitFin::~TfrmCommitFin() = default;
 
-bool TfrmCommitFin::prepare(int mode)
+bool TfrmCommitFin::prepare(EditMode mode)
 {
     if (!m_entry.open(mode))
         return false;

@@ -2,6 +2,7 @@
 
 #include "commitments/FinCommitmentEntry.h"
 #include "commitments/ui/CommitmentHeadDialog.h"
+#include "core/EditMode.h"
 
 #include <memory>
 
@@ -19,7 +20,7 @@ public:
 
     // Fills the window for a new commitment (mode 1) or the buffer's current
     // row (mode 0); false when it must not be shown.
-    bool prepare(int mode);
+    bool prepare(EditMode mode);
 
     FinCommitmentEntry& entry() { return m_entry; }
 

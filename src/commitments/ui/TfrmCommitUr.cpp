@@ -20,7 +20,7 @@ TfrmCommitUr::TfrmCommitUr(CommitmentRegister& documents, MemTable& buffer, QWid
 
 TfrmCommitUr::~TfrmCommitUr() = default;
 
-bool TfrmCommitUr::prepare(int mode)
+bool TfrmCommitUr::prepare(EditMode mode)
 {
     if (!m_entry.open(mode))
         return false;

@@ -4,7 +4,7 @@
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
 #include "documents/DocumentCodes.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 #include "ui_TfrmR_ZalDoc.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "core/ui/Commands.h"
 #include "core/ui/SumEdit.h"
 #include "core/ui/TypingLimit.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include <QDateEdit>
 #include <QPushButton>

@@ -33,12 +33,12 @@ void TfrmOrder::prepare()
     prepareEntry(ui->cxKpol);
 }
 
-void OpenOrderLineForm(MemTable& lines, int mode)
+void OpenOrderLineForm(MemTable& lines, EditMode mode)
 {
     if (!frmR_Order)
         return;
     TfrmOrder form(frmR_Order->orders(), lines, QApplication::activeWindow());
-    if (mode == 1)
+    if (mode == EditMode::Add)
         form.prepare();
     form.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "distribution/orders/OrderLineEntry.h"
 #include "distribution/ui/DistribEntryDialog.h"
 
@@ -33,4 +34,4 @@ private:
 // (frmR_Order) and the buffer of its lines, shown modally and freed when it
 // closes; mode 1 (a new line) prefills the form. Nothing
 // opens without an open register.
-void OpenOrderLineForm(MemTable& lines, int mode);
+void OpenOrderLineForm(MemTable& lines, EditMode mode);

@@ -17,7 +17,7 @@
 #include "distribution/ui/DistribEntryForms.h"
 #include "distribution/ui/LineColumns.h"
 #include "distribution/ui/PrintFileDialog.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include <QAction>
 #include <QApplication>

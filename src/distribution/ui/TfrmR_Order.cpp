@@ -19,7 +19,7 @@
 #include "distribution/ui/LineColumns.h"
 #include "distribution/ui/PrintFileDialog.h"
 #include "distribution/ui/TfrmOrder.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -327,7 +327,7 @@ void TfrmR_Order::acInsertExecute()
         return;
     // A form that cannot be made opens nothing; the register stays as it was.
     try {
-        OpenOrderLineForm(m_register.dxMemR_OR, 1);  // mode 1: a new line
+        OpenOrderLineForm(m_register.dxMemR_OR, EditMode::Add);
     } catch (const std::exception&) {
     }
     ui->cxGrid1->focusCurrentRow();

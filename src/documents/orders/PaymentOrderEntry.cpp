@@ -62,9 +62,9 @@ QString PaymentOrderEntry::registerAccount() const
     return m_documents.account();
 }
 
-void PaymentOrderEntry::open(int mode)
+void PaymentOrderEntry::open(EditMode mode)
 {
-    m_adding = mode == 1;
+    m_adding = mode == EditMode::Add;
     m_fields = PaymentOrderFields();
     if (m_adding) {
         PaymentOrderFields& f = m_fields;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "documents/DocumentTypes.h"
 #include "documents/orders/OrderFields.h"
 
@@ -45,7 +46,7 @@ public:
 
     // Mode 1 adds an order, 0 changes the buffer's current row. The payees of the payee's bank are loaded; a failure
     // is shown and the window opens all the same.
-    void open(int mode);
+    void open(EditMode mode);
     bool adding() const { return m_adding; }
 
     PaymentOrderFields& fields() { return m_fields; }

@@ -3,7 +3,7 @@
 #include "core/ProgramValues.h"
 #include "core/ui/ButtonEdit.h"
 #include "documents/orders/PaymentOrderEntry.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -186,7 +186,7 @@ void PaymentOrderDialog::bind()
     });
 }
 
-void PaymentOrderDialog::prepare(int mode)
+void PaymentOrderDialog::prepare(EditMode mode)
 {
     m_entry.open(mode);
     m_prepared = true;
@@ -213,7 +213,7 @@ void PaymentOrderDialog::prepare(int mode)
         first->setFocus(Qt::OtherFocusReason);
 }
 
-int PaymentOrderDialog::run(int mode)
+int PaymentOrderDialog::run(EditMode mode)
 {
     prepare(mode);
     return exec();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "core/ui/EntryDialog.h"
 #include "documents/orders/OrderFields.h"
 
@@ -26,9 +27,9 @@ public:
 
     // Fills the window for mode 1 (add) or 0 (change the buffer's current
     // order) and shows it modally.
-    int run(int mode);
+    int run(EditMode mode);
     // The same without showing: the window is ready for show().
-    void prepare(int mode);
+    void prepare(EditMode mode);
     // The list SpeedButton1 picks a financial commitment from; without one
     // the button does nothing.
     void setCommitmentPicker(std::function<QString(const QString& account, MemTable& choices)> picker)

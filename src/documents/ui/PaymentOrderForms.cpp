@@ -10,7 +10,7 @@
 namespace {
 
 template <typename Window>
-void openForm(DocumentRegister& documents, MemTable& orders, int mode, const CommitmentPicker& pickCommitment)
+void openForm(DocumentRegister& documents, MemTable& orders, EditMode mode, const CommitmentPicker& pickCommitment)
 {
     Window window(documents, orders, QApplication::activeWindow());
     window.setCommitmentPicker(pickCommitment);
@@ -19,22 +19,26 @@ void openForm(DocumentRegister& documents, MemTable& orders, int mode, const Com
 
 }  // namespace
 
-void OpenPayOrderForm(DocumentRegister& documents, MemTable& orders, int mode, const CommitmentPicker& pickCommitment)
+void OpenPayOrderForm(DocumentRegister& documents, MemTable& orders, EditMode mode,
+                      const CommitmentPicker& pickCommitment)
 {
     openForm<TfrmPayOrder>(documents, orders, mode, pickCommitment);
 }
 
-void OpenPayCashForm(DocumentRegister& documents, MemTable& orders, int mode, const CommitmentPicker& pickCommitment)
+void OpenPayCashForm(DocumentRegister& documents, MemTable& orders, EditMode mode,
+                     const CommitmentPicker& pickCommitment)
 {
     openForm<TfrmPayCash>(documents, orders, mode, pickCommitment);
 }
 
-void OpenPaySubvForm(DocumentRegister& documents, MemTable& orders, int mode, const CommitmentPicker& pickCommitment)
+void OpenPaySubvForm(DocumentRegister& documents, MemTable& orders, EditMode mode,
+                     const CommitmentPicker& pickCommitment)
 {
     openForm<TfrmPaySubv>(documents, orders, mode, pickCommitment);
 }
 
-void OpenPayOtherForm(DocumentRegister& documents, MemTable& orders, int mode, const CommitmentPicker& pickCommitment)
+void OpenPayOtherForm(DocumentRegister& documents, MemTable& orders, EditMode mode,
+                      const CommitmentPicker& pickCommitment)
 {
     openForm<TfrmPayOther>(documents, orders, mode, pickCommitment);
 }

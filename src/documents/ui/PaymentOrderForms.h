@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "documents/orders/PaymentOrderEntry.h"
 
 class DocumentRegister;
@@ -11,11 +12,11 @@ class MemTable;
 // created, shown modally and freed, and saves through the register. `pickCommitment` is the financial commitment list of the
 // commitments (SelectFinCommitment), which the register hands in.
 using CommitmentPicker = PaymentOrderEntry::CommitmentPicker;
-void OpenPayOrderForm(DocumentRegister& documents, MemTable& orders, int mode,     // expenditure, kind 6
+void OpenPayOrderForm(DocumentRegister& documents, MemTable& orders, EditMode mode,  // expenditure, kind 6
                       const CommitmentPicker& pickCommitment);
-void OpenPayCashForm(DocumentRegister& documents, MemTable& orders, int mode,      // cash withdrawal, kind 7
+void OpenPayCashForm(DocumentRegister& documents, MemTable& orders, EditMode mode,  // cash withdrawal, kind 7
                      const CommitmentPicker& pickCommitment);
-void OpenPaySubvForm(DocumentRegister& documents, MemTable& orders, int mode,      // inter-budget transfer, kind 5
+void OpenPaySubvForm(DocumentRegister& documents, MemTable& orders, EditMode mode,  // inter-budget transfer, kind 5
                      const CommitmentPicker& pickCommitment);
-void OpenPayOtherForm(DocumentRegister& documents, MemTable& orders, int mode,     // other clients' accounts, kind 2
+void OpenPayOtherForm(DocumentRegister& documents, MemTable& orders, EditMode mode,  // other clients' accounts, kind 2
                       const CommitmentPicker& pickCommitment);

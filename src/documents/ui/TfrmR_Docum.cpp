@@ -10,7 +10,7 @@
 #include "documents/ui/RegisterColumns.h"
 #include "excel/RegisterWorkbook.h"
 #include "print/payments/PaymentOrderPrint.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -367,7 +367,7 @@ void TfrmR_Docum::acHelpExecute()
 
 void TfrmR_Docum::openDialog(RegisterDialog dialog)
 {
-    const int mode = m_register.editMode();
+    const EditMode mode = m_register.editMode();
     MemTable& orders = m_register.bufferOf(DocumentTable::PaymentOrders);
     const auto& choose = m_commitments.selectFinCommitment;
     switch (dialog) {

@@ -4,12 +4,12 @@
 #include "estimates/ui/TfrmPlan.h"
 #include "reference/ui/OtherReceiptsDialog.h"
 
-void OpenEstimateRowForm(EstimateRowStore& store, MemTable& rows, int mode)
+void OpenEstimateRowForm(EstimateRowStore& store, MemTable& rows, EditMode mode)
 {
     ShowRowForm<TfrmKosht>(store, rows, mode);
 }
 
-void OpenPlanRowForm(EstimateRowStore& store, MemTable& rows, int mode)
+void OpenPlanRowForm(EstimateRowStore& store, MemTable& rows, EditMode mode)
 {
     ShowRowForm<TfrmPlan>(store, rows, mode);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "core/Money.h"
 
 #include <QString>
@@ -16,8 +17,8 @@ struct OtherReceiptsKey;
 // кошторис" (TfrmKosht, rows with SK 10, 20, 21) and the monthly plan row
 // "Помісячний план" (TfrmPlan, rows with SK 11, 12, 22 to 25). Each creates its window, shows it modally, frees it, and writes
 // through store.saveRow (EstimateRowStore.h).
-void OpenEstimateRowForm(EstimateRowStore& store, MemTable& rows, int mode);
-void OpenPlanRowForm(EstimateRowStore& store, MemTable& rows, int mode);
+void OpenEstimateRowForm(EstimateRowStore& store, MemTable& rows, EditMode mode);
+void OpenPlanRowForm(EstimateRowStore& store, MemTable& rows, EditMode mode);
 
 // The other receipts of one annual row of allocations in the year table
 // `tableName` (Zvdbf_gg.dbf), itemised by revenue and financing codes

@@ -63,7 +63,7 @@ void TfrmKosht::bindSums()
         });
 }
 
-void TfrmKosht::prepare(int mode)
+void TfrmKosht::prepare(EditMode mode)
 {
     m_entry.open(mode);
     setWindowTitle(m_entry.caption());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "estimates/AnnualEstimateEntry.h"
 #include "reference/ui/RowCodesDialog.h"
 
@@ -20,7 +21,7 @@ public:
     ~TfrmKosht() override;
 
     // Fills the form for a new row (mode 1) or the buffer's current row (0).
-    void prepare(int mode);
+    void prepare(EditMode mode);
 
     AnnualEstimateEntry& entry() { return m_entry; }
 

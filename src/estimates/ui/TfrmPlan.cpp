@@ -46,7 +46,7 @@ TfrmPlan::TfrmPlan(const RowCodeSources& codeSources, SqlConnection& database, E
 
 TfrmPlan::~TfrmPlan() = default;
 
-void TfrmPlan::prepare(int mode)
+void TfrmPlan::prepare(EditMode mode)
 {
     m_entry.open(mode);
     setWindowTitle(m_entry.caption());

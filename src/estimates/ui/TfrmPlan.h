@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "estimates/MonthlyPlanEntry.h"
 #include "reference/ui/RowCodesDialog.h"
 
@@ -20,7 +21,7 @@ public:
     ~TfrmPlan() override;
 
     // Fills the form for a new row (mode 1) or the buffer's current row (0).
-    void prepare(int mode);
+    void prepare(EditMode mode);
 
     MonthlyPlanEntry& entry() { return m_entry; }
 

@@ -17,8 +17,8 @@
 #include "estimates/ui/EstimateHelp.h"
 #include "estimates/prints/EstimatePrints.h"
 #include "estimates/ui/EstimateRowForms.h"
-#include "reference/CertificatePickers.h"
 #include "reference/ReferenceCopies.h"
+#include "reference/ui/CertificatePickers.h"
 
 #include <QAction>
 #include <QApplication>

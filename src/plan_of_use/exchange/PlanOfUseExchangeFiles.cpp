@@ -139,8 +139,7 @@ ExchangeWriteResult SavePlanOfUseChangeFile(const PlanOfUseExport& context, cons
         if (documents.isEmpty())
             return stopped(ExchangeWriteStatus::NothingMarked);
         documents.first();
-        mark(documents);
-        if (!Program().CertificatePicked)
+        if (!mark(documents))
             return stopped(ExchangeWriteStatus::Cancelled);
         if (RegisterMarks::firstMarked(documents) < 0) {
             ShowMessage(kNothingMarked);

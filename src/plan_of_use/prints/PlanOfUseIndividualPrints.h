@@ -2,6 +2,7 @@
 
 #include "change_reports/BasisText.h"
 #include "change_reports/prints/CertificateRules.h"
+#include "core/EditMode.h"
 #include "core/Money.h"
 #include "estimates/prints/EstimatePrintForm.h"
 #include "estimates/prints/EstimatePrintSources.h"
@@ -73,7 +74,7 @@ int ProgrammeNameHeight(const QString& name, const QString& vidB);
 // picks the default wording of its line; a plan prints none.
 struct NoticeBasis {
     QString text;
-    int editMode = 0;
+    EditMode editMode = EditMode::Change;
 };
 
 class AnnualPlanOfUseForm : public EstimatePrintForm {
@@ -166,7 +167,7 @@ struct NoticePrintRequest {
     CertificateChoice choose;  // SelectCertificateByKpol
     // AskBasisText: the basis the user confirms in the dialog opened in the
     // mode given (the default it offers goes by the mode).
-    std::function<QString(int editMode)> askBasis;
+    std::function<QString(EditMode editMode)> askBasis;
     QString storedBasis = {};  // BasisText: the basis last confirmed
 };
 

@@ -26,13 +26,14 @@ PlanOfUsePrintSources DataModulePlanPrintSources()
 namespace {
 
 // The register window is made first and shown only once its year table is
-// there. The rows it shows live as long as the window.
-template <typename Window>
-void ShowRegister(const PlanTable& table)
+// there. The rows it shows live as long as the window; `more` is what the
+// window takes besides them.
+template <typename Window, typename... More>
+void ShowRegister(const PlanTable& table, const More&... more)
 {
     MemTable buffer;
     const QDate today = QDate::currentDate();
-    Window window(DataModuleSources(), buffer, today, QApplication::activeWindow());
+    Window window(DataModuleSources(), buffer, more..., today, QApplication::activeWindow());
     try {
         CreateYearTable(table, Program().DbDir, today);
     } catch (const ED& e) {
@@ -52,9 +53,9 @@ void ShowPlanOfUseRegister()
     ShowRegister<TfrmR_PlanV>(PlanOfUseTable());  // its rows: dxMemPvdb_gg
 }
 
-void ShowPlanOfUseChangeRegister()
+void ShowPlanOfUseChangeRegister(const BasisQuestion& askBasis)
 {
-    ShowRegister<TfrmR_PlanvZm>(PlanOfUseChangeTable());  // its rows: dxMemZmPv_gg
+    ShowRegister<TfrmR_PlanvZm>(PlanOfUseChangeTable(), askBasis);  // its rows: dxMemZmPv_gg
 }
 
 QString PlanOfUseSaveTitle()

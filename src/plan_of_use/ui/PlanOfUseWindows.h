@@ -1,5 +1,6 @@
 #pragma once
 
+#include "change_reports/BasisText.h"
 #include "plan_of_use/PlanOfUseSources.h"
 #include "plan_of_use/prints/PlanOfUsePrintSources.h"
 
@@ -19,8 +20,9 @@ PlanOfUsePrintSources DataModulePlanPrintSources();
 // modally and frees it.
 void ShowPlanOfUseRegister();
 
-// The same for the change documents: Zmpv_<yy>.dbf and the change register.
-void ShowPlanOfUseChangeRegister();
+// The same for the change documents: Zmpv_<yy>.dbf and the change register,
+// whose notices ask their basis through `askBasis` (AskBasisText).
+void ShowPlanOfUseChangeRegister(const BasisQuestion& askBasis);
 
 // The title of the save dialog of both registers' exchange files.
 QString PlanOfUseSaveTitle();

@@ -5,7 +5,7 @@
 #include "core/ui/CommandBar.h"
 #include "core/ui/Commands.h"
 #include "core/ui/MemGrid.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include <QAction>
 #include <QBoxLayout>

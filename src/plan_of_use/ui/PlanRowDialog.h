@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "plan_of_use/PlanRowEntry.h"
 #include "reference/ui/RowCodesDialog.h"
 
@@ -43,7 +44,7 @@ private:
 // Opens a row form over the register's buffer in mode 1 (add) or 0 (change)
 // and shows it modally.
 template <typename Form>
-void OpenRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer, int mode)
+void OpenRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer, EditMode mode)
 {
     Form form(sources, reg, rowBuffer, QApplication::activeWindow());
     form.prepare(mode);

@@ -2,7 +2,6 @@
 
 #include "ui_TfrmR_PlanvZm.h"
 
-#include "change_reports/BasisText.h"
 #include "core/ProgramValues.h"
 #include "core/ui/ExchangeSaveDialog.h"
 #include "plan_of_use/exchange/PlanOfUseExchangeFiles.h"
@@ -10,7 +9,7 @@
 #include "plan_of_use/ui/PlanOfUseWindows.h"
 #include "plan_of_use/ui/TfrmVplanMzm.h"
 #include "plan_of_use/ui/TfrmVplanRzm.h"
-#include "reference/CertificatePickers.h"
+#include "reference/ui/CertificatePickers.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -35,9 +34,10 @@ QList<MemTableModel::Column> documentColumns()
 
 }  // namespace
 
-TfrmR_PlanvZm::TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, const QDate& today, QWidget* parent)
+TfrmR_PlanvZm::TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, BasisQuestion askBasis,
+                             const QDate& today, QWidget* parent)
     : PlanRegisterWindow(parent), ui(std::make_unique<Ui::TfrmR_PlanvZm>()), m_sources(sources), m_buffer(buffer),
-      m_register(sources, buffer, today), m_today(today)
+      m_askBasis(std::move(askBasis)), m_register(sources, buffer, today), m_today(today)
 {
     ui->setupUi(this);
     Design design;
@@ -64,7 +64,7 @@ TfrmR_PlanvZm::TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, 
             const ProgramValues& program = Program();
             PlanOfUseNoticeBuilder builder(m_sources.database, m_register.yearTableName(), program.VidB);
             command(DataModulePlanPrintSources(), builder,
-                    {program.Vrosp, SelectCertificateByKpol, AskBasisText, program.BasisText});
+                    {program.Vrosp, SelectCertificateByKpol, m_askBasis, program.BasisText});
         });
     }
     frmR_PlanvZm = this;

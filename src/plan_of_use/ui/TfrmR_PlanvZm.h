@@ -1,5 +1,6 @@
 #pragma once
 
+#include "change_reports/BasisText.h"
 #include "plan_of_use/PlanOfUseChangeRegister.h"
 #include "plan_of_use/ui/PlanRegisterWindow.h"
 
@@ -13,12 +14,14 @@ class TfrmR_PlanvZm;
 // використання бюджетних коштів": the register window over
 // PlanOfUseChangeRegister with the document number field cxNom, the annual
 // and monthly change row forms and the exchange file of marked documents.
-// While the register is open, frmR_PlanvZm points to it.
+// Its notices ask their basis through `askBasis` (AskBasisText, a window of
+// the change reports that the caller hands in). While the register is
+// open, frmR_PlanvZm points to it.
 class TfrmR_PlanvZm : public PlanRegisterWindow {
     Q_OBJECT
 public:
-    TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, const QDate& today = QDate::currentDate(),
-                  QWidget* parent = nullptr);
+    TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, BasisQuestion askBasis,
+                  const QDate& today = QDate::currentDate(), QWidget* parent = nullptr);
     ~TfrmR_PlanvZm() override;
 
     PlanOfUseChangeRegister& changeRegister() { return m_register; }
@@ -31,6 +34,7 @@ private:
     std::unique_ptr<Ui::TfrmR_PlanvZm> ui;
     PlanOfUseSources m_sources;
     MemTable& m_buffer;
+    BasisQuestion m_askBasis;
     PlanOfUseChangeRegister m_register;
     QDate m_today;
 };

@@ -13,7 +13,7 @@ TfrmVPlanR::TfrmVPlanR(const PlanOfUseSources& sources, PlanRowRegister& reg, Me
 
 TfrmVPlanR::~TfrmVPlanR() = default;
 
-void TfrmVPlanR::prepare(int mode)
+void TfrmVPlanR::prepare(EditMode mode)
 {
     m_entry.open(mode);
     showFunctionCode();
@@ -35,7 +35,7 @@ void TfrmVPlanR::showTotals()
         edit->setValue(m_entry.total(which));
 }
 
-void OpenPlanOfUseRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer, int mode)
+void OpenPlanOfUseRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer, EditMode mode)
 {
     OpenRowForm<TfrmVPlanR>(sources, reg, rowBuffer, mode);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "plan_of_use/PlanOfUseRowEntry.h"
 #include "plan_of_use/ui/PlanAnnualDialog.h"
 
@@ -18,7 +19,7 @@ public:
     ~TfrmVPlanR() override;
 
     // Fills the form for a new row (mode 1) or the buffer's current row (0).
-    void prepare(int mode);
+    void prepare(EditMode mode);
 
     PlanOfUseRowEntry& entry() { return m_entry; }
 
@@ -31,4 +32,4 @@ private:
 
 // OpenPlanOfUseRowForm: the form over the register's buffer in mode 1 (add)
 // or 0 (change), shown modally.
-void OpenPlanOfUseRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer, int mode);
+void OpenPlanOfUseRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer, EditMode mode);

@@ -16,7 +16,7 @@ TfrmVPlanm::TfrmVPlanm(const PlanOfUseSources& sources, PlanRowRegister& reg, Me
 
 TfrmVPlanm::~TfrmVPlanm() = default;
 
-void TfrmVPlanm::prepare(int mode)
+void TfrmVPlanm::prepare(EditMode mode)
 {
     m_entry.open(mode);
     showFunctionCode();
@@ -34,7 +34,8 @@ void TfrmVPlanm::showTotals()
     ui->cxCurrencyEdit15->setValue(m_entry.total(E::ByKvk));
 }
 
-void OpenPlanOfUseMonthRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer, int mode)
+void OpenPlanOfUseMonthRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer,
+                               EditMode mode)
 {
     OpenRowForm<TfrmVPlanm>(sources, reg, rowBuffer, mode);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "plan_of_use/PlanOfUseMonthRowEntry.h"
 #include "plan_of_use/ui/PlanMonthDialog.h"
 
@@ -18,7 +19,7 @@ public:
     ~TfrmVPlanm() override;
 
     // Fills the form for a new row (mode 1) or the buffer's current row (0).
-    void prepare(int mode);
+    void prepare(EditMode mode);
 
     PlanOfUseMonthRowEntry& entry() { return m_entry; }
 
@@ -32,4 +33,4 @@ private:
 // OpenPlanOfUseMonthRowForm: the form over the register's buffer in mode 1
 // (add) or 0 (change), shown modally.
 void OpenPlanOfUseMonthRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer,
-                               int mode);
+                               EditMode mode);

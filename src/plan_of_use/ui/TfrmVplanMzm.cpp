@@ -15,7 +15,7 @@ TfrmVplanMzm::TfrmVplanMzm(const PlanOfUseSources& sources, PlanRowRegister& reg
 
 TfrmVplanMzm::~TfrmVplanMzm() = default;
 
-void TfrmVplanMzm::prepare(int mode)
+void TfrmVplanMzm::prepare(EditMode mode)
 {
     m_entry.open(mode);
     showFunctionCode();
@@ -30,7 +30,7 @@ void TfrmVplanMzm::showTotals()
 }
 
 void OpenPlanOfUseMonthChangeRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer,
-                                     int mode)
+                                     EditMode mode)
 {
     OpenRowForm<TfrmVplanMzm>(sources, reg, rowBuffer, mode);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "plan_of_use/PlanOfUseMonthChangeRowEntry.h"
 #include "plan_of_use/ui/PlanMonthDialog.h"
 
@@ -19,7 +20,7 @@ public:
     ~TfrmVplanMzm() override;
 
     // Fills the form for a new row (mode 1) or the buffer's current row (0).
-    void prepare(int mode);
+    void prepare(EditMode mode);
 
     PlanOfUseMonthChangeRowEntry& entry() { return m_entry; }
 
@@ -33,4 +34,4 @@ private:
 // OpenPlanOfUseMonthChangeRowForm: the form over the change register's
 // buffer in mode 1 (add) or 0 (change), shown modally.
 void OpenPlanOfUseMonthChangeRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer,
-                                     int mode);
+                                     EditMode mode);

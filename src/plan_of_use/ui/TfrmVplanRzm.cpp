@@ -15,7 +15,7 @@ TfrmVplanRzm::TfrmVplanRzm(const PlanOfUseSources& sources, PlanRowRegister& reg
 
 TfrmVplanRzm::~TfrmVplanRzm() = default;
 
-void TfrmVplanRzm::prepare(int mode)
+void TfrmVplanRzm::prepare(EditMode mode)
 {
     m_entry.open(mode);
     showFunctionCode();
@@ -31,7 +31,7 @@ void TfrmVplanRzm::showTotals()
 }
 
 void OpenPlanOfUseChangeRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer,
-                                int mode)
+                                EditMode mode)
 {
     OpenRowForm<TfrmVplanRzm>(sources, reg, rowBuffer, mode);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "plan_of_use/PlanOfUseChangeRowEntry.h"
 #include "plan_of_use/ui/PlanAnnualDialog.h"
 
@@ -19,7 +20,7 @@ public:
     ~TfrmVplanRzm() override;
 
     // Fills the form for a new row (mode 1) or the buffer's current row (0).
-    void prepare(int mode);
+    void prepare(EditMode mode);
 
     PlanOfUseChangeRowEntry& entry() { return m_entry; }
 
@@ -33,4 +34,4 @@ private:
 // OpenPlanOfUseChangeRowForm: the form over the change register's buffer in
 // mode 1 (add) or 0 (change), shown modally.
 void OpenPlanOfUseChangeRowForm(const PlanOfUseSources& sources, PlanRowRegister& reg, MemTable& rowBuffer,
-                                int mode);
+                                EditMode mode);

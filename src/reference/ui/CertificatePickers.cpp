@@ -1,6 +1,5 @@
-#include "reference/CertificatePickers.h"
+#include "reference/ui/CertificatePickers.h"
 
-#include "core/ProgramValues.h"
 #include "core/ui/HelpWindow.h"
 #include "db/MemTable.h"
 #include "reference/CertificateLists.h"
@@ -87,30 +86,21 @@ const RowListDescription& fundManagers()
     return d;
 }
 
-// The certificate pickers: the flag cleared while the window shows, set when
-// the user confirms.
-bool pickCertificate(const RowListDescription& description, MemTable& rows)
-{
-    Program().CertificatePicked = false;
-    Program().CertificatePicked = PickFromRows(description, rows);
-    return Program().CertificatePicked;
-}
-
 }  // namespace
 
 QString SelectCertificate(MemTable& certificates)
 {
-    return pickCertificate(::certificates(), certificates) ? CurrentCertificate(certificates) : QString();
+    return PickFromRows(::certificates(), certificates) ? CurrentCertificate(certificates) : QString();
 }
 
 QString SelectCertificateByKpol(MemTable& certificates)
 {
-    return pickCertificate(certificatesByManager(), certificates) ? CurrentCertificate(certificates) : QString();
+    return PickFromRows(certificatesByManager(), certificates) ? CurrentCertificate(certificates) : QString();
 }
 
-void MarkCertificates(MemTable& certificates)
+bool MarkCertificates(MemTable& certificates)
 {
-    pickCertificate(certificatesToMark(), certificates);
+    return PickFromRows(certificatesToMark(), certificates);
 }
 
 int SelectKpol(MemTable& managers)

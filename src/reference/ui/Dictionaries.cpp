@@ -6,13 +6,13 @@
 #include "reference/BudgetRules.h"
 #include "reference/DictionaryDefinitions.h"
 #include "reference/PayeeRules.h"
-#include "reference/Pickers.h"
 #include "reference/PurposeRules.h"
 #include "reference/RecipientAccountRules.h"
 #include "reference/ReferenceChecks.h"
 #include "reference/ReferenceSources.h"
 #include "reference/SourceAccountRules.h"
 #include "reference/ui/ItemEntries.h"
+#include "reference/ui/Pickers.h"
 
 namespace {
 
@@ -244,7 +244,7 @@ const DictionaryDescription& Banks()
         d.contextMenu = {{C::Nothing, QStringLiteral("Додати запис"), QStringLiteral("Ins")},
                          {C::Nothing, QStringLiteral("Вилучити запис"), QStringLiteral("Ctrl+Del")}};
         d.grid = &BanksGrid();
-        d.editItem = [](MemTable& copy, int mode) { EditBankItem(copy, mode); };
+        d.editItem = [](MemTable& copy, EditMode mode) { EditBankItem(copy, mode); };
         return d;
     }();
     return d;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EditMode.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -81,7 +83,7 @@ struct DictionaryDescription {
     bool chooseOnDoubleClick = true;
 
     const GridDictionaryDefinition* grid = nullptr;
-    std::function<void(MemTable& copy, int mode)> editItem;
+    std::function<void(MemTable& copy, EditMode mode)> editItem;
     std::function<void(MemTable& copy)> deleteRow;
     // A picker button in the cell editor of a column: default text in, text out.
     QHash<QString, std::function<QString(const QString&)>> cellPickers;

@@ -11,7 +11,7 @@
 
 namespace {
 
-void editItem(const ItemDialogDefinition& definition, MemTable& copy, int mode)
+void editItem(const ItemDialogDefinition& definition, MemTable& copy, EditMode mode)
 {
     TfrmItemsAdd dialog(definition, copy, mode, QApplication::activeWindow());
     dialog.exec();
@@ -19,32 +19,32 @@ void editItem(const ItemDialogDefinition& definition, MemTable& copy, int mode)
 
 }  // namespace
 
-void EditKfkItem(MemTable& copy, int mode)
+void EditKfkItem(MemTable& copy, EditMode mode)
 {
     editItem(FunctionalCodeDialog(), copy, mode);
 }
 
-void EditKpkItem(MemTable& copy, int mode)
+void EditKpkItem(MemTable& copy, EditMode mode)
 {
     editItem(StateProgrammeDialog(), copy, mode);
 }
 
-void EditKekvItem(MemTable& copy, int mode)
+void EditKekvItem(MemTable& copy, EditMode mode)
 {
     editItem(EconomicCodeDialog(), copy, mode);
 }
 
-void EditKvkMbItem(MemTable& copy, int mode)
+void EditKvkMbItem(MemTable& copy, EditMode mode)
 {
     editItem(LocalDepartmentDialog(), copy, mode);
 }
 
-void EditBankItem(MemTable& copy, int mode)
+void EditBankItem(MemTable& copy, EditMode mode)
 {
     editItem(BankDialog(), copy, mode);
 }
 
-void EditKpkMbItem(MemTable& copy, int mode)
+void EditKpkMbItem(MemTable& copy, EditMode mode)
 {
     // A new code starts from the chosen budget's departmental code.
     const MemTable& budgets = dm().dxMemR_ZPBudg;

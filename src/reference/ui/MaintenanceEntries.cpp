@@ -1,4 +1,4 @@
-#include "reference/MaintenanceEntries.h"
+#include "reference/ui/MaintenanceEntries.h"
 
 #include "datamodule/Tdm.h"
 #include "reference/AccountRules.h"

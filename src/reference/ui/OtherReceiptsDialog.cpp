@@ -8,7 +8,7 @@
 #include "core/ui/MemGrid.h"
 #include "core/ui/RowStateIcons.h"
 #include "datamodule/Tdm.h"
-#include "reference/RevenueCodePicker.h"
+#include "reference/ui/RevenueCodePicker.h"
 
 #include <QAction>
 #include <QApplication>

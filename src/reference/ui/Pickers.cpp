@@ -1,4 +1,4 @@
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"

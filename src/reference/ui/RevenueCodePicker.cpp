@@ -1,4 +1,4 @@
-#include "reference/RevenueCodePicker.h"
+#include "reference/ui/RevenueCodePicker.h"
 
 #include "db/MemTable.h"
 #include "core/ui/HelpWindow.h"

@@ -2,7 +2,7 @@
 
 #include "core/ui/ButtonEdit.h"
 #include "datamodule/Tdm.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "core/Messages.h"
 #include "core/ui/EntryDialog.h"
 #include "datamodule/Tdm.h"
@@ -80,7 +81,7 @@ RowCodeSources RowCodeDataModuleSources();
 // folder, filled for `mode` (a table it cannot read is shown, and the form
 // is not), shown modally and freed.
 template <typename Form, typename Store>
-void ShowRowForm(Store& store, MemTable& rows, int mode)
+void ShowRowForm(Store& store, MemTable& rows, EditMode mode)
 {
     Form form(RowCodeDataModuleSources(), dm().ADOConnection2, store, rows, QApplication::activeWindow());
     try {

@@ -150,17 +150,17 @@ void TfrmDictionary::run(DictionaryCommand command)
     switch (command) {
     case DictionaryCommand::Add:
         if (m_description.editItem)
-            m_description.editItem(copy, 1);
+            m_description.editItem(copy, EditMode::Add);
         else if (m_rules && m_rules->add())
             focusFirstEditableCell();
         break;
     case DictionaryCommand::Change:
         if (m_description.editItem && copy.currentRow() >= 0)
-            m_description.editItem(copy, 0);
+            m_description.editItem(copy, EditMode::Change);
         break;
     case DictionaryCommand::Clone:
         if (m_description.editItem && copy.currentRow() >= 0)
-            m_description.editItem(copy, 2);
+            m_description.editItem(copy, EditMode::Clone);
         break;
     case DictionaryCommand::Delete:
         if (m_description.deleteRow)

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-TfrmItemsAdd::TfrmItemsAdd(const ItemDialogDefinition& definition, MemTable& copy, int mode, QWidget* parent)
+TfrmItemsAdd::TfrmItemsAdd(const ItemDialogDefinition& definition, MemTable& copy, EditMode mode, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TfrmItemsAdd>()), m_rules(definition, copy, dm().ADOConnection1),
       m_mode(mode)
 {
@@ -41,7 +41,7 @@ TfrmItemsAdd::TfrmItemsAdd(const ItemDialogDefinition& definition, MemTable& cop
         if (f.name == definition.codeField)
             m_code = edit;
     }
-    if (m_mode != 1) {
+    if (m_mode != EditMode::Add) {
         const ItemValues start = m_rules.currentValues();
         for (QLineEdit* edit : m_fields) {
             edit->setText(start.value(edit->objectName()));

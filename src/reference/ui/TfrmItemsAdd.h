@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditMode.h"
 #include "reference/ItemDialogRules.h"
 
 #include <QDialog>
@@ -22,10 +23,10 @@ class TfrmItemsAdd;
 class TfrmItemsAdd : public QDialog {
     Q_OBJECT
 public:
-    TfrmItemsAdd(const ItemDialogDefinition& definition, MemTable& copy, int mode, QWidget* parent = nullptr);
+    TfrmItemsAdd(const ItemDialogDefinition& definition, MemTable& copy, EditMode mode, QWidget* parent = nullptr);
     ~TfrmItemsAdd() override;
 
-    int mode() const { return m_mode; }
+    EditMode mode() const { return m_mode; }
     QLineEdit* field(const QString& name) const;
     ItemValues values() const;
     // "OK": the save in the dialog's mode.
@@ -39,7 +40,7 @@ private:
 
     std::unique_ptr<Ui::TfrmItemsAdd> ui;
     ItemDialogRules m_rules;
-    int m_mode;
+    EditMode m_mode;
     QList<QLineEdit*> m_fields;
     QLineEdit* m_code = nullptr;
 };

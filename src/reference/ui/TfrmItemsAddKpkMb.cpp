@@ -5,8 +5,8 @@
 #include "core/Messages.h"
 #include "datamodule/Tdm.h"
 #include "reference/DictionaryDefinitions.h"
-#include "reference/Pickers.h"
 #include "reference/ReferenceCopies.h"
+#include "reference/ui/Pickers.h"
 
 #include <QApplication>
 #include <QFocusEvent>

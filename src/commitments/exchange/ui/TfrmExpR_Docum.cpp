@@ -6,7 +6,7 @@
 #include "commitments/exchange/ui/ExchangeDataModuleSources.h"
 #include "commitments/exchange/ui/ExchangeDialogs.h"
 #include "core/ui/ExchangeSaveDialog.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 #include "ui_TfrmExpR_Docum.h"
 
 #include <QAction>

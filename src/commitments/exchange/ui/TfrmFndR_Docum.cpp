@@ -4,7 +4,7 @@
 #include "commitments/exchange/ui/DocumentHelp.h"
 #include "commitments/exchange/ui/DocumentWindows.h"
 #include "commitments/exchange/ui/ExchangeDataModuleSources.h"
-#include "reference/Pickers.h"
+#include "reference/ui/Pickers.h"
 #include "ui_TfrmFndR_Docum.h"
 
 #include <QAction>
