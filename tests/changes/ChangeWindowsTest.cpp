@@ -347,7 +347,7 @@ TEST_F(ChangeWindowsTest, ADeletionOnAReadOnlyTableShowsTheErrorAndTheRowKeepsIt
 // with no КВК yet, as a new row of the buffer is.
 TEST_F(ChangeWindowsTest, OnlyARowWhoseCodeIsZeroShowsTheDeletedImage)
 {
-    TfrmR_KoshtZm window;
+    TfrmR_KoshtZm window(AskBasisText);
     open(window);
     child<QAction>(window, "acExec")->trigger();
     child<QTabWidget>(window, "cxGrid1")->setCurrentIndex(2);
