@@ -209,6 +209,26 @@ void writeDistinct(const DistinctItem& item, const DbfField& from, const DbfFiel
         writeEngineNumber(from, to, out, key);
 }
 
+// The copy's work, or the engine's when a record is unreadable, a value
+// does not fit its field or the work leaves the statement to the engine:
+// what was staged goes, and the engine runs the statement and fails with
+// its own message where it must. A stop goes on as it is.
+template <typename Work>
+std::optional<int> leftToEngineOnFailure(DbfSource& target, Work work)
+{
+    try {
+        return work();
+    } catch (const DataError&) {
+        throw;  // stopped
+    } catch (const DbfError&) {
+        target.rollback();
+        return std::nullopt;
+    } catch (const LeftToEngine&) {
+        target.rollback();
+        return std::nullopt;
+    }
+}
+
 // A distinct copy, its items numbers: the distinct rows of the records
 // that pass, kept in their order as they come. The rows are few (a print's
 // code groups), so the records are not kept, and a record whose row is the
@@ -238,7 +258,7 @@ std::optional<int> runDistinct(const plainselect::Copy& copy, DbfSource& source,
     if (!filter)
         return std::nullopt;
 
-    try {
+    return leftToEngineOnFailure(target, [&] {
         std::set<std::vector<std::int64_t>> rows;
         std::vector<std::int64_t> row(items.size());
         std::vector<std::int64_t> last;
@@ -269,17 +289,7 @@ std::optional<int> runDistinct(const plainselect::Copy& copy, DbfSource& source,
             target.stageAppend(out.constData());
         }
         return int(rows.size());
-    } catch (const DataError&) {
-        throw;  // stopped
-    } catch (const DbfError&) {
-        // An unreadable record, a value its field cannot hold: the engine
-        // runs the statement and fails with its own message.
-        target.rollback();
-        return std::nullopt;
-    } catch (const LeftToEngine&) {
-        target.rollback();
-        return std::nullopt;
-    }
+    });
 }
 
 // The bit of SQLite's colUsed that stands for the field.
@@ -345,7 +355,7 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
     for (const DbfSortedRows::Key& key : keys)
         readHere[std::size_t(key.field)] = false;
 
-    try {
+    return leftToEngineOnFailure(target, [&] {
         DbfSortedRows rows(from, used, keys, in.codec(), {}, count);
         plainrecords::forEachPassing(source, *filter, &readHere,
                                      [&rows](const char* read, std::int64_t index) { rows.add(read, index); });
@@ -380,17 +390,7 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
             begin = end;
         }
         return groups;
-    } catch (const DataError&) {
-        throw;  // stopped
-    } catch (const DbfError&) {
-        // An unreadable record, a value its field cannot hold: the engine
-        // runs the statement and fails with its own message.
-        target.rollback();
-        return std::nullopt;
-    } catch (const LeftToEngine&) {
-        target.rollback();
-        return std::nullopt;
-    }
+    });
 }
 
 }  // namespace plaingroup

@@ -9,6 +9,7 @@
 #include "db/DbfLookups.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "support/QueryRows.h"
 #include "support/TestSupport.h"
 
 #include <QThread>
@@ -24,26 +25,13 @@ using namespace dbtest;
 
 namespace {
 
-// Every row of an open query, its values joined by '|'.
-QStringList rowsOf(const SqlQuery& q)
-{
-    QStringList out;
-    for (int r = 0; r < q.rows().rowCount(); ++r) {
-        QStringList row;
-        for (int f = 0; f < q.rows().fieldCount(); ++f)
-            row << q.rows().value(r, f).toString();
-        out << row.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
 QStringList select(SqlConnection& conn, const QString& sql, const QVariantMap& parameters = {})
 {
     SqlQuery q(conn, sql);
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
         q.setParameter(it.key(), it.value());
     q.open();
-    return rowsOf(q);
+    return testsupport::QueryRows(q);
 }
 
 // The statement as the engine runs it: an offset makes no plain statement.

@@ -9,6 +9,7 @@
 #include "db/SqlStatement.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/DbfTable.h"
+#include "support/QueryRows.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -24,19 +25,6 @@ QStringList column(SqlQuery& q, int field = 0)
     QStringList out;
     for (int r = 0; r < q.rows().rowCount(); ++r)
         out.push_back(q.rows().value(r, field).toString());
-    return out;
-}
-
-// Every row of an open query, its values joined by '|'.
-QStringList rowsOf(SqlQuery& q)
-{
-    QStringList out;
-    for (int r = 0; r < q.rows().rowCount(); ++r) {
-        QStringList row;
-        for (int f = 0; f < q.rows().fieldCount(); ++f)
-            row << q.rows().value(r, f).toString();
-        out << row.join(QLatin1Char('|'));
-    }
     return out;
 }
 
@@ -496,7 +484,7 @@ TEST_F(SqlSemantics, RowsInAColumnsOrderAreSqlitesOwn)
     const auto all = [&](const QString& sql) {
         SqlQuery q(conn, sql);
         q.open();
-        return rowsOf(q);
+        return testsupport::QueryRows(q);
     };
     // %1 is the column to order or group by: NAME, or +NAME for SQLite's sorter.
     const QStringList statements{
@@ -538,7 +526,7 @@ TEST_F(SqlSemantics, RowsInSeveralColumnsOrderAreSqlitesOwn)
         if (blankAsNull)
             q.setBlankAsNull({QStringLiteral("S")});
         q.open();
-        return rowsOf(q);
+        return testsupport::QueryRows(q);
     };
     // %1 is the keys: the columns, or +column for SQLite's sorter.
     const QStringList statements{
