@@ -57,6 +57,18 @@ void openConnections(Tdm& d, const QString& folder)
     d.ADOConnection2.open(folder);
 }
 
+// A copy whose statement an earlier copy of this change ran as well: it takes
+// that copy's rows instead of reading and checking the file once more. A
+// statement that failed there runs again, and says so again.
+void loadLikeEarlierCopy(SqlQuery& query, MemTable& copy, const SqlQuery& earlierQuery, const MemTable& earlier,
+                         bool earlierLoaded)
+{
+    if (earlierLoaded && query.sql() == earlierQuery.sql())
+        copy.copyFrom(earlier);
+    else
+        LoadQueryToMemNoParams(query, copy);
+}
+
 // The reference copies in the order later steps need them: the budgets
 // before the chosen budget row, whose classification kind decides which
 // local-budget queries are opened.
@@ -65,7 +77,7 @@ void loadReferenceCopies(Tdm& d)
     ProgramValues& p = Program();
     LoadQueryToMemNoParams(d.qrSelUor, d.dxMemR_Uor);
     LoadQueryToMemNoParams(d.qrSelBNK, d.dxMemR_ZPB);
-    LoadQueryToMemNoParams(d.qrSelBudg, d.dxMemR_ZPBudg);
+    const bool budgetsLoaded = LoadQueryToMemNoParams(d.qrSelBudg, d.dxMemR_ZPBudg);
     OpenXBaseTable(d.tblBudg, QStringLiteral("Budget.dbf"), true, XBaseTranslation::Detect);
 
     MemTable& budgets = d.dxMemR_ZPBudg;
@@ -84,17 +96,17 @@ void loadReferenceCopies(Tdm& d)
         p.VidB = budgets.fieldValue(QStringLiteral("Vidb")).toString().trimmed();
     }
 
-    LoadQueryToMemNoParams(d.qrBudgets, d.tbBudgets);
+    loadLikeEarlierCopy(d.qrBudgets, d.tbBudgets, d.qrSelBudg, d.dxMemR_ZPBudg, budgetsLoaded);
     LoadQueryToMemNoParams(d.qrKpkAll, d.tbKpkAll);
-    LoadQueryToMemNoParams(d.qrKfk, d.tbKFK);
-    LoadQueryToMemNoParams(d.qrKpkMb, d.tbKpkMb);
+    const bool programmesLoaded = LoadQueryToMemNoParams(d.qrKfk, d.tbKFK);
+    const bool localProgrammesLoaded = LoadQueryToMemNoParams(d.qrKpkMb, d.tbKpkMb);
     LoadQueryToMemNoParams(d.qrTKpkMB, d.tbTKpkMB);
     LoadQueryToMemNoParams(d.qrKvkMbAll, d.tbKvkMb);
     LoadQueryToMemNoParams(d.qrSelKFB, d.dxMemR_KFB);
     LoadQueryToMemNoParams(d.qrKKDAll, d.tbKKDAll);
     LoadQueryToMemNoParams(d.qrBudMF, d.tbBudMF);
-    LoadQueryToMemNoParams(d.qrSelKFK, d.dxMemR_ZPF);
-    LoadQueryToMemNoParams(d.qrSelKpkMb, d.dxMemR_ZppMb);
+    loadLikeEarlierCopy(d.qrSelKFK, d.dxMemR_ZPF, d.qrKfk, d.tbKFK, programmesLoaded);
+    loadLikeEarlierCopy(d.qrSelKpkMb, d.dxMemR_ZppMb, d.qrKpkMb, d.tbKpkMb, localProgrammesLoaded);
 
     if (IsLocalClassification(p.VidB)) {
         ReopenReferenceQuery(d.qrSelTPklvkmb, QStringLiteral("TPklvkmb.dbf"));

@@ -136,8 +136,11 @@ struct BoundTest {
     bool encodable = true;
     std::vector<BoundTest> anyOf;  // a group: one of them must hold
     // A group of byte patterns of one C column (an account matched against
-    // its masks): the column's text is cut out once for all of them.
+    // its masks): the column's text is cut out once for all of them, and a
+    // text that differs from the start they all share ("_" any byte) before
+    // their first "%" matches none of them.
     const DbfField* patternsOf = nullptr;
+    std::string sharedStart;
 
     bool matchesBytes() const
     {
@@ -247,6 +250,13 @@ bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString
 {
     if (bound.patternsOf) {
         const std::string_view text = upToNul(dbfvalue::rawTrimmed(*bound.patternsOf, record));
+        const std::string& start = bound.sharedStart;
+        if (text.size() < start.size())
+            return false;
+        for (std::size_t i = 0; i < start.size(); ++i) {
+            if (start[i] != '_' && start[i] != text[i])
+                return false;
+        }
         return std::any_of(bound.anyOf.begin(), bound.anyOf.end(),
                            [&](const BoundTest& member) { return likeMatchesBytes(member.bytes, text); });
     }
@@ -439,8 +449,17 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
         const BoundTest& first = bound.anyOf.front();
         if (std::all_of(bound.anyOf.begin(), bound.anyOf.end(), [&](const BoundTest& member) {
                 return member.anyOf.empty() && member.matchesBytes() && member.field == first.field;
-            }))
+            })) {
             bound.patternsOf = first.field;
+            bound.sharedStart = first.bytes.substr(0, first.bytes.find('%'));
+            for (const BoundTest& member : bound.anyOf) {
+                std::size_t same = 0;
+                while (same < bound.sharedStart.size() && same < member.bytes.size()
+                       && member.bytes[same] == bound.sharedStart[same] && member.bytes[same] != '%')
+                    ++same;
+                bound.sharedStart.resize(same);
+            }
+        }
         return bound;
     }
     bound.test = t;

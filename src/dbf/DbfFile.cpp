@@ -357,8 +357,11 @@ inline bool readsQuickly(const DbfField& field, const char* record)
     switch (field.type) {
     case DbfType::Numeric:
     case DbfType::Float: {
+        // Only the shape is asked here: the value is the reader's to make.
         std::int64_t units = 0;
-        return fieldbytes::readPlainNumber(p, field.length, field.decimals, std::size_t(field.offset), units);
+        const std::size_t before = std::size_t(field.offset);
+        return fieldbytes::readNumberByWords<false>(p, field.length, field.decimals, before, units)
+               || fieldbytes::readPlainNumber(p, field.length, field.decimals, before, units);
     }
     case DbfType::Date: {
         int day = 0;

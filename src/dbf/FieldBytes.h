@@ -93,6 +93,113 @@ inline const char* firstNonBlank(const char* p, const char* end, std::size_t bef
     return p;
 }
 
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kZeroDigits = 0x3030303030303030ULL;
+
+// The bytes of `word` that are ASCII digits, each by its high bit: a digit
+// XOR '0' is 0..9, which adding 0x76 leaves below 0x80 (the low seven bits
+// first, so that no byte carries into the next).
+inline std::uint64_t digitBytes(std::uint64_t word)
+{
+    const std::uint64_t t = word ^ kZeroDigits;
+    return ~(((t & kLowBits) + 0x7676767676767676ULL) | t) & kHighBits;
+}
+
+// The bytes of `word` that are blanks, each by its high bit.
+inline std::uint64_t blankBytes(std::uint64_t word)
+{
+    const std::uint64_t t = word ^ 0x2020202020202020ULL;
+    return ~(((t & kLowBits) + kLowBits) | t) & kHighBits;
+}
+
+// The number that eight bytes of 0..9 make, the first byte in memory the
+// highest digit: pairs, then fours, then the eight, each in one step.
+inline std::uint64_t eightDigitsValue(std::uint64_t x)
+{
+    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFULL;
+    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFULL;
+    return (x * 10000 + (x >> 32)) & 0xFFFFFFFFULL;
+}
+
+// The digits that end a word, with only blanks ahead of them within the
+// field's bytes (those marked in `field`, the last of the word) and at most
+// a minus right before the first digit (the word's last byte, when it holds
+// no digit): their count, value and sign. False for any other bytes.
+struct DigitRun {
+    int digits = 0;
+    std::uint64_t value = 0;
+    bool negative = false;
+};
+template <bool kValue>
+inline bool trailingDigits(std::uint64_t word, std::uint64_t field, DigitRun& run)
+{
+    const std::uint64_t digits = digitBytes(word) & field;
+    const std::uint64_t lowest = digits & (0 - digits);
+    if (digits != (digits ? kHighBits & ~(lowest - 1) : 0))
+        return false;  // a digit before another byte
+    const std::uint64_t other = field & ~digits & ~blankBytes(word);
+    run.negative = other != 0;
+    if (other) {
+        const std::uint64_t sign = digits ? lowest >> 8 : std::uint64_t(0x80) << 56;
+        if (other != sign || ((word >> (std::countr_zero(sign) - 7)) & 0xFF) != '-')
+            return false;
+    }
+    run.digits = digits ? 8 - std::countr_zero(lowest) / 8 : 0;
+    if constexpr (kValue)
+        run.value = eightDigitsValue((word ^ kZeroDigits) & ((digits >> 7) * 0xFF));
+    return true;
+}
+
+// readPlainNumber's common case read a word at a time: a whole part of at
+// most sixteen bytes holding at least one digit, with room ahead of it in
+// the record for whole words, and at most eight decimals. False (nothing
+// said of the number) for anything else. Without kValue, only whether the
+// bytes are such a number is told, and `units` is left as it is.
+template <bool kValue = true>
+inline bool readNumberByWords(const char* start, int length, int decimals, std::size_t before, std::int64_t& units)
+{
+    const int whole = decimals > 0 ? length - decimals - 1 : length;
+    if (whole < 1 || whole > 16 || decimals > 8 || before + std::size_t(whole) < (whole <= 8 ? 8u : 16u))
+        return false;
+    const char* end = start + whole;
+    DigitRun run;
+    if (whole <= 8) {
+        if (!trailingDigits<kValue>(word(end - 8), kHighBits << (8 * (8 - whole)), run))
+            return false;
+    } else {
+        DigitRun ahead;
+        if (!trailingDigits<kValue>(word(end - 8), kHighBits, run)
+            || !trailingDigits<kValue>(word(end - 16), kHighBits << (8 * (16 - whole)), ahead))
+            return false;
+        if (run.digits == 8) {
+            run.value += ahead.value * 100000000ULL;
+            run.digits += ahead.digits;
+            run.negative = ahead.negative;
+        } else if (ahead.digits > 0 || ahead.negative) {
+            return false;  // digits or a sign ahead of the blanks
+        }
+    }
+    // Eighteen digits always fit 64 bits, as readPlainNumber reads them.
+    if (run.digits == 0 || run.digits + decimals > 18)
+        return false;
+    if (decimals > 0) {
+        if (*end != '.')
+            return false;
+        const std::uint64_t fraction = kHighBits << (8 * (8 - decimals));
+        const std::uint64_t w = word(start + length - 8);
+        if ((digitBytes(w) & fraction) != fraction)
+            return false;
+        if constexpr (kValue) {
+            static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+            run.value = run.value * kScale[decimals] + eightDigitsValue((w ^ kZeroDigits) & ((fraction >> 7) * 0xFF));
+        }
+    }
+    if constexpr (kValue)
+        units = run.negative ? -std::int64_t(run.value) : std::int64_t(run.value);
+    return true;
+}
+
 // A number in the shape nearly every stored one has: blanks, an optional
 // minus, digits, and a point with exactly `decimals` digits after it when
 // the field has decimals (or none at all, when it has none), read in units
@@ -102,6 +209,8 @@ inline const char* firstNonBlank(const char* p, const char* end, std::size_t bef
 // its own costs about as much as the reading of a short number.
 [[gnu::always_inline]] inline bool readPlainNumber(const char* start, int length, int decimals, std::size_t before, std::int64_t& units)
 {
+    if (readNumberByWords(start, length, decimals, before, units))
+        return true;
     const char* end = start + length;
     const char* p = firstNonBlank(start, end, before);
     if (p == end) {

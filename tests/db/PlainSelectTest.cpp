@@ -171,6 +171,11 @@ TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
         {"SELECT * FROM \"Mix.dbf\" WHERE OK = 1 AND (NAME LIKE :a OR NAME LIKE '%уб%' OR NAME LIKE :b)",
          {{"a", QStringLiteral("Гар%") + QChar(0) + QStringLiteral("ZZ")}, {"b", QStringLiteral("В_ш%")}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE (NAME LIKE 'Ів%' OR NAME LIKE 'Г%')", {}},
+        // Masks that share their start, "_" in it, one without "%", one as
+        // long as that start alone.
+        {"SELECT * FROM \"Mix.dbf\" WHERE (NAME LIKE 'Г_р%з' OR NAME LIKE 'Г_рбуз' OR NAME LIKE 'Г_р')", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE (NAME LIKE 'Гарбуз%' OR NAME LIKE 'Гар' OR NAME LIKE 'Гарбуз ')", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE (NAME LIKE '_и%' OR NAME LIKE '_ишня' OR NAME LIKE '%уб')", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE (CODE = :i OR SUM > :x) AND OK = 1", {{"i", 3}, {"x", 50}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE (DA IS NULL OR NAME LIKE :p OR CODE = :n)",
          {{"p", QStringLiteral("Ґ%")}, {"n", QVariant()}}},

@@ -255,10 +255,12 @@ TEST(DbfValues, BlockDecodersAgreeWithAByteByByteReading)
         }
     }
 
-    // Numbers: blanks before the value of every width, signs and decimals.
+    // Numbers: blanks before the value of every width, signs and decimals;
+    // every other one with a byte put wrong (a blank, a sign or a point
+    // among the digits, a letter) and the bytes ahead signs and points.
     for (int length = 1; length <= 20; ++length) {
         for (int decimals = 0; decimals <= 3 && decimals < length - 1; ++decimals) {
-            for (int round = 0; round < 40; ++round) {
+            for (int round = 0; round < 80; ++round) {
                 const bool negative = round % 3 == 0;
                 const int digits = 1 + int(next() % unsigned(length));
                 QByteArray text = QByteArray::number(qlonglong(next() % 1000000000u) * (negative ? -1 : 1));
@@ -267,7 +269,9 @@ TEST(DbfValues, BlockDecodersAgreeWithAByteByByteReading)
                 text = text.right(std::min<int>(digits, length));
                 DbfField f = field(DbfType::Numeric, length, decimals);
                 f.offset = round % 12;
-                const QByteArray rec = QByteArray(f.offset, '7') + text.rightJustified(length, ' ');
+                QByteArray rec = QByteArray(f.offset, "7-. "[next() % 4]) + text.rightJustified(length, ' ');
+                if (round % 2 == 1)
+                    rec[f.offset + int(next() % unsigned(length))] = " -.x0"[next() % 5];
                 std::int64_t fast = 0;
                 std::int64_t reference = 0;
                 const bool ok = dbfvalue::readNumber(f, rec.constData(), fast);
