@@ -394,30 +394,42 @@ bool parseGrouping(Reader& r, Copy& copy)
     });
 }
 
-// The items of a copy: "*", constants, fields and their aggregates.
-bool parseItems(Reader& r, const QString& sql, Copy& copy)
+// Items separated by commas, each read by `readItem` (a field where it
+// reads nothing else); false at an item that is neither.
+template <typename ReadItem>
+bool parseItemList(Reader& r, Copy& copy, ReadItem readItem)
 {
     do {
         Copy::Item item;
+        if (!readItem(item)) {
+            const auto field = r.name();
+            if (!field)
+                return false;
+            item.field = *field;
+        }
+        copy.items.push_back(item);
+    } while (r.symbol(','));
+    return true;
+}
+
+// The items of a copy: "*", constants, fields and their aggregates.
+bool parseItems(Reader& r, const QString& sql, Copy& copy)
+{
+    return parseItemList(r, copy, [&](Copy::Item& item) {
         const qsizetype begin = r.here();
         const std::size_t at = r.mark();
         Test constant;
         if (r.symbol('*')) {
             item.all = true;
-        } else if (r.word("NULL") || r.literal(constant)) {
-            item.constant = sql.mid(begin, r.endOfLast() - begin);
-        } else {
-            r.backTo(at);  // a sign before a field ("-S") is no constant, nor a field
-            if (!parseAggregate(r, item)) {
-                const auto field = r.name();
-                if (!field)
-                    return false;
-                item.field = *field;
-            }
+            return true;
         }
-        copy.items.push_back(item);
-    } while (r.symbol(','));
-    return true;
+        if (r.word("NULL") || r.literal(constant)) {
+            item.constant = sql.mid(begin, r.endOfLast() - begin);
+            return true;
+        }
+        r.backTo(at);  // a sign before a field ("-S") is no constant, nor a field
+        return parseAggregate(r, item);
+    });
 }
 
 // INT(field / n) * n, read into the item; false, and nothing read, when
@@ -443,17 +455,7 @@ bool parseMultiple(Reader& r, Copy::Item& item)
 // The items of a distinct copy: fields and fields cut to multiples.
 bool parseDistinctItems(Reader& r, Copy& copy)
 {
-    do {
-        Copy::Item item;
-        if (!parseMultiple(r, item)) {
-            const auto field = r.name();
-            if (!field)
-                return false;
-            item.field = *field;
-        }
-        copy.items.push_back(item);
-    } while (r.symbol(','));
-    return true;
+    return parseItemList(r, copy, [&r](Copy::Item& item) { return parseMultiple(r, item); });
 }
 
 // "ORDER BY" every item of a distinct copy in its place, ascending: by its
