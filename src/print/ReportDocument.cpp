@@ -15,6 +15,13 @@
 #include <span>
 
 
+ReportDocument::ReportDocument() = default;
+ReportDocument::~ReportDocument() = default;
+ReportDocument::ReportDocument(const ReportDocument&) = default;
+ReportDocument::ReportDocument(ReportDocument&&) noexcept = default;
+ReportDocument& ReportDocument::operator=(const ReportDocument&) = default;
+ReportDocument& ReportDocument::operator=(ReportDocument&&) noexcept = default;
+
 int ReportDocument::fontIndex(const QFont& font)
 {
     // A cell's font is mostly a copy of its element's, which shares the

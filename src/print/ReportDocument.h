@@ -62,6 +62,15 @@ private:
 
 class ReportDocument {
 public:
+    // Made, copied and dropped by the print library alone, which takes and
+    // gives back the blocks of its items.
+    ReportDocument();
+    ~ReportDocument();
+    ReportDocument(const ReportDocument&);
+    ReportDocument(ReportDocument&&) noexcept;
+    ReportDocument& operator=(const ReportDocument&);
+    ReportDocument& operator=(ReportDocument&&) noexcept;
+
     QString caption;
     std::vector<ReportPage> pages;
     std::vector<QFont> fonts;
