@@ -9,9 +9,18 @@
 #include <QRawFont>
 #include <QStringList>
 
+#include <algorithm>
 #include <bit>
 #include <limits>
+#include <span>
 
+
+ReportDocument::ReportDocument() = default;
+ReportDocument::~ReportDocument() = default;
+ReportDocument::ReportDocument(const ReportDocument&) = default;
+ReportDocument::ReportDocument(ReportDocument&&) noexcept = default;
+ReportDocument& ReportDocument::operator=(const ReportDocument&) = default;
+ReportDocument& ReportDocument::operator=(ReportDocument&&) noexcept = default;
 
 int ReportDocument::fontIndex(const QFont& font)
 {
@@ -81,25 +90,16 @@ private:
 };
 
 constexpr int kNumbersPerItem = 5;
+// The first block holds a few short pages; each next one twice its
+// predecessor, up to blocks of megabytes.
+constexpr std::size_t kFirstBlockItems = 4096;
+constexpr std::size_t kLargestBlockItems = std::size_t(1) << 18;
 
 template <class Number>
-void pack(const std::vector<PageItem>& items, const std::vector<std::uint32_t>& texts,
-          const std::vector<std::uint32_t>& numbers, std::vector<PackedPageItem<Number>>& packed)
-{
-    packed.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const PageItem& item = items[i];
-        const std::uint32_t* n = numbers.data() + i * kNumbersPerItem;
-        packed.push_back({texts[i], std::int32_t(item.flags), std::int16_t(item.font), item.kind,
-                          {Number(n[0]), Number(n[1]), Number(n[2]), Number(n[3]), Number(n[4])}});
-    }
-}
-
-template <class Number>
-void unpack(const std::vector<PackedPageItem<Number>>& packed, const std::vector<double>& numbers,
+void unpack(const PackedPageItem<Number>* packed, std::size_t count, const std::vector<double>& numbers,
             const std::vector<QString>& texts, std::vector<PageItem>& items)
 {
-    for (const PackedPageItem<Number>& p : packed) {
+    for (const PackedPageItem<Number>& p : std::span(packed, count)) {
         items.push_back({p.kind,
                          QRectF(numbers[p.numbers[0]], numbers[p.numbers[1]], numbers[p.numbers[2]], numbers[p.numbers[3]]),
                          texts[p.text], p.font, p.flags, numbers[p.numbers[4]]});
@@ -108,6 +108,17 @@ void unpack(const std::vector<PackedPageItem<Number>>& packed, const std::vector
 
 }  // namespace
 
+ReportDocument::ItemBlock& ReportDocument::blockWithRoom(std::size_t items)
+{
+    if (!m_blocks.empty() && m_blocks.back().capacity() - m_blocks.back().size() >= items)
+        return m_blocks.back();
+    const std::size_t next = m_blocks.empty() ? kFirstBlockItems
+                                              : std::min(kLargestBlockItems, 2 * m_blocks.back().capacity());
+    ItemBlock& block = m_blocks.emplace_back();
+    block.reserve(std::max(items, next));
+    return block;
+}
+
 void ReportDocument::addPage(QPageLayout::Orientation orientation, double unitsPerInch,
                              const std::vector<PageItem>& items)
 {
@@ -115,19 +126,38 @@ void ReportDocument::addPage(QPageLayout::Orientation orientation, double unitsP
     page.orientation = orientation;
     page.unitsPerInch = unitsPerInch;
     PageNumbers distinct(page.m_numbers);
-    std::vector<std::uint32_t> numbers;
-    numbers.reserve(items.size() * kNumbersPerItem);
-    std::vector<std::uint32_t> texts(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const PageItem& item = items[i];
-        for (const double value : {item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height(), item.penWidth})
-            numbers.push_back(distinct.numberOf(value));
-        texts[i] = m_textNumbers.numberOf(item.text, m_texts);
+    ItemBlock& block = blockWithRoom(items.size());
+    page.m_block = m_blocks.size() - 1;
+    page.m_firstNarrow = block.size();
+    std::uint32_t numbers[kNumbersPerItem];
+    const auto numbersOf = [&](const PageItem& item) {
+        const double values[kNumbersPerItem] = {item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height(),
+                                                item.penWidth};
+        std::uint32_t largest = 0;
+        for (int n = 0; n < kNumbersPerItem; ++n)
+            largest = std::max(largest, numbers[n] = distinct.numberOf(values[n]));
+        return largest;
+    };
+    for (const PageItem& item : items) {
+        if (numbersOf(item) > std::numeric_limits<std::uint16_t>::max()) {
+            // More numbers than 16 bits tell apart: the page keeps its
+            // items itself, each number asked for again finds its own.
+            block.resize(page.m_firstNarrow);
+            page.m_wide.reserve(items.size());
+            for (const PageItem& wide : items) {
+                numbersOf(wide);
+                page.m_wide.push_back({m_textNumbers.numberOf(wide.text, m_texts), std::int32_t(wide.flags),
+                                       std::int16_t(wide.font), wide.kind,
+                                       {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]}});
+            }
+            return;
+        }
+        block.push_back({m_textNumbers.numberOf(item.text, m_texts), std::int32_t(item.flags), std::int16_t(item.font),
+                         item.kind,
+                         {std::uint16_t(numbers[0]), std::uint16_t(numbers[1]), std::uint16_t(numbers[2]),
+                          std::uint16_t(numbers[3]), std::uint16_t(numbers[4])}});
     }
-    if (page.m_numbers.size() <= std::numeric_limits<std::uint16_t>::max() + std::size_t(1))
-        pack(items, texts, numbers, page.m_narrow);
-    else
-        pack(items, texts, numbers, page.m_wide);
+    page.m_narrowCount = items.size();
 }
 
 std::vector<PageItem> ReportDocument::pageItems(int page) const
@@ -135,8 +165,9 @@ std::vector<PageItem> ReportDocument::pageItems(int page) const
     const ReportPage& p = pages.at(std::size_t(page));
     std::vector<PageItem> items;
     items.reserve(std::size_t(p.itemCount()));
-    unpack(p.m_narrow, p.m_numbers, m_texts, items);
-    unpack(p.m_wide, p.m_numbers, m_texts, items);
+    if (p.m_narrowCount > 0)
+        unpack(m_blocks[p.m_block].data() + p.m_firstNarrow, p.m_narrowCount, p.m_numbers, m_texts, items);
+    unpack(p.m_wide.data(), p.m_wide.size(), p.m_numbers, m_texts, items);
     return items;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dbf/LargeBlocks.h"
 #include "print/TextNumbers.h"
 
 #include <QFont>
@@ -45,19 +46,31 @@ public:
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     double unitsPerInch = 96;
 
-    int itemCount() const { return int(m_narrow.size() + m_wide.size()); }
+    int itemCount() const { return int(m_narrowCount + m_wide.size()); }
 
 private:
     friend class ReportDocument;
     std::vector<double> m_numbers;
     // Numbered by 16 bits while the page has few enough numbers, as every
-    // page of a print has; by 32 bits else.
-    std::vector<PackedPageItem<std::uint16_t>> m_narrow;
+    // page of a print has: then its items lie together in one of the
+    // document's blocks. By 32 bits else, kept by the page.
+    std::size_t m_block = 0;
+    std::size_t m_firstNarrow = 0;
+    std::size_t m_narrowCount = 0;
     std::vector<PackedPageItem<std::uint32_t>> m_wide;
 };
 
 class ReportDocument {
 public:
+    // Made, copied and dropped by the print library alone, which takes and
+    // gives back the blocks of its items.
+    ReportDocument();
+    ~ReportDocument();
+    ReportDocument(const ReportDocument&);
+    ReportDocument(ReportDocument&&) noexcept;
+    ReportDocument& operator=(const ReportDocument&);
+    ReportDocument& operator=(ReportDocument&&) noexcept;
+
     QString caption;
     std::vector<ReportPage> pages;
     std::vector<QFont> fonts;
@@ -84,6 +97,16 @@ public:
     bool writePdf(const QString& path, QString* error = nullptr) const;
 
 private:
+    using NarrowItem = PackedPageItem<std::uint16_t>;
+    using ItemBlock = std::vector<NarrowItem, LargeBlockAllocator<NarrowItem>>;
+    // A block with room for `items` more, never grown in place.
+    ItemBlock& blockWithRoom(std::size_t items);
+
     std::vector<QString> m_texts;
     TextNumbers m_textNumbers;
+    // The narrow items of every page, page after page. A register of
+    // thousands of pages holds hundreds of megabytes of them: in blocks of
+    // megabytes, taken in large pages, they are written without a fault
+    // every few kilobytes, and no page's items are allocated apart.
+    std::vector<ItemBlock> m_blocks;
 };
