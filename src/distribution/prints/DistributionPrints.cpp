@@ -55,6 +55,23 @@ QHash<QString, QString> financeMinistryBudgets(SqlConnection& reference)
     return names;
 }
 
+// A file the user chooses with `filter`, its lines in the print's order
+// shown by `show` unless it has none.
+template <typename Show>
+void printChosenFile(const PrintFileChooser& choose, const QString& filter, Show show)
+{
+    const QString path = choose(kTitle, filter);
+    if (path.isEmpty())
+        return;
+    ProgressShow(kProgressLine);
+    GuardedPrint(
+        [&] {
+            if (const auto lines = nonEmpty(ReadPrintedFile(path, kLineOrder)))
+                show(*lines);
+        },
+        PrintedFileFailure());
+}
+
 }  // namespace
 
 QString PrintedFileFailure()
@@ -86,30 +103,14 @@ void PrintLocalDistribution(const DistributionPrintSources& sources, const Print
 
 void PrintStateDistribution(const DistributionPrintSources& sources, const PrintFileChooser& choose)
 {
-    const QString path = choose(kTitle, kFilter);
-    if (path.isEmpty())
-        return;
-    ProgressShow(kProgressLine);
-    GuardedPrint(
-        [&] {
-            if (const auto lines = nonEmpty(ReadPrintedFile(path, kLineOrder)))
-                present<TfrmR_DistrPrDbSF>(*lines);
-        },
-        PrintedFileFailure());
+    printChosenFile(choose, kFilter, [](const DbfDataSet& lines) { present<TfrmR_DistrPrDbSF>(lines); });
 }
 
 void PrintTransferRegister(const DistributionPrintSources& sources, const PrintFileChooser& choose)
 {
-    const QString path = choose(kTitle, kTransferFilter);
-    if (path.isEmpty())
-        return;
-    ProgressShow(kProgressLine);
-    GuardedPrint(
-        [&] {
-            if (const auto lines = nonEmpty(ReadPrintedFile(path, kLineOrder)))
-                present<TfrmR_DistrPrDbMF>(*lines, financeMinistryBudgets(sources.references), sources.programmeName);
-        },
-        PrintedFileFailure());
+    printChosenFile(choose, kTransferFilter, [&sources](const DbfDataSet& lines) {
+        present<TfrmR_DistrPrDbMF>(lines, financeMinistryBudgets(sources.references), sources.programmeName);
+    });
 }
 
 void PrintDistribution(const DistributionPrintSources& sources, const QString& vidB, bool transfer,
