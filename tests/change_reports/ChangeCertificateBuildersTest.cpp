@@ -30,7 +30,7 @@ QByteArray contentsOf(const QString& path)
 
 class ChangeCertificateBuilders : public ChangeCertificatesTest {
 protected:
-    // The certificate of the example for institution 104512 and
+    // A certificate of fees for institution 104512 and
     // programme 2301040: fees on 25010100 and 25010300, one revenue code, no
     // financing, changes on 2111 and 2112, and on 2210 one that adds up to 0.
     void addFeesCertificate()

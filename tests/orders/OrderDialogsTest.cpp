@@ -452,7 +452,7 @@ TEST_F(OrderDialogs, TheRegisterOpensTheDialogOfEachKind)
                                    "TfrmPaySubv 1"}));
 }
 
-// The road of the issue in one running program: the register loaded twice,
+// An accountant's road in one running program: the register loaded twice,
 // an order saved from it with Enter on the focused save button, and a
 // minute on (the tables settled, as the program keeps what it read of them)
 // the search of the month, the fund and the sum finds it.
