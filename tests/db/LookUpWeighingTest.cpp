@@ -27,14 +27,20 @@ int fundOf(int row)
     return row % 10 < 6 ? 1 : row % 10 < 9 ? 2 : 3;
 }
 
-TEST(LookUpWeighing, ALookUpIsMadeOnlyForAValueItAnswers)
+// The year table in `dir`, written with that shape.
+DbfFile yearTable(const testsupport::TempFolder& dir)
 {
-    testsupport::TempFolder dir;
     Rows rows;
     for (int i = 0; i < kRecords; ++i)
         rows.push_back({fundOf(i), QStringLiteral("k%1").arg(i % 500)});
     makeTable(dir.path(), QStringLiteral("Y.dbf"), {n("SK", 2), c("KPK", 7)}, rows);
-    const DbfFile file = DbfFile::open(dir.file(QStringLiteral("Y.dbf")));
+    return DbfFile::open(dir.file(QStringLiteral("Y.dbf")));
+}
+
+TEST(LookUpWeighing, ALookUpIsMadeOnlyForAValueItAnswers)
+{
+    testsupport::TempFolder dir;
+    const DbfFile file = yearTable(dir);
     constexpr int sk = 0, kpk = 1;
     constexpr std::int64_t inTheFile = 0;  // the records are read from the file
     constexpr std::int64_t held = std::numeric_limits<std::int64_t>::max();
@@ -91,11 +97,7 @@ TEST(LookUpWeighing, ALookUpIsMadeOnlyForAValueItAnswers)
 TEST(LookUpWeighing, ARareValueAfterACommonOneGetsItsLookUp)
 {
     testsupport::TempFolder dir;
-    Rows rows;
-    for (int i = 0; i < kRecords; ++i)
-        rows.push_back({fundOf(i), QStringLiteral("k%1").arg(i % 500)});
-    makeTable(dir.path(), QStringLiteral("Y.dbf"), {n("SK", 2), c("KPK", 7)}, rows);
-    const DbfFile file = DbfFile::open(dir.file(QStringLiteral("Y.dbf")));
+    const DbfFile file = yearTable(dir);
     DbfLookups lookups;
     lookups.keepWhileUnchanged(file);
     for (int ask = 0; ask < 3; ++ask)
