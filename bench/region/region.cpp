@@ -9,7 +9,8 @@
 //     read the same; and each print made by the same print entry from the
 //     native rows, laid out and previewed as the program's are. Goal: at
 //     most 1.5 times the peer, or at most 1 s whichever is larger: a row
-//     passes on its median time alone when that is within 1 s;
+//     passes on its median time alone when that is within 1 s. Each side
+//     of a pair starts from a heap whose kept memory was handed back;
 //   - after every pair the program's result is set beside the peer's: the
 //     rows and sums of each SELECT, of each table written and of the
 //     registers' buffers, and the texts of every printed page. A difference
@@ -610,6 +611,14 @@ int main(int argc, char* argv[])
                     },
                     [&] {
                         theirs = Outcome();
+                        // The peer starts from the heap the program's run
+                        // starts from (timedRun hands back what the
+                        // allocator kept): on a heap left warm by the
+                        // program's run, its rows and pages were laid into
+                        // memory already faulted in, and the program's first
+                        // touch of every page it allocates counted against
+                        // it alone.
+                        ::malloc_trim(0);
                         preview.keepPages(true);
                         const double untimedBefore = preview.untimed();
                         const double seconds = native.run() - (preview.untimed() - untimedBefore);
