@@ -95,14 +95,19 @@ public:
             m_anyByte.push_back(piece.find('_') != std::string::npos);
     }
 
-    bool matches(std::string_view text) const
+    bool matches(std::string_view text) const { return headFits(text) && restFits(text); }
+    // The piece before the first "%" (the whole pattern without one).
+    const std::string& head() const { return m_pieces.front(); }
+    // Whether the text starts with the head.
+    bool headFits(std::string_view text) const { return text.size() >= head().size() && fitsAt(0, text, 0); }
+    // Whether a text that starts with the head matches.
+    bool restFits(std::string_view text) const
     {
         const std::string& first = m_pieces.front();
         if (m_pieces.size() == 1)
-            return text.size() == first.size() && fitsAt(0, text, 0);
+            return text.size() == first.size();
         const std::string& last = m_pieces.back();
-        if (text.size() < first.size() + last.size() || !fitsAt(0, text, 0)
-            || !fitsAt(m_pieces.size() - 1, text, text.size() - last.size()))
+        if (text.size() < first.size() + last.size() || !fitsAt(m_pieces.size() - 1, text, text.size() - last.size()))
             return false;
         std::size_t from = first.size();
         const std::size_t end = text.size() - last.size();
@@ -190,6 +195,9 @@ struct BoundTest {
     // their first "%" matches none of them.
     const DbfField* patternsOf = nullptr;
     std::string sharedStart;
+    // A member of such a group whose head is the one before it: the head's
+    // fit is known already (members of one head are put together).
+    bool headAsBefore = false;
 
     bool matchesBytes() const
     {
@@ -306,8 +314,14 @@ bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString
             if (start[i] != '_' && start[i] != text[i])
                 return false;
         }
-        return std::any_of(bound.anyOf.begin(), bound.anyOf.end(),
-                           [&](const BoundTest& member) { return member.pattern.matches(text); });
+        bool headFits = false;
+        for (const BoundTest& member : bound.anyOf) {
+            if (!member.headAsBefore)
+                headFits = member.pattern.headFits(text);
+            if (headFits && member.pattern.restFits(text))
+                return true;
+        }
+        return false;
     }
     if (!bound.anyOf.empty()) {
         return std::any_of(bound.anyOf.begin(), bound.anyOf.end(),
@@ -499,13 +513,19 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
         if (std::all_of(bound.anyOf.begin(), bound.anyOf.end(), [&](const BoundTest& member) {
                 return member.anyOf.empty() && member.matchesBytes() && member.field == first.field;
             })) {
-            // A mask given twice (two settings naming the same accounts) is tried once.
+            // A mask given twice (two settings naming the same accounts) is
+            // tried once, and the start masks share is matched once.
             std::vector<BoundTest> distinct;
             for (BoundTest& member : bound.anyOf) {
                 if (std::none_of(distinct.begin(), distinct.end(),
                                  [&](const BoundTest& kept) { return kept.bytes == member.bytes; }))
                     distinct.push_back(std::move(member));
             }
+            std::stable_sort(distinct.begin(), distinct.end(), [](const BoundTest& a, const BoundTest& b) {
+                return a.pattern.head() < b.pattern.head();
+            });
+            for (std::size_t i = 1; i < distinct.size(); ++i)
+                distinct[i].headAsBefore = distinct[i].pattern.head() == distinct[i - 1].pattern.head();
             bound.anyOf = std::move(distinct);
             const std::string& masked = bound.anyOf.front().bytes;
             bound.patternsOf = bound.anyOf.front().field;
