@@ -174,7 +174,24 @@ int order(T a, T b)
 // type the column is declared with.
 MemField columnField(const QString& name, const DbfField& f)
 {
-    return SqlStatement::fieldOfType(name, dbfmodule::columnType(f));
+    // Worked out once for each kind and width: a register reads tens of
+    // columns, and the declared type is text to be parsed.
+    struct Shape {
+        DbfType type;
+        int length;
+        int decimals;
+        MemField field;
+    };
+    thread_local std::vector<Shape> known;
+    auto it = std::find_if(known.begin(), known.end(), [&](const Shape& s) {
+        return s.type == f.type && s.length == f.length && s.decimals == f.decimals;
+    });
+    if (it == known.end())
+        it = known.insert(known.end(),
+                          {f.type, f.length, f.decimals, SqlStatement::fieldOfType({}, dbfmodule::columnType(f))});
+    MemField field = it->field;
+    field.name = name;
+    return field;
 }
 
 // A test with its field found in the file and its value known.
