@@ -129,6 +129,7 @@ bool readsAsTable(int fd, const char* prefix, const QString& path)
 struct TableEntry {
     QByteArray raw;  // the name as the file system has it
     QString name;
+    bool regular;    // the directory says it is a regular file
 };
 
 std::vector<TableEntry> tableEntries(DIR* dir, const QByteArray& path)
@@ -144,7 +145,7 @@ std::vector<TableEntry> tableEntries(DIR* dir, const QByteArray& path)
             if (::stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode))
                 continue;
         }
-        entries.push_back({QByteArray(entry->d_name), QFile::decodeName(entry->d_name)});
+        entries.push_back({QByteArray(entry->d_name), QFile::decodeName(entry->d_name), entry->d_type == DT_REG});
     }
     std::sort(entries.begin(), entries.end(),
               [](const TableEntry& a, const TableEntry& b) { return a.name < b.name; });
@@ -153,11 +154,15 @@ std::vector<TableEntry> tableEntries(DIR* dir, const QByteArray& path)
 
 // The mark of a table already right (or no table at all) is found with one
 // read-only look at its header through the folder's handle; anything else
-// is left to SetCodePageMark.
-std::optional<StampOutcome> settledWithoutWriting(int dirFd, const char* name, std::uint8_t mark)
+// is left to SetCodePageMark. An entry the directory does not call a regular
+// file is looked at before it is opened; one it does is known as such from
+// the handle (a file put in its place meanwhile opens without waiting and is
+// then left to SetCodePageMark).
+std::optional<StampOutcome> settledWithoutWriting(int dirFd, const TableEntry& entry, std::uint8_t mark)
 {
+    const char* name = entry.raw.constData();
     struct stat st {};
-    if (::fstatat(dirFd, name, &st, 0) == 0 && !S_ISREG(st.st_mode))
+    if (!entry.regular && ::fstatat(dirFd, name, &st, 0) == 0 && !S_ISREG(st.st_mode))
         return StampOutcome::NotAFile;
     const FileDescriptor fd(::openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -264,7 +269,7 @@ StampReport StampCodePages(const QString& folder)
         for (const TableEntry& entry : tableEntries(listing, encoded)) {
             const QString filePath = path + QLatin1Char('/') + entry.name;
             const std::uint8_t mark = WantedCodePageMark(entry.name, inNdi);
-            const std::optional<StampOutcome> settled = settledWithoutWriting(::dirfd(listing), entry.raw.constData(), mark);
+            const std::optional<StampOutcome> settled = settledWithoutWriting(::dirfd(listing), entry, mark);
             const StampOutcome outcome = settled ? *settled : SetCodePageMark(filePath, mark);
             switch (outcome) {
             case StampOutcome::Recoded:

@@ -73,30 +73,83 @@ std::string_view upToNul(std::string_view text)
     return text.substr(0, std::min(text.size(), text.find('\0')));
 }
 
-// The same over the bytes of a single-byte code page, where one character
-// is one byte; both are cut at a NUL already (upToNul).
-bool likeMatchesBytes(std::string_view pattern, std::string_view text)
-{
-    std::size_t p = 0, t = 0, resume = 0;
-    std::size_t star = std::string_view::npos;
-    while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == '_' || pattern[p] == text[t])) {
-            ++p;
-            ++t;
-        } else if (p < pattern.size() && pattern[p] == '%') {
-            star = p++;
-            resume = t;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            t = ++resume;
-        } else {
-            return false;
+// The engine's LIKE over the bytes of a single-byte code page, where one
+// character is one byte, worked out once per pattern: the pattern cut at
+// its "%"s into pieces of fixed length ("_" any byte). A text matches when
+// it starts with the first piece, ends with the last, and holds the pieces
+// between in their order in what lies between: each at the earliest place
+// it fits, which never leaves less room for the rest than a later one. The
+// pattern and the text are cut at a NUL already (upToNul).
+class BytePattern {
+public:
+    BytePattern() = default;
+    explicit BytePattern(std::string_view pattern)
+    {
+        std::size_t from = 0;
+        for (std::size_t at = pattern.find('%'); at != std::string_view::npos; at = pattern.find('%', from)) {
+            m_pieces.emplace_back(pattern.substr(from, at - from));
+            from = at + 1;
         }
+        m_pieces.emplace_back(pattern.substr(from));
+        for (const std::string& piece : m_pieces)
+            m_anyByte.push_back(piece.find('_') != std::string::npos);
     }
-    while (p < pattern.size() && pattern[p] == '%')
-        ++p;
-    return p == pattern.size();
-}
+
+    bool matches(std::string_view text) const { return headFits(text) && restFits(text); }
+    // The piece before the first "%" (the whole pattern without one).
+    const std::string& head() const { return m_pieces.front(); }
+    // Whether the text starts with the head.
+    bool headFits(std::string_view text) const { return text.size() >= head().size() && fitsAt(0, text, 0); }
+    // Whether a text that starts with the head matches.
+    bool restFits(std::string_view text) const
+    {
+        const std::string& first = m_pieces.front();
+        if (m_pieces.size() == 1)
+            return text.size() == first.size();
+        const std::string& last = m_pieces.back();
+        if (text.size() < first.size() + last.size() || !fitsAt(m_pieces.size() - 1, text, text.size() - last.size()))
+            return false;
+        std::size_t from = first.size();
+        const std::size_t end = text.size() - last.size();
+        for (std::size_t i = 1; i + 1 < m_pieces.size(); ++i) {
+            const std::string& piece = m_pieces[i];
+            const std::size_t at = find(i, text.substr(0, end), from);
+            if (at == std::string_view::npos)
+                return false;
+            from = at + piece.size();
+        }
+        return true;
+    }
+
+private:
+    // Whether piece i lies in the text at `at` (which leaves room for it).
+    bool fitsAt(std::size_t i, std::string_view text, std::size_t at) const
+    {
+        const std::string& piece = m_pieces[i];
+        if (!m_anyByte[i])
+            return text.compare(at, piece.size(), piece) == 0;
+        for (std::size_t k = 0; k < piece.size(); ++k) {
+            if (piece[k] != '_' && piece[k] != text[at + k])
+                return false;
+        }
+        return true;
+    }
+    // The earliest place of piece i in the text from `from`, or npos.
+    std::size_t find(std::size_t i, std::string_view text, std::size_t from) const
+    {
+        const std::string& piece = m_pieces[i];
+        if (!m_anyByte[i])
+            return text.find(piece, from);
+        for (std::size_t at = from; at + piece.size() <= text.size(); ++at) {
+            if (fitsAt(i, text, at))
+                return at;
+        }
+        return std::string_view::npos;
+    }
+
+    std::vector<std::string> m_pieces;  // at least one
+    std::vector<bool> m_anyByte;        // per piece: whether it holds a "_"
+};
 
 bool holds(Test::Op op, int c)
 {
@@ -121,7 +174,24 @@ int order(T a, T b)
 // type the column is declared with.
 MemField columnField(const QString& name, const DbfField& f)
 {
-    return SqlStatement::fieldOfType(name, dbfmodule::columnType(f));
+    // Worked out once for each kind and width: a register reads tens of
+    // columns, and the declared type is text to be parsed.
+    struct Shape {
+        DbfType type;
+        int length;
+        int decimals;
+        MemField field;
+    };
+    thread_local std::vector<Shape> known;
+    auto it = std::find_if(known.begin(), known.end(), [&](const Shape& s) {
+        return s.type == f.type && s.length == f.length && s.decimals == f.decimals;
+    });
+    if (it == known.end())
+        it = known.insert(known.end(),
+                          {f.type, f.length, f.decimals, SqlStatement::fieldOfType({}, dbfmodule::columnType(f))});
+    MemField field = it->field;
+    field.name = name;
+    return field;
 }
 
 // A test with its field found in the file and its value known.
@@ -134,6 +204,7 @@ struct BoundTest {
     // equal it, and the pattern is matched on decoded text).
     std::string bytes;
     bool encodable = true;
+    BytePattern pattern;  // of the bytes, for a LIKE decided on them (matchesBytes)
     std::vector<BoundTest> anyOf;  // a group: one of them must hold
     // A group of byte patterns of one C column (an account matched against
     // its masks): the column's text is cut out once for all of them, and a
@@ -141,6 +212,9 @@ struct BoundTest {
     // their first "%" matches none of them.
     const DbfField* patternsOf = nullptr;
     std::string sharedStart;
+    // A member of such a group whose head is the one before it: the head's
+    // fit is known already (members of one head are put together).
+    bool headAsBefore = false;
 
     bool matchesBytes() const
     {
@@ -257,8 +331,14 @@ bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString
             if (start[i] != '_' && start[i] != text[i])
                 return false;
         }
-        return std::any_of(bound.anyOf.begin(), bound.anyOf.end(),
-                           [&](const BoundTest& member) { return likeMatchesBytes(member.bytes, text); });
+        bool headFits = false;
+        for (const BoundTest& member : bound.anyOf) {
+            if (!member.headAsBefore)
+                headFits = member.pattern.headFits(text);
+            if (headFits && member.pattern.restFits(text))
+                return true;
+        }
+        return false;
     }
     if (!bound.anyOf.empty()) {
         return std::any_of(bound.anyOf.begin(), bound.anyOf.end(),
@@ -285,7 +365,7 @@ bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString
             return equal == (test.op == Test::Eq);
         }
         if (test.op == Test::Like && field.type == DbfType::Character && bound.encodable)
-            return likeMatchesBytes(bound.bytes, upToNul(dbfvalue::rawTrimmed(field, record)));
+            return bound.pattern.matches(upToNul(dbfvalue::rawTrimmed(field, record)));
         const QStringView text = dbfvalue::readTextView(field, record, codec, scratch);
         if (test.op == Test::Like)
             return likeMatches(test.text, text);
@@ -450,8 +530,23 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
         if (std::all_of(bound.anyOf.begin(), bound.anyOf.end(), [&](const BoundTest& member) {
                 return member.anyOf.empty() && member.matchesBytes() && member.field == first.field;
             })) {
-            bound.patternsOf = first.field;
-            bound.sharedStart = first.bytes.substr(0, first.bytes.find('%'));
+            // A mask given twice (two settings naming the same accounts) is
+            // tried once, and the start masks share is matched once.
+            std::vector<BoundTest> distinct;
+            for (BoundTest& member : bound.anyOf) {
+                if (std::none_of(distinct.begin(), distinct.end(),
+                                 [&](const BoundTest& kept) { return kept.bytes == member.bytes; }))
+                    distinct.push_back(std::move(member));
+            }
+            std::stable_sort(distinct.begin(), distinct.end(), [](const BoundTest& a, const BoundTest& b) {
+                return a.pattern.head() < b.pattern.head();
+            });
+            for (std::size_t i = 1; i < distinct.size(); ++i)
+                distinct[i].headAsBefore = distinct[i].pattern.head() == distinct[i - 1].pattern.head();
+            bound.anyOf = std::move(distinct);
+            const std::string& masked = bound.anyOf.front().bytes;
+            bound.patternsOf = bound.anyOf.front().field;
+            bound.sharedStart = masked.substr(0, masked.find('%'));
             for (const BoundTest& member : bound.anyOf) {
                 std::size_t same = 0;
                 while (same < bound.sharedStart.size() && same < member.bytes.size()
@@ -479,8 +574,10 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
         const QByteArray encoded = codepage::encode(codec, text);
         bound.bytes.assign(encoded.constData(), std::size_t(encoded.size()));
         bound.encodable = codepage::decode(codec, encoded.constData(), std::size_t(encoded.size())) == text;
-        if (bound.test.op == Test::Like)
+        if (bound.test.op == Test::Like) {
             bound.bytes = std::string(upToNul(bound.bytes));
+            bound.pattern = BytePattern(bound.bytes);
+        }
     }
     return bound;
 }

@@ -176,6 +176,13 @@ TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
         {"SELECT * FROM \"Mix.dbf\" WHERE (NAME LIKE 'Г_р%з' OR NAME LIKE 'Г_рбуз' OR NAME LIKE 'Г_р')", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE (NAME LIKE 'Гарбуз%' OR NAME LIKE 'Гар' OR NAME LIKE 'Гарбуз ')", {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE (NAME LIKE '_и%' OR NAME LIKE '_ишня' OR NAME LIKE '%уб')", {}},
+        // Pieces between "%"s: in their order, "_" in them, one that may not
+        // reach into the last, two "%"s together, a mask given twice.
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE '%р_у%' OR NAME LIKE 'Г%б%з'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE NAME LIKE 'Г%з%б' OR NAME LIKE 'Гар%арбуз' OR NAME LIKE '%%уз'", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE (NAME LIKE '%и%я%' OR NAME LIKE '%у_%' OR NAME LIKE '%и%я%')", {}},
+        {"SELECT * FROM \"Mix.dbf\" WHERE (NAME LIKE 'Г_%я' OR NAME LIKE 'В%я' OR NAME LIKE 'Г_%з' OR NAME LIKE 'В_')",
+         {}},
         {"SELECT * FROM \"Mix.dbf\" WHERE (CODE = :i OR SUM > :x) AND OK = 1", {{"i", 3}, {"x", 50}}},
         {"SELECT * FROM \"Mix.dbf\" WHERE (DA IS NULL OR NAME LIKE :p OR CODE = :n)",
          {{"p", QStringLiteral("Ґ%")}, {"n", QVariant()}}},
