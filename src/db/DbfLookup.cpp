@@ -154,8 +154,6 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
         }
     }
     lookup->m_held.reserve(std::size_t(count) * lookup->m_heldLength);
-    lookup->m_keys.reserve(std::size_t(count));
-    lookup->m_positions.reserve(std::size_t(count));
     const DbfField& f = lookup->m_field;
     // While the key field is held by number, a live record is only marked:
     // the records are keyed at the end, each value hashed once, and put in
@@ -163,6 +161,10 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
     std::optional<std::size_t> keyAt = lookup->keyNumberAt();
     std::size_t layout = lookup->m_heldLength;
     std::vector<std::uint64_t> live(keyAt ? std::size_t((count + 63) / 64) : 0, 0);
+    if (!keyAt) {
+        lookup->m_keys.reserve(std::size_t(count));
+        lookup->m_positions.reserve(std::size_t(count));
+    }
     // A field whose values outnumbered the numbers changes the places.
     const auto keyMarked = [&] {
         if (!keyAt || lookup->m_heldLength == layout)
@@ -264,17 +266,39 @@ void DbfLookup::keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t
     forEachLive([&](std::uint32_t, std::uint32_t group) { ++next[group + 1]; });
     for (std::size_t g = 1; g < next.size(); ++g)
         next[g] += next[g - 1];
-    m_keys.resize(next.back());
     m_positions.resize(next.back());
-    for (std::size_t g = 0; g < keys.size(); ++g)
-        std::fill(m_keys.begin() + next[g], m_keys.begin() + next[g + 1], keys[g]);
     forEachLive([&](std::uint32_t position, std::uint32_t group) { m_positions[next[group]++] = position; });
+    // Each group's records now end where the next group's begin.
+    next.pop_back();
+    m_groupKeys = std::move(keys);
+    m_groupEnds = std::move(next);
+}
+
+void DbfLookup::keyEveryPosition()
+{
+    if (m_groupKeys.empty())
+        return;
+    m_keys.resize(m_positions.size());
+    std::uint32_t from = 0;
+    for (std::size_t g = 0; g < m_groupKeys.size(); ++g) {
+        std::fill(m_keys.begin() + from, m_keys.begin() + m_groupEnds[g], m_groupKeys[g]);
+        from = m_groupEnds[g];
+    }
+    m_groupKeys.clear();
+    m_groupEnds.clear();
 }
 
 std::pair<const std::uint32_t*, const std::uint32_t*> DbfLookup::candidates(std::uint64_t key) const
 {
-    const auto [from, to] = std::equal_range(m_keys.begin(), m_keys.end(), narrowed(key));
     const std::uint32_t* base = m_positions.data();
+    if (!m_groupKeys.empty()) {
+        const auto group = std::lower_bound(m_groupKeys.begin(), m_groupKeys.end(), narrowed(key));
+        if (group == m_groupKeys.end() || *group != narrowed(key))
+            return {base, base};
+        const auto g = std::size_t(group - m_groupKeys.begin());
+        return {base + (g > 0 ? m_groupEnds[g - 1] : 0), base + m_groupEnds[g]};
+    }
+    const auto [from, to] = std::equal_range(m_keys.begin(), m_keys.end(), narrowed(key));
     return {base + (from - m_keys.begin()), base + (to - m_keys.begin())};
 }
 
@@ -295,14 +319,17 @@ void DbfLookup::copyHeldFields(std::uint32_t position, char* record) const
 
 std::optional<std::uint16_t> DbfLookup::numberOf(HeldField& field, std::string_view bytes)
 {
+    // Records in a run of one value (a day's orders) find it without a hash.
+    if (field.last < field.values.size() && field.values[field.last] == bytes)
+        return field.last;
     if (const auto it = field.numbers.find(bytes); it != field.numbers.end())
-        return it->second;
+        return field.last = it->second;
     if (field.values.size() > UINT16_MAX)
         return std::nullopt;
     const auto number = std::uint16_t(field.values.size());
     field.values.emplace_back(bytes);
     field.numbers.emplace(field.values.back(), number);
-    return number;
+    return field.last = number;
 }
 
 void DbfLookup::holdBytesOf(std::size_t coded)
@@ -367,6 +394,7 @@ void DbfLookup::takeWritten(const std::vector<Written>& written)
 {
     // The entries of the records written go, and those of their new values
     // come; a new record takes the place after the last.
+    keyEveryPosition();
     std::vector<bool> dropped(std::size_t(m_count), false);
     std::vector<std::uint32_t> addedKeys;
     std::vector<std::uint32_t> addedPositions;

@@ -104,6 +104,7 @@ private:
         bool coded = false;
         std::vector<std::string> values;  // by number
         std::unordered_map<std::string, std::uint16_t, BytesHash, std::equal_to<>> numbers;
+        std::uint16_t last = 0;  // the number found last
         std::size_t heldLength() const { return coded ? sizeof(std::uint16_t) : length; }
     };
     // The number the field's bytes are held by, a new one for bytes not met
@@ -120,6 +121,8 @@ private:
     // Keys the records marked live by the numbers of their key field's
     // values, which lie at `at` in a place.
     void keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t at);
+    // Gives each position its key, where the groups' keys stood for them.
+    void keyEveryPosition();
 
     DbfField m_field;
     std::size_t m_length = 0;
@@ -132,4 +135,9 @@ private:
     std::vector<char> m_held;      // every record's place, by its number
     std::vector<std::uint32_t> m_keys;     // narrowed, sorted
     std::vector<std::uint32_t> m_positions;  // the record of each key, in step with m_keys
+    // Or, for a look-up keyed by the numbers of its values, each key once
+    // (sorted) and where its records end in m_positions; m_keys is then
+    // empty until records written are taken in.
+    std::vector<std::uint32_t> m_groupKeys;
+    std::vector<std::uint32_t> m_groupEnds;
 };
