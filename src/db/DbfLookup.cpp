@@ -183,7 +183,7 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
         lookup->m_held.resize(std::size_t(first + n) * lookup->m_heldLength);
         for (std::int64_t k = 0; k < n; ++k) {
             const char* record = block.data() + std::size_t(k) * length;
-            lookup->hold(first + k, record);
+            lookup->hold(first + k, record, first + k + 1);
             keyMarked();
             if (record[0] == '*')
                 continue;
@@ -317,14 +317,17 @@ void DbfLookup::copyHeldFields(std::uint32_t position, char* record) const
     }
 }
 
-std::optional<std::uint16_t> DbfLookup::numberOf(HeldField& field, std::string_view bytes)
+std::optional<std::uint16_t> DbfLookup::numberOf(HeldField& field, std::string_view bytes, std::int64_t records)
 {
     // Records in a run of one value (a day's orders) find it without a hash.
     if (field.last < field.values.size() && field.values[field.last] == bytes)
         return field.last;
     if (const auto it = field.numbers.find(bytes); it != field.numbers.end())
         return field.last = it->second;
-    if (field.values.size() > UINT16_MAX)
+    // Values nearly every record has one of its own (a document's number)
+    // are held as bytes: a number of them takes more room than it saves.
+    if (field.values.size() > UINT16_MAX
+        || (field.values.size() >= kFewValues && std::int64_t(field.values.size()) * 8 > records))
         return std::nullopt;
     const auto number = std::uint16_t(field.values.size());
     field.values.emplace_back(bytes);
@@ -362,7 +365,7 @@ void DbfLookup::holdBytesOf(std::size_t coded)
     bytes.numbers.clear();
 }
 
-void DbfLookup::hold(std::int64_t number, const char* record)
+void DbfLookup::hold(std::int64_t number, const char* record, std::int64_t records)
 {
     if (m_holdsRecords) {
         std::memcpy(m_held.data() + std::size_t(number) * m_heldLength, record, m_length);
@@ -374,7 +377,7 @@ void DbfLookup::hold(std::int64_t number, const char* record)
         const char* bytes = record + field.offset;
         std::optional<std::uint16_t> coded;
         if (field.coded) {
-            coded = numberOf(field, std::string_view(bytes, field.length));
+            coded = numberOf(field, std::string_view(bytes, field.length), records);
             if (!coded) {
                 // The places before this one move; this one's fields so far with them.
                 const std::size_t within = at - std::size_t(number) * m_heldLength;
@@ -407,7 +410,7 @@ void DbfLookup::takeWritten(const std::vector<Written>& written)
         dropped[std::size_t(w.number)] = true;
         if (!w.bytes)
             continue;
-        hold(w.number, w.bytes);
+        hold(w.number, w.bytes, m_count);
         if (w.bytes[0] == '*')
             continue;
         if (const auto key = keyOf(m_field, w.bytes)) {

@@ -83,8 +83,9 @@ public:
     void takeWritten(const std::vector<Written>& written);
 
 private:
-    // Puts the record's bytes, or those of the held fields, in its place.
-    void hold(std::int64_t number, const char* record);
+    // Puts the record's bytes, or those of the held fields, in its place;
+    // `records` held so far with it.
+    void hold(std::int64_t number, const char* record, std::int64_t records);
 
     // Hashes a field's bytes as a dictionary finds them, with or without a
     // string made of them.
@@ -97,7 +98,8 @@ private:
     // (an account, a fund, a day) take few values, each far longer than its
     // number, and a look-up made at a fresh program's first load costs
     // mostly the memory it first touches. Once the values outnumber what a
-    // number holds, the bytes themselves are held.
+    // number holds, or more than a few are met and one record in eight
+    // brings a value of its own, the bytes themselves are held.
     struct HeldField {
         std::size_t offset = 0;
         std::size_t length = 0;
@@ -108,8 +110,9 @@ private:
         std::size_t heldLength() const { return coded ? sizeof(std::uint16_t) : length; }
     };
     // The number the field's bytes are held by, a new one for bytes not met
-    // before; none when the numbers ran out.
-    static std::optional<std::uint16_t> numberOf(HeldField& field, std::string_view bytes);
+    // before; none when the numbers no longer pay, `records` held so far.
+    static constexpr std::size_t kFewValues = 1024;
+    static std::optional<std::uint16_t> numberOf(HeldField& field, std::string_view bytes, std::int64_t records);
     // Holds the bytes of the coded field themselves from now on, in every
     // place.
     void holdBytesOf(std::size_t field);

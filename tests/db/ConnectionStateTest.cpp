@@ -258,9 +258,8 @@ TEST(ConnectionState, AKeptLookUpAnswersOnlyTheConditionsItHolds)
 // each record by a number of the values met: its candidates and the values
 // they are tested on are those of the file, whether two values differ only
 // in their padding, are written in the file's code page, belong to a
-// deleted record, or outnumber what a number holds (a key or a date of its
-// own in each of more records than that), asked before or after the values
-// ran out.
+// deleted record, or are so many (a key and a date of its own in every
+// record) that the bytes are held instead, asked before or after that.
 TEST(ConnectionState, ALookUpHoldingValuesByNumberFindsTheScansRows)
 {
     testsupport::TempFolder dir;
@@ -280,7 +279,7 @@ TEST(ConnectionState, ALookUpHoldingValuesByNumberFindsTheScansRows)
         f.writeRecord(5, record.constData());
     }
     Rows many;
-    const int kMany = 70000;
+    const int kMany = 5000;
     for (int i = 0; i < kMany; ++i)
         many.push_back({QStringLiteral("W%1").arg(i, 5, 10, QLatin1Char('0')), start.addDays(i), QString::number(i)});
     makeTable(dir.path(), QStringLiteral("M.dbf"), {c("ACC", 8), d("DA"), c("ID", 6)}, many);
@@ -304,9 +303,9 @@ TEST(ConnectionState, ALookUpHoldingValuesByNumberFindsTheScansRows)
         {"padded with blanks or NULs", "F.dbf", "A1", start.addDays(5), a1FromTheSixthDay},
         {"in the code page", "F.dbf", "Рахунок", start, {"cyr"}},
         {"a value no record has", "F.dbf", "A9", start, {}},
-        {"before the values ran out", "M.dbf", "W00007", start, {"7"}},
-        {"after the values ran out", "M.dbf", "W69999", start.addDays(69999), {"69999"}},
-        {"a date after they ran out", "M.dbf", "W69998", start.addDays(69999), {}},
+        {"a value met before the bytes were held", "M.dbf", "W00007", start, {"7"}},
+        {"a value met after", "M.dbf", "W04999", start.addDays(4999), {"4999"}},
+        {"a date met after", "M.dbf", "W04998", start.addDays(4999), {}},
     };
     SqlConnection conn(dir.path());
     for (const auto& asked : cases) {
