@@ -5,6 +5,7 @@
 #include "dbf/Decimal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -140,18 +141,39 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
     } else {
         for (const int held : heldFields) {
             const DbfField& h = file.fields()[std::size_t(held)];
-            const std::pair<std::size_t, std::size_t> bytes{std::size_t(h.offset), std::size_t(h.length)};
-            if (std::find(lookup->m_heldFields.begin(), lookup->m_heldFields.end(), bytes)
-                == lookup->m_heldFields.end()) {
-                lookup->m_heldFields.push_back(bytes);
-                lookup->m_heldLength += bytes.second;
+            HeldField field;
+            field.offset = std::size_t(h.offset);
+            field.length = std::size_t(h.length);
+            field.coded = (h.type == DbfType::Character || h.type == DbfType::Date)
+                          && field.length > sizeof(std::uint16_t);
+            const auto same = [&](const HeldField& f) { return f.offset == field.offset && f.length == field.length; };
+            if (std::none_of(lookup->m_heldFields.begin(), lookup->m_heldFields.end(), same)) {
+                lookup->m_heldLength += field.heldLength();
+                lookup->m_heldFields.push_back(std::move(field));
             }
         }
     }
     lookup->m_held.reserve(std::size_t(count) * lookup->m_heldLength);
-    lookup->m_keys.reserve(std::size_t(count));
-    lookup->m_positions.reserve(std::size_t(count));
     const DbfField& f = lookup->m_field;
+    // While the key field is held by number, a live record is only marked:
+    // the records are keyed at the end, each value hashed once, and put in
+    // their order by counting, without the room a sort of every key takes.
+    std::optional<std::size_t> keyAt = lookup->keyNumberAt();
+    std::size_t layout = lookup->m_heldLength;
+    std::vector<std::uint64_t> live(keyAt ? std::size_t((count + 63) / 64) : 0, 0);
+    if (!keyAt) {
+        lookup->m_keys.reserve(std::size_t(count));
+        lookup->m_positions.reserve(std::size_t(count));
+    }
+    // A field whose values outnumbered the numbers changes the places.
+    const auto keyMarked = [&] {
+        if (!keyAt || lookup->m_heldLength == layout)
+            return;
+        layout = lookup->m_heldLength;
+        keyAt = lookup->keyNumberAt();
+        if (!keyAt)
+            lookup->keyMarked(live);
+    };
     const std::int64_t chunk = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
     std::vector<char> block;
     for (std::int64_t first = 0; first < count; first += chunk) {
@@ -161,45 +183,213 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
         lookup->m_held.resize(std::size_t(first + n) * lookup->m_heldLength);
         for (std::int64_t k = 0; k < n; ++k) {
             const char* record = block.data() + std::size_t(k) * length;
-            lookup->hold(first + k, record);
+            lookup->hold(first + k, record, first + k + 1);
+            keyMarked();
             if (record[0] == '*')
                 continue;
-            if (const auto key = keyOf(f, record)) {
+            if (keyAt) {
+                live[std::size_t(first + k) / 64] |= std::uint64_t(1) << ((first + k) % 64);
+            } else if (const auto key = keyOf(f, record)) {
                 lookup->m_keys.push_back(narrowed(*key));
                 lookup->m_positions.push_back(std::uint32_t(first + k));
             }
         }
     }
-    sortByKey(lookup->m_keys, lookup->m_positions);
+    if (keyAt)
+        lookup->keyByNumbers(live, *keyAt);
+    else
+        sortByKey(lookup->m_keys, lookup->m_positions);
     return lookup;
+}
+
+std::optional<std::size_t> DbfLookup::keyNumberAt() const
+{
+    std::size_t at = 0;
+    for (const HeldField& field : m_heldFields) {
+        if (field.offset == std::size_t(m_field.offset) && field.length == std::size_t(m_field.length))
+            return field.coded ? std::optional<std::size_t>(at) : std::nullopt;
+        at += field.heldLength();
+    }
+    return std::nullopt;
+}
+
+void DbfLookup::keyMarked(const std::vector<std::uint64_t>& live)
+{
+    std::vector<char> record(m_length);
+    for (std::size_t word = 0; word < live.size(); ++word) {
+        for (std::uint64_t bits = live[word]; bits != 0; bits &= bits - 1) {
+            const auto position = std::uint32_t(word * 64 + std::size_t(std::countr_zero(bits)));
+            copyHeldFields(position, record.data());
+            if (const auto key = keyOf(m_field, record.data())) {
+                m_keys.push_back(narrowed(*key));
+                m_positions.push_back(position);
+            }
+        }
+    }
+}
+
+void DbfLookup::keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t at)
+{
+    const auto field = std::find_if(m_heldFields.begin(), m_heldFields.end(), [&](const HeldField& h) {
+        return h.offset == std::size_t(m_field.offset) && h.length == std::size_t(m_field.length);
+    });
+    // Each value's key; the values of one narrowed key make one group, whose
+    // records stay in the order of the file.
+    constexpr std::uint32_t kNone = UINT32_MAX;
+    std::vector<char> record(m_length);
+    std::vector<std::uint32_t> keys;
+    std::vector<std::optional<std::uint32_t>> keyOfValue;
+    for (const std::string& value : field->values) {
+        std::memcpy(record.data() + field->offset, value.data(), field->length);
+        const auto key = keyOf(m_field, record.data());
+        keyOfValue.push_back(key ? std::optional<std::uint32_t>(narrowed(*key)) : std::nullopt);
+        if (key)
+            keys.push_back(narrowed(*key));
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::vector<std::uint32_t> groupOf;
+    for (const auto& key : keyOfValue)
+        groupOf.push_back(key ? std::uint32_t(std::lower_bound(keys.begin(), keys.end(), *key) - keys.begin()) : kNone);
+    const auto forEachLive = [&](auto visit) {
+        for (std::size_t word = 0; word < live.size(); ++word) {
+            for (std::uint64_t bits = live[word]; bits != 0; bits &= bits - 1) {
+                const std::size_t position = word * 64 + std::size_t(std::countr_zero(bits));
+                std::uint16_t number = 0;
+                std::memcpy(&number, m_held.data() + position * m_heldLength + at, sizeof number);
+                if (groupOf[number] != kNone)
+                    visit(std::uint32_t(position), groupOf[number]);
+            }
+        }
+    };
+    std::vector<std::uint32_t> next(keys.size() + 1, 0);
+    forEachLive([&](std::uint32_t, std::uint32_t group) { ++next[group + 1]; });
+    for (std::size_t g = 1; g < next.size(); ++g)
+        next[g] += next[g - 1];
+    m_positions.resize(next.back());
+    forEachLive([&](std::uint32_t position, std::uint32_t group) { m_positions[next[group]++] = position; });
+    // Each group's records now end where the next group's begin.
+    next.pop_back();
+    m_groupKeys = std::move(keys);
+    m_groupEnds = std::move(next);
+}
+
+void DbfLookup::keyEveryPosition()
+{
+    if (m_groupKeys.empty())
+        return;
+    m_keys.resize(m_positions.size());
+    std::uint32_t from = 0;
+    for (std::size_t g = 0; g < m_groupKeys.size(); ++g) {
+        std::fill(m_keys.begin() + from, m_keys.begin() + m_groupEnds[g], m_groupKeys[g]);
+        from = m_groupEnds[g];
+    }
+    m_groupKeys.clear();
+    m_groupEnds.clear();
 }
 
 std::pair<const std::uint32_t*, const std::uint32_t*> DbfLookup::candidates(std::uint64_t key) const
 {
-    const auto [from, to] = std::equal_range(m_keys.begin(), m_keys.end(), narrowed(key));
     const std::uint32_t* base = m_positions.data();
+    if (!m_groupKeys.empty()) {
+        const auto group = std::lower_bound(m_groupKeys.begin(), m_groupKeys.end(), narrowed(key));
+        if (group == m_groupKeys.end() || *group != narrowed(key))
+            return {base, base};
+        const auto g = std::size_t(group - m_groupKeys.begin());
+        return {base + (g > 0 ? m_groupEnds[g - 1] : 0), base + m_groupEnds[g]};
+    }
+    const auto [from, to] = std::equal_range(m_keys.begin(), m_keys.end(), narrowed(key));
     return {base + (from - m_keys.begin()), base + (to - m_keys.begin())};
 }
 
 void DbfLookup::copyHeldFields(std::uint32_t position, char* record) const
 {
     const char* from = m_held.data() + std::size_t(position) * m_heldLength;
-    for (const auto& [offset, size] : m_heldFields) {
-        std::memcpy(record + offset, from, size);
-        from += size;
+    for (const HeldField& field : m_heldFields) {
+        if (field.coded) {
+            std::uint16_t number = 0;
+            std::memcpy(&number, from, sizeof number);
+            std::memcpy(record + field.offset, field.values[number].data(), field.length);
+        } else {
+            std::memcpy(record + field.offset, from, field.length);
+        }
+        from += field.heldLength();
     }
 }
 
-void DbfLookup::hold(std::int64_t number, const char* record)
+std::optional<std::uint16_t> DbfLookup::numberOf(HeldField& field, std::string_view bytes, std::int64_t records)
 {
-    char* to = m_held.data() + std::size_t(number) * m_heldLength;
+    // Records in a run of one value (a day's orders) find it without a hash.
+    if (field.last < field.values.size() && field.values[field.last] == bytes)
+        return field.last;
+    if (const auto it = field.numbers.find(bytes); it != field.numbers.end())
+        return field.last = it->second;
+    // Values nearly every record has one of its own (a document's number)
+    // are held as bytes: a number of them takes more room than it saves.
+    if (field.values.size() > UINT16_MAX
+        || (field.values.size() >= kFewValues && std::int64_t(field.values.size()) * 8 > records))
+        return std::nullopt;
+    const auto number = std::uint16_t(field.values.size());
+    field.values.emplace_back(bytes);
+    field.numbers.emplace(field.values.back(), number);
+    return field.last = number;
+}
+
+void DbfLookup::holdBytesOf(std::size_t coded)
+{
+    HeldField& bytes = m_heldFields[coded];
+    const std::size_t places = m_held.size() / m_heldLength;
+    const std::size_t length = m_heldLength - sizeof(std::uint16_t) + bytes.length;
+    std::vector<char> held(places * length);
+    for (std::size_t place = 0; place < places; ++place) {
+        const char* from = m_held.data() + place * m_heldLength;
+        char* to = held.data() + place * length;
+        for (std::size_t i = 0; i < m_heldFields.size(); ++i) {
+            const HeldField& field = m_heldFields[i];
+            if (i == coded) {
+                std::uint16_t number = 0;
+                std::memcpy(&number, from, sizeof number);
+                std::memcpy(to, field.values[number].data(), field.length);
+                to += field.length;
+            } else {
+                std::memcpy(to, from, field.heldLength());
+                to += field.heldLength();
+            }
+            from += field.heldLength();
+        }
+    }
+    m_held = std::move(held);
+    m_heldLength = length;
+    bytes.coded = false;
+    bytes.values.clear();
+    bytes.numbers.clear();
+}
+
+void DbfLookup::hold(std::int64_t number, const char* record, std::int64_t records)
+{
     if (m_holdsRecords) {
-        std::memcpy(to, record, m_length);
+        std::memcpy(m_held.data() + std::size_t(number) * m_heldLength, record, m_length);
         return;
     }
-    for (const auto& [offset, size] : m_heldFields) {
-        std::memcpy(to, record + offset, size);
-        to += size;
+    std::size_t at = std::size_t(number) * m_heldLength;
+    for (std::size_t i = 0; i < m_heldFields.size(); ++i) {
+        HeldField& field = m_heldFields[i];
+        const char* bytes = record + field.offset;
+        std::optional<std::uint16_t> coded;
+        if (field.coded) {
+            coded = numberOf(field, std::string_view(bytes, field.length), records);
+            if (!coded) {
+                // The places before this one move; this one's fields so far with them.
+                const std::size_t within = at - std::size_t(number) * m_heldLength;
+                holdBytesOf(i);
+                at = std::size_t(number) * m_heldLength + within;
+            }
+        }
+        if (coded)
+            std::memcpy(m_held.data() + at, &*coded, sizeof *coded);
+        else
+            std::memcpy(m_held.data() + at, bytes, field.length);
+        at += field.heldLength();
     }
 }
 
@@ -207,6 +397,7 @@ void DbfLookup::takeWritten(const std::vector<Written>& written)
 {
     // The entries of the records written go, and those of their new values
     // come; a new record takes the place after the last.
+    keyEveryPosition();
     std::vector<bool> dropped(std::size_t(m_count), false);
     std::vector<std::uint32_t> addedKeys;
     std::vector<std::uint32_t> addedPositions;
@@ -219,7 +410,7 @@ void DbfLookup::takeWritten(const std::vector<Written>& written)
         dropped[std::size_t(w.number)] = true;
         if (!w.bytes)
             continue;
-        hold(w.number, w.bytes);
+        hold(w.number, w.bytes, m_count);
         if (w.bytes[0] == '*')
             continue;
         if (const auto key = keyOf(m_field, w.bytes)) {

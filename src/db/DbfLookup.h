@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class DbfFile;
@@ -27,9 +29,9 @@ class DbfLookup {
 public:
     // Reads every record of `file` through `read` (checked, as a scan reads
     // them) and keys the live ones by `field`, holding the records as well
-    // when they take no more than `recordBytes`, else the bytes of
-    // `heldFields` (those a statement tests); nothing for a file of more
-    // records than a position counts. Throws DbfError.
+    // when they take no more than `recordBytes`, else the values of
+    // `heldFields` (those a statement tests; see HeldField); nothing for a
+    // file of more records than a position counts. Throws DbfError.
     using Reader = std::function<void(std::int64_t first, std::int64_t count, char* buffer)>;
     static std::shared_ptr<DbfLookup> build(const DbfFile& file, int field, std::int64_t recordBytes,
                                             const std::vector<int>& heldFields, const Reader& read);
@@ -81,18 +83,64 @@ public:
     void takeWritten(const std::vector<Written>& written);
 
 private:
-    // Puts the record's bytes, or those of the held fields, in its place.
-    void hold(std::int64_t number, const char* record);
+    // Puts the record's bytes, or those of the held fields, in its place;
+    // `records` held so far with it.
+    void hold(std::int64_t number, const char* record, std::int64_t records);
+
+    // Hashes a field's bytes as a dictionary finds them, with or without a
+    // string made of them.
+    struct BytesHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+    };
+    // A field whose bytes a record's place holds. Those of a text or a date
+    // are held as a number into the values met: a register's tested fields
+    // (an account, a fund, a day) take few values, each far longer than its
+    // number, and a look-up made at a fresh program's first load costs
+    // mostly the memory it first touches. Once the values outnumber what a
+    // number holds, or more than a few are met and one record in eight
+    // brings a value of its own, the bytes themselves are held.
+    struct HeldField {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+        bool coded = false;
+        std::vector<std::string> values;  // by number
+        std::unordered_map<std::string, std::uint16_t, BytesHash, std::equal_to<>> numbers;
+        std::uint16_t last = 0;  // the number found last
+        std::size_t heldLength() const { return coded ? sizeof(std::uint16_t) : length; }
+    };
+    // The number the field's bytes are held by, a new one for bytes not met
+    // before; none when the numbers no longer pay, `records` held so far.
+    static constexpr std::size_t kFewValues = 1024;
+    static std::optional<std::uint16_t> numberOf(HeldField& field, std::string_view bytes, std::int64_t records);
+    // Holds the bytes of the coded field themselves from now on, in every
+    // place.
+    void holdBytesOf(std::size_t field);
+    // Where in a place the key field's number lies, while it is held by
+    // number.
+    std::optional<std::size_t> keyNumberAt() const;
+    // Keys the records marked live (a bit each) by their held key fields.
+    void keyMarked(const std::vector<std::uint64_t>& live);
+    // Keys the records marked live by the numbers of their key field's
+    // values, which lie at `at` in a place.
+    void keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t at);
+    // Gives each position its key, where the groups' keys stood for them.
+    void keyEveryPosition();
 
     DbfField m_field;
     std::size_t m_length = 0;
     bool m_holdsRecords = false;
     std::int64_t m_count = 0;  // the records it was made of, with those written since
-    // Else the held fields (offset, length), whose bytes follow one another
-    // in a record's place.
-    std::vector<std::pair<std::size_t, std::size_t>> m_heldFields;
+    // Else the held fields, whose bytes (or numbers) follow one another in
+    // a record's place.
+    std::vector<HeldField> m_heldFields;
     std::size_t m_heldLength = 0;  // of a record's place: its length, or its held fields'
     std::vector<char> m_held;      // every record's place, by its number
     std::vector<std::uint32_t> m_keys;     // narrowed, sorted
     std::vector<std::uint32_t> m_positions;  // the record of each key, in step with m_keys
+    // Or, for a look-up keyed by the numbers of its values, each key once
+    // (sorted) and where its records end in m_positions; m_keys is then
+    // empty until records written are taken in.
+    std::vector<std::uint32_t> m_groupKeys;
+    std::vector<std::uint32_t> m_groupEnds;
 };

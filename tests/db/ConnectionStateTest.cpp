@@ -254,6 +254,70 @@ TEST(ConnectionState, AKeptLookUpAnswersOnlyTheConditionsItHolds)
     }
 }
 
+// A look-up made for a plain load holds the tested text and date fields of
+// each record by a number of the values met: its candidates and the values
+// they are tested on are those of the file, whether two values differ only
+// in their padding, are written in the file's code page, belong to a
+// deleted record, or are so many (a key and a date of its own in every
+// record) that the bytes are held instead, asked before or after that.
+TEST(ConnectionState, ALookUpHoldingValuesByNumberFindsTheScansRows)
+{
+    testsupport::TempFolder dir;
+    const QDate start(1900, 1, 1);
+    Rows few;
+    for (int i = 0; i < 400; ++i)
+        few.push_back({QStringLiteral("A%1").arg(i % 4), start.addDays(i % 30), QString::number(i)});
+    few.push_back({QStringLiteral("Рахунок"), start.addDays(3), QStringLiteral("cyr")});
+    few.push_back({QStringLiteral("*deleted*"), QStringLiteral("A1"), start.addDays(3), QStringLiteral("del")});
+    makeTable(dir.path(), QStringLiteral("F.dbf"), {c("ACC", 8), d("DA"), c("ID", 6)}, few);
+    {
+        // Record 5 (A1) padded with NULs instead of blanks: the same value.
+        DbfFile f = DbfFile::open(dir.file(QStringLiteral("F.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record(f.recordLength(), ' ');
+        f.readRecord(5, record.data());
+        std::memcpy(record.data() + f.fields()[0].offset + 2, "\0\0\0\0\0\0", 6);
+        f.writeRecord(5, record.constData());
+    }
+    Rows many;
+    const int kMany = 5000;
+    for (int i = 0; i < kMany; ++i)
+        many.push_back({QStringLiteral("W%1").arg(i, 5, 10, QLatin1Char('0')), start.addDays(i), QString::number(i)});
+    makeTable(dir.path(), QStringLiteral("M.dbf"), {c("ACC", 8), d("DA"), c("ID", 6)}, many);
+    letSettle();
+
+    QStringList a1FromTheSixthDay;  // of each thirty
+    for (int i = 1; i < 400; i += 4) {
+        if (i % 30 >= 5)
+            a1FromTheSixthDay << QString::number(i);
+    }
+    const auto load = [](const char* table) {
+        return QStringLiteral("SELECT ID FROM \"%1\" WHERE ACC = :a AND DA >= :d").arg(QLatin1String(table));
+    };
+    const struct {
+        const char* what;
+        const char* table;
+        QString account;
+        QDate from;
+        QStringList ids;
+    } cases[] = {
+        {"padded with blanks or NULs", "F.dbf", "A1", start.addDays(5), a1FromTheSixthDay},
+        {"in the code page", "F.dbf", "Рахунок", start, {"cyr"}},
+        {"a value no record has", "F.dbf", "A9", start, {}},
+        {"a value met before the bytes were held", "M.dbf", "W00007", start, {"7"}},
+        {"a value met after", "M.dbf", "W04999", start.addDays(4999), {"4999"}},
+        {"a date met after", "M.dbf", "W04998", start.addDays(4999), {}},
+    };
+    SqlConnection conn(dir.path());
+    for (const auto& asked : cases) {
+        const QVariantMap parameters{{"a", asked.account}, {"d", asked.from}};
+        for (int time = 1; time <= 2; ++time) {
+            EXPECT_EQ(select(conn, load(asked.table), parameters), asked.ids) << asked.what << ", time " << time;
+            EXPECT_EQ(select(conn, throughTheEngine(load(asked.table)), parameters), asked.ids)
+                << asked.what << " by the engine, time " << time;
+        }
+    }
+}
+
 // The connection's own writes are taken into the look-ups it keeps: a
 // register loaded again after a save reads only the records it finds, as
 // the load before the save did (the engine's look-up, which holds its
