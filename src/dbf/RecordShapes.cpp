@@ -140,7 +140,9 @@ bool RecordShapes::readable(const char* record) const
                 return false;
             if (f.decimals == 0 ? wholeDigits == 0 : !fraction)
                 return false;
-            if (f.countsDigits && std::popcount(d & (f.whole | f.fraction)) > kSafeDigits)
+            // The whole part's digits run to its end, and every decimal is there.
+            if (f.countsDigits && wholeDigits != 0
+                && std::bit_width(f.whole) - std::countr_zero(wholeDigits) + f.decimals > kSafeDigits)
                 return false;
             break;
         }
