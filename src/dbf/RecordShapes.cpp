@@ -51,8 +51,8 @@ RecordShapes::RecordShapes(const DbfFields& fields, int recordLength) : m_record
         switch (f.type) {
         case DbfType::Numeric:
         case DbfType::Float: {
-            if (f.length < 1 || f.length > kWidestNumber || f.decimals < 0 || (f.decimals > 0 && f.decimals > f.length - 2)
-                || f.offset + f.length > recordLength) {
+            if (f.length < 1 || f.length > kWidestNumber || f.decimals < 0
+                || (f.decimals > 0 && f.decimals > f.length - 2) || f.offset + f.length > recordLength) {
                 m_quick = false;  // a field the marks cannot judge: every record goes the long way
                 break;
             }
@@ -124,7 +124,8 @@ bool RecordShapes::readable(const char* record) const
             const std::uint32_t b = marks(blanks, f.offset);
             const std::uint32_t others = f.whole & ~b;  // the whole part's non-blanks
             // The point and every decimal, when the field has them.
-            const bool fraction = f.decimals > 0 && p[std::countr_zero(f.point)] == '.' && (d & f.fraction) == f.fraction;
+            const bool fraction =
+                f.decimals > 0 && p[std::countr_zero(f.point)] == '.' && (d & f.fraction) == f.fraction;
             if (others == 0) {
                 // No whole part: a blank field (0), or a point and all the decimals.
                 if (f.decimals == 0 || fraction || (b & (f.point | f.fraction)) == (f.point | f.fraction))
@@ -151,7 +152,8 @@ bool RecordShapes::readable(const char* record) const
             if (fieldbytes::readDay(p, f.length, day))
                 break;
             // The empty date, as it is mostly stored.
-            if (f.length == 8 && (fieldbytes::word(p) == 0x2020202020202020ULL || fieldbytes::word(p) == 0x3030303030303030ULL))
+            if (f.length == 8
+                && (fieldbytes::word(p) == 0x2020202020202020ULL || fieldbytes::word(p) == 0x3030303030303030ULL))
                 break;
             return false;
         }

@@ -68,8 +68,10 @@ TEST(RecordShapes, RecordsAsTheyAreWrittenAreVouchedFor)
     const QList<QList<QByteArray>> records = {
         {"0", "        12", "20240305", "        123456.25", "2240", "820172", "1", "     -1.2500", "T", " 2"},
         {" ", "", "        ", "                 ", "    ", "", "", "", " ", "  "},
-        {"0", "", "00000000", "             -.50", "   0", "-99999999", "999999999999999999", "0.0001", "n", "-1"},
-        {"9", "x", "20000229", "99999999999999.99", "9999", "        7", " -99999999999999999", "9999999.9999", "?", "99"},
+        {"0", "", "00000000", "             -.50", "   0", "-99999999", "999999999999999999", "0.0001", "n",
+         "-1"},
+        {"9", "x", "20000229", "99999999999999.99", "9999", "        7", " -99999999999999999", "9999999.9999", "?",
+         "99"},
     };
     for (const QList<QByteArray>& values : records) {
         const QByteArray record = recordOf(values);
@@ -104,10 +106,12 @@ TEST(RecordShapes, ARecordVouchedForHoldsOnlyReadableValues)
         }
         if (round % 3 == 0) {
             // A number of its own, right-aligned, of any width.
-            const QByteArray digits = QByteArray::number(next()) + QByteArray::number(next()) + QByteArray::number(next());
+            const QByteArray digits =
+                QByteArray::number(next()) + QByteArray::number(next()) + QByteArray::number(next());
             QByteArray text = (next() % 2 ? "-" : "") + digits.left(1 + int(next() % 20));
             if (spoiled.decimals > 0 && next() % 2)
-                text += '.' + QByteArray::number(next() % 100000).rightJustified(spoiled.decimals, '0').left(spoiled.decimals);
+                text += '.' + QByteArray::number(next() % 100000).rightJustified(spoiled.decimals, '0')
+                                  .left(spoiled.decimals);
             if (spoiled.isNumeric() && text.size() <= spoiled.length)
                 record.replace(spoiled.offset, spoiled.length, text.rightJustified(spoiled.length));
         }
