@@ -7,8 +7,10 @@
 // pack.20k), where the peer's write also takes the file's place as a safe
 // replace does (renamed over it, the folder synced). Goal: the pack takes at
 // most 1.3 times its peer. Both sides wait for the disk, whose delays a
-// busy host spreads over a pair's few milliseconds: 15 pairs are timed by
-// default.
+// busy host spreads over a pair's few milliseconds, so that single pairs
+// range from a third to twice the median: 31 pairs are timed by default
+// (the whole benchmark still takes well under a minute), and the median of
+// so many stays put.
 // Usage: bench_pack [rows] [--reps N] [--goal pack=RATIO]
 #include "Bench.h"
 #include "PaymentOrdersTable.h"
@@ -151,7 +153,7 @@ void measurePack(bench::Session& session, const QString& id, std::int64_t rows, 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    bench::Session session(argc, argv, QStringLiteral("pack: a table without its deleted rows"), 15);
+    bench::Session session(argc, argv, QStringLiteral("pack: a table without its deleted rows"), 31);
     // An institution's tables of a year and of ten, then the given size.
     measurePack(session, QStringLiteral("pack.2k"), 2000, 1.3, Peer::Replace);
     measurePack(session, QStringLiteral("pack.20k"), 20000, 1.3, Peer::Replace);

@@ -80,6 +80,7 @@ DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
         m_durable = other.m_durable;
         m_header = std::move(other.m_header);
         m_checkedFields = std::move(other.m_checkedFields);
+        m_shapes = std::move(other.m_shapes);
         m_checksValues = other.m_checksValues;
         m_codec = other.m_codec;
         m_inode = other.m_inode;
@@ -172,6 +173,7 @@ void DbfFile::readHeader()
         if (type != DbfType::Character && type != DbfType::Memo)
             m_checkedFields.push_back(int(i));
     }
+    m_shapes = RecordShapes(m_header.fields, m_header.recordLength);
 
     if (!codepage::codecForMark(m_header.codePageMark, m_codec)) {
         const std::int64_t sampleRecords =
@@ -381,7 +383,7 @@ void DbfFile::checkValues(std::int64_t first, std::int64_t count, const char* re
     // an import or an export would store. Deleted records are no rows.
     for (std::int64_t r = 0; r < count; ++r) {
         const char* record = records + r * std::int64_t(m_header.recordLength);
-        if (record[0] == '*')
+        if (record[0] == '*' || m_shapes.readable(record))
             continue;
         for (const int i : m_checkedFields) {
             const DbfField& field = m_header.fields[std::size_t(i)];
@@ -401,7 +403,7 @@ void DbfFile::checkValues(std::int64_t first, std::int64_t count, const char* re
 
 void DbfFile::checkRecord(std::int64_t index, const char* record, const std::vector<bool>* leftToCaller) const
 {
-    if (!m_checksValues || record[0] == '*')
+    if (!m_checksValues || record[0] == '*' || m_shapes.readable(record))
         return;
     for (const int i : m_checkedFields) {
         if (leftToCaller && (*leftToCaller)[std::size_t(i)])

@@ -2,6 +2,7 @@
 
 #include "dbf/CodePage.h"
 #include "dbf/DbfHeader.h"
+#include "dbf/RecordShapes.h"
 
 #include <QString>
 
@@ -197,6 +198,9 @@ private:
     // The fields whose values are checked as records are read: every field
     // but text and memo.
     std::vector<int> m_checkedFields;
+    // The same fields judged a whole record at a time; a record it cannot
+    // vouch for has its fields read one by one.
+    RecordShapes m_shapes;
     bool m_checksValues = true;
     TextCodec m_codec = TextCodec::Cp1251;
     std::uint64_t m_inode = 0;

@@ -1,0 +1,124 @@
+#include "dbf/DbfRecord.h"
+#include "dbf/RecordShapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+DbfFields fieldsOf(const std::vector<DbfFieldDef>& defs)
+{
+    DbfFields fields;
+    int offset = 1;
+    for (const DbfFieldDef& def : defs) {
+        DbfField f;
+        f.name = def.name;
+        f.type = def.type;
+        f.length = def.length;
+        f.decimals = def.decimals;
+        f.offset = offset;
+        offset += def.length;
+        fields.push_back(f);
+    }
+    return fields;
+}
+
+int lengthOf(const DbfFields& fields)
+{
+    return fields.back().offset + fields.back().length;
+}
+
+// A flag, a number of one digit, a text, the widest sums, whole numbers of
+// several widths, a date and a logical, and a number at the record's end.
+const DbfFields kFields = fieldsOf({{QStringLiteral("OP"), DbfType::Numeric, 1, 0},
+                                    {QStringLiteral("ND"), DbfType::Character, 10, 0},
+                                    {QStringLiteral("DA"), DbfType::Date, 8, 0},
+                                    {QStringLiteral("S"), DbfType::Numeric, 17, 2},
+                                    {QStringLiteral("KEKV"), DbfType::Numeric, 4, 0},
+                                    {QStringLiteral("MFO"), DbfType::Numeric, 9, 0},
+                                    {QStringLiteral("W"), DbfType::Numeric, 20, 0},
+                                    {QStringLiteral("R"), DbfType::Float, 12, 4},
+                                    {QStringLiteral("F"), DbfType::Logical, 1, 0},
+                                    {QStringLiteral("SK"), DbfType::Numeric, 2, 0}});
+
+QByteArray recordOf(const QList<QByteArray>& values)
+{
+    QByteArray record(" ");
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        record += values[qsizetype(i)].rightJustified(kFields[i].length, ' ', true);
+    return record;
+}
+
+bool everyValueReadable(const char* record)
+{
+    for (const DbfField& f : kFields) {
+        if (!dbfvalue::unreadable(f, record).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The shapes a record is vouched for by: what the writers store, every
+// value empty, signs, decimals written and left out, the widest numbers.
+TEST(RecordShapes, RecordsAsTheyAreWrittenAreVouchedFor)
+{
+    const QList<QList<QByteArray>> records = {
+        {"0", "        12", "20240305", "        123456.25", "2240", "820172", "1", "     -1.2500", "T", " 2"},
+        {" ", "", "        ", "                 ", "    ", "", "", "", " ", "  "},
+        {"0", "", "00000000", "             -.50", "   0", "-99999999", "999999999999999999", "0.0001", "n",
+         "-1"},
+        {"9", "x", "20000229", "99999999999999.99", "9999", "        7", " -99999999999999999", "9999999.9999", "?",
+         "99"},
+    };
+    for (const QList<QByteArray>& values : records) {
+        const QByteArray record = recordOf(values);
+        SCOPED_TRACE(record.toStdString());
+        ASSERT_TRUE(everyValueReadable(record.constData()));
+        EXPECT_TRUE(RecordShapes(kFields, int(record.size())).readable(record.constData()));
+    }
+}
+
+// A record vouched for must be one whose every value reads; any mix of
+// digits, blanks, signs, points and other bytes in any field.
+TEST(RecordShapes, ARecordVouchedForHoldsOnlyReadableValues)
+{
+    std::uint32_t seed = 20240305;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const char alphabet[] = "0123456789     --..+xe,*\0";
+    const RecordShapes shapes(kFields, lengthOf(kFields));
+    int vouched = 0;
+    for (int round = 0; round < 200000; ++round) {
+        // Mostly a well-formed record with one field spoiled, so that the
+        // rounds reach the edges of the shapes.
+        QList<QByteArray> values = {"0", "text", "20240305", "123.45", "2240", "820172", "42", "1.5000", "T", "1"};
+        QByteArray record = recordOf(values);
+        const DbfField& spoiled = kFields[next() % kFields.size()];
+        const int changes = 1 + int(next() % 3);
+        for (int k = 0; k < changes; ++k) {
+            const int at = spoiled.offset + int(next() % unsigned(spoiled.length));
+            record[at] = alphabet[next() % (sizeof alphabet - 1)];
+        }
+        if (round % 3 == 0) {
+            // A number of its own, right-aligned, of any width.
+            const QByteArray digits =
+                QByteArray::number(next()) + QByteArray::number(next()) + QByteArray::number(next());
+            QByteArray text = (next() % 2 ? "-" : "") + digits.left(1 + int(next() % 20));
+            if (spoiled.decimals > 0 && next() % 2)
+                text += '.' + QByteArray::number(next() % 100000).rightJustified(spoiled.decimals, '0')
+                                  .left(spoiled.decimals);
+            if (spoiled.isNumeric() && text.size() <= spoiled.length)
+                record.replace(spoiled.offset, spoiled.length, text.rightJustified(spoiled.length));
+        }
+        if (!shapes.readable(record.constData()))
+            continue;
+        ++vouched;
+        ASSERT_TRUE(everyValueReadable(record.constData())) << record.toStdString();
+    }
+    EXPECT_GT(vouched, 0);
+}
