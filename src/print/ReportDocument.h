@@ -102,7 +102,7 @@ private:
     // A block with room for `items` more, never grown in place.
     ItemBlock& blockWithRoom(std::size_t items);
 
-    std::vector<QString> m_texts;
+    TextPool m_texts;
     TextNumbers m_textNumbers;
     // The narrow items of every page, page after page. A register of
     // thousands of pages holds hundreds of megabytes of them: in blocks of

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::uint32_t hashOf(const QString& text)
+std::uint32_t hashOf(QStringView text)
 {
     const std::size_t h = qHash(text);
     return std::uint32_t(h ^ (std::uint64_t(h) >> 32));
@@ -14,7 +14,14 @@ std::uint32_t hashOf(const QString& text)
 
 }  // namespace
 
-std::uint32_t TextNumbers::numberOf(const QString& text, std::vector<QString>& texts)
+std::uint32_t TextPool::add(QStringView text)
+{
+    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
+    m_ends.push_back(m_chars.size());
+    return std::uint32_t(m_ends.size() - 1);
+}
+
+std::uint32_t TextNumbers::numberOf(QStringView text, TextPool& texts)
 {
     if ((m_count + 1) * 2 > m_slots.size())
         grow(std::max<std::size_t>(1024, m_slots.size() * 2));
@@ -23,15 +30,14 @@ std::uint32_t TextNumbers::numberOf(const QString& text, std::vector<QString>& t
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const std::uint64_t slot = m_slots[at];
         if (slot == 0) {
-            const auto number = std::uint32_t(texts.size());
-            texts.push_back(text);
+            const std::uint32_t number = texts.add(text);
             m_slots[at] = std::uint64_t(hash) << 32 | (std::uint64_t(number) + 1);
             ++m_count;
             return number;
         }
         if (std::uint32_t(slot >> 32) == hash) {
             const auto number = std::uint32_t(slot) - 1;
-            if (texts[number] == text)
+            if (texts.at(number) == text)
                 return number;
         }
     }

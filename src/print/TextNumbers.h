@@ -1,9 +1,33 @@
 #pragma once
 
+#include "dbf/LargeBlocks.h"
+
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <vector>
+
+// The texts a document keeps, each by its number, their characters back to
+// back in one array. A region's print lays out millions of distinct amounts:
+// kept as a string each, they were millions of small allocations that stay,
+// strewn among the short-lived strings of every cell laid out meanwhile, and
+// the heap slowed with each page added.
+class TextPool {
+public:
+    std::size_t size() const { return m_ends.size(); }
+    QStringView at(std::uint32_t number) const
+    {
+        const std::size_t begin = number == 0 ? 0 : m_ends[number - 1];
+        return QStringView(m_chars.data() + begin, qsizetype(m_ends[number] - begin));
+    }
+    // The number the text gets.
+    std::uint32_t add(QStringView text);
+
+private:
+    std::vector<char16_t, LargeBlockAllocator<char16_t>> m_chars;
+    std::vector<std::size_t> m_ends;  // where each text ends in m_chars
+};
 
 // Finds the number of a text among the texts a document keeps, each once.
 // The table holds for each text only its hash and its number (8 bytes, half
@@ -14,7 +38,7 @@ class TextNumbers {
 public:
     // The number of `text` in `texts`; a text not met before is added to
     // `texts` and gets the next number.
-    std::uint32_t numberOf(const QString& text, std::vector<QString>& texts);
+    std::uint32_t numberOf(QStringView text, TextPool& texts);
     // Forgets every text (those in `texts` stay where they are).
     void clear();
 
