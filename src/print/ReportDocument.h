@@ -30,8 +30,9 @@ struct PageItem {
 
 // A page's items as the document keeps them: their numbers (places, sizes,
 // pen widths) each once in the page's list, and their texts in the
-// document's, a text that recurs once. A register of thousands of pages holds millions of items,
-// which laid out one by one would take several times the rows they print.
+// document's, a text that recurs once. A register of thousands of pages
+// holds millions of items, which laid out one by one would take several
+// times the rows they print.
 template <class Number>
 struct PackedPageItem {
     std::uint32_t text;  // in the document's texts
