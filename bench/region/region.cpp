@@ -17,6 +17,8 @@
 //     fails the benchmark, both results shown;
 //   - the growth from 1× to 10× ("program" the 10× time, "peer" the time
 //     of a 1× run taken just before it). Goal: at most 11 times, linear;
+//     for an action whose work is a sort of every record it reads (the
+//     refined estimate's roll-up), 1.1 times the growth of n log n;
 //   - the peak memory at 10× (the resident growth while the action runs,
 //     with what the allocator kept from earlier runs handed back first)
 //     beside the size of the files the action reads. Goal: at most 3 times;
@@ -45,6 +47,7 @@
 #include "core/WorkTables.h"
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfTable.h"
 #include "dbf/TableFiles.h"
 #include "distribution/prints/DistributionPrintForms.h"
 #include "distribution/prints/DistributionPrints.h"
@@ -82,6 +85,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -191,6 +195,9 @@ struct Action {
     // Its prints, which the peer makes from the native tables where the
     // program ran their queries.
     std::vector<bench::NativeReplay::Print> prints = {};
+    // Whether its work is a sort of every record it reads, which grows as
+    // n log n, not as n.
+    bool sorts = false;
 };
 
 QDate today()
@@ -278,7 +285,10 @@ std::vector<Action> actions()
                PrintSummaryAnnualPlanOfUse({n, DataModulePrintSources(dm())}, 0);
            }}}},
         {QStringLiteral("refined.build"), QStringLiteral("refined estimate build"),
-         [](const QString&, Outcome&) { BuildRefinedEstimate(scope()); }, {estimate, yearTable(YearTableFamily::Change)}},
+         [](const QString&, Outcome&) { BuildRefinedEstimate(scope()); }, {estimate, yearTable(YearTableFamily::Change)},
+         // Every row of the estimate and of its changes grouped by its nine
+         // codes in their order: the roll-up's time is its sort's.
+         {}, {}, true},
         {QStringLiteral("plan.check"), QStringLiteral("plan check with its protocol"),
          [](const QString&, Outcome&) {
              EstimateProtocols protocols;
@@ -328,6 +338,23 @@ QStringList inputPaths(const Action& action, const QString& folder)
             paths << *path;
     }
     return paths;
+}
+
+// The goal of the growth from 1x to 10x: at most 11 times, linear; for an
+// action whose work is a sort, 1.1 times the growth of n log n from the
+// records it reads at 1x (n) to ten times as many.
+double growthGoal(const Action& action, const QStringList& smallInputs)
+{
+    if (!action.sorts)
+        return 11;
+    std::int64_t records = 0;
+    for (const QString& path : smallInputs) {
+        DbfTable table;
+        table.open(path, DbfFile::Access::ReadOnly);
+        records += table.file().recordCount();
+    }
+    const double n = double(std::max<std::int64_t>(records, 2));
+    return 1.1 * 10 * std::log(10 * n) / std::log(n);
 }
 
 double megabytes(const QStringList& paths)
@@ -639,8 +666,8 @@ int main(int argc, char* argv[])
                 const double files = megabytes(bigInputs);
                 bench::Result growth;
                 growth.id = action.id + QStringLiteral(".growth");
-                growth.title = QStringLiteral("  growth 1x->10x");
-                growth.goal = 11;
+                growth.title = action.sorts ? QStringLiteral("  growth 1x->10x, a sort") : QStringLiteral("  growth 1x->10x");
+                growth.goal = growthGoal(action, smallInputs);
                 bench::Result memory;
                 memory.id = action.id + QStringLiteral(".memory");
                 memory.title = QStringLiteral("  memory at 10x / files read");

@@ -97,12 +97,12 @@ constexpr std::size_t kLargestBlockItems = std::size_t(1) << 18;
 
 template <class Number>
 void unpack(const PackedPageItem<Number>* packed, std::size_t count, const std::vector<double>& numbers,
-            const std::vector<QString>& texts, std::vector<PageItem>& items)
+            const TextPool& texts, std::vector<PageItem>& items)
 {
     for (const PackedPageItem<Number>& p : std::span(packed, count)) {
         items.push_back({p.kind,
                          QRectF(numbers[p.numbers[0]], numbers[p.numbers[1]], numbers[p.numbers[2]], numbers[p.numbers[3]]),
-                         texts[p.text], p.font, p.flags, numbers[p.numbers[4]]});
+                         texts.at(p.text).toString(), p.font, p.flags, numbers[p.numbers[4]]});
     }
 }
 

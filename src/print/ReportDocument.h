@@ -29,9 +29,10 @@ struct PageItem {
 };
 
 // A page's items as the document keeps them: their numbers (places, sizes,
-// pen widths) each once in the page's list, and their texts each once in
-// the document's. A register of thousands of pages holds millions of items,
-// which laid out one by one would take several times the rows they print.
+// pen widths) each once in the page's list, and their texts in the
+// document's, a text that recurs once. A register of thousands of pages
+// holds millions of items, which laid out one by one would take several
+// times the rows they print.
 template <class Number>
 struct PackedPageItem {
     std::uint32_t text;  // in the document's texts
@@ -102,7 +103,7 @@ private:
     // A block with room for `items` more, never grown in place.
     ItemBlock& blockWithRoom(std::size_t items);
 
-    std::vector<QString> m_texts;
+    TextPool m_texts;
     TextNumbers m_textNumbers;
     // The narrow items of every page, page after page. A register of
     // thousands of pages holds hundreds of megabytes of them: in blocks of

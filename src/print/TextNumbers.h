@@ -1,27 +1,51 @@
 #pragma once
 
+#include "dbf/LargeBlocks.h"
+
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <vector>
 
-// Finds the number of a text among the texts a document keeps, each once.
-// The table holds for each text only its hash and its number (8 bytes, half
-// the slots empty), and compares texts only when their hashes agree: a
-// region's print lays out millions of distinct amounts, and a table that
-// held the texts themselves would miss the cache on every probe.
+// The texts a document keeps, each by its number, their characters back to
+// back in one array. A region's print lays out millions of distinct amounts:
+// kept as a string each, they were millions of small allocations that stay,
+// strewn among the short-lived strings of every cell laid out meanwhile, and
+// the heap slowed with each page added.
+class TextPool {
+public:
+    std::size_t size() const { return m_ends.size(); }
+    QStringView at(std::uint32_t number) const
+    {
+        const std::size_t begin = number == 0 ? 0 : m_ends[number - 1];
+        return QStringView(m_chars.data() + begin, qsizetype(m_ends[number] - begin));
+    }
+    // The number the text gets.
+    std::uint32_t add(QStringView text);
+
+private:
+    std::vector<char16_t, LargeBlockAllocator<char16_t>> m_chars;
+    std::vector<std::size_t> m_ends;  // where each text ends in m_chars
+};
+
+// Finds the number of a text among the texts a document keeps, each once as
+// long as it recurs before another text takes its place. The table holds for
+// each text only its hash and its number, one slot a hash, and compares texts
+// only when their hashes agree. Its size is fixed, so that it stays in the
+// cache: the texts that recur in a print (headings, names, codes) recur
+// within a few pages, while the millions of distinct amounts of a region's
+// print, kept in a table as large as they are, had every probe miss the
+// cache, more often the larger the print.
 class TextNumbers {
 public:
-    // The number of `text` in `texts`; a text not met before is added to
-    // `texts` and gets the next number.
-    std::uint32_t numberOf(const QString& text, std::vector<QString>& texts);
+    // The number of `text` in `texts`; a text not met before, or not since
+    // another took its slot, is added to `texts` and gets the next number.
+    std::uint32_t numberOf(QStringView text, TextPool& texts);
     // Forgets every text (those in `texts` stay where they are).
     void clear();
 
 private:
-    void grow(std::size_t size);
-
     // hash << 32 | (number + 1); 0 for an empty slot.
     std::vector<std::uint64_t> m_slots;
-    std::size_t m_count = 0;
 };

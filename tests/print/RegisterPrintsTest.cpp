@@ -108,8 +108,9 @@ TEST_F(RegisterPrintTest, PaymentRegisterWithTotalsByEconomicCode)
     ASSERT_GE(doc.pageCount(), 3) << "71 orders take two pages, the totals start a third";
     // The IBAN of the order without a bank code takes the bank and account
     // columns (from 365, 155 wide) and ends within their frame.
+    const std::vector<PageItem> items = doc.pageItems(1);
     const PageItem* iban = nullptr;
-    for (const PageItem& item : doc.pageItems(1)) {
+    for (const PageItem& item : items) {
         if (item.text == QStringLiteral("UA213052990000026001234567890"))
             iban = &item;
     }
