@@ -6,8 +6,11 @@
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
 #include "core/WorkTables.h"
+#include "dbf/DbfRecord.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -129,10 +132,31 @@ bool Tdm::AccountExists(const QString& account, int fund)
     if (!tbAccPD.isOpen())
         return false;
     const QString wanted = account.trimmed();
-    for (bool ok = tbAccPD.first(); ok; ok = tbAccPD.next()) {
-        if (tbAccPD.value(QStringLiteral("ACCOUNT")).toString().trimmed() == wanted
-            && tbAccPD.value(QStringLiteral("SK")).toLongLong() == fund)
-            return true;
+    DbfFile& file = tbAccPD.file();
+    file.refresh();  // accounts another handle added count too
+    const int accountField = file.fieldIndex(u"ACCOUNT");
+    const int fundField = file.fieldIndex(u"SK");
+    const auto valueOf = [&file](int field, const char* record) {
+        return field < 0 ? QVariant() : dbfvalue::readValue(file.fields()[std::size_t(field)], record, file.codec());
+    };
+    // Many records to a read, each checked only when it is reached: a damaged
+    // record after the account found stands in its way no more than it would
+    // record by record.
+    const std::int64_t batch = std::max(1, (64 << 10) / file.recordLength());
+    std::vector<char> records;
+    for (std::int64_t first = 0; first < file.recordCount(); first += batch) {
+        const std::int64_t count = std::min(batch, file.recordCount() - first);
+        records.resize(std::size_t(count * file.recordLength()));
+        file.readRecordsUnchecked(first, count, records.data());
+        for (std::int64_t r = 0; r < count; ++r) {
+            const char* record = records.data() + r * file.recordLength();
+            if (record[0] == '*')
+                continue;
+            file.checkRecord(first + r, record);
+            if (valueOf(accountField, record).toString().trimmed() == wanted
+                && valueOf(fundField, record).toLongLong() == fund)
+                return true;
+        }
     }
     return false;
 }

@@ -253,23 +253,28 @@ bool SqlConnection::Private::readPlain(const plainselect::Statement& statement,
             == SQLITE_OK)
             return false;
     }
-    const auto path = tablefiles::find(folder, statement.table);
-    if (!path)
-        return false;
+    auto table = plainTables.find(statement.table);
+    if (table == plainTables.end()) {
+        const auto path = tablefiles::find(folder, statement.table);
+        if (!path)
+            return false;
+        table = plainTables.emplace(statement.table, PlainTable{*path, {}}).first;
+    }
     try {
-        const DbfFile file = DbfFile::open(*path);
+        const DbfFile file = DbfFile::open(table->second.path, DbfFile::Access::ReadOnly, table->second.real);
         // A register finds its records by its key's text and tests them on
         // the fields its look-up holds; the records stay in the file. A small
         // look-up is made at the first load: it reads and checks every
         // record as the scan would, at about the scan's cost, and a register
         // is loaded again after every save.
-        DbfLookups& lookups = *keptOf(QFileInfo(*path).canonicalFilePath());
+        DbfLookups& lookups = *keptOf(table->second.real.path);
         lookups.keepWhileUnchanged(file);
         const auto counted = qScopeGuard([&] { plainRecordsRead += file.recordsRead(); });
         return plainselect::run(statement, file, parameters, rows, [&](int field, const std::vector<int>& tested) {
             return lookups.lookupFor(file, field, 0, tested, true);
         });
     } catch (const DbfError&) {
+        plainTables.erase(table);  // a file gone or renamed is looked for again
         return false;  // the engine reports it as it reports every statement's failure
     }
 }
@@ -319,6 +324,7 @@ void SqlConnection::Private::detachAll()
         detach(attached.begin()->first);
     files.clear();
     kept.clear();
+    plainTables.clear();
     ++generation;
 }
 

@@ -42,6 +42,13 @@ struct SqlConnection::Private {
     // canonical path: the engine's statements and plain ones share it.
     std::map<QString, std::shared_ptr<DbfLookups>> kept;
     std::int64_t plainRecordsRead = 0;  // by plain statements
+    // The files of the folder the plain statements read, by the table name
+    // as spelled: found once per folder, not at every statement.
+    struct PlainTable {
+        QString path;
+        DbfFile::RealPath real;
+    };
+    std::map<QString, PlainTable> plainTables;
     // What each declaration the engine may hold stands for, by the number
     // it was declared with: the modules connect a table by its number at its
     // declaration and again whenever the engine reads its schema afresh (a

@@ -7,6 +7,7 @@
 #include "dbf/FileDescriptor.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -107,11 +108,26 @@ void DbfFile::fail(const QString& what) const
 
 DbfFile DbfFile::open(const QString& path, Access access)
 {
+    RealPath real;
+    return open(path, access, real);
+}
+
+DbfFile DbfFile::open(const QString& path, Access access, RealPath& real)
+{
     DbfFile f;
     f.m_path = path;
     f.m_access = access;
     f.m_fd = OpenRegularFile(path, access == Access::ReadWrite ? O_RDWR : O_RDONLY).release();
-    f.m_journal = dbfjournal::pathOf(path);
+    struct stat st {};
+    if (::fstat(f.m_fd, &st) != 0)
+        f.fail(QStringLiteral("не вдалося прочитати"));
+    // The journal lies beside the real file: a file replaced under the name
+    // (a pack, a reference update) or a link pointed elsewhere is resolved anew.
+    if (real.path.isEmpty() || real.device != std::uint64_t(st.st_dev) || real.inode != std::uint64_t(st.st_ino)) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        real = {resolved.isEmpty() ? path : resolved, std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+    }
+    f.m_journal = dbfjournal::pathOfReal(real.path);
     f.settleJournal();
     f.readHeader();
     return f;

@@ -51,6 +51,17 @@ public:
 
     // Opens and checks the table; throws DbfError naming the file.
     static DbfFile open(const QString& path, Access access = Access::ReadOnly);
+    // The real path of a table file (links resolved), and the file it was
+    // resolved for.
+    struct RealPath {
+        QString path;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+    };
+    // As open(), for a caller that opens the same table again and again:
+    // `real` is resolved only when empty or when `path` now names another
+    // file than it was resolved for, and is left up to date.
+    static DbfFile open(const QString& path, Access access, RealPath& real);
     // Creates (replacing) an empty table and opens it for writing.
     static DbfFile create(const QString& path, const DbfFieldDefs& defs, std::uint8_t codePageMark);
 

@@ -172,7 +172,12 @@ bool readWhole(const QString& journal, QByteArray& bytes)
 QString pathOf(const QString& table)
 {
     const QString real = QFileInfo(table).canonicalFilePath();
-    return (real.isEmpty() ? table : real) + QStringLiteral("-journal");
+    return pathOfReal(real.isEmpty() ? table : real);
+}
+
+QString pathOfReal(const QString& realPath)
+{
+    return realPath + QStringLiteral("-journal");
 }
 
 bool exists(const QString& journal)

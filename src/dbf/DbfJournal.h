@@ -38,6 +38,8 @@ struct OldImage {
 
 // The journal of a table file: beside the real file when the path is a link.
 QString pathOf(const QString& table);
+// The journal of the table whose real path (links resolved) is known.
+QString pathOfReal(const QString& realPath);
 bool exists(const QString& journal);
 
 // Writes the journal and waits until it and its folder entry are on the disk.

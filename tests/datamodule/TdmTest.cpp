@@ -1,8 +1,12 @@
 #include "support/DemoFolder.h"
+#include "support/ExchangeSupport.h"
 
 #include "core/DataAccess.h"
+#include "core/XBaseRoutines.h"
 #include "datamodule/NameLookups.h"
 #include "datamodule/Tdm.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfRecord.h"
 
 #include <QFile>
 
@@ -10,6 +14,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 TEST(Tdm, ReferenceQueriesRunOnTheDemoFolder)
 {
@@ -102,4 +107,71 @@ TEST(Tdm, NetworkUnitsOfOneDepartment)
     EXPECT_EQ(d.dxMemR_FPO.rowCount(), held);
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_TRUE(sink.shown.front().text.contains(QStringLiteral("Fpo.dbf"))) << sink.shown.front().text.toStdString();
+}
+
+// Whether an own account exists is read from the accounts table record by
+// record in file order: deleted records are no accounts, and a damaged
+// record stops the search only when it is reached before the account.
+TEST(Tdm, AccountExistsReadsTheLiveRecordsInOrder)
+{
+    const QString wanted = QStringLiteral("UA123456789012345678901234567");
+    enum class Damage { None, Before, After };
+    const struct {
+        const char* what;
+        int ahead;  // other accounts written before it
+        int fund;   // the fund asked for (the account is written with fund 1)
+        bool deleted;
+        Damage damage;
+        bool found;
+        bool refused;
+    } cases[] = {
+        {"right after the demo's accounts", 0, 1, false, Damage::None, true, false},
+        {"far into the table", 5000, 1, false, Damage::None, true, false},
+        {"of another fund", 5000, 2, false, Damage::None, false, false},
+        {"deleted", 5000, 1, true, Damage::None, false, false},
+        {"a damaged record ahead of it", 5000, 1, false, Damage::Before, false, true},
+        {"a damaged record right after it", 5000, 1, false, Damage::After, true, false},
+    };
+    testsupport::DemoFolder demo;
+    testsupport::RecordingSink sink;
+    const QString path = demo.ndi(QStringLiteral("Accounts.dbf"));
+    const QByteArray demoAccounts = testsupport::readFile(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::writeFile(path, demoAccounts);
+        std::int64_t at = 0;
+        {
+            DbfFile file = DbfFile::open(path, DbfFile::Access::ReadWrite);
+            file.setDurable(false);
+            const auto fieldOf = [&file](const char* name) -> const DbfField& {
+                return file.fields()[std::size_t(file.fieldIndex(QString::fromLatin1(name)))];
+            };
+            std::vector<char> record(std::size_t(file.recordLength()), ' ');
+            std::vector<char> records;
+            const auto add = [&](const QString& account) {
+                dbfvalue::writeValue(fieldOf("SK"), record.data(), 1, file.codec());
+                dbfvalue::writeValue(fieldOf("ACCOUNT"), record.data(), account, file.codec());
+                records.insert(records.end(), record.begin(), record.end());
+            };
+            for (int i = 0; i < c.ahead; ++i)
+                add(QStringLiteral("UA%1").arg(i, 27, 10, QLatin1Char('0')));
+            at = file.recordCount() + c.ahead;
+            add(wanted);
+            add(QStringLiteral("UA999"));
+            file.appendRecords(records.data(), std::int64_t(records.size()) / file.recordLength());
+            if (c.deleted)
+                file.setDeleted(at, true);
+        }
+        if (c.damage != Damage::None)
+            testsupport::PutFieldBytes(path, int(c.damage == Damage::Before ? at - 1 : at + 1), QStringLiteral("SK"),
+                                       "x");
+        Tdm& d = dm();
+        ASSERT_TRUE(OpenXBaseTableIn(d.tbAccPD, QStringLiteral("Accounts.dbf"), true));
+        if (c.refused) {
+            EXPECT_THROW(d.AccountExists(wanted, c.fund), DbfError);
+        } else {
+            EXPECT_EQ(d.AccountExists(QStringLiteral(" ") + wanted + QStringLiteral(" "), c.fund), c.found);
+        }
+        d.tbAccPD.close();
+    }
 }

@@ -12,11 +12,14 @@
 #include "support/QueryRows.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -162,6 +165,61 @@ TEST(ConnectionState, AnUnreadableValueIsRefusedOnEveryReading)
             } catch (const DbfError& e) {
                 EXPECT_TRUE(e.message().contains(QStringLiteral("запис №1501, поле K: «1x00» не є числом")))
                     << e.message().toStdString();
+            }
+        }
+    }
+}
+
+// A plain statement finds its table's file once per folder: a file replaced,
+// renamed to another letter case, reached through a link pointed elsewhere
+// or removed since is found again (or missed) as at a first statement.
+TEST(ConnectionState, APlainReadFindsItsTableAgainAfterTheFileChanged)
+{
+    const auto table = [](const QString& path, const QString& id) {
+        const QFileInfo file(path);
+        makeTable(file.absolutePath(), file.fileName(), {c("ID", 6)}, {{id}});
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const testsupport::TempFolder&)> change;
+        QStringList rows;  // none: the table is missing
+    };
+    const Case cases[] = {
+        {"replaced",
+         [&](const testsupport::TempFolder& dir) {
+             table(dir.file(QStringLiteral("T.dbf")), QStringLiteral("new000"));
+         },
+         {QStringLiteral("new000")}},
+        {"renamed to another letter case",
+         [](const testsupport::TempFolder& dir) {
+             ASSERT_TRUE(QFile::rename(dir.file(QStringLiteral("T.dbf")), dir.file(QStringLiteral("t.DBF"))));
+         },
+         {QStringLiteral("old000")}},
+        {"reached through a link pointed elsewhere",
+         [&](const testsupport::TempFolder& dir) {
+             table(dir.file(QStringLiteral("Other.dbf")), QStringLiteral("oth000"));
+             ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("T.dbf"))));
+             ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("Other.dbf")), dir.file(QStringLiteral("T.dbf"))));
+         },
+         {QStringLiteral("oth000")}},
+        {"removed",
+         [](const testsupport::TempFolder& dir) { ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("T.dbf")))); },
+         {}},
+    };
+    const QString plain = QStringLiteral("SELECT ID FROM \"T.dbf\"");
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        testsupport::TempFolder dir;
+        table(dir.file(QStringLiteral("T.dbf")), QStringLiteral("old000"));
+        SqlConnection conn(dir.path());
+        ASSERT_EQ(select(conn, plain), QStringList{QStringLiteral("old000")});
+        cs.change(dir);
+        for (int read = 1; read <= 2; ++read) {
+            SCOPED_TRACE(read);
+            if (cs.rows.isEmpty()) {
+                EXPECT_THROW(select(conn, plain), DataError);
+            } else {
+                EXPECT_EQ(select(conn, plain), cs.rows);
             }
         }
     }

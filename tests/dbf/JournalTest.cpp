@@ -104,6 +104,11 @@ TEST_F(Journal, WhatAKilledWriterLeftGoesBackOnEveryWayOfOpening)
              x.setActive(true);
          }},
         {"recover before a copy", 1, [](const QString& p) { EXPECT_TRUE(dbfjournal::recover(p)); }},
+        {"DbfFile with a real path kept for another file", 3,
+         [](const QString& p) {
+             DbfFile::RealPath real{QFileInfo(p).absolutePath() + QStringLiteral("/Other.dbf"), 0, 0};
+             DbfFile::open(p, DbfFile::Access::ReadOnly, real);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,4 +278,15 @@ TEST_F(Journal, TheJournalLiesBesideTheRealFileUnderANameNoTableHas)
     ASSERT_TRUE(QFile::link(path, link));
     EXPECT_EQ(dbfjournal::pathOf(link), dbfjournal::pathOf(path));
     EXPECT_FALSE(dbfjournal::recover(link));  // nothing to do
+
+    // A real path kept between opens follows the link to another file.
+    DbfFile::RealPath real;
+    DbfFile::open(link, DbfFile::Access::ReadOnly, real);
+    EXPECT_EQ(real.path, QFileInfo(path).canonicalFilePath());
+    const QString other = dir.file(QStringLiteral("Other.dbf"));
+    ASSERT_TRUE(QFile::copy(path, other));
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(other, link));
+    DbfFile::open(link, DbfFile::Access::ReadOnly, real);
+    EXPECT_EQ(real.path, QFileInfo(other).canonicalFilePath());
 }
