@@ -229,8 +229,9 @@ MemRecordDecoder::MemRecordDecoder(const DbfFields& columns, TextCodec codec)
     }
 }
 
-// What memRecordValue() reads, from the column's plan.
-QVariant MemRecordDecoder::value(std::size_t index, const char* record)
+// What memRecordValue() reads, from the column's plan. Flattened: the
+// readers it calls are a call apiece otherwise, for every field of a row.
+[[gnu::flatten]] QVariant MemRecordDecoder::value(std::size_t index, const char* record)
 {
     const Column& column = m_plan[index];
     const char* data = record + column.offset;
