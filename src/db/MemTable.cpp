@@ -272,11 +272,10 @@ MemRecordDecoder::MemRecordDecoder(const DbfFields& columns, TextCodec codec)
 // string, as a fresh reading does.
 inline QVariant MemRecordDecoder::decoded(const char* data, std::size_t length) const
 {
-    QString text;
-    if (length > 0) {
-        text = QString(qsizetype(length), Qt::Uninitialized);
-        codepage::decode(m_codec, data, length, reinterpret_cast<char16_t*>(text.data()));
-    }
+    if (length == 0)
+        return variantOf(QString());
+    QString text(qsizetype(length), Qt::Uninitialized);
+    codepage::decode(m_codec, data, length, reinterpret_cast<char16_t*>(text.data()));
     return variantOf(std::move(text));
 }
 
