@@ -161,6 +161,36 @@ bool sameBytes(const char* a, const char* b, std::size_t n, std::size_t before)
 #endif
 }
 
+// QVariant's constructors and its copy are the library's, a call apiece, and
+// a copy goes through its type's table of functions; the decoder makes a
+// value of every field a query returns, of five kinds it knows. The state of
+// a variant is open to a subclass: an empty one is filled here as those
+// constructors fill it, in place.
+class VariantFill : public QVariant {
+public:
+    template <class T>
+    static void put(QVariant& empty, T&& value)
+    {
+        using V = std::decay_t<T>;
+        static_assert(Private::CanUseInternalSpace<V>, "kept in the variant itself");
+        // Field by field: a whole Private made aside and copied in is
+        // written in parts and read back at once, which stalls the store.
+        Private& state = empty.*(&VariantFill::d);
+        state.is_null = false;
+        state.packedType = quintptr(QMetaType::fromType<V>().iface()) >> 2;
+        new (&state.data.data) V(std::forward<T>(value));
+    }
+};
+
+// A value made where the caller's result lies: one return, of one variable.
+template <class T>
+QVariant variantOf(T&& value)
+{
+    QVariant out;
+    VariantFill::put(out, std::forward<T>(value));
+    return out;
+}
+
 }  // namespace
 
 MemRecordDecoder::MemRecordDecoder(const DbfFields& columns, TextCodec codec)
@@ -199,8 +229,9 @@ MemRecordDecoder::MemRecordDecoder(const DbfFields& columns, TextCodec codec)
     }
 }
 
-// What memRecordValue() reads, from the column's plan.
-QVariant MemRecordDecoder::value(std::size_t index, const char* record)
+// What memRecordValue() reads, from the column's plan. Flattened: the
+// readers it calls are a call apiece otherwise, for every field of a row.
+[[gnu::flatten]] QVariant MemRecordDecoder::value(std::size_t index, const char* record)
 {
     const Column& column = m_plan[index];
     const char* data = record + column.offset;
@@ -209,39 +240,43 @@ QVariant MemRecordDecoder::value(std::size_t index, const char* record)
         return text(column, m_texts[index], data);
     case Kind::Integer:
     case Kind::Fraction: {
+        // The shape nearly every number has is read here, without a call
+        // of its own; any other by the whole reading.
         std::int64_t units = 0;
-        if (!dbfvalue::readNumber(data, column.length, column.decimals, std::size_t(column.offset), units))
+        const std::size_t before = std::size_t(column.offset);
+        if (!fieldbytes::readPlainNumber(data, column.length, column.decimals, before, units)
+            && !dbfvalue::readNumber(data, column.length, column.decimals, before, units))
             return {};
         if (column.kind == Kind::Integer)
-            return QVariant(qlonglong(units));
+            return variantOf(qlonglong(units));
         if (units <= -exactnumber::kInDouble || units >= exactnumber::kInDouble)
             return exactnumber::variant(units, column.decimals);
-        return QVariant(double(units) / column.divisor);
+        return variantOf(double(units) / column.divisor);
     }
     case Kind::Date: {
         int day = 0;
         std::int64_t julian = 0;
         if (!fieldbytes::readDay(data, column.length, day, &julian))
             return {};
-        return QVariant(QDate::fromJulianDay(julian));
+        return variantOf(QDate::fromJulianDay(julian));
     }
     case Kind::Logical: {
         const auto b = dbfvalue::readLogical(m_columns[index], record);
-        return b ? QVariant(*b) : QVariant();
+        return b ? variantOf(*b) : QVariant();
     }
     }
     return {};
 }
 
-// One value made and handed back in place: a QVariant that is moved instead
-// costs its copy through memory again (every text a memory table reads).
+// The string is made at its size and decoded into; no bytes give the null
+// string, as a fresh reading does.
 inline QVariant MemRecordDecoder::decoded(const char* data, std::size_t length) const
 {
-    QVariant value{QString()};  // the null string when there is nothing to decode
-    // Moved into the value's own string, which setValue reuses in place.
-    if (length > 0)
-        value.setValue(codepage::decode(m_codec, data, length));
-    return value;
+    if (length == 0)
+        return variantOf(QString());
+    QString text(qsizetype(length), Qt::Uninitialized);
+    codepage::decode(m_codec, data, length, reinterpret_cast<char16_t*>(text.data()));
+    return variantOf(std::move(text));
 }
 
 QVariant MemRecordDecoder::text(const Column& column, TextMemory& memory, const char* data)
@@ -262,7 +297,8 @@ QVariant MemRecordDecoder::text(const Column& column, TextMemory& memory, const 
     const std::size_t slot = std::size_t(hash >> (64 - kSlotBits));
     if (sameBytes(data, memory.bytes.data() + slot * width, width, before)) {
         ++memory.found;
-        return memory.values[slot];
+        // The slot's string shared, without the library's copy of a variant.
+        return variantOf(*static_cast<const QString*>(memory.values[slot].constData()));
     }
     // A text is kept when it is seen again: one seen once (a number of a
     // document, most purposes) would cost a copy into the slot and push out

@@ -217,6 +217,8 @@ TEST(MemRecordDecoder, GivesTheValuesOfADecodingAfresh)
                 ASSERT_EQ(read.typeId(), fresh.typeId()) << "row " << i << " column " << c;
                 ASSERT_EQ(read.isNull(), fresh.isNull()) << "row " << i << " column " << c;
                 ASSERT_EQ(read, fresh) << "row " << i << " column " << c;
+                // A blank text is the null string, as a fresh reading gives it.
+                ASSERT_EQ(read.toString().isNull(), fresh.toString().isNull()) << "row " << i << " column " << c;
             }
         }
     }
@@ -301,6 +303,9 @@ TEST(MemRecordDecoder, ReadsNumbersDatesAndLogicalsAsStored)
                 SCOPED_TRACE(std::string(c.stored) + " at " + std::to_string(offset) + " after " + ahead);
                 EXPECT_EQ(read.typeId(), c.expected.typeId());
                 EXPECT_EQ(read, c.expected);
+                // The value converts and copies as one made by its constructor.
+                EXPECT_EQ(read.toString(), c.expected.toString());
+                EXPECT_EQ(QVariant(read), c.expected);
                 EXPECT_EQ(fresh.typeId(), c.expected.typeId());
                 EXPECT_EQ(fresh, c.expected);
             }
