@@ -268,7 +268,7 @@ bool SqlConnection::Private::readPlain(const plainselect::Statement& statement,
         const auto counted = qScopeGuard([&] { plainRecordsRead += file.recordsRead(); });
         return plainselect::run(statement, file, parameters, rows, [&](int field, const std::vector<int>& tested) {
             return lookups.lookupFor(file, field, 0, tested, true);
-        });
+        }, recordRoom);
     } catch (const DbfError&) {
         return false;  // the engine reports it as it reports every statement's failure
     }

@@ -42,6 +42,8 @@ struct SqlConnection::Private {
     // canonical path: the engine's statements and plain ones share it.
     std::map<QString, std::shared_ptr<DbfLookups>> kept;
     std::int64_t plainRecordsRead = 0;  // by plain statements
+    // Where plain statements keep their rows' records, kept over loads.
+    std::shared_ptr<plainselect::RecordRoom> recordRoom = std::make_shared<plainselect::RecordRoom>();
     // What each declaration the engine may hold stands for, by the number
     // it was declared with: the modules connect a table by its number at its
     // declaration and again whenever the engine reads its schema afresh (a
