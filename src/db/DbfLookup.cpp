@@ -317,13 +317,35 @@ void DbfLookup::copyHeldFields(std::uint32_t position, char* record) const
     }
 }
 
+namespace {
+
+// Where a value's number lies among the recent ones: its first and last
+// eight bytes (a code's or an account's distinguishing digits are at its
+// end), mixed.
+std::size_t recentSlot(std::string_view bytes)
+{
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    const std::size_t n = std::min<std::size_t>(bytes.size(), sizeof head);
+    std::memcpy(&head, bytes.data(), n);
+    std::memcpy(&tail, bytes.data() + bytes.size() - n, n);
+    return std::size_t(((head * 31) ^ tail) * 0x9E3779B97F4A7C15ULL >> 54);
+}
+
+}  // namespace
+
 std::optional<std::uint16_t> DbfLookup::numberOf(HeldField& field, std::string_view bytes, std::int64_t records)
 {
     // Records in a run of one value (a day's orders) find it without a hash.
     if (field.last < field.values.size() && field.values[field.last] == bytes)
         return field.last;
-    if (const auto it = field.numbers.find(bytes); it != field.numbers.end())
+    std::uint32_t& recent = field.recent[recentSlot(bytes)];
+    if (recent != 0 && field.values[recent - 1] == bytes)
+        return field.last = std::uint16_t(recent - 1);
+    if (const auto it = field.numbers.find(bytes); it != field.numbers.end()) {
+        recent = std::uint32_t(it->second) + 1;
         return field.last = it->second;
+    }
     // Values nearly every record has one of its own (a document's number)
     // are held as bytes: a number of them takes more room than it saves.
     if (field.values.size() > UINT16_MAX
@@ -332,6 +354,7 @@ std::optional<std::uint16_t> DbfLookup::numberOf(HeldField& field, std::string_v
     const auto number = std::uint16_t(field.values.size());
     field.values.emplace_back(bytes);
     field.numbers.emplace(field.values.back(), number);
+    recent = std::uint32_t(number) + 1;
     return field.last = number;
 }
 
@@ -363,6 +386,7 @@ void DbfLookup::holdBytesOf(std::size_t coded)
     bytes.coded = false;
     bytes.values.clear();
     bytes.numbers.clear();
+    bytes.recent = {};
 }
 
 void DbfLookup::hold(std::int64_t number, const char* record, std::int64_t records)
