@@ -775,24 +775,29 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     const auto [from, to] = lookup ? lookup->candidates(DbfLookup::keyOfBytes(equality->bytes))
                                    : std::pair<const std::uint32_t*, const std::uint32_t*>();
     const bool fewCandidates = lookup && lookup->answersFaster(to - from, count);
-    // Room for every record that may be kept, asked for once: no more than
-    // the candidates, or all the records without a test.
-    const std::size_t most = fewCandidates        ? std::min(std::size_t(to - from), enough)
-                             : statement.tests.empty() ? std::size_t(count)
-                                                  : std::size_t(std::min(count, perBlock));
-    RecordStore store(length, stride, most * stride, room && most > 0 ? room->take(most * stride) : RecordRoom::Block());
     // A candidate whose tested fields the look-up holds is tested on them
     // first: only the records that pass are read.
     std::vector<char> tested(lookup && lookup->holdsFields() ? length : 0);
+    const auto passesHeldFields = [&](std::uint32_t candidate) {
+        if (tested.empty())
+            return true;
+        lookup->copyHeldFields(candidate, tested.data());
+        return filter->passes(tested.data());
+    };
+    // Room for every record that may be kept, asked for once: the
+    // candidates that pass on their held fields, or all the records
+    // without a test.
+    const std::size_t most = fewCandidates
+                                 ? std::min(std::size_t(std::count_if(from, to, passesHeldFields)), enough)
+                             : statement.tests.empty() ? std::size_t(count)
+                                                       : std::size_t(std::min(count, perBlock));
+    RecordStore store(length, stride, most * stride, room && most > 0 ? room->take(most * stride) : RecordRoom::Block());
     for (const std::uint32_t* candidate = from; fewCandidates && candidate != to && store.kept() < enough;
          ++candidate) {
         if ((candidate - from) % 1024 == 0 && !statementpulse::beat())
             throw DataError(QStringLiteral("interrupted"));
-        if (!tested.empty()) {
-            lookup->copyHeldFields(*candidate, tested.data());
-            if (!filter->passes(tested.data()))
-                continue;
-        }
+        if (!passesHeldFields(*candidate))
+            continue;
         char* record = store.room(1);
         const std::int64_t number = lookup->number(*candidate);
         if (const char* held = lookup->record(*candidate))
