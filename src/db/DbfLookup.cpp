@@ -11,6 +11,10 @@
 #include <memory>
 #include <utility>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 std::uint64_t DbfLookup::keyOfBytes(std::string_view bytes)
 {
     return std::hash<std::string_view>{}(bytes);
@@ -61,6 +65,24 @@ namespace {
 std::uint32_t narrowed(std::uint64_t key)
 {
     return std::uint32_t(key >> 32) ^ std::uint32_t(key);
+}
+
+// Asks for the pages of room about to be written whole at once: fresh
+// memory is otherwise faulted in a page at a time at its first touch, and
+// each fault costs far more than the page's zeroing (most of all under a
+// hypervisor).
+void prefault(const void* room, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(room) + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(room) + bytes) & ~(kPage - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);  // a hint: may fail
+#else
+    (void)room;
+    (void)bytes;
+#endif
 }
 
 // Puts the keys in their order and the positions with them, equal keys
@@ -154,6 +176,7 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
         }
     }
     lookup->m_held.reserve(std::size_t(count) * lookup->m_heldLength);
+    prefault(lookup->m_held.data(), lookup->m_held.capacity());
     const DbfField& f = lookup->m_field;
     // While the key field is held by number, a live record is only marked:
     // the records are keyed at the end, each value hashed once, and put in
@@ -176,6 +199,8 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
     };
     const std::int64_t chunk = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
     std::vector<char> block;
+    block.reserve(std::size_t(std::min(chunk, count)) * length);
+    prefault(block.data(), block.capacity());
     for (std::int64_t first = 0; first < count; first += chunk) {
         const std::int64_t n = std::min(chunk, count - first);
         block.resize(std::size_t(n) * length);
@@ -266,6 +291,8 @@ void DbfLookup::keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t
     forEachLive([&](std::uint32_t, std::uint32_t group) { ++next[group + 1]; });
     for (std::size_t g = 1; g < next.size(); ++g)
         next[g] += next[g - 1];
+    m_positions.reserve(next.back());
+    prefault(m_positions.data(), m_positions.capacity() * sizeof(std::uint32_t));
     m_positions.resize(next.back());
     forEachLive([&](std::uint32_t position, std::uint32_t group) { m_positions[next[group]++] = position; });
     // Each group's records now end where the next group's begin.
@@ -317,13 +344,35 @@ void DbfLookup::copyHeldFields(std::uint32_t position, char* record) const
     }
 }
 
+namespace {
+
+// Where a value's number lies among the recent ones: its first and last
+// eight bytes (a code's or an account's distinguishing digits are at its
+// end), mixed.
+std::size_t recentSlot(std::string_view bytes)
+{
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    const std::size_t n = std::min<std::size_t>(bytes.size(), sizeof head);
+    std::memcpy(&head, bytes.data(), n);
+    std::memcpy(&tail, bytes.data() + bytes.size() - n, n);
+    return std::size_t(((head * 31) ^ tail) * 0x9E3779B97F4A7C15ULL >> 54);
+}
+
+}  // namespace
+
 std::optional<std::uint16_t> DbfLookup::numberOf(HeldField& field, std::string_view bytes, std::int64_t records)
 {
     // Records in a run of one value (a day's orders) find it without a hash.
     if (field.last < field.values.size() && field.values[field.last] == bytes)
         return field.last;
-    if (const auto it = field.numbers.find(bytes); it != field.numbers.end())
+    std::uint32_t& recent = field.recent[recentSlot(bytes)];
+    if (recent != 0 && field.values[recent - 1] == bytes)
+        return field.last = std::uint16_t(recent - 1);
+    if (const auto it = field.numbers.find(bytes); it != field.numbers.end()) {
+        recent = std::uint32_t(it->second) + 1;
         return field.last = it->second;
+    }
     // Values nearly every record has one of its own (a document's number)
     // are held as bytes: a number of them takes more room than it saves.
     if (field.values.size() > UINT16_MAX
@@ -332,6 +381,7 @@ std::optional<std::uint16_t> DbfLookup::numberOf(HeldField& field, std::string_v
     const auto number = std::uint16_t(field.values.size());
     field.values.emplace_back(bytes);
     field.numbers.emplace(field.values.back(), number);
+    recent = std::uint32_t(number) + 1;
     return field.last = number;
 }
 
@@ -363,6 +413,7 @@ void DbfLookup::holdBytesOf(std::size_t coded)
     bytes.coded = false;
     bytes.values.clear();
     bytes.numbers.clear();
+    bytes.recent = {};
 }
 
 void DbfLookup::hold(std::int64_t number, const char* record, std::int64_t records)

@@ -2,6 +2,7 @@
 
 #include "dbf/DbfField.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +108,10 @@ private:
         std::vector<std::string> values;  // by number
         std::unordered_map<std::string, std::uint16_t, BytesHash, std::equal_to<>> numbers;
         std::uint16_t last = 0;  // the number found last
+        // The numbers found lately, by a hash of their bytes cheaper than the
+        // dictionary's (the one after the number; 0 for none): the values
+        // of a register's fields recur at every few records, rarely in runs.
+        std::array<std::uint32_t, 1024> recent{};
         std::size_t heldLength() const { return coded ? sizeof(std::uint16_t) : length; }
     };
     // The number the field's bytes are held by, a new one for bytes not met

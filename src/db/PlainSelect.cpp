@@ -436,12 +436,19 @@ int testCost(const BoundTest& bound)
 // The records kept for the rows, back to back, in a store that grows as
 // they come (a table's rows may be few of its records). Records that carry
 // their number (the rowid column) are kept a stride apart that leaves room
-// for it after the record.
+// for it after the record. It starts in a room kept from an earlier read
+// when that one holds `capacity`.
 class RecordStore {
 public:
-    RecordStore(std::size_t length, std::size_t stride, std::size_t capacity) : m_length(length), m_stride(stride)
+    RecordStore(std::size_t length, std::size_t stride, std::size_t capacity, RecordRoom::Block kept)
+        : m_length(length), m_stride(stride)
     {
-        reserve(std::max<std::size_t>(1, capacity));
+        if (kept.bytes && kept.capacity >= capacity) {
+            m_bytes = std::move(kept.bytes);
+            m_capacity = kept.capacity;
+        } else {
+            reserve(std::max<std::size_t>(1, capacity));
+        }
     }
 
     // Room to read `count` more records into: after the kept ones, where a
@@ -470,13 +477,15 @@ public:
         ++m_kept;
     }
     std::size_t kept() const { return m_kept; }
-    // The bytes, no larger than twice what they hold.
-    std::unique_ptr<char[]> take()
+    // The bytes with their room, no larger than twice what they hold unless
+    // the room is to be kept for later reads anyway.
+    RecordRoom::Block take(bool roomKept)
     {
         m_block = {};
-        if (m_capacity > 2 * m_kept * m_stride + 4096)
+        const bool kept = roomKept && m_capacity <= RecordRoom::kMostKeptBytes;
+        if (!kept && m_capacity > 2 * m_kept * m_stride + 4096)
             resize(m_kept * m_stride);
-        return std::move(m_bytes);
+        return {std::move(m_bytes), m_capacity};
     }
 
 private:
@@ -488,7 +497,8 @@ private:
     }
     void resize(std::size_t bytes)
     {
-        std::unique_ptr<char[]> grown(new char[std::max<std::size_t>(1, bytes)]);
+        bytes = std::max<std::size_t>(1, bytes);
+        std::unique_ptr<char[]> grown(new char[bytes]);
         if (m_bytes)
             std::memcpy(grown.get(), m_bytes.get(), m_kept * m_stride);
         m_bytes = std::move(grown);
@@ -659,15 +669,43 @@ std::vector<int> RecordFilter::testedFields(const DbfFields& fields) const
     return tested;
 }
 
+RecordRoom::Block RecordRoom::take(std::size_t bytes)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto larger = std::max_element(m_waiting.begin(), m_waiting.end(),
+                                         [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
+    if (larger == m_waiting.end() || larger->capacity < bytes)
+        return {};
+    Block block = std::move(*larger);
+    m_waiting.erase(larger);
+    return block;
+}
+
+void RecordRoom::giveBack(Block block)
+{
+    if (!block.bytes || block.capacity > kMostKeptBytes)
+        return;
+    const std::lock_guard lock(m_mutex);
+    if (m_waiting.size() < 2) {
+        m_waiting.push_back(std::move(block));
+        return;
+    }
+    // The smaller one goes: a later read fits the larger ones.
+    const auto smaller = std::min_element(m_waiting.begin(), m_waiting.end(),
+                                          [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
+    if (smaller->capacity < block.capacity)
+        *smaller = std::move(block);
+}
+
 bool run(const Statement& statement, const DbfFile& file, const Parameters& parameters, MemTable& rows,
-         const LookupFor& lookupFor)
+         const LookupFor& lookupFor, const std::shared_ptr<RecordRoom>& room)
 {
     const DbfFields& fields = file.fields();
     // Not one table to SQL: the engine refuses it and says why.
     if (repeatedField(fields) >= 0)
         return false;
-    auto source = std::make_shared<MemRecordSource>();
-    source->codec = file.codec();
+    MemRecordSource recordSource;
+    recordSource.codec = file.codec();
     MemFields columns;
     // The record's number is written after each kept record (RecordStore)
     // and read as a number field there.
@@ -677,7 +715,7 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     for (const Column& c : statement.columns) {
         if (c.field.isEmpty()) {
             for (const DbfField& f : fields) {
-                source->columns.push_back(f);
+                recordSource.columns.push_back(f);
                 columns.push_back(columnField(f.name, f));
             }
             continue;
@@ -686,14 +724,14 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
         if (f < 0 && isRecordNumber(c.field) && !c.alias.isEmpty()) {
             // The engine declares it INTEGER; unnamed, it names it its own way.
             numbered = true;
-            source->columns.push_back(recordNumber);
+            recordSource.columns.push_back(recordNumber);
             columns.push_back(MemField{c.alias, MemFieldType::Integer, 0, 0});
             continue;
         }
         if (f < 0)
             return false;
         const DbfField& field = fields[std::size_t(f)];
-        source->columns.push_back(field);
+        recordSource.columns.push_back(field);
         columns.push_back(columnField(c.alias.isEmpty() ? field.name : c.alias, field));
     }
     auto filter = RecordFilter::bind(statement.tests, fields, parameters, file.codec());
@@ -729,8 +767,6 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     const std::int64_t count = file.recordCount();
     const std::int64_t perBlock = std::max<std::int64_t>(1, std::int64_t(kBlockBytes / length));
     const std::size_t stride = numbered ? length + kNumberWidth : length;
-    RecordStore store(length, stride,
-                      (statement.tests.empty() ? std::size_t(count) : std::size_t(std::min(count, perBlock))) * stride);
     // Without an order, the scan stops at the limit.
     const std::size_t enough = sortFields.empty() && statement.limit >= 0 ? std::size_t(statement.limit) : SIZE_MAX;
     const auto equality = lookupFor ? filter->textEquality() : std::nullopt;
@@ -742,15 +778,26 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     // A candidate whose tested fields the look-up holds is tested on them
     // first: only the records that pass are read.
     std::vector<char> tested(lookup && lookup->holdsFields() ? length : 0);
+    const auto passesHeldFields = [&](std::uint32_t candidate) {
+        if (tested.empty())
+            return true;
+        lookup->copyHeldFields(candidate, tested.data());
+        return filter->passes(tested.data());
+    };
+    // Room for every record that may be kept, asked for once: the
+    // candidates that pass on their held fields, or all the records
+    // without a test.
+    const std::size_t most = fewCandidates
+                                 ? std::min(std::size_t(std::count_if(from, to, passesHeldFields)), enough)
+                             : statement.tests.empty() ? std::size_t(count)
+                                                       : std::size_t(std::min(count, perBlock));
+    RecordStore store(length, stride, most * stride, room && most > 0 ? room->take(most * stride) : RecordRoom::Block());
     for (const std::uint32_t* candidate = from; fewCandidates && candidate != to && store.kept() < enough;
          ++candidate) {
         if ((candidate - from) % 1024 == 0 && !statementpulse::beat())
             throw DataError(QStringLiteral("interrupted"));
-        if (!tested.empty()) {
-            lookup->copyHeldFields(*candidate, tested.data());
-            if (!filter->passes(tested.data()))
-                continue;
-        }
+        if (!passesHeldFields(*candidate))
+            continue;
         char* record = store.room(1);
         const std::int64_t number = lookup->number(*candidate);
         if (const char* held = lookup->record(*candidate))
@@ -775,7 +822,20 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
         }
     }
     const std::size_t kept = store.kept();
-    source->bytes = store.take();
+    RecordRoom::Block block = store.take(room != nullptr);
+    std::shared_ptr<MemRecordSource> source;
+    if (room) {
+        // The rows hand their room back when they go.
+        source.reset(new MemRecordSource(std::move(recordSource)),
+                     [room = std::weak_ptr<RecordRoom>(room), capacity = block.capacity](MemRecordSource* gone) {
+                         if (const auto kept = room.lock())
+                             kept->giveBack({std::move(gone->bytes), capacity});
+                         delete gone;
+                     });
+    } else {
+        source = std::make_shared<MemRecordSource>(std::move(recordSource));
+    }
+    source->bytes = std::move(block.bytes);
     std::vector<const char*> selected(kept);
     for (std::size_t i = 0; i < kept; ++i)
         selected[i] = source->bytes.get() + i * stride;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -171,13 +172,38 @@ private:
 // tested, or null when there is none.
 using LookupFor = std::function<std::shared_ptr<const DbfLookup>(int field, const std::vector<int>& tested)>;
 
+// The room the records of plain reads are kept in, kept over one
+// connection's reads: a register loaded again reads its rows into the room
+// the load before handed back, instead of memory asked for afresh, whose
+// pages cost most at their first touch. Rows hold their room while they
+// live and hand it back when they go (to a room that still exists). At most
+// two rooms wait (the rows shown and the rows that replace them), none
+// larger than kMostKeptBytes.
+class RecordRoom {
+public:
+    static constexpr std::size_t kMostKeptBytes = std::size_t(16) << 20;
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t capacity = 0;
+    };
+    // The larger waiting room when it holds at least `bytes`, else an empty
+    // block.
+    Block take(std::size_t bytes);
+    void giveBack(Block block);
+
+private:
+    std::mutex m_mutex;
+    std::vector<Block> m_waiting;
+};
+
 // Reads the file's records into `rows` as the statement selects them; false
 // (and `rows` untouched) when a name of the statement is no field of the
 // file or a value is not of a kind decided here. A text equality is
 // answered from the file's look-up by its field, when `lookupFor` gives one
-// and it singles out few records. Throws DbfError when the file cannot be
-// read.
+// and it singles out few records. The records are kept in a room of `room`
+// when it has one that fits, and their room goes back to it when the rows
+// go. Throws DbfError when the file cannot be read.
 bool run(const Statement& statement, const DbfFile& file, const Parameters& parameters, MemTable& rows,
-         const LookupFor& lookupFor = {});
+         const LookupFor& lookupFor = {}, const std::shared_ptr<RecordRoom>& room = {});
 
 }  // namespace plainselect

@@ -272,7 +272,7 @@ bool SqlConnection::Private::readPlain(const plainselect::Statement& statement,
         const auto counted = qScopeGuard([&] { plainRecordsRead += file.recordsRead(); });
         return plainselect::run(statement, file, parameters, rows, [&](int field, const std::vector<int>& tested) {
             return lookups.lookupFor(file, field, 0, tested, true);
-        });
+        }, recordRoom);
     } catch (const DbfError&) {
         plainTables.erase(table);  // a file gone or renamed is looked for again
         return false;  // the engine reports it as it reports every statement's failure

@@ -49,6 +49,8 @@ struct SqlConnection::Private {
         DbfFile::RealPath real;
     };
     std::map<QString, PlainTable> plainTables;
+    // Where plain statements keep their rows' records, kept over loads.
+    std::shared_ptr<plainselect::RecordRoom> recordRoom = std::make_shared<plainselect::RecordRoom>();
     // What each declaration the engine may hold stands for, by the number
     // it was declared with: the modules connect a table by its number at its
     // declaration and again whenever the engine reads its schema afresh (a

@@ -5,6 +5,7 @@
 #include "core/Money.h"
 
 #include "db/MemTable.h"
+#include "db/PlainSelect.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "support/TestSupport.h"
@@ -424,6 +425,66 @@ TEST_F(PlainSelect, ALoadAskedAgainGivesTheScansRowsAndSeesEveryChange)
     EXPECT_EQ(ids(), (QStringList{"20", "160", "300", "new"}));
     conn.execute(QStringLiteral("UPDATE \"R.dbf\" SET K = 5 WHERE ID = 'new'"));
     EXPECT_EQ(ids(), (QStringList{"20", "160", "300"}));
+}
+
+// A connection reads a plain load's records into the room an earlier load
+// handed back, once the rows that held it are gone. Rows still held (a
+// register's table that copied them, undecoded) keep their records as
+// read, whatever is loaded after them, and after the connection is gone.
+TEST_F(PlainSelect, RowsHeldKeepTheirRecordsWhileLaterLoadsReuseTheRoom)
+{
+    const struct {
+        const char* sql;
+        QVariant name;
+    } loads[] = {
+        {"SELECT *, rowid AS RECNO FROM \"Mix.dbf\" WHERE NAME = :name", QStringLiteral("Гарбуз")},
+        {"SELECT *, rowid AS RECNO FROM \"Mix.dbf\" WHERE NAME = :name", QStringLiteral("Вишня")},
+        {"SELECT * FROM \"Mix.dbf\"", {}},
+        {"SELECT NAME, SUM FROM \"Mix.dbf\" WHERE NAME <> :name ORDER BY SUM", QStringLiteral("Гарбуз")},
+        {"SELECT *, rowid AS RECNO FROM \"Mix.dbf\" WHERE NAME = :name", QStringLiteral("гарбуз")},
+    };
+    std::vector<std::unique_ptr<MemTable>> held, expected;
+    {
+        SqlConnection conn(dir.path());
+        for (const auto& load : loads) {
+            const QString sql = QString::fromUtf8(load.sql);
+            SqlQuery plain(conn, sql);
+            SqlQuery engine(conn, throughTheEngine(sql));
+            for (SqlQuery* q : {&plain, &engine}) {
+                if (!load.name.isNull())
+                    q->setParameter(QStringLiteral("name"), load.name);
+                q->open();
+            }
+            // Twice: the second load reads into the room the first one left.
+            for (int again = 0; again < 2; ++again) {
+                plain.close();
+                plain.open();
+            }
+            held.push_back(std::make_unique<MemTable>());
+            held.back()->copyFrom(plain.rows());
+            expected.push_back(std::make_unique<MemTable>());
+            expected.back()->copyFrom(engine.rows());
+        }
+    }
+    for (std::size_t i = 0; i < held.size(); ++i)
+        expectSameRows(*held[i], *expected[i], QString::fromUtf8(loads[i].sql) + u' ' + loads[i].name.toString());
+
+    // The room itself: lent to one load's rows at a time, back when they go.
+    const DbfFile file = DbfFile::open(dir.file(QStringLiteral("Mix.dbf")));
+    const auto room = std::make_shared<plainselect::RecordRoom>();
+    const auto statement = plainselect::parse(QStringLiteral("SELECT * FROM \"Mix.dbf\""));
+    ASSERT_TRUE(statement);
+    auto rows = std::make_unique<MemTable>();
+    ASSERT_TRUE(plainselect::run(*statement, file, [](const QString&) { return QVariant(); }, *rows, {}, room));
+    EXPECT_FALSE(room->take(1).bytes) << "lent while its rows live";
+    MemTable copy;
+    copy.copyFrom(*rows);
+    rows.reset();
+    EXPECT_FALSE(room->take(1).bytes) << "lent while a copy of its rows lives";
+    copy.clear();
+    const plainselect::RecordRoom::Block back = room->take(1);
+    EXPECT_TRUE(back.bytes) << "kept when the rows are gone";
+    EXPECT_GE(back.capacity, std::size_t(file.recordCount() * file.recordLength()));
 }
 
 }  // namespace
