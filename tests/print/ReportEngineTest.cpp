@@ -119,21 +119,27 @@ TEST(ReportDocumentPages, GiveBackTheirItemsExactly)
     }
     for (int i = 0; i < 65534; ++i)
         lastTop.push_back({PageItem::Kind::Text, QRectF(12.7, 100 + i, 0.3, 5), QStringLiteral("Сума"), 1, alignment, 1});
+    // Texts longer than the blocks the texts are kept in, around short and
+    // empty ones.
+    std::vector<PageItem> longTexts;
+    for (const QString& text : {QString(3000000, u'x'), QString(), QStringLiteral("після"), QString(1 << 21, u'y'),
+                                QStringLiteral("кінець"), QString(5000, u'z')})
+        longTexts.push_back({PageItem::Kind::Text, QRectF(1, 2, 3, 4), text, 0, alignment, 1});
     ReportDocument doc;
     doc.addPage(QPageLayout::Landscape, 25.4, few);
     doc.addPage(QPageLayout::Portrait, 96, many);
     doc.forgetTextNumbers();
     doc.addPage(QPageLayout::Portrait, 96, {});
     doc.addPage(QPageLayout::Portrait, 96, few);
-    const std::vector<const std::vector<PageItem>*> past16Bits = {&tops, &styles, &both, &lastTop, &few};
-    for (const std::vector<PageItem>* page : past16Bits)
+    const std::vector<const std::vector<PageItem>*> more = {&tops, &styles, &both, &lastTop, &few, &longTexts, &few};
+    for (const std::vector<PageItem>* page : more)
         doc.addPage(QPageLayout::Portrait, 96, *page);
-    ASSERT_EQ(doc.pageCount(), 9);
+    ASSERT_EQ(doc.pageCount(), 11);
     EXPECT_EQ(doc.pages[0].orientation, QPageLayout::Landscape);
     EXPECT_EQ(doc.pages[0].unitsPerInch, 25.4);
     const std::vector<PageItem> none;
-    const std::vector<const std::vector<PageItem>*> added = {&few,  &many, &none, &few, &tops,
-                                                             &styles, &both, &lastTop, &few};
+    const std::vector<const std::vector<PageItem>*> added = {&few,  &many, &none,    &few, &tops,      &styles,
+                                                             &both, &lastTop, &few, &longTexts, &few};
     for (int page = 0; page < doc.pageCount(); ++page) {
         const std::vector<PageItem> back = doc.pageItems(page);
         ASSERT_EQ(back.size(), added[std::size_t(page)]->size()) << page;
