@@ -66,11 +66,16 @@ struct StyleBits {
 
 // The distinct tops or styles of a page in a table of open addressing, found
 // by the top bits of their hash: a page has a few hundred of them among
-// thousands of items.
+// thousands of items. The table and the values found are the document's,
+// kept from page to page, so that a page costs no allocation of its own.
 template <class Value, class Bits>
 class PageDistinct {
 public:
-    explicit PageDistinct(std::vector<Value>& values) : m_values(values), m_slots(256, kEmpty) {}
+    PageDistinct(std::vector<Value>& values, std::vector<std::uint32_t>& table) : m_values(values), m_slots(table)
+    {
+        m_values.clear();
+        m_slots.assign(256, kEmpty);
+    }
 
     std::uint32_t numberOf(const Value& value)
     {
@@ -108,7 +113,7 @@ private:
     }
 
     std::vector<Value>& m_values;
-    std::vector<std::uint32_t> m_slots;
+    std::vector<std::uint32_t>& m_slots;
     int m_shift = 64 - 8;  // of 256 slots
 };
 
@@ -147,8 +152,8 @@ void ReportDocument::addPage(QPageLayout::Orientation orientation, double unitsP
     ReportPage& page = pages.emplace_back();
     page.orientation = orientation;
     page.unitsPerInch = unitsPerInch;
-    PageDistinct<double, TopBits> tops(page.m_tops);
-    PageDistinct<PageItemStyle, StyleBits> styles(page.m_styles);
+    PageDistinct<double, TopBits> tops(m_tops, m_topSlots);
+    PageDistinct<PageItemStyle, StyleBits> styles(m_styles, m_styleSlots);
     ItemBlock& block = blockWithRoom(items.size());
     page.m_block = m_blocks.size() - 1;
     page.m_firstNarrow = block.size();
@@ -159,20 +164,28 @@ void ReportDocument::addPage(QPageLayout::Orientation orientation, double unitsP
                              std::int32_t(item.flags), std::int16_t(item.font), item.kind})};
     };
     constexpr std::uint32_t kNarrow = std::numeric_limits<std::uint16_t>::max();
+    bool narrow = true;
     for (const PageItem& item : items) {
         const PackedPageItem<std::uint32_t> packed = pack(item);
         if (packed.top > kNarrow || packed.style > kNarrow) {
-            // More tops or styles than 16 bits tell apart: the page keeps
-            // its items itself, each asked for again finds its own number.
-            block.resize(page.m_firstNarrow);
-            page.m_wide.reserve(items.size());
-            for (const PageItem& wide : items)
-                page.m_wide.push_back(pack(wide));
-            return;
+            narrow = false;
+            break;
         }
         block.push_back({packed.text, std::uint16_t(packed.top), std::uint16_t(packed.style)});
     }
-    page.m_narrowCount = items.size();
+    if (narrow) {
+        page.m_narrowCount = items.size();
+    } else {
+        // More tops or styles than 16 bits tell apart: the page keeps its
+        // items itself, each asked for again finds its own number.
+        block.resize(page.m_firstNarrow);
+        page.m_wide.reserve(items.size());
+        for (const PageItem& wide : items)
+            page.m_wide.push_back(pack(wide));
+    }
+    // The page keeps what it found in lists of their own size.
+    page.m_tops.assign(m_tops.begin(), m_tops.end());
+    page.m_styles.assign(m_styles.begin(), m_styles.end());
 }
 
 std::vector<PageItem> ReportDocument::pageItems(int page) const

@@ -118,6 +118,11 @@ private:
 
     TextPool m_texts;
     TextNumbers m_textNumbers;
+    // The tops and styles of the page being added, and their tables.
+    std::vector<double> m_tops;
+    std::vector<PageItemStyle> m_styles;
+    std::vector<std::uint32_t> m_topSlots;
+    std::vector<std::uint32_t> m_styleSlots;
     // The narrow items of every page, page after page. A register of
     // thousands of pages holds tens of megabytes of them: in blocks of
     // megabytes, taken in large pages, they are written without a fault
