@@ -127,19 +127,23 @@ void DbfDataSet::sortBy(const QStringList& fields)
     for (std::size_t k = 0; k < keys.size(); ++k) {
         SortKey& key = keys[k];
         const int column = fieldIndex(fields[qsizetype(k)]);
-        key.values.reserve(m_rows.size());
-        for (std::size_t row = 0; row < m_rows.size(); ++row) {
-            key.values.push_back(value(int(row), column));
-            const ValueKind kind = ValueKindOf(key.values.back());
-            key.whole = key.whole && (kind == ValueKind::Null || kind == ValueKind::Integer);
+        // Kept as numbers until a value is not whole; then as values.
+        key.numbers.reserve(m_rows.size());
+        key.nulls.reserve(m_rows.size());
+        for (std::size_t row = 0; row < m_rows.size() && key.whole; ++row) {
+            const QVariant v = value(int(row), column);
+            const ValueKind kind = ValueKindOf(v);
+            key.whole = kind == ValueKind::Null || kind == ValueKind::Integer;
+            key.nulls.push_back(kind == ValueKind::Null);
+            key.numbers.push_back(key.nulls.back() || !key.whole ? 0 : v.toLongLong());
         }
-        if (!key.whole)
+        if (key.whole)
             continue;
-        for (const QVariant& v : key.values) {
-            key.nulls.push_back(ValueKindOf(v) == ValueKind::Null);
-            key.numbers.push_back(key.nulls.back() ? 0 : v.toLongLong());
-        }
-        key.values = {};
+        key.numbers = {};
+        key.nulls = {};
+        key.values.reserve(m_rows.size());
+        for (std::size_t row = 0; row < m_rows.size(); ++row)
+            key.values.push_back(value(int(row), column));
     }
     std::vector<std::uint32_t> order(m_rows.size());
     std::iota(order.begin(), order.end(), 0u);
