@@ -219,24 +219,27 @@ private:
         return e.trim ? text.trimmed() : text;
     }
 
-    BandContext makeContext(const ReportBand& band, int row)
+    // The band's context made afresh for this row, in the place it had for
+    // the band's last row: a register lays out a band for each of its rows,
+    // and its elements' list and their texts' room are taken once.
+    BandContext& makeContext(const ReportBand& band, int row)
     {
-        BandContext ctx;
+        BandContext& ctx = m_contexts[&band];
         ctx.m_band = &band;
         ctx.m_report = &m_report;
         ctx.m_row = row;
         ctx.m_pageNumber = m_pageNumber;
         ctx.m_detailNumber = m_detailNumber + 1;
-        ctx.m_elements.reserve(band.elements.size());
-        for (const ReportElement& e : band.elements) {
-            ElementState state;
+        ctx.m_elements.resize(band.elements.size());
+        for (std::size_t i = 0; i < band.elements.size(); ++i) {
+            const ReportElement& e = band.elements[i];
+            ElementState& state = ctx.m_elements[i];
             state.design = &e;
             state.text = elementText(e, row, ctx.m_detailNumber);
             state.rect = e.rect;
             state.font = e.font;
             state.alignment = e.alignment;
             state.visible = e.visible;
-            ctx.m_elements.push_back(std::move(state));
         }
         return ctx;
     }
@@ -388,7 +391,7 @@ private:
     // Prepares, decides and draws one band.
     void place(const ReportBand& band, int row)
     {
-        BandContext ctx = makeContext(band, row);
+        BandContext& ctx = makeContext(band, row);
         bool print = true;
         if (const auto it = m_report.m_before.find(band.name); it != m_report.m_before.end())
             print = it->second(ctx);
@@ -479,6 +482,7 @@ private:
     std::map<const ReportElement*, int> m_fieldIndex;
     std::vector<std::pair<QString, int>> m_sumIndexes;
 
+    std::map<const ReportBand*, BandContext> m_contexts;   // each band's, kept from row to row
     std::vector<PageItem> m_items;   // of the page being laid out
     double m_y = 0;
     double m_bodyTop = 0;

@@ -40,23 +40,52 @@ int ReportDocument::fontIndex(const QFont& font)
 
 namespace {
 
-// The distinct numbers of a page, told apart by their bits so that each
-// comes back exactly, in a table of open addressing: a page has a few
-// hundred of them among thousands of items.
-class PageNumbers {
-public:
-    explicit PageNumbers(std::vector<double>& numbers) : m_numbers(numbers), m_slots(256, kEmpty) {}
+// Tops and styles told apart by their bits, so that each comes back exactly.
+struct TopBits {
+    static std::uint64_t hash(double top) { return std::bit_cast<std::uint64_t>(top) * 0x9E3779B97F4A7C15ULL; }
+    static bool same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+};
 
-    std::uint32_t numberOf(double value)
+struct StyleBits {
+    static std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+    static std::uint64_t hash(const PageItemStyle& s)
     {
-        const auto bits = std::bit_cast<std::uint64_t>(value);
-        std::uint32_t* slot = find(bits);
+        std::uint64_t h = 0;
+        for (const std::uint64_t v : {bits(s.x), bits(s.width), bits(s.height), bits(s.penWidth),
+                                      std::uint64_t(std::uint32_t(s.flags)) << 24 ^ std::uint64_t(std::uint16_t(s.font)) << 8
+                                          ^ std::uint64_t(s.kind)})
+            h = (h ^ v) * 0x9E3779B97F4A7C15ULL;
+        return h;
+    }
+    static bool same(const PageItemStyle& a, const PageItemStyle& b)
+    {
+        return bits(a.x) == bits(b.x) && bits(a.width) == bits(b.width) && bits(a.height) == bits(b.height)
+               && bits(a.penWidth) == bits(b.penWidth) && a.flags == b.flags && a.font == b.font && a.kind == b.kind;
+    }
+};
+
+// The distinct tops or styles of a page in a table of open addressing, found
+// by the top bits of their hash: a page has a few hundred of them among
+// thousands of items. The table and the values found are the document's,
+// kept from page to page, so that a page costs no allocation of its own.
+template <class Value, class Bits>
+class PageDistinct {
+public:
+    PageDistinct(std::vector<Value>& values, std::vector<std::uint32_t>& table) : m_values(values), m_slots(table)
+    {
+        m_values.clear();
+        m_slots.assign(256, kEmpty);
+    }
+
+    std::uint32_t numberOf(const Value& value)
+    {
+        std::uint32_t* slot = find(value, Bits::hash(value));
         if (*slot == kEmpty) {
-            *slot = std::uint32_t(m_numbers.size());
-            m_numbers.push_back(value);
-            if (2 * m_numbers.size() > m_slots.size())
+            *slot = std::uint32_t(m_values.size());
+            m_values.push_back(value);
+            if (2 * m_values.size() > m_slots.size())
                 grow();
-            return std::uint32_t(m_numbers.size() - 1);
+            return std::uint32_t(m_values.size() - 1);
         }
         return *slot;
     }
@@ -64,14 +93,13 @@ public:
 private:
     static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
-    // The slot of the number with these bits, or the empty one it would take.
-    std::uint32_t* find(std::uint64_t bits)
+    // The slot of this value, or the empty one it would take.
+    std::uint32_t* find(const Value& value, std::uint64_t hash)
     {
-        // The product's top bits: a short decimal's low bits are all zero.
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = std::size_t((bits * 0x9E3779B97F4A7C15ULL) >> m_shift);; slot = (slot + 1) & mask) {
+        for (std::size_t slot = std::size_t(hash >> m_shift);; slot = (slot + 1) & mask) {
             const std::uint32_t number = m_slots[slot];
-            if (number == kEmpty || std::bit_cast<std::uint64_t>(m_numbers[number]) == bits)
+            if (number == kEmpty || Bits::same(m_values[number], value))
                 return &m_slots[slot];
         }
     }
@@ -80,29 +108,28 @@ private:
     {
         m_slots.assign(2 * m_slots.size(), kEmpty);
         --m_shift;
-        for (std::uint32_t number = 0; number < m_numbers.size(); ++number)
-            *find(std::bit_cast<std::uint64_t>(m_numbers[number])) = number;
+        for (std::uint32_t number = 0; number < m_values.size(); ++number)
+            *find(m_values[number], Bits::hash(m_values[number])) = number;
     }
 
-    std::vector<double>& m_numbers;
-    std::vector<std::uint32_t> m_slots;
+    std::vector<Value>& m_values;
+    std::vector<std::uint32_t>& m_slots;
     int m_shift = 64 - 8;  // of 256 slots
 };
 
-constexpr int kNumbersPerItem = 5;
 // The first block holds a few short pages; each next one twice its
 // predecessor, up to blocks of megabytes.
 constexpr std::size_t kFirstBlockItems = 4096;
-constexpr std::size_t kLargestBlockItems = std::size_t(1) << 18;
+constexpr std::size_t kLargestBlockItems = std::size_t(1) << 19;
 
 template <class Number>
-void unpack(const PackedPageItem<Number>* packed, std::size_t count, const std::vector<double>& numbers,
-            const TextPool& texts, std::vector<PageItem>& items)
+void unpack(const PackedPageItem<Number>* packed, std::size_t count, const std::vector<double>& tops,
+            const std::vector<PageItemStyle>& styles, const TextPool& texts, std::vector<PageItem>& items)
 {
     for (const PackedPageItem<Number>& p : std::span(packed, count)) {
-        items.push_back({p.kind,
-                         QRectF(numbers[p.numbers[0]], numbers[p.numbers[1]], numbers[p.numbers[2]], numbers[p.numbers[3]]),
-                         texts.at(p.text).toString(), p.font, p.flags, numbers[p.numbers[4]]});
+        const PageItemStyle& s = styles[p.style];
+        items.push_back({s.kind, QRectF(s.x, tops[p.top], s.width, s.height), texts.at(p.text).toString(), s.font,
+                         s.flags, s.penWidth});
     }
 }
 
@@ -125,39 +152,40 @@ void ReportDocument::addPage(QPageLayout::Orientation orientation, double unitsP
     ReportPage& page = pages.emplace_back();
     page.orientation = orientation;
     page.unitsPerInch = unitsPerInch;
-    PageNumbers distinct(page.m_numbers);
+    PageDistinct<double, TopBits> tops(m_tops, m_topSlots);
+    PageDistinct<PageItemStyle, StyleBits> styles(m_styles, m_styleSlots);
     ItemBlock& block = blockWithRoom(items.size());
     page.m_block = m_blocks.size() - 1;
     page.m_firstNarrow = block.size();
-    std::uint32_t numbers[kNumbersPerItem];
-    const auto numbersOf = [&](const PageItem& item) {
-        const double values[kNumbersPerItem] = {item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height(),
-                                                item.penWidth};
-        std::uint32_t largest = 0;
-        for (int n = 0; n < kNumbersPerItem; ++n)
-            largest = std::max(largest, numbers[n] = distinct.numberOf(values[n]));
-        return largest;
+    const auto pack = [&](const PageItem& item) {
+        return PackedPageItem<std::uint32_t>{
+            m_textNumbers.numberOf(item.text, m_texts), tops.numberOf(item.rect.y()),
+            styles.numberOf({item.rect.x(), item.rect.width(), item.rect.height(), item.penWidth,
+                             std::int32_t(item.flags), std::int16_t(item.font), item.kind})};
     };
+    constexpr std::uint32_t kNarrow = std::numeric_limits<std::uint16_t>::max();
+    bool narrow = true;
     for (const PageItem& item : items) {
-        if (numbersOf(item) > std::numeric_limits<std::uint16_t>::max()) {
-            // More numbers than 16 bits tell apart: the page keeps its
-            // items itself, each number asked for again finds its own.
-            block.resize(page.m_firstNarrow);
-            page.m_wide.reserve(items.size());
-            for (const PageItem& wide : items) {
-                numbersOf(wide);
-                page.m_wide.push_back({m_textNumbers.numberOf(wide.text, m_texts), std::int32_t(wide.flags),
-                                       std::int16_t(wide.font), wide.kind,
-                                       {numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]}});
-            }
-            return;
+        const PackedPageItem<std::uint32_t> packed = pack(item);
+        if (packed.top > kNarrow || packed.style > kNarrow) {
+            narrow = false;
+            break;
         }
-        block.push_back({m_textNumbers.numberOf(item.text, m_texts), std::int32_t(item.flags), std::int16_t(item.font),
-                         item.kind,
-                         {std::uint16_t(numbers[0]), std::uint16_t(numbers[1]), std::uint16_t(numbers[2]),
-                          std::uint16_t(numbers[3]), std::uint16_t(numbers[4])}});
+        block.push_back({packed.text, std::uint16_t(packed.top), std::uint16_t(packed.style)});
     }
-    page.m_narrowCount = items.size();
+    if (narrow) {
+        page.m_narrowCount = items.size();
+    } else {
+        // More tops or styles than 16 bits tell apart: the page keeps its
+        // items itself, each asked for again finds its own number.
+        block.resize(page.m_firstNarrow);
+        page.m_wide.reserve(items.size());
+        for (const PageItem& wide : items)
+            page.m_wide.push_back(pack(wide));
+    }
+    // The page keeps what it found in lists of their own size.
+    page.m_tops.assign(m_tops.begin(), m_tops.end());
+    page.m_styles.assign(m_styles.begin(), m_styles.end());
 }
 
 std::vector<PageItem> ReportDocument::pageItems(int page) const
@@ -166,8 +194,8 @@ std::vector<PageItem> ReportDocument::pageItems(int page) const
     std::vector<PageItem> items;
     items.reserve(std::size_t(p.itemCount()));
     if (p.m_narrowCount > 0)
-        unpack(m_blocks[p.m_block].data() + p.m_firstNarrow, p.m_narrowCount, p.m_numbers, m_texts, items);
-    unpack(p.m_wide.data(), p.m_wide.size(), p.m_numbers, m_texts, items);
+        unpack(m_blocks[p.m_block].data() + p.m_firstNarrow, p.m_narrowCount, p.m_tops, p.m_styles, m_texts, items);
+    unpack(p.m_wide.data(), p.m_wide.size(), p.m_tops, p.m_styles, m_texts, items);
     return items;
 }
 

@@ -28,18 +28,30 @@ struct PageItem {
     double penWidth = 1;
 };
 
-// A page's items as the document keeps them: their numbers (places, sizes,
-// pen widths) each once in the page's list, and their texts in the
-// document's, a text that recurs once. A register of thousands of pages
-// holds millions of items, which laid out one by one would take several
-// times the rows they print.
+// A page's items as the document keeps them. Along a page most items share
+// all but their place down the page and their text: a column's cells, its
+// frame lines. So an item keeps the number of its text (in the document's
+// texts, a text that recurs once), of its top edge and of its style (its
+// kind, font, flags, left edge, size and pen width), the two last each once
+// in the page's lists. A register of thousands of pages holds millions of
+// items: kept whole they were hundreds of megabytes, each written for the
+// first time.
 template <class Number>
 struct PackedPageItem {
     std::uint32_t text;  // in the document's texts
+    Number top;          // in the page's tops
+    Number style;        // in the page's styles
+};
+
+// What the items of a page share but their top edge and their text.
+struct PageItemStyle {
+    double x;
+    double width;
+    double height;
+    double penWidth;
     std::int32_t flags;
     std::int16_t font;
     PageItem::Kind kind;
-    Number numbers[5];   // x, y, width, height, pen width, in the page's numbers
 };
 
 class ReportPage {
@@ -51,9 +63,10 @@ public:
 
 private:
     friend class ReportDocument;
-    std::vector<double> m_numbers;
-    // Numbered by 16 bits while the page has few enough numbers, as every
-    // page of a print has: then its items lie together in one of the
+    std::vector<double> m_tops;
+    std::vector<PageItemStyle> m_styles;
+    // Numbered by 16 bits while the page has few enough tops and styles, as
+    // every page of a print has: then its items lie together in one of the
     // document's blocks. By 32 bits else, kept by the page.
     std::size_t m_block = 0;
     std::size_t m_firstNarrow = 0;
@@ -105,8 +118,13 @@ private:
 
     TextPool m_texts;
     TextNumbers m_textNumbers;
+    // The tops and styles of the page being added, and their tables.
+    std::vector<double> m_tops;
+    std::vector<PageItemStyle> m_styles;
+    std::vector<std::uint32_t> m_topSlots;
+    std::vector<std::uint32_t> m_styleSlots;
     // The narrow items of every page, page after page. A register of
-    // thousands of pages holds hundreds of megabytes of them: in blocks of
+    // thousands of pages holds tens of megabytes of them: in blocks of
     // megabytes, taken in large pages, they are written without a fault
     // every few kilobytes, and no page's items are allocated apart.
     std::vector<ItemBlock> m_blocks;

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -15,9 +17,21 @@ std::uint32_t hashOf(QStringView text)
 
 std::uint32_t TextPool::add(QStringView text)
 {
-    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
-    m_ends.push_back(m_chars.size());
-    return std::uint32_t(m_ends.size() - 1);
+    // The first block holds the texts of a short print; each next one twice
+    // its predecessor, up to blocks of megabytes; a longer text, a block of
+    // its own.
+    constexpr std::size_t kFirstBlockChars = 4096;
+    constexpr std::size_t kLargestBlockChars = std::size_t(1) << 21;
+    const auto length = std::size_t(text.size());
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < length) {
+        const std::size_t next =
+            m_blocks.empty() ? kFirstBlockChars : std::min(kLargestBlockChars, 2 * m_blocks.back().capacity());
+        m_blocks.emplace_back().reserve(std::max(length, next));
+    }
+    Block& block = m_blocks.back();
+    m_starts.push_back({std::uint32_t(m_blocks.size() - 1), std::uint32_t(block.size())});
+    block.insert(block.end(), text.utf16(), text.utf16() + length);
+    return std::uint32_t(m_starts.size() - 1);
 }
 
 std::uint32_t TextNumbers::numberOf(QStringView text, TextPool& texts)

@@ -9,24 +9,37 @@
 #include <vector>
 
 // The texts a document keeps, each by its number, their characters back to
-// back in one array. A region's print lays out millions of distinct amounts:
+// back in blocks. A region's print lays out millions of distinct amounts:
 // kept as a string each, they were millions of small allocations that stay,
 // strewn among the short-lived strings of every cell laid out meanwhile, and
-// the heap slowed with each page added.
+// the heap slowed with each page added. The blocks never move: one array
+// grown by doubling wrote every character again at each step, into memory
+// the system zeroes first.
 class TextPool {
 public:
-    std::size_t size() const { return m_ends.size(); }
+    std::size_t size() const { return m_starts.size(); }
     QStringView at(std::uint32_t number) const
     {
-        const std::size_t begin = number == 0 ? 0 : m_ends[number - 1];
-        return QStringView(m_chars.data() + begin, qsizetype(m_ends[number] - begin));
+        // A text ends where the next one in its block starts, the last one
+        // where its block ends.
+        const Start start = m_starts[number];
+        const Block& block = m_blocks[start.block];
+        const std::size_t end = number + 1 < m_starts.size() && m_starts[number + 1].block == start.block
+            ? m_starts[number + 1].offset
+            : block.size();
+        return QStringView(block.data() + start.offset, qsizetype(end - start.offset));
     }
     // The number the text gets.
     std::uint32_t add(QStringView text);
 
 private:
-    std::vector<char16_t, LargeBlockAllocator<char16_t>> m_chars;
-    std::vector<std::size_t> m_ends;  // where each text ends in m_chars
+    using Block = std::vector<char16_t, LargeBlockAllocator<char16_t>>;
+    struct Start {
+        std::uint32_t block;
+        std::uint32_t offset;  // in the block
+    };
+    std::vector<Block> m_blocks;  // each filled up to the room it was given
+    std::vector<Start, LargeBlockAllocator<Start>> m_starts;
 };
 
 // Finds the number of a text among the texts a document keeps, each once as

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 using namespace dbtest;
 
 namespace {
@@ -76,6 +78,45 @@ TEST_F(DbfDataSetTest, GivesTheLiveRecordsInTheOrderAQueryGivesThem)
         EXPECT_EQ(rows.value(0, QStringLiteral("kekv")), rows.value(0, 1));
         EXPECT_FALSE(rows.value(rows.rowCount(), 0).isValid());
         EXPECT_FALSE(rows.value(0, 5).isValid());
+    }
+}
+
+// Codes of every range in one order: nulls, ties, signs, codes near the
+// widest a field holds; whole keys whose ranges fill a number's bits and
+// ones that overflow them, beside a key of texts.
+TEST_F(DbfDataSetTest, OrdersCodesOfEveryRangeAsAQueryDoes)
+{
+    const QVariant null;
+    const qlonglong most = 999999999999999999LL;
+    makeTable(dir.path(), QStringLiteral("Codes.dbf"), {n("ID", 4), n("WIDE", 19), n("KPOL", 6), n("SIGN", 3), c("T", 3)},
+              {{1, most, 100200, 5, QStringLiteral("б")},
+               {2, -most, 100200, -5, QStringLiteral("а")},
+               {3, null, null, null, null},
+               {4, 0, 7, 0, QStringLiteral("б")},
+               {5, most, 100200, 5, QStringLiteral("а")},
+               {6, -1, null, -99, QStringLiteral("в")},
+               {7, null, 7, 99, QString()},
+               {8, 1, 999999, 0, QStringLiteral("а")},
+               {9, -most, 0, -5, QStringLiteral("б")}},
+              codepage::kMarkCp1251);
+    SqlConnection connection(dir.path());
+    for (const QStringList& order :
+         {QStringList{"KPOL"}, QStringList{"SIGN", "KPOL"}, QStringList{"WIDE"}, QStringList{"KPOL", "SIGN", "ID"},
+          QStringList{"WIDE", "SIGN"}, QStringList{"SIGN", "WIDE", "KPOL"}, QStringList{"KPOL", "T", "SIGN"},
+          QStringList{"T"}, QStringList{"SIGN", "NOSUCH"}}) {
+        SCOPED_TRACE(order.join(u',').toStdString());
+        DbfDataSet rows = ReadDbfDataSet(dir.path(), QStringLiteral("Codes.dbf"));
+        rows.sortBy(order);
+        QList<qlonglong> ids;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            ids << rows.value(r, QStringLiteral("ID")).toLongLong();
+        SqlQuery query(connection, QStringLiteral("SELECT ID FROM \"Codes.dbf\" ORDER BY %1, rowid")
+                                       .arg(QStringList(order).filter(QRegularExpression(QStringLiteral("^(?!NOSUCH)"))).join(u',')));
+        query.open();
+        QList<qlonglong> expected;
+        for (int r = 0; r < query.rows().rowCount(); ++r)
+            expected << query.rows().value(r, 0).toLongLong();
+        EXPECT_EQ(ids, expected);
     }
 }
 

@@ -82,10 +82,11 @@ Report groupsReport(const ReportDataSet& rows, int bottomMargin)
     return report;
 }
 
-// A page keeps each of its numbers and texts once: the items come back
-// exactly as they were added, numbers to the last bit, also on a page with
-// more numbers than 16 bits count and more texts than the first table of
-// texts holds, and after the texts laid out so far are forgotten.
+// A page keeps each of its numbers, styles and texts once: the items come
+// back exactly as they were added, numbers to the last bit, also on a page
+// with more tops or more styles than 16 bits count and more texts than the
+// first table of texts holds, and after the texts laid out so far are
+// forgotten.
 TEST(ReportDocumentPages, GiveBackTheirItemsExactly)
 {
     const auto same = [](const PageItem& a, const PageItem& b) {
@@ -106,18 +107,40 @@ TEST(ReportDocumentPages, GiveBackTheirItemsExactly)
     for (int i = 0; i < 20000; ++i)  // 80,000 numbers, 5,000 texts met four times each
         many.push_back({PageItem::Kind::Text, QRectF(i + 0.125, i + 0.25, i + 0.375, i + 0.5), QString::number(i % 5000),
                         0, alignment, 1});
+    // Past 16 bits: tops alone, styles alone (each of its own width, font,
+    // flags, kind or pen), both, and a page that passes only at its last item.
+    std::vector<PageItem> tops, styles, both, lastTop = few;
+    const PageItem::Kind kinds[] = {PageItem::Kind::Text, PageItem::Kind::Line, PageItem::Kind::Rect};
+    for (int i = 0; i < 70000; ++i) {
+        tops.push_back({PageItem::Kind::Line, QRectF(3, i * 0.01, 0, 4), {}, -1, 0, 0.5});
+        styles.push_back({kinds[i % 3], QRectF(1, 2, 3 + (i / 8) * 1e-3, 4), QString::number(i % 3), (i / 3) % 2,
+                          alignment + (i / 6) % 2, 0.5 + (i % 8 >= 6)});
+        both.push_back({PageItem::Kind::Text, QRectF(i, -i * 0.5, 2, 2), QString::number(i), 0, alignment, 1});
+    }
+    for (int i = 0; i < 65534; ++i)
+        lastTop.push_back({PageItem::Kind::Text, QRectF(12.7, 100 + i, 0.3, 5), QStringLiteral("Сума"), 1, alignment, 1});
+    // Texts longer than the blocks the texts are kept in, around short and
+    // empty ones.
+    std::vector<PageItem> longTexts;
+    for (const QString& text : {QString(3000000, u'x'), QString(), QStringLiteral("після"), QString(1 << 21, u'y'),
+                                QStringLiteral("кінець"), QString(5000, u'z')})
+        longTexts.push_back({PageItem::Kind::Text, QRectF(1, 2, 3, 4), text, 0, alignment, 1});
     ReportDocument doc;
     doc.addPage(QPageLayout::Landscape, 25.4, few);
     doc.addPage(QPageLayout::Portrait, 96, many);
     doc.forgetTextNumbers();
     doc.addPage(QPageLayout::Portrait, 96, {});
     doc.addPage(QPageLayout::Portrait, 96, few);
-    ASSERT_EQ(doc.pageCount(), 4);
+    const std::vector<const std::vector<PageItem>*> more = {&tops, &styles, &both, &lastTop, &few, &longTexts, &few};
+    for (const std::vector<PageItem>* page : more)
+        doc.addPage(QPageLayout::Portrait, 96, *page);
+    ASSERT_EQ(doc.pageCount(), 11);
     EXPECT_EQ(doc.pages[0].orientation, QPageLayout::Landscape);
     EXPECT_EQ(doc.pages[0].unitsPerInch, 25.4);
     const std::vector<PageItem> none;
-    const std::vector<const std::vector<PageItem>*> added = {&few, &many, &none, &few};
-    for (int page = 0; page < 4; ++page) {
+    const std::vector<const std::vector<PageItem>*> added = {&few,  &many, &none,    &few, &tops,      &styles,
+                                                             &both, &lastTop, &few, &longTexts, &few};
+    for (int page = 0; page < doc.pageCount(); ++page) {
         const std::vector<PageItem> back = doc.pageItems(page);
         ASSERT_EQ(back.size(), added[std::size_t(page)]->size()) << page;
         for (std::size_t i = 0; i < back.size(); ++i)
