@@ -776,31 +776,35 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
                                    : std::pair<const std::uint32_t*, const std::uint32_t*>();
     const bool fewCandidates = lookup && lookup->answersFaster(to - from, count);
     // A candidate whose tested fields the look-up holds is tested on them
-    // first: only the records that pass are read.
-    std::vector<char> tested(lookup && lookup->holdsFields() ? length : 0);
-    const auto passesHeldFields = [&](std::uint32_t candidate) {
-        if (tested.empty())
-            return true;
-        lookup->copyHeldFields(candidate, tested.data());
-        return filter->passes(tested.data());
-    };
+    // first, once: only the records that pass are read, and they size the
+    // room the records are kept in.
+    std::vector<std::uint32_t> passing;
+    if (fewCandidates) {
+        std::vector<char> tested(lookup->holdsFields() ? length : 0);
+        for (const std::uint32_t* candidate = from; candidate != to; ++candidate) {
+            if ((candidate - from) % 1024 == 0 && !statementpulse::beat())
+                throw DataError(QStringLiteral("interrupted"));
+            if (!tested.empty()) {
+                lookup->copyHeldFields(*candidate, tested.data());
+                if (!filter->passes(tested.data()))
+                    continue;
+            }
+            passing.push_back(*candidate);
+        }
+    }
     // Room for every record that may be kept, asked for once: the
     // candidates that pass on their held fields, or all the records
     // without a test.
-    const std::size_t most = fewCandidates
-                                 ? std::min(std::size_t(std::count_if(from, to, passesHeldFields)), enough)
+    const std::size_t most = fewCandidates            ? std::min(passing.size(), enough)
                              : statement.tests.empty() ? std::size_t(count)
                                                        : std::size_t(std::min(count, perBlock));
     RecordStore store(length, stride, most * stride, room && most > 0 ? room->take(most * stride) : RecordRoom::Block());
-    for (const std::uint32_t* candidate = from; fewCandidates && candidate != to && store.kept() < enough;
-         ++candidate) {
-        if ((candidate - from) % 1024 == 0 && !statementpulse::beat())
+    for (std::size_t i = 0; i < passing.size() && store.kept() < enough; ++i) {
+        if (i % 1024 == 0 && !statementpulse::beat())
             throw DataError(QStringLiteral("interrupted"));
-        if (!passesHeldFields(*candidate))
-            continue;
         char* record = store.room(1);
-        const std::int64_t number = lookup->number(*candidate);
-        if (const char* held = lookup->record(*candidate))
+        const std::int64_t number = lookup->number(passing[i]);
+        if (const char* held = lookup->record(passing[i]))
             std::memcpy(record, held, length);
         else
             file.readRecordsUnchecked(number, 1, record);  // checked when the look-up read it
