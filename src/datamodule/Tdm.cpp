@@ -171,7 +171,7 @@ void Tdm::LoadOwnAccounts(int fund)
         for (auto it = masks.cbegin(); it != masks.cend(); ++it)
             qrSelACC.setParameter(it.key(), it.value());
         qrSelACC.open();
-        dxMemR_ACC.copyFrom(qrSelACC.rows());
+        dxMemR_ACC.takeFrom(qrSelACC.rows());
         qrSelACC.close();
     } catch (const DbfError&) {
         qrSelACC.close();

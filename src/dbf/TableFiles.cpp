@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace tablefiles {
 namespace {
@@ -22,13 +23,28 @@ QStringList components(const QString& name, bool table = true)
     return parts;
 }
 
+// What an entry found by name is, links followed: one look at it answers
+// both whether it exists and whether it is a folder.
+struct Entry {
+    QString path;
+    bool exists = false;  // false for a link that leads nowhere
+    bool folder = false;
+};
+
+Entry lookAt(const QString& path)
+{
+    struct stat st {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    return {path, exists, exists && S_ISDIR(st.st_mode)};
+}
+
 // The entry of `dir` named `entry` in any letter case. The directory is
 // read as it stands (no sorting, no look at each entry): of two names that
 // differ only in case, the first in name order is taken.
-std::optional<QString> matchEntry(const QString& dir, const QString& entry)
+std::optional<Entry> matchEntry(const QString& dir, const QString& entry)
 {
-    const QString exact = dir + QLatin1Char('/') + entry;
-    if (QFileInfo::exists(exact))
+    Entry exact = lookAt(dir + QLatin1Char('/') + entry);
+    if (exact.exists)
         return exact;
     DIR* listing = ::opendir(QFile::encodeName(dir).constData());
     if (!listing)
@@ -44,7 +60,7 @@ std::optional<QString> matchEntry(const QString& dir, const QString& entry)
     ::closedir(listing);
     if (!found)
         return std::nullopt;
-    return dir + QLatin1Char('/') + *found;
+    return lookAt(dir + QLatin1Char('/') + *found);
 }
 
 }  // namespace
@@ -61,20 +77,19 @@ std::optional<QString> find(const QString& folder, const QString& name)
     const QStringList parts = components(name);
     if (parts.isEmpty())
         return std::nullopt;
-    QString dir = QDir::cleanPath(folder);
+    Entry found {QDir::cleanPath(folder), true, true};
     for (const QString& part : parts) {
         if (part == QLatin1String("..") || part == QLatin1String("."))
             return std::nullopt;
-        const auto next = matchEntry(dir, part);
+        const auto next = matchEntry(found.path, part);
         if (!next)
             return std::nullopt;
-        dir = *next;
+        found = *next;
     }
     // Anything but a folder is found: a pipe or a device under a table's
     // name is then refused by the open, with a message naming it, rather
     // than taken for a missing table and made anew over it.
-    const QFileInfo info(dir);
-    return info.exists() && !info.isDir() ? std::optional<QString>(dir) : std::nullopt;
+    return found.exists && !found.folder ? std::optional<QString>(found.path) : std::nullopt;
 }
 
 QString subfolder(const QString& folder, const QString& name)
@@ -82,7 +97,7 @@ QString subfolder(const QString& folder, const QString& name)
     QString dir = QDir::cleanPath(folder);
     for (const QString& part : components(name, false)) {
         const auto next = matchEntry(dir, part);
-        dir = next ? *next : dir + QLatin1Char('/') + part;
+        dir = next ? next->path : dir + QLatin1Char('/') + part;
     }
     return dir;
 }
@@ -96,7 +111,7 @@ QString path(const QString& folder, const QString& name)
     for (int i = 0; i < parts.size(); ++i) {
         const bool last = i == parts.size() - 1;
         const auto next = last ? std::nullopt : matchEntry(dir, parts[i]);
-        dir = next ? *next : dir + QLatin1Char('/') + parts[i];
+        dir = next ? next->path : dir + QLatin1Char('/') + parts[i];
     }
     return dir;
 }

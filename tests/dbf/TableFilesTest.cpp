@@ -3,8 +3,11 @@
 #include "dbf/TableFiles.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using testsupport::TempFolder;
 
@@ -14,6 +17,13 @@ TEST(TableFiles, NamesResolveWithoutRegardToCase)
     QDir(dir.path()).mkdir(QStringLiteral("NDI"));
     testsupport::writeFile(dir.file(QStringLiteral("NDI/KLstt.DBF")), "x");
     testsupport::writeFile(dir.file(QStringLiteral("PM.dbf")), "x");
+    // What stands under a table's name: a folder is no table, a pipe is
+    // found (the open refuses it by name), a link counts as what it leads to.
+    QDir(dir.path()).mkdir(QStringLiteral("Old.dbf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file(QStringLiteral("Pipe.dbf"))).constData(), 0600), 0);
+    QFile::link(dir.file(QStringLiteral("PM.dbf")), dir.file(QStringLiteral("Link.dbf")));
+    QFile::link(dir.file(QStringLiteral("NDI")), dir.file(QStringLiteral("Folder.dbf")));
+    QFile::link(dir.file(QStringLiteral("Gone.dbf")), dir.file(QStringLiteral("Nowhere.dbf")));
 
     struct Case {
         const char* name;
@@ -28,6 +38,17 @@ TEST(TableFiles, NamesResolveWithoutRegardToCase)
         {"NDI/klstt.dbf", "NDI/KLstt.DBF"},
         {"..\\PM.dbf", nullptr},
         {"Zmin.dbf", nullptr},
+        {"Old.dbf", nullptr},
+        {"old", nullptr},
+        {"Pipe.dbf", "Pipe.dbf"},
+        {"PIPE", "Pipe.dbf"},
+        {"Link.dbf", "Link.dbf"},
+        {"link.DBF", "Link.dbf"},
+        {"Folder.dbf", nullptr},
+        {"FOLDER.dbf", nullptr},
+        {"Nowhere.dbf", nullptr},
+        {"nowhere", nullptr},
+        {"Folder.dbf\\KLstt.dbf", "Folder.dbf/KLstt.DBF"},
     };
     for (const Case& c : cases) {
         const auto found = tablefiles::find(dir.path(), QString::fromLatin1(c.name));
