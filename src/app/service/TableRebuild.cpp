@@ -6,6 +6,7 @@
 #include "core/SafeFiles.h"
 #include "db/SqlConnection.h"
 #include "dbf/DbfError.h"
+#include "dbf/DbfJournal.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfHeader.h"
 #include "dbf/DbfRecord.h"
@@ -412,14 +413,15 @@ RebuildResult rebuildTable(const RebuildStep& step)
     const QString copyPath = tablefiles::path(step.folder, step.emptyCopy);
     const QString backupPath = tablefiles::path(step.folder, step.backup);
 
+    // A statement whose writer died goes back before the table's state is
+    // taken: the rebuild must not see that as a change made meanwhile. The
+    // state is taken before the table is opened, so that a write between the
+    // two is seen at the end rather than copied from a header read before it.
+    dbfjournal::recover(tablePath);
+    const FileState before = stateOf(tablePath);
     RebuildResult result;
-    FileState before;
     try {
-        // Opening the table puts back a statement whose writer died, before
-        // the table's state is taken: the rebuild must not see that as a
-        // change made meanwhile.
         DbfFile table = DbfFile::open(tablePath);
-        before = stateOf(tablePath);
         // Records copied as stored move whole, a damaged value with them; it
         // is refused where a value is read, not here.
         table.setChecksValues(false);
