@@ -204,8 +204,13 @@ void replaceKeepingBackup(const QString& table, const QString& replacement, cons
     // keeps the very file that was the table; where the file system has no
     // links, a durable copy stands in.
     const QString staged = backup + QStringLiteral(".new");
-    removeQuietly(staged);
-    if (::link(native(table).constData(), native(staged).constData()) != 0) {
+    int linked = ::link(native(table).constData(), native(staged).constData());
+    if (linked != 0 && errno == EEXIST) {
+        // A stray left by a run that was killed: overwritten, as any leftover.
+        removeQuietly(staged);
+        linked = ::link(native(table).constData(), native(staged).constData());
+    }
+    if (linked != 0) {
         const int err = errno;
         if (err != EPERM && err != EXDEV && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS)
             throw DbfError(QStringLiteral("Файл %1: не вдалося зберегти копію %2 (%3)").arg(table, backup, causeOf(err)));

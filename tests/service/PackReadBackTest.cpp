@@ -1,7 +1,8 @@
 // A pack whose new copy does not read back as written: the disk under the
-// copy keeps one byte other than the pack wrote. The copy's writes go through
-// pwritev, which this program takes over (it has a test program of its own,
-// so that no other test runs over such a disk).
+// copy keeps one byte other than the pack wrote, in its records or in its
+// header. The copy's writes go through pwritev and pwrite, which this program
+// takes over (it has a test program of its own, so that no other test runs
+// over such a disk).
 #include "ServiceTables.h"
 #include "support/DemoFolder.h"
 
@@ -36,14 +37,46 @@ bool writesTo(int fd, const QString& name)
     return n > 0 && QFileInfo(QFile::decodeName(QByteArray(target, int(n)))).fileName() == name;
 }
 
+// The file whose header goes wrong, and the byte of the header that its next
+// write at the start turns.
+QString g_spoiledHeaderFile;
+int g_spoiledHeaderByte = 0;
+
+using Write = ssize_t (*)(int, const void*, size_t, off_t);
+
+ssize_t writeHeader(Write write, int fd, const void* data, size_t size, off_t offset)
+{
+    if (g_spoiledHeaderFile.isEmpty() || offset != 0 || size <= std::size_t(g_spoiledHeaderByte)
+        || !writesTo(fd, g_spoiledHeaderFile))
+        return write(fd, data, size, offset);
+    g_spoiledHeaderFile.clear();
+    std::string header(static_cast<const char*>(data), size);
+    header[std::size_t(g_spoiledHeaderByte)] ^= 0x01;
+    return write(fd, header.data(), size, offset);
+}
+
 }  // namespace
+
+// The header written at the start of the file named by g_spoiledHeaderFile
+// lands with one byte turned; every other write goes through unchanged.
+extern "C" ssize_t pwrite(int fd, const void* data, size_t size, off_t offset)
+{
+    static const auto write = reinterpret_cast<Write>(::dlsym(RTLD_NEXT, "pwrite"));
+    return writeHeader(write, fd, data, size, offset);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset)
+{
+    static const auto write = reinterpret_cast<Write>(::dlsym(RTLD_NEXT, "pwrite64"));
+    return writeHeader(write, fd, data, size, offset);
+}
 
 // One write of records to the spoiled file lands with one bit turned in the
 // middle of its first run; every other write goes through unchanged.
 extern "C" ssize_t pwritev(int fd, const iovec* runs, int count, off_t offset)
 {
-    using Write = ssize_t (*)(int, const iovec*, int, off_t);
-    static const auto write = reinterpret_cast<Write>(::dlsym(RTLD_NEXT, "pwritev"));
+    using WriteRuns = ssize_t (*)(int, const iovec*, int, off_t);
+    static const auto write = reinterpret_cast<WriteRuns>(::dlsym(RTLD_NEXT, "pwritev"));
     if (g_spoiledFile.isEmpty() || count == 0 || runs[0].iov_len == 0 || !writesTo(fd, g_spoiledFile))
         return write(fd, runs, count, offset);
     if (g_soundWritesLeft-- > 0)
@@ -105,5 +138,38 @@ TEST(PackReadBack, ACopyThatDiffersFromWhatWasReadNeverTakesTheTablesPlace)
         EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Базу документів стиснуто успішно !")});
         EXPECT_EQ(servicetest::recordsOf(pm), live);
         EXPECT_EQ(testsupport::readFile(demo.file(QStringLiteral("PM.Bak"))), before);
+    }
+}
+
+TEST(PackReadBack, ACopyWhoseHeaderDiffersFromWhatWasWrittenNeverTakesTheTablesPlace)
+{
+    // 20 orders, 7 of them deleted: the copy's header counts 13.
+    const struct {
+        const char* what;
+        int byte;
+        const char* message;  // after "Файл <table>: "
+    } cases[] = {
+        {"the count of records", 4, "у новій копії 12 записів замість 13; таблицю залишено без змін"},
+        {"a field's name", 33, "нова копія не збігається з записами таблиці; таблицю залишено без змін"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::DemoFolder demo;
+        testsupport::RecordingSink sink;
+        service::DataModuleHolders holders(dm());
+        const QString pm = demo.file(QStringLiteral("PM.dbf"));
+        servicetest::writeTable(pm, QStringLiteral("PM.dbf"), 20, [](std::int64_t i) { return i % 3 == 1; });
+        const QByteArray before = testsupport::readFile(pm);
+        service::DatabaseService service(demo.path(), QDate(2025, 3, 10), &holders);
+
+        g_spoiledHeaderFile = QStringLiteral("PmTmp.Dbf");
+        g_spoiledHeaderByte = c.byte;
+        EXPECT_FALSE(service.packDocuments());
+        ASSERT_TRUE(g_spoiledHeaderFile.isEmpty()) << "the copy's header was not written at its start";
+
+        EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Файл %1: %2").arg(pm, QString::fromUtf8(c.message))});
+        EXPECT_EQ(testsupport::readFile(pm), before);
+        EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.Bak"))));
+        EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PmTmp.Dbf"))));
     }
 }

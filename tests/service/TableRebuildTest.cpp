@@ -206,6 +206,25 @@ TEST_F(PackFolder, TableNamesMatchWithoutRegardToCase)
     EXPECT_EQ(entries(), (QStringList{"Zplat1.Dbf", "pm.DBF", "pm.bak"}));
 }
 
+// A run killed halfway leaves its copy or the backup's second name behind:
+// the next pack writes over them and goes through.
+TEST_F(PackFolder, LeftoversOfAKilledPackAreWrittenOver)
+{
+    for (const char* leftover : {"PmTmp.Dbf", "PM.Bak.new"}) {
+        SCOPED_TRACE(leftover);
+        writeTable(file("PM.dbf"), QStringLiteral("PM.dbf"), 30, [](std::int64_t i) { return i % 3 == 0; });
+        const QByteArray old = readFile(file("PM.dbf"));
+        QFile::remove(file("PM.Bak"));
+        testsupport::writeFile(file(QString::fromLatin1(leftover)), "half written");
+
+        EXPECT_EQ(rebuildTable(pmStep()).rowsKept, 20);
+        safefiles::waitForRemovals();
+        EXPECT_EQ(recordCount(file("PM.dbf")), 20);
+        EXPECT_EQ(readFile(file("PM.Bak")), old);
+        EXPECT_EQ(entries(), (QStringList{"PM.Bak", "PM.dbf", "Zplat1.Dbf"}));
+    }
+}
+
 TEST_F(PackFolder, AFailedStepLeavesTheTableAsItWas)
 {
     writeTable(file("PM.dbf"), QStringLiteral("PM.dbf"), 30, [](std::int64_t i) { return i % 3 == 0; });

@@ -2,13 +2,10 @@
 
 #include "dbf/FileDescriptor.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace service {
@@ -41,12 +38,8 @@ void RecordHash::add(const char* record, std::size_t length)
     m_value ^= m_value >> 31;
 }
 
-CopyReadBack::CopyReadBack(const QString& path, std::int64_t start, std::size_t recordLength)
-    : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)),
-      m_recordLength(recordLength),
-      m_read(start),
-      m_written(start),
-      m_failed(m_fd < 0)
+CopyReadBack::CopyReadBack(int fd, std::int64_t start, std::size_t recordLength)
+    : m_fd(fd), m_recordLength(recordLength), m_read(start), m_written(start)
 {
 }
 
@@ -61,8 +54,6 @@ CopyReadBack::~CopyReadBack()
         }
         m_thread.join();
     }
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
 void CopyReadBack::written(std::int64_t end)

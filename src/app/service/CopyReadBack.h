@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -31,9 +29,11 @@ private:
 // the writer no time of its own. The records lie one after another from
 // `start`; the writer tells how far it got. A file written in one go is read
 // back by `finish` itself, as a thread would cost more than the reading.
+// The file is read through the writer's own descriptor, which stays open
+// while this lives.
 class CopyReadBack {
 public:
-    CopyReadBack(const QString& path, std::int64_t start, std::size_t recordLength);
+    CopyReadBack(int fd, std::int64_t start, std::size_t recordLength);
     ~CopyReadBack();
     CopyReadBack(const CopyReadBack&) = delete;
     CopyReadBack& operator=(const CopyReadBack&) = delete;
@@ -57,7 +57,7 @@ private:
     std::condition_variable m_changed;
     std::int64_t m_written;
     bool m_finishing = false;
-    bool m_failed;
+    bool m_failed = false;
     RecordHash m_hash;
     std::vector<char> m_buffer;
     std::thread m_thread;

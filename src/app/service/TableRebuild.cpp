@@ -10,6 +10,7 @@
 #include "dbf/DbfFile.h"
 #include "dbf/DbfHeader.h"
 #include "dbf/DbfRecord.h"
+#include "dbf/FileDescriptor.h"
 #include "dbf/TableFiles.h"
 
 #include <QDate>
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -70,19 +72,28 @@ bool sameRecords(const DbfHeader& a, const DbfHeader& b)
 }
 
 // A table's header as the file holds it, its length read from its start.
+// One read takes the header of a table of up to a hundred fields or so.
 QByteArray headerBytesOf(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DbfError(QStringLiteral("Файл %1: не вдалося відкрити (%2)").arg(path, file.errorString()));
-    QByteArray bytes = file.read(kDbfPrefixSize);
-    if (bytes.size() == kDbfPrefixSize) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw DbfError(QStringLiteral("Файл %1: не вдалося відкрити (%2)").arg(path, safefiles::causeOf(errno)));
+    QByteArray bytes(4096, Qt::Uninitialized);
+    ssize_t got = ::pread(fd, bytes.data(), std::size_t(bytes.size()), 0);
+    if (got >= kDbfPrefixSize) {
         const int length = DbfHeader::declaredHeaderLength(bytes.constData());
-        if (length > kDbfPrefixSize)
-            bytes += file.read(length - kDbfPrefixSize);
-        if (bytes.size() == length)
+        if (length > got && got == bytes.size()) {
+            bytes.resize(length);
+            if (ReadAt(fd, bytes.data() + got, std::size_t(length - got), got))
+                got = length;
+        }
+        if (length >= kDbfPrefixSize && length <= got) {
+            ::close(fd);
+            bytes.resize(length);
             return bytes;
+        }
     }
+    ::close(fd);
     throw DbfError(QStringLiteral("Файл %1 пошкоджено: заголовок обрізано").arg(path));
 }
 
@@ -224,14 +235,21 @@ private:
     std::vector<iovec> m_runs;
 };
 
-// Writes the empty copy (header and end-of-file byte only) with the table's
-// permissions and returns its descriptor, open for writing.
-int createCopyFile(const QString& path, const QByteArray& header, mode_t mode)
+// Creates the copy with the table's permissions and returns its descriptor,
+// open for reading and writing.
+int createCopyFile(const QString& path, mode_t mode)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
         throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(path, safefiles::causeOf(errno)));
     ::fchmod(fd, mode);  // the creation mask may have taken bits away
+    return fd;
+}
+
+// Writes the empty copy (header and end-of-file byte only).
+void writeEmptyCopy(const QString& path, const QByteArray& header, mode_t mode)
+{
+    const int fd = createCopyFile(path, mode);
     try {
         writeAll(fd, header.constData(), std::size_t(header.size()), 0, path);
         writeAll(fd, &kDbfEndOfFile, 1, header.size(), path);
@@ -239,17 +257,40 @@ int createCopyFile(const QString& path, const QByteArray& header, mode_t mode)
         ::close(fd);
         throw;
     }
-    return fd;
+    ::close(fd);
+}
+
+void failCount(const QString& tablePath, std::int64_t found, std::int64_t expected)
+{
+    throw DbfError(QStringLiteral("Файл %1: у новій копії %2 записів замість %3; таблицю залишено без змін")
+                       .arg(tablePath).arg(found).arg(expected));
 }
 
 // The copy must hold the kept rows.
 void checkCount(const QString& copyPath, const QString& tablePath, std::int64_t expected)
 {
     const DbfFile copy = DbfFile::open(copyPath);
-    if (copy.recordCount() != expected) {
-        throw DbfError(QStringLiteral("Файл %1: у новій копії %2 записів замість %3; таблицю залишено без змін")
-                           .arg(tablePath).arg(copy.recordCount()).arg(expected));
-    }
+    if (copy.recordCount() != expected)
+        failCount(tablePath, copy.recordCount(), expected);
+}
+
+// The copy's header, read back through the descriptor that wrote it, must be
+// the header written, counting the kept rows.
+void checkHeader(int fd, const QString& copyPath, const QString& tablePath, const QByteArray& header,
+                 std::int64_t expected)
+{
+    QByteArray stored(header.size(), Qt::Uninitialized);
+    if (!ReadAt(fd, stored.data(), std::size_t(stored.size()), 0))
+        throw DbfError(QStringLiteral("Файл %1: не вдалося прочитати (%2)").arg(copyPath, safefiles::causeOf(errno)));
+    if (stored == header)
+        return;
+    std::int64_t count = 0;
+    for (int i = 0; i < 4; ++i)
+        count |= std::int64_t(std::uint8_t(stored[4 + i])) << (8 * i);
+    if (count != expected)
+        failCount(tablePath, count, expected);
+    throw DbfError(QStringLiteral("Файл %1: нова копія не збігається з записами таблиці; таблицю залишено без змін")
+                       .arg(tablePath));
 }
 
 // Copies the kept records as they stand, checks the copy and makes it
@@ -260,43 +301,61 @@ void checkCount(const QString& copyPath, const QString& tablePath, std::int64_t 
 std::int64_t copyRecords(const DbfFile& table, const RowFilter& filter, const QString& copyPath, QByteArray header,
                          mode_t mode)
 {
-    const int fd = createCopyFile(copyPath, header, mode);
+    const int fd = createCopyFile(copyPath, mode);
     std::int64_t kept = 0;
     try {
         const auto length = std::size_t(table.recordLength());
         RecordHash hash;
-        CopyReadBack readBack(copyPath, header.size(), length);
+        CopyReadBack readBack(fd, header.size(), length);
         BackgroundSync sync(fd);
         const std::int64_t perChunk = recordsPerChunk(table);
-        std::vector<char> in(std::size_t(perChunk) * length);
+        // Every byte of the buffer is read into before it is used: clearing
+        // it first would cost about as long as the reading.
+        const auto in = std::make_unique_for_overwrite<char[]>(std::size_t(perChunk) * length);
+        // The records of the chunk that stay, hashed once they are written.
+        std::vector<const char*> keptRecords;
+        keptRecords.reserve(std::size_t(perChunk));
+        const auto hashKept = [&] {
+            for (const char* record : keptRecords)
+                hash.add(record, length);
+            keptRecords.clear();
+        };
+        // The header goes last, once the rows are counted: the records go
+        // out with as few writes as the chunks they come in.
         RunWriter out(fd, header.size(), copyPath);
         for (std::int64_t first = 0; first < table.recordCount(); first += perChunk) {
             const std::int64_t count = std::min(perChunk, table.recordCount() - first);
-            table.readRecords(first, count, in.data());
+            table.readRecords(first, count, in.get());
             for (std::int64_t i = 0; i < count; ++i) {
-                const char* record = in.data() + std::size_t(i) * length;
+                const char* record = in.get() + std::size_t(i) * length;
                 if (!filter.keeps(record))
                     continue;
-                hash.add(record, length);
+                keptRecords.push_back(record);
                 out.add(record, length);
                 ++kept;
             }
-            out.flush();
-            // The last records are read back and synced with the header: a
-            // sync of their own would make the disk commit the file twice.
+            // The last records are written with the end-of-file mark, and
+            // read back and synced with the header: a sync of their own
+            // would make the disk commit the file twice.
             if (first + count < table.recordCount()) {
+                out.flush();
                 readBack.written(out.offset());
                 sync.wrote();
+                hashKept();
             }
         }
-        writeAll(fd, &kDbfEndOfFile, 1, out.offset(), copyPath);
+        const std::int64_t recordsEnd = out.offset() + std::int64_t(keptRecords.size() * length);
+        out.add(&kDbfEndOfFile, 1);
+        out.flush();
         putCount(header, kept);
-        writeAll(fd, header.constData(), 8, 0, copyPath);
-        // The disk takes the file while the records are read back.
+        writeAll(fd, header.constData(), std::size_t(header.size()), 0, copyPath);
+        // The disk takes the file while the last records are hashed and
+        // everything is read back.
         sync.wroteAll();
-        const std::optional<std::uint64_t> readHash = readBack.finish(out.offset());
+        hashKept();
+        const std::optional<std::uint64_t> readHash = readBack.finish(recordsEnd);
+        checkHeader(fd, copyPath, table.path(), header, kept);
         const bool durable = sync.finish();
-        checkCount(copyPath, table.path(), kept);
         if (readHash != hash.value()) {
             throw DbfError(
                 QStringLiteral("Файл %1: нова копія не збігається з записами таблиці; таблицю залишено без змін")
@@ -317,13 +376,13 @@ std::int64_t countKept(const DbfFile& table, const RowFilter& filter)
 {
     const auto length = std::size_t(table.recordLength());
     const std::int64_t perChunk = recordsPerChunk(table);
-    std::vector<char> in(std::size_t(perChunk) * length);
+    const auto in = std::make_unique_for_overwrite<char[]>(std::size_t(perChunk) * length);
     std::int64_t kept = 0;
     for (std::int64_t first = 0; first < table.recordCount(); first += perChunk) {
         const std::int64_t count = std::min(perChunk, table.recordCount() - first);
-        table.readRecords(first, count, in.data());
+        table.readRecords(first, count, in.get());
         for (std::int64_t i = 0; i < count; ++i)
-            kept += filter.keeps(in.data() + std::size_t(i) * length) ? 1 : 0;
+            kept += filter.keeps(in.get() + std::size_t(i) * length) ? 1 : 0;
     }
     return kept;
 }
@@ -355,7 +414,9 @@ RebuildResult rebuildTable(const RebuildStep& step)
     const QString backupPath = tablefiles::path(step.folder, step.backup);
 
     // A statement whose writer died goes back before the table's state is
-    // taken: the rebuild must not see that as a change made meanwhile.
+    // taken: the rebuild must not see that as a change made meanwhile. The
+    // state is taken before the table is opened, so that a write between the
+    // two is seen at the end rather than copied from a header read before it.
     dbfjournal::recover(tablePath);
     const FileState before = stateOf(tablePath);
     RebuildResult result;
@@ -376,7 +437,7 @@ RebuildResult rebuildTable(const RebuildStep& step)
         } else {
             const std::int64_t kept = countKept(table, filter);
             table.close();
-            ::close(createCopyFile(copyPath, empty.header, before.permissions));
+            writeEmptyCopy(copyPath, empty.header, before.permissions);
             insertSelect(step, tablePath, copyPath);
             safefiles::syncFile(copyPath);
             checkCount(copyPath, tablePath, kept);
