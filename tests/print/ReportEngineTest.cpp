@@ -470,6 +470,32 @@ TEST_F(ReportEngineTest, ATextFitsItsRoomExactlyWhenItsWidthDoes)
     }
 }
 
+TEST_F(ReportEngineTest, ATextWrapsWhereItsMeasuredWidthBreaksIt)
+{
+    // Told without shaping or not, a text stays on one line exactly when
+    // its measured width fits, and no line is wider than its room.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(7);
+    const QStringList texts{QStringLiteral("AVAWAVA Te Yo To"), QStringLiteral("Центральна районна лікарня № 12345"),
+                            QStringLiteral("Фінансування видатків за березень, рахунок № 7"),
+                            QStringLiteral("UA213052990000026001234567890"), QStringLiteral("ﬁ ﬂ ١٢٣ ﬁ ﬂ")};
+    const std::vector<double> rooms{0.6, 0.95, 0.999, 1.0, 1.001, 1.5, 3};
+    const TextMeasure measure(96);
+    for (const QString& text : texts) {
+        const double width = TextMeasure(96).width(font, text);
+        for (const double room : rooms) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2 of its width").arg(text).arg(room).toStdString());
+            const QStringList lines = measure.wrap(font, text, width * room);
+            if (room >= 1.0)
+                EXPECT_EQ(lines, QStringList{text});
+            else
+                EXPECT_GE(lines.size(), 2);
+            for (const QString& line : lines)
+                EXPECT_LE(TextMeasure(96).width(font, line), width * room) << line.toStdString();
+        }
+    }
+}
+
 TEST_F(ReportEngineTest, AnElementAHandlerMakesTallerPushesWhatLiesBelow)
 {
     // A name box sized by its text's length, as the titles size the manager's
