@@ -9,15 +9,6 @@ namespace {
 
 constexpr int kMaxScale = 6;
 
-struct NumberSection {
-    QString prefix;
-    QString suffix;
-    int minIntegerDigits = 0;
-    int minDecimals = 0;
-    int maxDecimals = 0;
-    QChar groupSeparator;   // null when the digits are not grouped
-};
-
 bool isPlaceholder(QChar c) { return c == QLatin1Char('#') || c == QLatin1Char('0'); }
 
 // Splits a mask into sections at ";" outside quotes.
@@ -67,6 +58,7 @@ QString unquote(const QString& text)
 NumberSection parseSection(const QString& text, QChar thousands)
 {
     NumberSection section;
+    section.empty = text.isEmpty();
     // The digit part runs from the first placeholder to the last one; blanks,
     // commas and the point inside it shape the number, the rest is literal.
     int first = -1, last = -1;
@@ -204,32 +196,71 @@ std::optional<std::int64_t> toUnits(const QVariant& value, int scale)
     }
 }
 
-QString formatUnits(std::int64_t units, int scale, const QString& mask, Separators separators)
+ParsedMask::ParsedMask(const QString& mask, Separators separators) : m_mask(mask), m_separators(separators)
 {
-    const QStringList sections = splitSections(mask);
-    const NumberSection positive = parseSection(sections[0], separators.thousands);
+    for (const QString& section : splitSections(mask)) {
+        m_sections.push_back(parseSection(section, separators.thousands));
+        // Read at the finest scale any section shows, so large sums fit in
+        // 64 bits.
+        m_scale = std::max(m_scale, m_sections.back().maxDecimals);
+    }
+}
+
+QString ParsedMask::formatUnits(std::int64_t units, int scale) const
+{
+    const NumberSection& positive = m_sections[0];
+    const QChar decimal = m_separators.decimal;
     std::int64_t rounded = 0;
     decimal::rescale(units, scale, positive.maxDecimals, rounded);
-    if (rounded == 0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatMagnitude(0, 0, parseSection(sections[2], separators.thousands), separators.decimal);
+    if (rounded == 0 && m_sections.size() >= 3 && !m_sections[2].empty)
+        return formatMagnitude(0, 0, m_sections[2], decimal);
     if (rounded < 0) {
-        if (sections.size() >= 2 && !sections[1].isEmpty())
-            return formatMagnitude(units, scale, parseSection(sections[1], separators.thousands), separators.decimal);
-        return QLatin1Char('-') + formatMagnitude(units, scale, positive, separators.decimal);
+        if (m_sections.size() >= 2 && !m_sections[1].empty)
+            return formatMagnitude(units, scale, m_sections[1], decimal);
+        return QLatin1Char('-') + formatMagnitude(units, scale, positive, decimal);
     }
-    return formatMagnitude(units, scale, positive, separators.decimal);
+    return formatMagnitude(units, scale, positive, decimal);
+}
+
+QString ParsedMask::formatNumber(const QVariant& value) const
+{
+    const auto units = toUnits(value, m_scale);
+    if (!units)
+        return value.isValid() ? value.toString() : QString();
+    return formatUnits(*units, m_scale);
+}
+
+QString ParsedMask::formatValue(const QVariant& value) const
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    const int type = value.typeId();
+    if (type == QMetaType::QDate || type == QMetaType::QDateTime)
+        return formatDate(value.toDate(), m_mask.isEmpty() ? QStringLiteral("dd.mm.yyyy") : m_mask);
+    if (type == QMetaType::QString)
+        return m_mask.isEmpty() ? value.toString() : formatNumber(value);
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        if (m_mask.isEmpty()) {
+            QString text = QString::number(value.toDouble(), 'g', 15);
+            if (m_separators.decimal != QLatin1Char('.'))
+                text.replace(QLatin1Char('.'), m_separators.decimal);
+            return text;
+        }
+        return formatNumber(value);
+    }
+    if (m_mask.isEmpty())
+        return value.toString();
+    return formatNumber(value);
+}
+
+QString formatUnits(std::int64_t units, int scale, const QString& mask, Separators separators)
+{
+    return ParsedMask(mask, separators).formatUnits(units, scale);
 }
 
 QString formatNumber(const QVariant& value, const QString& mask, Separators separators)
 {
-    // Read at the finest scale any section shows, so large sums fit in 64 bits.
-    int scale = 0;
-    for (const QString& section : splitSections(mask))
-        scale = std::max(scale, parseSection(section, separators.thousands).maxDecimals);
-    const auto units = toUnits(value, scale);
-    if (!units)
-        return value.isValid() ? value.toString() : QString();
-    return formatUnits(*units, scale, mask, separators);
+    return ParsedMask(mask, separators).formatNumber(value);
 }
 
 QString formatDate(const QDate& date, const QString& mask)
@@ -258,25 +289,7 @@ QString formatDate(const QDate& date, const QString& mask)
 
 QString formatValue(const QVariant& value, const QString& mask, Separators separators)
 {
-    if (!value.isValid() || value.isNull())
-        return QString();
-    const int type = value.typeId();
-    if (type == QMetaType::QDate || type == QMetaType::QDateTime)
-        return formatDate(value.toDate(), mask.isEmpty() ? QStringLiteral("dd.mm.yyyy") : mask);
-    if (type == QMetaType::QString)
-        return mask.isEmpty() ? value.toString() : formatNumber(value, mask, separators);
-    if (type == QMetaType::Double || type == QMetaType::Float) {
-        if (mask.isEmpty()) {
-            QString text = QString::number(value.toDouble(), 'g', 15);
-            if (separators.decimal != QLatin1Char('.'))
-                text.replace(QLatin1Char('.'), separators.decimal);
-            return text;
-        }
-        return formatNumber(value, mask, separators);
-    }
-    if (mask.isEmpty())
-        return value.toString();
-    return formatNumber(value, mask, separators);
+    return ParsedMask(mask, separators).formatValue(value);
 }
 
 }  // namespace displaymask

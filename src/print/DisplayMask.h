@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Display masks of the print forms, in the notation the forms were designed
 // with: "### ### ### ##0.00" (thousands grouped by blanks), "#,##0.00"
@@ -26,6 +27,37 @@ struct Separators {
     QChar decimal = QLatin1Char('.');
     // What "," in a mask groups by; blanks in a mask always group by a blank.
     QChar thousands = QChar(0x00A0);
+};
+
+// One section of a number mask as it was read: the number's literal text
+// around its digits and how its digits are written.
+struct NumberSection {
+    QString prefix;
+    QString suffix;
+    int minIntegerDigits = 0;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+    QChar groupSeparator;   // null when the digits are not grouped
+    bool empty = true;      // the section's text was empty
+};
+
+// A mask read once, with the separators it formats by: a report formats
+// every value of a column by the same mask, and reading it again for each
+// value was much of what a cell cost. Formats as the functions below do.
+class ParsedMask {
+public:
+    ParsedMask() = default;
+    ParsedMask(const QString& mask, Separators separators);
+
+    QString formatValue(const QVariant& value) const;
+    QString formatNumber(const QVariant& value) const;
+    QString formatUnits(std::int64_t units, int scale) const;
+
+private:
+    QString m_mask;
+    Separators m_separators;
+    std::vector<NumberSection> m_sections;   // at least one
+    int m_scale = 0;   // the finest any section shows
 };
 
 // The number of a cell value in units at `scale` (kopecks at 2): integers,

@@ -150,14 +150,27 @@ private:
         const ReportBand* footer;
     };
 
-    // Field indexes of the elements, found once.
+    // What an element that shows a value needs to show it, found once: the
+    // field it shows and its mask, read with the separators it formats by.
+    struct ValueSource {
+        int field = -1;
+        displaymask::ParsedMask mask;
+    };
+
     void resolveSources()
     {
         const ReportDataSet* data = m_report.m_data;
         for (const ReportBand& band : m_layout.bands) {
             for (const ReportElement& e : band.elements) {
+                if (e.kind != ElementKind::Field && e.kind != ElementKind::Expression && e.kind != ElementKind::Total)
+                    continue;
+                displaymask::Separators separators = m_separators;
+                if (!e.decimalSeparator.isNull())
+                    separators.decimal = e.decimalSeparator;
+                ValueSource& source = m_sources[&e];
+                source.mask = displaymask::ParsedMask(e.mask, separators);
                 if (e.kind == ElementKind::Field)
-                    m_fieldIndex[&e] = data ? data->fieldIndex(e.source) : -1;
+                    source.field = data ? data->fieldIndex(e.source) : -1;
             }
         }
         for (const auto& [total, field] : m_report.m_sums)
@@ -182,28 +195,26 @@ private:
 
     QString elementText(const ReportElement& e, int row, int detailNumber) const
     {
-        displaymask::Separators separators = m_separators;
-        if (!e.decimalSeparator.isNull())
-            separators.decimal = e.decimalSeparator;
         QString text;
         switch (e.kind) {
         case ElementKind::Label:
             text = e.text;
             break;
         case ElementKind::Field: {
-            const int index = m_fieldIndex.at(&e);
-            if (index >= 0 && row >= 0)
-                text = displaymask::formatValue(m_report.m_data->value(row, index), e.mask, separators);
+            const ValueSource& source = m_sources.at(&e);
+            if (source.field >= 0 && row >= 0)
+                text = source.mask.formatValue(m_report.m_data->value(row, source.field));
             break;
         }
         case ElementKind::Expression:
-            text = displaymask::formatValue(expression(e.source, row), e.mask, separators);
+            text = m_sources.at(&e).mask.formatValue(expression(e.source, row));
             break;
         case ElementKind::Total: {
             const std::int64_t units = m_report.m_totals.units(e.source);
+            const QChar decimalSeparator = e.decimalSeparator.isNull() ? m_separators.decimal : e.decimalSeparator;
             text = e.mask.isEmpty()
-                ? QString::fromStdString(decimal::format(units, ReportTotals::kScale, char(separators.decimal.toLatin1())))
-                : displaymask::formatUnits(units, ReportTotals::kScale, e.mask, separators);
+                ? QString::fromStdString(decimal::format(units, ReportTotals::kScale, char(decimalSeparator.toLatin1())))
+                : m_sources.at(&e).mask.formatUnits(units, ReportTotals::kScale);
             break;
         }
         case ElementKind::DetailNumber:
@@ -479,7 +490,7 @@ private:
     const ReportBand* m_pageFooter = nullptr;
     std::vector<const ReportBand*> m_details;
     std::vector<Group> m_groups;
-    std::map<const ReportElement*, int> m_fieldIndex;
+    std::map<const ReportElement*, ValueSource> m_sources;
     std::vector<std::pair<QString, int>> m_sumIndexes;
 
     std::map<const ReportBand*, BandContext> m_contexts;   // each band's, kept from row to row

@@ -26,8 +26,11 @@ int FieldIndexIn(const QStringList& names, const QString& name)
         if (names[i] == name)
             return i;
     }
+    // Names alike but for letter case are as long as each other: a name
+    // the rows lack (a column only some files carry, asked for on every
+    // row) is told from the others by their lengths alone.
     for (int i = 0; i < names.size(); ++i) {
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+        if (names[i].size() == name.size() && names[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

@@ -63,20 +63,15 @@ double TextMeasure::width(const QFont& font, const QString& text) const
     return *f.widths.insert(text, f.metrics.horizontalAdvance(text)) * m_scale;
 }
 
-bool TextMeasure::fits(const QFont& font, const QString& text, double room) const
+bool TextMeasure::surelyFits(FontMeasures& f, QStringView text, double limit)
 {
-    FontMeasures& f = measuresOf(font);
-    const double limit = room / m_scale;
     if (f.advances.empty())
         f.advances.assign(kAdvanced, 0);
     double sum = 0;
-    bool plain = true;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u >= kAdvanced) {
-            plain = false;
-            break;
-        }
+        if (u < 0x20 || u >= kAdvanced)
+            return false;
         double& advance = f.advances[u];
         if (advance == 0)
             advance = f.metrics.horizontalAdvance(c);
@@ -84,7 +79,12 @@ bool TextMeasure::fits(const QFont& font, const QString& text, double room) cons
     }
     // Shaping moves a pair of letters closer or, seldom, a little apart; a
     // text whose letters leave this much room fits however it is shaped.
-    if (plain && sum * 1.05 + f.metrics.height() / 2 <= limit)
+    return sum * 1.05 + f.metrics.height() / 2 <= limit;
+}
+
+bool TextMeasure::fits(const QFont& font, const QString& text, double room) const
+{
+    if (surelyFits(measuresOf(font), text, room / m_scale))
         return true;
     return width(font, text) <= room;
 }
@@ -99,12 +99,20 @@ QStringList TextMeasure::wrap(const QFont& font, const QString& text, double wid
         return *found;
     if (it->lines.size() >= kRemembered)
         it->lines.clear();
-    return *it->lines.insert(text, measuredWrap(f.metrics, text, width));
+    return *it->lines.insert(text, measuredWrap(f, text, width));
 }
 
-QStringList TextMeasure::measuredWrap(const QFontMetricsF& metrics, const QString& text, double maxWidth) const
+QStringList TextMeasure::measuredWrap(FontMeasures& f, const QString& text, double maxWidth) const
 {
+    const QFontMetricsF& metrics = f.metrics;
     const double limit = maxWidth / m_scale;
+    // A line is shaped only when its letters alone leave too little room
+    // to tell: the notes and names of a register are mostly far shorter
+    // than their column, and each distinct one was shaped, word by word
+    // when it wrapped.
+    const auto fitsLine = [&](const QString& line) {
+        return surelyFits(f, line, limit) || metrics.horizontalAdvance(line) <= limit;
+    };
     QStringList lines;
     const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))
                                        .replace(QLatin1Char('\r'), QLatin1Char('\n'))
@@ -113,7 +121,7 @@ QStringList TextMeasure::measuredWrap(const QFontMetricsF& metrics, const QStrin
         // Most texts fit as they are: every line the words would make then
         // fits as well, and the paragraph is measured once instead of word
         // by word.
-        if (metrics.horizontalAdvance(paragraph) <= limit) {
+        if (fitsLine(paragraph)) {
             lines << paragraph.trimmed();
             continue;
         }
@@ -129,8 +137,9 @@ QStringList TextMeasure::measuredWrap(const QFontMetricsF& metrics, const QStrin
                 ++end;
             const QString word = paragraph.mid(i, end - i);
             const QString candidate = line.isEmpty() ? word : line + word;
-            if (metrics.horizontalAdvance(candidate) <= limit || line.trimmed().isEmpty()) {
-                if (metrics.horizontalAdvance(candidate) > limit) {
+            const bool fits = fitsLine(candidate);
+            if (fits || line.trimmed().isEmpty()) {
+                if (!fits) {
                     // A word wider than the line: cut it where it must be.
                     QString piece;
                     for (QChar c : candidate) {

@@ -51,7 +51,11 @@ private:
 
     static constexpr char16_t kAdvanced = 0x500;   // Latin and Cyrillic
     FontMeasures& measuresOf(const QFont& font) const;
-    QStringList measuredWrap(const QFontMetricsF& metrics, const QString& text, double width) const;
+    // Whether a text set on one line is at most `limit` reference pixels
+    // wide, told from its letters' own advances without shaping it; false
+    // when that does not tell.
+    static bool surelyFits(FontMeasures& f, QStringView text, double limit);
+    QStringList measuredWrap(FontMeasures& f, const QString& text, double width) const;
 
     double m_scale;   // layout units per reference pixel
     // Held by pointer: a font's entry stays where it is as others are added.

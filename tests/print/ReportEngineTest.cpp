@@ -250,6 +250,84 @@ TEST_F(ReportEngineTest, APrintsProgressWindowMovesWhileItsPagesAreLaidOutAndGoe
     setProgressSink(nullptr);
 }
 
+// Each cell is formatted by its own element's mask with its own decimal
+// separator (else the report's), row after row, whatever the elements
+// beside it show: signs, sections for negatives and zero, grouping, texts
+// that are numbers or not, nulls and dates; and the totals by theirs.
+TEST_F(ReportEngineTest, EveryCellIsFormattedByItsOwnElementsMask)
+{
+    const char* xml = R"(
+<report name="Masks" units="px" margins="0 0 0 0" font="Arial" size="8" decimalSeparator=",">
+  <band name="Detail" kind="detail" height="16">
+    <field name="blanks" source="V" mask="### ### ### ##0.00" x="0" y="0" w="90" h="16"/>
+    <field name="commas" source="V" mask="#,##0.00" decimalSeparator="." x="90" y="0" w="90" h="16"/>
+    <field name="sections" source="V" mask="0.00;(0.00);-" x="180" y="0" w="90" h="16"/>
+    <field name="optional" source="V" mask="0.##" x="270" y="0" w="90" h="16"/>
+    <field name="plain" source="V" x="360" y="0" w="90" h="16"/>
+    <field name="date" source="D" x="450" y="0" w="90" h="16"/>
+    <field name="shortDate" source="D" mask="d.m.yy" x="540" y="0" w="90" h="16"/>
+    <expression name="half" source="half" mask="'≈ '0" x="630" y="0" w="90" h="16"/>
+  </band>
+  <band name="Sum" kind="summary" height="16">
+    <total name="grouped" source="all" mask="### ### ##0.00" x="0" y="0" w="90" h="16"/>
+    <total name="signed" source="all" mask="0.0;'мінус '0.0" decimalSeparator="." x="90" y="0" w="90" h="16"/>
+    <total name="bare" source="all" x="180" y="0" w="90" h="16"/>
+    <total name="negative" source="negative" mask="0.0;'мінус '0.0;'нуль'" x="270" y="0" w="90" h="16"/>
+    <total name="zero" source="zero" mask="0.0;'мінус '0.0;'нуль'" x="360" y="0" w="90" h="16"/>
+  </band>
+</report>)";
+    const QString nbsp(QChar(0x00A0));
+    const struct {
+        QVariant value;
+        QVariant date;
+        QStringList texts;   // blanks, commas, sections, optional, plain, date, shortDate, half
+    } cases[] = {
+        {1234.5, QDate(2024, 3, 5),
+         {"1 234,50", "1" + nbsp + "234.50", "1234,50", "1234,5", "1234,5", "05.03.2024", "5.3.24", "≈ 0"}},
+        {-1234.567, QVariant(),
+         {"-1 234,57", "-1" + nbsp + "234.57", "(1234,57)", "-1234,57", "-1234,567", "", "", "≈ 2"}},
+        {0.0, QDate(1999, 12, 31), {"0,00", "0.00", "-", "0", "0", "31.12.1999", "31.12.99", "≈ 3"}},
+        {-0.004, QVariant(), {"0,00", "0.00", "-", "0", "-0,004", "", "", "≈ 5"}},
+        {0.005, QVariant(), {"0,01", "0.01", "0,01", "0,01", "0,005", "", "", "≈ 6"}},
+        {QVariant(), QVariant(), {"", "", "", "", "", "", "", "≈ 8"}},
+        {QStringLiteral("1 234,5"), QVariant(),
+         {"1 234,50", "1" + nbsp + "234.50", "1234,50", "1234,5", "1 234,5", "", "", "≈ 9"}},
+        {QStringLiteral("АБВ"), QVariant(), {"АБВ", "АБВ", "АБВ", "АБВ", "АБВ", "", "", "≈ 11"}},
+        {qlonglong(1000000), QVariant(),
+         {"1 000 000,00", "1" + nbsp + "000" + nbsp + "000.00", "1000000,00", "1000000", "1000000", "", "", "≈ 12"}},
+    };
+    const QStringList names = {"blanks", "commas", "sections", "optional", "plain", "date", "shortDate", "half"};
+    TableDataSet rows({QStringLiteral("V"), QStringLiteral("D")});
+    for (const auto& c : cases)
+        rows.appendRow({c.value, c.date});
+    Report report(ReadReportLayout(xml, QStringLiteral("masks")));
+    report.setDataSet(&rows);
+    report.sumField(QStringLiteral("all"), QStringLiteral("V"));
+    report.setExpression(QStringLiteral("half"), [](int row) { return row * 1.5; });
+    std::vector<QStringList> printed;
+    report.setBeforePrint(QStringLiteral("Detail"), [&](BandContext& band) {
+        if (band.row() == 0)
+            band.totals().add(QStringLiteral("negative"), -0.25);
+        QStringList texts;
+        for (const QString& name : names)
+            texts << band.element(name).text;
+        printed.push_back(texts);
+        return true;
+    });
+    QStringList totals;
+    report.setBeforePrint(QStringLiteral("Sum"), [&](BandContext& band) {
+        for (const QString& name : QStringList{"grouped", "signed", "bare", "negative", "zero"})
+            totals << band.element(name).text;
+        return true;
+    });
+    report.render();
+    ASSERT_EQ(printed.size(), std::size(cases));
+    for (std::size_t row = 0; row < printed.size(); ++row)
+        EXPECT_EQ(printed[row], cases[row].texts) << "row " << row;
+    // 1234.5 − 1234.567 + 0 − 0.004 + 0.005 + 1234.5 + 1000000
+    EXPECT_EQ(totals, (QStringList{"1 001 234,43", "1001234.4", "1001234,4340", "мінус 0,3", "нуль"}));
+}
+
 TEST_F(ReportEngineTest, StretchingTextGrowsTheBandAndPushesWhatLiesBelow)
 {
     const char* xml = R"(
@@ -388,6 +466,32 @@ TEST_F(ReportEngineTest, ATextFitsItsRoomExactlyWhenItsWidthDoes)
         for (const double room : rooms) {
             SCOPED_TRACE(QStringLiteral("%1 in %2 of its width").arg(text).arg(room).toStdString());
             EXPECT_EQ(measure.fits(font, text, width * room), width <= width * room);
+        }
+    }
+}
+
+TEST_F(ReportEngineTest, ATextWrapsWhereItsMeasuredWidthBreaksIt)
+{
+    // Told without shaping or not, a text stays on one line exactly when
+    // its measured width fits, and no line is wider than its room.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(7);
+    const QStringList texts{QStringLiteral("AVAWAVA Te Yo To"), QStringLiteral("Центральна районна лікарня № 12345"),
+                            QStringLiteral("Фінансування видатків за березень, рахунок № 7"),
+                            QStringLiteral("UA213052990000026001234567890"), QStringLiteral("ﬁ ﬂ ١٢٣ ﬁ ﬂ")};
+    const std::vector<double> rooms{0.6, 0.95, 0.999, 1.0, 1.001, 1.5, 3};
+    const TextMeasure measure(96);
+    for (const QString& text : texts) {
+        const double width = TextMeasure(96).width(font, text);
+        for (const double room : rooms) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2 of its width").arg(text).arg(room).toStdString());
+            const QStringList lines = measure.wrap(font, text, width * room);
+            if (room >= 1.0)
+                EXPECT_EQ(lines, QStringList{text});
+            else
+                EXPECT_GE(lines.size(), 2);
+            for (const QString& line : lines)
+                EXPECT_LE(TextMeasure(96).width(font, line), width * room) << line.toStdString();
         }
     }
 }
