@@ -55,6 +55,22 @@ ssize_t writeHeader(Write write, int fd, const void* data, size_t size, off_t of
     return write(fd, header.data(), size, offset);
 }
 
+// A demo folder whose orders table holds `rows` orders, every third of them
+// deleted, with the messages shown and the tables the service holds.
+struct OrdersFolder {
+    explicit OrdersFolder(std::int64_t rows) : pm(demo.file(QStringLiteral("PM.dbf")))
+    {
+        servicetest::writeTable(pm, QStringLiteral("PM.dbf"), rows, [](std::int64_t i) { return i % 3 == 1; });
+        before = testsupport::readFile(pm);
+    }
+
+    testsupport::DemoFolder demo;
+    testsupport::RecordingSink sink;
+    service::DataModuleHolders holders{dm()};
+    QString pm;
+    QByteArray before;   // the table's bytes as written
+};
+
 }  // namespace
 
 // The header written at the start of the file named by g_spoiledHeaderFile
@@ -104,16 +120,15 @@ TEST(PackReadBack, ACopyThatDiffersFromWhatWasReadNeverTakesTheTablesPlace)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::DemoFolder demo;
-        testsupport::RecordingSink sink;
-        service::DataModuleHolders holders(dm());
-        const QString pm = demo.file(QStringLiteral("PM.dbf"));
-        servicetest::writeTable(pm, QStringLiteral("PM.dbf"), c.rows, [](std::int64_t i) { return i % 3 == 1; });
+        OrdersFolder folder(c.rows);
+        const testsupport::DemoFolder& demo = folder.demo;
+        testsupport::RecordingSink& sink = folder.sink;
+        const QString& pm = folder.pm;
+        const QByteArray& before = folder.before;
         servicetest::writeTable(demo.file(QStringLiteral("URZB.dbf")), QStringLiteral("URZB.dbf"), 6,
                                 [](std::int64_t i) { return i < 2; });
-        const QByteArray before = testsupport::readFile(pm);
         const QByteArray live = servicetest::liveRecordsOf(pm);
-        service::DatabaseService service(demo.path(), QDate(2025, 3, 10), &holders);
+        service::DatabaseService service(demo.path(), QDate(2025, 3, 10), &folder.holders);
 
         g_spoiledFile = QStringLiteral("PmTmp.Dbf");
         g_soundWritesLeft = c.soundWrites;
@@ -154,21 +169,18 @@ TEST(PackReadBack, ACopyWhoseHeaderDiffersFromWhatWasWrittenNeverTakesTheTablesP
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::DemoFolder demo;
-        testsupport::RecordingSink sink;
-        service::DataModuleHolders holders(dm());
-        const QString pm = demo.file(QStringLiteral("PM.dbf"));
-        servicetest::writeTable(pm, QStringLiteral("PM.dbf"), 20, [](std::int64_t i) { return i % 3 == 1; });
-        const QByteArray before = testsupport::readFile(pm);
-        service::DatabaseService service(demo.path(), QDate(2025, 3, 10), &holders);
+        OrdersFolder folder(20);
+        const testsupport::DemoFolder& demo = folder.demo;
+        const QString& pm = folder.pm;
+        service::DatabaseService service(demo.path(), QDate(2025, 3, 10), &folder.holders);
 
         g_spoiledHeaderFile = QStringLiteral("PmTmp.Dbf");
         g_spoiledHeaderByte = c.byte;
         EXPECT_FALSE(service.packDocuments());
         ASSERT_TRUE(g_spoiledHeaderFile.isEmpty()) << "the copy's header was not written at its start";
 
-        EXPECT_EQ(sink.texts(), QStringList{QStringLiteral("Файл %1: %2").arg(pm, QString::fromUtf8(c.message))});
-        EXPECT_EQ(testsupport::readFile(pm), before);
+        EXPECT_EQ(folder.sink.texts(), QStringList{QStringLiteral("Файл %1: %2").arg(pm, QString::fromUtf8(c.message))});
+        EXPECT_EQ(testsupport::readFile(pm), folder.before);
         EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.Bak"))));
         EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PmTmp.Dbf"))));
     }
