@@ -284,9 +284,7 @@ void checkHeader(int fd, const QString& copyPath, const QString& tablePath, cons
         throw DbfError(QStringLiteral("Файл %1: не вдалося прочитати (%2)").arg(copyPath, safefiles::causeOf(errno)));
     if (stored == header)
         return;
-    std::int64_t count = 0;
-    for (int i = 0; i < 4; ++i)
-        count |= std::int64_t(std::uint8_t(stored[4 + i])) << (8 * i);
+    const std::int64_t count = DbfHeader::declaredRecordCount(stored.constData());
     if (count != expected)
         failCount(tablePath, count, expected);
     throw DbfError(QStringLiteral("Файл %1: нова копія не збігається з записами таблиці; таблицю залишено без змін")
