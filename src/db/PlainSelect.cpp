@@ -151,6 +151,53 @@ private:
     std::vector<bool> m_anyByte;        // per piece: whether it holds a "_"
 };
 
+// What a pattern's start (before its first "%", "_" any byte) asks of a C
+// field, looked at on the record's bytes where they lie: the text matched
+// is the field's first bytes (cut at trailing blanks and at a NUL), so a
+// byte of the start that differs from the field's byte at its place, or
+// lies beyond the text, fails the text either way. Trimming and cutting are
+// left to the few records whose bytes fit. The runs of bytes between the
+// "_"s are compared longest first: an account's bank code sets it apart
+// from others, its country letters do not.
+class StartBytes {
+public:
+    StartBytes() = default;
+    StartBytes(const DbfField& field, std::string_view start)
+    {
+        if (start.size() > std::size_t(field.length)) {
+            m_never = true;
+            return;
+        }
+        for (std::size_t at = start.find_first_not_of('_'); at != std::string_view::npos;) {
+            const std::size_t end = std::min(start.size(), start.find('_', at));
+            m_runs.push_back({std::size_t(field.offset) + at, std::string(start.substr(at, end - at))});
+            at = start.find_first_not_of('_', end);
+        }
+        std::stable_sort(m_runs.begin(), m_runs.end(),
+                         [](const Run& a, const Run& b) { return a.bytes.size() > b.bytes.size(); });
+    }
+
+    // False when the field's text cannot start as the pattern does.
+    bool mayFit(const char* record) const
+    {
+        if (m_never)
+            return false;
+        return std::all_of(m_runs.begin(), m_runs.end(), [&](const Run& run) {
+            return std::memcmp(record + run.at, run.bytes.data(), run.bytes.size()) == 0;
+        });
+    }
+    // Whether bytes are compared at all: a start of "_"s alone fits every field.
+    bool tellsApart() const { return m_never || !m_runs.empty(); }
+
+private:
+    struct Run {
+        std::size_t at;  // in the record
+        std::string bytes;
+    };
+    std::vector<Run> m_runs;
+    bool m_never = false;  // a start longer than the field: no text holds it
+};
+
 bool holds(Test::Op op, int c)
 {
     switch (op) {
@@ -212,6 +259,8 @@ struct BoundTest {
     // their first "%" matches none of them.
     const DbfField* patternsOf = nullptr;
     std::string sharedStart;
+    // The start of the pattern, or the one a group shares, on the record's bytes.
+    StartBytes start;
     // A member of such a group whose head is the one before it: the head's
     // fit is known already (members of one head are put together).
     bool headAsBefore = false;
@@ -323,6 +372,8 @@ std::optional<QString> operandText(const Operand& operand, const QVariant& value
 bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString& scratch)
 {
     if (bound.patternsOf) {
+        if (!bound.start.mayFit(record))
+            return false;
         const std::string_view text = upToNul(dbfvalue::rawTrimmed(*bound.patternsOf, record));
         const std::string& start = bound.sharedStart;
         if (text.size() < start.size())
@@ -365,7 +416,7 @@ bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString
             return equal == (test.op == Test::Eq);
         }
         if (test.op == Test::Like && field.type == DbfType::Character && bound.encodable)
-            return bound.pattern.matches(upToNul(dbfvalue::rawTrimmed(field, record)));
+            return bound.start.mayFit(record) && bound.pattern.matches(upToNul(dbfvalue::rawTrimmed(field, record)));
         const QStringView text = dbfvalue::readTextView(field, record, codec, scratch);
         if (test.op == Test::Like)
             return likeMatches(test.text, text);
@@ -414,6 +465,10 @@ bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString
 // Which tests go first: all must hold, so the cheap ones are tried first.
 int testCost(const BoundTest& bound)
 {
+    // A pattern whose start is compared where it lies turns most records
+    // away as cheaply as an equality does.
+    if ((bound.patternsOf || bound.matchesBytes()) && bound.start.tellsApart())
+        return 0;
     if (!bound.anyOf.empty())
         return 5;
     const Test& test = bound.test;
@@ -564,6 +619,7 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
                     ++same;
                 bound.sharedStart.resize(same);
             }
+            bound.start = StartBytes(*bound.patternsOf, bound.sharedStart);
         }
         return bound;
     }
@@ -587,6 +643,7 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
         if (bound.test.op == Test::Like) {
             bound.bytes = std::string(upToNul(bound.bytes));
             bound.pattern = BytePattern(bound.bytes);
+            bound.start = StartBytes(*bound.field, bound.pattern.head());
         }
     }
     return bound;
