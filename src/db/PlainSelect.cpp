@@ -182,9 +182,14 @@ public:
     {
         if (m_never)
             return false;
-        return std::all_of(m_runs.begin(), m_runs.end(), [&](const Run& run) {
-            return std::memcmp(record + run.at, run.bytes.data(), run.bytes.size()) == 0;
-        });
+        // Byte by byte: a record turned away differs mostly at a run's first byte.
+        for (const Run& run : m_runs) {
+            for (std::size_t i = 0; i < run.bytes.size(); ++i) {
+                if (record[run.at + i] != run.bytes[i])
+                    return false;
+            }
+        }
+        return true;
     }
     // Whether bytes are compared at all: a start of "_"s alone fits every field.
     bool tellsApart() const { return m_never || !m_runs.empty(); }
@@ -255,11 +260,10 @@ struct BoundTest {
     std::vector<BoundTest> anyOf;  // a group: one of them must hold
     // A group of byte patterns of one C column (an account matched against
     // its masks): the column's text is cut out once for all of them, and a
-    // text that differs from the start they all share ("_" any byte) before
-    // their first "%" matches none of them.
+    // record whose bytes differ from the start they all share ("_" any byte)
+    // before their first "%", or from each head, matches none of them.
     const DbfField* patternsOf = nullptr;
-    std::string sharedStart;
-    // The start of the pattern, or the one a group shares, on the record's bytes.
+    // The pattern's head, or the start a group shares, on the record's bytes.
     StartBytes start;
     // A member of such a group whose head is the one before it: the head's
     // fit is known already (members of one head are put together).
@@ -374,19 +378,18 @@ bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString
     if (bound.patternsOf) {
         if (!bound.start.mayFit(record))
             return false;
-        const std::string_view text = upToNul(dbfvalue::rawTrimmed(*bound.patternsOf, record));
-        const std::string& start = bound.sharedStart;
-        if (text.size() < start.size())
-            return false;
-        for (std::size_t i = 0; i < start.size(); ++i) {
-            if (start[i] != '_' && start[i] != text[i])
-                return false;
-        }
+        // The text is cut out of the field once, for the first head whose
+        // bytes fit where they lie.
+        std::optional<std::string_view> text;
         bool headFits = false;
         for (const BoundTest& member : bound.anyOf) {
-            if (!member.headAsBefore)
-                headFits = member.pattern.headFits(text);
-            if (headFits && member.pattern.restFits(text))
+            if (!member.headAsBefore) {
+                headFits = member.start.mayFit(record);
+                if (headFits && !text)
+                    text = upToNul(dbfvalue::rawTrimmed(*bound.patternsOf, record));
+                headFits = headFits && member.pattern.headFits(*text);
+            }
+            if (headFits && member.pattern.restFits(*text))
                 return true;
         }
         return false;
@@ -611,15 +614,15 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
             bound.anyOf = std::move(distinct);
             const std::string& masked = bound.anyOf.front().bytes;
             bound.patternsOf = bound.anyOf.front().field;
-            bound.sharedStart = masked.substr(0, masked.find('%'));
+            std::string sharedStart = masked.substr(0, masked.find('%'));
             for (const BoundTest& member : bound.anyOf) {
                 std::size_t same = 0;
-                while (same < bound.sharedStart.size() && same < member.bytes.size()
-                       && member.bytes[same] == bound.sharedStart[same] && member.bytes[same] != '%')
+                while (same < sharedStart.size() && same < member.bytes.size()
+                       && member.bytes[same] == sharedStart[same] && member.bytes[same] != '%')
                     ++same;
-                bound.sharedStart.resize(same);
+                sharedStart.resize(same);
             }
-            bound.start = StartBytes(*bound.patternsOf, bound.sharedStart);
+            bound.start = StartBytes(*bound.patternsOf, sharedStart);
         }
         return bound;
     }
