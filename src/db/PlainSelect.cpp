@@ -151,6 +151,58 @@ private:
     std::vector<bool> m_anyByte;        // per piece: whether it holds a "_"
 };
 
+// What a pattern's start (before its first "%", "_" any byte) asks of a C
+// field, looked at on the record's bytes where they lie: the text matched
+// is the field's first bytes (cut at trailing blanks and at a NUL), so a
+// byte of the start that differs from the field's byte at its place, or
+// lies beyond the text, fails the text either way. Trimming and cutting are
+// left to the few records whose bytes fit. The runs of bytes between the
+// "_"s are compared longest first: an account's bank code sets it apart
+// from others, its country letters do not.
+class StartBytes {
+public:
+    StartBytes() = default;
+    StartBytes(const DbfField& field, std::string_view start)
+    {
+        if (start.size() > std::size_t(field.length)) {
+            m_never = true;
+            return;
+        }
+        for (std::size_t at = start.find_first_not_of('_'); at != std::string_view::npos;) {
+            const std::size_t end = std::min(start.size(), start.find('_', at));
+            m_runs.push_back({std::size_t(field.offset) + at, std::string(start.substr(at, end - at))});
+            at = start.find_first_not_of('_', end);
+        }
+        std::stable_sort(m_runs.begin(), m_runs.end(),
+                         [](const Run& a, const Run& b) { return a.bytes.size() > b.bytes.size(); });
+    }
+
+    // False when the field's text cannot start as the pattern does.
+    bool mayFit(const char* record) const
+    {
+        if (m_never)
+            return false;
+        // Byte by byte: a record turned away differs mostly at a run's first byte.
+        for (const Run& run : m_runs) {
+            for (std::size_t i = 0; i < run.bytes.size(); ++i) {
+                if (record[run.at + i] != run.bytes[i])
+                    return false;
+            }
+        }
+        return true;
+    }
+    // Whether bytes are compared at all: a start of "_"s alone fits every field.
+    bool tellsApart() const { return m_never || !m_runs.empty(); }
+
+private:
+    struct Run {
+        std::size_t at;  // in the record
+        std::string bytes;
+    };
+    std::vector<Run> m_runs;
+    bool m_never = false;  // a start longer than the field: no text holds it
+};
+
 bool holds(Test::Op op, int c)
 {
     switch (op) {
@@ -208,10 +260,11 @@ struct BoundTest {
     std::vector<BoundTest> anyOf;  // a group: one of them must hold
     // A group of byte patterns of one C column (an account matched against
     // its masks): the column's text is cut out once for all of them, and a
-    // text that differs from the start they all share ("_" any byte) before
-    // their first "%" matches none of them.
+    // record whose bytes differ from the start they all share ("_" any byte)
+    // before their first "%", or from each head, matches none of them.
     const DbfField* patternsOf = nullptr;
-    std::string sharedStart;
+    // The pattern's head, or the start a group shares, on the record's bytes.
+    StartBytes start;
     // A member of such a group whose head is the one before it: the head's
     // fit is known already (members of one head are put together).
     bool headAsBefore = false;
@@ -323,19 +376,20 @@ std::optional<QString> operandText(const Operand& operand, const QVariant& value
 bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString& scratch)
 {
     if (bound.patternsOf) {
-        const std::string_view text = upToNul(dbfvalue::rawTrimmed(*bound.patternsOf, record));
-        const std::string& start = bound.sharedStart;
-        if (text.size() < start.size())
+        if (!bound.start.mayFit(record))
             return false;
-        for (std::size_t i = 0; i < start.size(); ++i) {
-            if (start[i] != '_' && start[i] != text[i])
-                return false;
-        }
+        // The text is cut out of the field once, for the first head whose
+        // bytes fit where they lie.
+        std::optional<std::string_view> text;
         bool headFits = false;
         for (const BoundTest& member : bound.anyOf) {
-            if (!member.headAsBefore)
-                headFits = member.pattern.headFits(text);
-            if (headFits && member.pattern.restFits(text))
+            if (!member.headAsBefore) {
+                headFits = member.start.mayFit(record);
+                if (headFits && !text)
+                    text = upToNul(dbfvalue::rawTrimmed(*bound.patternsOf, record));
+                headFits = headFits && member.pattern.headFits(*text);
+            }
+            if (headFits && member.pattern.restFits(*text))
                 return true;
         }
         return false;
@@ -365,7 +419,7 @@ bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString
             return equal == (test.op == Test::Eq);
         }
         if (test.op == Test::Like && field.type == DbfType::Character && bound.encodable)
-            return bound.pattern.matches(upToNul(dbfvalue::rawTrimmed(field, record)));
+            return bound.start.mayFit(record) && bound.pattern.matches(upToNul(dbfvalue::rawTrimmed(field, record)));
         const QStringView text = dbfvalue::readTextView(field, record, codec, scratch);
         if (test.op == Test::Like)
             return likeMatches(test.text, text);
@@ -414,6 +468,10 @@ bool passes(const BoundTest& bound, const char* record, TextCodec codec, QString
 // Which tests go first: all must hold, so the cheap ones are tried first.
 int testCost(const BoundTest& bound)
 {
+    // A pattern whose start is compared where it lies turns most records
+    // away as cheaply as an equality does.
+    if ((bound.patternsOf || bound.matchesBytes()) && bound.start.tellsApart())
+        return 0;
     if (!bound.anyOf.empty())
         return 5;
     const Test& test = bound.test;
@@ -556,14 +614,15 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
             bound.anyOf = std::move(distinct);
             const std::string& masked = bound.anyOf.front().bytes;
             bound.patternsOf = bound.anyOf.front().field;
-            bound.sharedStart = masked.substr(0, masked.find('%'));
+            std::string sharedStart = masked.substr(0, masked.find('%'));
             for (const BoundTest& member : bound.anyOf) {
                 std::size_t same = 0;
-                while (same < bound.sharedStart.size() && same < member.bytes.size()
-                       && member.bytes[same] == bound.sharedStart[same] && member.bytes[same] != '%')
+                while (same < sharedStart.size() && same < member.bytes.size()
+                       && member.bytes[same] == sharedStart[same] && member.bytes[same] != '%')
                     ++same;
-                bound.sharedStart.resize(same);
+                sharedStart.resize(same);
             }
+            bound.start = StartBytes(*bound.patternsOf, sharedStart);
         }
         return bound;
     }
@@ -587,6 +646,7 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
         if (bound.test.op == Test::Like) {
             bound.bytes = std::string(upToNul(bound.bytes));
             bound.pattern = BytePattern(bound.bytes);
+            bound.start = StartBytes(*bound.field, bound.pattern.head());
         }
     }
     return bound;

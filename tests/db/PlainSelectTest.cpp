@@ -215,6 +215,83 @@ TEST_F(PlainSelect, StatementsGiveWhatTheEngineGives)
         expectLikeTheEngine(dir.path(), c, !c.engine);
 }
 
+// LIKE decided on the field's bytes, its start compared where it lies in
+// the record: every kind of mask against texts that differ from it inside
+// and beyond that start, in both code pages, alone, after another test and
+// in groups of one column.
+TEST(PlainSelectMasks, MasksGiveWhatTheEngineGives)
+{
+    const Case cases[] = {
+        // A start alone, "_" in it, blanks in it, none at all.
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'UA%'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'UA__820172%'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE '__1%'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'UA %'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE '%'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE '_'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE ''", {}},
+        // Without "%": the whole text, trailing blanks counted.
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'UA'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'UA12820172'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'UA '", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'Гарбуз'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'Гарбуз '", {}},
+        // "%" inside, and after the start.
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'UA%0172'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'UA__82%72'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'Г%з'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'UA__820172%0172%'", {}},
+        // Longer than the field, or as long.
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'UA12820172X%'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'UA12820172 '", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE '___________%'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE '__________'", {}},
+        // Letter case, and letters one code page lacks.
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'ua%'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'ГАР%'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'гар%'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'Ів%'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE ACC LIKE 'Iв%'", {}},
+        // After another test, and by a parameter cut at a NUL.
+        {"SELECT * FROM \"Acc.dbf\" WHERE SK = 1 AND ACC LIKE 'UA1%'", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE SK <> 3 AND ACC LIKE :p",
+         {{"p", QStringLiteral("UA9") + QChar(0) + QStringLiteral("x%")}}},
+        // Groups of one column: a start they share, starts that differ, one
+        // longer than the field, a mask given twice.
+        {"SELECT * FROM \"Acc.dbf\" WHERE SK = 1 AND (ACC LIKE 'UA__820172%0172' OR ACC LIKE 'UA__820173%')", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE (ACC LIKE 'UA12%' OR ACC LIKE 'UA1%2' OR ACC LIKE 'UA_2%')", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE (ACC LIKE 'UA%' OR ACC LIKE 'Г%' OR ACC LIKE 'ua%')", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE (ACC LIKE 'UA12820172%' OR ACC LIKE 'UA12820172X')", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE (ACC LIKE 'UA128201720%' OR ACC LIKE 'UA128201729')", {}},
+        {"SELECT * FROM \"Acc.dbf\" WHERE (ACC LIKE 'UA %' OR ACC LIKE 'UA ' OR ACC LIKE 'UA %')", {}},
+    };
+    for (const std::uint8_t mark : {codepage::kMarkCp866, codepage::kMarkCp1251}) {
+        SCOPED_TRACE(int(mark));
+        testsupport::TempFolder dir;
+        // The account after another field, so that its bytes lie away from
+        // the record's start.
+        makeTable(dir.path(), QStringLiteral("Acc.dbf"), {n("SK", 1), c("ACC", 10)},
+                  {{1, QStringLiteral("UA12820172")},
+                   {2, QStringLiteral("UA99820173")},
+                   {1, QStringLiteral("UA1282017")},
+                   {1, QStringLiteral("ua12820172")},
+                   {1, QStringLiteral("UA")},
+                   {1, QStringLiteral("UA 1")},
+                   {1, QString()},
+                   {1, QStringLiteral("  UA128201")},
+                   {1, QStringLiteral("UA_2820172")},
+                   {1, QStringLiteral("UA9")},
+                   {1, QStringLiteral("Гарбуз")},
+                   {1, QStringLiteral("гарбуз")},
+                   {1, QStringLiteral("ГАРБУЗ")},
+                   {1, QStringLiteral("Іванів")},
+                   {1, QStringLiteral("Iванів")},
+                   {QStringLiteral("*deleted*"), 1, QStringLiteral("UA12820172")}});
+        for (const Case& c : cases)
+            expectLikeTheEngine(dir.path(), c, true);
+    }
+}
+
 TEST_F(PlainSelect, WhatIsNotPlainOrNotAFieldIsLeftToTheEngine)
 {
     SqlConnection conn(dir.path());
