@@ -18,7 +18,9 @@
 //   - the growth from 1× to 10× ("program" the 10× time, "peer" the time
 //     of a 1× run taken just before it). Goal: at most 11 times, linear;
 //     for an action whose work is a sort of every record it reads (the
-//     refined estimate's roll-up), 1.1 times the growth of n log n;
+//     refined estimate's roll-up; the distribution print, whose lines are
+//     all put in the order of their codes and printed in it), 1.1 times the
+//     growth of n log n;
 //   - the peak memory at 10× (the resident growth while the action runs,
 //     with what the allocator kept from earlier runs handed back first)
 //     beside the size of the files the action reads. Goal: at most 3 times;
@@ -312,7 +314,9 @@ std::vector<Action> actions()
              PrintDistribution(DataModuleDistributionPrintSources(), Program().VidB, false,
                                [&folder](const QString&, const QString&) { return folder + QStringLiteral("/Vdd.dbf"); });
          },
-         {QStringLiteral("Vdd.dbf")}, {kDistributionLines}, {{kDistributionLines, printDistributionFrom}}},
+         // Every line put in the order of its four codes, then printed in it:
+         // the lines are visited in that order, not the file's.
+         {QStringLiteral("Vdd.dbf")}, {kDistributionLines}, {{kDistributionLines, printDistributionFrom}}, true},
         {QStringLiteral("changes.load"), QStringLiteral("change register load"),
          [](const QString&, Outcome& outcome) {
              Tdm& d = dm();
