@@ -15,6 +15,8 @@
 #include <cstring>
 #include <ctime>
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -106,6 +108,24 @@ void DbfFile::fail(const QString& what) const
     throw DbfError(QStringLiteral("Файл %1: %2 (%3)").arg(m_path, what, systemError(errno)));
 }
 
+namespace {
+
+// The real path of the open file, links resolved: what the system tells of
+// the descriptor, in one call; the path's own resolution where it tells
+// nothing usable (no /proc, a file removed since).
+QString realPathOf(int fd, const QString& path)
+{
+    char link[4096];
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(self.c_str(), link, sizeof link);
+    constexpr std::string_view kRemoved = " (deleted)";
+    if (n > 0 && n < ssize_t(sizeof link) && link[0] == '/' && !std::string_view(link, std::size_t(n)).ends_with(kRemoved))
+        return QFile::decodeName(QByteArray(link, n));
+    return QFileInfo(path).canonicalFilePath();
+}
+
+}  // namespace
+
 DbfFile DbfFile::open(const QString& path, Access access)
 {
     RealPath real;
@@ -117,19 +137,17 @@ DbfFile DbfFile::open(const QString& path, Access access, RealPath& real)
     DbfFile f;
     f.m_path = path;
     f.m_access = access;
-    f.m_fd = OpenRegularFile(path, access == Access::ReadWrite ? O_RDWR : O_RDONLY).release();
     struct stat st {};
-    if (::fstat(f.m_fd, &st) != 0)
-        f.fail(QStringLiteral("не вдалося прочитати"));
+    f.m_fd = OpenRegularFile(path, access == Access::ReadWrite ? O_RDWR : O_RDONLY, &st).release();
     // The journal lies beside the real file: a file replaced under the name
     // (a pack, a reference update) or a link pointed elsewhere is resolved anew.
     if (real.path.isEmpty() || real.device != std::uint64_t(st.st_dev) || real.inode != std::uint64_t(st.st_ino)) {
-        const QString resolved = QFileInfo(path).canonicalFilePath();
+        const QString resolved = realPathOf(f.m_fd, path);
         real = {resolved.isEmpty() ? path : resolved, std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
     }
     f.m_journal = dbfjournal::pathOfReal(real.path);
-    f.settleJournal();
-    f.readHeader();
+    // A statement put back changed the file since the look at it.
+    f.readHeader(f.settleJournal() ? nullptr : &st);
     return f;
 }
 
@@ -161,28 +179,49 @@ DbfFile DbfFile::create(const QString& path, const DbfFieldDefs& defs, std::uint
     return open(path, Access::ReadWrite);
 }
 
-void DbfFile::readHeader()
+void DbfFile::readHeader(const struct stat* known)
 {
     struct stat st {};
-    if (::fstat(m_fd, &st) != 0)
+    if (known)
+        st = *known;
+    else if (::fstat(m_fd, &st) != 0)
         fail(QStringLiteral("не вдалося прочитати"));
     m_inode = st.st_ino;
     m_device = st.st_dev;
     const std::int64_t fileSize = st.st_size;
 
-    char prefix[kDbfPrefixSize];
-    const ssize_t got = ::pread(m_fd, prefix, sizeof prefix, 0);
+    // Most headers fit the first read; a longer one is read again whole.
+    constexpr std::size_t kFirstRead = 4096;
+    std::vector<char> bytes(kFirstRead);
+    ssize_t got = ::pread(m_fd, bytes.data(), bytes.size(), 0);
     if (got < 0)
         fail(QStringLiteral("не вдалося прочитати заголовок"));
     if (got < kDbfPrefixSize)
         throw DbfError(QStringLiteral("Файл %1 пошкоджено: заголовок обрізано").arg(m_path), DbfDamage::Header);
 
-    const std::int64_t wanted = std::min<std::int64_t>(DbfHeader::declaredHeaderLength(prefix), fileSize);
-    std::vector<char> bytes(std::size_t(std::max<std::int64_t>(wanted, kDbfPrefixSize)));
-    const ssize_t n = ::pread(m_fd, bytes.data(), bytes.size(), 0);
-    if (n < 0)
-        fail(QStringLiteral("не вдалося прочитати заголовок"));
-    m_header = DbfHeader::parse(bytes.data(), n, fileSize, m_path);
+    const std::int64_t wanted = std::min<std::int64_t>(DbfHeader::declaredHeaderLength(bytes.data()), fileSize);
+    const auto length = std::size_t(std::max<std::int64_t>(wanted, kDbfPrefixSize));
+    if (length > std::size_t(got)) {
+        bytes.resize(length);
+        got = ::pread(m_fd, bytes.data(), bytes.size(), 0);
+        if (got < 0)
+            fail(QStringLiteral("не вдалося прочитати заголовок"));
+    }
+    // A writer's append grows the file before its header counts the
+    // records: a header that counts more than the size looked at first is
+    // measured against the size now.
+    std::int64_t size = fileSize;
+    const std::int64_t declared = std::int64_t(DbfHeader::declaredHeaderLength(bytes.data()))
+                                  + DbfHeader::declaredRecordCount(bytes.data())
+                                        * std::int64_t(DbfHeader::declaredRecordLength(bytes.data()));
+    if (known && declared > size) {
+        if (::fstat(m_fd, &st) != 0)
+            fail(QStringLiteral("не вдалося прочитати"));
+        m_inode = st.st_ino;
+        m_device = st.st_dev;
+        size = st.st_size;
+    }
+    m_header = DbfHeader::parse(bytes.data(), std::min<ssize_t>(got, ssize_t(length)), size, m_path);
     m_checkedFields.clear();
     for (std::size_t i = 0; i < m_header.fields.size(); ++i) {
         const DbfType type = m_header.fields[i].type;
@@ -201,12 +240,13 @@ void DbfFile::readHeader()
     }
 }
 
-void DbfFile::settleJournal()
+bool DbfFile::settleJournal()
 {
     if (!dbfjournal::exists(m_journal))
-        return;
+        return false;
     Lock lock(*this);
     dbfjournal::rollBack(m_fd, m_path, m_journal);
+    return true;
 }
 
 void DbfFile::refresh()

@@ -185,11 +185,13 @@ public:
 private:
     class Lock;
 
-    void settleJournal();
+    // Puts back the statement of a writer that died; true when there was one.
+    bool settleJournal();
     std::optional<State> stampWrite();
     std::int64_t appendLocked(const char* records, std::int64_t count, std::int64_t inPlace = 0);
     void stampDate();
-    void readHeader();
+    // `known`: the file's status, when nothing can have changed it since.
+    void readHeader(const struct stat* known = nullptr);
     void requireWritable() const;
     void checkIndex(std::int64_t index) const;
     void readRaw(std::int64_t first, std::int64_t count, char* buffer) const;

@@ -40,7 +40,7 @@ namespace {
 
 }  // namespace
 
-FileDescriptor OpenRegularFile(const QString& path, int flags)
+FileDescriptor OpenRegularFile(const QString& path, int flags, struct stat* status)
 {
     const QByteArray name = QFile::encodeName(path);
     // A look at the name first opens nothing, so a device is never touched;
@@ -61,7 +61,10 @@ FileDescriptor OpenRegularFile(const QString& path, int flags)
         throw DbfError(QStringLiteral("Файл %1: не вдалося відкрити (%2)").arg(path, systemError(errno)));
     if (!S_ISREG(st.st_mode))
         refuseIrregular(path);
-    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    // The status flags as asked, without the O_NONBLOCK the open needed.
+    ::fcntl(fd.get(), F_SETFL, flags & O_APPEND);
+    if (status)
+        *status = st;
     return fd;
 }
 

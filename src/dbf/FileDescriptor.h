@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <QString>
 
 #include <chrono>
@@ -36,8 +38,9 @@ private:
 // O_CREAT): only a regular file, or a link to one, is opened. A pipe, a
 // device or a folder under a table's name is refused before anything waits
 // on it (a pipe would hold the open until a writer came). Throws DbfError
-// naming the file: "Файл <path> не знайдено!" when it is missing.
-FileDescriptor OpenRegularFile(const QString& path, int flags);
+// naming the file: "Файл <path> не знайдено!" when it is missing. The open
+// file's status goes to `status` when given.
+FileDescriptor OpenRegularFile(const QString& path, int flags, struct stat* status = nullptr);
 
 // Takes the exclusive advisory lock (flock) of an open file, waiting while
 // another holder has it, for half a minute at most (SetLockWait): false when

@@ -165,3 +165,34 @@ TEST(DbfFormat, UnknownMarkIsDetectedFromTheRecords)
         EXPECT_EQ(readField(r, 0, 2).toString(), QString::fromUtf16(c.text));
     }
 }
+
+TEST(DbfFormat, AHeaderOfAnyLengthIsReadWhole)
+{
+    // Around the length the open reads at first: 126 fields end within 4 KB,
+    // 127 one byte past it.
+    for (const int fields : {1, 126, 127, 200}) {
+        SCOPED_TRACE(fields);
+        TempFolder dir;
+        const QString path = dir.file(QStringLiteral("wide.dbf"));
+        DbfFieldDefs defs;
+        for (int i = 0; i < fields; ++i)
+            defs.push_back({QStringLiteral("F%1").arg(i), i % 2 ? DbfType::Numeric : DbfType::Character, 6, 0});
+        {
+            DbfFile f = DbfFile::create(path, defs, 0x65);
+            std::vector<QVariant> values;
+            for (int i = 0; i < fields; ++i)
+                values.push_back(i % 2 ? QVariant(i) : QVariant(QStringLiteral("v%1").arg(i)));
+            f.appendRecord(makeRecord(f, values).constData());
+        }
+        const DbfFile f = DbfFile::open(path);
+        ASSERT_EQ(int(f.fields().size()), fields);
+        EXPECT_EQ(f.fields().back().name, QStringLiteral("F%1").arg(fields - 1));
+        EXPECT_EQ(f.header().headerLength, 32 + 32 * fields + 1);
+        ASSERT_EQ(f.recordCount(), 1);
+        QByteArray record(f.recordLength(), '\0');
+        f.readRecord(0, record.data());
+        const DbfField& last = f.fields().back();
+        EXPECT_EQ(QByteArray(record.constData() + last.offset, last.length).trimmed(),
+                  fields % 2 ? QByteArray("v") + QByteArray::number(fields - 1) : QByteArray::number(fields - 1));
+    }
+}

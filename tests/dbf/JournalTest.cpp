@@ -289,4 +289,11 @@ TEST_F(Journal, TheJournalLiesBesideTheRealFileUnderANameNoTableHas)
     ASSERT_TRUE(QFile::link(other, link));
     DbfFile::open(link, DbfFile::Access::ReadOnly, real);
     EXPECT_EQ(real.path, QFileInfo(other).canonicalFilePath());
+
+    // And through a linked folder, to the folder the file lies in.
+    const QString folderLink = dir.file(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(QFileInfo(path).absolutePath(), folderLink));
+    DbfFile::RealPath throughFolder;
+    DbfFile::open(folderLink + QLatin1Char('/') + QFileInfo(path).fileName(), DbfFile::Access::ReadOnly, throughFolder);
+    EXPECT_EQ(throughFolder.path, QFileInfo(path).canonicalFilePath());
 }
