@@ -264,19 +264,14 @@ inline std::int64_t julianDay(int year, int month, int day)
     return day + (153 * ms + 2) / 5 + 365 * ys + ys / 4 - ys / 100 + ys / 400 - 32045;
 }
 
-// A D field's "yyyymmdd": false when it is empty ("00000000", blanks) or no
-// day of the calendar; else the date as the number yyyymmdd (which orders
-// as the dates do) and, when asked for, as its day number. The digits are
-// taken in pairs (century, year, month, day) in one step, so that no
-// division splits the number again.
-inline bool readDay(const char* p, int length, int& yyyymmdd, std::int64_t* julian = nullptr)
+// The day that a D field's eight ASCII digits "yyyymmdd" (`digits`, as the
+// bytes lie in memory) name: false when none of the calendar (year 0000,
+// month 00 or 13, day 00 or past the month's end); else as readDay tells
+// it. The digits are taken in pairs (century, year, month, day) in one
+// step, so that no division splits the number again.
+inline bool dayOfDigits(std::uint64_t digits, int& yyyymmdd, std::int64_t* julian = nullptr)
 {
-    if (length < 8)
-        return false;
-    std::uint64_t w = word(p);
-    if (!eightDigits(w))
-        return false;
-    w -= 0x3030303030303030ULL;
+    std::uint64_t w = digits - 0x3030303030303030ULL;
     w = w * 10 + (w >> 8);  // every other byte the number of two digits
     const int century = int(w & 0xFF);
     const int yy = int((w >> 16) & 0xFF);
@@ -295,6 +290,17 @@ inline bool readDay(const char* p, int length, int& yyyymmdd, std::int64_t* juli
     if (julian)
         *julian = julianDay(year, m, d);
     return true;
+}
+
+// A D field's "yyyymmdd": false when it is empty ("00000000", blanks) or no
+// day of the calendar; else the date as the number yyyymmdd (which orders
+// as the dates do) and, when asked for, as its day number.
+inline bool readDay(const char* p, int length, int& yyyymmdd, std::int64_t* julian = nullptr)
+{
+    if (length < 8)
+        return false;
+    const std::uint64_t w = word(p);
+    return eightDigits(w) && dayOfDigits(w, yyyymmdd, julian);
 }
 
 }  // namespace fieldbytes

@@ -11,12 +11,11 @@
 
 namespace {
 
-// A number field judged from the marks: at most this many bytes, so that its
-// marks, from any place within a block, lie in three blocks.
+// A number field judged from the marks: at most this many bytes, so that two
+// windows of sixteen hold it.
 constexpr int kWidestNumber = 32;
-// Records up to this length keep their marks on the stack.
+// Longer records are left to the readers.
 constexpr int kLongestRecord = 4096;
-constexpr int kMostBlocks = kLongestRecord / 16 + 3;
 // Eighteen digits always fit 64 bits, as the readers read them.
 constexpr int kSafeDigits = 18;
 
@@ -38,51 +37,92 @@ constexpr LogicalBytes kLogical;
 
 }  // namespace
 
-RecordShapes::RecordShapes(const DbfFields& fields, int recordLength) : m_recordLength(recordLength)
+RecordShapes::RecordShapes(const DbfFields& fields, int recordLength)
 {
 #if defined(__SSE2__)
     m_quick = recordLength >= 16 && recordLength <= kLongestRecord;
 #endif
-    const int lastBlock = (recordLength - 1) / 16;
+    // The sixteen bytes that start with the field, or, near the record's
+    // end, those that end with the record; a field longer than they hold
+    // takes the next sixteen within the record as well.
+    const auto windowOf = [recordLength](int offset, int length) {
+        Window w;
+        w.at = std::uint16_t(std::max(0, std::min(offset, recordLength - 16)));
+        w.shift = std::uint8_t(offset - w.at);
+        if (w.shift + length > 16)
+            w.step = std::uint8_t(std::min(w.at + 16, recordLength - 16) - w.at);
+        return w;
+    };
     for (const DbfField& f : fields) {
-        Field field;
-        field.offset = std::uint16_t(f.offset);
-        field.length = std::uint8_t(std::min(f.length, 255));
         switch (f.type) {
         case DbfType::Numeric:
         case DbfType::Float: {
             if (f.length < 1 || f.length > kWidestNumber || f.decimals < 0
-                || (f.decimals > 0 && f.decimals > f.length - 2) || f.offset + f.length > recordLength) {
+                || (f.decimals > 0 && f.decimals > f.length - 2) || f.offset < 0
+                || f.offset + f.length > recordLength) {
                 m_quick = false;  // a field the marks cannot judge: every record goes the long way
                 break;
             }
             const int whole = f.decimals > 0 ? f.length - f.decimals - 1 : f.length;
-            field.kind = Kind::Number;
-            field.decimals = std::uint8_t(f.decimals);
-            field.countsDigits = whole + f.decimals > kSafeDigits;
-            field.whole = bitsBelow(whole);
+            Number number;
+            number.window = windowOf(f.offset, f.length);
+            number.offset = std::uint16_t(f.offset);
+            number.decimals = std::uint8_t(f.decimals);
+            number.countsDigits = whole + f.decimals > kSafeDigits;
+            number.whole = bitsBelow(whole);
             if (f.decimals > 0) {
-                field.point = std::uint32_t(1) << whole;
-                field.fraction = bitsBelow(f.length) & ~bitsBelow(whole + 1);
+                number.point = std::uint32_t(1) << whole;
+                number.fraction = bitsBelow(f.length) & ~bitsBelow(whole + 1);
             }
-            for (int b = f.offset / 16; b <= std::min(f.offset / 16 + 2, lastBlock); ++b)
-                m_blocks.push_back(std::uint16_t(b));
+            (number.window.step == 0 ? m_narrowNumbers : m_wideNumbers).push_back(number);
             break;
         }
-        case DbfType::Date:
-            field.kind = Kind::Date;
+        case DbfType::Date: {
+            Date date;
+            date.offset = std::uint16_t(f.offset);
+            date.length = std::uint8_t(std::min(f.length, 255));
+            if (f.length == 8 && f.offset >= 0 && f.offset + 8 <= recordLength) {
+                date.window = windowOf(f.offset, 8);
+                m_days.push_back(date);
+            } else {
+                m_otherDates.push_back(date);
+            }
             break;
+        }
         case DbfType::Logical:
-            field.kind = Kind::Logical;
+            m_logicals.push_back(std::uint16_t(f.offset));
             break;
         case DbfType::Character:
         case DbfType::Memo:
-            continue;
+            break;
         }
-        m_fields.push_back(field);
     }
-    std::sort(m_blocks.begin(), m_blocks.end());
-    m_blocks.erase(std::unique(m_blocks.begin(), m_blocks.end()), m_blocks.end());
+}
+
+// Inline: a call of its own costs about as much as the judging.
+[[gnu::always_inline]] inline bool RecordShapes::numberReadable(const Number& f, const char* record, std::uint32_t d,
+                                                                std::uint32_t b)
+{
+    const char* p = record + f.offset;
+    const std::uint32_t others = f.whole & ~b;  // the whole part's non-blanks
+    // The point and every decimal, when the field has them.
+    const bool fraction = f.decimals > 0 && p[std::countr_zero(f.point)] == '.' && (d & f.fraction) == f.fraction;
+    if (others == 0) {
+        // No whole part: a blank field (0), or a point and all the decimals.
+        return f.decimals == 0 || fraction || (b & (f.point | f.fraction)) == (f.point | f.fraction);
+    }
+    // From the first non-blank to the point: an optional minus, then digits.
+    const std::uint32_t first = others & (0 - others);
+    if (others != (f.whole & ~(first - 1)))
+        return false;
+    const std::uint32_t wholeDigits = d & f.whole;
+    if (wholeDigits != others && (wholeDigits != (others ^ first) || p[std::countr_zero(first)] != '-'))
+        return false;
+    if (f.decimals == 0 ? wholeDigits == 0 : !fraction)
+        return false;
+    // The whole part's digits run to its end, and every decimal is there.
+    return !f.countsDigits || wholeDigits == 0
+           || std::bit_width(f.whole) - std::countr_zero(wholeDigits) + f.decimals <= kSafeDigits;
 }
 
 bool RecordShapes::readable(const char* record) const
@@ -90,78 +130,67 @@ bool RecordShapes::readable(const char* record) const
 #if defined(__SSE2__)
     if (!m_quick)
         return false;
-    // Per block of sixteen bytes, a mark per byte: digit, blank. Blocks
-    // past the record's end (read for a field near it) mark nothing.
-    std::uint16_t digits[kMostBlocks];
-    std::uint16_t blanks[kMostBlocks];
-    const int end = (m_recordLength - 1) / 16 + 1;
-    for (int b = end; b < end + 2; ++b)
-        digits[b] = blanks[b] = 0;
     const __m128i zero = _mm_set1_epi8('0');
     const __m128i nine = _mm_set1_epi8(9);
     const __m128i blank = _mm_set1_epi8(' ');
-    for (const std::uint16_t b : m_blocks) {
-        // The last block may reach past the record: the sixteen bytes that
-        // end with it are read instead, and the marks moved into place.
-        const int at = std::min(int(b) * 16, m_recordLength - 16);
-        const int shift = int(b) * 16 - at;
+    // A mark per byte of the window, the field's first byte lowest: digit, blank.
+    const auto sixteen = [&](int at, unsigned& digits, unsigned& blanks) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + at));
         const __m128i t = _mm_sub_epi8(v, zero);
-        digits[b] = std::uint16_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, nine), t))) >> shift);
-        blanks[b] = std::uint16_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank))) >> shift);
-    }
-    const auto marks = [](const std::uint16_t* of, int offset) {
-        const int b = offset / 16;
-        const std::uint64_t three =
-            std::uint64_t(of[b]) | std::uint64_t(of[b + 1]) << 16 | std::uint64_t(of[b + 2]) << 32;
-        return std::uint32_t(three >> (offset % 16));
+        digits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, nine), t)));
+        blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)));
     };
-    for (const Field& f : m_fields) {
-        const char* p = record + f.offset;
-        switch (f.kind) {
-        case Kind::Number: {
-            const std::uint32_t d = marks(digits, f.offset);
-            const std::uint32_t b = marks(blanks, f.offset);
-            const std::uint32_t others = f.whole & ~b;  // the whole part's non-blanks
-            // The point and every decimal, when the field has them.
-            const bool fraction =
-                f.decimals > 0 && p[std::countr_zero(f.point)] == '.' && (d & f.fraction) == f.fraction;
-            if (others == 0) {
-                // No whole part: a blank field (0), or a point and all the decimals.
-                if (f.decimals == 0 || fraction || (b & (f.point | f.fraction)) == (f.point | f.fraction))
-                    break;
-                return false;
-            }
-            // From the first non-blank to the point: an optional minus, then digits.
-            const std::uint32_t first = others & (0 - others);
-            if (others != (f.whole & ~(first - 1)))
-                return false;
-            const std::uint32_t wholeDigits = d & f.whole;
-            if (wholeDigits != others && (wholeDigits != (others ^ first) || p[std::countr_zero(first)] != '-'))
-                return false;
-            if (f.decimals == 0 ? wholeDigits == 0 : !fraction)
-                return false;
-            // The whole part's digits run to its end, and every decimal is there.
-            if (f.countsDigits && wholeDigits != 0
-                && std::bit_width(f.whole) - std::countr_zero(wholeDigits) + f.decimals > kSafeDigits)
-                return false;
-            break;
+    const auto marks = [&]<bool kWide>(const Window& w, std::uint32_t& digits, std::uint32_t& blanks) {
+        unsigned d = 0;
+        unsigned b = 0;
+        sixteen(w.at, d, b);
+        if constexpr (kWide) {
+            unsigned d2 = 0;
+            unsigned b2 = 0;
+            sixteen(w.at + w.step, d2, b2);
+            d |= d2 << w.step;
+            b |= b2 << w.step;
         }
-        case Kind::Date: {
-            int day = 0;
-            if (fieldbytes::readDay(p, f.length, day))
-                break;
-            // The empty date, as it is mostly stored.
-            if (f.length == 8
-                && (fieldbytes::word(p) == 0x2020202020202020ULL || fieldbytes::word(p) == 0x3030303030303030ULL))
-                break;
+        digits = d >> w.shift;
+        blanks = b >> w.shift;
+    };
+    std::uint32_t d = 0;
+    std::uint32_t b = 0;
+    for (const Number& f : m_narrowNumbers) {
+        marks.operator()<false>(f.window, d, b);
+        if (!numberReadable(f, record, d, b))
             return false;
-        }
-        case Kind::Logical:
-            if (!kLogical.known[static_cast<unsigned char>(*p)])
-                return false;
-            break;
-        }
+    }
+    for (const Number& f : m_wideNumbers) {
+        marks.operator()<true>(f.window, d, b);
+        if (!numberReadable(f, record, d, b))
+            return false;
+    }
+    for (const Date& f : m_days) {
+        marks.operator()<false>(f.window, d, b);
+        // The empty date, as it is mostly stored: blanks, or eight zeros.
+        if ((b & 0xFF) == 0xFF)
+            continue;
+        if ((d & 0xFF) != 0xFF)
+            return false;
+        const std::uint64_t digits = fieldbytes::word(record + f.offset);
+        int day = 0;
+        if (digits != fieldbytes::kZeroDigits && !fieldbytes::dayOfDigits(digits, day))
+            return false;
+    }
+    for (const Date& f : m_otherDates) {
+        const char* p = record + f.offset;
+        int day = 0;
+        if (fieldbytes::readDay(p, f.length, day))
+            continue;
+        if (f.length == 8
+            && (fieldbytes::word(p) == 0x2020202020202020ULL || fieldbytes::word(p) == fieldbytes::kZeroDigits))
+            continue;
+        return false;
+    }
+    for (const std::uint16_t offset : m_logicals) {
+        if (!kLogical.known[static_cast<unsigned char>(record[offset])])
+            return false;
     }
     return true;
 #else

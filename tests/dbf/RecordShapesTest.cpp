@@ -1,4 +1,5 @@
 #include "dbf/DbfRecord.h"
+#include "dbf/FieldBytes.h"
 #include "dbf/RecordShapes.h"
 
 #include <gtest/gtest.h>
@@ -121,4 +122,49 @@ TEST(RecordShapes, ARecordVouchedForHoldsOnlyReadableValues)
         ASSERT_TRUE(everyValueReadable(record.constData())) << record.toStdString();
     }
     EXPECT_GT(vouched, 0);
+}
+
+// A date is vouched for exactly when the reader reads it as a day or as the
+// empty date (eight blanks or eight zeros), wherever the field lies: first
+// after the flag, last in the record, and inside the shortest record the
+// marks are taken for.
+TEST(RecordShapes, ADateIsVouchedForAsTheReaderReadsIt)
+{
+    struct Case {
+        QByteArray bytes;
+        bool readable;
+    };
+    const QList<Case> cases = {
+        {"20240305", true},   {"00010101", true},   {"99991231", true},   {"20240430", true},
+        {"20240131", true},   {"20241231", true},   {"20240229", true},   {"20000229", true},
+        {"16000229", true},   {"00040229", true},   {"19960229", true},   {"        ", true},
+        {"00000000", true},   {"20230229", false},  {"19000229", false},  {"21000229", false},
+        {"20240230", false},  {"20240431", false},  {"20240631", false},  {"20240931", false},
+        {"20241131", false},  {"20240132", false},  {"20240100", false},  {"20240001", false},
+        {"20241301", false},  {"20249901", false},  {"00000101", false},  {"2024 305", false},
+        {" 0240305", false},  {"0000000 ", false},  {"       0", false},  {"0       ", false},
+        {"2024030x", false},  {"2024-3-5", false},  {"/0240305", false},  {"2024030:", false},
+        {QByteArray(8, '\0'), false},
+    };
+    const QList<DbfFields> layouts = {
+        fieldsOf({{QStringLiteral("D"), DbfType::Date, 8, 0}, {QStringLiteral("T"), DbfType::Character, 20, 0}}),
+        fieldsOf({{QStringLiteral("T"), DbfType::Character, 20, 0}, {QStringLiteral("D"), DbfType::Date, 8, 0}}),
+        fieldsOf({{QStringLiteral("N"), DbfType::Numeric, 2, 0},
+                  {QStringLiteral("D"), DbfType::Date, 8, 0},
+                  {QStringLiteral("K"), DbfType::Numeric, 5, 0}}),
+    };
+    for (const DbfFields& fields : layouts) {
+        const int length = lengthOf(fields);
+        const RecordShapes shapes(fields, length);
+        const DbfField& date = fields[std::size_t(findField(fields, u"D"))];
+        for (const Case& c : cases) {
+            QByteArray record(length, ' ');
+            record.replace(date.offset, 8, c.bytes);
+            SCOPED_TRACE(QByteArray("date at " + QByteArray::number(date.offset) + ": \"" + c.bytes + '"').toStdString());
+            int day = 0;
+            const bool empty = c.bytes == "        " || c.bytes == "00000000";
+            ASSERT_EQ(fieldbytes::readDay(c.bytes.constData(), 8, day) || empty, c.readable);
+            EXPECT_EQ(shapes.readable(record.constData()), c.readable);
+        }
+    }
 }
