@@ -119,7 +119,8 @@ QString realPathOf(int fd, const QString& path)
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t n = ::readlink(self.c_str(), link, sizeof link);
     constexpr std::string_view kRemoved = " (deleted)";
-    if (n > 0 && n < ssize_t(sizeof link) && link[0] == '/' && !std::string_view(link, std::size_t(n)).ends_with(kRemoved))
+    if (n > 0 && n < ssize_t(sizeof link) && link[0] == '/'
+        && !std::string_view(link, std::size_t(n)).ends_with(kRemoved))
         return QFile::decodeName(QByteArray(link, n));
     return QFileInfo(path).canonicalFilePath();
 }
