@@ -48,29 +48,6 @@ std::optional<Move> moveBetween(const DbfField& from, const DbfField& to)
     return std::nullopt;
 }
 
-// The failure of a record's check met while its values are moved.
-struct UnreadableRecord {
-    DbfError error;
-};
-
-// A record read from the source, with its number there.
-struct ReadRecord {
-    const DbfFile& file;
-    std::int64_t index;
-    const char* bytes;
-};
-
-// The whole check of a record whose number fields were left to their own
-// reading: a record that cannot be read fails as a read, not as a write.
-void checkWhole(const ReadRecord& record)
-{
-    try {
-        record.file.checkRecord(record.index, record.bytes);
-    } catch (const DbfError& e) {
-        throw UnreadableRecord{e};
-    }
-}
-
 // Numbers of this size at one scale come back from the engine's double as
 // the same units (decimal::fromDouble rounds them at once).
 constexpr std::int64_t kExactUnits = std::int64_t(1) << 40;
@@ -99,10 +76,9 @@ bool writtenAsWritten(const DbfField& field, const char* record, std::int64_t un
 
 // One value of a record into the target record, as the module reads it out
 // of the one and writes it into the other.
-void moveValue(const Value& v, const DbfField& from, const DbfField& to, const ReadRecord& record, char* out,
+void moveValue(const Value& v, const DbfField& from, const DbfField& to, const char* in, char* out,
                TextCodec inCodec, TextCodec outCodec, QString& scratch)
 {
-    const char* in = record.bytes;
     switch (v.move) {
     case Move::Constant:
         return;
@@ -113,8 +89,6 @@ void moveValue(const Value& v, const DbfField& from, const DbfField& to, const R
         std::int64_t units = 0;
         const bool plain =
             fieldbytes::readPlainNumber(in + from.offset, from.length, from.decimals, std::size_t(from.offset), units);
-        if (!plain)
-            checkWhole(record);  // the record's check was left to this reading
         if (!plain && !dbfvalue::readNumber(from, in, units))
             dbfvalue::writeBlank(to, out);
         else if (plain && from.length == to.length && from.decimals == to.decimals && std::llabs(units) < kExactUnits
@@ -226,19 +200,13 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
         }
     };
 
-    // The number fields moved are checked by their own reading: a value
-    // that does not read the plain way sends the record to the whole check.
-    std::vector<bool> readHere(from.size(), false);
-    for (const Value& v : values) {
-        if (v.move == Move::Number)
-            readHere[std::size_t(v.from)] = true;
-    }
-
     std::vector<char> written;
     QString scratch;
     int copied = 0;
-    plainrecords::forEachPassing(source, *filter, &readHere, [&](const char* read, std::int64_t index) {
-        const ReadRecord record{in, index, read};
+    // The records are checked as the engine's scan checks them, a block at
+    // a time, which a table read before while it stayed as it was skips: a
+    // work table is filled again and again from the same year's table.
+    plainrecords::forEachPassing(source, *filter, nullptr, [&](const char* read, std::int64_t) {
         if (blank.isEmpty()) {
             prepare();
             written.resize(std::size_t(blank.size()));
@@ -251,12 +219,10 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
                 if (constantFailures[i])
                     throw *constantFailures[i];
                 if (v.move != Move::Constant)
-                    moveValue(v, from[std::size_t(v.from)], to[std::size_t(v.to)], record, out, inCodec, outCodec,
+                    moveValue(v, from[std::size_t(v.from)], to[std::size_t(v.to)], read, out, inCodec, outCodec,
                               scratch);
             }
             target.stageAppend(out);
-        } catch (const UnreadableRecord& unreadable) {
-            throw unreadable.error;
         } catch (const DbfError& e) {
             throw refused(e);
         }

@@ -165,10 +165,13 @@ TEST_F(PlainCopy, FailsAsTheEngineFailsAndWritesNothing)
     std::memcpy(record.data() + f.fields()[2].offset, "      12a.50", 12);
     f.writeRecord(4, record.constData());
     f.close();
-    // The damaged value read, read by the test alone, and not read at all.
+    // The damaged value read, read by the test alone, and not read at all;
+    // and behind a value the target refuses in an earlier record: the
+    // engine's scan reads a block before it hands on its first record.
     for (const char* statement : {"INSERT INTO \"Same.dbf\" (CODE, SUM) SELECT CODE, SUM FROM \"Src.dbf\"",
                                   "INSERT INTO \"Same.dbf\" (CODE) SELECT CODE FROM \"Src.dbf\" WHERE SUM > 0",
-                                  "INSERT INTO \"Same.dbf\" (CODE) SELECT CODE FROM \"Src.dbf\""}) {
+                                  "INSERT INTO \"Same.dbf\" (CODE) SELECT CODE FROM \"Src.dbf\"",
+                                  "INSERT INTO \"Narrow.dbf\" (CODE, NAME) SELECT 99999, NAME FROM \"Src.dbf\""}) {
         SCOPED_TRACE(statement);
         const QString sql = QString::fromUtf8(statement);
         const Outcome plain = copy(sql, false);
