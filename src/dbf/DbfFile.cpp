@@ -200,7 +200,8 @@ void DbfFile::readHeader(const struct stat* known)
     if (got < kDbfPrefixSize)
         throw DbfError(QStringLiteral("Файл %1 пошкоджено: заголовок обрізано").arg(m_path), DbfDamage::Header);
 
-    const std::int64_t wanted = std::min<std::int64_t>(DbfHeader::declaredHeaderLength(bytes.data()), fileSize);
+    const int headerLength = DbfHeader::declaredHeaderLength(bytes.data());
+    const std::int64_t wanted = std::min<std::int64_t>(headerLength, fileSize);
     const auto length = std::size_t(std::max<std::int64_t>(wanted, kDbfPrefixSize));
     if (length > std::size_t(got)) {
         bytes.resize(length);
@@ -212,7 +213,7 @@ void DbfFile::readHeader(const struct stat* known)
     // records: a header that counts more than the size looked at first is
     // measured against the size now.
     std::int64_t size = fileSize;
-    const std::int64_t declared = std::int64_t(DbfHeader::declaredHeaderLength(bytes.data()))
+    const std::int64_t declared = headerLength
                                   + DbfHeader::declaredRecordCount(bytes.data())
                                         * std::int64_t(DbfHeader::declaredRecordLength(bytes.data()));
     if (known && declared > size) {

@@ -16,9 +16,8 @@
 // optional minus, digits, and a point with exactly the field's decimals
 // after it; a date of eight digits that is a day of the calendar, or the
 // empty one; a logical byte of those a reader knows): a record they hold is
-// surely readable. For
-// any other record nothing is said, and the caller asks each value
-// (dbfvalue::unreadable), which also names what it refuses.
+// surely readable. For any other record nothing is said, and the caller
+// asks each value (dbfvalue::unreadable), which also names what it refuses.
 class RecordShapes {
 public:
     RecordShapes() = default;
