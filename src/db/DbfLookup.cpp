@@ -168,6 +168,7 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
             field.length = std::size_t(h.length);
             field.coded = (h.type == DbfType::Character || h.type == DbfType::Date)
                           && field.length > sizeof(std::uint16_t);
+            field.values = ValueNumbers(field.length);
             const auto same = [&](const HeldField& f) { return f.offset == field.offset && f.length == field.length; };
             if (std::none_of(lookup->m_heldFields.begin(), lookup->m_heldFields.end(), same)) {
                 lookup->m_heldLength += field.heldLength();
@@ -264,8 +265,8 @@ void DbfLookup::keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t
     std::vector<char> record(m_length);
     std::vector<std::uint32_t> keys;
     std::vector<std::optional<std::uint32_t>> keyOfValue;
-    for (const std::string& value : field->values) {
-        std::memcpy(record.data() + field->offset, value.data(), field->length);
+    for (std::size_t n = 0; n < field->values.size(); ++n) {
+        std::memcpy(record.data() + field->offset, field->values.value(std::uint16_t(n)), field->length);
         const auto key = keyOf(m_field, record.data());
         keyOfValue.push_back(key ? std::optional<std::uint32_t>(narrowed(*key)) : std::nullopt);
         if (key)
@@ -336,7 +337,7 @@ void DbfLookup::copyHeldFields(std::uint32_t position, char* record) const
         if (field.coded) {
             std::uint16_t number = 0;
             std::memcpy(&number, from, sizeof number);
-            std::memcpy(record + field.offset, field.values[number].data(), field.length);
+            std::memcpy(record + field.offset, field.values.value(number), field.length);
         } else {
             std::memcpy(record + field.offset, from, field.length);
         }
@@ -344,45 +345,16 @@ void DbfLookup::copyHeldFields(std::uint32_t position, char* record) const
     }
 }
 
-namespace {
-
-// Where a value's number lies among the recent ones: its first and last
-// eight bytes (a code's or an account's distinguishing digits are at its
-// end), mixed.
-std::size_t recentSlot(std::string_view bytes)
+std::optional<std::uint16_t> DbfLookup::numberOf(HeldField& field, const char* bytes, std::int64_t records)
 {
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    const std::size_t n = std::min<std::size_t>(bytes.size(), sizeof head);
-    std::memcpy(&head, bytes.data(), n);
-    std::memcpy(&tail, bytes.data() + bytes.size() - n, n);
-    return std::size_t(((head * 31) ^ tail) * 0x9E3779B97F4A7C15ULL >> 54);
-}
-
-}  // namespace
-
-std::optional<std::uint16_t> DbfLookup::numberOf(HeldField& field, std::string_view bytes, std::int64_t records)
-{
-    // Records in a run of one value (a day's orders) find it without a hash.
-    if (field.last < field.values.size() && field.values[field.last] == bytes)
-        return field.last;
-    std::uint32_t& recent = field.recent[recentSlot(bytes)];
-    if (recent != 0 && field.values[recent - 1] == bytes)
-        return field.last = std::uint16_t(recent - 1);
-    if (const auto it = field.numbers.find(bytes); it != field.numbers.end()) {
-        recent = std::uint32_t(it->second) + 1;
-        return field.last = it->second;
-    }
+    if (const auto number = field.values.find(bytes))
+        return number;
     // Values nearly every record has one of its own (a document's number)
     // are held as bytes: a number of them takes more room than it saves.
-    if (field.values.size() > UINT16_MAX
-        || (field.values.size() >= kFewValues && std::int64_t(field.values.size()) * 8 > records))
+    const std::size_t met = field.values.size();
+    if (met >= ValueNumbers::kMostValues || (met >= kFewValues && std::int64_t(met) * 8 > records))
         return std::nullopt;
-    const auto number = std::uint16_t(field.values.size());
-    field.values.emplace_back(bytes);
-    field.numbers.emplace(field.values.back(), number);
-    recent = std::uint32_t(number) + 1;
-    return field.last = number;
+    return field.values.add(bytes);
 }
 
 void DbfLookup::holdBytesOf(std::size_t coded)
@@ -399,7 +371,7 @@ void DbfLookup::holdBytesOf(std::size_t coded)
             if (i == coded) {
                 std::uint16_t number = 0;
                 std::memcpy(&number, from, sizeof number);
-                std::memcpy(to, field.values[number].data(), field.length);
+                std::memcpy(to, field.values.value(number), field.length);
                 to += field.length;
             } else {
                 std::memcpy(to, from, field.heldLength());
@@ -412,8 +384,6 @@ void DbfLookup::holdBytesOf(std::size_t coded)
     m_heldLength = length;
     bytes.coded = false;
     bytes.values.clear();
-    bytes.numbers.clear();
-    bytes.recent = {};
 }
 
 void DbfLookup::hold(std::int64_t number, const char* record, std::int64_t records)
@@ -428,7 +398,7 @@ void DbfLookup::hold(std::int64_t number, const char* record, std::int64_t recor
         const char* bytes = record + field.offset;
         std::optional<std::uint16_t> coded;
         if (field.coded) {
-            coded = numberOf(field, std::string_view(bytes, field.length), records);
+            coded = numberOf(field, bytes, records);
             if (!coded) {
                 // The places before this one move; this one's fields so far with them.
                 const std::size_t within = at - std::size_t(number) * m_heldLength;

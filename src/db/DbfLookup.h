@@ -1,15 +1,13 @@
 #pragma once
 
+#include "db/ValueNumbers.h"
 #include "dbf/DbfField.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class DbfFile;
@@ -90,10 +88,6 @@ private:
 
     // Hashes a field's bytes as a dictionary finds them, with or without a
     // string made of them.
-    struct BytesHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
-    };
     // A field whose bytes a record's place holds. Those of a text or a date
     // are held as a number into the values met: a register's tested fields
     // (an account, a fund, a day) take few values, each far longer than its
@@ -105,19 +99,13 @@ private:
         std::size_t offset = 0;
         std::size_t length = 0;
         bool coded = false;
-        std::vector<std::string> values;  // by number
-        std::unordered_map<std::string, std::uint16_t, BytesHash, std::equal_to<>> numbers;
-        std::uint16_t last = 0;  // the number found last
-        // The numbers found lately, by a hash of their bytes cheaper than the
-        // dictionary's (the one after the number; 0 for none): the values
-        // of a register's fields recur at every few records, rarely in runs.
-        std::array<std::uint32_t, 1024> recent{};
+        ValueNumbers values;
         std::size_t heldLength() const { return coded ? sizeof(std::uint16_t) : length; }
     };
     // The number the field's bytes are held by, a new one for bytes not met
     // before; none when the numbers no longer pay, `records` held so far.
     static constexpr std::size_t kFewValues = 1024;
-    static std::optional<std::uint16_t> numberOf(HeldField& field, std::string_view bytes, std::int64_t records);
+    static std::optional<std::uint16_t> numberOf(HeldField& field, const char* bytes, std::int64_t records);
     // Holds the bytes of the coded field themselves from now on, in every
     // place.
     void holdBytesOf(std::size_t field);
