@@ -35,9 +35,71 @@ struct LogicalBytes {
 };
 constexpr LogicalBytes kLogical;
 
+#if defined(__SSE2__)
+// A mark per byte of the sixteen at `at`, the first lowest, for each kind
+// of byte a number is made of (those not asked for cost nothing).
+struct SixteenMarks {
+    unsigned digits = 0;
+    unsigned blanks = 0;
+    unsigned minuses = 0;
+    unsigned points = 0;
+};
+
+inline SixteenMarks sixteen(const char* at)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const auto mark = [](__m128i equal) { return unsigned(_mm_movemask_epi8(equal)); };
+    return {mark(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(9)), t)), mark(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))),
+            mark(_mm_cmpeq_epi8(v, _mm_set1_epi8('-'))), mark(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))};
+}
+
+// The marks of a field's window, its first byte lowest; a wide window
+// takes its second sixteen bytes as well.
+template <bool kWide, typename Window>
+inline void marksOf(const char* record, const Window& w, std::uint32_t& digits, std::uint32_t& blanks)
+{
+    const SixteenMarks low = sixteen(record + w.at);
+    unsigned d = low.digits;
+    unsigned b = low.blanks;
+    if constexpr (kWide) {
+        const SixteenMarks high = sixteen(record + w.at + w.step);
+        d |= high.digits << w.step;
+        b |= high.blanks << w.step;
+    }
+    digits = d >> w.shift;
+    blanks = b >> w.shift;
+}
+
+// The marks of a stretch's sixty-four bytes, for the quarters of sixteen
+// that hold a number.
+struct StretchMarks {
+    std::uint64_t digits = 0;
+    std::uint64_t blanks = 0;
+    std::uint64_t minuses = 0;
+    std::uint64_t points = 0;
+};
+
+inline StretchMarks marksOfStretch(const char* bytes, unsigned quarters)
+{
+    StretchMarks marks;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        if ((quarters & (1u << quarter)) == 0)
+            continue;
+        const SixteenMarks q = sixteen(bytes + 16 * quarter);
+        const int shift = 16 * quarter;
+        marks.digits |= std::uint64_t(q.digits) << shift;
+        marks.blanks |= std::uint64_t(q.blanks) << shift;
+        marks.minuses |= std::uint64_t(q.minuses) << shift;
+        marks.points |= std::uint64_t(q.points) << shift;
+    }
+    return marks;
+}
+#endif
+
 }  // namespace
 
-RecordShapes::RecordShapes(const DbfFields& fields, int recordLength)
+RecordShapes::RecordShapes(const DbfFields& fields, int recordLength, bool together)
 {
 #if defined(__SSE2__)
     m_quick = recordLength >= 16 && recordLength <= kLongestRecord;
@@ -97,9 +159,49 @@ RecordShapes::RecordShapes(const DbfFields& fields, int recordLength)
             break;
         }
     }
+    m_together = together && m_quick && recordLength >= 64;
+    if (m_together)
+        placeInStretches(recordLength);
 }
 
 // Inline: a call of its own costs about as much as the judging.
+void RecordShapes::placeInStretches(int recordLength)
+{
+    std::vector<Number> numbers = m_narrowNumbers;
+    numbers.insert(numbers.end(), m_wideNumbers.begin(), m_wideNumbers.end());
+    std::sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) { return a.offset < b.offset; });
+    int end = 0;  // of the last number placed, within its stretch
+    for (const Number& f : numbers) {
+        if (f.countsDigits) {
+            m_countedNumbers.push_back(f);
+            continue;
+        }
+        const int length = std::popcount(f.whole) + (f.decimals > 0 ? f.decimals + 1 : 0);
+        // A number overlapping the one before (a damaged header) begins a
+        // stretch of its own: the masks tell each byte's part of one number.
+        if (m_stretches.empty() || f.offset + length > m_stretches.back().at + 64
+            || f.offset - m_stretches.back().at < end) {
+            Stretch stretch;
+            stretch.at = std::uint16_t(std::min(int(f.offset), recordLength - 64));
+            m_stretches.push_back(stretch);
+        }
+        Stretch& s = m_stretches.back();
+        const int at = f.offset - s.at;
+        const std::uint64_t bytes = (length >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << length) - 1) << at;
+        s.whole |= std::uint64_t(f.whole) << at;
+        s.first |= std::uint64_t(1) << at;
+        s.points |= std::uint64_t(f.point) << at;
+        s.fractions |= std::uint64_t(f.fraction) << at;
+        if (f.decimals == 0)
+            s.lastWhole |= std::uint64_t(1) << (at + length - 1);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            if ((bytes >> (16 * quarter)) & 0xFFFF)
+                s.quarters |= std::uint8_t(1u << quarter);
+        }
+        end = at + length;
+    }
+}
+
 [[gnu::always_inline]] inline bool RecordShapes::numberReadable(const Number& f, const char* record, std::uint32_t d,
                                                                 std::uint32_t b)
 {
@@ -125,49 +227,75 @@ RecordShapes::RecordShapes(const DbfFields& fields, int recordLength)
            || std::bit_width(f.whole) - std::countr_zero(wholeDigits) + f.decimals <= kSafeDigits;
 }
 
+template <bool kWide>
+bool RecordShapes::numbersJudged(const std::vector<Number>& numbers, const char* record)
+{
+#if defined(__SSE2__)
+    std::uint32_t d = 0;
+    std::uint32_t b = 0;
+    for (const Number& f : numbers) {
+        marksOf<kWide>(record, f.window, d, b);
+        if (!numberReadable(f, record, d, b))
+            return false;
+    }
+    return true;
+#else
+    (void)numbers;
+    (void)record;
+    return false;
+#endif
+}
+
+bool RecordShapes::numbersReadable(const char* record) const
+{
+    return numbersJudged<false>(m_narrowNumbers, record) && numbersJudged<true>(m_wideNumbers, record);
+}
+
+// numberReadable's judging, for every number of a stretch at once, each
+// byte against the one before it. Of a whole part: no blank follows a
+// non-blank, the first non-blank (the lead) is a digit or a minus, the
+// others are digits, and a number without decimals is more than a minus.
+// The point is a point, or a blank after a blank (the whole part empty);
+// each decimal is a digit after a non-blank, or a blank after a blank: so
+// the decimals are all there after a point, or the field is blank.
+bool RecordShapes::stretchesReadable(const char* record) const
+{
+#if defined(__SSE2__)
+    for (const Stretch& s : m_stretches) {
+        const StretchMarks marks = marksOfStretch(record + s.at, s.quarters);
+        const std::uint64_t d = marks.digits;
+        const std::uint64_t b = marks.blanks;
+        const std::uint64_t others = s.whole & ~b;
+        const std::uint64_t lead = others & (s.first | ~(others << 1));
+        const std::uint64_t blankBefore = b << 1;
+        const std::uint64_t bad = ((others << 1) & ~others & s.whole & ~s.first) | (others & ~d & ~lead)
+                                  | (lead & ~d & ~marks.minuses) | (lead & marks.minuses & s.lastWhole)
+                                  | (s.points & ~(marks.points | (b & blankBefore)))
+                                  | (s.fractions & ~((d & ~blankBefore) | (b & blankBefore)));
+        if (bad != 0)
+            return false;
+    }
+    return true;
+#else
+    (void)record;
+    return false;
+#endif
+}
+
 bool RecordShapes::readable(const char* record) const
 {
 #if defined(__SSE2__)
     if (!m_quick)
         return false;
-    const __m128i zero = _mm_set1_epi8('0');
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i blank = _mm_set1_epi8(' ');
-    // A mark per byte of the window, the field's first byte lowest: digit, blank.
-    const auto sixteen = [&](int at, unsigned& digits, unsigned& blanks) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + at));
-        const __m128i t = _mm_sub_epi8(v, zero);
-        digits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, nine), t)));
-        blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)));
-    };
-    const auto marks = [&]<bool kWide>(const Window& w, std::uint32_t& digits, std::uint32_t& blanks) {
-        unsigned d = 0;
-        unsigned b = 0;
-        sixteen(w.at, d, b);
-        if constexpr (kWide) {
-            unsigned d2 = 0;
-            unsigned b2 = 0;
-            sixteen(w.at + w.step, d2, b2);
-            d |= d2 << w.step;
-            b |= b2 << w.step;
-        }
-        digits = d >> w.shift;
-        blanks = b >> w.shift;
-    };
+    // A record the stretches do not vouch for is judged again field by
+    // field: it may still be readable in a way they do not tell.
+    if (!(m_together && stretchesReadable(record) ? numbersJudged<true>(m_countedNumbers, record)
+                                                   : numbersReadable(record)))
+        return false;
     std::uint32_t d = 0;
     std::uint32_t b = 0;
-    for (const Number& f : m_narrowNumbers) {
-        marks.operator()<false>(f.window, d, b);
-        if (!numberReadable(f, record, d, b))
-            return false;
-    }
-    for (const Number& f : m_wideNumbers) {
-        marks.operator()<true>(f.window, d, b);
-        if (!numberReadable(f, record, d, b))
-            return false;
-    }
     for (const Date& f : m_days) {
-        marks.operator()<false>(f.window, d, b);
+        marksOf<false>(record, f.window, d, b);
         // The empty date, as it is mostly stored: blanks, or eight zeros.
         if ((b & 0xFF) == 0xFF)
             continue;

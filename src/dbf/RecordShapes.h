@@ -18,10 +18,17 @@
 // empty one; a logical byte of those a reader knows): a record they hold is
 // surely readable. For any other record nothing is said, and the caller
 // asks each value (dbfvalue::unreadable), which also names what it refuses.
+//
+// Numbers that lie near one another are judged together: the marks of the
+// sixty-four bytes that hold them are taken once, and a few bit operations
+// on them judge every number there. What they do not vouch for is judged
+// again field by field, so the answer is the same either way.
 class RecordShapes {
 public:
     RecordShapes() = default;
-    RecordShapes(const DbfFields& fields, int recordLength);
+    // `together`: whether numbers near one another are judged together
+    // (the answer is the same; the tests compare the two ways).
+    RecordShapes(const DbfFields& fields, int recordLength, bool together = true);
 
     // True when every checked value of the record has a readable shape.
     bool readable(const char* record) const;
@@ -50,7 +57,25 @@ private:
         std::uint8_t length = 0;
     };
 
+    // Sixty-four bytes of the record at `at` and the numbers they hold, as
+    // masks with a bit per byte, the first byte lowest.
+    struct Stretch {
+        std::uint16_t at = 0;
+        std::uint8_t quarters = 0;    // the sixteen-byte quarters that hold a number's byte
+        std::uint64_t whole = 0;      // the whole parts' bytes
+        std::uint64_t first = 0;      // each number's first byte
+        std::uint64_t lastWhole = 0;  // the last byte of a number without decimals
+        std::uint64_t points = 0;
+        std::uint64_t fractions = 0;
+    };
+    void placeInStretches(int recordLength);
+
     static bool numberReadable(const Number& f, const char* record, std::uint32_t digits, std::uint32_t blanks);
+    template <bool kWide>
+    static bool numbersJudged(const std::vector<Number>& numbers, const char* record);
+    bool numbersReadable(const char* record) const;
+    // Whether the stretches vouch for their numbers.
+    bool stretchesReadable(const char* record) const;
 
     // Each kind apart, so that the pass over one needs no choice per field.
     std::vector<Number> m_narrowNumbers;  // held by one window of sixteen bytes
@@ -58,5 +83,10 @@ private:
     std::vector<Date> m_days;           // dates of eight bytes, told from their marks
     std::vector<Date> m_otherDates;     // of another length, read as a reader reads them
     std::vector<std::uint16_t> m_logicals;
+    // The numbers judged together, but for those of more digits than 64
+    // bits carry, which are judged field by field.
+    std::vector<Stretch> m_stretches;
+    std::vector<Number> m_countedNumbers;
+    bool m_together = false;
     bool m_quick = false;  // whether the record can be looked at in blocks at all
 };

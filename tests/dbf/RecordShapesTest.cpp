@@ -43,17 +43,58 @@ const DbfFields kFields = fieldsOf({{QStringLiteral("OP"), DbfType::Numeric, 1, 
                                     {QStringLiteral("F"), DbfType::Logical, 1, 0},
                                     {QStringLiteral("SK"), DbfType::Numeric, 2, 0}});
 
-QByteArray recordOf(const QList<QByteArray>& values)
+// Numbers of every kind side by side with no gap, across the quarters of
+// sixty-four bytes, and one at the record's very end.
+const DbfFields kPacked = fieldsOf({{QStringLiteral("A"), DbfType::Numeric, 1, 0},
+                                    {QStringLiteral("B"), DbfType::Numeric, 5, 2},
+                                    {QStringLiteral("C"), DbfType::Numeric, 3, 0},
+                                    {QStringLiteral("S"), DbfType::Numeric, 17, 2},
+                                    {QStringLiteral("K"), DbfType::Numeric, 4, 0},
+                                    {QStringLiteral("E"), DbfType::Numeric, 2, 0},
+                                    {QStringLiteral("DA"), DbfType::Date, 8, 0},
+                                    {QStringLiteral("R"), DbfType::Float, 6, 3},
+                                    {QStringLiteral("M"), DbfType::Numeric, 9, 0},
+                                    {QStringLiteral("Z"), DbfType::Numeric, 1, 0},
+                                    {QStringLiteral("T"), DbfType::Character, 10, 0},
+                                    {QStringLiteral("Q"), DbfType::Numeric, 12, 4},
+                                    {QStringLiteral("P"), DbfType::Numeric, 7, 0}});
+
+QByteArray recordOf(const QList<QByteArray>& values, const DbfFields& fields = kFields)
 {
     QByteArray record(" ");
-    for (std::size_t i = 0; i < kFields.size(); ++i)
-        record += values[qsizetype(i)].rightJustified(kFields[i].length, ' ', true);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        record += values[qsizetype(i)].rightJustified(fields[i].length, ' ', true);
     return record;
 }
 
-bool everyValueReadable(const char* record)
+// A well-formed value of each field.
+QByteArray recordOf(const DbfFields& fields)
 {
-    for (const DbfField& f : kFields) {
+    QList<QByteArray> values;
+    for (const DbfField& f : fields) {
+        switch (f.type) {
+        case DbfType::Numeric:
+        case DbfType::Float:
+            values << (f.decimals > 0 ? "1." + QByteArray(f.decimals, '5') : QByteArray("7"));
+            break;
+        case DbfType::Date:
+            values << "20240305";
+            break;
+        case DbfType::Logical:
+            values << "T";
+            break;
+        case DbfType::Character:
+        case DbfType::Memo:
+            values << "text";
+            break;
+        }
+    }
+    return recordOf(values, fields);
+}
+
+bool everyValueReadable(const DbfFields& fields, const char* record)
+{
+    for (const DbfField& f : fields) {
         if (!dbfvalue::unreadable(f, record).isEmpty())
             return false;
     }
@@ -77,51 +118,58 @@ TEST(RecordShapes, RecordsAsTheyAreWrittenAreVouchedFor)
     for (const QList<QByteArray>& values : records) {
         const QByteArray record = recordOf(values);
         SCOPED_TRACE(record.toStdString());
-        ASSERT_TRUE(everyValueReadable(record.constData()));
-        EXPECT_TRUE(RecordShapes(kFields, int(record.size())).readable(record.constData()));
+        ASSERT_TRUE(everyValueReadable(kFields, record.constData()));
+        for (const bool together : {true, false})
+            EXPECT_TRUE(RecordShapes(kFields, int(record.size()), together).readable(record.constData())) << together;
     }
 }
 
 // A record vouched for must be one whose every value reads; any mix of
-// digits, blanks, signs, points and other bytes in any field.
+// digits, blanks, signs, points and other bytes in any field. The numbers
+// judged together and field by field give the same answer.
 TEST(RecordShapes, ARecordVouchedForHoldsOnlyReadableValues)
 {
-    std::uint32_t seed = 20240305;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    };
-    const char alphabet[] = "0123456789     --..+xe,*\0";
-    const RecordShapes shapes(kFields, lengthOf(kFields));
-    int vouched = 0;
-    for (int round = 0; round < 200000; ++round) {
-        // Mostly a well-formed record with one field spoiled, so that the
-        // rounds reach the edges of the shapes.
-        QList<QByteArray> values = {"0", "text", "20240305", "123.45", "2240", "820172", "42", "1.5000", "T", "1"};
-        QByteArray record = recordOf(values);
-        const DbfField& spoiled = kFields[next() % kFields.size()];
-        const int changes = 1 + int(next() % 3);
-        for (int k = 0; k < changes; ++k) {
-            const int at = spoiled.offset + int(next() % unsigned(spoiled.length));
-            record[at] = alphabet[next() % (sizeof alphabet - 1)];
+    for (const DbfFields& fields : {kFields, kPacked}) {
+        std::uint32_t seed = 20240305;
+        const auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 8;
+        };
+        const char alphabet[] = "0123456789     --..+xe,*\0";
+        const int length = lengthOf(fields);
+        const RecordShapes together(fields, length, true);
+        const RecordShapes apart(fields, length, false);
+        int vouched = 0;
+        for (int round = 0; round < 200000; ++round) {
+            // Mostly a well-formed record with one field spoiled, so that
+            // the rounds reach the edges of the shapes.
+            QByteArray record = recordOf(fields);
+            const DbfField& spoiled = fields[next() % fields.size()];
+            const int changes = 1 + int(next() % 3);
+            for (int k = 0; k < changes; ++k) {
+                const int at = spoiled.offset + int(next() % unsigned(spoiled.length));
+                record[at] = alphabet[next() % (sizeof alphabet - 1)];
+            }
+            if (round % 3 == 0) {
+                // A number of its own, right-aligned, of any width.
+                const QByteArray digits =
+                    QByteArray::number(next()) + QByteArray::number(next()) + QByteArray::number(next());
+                QByteArray text = (next() % 2 ? "-" : "") + digits.left(1 + int(next() % 20));
+                if (spoiled.decimals > 0 && next() % 2)
+                    text += '.' + QByteArray::number(next() % 100000).rightJustified(spoiled.decimals, '0')
+                                      .left(spoiled.decimals);
+                if (spoiled.isNumeric() && text.size() <= spoiled.length)
+                    record.replace(spoiled.offset, spoiled.length, text.rightJustified(spoiled.length));
+            }
+            const bool readable = together.readable(record.constData());
+            ASSERT_EQ(readable, apart.readable(record.constData())) << record.toStdString();
+            if (!readable)
+                continue;
+            ++vouched;
+            ASSERT_TRUE(everyValueReadable(fields, record.constData())) << record.toStdString();
         }
-        if (round % 3 == 0) {
-            // A number of its own, right-aligned, of any width.
-            const QByteArray digits =
-                QByteArray::number(next()) + QByteArray::number(next()) + QByteArray::number(next());
-            QByteArray text = (next() % 2 ? "-" : "") + digits.left(1 + int(next() % 20));
-            if (spoiled.decimals > 0 && next() % 2)
-                text += '.' + QByteArray::number(next() % 100000).rightJustified(spoiled.decimals, '0')
-                                  .left(spoiled.decimals);
-            if (spoiled.isNumeric() && text.size() <= spoiled.length)
-                record.replace(spoiled.offset, spoiled.length, text.rightJustified(spoiled.length));
-        }
-        if (!shapes.readable(record.constData()))
-            continue;
-        ++vouched;
-        ASSERT_TRUE(everyValueReadable(record.constData())) << record.toStdString();
+        EXPECT_GT(vouched, 0);
     }
-    EXPECT_GT(vouched, 0);
 }
 
 // A date is vouched for exactly when the reader reads it as a day or as the
@@ -165,6 +213,54 @@ TEST(RecordShapes, ADateIsVouchedForAsTheReaderReadsIt)
             const bool empty = c.bytes == "        " || c.bytes == "00000000";
             ASSERT_EQ(fieldbytes::readDay(c.bytes.constData(), 8, day) || empty, c.readable);
             EXPECT_EQ(shapes.readable(record.constData()), c.readable);
+        }
+    }
+}
+
+// A number is vouched for in the shapes the readers write, judged together
+// with its neighbours as field by field, near the record's start and at its
+// end: a blank point only in a blank field, decimals all there or all
+// blank, a minus only in front, and no blank after the digits.
+TEST(RecordShapes, ANumberIsVouchedForInTheShapesWritten)
+{
+    struct Case {
+        const char* field;  // I (4 places) or D (6, 2 of them decimals)
+        QByteArray bytes;
+        bool vouched;
+    };
+    const QList<Case> cases = {
+        {"I", "  12", true},   {"I", "    ", true},   {"I", "  -1", true},   {"I", "9999", true},
+        {"I", "-999", true},   {"I", "12  ", false},  {"I", "   -", false},  {"I", "-  1", false},
+        {"I", "1 2 ", false},  {"I", " 1-2", false},  {"I", "  +1", false},  {"I", " 1.0", false},
+        {"I", QByteArray("  \0" "1", 4), false},    {"D", "  5.25", true}, {"D", "      ", true},
+        {"D", "   .25", true}, {"D", "  -.25", true}, {"D", "-99.99", true}, {"D", "  5   ", false},
+        {"D", "   .  ", false}, {"D", "  - 25", false}, {"D", "    25", false}, {"D", "  5. 5", false},
+        {"D", "  5.5 ", false}, {"D", " 5 .25", false}, {"D", "  5,25", false}, {"D", "   . 5", false},
+        {"D", "  5 25", false}, {"D", "  -   ", false}, {"D", "  5.2x", false},
+    };
+    const auto text = [](int length) { return DbfFieldDef{QStringLiteral("T"), DbfType::Character, length, 0}; };
+    const DbfFieldDef x{QStringLiteral("X"), DbfType::Numeric, 3, 0};
+    const DbfFieldDef i{QStringLiteral("I"), DbfType::Numeric, 4, 0};
+    const DbfFieldDef d{QStringLiteral("D"), DbfType::Numeric, 6, 2};
+    const DbfFieldDef y{QStringLiteral("Y"), DbfType::Numeric, 2, 0};
+    const QList<DbfFields> layouts = {fieldsOf({x, i, d, y, text(60)}), fieldsOf({text(60), x, i, d, y}),
+                                      fieldsOf({text(13), i, x, d, text(50)})};
+    for (const DbfFields& fields : layouts) {
+        const int length = lengthOf(fields);
+        const RecordShapes together(fields, length, true);
+        const RecordShapes apart(fields, length, false);
+        for (const Case& c : cases) {
+            QByteArray record = recordOf(fields);
+            const DbfField& f = fields[std::size_t(findField(fields, QString::fromLatin1(c.field)))];
+            record.replace(f.offset, f.length, c.bytes);
+            SCOPED_TRACE(QByteArray(QByteArray(c.field) + " at " + QByteArray::number(f.offset) + ": \"" + c.bytes
+                                    + '"')
+                             .toStdString());
+            EXPECT_EQ(together.readable(record.constData()), c.vouched);
+            EXPECT_EQ(apart.readable(record.constData()), c.vouched);
+            if (c.vouched) {
+                EXPECT_TRUE(everyValueReadable(fields, record.constData()));
+            }
         }
     }
 }
