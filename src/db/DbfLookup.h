@@ -86,8 +86,6 @@ private:
     // `records` held so far with it.
     void hold(std::int64_t number, const char* record, std::int64_t records);
 
-    // Hashes a field's bytes as a dictionary finds them, with or without a
-    // string made of them.
     // A field whose bytes a record's place holds. Those of a text or a date
     // are held as a number into the values met: a register's tested fields
     // (an account, a fund, a day) take few values, each far longer than its
