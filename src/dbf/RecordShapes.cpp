@@ -227,10 +227,12 @@ void RecordShapes::placeInStretches(int recordLength)
            || std::bit_width(f.whole) - std::countr_zero(wholeDigits) + f.decimals <= kSafeDigits;
 }
 
+#if defined(__SSE2__)
+// The judging of the marks, where the processor takes sixteen bytes at once;
+// elsewhere readable() vouches for nothing and these are not asked.
 template <bool kWide>
 bool RecordShapes::numbersJudged(const std::vector<Number>& numbers, const char* record)
 {
-#if defined(__SSE2__)
     std::uint32_t d = 0;
     std::uint32_t b = 0;
     for (const Number& f : numbers) {
@@ -239,11 +241,6 @@ bool RecordShapes::numbersJudged(const std::vector<Number>& numbers, const char*
             return false;
     }
     return true;
-#else
-    (void)numbers;
-    (void)record;
-    return false;
-#endif
 }
 
 bool RecordShapes::numbersReadable(const char* record) const
@@ -260,7 +257,6 @@ bool RecordShapes::numbersReadable(const char* record) const
 // the decimals are all there after a point, or the field is blank.
 bool RecordShapes::stretchesReadable(const char* record) const
 {
-#if defined(__SSE2__)
     for (const Stretch& s : m_stretches) {
         const StretchMarks marks = marksOfStretch(record + s.at, s.quarters);
         const std::uint64_t d = marks.digits;
@@ -276,11 +272,8 @@ bool RecordShapes::stretchesReadable(const char* record) const
             return false;
     }
     return true;
-#else
-    (void)record;
-    return false;
-#endif
 }
+#endif
 
 bool RecordShapes::readable(const char* record) const
 {
