@@ -166,8 +166,7 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
             HeldField field;
             field.offset = std::size_t(h.offset);
             field.length = std::size_t(h.length);
-            field.coded = (h.type == DbfType::Character || h.type == DbfType::Date)
-                          && field.length > sizeof(std::uint16_t);
+            field.coded = h.type == DbfType::Character && field.length > sizeof(std::uint64_t);
             field.values = ValueNumbers(field.length);
             const auto same = [&](const HeldField& f) { return f.offset == field.offset && f.length == field.length; };
             if (std::none_of(lookup->m_heldFields.begin(), lookup->m_heldFields.end(), same)) {

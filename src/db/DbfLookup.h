@@ -86,13 +86,15 @@ private:
     // `records` held so far with it.
     void hold(std::int64_t number, const char* record, std::int64_t records);
 
-    // A field whose bytes a record's place holds. Those of a text or a date
-    // are held as a number into the values met: a register's tested fields
-    // (an account, a fund, a day) take few values, each far longer than its
+    // A field whose bytes a record's place holds. Those of a text longer than
+    // a word are held as a number into the values met: a register's tested
+    // fields (an account, a fund) take few values, each far longer than its
     // number, and a look-up made at a fresh program's first load costs
-    // mostly the memory it first touches. Once the values outnumber what a
-    // number holds, or more than a few are met and one record in eight
-    // brings a value of its own, the bytes themselves are held.
+    // mostly the memory it first touches. A value of a word or less (a day)
+    // is held as it is: finding its number costs more than the bytes it
+    // saves. Once the values outnumber what a number holds, or more than a
+    // few are met and one record in eight brings a value of its own, the
+    // bytes themselves are held.
     struct HeldField {
         std::size_t offset = 0;
         std::size_t length = 0;
