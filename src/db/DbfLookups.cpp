@@ -7,6 +7,11 @@
 
 void DbfLookups::keepWhileUnchanged(const DbfFile& file)
 {
+    keepWhileUnchanged(file.state());
+}
+
+void DbfLookups::keepWhileUnchanged(const std::optional<DbfFile::State>& now)
+{
     // What is kept answers for the file while its state (size, times, the
     // file itself) stays the one they began with. Every writer that goes
     // through the file system moves that state: an append its size, a write
@@ -16,7 +21,6 @@ void DbfLookups::keepWhileUnchanged(const DbfFile& file)
     // times (one writing through a shared memory mapping), and one that
     // writes while a statement runs, between its look at the state and its
     // reads. Neither is seen by any reader that takes no lock either.
-    const std::optional<DbfFile::State> now = file.state();
     if (!now || now != m_state) {
         forget();
         m_state = now && DbfFile::isSettled(*now) ? now : std::nullopt;

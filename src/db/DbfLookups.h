@@ -27,6 +27,8 @@ public:
     // counted and the records checked, unless the file is as it was when
     // they began and any change of it must show in its state.
     void keepWhileUnchanged(const DbfFile& file);
+    // The same with the file's state as the caller last looked at it.
+    void keepWhileUnchanged(const std::optional<DbfFile::State>& now);
     // Nothing of the file holds any more.
     void clear();
     // The most a look-up holds of a table's records (a larger table's are

@@ -268,7 +268,8 @@ bool SqlConnection::Private::readPlain(const plainselect::Statement& statement,
         // record as the scan would, at about the scan's cost, and a register
         // is loaded again after every save.
         DbfLookups& lookups = *keptOf(table->second.real.path);
-        lookups.keepWhileUnchanged(file);
+        // Just opened: the state its header was read at is the state now.
+        lookups.keepWhileUnchanged(file.stateAtHeader());
         const auto counted = qScopeGuard([&] { plainRecordsRead += file.recordsRead(); });
         return plainselect::run(statement, file, parameters, rows, [&](int field, const std::vector<int>& tested) {
             return lookups.lookupFor(file, field, 0, tested, true);

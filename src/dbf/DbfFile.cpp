@@ -88,6 +88,7 @@ DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
         m_codec = other.m_codec;
         m_inode = other.m_inode;
         m_device = other.m_device;
+        m_stateAtHeader = other.m_stateAtHeader;
         m_recordsRead = other.m_recordsRead;
         m_recordsChecked = other.m_recordsChecked;
         other.m_fd = -1;
@@ -109,6 +110,22 @@ void DbfFile::fail(const QString& what) const
 }
 
 namespace {
+
+std::int64_t nanoseconds(const timespec& t)
+{
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+timespec timeOf(std::int64_t nanoseconds)
+{
+    return {time_t(nanoseconds / 1000000000), long(nanoseconds % 1000000000)};
+}
+
+DbfFile::State stateOf(const struct stat& st)
+{
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size), nanoseconds(st.st_mtim),
+            nanoseconds(st.st_ctim)};
+}
 
 // The real path of the open file, links resolved: what the system tells of
 // the descriptor, in one call; the path's own resolution where it tells
@@ -224,6 +241,7 @@ void DbfFile::readHeader(const struct stat* known)
         size = st.st_size;
     }
     m_header = DbfHeader::parse(bytes.data(), std::min<ssize_t>(got, ssize_t(length)), size, m_path);
+    m_stateAtHeader = stateOf(st);
     m_checkedFields.clear();
     for (std::size_t i = 0; i < m_header.fields.size(); ++i) {
         const DbfType type = m_header.fields[i].type;
@@ -287,26 +305,6 @@ bool DbfFile::replacedOnDisk() const
         return true;
     return std::uint64_t(st.st_ino) != m_inode || std::uint64_t(st.st_dev) != m_device;
 }
-
-namespace {
-
-std::int64_t nanoseconds(const timespec& t)
-{
-    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-timespec timeOf(std::int64_t nanoseconds)
-{
-    return {time_t(nanoseconds / 1000000000), long(nanoseconds % 1000000000)};
-}
-
-DbfFile::State stateOf(const struct stat& st)
-{
-    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size), nanoseconds(st.st_mtim),
-            nanoseconds(st.st_ctim)};
-}
-
-}  // namespace
 
 std::optional<DbfFile::State> DbfFile::state() const
 {

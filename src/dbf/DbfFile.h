@@ -99,6 +99,10 @@ public:
     };
     // The state now; nothing when the system cannot tell it.
     std::optional<State> state() const;
+    // The state the header was read at, as the open looked at it: what a
+    // statement that opens the file and reads it at once takes for the
+    // state now, without asking the system again.
+    const std::optional<State>& stateAtHeader() const { return m_stateAtHeader; }
     // Whether the state's last write lies far enough back that a write still
     // to come must change its times: the clock the system stamps them with
     // moves in steps, and a write within the step of the last one may leave
@@ -218,6 +222,7 @@ private:
     TextCodec m_codec = TextCodec::Cp1251;
     std::uint64_t m_inode = 0;
     std::uint64_t m_device = 0;
+    std::optional<State> m_stateAtHeader;
     mutable std::int64_t m_recordsRead = 0;
     mutable std::int64_t m_recordsChecked = 0;
 };

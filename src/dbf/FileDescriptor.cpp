@@ -61,8 +61,8 @@ FileDescriptor OpenRegularFile(const QString& path, int flags, struct stat* stat
         throw DbfError(QStringLiteral("Файл %1: не вдалося відкрити (%2)").arg(path, systemError(errno)));
     if (!S_ISREG(st.st_mode))
         refuseIrregular(path);
-    // The status flags as asked, without the O_NONBLOCK the open needed.
-    ::fcntl(fd.get(), F_SETFL, flags & O_APPEND);
+    // The O_NONBLOCK the open needed stays: on a regular file it changes
+    // nothing a read, a write or a lock does.
     if (status)
         *status = st;
     return fd;
