@@ -152,24 +152,22 @@ std::vector<TableEntry> tableEntries(DIR* dir, const QByteArray& path)
     return entries;
 }
 
-// The mark of a table already right (or no table at all) is found with one
-// read-only look at its header through the folder's handle; anything else
-// is left to SetCodePageMark. An entry the directory does not call a regular
-// file is looked at before it is opened; one it does is known as such from
-// the handle (a file put in its place meanwhile opens without waiting and is
-// then left to SetCodePageMark).
+// The mark of a table already right is found with one read-only look at its
+// header through the folder's handle; anything else is left to
+// SetCodePageMark. An entry the directory does not call a regular file is
+// looked at before it is opened; one it does is opened without another look
+// (a pipe or a folder put in its place meanwhile opens without waiting,
+// cannot be read at an offset, and is then left to SetCodePageMark).
 std::optional<StampOutcome> settledWithoutWriting(int dirFd, const TableEntry& entry, std::uint8_t mark)
 {
     const char* name = entry.raw.constData();
     struct stat st {};
-    if (!entry.regular && ::fstatat(dirFd, name, &st, 0) == 0 && !S_ISREG(st.st_mode))
-        return StampOutcome::NotAFile;
-    const FileDescriptor fd(::openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!entry.regular && (::fstatat(dirFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)))
         return std::nullopt;
+    const FileDescriptor fd(::openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     char prefix[kDbfPrefixSize];
-    if (!ReadAt(fd.get(), prefix, sizeof prefix, 0))
-        return StampOutcome::NotATable;
+    if (fd.get() < 0 || !ReadAt(fd.get(), prefix, sizeof prefix, 0))
+        return std::nullopt;
     if (std::uint8_t(prefix[kDbfCodePageByte]) == mark)
         return StampOutcome::Unchanged;
     return std::nullopt;
