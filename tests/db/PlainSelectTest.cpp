@@ -504,6 +504,41 @@ TEST_F(PlainSelect, ALoadAskedAgainGivesTheScansRowsAndSeesEveryChange)
     EXPECT_EQ(ids(), (QStringList{"20", "160", "300"}));
 }
 
+// The first statement to ask a fresh connection for a look-up has it made
+// and takes its rows as the look-up reads the file: a limit, the record's
+// number and an order must come out as the engine's scan gives them.
+TEST_F(PlainSelect, AStatementThatMakesALookUpGivesTheScansRows)
+{
+    // More than one block of records, and a deleted record every statement
+    // would take if it were live.
+    Rows rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({i % 3 == 0 ? QStringLiteral("A1") : QStringLiteral("K%1").arg(i % 11), i % 7, QString::number(i)});
+    rows.insert(rows.begin() + 1, {QStringLiteral("*deleted*"), QStringLiteral("A1"), 9, QStringLiteral("dead")});
+    makeTable(dir.path(), QStringLiteral("L.dbf"), {c("ACC", 4), n("K", 2), c("ID", 100)}, rows);
+
+    const char* const statements[] = {
+        "SELECT ID FROM \"L.dbf\" WHERE ACC = :a LIMIT 3",
+        "SELECT ID, rowid AS RECNO FROM \"L.dbf\" WHERE ACC = :a AND K >= 4",
+        "SELECT ID FROM \"L.dbf\" WHERE ACC = :a AND K >= 9",
+        "SELECT ID, K FROM \"L.dbf\" WHERE ACC = :a ORDER BY K DESC, ID LIMIT 4",
+        "SELECT * FROM \"L.dbf\" WHERE ACC = :a AND K = 9",
+    };
+    for (const char* text : statements) {
+        for (const QString& key : {QStringLiteral("A1"), QStringLiteral("K5"), QStringLiteral("none")}) {
+            const QString sql = QString::fromUtf8(text);
+            SqlConnection conn(dir.path());
+            SqlQuery plain(conn, sql);
+            SqlQuery engine(conn, throughTheEngine(sql));
+            plain.setParameter(QStringLiteral("a"), key);
+            engine.setParameter(QStringLiteral("a"), key);
+            plain.open();
+            engine.open();
+            expectSameRows(plain.rows(), engine.rows(), sql + u' ' + key);
+        }
+    }
+}
+
 // A connection reads a plain load's records into the room an earlier load
 // handed back, once the rows that held it are gone. Rows still held (a
 // register's table that copied them, undecoded) keep their records as
