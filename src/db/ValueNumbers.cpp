@@ -17,7 +17,7 @@ std::uint64_t wordAt(const char* p)
 }  // namespace
 
 // Eight bytes at a time, the last eight overlapping the ones before: the
-// digits that tell an account or a day apart lie at its end.
+// digits that tell one account from another lie at its end.
 [[gnu::always_inline]] inline std::uint64_t ValueNumbers::hashOf(const char* bytes) const
 {
     std::uint64_t h = m_length;

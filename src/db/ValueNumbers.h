@@ -6,7 +6,7 @@
 #include <vector>
 
 // The values one fixed-length field has taken, each numbered in the order
-// it was first met: a register's tested fields (an account, a day) take few
+// it was first met: a register's tested texts (an account) take few
 // values, each far longer than its number. Every record of a look-up's
 // build asks for its values' numbers, so a number is found by one hash of
 // the bytes and one comparison, without a string made of them.
