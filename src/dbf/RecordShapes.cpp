@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <bit>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -95,6 +97,27 @@ inline StretchMarks marksOfStretch(const char* bytes, unsigned quarters)
     }
     return marks;
 }
+
+// numberReadable's judging, for every number of a stretch at once, each
+// byte against the one before it: the bytes that break it. Of a whole
+// part: no blank follows a non-blank, the first non-blank (the lead) is a
+// digit or a minus, the others are digits, and a number without decimals
+// is more than a minus. The point is a point, or a blank after a blank (the
+// whole part empty); each decimal is a digit after a non-blank, or a blank
+// after a blank: so the decimals are all there after a point, or the field
+// is blank.
+template <typename Stretch>
+[[gnu::always_inline]] inline std::uint64_t misshapen(const Stretch& s, const StretchMarks& marks)
+{
+    const std::uint64_t d = marks.digits;
+    const std::uint64_t b = marks.blanks;
+    const std::uint64_t others = s.whole & ~b;
+    const std::uint64_t lead = others & (s.first | ~(others << 1));
+    const std::uint64_t blankBefore = b << 1;
+    return ((others << 1) & ~others & s.whole & ~s.first) | (others & ~d & ~lead) | (lead & ~d & ~marks.minuses)
+           | (lead & marks.minuses & s.lastWhole) | (s.points & ~(marks.points | (b & blankBefore)))
+           | (s.fractions & ~((d & ~blankBefore) | (b & blankBefore)));
+}
 #endif
 
 }  // namespace
@@ -162,6 +185,9 @@ RecordShapes::RecordShapes(const DbfFields& fields, int recordLength, bool toget
     m_together = together && m_quick && recordLength >= 64;
     if (m_together)
         placeInStretches(recordLength);
+#if defined(__x86_64__)
+    m_wideMarks = m_together && __builtin_cpu_supports("avx512bw");
+#endif
 }
 
 // Inline: a call of its own costs about as much as the judging.
@@ -248,31 +274,40 @@ bool RecordShapes::numbersReadable(const char* record) const
     return numbersJudged<false>(m_narrowNumbers, record) && numbersJudged<true>(m_wideNumbers, record);
 }
 
-// numberReadable's judging, for every number of a stretch at once, each
-// byte against the one before it. Of a whole part: no blank follows a
-// non-blank, the first non-blank (the lead) is a digit or a minus, the
-// others are digits, and a number without decimals is more than a minus.
-// The point is a point, or a blank after a blank (the whole part empty);
-// each decimal is a digit after a non-blank, or a blank after a blank: so
-// the decimals are all there after a point, or the field is blank.
 bool RecordShapes::stretchesReadable(const char* record) const
 {
     for (const Stretch& s : m_stretches) {
-        const StretchMarks marks = marksOfStretch(record + s.at, s.quarters);
-        const std::uint64_t d = marks.digits;
-        const std::uint64_t b = marks.blanks;
-        const std::uint64_t others = s.whole & ~b;
-        const std::uint64_t lead = others & (s.first | ~(others << 1));
-        const std::uint64_t blankBefore = b << 1;
-        const std::uint64_t bad = ((others << 1) & ~others & s.whole & ~s.first) | (others & ~d & ~lead)
-                                  | (lead & ~d & ~marks.minuses) | (lead & marks.minuses & s.lastWhole)
-                                  | (s.points & ~(marks.points | (b & blankBefore)))
-                                  | (s.fractions & ~((d & ~blankBefore) | (b & blankBefore)));
-        if (bad != 0)
+        if (misshapen(s, marksOfStretch(record + s.at, s.quarters)) != 0)
             return false;
     }
     return true;
 }
+
+#if defined(__x86_64__)
+// The same judging with the marks of all sixty-four bytes taken at once,
+// where the processor has the instructions for it: a quarter of the work.
+// The bytes of the quarters that hold no number are marked too; the
+// judging looks at no mark outside the numbers and their points.
+[[gnu::target("avx512bw")]] bool RecordShapes::stretchesReadableWide(const char* record) const
+{
+    for (const Stretch& s : m_stretches) {
+        const __m512i v = _mm512_loadu_si512(record + s.at);
+        const __m512i t = _mm512_sub_epi8(v, _mm512_set1_epi8('0'));
+        const StretchMarks marks{_mm512_cmplt_epu8_mask(t, _mm512_set1_epi8(10)),
+                                 _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' ')),
+                                 _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('-')),
+                                 _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('.'))};
+        if (misshapen(s, marks) != 0)
+            return false;
+    }
+    return true;
+}
+#else
+bool RecordShapes::stretchesReadableWide(const char* record) const
+{
+    return stretchesReadable(record);
+}
+#endif
 #endif
 
 bool RecordShapes::readable(const char* record) const
@@ -282,8 +317,8 @@ bool RecordShapes::readable(const char* record) const
         return false;
     // A record the stretches do not vouch for is judged again field by
     // field: it may still be readable in a way they do not tell.
-    if (!(m_together && stretchesReadable(record) ? numbersJudged<true>(m_countedNumbers, record)
-                                                   : numbersReadable(record)))
+    const bool vouched = m_together && (m_wideMarks ? stretchesReadableWide(record) : stretchesReadable(record));
+    if (!(vouched ? numbersJudged<true>(m_countedNumbers, record) : numbersReadable(record)))
         return false;
     std::uint32_t d = 0;
     std::uint32_t b = 0;

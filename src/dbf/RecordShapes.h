@@ -74,8 +74,10 @@ private:
     template <bool kWide>
     static bool numbersJudged(const std::vector<Number>& numbers, const char* record);
     bool numbersReadable(const char* record) const;
-    // Whether the stretches vouch for their numbers.
+    // Whether the stretches vouch for their numbers; Wide where the
+    // processor marks sixty-four bytes at once (m_wideMarks).
     bool stretchesReadable(const char* record) const;
+    bool stretchesReadableWide(const char* record) const;
 
     // Each kind apart, so that the pass over one needs no choice per field.
     std::vector<Number> m_narrowNumbers;  // held by one window of sixteen bytes
@@ -88,5 +90,6 @@ private:
     std::vector<Stretch> m_stretches;
     std::vector<Number> m_countedNumbers;
     bool m_together = false;
+    bool m_wideMarks = false;
     bool m_quick = false;  // whether the record can be looked at in blocks at all
 };

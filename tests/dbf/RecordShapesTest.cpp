@@ -59,6 +59,13 @@ const DbfFields kPacked = fieldsOf({{QStringLiteral("A"), DbfType::Numeric, 1, 0
                                     {QStringLiteral("Q"), DbfType::Numeric, 12, 4},
                                     {QStringLiteral("P"), DbfType::Numeric, 7, 0}});
 
+// Numbers with a text between them long enough to leave a quarter of their
+// sixty-four bytes without a number: marks taken there must not count.
+const DbfFields kApart = fieldsOf({{QStringLiteral("A"), DbfType::Numeric, 3, 0},
+                                   {QStringLiteral("T"), DbfType::Character, 40, 0},
+                                   {QStringLiteral("B"), DbfType::Numeric, 6, 2},
+                                   {QStringLiteral("U"), DbfType::Character, 30, 0}});
+
 QByteArray recordOf(const QList<QByteArray>& values, const DbfFields& fields = kFields)
 {
     QByteArray record(" ");
@@ -129,7 +136,7 @@ TEST(RecordShapes, RecordsAsTheyAreWrittenAreVouchedFor)
 // judged together and field by field give the same answer.
 TEST(RecordShapes, ARecordVouchedForHoldsOnlyReadableValues)
 {
-    for (const DbfFields& fields : {kFields, kPacked}) {
+    for (const DbfFields& fields : {kFields, kPacked, kApart}) {
         std::uint32_t seed = 20240305;
         const auto next = [&seed] {
             seed = seed * 1664525u + 1013904223u;
