@@ -8,7 +8,10 @@
 // where it only stamps the mark. Each repetition works on a fresh copy of
 // the folder. Goal: at most three times the raw read. A pair takes tens of
 // milliseconds, the raw read a few, so one pause of a busy host moves a
-// pair's ratio by several times: 21 pairs are timed by default.
+// pair's ratio by several times: beside a build, single pairs range from a
+// half to five times the raw read, and the median of 21 moved by as much
+// as a quarter from run to run. 61 pairs are timed by default (a few
+// seconds).
 // Usage: bench_folder_change [--reps N] [--goal folder=RATIO]
 #include "Bench.h"
 #include "PaymentOrdersTable.h"
@@ -207,7 +210,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     bench::Session session(argc, argv, QStringLiteral("folder change: a new folder opened and its register loaded"),
-                           21);
+                           61);
     QTemporaryDir tmp;
     const QString master = tmp.filePath(QStringLiteral("master"));
     writeFolder(master);
