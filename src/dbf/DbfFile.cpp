@@ -86,8 +86,6 @@ DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
         m_shapes = std::move(other.m_shapes);
         m_checksValues = other.m_checksValues;
         m_codec = other.m_codec;
-        m_inode = other.m_inode;
-        m_device = other.m_device;
         m_stateAtHeader = other.m_stateAtHeader;
         m_recordsRead = other.m_recordsRead;
         m_recordsChecked = other.m_recordsChecked;
@@ -204,8 +202,6 @@ void DbfFile::readHeader(const struct stat* known)
         st = *known;
     else if (::fstat(m_fd, &st) != 0)
         fail(QStringLiteral("не вдалося прочитати"));
-    m_inode = st.st_ino;
-    m_device = st.st_dev;
     const std::int64_t fileSize = st.st_size;
 
     // Most headers fit the first read; a longer one is read again whole.
@@ -236,8 +232,6 @@ void DbfFile::readHeader(const struct stat* known)
     if (known && declared > size) {
         if (::fstat(m_fd, &st) != 0)
             fail(QStringLiteral("не вдалося прочитати"));
-        m_inode = st.st_ino;
-        m_device = st.st_dev;
         size = st.st_size;
     }
     m_header = DbfHeader::parse(bytes.data(), std::min<ssize_t>(got, ssize_t(length)), size, m_path);
@@ -303,7 +297,8 @@ bool DbfFile::replacedOnDisk() const
     struct stat st {};
     if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
         return true;
-    return std::uint64_t(st.st_ino) != m_inode || std::uint64_t(st.st_dev) != m_device;
+    return !m_stateAtHeader || std::uint64_t(st.st_ino) != m_stateAtHeader->inode
+           || std::uint64_t(st.st_dev) != m_stateAtHeader->device;
 }
 
 std::optional<DbfFile::State> DbfFile::state() const

@@ -220,8 +220,6 @@ private:
     RecordShapes m_shapes;
     bool m_checksValues = true;
     TextCodec m_codec = TextCodec::Cp1251;
-    std::uint64_t m_inode = 0;
-    std::uint64_t m_device = 0;
     std::optional<State> m_stateAtHeader;
     mutable std::int64_t m_recordsRead = 0;
     mutable std::int64_t m_recordsChecked = 0;
