@@ -323,6 +323,10 @@ MemTable::MemTable(QObject* parent) : QObject(parent) {}
 
 MemTable::MemTable(const MemFields& fields, QObject* parent) : QObject(parent), m_fields(fields) {}
 
+// Out of line: its arrays of large blocks are freed here, not in every library
+// that holds a table.
+MemTable::~MemTable() = default;
+
 int MemTable::fieldIndex(QStringView name) const
 {
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -430,7 +434,7 @@ void MemTable::copyFrom(const MemTable& other)
     m_state = State::Browse;
     // Built aside first, so that a table may copy its own visible rows.
     std::vector<MemRow> rows;
-    std::vector<const char*> records;
+    MemRecordPointers records;
     std::size_t undecoded = 0;
     const bool anyDecoded = !other.m_rows.empty();  // else every row is still a record
     if (anyDecoded)
@@ -510,7 +514,7 @@ void MemTable::assign(const MemFields& fields, std::vector<MemRow> rows)
 }
 
 void MemTable::assignRecords(const MemFields& fields, std::shared_ptr<const MemRecordSource> source,
-                             std::vector<const char*> records)
+                             MemRecordPointers records)
 {
     emit aboutToReset();
     m_state = State::Browse;
@@ -892,7 +896,7 @@ void MemTable::sort(const QList<SortKey>& keys)
 
     emit aboutToReset();
     std::vector<MemRow> sorted;
-    std::vector<const char*> sortedRecords;
+    MemRecordPointers sortedRecords;
     sorted.reserve(m_rows.size());
     sortedRecords.reserve(m_records.size());
     int newCurrentStored = -1;

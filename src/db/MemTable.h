@@ -3,6 +3,7 @@
 #include "db/TextOrder.h"
 #include "dbf/CodePage.h"
 #include "dbf/DbfField.h"
+#include "dbf/LargeBlocks.h"
 
 #include <QDate>
 #include <QList>
@@ -40,7 +41,7 @@ using MemRow = QList<QVariant>;
 // decodes a row only when its values are first read (assignRecords): a large
 // dictionary then loads at about the cost of reading its file.
 struct MemRecordSource {
-    std::unique_ptr<char[]> bytes;  // the records, back to back
+    LargeBytes bytes;               // the records, back to back
     TextCodec codec = TextCodec::Cp1251;
     DbfFields columns;              // per column of the memory table, the field it reads
 };
@@ -59,6 +60,10 @@ QVariant memRecordValue(const DbfField& field, const char* record, TextCodec cod
 // that is the same in every row) be decoded once it is seen again: every
 // value of it after that shares that one QString instead of a decoding and
 // an allocation of its own.
+// The records rows are read from, one pointer per row: as many as a large
+// table has records, so they are kept in large blocks.
+using MemRecordPointers = std::vector<const char*, LargeBlockAllocator<const char*>>;
+
 class MemRecordDecoder {
 public:
     MemRecordDecoder(const DbfFields& columns, TextCodec codec);
@@ -122,6 +127,7 @@ public:
 
     explicit MemTable(QObject* parent = nullptr);
     explicit MemTable(const MemFields& fields, QObject* parent = nullptr);
+    ~MemTable() override;
 
     // Structure.
     const MemFields& fields() const { return m_fields; }
@@ -149,7 +155,7 @@ public:
     // when it is first read whole, edited or filtered; the first row becomes
     // current.
     void assignRecords(const MemFields& fields, std::shared_ptr<const MemRecordSource> source,
-                       std::vector<const char*> records);
+                       MemRecordPointers records);
 
     // Rows.
     int rowCount() const { return int(m_view.size()); }
@@ -249,11 +255,11 @@ private:
     // is empty here until it is decoded (and there are no slots at all
     // before the first is), so these change in const reads.
     mutable std::vector<MemRow> m_rows;
-    mutable std::vector<const char*> m_records;  // empty when no row has a record
+    mutable MemRecordPointers m_records;  // empty when no row has a record
     mutable std::size_t m_undecoded = 0;
     mutable std::shared_ptr<const MemRecordSource> m_source;
     mutable std::unique_ptr<MemRecordDecoder> m_decoder;  // of m_source, made when first needed
-    std::vector<int> m_view;      // stored indexes of the visible rows
+    std::vector<int, LargeBlockAllocator<int>> m_view;  // stored indexes of the visible rows
     RowFilter m_filter;
     int m_current = -1;
     bool m_eof = true;

@@ -501,9 +501,8 @@ public:
     RecordStore(std::size_t length, std::size_t stride, std::size_t capacity, RecordRoom::Block kept)
         : m_length(length), m_stride(stride)
     {
-        if (kept.bytes && kept.capacity >= capacity) {
-            m_bytes = std::move(kept.bytes);
-            m_capacity = kept.capacity;
+        if (kept && kept.size() >= capacity) {
+            m_bytes = std::move(kept);
         } else {
             reserve(std::max<std::size_t>(1, capacity));
         }
@@ -514,7 +513,7 @@ public:
     // kept with their numbers.
     char* room(std::size_t count)
     {
-        reserve(std::max((m_kept + count) * m_stride, m_capacity));
+        reserve(std::max((m_kept + count) * m_stride, m_bytes.size()));
         if (m_stride == m_length)
             return end();
         m_block.resize(count * m_length);
@@ -540,33 +539,31 @@ public:
     RecordRoom::Block take(bool roomKept)
     {
         m_block = {};
-        const bool kept = roomKept && m_capacity <= RecordRoom::kMostKeptBytes;
-        if (!kept && m_capacity > 2 * m_kept * m_stride + 4096)
+        const bool kept = roomKept && m_bytes.size() <= RecordRoom::kMostKeptBytes;
+        if (!kept && m_bytes.size() > 2 * m_kept * m_stride + 4096)
             resize(m_kept * m_stride);
-        return {std::move(m_bytes), m_capacity};
+        return std::move(m_bytes);
     }
 
 private:
     char* end() { return m_bytes.get() + m_kept * m_stride; }
     void reserve(std::size_t bytes)
     {
-        if (bytes > m_capacity)
-            resize(std::max(bytes, 2 * m_capacity));
+        if (bytes > m_bytes.size())
+            resize(std::max(bytes, 2 * m_bytes.size()));
     }
     void resize(std::size_t bytes)
     {
         bytes = std::max<std::size_t>(1, bytes);
-        std::unique_ptr<char[]> grown(new char[bytes]);
+        LargeBytes grown(bytes);
         if (m_bytes)
             std::memcpy(grown.get(), m_bytes.get(), m_kept * m_stride);
         m_bytes = std::move(grown);
-        m_capacity = bytes;
     }
 
     std::size_t m_length;
     std::size_t m_stride;
-    std::unique_ptr<char[]> m_bytes;
-    std::size_t m_capacity = 0;
+    LargeBytes m_bytes;
     std::size_t m_kept = 0;
     std::vector<char> m_block;
 };
@@ -733,8 +730,8 @@ RecordRoom::Block RecordRoom::take(std::size_t bytes)
 {
     const std::lock_guard lock(m_mutex);
     const auto larger = std::max_element(m_waiting.begin(), m_waiting.end(),
-                                         [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
-    if (larger == m_waiting.end() || larger->capacity < bytes)
+                                         [](const Block& a, const Block& b) { return a.size() < b.size(); });
+    if (larger == m_waiting.end() || larger->size() < bytes)
         return {};
     Block block = std::move(*larger);
     m_waiting.erase(larger);
@@ -743,7 +740,7 @@ RecordRoom::Block RecordRoom::take(std::size_t bytes)
 
 void RecordRoom::giveBack(Block block)
 {
-    if (!block.bytes || block.capacity > kMostKeptBytes)
+    if (!block || block.size() > kMostKeptBytes)
         return;
     const std::lock_guard lock(m_mutex);
     if (m_waiting.size() < 2) {
@@ -752,8 +749,8 @@ void RecordRoom::giveBack(Block block)
     }
     // The smaller one goes: a later read fits the larger ones.
     const auto smaller = std::min_element(m_waiting.begin(), m_waiting.end(),
-                                          [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
-    if (smaller->capacity < block.capacity)
+                                          [](const Block& a, const Block& b) { return a.size() < b.size(); });
+    if (smaller->size() < block.size())
         *smaller = std::move(block);
 }
 
@@ -891,16 +888,16 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     if (room) {
         // The rows hand their room back when they go.
         source.reset(new MemRecordSource(std::move(recordSource)),
-                     [room = std::weak_ptr<RecordRoom>(room), capacity = block.capacity](MemRecordSource* gone) {
+                     [room = std::weak_ptr<RecordRoom>(room)](MemRecordSource* gone) {
                          if (const auto kept = room.lock())
-                             kept->giveBack({std::move(gone->bytes), capacity});
+                             kept->giveBack(std::move(gone->bytes));
                          delete gone;
                      });
     } else {
         source = std::make_shared<MemRecordSource>(std::move(recordSource));
     }
-    source->bytes = std::move(block.bytes);
-    std::vector<const char*> selected(kept);
+    source->bytes = std::move(block);
+    MemRecordPointers selected(kept);
     for (std::size_t i = 0; i < kept; ++i)
         selected[i] = source->bytes.get() + i * stride;
 
@@ -922,7 +919,7 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
             }
             return false;
         });
-        std::vector<const char*> inOrder(selected.size());
+        MemRecordPointers inOrder(selected.size());
         for (std::size_t i = 0; i < sorted.size(); ++i)
             inOrder[i] = selected[sorted[i]];
         selected = std::move(inOrder);

@@ -2,6 +2,7 @@
 
 #include "dbf/CodePage.h"
 #include "dbf/DbfField.h"
+#include "dbf/LargeBlocks.h"
 
 #include <QString>
 #include <QStringList>
@@ -182,10 +183,7 @@ using LookupFor = std::function<std::shared_ptr<const DbfLookup>(int field, cons
 class RecordRoom {
 public:
     static constexpr std::size_t kMostKeptBytes = std::size_t(16) << 20;
-    struct Block {
-        std::unique_ptr<char[]> bytes;
-        std::size_t capacity = 0;
-    };
+    using Block = LargeBytes;
     // The larger waiting room when it holds at least `bytes`, else an empty
     // block.
     Block take(std::size_t bytes);

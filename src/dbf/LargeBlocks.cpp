@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -57,3 +58,27 @@ void FreeLargeBlock(void* block, std::size_t)
 }
 
 #endif
+
+LargeBytes::LargeBytes(std::size_t size)
+    : m_bytes(LargeBlockAllocator<char>().allocate(size)), m_size(size)
+{
+}
+
+LargeBytes::LargeBytes(LargeBytes&& other) noexcept
+    : m_bytes(std::exchange(other.m_bytes, nullptr)), m_size(std::exchange(other.m_size, 0))
+{
+}
+
+LargeBytes& LargeBytes::operator=(LargeBytes&& other) noexcept
+{
+    LargeBytes gone(std::move(*this));
+    m_bytes = std::exchange(other.m_bytes, nullptr);
+    m_size = std::exchange(other.m_size, 0);
+    return *this;
+}
+
+LargeBytes::~LargeBytes()
+{
+    if (m_bytes)
+        LargeBlockAllocator<char>().deallocate(m_bytes, m_size);
+}

@@ -37,3 +37,22 @@ struct LargeBlockAllocator {
     template <class U>
     bool operator==(const LargeBlockAllocator<U>&) const noexcept { return true; }
 };
+
+// Bytes of a size fixed when they are made, a large block when they are
+// large: the records of a file read for the rows of a statement.
+class LargeBytes {
+public:
+    LargeBytes() = default;
+    explicit LargeBytes(std::size_t size);
+    LargeBytes(LargeBytes&& other) noexcept;
+    LargeBytes& operator=(LargeBytes&& other) noexcept;
+    ~LargeBytes();
+
+    char* get() const { return m_bytes; }
+    std::size_t size() const { return m_size; }
+    explicit operator bool() const { return m_bytes != nullptr; }
+
+private:
+    char* m_bytes = nullptr;
+    std::size_t m_size = 0;
+};

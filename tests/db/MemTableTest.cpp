@@ -352,11 +352,11 @@ TEST(MemRecordDecoder, ATableOfRecordsKeepsEachRowItsOwn)
         {QStringLiteral("B"), QStringLiteral("Банк ")}, {QStringLiteral("A"), QStringLiteral("Банк2")}};
     const Records r = records(TextCodec::Cp866, rows);
     auto source = std::make_shared<MemRecordSource>();
-    source->bytes = std::make_unique<char[]>(r.bytes.size());
+    source->bytes = LargeBytes(r.bytes.size());
     std::memcpy(source->bytes.get(), r.bytes.data(), r.bytes.size());
     source->codec = TextCodec::Cp866;
     source->columns = r.fields;
-    std::vector<const char*> recs;
+    MemRecordPointers recs;
     for (std::size_t i = 0; i < rows.size(); ++i)
         recs.push_back(source->bytes.get() + i * std::size_t(r.length));
     MemTable t;

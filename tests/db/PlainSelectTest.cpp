@@ -588,15 +588,15 @@ TEST_F(PlainSelect, RowsHeldKeepTheirRecordsWhileLaterLoadsReuseTheRoom)
     ASSERT_TRUE(statement);
     auto rows = std::make_unique<MemTable>();
     ASSERT_TRUE(plainselect::run(*statement, file, [](const QString&) { return QVariant(); }, *rows, {}, room));
-    EXPECT_FALSE(room->take(1).bytes) << "lent while its rows live";
+    EXPECT_FALSE(room->take(1)) << "lent while its rows live";
     MemTable copy;
     copy.copyFrom(*rows);
     rows.reset();
-    EXPECT_FALSE(room->take(1).bytes) << "lent while a copy of its rows lives";
+    EXPECT_FALSE(room->take(1)) << "lent while a copy of its rows lives";
     copy.clear();
     const plainselect::RecordRoom::Block back = room->take(1);
-    EXPECT_TRUE(back.bytes) << "kept when the rows are gone";
-    EXPECT_GE(back.capacity, std::size_t(file.recordCount() * file.recordLength()));
+    EXPECT_TRUE(back) << "kept when the rows are gone";
+    EXPECT_GE(back.size(), std::size_t(file.recordCount() * file.recordLength()));
 }
 
 }  // namespace
