@@ -15,9 +15,9 @@
 //     rows and sums of each SELECT, of each table written and of the
 //     registers' buffers, and the texts of every printed page. A difference
 //     fails the benchmark, both results shown;
-//   - the growth from 1× to 10× ("program" the 10× time, "peer" the time
-//     of a 1× run taken just before it). Goal: at most 11 times, linear;
-//     for an action whose work is a sort of every record it reads (the
+//   - the growth from 1× to 10× ("program" the 10× time, "peer" the mean
+//     time of a 1× run taken just before it and one just after). Goal: at
+//     most 11 times, linear; for an action whose work is a sort of every record it reads (the
 //     refined estimate's roll-up; the distribution print, whose lines are
 //     all put in the order of their codes and printed in it), 1.1 times the
 //     growth of n log n;
@@ -678,17 +678,21 @@ int main(int argc, char* argv[])
                 memory.unit = QStringLiteral("MB");
                 memory.scale = 1;
                 memory.goal = 3;
-                // Each 10× run beside a 1× run taken just before it: the
-                // host's speed drifts over the minutes between the 1× pairs
-                // above and these runs, and a ratio of runs minutes apart
-                // measured the drift as much as the growth.
+                // Each 10× run beside the mean of a 1× run taken just
+                // before it and one just after: the host's speed drifts over
+                // the minutes between the 1× pairs above and these runs, and
+                // a ratio of runs minutes apart measured the drift as much as
+                // the growth. A 1× run of a register's load lasts tens of
+                // milliseconds, so one slow moment of the host on either side
+                // of the 10× run weighs half as much as on a single 1× run.
                 for (std::size_t i = 0; i < pairs; ++i) {
                     if (i == 0) {
                         bench::evictFromCache(smallInputs);
                         bench::evictFromCache(bigInputs);
                     }
-                    const double one = timedRun(action, small).seconds;
+                    const double before = timedRun(action, small).seconds;
                     const Run run = timedRun(action, big);
+                    const double one = (before + timedRun(action, small).seconds) / 2;
                     (i == 0 ? growth.cold : growth.runs.emplace_back()) = {run.seconds, one};
                     (i == 0 ? memory.cold : memory.runs.emplace_back()) = {run.megabytes, files};
                 }
