@@ -344,6 +344,12 @@ QStringList inputPaths(const Action& action, const QString& folder)
     return paths;
 }
 
+// The 10× runs of a growth row after its cold one: at least as many as the
+// 1× pairs, and more, up to kMostGrowthPairs, until they add up to
+// kGrowthSeconds.
+constexpr double kGrowthSeconds = 5;
+constexpr std::size_t kMostGrowthPairs = 31;
+
 // The goal of the growth from 1x to 10x: at most 11 times, linear; for an
 // action whose work is a sort, 1.1 times the growth of n log n from the
 // records it reads at 1x (n) to ten times as many.
@@ -685,7 +691,10 @@ int main(int argc, char* argv[])
                 // the growth. A 1× run of a register's load lasts tens of
                 // milliseconds, so one slow moment of the host on either side
                 // of the 10× run weighs half as much as on a single 1× run.
-                for (std::size_t i = 0; i < pairs; ++i) {
+                // An action whose 10× runs are short gets more of them, up
+                // to a few seconds of them, for the same reason.
+                double tenfold = 0;
+                for (std::size_t i = 0; i < pairs || (tenfold < kGrowthSeconds && i < kMostGrowthPairs); ++i) {
                     if (i == 0) {
                         bench::evictFromCache(smallInputs);
                         bench::evictFromCache(bigInputs);
@@ -694,6 +703,7 @@ int main(int argc, char* argv[])
                     const Run run = timedRun(action, big);
                     const double one = (before + timedRun(action, small).seconds) / 2;
                     (i == 0 ? growth.cold : growth.runs.emplace_back()) = {run.seconds, one};
+                    tenfold += i == 0 ? 0 : run.seconds;
                     (i == 0 ? memory.cold : memory.runs.emplace_back()) = {run.megabytes, files};
                 }
                 session.add(growth);
