@@ -53,6 +53,10 @@ struct MemRecordSource {
 // field that does not hold a number.
 QVariant memRecordValue(const DbfField& field, const char* record, TextCodec codec);
 
+// The records rows are read from, one pointer per row: as many as a large
+// table has records, so they are kept in large blocks.
+using MemRecordPointers = std::vector<const char*, LargeBlockAllocator<const char*>>;
+
 // memRecordValue() for the records of one table, a column at a time. What
 // each column needs is worked out once: its kind, its place in the record,
 // the divisor of its decimals. A memory of the texts each column decoded
@@ -60,10 +64,6 @@ QVariant memRecordValue(const DbfField& field, const char* record, TextCodec cod
 // that is the same in every row) be decoded once it is seen again: every
 // value of it after that shares that one QString instead of a decoding and
 // an allocation of its own.
-// The records rows are read from, one pointer per row: as many as a large
-// table has records, so they are kept in large blocks.
-using MemRecordPointers = std::vector<const char*, LargeBlockAllocator<const char*>>;
-
 class MemRecordDecoder {
 public:
     MemRecordDecoder(const DbfFields& columns, TextCodec codec);
