@@ -17,10 +17,10 @@
 //     fails the benchmark, both results shown;
 //   - the growth from 1× to 10× ("program" the 10× time, "peer" the mean
 //     time of a 1× run taken just before it and one just after). Goal: at
-//     most 11 times, linear; for an action whose work is a sort of every record it reads (the
-//     refined estimate's roll-up; the distribution print, whose lines are
-//     all put in the order of their codes and printed in it), 1.1 times the
-//     growth of n log n;
+//     most 11 times, linear; for an action whose work is a sort of every
+//     record it reads (the refined estimate's roll-up; the distribution
+//     print, whose lines are all put in the order of their codes and printed
+//     in it), 1.1 times the growth of n log n;
 //   - the peak memory at 10× (the resident growth while the action runs,
 //     with what the allocator kept from earlier runs handed back first)
 //     beside the size of the files the action reads. Goal: at most 3 times;
