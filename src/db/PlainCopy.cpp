@@ -49,15 +49,18 @@ std::optional<Move> moveBetween(const DbfField& from, const DbfField& to)
 }
 
 // Numbers of this size at one scale come back from the engine's double as
-// the same units (decimal::fromDouble rounds them at once).
+// the same units (decimal::fromDouble rounds them at once); those of at most
+// so many digits are always of this size.
 constexpr std::int64_t kExactUnits = std::int64_t(1) << 40;
+constexpr int kExactDigits = 12;
+static_assert(999'999'999'999 < kExactUnits);
 
 // Whether a number's bytes of the plain shape (fieldbytes::readPlainNumber),
-// read as `units`, are those its field's writer gives them (right-aligned
-// decimal::formatInto): no blank field, no minus of a zero, no leading zero
-// but the one before the point. Such bytes go into a field of the same
-// width and scale as they are.
-bool writtenAsWritten(const DbfField& field, const char* record, std::int64_t units)
+// whose value is `zero` or not, are those its field's writer gives them
+// (right-aligned decimal::formatInto): no blank field, no minus of a zero,
+// no leading zero but the one before the point. Such bytes go into a field
+// of the same width and scale as they are.
+bool writtenAsWritten(const DbfField& field, const char* record, bool zero)
 {
     const char* p = record + field.offset;
     const char* end = p + field.length;
@@ -65,7 +68,7 @@ bool writtenAsWritten(const DbfField& field, const char* record, std::int64_t un
     if (p == end)
         return false;
     if (*p == '-') {
-        if (units == 0)
+        if (zero)
             return false;
         ++p;
     }
@@ -87,12 +90,22 @@ void moveValue(const Value& v, const DbfField& from, const DbfField& to, const c
         return;
     case Move::Number: {
         std::int64_t units = 0;
+        const bool sameField = from.length == to.length && from.decimals == to.decimals;
+        // Most numbers go over as they are, which their bytes tell without
+        // their value: it is made for the others only.
+        fieldbytes::NumberShape shape;
+        if (sameField
+            && fieldbytes::readNumberByWords<false>(in + from.offset, from.length, from.decimals,
+                                                    std::size_t(from.offset), units, &shape)
+            && !shape.negative && shape.digits <= kExactDigits && writtenAsWritten(from, in, false)) {
+            std::memcpy(out + to.offset, in + from.offset, std::size_t(to.length));
+            return;
+        }
         const bool plain =
             fieldbytes::readPlainNumber(in + from.offset, from.length, from.decimals, std::size_t(from.offset), units);
         if (!plain && !dbfvalue::readNumber(from, in, units))
             dbfvalue::writeBlank(to, out);
-        else if (plain && from.length == to.length && from.decimals == to.decimals && std::llabs(units) < kExactUnits
-                 && writtenAsWritten(from, in, units))
+        else if (plain && sameField && std::llabs(units) < kExactUnits && writtenAsWritten(from, in, units == 0))
             std::memcpy(out + to.offset, in + from.offset, std::size_t(to.length));
         else if (from.decimals == 0)
             dbfvalue::writeNumber(to, out, units, 0);

@@ -151,13 +151,22 @@ inline bool trailingDigits(std::uint64_t word, std::uint64_t field, DigitRun& ru
     return true;
 }
 
+// What the bytes of a number tell without its value: how many digits it
+// has, the decimals counted, and whether it has a minus.
+struct NumberShape {
+    int digits = 0;
+    bool negative = false;
+};
+
 // readPlainNumber's common case read a word at a time: a whole part of at
 // most sixteen bytes holding at least one digit, with room ahead of it in
 // the record for whole words, and at most eight decimals. False (nothing
 // said of the number) for anything else. Without kValue, only whether the
-// bytes are such a number is told, and `units` is left as it is.
+// bytes are such a number is told, and `units` is left as it is; `shape`,
+// when given, is told either way.
 template <bool kValue = true>
-inline bool readNumberByWords(const char* start, int length, int decimals, std::size_t before, std::int64_t& units)
+inline bool readNumberByWords(const char* start, int length, int decimals, std::size_t before, std::int64_t& units,
+                              NumberShape* shape = nullptr)
 {
     const int whole = decimals > 0 ? length - decimals - 1 : length;
     if (whole < 1 || whole > 16 || decimals > 8 || before + std::size_t(whole) < (whole <= 8 ? 8u : 16u))
@@ -197,6 +206,8 @@ inline bool readNumberByWords(const char* start, int length, int decimals, std::
     }
     if constexpr (kValue)
         units = run.negative ? -std::int64_t(run.value) : std::int64_t(run.value);
+    if (shape)
+        *shape = {run.digits + decimals, run.negative};
     return true;
 }
 

@@ -30,8 +30,8 @@ DbfFieldDef real(const char* name, int length, int decimals)
     return {QString::fromLatin1(name), DbfType::Float, length, decimals};
 }
 
-const DbfFieldDefs kSourceFields{c("NAME", 12), n("CODE", 6), n("SUM", 12, 2), n("RATE", 8, 3), d("DA"),
-                                 logical("OK"), c("NOTE", 3), real("FL", 10, 2)};
+const DbfFieldDefs kSourceFields{c("NAME", 12), n("CODE", 6),       n("SUM", 12, 2),     n("RATE", 8, 3), d("DA"),
+                                 logical("OK"), c("NOTE", 3),       real("FL", 10, 2), n("BIG", 17, 2)};
 
 // The targets: the source's own layout; another one, where values change
 // width, scale and code page and some fields get constants or nothing.
@@ -47,12 +47,16 @@ protected:
         // values, a logical neither true nor false, halves to be rounded,
         // and a deleted record.
         makeTable(dir.path(), QStringLiteral("Src.dbf"), kSourceFields,
-                  {{QStringLiteral("Гарбуз"), 3, 7.0, 0.125, QDate(2024, 3, 5), true, QStringLiteral("a"), 1.5},
-                   {QStringLiteral("  Дуб"), 1, -10.55, 2.5, QDate(), false, QString(), -0.25},
-                   {QStringLiteral("Iванів"), -2, QVariant(), 1.05, QDate(2024, 1, 9), QVariant(), QStringLiteral("c")},
+                  // Wide numbers about the twelve digits a copy moves as
+                  // they are, and the 2^40 units of the engine's exact ones.
+                  {{QStringLiteral("Гарбуз"), 3, 7.0, 0.125, QDate(2024, 3, 5), true, QStringLiteral("a"), 1.5,
+                    9999999999.99},
+                   {QStringLiteral("  Дуб"), 1, -10.55, 2.5, QDate(), false, QString(), -0.25, 10995116277.75},
+                   {QStringLiteral("Iванів"), -2, QVariant(), 1.05, QDate(2024, 1, 9), QVariant(), QStringLiteral("c"),
+                    QVariant(), 10995116277.76},
                    {QStringLiteral("*deleted*"), QStringLiteral("Вишня"), 9, 1.0, 0.0, QDate(2024, 3, 5), true},
                    {QStringLiteral("Plain text"), 0, 123456789.99, -0.055, QDate(2023, 12, 31), false,
-                    QStringLiteral("e"), 1234567.9},
+                    QStringLiteral("e"), 1234567.9, -99999999999.99},
                    {QString(), 5, 0.0, QVariant(), QDate(2024, 2, 29), true, QStringLiteral("ж")}});
         DbfFile f = DbfFile::open(dir.file(QStringLiteral("Src.dbf")), DbfFile::Access::ReadWrite);
         QByteArray record(f.recordLength(), ' ');
