@@ -30,8 +30,8 @@ DbfFieldDef real(const char* name, int length, int decimals)
     return {QString::fromLatin1(name), DbfType::Float, length, decimals};
 }
 
-const DbfFieldDefs kSourceFields{c("NAME", 12), n("CODE", 6),       n("SUM", 12, 2),     n("RATE", 8, 3), d("DA"),
-                                 logical("OK"), c("NOTE", 3),       real("FL", 10, 2), n("BIG", 17, 2)};
+const DbfFieldDefs kSourceFields{c("NAME", 12),  n("CODE", 6), n("SUM", 12, 2),   n("RATE", 8, 3), d("DA"),
+                                 logical("OK"), c("NOTE", 3), real("FL", 10, 2), n("BIG", 17, 2)};
 
 // The targets: the source's own layout; another one, where values change
 // width, scale and code page and some fields get constants or nothing.
