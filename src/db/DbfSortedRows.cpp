@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -24,8 +25,22 @@ bool isKey(const std::vector<DbfSortedRows::Key>& keys, int field)
     return std::any_of(keys.begin(), keys.end(), [&](const DbfSortedRows::Key& k) { return k.field == field; });
 }
 
-// Below every number a field of 15 characters holds: the engine's NULL.
-constexpr std::int64_t kNull = std::numeric_limits<std::int64_t>::min();
+// A row's NULL while its key's numbers are read: no field of 15 characters
+// holds a number this far below 0.
+constexpr std::uint64_t kNullCode = std::uint64_t(std::numeric_limits<std::int64_t>::min());
+
+// The codes renumbered from 0 by their distinct values, in order; returns
+// the greatest. A key whose values lie far apart then takes only the bits
+// its count of values needs.
+std::uint64_t denseCodes(std::vector<std::uint64_t>& codes)
+{
+    std::vector<std::uint64_t> distinct(codes);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (std::uint64_t& code : codes)
+        code = std::uint64_t(std::lower_bound(distinct.begin(), distinct.end(), code) - distinct.begin());
+    return distinct.size() - 1;
+}
 
 }  // namespace
 
@@ -82,22 +97,20 @@ void DbfSortedRows::add(const char* record, std::int64_t number)
     m_numbers.push_back(number);
 }
 
-void DbfSortedRows::rankText(std::size_t key, std::vector<std::int64_t>& ranks) const
+std::uint64_t DbfSortedRows::textCodes(const DbfField& field, std::vector<std::uint64_t>& codes) const
 {
     // Equal bytes (without trailing blanks) are equal text, and text that
     // differs has bytes that differ: the groups are the distinct bytes, and
     // only they are sorted.
-    const DbfField& field = m_fields[std::size_t(m_keys[key].field)];
     const std::size_t count = m_numbers.size();
     std::unordered_map<std::string_view, std::uint32_t> groupOf;
     std::vector<std::string_view> values;
-    std::vector<std::uint32_t> group(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view value = dbfvalue::rawTrimmed(field, m_rows + i * m_width);
         const auto [it, added] = groupOf.emplace(value, std::uint32_t(values.size()));
         if (added)
             values.push_back(value);
-        group[i] = it->second;
+        codes[i] = it->second;
     }
     std::vector<QString> texts;
     texts.reserve(values.size());
@@ -108,61 +121,117 @@ void DbfSortedRows::rankText(std::size_t key, std::vector<std::int64_t>& ranks) 
         sorted[g] = g;
     std::sort(sorted.begin(), sorted.end(),
               [&](std::uint32_t a, std::uint32_t b) { return textorder::compare(texts[a], texts[b]) < 0; });
-    std::vector<std::int64_t> rankOf(values.size());
+    std::vector<std::uint64_t> placeOf(values.size());
     for (std::size_t place = 0; place < sorted.size(); ++place)
-        rankOf[sorted[place]] = std::int64_t(place);
+        placeOf[sorted[place]] = place;
     for (std::size_t i = 0; i < count; ++i)
-        ranks[i] = rankOf[group[i]];
+        codes[i] = placeOf[codes[i]];
+    return values.empty() ? 0 : values.size() - 1;
 }
 
-void DbfSortedRows::rankNumber(std::size_t key, std::vector<std::int64_t>& ranks) const
+std::uint64_t DbfSortedRows::numberCodes(const DbfField& field, std::vector<std::uint64_t>& codes) const
 {
-    const DbfField& field = m_fields[std::size_t(m_keys[key].field)];
+    // The engine's NULL sorts before every number: it is code 0 when a row
+    // has it, and the numbers follow from their least.
     const bool blankIsNull = m_blankAsNull.contains(field.name, Qt::CaseInsensitive);
-    for (std::size_t i = 0; i < m_numbers.size(); ++i) {
+    const std::size_t count = m_numbers.size();
+    std::int64_t least = std::numeric_limits<std::int64_t>::max();
+    std::int64_t most = std::numeric_limits<std::int64_t>::min();
+    bool anyNull = false;
+    for (std::size_t i = 0; i < count; ++i) {
         const char* row = m_rows + i * m_width;
         std::int64_t units = 0;
-        if (!dbfvalue::readNumber(field, row, units) || (units == 0 && blankIsNull && dbfvalue::rawTrimmed(field, row).empty()))
-            ranks[i] = kNull;
-        else
-            ranks[i] = units;
+        if (!dbfvalue::readNumber(field, row, units) || (units == 0 && blankIsNull && dbfvalue::rawTrimmed(field, row).empty())) {
+            anyNull = true;
+            codes[i] = kNullCode;
+            continue;
+        }
+        least = std::min(least, units);
+        most = std::max(most, units);
+        codes[i] = std::uint64_t(units);
     }
+    if (least > most) {
+        std::fill(codes.begin(), codes.end(), 0);
+        return 0;
+    }
+    const std::uint64_t first = anyNull ? 1 : 0;
+    for (std::uint64_t& code : codes)
+        code = code == kNullCode ? 0 : code - std::uint64_t(least) + first;
+    return std::uint64_t(most) - std::uint64_t(least) + first;
 }
 
 void DbfSortedRows::finish()
 {
     const std::size_t count = m_numbers.size();
-    const std::size_t width = m_keys.size();
-    // Every row's keys side by side, so that a comparison reads one place.
-    std::vector<std::int64_t>& keys = m_ranks;
-    keys.assign(count * width, 0);
-    std::vector<std::int64_t> ranks(count);
-    for (std::size_t k = 0; k < width; ++k) {
-        if (m_fields[std::size_t(m_keys[k].field)].type == DbfType::Character)
-            rankText(k, ranks);
-        else
-            rankNumber(k, ranks);
+    // Each key becomes a code per row that orders as the key does, and the
+    // codes are packed into words from the last key up: compared as
+    // unsigned numbers from the first word on, the words order the rows as
+    // the keys do. A region's keys fit one word, and its rows then sort as
+    // pairs of that word and their number, read in order from memory.
+    std::vector<std::vector<std::uint64_t>> words(1, std::vector<std::uint64_t>(count));  // the last word first
+    std::vector<std::uint64_t> codes(count);
+    int room = 64;
+    for (std::size_t k = m_keys.size(); k-- > 0;) {
+        const DbfField& field = m_fields[std::size_t(m_keys[k].field)];
+        const bool text = field.type == DbfType::Character;
+        std::uint64_t greatest = text ? textCodes(field, codes) : numberCodes(field, codes);
+        int bits = std::bit_width(greatest);
+        if (bits > room && !text) {
+            greatest = denseCodes(codes);
+            bits = std::bit_width(greatest);
+        }
+        if (bits == 0)
+            continue;  // every row has the same value
+        if (bits > room) {
+            words.emplace_back(count, 0);
+            room = 64;
+        }
+        const int shift = 64 - room;
+        std::vector<std::uint64_t>& word = words.back();
         for (std::size_t i = 0; i < count; ++i)
-            keys[i * width + k] = ranks[i];
+            word[i] |= (m_keys[k].descending ? greatest - codes[i] : codes[i]) << shift;
+        room -= bits;
     }
+    m_wordsPerRow = words.size();
     m_order.resize(count);
+    if (words.size() == 1) {
+        struct Entry {
+            std::uint64_t key;
+            std::uint32_t row;
+        };
+        std::vector<Entry> entries(count);
+        for (std::size_t i = 0; i < count; ++i)
+            entries[i] = {words[0][i], std::uint32_t(i)};
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.row < b.row; });
+        m_keysInOrder.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            m_order[i] = entries[i].row;
+            m_keysInOrder[i] = entries[i].key;
+        }
+        return;
+    }
+    const std::size_t width = words.size();
+    std::vector<std::uint64_t> rowWords(count * width);
+    for (std::size_t w = 0; w < width; ++w) {
+        for (std::size_t i = 0; i < count; ++i)
+            rowWords[i * width + w] = words[width - 1 - w][i];
+    }
+    words.clear();
     for (std::size_t i = 0; i < count; ++i)
         m_order[i] = std::uint32_t(i);
     std::stable_sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const std::int64_t* x = keys.data() + std::size_t(a) * width;
-        const std::int64_t* y = keys.data() + std::size_t(b) * width;
-        for (std::size_t k = 0; k < width; ++k) {
-            if (x[k] != y[k])
-                return m_keys[k].descending ? x[k] > y[k] : x[k] < y[k];
-        }
-        return false;
+        const std::uint64_t* x = rowWords.data() + std::size_t(a) * width;
+        return std::lexicographical_compare(x, x + width, rowWords.data() + std::size_t(b) * width,
+                                            rowWords.data() + (std::size_t(b) + 1) * width);
     });
+    m_keysInOrder.resize(count * width);
+    for (std::size_t i = 0; i < count; ++i)
+        std::copy_n(rowWords.data() + std::size_t(m_order[i]) * width, width, m_keysInOrder.data() + i * width);
 }
 
 bool DbfSortedRows::sameKeys(std::size_t a, std::size_t b) const
 {
-    const std::size_t width = m_keys.size();
-    return std::equal(m_ranks.begin() + std::ptrdiff_t(std::size_t(m_order[a]) * width),
-                      m_ranks.begin() + std::ptrdiff_t((std::size_t(m_order[a]) + 1) * width),
-                      m_ranks.begin() + std::ptrdiff_t(std::size_t(m_order[b]) * width));
+    const std::uint64_t* x = m_keysInOrder.data() + a * m_wordsPerRow;
+    return std::equal(x, x + m_wordsPerRow, m_keysInOrder.data() + b * m_wordsPerRow);
 }

@@ -66,9 +66,10 @@ public:
     const DbfFields& fields() const { return m_fields; }
 
 private:
-    // The keys of row i, as numbers that order as the keys do.
-    void rankText(std::size_t key, std::vector<std::int64_t>& ranks) const;
-    void rankNumber(std::size_t key, std::vector<std::int64_t>& ranks) const;
+    // Put each row's code for a key, from 0 in the order of its values, in
+    // `codes`, and return the greatest.
+    std::uint64_t textCodes(const DbfField& field, std::vector<std::uint64_t>& codes) const;
+    std::uint64_t numberCodes(const DbfField& field, std::vector<std::uint64_t>& codes) const;
 
     DbfFields m_fields;
     std::vector<int> m_kept;     // the fields kept, by index
@@ -83,5 +84,8 @@ private:
     std::size_t m_capacity = 0;
     std::vector<std::int64_t> m_numbers;
     std::vector<std::uint32_t> m_order;
-    std::vector<std::int64_t> m_ranks;  // each row's keys side by side
+    // The rows' keys packed into words, in the rows' order, so that rows
+    // equal in every key have equal words.
+    std::vector<std::uint64_t> m_keysInOrder;
+    std::size_t m_wordsPerRow = 1;
 };

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 using namespace dbtest;
@@ -511,20 +512,25 @@ TEST_F(SqlSemantics, RowsInAColumnsOrderAreSqlitesOwn)
 // Rows ordered or grouped by several columns, text and numbers, come in
 // their order from the table itself, as SQLite's sorter gives them: ties,
 // minus signs, blanks (0, or NULL where the query asks) and directions.
+// W and V spread their values over most of what 15 characters hold.
 TEST_F(SqlSemantics, RowsInSeveralColumnsOrderAreSqlitesOwn)
 {
     Rows rows;
     const QStringList names{"Гарбуз", "гарбуз", "Iванiв", "  Дуб", "Дуб", "", "A1", "a1"};
     const QVariantList sums{1.25, -3.5, QVariant(), 0.0, 12.0, -0.25, 1.25};
-    for (int i = 0; i < 150; ++i)
-        rows.push_back({names[i % names.size()], i % 5 - 2, sums[i % sums.size()], QString::number(i)});
-    rows.push_back({QStringLiteral("*deleted*"), QStringLiteral("Гарбуз"), 1, 1.0, QStringLiteral("dead")});
-    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("NAME", 10), n("K", 2), n("S", 8, 2), c("ID", 5)}, rows);
+    for (int i = 0; i < 150; ++i) {
+        const QVariant wide = double((i % 4 - 1) * 33333333333333LL + i % 3);
+        const QVariant spread = i % 7 == 3 ? QVariant() : QVariant((i % 6 - 2) * 20000000000.25);
+        rows.push_back({names[i % names.size()], i % 5 - 2, sums[i % sums.size()], QString::number(i), wide, spread});
+    }
+    rows.push_back({QStringLiteral("*deleted*"), QStringLiteral("Гарбуз"), 1, 1.0, QStringLiteral("dead"), 1.0, 1.0});
+    makeTable(dir.path(), QStringLiteral("T.dbf"),
+              {c("NAME", 10), n("K", 2), n("S", 8, 2), c("ID", 5), n("W", 15), n("V", 15, 2)}, rows);
     SqlConnection conn(dir.path());
     const auto all = [&](const QString& sql, bool blankAsNull) {
         SqlQuery q(conn, sql);
         if (blankAsNull)
-            q.setBlankAsNull({QStringLiteral("S")});
+            q.setBlankAsNull({QStringLiteral("S"), QStringLiteral("V")});
         q.open();
         return testsupport::QueryRows(q);
     };
@@ -535,8 +541,11 @@ TEST_F(SqlSemantics, RowsInSeveralColumnsOrderAreSqlitesOwn)
         "SELECT NAME, K, S, count(*), sum(S), min(ID) FROM \"T.dbf\" GROUP BY %1",
         "SELECT NAME, K, S, count(*), max(ID) FROM \"T.dbf\" GROUP BY %1 ORDER BY %1",
     };
-    const QList<QStringList> keySets{{"NAME", "K"}, {"K DESC", "NAME"}, {"S", "NAME DESC", "K"}, {"K", "S DESC"},
-                                     {"S DESC", "K DESC", "NAME DESC"}};
+    const QList<QStringList> keySets{{"NAME", "K"},         {"K DESC", "NAME"},
+                                     {"S", "NAME DESC", "K"}, {"K", "S DESC"},
+                                     {"S DESC", "K DESC", "NAME DESC"}, {"W", "V DESC"},
+                                     {"NAME", "K", "V", "W DESC"}, {"W DESC", "S", "V", "NAME"},
+                                     {"V", "W", "ID", "K"}};
     for (const QString& sql : statements) {
         for (const QStringList& keys : keySets) {
             QStringList sorted;
@@ -553,6 +562,33 @@ TEST_F(SqlSemantics, RowsInSeveralColumnsOrderAreSqlitesOwn)
                 EXPECT_FALSE(mine.isEmpty());
             }
         }
+    }
+}
+
+// Nine keys of hundreds of values each take more than one word once packed:
+// rows 2k and 2k+1 are alike in A, B and C and told apart by the rest.
+TEST_F(SqlSemantics, RowsWhoseKeysFillMoreThanAWordOrderAsSqlitesOwn)
+{
+    Rows rows;
+    for (int i = 0; i < 600; ++i) {
+        std::vector<QVariant> row;
+        for (int k = 1; k <= 3; ++k)
+            row.push_back(i / 2 % 300 * k);
+        for (int k = 4; k <= 9; ++k)
+            row.push_back(i * (2 * k + 7) % 599 - 300);
+        rows.push_back(row);
+    }
+    DbfFieldDefs fields;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H", "I"})
+        fields.push_back(n(name, 5));
+    makeTable(dir.path(), QStringLiteral("M.dbf"), fields, rows);
+    SqlConnection conn(dir.path());
+    for (const QString keys : {QStringLiteral("A, B, C, D, E, F, G, H, I"),
+                               QStringLiteral("C DESC, B, A, I DESC, H, G, F DESC, E, D")}) {
+        QString sqlites = keys;
+        sqlites.replace(QRegularExpression(QStringLiteral("\\b([A-I])\\b")), QStringLiteral("+\\1"));
+        const QString sql = QStringLiteral("SELECT rowid FROM \"M.dbf\" ORDER BY ");
+        EXPECT_EQ(select(conn, sql + keys), select(conn, sql + sqlites)) << keys.toStdString();
     }
 }
 
