@@ -77,11 +77,8 @@ bool DbfSortedRows::fitsInMemory(const DbfFields& fields, std::uint64_t used, co
                                  std::int64_t records, int recordLength)
 {
     constexpr std::int64_t kSmallTable = std::int64_t(64) << 20;
-    // A row's number and place, and while it sorts its packed keys: a word
-    // with the number beside it and the word again in order, or for keys
-    // that fill several words about a word a key.
     std::int64_t width = 1 + std::int64_t(sizeof(std::int64_t) + sizeof(std::uint32_t))
-                         + std::int64_t(std::max<std::size_t>(keys.size(), 3) * sizeof(std::uint64_t));
+                         + std::int64_t(keys.size() * sizeof(std::int64_t));
     for (int f = 0; f < int(fields.size()); ++f) {
         if (isKey(keys, f) || isUsed(used, f))
             width += fields[std::size_t(f)].length;
