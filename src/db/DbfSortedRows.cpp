@@ -12,6 +12,7 @@
 #include <limits>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -166,9 +167,12 @@ void DbfSortedRows::finish()
     // Each key becomes a code per row that orders as the key does, and the
     // codes are packed into words from the last key up: compared as
     // unsigned numbers from the first word on, the words order the rows as
-    // the keys do. A region's keys fit one word, and its rows then sort as
-    // pairs of that word and their number, read in order from memory.
-    std::vector<std::vector<std::uint64_t>> words(1, std::vector<std::uint64_t>(count));  // the last word first
+    // the keys do. The first word stands beside the row's number, so that a
+    // region's keys, which fit one word, sort read in order from memory.
+    m_sorted.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_sorted[i] = {0, std::uint32_t(i)};
+    std::vector<std::vector<std::uint64_t>> lower;  // words filled before the first, the last first
     std::vector<std::uint64_t> codes(count);
     int room = 64;
     for (std::size_t k = m_keys.size(); k-- > 0;) {
@@ -183,57 +187,39 @@ void DbfSortedRows::finish()
         if (bits == 0)
             continue;  // every row has the same value
         if (bits > room) {
-            words.emplace_back(count, 0);
+            lower.emplace_back(count);
+            for (std::size_t i = 0; i < count; ++i)
+                lower.back()[i] = std::exchange(m_sorted[i].key, 0);
             room = 64;
         }
         const int shift = 64 - room;
-        std::vector<std::uint64_t>& word = words.back();
         for (std::size_t i = 0; i < count; ++i)
-            word[i] |= (m_keys[k].descending ? greatest - codes[i] : codes[i]) << shift;
+            m_sorted[i].key |= (m_keys[k].descending ? greatest - codes[i] : codes[i]) << shift;
         room -= bits;
     }
     codes = {};
-    m_wordsPerRow = words.size();
-    m_order.resize(count);
-    if (words.size() == 1) {
-        struct Entry {
-            std::uint64_t key;
-            std::uint32_t row;
-        };
-        std::vector<Entry> entries(count);
-        for (std::size_t i = 0; i < count; ++i)
-            entries[i] = {words[0][i], std::uint32_t(i)};
-        words = {};
-        std::sort(entries.begin(), entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.row < b.row; });
-        m_keysInOrder.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            m_order[i] = entries[i].row;
-            m_keysInOrder[i] = entries[i].key;
+    // Stable, so that rows equal in every key keep the order of the file.
+    std::stable_sort(m_sorted.begin(), m_sorted.end(), [&](const Sorted& a, const Sorted& b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        for (auto word = lower.rbegin(); word != lower.rend(); ++word) {
+            if ((*word)[a.row] != (*word)[b.row])
+                return (*word)[a.row] < (*word)[b.row];
         }
-        return;
-    }
-    const std::size_t width = words.size();
-    std::vector<std::uint64_t> rowWords(count * width);
-    for (std::size_t w = 0; w < width; ++w) {
-        for (std::size_t i = 0; i < count; ++i)
-            rowWords[i * width + w] = words[width - 1 - w][i];
-    }
-    words.clear();
-    for (std::size_t i = 0; i < count; ++i)
-        m_order[i] = std::uint32_t(i);
-    std::stable_sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const std::uint64_t* x = rowWords.data() + std::size_t(a) * width;
-        return std::lexicographical_compare(x, x + width, rowWords.data() + std::size_t(b) * width,
-                                            rowWords.data() + (std::size_t(b) + 1) * width);
+        return false;
     });
-    m_keysInOrder.resize(count * width);
-    for (std::size_t i = 0; i < count; ++i)
-        std::copy_n(rowWords.data() + std::size_t(m_order[i]) * width, width, m_keysInOrder.data() + i * width);
+    m_lowerPerRow = lower.size();
+    m_lowerWords.resize(count * m_lowerPerRow);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t w = 0; w < m_lowerPerRow; ++w)
+            m_lowerWords[i * m_lowerPerRow + w] = lower[m_lowerPerRow - 1 - w][m_sorted[i].row];
+    }
 }
 
 bool DbfSortedRows::sameKeys(std::size_t a, std::size_t b) const
 {
-    const std::uint64_t* x = m_keysInOrder.data() + a * m_wordsPerRow;
-    return std::equal(x, x + m_wordsPerRow, m_keysInOrder.data() + b * m_wordsPerRow);
+    if (m_sorted[a].key != m_sorted[b].key)
+        return false;
+    const std::uint64_t* x = m_lowerWords.data() + a * m_lowerPerRow;
+    return std::equal(x, x + m_lowerPerRow, m_lowerWords.data() + b * m_lowerPerRow);
 }

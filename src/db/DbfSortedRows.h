@@ -54,10 +54,10 @@ public:
     // Puts the rows in order; no row may be added afterwards.
     void finish();
 
-    std::size_t size() const { return m_order.size(); }
+    std::size_t size() const { return m_sorted.size(); }
     // The i-th row in order, read through fields(), and its record number.
-    const char* row(std::size_t i) const { return m_rows + std::size_t(m_order[i]) * m_width; }
-    std::int64_t number(std::size_t i) const { return m_numbers[m_order[i]]; }
+    const char* row(std::size_t i) const { return m_rows + std::size_t(m_sorted[i].row) * m_width; }
+    std::int64_t number(std::size_t i) const { return m_numbers[m_sorted[i].row]; }
     // Whether the i-th and j-th rows in order are equal in every key: the
     // same text bytes (trailing blanks aside), the same units, or both NULL.
     bool sameKeys(std::size_t i, std::size_t j) const;
@@ -83,9 +83,15 @@ private:
     char* m_rows = nullptr;
     std::size_t m_capacity = 0;
     std::vector<std::int64_t> m_numbers;
-    std::vector<std::uint32_t> m_order;
-    // The rows' keys packed into words, in the rows' order, so that rows
-    // equal in every key have equal words.
-    std::vector<std::uint64_t> m_keysInOrder;
-    std::size_t m_wordsPerRow = 1;
+    // The rows in order: each with the first word of its packed keys (those
+    // of rows equal in every key are equal) and its place in m_rows.
+    struct Sorted {
+        std::uint64_t key;
+        std::uint32_t row;
+    };
+    std::vector<Sorted> m_sorted;
+    // The rest of each row's packed keys, in the same order, when the keys
+    // fill more than a word.
+    std::vector<std::uint64_t> m_lowerWords;
+    std::size_t m_lowerPerRow = 0;
 };
