@@ -167,12 +167,12 @@ void DbfSortedRows::finish()
     // Each key becomes a code per row that orders as the key does, and the
     // codes are packed into words from the last key up: compared as
     // unsigned numbers from the first word on, the words order the rows as
-    // the keys do. The first word stands beside the row's number, so that a
+    // the keys do. The first word stands beside the row's place, so that a
     // region's keys, which fit one word, sort read in order from memory.
     m_sorted.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         m_sorted[i] = {0, std::uint32_t(i)};
-    std::vector<std::vector<std::uint64_t>> lower;  // words filled before the first, the last first
+    std::vector<std::vector<std::uint64_t>> lower;  // words filled before the first, the least significant first
     std::vector<std::uint64_t> codes(count);
     int room = 64;
     for (std::size_t k = m_keys.size(); k-- > 0;) {
