@@ -16,8 +16,9 @@
 //     registers' buffers, and the texts of every printed page. A difference
 //     fails the benchmark, both results shown;
 //   - the growth from 1× to 10× ("program" the 10× time, "peer" the mean
-//     time of a 1× run taken just before it and one just after). Goal: at
-//     most 11 times, linear; for an action whose work is a sort of every
+//     time of a 1× run taken just before it and one just after; after the
+//     cold pair, each run starts on as much memory at hand as the 10× run's
+//     peak, see takeMemoryAtHand). Goal: at most 11 times, linear; for an action whose work is a sort of every
 //     record it reads (the refined estimate's roll-up; the distribution
 //     print, whose lines are all put in the order of their codes and printed
 //     in it), 1.1 times the growth of n log n;
@@ -85,10 +86,12 @@
 #include <QWidget>
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <limits>
@@ -97,6 +100,27 @@
 #include <vector>
 
 namespace {
+
+// Takes as much memory as `megabytes`, writes to all of it and hands it back.
+// A virtual machine that reports its free memory to its host gives away what
+// a process handed back a couple of seconds before, and the first write to it
+// again costs tens of times a write to memory just handed back: beside a
+// build, 0.5-2.3 s for 520 MB against 60 ms. A growth pair's 1x runs take the
+// memory the run before them has just handed back, while its 10x run needs
+// ten times as much and finds most of it given away; with this before each
+// run, both start on memory at hand, as on a machine of its own.
+void takeMemoryAtHand(double megabytes)
+{
+    const auto bytes = std::size_t(megabytes * 1.125 * 1e6);
+    if (bytes == 0)
+        return;
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return;
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+    std::memset(block, 1, bytes);
+    ::munmap(block, bytes);
+}
 
 // The messages an action shows: a failure among them means it did not run.
 class RecordedMessages : public MessageSink {
@@ -693,18 +717,26 @@ int main(int argc, char* argv[])
                 // of the 10× run weighs half as much as on a single 1× run.
                 // An action whose 10× runs are short gets more of them, up
                 // to a few seconds of them, for the same reason.
+                // After the cold pair, every run starts on as much memory at
+                // hand as the 10x run took at its peak.
                 double tenfold = 0;
+                double peak = 0;
+                const auto runAtHand = [&](const QString& folder) {
+                    takeMemoryAtHand(peak);
+                    return timedRun(action, folder);
+                };
                 for (std::size_t i = 0; i < pairs || (tenfold < kGrowthSeconds && i < kMostGrowthPairs); ++i) {
                     if (i == 0) {
                         bench::evictFromCache(smallInputs);
                         bench::evictFromCache(bigInputs);
                     }
-                    const double before = timedRun(action, small).seconds;
-                    const Run run = timedRun(action, big);
-                    const double one = (before + timedRun(action, small).seconds) / 2;
+                    const double before = runAtHand(small).seconds;
+                    const Run run = runAtHand(big);
+                    const double one = (before + runAtHand(small).seconds) / 2;
                     (i == 0 ? growth.cold : growth.runs.emplace_back()) = {run.seconds, one};
                     tenfold += i == 0 ? 0 : run.seconds;
                     (i == 0 ? memory.cold : memory.runs.emplace_back()) = {run.megabytes, files};
+                    peak = std::max(peak, run.megabytes);
                 }
                 session.add(growth);
                 session.add(memory);
