@@ -18,10 +18,11 @@
 //   - the growth from 1× to 10× ("program" the 10× time, "peer" the mean
 //     time of a 1× run taken just before it and one just after; after the
 //     cold pair, each run starts on as much memory at hand as the 10× run's
-//     peak, see takeMemoryAtHand). Goal: at most 11 times, linear; for an action whose work is a sort of every
-//     record it reads (the refined estimate's roll-up; the distribution
-//     print, whose lines are all put in the order of their codes and printed
-//     in it), 1.1 times the growth of n log n;
+//     peak, see takeMemoryAtHand). Goal: at most 11 times, linear; for an
+//     action whose work is a sort of every record it reads (the refined
+//     estimate's roll-up; the distribution print, whose lines are all put in
+//     the order of their codes and printed in it), 1.1 times the growth of
+//     n log n;
 //   - the peak memory at 10× (the resident growth while the action runs,
 //     with what the allocator kept from earlier runs handed back first)
 //     beside the size of the files the action reads. Goal: at most 3 times;
@@ -716,9 +717,9 @@ int main(int argc, char* argv[])
                 // milliseconds, so one slow moment of the host on either side
                 // of the 10× run weighs half as much as on a single 1× run.
                 // An action whose 10× runs are short gets more of them, up
-                // to a few seconds of them, for the same reason.
-                // After the cold pair, every run starts on as much memory at
-                // hand as the 10x run took at its peak.
+                // to a few seconds of them, for the same reason. After the
+                // cold pair, every run starts on as much memory at hand as
+                // the 10× run took at its peak.
                 double tenfold = 0;
                 double peak = 0;
                 const auto runAtHand = [&](const QString& folder) {
