@@ -58,6 +58,8 @@ public:
     // The i-th row in order, read through fields(), and its record number.
     const char* row(std::size_t i) const { return m_rows + std::size_t(m_sorted[i].row) * m_width; }
     std::int64_t number(std::size_t i) const { return m_numbers[m_sorted[i].row]; }
+    // The i-th row's place among the rows as they were added.
+    std::size_t place(std::size_t i) const { return m_sorted[i].row; }
     // Whether the i-th and j-th rows in order are equal in every key: the
     // same text bytes (trailing blanks aside), the same units, or both NULL.
     bool sameKeys(std::size_t i, std::size_t j) const;

@@ -8,6 +8,7 @@
 #include "dbf/DbfError.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
+#include "dbf/LargeBlocks.h"
 
 #include <QByteArray>
 
@@ -31,6 +32,7 @@ struct Value {
     Aggregate aggregate = Aggregate::None;
     int from = -1;  // the source field
     int to = -1;    // the target field
+    int word = -1;  // an aggregate of a number: its word among those read from each row
 };
 
 // Numbers of this size at one scale come back from the engine's doubles as
@@ -99,6 +101,20 @@ void writeEngineNumber(const DbfField& from, const DbfField& to, char* out, std:
         dbfvalue::writeDouble(to, out, double(units) / double(decimal::pow10(from.decimals)));
 }
 
+// Below every value an item takes: the engine's NULL, which sorts first.
+constexpr std::int64_t kNull = std::numeric_limits<std::int64_t>::min();
+
+// What an aggregate of a number takes from a record, read as the scan
+// passes it: what the engine's round(x * 100) gives for a sum (a whole
+// number of kopecks), the units for the greatest; kNull for a blank.
+std::int64_t aggregatedNumber(const Value& v, const DbfField& field, const char* record)
+{
+    std::int64_t units = 0;
+    if (!numberOf(field, record, units))
+        return kNull;
+    return v.aggregate == Aggregate::KopeckSum ? std::int64_t(kopecksOf(field, units)) : units;
+}
+
 // One aggregate over the rows of a group.
 struct Accumulator {
     bool any = false;          // a value that is not NULL was met
@@ -109,33 +125,34 @@ struct Accumulator {
     int day = -1;
 };
 
-void accumulate(const Value& v, const DbfField& f, const char* row, Accumulator& a)
+// A row's number (aggregatedNumber) into its aggregate.
+void accumulate(const Value& v, std::int64_t number, Accumulator& a)
 {
+    if (number == kNull)
+        return;
     if (v.aggregate == Aggregate::KopeckSum) {
-        std::int64_t units = 0;
-        if (!numberOf(f, row, units))
-            return;
-        const double kopecks = kopecksOf(f, units);
+        const double kopecks = double(number);
         a.sum += kopecks;
         a.magnitude += std::fabs(kopecks);
         if (a.magnitude >= kExactSum)
             throw LeftToEngine();
         a.any = true;
-    } else if (f.type == DbfType::Date) {
-        const int day = dbfvalue::readDay(f, row);
-        if (day < 0)
-            refuseUnreadable(f, row);
-        if (day >= 0 && day > a.day) {
-            a.day = day;
-            a.row = row;
-            a.any = true;
-        }
-    } else {
-        std::int64_t units = 0;
-        if (numberOf(f, row, units) && (!a.any || units > a.units)) {
-            a.units = units;
-            a.any = true;
-        }
+    } else if (!a.any || number > a.units) {
+        a.units = number;
+        a.any = true;
+    }
+}
+
+// A row's date into the greatest one.
+void accumulateDay(const DbfField& f, const char* row, Accumulator& a)
+{
+    const int day = dbfvalue::readDay(f, row);
+    if (day < 0)
+        refuseUnreadable(f, row);
+    if (day >= 0 && day > a.day) {
+        a.day = day;
+        a.row = row;
+        a.any = true;
     }
 }
 
@@ -175,9 +192,6 @@ struct DistinctItem {
     int to = -1;
     std::int64_t multiple = 0;
 };
-
-// Below every value an item takes: the engine's NULL, which sorts first.
-constexpr std::int64_t kNull = std::numeric_limits<std::int64_t>::min();
 
 // The item's value for the record as a number that compares and orders as
 // the engine's value does: the field's units (the scale is the field's), or
@@ -346,6 +360,18 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
         return std::nullopt;
     // The module writes a record's fields in the target's order.
     std::sort(values.begin(), values.end(), [](const Value& a, const Value& b) { return a.to < b.to; });
+    // The numbers aggregated are read as the scan passes their records, a
+    // word each, and the rows keep only the fields that tell and write
+    // their groups: a roll-up of many sums then holds a word for each
+    // instead of its text, in memory mostly written for the first time.
+    std::uint64_t kept = 0;
+    std::size_t words = 0;
+    for (Value& v : values) {
+        if (v.aggregate != Aggregate::None && from[std::size_t(v.from)].isNumeric())
+            v.word = int(words++);
+        else
+            kept |= usedBit(v.from);
+    }
 
     // The fields aggregated are checked by their own reading; the fields
     // grouped by are ranked as the check leaves them.
@@ -356,9 +382,16 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
         readHere[std::size_t(key.field)] = false;
 
     return leftToEngineOnFailure(target, [&] {
-        DbfSortedRows rows(from, used, keys, in.codec(), {}, count);
-        plainrecords::forEachPassing(source, *filter, &readHere,
-                                     [&rows](const char* read, std::int64_t index) { rows.add(read, index); });
+        DbfSortedRows rows(from, kept, keys, in.codec(), {}, count);
+        std::vector<std::int64_t, LargeBlockAllocator<std::int64_t>> numbers;
+        numbers.reserve(std::size_t(count) * words);
+        plainrecords::forEachPassing(source, *filter, &readHere, [&](const char* read, std::int64_t index) {
+            rows.add(read, index);
+            for (const Value& v : values) {
+                if (v.word >= 0)
+                    numbers.push_back(aggregatedNumber(v, from[std::size_t(v.from)], read));
+            }
+        });
         rows.finish();
 
         const DbfFields& packed = rows.fields();
@@ -376,9 +409,12 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
             std::fill(sums.begin(), sums.end(), Accumulator());
             std::size_t end = begin;
             for (; end < rows.size() && rows.sameKeys(begin, end); ++end) {
+                const std::int64_t* read = numbers.data() + rows.place(end) * words;
                 for (std::size_t i = 0; i < values.size(); ++i) {
-                    if (values[i].aggregate != Aggregate::None)
-                        accumulate(values[i], packed[std::size_t(values[i].from)], rows.row(end), sums[i]);
+                    if (values[i].word >= 0)
+                        accumulate(values[i], read[values[i].word], sums[i]);
+                    else if (values[i].aggregate != Aggregate::None)
+                        accumulateDay(packed[std::size_t(values[i].from)], rows.row(end), sums[i]);
                 }
             }
             std::memcpy(out.data(), blank.constData(), std::size_t(blank.size()));

@@ -145,6 +145,9 @@ TEST_F(PlainGroup, LeavesTheFilesTheEngineLeaves)
         "FROM \"Src.dbf\" WHERE SK = :sk GROUP BY KPK, BUD ORDER BY KPK ASC, BUD",
         "INSERT INTO \"Grp.dbf\" (KEKV, SRK, S1) SELECT SK, MAX(SRK), sum(round(S1*100))/100.0 "
         "FROM \"Src.dbf\" WHERE KPK IS NULL OR KPK = 0 GROUP BY SK ORDER BY SK",
+        // A field grouped by and aggregated too; one summed twice.
+        "INSERT INTO \"Grp.dbf\" (SRK, KPK, S1, S2, S3) SELECT SK, MAX(SK), SUM(ROUND(SK * 100)) / 100.0, "
+        "SUM(ROUND(S3 * 100)) / 100.0, SUM(ROUND(S3 * 100)) / 100.0 FROM \"Src.dbf\" GROUP BY SK ORDER BY SK",
     };
     for (const char* statement : rollUps)
         expectSameAsEngine(statement, true);
