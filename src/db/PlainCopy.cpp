@@ -92,14 +92,20 @@ void moveValue(const Value& v, const DbfField& from, const DbfField& to, const c
         std::int64_t units = 0;
         const bool sameField = from.length == to.length && from.decimals == to.decimals;
         // Most numbers go over as they are, which their bytes tell without
-        // their value: it is made for the others only.
+        // their value: it is made for the others only. Such a shape is
+        // blanks, then the whole part's digits, as written unless it leads
+        // with a zero that is not its only digit.
         fieldbytes::NumberShape shape;
         if (sameField
             && fieldbytes::readNumberByWords<false>(in + from.offset, from.length, from.decimals,
                                                     std::size_t(from.offset), units, &shape)
-            && !shape.negative && shape.digits <= kExactDigits && writtenAsWritten(from, in, false)) {
-            std::memcpy(out + to.offset, in + from.offset, std::size_t(to.length));
-            return;
+            && !shape.negative && shape.digits <= kExactDigits) {
+            const int wholeDigits = shape.digits - from.decimals;
+            const int whole = from.decimals > 0 ? from.length - from.decimals - 1 : from.length;
+            if (wholeDigits == 1 || in[from.offset + whole - wholeDigits] != '0') {
+                std::memcpy(out + to.offset, in + from.offset, std::size_t(to.length));
+                return;
+            }
         }
         const bool plain =
             fieldbytes::readPlainNumber(in + from.offset, from.length, from.decimals, std::size_t(from.offset), units);
