@@ -432,9 +432,14 @@ void DbfFile::checkValues(std::int64_t first, std::int64_t count, const char* re
     // A value that cannot be read is refused here rather than taken for an
     // empty one, which a sum would then leave out and a copy of the table,
     // an import or an export would store. Deleted records are no rows.
+    const auto length = std::size_t(m_header.recordLength);
     for (std::int64_t r = 0; r < count; ++r) {
-        const char* record = records + r * std::int64_t(m_header.recordLength);
-        if (record[0] == '*' || m_shapes.readable(record))
+        // The records the shapes vouch for are passed over in one call.
+        r += m_shapes.readableRun(records + std::size_t(r) * length, count - r, length);
+        if (r == count)
+            break;
+        const char* record = records + std::size_t(r) * length;
+        if (record[0] == '*')
             continue;
         for (const int i : m_checkedFields) {
             const DbfField& field = m_header.fields[std::size_t(i)];

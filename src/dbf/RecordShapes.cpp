@@ -186,7 +186,7 @@ RecordShapes::RecordShapes(const DbfFields& fields, int recordLength, bool toget
     if (m_together)
         placeInStretches(recordLength);
 #if defined(__x86_64__)
-    m_wideMarks = m_together && __builtin_cpu_supports("avx512bw");
+    m_wideMarks = m_together && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi");
 #endif
 }
 
@@ -274,50 +274,10 @@ bool RecordShapes::numbersReadable(const char* record) const
     return numbersJudged<false>(m_narrowNumbers, record) && numbersJudged<true>(m_wideNumbers, record);
 }
 
-bool RecordShapes::stretchesReadable(const char* record) const
+[[gnu::always_inline]] inline bool RecordShapes::readableBeyondStretches(bool vouched, const char* record) const
 {
-    for (const Stretch& s : m_stretches) {
-        if (misshapen(s, marksOfStretch(record + s.at, s.quarters)) != 0)
-            return false;
-    }
-    return true;
-}
-
-#if defined(__x86_64__)
-// The same judging with the marks of all sixty-four bytes taken at once,
-// where the processor has the instructions for it: a quarter of the work.
-// The bytes of the quarters that hold no number are marked too; the
-// judging looks at no mark outside the numbers and their points.
-[[gnu::target("avx512bw")]] bool RecordShapes::stretchesReadableWide(const char* record) const
-{
-    for (const Stretch& s : m_stretches) {
-        const __m512i v = _mm512_loadu_si512(record + s.at);
-        const __m512i t = _mm512_sub_epi8(v, _mm512_set1_epi8('0'));
-        const StretchMarks marks{_mm512_cmplt_epu8_mask(t, _mm512_set1_epi8(10)),
-                                 _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' ')),
-                                 _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('-')),
-                                 _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('.'))};
-        if (misshapen(s, marks) != 0)
-            return false;
-    }
-    return true;
-}
-#else
-bool RecordShapes::stretchesReadableWide(const char* record) const
-{
-    return stretchesReadable(record);
-}
-#endif
-#endif
-
-bool RecordShapes::readable(const char* record) const
-{
-#if defined(__SSE2__)
-    if (!m_quick)
-        return false;
     // A record the stretches do not vouch for is judged again field by
     // field: it may still be readable in a way they do not tell.
-    const bool vouched = m_together && (m_wideMarks ? stretchesReadableWide(record) : stretchesReadable(record));
     if (!(vouched ? numbersJudged<true>(m_countedNumbers, record) : numbersReadable(record)))
         return false;
     std::uint32_t d = 0;
@@ -349,8 +309,78 @@ bool RecordShapes::readable(const char* record) const
             return false;
     }
     return true;
+}
+
+bool RecordShapes::stretchesReadable(const char* record) const
+{
+    for (const Stretch& s : m_stretches) {
+        if (misshapen(s, marksOfStretch(record + s.at, s.quarters)) != 0)
+            return false;
+    }
+    return true;
+}
+
+#if defined(__x86_64__)
+// The same judging with the marks of all sixty-four bytes taken at once,
+// where the processor has the instructions for it: a quarter of the work.
+// The bytes of the quarters that hold no number are marked too; the
+// judging looks at no mark outside the numbers and their points. Every
+// such processor has the bit instructions that keep the judging's masks
+// in ordinary registers (BMI): without them each "and not" of two masks
+// goes through the mask registers and back.
+[[gnu::target("avx512bw,bmi"), gnu::always_inline]] inline bool RecordShapes::stretchesReadableWide(
+    const char* record) const
+{
+    for (const Stretch& s : m_stretches) {
+        const __m512i v = _mm512_loadu_si512(record + s.at);
+        const __m512i t = _mm512_sub_epi8(v, _mm512_set1_epi8('0'));
+        const StretchMarks marks{_mm512_cmplt_epu8_mask(t, _mm512_set1_epi8(10)),
+                                 _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' ')),
+                                 _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('-')),
+                                 _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('.'))};
+        if (misshapen(s, marks) != 0)
+            return false;
+    }
+    return true;
+}
+
+[[gnu::target("avx512bw,bmi")]] std::int64_t RecordShapes::readableRunWide(const char* records, std::int64_t count,
+                                                                             std::size_t length) const
+{
+    for (std::int64_t r = 0; r < count; ++r) {
+        const char* record = records + std::size_t(r) * length;
+        if (!readableBeyondStretches(stretchesReadableWide(record), record))
+            return r;
+    }
+    return count;
+}
+#endif
+#endif
+
+bool RecordShapes::readable(const char* record) const
+{
+    return readableRun(record, 1, 0) == 1;
+}
+
+std::int64_t RecordShapes::readableRun(const char* records, std::int64_t count, std::size_t length) const
+{
+#if defined(__SSE2__)
+    if (!m_quick)
+        return 0;
+#if defined(__x86_64__)
+    if (m_wideMarks)
+        return readableRunWide(records, count, length);
+#endif
+    for (std::int64_t r = 0; r < count; ++r) {
+        const char* record = records + std::size_t(r) * length;
+        if (!readableBeyondStretches(m_together && stretchesReadable(record), record))
+            return r;
+    }
+    return count;
 #else
-    (void)record;
-    return false;
+    (void)records;
+    (void)count;
+    (void)length;
+    return 0;
 #endif
 }

@@ -2,6 +2,7 @@
 
 #include "dbf/DbfField.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
 
     // True when every checked value of the record has a readable shape.
     bool readable(const char* record) const;
+    // How many of the `count` records of `length` bytes from `records` on
+    // are readable(), up to the first that is not: a block of a table is
+    // judged in one call, not a call a record.
+    std::int64_t readableRun(const char* records, std::int64_t count, std::size_t length) const;
 
 private:
     // Where a field's marks are taken from: the sixteen bytes at `at`, which
@@ -78,6 +83,10 @@ private:
     // processor marks sixty-four bytes at once (m_wideMarks).
     bool stretchesReadable(const char* record) const;
     bool stretchesReadableWide(const char* record) const;
+    // The rest of readable(), once the stretches have told whether they
+    // vouch for their numbers.
+    bool readableBeyondStretches(bool vouched, const char* record) const;
+    std::int64_t readableRunWide(const char* records, std::int64_t count, std::size_t length) const;
 
     // Each kind apart, so that the pass over one needs no choice per field.
     std::vector<Number> m_narrowNumbers;  // held by one window of sixteen bytes

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -267,6 +268,35 @@ TEST(RecordShapes, ANumberIsVouchedForInTheShapesWritten)
             EXPECT_EQ(apart.readable(record.constData()), c.vouched);
             if (c.vouched) {
                 EXPECT_TRUE(everyValueReadable(fields, record.constData()));
+            }
+        }
+    }
+}
+
+// A block's run of records vouched for ends at the first that is not,
+// wherever it lies, whichever way the numbers are judged.
+TEST(RecordShapes, ARunOfRecordsEndsAtTheFirstNotVouchedFor)
+{
+    struct Case {
+        QByteArray spoiled;  // a record each: spoiled (x) or well-formed (.)
+        std::int64_t run;
+    };
+    const QList<Case> cases = {
+        {".....", 5}, {"x....", 0}, {"..x..", 2}, {"....x", 4}, {".x.x.", 1}, {"", 0},
+    };
+    for (const DbfFields& fields : {kFields, kPacked, kApart}) {
+        const int length = lengthOf(fields);
+        const auto number = std::find_if(fields.begin(), fields.end(), [](const DbfField& f) { return f.isNumeric(); });
+        QByteArray spoilt = recordOf(fields);
+        spoilt[number->offset] = 'x';
+        for (const bool together : {true, false}) {
+            const RecordShapes shapes(fields, length, together);
+            for (const Case& c : cases) {
+                QByteArray block;
+                for (const char record : c.spoiled)
+                    block += record == 'x' ? spoilt : recordOf(fields);
+                SCOPED_TRACE(c.spoiled.toStdString() + (together ? " together" : " apart"));
+                EXPECT_EQ(shapes.readableRun(block.constData(), c.spoiled.size(), std::size_t(length)), c.run);
             }
         }
     }
