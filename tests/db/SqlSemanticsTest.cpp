@@ -583,7 +583,7 @@ TEST_F(SqlSemantics, RowsWhoseKeysFillMoreThanAWordOrderAsSqlitesOwn)
         fields.push_back(n(name, 5));
     makeTable(dir.path(), QStringLiteral("M.dbf"), fields, rows);
     SqlConnection conn(dir.path());
-    for (const QString keys : {QStringLiteral("A, B, C, D, E, F, G, H, I"),
+    for (const QString& keys : {QStringLiteral("A, B, C, D, E, F, G, H, I"),
                                QStringLiteral("C DESC, B, A, I DESC, H, G, F DESC, E, D")}) {
         QString sqlites = keys;
         sqlites.replace(QRegularExpression(QStringLiteral("\\b([A-I])\\b")), QStringLiteral("+\\1"));
