@@ -3,6 +3,7 @@
 #include "dbf/DbfError.h"
 #include "dbf/DbfJournal.h"
 #include "dbf/FileDescriptor.h"
+#include "dbf/TableLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -197,9 +198,11 @@ void moveInPlace(const QString& replacement, const QString& target)
         throw DbfError(QStringLiteral("Файл %1: не вдалося записати (%2)").arg(target, causeOf(err)));
 }
 
-void replaceKeepingBackup(const QString& table, const QString& replacement, const QString& backup)
+void replaceKeepingBackup(const TableLock& lock, const QString& replacement, const QString& backup)
 {
-    dbfjournal::recover(table);  // the backup holds whole statements, and no journal outlives its table
+    // Under the lock no journal is left (TableLock put back a dead writer's
+    // statement): the backup holds whole statements.
+    const QString& table = lock.path();
     // The old file gets a second name first: a hard link costs nothing and
     // keeps the very file that was the table; where the file system has no
     // links, a durable copy stands in.

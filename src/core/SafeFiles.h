@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TableLock;
+
 // File operations that never leave a table or an exchange file missing or
 // half written under its own name: a new file is written beside its target,
 // made durable, and renamed over it. The database service, the reference
@@ -38,12 +40,13 @@ void writeDurableCopy(const QString& source, const QString& copy);
 // already. On a failure it is removed.
 void moveInPlace(const QString& replacement, const QString& target);
 
-// Puts `replacement` in the place of `table` by one rename, after which the
-// file that was the table goes by the name `backup` (an earlier backup is
-// removed in the background). The table's name always names a whole file:
-// the old one up to the rename, the new one after it. `replacement` must be
-// whole and durable already.
-void replaceKeepingBackup(const QString& table, const QString& replacement, const QString& backup);
+// Puts `replacement` in the place of the table `table` holds locked by one
+// rename, after which the file that was the table goes by the name `backup`
+// (an earlier backup is removed in the background). The table's name always
+// names a whole file: the old one up to the rename, the new one after it.
+// `replacement` must be whole and durable already, and made while the lock
+// was held, so that it holds every change of another writer.
+void replaceKeepingBackup(const TableLock& table, const QString& replacement, const QString& backup);
 
 // Waits until the file's contents are on the disk.
 void syncFile(const QString& path);

@@ -9,6 +9,7 @@
 #include "dbf/DbfError.h"
 #include "dbf/DbfTable.h"
 #include "dbf/TableFiles.h"
+#include "dbf/TableLock.h"
 
 #include <QFileInfo>
 
@@ -166,13 +167,17 @@ bool HasImportColumns(const YearTableImport& import, const MemTable& file)
 void ImportIntoYearTable(const YearTableImport& import, const MemTable& file, const QString& tablePath,
                          const QString& backupPath)
 {
+    // From the first read of the table to the rename no other writer comes
+    // between: a change of another program is in the copy, or waits and
+    // goes into the table that took its place.
+    const TableLock table(tablePath);
     safefiles::copyFile(tablePath, backupPath);
     const QString stagingPath = tablefiles::path(QFileInfo(tablePath).absolutePath(), import.stagingCopy);
     try {
         safefiles::writeDurableCopy(tablePath, stagingPath);
         applyToCopy(import, file, stagingPath);
         safefiles::syncFile(stagingPath);
-        safefiles::replaceKeepingBackup(tablePath, stagingPath, backupPath);
+        safefiles::replaceKeepingBackup(table, stagingPath, backupPath);
     } catch (const DbfError&) {
         safefiles::removeQuietly(stagingPath);
         throw;

@@ -46,7 +46,8 @@ void ReadExchangeFile(const QString& path, MemTable& rows);
 bool HasImportColumns(const YearTableImport& import, const MemTable& file);
 
 // The rows of `file` into the table at `tablePath`, whose state before the
-// import is kept at `backupPath`. Throws DbfError (the table untouched but
-// for its backup).
+// import is kept at `backupPath`. The table's lock is held for the whole
+// import (TableLock). Throws DbfError (the table untouched but for its
+// backup), TableBusy when another writer keeps the lock.
 void ImportIntoYearTable(const YearTableImport& import, const MemTable& file, const QString& tablePath,
                          const QString& backupPath);

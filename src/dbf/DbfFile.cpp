@@ -5,6 +5,7 @@
 #include "dbf/DbfRecord.h"
 #include "dbf/FieldBytes.h"
 #include "dbf/FileDescriptor.h"
+#include "dbf/TableLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,8 +42,8 @@ private:
 
 void DbfFile::lock()
 {
-    if (m_lockDepth == 0 && !LockExclusive(m_fd))
-        throw DbfError(QStringLiteral("Файл %1 зайнято іншою програмою; спробуйте ще раз пізніше").arg(m_path));
+    if (m_lockDepth == 0)
+        LockTableFile(m_fd, m_path);
     ++m_lockDepth;
 }
 

@@ -8,6 +8,7 @@
 #include "db/SqlText.h"
 #include "dbf/DbfFile.h"
 #include "dbf/TableFiles.h"
+#include "dbf/TableLock.h"
 #include "layouts/TableLayouts.h"
 
 #include <QDir>
@@ -93,13 +94,16 @@ QString ReplaceReferenceTable(const QString& source, const QString& ndiFolder)
         safefiles::copyFile(source, target);
         return target;
     }
-    // The copy is whole on the disk before the table's name moves to it.
+    // The copy is whole on the disk before the table's name moves to it. A
+    // row another program is writing meanwhile goes into the backup, never
+    // into a file gone from the folder.
     const QString& target = *existing;
+    const TableLock lock(target);
     const QFileInfo info(target);
     const QString staged = target + QStringLiteral(".new");
     safefiles::writeDurableCopy(source, staged);
     try {
-        safefiles::replaceKeepingBackup(target, staged,
+        safefiles::replaceKeepingBackup(lock, staged,
                                         info.dir().filePath(info.completeBaseName() + QStringLiteral(".Bak")));
     } catch (const DbfError&) {
         safefiles::removeQuietly(staged);

@@ -72,6 +72,7 @@ QString ReferenceFileProblem(const QString& path);
 
 // Puts a copy of `source` into `ndiFolder` under the file's name (the table
 // of that name found without regard to letter case), keeping a table that
-// was there as <name>.Bak. Throws DbfError; NDI then has the table it had.
-// Returns the path of the new table.
+// was there as <name>.Bak, the table's lock held meanwhile (TableLock).
+// Throws DbfError (TableBusy when another writer keeps the lock); NDI then
+// has the table it had. Returns the path of the new table.
 QString ReplaceReferenceTable(const QString& source, const QString& ndiFolder);

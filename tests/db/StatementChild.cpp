@@ -6,6 +6,11 @@
 // With "increments" and a count it runs the five-row UPDATE that many times
 // and ends: two such writers on one table must leave every increment.
 //
+// With "numbered", a count and a statement it runs the statement that many
+// times, its parameter :n numbering the runs from 1, and says how many
+// returned success ("inserted 40") before it ends, also after an error:
+// a writer whose every row must be found in the table afterwards.
+//
 // With "hold" and a statement it begins a transaction, runs the statement,
 // says "holding" and waits for a line on its input before it commits: the
 // transaction keeps the table it wrote locked meanwhile. With "once", a
@@ -56,6 +61,18 @@ int main(int argc, char* argv[])
             connection.execute(QString::fromUtf8(argv[4]));
             std::printf("done\n");
             return 0;
+        }
+        if (argc >= 5 && std::strcmp(argv[2], "numbered") == 0) {
+            const int count = std::atoi(argv[3]);
+            int done = 0;
+            try {
+                for (; done < count; ++done)
+                    connection.execute(QString::fromUtf8(argv[4]), {{QStringLiteral("n"), done + 1}});
+            } catch (const DataError& e) {
+                std::printf("error: %s\n", e.message().toUtf8().constData());
+            }
+            std::printf("inserted %d\n", done);
+            return done == count ? 0 : 1;
         }
         if (argc >= 4 && std::strcmp(argv[2], "increments") == 0) {
             for (int i = std::atoi(argv[3]); i > 0; --i)

@@ -8,7 +8,7 @@
 #include "db/DataError.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
-#include "dbf/FileDescriptor.h"
+#include "support/LockHolder.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -21,7 +21,7 @@ using namespace dbtest;
 
 namespace {
 
-const QString kBusy = QStringLiteral("зайнято іншою програмою; спробуйте ще раз пізніше");
+const QString kBusy = QString::fromUtf8(testsupport::kTableBusy);
 
 // Twelve rows; GEN counts the updates of group A, ND those of one row.
 void makeRows(const QString& folder)
@@ -60,13 +60,6 @@ QString valuesOf(const QString& folder, const QString& sql)
         values << q.rows().value(r, 0).toString();
     return values.join(QLatin1Char(' '));
 }
-
-// Sets how long this process waits for a lock, for the test's length.
-class LockWait {
-public:
-    explicit LockWait(std::chrono::milliseconds wait) { SetLockWait(wait); }
-    ~LockWait() { SetLockWait(std::chrono::seconds(30)); }
-};
 
 }  // namespace
 
@@ -108,17 +101,12 @@ TEST(TableLocks, AStatementThatFindsItsTableLockedIsRefusedAndWritesNothing)
 {
     testsupport::TempFolder dir;
     makeRows(dir.path());
-    QProcess holder;
-    holder.start(child(), {dir.path(), QStringLiteral("hold"),
-                           QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 1 WHERE GRP = 'A'")});
-    QString said;
-    while (!said.contains(QLatin1String("holding")) && holder.waitForReadyRead(30000))
-        said += QString::fromUtf8(holder.readAllStandardOutput());
-    ASSERT_TRUE(said.contains(QLatin1String("holding"))) << said.toStdString();
+    testsupport::LockHolder holder(dir.path(), QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 1 WHERE GRP = 'A'"));
+    ASSERT_TRUE(holder.holding());
     const QString table = dir.file(QStringLiteral("Rows.dbf"));
     const QByteArray bytes = testsupport::readFile(table);
 
-    const LockWait wait(std::chrono::milliseconds(200));
+    const testsupport::LockWait wait(std::chrono::milliseconds(200));
     const struct {
         const char* sql;
         bool inTransaction;
@@ -146,11 +134,7 @@ TEST(TableLocks, AStatementThatFindsItsTableLockedIsRefusedAndWritesNothing)
         EXPECT_EQ(testsupport::readFile(table), bytes);
     }
 
-    holder.write("\n");
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(30000));
-    said += QString::fromUtf8(holder.readAllStandardOutput());
-    EXPECT_TRUE(said.contains(QLatin1String("done"))) << said.toStdString();
+    EXPECT_TRUE(holder.release()) << holder.said().toStdString();
     SqlConnection conn(dir.path());
     conn.execute(QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 10 WHERE GRP = 'A'"));
     EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT DISTINCT GEN FROM \"Rows.dbf\" WHERE GRP = 'A'")),

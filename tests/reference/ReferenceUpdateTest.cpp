@@ -8,6 +8,7 @@
 #include "layouts/TableLayouts.h"
 #include "reference/ReferenceUpdate.h"
 #include "support/ExchangeSupport.h"
+#include "support/LockHolder.h"
 #include "support/OpenedDemoFolder.h"
 
 #include <QDir>
@@ -145,6 +146,35 @@ TEST_F(ReferenceUpdateFiles, AGoodFileReplacesTheTableAndTheOldOneStaysAsBak)
     EXPECT_EQ(QDir(QFileInfo(folder.ndi(QStringLiteral("Bnk.dbf"))).path())
                   .entryList({QStringLiteral("*.new")}, QDir::Files),
               QStringList());
+}
+
+// A dictionary that another program keeps locked (a bank being added, not
+// yet committed) is replaced only once that program's row is in: the update
+// waits as a statement would and refuses in the same words meanwhile,
+// NDI as it was; afterwards the other program's bank is in the backup.
+TEST_F(ReferenceUpdateFiles, AnotherProgramsLockIsWaitedForAndItsRowKeptInTheBackup)
+{
+    const QString ndi = QFileInfo(folder.ndi(QStringLiteral("Bnk.dbf"))).path();
+    const QByteArray before = ndiBanks();
+    const QString path = bankTable(source.path(), layouts::findLayout(u"Bnk.dbf")->fields);
+    testsupport::LockHolder other(
+        ndi, QStringLiteral("INSERT INTO \"Bnk.dbf\" (MFO, NAZ) VALUES (300001, 'written by another program')"));
+    ASSERT_TRUE(other.holding());
+    {
+        const testsupport::LockWait wait(std::chrono::milliseconds(200));
+        EXPECT_FALSE(openAndSave(path));
+    }
+    ASSERT_FALSE(sink.shown.empty());
+    const QString text = sink.shown.back().text;
+    EXPECT_TRUE(text.contains(QString::fromUtf8(testsupport::kTableBusy)) && text.contains(QStringLiteral("Bnk.dbf")))
+        << text.toStdString();
+    EXPECT_EQ(ndiBanks(), before);
+    EXPECT_FALSE(backupExists());
+
+    ASSERT_TRUE(other.release()) << other.said().toStdString();
+    EXPECT_TRUE(openAndSave(path));
+    EXPECT_EQ(ndiBanks(), testsupport::readFile(path));
+    EXPECT_TRUE(testsupport::readFile(QDir(ndi).filePath(QStringLiteral("Bnk.Bak"))).contains("written by another program"));
 }
 
 TEST_F(ReferenceUpdateFiles, ANameNothingReadsIsAddedAndNoAnswerMeansNoCopy)

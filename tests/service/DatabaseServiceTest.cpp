@@ -1,6 +1,7 @@
 #include "ServiceTables.h"
 #include "support/DemoFolder.h"
 #include "support/InterruptedStatement.h"
+#include "support/LockHolder.h"
 
 #include "app/service/DatabaseService.h"
 #include "app/service/TableHolders.h"
@@ -352,4 +353,50 @@ TEST_F(ServiceFolder, NoCopyOrBackupHoldsHalfAStatementThatWasKilled)
         EXPECT_FALSE(QFile::exists(file("PM.dbf-journal")));
     }
     EXPECT_EQ(recordsOf(file("PM.dbf")), recordsOf(file("Pm.Bak")));  // the pack kept the old rows
+}
+
+// An action of the service on a table that another program keeps locked
+// (a transaction that wrote it, not yet committed) waits for it as a
+// statement does and is refused after the wait in the same words, the
+// table as it was. Once the other program's row is in, the action takes it
+// along: into the packed table, the backup of the cleared one, the archive.
+TEST_F(ServiceFolder, EveryActionOnATableWaitsForAnotherProgramsLockAndKeepsItsRow)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(DatabaseService&)> run;
+        const char* keeper;  // where the other program's row is once the action ran
+    };
+    const Case cases[] = {
+        {"pack", [](DatabaseService& s) { return s.packDocuments(); }, "PM.dbf"},
+        {"clear", [](DatabaseService& s) { return s.clearDocuments({ClearChoice::Pm}); }, "Pm.Bak"},
+        {"archive", [](DatabaseService& s) { return s.archiveDocuments(); }, "ARCHIVE/PM.dbf"},
+    };
+    const QByteArray row = "written by another program";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRows(QStringLiteral("PM.dbf"), 8, 6);
+        const QByteArray before = readFile(file("PM.dbf"));
+        testsupport::LockHolder other(
+            demo.path(), QStringLiteral("INSERT INTO \"PM.dbf\" (OP, NAZ) VALUES (1, '%1')").arg(QString::fromLatin1(row)));
+        ASSERT_TRUE(other.holding());
+        {
+            const testsupport::LockWait wait(std::chrono::milliseconds(200));
+            sink.shown.clear();
+            sink.answers = {Answer::Yes};
+            DatabaseService s = service();
+            EXPECT_FALSE(c.run(s));
+            const QString shown = texts().join(u'|');
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(testsupport::kTableBusy)) && shown.contains(QLatin1String("PM.dbf")))
+                << shown.toStdString();
+        }
+        EXPECT_EQ(readFile(file("PM.dbf")), before);
+
+        ASSERT_TRUE(other.release()) << other.said().toStdString();
+        EXPECT_TRUE(readFile(file("PM.dbf")).contains(row));
+        sink.answers = {Answer::Yes};
+        DatabaseService s = service();
+        EXPECT_TRUE(c.run(s)) << texts().join(u'|').toStdString();
+        EXPECT_TRUE(readFile(*tablefiles::find(demo.path(), QString::fromLatin1(c.keeper))).contains(row));
+    }
 }

@@ -5,6 +5,8 @@
 #include "app/service/DatabaseService.h"
 #include "app/service/TableRebuild.h"
 #include "core/SafeFiles.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
 #include "dbf/DbfFile.h"
 #include "layouts/TableLayouts.h"
 
@@ -79,4 +81,43 @@ TEST(PackCrashSafety, AKilledPackLeavesTheOldTableOrTheNewOneNeverLess)
     service::rebuildTable(service::DocumentPackStep(folder, QStringLiteral("PM.dbf")));
     EXPECT_EQ(recordsOf(table), live);
     EXPECT_EQ(readFile(folder + QStringLiteral("/PM.Bak")), oldBytes);
+}
+
+// Another program inserts rows one by one while the table is packed again
+// and again: each insert waits for the pack's lock and goes into the packed
+// table, so every row whose INSERT returned success is there at the end.
+TEST(PackWhileWriting, EveryRowAnotherProgramInsertedDuringThePacksIsKept)
+{
+    testsupport::TempFolder dir;
+    layouts::createEmptyTable(*layouts::findLayout(u"Zplat1.Dbf"), dir.path());
+    const QString table = dir.file(QStringLiteral("PM.dbf"));
+    writeTable(table, QStringLiteral("PM.dbf"), 3000, [](std::int64_t i) { return i % 5 == 2; });
+    const service::RebuildStep step = service::DocumentPackStep(dir.path(), QStringLiteral("PM.dbf"));
+
+    constexpr int kRows = 400;
+    QProcess writer;
+    writer.start(testsupport::binDir() + QStringLiteral("/db_statement_child"),
+                 {dir.path(), QStringLiteral("numbered"), QString::number(kRows),
+                  QStringLiteral("INSERT INTO \"PM.dbf\" (OP, NREE, NAZ) VALUES (1, :n, 'inserted ' || :n)")});
+    ASSERT_TRUE(writer.waitForStarted(10000));
+    int packs = 0;
+    while (writer.state() != QProcess::NotRunning) {
+        EXPECT_NO_THROW(service::rebuildTable(step));
+        ++packs;
+        // The next pack once the writer has had its turn, so that packs and
+        // inserts take turns rather than one of them waiting all along.
+        const std::int64_t packed = recordCount(table);
+        while (recordCount(table) == packed && !writer.waitForFinished(1)) {
+        }
+    }
+    const QString said = QString::fromUtf8(writer.readAllStandardOutput());
+    EXPECT_TRUE(said.contains(QStringLiteral("inserted %1").arg(kRows))) << said.toStdString();
+    EXPECT_GT(packs, 1);
+
+    SqlConnection connection(dir.path());
+    SqlQuery kept(connection,
+                  QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT NREE) FROM \"PM.dbf\" WHERE NAZ LIKE 'inserted %'"));
+    kept.open();
+    EXPECT_EQ(kept.rows().value(0, 0).toInt(), kRows);
+    EXPECT_EQ(kept.rows().value(0, 1).toInt(), kRows);
 }

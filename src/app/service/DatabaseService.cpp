@@ -10,6 +10,7 @@
 #include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"
 #include "dbf/TableFiles.h"
+#include "dbf/TableLock.h"
 #include "layouts/TableLayouts.h"
 
 #include <QDir>
@@ -175,6 +176,8 @@ QString archiveCopy(const QString& folder, const QString& name, const QString& a
             throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(name));
         const QString target = tablefiles::find(archive, name).value_or(archive + QLatin1Char('/')
                                                                          + QFileInfo(*source).fileName());
+        // No statement of another program is half written into the copy.
+        const TableLock lock(*source);
         safefiles::copyFile(*source, target);
     } catch (const DbfError& e) {
         return e.message();
@@ -210,11 +213,15 @@ const ClearedTable kClearedTables[] = {
 };
 
 // The empty table is written beside the old one, which then becomes the
-// backup by the same rename that puts the empty table in its place.
+// backup by the same rename that puts the empty table in its place. The
+// table's lock is held meanwhile: a row another program is writing goes
+// into the backup with the rows it joins, never into a file gone from the
+// folder.
 void clearTable(const QString& folder, const ClearedTable& cleared)
 {
     const auto existing = tablefiles::find(folder, QString::fromUtf8(cleared.table));
     const QString tablePath = existing.value_or(tablefiles::path(folder, QString::fromUtf8(cleared.newName)));
+    const TableLock lock(tablePath);
     const QString empty = tablePath + QStringLiteral(".empty");
     try {
         if (*cleared.templateName) {
@@ -226,8 +233,7 @@ void clearTable(const QString& folder, const ClearedTable& cleared)
             DbfFile::create(empty, fieldsOf(u"FINZB.dbf"), 0x65).close();
         }
         if (existing) {
-            safefiles::replaceKeepingBackup(*existing, empty,
-                                            tablefiles::path(folder, QString::fromUtf8(cleared.backup)));
+            safefiles::replaceKeepingBackup(lock, empty, tablefiles::path(folder, QString::fromUtf8(cleared.backup)));
         } else {
             safefiles::moveInPlace(empty, tablePath);
         }

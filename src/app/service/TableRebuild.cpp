@@ -6,12 +6,12 @@
 #include "core/SafeFiles.h"
 #include "db/SqlConnection.h"
 #include "dbf/DbfError.h"
-#include "dbf/DbfJournal.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfHeader.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/FileDescriptor.h"
 #include "dbf/TableFiles.h"
+#include "dbf/TableLock.h"
 
 #include <QDate>
 #include <QFile>
@@ -411,11 +411,14 @@ RebuildResult rebuildTable(const RebuildStep& step)
     const QString copyPath = tablefiles::path(step.folder, step.emptyCopy);
     const QString backupPath = tablefiles::path(step.folder, step.backup);
 
-    // A statement whose writer died goes back before the table's state is
-    // taken: the rebuild must not see that as a change made meanwhile. The
-    // state is taken before the table is opened, so that a write between the
-    // two is seen at the end rather than copied from a header read before it.
-    dbfjournal::recover(tablePath);
+    // The table's lock is held from before its state is taken to after the
+    // copy took its name: another writer's insert waits and goes into the
+    // packed table. Taking it puts back a statement whose writer died, which
+    // the rebuild must not see as a change made meanwhile. The state is
+    // taken before the table is opened, so that a write between the two by
+    // a program that keeps to no lock is seen at the end rather than copied
+    // from a header read before it.
+    const TableLock lock(tablePath);
     const FileState before = stateOf(tablePath);
     RebuildResult result;
     try {
@@ -445,7 +448,7 @@ RebuildResult rebuildTable(const RebuildStep& step)
             throw DbfError(QStringLiteral("Файл %1 змінився під час стиснення; таблицю залишено без змін")
                                .arg(tablePath));
         }
-        safefiles::replaceKeepingBackup(tablePath, copyPath, backupPath);
+        safefiles::replaceKeepingBackup(lock, copyPath, backupPath);
     } catch (...) {
         // Once the copy took the table's name, this path names nothing.
         safefiles::removeQuietly(copyPath);

@@ -20,6 +20,11 @@
 //   4. only then one rename puts the copy in the table's place, and the old
 //      file takes the backup name.
 //
+// The table's lock is held through all four (TableLock): another program's
+// statement waits for it as for any writer and then writes into the packed
+// table, and one that keeps it longer than a statement waits makes the
+// rebuild fail with TableBusy before anything is made.
+//
 // A failure at any step throws DbfError with a message for the user and
 // leaves the table as it was; nothing but the copy (removed) and a stray
 // "*.new" file can be half written. Whoever holds the table open lets go of

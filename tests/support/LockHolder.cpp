@@ -1,0 +1,49 @@
+#include "support/LockHolder.h"
+
+#include "support/TestSupport.h"
+
+#include "dbf/FileDescriptor.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+LockHolder::LockHolder(const QString& folder, const QString& statement)
+{
+    m_process.start(binDir() + QStringLiteral("/db_statement_child"), {folder, QStringLiteral("hold"), statement});
+    while (!m_said.contains(QLatin1String("holding")) && !m_said.contains(QLatin1String("error"))
+           && m_process.waitForReadyRead(30000))
+        m_said += QString::fromUtf8(m_process.readAllStandardOutput());
+    m_holding = m_said.contains(QLatin1String("holding"));
+    if (!m_holding)
+        ADD_FAILURE() << "the other program does not hold the lock: " << m_said.toStdString();
+}
+
+LockHolder::~LockHolder()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        release();
+}
+
+bool LockHolder::release()
+{
+    m_process.write("\n");
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(30000))
+        m_process.kill();
+    m_said += QString::fromUtf8(m_process.readAllStandardOutput());
+    m_holding = false;
+    return m_said.contains(QLatin1String("done"));
+}
+
+LockWait::LockWait(std::chrono::milliseconds wait)
+{
+    SetLockWait(wait);
+}
+
+LockWait::~LockWait()
+{
+    SetLockWait(std::chrono::seconds(30));
+}
+
+}  // namespace testsupport

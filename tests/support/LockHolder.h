@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <chrono>
+
+// Another program that keeps a table's lock: it begins a transaction on the
+// folder, runs a statement that writes the table and keeps the transaction
+// open, so that the table stays locked, until release() commits it. The
+// program is the build's db_statement_child: a test that uses this helper
+// depends on it.
+namespace testsupport {
+
+class LockHolder {
+public:
+    // Returns once the other program holds the lock; a failure to get
+    // there is the test's (ADD_FAILURE) and holding() is false.
+    LockHolder(const QString& folder, const QString& statement);
+    ~LockHolder();
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool holding() const { return m_holding; }
+    // Commits the transaction and waits for the program's end; true when
+    // it said its statement was committed.
+    bool release();
+    // What the program said so far.
+    const QString& said() const { return m_said; }
+
+private:
+    QProcess m_process;
+    QString m_said;
+    bool m_holding = false;
+};
+
+// How long this process waits for a table's lock, for the object's
+// lifetime: a moment instead of half a minute, for a test that holds a lock
+// on purpose.
+class LockWait {
+public:
+    explicit LockWait(std::chrono::milliseconds wait);
+    ~LockWait();
+    LockWait(const LockWait&) = delete;
+    LockWait& operator=(const LockWait&) = delete;
+};
+
+// The words of the refusal of a table another writer keeps locked.
+inline const char* const kTableBusy = "зайнято іншою програмою; спробуйте ще раз пізніше";
+
+}  // namespace testsupport
