@@ -13,6 +13,7 @@
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
+#include "dbf/TableLock.h"
 #include "estimates/EstimateExport.h"
 #include "estimates/EstimateMessages.h"
 #include "estimates/EstimateSettings.h"
@@ -247,6 +248,9 @@ bool ImportChangeFile(ChangeFamily family, const EstimateYearScope& scope, const
             return false;
         }
         ImportIntoYearTable(import, buffer, *tablePath, tablefiles::path(scope.folder(), tableStem(family, scope) + QStringLiteral(".bak")));
+    } catch (const TableBusy& e) {
+        ShowError(EstimateLoadFailureText() + QStringLiteral("\n\n") + e.message());
+        return false;
     } catch (const DbfError&) {
         ShowError(EstimateLoadFailureText());
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbf/TableLock.h"
+
 #include <QString>
 
 // A table built beside the table it replaces, under the name of that table
@@ -7,10 +9,14 @@
 // in the table's place by one rename (place()): up to that rename the table
 // is as it was, after it the new one, whatever happens between; a kill
 // leaves at most the staged file, which the next build overwrites. What is
-// left of a build that stops early is removed.
+// left of a build that stops early is removed. The target's lock is held
+// from the start to the end of the build (TableLock): a statement of
+// another program that writes the target waits, and then writes into the
+// table put in its place.
 class StagedTable {
 public:
-    // The table `target` of the folder (found without regard to case, or new).
+    // The table `target` of the folder (found without regard to case, or
+    // new), locked. Throws TableBusy when another writer keeps its lock.
     StagedTable(const QString& folder, const QString& target);
     ~StagedTable();
     StagedTable(const StagedTable&) = delete;
@@ -29,6 +35,7 @@ public:
 private:
     QString m_folder;
     QString m_target;
+    TableLock m_lock;
     QString m_stagedName;
     QString m_staged;
     bool m_placed = false;

@@ -209,8 +209,12 @@ bool DistributionRegister::loadFromArchive(int item)
         return false;
     const int number = m_archive.at(item).nrgl();
     try {
+        const TableLock current = DistributionTables::LockCurrent(m_sources.database);
         archiveStep(m_number);
         DistributionTables::ReplaceCurrentWithArchived(m_sources.database, number);
+    } catch (const TableBusy& e) {
+        ShowError(LoadFailureText() + QStringLiteral("\n\n") + e.message());
+        return false;
     } catch (const DbfError&) {
         ShowError(LoadFailureText());
         return false;
@@ -235,9 +239,13 @@ bool DistributionRegister::startNew(const QDate& today)
     m_date = today;
     int next = 0;
     try {
+        const TableLock current = DistributionTables::LockCurrent(m_sources.database);
         archiveStep(m_number);
         next = largestNumber(DistributionTables::ArchivedDocuments(m_sources.database)) + 1;
         DistributionTables::ReplaceCurrentWithTemplate(m_sources.database);
+    } catch (const TableBusy& e) {
+        ShowError(LoadFailureText() + QStringLiteral("\n\n") + e.message());
+        return false;
     } catch (const DbfError&) {
         ShowError(LoadFailureText());
         return false;

@@ -7,6 +7,7 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/MemTable.h"
+#include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
 
 #include <QStringList>
@@ -75,6 +76,11 @@ void ArchiveCurrent(SqlConnection& database)
     database.execute(QStringLiteral("INSERT INTO ") + QuotedFileName(ArchiveFile()) + QStringLiteral(" (")
                                 + lineColumns() + QStringLiteral(")\nSELECT ") + lineColumns()
                                 + QStringLiteral(" FROM ") + QuotedFileName(CurrentFile()));
+}
+
+TableLock LockCurrent(SqlConnection& database)
+{
+    return TableLock(tablefiles::path(database.folder(), CurrentFile()));
 }
 
 void ReplaceCurrentWithTemplate(SqlConnection& database)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbf/TableLock.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -43,6 +45,14 @@ QList<TNumDate> ArchivedDocuments(SqlConnection& database);
 
 // qrInVddArh: every line of Vdd.dbf appended to the archive unchanged.
 void ArchiveCurrent(SqlConnection& database);
+
+// The lock of Vdd.dbf (TableLock), for a register that archives the
+// document and then replaces it: held from before the archive step to after
+// the replacement, a line another program adds meanwhile goes into the
+// archive with its document or waits and goes into the new one, never into
+// a file gone from the folder. The replacements below take it themselves as
+// well. Throws TableBusy when another writer keeps it.
+TableLock LockCurrent(SqlConnection& database);
 
 // Vdd.dbf replaced by a copy of the empty template, written beside it and
 // renamed over it, so that the table is never half written.

@@ -5,6 +5,7 @@
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
+#include "dbf/TableLock.h"
 #include "estimates/EstimateMessages.h"
 #include "estimates/EstimateRows.h"
 
@@ -55,6 +56,9 @@ bool ImportEstimateFile(const EstimateYearScope& scope, const QString& path)
             return false;
         }
         ImportIntoYearTable(import, file, *tablePath, tablefiles::path(scope.folder(), backup));
+    } catch (const TableBusy& e) {
+        ShowError(EstimateLoadFailureText() + QStringLiteral("\n\n") + e.message());
+        return false;
     } catch (const DbfError&) {
         ShowError(EstimateLoadFailureText());
         return false;

@@ -24,6 +24,7 @@ QString EstimateImportFilter(ScheduleKind kind);
 // Imports the file at `path` into the year table of the scope; an empty
 // path (the dialog cancelled) does nothing. Tells the user the outcome: "Дані
 // з магнітного носія дописано в БД кошторису !", "Дані на магнітному носії
-// відсутні !" for a file without rows, or the load-failure message. True
+// відсутні !" for a file without rows, or the load-failure message (with,
+// when another program keeps the year table locked, why). True
 // when rows were written: the register then loads its rows again.
 bool ImportEstimateFile(const EstimateYearScope& scope, const QString& path);

@@ -11,6 +11,7 @@
 #include "dbf/DbfFile.h"
 #include "layouts/TableLayouts.h"
 #include "support/ExchangeSupport.h"
+#include "support/LockHolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -331,6 +332,39 @@ TEST_F(ChangeExchangeTest, AFileThatCannotGoInWholeLeavesTheYearTableByteForByte
     EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), dead, certificates(ChangeFamily::Ministry), marking({})));
     EXPECT_EQ(sink.takeTexts(), QStringList{kNothingMarked});
     EXPECT_EQ(testsupport::readFile(demo.file(table)), before);
+}
+
+// Another program that keeps the year table locked (a transaction that
+// wrote it, not yet committed) makes the import wait as a statement would
+// and refuse, saying why, the table as it was. Once that program's row is
+// in, the import keeps it.
+TEST_F(ChangeExchangeTest, AnotherProgramsLockIsWaitedForAndItsRowKept)
+{
+    const QString table = QStringLiteral("Zminv_25.dbf");
+    const QByteArray before = testsupport::readFile(demo.file(table));
+    const QString file = exchangeFile(QStringLiteral("Zminv_25.dbf"), {{{"KEKV", 2240}, {"SUTVG", 100.0}}});
+    testsupport::LockHolder other(
+        demo.path(),
+        QStringLiteral("INSERT INTO \"%1\" (NOM, KVK, KPOL, KEKV, SK) VALUES ('77', 230, 104512, 2800, 10)").arg(table));
+    ASSERT_TRUE(other.holding());
+    {
+        const testsupport::LockWait wait(std::chrono::milliseconds(200));
+        EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(ChangeFamily::Ministry),
+                                      marking({{"12", {}}})));
+    }
+    const QStringList said = sink.takeTexts();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!")));
+    EXPECT_TRUE(said[0].contains(QString::fromUtf8(testsupport::kTableBusy)) && said[0].contains(table))
+        << said[0].toStdString();
+    EXPECT_EQ(testsupport::readFile(demo.file(table)), before);
+
+    ASSERT_TRUE(other.release()) << other.said().toStdString();
+    EXPECT_TRUE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(ChangeFamily::Ministry),
+                                 marking({{"12", {}}})));
+    EXPECT_EQ(rowsOf(table, {"NOM", "KEKV", "SUTVG"}, QStringLiteral("WHERE KEKV IN (2240, 2800)")),
+              (QStringList{"NOM=15|KEKV=2240|SUTVG=12000.00", "NOM=77|KEKV=2800|SUTVG=0.00",
+                           "NOM=12|KEKV=2240|SUTVG=100.00"}));
 }
 
 TEST_F(ChangeExchangeTest, AFileRowTakesTheSumsOfTheStoredRowOfItsWholeKeyOnly)

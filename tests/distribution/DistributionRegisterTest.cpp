@@ -9,6 +9,7 @@
 #include "demodb/DemoCodes.h"
 #include "distribution/DistributionLines.h"
 #include "distribution/DistributionRegister.h"
+#include "support/LockHolder.h"
 
 #include <QFile>
 
@@ -340,6 +341,52 @@ TEST_F(DistributionRegisterTest, RestoringAnArchivedDocumentBringsBackOnlyItsOrd
     // The document that was current (№3) is kept in the archive.
     EXPECT_EQ(archiveCaptions().size(), 3);
     EXPECT_TRUE(sink.texts().isEmpty());
+}
+
+// Another program that keeps Vdd.dbf locked (a line of the current document
+// being added) makes loading from the archive and a new document wait as a
+// statement would and refuse, saying why, the document as it was and
+// nothing archived. Once that program's line is in, the current document
+// goes into the archive with it before it is replaced.
+TEST_F(DistributionRegisterTest, AnotherProgramsLockOnTheCurrentDocumentIsWaitedForAndItsLineArchived)
+{
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"a document from the archive", [this] { return reg.loadFromArchive(0); }},
+        {"a new document", [this] { return reg.startNew(today); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyTable(kVdd);
+        emptyTable(kArh);
+        addLine(kArh, {{QStringLiteral("NRGL"), 1}});
+        addLine(kVdd);
+        reg.open(today);
+        sink.takeTexts();
+        const QByteArray before = testsupport::readFile(demo.file(kVdd));
+        testsupport::LockHolder other(demo.path(),
+                                      QStringLiteral("INSERT INTO \"Vdd.dbf\" (NRGL, KVKD, KEKV) VALUES (3, 0, 2800)"));
+        ASSERT_TRUE(other.holding());
+        {
+            const testsupport::LockWait wait(std::chrono::milliseconds(200));
+            EXPECT_FALSE(c.run());
+        }
+        const QStringList said = sink.takeTexts();
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].startsWith(QStringLiteral("Неможливо загрузити файл \nпомилкова структура")));
+        EXPECT_TRUE(said[0].contains(QString::fromUtf8(testsupport::kTableBusy)) && said[0].contains(kVdd))
+            << said[0].toStdString();
+        EXPECT_EQ(testsupport::readFile(demo.file(kVdd)), before);
+        EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}), QStringList{QStringLiteral(" 1")});
+
+        ASSERT_TRUE(other.release()) << other.said().toStdString();
+        EXPECT_TRUE(c.run());
+        EXPECT_EQ(records(kArh, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}),
+                  QStringList({QStringLiteral(" 1|2610"), QStringLiteral(" 3|2610"), QStringLiteral(" 3|2800")}));
+    }
 }
 
 TEST_F(DistributionRegisterTest, RedatingMovesTheOrdinaryLinesOfTheDocument)

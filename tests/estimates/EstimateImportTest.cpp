@@ -9,6 +9,7 @@
 #include "estimates/EstimateImport.h"
 #include "layouts/TableLayouts.h"
 #include "support/ExchangeSupport.h"
+#include "support/LockHolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,6 +232,37 @@ TEST_F(EstimateImport, AnEmptyFileOrACancelledDialogWritesNothing)
     EXPECT_FALSE(ImportEstimateFile(scope(), exchangeFile(QStringLiteral("empty.dbf"), {})));
     EXPECT_EQ(messages.takeTexts(), QStringList{"Дані на магнітному носії відсутні !"});
     EXPECT_EQ(testsupport::readFile(demo.file(table)), before);
+}
+
+// Another program that keeps the year table locked (a transaction that
+// wrote it, not yet committed) makes the import wait as a statement would
+// and refuse, saying why, the table as it was. Once that program's row is
+// in, the import keeps it.
+TEST_F(EstimateImport, AnotherProgramsLockIsWaitedForAndItsRowKept)
+{
+    addEstimateRow(table, stored(2240), {{"SUTVG", 100}});
+    const QByteArray before = testsupport::readFile(demo.file(table));
+    const QString file = exchangeFile(QStringLiteral("Zvdb_25.dbf"), {sent(2240, {{"SUTVG", 7}})});
+    testsupport::LockHolder other(
+        demo.path(), QStringLiteral("INSERT INTO \"%1\" (KVK, KPOL, KEKV, SK) VALUES (230, 555, 2800, 10)").arg(table));
+    ASSERT_TRUE(other.holding());
+    {
+        const testsupport::LockWait wait(std::chrono::milliseconds(200));
+        EXPECT_FALSE(ImportEstimateFile(scope(), file));
+    }
+    const QStringList said = messages.takeTexts();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!")));
+    EXPECT_TRUE(said[0].contains(QString::fromUtf8(testsupport::kTableBusy)) && said[0].contains(table))
+        << said[0].toStdString();
+    EXPECT_EQ(testsupport::readFile(demo.file(table)), before);
+
+    ASSERT_TRUE(other.release()) << other.said().toStdString();
+    EXPECT_TRUE(ImportEstimateFile(scope(), file));
+    QStringList kept;
+    for (const QVariantMap& row : rowsOf(table))
+        kept << QStringLiteral("%1 %2 G%3").arg(row.value("KPOL").toInt()).arg(row.value("KEKV").toInt()).arg(Kopecks(row.value("SUTVG")));
+    EXPECT_EQ(kept, (QStringList{"1234 2240 G700", "555 2800 G0"}));
 }
 
 TEST(EstimateImportFilter, OffersTheFilesOfTheKind)

@@ -9,6 +9,7 @@
 #include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
 #include "support/DemoFolder.h"
+#include "support/LockHolder.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -262,6 +263,33 @@ TEST_F(RefinedEstimateTest, ABuildThatFailsLeavesTheLastTablesAsTheyWere)
         c.mendIt();
     }
     // Mended, the next build takes the new row.
+    buildAllocations();
+    EXPECT_EQ(rowsOf(kRefined, {QStringLiteral("SUTVG")}), QStringList{QStringLiteral("SUTVG=-99.00")});
+}
+
+// Another program that keeps the refined table locked (a transaction that
+// wrote it, not yet committed) makes the build wait as a statement would
+// and refuse in the same words, the last build's tables as they were; once
+// the lock is free, the build replaces them.
+TEST_F(RefinedEstimateTest, AnotherProgramsLockOnTheRefinedTableIsWaitedFor)
+{
+    const std::map<QString, QByteArray> before = buildAndKeepTables();
+    addEstimate(Key{}, {{QStringLiteral("SUTVG"), 1.0}});
+    testsupport::LockHolder other(demo.path(), QStringLiteral("DELETE FROM \"UZvdb_25.dbf\" WHERE KPOL = 0"));
+    ASSERT_TRUE(other.holding());
+    sink.takeTexts();
+    {
+        const testsupport::LockWait wait(std::chrono::milliseconds(200));
+        refined.setKindText(QStringLiteral("1 - асигнування"));
+        EXPECT_FALSE(refined.build());
+    }
+    const QStringList texts = sink.takeTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(QString::fromUtf8(testsupport::kTableBusy)) && texts[0].contains(kRefined))
+        << texts[0].toStdString();
+    expectTablesAsBefore(before);
+
+    ASSERT_TRUE(other.release()) << other.said().toStdString();
     buildAllocations();
     EXPECT_EQ(rowsOf(kRefined, {QStringLiteral("SUTVG")}), QStringList{QStringLiteral("SUTVG=-99.00")});
 }
