@@ -1,5 +1,6 @@
 #include "core/ExchangeDestination.h"
 
+#include "core/ServiceCopies.h"
 #include "core/WorkTables.h"
 #include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
@@ -80,6 +81,17 @@ bool isProgramTableName(const QString& name, layouts::Folder folder)
     return layout && layout->role != layouts::Role::Exchange && layout->folder == folder;
 }
 
+// The folder of the database service's copies that `folder` is (its name
+// as the service gives it), or empty.
+QString serviceFolderAt(const QString& databaseFolder, const QString& folder)
+{
+    for (const QString& copies : servicecopies::Folders()) {
+        if (sameFolder(folder, tablefiles::subfolder(databaseFolder, copies)))
+            return copies;
+    }
+    return {};
+}
+
 }  // namespace
 
 QString LiveTableAt(const QString& databaseFolder, const QString& target, const QString& workCopy)
@@ -88,8 +100,13 @@ QString LiveTableAt(const QString& databaseFolder, const QString& target, const 
     const QString folder = real.path();
     const QString name = real.fileName();
     const bool inDatabase = sameFolder(folder, databaseFolder);
-    if (!inDatabase && !sameFolder(folder, tablefiles::subfolder(databaseFolder, QStringLiteral("NDI"))))
-        return {};
+    if (!inDatabase && !sameFolder(folder, tablefiles::subfolder(databaseFolder, QStringLiteral("NDI")))) {
+        const QString copies = serviceFolderAt(databaseFolder, folder);
+        if (copies.isEmpty() || !servicecopies::IsCopy(copies, name))
+            return {};
+        const QString existing = entryAnyCase(folder, name);
+        return existing.isEmpty() ? real.filePath() : existing;
+    }
     if (const QString existing = entryAnyCase(folder, name); !existing.isEmpty())
         return existing;
     if ((inDatabase && (name.compare(workCopy, Qt::CaseInsensitive) == 0 || isReferenceCopyName(name)))

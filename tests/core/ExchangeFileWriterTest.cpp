@@ -276,6 +276,14 @@ TEST_F(ExchangeFileWriterTest, NoFileOfTheDatabaseFolderOrNdiIsReplacedWhateverT
     ASSERT_TRUE(QFile::link(base.file(QStringLiteral("NDI")), media.file(QStringLiteral("ndi-way/") + account)));
     ASSERT_TRUE(QFile::link(base.file(QStringLiteral("Fpo.dbf")), media.file(QStringLiteral("fpo.dbf"))));
 
+    // The copies the database service keeps: the document tables in ARCHIVE,
+    // the year tables in the folder of the weekday.
+    ASSERT_TRUE(QDir(base.path()).mkpath(QStringLiteral("ARCHIVE")));
+    layouts::createEmptyTable(*layouts::findLayout(u"PM.dbf"), base.file(QStringLiteral("ARCHIVE")));
+    ASSERT_TRUE(QDir(base.path()).mkpath(QStringLiteral("3")));
+    layouts::createEmptyTable(*layouts::findLayout(u"Zvdb_25.dbf"), base.file(QStringLiteral("3")),
+                              QStringLiteral("Zvdb_25.dbf"));
+
     // And a way that only the folder's device and inode tell: the database
     // folder bound onto the medium.
     const BindMount bound(base.path(), media.file(QStringLiteral("bound")));
@@ -305,6 +313,16 @@ TEST_F(ExchangeFileWriterTest, NoFileOfTheDatabaseFolderOrNdiIsReplacedWhateverT
         {"the economic codes' copy", base.path(), QStringLiteral("Klstt.dbf"), base.file(QStringLiteral("Klstt.dbf"))},
         {"the revenue codes' copy", base.path(), QStringLiteral("KLDOH.DBF"), base.file(QStringLiteral("KLDOH.DBF"))},
         {"the financing codes' copy", base.path(), QStringLiteral("Klfin.dbf"), base.file(QStringLiteral("Klfin.dbf"))},
+        {"the archive's copy", base.file(QStringLiteral("ARCHIVE")), QStringLiteral("pm.DBF"),
+         base.file(QStringLiteral("ARCHIVE/PM.dbf"))},
+        {"the archive's copy not made yet", base.file(QStringLiteral("ARCHIVE")), QStringLiteral("Order.dbf"),
+         base.file(QStringLiteral("ARCHIVE/Order.dbf"))},
+        {"a weekday's copy", base.file(QStringLiteral("3")), QStringLiteral("ZVDB_25.dbf"),
+         base.file(QStringLiteral("3/Zvdb_25.dbf"))},
+        {"a weekday's copy of another year, its folder not made yet", base.file(QStringLiteral("6")),
+         QStringLiteral("Zmglp_24.dbf"), base.file(QStringLiteral("6/Zmglp_24.dbf"))},
+        {"a linked archive", media.file(QStringLiteral("db/ARCHIVE")), QStringLiteral("PM.dbf"),
+         base.file(QStringLiteral("ARCHIVE/PM.dbf"))},
     };
     if (bound.why.isEmpty()) {
         cases.push_back({"a bind mount of the folder", media.file(QStringLiteral("bound")), QStringLiteral("Fpo.dbf"),
@@ -339,13 +357,18 @@ TEST_F(ExchangeFileWriterTest, NoFileOfTheDatabaseFolderOrNdiIsReplacedWhateverT
         lines.clear();
     }
 
-    // A name of the database folder that is no table of the program is not
-    // refused: the file is an exchange file like any other.
-    distributionLines({4});
-    ExchangeFileDescription file = distribution(account);
-    file.folder = ExchangeFolder::Chosen;
-    Folder newName(base.path(), QStringLiteral("vdd_104512.dbf"));
-    EXPECT_EQ(WriteExchangeFile(file, database, newName).status, ExchangeWriteStatus::Written);
+    // A name of the database folder, or of the service's folders, that is no
+    // table of the program nor a copy of the service is not refused: the
+    // file is an exchange file like any other.
+    for (const QString& folder : {base.path(), base.file(QStringLiteral("ARCHIVE")), base.file(QStringLiteral("3"))}) {
+        SCOPED_TRACE(folder.toStdString());
+        distributionLines({4});
+        ExchangeFileDescription file = distribution(account);
+        file.folder = ExchangeFolder::Chosen;
+        Folder newName(folder, QStringLiteral("vdd_104512.dbf"));
+        EXPECT_EQ(WriteExchangeFile(file, database, newName).status, ExchangeWriteStatus::Written);
+        lines.clear();
+    }
 }
 
 TEST_F(ExchangeFileWriterTest, AKilledCopysLeftoversLeaveWithTheNextExportIntoTheirFolder)

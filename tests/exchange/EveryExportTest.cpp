@@ -1,5 +1,6 @@
 // Every export of the program held against the places an exchange file may
-// never take: a live table of the database folder or of its NDI folder,
+// never take: a live table of the database folder or of its NDI folder, or
+// a copy the database service keeps there (ARCHIVE, the weekday folders),
 // named as it is or in another letter case, reached straight or through a
 // link. Each is refused with the file named and nothing written over it.
 // And a distribution line whose account is too long for its column stops
@@ -190,6 +191,12 @@ private:
 TEST_F(EveryExport, NoneTakesThePlaceOfATableOfTheDatabaseFolder)
 {
     const QString ndi = QFileInfo(demo.ndi(QStringLiteral("Budget.dbf"))).path();
+    // The copies the database service keeps in its folders there.
+    const QString yearCopy = QStringLiteral("4/Zvdb_") + yy + QStringLiteral(".dbf");
+    ASSERT_TRUE(QDir().mkpath(demo.file(QStringLiteral("ARCHIVE"))));
+    ASSERT_TRUE(QDir().mkpath(demo.file(QStringLiteral("4"))));
+    ASSERT_TRUE(QFile::copy(demo.file(QStringLiteral("PM.dbf")), demo.file(QStringLiteral("ARCHIVE/PM.dbf"))));
+    ASSERT_TRUE(QFile::copy(demo.file(QStringLiteral("Zvdb_") + yy + QStringLiteral(".dbf")), demo.file(yearCopy)));
     for (const Export& e : exports()) {
         SCOPED_TRACE(e.what);
         // Each export writes where it should.
@@ -211,6 +218,9 @@ TEST_F(EveryExport, NoneTakesThePlaceOfATableOfTheDatabaseFolder)
             {"another year table", demo.path(), other, demo.file(other)},
             {"the network", demo.path(), QStringLiteral("Fpo.dbf"), demo.file(QStringLiteral("Fpo.dbf"))},
             {"a table of NDI", ndi, QStringLiteral("budget.DBF"), demo.ndi(QStringLiteral("Budget.dbf"))},
+            {"the archive's copy", demo.file(QStringLiteral("ARCHIVE")), QStringLiteral("PM.dbf"),
+             demo.file(QStringLiteral("ARCHIVE/PM.dbf"))},
+            {"a weekday's copy", demo.file(QStringLiteral("4")), QFileInfo(yearCopy).fileName(), demo.file(yearCopy)},
         };
         for (const Place& p : places) {
             SCOPED_TRACE(p.what);

@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/Progress.h"
 #include "core/SafeFiles.h"
+#include "core/ServiceCopies.h"
 #include "core/TextRoutines.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"
@@ -161,11 +162,6 @@ const YearStep kYearSteps[] = {
 
 // ---- Archives -----------------------------------------------------------------
 
-const char* const kArchivedDocuments[] = {"URZB.dbf", "FINZB.dbf", "PM.dbf", "VDD.dbf", "VDDARH.dbf", "ORDER.dbf"};
-
-const char* const kArchivedYearPrefixes[] = {"Zvdb_",  "Zkdb_",  "Zpdb_",  "Zminv_", "Zmink_",
-                                             "Zminp_", "Zmglv_", "Zmglk_", "Zmglp_"};
-
 // Copies a table into a folder under the name it has there already (in any
 // letter case), else under its own; returns the failure or an empty text.
 QString archiveCopy(const QString& folder, const QString& name, const QString& archive)
@@ -266,8 +262,7 @@ QString DatabaseService::yearSuffix() const
 
 QString DatabaseService::weekdayFolder() const
 {
-    // dayOfWeek() counts from Monday (1) to Sunday (7); the folders from Sunday.
-    return QString::number(m_today.dayOfWeek() % 7 + 1);
+    return servicecopies::WeekdayFolder(m_today);
 }
 
 QString DatabaseService::ndiFolder() const
@@ -360,7 +355,7 @@ bool DatabaseService::packYearTables(const QString& vrosp)
 
 bool DatabaseService::archiveDocuments()
 {
-    const QString archive = tablefiles::subfolder(m_folder, QStringLiteral("ARCHIVE"));
+    const QString archive = tablefiles::subfolder(m_folder, servicecopies::ArchiveFolder());
     try {
         EnsureDirectory(archive, true);
     } catch (const FolderError& e) {
@@ -368,8 +363,8 @@ bool DatabaseService::archiveDocuments()
         return false;
     }
     QStringList failures;
-    for (const char* name : kArchivedDocuments) {
-        const QString failure = archiveCopy(m_folder, QString::fromUtf8(name), archive);
+    for (const QString& name : servicecopies::ArchivedDocuments()) {
+        const QString failure = archiveCopy(m_folder, name, archive);
         if (!failure.isEmpty())
             failures << failure;
     }
@@ -396,8 +391,8 @@ bool DatabaseService::archiveYearTables()
     }
     const QString yy = yearSuffix();
     QStringList failures;
-    for (const char* prefix : kArchivedYearPrefixes) {
-        const QString name = QString::fromUtf8(prefix) + yy + QStringLiteral(".dbf");
+    for (const QString& prefix : servicecopies::ArchivedYearPrefixes()) {
+        const QString name = prefix + yy + QStringLiteral(".dbf");
         if (!tablefiles::find(m_folder, name))
             continue;
         const QString failure = archiveCopy(m_folder, name, archive);
