@@ -84,8 +84,10 @@ TEST(PackCrashSafety, AKilledPackLeavesTheOldTableOrTheNewOneNeverLess)
 }
 
 // Another program inserts rows one by one while the table is packed again
-// and again: each insert waits for the pack's lock and goes into the packed
-// table, so every row whose INSERT returned success is there at the end.
+// and again, here and by a third program: each insert waits for the pack's
+// lock and goes into the packed table, and a pack that waited for the other
+// pack packs the table that took its name. Every row whose INSERT returned
+// success is there at the end.
 TEST(PackWhileWriting, EveryRowAnotherProgramInsertedDuringThePacksIsKept)
 {
     testsupport::TempFolder dir;
@@ -100,8 +102,16 @@ TEST(PackWhileWriting, EveryRowAnotherProgramInsertedDuringThePacksIsKept)
                  {dir.path(), QStringLiteral("numbered"), QString::number(kRows),
                   QStringLiteral("INSERT INTO \"PM.dbf\" (OP, NREE, NAZ) VALUES (1, :n, 'inserted ' || :n)")});
     ASSERT_TRUE(writer.waitForStarted(10000));
+    QProcess packer;
+    QString packerSaid;
+    int otherPacks = 0;
     int packs = 0;
     while (writer.state() != QProcess::NotRunning) {
+        if (packer.state() == QProcess::NotRunning || packer.waitForFinished(0)) {
+            packerSaid += QString::fromUtf8(packer.readAllStandardOutput());
+            packer.start(childPath(), {dir.path()});
+            ++otherPacks;
+        }
         EXPECT_NO_THROW(service::rebuildTable(step));
         ++packs;
         // The next pack once the writer has had its turn, so that packs and
@@ -113,6 +123,9 @@ TEST(PackWhileWriting, EveryRowAnotherProgramInsertedDuringThePacksIsKept)
     const QString said = QString::fromUtf8(writer.readAllStandardOutput());
     EXPECT_TRUE(said.contains(QStringLiteral("inserted %1").arg(kRows))) << said.toStdString();
     EXPECT_GT(packs, 1);
+    EXPECT_TRUE(packer.waitForFinished(60000));
+    packerSaid += QString::fromUtf8(packer.readAllStandardOutput());
+    EXPECT_EQ(packerSaid.count(QStringLiteral("done")), otherPacks) << packerSaid.toStdString();
 
     SqlConnection connection(dir.path());
     SqlQuery kept(connection,
