@@ -352,11 +352,8 @@ TEST_F(ChangeExchangeTest, AnotherProgramsLockIsWaitedForAndItsRowKept)
         EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(ChangeFamily::Ministry),
                                       marking({{"12", {}}})));
     }
-    const QStringList said = sink.takeTexts();
-    ASSERT_EQ(said.size(), 1);
-    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!")));
-    EXPECT_TRUE(said[0].contains(QString::fromUtf8(testsupport::kTableBusy)) && said[0].contains(table))
-        << said[0].toStdString();
+    EXPECT_TRUE(testsupport::RefusedAsBusy(
+        sink.takeTexts(), QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!"), table));
     EXPECT_EQ(testsupport::readFile(demo.file(table)), before);
 
     ASSERT_TRUE(other.release()) << other.said().toStdString();

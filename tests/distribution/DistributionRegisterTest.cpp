@@ -374,11 +374,8 @@ TEST_F(DistributionRegisterTest, AnotherProgramsLockOnTheCurrentDocumentIsWaited
             const testsupport::LockWait wait(std::chrono::milliseconds(200));
             EXPECT_FALSE(c.run());
         }
-        const QStringList said = sink.takeTexts();
-        ASSERT_EQ(said.size(), 1);
-        EXPECT_TRUE(said[0].startsWith(QStringLiteral("Неможливо загрузити файл \nпомилкова структура")));
-        EXPECT_TRUE(said[0].contains(QString::fromUtf8(testsupport::kTableBusy)) && said[0].contains(kVdd))
-            << said[0].toStdString();
+        EXPECT_TRUE(testsupport::RefusedAsBusy(sink.takeTexts(),
+                                               QStringLiteral("Неможливо загрузити файл \nпомилкова структура"), kVdd));
         EXPECT_EQ(testsupport::readFile(demo.file(kVdd)), before);
         EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}), QStringList{QStringLiteral(" 1")});
 

@@ -250,11 +250,8 @@ TEST_F(EstimateImport, AnotherProgramsLockIsWaitedForAndItsRowKept)
         const testsupport::LockWait wait(std::chrono::milliseconds(200));
         EXPECT_FALSE(ImportEstimateFile(scope(), file));
     }
-    const QStringList said = messages.takeTexts();
-    ASSERT_EQ(said.size(), 1);
-    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!")));
-    EXPECT_TRUE(said[0].contains(QString::fromUtf8(testsupport::kTableBusy)) && said[0].contains(table))
-        << said[0].toStdString();
+    EXPECT_TRUE(testsupport::RefusedAsBusy(
+        messages.takeTexts(), QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!"), table));
     EXPECT_EQ(testsupport::readFile(demo.file(table)), before);
 
     ASSERT_TRUE(other.release()) << other.said().toStdString();

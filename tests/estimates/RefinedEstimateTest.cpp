@@ -283,10 +283,7 @@ TEST_F(RefinedEstimateTest, AnotherProgramsLockOnTheRefinedTableIsWaitedFor)
         refined.setKindText(QStringLiteral("1 - асигнування"));
         EXPECT_FALSE(refined.build());
     }
-    const QStringList texts = sink.takeTexts();
-    ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts[0].contains(QString::fromUtf8(testsupport::kTableBusy)) && texts[0].contains(kRefined))
-        << texts[0].toStdString();
+    EXPECT_TRUE(testsupport::RefusedAsBusy(sink.takeTexts(), QString(), kRefined));
     expectTablesAsBefore(before);
 
     ASSERT_TRUE(other.release()) << other.said().toStdString();

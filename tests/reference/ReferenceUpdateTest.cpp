@@ -164,10 +164,7 @@ TEST_F(ReferenceUpdateFiles, AnotherProgramsLockIsWaitedForAndItsRowKeptInTheBac
         const testsupport::LockWait wait(std::chrono::milliseconds(200));
         EXPECT_FALSE(openAndSave(path));
     }
-    ASSERT_FALSE(sink.shown.empty());
-    const QString text = sink.shown.back().text;
-    EXPECT_TRUE(text.contains(QString::fromUtf8(testsupport::kTableBusy)) && text.contains(QStringLiteral("Bnk.dbf")))
-        << text.toStdString();
+    EXPECT_TRUE(testsupport::RefusedAsBusy(sink.takeTexts(), QString(), QStringLiteral("Bnk.dbf")));
     EXPECT_EQ(ndiBanks(), before);
     EXPECT_FALSE(backupExists());
 

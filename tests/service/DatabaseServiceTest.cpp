@@ -386,9 +386,7 @@ TEST_F(ServiceFolder, EveryActionOnATableWaitsForAnotherProgramsLockAndKeepsItsR
             sink.answers = {Answer::Yes};
             DatabaseService s = service();
             EXPECT_FALSE(c.run(s));
-            const QString shown = texts().join(u'|');
-            EXPECT_TRUE(shown.contains(QString::fromUtf8(testsupport::kTableBusy)) && shown.contains(QLatin1String("PM.dbf")))
-                << shown.toStdString();
+            EXPECT_TRUE(testsupport::RefusedAsBusy(texts(), QString(), QStringLiteral("PM.dbf")));
         }
         EXPECT_EQ(readFile(file("PM.dbf")), before);
 

@@ -4,8 +4,6 @@
 
 #include "dbf/FileDescriptor.h"
 
-#include <gtest/gtest.h>
-
 namespace testsupport {
 
 LockHolder::LockHolder(const QString& folder, const QString& statement)
@@ -34,6 +32,16 @@ bool LockHolder::release()
     m_said += QString::fromUtf8(m_process.readAllStandardOutput());
     m_holding = false;
     return m_said.contains(QLatin1String("done"));
+}
+
+::testing::AssertionResult RefusedAsBusy(const QStringList& shown, const QString& beginning, const QString& table)
+{
+    if (shown.size() != 1)
+        return ::testing::AssertionFailure() << "shown: " << shown.join(u'|').toStdString();
+    const QString& text = shown.front();
+    if (!text.startsWith(beginning) || !text.contains(QString::fromUtf8(kTableBusy)) || !text.contains(table))
+        return ::testing::AssertionFailure() << "shown: " << text.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 LockWait::LockWait(std::chrono::milliseconds wait)

@@ -2,6 +2,9 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 
@@ -47,5 +50,9 @@ public:
 
 // The words of the refusal of a table another writer keeps locked.
 inline const char* const kTableBusy = "зайнято іншою програмою; спробуйте ще раз пізніше";
+
+// Whether what an action showed is one message that begins with
+// `beginning` and says that another program keeps `table` locked.
+::testing::AssertionResult RefusedAsBusy(const QStringList& shown, const QString& beginning, const QString& table);
 
 }  // namespace testsupport
