@@ -79,7 +79,13 @@ void Report::sumField(const QString& total, const QString& field)
 
 namespace {
 constexpr double kCellPadding = 2;   // layout units
+PrintedBandWatcher* g_watcher = nullptr;
 }  // namespace
+
+void SetPrintedBandWatcher(PrintedBandWatcher* watcher)
+{
+    g_watcher = watcher;
+}
 
 class ReportRun {
 public:
@@ -428,6 +434,8 @@ private:
             }
             draw(ctx, m, m_y);
             m_y += height;
+            if (g_watcher)
+                g_watcher->printed(m_layout, ctx);
         }
         if (const auto it = m_report.m_after.find(band.name); it != m_report.m_after.end())
             it->second(ctx);

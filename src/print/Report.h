@@ -38,6 +38,7 @@ public:
     // Throws ReportError when the band has no element of that name.
     ElementState& element(const QString& name);
     ReportTotals& totals();
+    const std::vector<ElementState>& elements() const { return m_elements; }
     int pageNumber() const { return m_pageNumber; }
     // The number the next printed detail row gets (from 1).
     int detailNumber() const { return m_detailNumber; }
@@ -97,6 +98,18 @@ private:
     std::vector<std::pair<QString, QString>> m_sums;   // total, field
     ReportTotals m_totals;
 };
+
+// Sees every band that a report prints, after its handler has written it:
+// what a test reads a print's cells by, without reading its pages back.
+class PrintedBandWatcher {
+public:
+    virtual ~PrintedBandWatcher() = default;
+    virtual void printed(const ReportLayout& layout, const BandContext& band) = 0;
+};
+
+// Installs a watcher (not owned) for every report rendered from now on;
+// null for none.
+void SetPrintedBandWatcher(PrintedBandWatcher* watcher);
 
 // Reports printed one after the other into one document (each starts a new
 // page; the page numbers run on), as a register followed by its totals.

@@ -30,6 +30,12 @@ ReportElement& ReportLayout::element(const QString& bandName, const QString& ele
     throw ReportError(QStringLiteral("Макет друку %1: у смузі %2 немає елемента %3").arg(name, bandName, elementName));
 }
 
+void ReportLayout::setMask(const QString& bandName, const QStringList& elements, const QString& mask)
+{
+    for (const QString& name : elements)
+        element(bandName, name).mask = mask;
+}
+
 double ReportLayout::pageWidth() const
 {
     return (orientation == QPageLayout::Portrait ? kA4WidthInch : kA4HeightInch) * unitsPerInch;

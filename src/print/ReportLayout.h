@@ -89,6 +89,10 @@ struct ReportLayout {
     // An element of a band, for a form that sets its design before printing
     // (a mask chosen by a setting); throws ReportError when there is none.
     ReportElement& element(const QString& band, const QString& name);
+    // Sets the display mask of these elements of a band: a form's amount
+    // cells giving up their design mask for the one of a setting (kopecks,
+    // a budget kind). Throws ReportError when one is missing.
+    void setMask(const QString& band, const QStringList& elements, const QString& mask);
     // Width and height of the printable area (inside the margins).
     double pageWidth() const;
     double pageHeight() const;

@@ -146,7 +146,8 @@ TEST_F(ManagerPrintMenu, TheRegistersOfChangesOfOneInstitution)
     menuItem(window, QStringLiteral("Зміни річного кошторису"))->trigger();
     EXPECT_TRUE(sink.shown.empty()) << sink.texts().join(u'|').toStdString();
     ASSERT_EQ(presenter.documents.size(), 2u);
-    EXPECT_TRUE(documentText(0).contains(QStringLiteral("|2301040|2111|8000"))) << documentText(0).toStdString();
+    // Whole hryvnias by the register's design mask, thousands grouped.
+    EXPECT_TRUE(documentText(0).contains(QStringLiteral("|2301040|2111|8 000|"))) << documentText(0).toStdString();
     EXPECT_TRUE(documentText(1).contains(QStringLiteral("600"))) << documentText(1).toStdString();
 
     // A second institution in the table, in another certificate: both

@@ -160,11 +160,12 @@ IndividualChangeForm::IndividualChangeForm(IndividualChangeDesign design, const 
     // budget's own manager name.
     m_sources.budgetManager.clear();
     m_kopecks = CountsKopecks(Program().SumK);
+    // The design mask of the amount cells is whole hryvnias.
     if (m_kopecks) {
-        for (ReportElement& e : m_report.layout().band(QStringLiteral("QRBand4"))->elements) {
-            if (e.kind == ElementKind::Expression)
-                e.mask = m_design.kopecksMask;
-        }
+        QStringList cells;
+        for (const auto& amount : m_design.amounts)
+            cells << amount.first;
+        m_report.layout().setMask(QStringLiteral("QRBand4"), cells, m_design.kopecksMask);
     }
     for (const auto& [cell, fields] : m_design.amounts) {
         m_report.setExpression(cell, [&rows, fields = fields](int row) {

@@ -24,13 +24,6 @@ void applyStyle(ElementState& element, const TextStyle& style, bool alignment)
         element.alignment = (style.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
-// Sets the mask of the detail band's amount fields when SumK is "коп.".
-void maskAmounts(Report& report, const QString& band, const QStringList& fields, const QString& mask)
-{
-    for (const QString& field : fields)
-        report.layout().element(band, field).mask = mask;
-}
-
 QString repairedName(const QString& text)
 {
     return FixUkrLetters(text.trimmed());
@@ -52,8 +45,9 @@ TfrmR_ikoshtZmPr2::TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSou
 {
     m_kopecks = CountsKopecks(Program().SumK);
     if (m_kopecks) {
-        maskAmounts(m_report, QStringLiteral("QRBand3"), {QStringLiteral("qrSutvgr"), QStringLiteral("qrSutvsgr"), QStringLiteral("qrSutvtgr")},
-                    QStringLiteral("### ### ### ##0.00 "));
+        m_report.layout().setMask(QStringLiteral("QRBand3"),
+                                  {QStringLiteral("qrSutvgr"), QStringLiteral("qrSutvsgr"), QStringLiteral("qrSutvtgr")},
+                                  QStringLiteral("### ### ### ##0.00 "));
     }
     m_report.setBeforePrint(QStringLiteral("QRBand1"), [this](BandContext& b) { return beforeTitle(b); });
     m_report.setBeforePrint(QStringLiteral("QRBand3"), [this](BandContext& b) { return beforeRow(b); });
@@ -115,9 +109,9 @@ TfrmR_ikoshtZMzsfPr2::TfrmR_ikoshtZMzsfPr2(const ReportDataSet& rows, EstimatePr
 {
     m_kopecks = CountsKopecks(Program().SumK);
     if (m_kopecks) {
-        maskAmounts(m_report, QStringLiteral("QRBand3"),
-                    kReceiptCells + QStringList{QStringLiteral("qrSutvsgr"), QStringLiteral("qrSutvir")},
-                    displaymask::kGroupedKopecks);
+        m_report.layout().setMask(QStringLiteral("QRBand3"),
+                                  kReceiptCells + QStringList{QStringLiteral("qrSutvsgr"), QStringLiteral("qrSutvir")},
+                                  displaymask::kGroupedKopecks);
     }
     m_report.setBeforePrint(QStringLiteral("QRBand1"), [this](BandContext& b) { return beforeTitle(b); });
     m_report.setBeforePrint(QStringLiteral("QRBand3"), [this](BandContext& b) { return beforeRow(b); });

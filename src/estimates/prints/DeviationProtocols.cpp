@@ -18,12 +18,6 @@ bool isStateBudget()
     return Program().BudgetKind == QStringLiteral("ДБ");
 }
 
-void setMasks(Report& report, const QString& band, const QStringList& elements, const QString& mask)
-{
-    for (const QString& name : elements)
-        report.layout().element(band, name).mask = mask;
-}
-
 // The code column: the programme code for the state budget, the function
 // code for local budgets; a null code prints as 0.
 void showCodeColumn(Report& report)
@@ -74,9 +68,10 @@ FundDeviationProtocol::FundDeviationProtocol(const QString& formName, const Repo
 {
     m_estimateField = m_specialFund ? QStringLiteral("Sutvsgr_") : QStringLiteral("Sutvgr_");
     const QString mask = ProtocolMask(Program().BudgetKind);
-    setMasks(m_report, kDetail, {QStringLiteral("qrEstimate"), QStringLiteral("qrPlan"), QStringLiteral("qrDeviation")}, mask);
-    setMasks(m_report, kSummary,
-             {QStringLiteral("EstimateTotal"), QStringLiteral("PlanTotal"), QStringLiteral("DeviationTotal")}, mask);
+    ReportLayout& layout = m_report.layout();
+    layout.setMask(kDetail, {QStringLiteral("qrEstimate"), QStringLiteral("qrPlan"), QStringLiteral("qrDeviation")}, mask);
+    layout.setMask(kSummary, {QStringLiteral("EstimateTotal"), QStringLiteral("PlanTotal"), QStringLiteral("DeviationTotal")},
+                   mask);
     showCodeColumn(m_report);
     const QString plan = QStringLiteral("Sutvrr_");
     m_report.setExpression(QStringLiteral("qrEstimate"),
@@ -126,7 +121,7 @@ TfrmRvdbCheckPr::TfrmRvdbCheckPr(const ReportDataSet& rows)
     QStringList cells;
     for (const QString& sum : sums)
         cells << QStringLiteral("qr") + sum;
-    setMasks(m_report, kDetail, cells, ProtocolMask(Program().BudgetKind));
+    m_report.layout().setMask(kDetail, cells, ProtocolMask(Program().BudgetKind));
     showCodeColumn(m_report);
     showCodeCaption(m_report);
     m_report.setBeforePrint(kTitle, [](BandContext& band) {
@@ -164,7 +159,7 @@ TfrmRvSfCheckPr::TfrmRvSfCheckPr(const ReportDataSet& rows)
         });
     }
     // Local budgets see the two figures with kopecks; the deviations keep whole hryvnias.
-    setMasks(m_report, kDetail, figures, ProtocolMask(Program().BudgetKind));
+    m_report.layout().setMask(kDetail, figures, ProtocolMask(Program().BudgetKind));
     m_report.setBeforePrint(kTitle, [](BandContext& band) {
         band.element(QStringLiteral("qrKvk")).text = KvkText(band.value(QStringLiteral("Kvk")), Program().VidB);
         return true;

@@ -33,10 +33,12 @@ IndividualPrintForm::IndividualPrintForm(IndividualPrintDesign design, const Rep
       m_approved(ApprovedSum(rows, m_design.approvedFields))
 {
     m_kopecks = CountsKopecks(Program().SumK);
-    const QString mask = CellMask(m_design.style, m_kopecks);
-    for (ReportElement& e : m_report.layout().band(QStringLiteral("QRBand4"))->elements) {
-        if (e.kind == ElementKind::Expression)
-            e.mask = mask;
+    // The design mask of the amount cells is whole hryvnias.
+    if (m_kopecks) {
+        QStringList cells;
+        for (const IndividualAmount& amount : m_design.amounts)
+            cells << amount.cell;
+        m_report.layout().setMask(QStringLiteral("QRBand4"), cells, CellMask(m_design.style, true));
     }
     for (const IndividualAmount& amount : m_design.amounts) {
         m_report.setExpression(amount.cell,

@@ -37,13 +37,14 @@ SummaryPrintForm::SummaryPrintForm(SummaryPrintDesign design, const ReportDataSe
     m_regional = program.cxRiv.trimmed() == QStringLiteral("1");
     m_localBudget = program.BudgetKind == QStringLiteral("МБ");
 
-    // The amount cells take the mask of SumK before the rule rewrites them.
-    const QString mask = CellMask(m_design.style, m_kopecks);
-    for (const QString& band : {kRow, kManagerLine}) {
-        for (ReportElement& e : m_report.layout().band(band)->elements) {
-            if (e.kind == ElementKind::Expression)
-                e.mask = mask;
-        }
+    // The amount cells print by the form's design mask, in whole hryvnias;
+    // with kopecks they take the style's mask before the rule rewrites them.
+    if (m_kopecks) {
+        QStringList cells;
+        for (const SummaryAmount& amount : m_design.amounts)
+            cells << amount.cell;
+        for (const QString& band : {kRow, kManagerLine})
+            m_report.layout().setMask(band, cells, CellMask(m_design.style, true));
     }
     for (const SummaryAmount& amount : m_design.amounts)
         m_report.setExpression(amount.cell, [this, &amount](int row) { return amountText(row, amount); });

@@ -234,8 +234,8 @@ AnnualPlanOfUseForm::AnnualPlanOfUseForm(const QString& formName, bool notice, c
 {
     m_kopecks = CountsKopecks(Program().SumK);
     if (m_kopecks) {
-        for (const char* cell : {"qrSutvgr", "qrSutvsgr", "qrSutvtgr"})
-            m_report.layout().element(kDetail, QLatin1String(cell)).mask = kGroupedKopecks;
+        m_report.layout().setMask(kDetail, {QStringLiteral("qrSutvgr"), QStringLiteral("qrSutvsgr"), QStringLiteral("qrSutvtgr")},
+                                  kGroupedKopecks);
     }
     // The expenditure total heads the table: the plan is approved in its sum,
     // figures and words from the same kopecks.

@@ -1,0 +1,379 @@
+// Every print form that shows sums, printed from one small set of rows in
+// whole hryvnias ("грн.") and with kopecks ("коп."): the texts of its cells
+// (rows, roll-up rows, group lines, totals and footers) in both money modes
+// side by side, compared with a reference under tests/data/print_amounts.
+// The sums of the rows tell the modes apart: whole, with kopecks, zero,
+// negative and over a million.
+#include "PrintTestSupport.h"
+
+#include "change_reports/prints/ChangeRegisterForms.h"
+#include "change_reports/prints/EstimateCertificateForms.h"
+#include "change_reports/prints/PlanCertificateForm.h"
+#include "change_reports/prints/PlanChangeRegisterForms.h"
+#include "changes/prints/DeviationProtocols.h"
+#include "commitments/CommitmentBalancePrints.h"
+#include "core/ProgramValues.h"
+#include "db/MemTable.h"
+#include "distribution/prints/DistributionPrintForms.h"
+#include "distribution/prints/OrderPrint.h"
+#include "estimates/prints/DeviationProtocols.h"
+#include "estimates/prints/EstimatePrintRules.h"
+#include "estimates/prints/IndividualPrints.h"
+#include "estimates/prints/RefinedPrintForm.h"
+#include "estimates/prints/StatementForms.h"
+#include "estimates/prints/SummaryPrints.h"
+#include "plan_of_use/prints/PlanOfUseIndividualPrints.h"
+#include "plan_of_use/prints/PlanOfUsePrints.h"
+#include "plan_of_use/prints/PlanOfUseSummaryPrints.h"
+#include "print/Report.h"
+#include "print/payments/CommitmentRegisterPrints.h"
+#include "print/payments/PaymentOrderPrint.h"
+#include "print/payments/PaymentRegisterPrint.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The sums an amount column takes, row after row, each column starting one
+// further on: every column holds each kind of sum on some row. Whole, with
+// kopecks (half a hryvnia rounds away from zero in whole hryvnias), zero,
+// negative, over a million, and kopecks alone, which whole hryvnias show as
+// a zero.
+const double kSums[] = {2100, 1500.5, 0, -300.25, 1234567.89, 0.4};
+
+// Every amount column any of the forms reads, by the names of their work
+// tables, files and queries.
+QStringList amountColumns()
+{
+    QStringList columns;
+    auto months = [&columns](const QString& prefix, const QString& suffix) {
+        for (int m = 1; m <= 12; ++m)
+            columns << prefix + QString::number(m) + suffix;
+    };
+    // The work tables of the estimates, plans, changes and plan of use.
+    columns << QStringList{"Sutvgr", "Sutvsgr", "Sutvtgr", "Sutvsr", "S101r", "S102r", "S103r", "S104r", "Sutvdr",
+                           "S201r", "S202r", "S203r", "S204r", "Sutvir", "Sutvrr"};
+    months("Sutv", "r");
+    columns << "Sutvfr";
+    months("Sutvf", "r");
+    // The refined estimate.
+    columns << QStringList{"Sutvg", "Sutvsg", "Sutvs", "S101", "S102", "S103", "S104", "Sutvd", "S201", "S202", "S203",
+                           "S204", "Sutvi", "Sutvr"};
+    months("Sutv", "");
+    // The check protocols' grouped sums.
+    columns << QStringList{"Sutvgr_", "Sutvsgr_", "Sutvrr_", "Sutvr_"};
+    months("Sutv", "r_");
+    for (const char* code : {"101", "102", "103", "104", "201", "202", "203"})
+        columns << QStringLiteral("S%1r_").arg(QLatin1String(code)) << QStringLiteral("S%1rr_").arg(QLatin1String(code));
+    // Distributions, orders, payment orders, commitments and their balances.
+    columns << QStringList{"S0", "S2", "S", "S1", "S3", "S4", "SO", "SU", "SOU", "SF", "SOF", "SP", "ZSU", "ZSF"};
+    return columns;
+}
+
+// One row's codes: a roll-up row of the main fund manager (Uorr -2, no
+// institution) or an institution's row.
+struct RowCodes {
+    int srk;
+    int uor;
+    int vor;
+    int kpol;
+    qint64 kpk;
+    int kekv;
+};
+
+const RowCodes kRows[] = {
+    {1, -2, 0, 0, 2300000, 0},           // the department's roll-up
+    {1, -2, 0, 0, 2301040, 0},           // a programme's roll-up
+    {3, 10, 0, 104512, 2301040, 2111},
+    {3, 10, 0, 104512, 2301040, 2240},
+    {3, 10, 1, 104513, 2302010, 2111},
+    {3, 10, 1, 104513, 2302010, 2800},
+};
+
+TableDataSet rowSet()
+{
+    const QStringList sums = amountColumns();
+    const QStringList codes{
+        // The work tables' codes, and the same under the names of the refined
+        // estimate, the protocols, the distributions and the documents.
+        "Budgetr", "Srkr",  "Nr",   "Nom",  "Dat",   "Kvkr",   "Kpolr", "Uorr",  "Vorr",  "Kpkr",   "Kfkr",
+        "Kekvr",   "Skr",   "Kekvbr", "Nomr", "Datr", "Kodr",  "N_kpol", "N_uor", "N_kokpo", "Nkekvr", "Nkodr",
+        "Budget",  "Srk",   "Kvk",  "Kpol", "Uor",   "Vor",    "Kpk",   "Kfk",   "Kekv",  "Sk",     "Kekvb",
+        "Kvkr_",   "Vor_",  "Skr_", "Kfkr_", "KOKPO", "POLUT", "NLSK",  "MFO",   "NAZ",   "MF",     "ND",
+        "NLSA",    "NDOC",  "DATEDOC", "DATEDOCF", "NDOCF", "NP", "DA", "NAMER", "KOKPOR", "KEKV1", "KEKV2",
+        "KEKV3"};
+    TableDataSet rows(codes + sums);
+    int r = 0;
+    for (const RowCodes& c : kRows) {
+        std::span<QVariant> row = rows.appendNullRow();
+        auto set = [&rows, &row](const char* field, const QVariant& value) {
+            row[std::size_t(rows.fieldIndex(QLatin1String(field)))] = value;
+        };
+        for (const char* f : {"Budgetr", "Budget"})
+            set(f, QStringLiteral("9900000000"));
+        for (const char* f : {"Srkr", "Srk"})
+            set(f, c.srk);
+        set("Nr", 7);
+        for (const char* f : {"Nom", "Nomr"})
+            set(f, QStringLiteral("15"));
+        for (const char* f : {"Dat", "Datr", "DATEDOC", "DATEDOCF", "DA"})
+            set(f, QDate(2024, 3, 5));
+        for (const char* f : {"Kvkr", "Kvk", "Kvkr_"})
+            set(f, 230);
+        for (const char* f : {"Kpolr", "Kpol"})
+            set(f, c.kpol);
+        for (const char* f : {"Uorr", "Uor"})
+            set(f, c.uor);
+        for (const char* f : {"Vorr", "Vor", "Vor_"})
+            set(f, c.vor);
+        for (const char* f : {"Kpkr", "Kpk"})
+            set(f, c.kpk);
+        for (const char* f : {"Kfkr", "Kfk", "Kfkr_"})
+            set(f, 0);
+        for (const char* f : {"Kekvr", "Kekv", "Kodr"})
+            set(f, c.kekv);
+        for (const char* f : {"Skr", "Sk", "Skr_"})
+            set(f, 11);
+        for (const char* f : {"Kekvbr", "Kekvb"})
+            set(f, 2281);
+        set("N_kpol", c.kpol ? QStringLiteral("Установа %1").arg(c.kpol) : QString());
+        set("N_uor", QStringLiteral("Управління"));
+        set("N_kokpo", QStringLiteral("02012345"));
+        for (const char* f : {"Nkekvr", "Nkodr"})
+            set(f, c.kekv ? QStringLiteral("Стаття %1").arg(c.kekv) : QStringLiteral("Разом"));
+        set("KOKPO", QStringLiteral("02012345"));
+        set("POLUT", QStringLiteral("Одержувач"));
+        set("NLSK", QStringLiteral("35421001012345"));
+        set("MFO", 820172);
+        set("MF", QStringLiteral("0110000000"));
+        set("ND", QString::number(100 + r));
+        set("NLSA", QStringLiteral("35413001012345"));
+        set("NDOC", QString::number(200 + r));
+        set("NDOCF", QString::number(300 + r));
+        set("NP", r + 1);
+        set("NAMER", QStringLiteral("Установа"));
+        set("KOKPOR", QStringLiteral("02012345"));
+        for (const char* f : {"KEKV1", "KEKV2", "KEKV3"})
+            set(f, 2240);
+        for (int k = 0; k < sums.size(); ++k)
+            row[std::size_t(rows.fieldIndex(sums.at(k)))] = kSums[std::size_t(r + k) % std::size(kSums)];
+        ++r;
+    }
+    return rows;
+}
+
+// What a print's cells held, band after band: the value cells (fields,
+// expressions, totals) and the labels a handler writes, those that show a
+// number, "x" or nothing, and the value cells a handler hides; names and
+// captions are left out.
+class CellRecorder : public PrintedBandWatcher {
+public:
+    CellRecorder() { SetPrintedBandWatcher(this); }
+    ~CellRecorder() override { SetPrintedBandWatcher(nullptr); }
+
+    struct Band {
+        QString name;
+        QStringList cells;   // "name", in the band's order
+        QStringList texts;
+    };
+
+    void printed(const ReportLayout& layout, const BandContext& band) override
+    {
+        Band b{layout.name + QLatin1Char('.') + band.band().name, {}, {}};
+        for (const ElementState& e : band.elements()) {
+            const ReportElement& design = *e.design;
+            const bool value = design.kind == ElementKind::Field || design.kind == ElementKind::Expression
+                               || design.kind == ElementKind::Total;
+            const bool written = design.kind == ElementKind::Label && (design.text.isEmpty() || e.text != design.text);
+            if (!value && !written)
+                continue;
+            QString text = QStringLiteral("(не друкується)");
+            if (e.visible) {
+                text = normalized(e.text);
+                if (!text.isEmpty() && !text.contains(QRegularExpression(QStringLiteral("\\d"))) && text.trimmed() != "x")
+                    continue;
+            } else if (!value) {
+                continue;
+            }
+            b.cells << design.name;
+            b.texts << text;
+        }
+        if (!b.cells.isEmpty())
+            bands.push_back(std::move(b));
+    }
+
+    std::vector<Band> bands;
+
+private:
+    // Today's date and year, which some titles print, stand as words.
+    static QString normalized(QString text)
+    {
+        const QDate today = QDate::currentDate();
+        text.replace(estimateprint::DayMonthYear(today), QStringLiteral("<сьогодні>"));
+        text.replace(today.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("<сьогодні>"));
+        text.replace(QStringLiteral("на %1 рік").arg(today.year()), QStringLiteral("на <рік> рік"));
+        return text;
+    }
+};
+
+QString shown(const QString& text)
+{
+    QString out = text;
+    out.replace(QChar(0x00A0), QStringLiteral("\\u00a0"));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+// The reference text: one line per printed band, its cells as
+// name "text", or name "whole" / "kopecks" where the modes differ.
+QByteArray sideBySide(const std::vector<CellRecorder::Band>& whole, const std::vector<CellRecorder::Band>& kopecks,
+                      QString& mismatch)
+{
+    QString out;
+    if (whole.size() != kopecks.size()) {
+        mismatch = QStringLiteral("%1 bands in whole hryvnias, %2 with kopecks").arg(whole.size()).arg(kopecks.size());
+        return {};
+    }
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const CellRecorder::Band& w = whole[i];
+        const CellRecorder::Band& k = kopecks[i];
+        if (w.name != k.name || w.cells != k.cells) {
+            mismatch = QStringLiteral("band %1: %2 [%3] against %4 [%5]")
+                           .arg(i)
+                           .arg(w.name, w.cells.join(u' '), k.name, k.cells.join(u' '));
+            return {};
+        }
+        QStringList cells;
+        for (int c = 0; c < w.cells.size(); ++c) {
+            QString cell = w.cells.at(c) + QLatin1Char(' ') + shown(w.texts.at(c));
+            if (w.texts.at(c) != k.texts.at(c))
+                cell += QStringLiteral(" / ") + shown(k.texts.at(c));
+            cells << cell;
+        }
+        out += w.name + QStringLiteral(": ") + cells.join(QStringLiteral(" | ")) + QLatin1Char('\n');
+    }
+    return out.toUtf8();
+}
+
+struct FormCase {
+    const char* form;
+    std::function<void(const ReportDataSet&)> print;
+};
+
+// Titles without names: the forms' amounts do not depend on them.
+EstimatePrintSources noNames()
+{
+    EstimatePrintSources sources;
+    sources.departmentName = [](qint64, const QString&) { return QString(); };
+    return sources;
+}
+
+template <class Form, class... Args>
+std::function<void(const ReportDataSet&)> printed(Args... args)
+{
+    return [=](const ReportDataSet& rows) {
+        Form form(rows, args...);
+        form.render();
+    };
+}
+
+const QDate kToday(2024, 3, 5);
+
+}  // namespace
+
+TEST(AmountCells, EveryFormInBothMoneyModes)
+{
+    printtest::ensureApp();
+    ProgramValues& program = Program();
+    program.VidB = QStringLiteral("ДБ");
+    program.BudgetKind = QStringLiteral("ДБ");
+    program.cxRiv = QStringLiteral("1");
+    program.NameR = QStringLiteral("Установа");
+
+    MemTable budgets;
+    const CertificateBasis basis{QStringLiteral("Згідно довідки Мінфіну"), EditMode::Add};
+    const NoticeBasis notice{QStringLiteral("Згідно довідки"), EditMode::Add};
+    const BankNames banks;
+    const auto kekvName = [](int) { return QString(); };
+
+    const FormCase cases[] = {
+        // The estimates and monthly plans.
+        {"TfrmR_koshtPr", printed<TfrmR_koshtPr>(noNames())},
+        {"TfrmR_koshtzsfPr", printed<TfrmR_koshtzsfPr>(noNames())},
+        {"TfrmR_planPr", printed<TfrmR_planPr>(noNames())},
+        {"TfrmR_ikoshtPr", printed<TfrmR_ikoshtPr>(noNames())},
+        {"TfrmR_ikoshtzsfPr", printed<TfrmR_ikoshtzsfPr>(noNames())},
+        {"TfrmR_iplanPr", printed<TfrmR_iplanPr>(noNames())},
+        {"TfrmR_ikoshtPr2", printed<TfrmR_ikoshtPr2>(noNames())},
+        {"TfrmR_ikoshtzsfPr2", printed<TfrmR_ikoshtzsfPr2>(noNames())},
+        {"TfrmR_iplanPr2", printed<TfrmR_iplanPr2>(noNames())},
+        {"TfrmKoshtZfCheckPr", printed<TfrmKoshtZfCheckPr>(QStringLiteral("Z"))},
+        {"TfrmRvdbCheckPr", printed<TfrmRvdbCheckPr>()},
+        {"TfrmRvSfCheckPr", printed<TfrmRvSfCheckPr>()},
+        // The refined estimate.
+        {"TfrmR_koshtUzPr", printed<TfrmR_koshtUzPr>(noNames(), kToday)},
+        {"TfrmR_koshtzsfUzPr", printed<TfrmR_koshtzsfUzPr>(noNames(), kToday)},
+        {"TfrmR_planUzPr", printed<TfrmR_planUzPr>(noNames(), kToday)},
+        {"TfrmR_ikoshtUzPr", printed<TfrmR_ikoshtUzPr>(noNames(), kToday)},
+        {"TfrmR_ikoshtzsfUzPr", printed<TfrmR_ikoshtzsfUzPr>(noNames(), kToday)},
+        {"TfrmR_iplanUzPr", printed<TfrmR_iplanUzPr>(noNames(), kToday)},
+        // The changes: their check protocols, registers and certificates.
+        {"TfrmChZmDovRPr", printed<TfrmChZmDovRPr>()},
+        {"TfrmChZmDovMPr", printed<TfrmChZmDovMPr>()},
+        {"TfrmR_koshtZmPr", printed<TfrmR_koshtZmPr>(noNames(), changereport::SourceRegister::Ministry)},
+        {"TfrmR_koshtZmZsfPr", printed<TfrmR_koshtZmZsfPr>(noNames(), changereport::SourceRegister::Ministry)},
+        {"TfrmR_PlanZmPr", printed<TfrmR_PlanZmPr>(noNames(), changereport::SourceRegister::Ministry)},
+        {"TfrmR_ikoshtZmPr", printed<TfrmR_ikoshtZmPr>(noNames())},
+        {"TfrmR_ikoshtZmZsfPr", printed<TfrmR_ikoshtZmZsfPr>(noNames())},
+        {"TfrmR_iPlanZmPr", printed<TfrmR_iPlanZmPr>(noNames())},
+        {"TfrmR_ikoshtZmPr2", printed<TfrmR_ikoshtZmPr2>(noNames(), basis)},
+        {"TfrmR_ikoshtZMzsfPr2", printed<TfrmR_ikoshtZMzsfPr2>(noNames())},
+        {"TfrmR_iplanZmPr2", printed<TfrmR_iplanZmPr2>(noNames(), basis)},
+        {"TfrmR_iplanZmPr2S", printed<TfrmR_iplanZmPr2S>(noNames(), basis)},
+        // The plan of use, its check and its change notices.
+        {"TfrmR_PlanVrPr", printed<TfrmR_PlanVrPr>(noNames())},
+        {"TfrmR_planVmPr", printed<TfrmR_planVmPr>(noNames())},
+        {"TfrmR_iPlanVrPr", printed<TfrmR_iPlanVrPr>(noNames())},
+        {"TfrmR_iPlanVmPr", printed<TfrmR_iPlanVmPr>(noNames())},
+        {"TfrmR_iPlanVrZmPr", printed<TfrmR_iPlanVrZmPr>(noNames(), notice)},
+        {"TfrmR_iPlanVmZmPr", printed<TfrmR_iPlanVmZmPr>(noNames(), notice)},
+        {"TfrmPvZfCheckPr", printed<TfrmPvZfCheckPr>(QStringLiteral("Z"))},
+        // Distributions and orders.
+        {"TfrmR_DistrPr", [&budgets](const ReportDataSet& rows) { TfrmR_DistrPr(rows, budgets).render(); }},
+        {"TfrmR_DistrPrDbSF", printed<TfrmR_DistrPrDbSF>()},
+        {"TfrmR_DistrPrDbMF", printed<TfrmR_DistrPrDbMF>(QHash<QString, QString>(),
+                                                         TfrmR_DistrPrDbMF::ProgrammeName([](qint64, const QString&) { return QString(); }))},
+        {"TfrmR_OrderPr", printed<TfrmR_OrderPr>(QStringLiteral("ДБ"))},
+        // Payment orders, their register, commitments and their balances.
+        {"TfrmR_ZPDPrint", [&banks](const ReportDataSet& rows) { TfrmR_ZPDPrint(rows, banks).render(); }},
+        {"TfrmR_ZPDPrint1", [&banks](const ReportDataSet& rows) { TfrmR_ZPDPrint1(rows, banks).render(); }},
+        {"TfrmR_ZPRPrint", printed<TfrmR_ZPRPrint>()},
+        {"TfrmR_FPrint", printed<TfrmR_FPrint>(CommitmentRegisterNames())},
+        {"TfrmR_ZPrint", printed<TfrmR_ZPrint>(CommitmentRegisterNames())},
+        {"TfrmR_ZalZPr", printed<TfrmR_ZalZPr>(kToday, CommitmentBalancePrint::KekvName(kekvName))},
+        {"TfrmR_ZalZFPr", printed<TfrmR_ZalZFPr>(kToday, CommitmentBalancePrint::KekvName(kekvName))},
+    };
+
+    const TableDataSet rows = rowSet();
+    for (const FormCase& c : cases) {
+        std::vector<CellRecorder::Band> modes[2];
+        const char* const sumK[] = {"грн.", "коп."};
+        for (int mode = 0; mode < 2; ++mode) {
+            program.SumK = QString::fromUtf8(sumK[mode]);
+            CellRecorder recorder;
+            c.print(rows);
+            modes[mode] = std::move(recorder.bands);
+        }
+        QString mismatch;
+        const QByteArray text = sideBySide(modes[0], modes[1], mismatch);
+        EXPECT_TRUE(mismatch.isEmpty()) << c.form << ": " << mismatch.toStdString();
+        EXPECT_TRUE(testsupport::matchesGolden(text, QStringLiteral("print_amounts/%1.expected").arg(QLatin1String(c.form))))
+            << c.form;
+    }
+}
