@@ -880,8 +880,10 @@ void writeField(const DbfField& f, char* record, sqlite3_value* v, TextCodec cod
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
     const QString s = QString::fromUtf8(text, sqlite3_value_bytes(v));
-    if (f.type == DbfType::Character || f.type == DbfType::Memo)
+    if (f.type == DbfType::Character)
         dbfvalue::writeText(f, record, s, codec);
+    else if (f.type == DbfType::Memo)
+        dbfvalue::writeMemo(f, record, s);
     else
         dbfvalue::writeValue(f, record, QVariant(s), codec);
 }

@@ -279,8 +279,25 @@ TEST(TXBase, ReadsRecordsDeletionAndMemo)
     x.setActive(false);
     EXPECT_FALSE(x.Active());
 
-    // A memo whose stored length, or whose block, lies past the memo file's
-    // end: an error naming that file, never a read of gigabytes.
+    // A dBase III memo is bare text up to its end mark, even when its first
+    // bytes are those that open a dBase IV block ("яя" in code page 1251).
+    testsupport::writeFile(base + QStringLiteral(".dbt"), QByteArray(512, '\0') + QByteArray("\xff\xff", 2)
+                                                              + QByteArray("\xe0\xa5\xe7\xa5\xad\xad\xef", 7)
+                                                              + QByteArray("\x1a\x1a", 2));
+    {
+        TXBase dBase3;
+        dBase3.setFilename(base);
+        dBase3.setActive(true);
+        EXPECT_EQ(dBase3.MemoText(QStringLiteral("NOTE")), QStringLiteral("\u00a0\u00a0речення"));
+    }
+
+    // The same file as a dBase IV table's (version 0x84) reads its blocks by
+    // the marker and the stored length. A memo whose stored length, or whose
+    // block, lies past the memo file's end: an error naming that file, never
+    // a read of gigabytes.
+    QByteArray dBase4 = header;
+    dBase4[0] = char(0x84);
+    testsupport::writeFile(base + QStringLiteral(".dbf"), dBase4 + records);
     const auto memoBlock = [](quint32 length) {
         QByteArray block("\xff\xff\x08\x00", 4);
         for (int i = 0; i < 4; ++i)
