@@ -164,6 +164,8 @@ DbfFile DbfFile::open(const QString& path, Access access, RealPath& real)
     f.m_journal = dbfjournal::pathOfReal(real.path);
     // A statement put back changed the file since the look at it.
     f.readHeader(f.settleJournal() ? nullptr : &st);
+    if (f.m_stateAtHeader && f.m_stateAtHeader->size > f.m_header.dataEnd() + 1)
+        f.cutPastCount();
     return f;
 }
 
@@ -261,6 +263,44 @@ bool DbfFile::settleJournal()
     Lock lock(*this);
     dbfjournal::rollBack(m_fd, m_path, m_journal);
     return true;
+}
+
+void DbfFile::cutPastCount()
+{
+    // Records past the header's count are what a writer killed in the
+    // middle of a statement left (writeAfterEnd, or an append before its
+    // count). No reader here takes them, but a reader or a repair tool that
+    // trusts the file's length would show rows of a statement that never
+    // happened. A live writer whose records wait there holds the table's
+    // lock, and they are left alone while anyone holds it.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+        return;
+    ++m_lockDepth;
+    struct Unlock {
+        DbfFile& file;
+        ~Unlock() { file.unlock(); }
+    } unlock{*this};
+    refresh();  // the count as it stands under the lock
+    struct stat st {};
+    const std::int64_t end = m_header.dataEnd();
+    if (::fstat(m_fd, &st) != 0 || st.st_size <= end + 1)
+        return;
+    // A handle open for reading cuts through one open for writing, to the
+    // same file. A file that takes no writes (a medium that is read-only)
+    // keeps the bytes, which every reader here ignores anyway.
+    const bool readOnly = m_access != Access::ReadWrite;
+    const FileDescriptor writable(readOnly ? ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CLOEXEC) : -1);
+    struct stat other {};
+    if (readOnly
+        && (writable.get() < 0 || ::fstat(writable.get(), &other) != 0 || other.st_dev != st.st_dev
+            || other.st_ino != st.st_ino))
+        return;
+    const int fd = readOnly ? writable.get() : m_fd;
+    const char eof = kDbfEndOfFile;
+    if (!WriteAt(fd, &eof, 1, end) || ::ftruncate(fd, end + 1) != 0 || (m_durable && ::fdatasync(fd) != 0))
+        return;
+    if (::fstat(m_fd, &st) == 0)
+        m_stateAtHeader = stateOf(st);
 }
 
 void DbfFile::refresh()

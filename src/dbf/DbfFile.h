@@ -38,6 +38,8 @@ struct DbfChanges {
 // The changes of a statement are all or nothing: records rewritten in place
 // are first saved in the table's journal (DbfJournal.h). Opening a table, and
 // re-reading its header, first rolls back a statement whose writer died.
+// Opening it also cuts off records a killed writer left past the header's
+// count, when nobody holds the table's lock.
 class DbfFile {
 public:
     enum class Access { ReadOnly, ReadWrite };
@@ -191,6 +193,9 @@ private:
 
     // Puts back the statement of a writer that died; true when there was one.
     bool settleJournal();
+    // Cuts the file back to the records its header counts, when the lock is
+    // free (DbfFile::open).
+    void cutPastCount();
     std::optional<State> stampWrite();
     std::int64_t appendLocked(const char* records, std::int64_t count, std::int64_t inPlace = 0);
     void stampDate();

@@ -2,6 +2,8 @@
 // journal and some of its writes) goes back when anyone opens the table; a
 // journal that is not whole, or that belongs to another table, is dropped
 // and the table left as it is; a live writer's journal is left alone.
+// Records a killed writer left past the header's count are cut off when the
+// table is opened and nobody holds its lock.
 #include "DbfTestTables.h"
 #include "support/InterruptedStatement.h"
 #include "support/TestSupport.h"
@@ -296,4 +298,70 @@ TEST_F(Journal, TheJournalLiesBesideTheRealFileUnderANameNoTableHas)
     DbfFile::RealPath throughFolder;
     DbfFile::open(folderLink + QLatin1Char('/') + QFileInfo(path).fileName(), DbfFile::Access::ReadOnly, throughFolder);
     EXPECT_EQ(throughFolder.path, QFileInfo(path).canonicalFilePath());
+}
+
+TEST_F(Journal, RecordsAKilledWriterLeftPastTheCountAreCutOffAtTheNextOpen)
+{
+    // What lies past the counted records after the kill: the new records of
+    // a large statement (over the end-of-file byte), or those of an append
+    // with the end-of-file byte after them, whole or torn.
+    struct Tail {
+        const char* name;
+        int records;
+        bool endOfFile;
+        int cut;  // bytes missing from the last record
+    };
+    const Tail tails[] = {
+        {"records of a statement", 3, false, 0},
+        {"an append before its count", 2, true, 0},
+        {"a torn record", 2, false, 40},
+    };
+    struct Open {
+        const char* name;
+        std::function<void(const QString&)> open;
+    };
+    const Open opens[] = {
+        {"DbfFile for reading", [](const QString& p) { DbfFile::open(p); }},
+        {"DbfFile for writing", [](const QString& p) { DbfFile::open(p, DbfFile::Access::ReadWrite); }},
+        {"DbfTable", [](const QString& p) { DbfTable t; t.open(p); }},
+        {"TDBF",
+         [](const QString& p) {
+             TDBF t;
+             t.setTableName(p);
+             t.Open();
+         }},
+    };
+    const auto leave = [&](const Tail& tail) {
+        writeFile(path, original);
+        const DbfFile f = DbfFile::open(path);
+        QByteArray bytes;
+        for (int i = 0; i < tail.records; ++i)
+            bytes += recordOf(f, kRecords + i, QStringLiteral("Рядок, якого не було"));
+        bytes.chop(tail.cut);
+        if (tail.endOfFile)
+            bytes += char(kDbfEndOfFile);
+        const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDWR));
+        ASSERT_TRUE(WriteAt(fd.get(), bytes.constData(), std::size_t(bytes.size()), f.header().dataEnd()));
+    };
+    for (const Tail& tail : tails) {
+        for (const Open& open : opens) {
+            SCOPED_TRACE(std::string(tail.name) + ", " + open.name);
+            leave(tail);
+            ASSERT_GT(readFile(path).size(), original.size());
+            open.open(path);
+            EXPECT_EQ(readFile(path), original);
+        }
+    }
+
+    // A live writer whose records wait there holds the lock: they stay
+    // until it is gone.
+    leave(tails[0]);
+    const QByteArray waiting = readFile(path);
+    const FileDescriptor writer(::open(QFile::encodeName(path).constData(), O_RDWR));
+    ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
+    EXPECT_EQ(DbfFile::open(path).recordCount(), kRecords);
+    EXPECT_EQ(readFile(path), waiting);
+    ::flock(writer.get(), LOCK_UN);
+    EXPECT_EQ(DbfFile::open(path).recordCount(), kRecords);
+    EXPECT_EQ(readFile(path), original);
 }
