@@ -1,9 +1,10 @@
 // A statement's changes are all or nothing: what a killed writer leaves (its
 // journal and some of its writes) goes back when anyone opens the table; a
 // journal that is not whole, or that belongs to another table, is dropped
-// and the table left as it is; a live writer's journal is left alone.
-// Records a killed writer left past the header's count are cut off when the
-// table is opened and nobody holds its lock.
+// and the table left as it is; a live writer's journal is left alone. The
+// changes of several tables written as one commit go back together when one
+// of them fails. Records a killed writer left past the header's count are
+// cut off when the table is opened and nobody holds its lock.
 #include "DbfTestTables.h"
 #include "support/InterruptedStatement.h"
 #include "support/TestSupport.h"
@@ -15,6 +16,7 @@
 #include "dbf/TDBF.h"
 #include "dbf/TXBase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -364,4 +366,50 @@ TEST_F(Journal, RecordsAKilledWriterLeftPastTheCountAreCutOffAtTheNextOpen)
     ::flock(writer.get(), LOCK_UN);
     EXPECT_EQ(DbfFile::open(path).recordCount(), kRecords);
     EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(Journal, ACommitAcrossTablesThatFailsOnItsLastTablePutsBackTheFirst)
+{
+    // A second table, whose journal comes after the first's.
+    const QString second = dir.file(QStringLiteral("PN.dbf"));
+    {
+        DbfFile f = DbfFile::create(second, paymentLikeFields(), 0x65);
+        f.appendRecord(recordOf(f, 0, QStringLiteral("Перший")).constData());
+    }
+    const QByteArray secondOriginal = readFile(second);
+    DbfFile first = DbfFile::open(path, DbfFile::Access::ReadWrite);
+    DbfFile other = DbfFile::open(second, DbfFile::Access::ReadWrite);
+
+    DbfChanges rewrites;
+    for (const auto& [index, record] : statement().rewrites)
+        rewrites.rewrites[index].assign(record.begin(), record.end());
+    rewrites.deletions = {4};
+    // Room for the journals and the commit record, not for the second
+    // table's new records: the first table is written, then the second fails.
+    DbfChanges appends;
+    appends.appends.assign(std::size_t(other.recordLength()) * 40, ' ');
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = rlim_t(original.size() + other.recordLength() * 2);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+        DbfFile::writeChangesTogether({{&first, &rewrites}, {&other, &appends}});
+        ADD_FAILURE() << "the append did not fail";
+    } catch (const DbfError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Файл ") + second)) << e.message().toStdString();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_EQ(readFile(second), secondOriginal);
+    EXPECT_EQ(first.recordCount(), kRecords);
+    EXPECT_EQ(other.recordCount(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("PM.dbf"), QStringLiteral("PN.dbf")}));
+
+    // With room, both go.
+    DbfFile::writeChangesTogether({{&first, &rewrites}, {&other, &appends}});
+    EXPECT_EQ(other.recordCount(), 41);
+    EXPECT_EQ(readField(DbfFile::open(path), 7, 2).toString(), QStringLiteral("Нова назва 7"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("PM.dbf"), QStringLiteral("PN.dbf")}));
 }
