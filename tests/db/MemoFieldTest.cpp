@@ -18,32 +18,6 @@ using testsupport::writeFile;
 
 namespace {
 
-// A table of NAME C(10) and NOTE M of `memoLength` bytes, version `version`,
-// with the records given; a Visual FoxPro header carries its 263 bytes after
-// the field descriptors.
-QByteArray tableBytes(std::uint8_t version, int memoLength, const QByteArray& records, int count)
-{
-    const int backlink = version == 0x30 ? 263 : 0;
-    QByteArray header(32 + 64 + 1 + backlink, '\0');
-    header[0] = char(version);
-    header[1] = 124;
-    header[2] = 1;
-    header[3] = 1;
-    header[4] = char(count);
-    header[8] = char(header.size() & 0xFF);
-    header[9] = char(header.size() >> 8);
-    header[10] = char(1 + 10 + memoLength);
-    header[29] = char(0x65);
-    header.replace(32, 4, "NAME");
-    header[32 + 11] = 'C';
-    header[32 + 16] = 10;
-    header.replace(64, 4, "NOTE");
-    header[64 + 11] = 'M';
-    header[64 + 16] = char(memoLength);
-    header[96] = 0x0D;
-    return header + records + QByteArray(1, 0x1A);
-}
-
 QByteArray noteOf(const QString& path, int record)
 {
     const DbfFile f = DbfFile::open(path);
@@ -61,8 +35,8 @@ TEST(MemoField, TextForAMemoFieldIsRefusedAndTheFieldOtherwiseKeepsItsBlock)
     const QString table = dir.file(QStringLiteral("Notes.dbf"));
     const QString memo = dir.file(QStringLiteral("Notes.dbt"));
     // Two records: Ann's memo in block 1, Bob without one.
-    const QByteArray dbf =
-        tableBytes(0x83, 10, QByteArray(" Ann       ") + "         1" + QByteArray(" Bob       ") + "          ", 2);
+    const QByteArray records = QByteArray(" Ann       ") + "         1" + QByteArray(" Bob       ") + "          ";
+    const QByteArray dbf = testsupport::memoTableBytes(0x83, 10, 10, records, 2);
     QByteArray dbt(512, '\0');
     dbt[0] = 2;  // the next free block
     dbt += QByteArray("Old memo") + QByteArray("\x1a\x1a", 2);
@@ -105,7 +79,7 @@ TEST(MemoField, TextForAMemoFieldIsRefusedAndTheFieldOtherwiseKeepsItsBlock)
 
     // A Visual FoxPro table keeps the block number in four binary bytes.
     const QString fox = dir.file(QStringLiteral("Fox.dbf"));
-    writeFile(fox, tableBytes(0x30, 4, QByteArray(" Ann       ") + QByteArray("\x01\0\0\0", 4), 1));
+    writeFile(fox, testsupport::memoTableBytes(0x30, 10, 4, QByteArray(" Ann       ") + QByteArray("\x01\0\0\0", 4), 1));
     SqlConnection connection(dir.path());
     EXPECT_EQ(connection.execute(QStringLiteral("INSERT INTO \"Fox.dbf\" (NAME) VALUES ('Bob')")), 1);
     EXPECT_EQ(noteOf(fox, 0), QByteArray("\x01\0\0\0", 4));

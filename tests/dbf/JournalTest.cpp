@@ -46,6 +46,25 @@ QByteArray recordOf(const DbfFile& f, int i, const QString& name)
                           name, double(i) * 1.5, i % 8, QDate(2024, 1, 1).addDays(i), i % 2 == 0});
 }
 
+// Files grow to `bytes` at most while it lives: a write past that fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+};
+
 class Journal : public ::testing::Test {
 protected:
     void SetUp() override
@@ -67,6 +86,16 @@ protected:
             w.rewrites[i] = recordOf(f, i, QStringLiteral("Нова назва %1").arg(i));
         w.appends = recordOf(f, 12, QStringLiteral("Новий 12")) + recordOf(f, 13, QStringLiteral("Новий 13"));
         return w;
+    }
+
+    // The statement's rewrites and a deletion, as the changes to write.
+    DbfChanges rewritesAndADeletion()
+    {
+        DbfChanges changes;
+        for (const auto& [index, record] : statement().rewrites)
+            changes.rewrites[index].assign(record.begin(), record.end());
+        changes.deletions = {4};
+        return changes;
     }
 
     TempFolder dir;
@@ -222,27 +251,19 @@ TEST_F(Journal, ALiveWritersJournalIsLeftAloneUntilItsStatementEnds)
 TEST_F(Journal, AStatementThatFailsHalfWayPutsBackWhatItHadWritten)
 {
     DbfFile f = DbfFile::open(path, DbfFile::Access::ReadWrite);
-    const StatementWrites w = statement();
-    DbfChanges changes;
-    for (const auto& [index, record] : w.rewrites)
-        changes.rewrites[index].assign(record.begin(), record.end());
-    changes.deletions = {4};
+    DbfChanges changes = rewritesAndADeletion();
     // Room for the journal, not for the appended records: the rows are
     // rewritten, then the append fails.
     changes.appends.assign(std::size_t(f.recordLength()) * 40, ' ');
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = rlim_t(original.size() + f.recordLength() * 10);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    try {
-        f.writeChanges(changes);
-        ADD_FAILURE() << "the append did not fail";
-    } catch (const DbfError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Файл ") + path)) << e.message().toStdString();
+    {
+        const FileSizeLimit limit(original.size() + f.recordLength() * 10);
+        try {
+            f.writeChanges(changes);
+            ADD_FAILURE() << "the append did not fail";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Файл ") + path)) << e.message().toStdString();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(readFile(path), original);
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_EQ(f.recordCount(), kRecords);
@@ -380,27 +401,20 @@ TEST_F(Journal, ACommitAcrossTablesThatFailsOnItsLastTablePutsBackTheFirst)
     DbfFile first = DbfFile::open(path, DbfFile::Access::ReadWrite);
     DbfFile other = DbfFile::open(second, DbfFile::Access::ReadWrite);
 
-    DbfChanges rewrites;
-    for (const auto& [index, record] : statement().rewrites)
-        rewrites.rewrites[index].assign(record.begin(), record.end());
-    rewrites.deletions = {4};
+    const DbfChanges rewrites = rewritesAndADeletion();
     // Room for the journals and the commit record, not for the second
     // table's new records: the first table is written, then the second fails.
     DbfChanges appends;
     appends.appends.assign(std::size_t(other.recordLength()) * 40, ' ');
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = rlim_t(original.size() + other.recordLength() * 2);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    try {
-        DbfFile::writeChangesTogether({{&first, &rewrites}, {&other, &appends}});
-        ADD_FAILURE() << "the append did not fail";
-    } catch (const DbfError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Файл ") + second)) << e.message().toStdString();
+    {
+        const FileSizeLimit limit(original.size() + other.recordLength() * 2);
+        try {
+            DbfFile::writeChangesTogether({{&first, &rewrites}, {&other, &appends}});
+            ADD_FAILURE() << "the append did not fail";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Файл ") + second)) << e.message().toStdString();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(readFile(path), original);
     EXPECT_EQ(readFile(second), secondOriginal);
     EXPECT_EQ(first.recordCount(), kRecords);
