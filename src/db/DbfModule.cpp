@@ -73,6 +73,7 @@ namespace {
 struct DbfVtab {
     sqlite3_vtab base;
     std::shared_ptr<DbfSource> source;
+    const WrittenSources* written = nullptr;  // the connection's, for the commit
     DbfFields fields;
     int recordLength = 0;
     const QStringList* blankAsNull = nullptr;  // the connection's, for the query being run
@@ -209,6 +210,7 @@ QString declaration(const DbfFields& fields)
 /* Lookup of the connection's sources, kept as the module's client data. */
 struct ModuleData {
     SourceLookup lookup;
+    WrittenSources written;
     const QStringList* blankAsNull;
 };
 
@@ -226,6 +228,7 @@ int dbfConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite
     auto* t = new DbfVtab();
     try {
         t->source = source;
+        t->written = &data->written;
         t->blankAsNull = data->blankAsNull;
         t->fields = source->file().fields();
         t->recordLength = source->file().recordLength();
@@ -779,13 +782,19 @@ int dbfBegin(sqlite3_vtab*)
 }
 
 /*
-** xSync: the statement succeeded; its staged changes go to the file.
+** xSync: the statement, or the transaction, succeeded; its staged changes go
+** to the files. SQLite calls it for each table the transaction wrote in
+** turn, and a failure of one would leave the tables before it written: the
+** first call writes every table's changes as one commit, all or none, and
+** the later calls find nothing left to write.
 */
 int dbfSync(sqlite3_vtab* vtab)
 {
     auto* t = reinterpret_cast<DbfVtab*>(vtab);
     try {
-        t->source->commit();
+        std::vector<std::shared_ptr<DbfSource>> sources = (*t->written)();
+        sources.push_back(t->source);
+        DbfSource::commitTogether(sources);
     } catch (const DbfError& e) {
         setError(vtab, e.message());
         return SQLITE_ERROR;
@@ -880,8 +889,10 @@ void writeField(const DbfField& f, char* record, sqlite3_value* v, TextCodec cod
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
     const QString s = QString::fromUtf8(text, sqlite3_value_bytes(v));
-    if (f.type == DbfType::Character || f.type == DbfType::Memo)
+    if (f.type == DbfType::Character)
         dbfvalue::writeText(f, record, s, codec);
+    else if (f.type == DbfType::Memo)
+        dbfvalue::writeMemo(f, record, s);
     else
         dbfvalue::writeValue(f, record, QVariant(s), codec);
 }
@@ -906,9 +917,9 @@ QString columnType(const DbfField& field)
     return {};
 }
 
-bool registerModule(sqlite3* db, SourceLookup lookup, const QStringList* blankAsNull)
+bool registerModule(sqlite3* db, SourceLookup lookup, WrittenSources written, const QStringList* blankAsNull)
 {
-    auto* data = new ModuleData{std::move(lookup), blankAsNull};
+    auto* data = new ModuleData{std::move(lookup), std::move(written), blankAsNull};
     return sqlite3_create_module_v2(db, "dbf", &kModule, data,
                                     [](void* p) { delete static_cast<ModuleData*>(p); })
            == SQLITE_OK;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "dbf/CodePage.h"
 
@@ -21,10 +22,13 @@ namespace dbfmodule {
 // Finds the source a CREATE VIRTUAL TABLE ... USING dbf(id) names.
 using SourceLookup = std::function<std::shared_ptr<DbfSource>(int id)>;
 
+// The sources the open transaction writes (whose tables it holds locked).
+using WrittenSources = std::function<std::vector<std::shared_ptr<DbfSource>>()>;
+
 // `blankAsNull` names the numeric fields that read a blank as NULL rather
 // than 0 while it holds them (the query being run asked so); it must outlive
-// the connection.
-bool registerModule(sqlite3* db, SourceLookup lookup, const QStringList* blankAsNull);
+// the connection. A commit writes every source `written` names as one.
+bool registerModule(sqlite3* db, SourceLookup lookup, WrittenSources written, const QStringList* blankAsNull);
 
 // The SQL type a column of the field gets: CHAR(n) (text, compared by the
 // DBFTEXT collation), NUMERIC(n) (integers), NUMERIC(n,d) (numbers with

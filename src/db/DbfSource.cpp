@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 DbfSource::DbfSource(const QString& folder, const QString& name, const QString& path,
@@ -241,6 +242,15 @@ bool DbfSource::hasStaged() const
     return !m_staged.empty() || m_afterEndFrom >= 0;
 }
 
+void DbfSource::prepareCommit()
+{
+    if (m_afterEndFrom >= 0) {
+        flushAfterEnd();
+        m_staged.writtenFrom = m_afterEndFrom;
+        m_staged.writtenAfterEnd = m_afterEndWritten;
+    }
+}
+
 void DbfSource::commit()
 {
     if (!hasStaged())
@@ -251,11 +261,7 @@ void DbfSource::commit()
         DbfFile& f = file();
         const auto before = f.state();
         const std::int64_t countBefore = f.recordCount();
-        if (m_afterEndFrom >= 0) {
-            flushAfterEnd();
-            m_staged.writtenFrom = m_afterEndFrom;
-            m_staged.writtenAfterEnd = m_afterEndWritten;
-        }
+        prepareCommit();
         const auto after = f.writeChanges(m_staged);
         m_lookups->takeOwnWrite(f, m_staged, countBefore, before, after);
     } catch (...) {
@@ -266,6 +272,48 @@ void DbfSource::commit()
     }
     m_afterEndFrom = -1;
     rollback();
+}
+
+void DbfSource::commitTogether(const std::vector<std::shared_ptr<DbfSource>>& sources)
+{
+    std::vector<DbfSource*> writing;
+    for (const std::shared_ptr<DbfSource>& source : sources) {
+        if (source && source->hasStaged() && std::find(writing.begin(), writing.end(), source.get()) == writing.end())
+            writing.push_back(source.get());
+    }
+    if (writing.size() <= 1) {
+        for (DbfSource* source : writing)
+            source->commit();
+        return;
+    }
+    struct Before {
+        std::optional<DbfFile::State> state;
+        std::int64_t count = 0;
+    };
+    std::vector<Before> before;
+    std::vector<DbfFile::TableChanges> writes;
+    try {
+        for (DbfSource* source : writing) {
+            DbfFile& f = source->file();
+            before.push_back({f.state(), f.recordCount()});
+            source->prepareCommit();
+            writes.push_back({&f, &source->m_staged});
+        }
+        const auto after = DbfFile::writeChangesTogether(writes);
+        for (std::size_t i = 0; i < writing.size(); ++i)
+            writing[i]->m_lookups->takeOwnWrite(*writes[i].file, writing[i]->m_staged, before[i].count,
+                                                before[i].state, after[i]);
+    } catch (...) {
+        for (DbfSource* source : writing) {
+            source->m_lookups->clear();
+            source->rollback();
+        }
+        throw;
+    }
+    for (DbfSource* source : writing) {
+        source->m_afterEndFrom = -1;
+        source->rollback();
+    }
 }
 
 void DbfSource::rollback()

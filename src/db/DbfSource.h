@@ -19,12 +19,14 @@ class DbfTable;
 // The changes of a statement are staged and written when it ends, so that a
 // statement that fails half-way (a value too wide for its field) leaves the
 // file as it was; they then go to the file all or nothing, a crash included
-// (DbfFile::writeChanges). Inside a transaction each statement's changes
-// are kept apart (savepoints), so that a statement that fails takes back
-// only its own. The new records of a statement of its own that holds the
-// table's lock wait after the counted ones in the file instead of in memory
-// (DbfFile::writeAfterEnd), a block at a time: a copy of a large table into
-// a work table then needs no room for all its rows.
+// (DbfFile::writeChanges), and those of a transaction that wrote several
+// tables go to all of them as one (commitTogether). Inside a transaction
+// each statement's changes are kept apart (savepoints), so that a statement
+// that fails takes back only its own. The new records of a statement of
+// its own that holds the table's lock wait after the counted ones in the
+// file instead of in memory (DbfFile::writeAfterEnd), a block at a time: a
+// copy of a large table into a work table then needs no room for all its
+// rows.
 class DbfSource {
 public:
     // A file of a folder, found again by its name when it is replaced on disk.
@@ -71,6 +73,10 @@ public:
     // Writes the staged changes, which what is kept of the file then takes
     // in (DbfLookups::takeOwnWrite); throws DbfError.
     void commit();
+    // Writes the staged changes of every source as one commit: all of them
+    // or none reach their files (DbfFile::writeChangesTogether). A failure
+    // takes back what every source staged and throws DbfError.
+    static void commitTogether(const std::vector<std::shared_ptr<DbfSource>>& sources);
     void rollback();
     // The statement savepoints of a transaction, numbered as SQLite numbers
     // them: what was staged before statement `level` began, taken back to
@@ -95,6 +101,9 @@ private:
     // transaction's savepoint may have to take some of them back.
     bool writesAfterEnd();
     void flushAfterEnd();
+    // Before the staged changes are written: the records still waiting to
+    // go after the end go there, and the changes count them.
+    void prepareCommit();
     // The records waiting in the file back in memory (a savepoint begins).
     void stageAfterEnd();
 

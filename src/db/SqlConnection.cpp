@@ -106,7 +106,7 @@ SqlConnection::Private::Private()
                     && dbfmodule::registerModule(db, [this](int id) {
                            const auto it = declared.find(id);
                            return it != declared.end() ? it->second.dbf : nullptr;
-                       }, &blankAsNull)
+                       }, [this] { return locked; }, &blankAsNull)
                     && memtablemodule::registerModule(db, [this](int id) {
                            const auto it = declared.find(id);
                            return it != declared.end() ? it->second.memory : QPointer<MemTable>();

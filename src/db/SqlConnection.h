@@ -28,10 +28,12 @@ class SqlQuery;
 // read again, so two connections see each other's writes. A table the
 // statement writes is locked first (DbfFile::lock) and stays locked to the
 // statement's end, or to the end of the transaction it runs in: two writers,
-// in one program or two, never write over each other's changes. What the
-// connection keeps of a file between statements (look-ups by a field, the
-// records whose values were checked) holds while the file stays as it was,
-// and takes in the connection's own writes (DbfLookups).
+// in one program or two, never write over each other's changes. A COMMIT
+// writes every table the transaction wrote as one: all of them or none, a
+// crash included (DbfFile::writeChangesTogether). What the connection keeps
+// of a file between statements (look-ups by a field, the records whose
+// values were checked) holds while the file stays as it was, and takes in
+// the connection's own writes (DbfLookups).
 //
 // Failures are DataError: "Файл <name> не знайдено!" for a table whose file
 // is missing, otherwise a message naming the statement's tables.

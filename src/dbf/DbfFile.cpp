@@ -25,21 +25,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Holds the table's exclusive advisory lock: for the length of an append, so
-// that two handles never write the same record slot, and from a statement's
-// journal to its removal, so that nobody takes a live writer's journal for a
-// dead one's. Nested holds of one handle share the lock.
-class DbfFile::Lock {
-public:
-    explicit Lock(DbfFile& file) : m_file(file) { m_file.lock(); }
-    ~Lock() { m_file.unlock(); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-private:
-    DbfFile& m_file;
-};
-
 void DbfFile::lock()
 {
     if (m_lockDepth == 0)
@@ -165,6 +150,8 @@ DbfFile DbfFile::open(const QString& path, Access access, RealPath& real)
     f.m_journal = dbfjournal::pathOfReal(real.path);
     // A statement put back changed the file since the look at it.
     f.readHeader(f.settleJournal() ? nullptr : &st);
+    if (f.m_stateAtHeader && f.m_stateAtHeader->size > f.m_header.dataEnd() + 1)
+        f.cutPastCount();
     return f;
 }
 
@@ -262,6 +249,44 @@ bool DbfFile::settleJournal()
     Lock lock(*this);
     dbfjournal::rollBack(m_fd, m_path, m_journal);
     return true;
+}
+
+void DbfFile::cutPastCount()
+{
+    // Records past the header's count are what a writer killed in the
+    // middle of a statement left (writeAfterEnd, or an append before its
+    // count). No reader here takes them, but a reader or a repair tool that
+    // trusts the file's length would show rows of a statement that never
+    // happened. A live writer whose records wait there holds the table's
+    // lock, and they are left alone while anyone holds it.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+        return;
+    ++m_lockDepth;
+    struct Unlock {
+        DbfFile& file;
+        ~Unlock() { file.unlock(); }
+    } unlock{*this};
+    refresh();  // the count as it stands under the lock
+    struct stat st {};
+    const std::int64_t end = m_header.dataEnd();
+    if (::fstat(m_fd, &st) != 0 || st.st_size <= end + 1)
+        return;
+    // A handle open for reading cuts through one open for writing, to the
+    // same file. A file that takes no writes (a medium that is read-only)
+    // keeps the bytes, which every reader here ignores anyway.
+    const bool readOnly = m_access != Access::ReadWrite;
+    const FileDescriptor writable(readOnly ? ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CLOEXEC) : -1);
+    struct stat other {};
+    if (readOnly
+        && (writable.get() < 0 || ::fstat(writable.get(), &other) != 0 || other.st_dev != st.st_dev
+            || other.st_ino != st.st_ino))
+        return;
+    const int fd = readOnly ? writable.get() : m_fd;
+    const char eof = kDbfEndOfFile;
+    if (!WriteAt(fd, &eof, 1, end) || ::ftruncate(fd, end + 1) != 0 || (m_durable && ::fdatasync(fd) != 0))
+        return;
+    if (::fstat(m_fd, &st) == 0)
+        m_stateAtHeader = stateOf(st);
 }
 
 void DbfFile::refresh()
@@ -536,121 +561,6 @@ std::int64_t DbfFile::appendRecords(const char* records, std::int64_t count)
     Lock lock(*this);
     refresh();  // another handle may have appended since we last looked
     return appendLocked(records, count);
-}
-
-namespace {
-
-// Neighbouring records a statement rewrites in place: the bytes they hold
-// now and the bytes they get.
-struct RecordBlock {
-    std::int64_t first = 0;
-    std::int64_t count = 0;
-    QByteArray old;
-    QByteArray fresh;
-};
-
-}  // namespace
-
-std::optional<DbfFile::State> DbfFile::writeChanges(const DbfChanges& changes)
-{
-    requireWritable();
-    if (changes.empty())
-        return std::nullopt;
-    Lock lock(*this);
-    refresh();  // a dead writer's statement goes back first; others' appends are seen
-    if (changes.writtenAfterEnd > 0 && m_header.recordCount != changes.writtenFrom) {
-        // The records placed after the end no longer follow the counted
-        // ones: another writer appended without the lock.
-        throw DbfError(QStringLiteral("Файл %1 змінено іншою програмою під час запису; зміни не збережено").arg(m_path));
-    }
-
-    std::vector<std::int64_t> touched;
-    for (const auto& entry : changes.rewrites)
-        touched.push_back(entry.first);
-    touched.insert(touched.end(), changes.deletions.begin(), changes.deletions.end());
-    std::sort(touched.begin(), touched.end());
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    const auto length = std::size_t(m_header.recordLength);
-    std::vector<RecordBlock> blocks;
-    for (std::size_t i = 0; i < touched.size();) {
-        std::size_t j = i + 1;
-        while (j < touched.size() && touched[j] == touched[j - 1] + 1)
-            ++j;
-        RecordBlock block;
-        block.first = touched[i];
-        block.count = std::int64_t(j - i);
-        block.old.resize(qsizetype(std::size_t(block.count) * length));
-        readRecords(block.first, block.count, block.old.data());
-        block.fresh = block.old;
-        blocks.push_back(std::move(block));
-        i = j;
-    }
-    for (RecordBlock& block : blocks) {
-        for (auto it = changes.rewrites.lower_bound(block.first);
-             it != changes.rewrites.end() && it->first < block.first + block.count; ++it)
-            std::memcpy(block.fresh.data() + std::size_t(it->first - block.first) * length, it->second.data(), length);
-    }
-    for (const std::int64_t index : changes.deletions) {
-        const auto block = std::find_if(blocks.begin(), blocks.end(), [index](const RecordBlock& b) {
-            return index >= b.first && index < b.first + b.count;
-        });
-        block->fresh[qsizetype(std::size_t(index - block->first) * length)] = '*';
-    }
-    const std::int64_t appended = std::int64_t(changes.appends.size() / length);
-    const std::int64_t inPlace = changes.writtenAfterEnd;
-
-    const bool journaled = m_durable && !blocks.empty();
-    if (journaled) {
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0)
-            fail(QStringLiteral("не вдалося прочитати"));
-        dbfjournal::OldImage image;
-        image.fileSize = st.st_size;
-        QByteArray header(m_header.headerLength, '\0');
-        if (!ReadAt(m_fd, header.data(), std::size_t(header.size()), 0))
-            fail(QStringLiteral("не вдалося прочитати заголовок"));
-        image.runs.push_back({0, header});
-        for (const RecordBlock& block : blocks)
-            image.runs.push_back({m_header.headerLength + block.first * std::int64_t(length), block.old});
-        if (inPlace > 0) {
-            // The records placed after the end took the end-of-file byte's
-            // place: the file goes back to ending with it.
-            image.fileSize = m_header.dataEnd() + 1;
-            image.runs.push_back({m_header.dataEnd(), QByteArray(1, kDbfEndOfFile)});
-        } else if (appended > 0 && st.st_size > m_header.dataEnd()) {
-            // What lay past the records (the end-of-file byte) goes back too.
-            QByteArray tail(qsizetype(st.st_size - m_header.dataEnd()), '\0');
-            if (!ReadAt(m_fd, tail.data(), std::size_t(tail.size()), m_header.dataEnd()))
-                fail(QStringLiteral("помилка читання"));
-            image.runs.push_back({m_header.dataEnd(), tail});
-        }
-        dbfjournal::write(m_journal, m_path, image);
-    }
-    try {
-        for (const RecordBlock& block : blocks)
-            pwriteAll(block.fresh.constData(), std::size_t(block.fresh.size()),
-                      m_header.headerLength + block.first * std::int64_t(length), QStringLiteral("помилка запису"));
-        if (appended > 0 || inPlace > 0)
-            appendLocked(changes.appends.data(), appended, inPlace);
-        else
-            stampDate();
-        if (journaled) {
-            syncData();
-            dbfjournal::remove(m_journal, m_path);
-        }
-        // Under the lock still: no writer that takes it comes between.
-        return stampWrite();
-    } catch (const DbfError&) {
-        if (journaled) {
-            try {
-                dbfjournal::rollBack(m_fd, m_path, m_journal);
-                refresh();
-            } catch (const DbfError&) {
-                // The journal stays; the next open puts the rows back.
-            }
-        }
-        throw;
-    }
 }
 
 std::int64_t DbfFile::appendLocked(const char* records, std::int64_t count, std::int64_t inPlace)

@@ -4,6 +4,7 @@
 #include "dbf/DbfHeader.h"
 #include "dbf/RecordShapes.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -38,6 +39,12 @@ struct DbfChanges {
 // The changes of a statement are all or nothing: records rewritten in place
 // are first saved in the table's journal (DbfJournal.h). Opening a table, and
 // re-reading its header, first rolls back a statement whose writer died.
+// Opening it also cuts off records a killed writer left past the header's
+// count, when nobody holds the table's lock.
+namespace dbfjournal {
+struct OldImage;
+}
+
 class DbfFile {
 public:
     enum class Access { ReadOnly, ReadWrite };
@@ -156,6 +163,19 @@ public:
     // user owns, a file system that keeps coarser times; the time then
     // stays as the write left it), and for changes that write nothing.
     std::optional<State> writeChanges(const DbfChanges& changes);
+    // One table's changes in a commit across tables.
+    struct TableChanges {
+        DbfFile* file = nullptr;
+        const DbfChanges* changes = nullptr;
+    };
+    // Writes the changes of several tables as one: after a crash at any
+    // moment, or a failure, every table holds all of its changes or none
+    // holds any (DbfJournal.h: every table's journal, then one commit
+    // record naming them, then the tables). The tables' locks are taken in
+    // the order of their journals' names, each nested in one its caller
+    // holds. A failure puts back what was written and throws DbfError. The
+    // states are writeChanges()'s, in the order of `writes`.
+    static std::vector<std::optional<State>> writeChangesTogether(const std::vector<TableChanges>& writes);
     // Records placed after the counted ones, by a writer that holds the
     // table's lock, so that a statement's many new rows need not wait in
     // memory: no reader sees them until writeChanges() counts them
@@ -187,10 +207,47 @@ public:
     bool isLocked() const { return m_lockDepth > 0; }
 
 private:
-    class Lock;
+    // Holds the table's exclusive advisory lock: for the length of an
+    // append, so that two handles never write the same record slot, and
+    // from a statement's journal to its removal, so that nobody takes a
+    // live writer's journal for a dead one's. Nested holds of one handle
+    // share the lock.
+    class Lock {
+    public:
+        explicit Lock(DbfFile& file) : m_file(file) { m_file.lock(); }
+        ~Lock() { m_file.unlock(); }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        DbfFile& m_file;
+    };
+
+    // A statement's changes as they go to the file, planned under the
+    // table's lock: the neighbouring records it rewrites in place, as they
+    // are and as they become, and the new records it counts.
+    struct RecordBlock {
+        std::int64_t first = 0;
+        std::int64_t count = 0;
+        QByteArray old;
+        QByteArray fresh;
+    };
+    struct Planned {
+        std::vector<RecordBlock> blocks;
+        const char* appends = nullptr;
+        std::int64_t appended = 0;  // records in `appends`
+        std::int64_t inPlace = 0;   // records placed after the end already
+    };
+    Planned plan(const DbfChanges& changes);
+    // What the journal keeps to put the file back as it was before `planned`.
+    dbfjournal::OldImage oldImage(const Planned& planned);
+    void writePlanned(const Planned& planned);
 
     // Puts back the statement of a writer that died; true when there was one.
     bool settleJournal();
+    // Cuts the file back to the records its header counts, when the lock is
+    // free (DbfFile::open).
+    void cutPastCount();
     std::optional<State> stampWrite();
     std::int64_t appendLocked(const char* records, std::int64_t count, std::int64_t inPlace = 0);
     void stampDate();

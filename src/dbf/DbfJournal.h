@@ -22,6 +22,18 @@
 // was written for: the same field descriptors and at least the records it
 // counted (a table replaced by its empty template meanwhile is left alone).
 //
+// A commit that writes several tables as one (DbfFile::writeChangesTogether)
+// also writes one commit record naming them: first every table's journal,
+// each naming the record and the other journals, then the record, then the
+// tables; removing the record is the moment the commit happens, and the
+// journals go after it. A journal whose record is gone (or was never whole)
+// belongs to a commit that happened (or never touched its tables): it is
+// dropped with the others of its commit. One whose record is there belongs
+// to a commit that did not happen, and every table of it goes back. Each
+// table is handled under its own lock; a table whose lock someone else
+// holds is handled at its own next open, and the record stays until no
+// journal of it is left.
+//
 // Failures throw DbfError with a message for the user naming the table.
 namespace dbfjournal {
 
@@ -36,14 +48,25 @@ struct OldImage {
     std::vector<Run> runs;      // the whole header first, then records and the tail
 };
 
+// A commit across tables: its record, the number that ties the journals to
+// that record and no other, and the journals of its tables in its order.
+struct Commit {
+    QString record;
+    std::uint64_t id = 0;
+    std::vector<QString> journals;
+};
+
 // The journal of a table file: beside the real file when the path is a link.
 QString pathOf(const QString& table);
 // The journal of the table whose real path (links resolved) is known.
 QString pathOfReal(const QString& realPath);
+// The real path of the table whose journal this is.
+QString tableOf(const QString& journal);
 bool exists(const QString& journal);
 
-// Writes the journal and waits until it and its folder entry are on the disk.
-void write(const QString& journal, const QString& table, const OldImage& image);
+// Writes the journal and waits until it and its folder entry are on the disk;
+// the journal of a table of a commit across tables names its `commit`.
+void write(const QString& journal, const QString& table, const OldImage& image, const Commit* commit = nullptr);
 // Removes the journal of a statement that is complete; when the folder does
 // not allow it, empties the journal, which makes it void just as well.
 void remove(const QString& journal, const QString& table);
@@ -58,5 +81,36 @@ bool rollBack(int lockedFd, const QString& table, const QString& journal);
 // table: rolls back an unfinished statement first, under the table's lock.
 // False when there was nothing to do (or no table).
 bool recover(const QString& table);
+
+// A new commit across the tables of `journals`, its record beside the first.
+Commit newCommit(const std::vector<QString>& journals);
+// Writes the commit's record and waits until it and its folder entry are on
+// the disk; `table` names the first table in the message of a failure.
+void writeRecord(const Commit& commit, const QString& table);
+// The commit happens: its record goes, and the folder holds that.
+void removeRecord(const Commit& commit, const QString& table);
+// A commit given up before any of its tables was written: its record, when
+// there is one, and the journals go, leaving the tables as they are.
+void dropCommit(const Commit& commit);
+
+// A table of a commit whose lock the caller holds (`fd` open for reading or
+// writing).
+struct LockedTable {
+    QString table;
+    QString journal;
+    int fd = -1;
+};
+// Settles a commit as its record tells (above): the tables in `locked`, and
+// each other one whose lock is free. True when the first of `locked` was
+// put back. Throws when one of `locked` cannot be put back (its journal and
+// the record stay).
+bool settleCommit(const Commit& commit, const std::vector<LockedTable>& locked);
+
+// For a test that stops a process at each step of a commit across tables
+// and of its roll-back: told of each step just done, with the table's place
+// in the commit (-1 for the record). The program watches none.
+using StepWatch = void (*)(const char* step, int table);
+void watchSteps(StepWatch watch);
+void stepDone(const char* step, int table);
 
 }  // namespace dbfjournal

@@ -232,7 +232,19 @@ QVariant readValue(const DbfField& field, const char* record, TextCodec codec)
 
 void writeBlank(const DbfField& field, char* record)
 {
-    std::memset(record + field.offset, field.type == DbfType::Logical ? 'F' : ' ', std::size_t(field.length));
+    // A memo field of four bytes holds its block number in binary (Visual
+    // FoxPro), where zero is no memo and blanks are a block number.
+    const bool binaryMemo = field.type == DbfType::Memo && field.length == 4;
+    std::memset(record + field.offset, field.type == DbfType::Logical ? 'F' : binaryMemo ? '\0' : ' ',
+                std::size_t(field.length));
+}
+
+void writeMemo(const DbfField& field, char* record, QStringView text)
+{
+    if (!text.trimmed().isEmpty())
+        refuse(field, QStringLiteral("текст мемо-поля зберігається в окремому файлі, який програма не змінює; "
+                                     "значення не записано"));
+    writeBlank(field, record);
 }
 
 void writeText(const DbfField& field, char* record, QStringView text, TextCodec codec)
@@ -312,8 +324,10 @@ void writeValue(const DbfField& field, char* record, const QVariant& value, Text
     }
     switch (field.type) {
     case DbfType::Character:
-    case DbfType::Memo:
         writeText(field, record, value.toString(), codec);
+        return;
+    case DbfType::Memo:
+        writeMemo(field, record, value.toString());
         return;
     case DbfType::Numeric:
     case DbfType::Float:
@@ -386,8 +400,6 @@ void writeValue(const DbfField& field, char* record, const QVariant& value, Text
 
 QString misfit(const DbfField& field, const QVariant& value, TextCodec codec)
 {
-    if (field.type == DbfType::Memo)
-        return {};
     if (field.type == DbfType::Character) {
         if (!value.isValid())
             return {};

@@ -69,7 +69,14 @@ QDate dateFromText(const QString& text, bool& ok);
 // empty); L: bool (invalid when unknown); M: the memo block reference text.
 QVariant readValue(const DbfField& field, const char* record, TextCodec codec);
 
+// The empty value: blanks, F for a logical field, and for a memo field no
+// memo (blanks, or zero for a four-byte binary block number).
 void writeBlank(const DbfField& field, char* record);
+// A memo field's text lies in the table's memo file (.dbt, .fpt), which is
+// never written here: an empty text writes no memo, any other is refused
+// with a DbfError naming the field, so that no text goes into the block
+// number.
+void writeMemo(const DbfField& field, char* record, QStringView text);
 // Stores the text as the code page has it (codepage::encode), cut at the
 // field's width. Throws DbfError naming the field and the character when a
 // character has no near equivalent there.
@@ -80,7 +87,8 @@ void writeDouble(const DbfField& field, char* record, double value);
 void writeDate(const DbfField& field, char* record, const QDate& date);
 void writeLogical(const DbfField& field, char* record, std::optional<bool> value);
 // Converts by the field's type: text is parsed for N, F and D fields
-// ("yyyyMMdd" or "dd.MM.yyyy"); an invalid QVariant writes blanks.
+// ("yyyyMMdd" or "dd.MM.yyyy"), and goes to M fields as writeMemo takes
+// it; an invalid QVariant writes blanks.
 // Throws DbfError naming the field when the value cannot be stored.
 void writeValue(const DbfField& field, char* record, const QVariant& value, TextCodec codec);
 
@@ -88,7 +96,8 @@ void writeValue(const DbfField& field, char* record, const QVariant& value, Text
 // with a character the code page refuses, or longer than the field (blanks
 // at its end aside, an ellipsis counted as its three points), which
 // writeText would cut; a number wider than the field; a date or logical it
-// cannot hold. The reason names the field, as the errors of writeValue do.
+// cannot hold; any text for a memo field. The reason names the field, as
+// the errors of writeValue do.
 QString misfit(const DbfField& field, const QVariant& value, TextCodec codec);
 
 // A live record of blanks.

@@ -151,7 +151,11 @@ QString TXBase::MemoText(const QString& name) const
         throw damaged();
     QByteArray text;
     const QByteArray start = m_memo->read(8);
-    if (start.size() == 8 && std::uint8_t(start[0]) == 0xFF && std::uint8_t(start[1]) == 0xFF) {
+    // The low bits of the version byte tell the dBase level: a dBase III
+    // memo is bare text up to its end mark, whatever its first bytes are,
+    // and only a later level's block begins with the marker FF FF.
+    const bool dBase3 = (m_file->header().version & 0x07) == 3;
+    if (!dBase3 && start.size() == 8 && std::uint8_t(start[0]) == 0xFF && std::uint8_t(start[1]) == 0xFF) {
         // dBase IV block: a marker and the length, which counts these 8 bytes.
         const std::uint32_t length = std::uint8_t(start[4]) | (std::uint8_t(start[5]) << 8)
                                      | (std::uint8_t(start[6]) << 16) | (std::uint32_t(std::uint8_t(start[7])) << 24);

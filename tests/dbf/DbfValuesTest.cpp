@@ -192,6 +192,51 @@ TEST(DbfValues, DatesTextAndLogicals)
     EXPECT_EQ(dbfvalue::readLogical(l, recordWith(l, "?").constData()), std::nullopt);
 }
 
+// A memo field holds the number of a block of the memo file, which the
+// engine does not write: no text goes into the number, and the empty value
+// is no memo, blanks in a ten-byte number and zero in a four-byte binary one
+// (Visual FoxPro), where blanks would be a block number.
+TEST(DbfValues, AMemoFieldTakesNoTextAndItsEmptyValueIsNoMemo)
+{
+    struct Case {
+        int length;
+        QVariant value;
+        const char* expected;  // the field's bytes, or nullptr: refused
+    };
+    const Case cases[] = {
+        {10, QVariant(), "          "},
+        {10, QStringLiteral(""), "          "},
+        {10, QStringLiteral("Новий мемо"), nullptr},
+        {10, QStringLiteral("12"), nullptr},
+        {4, QVariant(), "\0\0\0\0"},
+        {4, QStringLiteral("   "), "\0\0\0\0"},
+        {4, QStringLiteral("мемо"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " bytes, " + c.value.toString().toStdString());
+        const DbfField memo = field(DbfType::Memo, c.length);
+        QByteArray rec = recordWith(memo, "0123456789").left(1 + c.length);
+        const QByteArray stored = rec;
+        const QString misfit = dbfvalue::misfit(memo, c.value, TextCodec::Cp866);
+        if (c.expected) {
+            dbfvalue::writeValue(memo, rec.data(), c.value, TextCodec::Cp866);
+            EXPECT_EQ(rec.mid(1), QByteArray(c.expected, c.length));
+            EXPECT_EQ(misfit, QString());
+            continue;
+        }
+        try {
+            dbfvalue::writeValue(memo, rec.data(), c.value, TextCodec::Cp866);
+            ADD_FAILURE() << "text went into the block number: " << rec.mid(1).toStdString();
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Поле F: "))) << e.message().toStdString();
+            EXPECT_EQ(misfit, e.message());
+        }
+        EXPECT_EQ(rec, stored);
+    }
+    const DbfFields fields{field(DbfType::Memo, 4)};
+    EXPECT_EQ(dbfvalue::blankRecord(fields, 5), QByteArray(" \0\0\0\0", 5));
+}
+
 TEST(DbfValues, EveryUkrainianLetterSurvivesCp1251AndTheCp866Substitutes)
 {
     const QString letters = QStringLiteral("АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯабвгґдеєжзиіїйклмнопрстуфхцчшщьюя'");

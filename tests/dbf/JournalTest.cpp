@@ -1,7 +1,10 @@
 // A statement's changes are all or nothing: what a killed writer leaves (its
 // journal and some of its writes) goes back when anyone opens the table; a
 // journal that is not whole, or that belongs to another table, is dropped
-// and the table left as it is; a live writer's journal is left alone.
+// and the table left as it is; a live writer's journal is left alone. The
+// changes of several tables written as one commit go back together when one
+// of them fails. Records a killed writer left past the header's count are
+// cut off when the table is opened and nobody holds its lock.
 #include "DbfTestTables.h"
 #include "support/InterruptedStatement.h"
 #include "support/TestSupport.h"
@@ -13,6 +16,7 @@
 #include "dbf/TDBF.h"
 #include "dbf/TXBase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -42,6 +46,25 @@ QByteArray recordOf(const DbfFile& f, int i, const QString& name)
                           name, double(i) * 1.5, i % 8, QDate(2024, 1, 1).addDays(i), i % 2 == 0});
 }
 
+// Files grow to `bytes` at most while it lives: a write past that fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+};
+
 class Journal : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,6 +86,16 @@ protected:
             w.rewrites[i] = recordOf(f, i, QStringLiteral("Нова назва %1").arg(i));
         w.appends = recordOf(f, 12, QStringLiteral("Новий 12")) + recordOf(f, 13, QStringLiteral("Новий 13"));
         return w;
+    }
+
+    // The statement's rewrites and a deletion, as the changes to write.
+    DbfChanges rewritesAndADeletion()
+    {
+        DbfChanges changes;
+        for (const auto& [index, record] : statement().rewrites)
+            changes.rewrites[index].assign(record.begin(), record.end());
+        changes.deletions = {4};
+        return changes;
     }
 
     TempFolder dir;
@@ -218,27 +251,19 @@ TEST_F(Journal, ALiveWritersJournalIsLeftAloneUntilItsStatementEnds)
 TEST_F(Journal, AStatementThatFailsHalfWayPutsBackWhatItHadWritten)
 {
     DbfFile f = DbfFile::open(path, DbfFile::Access::ReadWrite);
-    const StatementWrites w = statement();
-    DbfChanges changes;
-    for (const auto& [index, record] : w.rewrites)
-        changes.rewrites[index].assign(record.begin(), record.end());
-    changes.deletions = {4};
+    DbfChanges changes = rewritesAndADeletion();
     // Room for the journal, not for the appended records: the rows are
     // rewritten, then the append fails.
     changes.appends.assign(std::size_t(f.recordLength()) * 40, ' ');
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = rlim_t(original.size() + f.recordLength() * 10);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    try {
-        f.writeChanges(changes);
-        ADD_FAILURE() << "the append did not fail";
-    } catch (const DbfError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Файл ") + path)) << e.message().toStdString();
+    {
+        const FileSizeLimit limit(original.size() + f.recordLength() * 10);
+        try {
+            f.writeChanges(changes);
+            ADD_FAILURE() << "the append did not fail";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Файл ") + path)) << e.message().toStdString();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(readFile(path), original);
     EXPECT_FALSE(QFile::exists(journal));
     EXPECT_EQ(f.recordCount(), kRecords);
@@ -296,4 +321,109 @@ TEST_F(Journal, TheJournalLiesBesideTheRealFileUnderANameNoTableHas)
     DbfFile::RealPath throughFolder;
     DbfFile::open(folderLink + QLatin1Char('/') + QFileInfo(path).fileName(), DbfFile::Access::ReadOnly, throughFolder);
     EXPECT_EQ(throughFolder.path, QFileInfo(path).canonicalFilePath());
+}
+
+TEST_F(Journal, RecordsAKilledWriterLeftPastTheCountAreCutOffAtTheNextOpen)
+{
+    // What lies past the counted records after the kill: the new records of
+    // a large statement (over the end-of-file byte), or those of an append
+    // with the end-of-file byte after them, whole or torn.
+    struct Tail {
+        const char* name;
+        int records;
+        bool endOfFile;
+        int cut;  // bytes missing from the last record
+    };
+    const Tail tails[] = {
+        {"records of a statement", 3, false, 0},
+        {"an append before its count", 2, true, 0},
+        {"a torn record", 2, false, 40},
+    };
+    struct Open {
+        const char* name;
+        std::function<void(const QString&)> open;
+    };
+    const Open opens[] = {
+        {"DbfFile for reading", [](const QString& p) { DbfFile::open(p); }},
+        {"DbfFile for writing", [](const QString& p) { DbfFile::open(p, DbfFile::Access::ReadWrite); }},
+        {"DbfTable", [](const QString& p) { DbfTable t; t.open(p); }},
+        {"TDBF",
+         [](const QString& p) {
+             TDBF t;
+             t.setTableName(p);
+             t.Open();
+         }},
+    };
+    const auto leave = [&](const Tail& tail) {
+        writeFile(path, original);
+        const DbfFile f = DbfFile::open(path);
+        QByteArray bytes;
+        for (int i = 0; i < tail.records; ++i)
+            bytes += recordOf(f, kRecords + i, QStringLiteral("Рядок, якого не було"));
+        bytes.chop(tail.cut);
+        if (tail.endOfFile)
+            bytes += char(kDbfEndOfFile);
+        const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDWR));
+        ASSERT_TRUE(WriteAt(fd.get(), bytes.constData(), std::size_t(bytes.size()), f.header().dataEnd()));
+    };
+    for (const Tail& tail : tails) {
+        for (const Open& open : opens) {
+            SCOPED_TRACE(std::string(tail.name) + ", " + open.name);
+            leave(tail);
+            ASSERT_GT(readFile(path).size(), original.size());
+            open.open(path);
+            EXPECT_EQ(readFile(path), original);
+        }
+    }
+
+    // A live writer whose records wait there holds the lock: they stay
+    // until it is gone.
+    leave(tails[0]);
+    const QByteArray waiting = readFile(path);
+    const FileDescriptor writer(::open(QFile::encodeName(path).constData(), O_RDWR));
+    ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
+    EXPECT_EQ(DbfFile::open(path).recordCount(), kRecords);
+    EXPECT_EQ(readFile(path), waiting);
+    ::flock(writer.get(), LOCK_UN);
+    EXPECT_EQ(DbfFile::open(path).recordCount(), kRecords);
+    EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(Journal, ACommitAcrossTablesThatFailsOnItsLastTablePutsBackTheFirst)
+{
+    // A second table, whose journal comes after the first's.
+    const QString second = dir.file(QStringLiteral("PN.dbf"));
+    {
+        DbfFile f = DbfFile::create(second, paymentLikeFields(), 0x65);
+        f.appendRecord(recordOf(f, 0, QStringLiteral("Перший")).constData());
+    }
+    const QByteArray secondOriginal = readFile(second);
+    DbfFile first = DbfFile::open(path, DbfFile::Access::ReadWrite);
+    DbfFile other = DbfFile::open(second, DbfFile::Access::ReadWrite);
+
+    const DbfChanges rewrites = rewritesAndADeletion();
+    // Room for the journals and the commit record, not for the second
+    // table's new records: the first table is written, then the second fails.
+    DbfChanges appends;
+    appends.appends.assign(std::size_t(other.recordLength()) * 40, ' ');
+    {
+        const FileSizeLimit limit(original.size() + other.recordLength() * 2);
+        try {
+            DbfFile::writeChangesTogether({{&first, &rewrites}, {&other, &appends}});
+            ADD_FAILURE() << "the append did not fail";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Файл ") + second)) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_EQ(readFile(second), secondOriginal);
+    EXPECT_EQ(first.recordCount(), kRecords);
+    EXPECT_EQ(other.recordCount(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("PM.dbf"), QStringLiteral("PN.dbf")}));
+
+    // With room, both go.
+    DbfFile::writeChangesTogether({{&first, &rewrites}, {&other, &appends}});
+    EXPECT_EQ(other.recordCount(), 41);
+    EXPECT_EQ(readField(DbfFile::open(path), 7, 2).toString(), QStringLiteral("Нова назва 7"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("PM.dbf"), QStringLiteral("PN.dbf")}));
 }

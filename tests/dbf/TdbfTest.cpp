@@ -241,21 +241,8 @@ TEST(TXBase, ReadsRecordsDeletionAndMemo)
     TempFolder dir;
     const QString base = dir.file(QStringLiteral("memo"));
     // A dBase III table with a memo field, written by hand: version 0x83.
-    QByteArray header(32 + 64 + 1, '\0');
-    header[0] = char(0x83);
-    header[4] = 2;
-    header[8] = char(header.size());
-    header[10] = 1 + 5 + 10;
-    header[29] = char(0x65);
-    header.replace(32, 4, "NAME");
-    header[32 + 11] = 'C';
-    header[32 + 16] = 5;
-    header.replace(64, 4, "NOTE");
-    header[64 + 11] = 'M';
-    header[64 + 16] = 10;
-    header[96] = 0x0D;
-    QByteArray records = QByteArray(" Ann           1") + QByteArray("*Bob            ") + QByteArray(1, 0x1A);
-    testsupport::writeFile(base + QStringLiteral(".dbf"), header + records);
+    const QByteArray records = QByteArray(" Ann           1") + QByteArray("*Bob            ");
+    testsupport::writeFile(base + QStringLiteral(".dbf"), testsupport::memoTableBytes(0x83, 5, 10, records, 2));
     QByteArray memo(512, '\0');
     memo += QByteArray("\x8f\xe0\xa8\xa2\xa5\xe2", 6) + QByteArray("\x1a\x1a", 2);  // "Привет" in cp866
     testsupport::writeFile(base + QStringLiteral(".dbt"), memo);
@@ -279,8 +266,23 @@ TEST(TXBase, ReadsRecordsDeletionAndMemo)
     x.setActive(false);
     EXPECT_FALSE(x.Active());
 
-    // A memo whose stored length, or whose block, lies past the memo file's
-    // end: an error naming that file, never a read of gigabytes.
+    // A dBase III memo is bare text up to its end mark, even when its first
+    // bytes are those that open a dBase IV block ("яя" in code page 1251).
+    testsupport::writeFile(base + QStringLiteral(".dbt"), QByteArray(512, '\0') + QByteArray("\xff\xff", 2)
+                                                              + QByteArray("\xe0\xa5\xe7\xa5\xad\xad\xef", 7)
+                                                              + QByteArray("\x1a\x1a", 2));
+    {
+        TXBase dBase3;
+        dBase3.setFilename(base);
+        dBase3.setActive(true);
+        EXPECT_EQ(dBase3.MemoText(QStringLiteral("NOTE")), QStringLiteral("\u00a0\u00a0речення"));
+    }
+
+    // The same file as a dBase IV table's (version 0x84) reads its blocks by
+    // the marker and the stored length. A memo whose stored length, or whose
+    // block, lies past the memo file's end: an error naming that file, never
+    // a read of gigabytes.
+    testsupport::writeFile(base + QStringLiteral(".dbf"), testsupport::memoTableBytes(0x84, 5, 10, records, 2));
     const auto memoBlock = [](quint32 length) {
         QByteArray block("\xff\xff\x08\x00", 4);
         for (int i = 0; i < 4; ++i)

@@ -123,6 +123,29 @@ void writeFile(const QString& path, const QByteArray& bytes)
         f.write(bytes);
 }
 
+QByteArray memoTableBytes(std::uint8_t version, int nameLength, int memoLength, const QByteArray& records, int count)
+{
+    const int backlink = version == 0x30 ? 263 : 0;
+    QByteArray header(32 + 64 + 1 + backlink, '\0');
+    header[0] = char(version);
+    header[1] = 124;
+    header[2] = 1;
+    header[3] = 1;
+    header[4] = char(count);
+    header[8] = char(header.size() & 0xFF);
+    header[9] = char(header.size() >> 8);
+    header[10] = char(1 + nameLength + memoLength);
+    header[29] = char(0x65);
+    header.replace(32, 4, "NAME");
+    header[32 + 11] = 'C';
+    header[32 + 16] = char(nameLength);
+    header.replace(64, 4, "NOTE");
+    header[64 + 11] = 'M';
+    header[64 + 16] = char(memoLength);
+    header[96] = 0x0D;
+    return header + records + QByteArray(1, 0x1A);
+}
+
 ::testing::AssertionResult matchesGolden(const QByteArray& actual, const QString& relative)
 {
     const QString path = QStringLiteral(TORVENIX_TEST_DATA) + QLatin1Char('/') + relative;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -108,6 +109,12 @@ QString binDir();
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+
+// A dBase table of a text field NAME and a memo field NOTE as other
+// programs write it, code page 866: `version` 0x83 (dBase III), 0x84 or
+// 0x30 (Visual FoxPro, whose header carries 263 bytes more), then the
+// `count` records given and the end-of-file byte.
+QByteArray memoTableBytes(std::uint8_t version, int nameLength, int memoLength, const QByteArray& records, int count);
 
 // Compares text or bytes with tests/data/<relative>. With the environment
 // variable TORVENIX_UPDATE_GOLDEN set, writes the reference instead.
