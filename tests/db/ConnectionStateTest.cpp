@@ -12,6 +12,7 @@
 #include "support/QueryRows.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -445,6 +446,144 @@ TEST(ConnectionState, AReloadAfterTheConnectionsOwnWriteAnswersFromWhatItKept)
     const QStringList rows = select(conn, load, parameters);
     EXPECT_TRUE(rows.contains(QStringLiteral("127|999|127"))) << rows.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("107|7|107"))) << rows.join(QLatin1Char(' ')).toStdString();
+}
+
+// A table whose file was replaced by one with another field is declared
+// anew by the first statement that names it, inside a transaction too; a
+// rollback takes that back, and every later statement finds the table as
+// its file now is, whatever the transaction did with it.
+TEST(ConnectionState, ATableDeclaredAnewInARolledBackTransactionStaysUsable)
+{
+    const QString count = QStringLiteral("SELECT count(*) || '|' || sum(K) FROM \"T.dbf\" WHERE K >= 0");
+    const struct {
+        const char* what;
+        QStringList inside;
+    } cases[] = {
+        {"an update that finds no row", {"UPDATE \"T.dbf\" SET K = 0 WHERE ID = 'none'"}},
+        {"an update of a row", {"UPDATE \"T.dbf\" SET K = 0 WHERE ID = '3'"}},
+        {"a reading", {count}},
+        {"an insert, then a reading of another table",
+         {"INSERT INTO \"T.dbf\" (ACC, K, ID) VALUES ('A1', 1, 'new')", "SELECT count(*) FROM \"U.dbf\""}},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        testsupport::TempFolder dir;
+        makeAccounts(dir.path(), QStringLiteral("T.dbf"));
+        makeAccounts(dir.path(), QStringLiteral("U.dbf"));
+        SqlConnection conn(dir.path());
+        ASSERT_EQ(select(conn, count), QStringList{"2000|1999000"});
+        // Replaced by a table of the same rows and a field more.
+        Rows rows;
+        for (int i = 0; i < 2000; ++i)
+            rows.push_back({QStringLiteral("A%1").arg(i % 20), i, QString::number(i), QStringLiteral("n%1").arg(i)});
+        makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ACC", 6), n("K", 6), c("ID", 6), c("NOTE", 8)}, rows);
+
+        conn.execute(QStringLiteral("BEGIN"));
+        for (const QString& sql : cs.inside)
+            conn.execute(sql);
+        conn.execute(QStringLiteral("ROLLBACK"));
+        try {
+            // The new field is known at once: the table is declared anew.
+            EXPECT_EQ(select(conn, throughTheEngine(QStringLiteral("SELECT NOTE FROM \"T.dbf\" WHERE ID = '3'"))),
+                      QStringList{"n3"});
+            EXPECT_EQ(select(conn, QStringLiteral("SELECT NOTE FROM \"T.dbf\" WHERE ID = '3'")), QStringList{"n3"});
+            EXPECT_EQ(select(conn, count), QStringList{"2000|1999000"});
+            conn.execute(QStringLiteral("UPDATE \"T.dbf\" SET NOTE = 'moved' WHERE ID = '4'"));
+            conn.execute(QStringLiteral("INSERT INTO \"T.dbf\" (ACC, K, ID, NOTE) VALUES ('A1', 1, 'after', 'new')"));
+            EXPECT_EQ(select(conn, QStringLiteral("SELECT NOTE FROM \"T.dbf\" WHERE ID IN ('4', 'after') ORDER BY ID")),
+                      (QStringList{"moved", "new"}));
+            EXPECT_EQ(select(conn, QStringLiteral("SELECT count(*) FROM \"U.dbf\" WHERE K >= 0")), QStringList{"2000"});
+        } catch (const DataError& e) {
+            ADD_FAILURE() << "after the rollback: " << e.message().toStdString();
+        }
+    }
+}
+
+// A block of records counts as checked only when each of its records was:
+// a value another program spoilt is refused by every statement that reads
+// it, after the connection's own insert too (whose record counts as checked
+// once its check passed), after its own update of a record in every word of
+// the checks' bits, and after a statement that read the first block only.
+// The spoilt record lies in the last word of the first block's checks, in
+// the middle of the second block, or beside the inserted record.
+TEST(ConnectionState, ASpoiltValueIsRefusedAfterAnInsertBesideCheckedRecords)
+{
+    // Records of a hundred bytes: 2621 to a block of the engine's scan.
+    const int kRecords = 6000;
+    const QString firstRows = QStringLiteral("SELECT ID FROM \"T.dbf\" LIMIT 3 OFFSET 1");
+    const QString insert = QStringLiteral("INSERT INTO \"T.dbf\" (ACC, K, ID) VALUES ('A7', 5, 'new')");
+    // The last record of each word of the checks' bits, named by its number
+    // (rowid, from 0), which reads it alone.
+    QStringList spread;
+    for (int record = 63; record < kRecords; record += 64)
+        spread << QString::number(record);
+    const QString update =
+        QStringLiteral("UPDATE \"T.dbf\" SET K = 7 WHERE rowid IN (%1)").arg(spread.join(QStringLiteral(", ")));
+    const QString sum = QStringLiteral("SELECT sum(K) FROM \"T.dbf\" WHERE K >= 0");
+    const QString count = QStringLiteral("SELECT count(*) FROM \"T.dbf\" WHERE ACC = 'A7'");
+    const QString grouped = QStringLiteral("SELECT ACC, sum(K) FROM \"T.dbf\" GROUP BY ACC");
+    const QString all = QStringLiteral("SELECT * FROM \"T.dbf\"");
+    // Each statement of a row is run in turn on one connection; the first
+    // rows, the inserts and the updates are read and written whole, the
+    // others refused.
+    const QList<QStringList> sequences{
+        {insert, sum, sum},
+        {firstRows, insert, sum, count, grouped, all, throughTheEngine(all)},
+        {firstRows, insert, insert, grouped, count, sum},
+        {insert, firstRows, count, sum},
+        {firstRows, update, sum, grouped, count},
+        {firstRows, update, insert, grouped, sum},
+    };
+    const std::int64_t spoilt[] = {2622, 4000, kRecords - 1};
+    testsupport::TempFolder dir;
+    Rows rows;
+    for (int i = 0; i < kRecords; ++i)
+        rows.push_back({QStringLiteral("A%1").arg(i % 20), i % 1000, QString::number(i)});
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ACC", 6), n("K", 6), c("ID", 6), c("PAD", 81)}, rows);
+    // A folder of its own for each case, its table settled before any is read.
+    std::vector<QString> folders;
+    for (const std::int64_t record : spoilt) {
+        for (qsizetype s = 0; s < sequences.size(); ++s) {
+            const QString folder = dir.file(QStringLiteral("%1-%2").arg(record).arg(s));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(QFile::copy(dir.file(QStringLiteral("T.dbf")), folder + QStringLiteral("/T.dbf")));
+            DbfFile f = DbfFile::open(folder + QStringLiteral("/T.dbf"), DbfFile::Access::ReadWrite);
+            QByteArray bytes(f.recordLength(), ' ');
+            f.readRecordsUnchecked(record, 1, bytes.data());
+            std::memcpy(bytes.data() + f.fields()[1].offset, "  1x00", 6);
+            f.writeRecord(record, bytes.constData());
+            folders.push_back(folder);
+        }
+    }
+    letSettle();
+    std::size_t next = 0;
+    for (const std::int64_t record : spoilt) {
+        for (const QStringList& statements : sequences) {
+            SqlConnection conn(folders[next++]);
+            for (qsizetype i = 0; i < statements.size(); ++i) {
+                const QString& sql = statements[i];
+                SCOPED_TRACE("record " + std::to_string(record + 1) + ": "
+                             + statements.join(QStringLiteral("; ")).toStdString() + ", statement "
+                             + std::to_string(i + 1));
+                if (sql == insert || sql == update) {
+                    EXPECT_NO_THROW(conn.execute(sql));
+                    continue;
+                }
+                if (sql == firstRows) {
+                    EXPECT_NO_THROW(select(conn, sql));
+                    continue;
+                }
+                try {
+                    select(conn, sql);
+                    ADD_FAILURE() << "read the spoilt record";
+                } catch (const DbfError& e) {
+                    EXPECT_TRUE(e.message().contains(
+                        QStringLiteral("запис №%1, поле K: «1x00» не є числом").arg(record + 1)))
+                        << e.message().toStdString();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
