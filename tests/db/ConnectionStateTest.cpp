@@ -1,14 +1,16 @@
 // What a connection keeps between statements never answers otherwise than
 // the file: a rollback leaves every table usable, a damaged value is refused
 // however often it is read, a kept look-up answers only the conditions it
-// holds, and the connection's own writes are taken into what it keeps, so
-// that a register loaded again after a save finds its look-up.
+// holds, the connection's own writes are taken into what it keeps, so that
+// a register loaded again after a save finds its look-up, and another
+// program's change is seen however coarse the file system's clock.
 #include "DbTestTables.h"
 
 #include "db/DataError.h"
 #include "db/DbfLookups.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "support/PrivateMounts.h"
 #include "support/QueryRows.h"
 #include "support/TestSupport.h"
 
@@ -23,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace dbtest;
@@ -584,6 +587,147 @@ TEST(ConnectionState, ASpoiltValueIsRefusedAfterAnInsertBesideCheckedRecords)
             }
         }
     }
+}
+
+// A state counts as settled once any write to come must change its times,
+// on a file system of two-second steps too whose clock lags a tick behind
+// the one compared with: not while its last write (or change) lies within
+// that much of now, nor when it lies ahead (another machine's clock).
+TEST(ConnectionState, AStateSettlesOnceAWriteToComeMustChangeItsTimes)
+{
+    const std::int64_t now = std::int64_t(1767225600) * 1000000000;
+    constexpr std::int64_t ms = 1000000;
+    const struct {
+        const char* what;
+        std::int64_t modified;  // before now
+        std::int64_t changed;
+        bool settled;
+    } cases[] = {
+        {"written now", 0, 0, false},
+        {"a second back", 1000 * ms, 1000 * ms, false},
+        {"two seconds back, the step of FAT", 2000 * ms, 2000 * ms, false},
+        {"two seconds and a millisecond back, a tick's lag within", 2001 * ms, 2001 * ms, false},
+        {"three seconds back", 3000 * ms, 3000 * ms, true},
+        {"an hour back", 3600000 * ms, 3600000 * ms, true},
+        {"written an hour back, its status changed now", 3600000 * ms, 0, false},
+        {"ahead of now", -5000 * ms, -5000 * ms, false},
+    };
+    for (const auto& c : cases) {
+        DbfFile::State state;
+        state.modified = now - c.modified;
+        state.changed = now - c.changed;
+        EXPECT_EQ(DbfFile::isSettledAt(state, now), c.settled) << c.what;
+    }
+}
+
+// Tells the times of the files as a file system that keeps them in steps
+// would, while it stands.
+class TimeStep {
+public:
+    TimeStep(std::int64_t step, std::int64_t phase) { DbfFile::setTimeStep(step, phase); }
+    ~TimeStep() { DbfFile::setTimeStep(0); }
+    TimeStep(const TimeStep&) = delete;
+    TimeStep& operator=(const TimeStep&) = delete;
+};
+
+// One round on a table written anew in `folder`: the connection loads it
+// twice (plainly and by the engine) and sums it, keeping what it may;
+// another program changes a record in place, moving it into the account or
+// spoiling its number; the connection's next load finds the row, and every
+// next reading refuses the value. With a `step`, the times are told in such
+// steps, the table's writing lying late in its step, well past the second
+// before it and the first step of FAT. True when the change fell within
+// the step the table was written in, which left the file's size and times
+// as they were.
+bool aChangeInPlaceIsSeen(const QString& folder, bool spoil, std::int64_t step)
+{
+    makeAccounts(folder, QStringLiteral("T.dbf"));
+    const QString path = folder + QStringLiteral("/T.dbf");
+    std::optional<TimeStep> coarse;
+    if (step > 0) {
+        const std::optional<DbfFile::State> exact = DbfFile::open(path).stateAtHeader();
+        constexpr std::int64_t kLeft = 400000000;  // of the step, for the loads and the change
+        coarse.emplace(step, std::max(exact->modified, exact->changed) - (step - kLeft));
+    }
+    const std::optional<DbfFile::State> before = DbfFile::open(path).stateAtHeader();
+    const QString load = QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE ACC = 'A7'");
+    const QString sum = QStringLiteral("SELECT sum(K) FROM \"T.dbf\" WHERE K >= 0");
+    SqlConnection conn(folder);
+    for (int time = 1; time <= 2; ++time) {
+        EXPECT_EQ(select(conn, load).size(), 100);
+        EXPECT_EQ(select(conn, throughTheEngine(load)).size(), 100);
+        EXPECT_EQ(select(conn, sum), QStringList{"1999000"});
+    }
+    {
+        DbfFile other = DbfFile::open(path, DbfFile::Access::ReadWrite);
+        QByteArray record(other.recordLength(), ' ');
+        other.readRecord(3, record.data());
+        const DbfField& field = other.fields()[spoil ? 1 : 0];
+        std::memcpy(record.data() + field.offset, spoil ? "  1x00" : "A7    ", 6);
+        other.writeRecord(3, record.constData());
+    }
+    const bool withinAStep = DbfFile::open(path).stateAtHeader() == before;
+    for (const QString& sql : {load, throughTheEngine(load), sum}) {
+        const std::string trace = sql.toStdString() + (withinAStep ? ", within the step" : ", a step later");
+        if (!spoil) {
+            const QStringList rows = select(conn, sql);
+            EXPECT_EQ(rows.size(), sql == sum ? 1 : 101) << trace;
+            EXPECT_TRUE(rows.contains(QStringLiteral("3")) || sql == sum) << trace;
+            continue;
+        }
+        try {
+            select(conn, sql);
+            ADD_FAILURE() << trace << ": read the spoilt record";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("запис №4, поле K: «1x00» не є числом")))
+                << trace << ": " << e.message().toStdString();
+        }
+    }
+    return withinAStep;
+}
+
+// Rounds until a change fell within the step of the table's writing, so
+// that the file's state told nothing of it (a round that crossed into the
+// next step tells nothing of the coarse times).
+void expectChangesInPlaceSeen(const QString& folder, std::int64_t step)
+{
+    for (const bool spoil : {false, true}) {
+        SCOPED_TRACE(spoil ? "a value spoilt" : "a row moved into the account");
+        bool withinAStep = false;
+        for (int round = 0; round < 20 && !withinAStep && !::testing::Test::HasFailure(); ++round)
+            withinAStep = aChangeInPlaceIsSeen(folder, spoil, step);
+        EXPECT_TRUE(withinAStep) << "no change fell within the step the table was written in";
+    }
+}
+
+// Another program's change within the step of a coarse clock leaves the
+// file's size and times as they were: the connection trusts a state seen
+// that fresh for its statement only. The times as a file system keeps them
+// in whole seconds (ext4 with small inodes, many network shares) and in
+// two (FAT).
+TEST(ConnectionState, AChangeWithinTheStepOfACoarseClockIsSeen)
+{
+    for (const std::int64_t step : {std::int64_t(1000000000), std::int64_t(2000000000)}) {
+        SCOPED_TRACE("times in steps of " + std::to_string(step / 1000000) + " ms");
+        testsupport::TempFolder dir;
+        expectChangesInPlaceSeen(dir.path(), step);
+    }
+}
+
+// The same on a file system of whole seconds, where the system lets the
+// test mount one of its own.
+TEST(ConnectionState, AChangeWithinTheSecondOfAFileSystemOfWholeSecondsIsSeen)
+{
+    testsupport::TempFolder dir;
+    const QString folder = dir.file(QStringLiteral("whole-seconds"));
+    const testsupport::PrivateMount mounted(testsupport::PrivateMount::Kind::WholeSecondTimes, folder, dir.path());
+    if (!mounted.why.isEmpty())
+        GTEST_SKIP() << "No file system of whole seconds of the test's own: " << mounted.why.toStdString();
+    makeAccounts(folder, QStringLiteral("T.dbf"));
+    const std::optional<DbfFile::State> state = DbfFile::open(folder + QStringLiteral("/T.dbf")).stateAtHeader();
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->modified % 1000000000, 0) << "the file system keeps finer times";
+    expectChangesInPlaceSeen(folder, 0);
 }
 
 }  // namespace
