@@ -87,7 +87,10 @@ void RefreshReferenceCopy(const QString& folder, ReferenceCopy dictionary)
     if (!reference)
         return;
     const std::optional<QString> copy = tablefiles::find(folder, fileName);
-    if (copy && QFileInfo(*copy).lastModified() >= QFileInfo(*reference).lastModified())
+    // A copy of the reference's own time may be the older: a file system
+    // that keeps times in whole seconds (or two, FAT) gives every write
+    // within one step the same time. Copying it again costs little.
+    if (copy && QFileInfo(*copy).lastModified() > QFileInfo(*reference).lastModified())
         return;
     safefiles::copyFile(*reference, copy.value_or(tablefiles::path(folder, fileName)));
 }

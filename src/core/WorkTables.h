@@ -45,8 +45,8 @@ inline constexpr ReferenceCopy kReferenceCopies[] = {ReferenceCopy::EconomicCode
 QString ReferenceCopyName(ReferenceCopy copy);
 
 // Copies the reference folder's table (NDI under `folder`) over the database
-// folder's copy when the reference one was changed later, or when there is
-// no copy yet; the copy is replaced whole. Nothing happens when the
+// folder's copy when the reference one was changed later (or at the time
+// the copy has), or when there is no copy yet; the copy is replaced whole. Nothing happens when the
 // reference folder lacks the table (a statement over the copy reports it).
 // Throws DbfError naming the file when the copy cannot be written.
 void RefreshReferenceCopy(const QString& folder, ReferenceCopy dictionary);

@@ -100,6 +100,21 @@ std::int64_t nanoseconds(const timespec& t)
     return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// The steps of the file times as DbfFile::setTimeStep set them; 0: the system's own.
+std::atomic<std::int64_t> timeStep{0};
+std::atomic<std::int64_t> timePhase{0};
+
+// A time the system keeps of a file, as a file system of the set steps tells it.
+std::int64_t fileTime(const timespec& t)
+{
+    const std::int64_t exact = nanoseconds(t);
+    const std::int64_t step = timeStep.load(std::memory_order_relaxed);
+    if (step <= 1)
+        return exact;
+    const std::int64_t into = (exact - timePhase.load(std::memory_order_relaxed)) % step;
+    return exact - (into < 0 ? into + step : into);
+}
+
 timespec timeOf(std::int64_t nanoseconds)
 {
     return {time_t(nanoseconds / 1000000000), long(nanoseconds % 1000000000)};
@@ -107,8 +122,8 @@ timespec timeOf(std::int64_t nanoseconds)
 
 DbfFile::State stateOf(const struct stat& st)
 {
-    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size), nanoseconds(st.st_mtim),
-            nanoseconds(st.st_ctim)};
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size), fileTime(st.st_mtim),
+            fileTime(st.st_ctim)};
 }
 
 // The real path of the open file, links resolved: what the system tells of
@@ -339,8 +354,24 @@ bool DbfFile::isSettled(const State& state)
 {
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    constexpr std::int64_t kSettled = std::int64_t(2) * 1000000000;
-    return std::max(state.modified, state.changed) <= nanoseconds(now) - kSettled;
+    return isSettledAt(state, nanoseconds(now));
+}
+
+bool DbfFile::isSettledAt(const State& state, std::int64_t now)
+{
+    // The coarsest step file systems keep times in is two seconds (FAT).
+    // The system stamps a write with a clock that lags the one read here
+    // by up to a tick of its timer: a write that follows a look at once may
+    // be stamped a tick back, within the step a state just that old lies in.
+    constexpr std::int64_t kCoarsestStep = std::int64_t(2) * 1000000000;
+    constexpr std::int64_t kTick = std::int64_t(50) * 1000000;
+    return std::max(state.modified, state.changed) <= now - kCoarsestStep - kTick;
+}
+
+void DbfFile::setTimeStep(std::int64_t step, std::int64_t phase)
+{
+    timePhase.store(phase, std::memory_order_relaxed);
+    timeStep.store(step, std::memory_order_relaxed);
 }
 
 std::optional<DbfFile::State> DbfFile::stampWrite()
@@ -355,12 +386,12 @@ std::optional<DbfFile::State> DbfFile::stampWrite()
     struct stat st {};
     if (::fstat(m_fd, &st) != 0)
         return std::nullopt;
-    const std::int64_t written = nanoseconds(st.st_mtim);
+    const std::int64_t written = fileTime(st.st_mtim);
     const std::int64_t stamp = written - 1 - std::int64_t(stamps++ % kStampsWithinAMillisecond);
     const timespec times[2] = {{0, UTIME_OMIT}, timeOf(stamp)};
     if (::futimens(m_fd, times) != 0 || ::fstat(m_fd, &st) != 0)
         return std::nullopt;
-    if (nanoseconds(st.st_mtim) == stamp)
+    if (fileTime(st.st_mtim) == stamp)
         return stateOf(st);
     // A file system that keeps coarser times: the write's own goes back.
     const timespec back[2] = {{0, UTIME_OMIT}, timeOf(written)};

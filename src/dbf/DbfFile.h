@@ -115,6 +115,15 @@ public:
     // moves in steps, and a write within the step of the last one may leave
     // them as they were.
     static bool isSettled(const State& state);
+    // The same at `now`, nanoseconds of the real-time clock.
+    static bool isSettledAt(const State& state, std::int64_t now);
+    // Tells the times of every file as a file system that keeps them in
+    // steps of `step` nanoseconds would (whole seconds on ext4 with small
+    // inodes, two on FAT), its steps beginning at `phase` and each `step`
+    // after it, or as the system tells them with 0: so that a test takes the
+    // path of such a file system on any machine, with a write at the place
+    // in a step it chooses.
+    static void setTimeStep(std::int64_t step, std::int64_t phase = 0);
 
     // Reads records; a live record holding a value that is no value of its
     // field's type (dbfvalue::unreadable) is refused with a DbfError naming

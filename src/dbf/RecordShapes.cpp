@@ -3,6 +3,7 @@
 #include "dbf/FieldBytes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 #if defined(__x86_64__)
@@ -122,10 +123,57 @@ template <typename Stretch>
 
 }  // namespace
 
-RecordShapes::RecordShapes(const DbfFields& fields, int recordLength, bool together)
+namespace {
+
+// The path set by setUsualPath, or -1 for the processor's own.
+std::atomic<int> setPath{-1};
+
+}  // namespace
+
+bool RecordShapes::canTake(Path path)
 {
+    switch (path) {
+    case Path::Wide:
+#if defined(__x86_64__)
+        return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi");
+#else
+        return false;
+#endif
+    case Path::Narrow:
+    case Path::FieldByField:
 #if defined(__SSE2__)
-    m_quick = recordLength >= 16 && recordLength <= kLongestRecord;
+        return true;
+#else
+        return false;
+#endif
+    case Path::None:
+        break;
+    }
+    return true;
+}
+
+RecordShapes::Path RecordShapes::usualPath()
+{
+    const int set = setPath.load(std::memory_order_relaxed);
+    if (set >= 0)
+        return Path(set);
+    static const Path quickest = canTake(Path::Wide) ? Path::Wide : canTake(Path::Narrow) ? Path::Narrow : Path::None;
+    return quickest;
+}
+
+void RecordShapes::setUsualPath(std::optional<Path> path)
+{
+    setPath.store(path ? int(*path) : -1, std::memory_order_relaxed);
+}
+
+RecordShapes::RecordShapes(const DbfFields& fields, int recordLength, Path path)
+{
+    if (path == Path::Wide && !canTake(Path::Wide))
+        path = Path::Narrow;
+    if (!canTake(path))
+        path = Path::None;
+#if defined(__SSE2__)
+    m_quick = path != Path::None && recordLength >= 16 && recordLength <= kLongestRecord;
 #endif
     // The sixteen bytes that start with the field, or, near the record's
     // end, those that end with the record; a field longer than they hold
@@ -182,12 +230,10 @@ RecordShapes::RecordShapes(const DbfFields& fields, int recordLength, bool toget
             break;
         }
     }
-    m_together = together && m_quick && recordLength >= 64;
+    m_together = (path == Path::Wide || path == Path::Narrow) && m_quick && recordLength >= 64;
     if (m_together)
         placeInStretches(recordLength);
-#if defined(__x86_64__)
-    m_wideMarks = m_together && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi");
-#endif
+    m_wideMarks = m_together && path == Path::Wide;
 }
 
 // Inline: a call of its own costs about as much as the judging.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Whether every number, date and logical value of a record has the shape
@@ -26,10 +27,28 @@
 // again field by field, so the answer is the same either way.
 class RecordShapes {
 public:
+    // The ways a record can be judged, each giving the same answer at a cost
+    // of its own. The processor decides which one the program takes; a test
+    // takes each on any machine and compares their answers.
+    enum class Path {
+        Wide,          // numbers near one another judged together, the marks of 64 bytes taken at once (AVX-512)
+        Narrow,        // the same, the marks taken sixteen bytes at a time (SSE2)
+        FieldByField,  // each number judged from the marks of its own bytes
+        None,          // nothing vouched for: every value is asked (a processor without SSE2)
+    };
+    // Whether this processor can take the path.
+    static bool canTake(Path path);
+    // The path of shapes made without one: the quickest this processor
+    // takes, unless another was set (setUsualPath).
+    static Path usualPath();
+    // Makes `path` the usual one for the shapes made from now on, or the
+    // processor's own again with nothing: so that a test reads files on a
+    // path this machine would not choose. A path the processor cannot take
+    // is taken as the quickest it can below it.
+    static void setUsualPath(std::optional<Path> path);
+
     RecordShapes() = default;
-    // `together`: whether numbers near one another are judged together
-    // (the answer is the same; the tests compare the two ways).
-    RecordShapes(const DbfFields& fields, int recordLength, bool together = true);
+    RecordShapes(const DbfFields& fields, int recordLength, Path path = usualPath());
 
     // True when every checked value of the record has a readable shape.
     bool readable(const char* record) const;

@@ -13,6 +13,7 @@
 #include "dbf/DbfTable.h"
 #include "layouts/TableLayouts.h"
 #include "support/ExchangeSupport.h"
+#include "support/PrivateMounts.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -21,13 +22,8 @@
 #include <QFileInfo>
 #include <QMap>
 
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <vector>
-
-#include <sched.h>
-#include <sys/mount.h>
 
 namespace {
 
@@ -224,43 +220,6 @@ QMap<QString, QByteArray> databaseFiles(const QString& folder, const QString& wo
     return files;
 }
 
-// A second way to a folder that no link shows: the folder bound onto another
-// place in a mount namespace of the test's own, so that nothing outside it
-// sees the mount. Empty `why` when it stands; the mount goes with it.
-class BindMount {
-public:
-    BindMount(const QString& folder, const QString& at)
-    {
-        if (!QDir().mkpath(at)) {
-            why = QStringLiteral("cannot make ") + at;
-            return;
-        }
-        if (::unshare(CLONE_NEWNS) != 0) {
-            why = QStringLiteral("no mount namespace of its own: ") + QString::fromLocal8Bit(std::strerror(errno));
-            return;
-        }
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount(QFile::encodeName(folder).constData(), QFile::encodeName(at).constData(), nullptr, MS_BIND,
-                       nullptr) != 0) {
-            why = QStringLiteral("no bind mount: ") + QString::fromLocal8Bit(std::strerror(errno));
-            return;
-        }
-        m_at = at;
-    }
-    ~BindMount()
-    {
-        if (!m_at.isEmpty())
-            ::umount2(QFile::encodeName(m_at).constData(), MNT_DETACH);
-    }
-    BindMount(const BindMount&) = delete;
-    BindMount& operator=(const BindMount&) = delete;
-
-    QString why;
-
-private:
-    QString m_at;
-};
-
 TEST_F(ExchangeFileWriterTest, NoFileOfTheDatabaseFolderOrNdiIsReplacedWhateverTheWayToIt)
 {
     const QString account = QStringLiteral("35413002201011");
@@ -286,7 +245,8 @@ TEST_F(ExchangeFileWriterTest, NoFileOfTheDatabaseFolderOrNdiIsReplacedWhateverT
 
     // And a way that only the folder's device and inode tell: the database
     // folder bound onto the medium.
-    const BindMount bound(base.path(), media.file(QStringLiteral("bound")));
+    const testsupport::PrivateMount bound(testsupport::PrivateMount::Kind::Bind, media.file(QStringLiteral("bound")),
+                                          base.path());
 
     struct Case {
         const char* what;

@@ -1,17 +1,20 @@
 // What a connection keeps between statements never answers otherwise than
 // the file: a rollback leaves every table usable, a damaged value is refused
 // however often it is read, a kept look-up answers only the conditions it
-// holds, and the connection's own writes are taken into what it keeps, so
-// that a register loaded again after a save finds its look-up.
+// holds, the connection's own writes are taken into what it keeps, so that
+// a register loaded again after a save finds its look-up, and another
+// program's change is seen however coarse the file system's clock.
 #include "DbTestTables.h"
 
 #include "db/DataError.h"
 #include "db/DbfLookups.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "support/PrivateMounts.h"
 #include "support/QueryRows.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -22,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace dbtest;
@@ -445,6 +449,285 @@ TEST(ConnectionState, AReloadAfterTheConnectionsOwnWriteAnswersFromWhatItKept)
     const QStringList rows = select(conn, load, parameters);
     EXPECT_TRUE(rows.contains(QStringLiteral("127|999|127"))) << rows.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("107|7|107"))) << rows.join(QLatin1Char(' ')).toStdString();
+}
+
+// A table whose file was replaced by one with another field is declared
+// anew by the first statement that names it, inside a transaction too; a
+// rollback takes that back, and every later statement finds the table as
+// its file now is, whatever the transaction did with it.
+TEST(ConnectionState, ATableDeclaredAnewInARolledBackTransactionStaysUsable)
+{
+    const QString count = QStringLiteral("SELECT count(*) || '|' || sum(K) FROM \"T.dbf\" WHERE K >= 0");
+    const struct {
+        const char* what;
+        QStringList inside;
+    } cases[] = {
+        {"an update that finds no row", {"UPDATE \"T.dbf\" SET K = 0 WHERE ID = 'none'"}},
+        {"an update of a row", {"UPDATE \"T.dbf\" SET K = 0 WHERE ID = '3'"}},
+        {"a reading", {count}},
+        {"an insert, then a reading of another table",
+         {"INSERT INTO \"T.dbf\" (ACC, K, ID) VALUES ('A1', 1, 'new')", "SELECT count(*) FROM \"U.dbf\""}},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        testsupport::TempFolder dir;
+        makeAccounts(dir.path(), QStringLiteral("T.dbf"));
+        makeAccounts(dir.path(), QStringLiteral("U.dbf"));
+        SqlConnection conn(dir.path());
+        ASSERT_EQ(select(conn, count), QStringList{"2000|1999000"});
+        // Replaced by a table of the same rows and a field more.
+        Rows rows;
+        for (int i = 0; i < 2000; ++i)
+            rows.push_back({QStringLiteral("A%1").arg(i % 20), i, QString::number(i), QStringLiteral("n%1").arg(i)});
+        makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ACC", 6), n("K", 6), c("ID", 6), c("NOTE", 8)}, rows);
+
+        conn.execute(QStringLiteral("BEGIN"));
+        for (const QString& sql : cs.inside)
+            conn.execute(sql);
+        conn.execute(QStringLiteral("ROLLBACK"));
+        try {
+            // The new field is known at once: the table is declared anew.
+            EXPECT_EQ(select(conn, throughTheEngine(QStringLiteral("SELECT NOTE FROM \"T.dbf\" WHERE ID = '3'"))),
+                      QStringList{"n3"});
+            EXPECT_EQ(select(conn, QStringLiteral("SELECT NOTE FROM \"T.dbf\" WHERE ID = '3'")), QStringList{"n3"});
+            EXPECT_EQ(select(conn, count), QStringList{"2000|1999000"});
+            conn.execute(QStringLiteral("UPDATE \"T.dbf\" SET NOTE = 'moved' WHERE ID = '4'"));
+            conn.execute(QStringLiteral("INSERT INTO \"T.dbf\" (ACC, K, ID, NOTE) VALUES ('A1', 1, 'after', 'new')"));
+            EXPECT_EQ(select(conn, QStringLiteral("SELECT NOTE FROM \"T.dbf\" WHERE ID IN ('4', 'after') ORDER BY ID")),
+                      (QStringList{"moved", "new"}));
+            EXPECT_EQ(select(conn, QStringLiteral("SELECT count(*) FROM \"U.dbf\" WHERE K >= 0")), QStringList{"2000"});
+        } catch (const DataError& e) {
+            ADD_FAILURE() << "after the rollback: " << e.message().toStdString();
+        }
+    }
+}
+
+// A block of records counts as checked only when each of its records was:
+// a value another program spoilt is refused by every statement that reads
+// it, after the connection's own insert too (whose record counts as checked
+// once its check passed), after its own update of a record in every word of
+// the checks' bits, and after a statement that read the first block only.
+// The spoilt record lies in the last word of the first block's checks, in
+// the middle of the second block, or beside the inserted record.
+TEST(ConnectionState, ASpoiltValueIsRefusedAfterAnInsertBesideCheckedRecords)
+{
+    // Records of a hundred bytes: 2621 to a block of the engine's scan.
+    const int kRecords = 6000;
+    const QString firstRows = QStringLiteral("SELECT ID FROM \"T.dbf\" LIMIT 3 OFFSET 1");
+    const QString insert = QStringLiteral("INSERT INTO \"T.dbf\" (ACC, K, ID) VALUES ('A7', 5, 'new')");
+    // The last record of each word of the checks' bits, named by its number
+    // (rowid, from 0), which reads it alone.
+    QStringList spread;
+    for (int record = 63; record < kRecords; record += 64)
+        spread << QString::number(record);
+    const QString update =
+        QStringLiteral("UPDATE \"T.dbf\" SET K = 7 WHERE rowid IN (%1)").arg(spread.join(QStringLiteral(", ")));
+    const QString sum = QStringLiteral("SELECT sum(K) FROM \"T.dbf\" WHERE K >= 0");
+    const QString count = QStringLiteral("SELECT count(*) FROM \"T.dbf\" WHERE ACC = 'A7'");
+    const QString grouped = QStringLiteral("SELECT ACC, sum(K) FROM \"T.dbf\" GROUP BY ACC");
+    const QString all = QStringLiteral("SELECT * FROM \"T.dbf\"");
+    // Each statement of a row is run in turn on one connection; the first
+    // rows, the inserts and the updates are read and written whole, the
+    // others refused.
+    const QList<QStringList> sequences{
+        {insert, sum, sum},
+        {firstRows, insert, sum, count, grouped, all, throughTheEngine(all)},
+        {firstRows, insert, insert, grouped, count, sum},
+        {insert, firstRows, count, sum},
+        {firstRows, update, sum, grouped, count},
+        {firstRows, update, insert, grouped, sum},
+    };
+    const std::int64_t spoilt[] = {2622, 4000, kRecords - 1};
+    testsupport::TempFolder dir;
+    Rows rows;
+    for (int i = 0; i < kRecords; ++i)
+        rows.push_back({QStringLiteral("A%1").arg(i % 20), i % 1000, QString::number(i)});
+    makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ACC", 6), n("K", 6), c("ID", 6), c("PAD", 81)}, rows);
+    // A folder of its own for each case, its table settled before any is read.
+    std::vector<QString> folders;
+    for (const std::int64_t record : spoilt) {
+        for (qsizetype s = 0; s < sequences.size(); ++s) {
+            const QString folder = dir.file(QStringLiteral("%1-%2").arg(record).arg(s));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(QFile::copy(dir.file(QStringLiteral("T.dbf")), folder + QStringLiteral("/T.dbf")));
+            DbfFile f = DbfFile::open(folder + QStringLiteral("/T.dbf"), DbfFile::Access::ReadWrite);
+            QByteArray bytes(f.recordLength(), ' ');
+            f.readRecordsUnchecked(record, 1, bytes.data());
+            std::memcpy(bytes.data() + f.fields()[1].offset, "  1x00", 6);
+            f.writeRecord(record, bytes.constData());
+            folders.push_back(folder);
+        }
+    }
+    letSettle();
+    std::size_t next = 0;
+    for (const std::int64_t record : spoilt) {
+        for (const QStringList& statements : sequences) {
+            SqlConnection conn(folders[next++]);
+            for (qsizetype i = 0; i < statements.size(); ++i) {
+                const QString& sql = statements[i];
+                SCOPED_TRACE("record " + std::to_string(record + 1) + ": "
+                             + statements.join(QStringLiteral("; ")).toStdString() + ", statement "
+                             + std::to_string(i + 1));
+                if (sql == insert || sql == update) {
+                    EXPECT_NO_THROW(conn.execute(sql));
+                    continue;
+                }
+                if (sql == firstRows) {
+                    EXPECT_NO_THROW(select(conn, sql));
+                    continue;
+                }
+                try {
+                    select(conn, sql);
+                    ADD_FAILURE() << "read the spoilt record";
+                } catch (const DbfError& e) {
+                    EXPECT_TRUE(e.message().contains(
+                        QStringLiteral("запис №%1, поле K: «1x00» не є числом").arg(record + 1)))
+                        << e.message().toStdString();
+                }
+            }
+        }
+    }
+}
+
+// A state counts as settled once any write to come must change its times,
+// on a file system of two-second steps too whose clock lags a tick behind
+// the one compared with: not while its last write (or change) lies within
+// that much of now, nor when it lies ahead (another machine's clock).
+TEST(ConnectionState, AStateSettlesOnceAWriteToComeMustChangeItsTimes)
+{
+    const std::int64_t now = std::int64_t(1767225600) * 1000000000;
+    constexpr std::int64_t ms = 1000000;
+    const struct {
+        const char* what;
+        std::int64_t modified;  // before now
+        std::int64_t changed;
+        bool settled;
+    } cases[] = {
+        {"written now", 0, 0, false},
+        {"a second back", 1000 * ms, 1000 * ms, false},
+        {"two seconds back, the step of FAT", 2000 * ms, 2000 * ms, false},
+        {"two seconds and a millisecond back, a tick's lag within", 2001 * ms, 2001 * ms, false},
+        {"three seconds back", 3000 * ms, 3000 * ms, true},
+        {"an hour back", 3600000 * ms, 3600000 * ms, true},
+        {"written an hour back, its status changed now", 3600000 * ms, 0, false},
+        {"ahead of now", -5000 * ms, -5000 * ms, false},
+    };
+    for (const auto& c : cases) {
+        DbfFile::State state;
+        state.modified = now - c.modified;
+        state.changed = now - c.changed;
+        EXPECT_EQ(DbfFile::isSettledAt(state, now), c.settled) << c.what;
+    }
+}
+
+// Tells the times of the files as a file system that keeps them in steps
+// would, while it stands.
+class TimeStep {
+public:
+    TimeStep(std::int64_t step, std::int64_t phase) { DbfFile::setTimeStep(step, phase); }
+    ~TimeStep() { DbfFile::setTimeStep(0); }
+    TimeStep(const TimeStep&) = delete;
+    TimeStep& operator=(const TimeStep&) = delete;
+};
+
+// One round on a table written anew in `folder`: the connection loads it
+// twice (plainly and by the engine) and sums it, keeping what it may;
+// another program changes a record in place, moving it into the account or
+// spoiling its number; the connection's next load finds the row, and every
+// next reading refuses the value. With a `step`, the times are told in such
+// steps, the table's writing lying late in its step, well past the second
+// before it and the first step of FAT. True when the change fell within
+// the step the table was written in, which left the file's size and times
+// as they were.
+bool aChangeInPlaceIsSeen(const QString& folder, bool spoil, std::int64_t step)
+{
+    makeAccounts(folder, QStringLiteral("T.dbf"));
+    const QString path = folder + QStringLiteral("/T.dbf");
+    std::optional<TimeStep> coarse;
+    if (step > 0) {
+        const std::optional<DbfFile::State> exact = DbfFile::open(path).stateAtHeader();
+        constexpr std::int64_t kLeft = 400000000;  // of the step, for the loads and the change
+        coarse.emplace(step, std::max(exact->modified, exact->changed) - (step - kLeft));
+    }
+    const std::optional<DbfFile::State> before = DbfFile::open(path).stateAtHeader();
+    const QString load = QStringLiteral("SELECT ID FROM \"T.dbf\" WHERE ACC = 'A7'");
+    const QString sum = QStringLiteral("SELECT sum(K) FROM \"T.dbf\" WHERE K >= 0");
+    SqlConnection conn(folder);
+    for (int time = 1; time <= 2; ++time) {
+        EXPECT_EQ(select(conn, load).size(), 100);
+        EXPECT_EQ(select(conn, throughTheEngine(load)).size(), 100);
+        EXPECT_EQ(select(conn, sum), QStringList{"1999000"});
+    }
+    {
+        DbfFile other = DbfFile::open(path, DbfFile::Access::ReadWrite);
+        QByteArray record(other.recordLength(), ' ');
+        other.readRecord(3, record.data());
+        const DbfField& field = other.fields()[spoil ? 1 : 0];
+        std::memcpy(record.data() + field.offset, spoil ? "  1x00" : "A7    ", 6);
+        other.writeRecord(3, record.constData());
+    }
+    const bool withinAStep = DbfFile::open(path).stateAtHeader() == before;
+    for (const QString& sql : {load, throughTheEngine(load), sum}) {
+        const std::string trace = sql.toStdString() + (withinAStep ? ", within the step" : ", a step later");
+        if (!spoil) {
+            const QStringList rows = select(conn, sql);
+            EXPECT_EQ(rows.size(), sql == sum ? 1 : 101) << trace;
+            EXPECT_TRUE(rows.contains(QStringLiteral("3")) || sql == sum) << trace;
+            continue;
+        }
+        try {
+            select(conn, sql);
+            ADD_FAILURE() << trace << ": read the spoilt record";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("запис №4, поле K: «1x00» не є числом")))
+                << trace << ": " << e.message().toStdString();
+        }
+    }
+    return withinAStep;
+}
+
+// Rounds until a change fell within the step of the table's writing, so
+// that the file's state told nothing of it (a round that crossed into the
+// next step tells nothing of the coarse times).
+void expectChangesInPlaceSeen(const QString& folder, std::int64_t step)
+{
+    for (const bool spoil : {false, true}) {
+        SCOPED_TRACE(spoil ? "a value spoilt" : "a row moved into the account");
+        bool withinAStep = false;
+        for (int round = 0; round < 20 && !withinAStep && !::testing::Test::HasFailure(); ++round)
+            withinAStep = aChangeInPlaceIsSeen(folder, spoil, step);
+        EXPECT_TRUE(withinAStep) << "no change fell within the step the table was written in";
+    }
+}
+
+// Another program's change within the step of a coarse clock leaves the
+// file's size and times as they were: the connection trusts a state seen
+// that fresh for its statement only. The times as a file system keeps them
+// in whole seconds (ext4 with small inodes, many network shares) and in
+// two (FAT).
+TEST(ConnectionState, AChangeWithinTheStepOfACoarseClockIsSeen)
+{
+    for (const std::int64_t step : {std::int64_t(1000000000), std::int64_t(2000000000)}) {
+        SCOPED_TRACE("times in steps of " + std::to_string(step / 1000000) + " ms");
+        testsupport::TempFolder dir;
+        expectChangesInPlaceSeen(dir.path(), step);
+    }
+}
+
+// The same on a file system of whole seconds, where the system lets the
+// test mount one of its own.
+TEST(ConnectionState, AChangeWithinTheSecondOfAFileSystemOfWholeSecondsIsSeen)
+{
+    testsupport::TempFolder dir;
+    const QString folder = dir.file(QStringLiteral("whole-seconds"));
+    const testsupport::PrivateMount mounted(testsupport::PrivateMount::Kind::WholeSecondTimes, folder, dir.path());
+    if (!mounted.why.isEmpty())
+        GTEST_SKIP() << "No file system of whole seconds of the test's own: " << mounted.why.toStdString();
+    makeAccounts(folder, QStringLiteral("T.dbf"));
+    const std::optional<DbfFile::State> state = DbfFile::open(folder + QStringLiteral("/T.dbf")).stateAtHeader();
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->modified % 1000000000, 0) << "the file system keeps finer times";
+    expectChangesInPlaceSeen(folder, 0);
 }
 
 }  // namespace

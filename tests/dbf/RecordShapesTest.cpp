@@ -1,3 +1,7 @@
+#include "support/TestSupport.h"
+
+#include "dbf/DbfError.h"
+#include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/FieldBytes.h"
 #include "dbf/RecordShapes.h"
@@ -6,8 +10,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
 
 namespace {
+
+using Path = RecordShapes::Path;
 
 DbfFields fieldsOf(const std::vector<DbfFieldDef>& defs)
 {
@@ -109,11 +118,51 @@ bool everyValueReadable(const DbfFields& fields, const char* record)
     return true;
 }
 
+const char* nameOf(Path path)
+{
+    switch (path) {
+    case Path::Wide:
+        return "Wide";
+    case Path::Narrow:
+        return "Narrow";
+    case Path::FieldByField:
+        return "FieldByField";
+    case Path::None:
+        break;
+    }
+    return "None";
+}
+
 }  // namespace
+
+// A path as a failure names it.
+void PrintTo(RecordShapes::Path path, std::ostream* out)
+{
+    *out << nameOf(path);
+}
+
+namespace {
+
+// Each way of judging that vouches for records, whichever this processor
+// would choose: every one is taken on any machine that can take it.
+class RecordShapesOnEveryPath : public ::testing::TestWithParam<Path> {
+protected:
+    void SetUp() override
+    {
+        if (!RecordShapes::canTake(GetParam()))
+            GTEST_SKIP() << "this processor has not the instructions of the path " << nameOf(GetParam());
+    }
+    RecordShapes shapes(const DbfFields& fields, int length) const { return RecordShapes(fields, length, GetParam()); }
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Paths, RecordShapesOnEveryPath, ::testing::Values(Path::Wide, Path::Narrow, Path::FieldByField),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 // The shapes a record is vouched for by: what the writers store, every
 // value empty, signs, decimals written and left out, the widest numbers.
-TEST(RecordShapes, RecordsAsTheyAreWrittenAreVouchedFor)
+TEST_P(RecordShapesOnEveryPath, RecordsAsTheyAreWrittenAreVouchedFor)
 {
     const QList<QList<QByteArray>> records = {
         {"0", "        12", "20240305", "        123456.25", "2240", "820172", "1", "     -1.2500", "T", " 2"},
@@ -127,15 +176,14 @@ TEST(RecordShapes, RecordsAsTheyAreWrittenAreVouchedFor)
         const QByteArray record = recordOf(values);
         SCOPED_TRACE(record.toStdString());
         ASSERT_TRUE(everyValueReadable(kFields, record.constData()));
-        for (const bool together : {true, false})
-            EXPECT_TRUE(RecordShapes(kFields, int(record.size()), together).readable(record.constData())) << together;
+        EXPECT_TRUE(shapes(kFields, int(record.size())).readable(record.constData()));
     }
 }
 
 // A record vouched for must be one whose every value reads; any mix of
-// digits, blanks, signs, points and other bytes in any field. The numbers
-// judged together and field by field give the same answer.
-TEST(RecordShapes, ARecordVouchedForHoldsOnlyReadableValues)
+// digits, blanks, signs, points and other bytes in any field. Every path
+// gives the answer of the numbers judged field by field.
+TEST_P(RecordShapesOnEveryPath, ARecordVouchedForHoldsOnlyReadableValues)
 {
     for (const DbfFields& fields : {kFields, kPacked, kApart}) {
         std::uint32_t seed = 20240305;
@@ -145,8 +193,8 @@ TEST(RecordShapes, ARecordVouchedForHoldsOnlyReadableValues)
         };
         const char alphabet[] = "0123456789     --..+xe,*\0";
         const int length = lengthOf(fields);
-        const RecordShapes together(fields, length, true);
-        const RecordShapes apart(fields, length, false);
+        const RecordShapes taken = shapes(fields, length);
+        const RecordShapes apart(fields, length, Path::FieldByField);
         int vouched = 0;
         for (int round = 0; round < 200000; ++round) {
             // Mostly a well-formed record with one field spoiled, so that
@@ -169,7 +217,7 @@ TEST(RecordShapes, ARecordVouchedForHoldsOnlyReadableValues)
                 if (spoiled.isNumeric() && text.size() <= spoiled.length)
                     record.replace(spoiled.offset, spoiled.length, text.rightJustified(spoiled.length));
             }
-            const bool readable = together.readable(record.constData());
+            const bool readable = taken.readable(record.constData());
             ASSERT_EQ(readable, apart.readable(record.constData())) << record.toStdString();
             if (!readable)
                 continue;
@@ -182,9 +230,9 @@ TEST(RecordShapes, ARecordVouchedForHoldsOnlyReadableValues)
 
 // A date is vouched for exactly when the reader reads it as a day or as the
 // empty date (eight blanks or eight zeros), wherever the field lies: first
-// after the flag, last in the record, and inside the shortest record the
-// marks are taken for.
-TEST(RecordShapes, ADateIsVouchedForAsTheReaderReadsIt)
+// after the flag, last in the record, inside the shortest record the marks
+// are taken for, and among numbers judged together.
+TEST_P(RecordShapesOnEveryPath, ADateIsVouchedForAsTheReaderReadsIt)
 {
     struct Case {
         QByteArray bytes;
@@ -208,10 +256,14 @@ TEST(RecordShapes, ADateIsVouchedForAsTheReaderReadsIt)
         fieldsOf({{QStringLiteral("N"), DbfType::Numeric, 2, 0},
                   {QStringLiteral("D"), DbfType::Date, 8, 0},
                   {QStringLiteral("K"), DbfType::Numeric, 5, 0}}),
+        fieldsOf({{QStringLiteral("N"), DbfType::Numeric, 2, 0},
+                  {QStringLiteral("D"), DbfType::Date, 8, 0},
+                  {QStringLiteral("K"), DbfType::Numeric, 5, 0},
+                  {QStringLiteral("T"), DbfType::Character, 60, 0}}),
     };
     for (const DbfFields& fields : layouts) {
         const int length = lengthOf(fields);
-        const RecordShapes shapes(fields, length);
+        const RecordShapes taken = shapes(fields, length);
         const DbfField& date = fields[std::size_t(findField(fields, u"D"))];
         for (const Case& c : cases) {
             QByteArray record(length, ' ');
@@ -220,16 +272,16 @@ TEST(RecordShapes, ADateIsVouchedForAsTheReaderReadsIt)
             int day = 0;
             const bool empty = c.bytes == "        " || c.bytes == "00000000";
             ASSERT_EQ(fieldbytes::readDay(c.bytes.constData(), 8, day) || empty, c.readable);
-            EXPECT_EQ(shapes.readable(record.constData()), c.readable);
+            EXPECT_EQ(taken.readable(record.constData()), c.readable);
         }
     }
 }
 
-// A number is vouched for in the shapes the readers write, judged together
-// with its neighbours as field by field, near the record's start and at its
-// end: a blank point only in a blank field, decimals all there or all
-// blank, a minus only in front, and no blank after the digits.
-TEST(RecordShapes, ANumberIsVouchedForInTheShapesWritten)
+// A number is vouched for in the shapes the readers write, on every path,
+// near the record's start and at its end: a blank point only in a blank
+// field, decimals all there or all blank, a minus only in front, and no
+// blank after the digits.
+TEST_P(RecordShapesOnEveryPath, ANumberIsVouchedForInTheShapesWritten)
 {
     struct Case {
         const char* field;  // I (4 places) or D (6, 2 of them decimals)
@@ -255,8 +307,7 @@ TEST(RecordShapes, ANumberIsVouchedForInTheShapesWritten)
                                       fieldsOf({text(13), i, x, d, text(50)})};
     for (const DbfFields& fields : layouts) {
         const int length = lengthOf(fields);
-        const RecordShapes together(fields, length, true);
-        const RecordShapes apart(fields, length, false);
+        const RecordShapes taken = shapes(fields, length);
         for (const Case& c : cases) {
             QByteArray record = recordOf(fields);
             const DbfField& f = fields[std::size_t(findField(fields, QString::fromLatin1(c.field)))];
@@ -264,8 +315,7 @@ TEST(RecordShapes, ANumberIsVouchedForInTheShapesWritten)
             SCOPED_TRACE(QByteArray(QByteArray(c.field) + " at " + QByteArray::number(f.offset) + ": \"" + c.bytes
                                     + '"')
                              .toStdString());
-            EXPECT_EQ(together.readable(record.constData()), c.vouched);
-            EXPECT_EQ(apart.readable(record.constData()), c.vouched);
+            EXPECT_EQ(taken.readable(record.constData()), c.vouched);
             if (c.vouched) {
                 EXPECT_TRUE(everyValueReadable(fields, record.constData()));
             }
@@ -274,8 +324,8 @@ TEST(RecordShapes, ANumberIsVouchedForInTheShapesWritten)
 }
 
 // A block's run of records vouched for ends at the first that is not,
-// wherever it lies, whichever way the numbers are judged.
-TEST(RecordShapes, ARunOfRecordsEndsAtTheFirstNotVouchedFor)
+// wherever it lies, on every path.
+TEST_P(RecordShapesOnEveryPath, ARunOfRecordsEndsAtTheFirstNotVouchedFor)
 {
     struct Case {
         QByteArray spoiled;  // a record each: spoiled (x) or well-formed (.)
@@ -289,15 +339,132 @@ TEST(RecordShapes, ARunOfRecordsEndsAtTheFirstNotVouchedFor)
         const auto number = std::find_if(fields.begin(), fields.end(), [](const DbfField& f) { return f.isNumeric(); });
         QByteArray spoilt = recordOf(fields);
         spoilt[number->offset] = 'x';
-        for (const bool together : {true, false}) {
-            const RecordShapes shapes(fields, length, together);
-            for (const Case& c : cases) {
-                QByteArray block;
-                for (const char record : c.spoiled)
-                    block += record == 'x' ? spoilt : recordOf(fields);
-                SCOPED_TRACE(c.spoiled.toStdString() + (together ? " together" : " apart"));
-                EXPECT_EQ(shapes.readableRun(block.constData(), c.spoiled.size(), std::size_t(length)), c.run);
-            }
+        const RecordShapes taken = shapes(fields, length);
+        for (const Case& c : cases) {
+            QByteArray block;
+            for (const char record : c.spoiled)
+                block += record == 'x' ? spoilt : recordOf(fields);
+            SCOPED_TRACE(c.spoiled.toStdString());
+            EXPECT_EQ(taken.readableRun(block.constData(), c.spoiled.size(), std::size_t(length)), c.run);
         }
     }
+}
+
+namespace {
+
+// The machine's own path again when a test that set another ends.
+class UsualPath {
+public:
+    explicit UsualPath(Path path) { RecordShapes::setUsualPath(path); }
+    ~UsualPath() { RecordShapes::setUsualPath(std::nullopt); }
+    UsualPath(const UsualPath&) = delete;
+    UsualPath& operator=(const UsualPath&) = delete;
+};
+
+// Every path a processor could choose, the one of a processor without SSE2
+// (every value read) included; a file opened while one is usual takes it.
+class RecordChecksOnEveryPath : public RecordShapesOnEveryPath {};
+
+DbfFieldDefs defsOf(const DbfFields& fields)
+{
+    DbfFieldDefs defs;
+    for (const DbfField& f : fields)
+        defs.push_back({f.name, f.type, f.length, f.decimals});
+    return defs;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Paths, RecordChecksOnEveryPath,
+                         ::testing::Values(Path::Wide, Path::Narrow, Path::FieldByField, Path::None),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
+
+// A file's damaged values are refused alike on every path: a block read
+// whole, a record read alone, a record checked alone and the whole file
+// checked each name the first damaged value the reader finds, wherever in
+// the sixty-four bytes judged together it lies, and pass every record the
+// reader reads (a deleted one is never looked at).
+TEST_P(RecordChecksOnEveryPath, ADamagedValueIsRefusedWhereTheReaderRefusesIt)
+{
+    const UsualPath usual(GetParam());
+    // Values as a writer may have left them, most of them no value of
+    // their field, in records at the start, in the middle and at the end of
+    // the blocks read below.
+    struct Stored {
+        std::int64_t record;
+        const char* field;
+        QByteArray bytes;
+    };
+    const QList<Stored> stored = {
+        {3, "A", "x"},        {70, "B", " 1 2"},     {71, "C", " -1"},       {130, "S", "        1x.00"},
+        {190, "K", "--12"},   {255, "E", "+1"},      {256, "DA", "20240230"}, {300, "R", "1.2.3"},
+        {301, "M", "   12 3"}, {333, "Z", "-"},       {400, "Q", "     12.34x"}, {457, "P", "  1-2"},
+        {511, "B", "  .  "},  {512, "M", "1 "},      {600, "Q", "  .1234"},   {601, "P", "     1."},
+    };
+    const QList<std::int64_t> deleted = {130, 600};
+    testsupport::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("shapes.dbf"));
+    QByteArray records;
+    const int count = 640;
+    {
+        DbfFile file = DbfFile::create(path, defsOf(kPacked), 0x65);
+        ASSERT_EQ(file.recordLength(), lengthOf(kPacked));
+        for (std::int64_t r = 0; r < count; ++r) {
+            QByteArray record = recordOf(kPacked);
+            for (const Stored& d : stored) {
+                if (d.record == r) {
+                    const DbfField& f = kPacked[std::size_t(findField(kPacked, QString::fromLatin1(d.field)))];
+                    record.replace(f.offset, f.length, d.bytes.rightJustified(f.length, ' ', true));
+                }
+            }
+            if (deleted.contains(r))
+                record[0] = '*';
+            records += record;
+        }
+        file.appendRecords(records.constData(), count);
+    }
+    // The refusal the reader makes of a record, or nothing.
+    const auto length = std::size_t(lengthOf(kPacked));
+    const auto refusal = [&](std::int64_t r) -> QString {
+        const char* record = records.constData() + std::size_t(r) * length;
+        if (record[0] == '*')
+            return {};
+        for (const DbfField& f : kPacked) {
+            if (f.type == DbfType::Character)
+                continue;
+            if (const QString problem = dbfvalue::unreadable(f, record); !problem.isEmpty())
+                return QStringLiteral("Файл %1: запис №%2, поле %3: %4").arg(path).arg(r + 1).arg(f.name, problem);
+        }
+        return {};
+    };
+    const DbfFile file = DbfFile::open(path);
+    ASSERT_EQ(file.recordCount(), count);
+    const auto refusedBy = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const DbfError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    for (const std::int64_t perBlock : {std::int64_t(1), std::int64_t(7), std::int64_t(64), std::int64_t(200),
+                                        std::int64_t(count)}) {
+        for (std::int64_t first = 0; first < count; first += perBlock) {
+            const std::int64_t n = std::min<std::int64_t>(perBlock, count - first);
+            QString expected;
+            for (std::int64_t r = first; r < first + n && expected.isEmpty(); ++r)
+                expected = refusal(r);
+            QByteArray block(qsizetype(std::size_t(n) * length), '\0');
+            EXPECT_EQ(refusedBy([&] { file.readRecords(first, n, block.data()); }), expected)
+                << "records " << first + 1 << " to " << first + n;
+        }
+    }
+    for (std::int64_t r = 0; r < count; ++r) {
+        const char* record = records.constData() + std::size_t(r) * length;
+        EXPECT_EQ(refusedBy([&] { file.checkRecord(r, record); }), refusal(r)) << "record " << r + 1;
+    }
+    EXPECT_EQ(refusedBy([&] { file.checkRecords(); }), refusal(3));
+    // These the reader refuses: the paths are asked about refusals at all.
+    for (const std::int64_t r : {3, 70, 190, 256, 300, 400, 457, 511})
+        EXPECT_FALSE(refusal(r).isEmpty()) << "record " << r + 1;
 }
