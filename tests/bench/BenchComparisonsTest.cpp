@@ -9,6 +9,7 @@
 #include "Outcome.h"
 #include "PackedByPeer.h"
 #include "PaymentOrdersTable.h"
+#include "PrintByHand.h"
 #include "ResultRows.h"
 #include "Workloads.h"
 #ifdef TORVENIX_HAVE_SHAPELIB
@@ -19,6 +20,7 @@
 #endif
 
 #include "support/TestSupport.h"
+#include "support/WidgetSupport.h"
 
 #include "app/service/DatabaseService.h"
 #include "app/service/TableRebuild.h"
@@ -29,6 +31,7 @@
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
 #include "layouts/TableLayouts.h"
+#include "print/payments/PaymentRegisterPrint.h"
 
 #include <sqlite3.h>
 
@@ -61,23 +64,29 @@ const ChangeCase kChanges[] = {
     {Change::MissingColumn, "a column missing"},
 };
 
-// The first column whose value in the first row holds `type`, or -1.
-int columnHolding(const MemTable& table, QMetaType::Type type)
+// The first column (of `among` when given) whose value in the first row
+// holds one of `types`, or -1.
+int columnHolding(const MemTable& table, std::initializer_list<QMetaType::Type> types, const QStringList& among)
 {
     for (int c = 0; table.rowCount() > 0 && c < table.fieldCount(); ++c) {
+        if (!among.isEmpty() && !among.contains(table.fieldName(c), Qt::CaseInsensitive))
+            continue;
         const QVariant v = table.value(0, c);
-        if (v.typeId() == type && (type != QMetaType::QString || !v.toString().isEmpty()))
+        if (std::find(types.begin(), types.end(), v.typeId()) != types.end()
+            && (v.typeId() != QMetaType::QString || !v.toString().isEmpty()))
             return c;
     }
     return -1;
 }
 
-// Makes the change in the table's first row (or in its rows or columns);
-// false when the table has no value of that kind.
-bool changeTable(MemTable& table, Change change)
+// Makes the change in the table's first row (or in its rows or columns), a
+// value changed in one of the columns `among` when given (those the result
+// shows); false when the table has no value of that kind.
+bool changeTable(MemTable& table, Change change, const QStringList& among = {})
 {
-    const auto changeValue = [&table](QMetaType::Type type, const std::function<QVariant(const QVariant&)>& changed) {
-        const int c = columnHolding(table, type);
+    const auto changeValue = [&table, &among](std::initializer_list<QMetaType::Type> types,
+                                              const std::function<QVariant(const QVariant&)>& changed) {
+        const int c = columnHolding(table, types, among);
         if (c < 0)
             return false;
         table.setValue(0, c, changed(table.value(0, c)));
@@ -87,17 +96,18 @@ bool changeTable(MemTable& table, Change change)
     case Change::None:
         return true;
     case Change::Text:
-        return changeValue(QMetaType::QString, [](const QVariant& v) {
+        return changeValue({QMetaType::QString}, [](const QVariant& v) {
             QString text = v.toString();
             text.back() = text.back() == u'0' ? u'1' : u'0';
             return QVariant(text);
         });
     case Change::Date:
-        return changeValue(QMetaType::QDate, [](const QVariant& v) { return QVariant(v.toDate().addDays(1)); });
+        return changeValue({QMetaType::QDate}, [](const QVariant& v) { return QVariant(v.toDate().addDays(1)); });
     case Change::Code:
-        return changeValue(QMetaType::LongLong, [](const QVariant& v) { return QVariant(v.toLongLong() + 1); });
+        return changeValue({QMetaType::LongLong, QMetaType::Int},
+                           [](const QVariant& v) { return QVariant(v.toLongLong() + 1); });
     case Change::Sum:
-        return changeValue(QMetaType::Double, [](const QVariant& v) { return QVariant(v.toDouble() + 0.01); });
+        return changeValue({QMetaType::Double}, [](const QVariant& v) { return QVariant(v.toDouble() + 0.01); });
     case Change::MissingRow:
         table.removeRow(0);
         return true;
@@ -123,6 +133,27 @@ bool changeTable(MemTable& table, Change change)
     }
     }
     return false;
+}
+
+// The rows of a data set handed to a print or a workbook (its fieldNames(),
+// rowCount() and value(row, field)), those of `columns` alone when given,
+// into a memory table to change.
+template <class Rows>
+void fillTable(MemTable& table, const Rows& rows, QStringList columns = {})
+{
+    if (columns.isEmpty())
+        columns = rows.fieldNames();
+    MemFields fields;
+    for (const QString& name : columns)
+        fields.push_back(MemField{name});
+    std::vector<MemRow> values;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        MemRow row;
+        for (const QString& name : columns)
+            row << rows.value(r, int(rows.fieldNames().indexOf(name)));
+        values.push_back(row);
+    }
+    table.assign(fields, std::move(values));
 }
 
 // The table at `path` read as the program reads it.
@@ -353,31 +384,16 @@ std::optional<QStringList> spreadsheetComparison(Change change, const QString& f
     const ExcelRowTable rows = bench::registerRows(n);
     bench::runXlsxWriter(rows, folder + QStringLiteral("/xlsxwriter.xlsx"));
     // The columns the sheet shows, changed, handed to the kit.
-    const QStringList shown = bench::registerColumns();
-    MemFields fields;
-    for (const QString& name : shown)
-        fields.push_back(MemField{name});
-    std::vector<MemRow> values;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        MemRow row;
-        for (const QString& name : shown)
-            row << rows.value(r, int(rows.fieldNames().indexOf(name)));
-        values.push_back(row);
-    }
     MemTable table;
-    table.assign(fields, std::move(values));
+    fillTable(table, rows, bench::registerColumns());
     const bool changed = changeTable(table, change);
     ExcelRowTable mine;
     QStringList names;
     for (int c = 0; c < table.fieldCount(); ++c)
         names << table.fieldName(c);
     mine.setFields(names);
-    for (int r = 0; r < table.rowCount(); ++r) {
-        QVariantList row;
-        for (int c = 0; c < table.fieldCount(); ++c)
-            row << table.value(r, c);
-        mine.appendRow(row);
-    }
+    for (int r = 0; r < table.rowCount(); ++r)
+        mine.appendRow(table.row(r));
     const bench::KitExport kit = bench::runKit(mine, folder);
     setExcelKitUi(nullptr);
     if (!changed)
@@ -387,6 +403,33 @@ std::optional<QStringList> spreadsheetComparison(Change change, const QString& f
                            .difference(bench::workbookRows(folder + QStringLiteral("/xlsxwriter.xlsx")), Order::Kept)};
 }
 #endif
+
+// The engine's register beside the one printed by hand, the engine handed
+// the orders with the change.
+std::optional<QStringList> printComparison(Change change, const QString& folder)
+{
+    testsupport::app();
+    const TableDataSet orders = bench::makeOrders(12);
+    TfrmR_ZPRPrint sample(orders);
+    sample.render();
+    std::vector<QStringList> drawn;
+    bench::printByHand(bench::registerTexts(orders, sample.totals()), folder + QStringLiteral("/by-hand.pdf"), &drawn);
+    MemTable table;
+    fillTable(table, orders);
+    // A value the register prints: the payer's bank code is not.
+    if (!changeTable(table, change, {QStringLiteral("ND"), QStringLiteral("DA"), QStringLiteral("S"), QStringLiteral("KEKV")}))
+        return std::nullopt;
+    QStringList names;
+    for (int c = 0; c < table.fieldCount(); ++c)
+        names << table.fieldName(c);
+    TableDataSet changed(names);
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const MemRow& row = table.row(r);
+        changed.appendRow(std::vector<QVariant>(row.begin(), row.end()));
+    }
+    TfrmR_ZPRPrint form(changed);
+    return QStringList{bench::pagesDifference(form.render(), drawn)};
+}
 
 struct Benchmark {
     const char* name;
@@ -405,6 +448,7 @@ const Benchmark kBenchmarks[] = {
 #ifdef TORVENIX_HAVE_XLSXWRITER
     {"spreadsheet", spreadsheetComparison},
 #endif
+    {"print", printComparison},
 };
 
 TEST(BenchComparisons, AgreeOnTheSameResult)
