@@ -243,22 +243,35 @@ QString ResultRows::difference(const ResultRows& peer, Order order) const
         return QStringLiteral("the program gave %1, the peer %2").arg(thousands(rows()), thousands(peer.rows()));
     }
 
-    // The columns, matched by name (the n-th of a name with the n-th).
-    const std::vector<int> mine = canonicalColumns();
-    const std::vector<int> theirs = peer.canonicalColumns();
+    // The columns, matched by name (the n-th of a name with the n-th). An
+    // expression's column takes its name from the statement's text, where
+    // the program's bound values and its peer's written ones differ: the
+    // columns left over on both sides, as many on each, go together in
+    // their order.
+    const std::vector<int> byName = canonicalColumns();
+    const std::vector<int> peerByName = peer.canonicalColumns();
+    std::vector<int> mine, theirs, mineLeft, theirsLeft;
     std::size_t i = 0, j = 0;
-    while (i < mine.size() || j < theirs.size()) {
-        const QString a = i < mine.size() ? key(m_columns[mine[i]]) : QString();
-        const QString b = j < theirs.size() ? key(peer.m_columns[theirs[j]]) : QString();
-        if (i < mine.size() && j < theirs.size() && a == b) {
-            ++i;
-            ++j;
-        } else if (j == theirs.size() || (i < mine.size() && a < b)) {
-            return QStringLiteral("the column %1: the peer has none").arg(m_columns[mine[i]]);
+    while (i < byName.size() || j < peerByName.size()) {
+        const QString a = i < byName.size() ? key(m_columns[byName[i]]) : QString();
+        const QString b = j < peerByName.size() ? key(peer.m_columns[peerByName[j]]) : QString();
+        if (i < byName.size() && j < peerByName.size() && a == b) {
+            mine.push_back(byName[i++]);
+            theirs.push_back(peerByName[j++]);
+        } else if (j == peerByName.size() || (i < byName.size() && a < b)) {
+            mineLeft.push_back(byName[i++]);
         } else {
-            return QStringLiteral("the column %1: the program has none").arg(peer.m_columns[theirs[j]]);
+            theirsLeft.push_back(peerByName[j++]);
         }
     }
+    if (mineLeft.size() > theirsLeft.size())
+        return QStringLiteral("the column %1: the peer has none").arg(m_columns[mineLeft.front()]);
+    if (theirsLeft.size() > mineLeft.size())
+        return QStringLiteral("the column %1: the program has none").arg(peer.m_columns[theirsLeft.front()]);
+    std::sort(mineLeft.begin(), mineLeft.end());
+    std::sort(theirsLeft.begin(), theirsLeft.end());
+    mine.insert(mine.end(), mineLeft.begin(), mineLeft.end());
+    theirs.insert(theirs.end(), theirsLeft.begin(), theirsLeft.end());
 
     const std::size_t width = std::size_t(m_columns.size());
     const std::size_t peerWidth = std::size_t(peer.m_columns.size());

@@ -46,11 +46,12 @@ public:
     const QStringList& columns() const { return m_columns; }
     std::int64_t rows() const;
 
-    // Where the two differ, in a line or two; empty when every column of
-    // each has its like in the other (by name, letter case aside) and every
-    // row its equal, in the same place with Order::Kept. A result without
-    // columns and rows (a statement that gave no row, whose columns went
-    // unseen) has no columns to miss.
+    // Where the program's result (this) and its peer's differ, in a line or
+    // two; empty when both have as many columns, each with its like in the
+    // other (by name, letter case aside; those named differently go together
+    // in their order), and every row its equal, in the same place with
+    // Order::Kept. A result without columns and rows (a statement that gave
+    // no row, whose columns went unseen) has no columns to miss.
     QString difference(const ResultRows& other, Order order) const;
     // All of it in one number, equal for results that have no difference.
     std::uint64_t digest(Order order) const;

@@ -29,6 +29,7 @@
 //        bench_folder_change --fresh-folder-change program|peer COPY HOME
 //                            (one first change in this process)
 #include "Bench.h"
+#include "FolderCopy.h"
 #include "FreshProcess.h"
 #include "PaymentOrdersTable.h"
 
@@ -55,9 +56,10 @@ namespace {
 
 // The program's first folder change in a fresh process on this machine (8
 // cores, AMD EPYC) before the look-ups it builds were made cheap: the median
-// of folder.first over five runs of this benchmark on that program,
-// beside builds: see the report of the change that set it.
-constexpr double kFirstChangeBefore = 0.0;
+// of folder.first's medians over five runs of this benchmark (11 pairs
+// each) on that program, beside the builds of seven others (load average
+// 22-24): 72, 81, 89, 94 and 112 ms.
+constexpr double kFirstChangeBefore = 0.089;
 
 const char* const kChild = "--fresh-folder-change";
 
@@ -142,20 +144,6 @@ void writeFolder(const QString& folder)
     appendRows(tablefiles::path(folder, QStringLiteral("PM.dbf")), kOrders, fillOrder);
     // The folder as the program left it last time: marks already right.
     StampCodePages(folder);
-}
-
-void copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(path, target);
-    }
 }
 
 QStringList filesOf(const QString& folder)
@@ -280,7 +268,7 @@ int main(int argc, char* argv[])
     // A folder this process has never opened: a copy made before the pair.
     const auto freshCopy = [&] {
         current = tmp.filePath(QStringLiteral("copy%1").arg(copies++));
-        copyFolder(master, current);
+        bench::copyFolder(master, current);
         files = filesOf(current);
     };
     session.measure(
@@ -317,7 +305,7 @@ int main(int argc, char* argv[])
             {freshCopy, [&] { bench::evictFromCache(files); }});
         if (failed)
             session.fail(QStringLiteral("%1: the folder did not open or its register did not load in a fresh process").arg(id));
-        if (!cold && kFirstChangeBefore > 0) {
+        if (!cold) {
             bench::Result own = bench::besideFixedTime(first, kFirstChangeBefore);
             own.id = QStringLiteral("folder.first.own");
             own.title = QStringLiteral("  its own time, beside %1 ms before").arg(kFirstChangeBefore * 1e3, 0, 'f', 0);

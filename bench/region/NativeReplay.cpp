@@ -3,6 +3,7 @@
 #include "Bench.h"
 
 #include "db/DbfModule.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "db/SqlStatement.h"
 #include "db/SqlText.h"
@@ -320,7 +321,26 @@ ResultRows NativeReplay::tableRows(const QString& name)
 {
     SqlQuery query(m_native, QStringLiteral("SELECT * FROM %1").arg(sqltext::quoteName(name)));
     query.open();
-    return ResultRows::of(query.rows());
+    const MemTable& table = query.rows();
+    QStringList columns;
+    for (int c = 0; c < table.fieldCount(); ++c)
+        columns << table.fieldName(c);
+    ResultRows rows(columns);
+    // A dBase table holds no null: where a statement left one here, the
+    // program's file holds blanks, which read as an empty text or a zero.
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < table.fieldCount(); ++c) {
+            const QVariant value = table.value(r, c);
+            const MemFieldType type = table.field(c).type;
+            if (!value.isValid() && type == MemFieldType::Text)
+                rows.add(QString());
+            else if (!value.isValid() && table.field(c).isNumeric())
+                rows.addNumber(std::int64_t(0));
+            else
+                rows.add(value);
+        }
+    }
+    return rows;
 }
 
 QStringList NativeReplay::plan(const QString& statement)

@@ -113,7 +113,8 @@ public:
     const QStringList& statements() const { return m_statements; }
     // The tables the statements write, as they name them.
     const QStringList& writtenTables() const { return m_writtenTables; }
-    // Every row of a table as it stands.
+    // Every row of a table as it stands, as the program's file of it would
+    // hold it: a null as a blank field reads (an empty text, a zero).
     ResultRows tableRows(const QString& name);
     // The indexes made, "fpo.dbf (KPOL)".
     const QStringList& indexes() const { return m_indexes; }

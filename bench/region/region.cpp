@@ -18,7 +18,9 @@
 //       <id>.first  "1x, first in process": the action's first run in a
 //                   fresh process, the folder open (untimed), beside its
 //                   peer's first run in a fresh process, the native tables
-//                   made (untimed); the page cache warm, the cold pair aside;
+//                   made (untimed); the page cache warm, the cold pair aside.
+//                   Both run on a copy of the 1x folder, which this process
+//                   holds open;
 //   - after every pair of the runs again the program's result is set beside
 //     the peer's: every value of every row of each SELECT, of each table
 //     written and of the registers' buffers, and the texts of every printed
@@ -50,6 +52,7 @@
 //        bench_region --first-run ID program|peer FOLDER STATEMENTS
 //                     (one first run in this process; answers its time)
 #include "Bench.h"
+#include "FolderCopy.h"
 #include "FreshProcess.h"
 #include "NativeReplay.h"
 #include "Outcome.h"
@@ -388,6 +391,10 @@ int main(int argc, char* argv[])
     try {
         const QString small = bench::regionFolder(cache, {1}, QDate::currentDate());
         const QString big = large ? bench::regionFolder(cache, {10}, QDate::currentDate()) : QString();
+        // The folder the fresh processes open: a copy, since a folder is
+        // open in one process at a time and this one holds the 1x folder.
+        const QString fresh = replays.filePath(QStringLiteral("region-1x"));
+        bench::copyFolder(small, fresh);
         ProgramRun programRun;
         ProgramOnFolder& program = *programRun.program;
         RecordedMessages& messages = programRun.messages;
@@ -535,19 +542,21 @@ int main(int argc, char* argv[])
                 // The first run of each side in a fresh process.
                 const QString replay = replays.filePath(action.id);
                 writeReplay(replay, statements, options);
+                bool firstRunFailed = false;
                 const auto firstRunOf = [&](const char* side) {
-                    return [&action, &small, replay, side, &session] {
+                    return [&action, &fresh, replay, side, &firstRunFailed] {
                         const bench::ChildAnswer answer = bench::runFreshProcess(
-                            {QStringLiteral("--first-run"), action.id, QString::fromLatin1(side), small, replay});
-                        if (!answer.ok)
-                            session.fail(QStringLiteral("%1: its first run (%2) in a fresh process failed")
-                                             .arg(action.id, QLatin1String(side)));
+                            {QStringLiteral("--first-run"), action.id, QString::fromLatin1(side), fresh, replay});
+                        firstRunFailed = firstRunFailed || !answer.ok;
                         return answer.timing;
                     };
                 };
+                const QStringList freshInputs = bench::inputPaths(action, fresh);
                 session.measure(action.id + QStringLiteral(".first"),
                                 QStringLiteral("  the same, first in process"), 1.5, firstRunOf("program"),
-                                firstRunOf("peer"), {{}, [&] { bench::evictFromCache(smallInputs); }}, 1.0);
+                                firstRunOf("peer"), {{}, [&] { bench::evictFromCache(freshInputs); }}, 1.0);
+                if (firstRunFailed)
+                    session.fail(QStringLiteral("%1: a first run in a fresh process failed").arg(action.id));
                 if (!large)
                     continue;
 

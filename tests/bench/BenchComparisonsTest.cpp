@@ -511,4 +511,28 @@ TEST(BenchComparisons, TellTheKindsOfValuesApart)
     }
 }
 
+TEST(BenchComparisons, MatchColumnsByNameThenByPlace)
+{
+    struct Case {
+        QStringList program;
+        QStringList peer;
+        bool same;
+    };
+    const Case cases[] = {
+        {{"KPK", "S"}, {"s", "kpk"}, true},                     // by name, letter case aside
+        {{"KPK", "'2026-01-01'"}, {"KPK", "?1"}, true},         // an expression named by its text
+        {{"KPK", "S"}, {"KPK"}, false},                         // a column the peer lacks
+        {{"KPK"}, {"KPK", "S"}, false},                         // one the program lacks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.join(QLatin1Char(',')).toStdString() + " / " + c.peer.join(QLatin1Char(',')).toStdString());
+        ResultRows program(c.program), peer(c.peer);
+        for (const QString& name : c.program)
+            program.add(name.toUpper() == QLatin1String("S") ? QVariant(12.5) : QVariant(qlonglong(2301010)));
+        for (const QString& name : c.peer)
+            peer.add(name.toUpper() == QLatin1String("S") ? QVariant(12.5) : QVariant(qlonglong(2301010)));
+        EXPECT_EQ(program.difference(peer, Order::Kept).isEmpty(), c.same);
+    }
+}
+
 }  // namespace
