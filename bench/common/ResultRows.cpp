@@ -3,6 +3,7 @@
 #include "Bench.h"
 
 #include "db/MemTable.h"
+#include "db/ValueKind.h"
 #include "dbf/ExactNumber.h"
 
 #include <sqlite3.h>
@@ -60,46 +61,35 @@ const std::uint64_t kNullDigest = mix(Null);
 
 std::uint64_t valueDigest(const QVariant& value)
 {
-    if (!value.isValid())
+    switch (ValueKindOf(value)) {
+    case ValueKind::Null:
         return kNullDigest;
-    if (exactnumber::holds(value)) {
+    case ValueKind::Integer:
+        return numberDigest(std::int64_t(value.toLongLong()));
+    case ValueKind::Real: {
+        if (!exactnumber::holds(value))
+            return numberDigest(value.toDouble());
+        // A sum too wide for a double, to its last digit.
         const ExactNumber n = value.value<ExactNumber>();
         __int128 units = n.units;
-        int scale = n.scale;
-        for (; scale < 4; ++scale)
-            units *= 10;
-        for (; scale > 4; --scale)
-            units = (units + (units < 0 ? -5 : 5)) / 10;
+        for (int scale = n.scale; scale != 4; scale += scale < 4 ? 1 : -1)
+            units = scale < 4 ? units * 10 : (units + (units < 0 ? -5 : 5)) / 10;
         return unitsDigest(units);
     }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        return numberDigest(std::int64_t(value.toLongLong()));
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-        return unitsDigest(__int128(value.toULongLong()) * kScale);
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return numberDigest(value.toDouble());
-    case QMetaType::QDate: {
-        const QDate day = value.toDate();
+    case ValueKind::Date: {
+        const QDate day = value.typeId() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
         return day.isValid() ? bytesDigest(Text, day.toString(QStringLiteral("yyyy-MM-dd")).toStdString())
                              : kNullDigest;
     }
-    case QMetaType::QByteArray: {
+    case ValueKind::Bytes: {
         const QByteArray bytes = value.toByteArray();
         return bytesDigest(Bytes, std::string_view(bytes.constData(), std::size_t(bytes.size())));
     }
-    default: {
-        const QByteArray text = value.toString().toUtf8();
-        return bytesDigest(Text, std::string_view(text.constData(), std::size_t(text.size())));
+    case ValueKind::Text:
+        break;
     }
-    }
+    const QByteArray text = value.toString().toUtf8();
+    return bytesDigest(Text, std::string_view(text.constData(), std::size_t(text.size())));
 }
 
 // A column's name without regard to letter case.

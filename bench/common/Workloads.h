@@ -17,8 +17,8 @@ class SqlQuery;
 // The work that more than one benchmark times.
 namespace bench {
 
-// Sums of what a reader read, so that every value is used and two readers
-// can be seen to have read the same numbers.
+// Sums of what a reader read, so that every value is used (the values
+// themselves are set side by side through ResultRows).
 struct ValueSums {
     std::int64_t integers = 0;
     double reals = 0;
