@@ -1,16 +1,15 @@
 #pragma once
 
-#include "ResultRows.h"
-
 #include "excel/ExcelKitUi.h"
 #include "excel/ExcelRowSource.h"
 
 #include <QString>
+#include <QStringList>
 
 // The payment register's workbook made twice from the same rows: by the
 // report kit, filling the register template, and by libxlsxwriter writing
-// the same cells with the same styles; and the orders' cells of each, to be
-// set side by side.
+// the same cells with the same styles (their cells are read back by
+// WorkbookCells.h).
 namespace bench {
 
 // The kit's questions answered without a window.
@@ -38,13 +37,5 @@ KitExport runKit(const ExcelRowTable& rows, const QString& folder);
 // libxlsxwriter's workbook at `path`; its seconds.
 double runXlsxWriter(const ExcelRowTable& rows, const QString& path);
 #endif
-
-// The cells of the orders in the sheet of payment orders of a workbook:
-// the rows from the fifth on, up to the totals' row, each from its first
-// field to its last (the row's number, which the kit counts by a formula,
-// aside), numbers by value, texts by their characters, dates (as the kit may
-// store them, by their day) as day numbers, empty cells as nulls. Columns
-// named by their letters. Empty when the workbook cannot be read.
-ResultRows workbookRows(const QString& path);
 
 }  // namespace bench

@@ -1,9 +1,10 @@
 // The payment register's workbook: 10,000 payment orders filled into the
 // register template by the report kit, beside libxlsxwriter writing the same
-// cells with the same styles (WorkbookPair.h). Each side runs in a process of
-// its own, started afresh for every run, and the time is that of its one
-// export (all the costs of a first export in a process included; building
-// the rows, the same for both, is left out). Goal: the kit no slower than
+// cells with the same styles (WorkbookPair.h; their cells are read back by
+// WorkbookCells.h). Each side runs in a process of its own, started afresh
+// for every run, and the time is that of its one export (all the costs of a
+// first export in a process included; building the rows, the same for both,
+// is left out). Goal: the kit no slower than
 // libxlsxwriter. Every cell of every order in the kit's last workbook is set
 // beside libxlsxwriter's; a difference fails the benchmark.
 //
@@ -13,6 +14,7 @@
 #include "Bench.h"
 #include "FreshProcess.h"
 #include "SystemCalls.h"
+#include "WorkbookCells.h"
 #include "WorkbookPair.h"
 
 #include "core/TextRoutines.h"

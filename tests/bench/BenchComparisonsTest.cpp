@@ -16,6 +16,7 @@
 #include "ShapelibPeer.h"
 #endif
 #ifdef TORVENIX_HAVE_XLSXWRITER
+#include "WorkbookCells.h"
 #include "WorkbookPair.h"
 #endif
 
