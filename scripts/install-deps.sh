@@ -11,7 +11,8 @@ build_pkgs=(cmake ninja-build g++ pkg-config ccache
             libsqlite3-dev libzip-dev libpugixml-dev libgtest-dev fonts-liberation2)
 # e2fsprogs makes the file system of whole-second times the tests mount where allowed.
 test_pkgs=(python3 python3-dbf python3-stdnum python3-num2words python3-openpyxl
-           poppler-utils xvfb xauth openbox libxlsxwriter-dev libreoffice-calc-nogui e2fsprogs mount)
+           poppler-utils xvfb xauth openbox libxlsxwriter-dev libreoffice-calc-nogui e2fsprogs mount
+           libshp-dev)
 # The fuzz targets are built with clang's libFuzzer and sanitizers.
 fuzz_pkgs=(clang)
 # The peers the benchmarks measure the program against.

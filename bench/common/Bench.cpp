@@ -1,5 +1,7 @@
 #include "Bench.h"
 
+#include "SystemCalls.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -27,6 +29,14 @@ double seconds(const std::function<void()>& work)
     timer.start();
     work();
     return double(timer.nsecsElapsed()) / 1e9;
+}
+
+Timing timed(const std::function<void()>& work)
+{
+    const std::int64_t before = systemCalls();
+    const double s = seconds(work);
+    const std::int64_t after = systemCalls();
+    return Timing(s, before >= 0 && after >= 0 ? after - before : -1);
 }
 
 void evictFromCache(const QStringList& paths)
@@ -62,7 +72,28 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+Result besideFixedTime(Result result, double seconds)
+{
+    const auto fixed = [seconds](Pair& p) {
+        p.peer = seconds;
+        p.peerCalls = -1;
+    };
+    fixed(result.cold);
+    for (Pair& p : result.runs)
+        fixed(p);
+    return result;
+}
+
 namespace {
+
+// The machine's load average over the last minute, five and fifteen.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
 
 std::vector<double> programs(const Result& r)
 {
@@ -78,6 +109,29 @@ std::vector<double> peers(const Result& r)
     for (const Pair& p : r.runs)
         v.push_back(p.peer);
     return v;
+}
+
+// The median of the counted calls of one side.
+std::int64_t callsMedian(const Result& r, std::int64_t Pair::*side)
+{
+    std::vector<double> v;
+    for (const Pair& p : r.runs) {
+        if (p.*side >= 0)
+            v.push_back(double(p.*side));
+    }
+    return v.empty() ? -1 : std::int64_t(std::llround(median(v)));
+}
+
+// 1612 as "1,612", 231004 as "231k", -1 as "-".
+QString callsText(std::int64_t calls)
+{
+    if (calls < 0)
+        return QStringLiteral("-");
+    if (calls < 100000)
+        return thousands(calls);
+    if (calls < 10000000)
+        return QString::number(double(calls) / 1e3, 'f', 0) + QLatin1Char('k');
+    return QString::number(double(calls) / 1e6, 'f', 1) + QLatin1Char('M');
 }
 
 std::vector<double> ratios(const Result& r)
@@ -135,16 +189,28 @@ double Result::ratioMax() const
     return v.empty() ? 0 : v.back();
 }
 
+std::int64_t Result::programCalls() const
+{
+    return callsMedian(*this, &Pair::programCalls);
+}
+
+std::int64_t Result::peerCalls() const
+{
+    return callsMedian(*this, &Pair::peerCalls);
+}
+
 QString tableHeader()
 {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
         .arg(QStringLiteral("measure"), -38)
         .arg(QStringLiteral("program"), 11)
         .arg(QStringLiteral("peer"), 11)
         .arg(QStringLiteral("cold program / peer"), 23)
         .arg(QStringLiteral("ratio min / median / max"), 26)
         .arg(QStringLiteral("goal"), 8)
-        .arg(QStringLiteral("pass"), 5);
+        .arg(QStringLiteral("pass"), 5)
+        .arg(QStringLiteral("calls program / peer"), 22)
+        .arg(QStringLiteral("cold calls"), 20);
 }
 
 QString tableRow(const Result& r)
@@ -154,17 +220,26 @@ QString tableRow(const Result& r)
                               .arg(r.ratioMin(), 0, 'f', 2)
                               .arg(r.ratioMedian(), 0, 'f', 2)
                               .arg(r.ratioMax(), 0, 'f', 2);
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
         .arg(r.title, -38)
         .arg(quantity(r.programMedian(), r), 11)
         .arg(quantity(r.peerMedian(), r), 11)
         .arg(cold, 23)
         .arg(ratio, 26)
         .arg(goalText(r), 8)
-        .arg(std::isinf(r.goal) ? QStringLiteral("-") : r.passed() ? QStringLiteral("yes") : QStringLiteral("NO"), 5);
+        .arg(std::isinf(r.goal) ? QStringLiteral("-") : r.passed() ? QStringLiteral("yes") : QStringLiteral("NO"), 5)
+        .arg(callsText(r.programCalls()) + QStringLiteral(" / ") + callsText(r.peerCalls()), 22)
+        .arg(callsText(r.cold.programCalls) + QStringLiteral(" / ") + callsText(r.cold.peerCalls), 20);
 }
 
-Session::Session(int argc, char** argv, const QString& name, int pairs) : m_name(name), m_repetitions(std::max(5, pairs))
+QString callsLegend()
+{
+    return QStringLiteral("calls: the system calls each side made in its timed part, counted as %1")
+        .arg(systemCallsCounted());
+}
+
+Session::Session(int argc, char** argv, const QString& name, int pairs)
+    : m_name(name), m_repetitions(std::max(5, pairs)), m_loadAtStart(loadAverage())
 {
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -196,23 +271,32 @@ const Result& Session::measure(const QString& id, const QString& title, double g
         if (f)
             f();
     };
+    // A side's seconds and calls: those the work counted in its timed
+    // part, else those of the whole work.
+    const auto run = [](const Work& work, double& seconds, std::int64_t& calls) {
+        const std::int64_t before = systemCalls();
+        const Timing t = work();
+        const std::int64_t after = systemCalls();
+        seconds = t.seconds;
+        calls = t.calls >= 0 ? t.calls : (before >= 0 && after >= 0 ? after - before : -1);
+    };
     Result r;
     r.id = id;
     r.title = title;
     step(preparation.eachPair);
     step(preparation.cold);
-    r.cold.program = program();
+    run(program, r.cold.program, r.cold.programCalls);
     step(preparation.cold);
-    r.cold.peer = peer();
+    run(peer, r.cold.peer, r.cold.peerCalls);
     for (int i = 0; i < m_repetitions; ++i) {
         step(preparation.eachPair);
         Pair p;
         if (i % 2 == 0) {
-            p.program = program();
-            p.peer = peer();
+            run(program, p.program, p.programCalls);
+            run(peer, p.peer, p.peerCalls);
         } else {
-            p.peer = peer();
-            p.program = program();
+            run(peer, p.peer, p.peerCalls);
+            run(program, p.program, p.programCalls);
         }
         r.runs.push_back(p);
     }
@@ -251,13 +335,17 @@ int Session::finish()
     }
     for (const QString& why : m_failures)
         rows.push_back(QStringLiteral("%1 %2").arg(m_name, -38).arg(QStringLiteral("NOT MEASURED: ") + why));
-    std::printf("%s\n%s\n", qUtf8Printable(tableHeader()), qUtf8Printable(rows.join(QLatin1Char('\n'))));
+    // What else ran: the load of the machine over the benchmark.
+    rows.push_back(QStringLiteral("  (%1: load average %2 at its start, %3 at its end)")
+                       .arg(m_name.left(m_name.indexOf(QLatin1Char(':'))), m_loadAtStart, loadAverage()));
+    std::printf("%s\n%s\n%s\n", qUtf8Printable(tableHeader()), qUtf8Printable(rows.join(QLatin1Char('\n'))),
+                qUtf8Printable(callsLegend()));
     const QByteArray table = qgetenv("TORVENIX_BENCH_TABLE");
     if (!table.isEmpty()) {
         QFile file(QFile::decodeName(table));
         if (file.open(QIODevice::Append | QIODevice::Text)) {
             if (file.size() == 0)
-                file.write(tableHeader().toUtf8() + '\n');
+                file.write(callsLegend().toUtf8() + '\n' + tableHeader().toUtf8() + '\n');
             for (const QString& row : rows)
                 file.write(row.toUtf8() + '\n');
         }

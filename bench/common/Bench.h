@@ -24,18 +24,31 @@
 //   --goal ID=RATIO    another goal for the measure ID, its floor dropped (to
 //                      see a failure)
 // With TORVENIX_BENCH_TABLE naming a file, each measure's row is appended to
-// it (tab-separated), for bench/run's table.
+// it, for bench/run's table.
+//
+// Beside the times, each row shows the system calls each side made
+// (SystemCalls.h), the medians of the pairs and those of the cold pair.
 namespace bench {
 
-// One side's timing of a piece of work, in seconds; the work times itself so
-// that it can leave its own preparation out.
-using Work = std::function<double()>;
+// One side's run of a piece of work: its seconds, and the system calls made
+// in them (-1: not counted apart, the calls of the whole work are taken).
+struct Timing {
+    Timing(double s = 0, std::int64_t c = -1) : seconds(s), calls(c) {}
+    double seconds;
+    std::int64_t calls;
+};
+
+// One side's timing of a piece of work; the work times itself so that it
+// can leave its own preparation out (bench::timed).
+using Work = std::function<Timing()>;
 
 // 200000 as "200,000", for the titles.
 QString thousands(std::int64_t n);
 
 // Seconds spent in `work`.
 double seconds(const std::function<void()>& work);
+// The same, with the system calls made in it.
+Timing timed(const std::function<void()>& work);
 
 // Drops the files' pages from the page cache (after writing back any that are
 // dirty), so that the next read comes from the disk: a cold run.
@@ -48,6 +61,8 @@ void flushProcessorCaches();
 struct Pair {
     double program = 0;
     double peer = 0;
+    std::int64_t programCalls = -1;  // -1: not counted
+    std::int64_t peerCalls = -1;
 };
 
 struct Result {
@@ -65,10 +80,17 @@ struct Result {
     double ratioMin() const;
     double ratioMedian() const;
     double ratioMax() const;
+    // The medians of the system calls of each side; -1 when not counted.
+    std::int64_t programCalls() const;
+    std::int64_t peerCalls() const;
     bool passed() const { return ratioMedian() <= goal || (floor > 0 && programMedian() <= floor); }
 };
 
 double median(std::vector<double> values);
+
+// The program's times of a measure beside a fixed time, as its peer's: a
+// row that holds the program to what its work took before, on this machine.
+Result besideFixedTime(Result result, double seconds);
 
 class Session {
 public:
@@ -111,6 +133,7 @@ private:
 
     QString m_name;
     int m_repetitions = 7;
+    QString m_loadAtStart;
     QStringList m_arguments;
     std::map<QString, double> m_goals;
     std::vector<Result> m_results;
@@ -120,6 +143,8 @@ private:
 // Rows of bench/run's table and of each benchmark's own.
 QString tableHeader();
 QString tableRow(const Result& result);
+// What the calls of the rows count on this machine.
+QString callsLegend();
 
 }  // namespace bench
 

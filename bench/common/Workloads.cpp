@@ -2,8 +2,12 @@
 
 #include "PaymentOrdersTable.h"
 
+#include "db/DbfModule.h"
 #include "db/MemTable.h"
+#include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+
+#include <QFileInfo>
 
 #include <memory>
 
@@ -47,13 +51,55 @@ ValueSums decodeEveryField(const QString& path)
     return sums;
 }
 
+ResultRows decodedRows(const QString& path, LeadingBlanks leadingBlanks)
+{
+    std::unique_ptr<MemRecordDecoder> decoder;
+    ResultRows rows;
+    forEveryRecord(path, [&](const DbfFile& file, const char* record) {
+        if (!decoder) {
+            decoder = std::make_unique<MemRecordDecoder>(file.fields(), file.codec());
+            QStringList names;
+            for (const DbfField& field : file.fields())
+                names << field.name;
+            rows = ResultRows(names);
+        }
+        for (std::size_t column = 0; column < decoder->columns().size(); ++column) {
+            const QVariant v = decoder->value(column, record);
+            if (leadingBlanks == LeadingBlanks::Dropped && v.typeId() == QMetaType::QString) {
+                const QString text = v.toString();
+                qsizetype blanks = 0;
+                while (blanks < text.size() && text[blanks] == QLatin1Char(' '))
+                    ++blanks;
+                rows.add(text.mid(blanks));
+            } else {
+                rows.add(v);
+            }
+        }
+    });
+    return rows;
+}
+
+void copyToNativeTable(SqlConnection& connection, const QString& path, const QString& native)
+{
+    QStringList columns, names;
+    const DbfFile file = DbfFile::open(path);
+    for (const DbfField& f : file.fields()) {
+        const QString type = dbfmodule::columnType(f);
+        columns.push_back(f.name + QLatin1Char(' ') + type.left(type.indexOf(QLatin1String(" COLLATE"))));
+        names.push_back(f.name);
+    }
+    connection.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(native, columns.join(QStringLiteral(", "))));
+    connection.execute(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, * FROM \"%3\"")
+                           .arg(native, names.join(QStringLiteral(", ")), QFileInfo(path).fileName()));
+}
+
 QString registerLoadStatement()
 {
     return QStringLiteral("SELECT *, rowid AS RECNO FROM %1\n"
                           "WHERE DA BETWEEN :stDA AND :finDA AND NLSA = :aAccount AND SK = :cbSK");
 }
 
-std::int64_t loadAndReadRows(SqlQuery& query)
+std::int64_t loadAndReadRows(SqlQuery& query, MemTable& buffer)
 {
     for (const QString& name : query.parameterNames()) {
         if (name == QLatin1String("stDA"))
@@ -67,7 +113,6 @@ std::int64_t loadAndReadRows(SqlQuery& query)
     }
     query.close();
     query.open();
-    MemTable buffer;
     buffer.copyFrom(query.rows());
     query.close();
     std::int64_t sum = buffer.rowCount();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ResultRows.h"
+
 #include "dbf/DbfFile.h"
 
 #include <QString>
@@ -8,13 +10,15 @@
 #include <cstdint>
 #include <vector>
 
+class MemTable;
+class SqlConnection;
 class SqlQuery;
 
 // The work that more than one benchmark times.
 namespace bench {
 
-// Sums of what a reader read, so that every value is used and two readers
-// can be seen to have read the same numbers.
+// Sums of what a reader read, so that every value is used (the values
+// themselves are set side by side through ResultRows).
 struct ValueSums {
     std::int64_t integers = 0;
     double reals = 0;
@@ -51,6 +55,18 @@ void forEveryField(const QString& path, Visit visit)
 // Every field of every record of the table, read into the values the
 // program's memory tables hold (QString, qlonglong, double, QDate, bool).
 ValueSums decodeEveryField(const QString& path);
+// The same values, every one of every record, to be set beside a peer's.
+// Without `leadingBlanks` texts lose the blanks they begin with, to be set
+// beside a reader that drops them.
+enum class LeadingBlanks { Kept, Dropped };
+ResultRows decodedRows(const QString& path, LeadingBlanks leadingBlanks = LeadingBlanks::Kept);
+
+// A native table named `native` (as the connection knows it: "pm", or
+// "store.pm" in an attached database) holding every row of the dBase table
+// at `path` in the connection's folder: the file's columns with SQLite's
+// plain types and text comparison, its rows numbered as the file numbers its
+// records.
+void copyToNativeTable(SqlConnection& connection, const QString& path, const QString& native);
 
 // The payment register's load of payment orders, over a table named by %1:
 // a month of one payer account and one fund, every column and the record
@@ -58,8 +74,9 @@ ValueSums decodeEveryField(const QString& path);
 QString registerLoadStatement();
 
 // Opens the query with the register's parameters (those it names: the month
-// of March 2024, payerAccount(8), fund 1), takes its rows into a memory
-// table as the register does, reads every value and returns a sum of them.
-std::int64_t loadAndReadRows(SqlQuery& query);
+// of March 2024, payerAccount(8), fund 1), takes its rows into `buffer` as
+// the register takes them into its memory table, reads every value and
+// returns a sum of them. The rows stay in the buffer, to be compared.
+std::int64_t loadAndReadRows(SqlQuery& query, MemTable& buffer);
 
 }  // namespace bench

@@ -1,11 +1,20 @@
 // Every field of every record of a fully filled payment orders table, read
 // into the values the program uses (the memory tables' QString, qlonglong,
 // double and QDate), beside shapelib's dBase reader reading every field of
-// the same file as it hands fields out (text as its own trimmed copy, numbers
-// and dates as integers and doubles). A second row, without a goal, shows
-// the same decode when it makes no values, only views of a scratch buffer.
-// Goal: the program at least three times as fast. Its ratio moves with what
-// else runs on the host: 11 pairs are timed by default.
+// the same bytes as it hands fields out (text as its own trimmed copy,
+// numbers and dates as integers and doubles):
+//   decode        beside shapelib over the table's bytes in memory, through
+//                 its file hooks: the reader's own work, whatever a system
+//                 call costs on the machine. Goal: at most half its time;
+//   decode.file   beside shapelib over the file, which seeks and reads for
+//                 every record: its time moves with the machine's price of
+//                 a system call. Shown, no goal;
+//   decode.views  the program's decode when it makes no values, only views
+//                 of a scratch buffer, beside the same. Shown, no goal.
+// Every value of every record the program reads is set beside the one
+// shapelib reads, from memory and from the file; a difference fails the
+// benchmark. Its ratio moves with what else runs on the host: 11 pairs are
+// timed by default.
 // Usage: bench_decode [rows] [--reps N] [--goal decode=RATIO]
 #include "Bench.h"
 #include "PaymentOrdersTable.h"
@@ -13,18 +22,14 @@
 
 #include "dbf/DbfRecord.h"
 
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cmath>
-#include <cstring>
 #include <limits>
-#include <vector>
 
 #ifdef TORVENIX_HAVE_SHAPELIB
-#include <shapefil.h>
+#include "ShapelibPeer.h"
 #endif
 
 namespace {
@@ -46,46 +51,6 @@ std::int64_t decodeIntoViews(const QString& path)
     });
     return sum;
 }
-
-bench::ValueSums decodeWithShapelib(const QString& path)
-{
-    bench::ValueSums sums;
-    DBFHandle dbf = DBFOpen(QFile::encodeName(path).constData(), "rb");
-    if (!dbf)
-        return sums;
-    const int fields = DBFGetFieldCount(dbf);
-    std::vector<DBFFieldType> types;
-    for (int f = 0; f < fields; ++f)
-        types.push_back(DBFGetFieldInfo(dbf, f, nullptr, nullptr, nullptr));
-    const int records = DBFGetRecordCount(dbf);
-    for (int r = 0; r < records; ++r) {
-        for (int f = 0; f < fields; ++f) {
-            switch (types[std::size_t(f)]) {
-            case FTString:  // the reader's own trimmed copy, valid until its next call
-                sums.text += std::int64_t(std::strlen(DBFReadStringAttribute(dbf, r, f)));
-                break;
-            case FTInteger:
-                sums.integers += DBFReadIntegerAttribute(dbf, r, f);
-                break;
-            case FTDouble:
-                sums.reals += DBFReadDoubleAttribute(dbf, r, f);
-                break;
-            case FTDate:
-                sums.dates += DBFReadIntegerAttribute(dbf, r, f) > 0 ? 1 : 0;
-                break;
-            case FTLogical: {
-                const char* logical = DBFReadLogicalAttribute(dbf, r, f);
-                sums.integers += logical && *logical == 'T';
-                break;
-            }
-            default:
-                break;
-            }
-        }
-    }
-    DBFClose(dbf);
-    return sums;
-}
 #endif
 
 }  // namespace
@@ -99,21 +64,40 @@ int main(int argc, char* argv[])
     const QString path = writeOrdersTable(tmp.path(), rows);
 
 #ifdef TORVENIX_HAVE_SHAPELIB
-    bench::ValueSums program, peer;
-    session.measure(
-        QStringLiteral("decode"), QStringLiteral("decode: every field, %1 orders").arg(bench::thousands(rows)), 1.0 / 3,
-        [&] { return bench::seconds([&] { program = bench::decodeEveryField(path); }); },
-        [&] { return bench::seconds([&] { peer = decodeWithShapelib(path); }); },
-        {{}, [&] { bench::evictFromCache({path}); }});
-    if (program.integers != peer.integers || std::fabs(program.reals - peer.reals) > 1e-6 * std::fabs(peer.reals)
-        || program.dates != peer.dates)
-        session.fail(QStringLiteral("the two readers read different numbers"));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString orders = bench::thousands(rows);
+    const auto program = [&] { return bench::timed([&] { bench::decodeEveryField(path); }); };
+    const auto inMemory = [&] {
+        return bench::timed([&] { bench::ShapelibTable::openMemory(bytes).sumEveryField(); });
+    };
+    const auto fromFile = [&] { return bench::timed([&] { bench::ShapelibTable::openFile(path).sumEveryField(); }); };
+    const bench::Session::Preparation cold{{}, [&] { bench::evictFromCache({path}); }};
+    session.measure(QStringLiteral("decode"), QStringLiteral("decode: every field, %1 orders").arg(orders), 0.5,
+                    program, inMemory, cold);
+    session.measure(QStringLiteral("decode.file"), QStringLiteral("  the same, shapelib reading the file"),
+                    std::numeric_limits<double>::infinity(), program, fromFile, cold);
     // Where the time goes: the same fields decoded into views of a scratch
     // buffer, numbers in units and dates as day numbers, no value made.
     session.measure(
         QStringLiteral("decode.views"), QStringLiteral("  the same into views, no values made"),
-        std::numeric_limits<double>::infinity(), [&] { return bench::seconds([&] { decodeIntoViews(path); }); },
-        [&] { return bench::seconds([&] { peer = decodeWithShapelib(path); }); });
+        std::numeric_limits<double>::infinity(), [&] { return bench::timed([&] { decodeIntoViews(path); }); },
+        inMemory);
+
+    const bench::ResultRows mine = bench::decodedRows(path, bench::LeadingBlanks::Dropped);
+    const std::pair<const char*, bench::ResultRows> peers[] = {
+        {"from memory", bench::ShapelibTable::openMemory(bytes).rows()},
+        {"from the file", bench::ShapelibTable::openFile(path).rows()},
+    };
+    for (const auto& [how, theirs] : peers) {
+        const QString difference = mine.difference(theirs, bench::ResultRows::Order::Kept);
+        if (!difference.isEmpty())
+            session.fail(QStringLiteral("the program and shapelib reading %1 read different values: %2")
+                             .arg(QLatin1String(how), difference));
+    }
+    std::printf("every value of %s compared with shapelib's\n", qUtf8Printable(mine.size()));
 #else
     session.fail(QStringLiteral("the peer, shapelib, is not installed (libshp-dev: scripts/install-deps.sh bench)"));
 #endif

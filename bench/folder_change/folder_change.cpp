@@ -12,8 +12,25 @@
 // half to five times the raw read, and the median of 21 moved by as much
 // as a quarter from run to run. 61 pairs are timed by default (a few
 // seconds).
+//   folder        the change in a process that has changed folders before
+//                 (and loaded the register), beside the raw read in it;
+//   folder.first  the first change of a fresh process, as a user meets it
+//                 after starting the program, beside the raw read in a
+//                 fresh process; the page cache warm (the copy just made),
+//                 the cold pair aside. Goal: at most three times;
+//   folder.first.cold  the same with each side's files dropped from the
+//                 page cache before each run;
+//   folder.first.own   the program's first change (folder.first) beside
+//                 its time on this machine before (kFirstChangeBefore).
+//                 Goal: at most a third of it.
+// The raw read makes no rows to set beside the register's; the folder
+// counts as opened when every register buffer holds the month's rows.
 // Usage: bench_folder_change [--reps N] [--goal folder=RATIO]
+//        bench_folder_change --fresh-folder-change program|peer COPY HOME
+//                            (one first change in this process)
 #include "Bench.h"
+#include "FolderCopy.h"
+#include "FreshProcess.h"
 #include "PaymentOrdersTable.h"
 
 #include "app/DatabaseFolder.h"
@@ -36,6 +53,15 @@
 #include <vector>
 
 namespace {
+
+// The program's first folder change in a fresh process on this machine (8
+// cores, AMD EPYC) before the look-ups it builds were made cheap: the median
+// of folder.first's medians over five runs of this benchmark (11 pairs
+// each) on that program, beside the builds of seven others (load average
+// 22-24): 72, 81, 89, 94 and 112 ms.
+constexpr double kFirstChangeBefore = 0.089;
+
+const char* const kChild = "--fresh-folder-change";
 
 constexpr int kScale = 20;
 constexpr int kBanks = 20000;
@@ -120,20 +146,6 @@ void writeFolder(const QString& folder)
     StampCodePages(folder);
 }
 
-void copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(path, target);
-    }
-}
-
 QStringList filesOf(const QString& folder)
 {
     QStringList files;
@@ -204,11 +216,38 @@ std::int64_t changeAndLoad(DatabaseFolder& folder, const QString& path, int& ord
     return check;
 }
 
+// One first change of a fresh process, or the raw read of the same folder
+// in a fresh process.
+int firstChange(const QString& side, const QString& copy, const QString& home)
+{
+    if (side == QLatin1String("peer")) {
+        const QStringList files = filesOf(copy);
+        return bench::answerParent(bench::timed([&] { rawRead(files); }));
+    }
+    CountingSink sink;
+    setMessageSink(&sink);
+    createDataModule();
+    std::int64_t shown = 0;
+    int orders = 0;
+    bench::Timing timing;
+    {
+        DatabaseFolder databaseFolder(dm(), home);
+        timing = bench::timed([&] { shown = changeAndLoad(databaseFolder, copy, orders); });
+    }
+    destroyDataModule();
+    setMessageSink(nullptr);
+    if (shown < 0 || sink.count > 0 || orders == 0)
+        return 2;
+    return bench::answerParent(timing, QString::number(shown));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], kChild) == 0)
+        return firstChange(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     bench::Session session(argc, argv, QStringLiteral("folder change: a new folder opened and its register loaded"),
                            61);
     QTemporaryDir tmp;
@@ -226,17 +265,17 @@ int main(int argc, char* argv[])
     std::int64_t shown = 0;
     int orders = 0;
     qint64 bytes = 0;
+    // A folder this process has never opened: a copy made before the pair.
+    const auto freshCopy = [&] {
+        current = tmp.filePath(QStringLiteral("copy%1").arg(copies++));
+        bench::copyFolder(master, current);
+        files = filesOf(current);
+    };
     session.measure(
         QStringLiteral("folder"), QStringLiteral("folder change and register load"), 3.0,
-        [&] { return bench::seconds([&] { shown = changeAndLoad(databaseFolder, current, orders); }); },
-        [&] { return bench::seconds([&] { rawRead(files); }); },
-        {[&] {
-             // A folder this process has never opened: a copy made before the pair.
-             current = tmp.filePath(QStringLiteral("copy%1").arg(copies++));
-             copyFolder(master, current);
-             files = filesOf(current);
-         },
-         [&] { bench::evictFromCache(files); }});
+        [&] { return bench::timed([&] { shown = changeAndLoad(databaseFolder, current, orders); }); },
+        [&] { return bench::timed([&] { rawRead(files); }); },
+        {freshCopy, [&] { bench::evictFromCache(files); }});
     for (const QString& f : files)
         bytes += readWhole(f) ? QFileInfo(f).size() : 32;
     std::printf("%d files, %.1f MB read raw; the register shows %lld values; %d orders of the month loaded\n",
@@ -245,5 +284,34 @@ int main(int argc, char* argv[])
         session.fail(QStringLiteral("the folder did not open or its register did not load as it should"));
     destroyDataModule();
     setMessageSink(nullptr);
+
+    // The first change of a fresh process, each side in its own.
+    for (const bool cold : {false, true}) {
+        const QString id = cold ? QStringLiteral("folder.first.cold") : QStringLiteral("folder.first");
+        bool failed = false;
+        const auto inFreshProcess = [&](const char* side) {
+            return [&, side] {
+                if (cold)
+                    bench::evictFromCache(files);
+                const bench::ChildAnswer answer =
+                    bench::runFreshProcess({QString::fromLatin1(kChild), QString::fromLatin1(side), current, tmp.path()});
+                failed = failed || !answer.ok;
+                return answer.timing;
+            };
+        };
+        const bench::Result& first = session.measure(
+            id, cold ? QStringLiteral("  the same, first in process, cold") : QStringLiteral("  the same, first in process"),
+            3.0, inFreshProcess("program"), inFreshProcess("peer"),
+            {freshCopy, [&] { bench::evictFromCache(files); }});
+        if (failed)
+            session.fail(QStringLiteral("%1: the folder did not open or its register did not load in a fresh process").arg(id));
+        if (!cold) {
+            bench::Result own = bench::besideFixedTime(first, kFirstChangeBefore);
+            own.id = QStringLiteral("folder.first.own");
+            own.title = QStringLiteral("  its own time, beside %1 ms before").arg(kFirstChangeBefore * 1e3, 0, 'f', 0);
+            own.goal = 1.0 / 3;
+            session.add(own);
+        }
+    }
     return session.finish();
 }

@@ -1,19 +1,24 @@
 // The pack of a 200,000-row payment orders table with half its rows deleted
 // (the new file written, read back and checked, made durable, and put in
 // the table's place), beside a durable write of the same output: the packed
-// file's bytes written to a new file and synced, as the pack syncs its copy.
+// table as the peer makes it from the table's bytes (PackedByPeer.h)
+// written to a new file and synced, as the pack syncs its copy. The
+// program's packed table is set beside the peer's, every value of every row
+// in its order; a difference fails the benchmark.
 // Every pair starts from the same table with nothing waiting for the disk.
 // Timed at an institution's sizes too (2,000 and 20,000 orders: pack.2k,
 // pack.20k), where the peer's write also takes the file's place as a safe
 // replace does (renamed over it, the folder synced). Goal: the pack takes at
-// most 1.3 times its peer. Both sides wait for the disk, whose delays a
+// most 1.2 times its peer. Both sides wait for the disk, whose delays a
 // busy host spreads over a pair's few milliseconds, so that single pairs
 // range from a third to twice the median: 31 pairs are timed by default
 // (the whole benchmark still takes well under a minute), and the median of
 // so many stays put.
 // Usage: bench_pack [rows] [--reps N] [--goal pack=RATIO]
 #include "Bench.h"
+#include "PackedByPeer.h"
 #include "PaymentOrdersTable.h"
+#include "Workloads.h"
 
 #include "app/service/DatabaseService.h"
 #include "app/service/TableRebuild.h"
@@ -96,34 +101,30 @@ void measurePack(bench::Session& session, const QString& id, std::int64_t rows, 
     writeTable(pristine, rows);
 
     try {
-        // The output the peer writes: what one pack makes of the table.
-        copyDurably(pristine, table);
+        // The output the peer writes: the table packed from its bytes.
+        QFile source(pristine);
+        source.open(QIODevice::ReadOnly);
+        const QByteArray output = packedByPeer(source.readAll());
+        source.close();
         const service::RebuildStep step = service::DocumentPackStep(folder, QStringLiteral("PM.dbf"));
-        const service::RebuildResult once = service::rebuildTable(step);
-        QFile packed(table);
-        packed.open(QIODevice::ReadOnly);
-        const QByteArray output = packed.readAll();
-        packed.close();
-        std::printf("%lld rows (%lld live), %.1f MB; the packed file %.1f MB\n", static_cast<long long>(once.rowsBefore),
-                    static_cast<long long>(once.rowsKept), double(QFileInfo(pristine).size()) / 1e6,
-                    double(output.size()) / 1e6);
+        std::printf("%lld rows, %.1f MB; packed %.1f MB\n", static_cast<long long>(rows),
+                    double(QFileInfo(pristine).size()) / 1e6, double(output.size()) / 1e6);
 
-        service::RebuildResult result;
         std::vector<double> removal;
         session.measure(
             id, QStringLiteral("pack, %1 orders, half deleted").arg(bench::thousands(rows)), goal,
             [&] {
-                const double seconds = bench::seconds([&] { result = service::rebuildTable(step); });
+                const bench::Timing timing = bench::timed([&] { service::rebuildTable(step); });
                 // The backup of the pack before is deleted in the background
                 // once the pack returned: it is not the pack's time, and the
                 // peer is not to share the disk with it (nor with the freed
                 // blocks the file system hands back to the disk).
                 removal.push_back(bench::seconds([] { safefiles::waitForRemovals(); }));
                 ::sync();
-                return seconds;
+                return timing;
             },
             [&] {
-                return bench::seconds([&] {
+                return bench::timed([&] {
                     if (peer == Peer::Replace)
                         replaceDurably(output, peerFile, peerTarget);
                     else
@@ -140,8 +141,11 @@ void measurePack(bench::Session& session, const QString& id, std::int64_t rows, 
              [&] { bench::evictFromCache({table}); }});
         std::printf("the old backup deleted in the background: %.1f ms after the pack returned\n",
                     bench::median(removal) * 1e3);
-        if (result.rowsKept != once.rowsKept || QFileInfo(table).size() != output.size())
-            session.fail(QStringLiteral("the packs differ"));
+        // The last pair's packed tables, every row of each.
+        const QString difference = bench::decodedRows(table).difference(
+            bench::decodedRows(peer == Peer::Replace ? peerTarget : peerFile), bench::ResultRows::Order::Kept);
+        if (!difference.isEmpty())
+            session.fail(QStringLiteral("%1: the program's pack and the peer's differ, %2").arg(id, difference));
     } catch (const DbfError& e) {
         session.fail(e.message());
     }
@@ -155,8 +159,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     bench::Session session(argc, argv, QStringLiteral("pack: a table without its deleted rows"), 31);
     // An institution's tables of a year and of ten, then the given size.
-    measurePack(session, QStringLiteral("pack.2k"), 2000, 1.3, Peer::Replace);
-    measurePack(session, QStringLiteral("pack.20k"), 20000, 1.3, Peer::Replace);
-    measurePack(session, QStringLiteral("pack"), session.count(200000), 1.3, Peer::Write);
+    measurePack(session, QStringLiteral("pack.2k"), 2000, 1.2, Peer::Replace);
+    measurePack(session, QStringLiteral("pack.20k"), 20000, 1.2, Peer::Replace);
+    measurePack(session, QStringLiteral("pack"), session.count(200000), 1.2, Peer::Write);
     return session.finish();
 }

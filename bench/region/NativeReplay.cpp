@@ -3,6 +3,7 @@
 #include "Bench.h"
 
 #include "db/DbfModule.h"
+#include "db/MemTable.h"
 #include "db/SqlQuery.h"
 #include "db/SqlStatement.h"
 #include "db/SqlText.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <chrono>
 #include <numeric>
 
 #include <sys/stat.h>
@@ -43,10 +45,12 @@ int StatementTrace::traced(unsigned kind, void* self, void* statement, void* det
     auto* trace = static_cast<StatementTrace*>(self);
     auto* stmt = static_cast<sqlite3_stmt*>(statement);
     if (kind == SQLITE_TRACE_ROW) {
+        const auto start = std::chrono::steady_clock::now();
         trace->m_running[statement].addRow(stmt);
+        trace->m_untimed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return 0;
     }
-    ResultSums rows;
+    ResultRows rows;
     if (const auto it = trace->m_running.find(statement); it != trace->m_running.end()) {
         rows = std::move(it->second);
         trace->m_running.erase(it);
@@ -234,38 +238,45 @@ void NativeReplay::emptyWorkTables()
         m_native.execute(QStringLiteral("DELETE FROM %1").arg(sqltext::quoteName(name)));
 }
 
-double NativeReplay::timed(const QString& statement, ResultSums* sums)
+double NativeReplay::timed(const QString& statement, ResultRows* rows)
 {
     SqlQuery query(m_native, statement);
     if (!isSelect(statement))
         return seconds([&] { query.execute(); });
     const double time = seconds([&] { query.open(); });
-    if (sums)
-        *sums = ResultSums::of(query.rows());
+    if (rows)
+        *rows = ResultRows::of(query.rows());
     return time + seconds([&] { query.close(); });
 }
 
 namespace {
 
-// The rows of every statement run while it stands, added to `sums`.
-class RowSums {
+// The rows of every statement run while it stands, taken into `rows` as the
+// program's trace takes its own; the seconds that took, to be left out.
+class RowsTaken {
 public:
-    RowSums(sqlite3* db, ResultSums& sums) : m_db(db)
+    RowsTaken(sqlite3* db, ResultRows& rows) : m_db(db), m_rows(rows)
     {
         sqlite3_trace_v2(
             m_db, SQLITE_TRACE_ROW,
-            [](unsigned, void* sums, void* statement, void*) {
-                static_cast<ResultSums*>(sums)->addRow(static_cast<sqlite3_stmt*>(statement));
+            [](unsigned, void* self, void* statement, void*) {
+                auto* taken = static_cast<RowsTaken*>(self);
+                const auto start = std::chrono::steady_clock::now();
+                taken->m_rows.addRow(static_cast<sqlite3_stmt*>(statement));
+                taken->m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 return 0;
             },
-            &sums);
+            this);
     }
-    ~RowSums() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
-    RowSums(const RowSums&) = delete;
-    RowSums& operator=(const RowSums&) = delete;
+    ~RowsTaken() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    RowsTaken(const RowsTaken&) = delete;
+    RowsTaken& operator=(const RowsTaken&) = delete;
+    double seconds() const { return m_seconds; }
 
 private:
     sqlite3* m_db;
+    ResultRows& m_rows;
+    double m_seconds = 0;
 };
 
 }  // namespace
@@ -274,7 +285,7 @@ double NativeReplay::run()
 {
     emptyWorkTables();
     m_seconds.assign(std::size_t(m_statements.size()), 0.0);
-    m_results.assign(std::size_t(m_statements.size()), ResultSums());
+    m_results.assign(std::size_t(m_statements.size()), ResultRows());
     for (std::size_t i = 0; i < m_seconds.size(); ++i) {
         const QString& statement = m_statements[qsizetype(i)];
         // Where the program copied the table's template again.
@@ -287,13 +298,15 @@ double NativeReplay::run()
             continue;
         }
         if (i >= m_options.readsFrom) {
-            m_seconds[i] += timed(statement, &m_results[i]);
+            m_seconds[i] += timed(statement, m_options.takesResults ? &m_results[i] : nullptr);
             continue;
         }
-        // The same sums of the rows as the program's trace takes of its own,
-        // at the same cost.
-        RowSums sums(m_native.handle(), m_results[i]);
-        m_seconds[i] += timed(statement);
+        if (!m_options.takesResults) {
+            m_seconds[i] += timed(statement);
+            continue;
+        }
+        RowsTaken taken(m_native.handle(), m_results[i]);
+        m_seconds[i] += timed(statement) - taken.seconds();
     }
     return std::accumulate(m_seconds.begin(), m_seconds.end(), 0.0);
 }
@@ -304,11 +317,30 @@ double NativeReplay::runOne(const QString& statement)
     return timed(statement);
 }
 
-ResultSums NativeReplay::tableSums(const QString& name)
+ResultRows NativeReplay::tableRows(const QString& name)
 {
     SqlQuery query(m_native, QStringLiteral("SELECT * FROM %1").arg(sqltext::quoteName(name)));
     query.open();
-    return ResultSums::of(query.rows());
+    const MemTable& table = query.rows();
+    QStringList columns;
+    for (int c = 0; c < table.fieldCount(); ++c)
+        columns << table.fieldName(c);
+    ResultRows rows(columns);
+    // A dBase table holds no null: where a statement left one here, the
+    // program's file holds blanks, which read as an empty text or a zero.
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < table.fieldCount(); ++c) {
+            const QVariant value = table.value(r, c);
+            const MemFieldType type = table.field(c).type;
+            if (!value.isValid() && type == MemFieldType::Text)
+                rows.add(QString());
+            else if (!value.isValid() && table.field(c).isNumeric())
+                rows.addNumber(std::int64_t(0));
+            else
+                rows.add(value);
+        }
+    }
+    return rows;
 }
 
 QStringList NativeReplay::plan(const QString& statement)

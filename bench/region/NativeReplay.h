@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResultSums.h"
+#include "ResultRows.h"
 
 #include "db/SqlConnection.h"
 
@@ -24,7 +24,7 @@ namespace bench {
 
 // Records every statement a connection's engine runs to its end, as it ran
 // (its values written into the text), from construction to destruction,
-// with the sums of the rows each gave (ResultSums).
+// with the rows each gave (ResultRows).
 class StatementTrace {
 public:
     explicit StatementTrace(SqlConnection& connection);
@@ -37,7 +37,10 @@ public:
     const std::vector<double>& seconds() const { return m_seconds; }
     // The rows each gave, in step with statements(); none for a statement
     // run without the engine.
-    const std::vector<ResultSums>& results() const { return m_results; }
+    const std::vector<ResultRows>& results() const { return m_results; }
+    // The seconds spent taking the rows, inside the statements' own: not
+    // the action's time.
+    double untimed() const { return m_untimed; }
     // Whether each inserted into a table made anew since the last insert
     // into it (a work table copied from its template again, a new file),
     // in step with statements().
@@ -50,9 +53,10 @@ private:
     sqlite3* m_db;
     QStringList m_statements;
     std::vector<double> m_seconds;
-    std::vector<ResultSums> m_results;
+    std::vector<ResultRows> m_results;
     std::vector<bool> m_intoNewTable;
-    std::map<void*, ResultSums> m_running;  // the rows of statements not done yet
+    std::map<void*, ResultRows> m_running;  // the rows of statements not done yet
+    double m_untimed = 0;
     std::map<QString, std::uint64_t> m_files;  // the file of each table inserted into, when last inserted into
 };
 
@@ -83,6 +87,8 @@ public:
         // Each table copied without its first record: a peer whose result
         // is wrong on purpose, to see that a disagreement fails.
         bool leaveOutFirstRecords = false;
+        // Whether run() takes the rows each statement gave (results()).
+        bool takesResults = true;
     };
 
     // The statements of one action over the files of `folder`; every table
@@ -98,17 +104,18 @@ public:
     // One statement alone, the work tables emptied first; its seconds.
     double runOne(const QString& statement);
     // The seconds of each statement of the last run(), in step with the
-    // statements.
+    // statements, the time taking their rows took left out.
     const std::vector<double>& statementSeconds() const { return m_seconds; }
     // The rows each statement of the last run() gave, in step with them;
     // none for a print's query, whose rows were printed.
-    const std::vector<ResultSums>& results() const { return m_results; }
+    const std::vector<ResultRows>& results() const { return m_results; }
     bool printed(std::size_t statement) const { return m_printOf[statement] != nullptr; }
     const QStringList& statements() const { return m_statements; }
     // The tables the statements write, as they name them.
     const QStringList& writtenTables() const { return m_writtenTables; }
-    // Every row of a table as it stands.
-    ResultSums tableSums(const QString& name);
+    // Every row of a table as it stands, as the program's file of it would
+    // hold it: a null as a blank field reads (an empty text, a zero).
+    ResultRows tableRows(const QString& name);
     // The indexes made, "fpo.dbf (KPOL)".
     const QStringList& indexes() const { return m_indexes; }
     // How the engine runs a statement here (EXPLAIN QUERY PLAN), a line a step.
@@ -119,8 +126,8 @@ public:
 private:
     void copyTable(const QString& name);
     void emptyWorkTables();
-    // Its seconds; the rows of a SELECT summed into `sums` after them.
-    double timed(const QString& statement, ResultSums* sums = nullptr);
+    // Its seconds; the rows of a SELECT taken into `rows` after them.
+    double timed(const QString& statement, ResultRows* rows = nullptr);
 
     QString m_folder;
     QStringList m_statements;
@@ -131,7 +138,7 @@ private:
     QStringList m_indexes;
     std::vector<const Print*> m_printOf;  // by statement: the print that stands for it
     std::vector<double> m_seconds;
-    std::vector<ResultSums> m_results;
+    std::vector<ResultRows> m_results;
 };
 
 // The table an INSERT, UPDATE or DELETE statement writes, as it names it;

@@ -1,6 +1,7 @@
 // The actions of estimates, changes, the plan of use and distributions over
 // the folder of a region's main fund manager (RegionFolder.h), at 1× and
-// 10×, each run through the routine its button runs, preview included:
+// 10×, each run through the routine its button runs, preview included
+// (RegionActions.h):
 //   - at 1×, beside its peer: the same statements replayed on native SQLite
 //     tables holding the same rows, with the text comparison the program's
 //     engine uses and the indexes a native store keeps on the keys they look
@@ -9,20 +10,29 @@
 //     read the same; and each print made by the same print entry from the
 //     native rows, laid out and previewed as the program's are. Goal: at
 //     most 1.5 times the peer, or at most 1 s whichever is larger: a row
-//     passes on its median time alone when that is within 1 s. Each side
-//     of a pair starts from a heap whose kept memory was handed back;
-//   - after every pair the program's result is set beside the peer's: the
-//     rows and sums of each SELECT, of each table written and of the
-//     registers' buffers, and the texts of every printed page. A difference
-//     fails the benchmark, both results shown;
+//     passes on its median time alone when that is within 1 s.
+//       <id>        "1x, run again": the action's runs in this process
+//                   after its first (which traced the statements for the
+//                   peer); each side of a pair starts from a heap whose
+//                   kept memory was handed back;
+//       <id>.first  "1x, first in process": the action's first run in a
+//                   fresh process, the folder open (untimed), beside its
+//                   peer's first run in a fresh process, the native tables
+//                   made (untimed); the page cache warm, the cold pair aside.
+//                   Both run on a copy of the 1x folder, which this process
+//                   holds open;
+//   - after every pair of the runs again the program's result is set beside
+//     the peer's: every value of every row of each SELECT, of each table
+//     written and of the registers' buffers, and the texts of every printed
+//     page (Outcome.h). A difference fails the benchmark, the place shown;
 //   - the growth from 1× to 10× ("program" the 10× time, "peer" the mean
-//     time of a 1× run taken just before it and one just after; after the
-//     cold pair, each run starts on as much memory at hand as the 10× run's
-//     peak, see takeMemoryAtHand). Goal: at most 11 times, linear; for an
-//     action whose work is a sort of every record it reads (the refined
-//     estimate's roll-up; the distribution print, whose lines are all put in
-//     the order of their codes and printed in it), 1.1 times the growth of
-//     n log n;
+//     time of a 1× run taken just before it and one just after), "memory
+//     pre-faulted": after the cold pair, each run starts on as much memory
+//     at hand as the 10× run's peak, see takeMemoryAtHand. Goal: at most
+//     10.5 times, linear with room; for an action whose work is a sort of
+//     every record it reads (the refined estimate's roll-up; the
+//     distribution print, whose lines are all put in the order of their
+//     codes and printed in it), at most 12.5 times;
 //   - the peak memory at 10× (the resident growth while the action runs,
 //     with what the allocator kept from earlier runs handed back first)
 //     beside the size of the files the action reads. Goal: at most 3 times;
@@ -39,50 +49,35 @@
 // purpose (every table it copies lacks its first record), to see that a
 // disagreement fails.
 // Usage: bench_region [--reps N] [--goal ID=RATIO]
+//        bench_region --first-run ID program|peer FOLDER STATEMENTS
+//                     (one first run in this process; answers its time)
 #include "Bench.h"
+#include "FolderCopy.h"
+#include "FreshProcess.h"
 #include "NativeReplay.h"
+#include "Outcome.h"
+#include "RegionActions.h"
 #include "RegionFolder.h"
+#include "SystemCalls.h"
 
 #include "app/DatabaseFolder.h"
-#include "changes/ChangeRegister.h"
-#include "changes/ChangeTables.h"
 #include "core/Messages.h"
-#include "core/ProgramValues.h"
 #include "core/WorkTables.h"
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
-#include "dbf/DbfTable.h"
-#include "dbf/TableFiles.h"
-#include "distribution/prints/DistributionPrintForms.h"
-#include "distribution/prints/DistributionPrints.h"
-#include "distribution/ui/DataModuleDistributionSources.h"
-#include "estimates/EstimateChecks.h"
-#include "estimates/EstimateRegister.h"
-#include "estimates/EstimateRows.h"
-#include "estimates/RefinedEstimateBuild.h"
-#include "estimates/YearTables.h"
-#include "estimates/prints/EstimatePrintActions.h"
-#include "estimates/prints/EstimatePrintQueries.h"
-#include "estimates/prints/EstimatePrintSources.h"
-#include "estimates/prints/EstimatePrints.h"
-#include "estimates/ui/TfrmR_Kosht.h"
 #include "layouts/TableLayouts.h"
-#include "plan_of_use/PlanOfUseSummaryBuilders.h"
-#include "plan_of_use/prints/PlanOfUsePrintSources.h"
-#include "plan_of_use/prints/PlanOfUseSummaryPrints.h"
-#include "plan_of_use/ui/PlanOfUseWindows.h"
-#include "print/MemTableDataSet.h"
-#include "print/PrintEntry.h"
 #include "print/ReportPresenter.h"
 #include "print/ui/ReportPreview.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -90,17 +85,17 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <map>
-#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
+
+using bench::Action;
+using bench::Outcome;
 
 // Takes as much memory as `megabytes`, writes to all of it and hands it back.
 // A virtual machine that reports its free memory to its host gives away what
@@ -188,186 +183,6 @@ private:
     double m_untimed = 0;
 };
 
-// What a run of an action or of its peer gave, set beside the other's after
-// every pair.
-struct Outcome {
-    // The rows each statement the engine ran gave, in step with `traced`.
-    std::vector<bench::ResultSums> statements;
-    QStringList traced;
-    // What the program read without the engine, in step with its peer's
-    // statements that read the same (Action::peer).
-    std::vector<bench::ResultSums> loaded;
-    std::map<QString, bench::ResultSums> tables;  // the tables written, as they stand after
-    std::vector<QStringList> pages;               // the texts of every printed page
-
-    // Ends the run's time before what the run takes of its own result.
-    void stopClock()
-    {
-        if (stoppedAt < 0)
-            stoppedAt = clock.nsecsElapsed();
-    }
-    QElapsedTimer clock;
-    qint64 stoppedAt = -1;
-};
-
-struct Action {
-    QString id;
-    QString title;
-    std::function<void(const QString& folder, Outcome& outcome)> run;  // the folder is open
-    QStringList inputs;                              // the files it reads, "\\NDI\\" for NDI's
-    // The statements of its peer that read what the program reads without
-    // the engine (a register's buffers, a printed file read whole), after
-    // those the engine ran.
-    QStringList peer = {};
-    // Its prints, which the peer makes from the native tables where the
-    // program ran their queries.
-    std::vector<bench::NativeReplay::Print> prints = {};
-    // Whether its work is a sort of every record it reads, which grows as
-    // n log n, not as n.
-    bool sorts = false;
-};
-
-QDate today()
-{
-    return QDate::currentDate();
-}
-
-EstimateYearScope scope()
-{
-    return EstimateYearScope{dm().ADOConnection2, ScheduleKind::Allocations, today()};
-}
-
-EstimatePrintRequest printRequest()
-{
-    const ProgramValues& p = Program();
-    return EstimatePrintRequest{scope(), p.Vrosp, p.VidB, p.BudgetKind, EstimatePrintInputsOf(dm())};
-}
-
-QString yearTable(YearTableFamily family)
-{
-    return YearTableName(family, ScheduleKind::Allocations, today());
-}
-
-QString planOfUseTable()
-{
-    return layouts::findLayout(u"Pvdb_gg.dbf")->fileNameFor(YearSuffix(today()));
-}
-
-// The buffers a register loaded, in the order of its peer's statements.
-void takeBuffers(Outcome& outcome, std::initializer_list<const MemTable*> buffers)
-{
-    outcome.stopClock();
-    for (const MemTable* buffer : buffers)
-        outcome.loaded.push_back(bench::ResultSums::of(*buffer));
-}
-
-// What the estimate prints read besides their rows, over the native tables.
-EstimatePrintInputs nativeInputs(SqlConnection& native)
-{
-    return {native, [] { return DataModulePrintSources(dm()); }};
-}
-
-// The distribution's lines in the print's order, ties in the file's.
-const QString kDistributionLines = QStringLiteral("SELECT * FROM \"Vdd.dbf\" ORDER BY UOR, VOR, KPOL, KEKV, rowid");
-
-// The distribution print laid out from native rows: the form
-// PrintDistribution chooses for a distribution that is not a transfer.
-void printDistributionFrom(SqlConnection& native)
-{
-    MemTable rows;
-    ReadPrintRows(native, kDistributionLines, rows);
-    const MemTableDataSet lines(rows);
-    if (Program().VidB.trimmed() == u"ДБ") {
-        TfrmR_DistrPrDbSF form(lines);
-        PresentReport(form.render());
-    } else {
-        TfrmR_DistrPr form(lines, dm().dxMemR_ZPBudg);
-        PresentReport(form.render());
-    }
-}
-
-std::vector<Action> actions()
-{
-    const QString estimate = yearTable(YearTableFamily::Estimate);
-    const QString fpo = QStringLiteral("Fpo.dbf");
-    const QString uor = QStringLiteral("\\NDI\\Uor.dbf");
-    return {
-        {QStringLiteral("estimate.print"), QStringLiteral("summary estimate print"),
-         [](const QString&, Outcome&) { PrintAnnualEstimate(printRequest()); }, {estimate, fpo, uor}, {},
-         {{estimateprint::SummaryEstimateQuery(), [](SqlConnection& n) { PrintSummaryEstimate(nativeInputs(n)); }},
-          {estimateprint::SummarySpecialFundQuery(),
-           [](SqlConnection& n) { PrintSummarySpecialFundEstimate(nativeInputs(n)); }}}},
-        {QStringLiteral("plan.print"), QStringLiteral("summary monthly plan print"),
-         [](const QString&, Outcome&) { PrintMonthlyPlan(printRequest(), QStringLiteral("ZF")); }, {estimate, fpo, uor},
-         {}, {{estimateprint::SummaryPlanQuery(), [](SqlConnection& n) { PrintSummaryPlan(nativeInputs(n)); }}}},
-        {QStringLiteral("planofuse.print"), QStringLiteral("plan-of-use annual print"),
-         [](const QString&, Outcome&) {
-             PlanOfUseSummaryBuilder builder(dm().ADOConnection2, planOfUseTable(), Program().BudgetKind, Program().VidB);
-             printAnnualSummary(DataModulePlanPrintSources(), builder);
-         },
-         {planOfUseTable(), fpo, uor, QStringLiteral("\\NDI\\Klstt.dbf")}, {},
-         // A print of each economic code of the allocations in turn; the
-         // code names only the message of an empty print.
-         {{SummaryAnnualPlanOfUseQuery(), [](SqlConnection& n) {
-               PrintSummaryAnnualPlanOfUse({n, DataModulePrintSources(dm())}, 0);
-           }}}},
-        {QStringLiteral("refined.build"), QStringLiteral("refined estimate build"),
-         [](const QString&, Outcome&) { BuildRefinedEstimate(scope()); }, {estimate, yearTable(YearTableFamily::Change)},
-         // Every row of the estimate and of its changes grouped by its nine
-         // codes in their order: the roll-up's time is its sort's.
-         {}, {}, true},
-        {QStringLiteral("plan.check"), QStringLiteral("plan check with its protocol"),
-         [](const QString&, Outcome&) {
-             EstimateProtocols protocols;
-             protocols.planDeviation = [](const QString& fund) { PrintPlanDeviationProtocol(EstimatePrintInputsOf(dm()), fund); };
-             CheckEstimateAgainstPlan(scope(), Program().VidB, PlanFund::General, protocols);
-         },
-         {estimate}, {},
-         {{estimateprint::PlanDeviationQuery(),
-           [](SqlConnection& n) { PrintPlanDeviationProtocol(nativeInputs(n), QStringLiteral("Z")); }}}},
-        {QStringLiteral("estimates.load"), QStringLiteral("estimates register load"),
-         [](const QString& folder, Outcome& outcome) {
-             EstimateRegister estimates(EstimateDataModuleSources(), folder);
-             estimates.setKindText(ScheduleKindItems().first());
-             estimates.load();
-             takeBuffers(outcome, {&estimates.dxMemRvdb_gg, &estimates.dxMemZvdb_gg});
-         },
-         {estimate, yearTable(YearTableFamily::Schedule)},
-         {QStringLiteral("SELECT * from\n") + yearTable(YearTableFamily::Schedule), EstimateBufferSelect(estimate)}},
-        {QStringLiteral("distribution.print"), QStringLiteral("distribution print"),
-         [](const QString& folder, Outcome&) {
-             PrintDistribution(DataModuleDistributionPrintSources(), Program().VidB, false,
-                               [&folder](const QString&, const QString&) { return folder + QStringLiteral("/Vdd.dbf"); });
-         },
-         // Every line put in the order of its four codes, then printed in it:
-         // the lines are visited in that order, not the file's.
-         {QStringLiteral("Vdd.dbf")}, {kDistributionLines}, {{kDistributionLines, printDistributionFrom}}, true},
-        {QStringLiteral("changes.load"), QStringLiteral("change register load"),
-         [](const QString&, Outcome& outcome) {
-             Tdm& d = dm();
-             ChangeRegister changes(ChangeFamily::Ministry, {d.ADOConnection2, d.dxMemR_ZPK, EconomicCodeQueriesOf(d)},
-                                    today());
-             changes.setKindText(ScheduleKindItems().first());
-             changes.load(ChangeRegister::allCertificates());
-             takeBuffers(outcome, {&changes.dxMemDvdrv_gg, &changes.dxMemDvdmv_gg, &changes.dxMemZminv_gg});
-         },
-         {yearTable(YearTableFamily::Change), yearTable(YearTableFamily::AnnualCertificate),
-          yearTable(YearTableFamily::MonthlyCertificate)},
-         {ChangeBufferSelect(yearTable(YearTableFamily::AnnualCertificate), QStringLiteral("(alltrim(Nmin) LIKE '_%')")),
-          ChangeBufferSelect(yearTable(YearTableFamily::MonthlyCertificate), QStringLiteral("Nmin LIKE '_%'")),
-          ChangeBufferSelect(yearTable(YearTableFamily::Change), QStringLiteral("Nom LIKE '%'"))}},
-    };
-}
-
-QStringList inputPaths(const Action& action, const QString& folder)
-{
-    QStringList paths;
-    for (const QString& name : action.inputs) {
-        if (const auto path = tablefiles::find(folder, name))
-            paths << *path;
-    }
-    return paths;
-}
 
 // The 10× runs of a growth row after its cold one: at least as many as the
 // 1× pairs, and more, up to kMostGrowthPairs, until they add up to
@@ -375,21 +190,11 @@ QStringList inputPaths(const Action& action, const QString& folder)
 constexpr double kGrowthSeconds = 5;
 constexpr std::size_t kMostGrowthPairs = 31;
 
-// The goal of the growth from 1x to 10x: at most 11 times, linear; for an
-// action whose work is a sort, 1.1 times the growth of n log n from the
-// records it reads at 1x (n) to ten times as many.
-double growthGoal(const Action& action, const QStringList& smallInputs)
+// The goal of the growth from 1x to 10x: linear with room; for an action
+// whose work is a sort, n log n's growth from the records it reads, with room.
+double growthGoal(const Action& action)
 {
-    if (!action.sorts)
-        return 11;
-    std::int64_t records = 0;
-    for (const QString& path : smallInputs) {
-        DbfTable table;
-        table.open(path, DbfFile::Access::ReadOnly);
-        records += table.file().recordCount();
-    }
-    const double n = double(std::max<std::int64_t>(records, 2));
-    return 1.1 * 10 * std::log(10 * n) / std::log(n);
+    return action.sorts ? 12.5 : 10.5;
 }
 
 double megabytes(const QStringList& paths)
@@ -420,82 +225,109 @@ private:
 struct Run {
     double seconds = 0;
     double megabytes = 0;  // the peak resident growth
+    std::int64_t calls = -1;  // the system calls made
 };
 
 // A table the program's action wrote, as it stands: a staged copy
 // ("ZzdbUTmp.Dbf.new") has been put in its place by then.
-bench::ResultSums programTable(const QString& name)
+bench::ResultRows programTable(const QString& name)
 {
     const QString stored = name.endsWith(QLatin1String(".new"), Qt::CaseInsensitive) ? name.chopped(4) : name;
     SqlQuery query(dm().ADOConnection2, QStringLiteral("SELECT * FROM \"%1\"").arg(stored));
     query.open();
-    return bench::ResultSums::of(query.rows());
+    return bench::ResultRows::of(query.rows());
 }
 
-// Where the program's result and its peer's differ, both shown; empty when
-// they agree.
-QString disagreement(const Outcome& program, const Outcome& peer, const bench::NativeReplay& native)
+// The statements an action's peer replays and what it needs of them, for
+// its run in a fresh process.
+void writeReplay(const QString& path, const QStringList& statements, const bench::NativeReplay::Options& options)
 {
-    const QStringList& peerStatements = native.statements();
-    const auto differ = [](const QString& what, const bench::ResultSums& a, const bench::ResultSums& b) {
-        const QStringList columns = a.differingColumns(b).mid(0, 8);
-        return QStringLiteral("%1:\n    program: %2\n    peer:    %3").arg(what, a.text(columns), b.text(columns));
-    };
-    // Each SELECT of the peer beside the same statement of the program,
-    // the n-th time it ran beside the n-th, or beside what the program read
-    // without the engine.
-    std::map<QString, int> seen;
-    const std::size_t readsFrom = std::size_t(peerStatements.size()) - program.loaded.size();
-    for (std::size_t i = 0; i < std::size_t(peerStatements.size()) && i < peer.statements.size(); ++i) {
-        const QString& statement = peerStatements[qsizetype(i)];
-        if (!bench::isSelect(statement) || native.printed(i))
-            continue;
-        const QString what = statement.simplified().left(200);
-        const bench::ResultSums* mine = nullptr;
-        if (i >= readsFrom) {
-            mine = &program.loaded[i - readsFrom];
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    QDataStream out(&file);
+    out << statements << QList<bool>(options.intoNewTable.begin(), options.intoNewTable.end())
+        << qint64(options.readsFrom);
+}
+
+bench::NativeReplay::Options readReplay(const QString& path, QStringList& statements)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    QDataStream in(&file);
+    QList<bool> intoNewTable;
+    qint64 readsFrom = 0;
+    in >> statements >> intoNewTable >> readsFrom;
+    bench::NativeReplay::Options options;
+    options.intoNewTable.assign(intoNewTable.begin(), intoNewTable.end());
+    options.readsFrom = std::size_t(readsFrom);
+    return options;
+}
+
+// The program on its folder in this process, its messages recorded and its
+// prints previewed as the benchmark previews them.
+struct ProgramRun {
+    ProgramRun()
+        : preview(qgetenv("TORVENIX_BENCH_PREVIEW") == "first-page")
+    {
+        setMessageSink(&messages);
+        setReportPresenter(&preview);
+        createDataModule();
+        program.emplace(QCoreApplication::applicationDirPath());
+    }
+    ~ProgramRun()
+    {
+        program.reset();
+        setReportPresenter(nullptr);
+        setMessageSink(nullptr);
+        destroyDataModule();
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    RecordedMessages messages;
+    ClosedPreview preview;
+    std::optional<ProgramOnFolder> program;
+};
+
+// One first run of an action in this fresh process, the program's or its
+// peer's; the folder is opened (and the peer's native tables made) first,
+// untimed.
+int firstRun(const QString& id, const QString& side, const QString& folder, const QString& replay)
+{
+    try {
+        ProgramRun run;
+        run.program->open(folder);
+        const std::vector<Action> all = bench::regionActions();
+        const auto action = std::find_if(all.begin(), all.end(), [&](const Action& a) { return a.id == id; });
+        if (action == all.end())
+            throw std::runtime_error("no action " + id.toStdString());
+        double seconds = 0;
+        bench::Timing timing;
+        if (side == QLatin1String("program")) {
+            Outcome outcome;
+            timing = bench::timed([&] {
+                outcome.clock.start();
+                action->run(folder, outcome);
+                outcome.stopClock();
+            });
+            seconds = double(outcome.stoppedAt) / 1e9;
         } else {
-            int n = seen[statement]++;
-            for (qsizetype k = 0; k < program.traced.size(); ++k) {
-                if (program.traced[k] == statement && n-- == 0) {
-                    mine = &program.statements[std::size_t(k)];
-                    break;
-                }
-            }
+            QStringList statements;
+            bench::NativeReplay::Options options = readReplay(replay, statements);
+            options.prints = action->prints;
+            options.takesResults = false;
+            bench::NativeReplay native(folder, statements, options);
+            timing = bench::timed([&] { seconds = native.run(); });
         }
-        if (!mine)
-            return QStringLiteral("%1:\n    the program did not run it").arg(what);
-        if (!mine->agreesWith(peer.statements[i]))
-            return differ(what, *mine, peer.statements[i]);
+        if (!run.messages.failures.isEmpty())
+            throw std::runtime_error(run.messages.failures.join(QStringLiteral("; ")).toStdString());
+        return bench::answerParent(bench::Timing(seconds, timing.calls));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s, %s: %s\n", qUtf8Printable(id), qUtf8Printable(side), e.what());
+        return 2;
     }
-    for (const auto& [table, sums] : peer.tables) {
-        const auto mine = program.tables.find(table);
-        if (mine == program.tables.end())
-            return QStringLiteral("the table %1: the program has none").arg(table);
-        if (!mine->second.agreesWith(sums))
-            return differ(QStringLiteral("the table %1").arg(table), mine->second, sums);
-    }
-    if (!peer.pages.empty() || !program.pages.empty()) {
-        if (program.pages.size() != peer.pages.size())
-            return QStringLiteral("the printed pages:\n    program: %1 pages\n    peer:    %2 pages")
-                .arg(program.pages.size())
-                .arg(peer.pages.size());
-        for (std::size_t page = 0; page < peer.pages.size(); ++page) {
-            const QStringList& a = program.pages[page];
-            const QStringList& b = peer.pages[page];
-            if (a == b)
-                continue;
-            qsizetype k = 0;
-            while (k < a.size() && k < b.size() && a[k] == b[k])
-                ++k;
-            return QStringLiteral("page %1 of %2, text %3:\n    program: \"%4\"\n    peer:    \"%5\"")
-                .arg(page + 1)
-                .arg(peer.pages.size())
-                .arg(k + 1)
-                .arg(k < a.size() ? a[k] : QStringLiteral("(none)"), k < b.size() ? b[k] : QStringLiteral("(none)"));
-        }
-    }
-    return {};
 }
 
 // A run of an action and its statements with the engine's time of each,
@@ -543,6 +375,10 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    if (argc == 6 && qstrcmp(argv[1], "--first-run") == 0) {
+        return firstRun(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
+                        QString::fromLocal8Bit(argv[5]));
+    }
     bench::Session session(argc, argv, QStringLiteral("region: estimates, changes, plan of use, distributions"));
     const QString sizesText = QString::fromLocal8Bit(qgetenv("TORVENIX_BENCH_SIZES"));
     const bool large = sizesText.isEmpty() || sizesText.split(QLatin1Char(',')).contains(QStringLiteral("10"));
@@ -551,15 +387,18 @@ int main(int argc, char* argv[])
     const QString cache = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bench-cache"));
     QDir().mkpath(cache);
 
-    RecordedMessages messages;
-    setMessageSink(&messages);
-    ClosedPreview preview(qgetenv("TORVENIX_BENCH_PREVIEW") == "first-page");
-    setReportPresenter(&preview);
+    QTemporaryDir replays;
     try {
-        const QString small = bench::regionFolder(cache, {1}, today());
-        const QString big = large ? bench::regionFolder(cache, {10}, today()) : QString();
-        createDataModule();
-        ProgramOnFolder program(QCoreApplication::applicationDirPath());
+        const QString small = bench::regionFolder(cache, {1}, QDate::currentDate());
+        const QString big = large ? bench::regionFolder(cache, {10}, QDate::currentDate()) : QString();
+        // The folder the fresh processes open: a copy, since a folder is
+        // open in one process at a time and this one holds the 1x folder.
+        const QString fresh = replays.filePath(QStringLiteral("region-1x"));
+        bench::copyFolder(small, fresh);
+        ProgramRun programRun;
+        ProgramOnFolder& program = *programRun.program;
+        RecordedMessages& messages = programRun.messages;
+        ClosedPreview& preview = programRun.preview;
 
         // A run of the action; with `outcome` its result is taken as well,
         // the time that takes left out.
@@ -581,10 +420,14 @@ int main(int argc, char* argv[])
                 std::optional<bench::StatementTrace> trace;
                 if (outcome)
                     trace.emplace(dm().ADOConnection2);
+                const std::int64_t callsBefore = bench::systemCalls();
                 result.clock.start();
                 action.run(folder, result);
                 result.stopClock();
-                run.seconds = double(result.stoppedAt) / 1e9 - (preview.untimed() - untimedBefore);
+                if (callsBefore >= 0)
+                    run.calls = bench::systemCalls() - callsBefore;
+                run.seconds = double(result.stoppedAt) / 1e9 - (preview.untimed() - untimedBefore)
+                              - (trace ? trace->untimed() : 0.0);
                 run.megabytes = double(std::max<qint64>(0, residentKb("VmHWM:") - before)) / 1e3;
                 if (outcome) {
                     outcome->traced = trace->statements();
@@ -604,7 +447,7 @@ int main(int argc, char* argv[])
         const QStringList copyTargets{QStringLiteral("ZdbrTm.dbf"), QStringLiteral("ZzdbUTmp.Dbf.new")};
         std::map<QString, QString> copies;
         const QStringList only = QString::fromLocal8Bit(qgetenv("TORVENIX_BENCH_ONLY")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const Action& action : actions()) {
+        for (const Action& action : bench::regionActions()) {
             if (!only.isEmpty() && !only.contains(action.id))
                 continue;
             try {
@@ -647,7 +490,7 @@ int main(int argc, char* argv[])
                 const auto compare = [&] {
                     if (++sides % 2 != 0 || disagreed)
                         return;
-                    const QString difference = disagreement(mine, theirs, native);
+                    const QString difference = bench::disagreement(mine, theirs, native);
                     if (difference.isEmpty())
                         return;
                     disagreed = true;
@@ -659,17 +502,17 @@ int main(int argc, char* argv[])
 
                 // The cold run first, then the repetitions.
                 std::size_t pairs = 0;
-                const QStringList smallInputs = inputPaths(action, small);
+                const QStringList smallInputs = bench::inputPaths(action, small);
                 session.measure(
-                    action.id, QStringLiteral("%1, 1x").arg(action.title), 1.5,
+                    action.id, QStringLiteral("%1, 1x, run again").arg(action.title), 1.5,
                     [&] {
                         ++pairs;
                         mine = Outcome();
-                        const double seconds = timedRun(action, small, &mine).seconds;
+                        const Run run = timedRun(action, small, &mine);
                         for (const QString& table : native.writtenTables())
                             mine.tables[table] = programTable(table);
                         compare();
-                        return seconds;
+                        return bench::Timing(run.seconds, run.calls);
                     },
                     [&] {
                         theirs = Outcome();
@@ -683,26 +526,48 @@ int main(int argc, char* argv[])
                         ::malloc_trim(0);
                         preview.keepPages(true);
                         const double untimedBefore = preview.untimed();
-                        const double seconds = native.run() - (preview.untimed() - untimedBefore);
+                        double seconds = 0;
+                        const bench::Timing timing = bench::timed([&] { seconds = native.run(); });
+                        seconds -= preview.untimed() - untimedBefore;
                         theirs.pages = preview.takePages();
                         preview.keepPages(false);
                         theirs.statements = native.results();
                         for (const QString& table : native.writtenTables())
-                            theirs.tables[table] = native.tableSums(table);
+                            theirs.tables[table] = native.tableRows(table);
                         compare();
-                        return seconds;
+                        return bench::Timing(seconds, timing.calls);
                     },
                     {{}, [&] { bench::evictFromCache(smallInputs); }}, 1.0);
+
+                // The first run of each side in a fresh process.
+                const QString replay = replays.filePath(action.id);
+                writeReplay(replay, statements, options);
+                bool firstRunFailed = false;
+                const auto firstRunOf = [&](const char* side) {
+                    return [&action, &fresh, replay, side, &firstRunFailed] {
+                        const bench::ChildAnswer answer = bench::runFreshProcess(
+                            {QStringLiteral("--first-run"), action.id, QString::fromLatin1(side), fresh, replay});
+                        firstRunFailed = firstRunFailed || !answer.ok;
+                        return answer.timing;
+                    };
+                };
+                const QStringList freshInputs = bench::inputPaths(action, fresh);
+                session.measure(action.id + QStringLiteral(".first"),
+                                QStringLiteral("  the same, first in process"), 1.5, firstRunOf("program"),
+                                firstRunOf("peer"), {{}, [&] { bench::evictFromCache(freshInputs); }}, 1.0);
+                if (firstRunFailed)
+                    session.fail(QStringLiteral("%1: a first run in a fresh process failed").arg(action.id));
                 if (!large)
                     continue;
 
                 // 10×: its time beside the 1× time, and its memory.
-                const QStringList bigInputs = inputPaths(action, big);
+                const QStringList bigInputs = bench::inputPaths(action, big);
                 const double files = megabytes(bigInputs);
                 bench::Result growth;
                 growth.id = action.id + QStringLiteral(".growth");
-                growth.title = action.sorts ? QStringLiteral("  growth 1x->10x, a sort") : QStringLiteral("  growth 1x->10x");
-                growth.goal = growthGoal(action, smallInputs);
+                growth.title = action.sorts ? QStringLiteral("  growth 1x->10x, a sort, memory pre-faulted")
+                                            : QStringLiteral("  growth 1x->10x, memory pre-faulted");
+                growth.goal = growthGoal(action);
                 bench::Result memory;
                 memory.id = action.id + QStringLiteral(".memory");
                 memory.title = QStringLiteral("  memory at 10x / files read");
@@ -731,10 +596,12 @@ int main(int argc, char* argv[])
                         bench::evictFromCache(smallInputs);
                         bench::evictFromCache(bigInputs);
                     }
-                    const double before = runAtHand(small).seconds;
+                    const Run before = runAtHand(small);
                     const Run run = runAtHand(big);
-                    const double one = (before + runAtHand(small).seconds) / 2;
-                    (i == 0 ? growth.cold : growth.runs.emplace_back()) = {run.seconds, one};
+                    const Run after = runAtHand(small);
+                    (i == 0 ? growth.cold : growth.runs.emplace_back()) = {
+                        run.seconds, (before.seconds + after.seconds) / 2, run.calls,
+                        before.calls >= 0 && after.calls >= 0 ? (before.calls + after.calls) / 2 : -1};
                     tenfold += i == 0 ? 0 : run.seconds;
                     (i == 0 ? memory.cold : memory.runs.emplace_back()) = {run.megabytes, files};
                     peak = std::max(peak, run.megabytes);
@@ -760,17 +627,18 @@ int main(int argc, char* argv[])
                 QStringLiteral("copy.%1").arg(++copy), QStringLiteral("copy into %1, 1x").arg(target), 2.0,
                 [&] {
                     CopyTableFromTemplate(small, templateName, target);
-                    return bench::seconds([&] { dm().ADOConnection2.execute(statement); });
+                    return bench::timed([&] { dm().ADOConnection2.execute(statement); });
                 },
-                [&] { return native.runOne(statement); });
+                [&] {
+                    double seconds = 0;
+                    const bench::Timing timing = bench::timed([&] { seconds = native.runOne(statement); });
+                    return bench::Timing(seconds, timing.calls);
+                });
             QFile::remove(QDir(small).filePath(target));
         }
         std::printf("%d pages previewed\n", preview.pages);
     } catch (const std::exception& e) {
         session.fail(QString::fromLocal8Bit(e.what()));
     }
-    setReportPresenter(nullptr);
-    setMessageSink(nullptr);
-    destroyDataModule();
     return session.finish();
 }

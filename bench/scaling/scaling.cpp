@@ -2,7 +2,7 @@
 // the table: 20,000, 200,000 and 2,000,000 payment orders (the larger tables
 // repeat the records of the 200,000). For each tenfold step the row pairs
 // the larger table's time ("program") with the smaller one's ("peer"): the
-// ratio is the growth, and the goal is linear, at most 11 times. The load's
+// ratio is the growth, and the goal is linear with room, at most 10.5 times. The load's
 // memory is its peak resident growth while the 2,000,000-row table is
 // loaded, beside the size of that table: it must stay under a twentieth of
 // it (the load streams the file, it never holds it); it is measured first,
@@ -16,6 +16,7 @@
 #include "PaymentOrdersTable.h"
 #include "Workloads.h"
 
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
@@ -35,6 +36,9 @@ namespace {
 
 const std::int64_t kSizes[] = {20000, 200000, 2000000};
 
+// Linear, with room for a busy host.
+constexpr double kGrowth = 10.5;
+
 // A table of `rows` orders: the first rows of the generated year, repeated.
 void writeTable(const QString& path, std::int64_t rows, const QString& source)
 {
@@ -52,10 +56,10 @@ void writeTable(const QString& path, std::int64_t rows, const QString& source)
         file.appendRecords(records.data(), std::min(count, rows - have));
 }
 
-double sweptAndTimed(const std::function<void()>& work)
+bench::Timing sweptAndTimed(const std::function<void()>& work)
 {
     bench::flushProcessorCaches();
-    return bench::seconds(work);
+    return bench::timed(work);
 }
 
 void resetPeak()
@@ -99,7 +103,8 @@ int main(int argc, char* argv[])
         const auto growth = [&] {
             const qint64 before = residentKb("VmRSS:");
             resetPeak();
-            bench::loadAndReadRows(load);
+            MemTable buffer;
+            bench::loadAndReadRows(load, buffer);
             return double(std::max<qint64>(0, residentKb("VmHWM:") - before)) / 1e3;
         };
         memory.cold = {growth(), fileMb};
@@ -112,7 +117,7 @@ int main(int argc, char* argv[])
             const QString large = folders[step + 1] + QStringLiteral("/PM.dbf");
             const QString sizes = bench::thousands(kSizes[step]) + QStringLiteral("->") + bench::thousands(kSizes[step + 1]);
             session.measure(
-                QStringLiteral("scale.decode.%1").arg(step + 1), QStringLiteral("decode growth ") + sizes, 11.0,
+                QStringLiteral("scale.decode.%1").arg(step + 1), QStringLiteral("decode growth ") + sizes, kGrowth,
                 [&] { return sweptAndTimed([&] { bench::decodeEveryField(large); }); },
                 [&] { return sweptAndTimed([&] { bench::decodeEveryField(small); }); });
 
@@ -120,10 +125,11 @@ int main(int argc, char* argv[])
             SqlConnection largeConnection(folders[step + 1]);
             SqlQuery smallLoad(smallConnection, bench::registerLoadStatement().arg(QStringLiteral("\"PM.dbf\"")));
             SqlQuery largeLoad(largeConnection, bench::registerLoadStatement().arg(QStringLiteral("\"PM.dbf\"")));
+            MemTable smallRows, largeRows;
             session.measure(
-                QStringLiteral("scale.load.%1").arg(step + 1), QStringLiteral("load growth ") + sizes, 11.0,
-                [&] { return sweptAndTimed([&] { bench::loadAndReadRows(largeLoad); }); },
-                [&] { return sweptAndTimed([&] { bench::loadAndReadRows(smallLoad); }); });
+                QStringLiteral("scale.load.%1").arg(step + 1), QStringLiteral("load growth ") + sizes, kGrowth,
+                [&] { return sweptAndTimed([&] { bench::loadAndReadRows(largeLoad, largeRows); }); },
+                [&] { return sweptAndTimed([&] { bench::loadAndReadRows(smallLoad, smallRows); }); });
         }
 
     } catch (const DataError& e) {

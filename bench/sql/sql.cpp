@@ -8,7 +8,12 @@
 //                   file in a fresh process, beside the first load from a
 //                   native store on disk with the index it keeps on the
 //                   register's key (account, fund, date), also in a fresh
-//                   process
+//                   process; the page cache warm (the cold pair aside)
+//   sql.load.first.cold  the same, each side's files dropped from the page
+//                   cache before each run
+//   sql.load.first.own  the program's first load (sql.load.first) beside
+//                   its time on this machine before its look-up was made
+//                   cheap (kFirstLoadBefore). Goal: at most a third of it
 //   sql.load.second the second load in a fresh process, the same beside it
 //   sql.load        the load again and again, the file unchanged, beside
 //                   the indexed native table
@@ -19,24 +24,26 @@
 //   sql.groupcode   SUM ... GROUP BY the economic code
 //   sql.grouptext   SUM ... GROUP BY the payer account (text)
 //   sql.ordertext   a month of one fund ordered by the payee's name
-// The two sides of every measure must read the same rows; when they do not,
-// the benchmark fails.
+// The two sides of every measure must give the same rows, every value of
+// every one (in the same order where the statement orders them): each
+// pair's results are set side by side, and a difference fails the
+// benchmark.
 // Usage: bench_sql [rows] [--reps N] [--goal ID=RATIO]
 #include "Bench.h"
+#include "FreshProcess.h"
 #include "PaymentOrdersTable.h"
+#include "ResultRows.h"
 #include "Workloads.h"
 
-#include "db/DbfModule.h"
+#include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlText.h"
 #include "dbf/DbfError.h"
-#include "dbf/DbfFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -47,33 +54,41 @@
 
 namespace {
 
+using Order = bench::ResultRows::Order;
+
 struct Statement {
     const char* id;
     const char* title;
     double goal;
     const char* sql;  // %1 is the table
     const char* peer;  // the native table it is timed beside
+    Order order;       // whether its rows come in an order of their own
 };
 
 const Statement kStatements[] = {
     // bench::registerLoadStatement()
-    {"sql.load", "sql: register load again (indexed peer)", 1.5, nullptr, "pm_indexed"},
-    {"sql.load.scan", "sql: register load (unindexed peer)", 1.0, nullptr, "pm_native"},
+    {"sql.load", "sql: register load again (indexed peer)", 1.5, nullptr, "pm_indexed", Order::Any},
+    {"sql.load.scan", "sql: register load (unindexed peer)", 1.0, nullptr, "pm_native", Order::Any},
     {"sql.groupcode", "sql: SUM GROUP BY economic code", 1.2,
-     "SELECT KEKV, SUM(S) AS S, COUNT(*) AS N FROM %1 GROUP BY KEKV", "pm_native"},
+     "SELECT KEKV, SUM(S) AS S, COUNT(*) AS N FROM %1 GROUP BY KEKV", "pm_native", Order::Any},
     {"sql.grouptext", "sql: SUM GROUP BY account (text)", 1.5,
-     "SELECT NLSA, SUM(S) AS S, COUNT(*) AS N FROM %1 GROUP BY NLSA", "pm_native"},
+     "SELECT NLSA, SUM(S) AS S, COUNT(*) AS N FROM %1 GROUP BY NLSA", "pm_native", Order::Any},
     {"sql.ordertext", "sql: month ORDER BY payee (text)", 1.2,
      "SELECT ND, DA, POLUT, NLSK, S FROM %1\n"
-     "WHERE DA BETWEEN :stDA AND :finDA AND SK = :cbSK ORDER BY POLUT, ND", "pm_native"},
+     "WHERE DA BETWEEN :stDA AND :finDA AND SK = :cbSK ORDER BY POLUT, ND", "pm_native", Order::Kept},
 };
+
+// The program's first load in a fresh process on this machine (8 cores,
+// AMD EPYC) before its look-up was built from what the statement needs: the
+// median of sql.load.first in the last counted runs, 59-60 ms.
+constexpr double kFirstLoadBefore = 0.060;
 
 // The native store on disk beside the folder, as a fresh process opens it.
 const QString kStoreName = QStringLiteral("store");
 const QString kStoreTable = QStringLiteral("pm_indexed");
 
 // A fresh process's loads: `loads` of the register, the last one timed.
-// Its answer on standard output: the seconds and the sum of what it read.
+// Its answer: the last load's seconds and calls, and the digest of its rows.
 const char* const kChild = "--fresh-process-loads";
 
 int freshProcessLoads(const QString& side, const QString& place, int loads)
@@ -85,38 +100,33 @@ int freshProcessLoads(const QString& side, const QString& place, int loads)
             connection->execute(QStringLiteral("ATTACH DATABASE '%1' AS %2").arg(place, kStoreName));
         const QString table = program ? QStringLiteral("\"PM.dbf\"") : kStoreName + QLatin1Char('.') + kStoreTable;
         SqlQuery query(*connection, bench::registerLoadStatement().arg(table));
-        double seconds = 0;
-        std::int64_t sum = 0;
+        MemTable buffer;
+        bench::Timing timing;
         for (int i = 0; i < loads; ++i)
-            seconds = bench::seconds([&] { sum = bench::loadAndReadRows(query); });
-        std::printf("%.9f %lld\n", seconds, static_cast<long long>(sum));
-        return 0;
+            timing = bench::timed([&] { bench::loadAndReadRows(query, buffer); });
+        return bench::answerParent(timing, QString::number(bench::ResultRows::of(buffer).digest(Order::Any), 16));
     } catch (const DbfError& e) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(e.message()));
         return 2;
     }
 }
 
-struct ChildLoad {
-    double seconds = 0;
-    std::int64_t sum = -1;  // -1: the process failed
+// What both sides' fresh processes gave, run by run.
+struct FreshResults {
+    std::vector<QString> program, peer;
+    bool agree() const { return program == peer && std::count(program.begin(), program.end(), QString()) == 0; }
 };
 
-ChildLoad loadInFreshProcess(const QString& side, const QString& place, int loads)
+bench::Work inFreshProcess(const QString& side, const QString& place, int loads, std::vector<QString>& results,
+                           const QStringList& dropFromCache = {})
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(kChild), side, place, QString::number(loads)});
-    ChildLoad load;
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return load;
-    const QStringList answer = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
-    if (answer.size() == 2) {
-        load.seconds = answer[0].toDouble();
-        load.sum = answer[1].toLongLong();
-    }
-    return load;
+    return [=, &results] {
+        bench::evictFromCache(dropFromCache);
+        const bench::ChildAnswer answer = bench::runFreshProcess(
+            {QString::fromLatin1(kChild), side, place, QString::number(loads)});
+        results.push_back(answer.ok ? answer.result : QString());
+        return answer.timing;
+    };
 }
 
 }  // namespace
@@ -138,21 +148,10 @@ int main(int argc, char* argv[])
 
     try {
         SqlConnection connection(tmp.path());
-        // The native tables: the file's columns with SQLite's plain types and
-        // comparison, rows numbered as the file numbers its records.
-        QStringList columns, names;
-        const DbfFile table = DbfFile::open(path);
-        for (const DbfField& f : table.fields()) {
-            const QString type = dbfmodule::columnType(f);
-            columns.push_back(f.name + QLatin1Char(' ') + type.left(type.indexOf(QLatin1String(" COLLATE"))));
-            names.push_back(f.name);
-        }
+        // The native tables: beside the file, and in the store on disk.
         connection.execute(QStringLiteral("ATTACH DATABASE '%1' AS %2").arg(store, kStoreName));
-        for (const QString& native : {QStringLiteral("pm_native"), kStoreTable, kStoreName + QLatin1Char('.') + kStoreTable}) {
-            connection.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(native, columns.join(QStringLiteral(", "))));
-            connection.execute(QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, * FROM \"PM.dbf\"")
-                                   .arg(native, names.join(QStringLiteral(", "))));
-        }
+        for (const QString& native : {QStringLiteral("pm_native"), kStoreTable, kStoreName + QLatin1Char('.') + kStoreTable})
+            bench::copyToNativeTable(connection, path, native);
         // The index a native store keeps on the register's key.
         connection.execute(QStringLiteral("CREATE INDEX pm_indexed_key ON pm_indexed (NLSA, SK, DA)"));
         connection.execute(QStringLiteral("CREATE INDEX %1.pm_indexed_key ON %2 (NLSA, SK, DA)").arg(kStoreName, kStoreTable));
@@ -162,39 +161,61 @@ int main(int argc, char* argv[])
         QThread::msleep(std::uint64_t(std::max<qint64>(0, 2100 - written.elapsed())));
 
         // The loads a user meets in a fresh process, each side in its own.
-        const std::pair<const char*, int> fresh[] = {{"first", 1}, {"second", 2}};
-        for (const auto& [which, loads] : fresh) {
-            const QString id = QStringLiteral("sql.load.%1").arg(QLatin1String(which));
-            std::vector<std::int64_t> mine, theirs;
-            session.measure(
-                id, QStringLiteral("sql: load, %1 in process (indexed)").arg(QLatin1String(which)), 1.5,
-                [&] {
-                    const ChildLoad load = loadInFreshProcess(QStringLiteral("program"), tmp.path(), loads);
-                    mine.push_back(load.sum);
-                    return load.seconds;
-                },
-                [&] {
-                    const ChildLoad load = loadInFreshProcess(QStringLiteral("peer"), store, loads);
-                    theirs.push_back(load.sum);
-                    return load.seconds;
-                },
+        struct Fresh {
+            const char* id;
+            const char* title;
+            int loads;
+            bool cold;
+        };
+        const Fresh fresh[] = {
+            {"sql.load.first", "sql: load, first in process (indexed)", 1, false},
+            {"sql.load.first.cold", "sql: load, first in process, cold", 1, true},
+            {"sql.load.second", "sql: load, second in process (indexed)", 2, false},
+        };
+        for (const Fresh& f : fresh) {
+            const QString id = QString::fromLatin1(f.id);
+            FreshResults results;
+            const bench::Result& measured = session.measure(
+                id, QString::fromLatin1(f.title), 1.5,
+                inFreshProcess(QStringLiteral("program"), tmp.path(), f.loads, results.program,
+                               f.cold ? QStringList{path} : QStringList()),
+                inFreshProcess(QStringLiteral("peer"), store, f.loads, results.peer,
+                               f.cold ? QStringList{store} : QStringList()),
                 {{}, [&] { bench::evictFromCache({path, store}); }});
-            if (mine != theirs || std::count(mine.begin(), mine.end(), -1) > 0)
+            if (!results.agree())
                 session.fail(QStringLiteral("%1: the program and the native store read different rows (or a process failed)").arg(id));
+            if (id == QLatin1String("sql.load.first")) {
+                // The program's own time, beside its time before.
+                bench::Result own = measured;
+                own.id = QStringLiteral("sql.load.first.own");
+                own.title = QStringLiteral("  its own time, beside %1 ms before").arg(kFirstLoadBefore * 1e3, 0, 'f', 0);
+                own.goal = 1.0 / 3;
+                own.floor = 0;
+                session.add(bench::besideFixedTime(own, kFirstLoadBefore));
+            }
         }
 
         for (const Statement& s : kStatements) {
             const QString sql = s.sql ? QString::fromLatin1(s.sql) : bench::registerLoadStatement();
             SqlQuery onFile(connection, sql.arg(QStringLiteral("\"PM.dbf\"")));
             SqlQuery native(connection, sql.arg(QString::fromLatin1(s.peer)));
-            std::int64_t fileSum = 0, nativeSum = 0;
+            MemTable fileRows, nativeRows;
+            bench::PairedResults results(s.order);
             session.measure(
                 QString::fromLatin1(s.id), QString::fromLatin1(s.title), s.goal,
-                [&] { return bench::seconds([&] { fileSum = bench::loadAndReadRows(onFile); }); },
-                [&] { return bench::seconds([&] { nativeSum = bench::loadAndReadRows(native); }); },
+                [&] {
+                    const bench::Timing t = bench::timed([&] { bench::loadAndReadRows(onFile, fileRows); });
+                    results.program(bench::ResultRows::of(fileRows));
+                    return t;
+                },
+                [&] {
+                    const bench::Timing t = bench::timed([&] { bench::loadAndReadRows(native, nativeRows); });
+                    results.peer(bench::ResultRows::of(nativeRows));
+                    return t;
+                },
                 {{}, [&] { bench::evictFromCache({path}); }});
-            if (fileSum != nativeSum)
-                session.fail(QStringLiteral("%1: the file and the native table give different rows").arg(s.id));
+            if (!results.difference().isEmpty())
+                session.fail(QStringLiteral("%1: the file and the native table give different rows, %2").arg(s.id, results.difference()));
         }
 
         // A save, then the load: an order of the month the register shows
@@ -208,24 +229,30 @@ int main(int argc, char* argv[])
         shown.open();
         const qlonglong order = shown.value(u"R").toLongLong();
         // The n-th save of each side writes the same purpose, ending in n.
-        const auto save = [&](const QString& table, std::size_t n) {
+        const auto save = [&](const QString& table, int n) {
             connection.execute(QStringLiteral("UPDATE %1 SET NAZ = :naz WHERE rowid = :r").arg(table),
                                {{QStringLiteral("naz"), QStringLiteral("Оплата за послуги, виправлено %1").arg(n)},
                                 {QStringLiteral("r"), order}});
         };
-        std::vector<std::int64_t> mine, theirs;
+        bench::PairedResults saved(Order::Any);
+        int mine = 0, theirs = 0;
+        MemTable fileRows, nativeRows;
         session.measure(
             QStringLiteral("sql.load.saved"), QStringLiteral("sql: load after a save (indexed)"), 1.5,
             [&] {
-                save(QStringLiteral("\"PM.dbf\""), mine.size());
-                return bench::seconds([&] { mine.push_back(bench::loadAndReadRows(onFile)); });
+                save(QStringLiteral("\"PM.dbf\""), mine++);
+                const bench::Timing t = bench::timed([&] { bench::loadAndReadRows(onFile, fileRows); });
+                saved.program(bench::ResultRows::of(fileRows));
+                return t;
             },
             [&] {
-                save(kStoreTable, theirs.size());
-                return bench::seconds([&] { theirs.push_back(bench::loadAndReadRows(native)); });
+                save(kStoreTable, theirs++);
+                const bench::Timing t = bench::timed([&] { bench::loadAndReadRows(native, nativeRows); });
+                saved.peer(bench::ResultRows::of(nativeRows));
+                return t;
             });
-        if (mine != theirs)
-            session.fail(QStringLiteral("sql.load.saved: the file and the native table give different rows"));
+        if (!saved.difference().isEmpty())
+            session.fail(QStringLiteral("sql.load.saved: the file and the native table give different rows, %1").arg(saved.difference()));
     } catch (const DataError& e) {
         session.fail(e.message());
     } catch (const DbfError& e) {

@@ -8,20 +8,25 @@
 //   - the fair peer: SQLite's own all-or-nothing UPDATE of the same rows in a
 //     database file beside it (rollback journal, synchronous FULL).
 // The journaled UPDATE is timed beside SQLite's; the goal: at most 1.5 times
-// SQLite's. The unjournaled one is printed beside them.
+// SQLite's. The unjournaled one is printed beside them. The n-th run of
+// each side changes the same rows the same way, so that after each
+// statement's runs the program's table and SQLite's hold the same rows:
+// every value of every row is set beside the other's, and a difference
+// fails the benchmark.
 // Usage: bench_statement_journal [rows] [--reps N] [--goal journal.N=RATIO]
 #include "Bench.h"
+#include "JournalPeer.h"
 #include "PaymentOrdersTable.h"
+#include "ResultRows.h"
 
 #include "db/SqlConnection.h"
-#include "db/SqlStatement.h"
+#include "db/SqlQuery.h"
 #include "dbf/DbfTable.h"
 
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -53,18 +58,22 @@ struct Update {
 
 const Update kUpdates[] = {
     {"journal.1", "1 row", "one order saved",
-     "UPDATE pm SET S = S + 1, NAZ = 'Змінено ' || :run WHERE POLUT = :v",
+     "UPDATE pm SET S = S + 1, NAZ = 'Виправлено ' || :run WHERE POLUT = :v",
      [](int run, std::int64_t rows) { return QStringLiteral("ТОВ Постачальник %1").arg((run * 7919) % rows); }},
     {"journal.5", "5 rows", "an order redated",
-     "UPDATE pm SET DA = '2024-12-31', NAZ = 'Змінено ' || :run WHERE NDOC = :v",
+     "UPDATE pm SET DA = '2024-12-31', NAZ = 'Виправлено ' || :run WHERE NDOC = :v",
      [](int run, std::int64_t rows) { return QStringLiteral("G%1").arg((run * 7919) % (rows / 5)); }},
     {"journal.record", "1 row by its record", "a stored row changed",
-     "UPDATE pm SET S = S + 1, NAZ = 'Змінено ' || :run WHERE rowid = :v",
+     "UPDATE pm SET S = S + 1, NAZ = 'Виправлено ' || :run WHERE rowid = :v",
      [](int run, std::int64_t rows) { return qlonglong(1 + (run * 7919) % (rows - 1)); }},
     {"journal.20", "20 rows", "renumbering",
      "UPDATE pm SET ND = CAST(:run AS TEXT) || '-' || KEKV, S1 = S WHERE KPOL = :v",
      [](int run, std::int64_t rows) { return qlonglong((run * 7919) % (rows / 20)); }},
 };
+
+// The texts the statements write are those the table's code page holds as
+// they are ("і" it stores as "i"), so that SQLite's copy holds what the
+// program's table holds.
 
 // The statement text for a connection that knows the table by another name.
 QString textFor(const Update& u, const QString& table)
@@ -72,63 +81,20 @@ QString textFor(const Update& u, const QString& table)
     return QString::fromUtf8(u.sql).replace(QStringLiteral("UPDATE pm"), QStringLiteral("UPDATE ") + table);
 }
 
-double timeOnce(SqlConnection& connection, const QString& sql, const Update& u, int run, std::int64_t rows)
+bench::Timing timeOnce(SqlConnection& connection, const QString& sql, const Update& u, int run, std::int64_t rows)
 {
-    QElapsedTimer t;
-    t.start();
-    const int changed = connection.execute(sql, {{QStringLiteral("run"), run}, {QStringLiteral("v"), u.key(run, rows)}});
-    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    int changed = 0;
+    const bench::Timing timing = bench::timed([&] {
+        changed = connection.execute(sql, {{QStringLiteral("run"), run}, {QStringLiteral("v"), u.key(run, rows)}});
+    });
     if (changed < 1) {
         std::fprintf(stderr, "%s changed no row\n", u.name);
         std::exit(2);
     }
-    return seconds;
+    return timing;
 }
 
-void sqliteExec(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", error ? error : "?");
-        std::exit(2);
-    }
-}
-
-// The same rows in a SQLite database file, columns as the engine declares them.
-sqlite3* copyToSqlite(const QString& folder, const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    sqliteExec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
-    SqlConnection source(folder);
-    SqlStatement rows(source, QStringLiteral("SELECT * FROM \"PM.dbf\""));
-    QStringList columns;
-    QStringList marks;
-    bool first = true;
-    sqlite3_stmt* insert = nullptr;
-    sqliteExec(db, "BEGIN");
-    while (rows.step()) {
-        if (first) {
-            for (int c = 0; c < rows.columnCount(); ++c) {
-                columns << rows.columnName(c) + QLatin1Char(' ') + rows.columnDeclaredType(c);
-                marks << QStringLiteral("?");
-            }
-            sqliteExec(db, (QStringLiteral("CREATE TABLE pm(") + columns.join(u", ") + QLatin1Char(')')).toUtf8().constData());
-            const QByteArray sql = (QStringLiteral("INSERT INTO pm VALUES(") + marks.join(u", ") + QLatin1Char(')')).toUtf8();
-            sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
-            first = false;
-        }
-        for (int c = 0; c < rows.columnCount(); ++c)
-            sqlite3_bind_value(insert, c + 1, sqlite3_column_value(rows.handle(), c));
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqliteExec(db, "COMMIT");
-    return db;
-}
-
-double timeSqliteOnce(sqlite3* db, const Update& u, int run, std::int64_t rows)
+bench::Timing timeSqliteOnce(sqlite3* db, const Update& u, int run, std::int64_t rows)
 {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, u.sql, -1, &s, nullptr);
@@ -141,16 +107,23 @@ double timeSqliteOnce(sqlite3* db, const Update& u, int run, std::int64_t rows)
     } else {
         sqlite3_bind_int64(s, at, key.toLongLong());
     }
-    QElapsedTimer t;
-    t.start();
-    const int rc = sqlite3_step(s);
-    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    int rc = SQLITE_OK;
+    const bench::Timing timing = bench::timed([&] { rc = sqlite3_step(s); });
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE || sqlite3_changes(db) < 1) {
         std::fprintf(stderr, "sqlite: %s changed no row\n", u.name);
         std::exit(2);
     }
-    return seconds;
+    return timing;
+}
+
+// Every row of the program's table and of SQLite's, set side by side in
+// the order of their records.
+QString difference(SqlConnection& program, sqlite3* db)
+{
+    SqlQuery mine(program, QStringLiteral("SELECT * FROM \"PM.dbf\""));
+    mine.open();
+    return bench::ResultRows::of(mine.rows()).difference(bench::sqliteRows(db), bench::ResultRows::Order::Kept);
 }
 
 }  // namespace
@@ -165,7 +138,7 @@ int main(int argc, char* argv[])
     writeTable(table, rows);
     const QString plainTable = folder.filePath(QStringLiteral("PMPLAIN.dbf"));
     QFile::copy(table, plainTable);
-    sqlite3* db = copyToSqlite(folder.path(), folder.filePath(QStringLiteral("pm.sqlite")));
+    sqlite3* db = bench::copyToSqlite(folder.path(), folder.filePath(QStringLiteral("pm.sqlite")));
 
     SqlConnection journaled(folder.path());
     DbfTable plain;
@@ -175,17 +148,22 @@ int main(int argc, char* argv[])
     unjournaled.setAlias(QStringLiteral("pmplain"), plain);
 
     std::printf("table: %lld payment orders\n", static_cast<long long>(rows));
-    int run = 0;  // every statement changes other rows than the one before
+    // The runs of each side and of the unjournaled table, counted apart:
+    // every statement changes other rows than the one before.
+    int programRun = 0, peerRun = 0, plainRun = 0;
     for (const Update& u : kUpdates) {
         const QString journaledSql = textFor(u, QStringLiteral("\"PM.dbf\""));
         const QString plainSql = textFor(u, QStringLiteral("pmplain"));
         session.measure(
             QString::fromLatin1(u.id), QStringLiteral("journaled UPDATE, %1").arg(QString::fromLatin1(u.rows)), 1.5,
-            [&] { return timeOnce(journaled, journaledSql, u, ++run, rows); },
-            [&] { return timeSqliteOnce(db, u, ++run, rows); });
+            [&] { return timeOnce(journaled, journaledSql, u, ++programRun, rows); },
+            [&] { return timeSqliteOnce(db, u, ++peerRun, rows); });
+        const QString differs = difference(journaled, db);
+        if (!differs.isEmpty())
+            session.fail(QStringLiteral("%1: the program's table and SQLite's differ, %2").arg(QString::fromLatin1(u.id), differs));
         std::vector<double> without;
         for (int i = 0; i < session.repetitions(); ++i)
-            without.push_back(timeOnce(unjournaled, plainSql, u, ++run, rows));
+            without.push_back(timeOnce(unjournaled, plainSql, u, ++plainRun, rows).seconds);
         std::printf("  %s (%s) unjournaled, without waiting for the disk: %.2f ms\n", u.rows, u.name,
                     bench::median(without) * 1e3);
     }
