@@ -293,7 +293,7 @@ TEST_F(ExchangeWriterTest, FailedRowStopsBeforeTheDialogAndKeepsTheMarks)
     } cases[] = {
         {"S", 1e18, "Поле S"},  // a sum too wide for the file's field
         // A character the file's code page has nothing near to.
-        {"NAZ", QStringLiteral("Оплата за каву ☕"), "Поле NAZ: символ «☕» (U+2615)"},
+        {"NAZ", QStringLiteral("Оплата за каву ☕"), "Символ «☕» не можна зберегти в полі «NAZ»"},
     };
     markedOrders();
     MemTable& orders = buffer(DocumentPage::Payment);

@@ -122,7 +122,7 @@ TEST_F(Payees, ANameIsStoredAsTypedOrRefused)
     EXPECT_FALSE(rules.confirm());
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
-    EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("Поле POLUT: символ «☕» (U+2615)")))
+    EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("Символ «☕» не можна зберегти в полі «POLUT»")))
         << sink.shown[0].text.toStdString();
     EXPECT_EQ(rules.rowState(), rowstate::New);
     EXPECT_EQ(testsupport::readFile(folder.ndi(QStringLiteral("Otrim.dbf"))), before);
