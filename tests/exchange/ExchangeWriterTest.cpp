@@ -108,7 +108,7 @@ protected:
         insertRow(QStringLiteral("URZB.dbf"), legalCommitment(1));
         insertRow(QStringLiteral("URZB.dbf"),
                   with(legalCommitment(2), {{"KEKV", 2210}, {"NDOC", "Д-12/24"}, {"S", 640.0}, {"SO", 0},
-                                            {"NOTE", "Оплата після поставки"}, {"OZNTN", "00"}}));
+                                            {"NOTE", "Оплата після поставк"}, {"OZNTN", "00"}}));
         loadAll(DocumentPage::Legal);
         mark(DocumentPage::Legal, {0, 1});
     }
