@@ -228,7 +228,7 @@ TEST(PayeeBook, WorksOnTheDataModuleItIsGiven)
                 QStringLiteral("ТОВ Інший")));
     EXPECT_EQ(other.dxMemR_OTR.rowCount(), listed + 1);
     EXPECT_EQ(payeebook::PayeeName(ReferenceSourcesOf(other), payeebook::FindPayee(ReferenceSourcesOf(other), iban,
-              code)), QStringLiteral("ТОВ Інший"));
+              code)), MapUkrLettersSimple(QStringLiteral("ТОВ Інший")));  // as Otrim.dbf keeps it
     EXPECT_EQ(dm().dxMemR_OTR.rowCount(), 0);
     ASSERT_TRUE(LoadPayees(ReferenceSourcesOf(dm())));
     EXPECT_GE(payeebook::FindPayee(ReferenceSourcesOf(dm()), iban, code), 0);  // stored in Otrim.dbf

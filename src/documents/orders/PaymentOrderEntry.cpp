@@ -460,7 +460,15 @@ bool PaymentOrderEntry::store(OrderSaveResult& result)
             writeColumns(buffer);
         },
         [this] { return m_documents.savePaymentOrder(m_orders, m_previousNumber); },
-        QStringLiteral("Документ за №%1 не записано:").arg(f.number.trimmed()));
+        QStringLiteral("Документ за №%1 не записано:").arg(f.number.trimmed()), QStringLiteral("OP"),
+        {{QStringLiteral("ND"), QStringLiteral("№ докум.")},
+         {QStringLiteral("NAMER"), QStringLiteral("Назва платника")},
+         {QStringLiteral("KOKPOR"), QStringLiteral("Код платника")},
+         {QStringLiteral("NLSK"), QStringLiteral("Рахунок одержувача")},
+         {QStringLiteral("KOKPO"), QStringLiteral("Код одержувача")},
+         {QStringLiteral("POLUT"), QStringLiteral("Назва одержувача")},
+         {QStringLiteral("NAZB"), QStringLiteral("Назва банку одержувача")},
+         {QStringLiteral("NAZ"), QStringLiteral("Призначення платежу")}});
     if (!saved)
         return false;
     result.stored = true;
