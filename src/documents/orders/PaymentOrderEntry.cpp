@@ -5,6 +5,7 @@
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/StoredText.h"
 #include "core/TextRoutines.h"
 #include "core/ValueTexts.h"
 #include "datamodule/NameLookups.h"
@@ -418,7 +419,9 @@ void PaymentOrderEntry::writeOneSlot(MemTable& buffer, const QVariant& kekv, Mon
 
 QString PaymentOrderEntry::storedPayeeName() const
 {
-    return m_fields.bName.trimmed().left(38);
+    // A longer name can be typed; the order keeps the first 38 characters
+    // of what the table stores for it.
+    return StoredTextCut(m_fields.bName.trimmed(), 38);
 }
 
 // ---- Save -----------------------------------------------------------------------
