@@ -80,3 +80,12 @@ void WriteHead(const DocumentSources& sources, MemTable& buffer, const Commitmen
     buffer.setFieldValue(u"S", f.amount.toVariant());
     buffer.setFieldValue(u"SO", f.cS1.toVariant());
 }
+
+FieldLabels HeadLabels(std::initializer_list<std::pair<QString, QString>> more)
+{
+    FieldLabels labels{{QStringLiteral("NAMER"), QStringLiteral("Назва")},
+                       {QStringLiteral("NDOC"), QStringLiteral("Номер документа")}};
+    for (const auto& [column, caption] : more)
+        labels.add(column, caption);
+    return labels;
+}

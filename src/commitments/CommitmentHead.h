@@ -2,6 +2,7 @@
 
 #include "commitments/CommitmentNumbering.h"
 #include "core/Money.h"
+#include "db/FieldLabels.h"
 #include "documents/DocumentCodes.h"
 #include "documents/DocumentTypes.h"
 
@@ -54,3 +55,6 @@ bool HeadKeysUnchanged(const MemTable& buffer, const CommitmentFields& f);
 
 // Writes the head into the buffer's row being edited.
 void WriteHead(const DocumentSources& sources, MemTable& buffer, const CommitmentFields& f, int registerFund);
+// The captions the commitment windows show the head's text columns under,
+// and `more` of a window's own.
+FieldLabels HeadLabels(std::initializer_list<std::pair<QString, QString>> more);

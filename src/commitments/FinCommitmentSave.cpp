@@ -148,7 +148,12 @@ SaveResult<FinField> FinCommitmentEntry::save()
     const QDate oldDater = m_adding ? QDate() : m_buffer.fieldValue(u"DATER").toDate();
     const bool saved = SaveBufferRow(
         m_buffer, m_adding, [&](MemTable& buffer) { writeRow(buffer, flags); },
-        [this, oldDater] { return m_register.saveFinCommitment(m_buffer, oldDater); });
+        [this, oldDater] { return m_register.saveFinCommitment(m_buffer, oldDater); }, {}, QStringLiteral("OP"),
+        HeadLabels({{QStringLiteral("NDOCF"), QStringLiteral("Номер документа фінансового зобов'язання")},
+                    {QStringLiteral("NAZB"), QStringLiteral("Банк")},
+                    {QStringLiteral("NLSK"), QStringLiteral("Номер рахунку в банку")},
+                    {QStringLiteral("EDRPOUK"), QStringLiteral("Код ЕДРПОУ кредитора")},
+                    {QStringLiteral("POLUT"), QStringLiteral("Назва кредитора")}}));
     if (!saved)
         return {};
     if (m_adding)

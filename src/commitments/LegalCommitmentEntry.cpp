@@ -164,7 +164,9 @@ SaveResult<LegalField> LegalCommitmentEntry::save()
     const QDate oldDater = m_adding ? QDate() : m_buffer.fieldValue(u"DATER").toDate();
     const bool saved = SaveBufferRow(
         m_buffer, m_adding, [this](MemTable& buffer) { writeRow(buffer); },
-        [this, oldDater] { return m_register.saveLegalCommitment(m_buffer, oldDater); });
+        [this, oldDater] { return m_register.saveLegalCommitment(m_buffer, oldDater); }, {}, QStringLiteral("OP"),
+        HeadLabels({{QStringLiteral("NOTE"), QStringLiteral("Інші суттєві умови")},
+                    {QStringLiteral("OZNTN"), QStringLiteral("код закупівлі")}}));
     if (!saved)
         return {};
     if (m_adding)

@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/RowState.h"
+#include "core/StoredText.h"
 
 void BufferRowSave::append()
 {
@@ -44,8 +45,10 @@ void BufferRowSave::rollback()
 }
 
 bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTable&)>& write,
-                   const std::function<bool()>& save, const QString& failureHeading, const QString& stateField)
+                   const std::function<bool()>& save, const QString& failureHeading, const QString& stateField,
+                   const FieldLabels& labels)
 {
+    const FieldLabelScope captions(labels);
     BufferRowSave row(buffer);
     bool saved = false;
     try {
@@ -57,6 +60,7 @@ bool SaveBufferRow(MemTable& buffer, bool adding, const std::function<void(MemTa
             buffer.setFieldValue(stateField, OpValue(adding ? RowState::New : RowState::Changed));
         write(buffer);
         row.post();
+        ShowStoredTexts(buffer, buffer.currentRow());
         saved = save();
     } catch (const std::exception& e) {
         ShowError(failureHeading.isEmpty() ? FailureText(e) : failureHeading + QLatin1Char('\n') + FailureText(e));

@@ -58,12 +58,15 @@ void makeWorkCopy(const ExchangeFileDescription& file, const QString& folder)
         layouts::createEmptyTable(*file.layout, folder, file.workCopy);
 }
 
-// A value as the layout has it leave: cut on purpose where it says so.
-QVariant declaredCut(const layouts::TableLayout& layout, const QString& column, const QVariant& value)
+// A value as the layout has it leave: cut on purpose where it says so,
+// after the file's code page has mapped it, so that what is cut is what the
+// file stores (an ellipsis as its three points).
+QVariant declaredCut(const layouts::TableLayout& layout, const QString& column, const QVariant& value,
+                     TextCodec codec)
 {
     for (const layouts::ValueCut& cut : layout.cuts) {
         if (cut.field.compare(column, Qt::CaseInsensitive) == 0 && value.typeId() == QMetaType::QString)
-            return value.toString().left(cut.length);
+            return codepage::nearest(codec, value.toString()).left(cut.length);
     }
     return value;
 }
@@ -98,7 +101,7 @@ std::vector<int> writeRows(const ExchangeFileDescription& file, SqlConnection& d
                 file.rowValues ? file.rowValues(buffer, row) : bufferValues(buffer, row, columns);
             MemRow out;
             for (qsizetype i = 0; i < columns.size(); ++i) {
-                const QVariant value = declaredCut(*file.layout, columns[i], values.value(columns[i]));
+                const QVariant value = declaredCut(*file.layout, columns[i], values.value(columns[i]), work.codec());
                 if (const DbfField* target = targets[std::size_t(i)]) {
                     misfit = dbfvalue::misfit(*target, value, work.codec());
                     if (!misfit.isEmpty()) {

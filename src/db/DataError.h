@@ -16,6 +16,8 @@ public:
         : DbfError(message), m_missingTable(missingTable)
     {
     }
+    // A statement that failed because a field refused a value.
+    DataError(const QString& message, const FieldRefusal* refusal) : DbfError(message, refusal) {}
     const QString& missingTable() const { return m_missingTable; }
 
 private:

@@ -77,6 +77,7 @@ struct DbfVtab {
     DbfFields fields;
     int recordLength = 0;
     const QStringList* blankAsNull = nullptr;  // the connection's, for the query being run
+    std::optional<FieldRefusal>* refused = nullptr;  // the connection's, told what a field refused
     QByteArray blank;             // a live record of blanks, every INSERT's start
     std::vector<char> record;     // the record an INSERT or UPDATE writes
 };
@@ -212,6 +213,7 @@ struct ModuleData {
     SourceLookup lookup;
     WrittenSources written;
     const QStringList* blankAsNull;
+    std::optional<FieldRefusal>* refused;
 };
 
 /*
@@ -230,6 +232,7 @@ int dbfConnect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite
         t->source = source;
         t->written = &data->written;
         t->blankAsNull = data->blankAsNull;
+        t->refused = data->refused;
         t->fields = source->file().fields();
         t->recordLength = source->file().recordLength();
         t->blank = dbfvalue::blankRecord(t->fields, t->recordLength);
@@ -770,6 +773,8 @@ int dbfUpdate(sqlite3_vtab* vtab, int argc, sqlite3_value** argv, sqlite3_int64*
         else
             source.stageWrite(sqlite3_value_int64(argv[0]), record.data());
     } catch (const DbfError& e) {
+        if (e.refusal())
+            *t->refused = *e.refusal();
         setError(vtab, QStringLiteral("Файл %1: %2").arg(source.name(), e.message()));
         return SQLITE_ERROR;
     }
@@ -888,7 +893,7 @@ void writeField(const DbfField& f, char* record, sqlite3_value* v, TextCodec cod
         return;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    const QString s = QString::fromUtf8(text, sqlite3_value_bytes(v));
+    const QString s = sqltext::fromEngine(text, sqlite3_value_bytes(v));
     if (f.type == DbfType::Character)
         dbfvalue::writeText(f, record, s, codec);
     else if (f.type == DbfType::Memo)
@@ -917,9 +922,10 @@ QString columnType(const DbfField& field)
     return {};
 }
 
-bool registerModule(sqlite3* db, SourceLookup lookup, WrittenSources written, const QStringList* blankAsNull)
+bool registerModule(sqlite3* db, SourceLookup lookup, WrittenSources written, const QStringList* blankAsNull,
+                    std::optional<FieldRefusal>* refused)
 {
-    auto* data = new ModuleData{std::move(lookup), std::move(written), blankAsNull};
+    auto* data = new ModuleData{std::move(lookup), std::move(written), blankAsNull, refused};
     return sqlite3_create_module_v2(db, "dbf", &kModule, data,
                                     [](void* p) { delete static_cast<ModuleData*>(p); })
            == SQLITE_OK;

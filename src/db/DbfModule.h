@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dbf/CodePage.h"
+#include "dbf/FieldRefusal.h"
 
 struct sqlite3;
 struct sqlite3_value;
@@ -26,9 +28,12 @@ using SourceLookup = std::function<std::shared_ptr<DbfSource>(int id)>;
 using WrittenSources = std::function<std::vector<std::shared_ptr<DbfSource>>()>;
 
 // `blankAsNull` names the numeric fields that read a blank as NULL rather
-// than 0 while it holds them (the query being run asked so); it must outlive
-// the connection. A commit writes every source `written` names as one.
-bool registerModule(sqlite3* db, SourceLookup lookup, WrittenSources written, const QStringList* blankAsNull);
+// than 0 while it holds them (the query being run asked so); `refused`
+// receives what a field refused when an INSERT or UPDATE fails so (the
+// statement tells it, DbfError::refusal). Both must outlive the connection.
+// A commit writes every source `written` names as one.
+bool registerModule(sqlite3* db, SourceLookup lookup, WrittenSources written, const QStringList* blankAsNull,
+                    std::optional<FieldRefusal>* refused);
 
 // The SQL type a column of the field gets: CHAR(n) (text, compared by the
 // DBFTEXT collation), NUMERIC(n) (integers), NUMERIC(n,d) (numbers with

@@ -196,7 +196,7 @@ std::optional<int> run(const plainselect::Copy& copy, DbfSource& source, DbfSour
     const TextCodec outCodec = target.file().codec();
     const QString targetName = target.name();
     const auto refused = [&](const DbfError& e) {
-        return DbfError(QStringLiteral("Файл %1: %2").arg(targetName, e.message()));
+        return DbfError(QStringLiteral("Файл %1: %2").arg(targetName, e.message()), e.refusal());
     };
 
     // The fields no value goes to stay blank, and the constants are the

@@ -60,8 +60,9 @@ void forEachPassing(DbfSource& source, plainselect::RecordFilter& filter, const 
 }
 
 // A C field's text into a C field of the target record: the same bytes
-// when both tables share a code page and the text is plain ASCII, otherwise
-// decoded and encoded again; cut or padded to the target's width.
+// when both tables share a code page and the text is plain ASCII that fits,
+// otherwise decoded and written again; padded to the target's width, or
+// refused (DbfError) as the module's write refuses it, never cut.
 void moveText(const DbfField& from, const DbfField& to, const char* in, char* out, TextCodec inCodec,
               TextCodec outCodec, QString& scratch);
 

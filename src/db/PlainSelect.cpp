@@ -633,6 +633,9 @@ std::optional<BoundTest> bindTest(const Test& t, const DbfFields& fields, const 
     if (bound.field->type == DbfType::Date && bound.test.literal == Test::Text)
         bound.day = QString(bound.test.text).remove(QLatin1Char('-')).toInt();
     if (bound.field->type == DbfType::Character && bound.test.literal == Test::Text) {
+        // Compared as the table stores it, as the engine compares it
+        // (SqlStatement): "«Дар»" finds the "\"Дар\"" of a cp866 table.
+        bound.test.text = codepage::nearest(codec, bound.test.text);
         // Trailing blanks count in a pattern, not in an equality.
         QString text = bound.test.text;
         while (bound.test.op != Test::Like && text.endsWith(QLatin1Char(' ')))

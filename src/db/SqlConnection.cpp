@@ -1,6 +1,7 @@
 #include "db/SqlConnection.h"
 
 #include "db/DbfModule.h"
+#include "db/FieldLabels.h"
 #include "db/MemTableModule.h"
 #include "db/PlainCopy.h"
 #include "db/PlainGroup.h"
@@ -106,7 +107,7 @@ SqlConnection::Private::Private()
                     && dbfmodule::registerModule(db, [this](int id) {
                            const auto it = declared.find(id);
                            return it != declared.end() ? it->second.dbf : nullptr;
-                       }, [this] { return locked; }, &blankAsNull)
+                       }, [this] { return locked; }, &blankAsNull, &refused)
                     && memtablemodule::registerModule(db, [this](int id) {
                            const auto it = declared.find(id);
                            return it != declared.end() ? it->second.memory : QPointer<MemTable>();
@@ -136,11 +137,16 @@ void SqlConnection::Private::run(const QString& sql)
     }
 }
 
-DataError SqlConnection::Private::error(const QString& message, const QStringList& tables) const
+DataError SqlConnection::Private::error(const QString& message, const QStringList& tables,
+                                       const FieldRefusal* refusal) const
 {
+    if (refusal) {
+        if (const QString caption = FieldLabelScope::captionOf(refusal->field); !caption.isEmpty())
+            return DataError(refusal->text(caption), refusal);
+    }
     if (tables.isEmpty())
-        return DataError(QStringLiteral("Помилка запиту: %1").arg(message));
-    return DataError(QStringLiteral("Помилка запиту (%1): %2").arg(tables.join(QStringLiteral(", ")), message));
+        return DataError(QStringLiteral("Помилка запиту: %1").arg(message), refusal);
+    return DataError(QStringLiteral("Помилка запиту (%1): %2").arg(tables.join(QStringLiteral(", ")), message), refusal);
 }
 
 void SqlConnection::Private::declare(const QString& name, Attached& entry)
@@ -303,7 +309,7 @@ std::optional<int> SqlConnection::Private::copyPlain(const plainselect::Copy& co
         return rows;
     } catch (const DbfError& e) {  // a DataError too
         to.rollback();
-        throw error(e.message(), tables);
+        throw error(e.message(), tables, e.refusal());
     }
 }
 
@@ -341,7 +347,7 @@ sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables,
     for (int attempt = 0; attempt < 200; ++attempt) {
         tables.clear();
         written.clear();
-        const QByteArray utf8 = text.toUtf8();
+        const QByteArray utf8 = sqltext::toEngine(text);
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         collecting = &tables;

@@ -75,6 +75,9 @@ struct SqlConnection::Private {
     std::vector<std::shared_ptr<DbfSource>> locked;
     bool ownTables = false;             // a table or view of the engine's own may exist
     QStringList blankAsNull;            // numeric fields whose blanks the query being run reads as NULL
+    // The value a field refused in the statement being run, told by the
+    // module's write (its SQL error carries only the text).
+    std::optional<FieldRefusal> refused;
 
     Private();
     ~Private();
@@ -94,7 +97,10 @@ struct SqlConnection::Private {
     // declaration goes, and each table is declared anew at its next use.
     void forgetDeclarations();
     void releaseLocks();
-    DataError error(const QString& message, const QStringList& tables) const;
+    // A failed statement's error naming its tables; a value a field refused
+    // is told with the caption the window being saved gives its column
+    // (FieldLabelScope), without the tables, when it gives one.
+    DataError error(const QString& message, const QStringList& tables, const FieldRefusal* refusal = nullptr) const;
 
     // Reads a plain statement's table of the folder straight into `rows`;
     // false when the engine must run it (an alias or a table of the engine,

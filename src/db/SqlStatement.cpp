@@ -2,6 +2,7 @@
 
 #include "db/DataError.h"
 #include "db/SqlConnectionPrivate.h"
+#include "db/SqlText.h"
 #include "db/ValueKind.h"
 #include "dbf/ExactNumber.h"
 
@@ -13,12 +14,47 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql) : m_connection(connection), m_sql(sql)
 {
     m_stmt = connection.d->prepare(m_sql, m_tables, m_written);
+    if (m_stmt)
+        mapConditionTexts();
     if (m_stmt && !connection.d->folder.isEmpty() && m_sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive))
         m_copy = plainselect::parseCopy(m_sql);
+}
+
+void SqlStatement::mapConditionTexts()
+{
+    // The code page the conditions compare in: cp866 when the statement
+    // names a table of that page (the working tables), else cp1251 when it
+    // names a file at all; nothing for memory tables alone.
+    for (const QString& name : m_tables) {
+        const auto it = m_connection.d->attached.find(name.toLower());
+        if (it == m_connection.d->attached.end() || !it->second.dbf)
+            continue;
+        try {
+            m_conditionCodec = it->second.dbf->file().codec();
+        } catch (const DbfError&) {
+            continue;  // the statement's first step reports the file
+        }
+        if (m_conditionCodec == TextCodec::Cp866)
+            break;
+    }
+    if (!m_conditionCodec)
+        return;
+    const sqltext::ConditionTexts conditions = sqltext::conditionTexts(m_sql);
+    m_conditionParameters = conditions.parameters;
+    const TextCodec codec = *m_conditionCodec;
+    const QString mapped = sqltext::withLiterals(m_sql, conditions.literals,
+                                                 [codec](const QString& text) { return codepage::nearest(codec, text); });
+    if (mapped == m_sql)
+        return;
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_sql = mapped;
+    m_stmt = m_connection.d->prepare(m_sql, m_tables, m_written);
 }
 
 SqlStatement::~SqlStatement()
@@ -103,7 +139,7 @@ void bindNamed(sqlite3_stmt* stmt, const QString& name, const QVariant& value)
             sqlite3_bind_double(stmt, i, bound.real);
             break;
         case BoundValue::Text: {
-            const QByteArray text = bound.text.toUtf8();
+            const QByteArray text = sqltext::toEngine(bound.text);
             sqlite3_bind_text(stmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             break;
         }
@@ -120,7 +156,11 @@ void SqlStatement::bind(const QString& name, const QVariant& value)
 {
     if (!m_stmt)
         return;
-    bindNamed(m_stmt, name, value);
+    if (m_conditionCodec && ValueKindOf(value) == ValueKind::Text
+        && m_conditionParameters.contains(name.toLower()))
+        bindNamed(m_stmt, name, codepage::nearest(*m_conditionCodec, value.toString()));
+    else
+        bindNamed(m_stmt, name, value);
     if (m_copy)
         m_bound[name.toLower()] = value;
 }
@@ -141,7 +181,7 @@ bool SqlStatement::copyConstants(std::vector<sqlite3_value*>& values)
     }
     if (texts.isEmpty())
         return true;
-    const QByteArray sql = (QStringLiteral("SELECT ") + texts.join(QStringLiteral(", "))).toUtf8();
+    const QByteArray sql = sqltext::toEngine(QStringLiteral("SELECT ") + texts.join(QStringLiteral(", ")));
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_connection.d->db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
@@ -204,6 +244,7 @@ bool SqlStatement::step()
             throw;
         }
     }
+    m_connection.d->refused.reset();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -212,11 +253,12 @@ bool SqlStatement::step()
         return false;
     }
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection.d->db));
+    const std::optional<FieldRefusal> refused = std::exchange(m_connection.d->refused, std::nullopt);
     sqlite3_reset(m_stmt);
     finish();
     if (rc == SQLITE_NOMEM)
         throw StatementOutOfMemory(m_tables);
-    throw m_connection.d->error(message, m_tables);
+    throw m_connection.d->error(message, m_tables, refused ? &*refused : nullptr);
 }
 
 void SqlStatement::reset()

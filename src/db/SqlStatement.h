@@ -2,6 +2,7 @@
 
 #include "db/MemTable.h"
 #include "db/PlainSelect.h"
+#include "dbf/CodePage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,6 +46,10 @@ public:
     SqlStatement(const SqlStatement&) = delete;
     SqlStatement& operator=(const SqlStatement&) = delete;
 
+    // A text the statement compares with a table's column, written in it or
+    // bound to a parameter, is compared as that table stores it
+    // (codepage::nearest): "«Дар»" finds the "\"Дар\"" a cp866 table holds.
+
     // The tables the statement reads or writes, as it names them.
     const QStringList& tables() const { return m_tables; }
     // The text SQLite runs (bare file names quoted, column lists added).
@@ -79,6 +84,10 @@ public:
 private:
     // The statement has ended (or is given up): its locks may go.
     void finish();
+    // Maps the texts of its conditions, written in it, as its tables store
+    // them (preparing it again when one changes), and notes the parameters
+    // whose bound texts go the same way.
+    void mapConditionTexts();
 
     SqlConnection& m_connection;
     sqlite3_stmt* m_stmt = nullptr;
@@ -95,6 +104,8 @@ private:
     // with; the rows it wrote, or -1 when the engine ran the statement.
     std::optional<plainselect::Copy> m_copy;
     std::map<QString, QVariant> m_bound;  // by lower-case name
+    std::optional<TextCodec> m_conditionCodec;  // the code page its conditions compare in
+    QStringList m_conditionParameters;           // the parameters of its conditions, lower case
     int m_copied = -1;
 
     // Runs the plain copy once the statement has begun; false when the

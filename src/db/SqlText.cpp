@@ -1,5 +1,8 @@
 #include "db/SqlText.h"
 
+#include <cstring>
+#include <optional>
+
 namespace sqltext {
 namespace {
 
@@ -222,6 +225,145 @@ std::optional<QString> withInsertColumns(const QString& text, const QStringList&
         quoted.push_back(quoteName(c));
     return text.left(end) + QStringLiteral(" (") + quoted.join(QStringLiteral(", ")) + QLatin1Char(')')
            + text.mid(end);
+}
+
+ConditionTexts conditionTexts(const QString& text)
+{
+    const std::vector<Token> all = tokenize(text);
+    std::vector<const Token*> tokens;  // the significant ones
+    for (const Token& t : all) {
+        if (t.kind != Token::Space && t.kind != Token::Comment)
+            tokens.push_back(&t);
+    }
+    const auto symbol = [&](std::size_t i, const char* symbols) {
+        if (i >= tokens.size() || tokens[i]->kind != Token::Symbol)
+            return false;
+        const char c = text[tokens[i]->begin].toLatin1();
+        return c != 0 && std::strchr(symbols, c) != nullptr;
+    };
+    const auto word = [&](std::size_t i, const char* w) {
+        return i < tokens.size() && isWord(text, *tokens[i], QLatin1StringView(w));
+    };
+    const auto comparing = [&](std::size_t i) {
+        return word(i, "LIKE") || word(i, "GLOB");
+    };
+    ConditionTexts out;
+    std::vector<bool> inList;  // for each open parenthesis: whether it opens an IN list
+    // The depth of an UPDATE's SET list while it runs: its "=" assigns.
+    std::optional<std::size_t> assigning;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = *tokens[i];
+        if (word(i, "SET"))
+            assigning = inList.size();
+        else if (assigning == inList.size() && (word(i, "WHERE") || word(i, "FROM")))
+            assigning.reset();
+        if (symbol(i, "(")) {
+            inList.push_back(i > 0 && word(i - 1, "IN"));
+            continue;
+        }
+        if (symbol(i, ")")) {
+            if (!inList.empty())
+                inList.pop_back();
+            continue;
+        }
+        if (t.kind != Token::String && t.kind != Token::Parameter)
+            continue;
+        const std::size_t before = i - 1;  // wraps for the first token: no such token
+        const bool assigned = assigning == inList.size() && symbol(before, "=") && !symbol(i - 2, "=<>!");
+        const bool condition =
+            (symbol(before, "=<>") && !assigned) || comparing(before) || word(before, "BETWEEN") || word(before, "WHEN")
+            || (word(before, "AND") && i >= 3 && word(i - 3, "BETWEEN"))
+            || ((symbol(before, "(") || symbol(before, ",")) && !inList.empty() && inList.back())
+            || symbol(i + 1, "=<>!") || comparing(i + 1);
+        if (!condition)
+            continue;
+        if (t.kind == Token::String)
+            out.literals.push_back(t);
+        else if (const QString name = text.mid(t.begin + 1, t.length - 1).toLower(); !out.parameters.contains(name))
+            out.parameters.push_back(name);
+    }
+    return out;
+}
+
+QString withLiterals(const QString& text, const std::vector<Token>& literals,
+                     const std::function<QString(const QString&)>& map)
+{
+    QString out;
+    qsizetype copied = 0;
+    for (const Token& t : literals) {
+        const bool closed = t.length >= 2 && text[t.begin + t.length - 1] == QLatin1Char('\'');
+        QString value = text.mid(t.begin + 1, t.length - (closed ? 2 : 1));
+        value.replace(QStringLiteral("''"), QStringLiteral("'"));
+        QString mapped = map(value);
+        mapped.replace(QStringLiteral("'"), QStringLiteral("''"));
+        out += text.mid(copied, t.begin - copied) + QLatin1Char('\'') + mapped + QLatin1Char('\'');
+        copied = t.begin + t.length;
+    }
+    out += text.mid(copied);
+    return out;
+}
+
+namespace {
+
+// The three bytes of a lone surrogate (0xD800 to 0xDFFF) as UTF-8 would
+// write the code point: ED A0..BF 80..BF.
+bool surrogateAt(const char* p, const char* end)
+{
+    return end - p >= 3 && static_cast<unsigned char>(p[0]) == 0xED && (static_cast<unsigned char>(p[1]) & 0xE0) == 0xA0
+           && (static_cast<unsigned char>(p[2]) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+QByteArray toEngine(QStringView text)
+{
+    if (text.isValidUtf16())
+        return text.toUtf8();
+    QByteArray out;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!QChar::isSurrogate(c))
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        out += text.mid(from, i - from).toUtf8();
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+        from = i + 1;
+    }
+    out += text.mid(from).toUtf8();
+    return out;
+}
+
+QString fromEngine(const char* utf8, qsizetype size)
+{
+    const char* end = utf8 + size;
+    const char* p = utf8;
+    const char* first = nullptr;
+    for (const char* q = utf8; q < end && !first; ++q) {
+        if (surrogateAt(q, end))
+            first = q;
+    }
+    if (!first)
+        return QString::fromUtf8(utf8, size);
+    QString out;
+    for (const char* q = first; q < end;) {
+        if (!surrogateAt(q, end)) {
+            ++q;
+            continue;
+        }
+        out += QString::fromUtf8(p, q - p);
+        out += QChar(char16_t(((static_cast<unsigned char>(q[0]) & 0x0F) << 12)
+                              | ((static_cast<unsigned char>(q[1]) & 0x3F) << 6) | (static_cast<unsigned char>(q[2]) & 0x3F)));
+        q += 3;
+        p = q;
+    }
+    out += QString::fromUtf8(p, end - p);
+    return out;
 }
 
 QString quoteName(const QString& name)

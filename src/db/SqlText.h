@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -50,5 +52,26 @@ std::optional<QString> withInsertColumns(const QString& text, const QStringList&
 
 // A name in double quotes, inner quotes doubled.
 QString quoteName(const QString& name);
+
+// Where a statement compares something with a text: the string literals and
+// ":name" parameters beside a comparison (=, <>, <, >, LIKE, GLOB, BETWEEN
+// ... AND, an IN list, a simple CASE's WHEN), not an UPDATE's assignments.
+// There the text a user typed meets what a table holds.
+struct ConditionTexts {
+    std::vector<Token> literals;  // String tokens of the text
+    QStringList parameters;       // names, lower case
+};
+ConditionTexts conditionTexts(const QString& text);
+// The text with each of those literals replaced by `map` of its value.
+QString withLiterals(const QString& text, const std::vector<Token>& literals,
+                     const std::function<QString(const QString&)>& map);
+
+// Text as the engine is handed it: UTF-8, except that half of a character
+// cut in two (a lone surrogate, what a length limit leaves of an emoji) keeps
+// three bytes of its own instead of becoming "?", so that the writer of a
+// table sees it and refuses it.
+QByteArray toEngine(QStringView text);
+// Text the engine hands back, such halves as they were handed in.
+QString fromEngine(const char* utf8, qsizetype size);
 
 }  // namespace sqltext

@@ -382,8 +382,15 @@ std::size_t encode(TextCodec codec, QStringView text, char* out, std::size_t cap
         if (refused && *refused == 0)
             *refused = ch;
     };
+    // Every byte of the whole text is counted; those past the room are not
+    // written, and the caller that finds the count larger refuses the text.
     std::size_t n = 0;
-    for (qsizetype i = 0; i < text.size() && n < capacity; ++i) {
+    const auto put = [&](char byte) {
+        if (n < capacity)
+            out[n] = byte;
+        ++n;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t ch = text[i].unicode();
         if (QChar::isSurrogate(ch)) {
             // A character outside the plane has no single-byte form.
@@ -393,23 +400,40 @@ std::size_t encode(TextCodec codec, QStringView text, char* out, std::size_t cap
             } else {
                 refuse(ch);
             }
-            out[n++] = '?';
+            put('?');
             continue;
         }
         const std::uint16_t code = table.codes[ch];
         if (code <= 0xFF) {
-            out[n++] = static_cast<char>(code);
+            put(static_cast<char>(code));
         } else if (code == kStoredAsThreePoints) {
-            // As many of the points as the room takes: what is stored is
-            // always the start of the whole text's bytes.
-            for (int k = 0; k < 3 && n < capacity; ++k)
-                out[n++] = '.';
+            put('.');
+            put('.');
+            put('.');
         } else {
             refuse(ch);
-            out[n++] = '?';
+            put('?');
         }
     }
     return n;
+}
+
+QString nearest(TextCodec codec, QStringView text)
+{
+    const ReverseTable& table = reverseTable(codec);
+    const char16_t* chars = fullTable(codec);
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const std::uint16_t code = table.codes[c.unicode()];
+        if (code <= 0xFF)
+            out += QChar(chars[code]);
+        else if (code == kStoredAsThreePoints)
+            out += QLatin1String("...");
+        else
+            out += c;  // refused where it is written, and equal to nothing stored
+    }
+    return out;
 }
 
 QByteArray encode(TextCodec codec, QStringView text, char32_t* refused)

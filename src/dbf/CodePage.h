@@ -64,14 +64,21 @@ void decodeToUtf8(TextCodec codec, const char* data, std::size_t length, std::st
 // One character's single byte; '?' for one that is refused or takes more
 // than one byte (the ellipsis).
 unsigned char fromUnicode(TextCodec codec, char16_t ch);
-// Encodes text into at most `capacity` bytes and returns the number written:
-// the first bytes of the whole text's encoding, the three points of an
-// ellipsis too. A refused character is written as '?'; when `refused` is
-// given, it receives the first one met within the room (0 when none), and
-// the writer of a table refuses the whole value (dbfvalue::writeText). A
-// condition's text is encoded here too, so that it compares with the bytes
-// a write stores.
+// Encodes text into at most `capacity` bytes and returns the number of bytes
+// the whole text takes, the three points of an ellipsis too: a count larger
+// than the room says the text does not fit, and the bytes past it are not
+// written. A refused character is written as '?'; when `refused` is given,
+// it receives the first one (0 when none), and the writer of a table
+// refuses the whole value (dbfvalue::writeText).
 std::size_t encode(TextCodec codec, QStringView text, char* out, std::size_t capacity, char32_t* refused = nullptr);
 QByteArray encode(TextCodec codec, QStringView text, char32_t* refused = nullptr);
+
+// The text as a table of the code page keeps it: each character it holds
+// as typed, each it lacks as its nearest form ("«Дар’я…»" reads back from
+// cp866 as "\"Дар'я...\""), and a character with no near form left as it
+// is (a writer refuses it, and no stored text equals it). The text of a
+// condition goes through it too, so that what the user typed finds what
+// was stored for it.
+QString nearest(TextCodec codec, QStringView text);
 
 }  // namespace codepage

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "dbf/FieldRefusal.h"
+
 #include <QString>
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 // What part of a damaged file a failure found wrong, for callers that
@@ -17,12 +20,25 @@ public:
         : std::runtime_error(message.toStdString()), m_message(message), m_damage(damage)
     {
     }
+    // A value that a field refused, told with the field's column.
+    explicit DbfError(const FieldRefusal& refusal) : DbfError(refusal.text(refusal.field), &refusal) {}
+    // The message, and the value a field refused when that is the failure
+    // (null for any other): a failure told again in a wider context.
+    DbfError(const QString& message, const FieldRefusal* refusal) : DbfError(message)
+    {
+        if (refusal)
+            m_refusal = *refusal;
+    }
     const QString& message() const { return m_message; }
     DbfDamage damage() const { return m_damage; }
+    // What a field refused, when the failure is a value it cannot hold; null
+    // for any other failure.
+    const FieldRefusal* refusal() const { return m_refusal ? &*m_refusal : nullptr; }
 
 private:
     QString m_message;
     DbfDamage m_damage;
+    std::optional<FieldRefusal> m_refusal;
 };
 
 // The system's text for an errno value, for the messages of failed file

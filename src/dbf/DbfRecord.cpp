@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace dbfvalue {
 namespace {
@@ -45,13 +47,48 @@ QDate plainDate(QStringView t)
     return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
 }
 
-// Why a text is refused: a character its table's code page neither holds
-// nor has a near equivalent for. The code names it where it cannot be seen.
-QString refusedCharacter(char32_t ch, TextCodec codec)
+// A control character a text field never keeps: it is invisible and means
+// something else to the programs that read the tables (NUL ends a text for
+// some, ESC starts a printer's command). Tab and line breaks are text, and
+// BEL is how older tables hold the letter ї (FixUkrLetters reads it back),
+// so a copy of them keeps it.
+bool isRefusedControl(char16_t ch)
 {
-    return QStringLiteral("символ «%1» (U+%2) не можна записати в таблицю з кодовою сторінкою %3")
-        .arg(QString::fromUcs4(&ch, 1), QString::number(uint(ch), 16).toUpper().rightJustified(4, QLatin1Char('0')))
-        .arg(codec == TextCodec::Cp866 ? 866 : 1251);
+    if (ch >= 0x20)
+        return ch == 0x7F;
+    return ch != 0x07 && ch != u'\t' && ch != u'\n' && ch != u'\r';
+}
+
+// The text without its trailing blanks: a field never keeps them.
+QStringView withoutTrailingBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
+// Encodes the text as the field keeps it into `out` (room for the field's
+// width) and sets `size`; nothing when it can be kept whole, or why not.
+std::optional<FieldRefusal> encodeFor(const DbfField& field, QStringView text, TextCodec codec, char* out,
+                                      std::size_t& size)
+{
+    for (const QChar c : text) {
+        if (isRefusedControl(c.unicode()))
+            return FieldRefusal{field.name, FieldRefusal::Reason::Control};
+    }
+    char32_t refused = 0;
+    size = codepage::encode(codec, text, out, std::size_t(field.length), &refused);
+    if (refused) {
+        const bool broken = refused <= 0xFFFF && QChar::isSurrogate(char16_t(refused));
+        return FieldRefusal{field.name, broken ? FieldRefusal::Reason::Broken : FieldRefusal::Reason::Character,
+                            refused};
+    }
+    if (size <= std::size_t(field.length))
+        return std::nullopt;
+    // An ellipsis not refused but no single byte is stored as three points.
+    constexpr char16_t kEllipsis = 0x2026;
+    const bool ellipsis = text.contains(QChar(kEllipsis)) && codepage::fromUnicode(codec, kEllipsis) == '?';
+    return FieldRefusal{field.name, FieldRefusal::Reason::TooLong, 0, field.length, ellipsis};
 }
 
 }  // namespace
@@ -249,12 +286,20 @@ void writeMemo(const DbfField& field, char* record, QStringView text)
 
 void writeText(const DbfField& field, char* record, QStringView text, TextCodec codec)
 {
+    // Encoded aside first: a refused value leaves the record as it was.
+    char onStack[256];
+    std::string onHeap;
+    char* bytes = onStack;
+    if (field.length > int(sizeof onStack)) {
+        onHeap.resize(std::size_t(field.length));
+        bytes = onHeap.data();
+    }
+    std::size_t size = 0;
+    if (const auto refusal = encodeFor(field, withoutTrailingBlanks(text), codec, bytes, size))
+        throw DbfError(*refusal);
     char* p = record + field.offset;
-    char32_t refused = 0;
-    const std::size_t n = codepage::encode(codec, text, p, std::size_t(field.length), &refused);
-    if (refused)
-        refuse(field, refusedCharacter(refused, codec));
-    std::memset(p + n, ' ', std::size_t(field.length) - n);
+    std::memcpy(p, bytes, size);
+    std::memset(p + size, ' ', std::size_t(field.length) - size);
 }
 
 void writeNumber(const DbfField& field, char* record, std::int64_t units, int scale)
@@ -403,16 +448,11 @@ QString misfit(const DbfField& field, const QVariant& value, TextCodec codec)
     if (field.type == DbfType::Character) {
         if (!value.isValid())
             return {};
-        QString text = value.toString();
-        while (text.endsWith(QLatin1Char(' ')))
-            text.chop(1);
-        char32_t refused = 0;
-        const QByteArray bytes = codepage::encode(codec, text, &refused);
-        if (refused)
-            return QStringLiteral("Поле %1: %2").arg(field.name, refusedCharacter(refused, codec));
-        if (bytes.size() <= field.length)
-            return {};
-        return QStringLiteral("Поле %1: значення «%2» не вміщується в поле C %3").arg(field.name, text).arg(field.length);
+        const QString text = value.toString();
+        QByteArray bytes(field.length, ' ');
+        std::size_t size = 0;
+        const auto refusal = encodeFor(field, withoutTrailingBlanks(text), codec, bytes.data(), size);
+        return refusal ? refusal->text(field.name) : QString();
     }
     DbfField alone = field;
     alone.offset = 0;

@@ -77,9 +77,12 @@ void writeBlank(const DbfField& field, char* record);
 // with a DbfError naming the field, so that no text goes into the block
 // number.
 void writeMemo(const DbfField& field, char* record, QStringView text);
-// Stores the text as the code page has it (codepage::encode), cut at the
-// field's width. Throws DbfError naming the field and the character when a
-// character has no near equivalent there.
+// Stores the text as the code page has it (codepage::encode), its trailing
+// blanks aside, or refuses it whole: a stored form longer than the field, a
+// character with no near equivalent there, an invisible control character
+// or half of a character cut in two throws a DbfError that carries the
+// refusal (FieldRefusal) and leaves the record as it was. A text is never
+// cut here: a feature that stores the start of a longer text cuts it itself.
 void writeText(const DbfField& field, char* record, QStringView text, TextCodec codec);
 // Throws DbfError when the value does not fit.
 void writeNumber(const DbfField& field, char* record, std::int64_t units, int scale);
@@ -92,12 +95,10 @@ void writeLogical(const DbfField& field, char* record, std::optional<bool> value
 // Throws DbfError naming the field when the value cannot be stored.
 void writeValue(const DbfField& field, char* record, const QVariant& value, TextCodec codec);
 
-// Why `value` cannot go into the field whole, or an empty text: a text
-// with a character the code page refuses, or longer than the field (blanks
-// at its end aside, an ellipsis counted as its three points), which
-// writeText would cut; a number wider than the field; a date or logical it
-// cannot hold; any text for a memo field. The reason names the field, as
-// the errors of writeValue do.
+// Why `value` cannot go into the field, or an empty text: a text writeText
+// refuses, a number wider than the field, a date or logical it cannot
+// hold, any text for a memo field. The reason names the field, as the
+// errors of writeValue do.
 QString misfit(const DbfField& field, const QVariant& value, TextCodec codec);
 
 // A live record of blanks.

@@ -87,10 +87,21 @@ DistribSave DistributionEntry::save()
     }
     const bool saved = SaveBufferRow(
         m_lines, true, [this](MemTable& lines) { writeLine(lines); }, [this] { return m_document.saveRow(); },
-        {}, QString());
+        {}, QString(), labels());
     if (!saved)
         return {};
     return {true, clear()};
+}
+
+FieldLabels DistributionEntry::labels() const
+{
+    return {{QStringLiteral("NOB"), QStringLiteral("Назва ГУОРУ")},
+            {QStringLiteral("NRA"), QStringLiteral("Назва УОР")},
+            {QStringLiteral("NAZB"), QStringLiteral("Назва банку")},
+            {QStringLiteral("NLSK"), QStringLiteral("№ рахунку в банку")},
+            {QStringLiteral("KOKPO"), QStringLiteral("Код за ЕДРПОУ")},
+            {QStringLiteral("POLUT"), QStringLiteral("Назва одержувача")},
+            {QStringLiteral("NAZ"), QStringLiteral("Примітка")}};
 }
 
 void DistributionEntry::writeDocument(MemTable& lines, int dk) const

@@ -2,6 +2,7 @@
 
 #include "core/EntryResults.h"
 #include "core/Money.h"
+#include "db/FieldLabels.h"
 
 #include <QDate>
 #include <QString>
@@ -109,6 +110,8 @@ protected:
     virtual QStringList checkLines() = 0;
     // The form's columns of the appended row (after writeDocument()).
     virtual void writeLine(MemTable& lines) const = 0;
+    // The captions the form shows the line's text columns under.
+    virtual FieldLabels labels() const;
 
     // The register's number, date, account and budget, today and the chosen
     // budget's departmental code.

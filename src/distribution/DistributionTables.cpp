@@ -3,6 +3,7 @@
 #include "core/LetterMaps.h"
 #include "core/StagedTable.h"
 #include "core/StoredRows.h"
+#include "core/StoredText.h"
 #include "core/ValueTexts.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -29,9 +30,10 @@ QString lineColumns()
     return columns;
 }
 
+// A signatory as the table keeps it, cut to its column after the mapping.
 QString cut(const QString& text, int width)
 {
-    return MapUkrLettersSimple(text).left(width);
+    return StoredTextCut(MapUkrLettersSimple(text), width);
 }
 
 }  // namespace

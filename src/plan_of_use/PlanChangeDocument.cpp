@@ -1,5 +1,6 @@
 #include "plan_of_use/PlanChangeDocument.h"
 
+#include "core/StoredText.h"
 #include "core/ValueTexts.h"
 #include "db/MemTable.h"
 #include "core/Messages.h"
@@ -104,7 +105,7 @@ void PlanChangeDocument::rerunTotals(const QString& tableName)
 
 void PlanChangeDocument::write(MemTable& row) const
 {
-    row.setFieldValue(u"NOM", m_number.left(kNumberWidth));
+    row.setFieldValue(u"NOM", StoredTextCut(m_number, kNumberWidth));
     row.setFieldValue(u"DAT", m_date);
 }
 

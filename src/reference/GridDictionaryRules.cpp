@@ -2,6 +2,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
+#include "core/StoredText.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -56,8 +57,8 @@ std::function<QVariantMap(const MemTable& copy)> MappedOnInsert(const QStringLis
 }
 
 GridDictionaryRules::GridDictionaryRules(const GridDictionaryDefinition& definition, MemTable& copy,
-                                         const ReferenceSources& data)
-    : m_definition(definition), m_copy(copy), m_data(data), m_connection(data.reference)
+                                         const ReferenceSources& data, const FieldLabels& labels)
+    : m_definition(definition), m_copy(copy), m_data(data), m_connection(data.reference), m_labels(labels)
 {
 }
 
@@ -185,6 +186,7 @@ std::optional<GridDictionaryRules::Cell> GridDictionaryRules::currentCell(const 
 
 bool GridDictionaryRules::writeStoredCell(const GridColumnRule& rule, const QVariant& typed)
 {
+    const FieldLabelScope captions(m_labels);
     try {
         updateField(rule.field, rule.mapLetters ? QVariant(MapUkrLettersSimple(typed.toString())) : typed);
     } catch (const DbfError& e) {
@@ -219,6 +221,7 @@ bool GridDictionaryRules::editCell(const QString& field, const QVariant& value)
         if (o >= 0)
             m_copy.setValue(row, o, MemTable::convert(m_copy.field(o), typed));
     }
+    ShowStoredTexts(m_copy, row);
     written();
     return true;
 }
@@ -240,6 +243,7 @@ bool GridDictionaryRules::takePicked(const QString& field, const QVariant& value
         return true;
     if (!writeStoredCell(*rule, typed))
         return false;
+    ShowStoredTexts(m_copy, row);
     written();
     return true;
 }
@@ -271,6 +275,7 @@ bool GridDictionaryRules::storeNewRow(bool reportChecks, bool byOk)
         }
     }
     const int row = m_copy.currentRow();
+    const FieldLabelScope captions(m_labels);
     try {
         if (m_definition.setNullOffBeforeInsert || (byOk && m_definition.setNullOffBeforeOkInsert))
             m_connection.execute(QStringLiteral("SET NULL OFF"));
@@ -287,6 +292,7 @@ bool GridDictionaryRules::storeNewRow(bool reportChecks, bool byOk)
         return false;
     }
     m_copy.setValue(row, m_copy.fieldIndex(m_definition.stateField), rowstate::Stored);
+    ShowStoredTexts(m_copy, row);
     written();
     ShowMessage(byOk && !m_definition.okAddedMessage.isEmpty() ? m_definition.okAddedMessage
                                                                : m_definition.addedMessage);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/FieldLabels.h"
 #include "reference/ReferenceSources.h"
 
 #include <QList>
@@ -134,8 +135,11 @@ std::function<QVariantMap(const MemTable& copy)> MappedOnInsert(const QStringLis
 class GridDictionaryRules {
 public:
     // The copy is one of the reference copies; its table lies in the
-    // reference folder (the sources' reference connection).
-    GridDictionaryRules(const GridDictionaryDefinition& definition, MemTable& copy, const ReferenceSources& data);
+    // reference folder (the sources' reference connection). A value its
+    // table refuses is told with the caption `labels` give the column, as
+    // the grid shows it.
+    GridDictionaryRules(const GridDictionaryDefinition& definition, MemTable& copy, const ReferenceSources& data,
+                        const FieldLabels& labels = {});
 
     const GridDictionaryDefinition& definition() const { return m_definition; }
     MemTable& copy() const { return m_copy; }
@@ -203,4 +207,5 @@ private:
     MemTable& m_copy;
     ReferenceSources m_data;
     SqlConnection& m_connection;
+    FieldLabels m_labels;
 };

@@ -3,6 +3,8 @@
 #include "core/LetterMaps.h"
 #include "core/MemTableModel.h"
 #include "core/Messages.h"
+#include "core/StoredText.h"
+#include "db/FieldLabels.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -60,6 +62,15 @@ bool ItemDialogRules::isDuplicate(qint64 code) const
 
 bool ItemDialogRules::runStatement(const QString& sql, const ItemValues& values, qint64 code, const QVariant& storedKey)
 {
+    // A value the table refuses is told by the label of its field.
+    FieldLabels labels;
+    for (const ItemField& f : m_definition.fields) {
+        for (const QString& column : {f.param, f.memField}) {
+            if (!column.isEmpty())
+                labels.add(column, f.label);
+        }
+    }
+    const FieldLabelScope captions(labels);
     try {
         SqlQuery query(m_connection, sql);
         for (const ItemField& f : m_definition.fields) {
@@ -89,7 +100,7 @@ void ItemDialogRules::putIntoCopy(const ItemValues& values, qint64 code)
         if (f.name == m_definition.codeField)
             m_copy.setFieldValue(f.memField, code);
         else
-            m_copy.setFieldValue(f.memField, values.value(f.name));
+            m_copy.setFieldValue(f.memField, StoredText(values.value(f.name)));
     }
     m_copy.post();
 }

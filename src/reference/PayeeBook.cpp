@@ -2,8 +2,10 @@
 
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
+#include "core/StoredText.h"
 #include "core/WorkTables.h"
 #include "core/XBaseRoutines.h"
+#include "db/FieldLabels.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -21,6 +23,14 @@ const QString kBookMissing =
 QString textOf(const ReferenceSources& data, int row, QStringView field)
 {
     return data.payees.value(row, field).toString().trimmed();
+}
+
+// The payee's name is typed into a window's name field; the book keeps it
+// in two columns.
+FieldLabels payeeNameLabels()
+{
+    return {{QStringLiteral("POLUT"), QStringLiteral("Назва одержувача")},
+            {QStringLiteral("NAME"), QStringLiteral("Назва одержувача")}};
 }
 
 bool hasPayeeColumns(const ReferenceSources& data)
@@ -134,6 +144,7 @@ bool UpdatePayee(const ReferenceSources& data, int row, const QString& kokpo, co
                  bool memoryNameToo)
 {
     MemTable& payees = data.payees;
+    const FieldLabelScope captions(payeeNameLabels());
     try {
         data.reference.execute(QStringLiteral("SET NULL OFF"));
         SqlQuery& update = data.payeeUpdate;
@@ -149,9 +160,9 @@ bool UpdatePayee(const ReferenceSources& data, int row, const QString& kokpo, co
         return false;
     }
     payees.setValue(row, payees.fieldIndex(u"Kokpo"), kokpo);
-    payees.setValue(row, payees.fieldIndex(u"Polut"), shownName);
+    payees.setValue(row, payees.fieldIndex(u"Polut"), StoredText(shownName));
     if (memoryNameToo && payees.fieldIndex(u"Name") >= 0)
-        payees.setValue(row, payees.fieldIndex(u"Name"), shownName);
+        payees.setValue(row, payees.fieldIndex(u"Name"), StoredText(shownName));
     return true;
 }
 
@@ -159,6 +170,7 @@ bool AddPayee(const ReferenceSources& data, qint64 mfo, const QString& scep, con
               const QString& storedName,
               const QString& shownName)
 {
+    const FieldLabelScope captions(payeeNameLabels());
     try {
         data.reference.execute(QStringLiteral("SET NULL OFF"));
         SqlQuery& insert = data.payeeInsert;
@@ -179,9 +191,9 @@ bool AddPayee(const ReferenceSources& data, qint64 mfo, const QString& scep, con
         payees.setFieldValue(u"Mfop", mfo);
         payees.setFieldValue(u"Scep", scep);
         payees.setFieldValue(u"Kokpo", kokpo);
-        payees.setFieldValue(u"Polut", shownName);
+        payees.setFieldValue(u"Polut", StoredText(shownName));
         if (payees.fieldIndex(u"Name") >= 0)
-            payees.setFieldValue(u"Name", shownName);
+            payees.setFieldValue(u"Name", StoredText(shownName));
         if (payees.fieldIndex(u"Tag") >= 0)
             payees.setFieldValue(u"Tag", 0);
         payees.post();

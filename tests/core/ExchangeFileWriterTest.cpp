@@ -374,7 +374,7 @@ TEST_F(ExchangeFileWriterTest, AValueTooWideForItsColumnStopsTheFileButADeclared
     const Case cases[] = {
         {"fits", QStringLiteral("3541300220101"), 104512, QString()},
         {"an account of 20 digits into C 19", QStringLiteral("35413002201011234567"), 104512,
-         QStringLiteral("Рядок 3: Поле NLSK: значення «35413002201011234567» не вміщується в поле C 19")},
+         QStringLiteral("Рядок 3: Текст у полі «NLSK» задовгий: вміщується не більше 19 знаків.")},
         {"a code of 7 digits into N 6", QStringLiteral("3541300220101"), 1045120,
          QStringLiteral("Рядок 3: Поле KPOL: значення 1045120 не вміщується в поле N 6.0")},
     };
@@ -411,6 +411,24 @@ TEST_F(ExchangeFileWriterTest, AValueTooWideForItsColumnStopsTheFileButADeclared
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_TRUE(testsupport::DbfColumn(base.file(QStringLiteral("fvdd002.dbf")), QStringLiteral("KPOL")).isEmpty());
     }
+}
+
+// The declared cut is made on the note as the file stores it: an ellipsis
+// near the end counts as its three points, and what is cut always fits.
+TEST_F(ExchangeFileWriterTest, ADeclaredCutIsMadeAfterTheMapping)
+{
+    const QString account = QStringLiteral("35413002201011");
+    const QString note = QString(48, QChar(0x0416)) + QStringLiteral("…кінець");
+    lines.setFields({{QStringLiteral("KVKD"), MemFieldType::Integer, 3, 0},
+                     {QStringLiteral("KPOL"), MemFieldType::Integer, 6, 0},
+                     {QStringLiteral("NLSK"), MemFieldType::Text, 29, 0},
+                     {QStringLiteral("NAZ"), MemFieldType::Text, 200, 0}});
+    lines.appendRow({4, 104512, QStringLiteral("3541300220101"), note});
+    Folder chooser(media.path());
+    ASSERT_EQ(WriteExchangeFile(distribution(account), database, chooser).status, ExchangeWriteStatus::Written)
+        << sink.texts().join('|').toStdString();
+    EXPECT_EQ(testsupport::DbfColumn(media.file(account + QStringLiteral("/vdd_123.dbf")), QStringLiteral("NAZ")),
+              QStringList{QString(48, QChar(0x0416)) + QStringLiteral("..")});
 }
 
 TEST(StoredRows, ARowIsFoundByItsRecordAndItsKeyAsStored)

@@ -34,8 +34,9 @@ const DbfFieldDefs kSourceFields{c("NAME", 12),  n("CODE", 6), n("SUM", 12, 2), 
                                  logical("OK"), c("NOTE", 3), real("FL", 10, 2), n("BIG", 17, 2)};
 
 // The targets: the source's own layout; another one, where values change
-// width, scale and code page and some fields get constants or nothing.
-const DbfFieldDefs kOtherFields{c("NAME", 5),   n("CODE", 10, 2), n("SUM", 14, 3), n("RATE", 8, 1), d("DA"),
+// width, scale and code page and some fields get constants or nothing (a
+// text keeps room for the longest name: one that does not fit is refused).
+const DbfFieldDefs kOtherFields{c("NAME", 10),  n("CODE", 10, 2), n("SUM", 14, 3), n("RATE", 8, 1), d("DA"),
                                 logical("OK"),  c("EXTRA", 4),    d("DAT"),       n("K", 3),      c("TXT", 6),
                                 n("HALF", 6, 1)};
 
@@ -145,10 +146,13 @@ TEST_F(PlainCopy, LeavesTheFilesTheEngineLeaves)
 
 TEST_F(PlainCopy, FailsAsTheEngineFailsAndWritesNothing)
 {
-    // A value too wide for its field, a constant that no record reaches
-    // until one passes, and a record whose number is no number.
+    // A value too wide for its field, a text too long for its field (never
+    // cut), a constant that no record reaches until one passes, and a record
+    // whose number is no number.
     const char* const statements[] = {
         "INSERT INTO \"Narrow.dbf\" (CODE) SELECT SUM FROM \"Src.dbf\"",
+        "INSERT INTO \"Narrow.dbf\" (NAME) SELECT NAME FROM \"Src.dbf\" WHERE CODE = 0",
+        "INSERT INTO \"Narrow.dbf\" (NAME) SELECT NAME FROM \"Src.dbf\"",
         "INSERT INTO \"Narrow.dbf\" (NAME, CODE) SELECT NAME, 99999 FROM \"Src.dbf\" WHERE CODE = 1",
         "INSERT INTO \"Narrow.dbf\" (CODE, NAME) SELECT 99999, NAME FROM \"Src.dbf\" WHERE CODE = 1",
     };

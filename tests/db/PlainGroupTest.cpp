@@ -26,9 +26,9 @@ const DbfFieldDefs kSourceFields{c("BUD", 10), n("KPK", 7),      n("KEKV", 4),  
                                  n("SRK", 2),  n("S1", 15, 2),   n("S2", 12, 3),   n("S3", 10),
                                  real("FL", 10, 2), d("DA")};
 
-// The roll-up's target: narrower text, numbers at other scales, another code
-// page; and one too narrow for the sums.
-const DbfFieldDefs kGroupFields{c("BUD", 6),     n("KPK", 7),      n("KEKV", 6, 1), n("SRK", 3), n("S1", 16, 2),
+// The roll-up's target: numbers at other scales, another code page; and
+// one too narrow for the sums and the texts.
+const DbfFieldDefs kGroupFields{c("BUD", 10),     n("KPK", 7),      n("KEKV", 6, 1), n("SRK", 3), n("S1", 16, 2),
                                 n("S2", 14, 2),  n("S3", 12, 2),   n("FL", 12, 2),  d("DA")};
 
 // A small generator, the same rows on every run.
@@ -97,7 +97,7 @@ protected:
     void makeTargets()
     {
         makeTable(dir.path(), QStringLiteral("Grp.dbf"), kGroupFields, {}, codepage::kMarkCp1251);
-        makeTable(dir.path(), QStringLiteral("Narrow.dbf"), {n("SK", 2), n("S1", 5, 2)}, {});
+        makeTable(dir.path(), QStringLiteral("Narrow.dbf"), {n("SK", 2), n("S1", 5, 2), c("BUD", 4)}, {});
     }
 
     // Runs the statement on fresh targets, by the engine when asked; the
@@ -220,6 +220,12 @@ TEST_F(PlainGroup, WhatItCannotWriteOrReadTheEngineRunsAndRefuses)
                                     "FROM \"Src.dbf\" ORDER BY 1, 2",
                                     false)
                      .failure.isEmpty());
+    EXPECT_EQ(DbfFile::open(dir.file(QStringLiteral("Narrow.dbf"))).recordCount(), 0);
+    // A text too long for its field: refused, never cut.
+    EXPECT_TRUE(expectSameAsEngine("INSERT INTO \"Narrow.dbf\" (SK, BUD) SELECT SK, BUD FROM \"Src.dbf\" "
+                                   "GROUP BY SK, BUD ORDER BY SK, BUD",
+                                   false)
+                    .failure.contains(QStringLiteral("«BUD»")));
     EXPECT_EQ(DbfFile::open(dir.file(QStringLiteral("Narrow.dbf"))).recordCount(), 0);
 
     // A number that is no number, in a record the roll-up reads and in one

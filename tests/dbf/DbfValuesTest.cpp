@@ -183,7 +183,11 @@ TEST(DbfValues, DatesTextAndLogicals)
     dbfvalue::writeText(c, text.data(), u"   41", TextCodec::Cp866);
     EXPECT_EQ(text.mid(1), QByteArray("   41     "));
     EXPECT_EQ(dbfvalue::readText(c, text.constData(), TextCodec::Cp866), QStringLiteral("   41"));
-    dbfvalue::writeText(c, text.data(), u"0123456789ABC", TextCodec::Cp866);
+    // A text is never cut: one too long for the field is refused, the
+    // record left as it was; one that fills it exactly goes in.
+    EXPECT_THROW(dbfvalue::writeText(c, text.data(), u"0123456789ABC", TextCodec::Cp866), DbfError);
+    EXPECT_EQ(text.mid(1), QByteArray("   41     "));
+    dbfvalue::writeText(c, text.data(), u"0123456789", TextCodec::Cp866);
     EXPECT_EQ(text.mid(1), QByteArray("0123456789"));
 
     const DbfField l = field(DbfType::Logical, 1);

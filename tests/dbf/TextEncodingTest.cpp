@@ -29,63 +29,102 @@ const char* codeName(TextCodec codec)
 
 TEST(TextEncoding, StoredAsTypedMappedOrRefused)
 {
+    using R = FieldRefusal::Reason;
     struct Case {
         TextCodec codec;
-        const char* typed;
-        const char* stored;    // as it reads back; nullptr: refused
-        const char* refused;   // the character named in the refusal ("U+....")
+        QString typed;
+        const char* stored;  // as it reads back; nullptr: refused
+        R reason;            // of a refusal
+        char32_t refused;    // the character a refusal names
     };
+    const auto text = [](const char* utf8) { return QString::fromUtf8(utf8); };
+    const auto with = [](const char* before, char16_t ch, const char* after) {
+        return QString::fromUtf8(before) + QChar(ch) + QString::fromUtf8(after);
+    };
+    const R kept = R::TooLong;  // unused for what is stored
     const Case cases[] = {
         // cp866 lacks the typographic signs: each takes its plain form.
-        {TextCodec::Cp866, "ТОВ «Дар’я» – м'ясо", "ТОВ \"Дар'я\" - м'ясо", nullptr},
-        {TextCodec::Cp866, "“Лан” і „Лан“", "\"Лан\" i \"Лан\"", nullptr},
-        {TextCodec::Cp866, "‘а’, Дарʼя, ‚б‘", "'а', Дар'я, 'б'", nullptr},
-        {TextCodec::Cp866, "2020–2021 — план", "2020-2021 - план", nullptr},
-        {TextCodec::Cp866, "Зачекайте…", "Зачекайте...", nullptr},
-        {TextCodec::Cp866, "Ґанок, Євген, їжак, №5", "Ганок, Євген, їжак, №5", nullptr},
-        {TextCodec::Cp866, "Смайл ☺", nullptr, "U+263A"},
-        {TextCodec::Cp866, "Ціна 5 €", nullptr, "U+20AC"},
-        {TextCodec::Cp866, "Ура 😀", nullptr, "U+1F600"},
+        {TextCodec::Cp866, text("ТОВ «Дар’я» – м'ясо"), "ТОВ \"Дар'я\" - м'ясо", kept, 0},
+        {TextCodec::Cp866, text("“Лан” і „Лан“"), "\"Лан\" i \"Лан\"", kept, 0},
+        {TextCodec::Cp866, text("‘а’, Дарʼя, ‚б‘"), "'а', Дар'я, 'б'", kept, 0},
+        {TextCodec::Cp866, text("2020–2021 — план"), "2020-2021 - план", kept, 0},
+        {TextCodec::Cp866, text("Зачекайте…"), "Зачекайте...", kept, 0},
+        {TextCodec::Cp866, text("Ґанок, Євген, їжак, №5"), "Ганок, Євген, їжак, №5", kept, 0},
+        {TextCodec::Cp866, text("Смайл ☺"), nullptr, R::Character, 0x263A},
+        {TextCodec::Cp866, text("Ціна 5 €"), nullptr, R::Character, 0x20AC},
+        {TextCodec::Cp866, text("Ура 😀"), nullptr, R::Character, 0x1F600},
         // cp1251 holds them itself, but the modifier apostrophe.
-        {TextCodec::Cp1251, "ТОВ «Дар’я» – м'ясо…", "ТОВ «Дар’я» – м'ясо…", nullptr},
-        {TextCodec::Cp1251, "„Лан“ — Ґанок, 5 €", "„Лан“ — Ґанок, 5 €", nullptr},
-        {TextCodec::Cp1251, "Дарʼя", "Дар'я", nullptr},
-        {TextCodec::Cp1251, "Рамка ╬", nullptr, "U+256C"},
+        {TextCodec::Cp1251, text("ТОВ «Дар’я» – м'ясо…"), "ТОВ «Дар’я» – м'ясо…", kept, 0},
+        {TextCodec::Cp1251, text("„Лан“ — Ґанок, 5 €"), "„Лан“ — Ґанок, 5 €", kept, 0},
+        {TextCodec::Cp1251, text("Дарʼя"), "Дар'я", kept, 0},
+        {TextCodec::Cp1251, text("Рамка ╬"), nullptr, R::Character, 0x256C},
+        // Half of an emoji cut in two, in either page.
+        {TextCodec::Cp866, with("ТОВ A", 0xD800, "B"), nullptr, R::Broken, 0xD800},
+        {TextCodec::Cp1251, with("ТОВ A", 0xDC00, ""), nullptr, R::Broken, 0xDC00},
+        // Invisible control characters are refused; tab, line breaks and the
+        // BEL that older tables hold for ї are text.
+        {TextCodec::Cp866, with("A", 0x1B, "B"), nullptr, R::Control, 0},
+        {TextCodec::Cp866, with("A", 0x00, "B"), nullptr, R::Control, 0},
+        {TextCodec::Cp1251, with("A", 0x7F, "B"), nullptr, R::Control, 0},
+        {TextCodec::Cp866, text("A\tB\r\nC"), "A\tB\r\nC", kept, 0},
+        {TextCodec::Cp866, with("Укра", 0x07, "на"), "Укра\x07на", kept, 0},
+        // Longer than the field once stored: refused, never cut.
+        {TextCodec::Cp866, QString(41, QChar(0x0416)), nullptr, R::TooLong, 0},
+        {TextCodec::Cp866, QString(38, QChar(0x0416)) + text("…"), nullptr, R::TooLong, 0},
+        {TextCodec::Cp866, QString(40, QChar(0x0416)) + text("   "), "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", kept, 0},
+        {TextCodec::Cp1251, QString(38, QChar(0x0416)) + text("…!"), "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ…!", kept, 0},
     };
     const DbfField field = textField(40);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(codeName(c.codec)) + " " + c.typed);
-        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(std::string(codeName(c.codec)) + " " + c.typed.toStdString());
         QByteArray record(1 + field.length, 'x');
         if (c.stored) {
-            dbfvalue::writeText(field, record.data(), typed, c.codec);
+            dbfvalue::writeText(field, record.data(), c.typed, c.codec);
             EXPECT_EQ(dbfvalue::readText(field, record.constData(), c.codec), QString::fromUtf8(c.stored));
-            EXPECT_EQ(dbfvalue::misfit(field, typed, c.codec), QString());
+            EXPECT_EQ(dbfvalue::misfit(field, c.typed, c.codec), QString());
             continue;
         }
         try {
-            dbfvalue::writeText(field, record.data(), typed, c.codec);
+            dbfvalue::writeText(field, record.data(), c.typed, c.codec);
             ADD_FAILURE() << "stored";
         } catch (const DbfError& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Поле NAME: символ «"))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QLatin1String(c.refused))) << e.message().toStdString();
+            ASSERT_NE(e.refusal(), nullptr);
+            EXPECT_EQ(e.refusal()->field, QStringLiteral("NAME"));
+            EXPECT_EQ(e.refusal()->reason, c.reason);
+            EXPECT_EQ(e.refusal()->character, c.refused);
+            EXPECT_EQ(e.message(), e.refusal()->text(QStringLiteral("NAME")));
             // An export holds every value against its column before it writes.
-            EXPECT_EQ(dbfvalue::misfit(field, typed, c.codec), e.message());
+            EXPECT_EQ(dbfvalue::misfit(field, c.typed, c.codec), e.message());
         }
+        // Nothing of a refused value reaches the record.
+        EXPECT_EQ(record, QByteArray(1 + field.length, 'x'));
     }
 }
 
-// The three points of an ellipsis count as three bytes of the field: cut,
-// the stored text is the start of the whole, and an export that must carry
-// the text whole finds it too wide.
+// The three points of an ellipsis count as three bytes of the field: a text
+// whose stored form is longer is refused with a word on the ellipsis, one
+// that fits to the last byte is stored whole.
 TEST(TextEncoding, AnEllipsisTakesThreeBytesOfTheField)
 {
     const DbfField field = textField(10);
     const QString typed = QStringLiteral("Зачекайте…");  // ten characters
     QByteArray record(1 + field.length, 'x');
-    dbfvalue::writeText(field, record.data(), typed, TextCodec::Cp866);
-    EXPECT_EQ(dbfvalue::readText(field, record.constData(), TextCodec::Cp866), QStringLiteral("Зачекайте."));
+    EXPECT_THROW(dbfvalue::writeText(field, record.data(), typed, TextCodec::Cp866), DbfError);
     EXPECT_EQ(dbfvalue::misfit(field, typed, TextCodec::Cp866),
-              QStringLiteral("Поле NAME: значення «Зачекайте…» не вміщується в поле C 10"));
+              QStringLiteral("Текст у полі «NAME» задовгий: вміщується не більше 10 знаків. "
+                             "Знак «…» зберігається як три крапки."));
     EXPECT_EQ(dbfvalue::misfit(field, QStringLiteral("Чекайте…"), TextCodec::Cp866), QString());
+    dbfvalue::writeText(field, record.data(), QStringLiteral("Чекайте…"), TextCodec::Cp866);
+    EXPECT_EQ(dbfvalue::readText(field, record.constData(), TextCodec::Cp866), QStringLiteral("Чекайте..."));
+}
+
+// The nearest form a condition's text takes is the stored one.
+TEST(TextEncoding, TheNearestFormIsWhatATableReadsBack)
+{
+    const QString typed = QStringLiteral("«Дар’я» – Ірпінь… ☕");
+    // І and і as the Latin letters, the other letters as typed.
+    const QString irpin = QStringLiteral("I") + QStringLiteral("рп") + QStringLiteral("i") + QStringLiteral("нь");
+    EXPECT_EQ(codepage::nearest(TextCodec::Cp866, typed), QStringLiteral("\"Дар'я\" - ") + irpin + QStringLiteral("... ☕"));
+    EXPECT_EQ(codepage::nearest(TextCodec::Cp1251, typed), typed);
+    EXPECT_EQ(codepage::nearest(TextCodec::Cp1251, QStringLiteral("Дарʼя")), QStringLiteral("Дар'я"));
 }

@@ -284,7 +284,7 @@ TEST_F(EveryExport, ADistributionAccountTooLongForItsColumnStopsBeforeTheDialog)
     EXPECT_EQ(result.status, ExchangeWriteStatus::Failed);
     EXPECT_EQ(chooser.asked, 0);
     EXPECT_EQ(sink.takeTexts(),
-              QStringList{QStringLiteral("Рядок 1: Поле NLSK: значення «35413002201011234567» не вміщується в поле C 19\n"
+              QStringList{QStringLiteral("Рядок 1: Текст у полі «NLSK» задовгий: вміщується не більше 19 знаків.\n"
                                          "Файл обміну не записано.\nДокументи залишились відміченими.")});
     EXPECT_EQ(rows.value(0, u"KVKD").toInt(), 4);
     EXPECT_TRUE(QDir(media.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());

@@ -108,7 +108,7 @@ protected:
         insertRow(QStringLiteral("URZB.dbf"), legalCommitment(1));
         insertRow(QStringLiteral("URZB.dbf"),
                   with(legalCommitment(2), {{"KEKV", 2210}, {"NDOC", "Д-12/24"}, {"S", 640.0}, {"SO", 0},
-                                            {"NOTE", "Оплата після поставки"}, {"OZNTN", "00"}}));
+                                            {"NOTE", "Оплата після поставк"}, {"OZNTN", "00"}}));
         loadAll(DocumentPage::Legal);
         mark(DocumentPage::Legal, {0, 1});
     }
@@ -293,7 +293,7 @@ TEST_F(ExchangeWriterTest, FailedRowStopsBeforeTheDialogAndKeepsTheMarks)
     } cases[] = {
         {"S", 1e18, "Поле S"},  // a sum too wide for the file's field
         // A character the file's code page has nothing near to.
-        {"NAZ", QStringLiteral("Оплата за каву ☕"), "Поле NAZ: символ «☕» (U+2615)"},
+        {"NAZ", QStringLiteral("Оплата за каву ☕"), "Символ «☕» не можна зберегти в полі «NAZ»"},
     };
     markedOrders();
     MemTable& orders = buffer(DocumentPage::Payment);

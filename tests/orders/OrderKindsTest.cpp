@@ -273,6 +273,38 @@ TEST_F(OrderKinds, OtherClientsOrderStoresItsTotalUnderCodeZero)
     EXPECT_TRUE(f.amount.isZero() && f.notes.isEmpty() && !f.prepayment);
 }
 
+// A longer payee name can be typed; the order keeps the first 38
+// characters of what the table stores for it, an ellipsis counted as its
+// three points, so the save never fails on the name's length.
+TEST_F(OrderKinds, AnOrderKeepsTheStartOfALongPayeeNameAsStored)
+{
+    const QString zh(36, QChar(0x0416));
+    struct Case {
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {zh + QStringLiteral("Ж…"), zh + QStringLiteral("Ж.")},
+        {zh + QStringLiteral("…Я"), zh + QStringLiteral("..")},
+        {zh + QStringLiteral("«Я»"), zh + QStringLiteral("\"Я")},
+    };
+    QStringList stored;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        prepareNew(DocumentKind::OtherClientsOrder);
+        OtherOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
+        entry.open(EditMode::Add);
+        PaymentOrderFields& f = entry.fields();
+        OrdersTest::typePayee(entry);
+        f.bName = c.typed;
+        f.amount = hryvnias("250.00");
+        f.notes = QStringLiteral("Повернення коштів");
+        ASSERT_TRUE(entry.save().stored) << takeMessages().join(u'\n').toStdString();
+        stored << QStringLiteral("POLUT=") + c.stored;
+    }
+    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"POLUT"}), stored);
+}
+
 TEST_F(OrderKinds, OtherClientsOrderTestsItsTotalBeforeItsNumber)
 {
     addOrder(QStringLiteral("1"), 6);

@@ -139,8 +139,11 @@ protected:
     static void addCodes(const QList<std::pair<int, QString>>& codes)
     {
         for (const auto& [code, name] : codes) {
-            dm().ADOConnection1.execute(QStringLiteral("INSERT INTO \"Klstt.dbf\" (KEKV, NAMEK, NA) VALUES (:k, :n, :n)"),
-                                        {{QStringLiteral("k"), code}, {QStringLiteral("n"), name}});
+            // The short name keeps the start of the full one.
+            dm().ADOConnection1.execute(QStringLiteral("INSERT INTO \"Klstt.dbf\" (KEKV, NAMEK, NA) VALUES (:k, :s, :n)"),
+                                        {{QStringLiteral("k"), code},
+                                         {QStringLiteral("s"), name.left(50)},
+                                         {QStringLiteral("n"), name}});
         }
     }
     static void addLendingCodes()

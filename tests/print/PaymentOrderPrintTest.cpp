@@ -139,7 +139,7 @@ struct ExchangeFolder {
         for (int mfo : {820172, 305299, 899998}) {
             bnk.append();
             bnk.setValue(QStringLiteral("MFO"), mfo);
-            bnk.setValue(QStringLiteral("NAZ"), *demo.find(mfo));
+            bnk.setValue(QStringLiteral("NAZ"), demo.find(mfo)->left(38));  // the table's width
             bnk.post();
         }
     }

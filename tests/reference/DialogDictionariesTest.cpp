@@ -78,7 +78,7 @@ TEST(DialogDictionaries, AddChangeAndDuplicatesReachTheTables)
         const QString code = d.added.value(definition.codeField);
 
         // Add: the row is in the table with its names mapped, and in the copy
-        // as typed, as the current row.
+        // as the table keeps it, as the current row.
         ASSERT_TRUE(rules.save(d.added, EditMode::Add));
         ASSERT_EQ(sink.shown.size(), 1u);
         EXPECT_EQ(sink.shown[0].text, definition.addedMessage);
@@ -90,7 +90,7 @@ TEST(DialogDictionaries, AddChangeAndDuplicatesReachTheTables)
         EXPECT_EQ(stored[0].value(QLatin1String(d.nameColumn)).toString(), MapUkrLettersSimple(typedName));
         EXPECT_EQ(copy.rowCount(), before + 1);
         EXPECT_EQ(copy.fieldValue(definition.keyField).toString(), code);
-        EXPECT_EQ(copy.fieldValue(definition.field(nameField)->memField).toString(), typedName);
+        EXPECT_EQ(copy.fieldValue(definition.field(nameField)->memField).toString(), MapUkrLettersSimple(typedName));
 
         // The same code again: the duplicate message, nothing written.
         sink.shown.clear();

@@ -134,12 +134,13 @@ TEST_F(FundCodes, AddPassesOverAnEmptyNewRowAndReportsADuplicate)
 TEST_F(FundCodes, CellsOfStoredRowsAreCheckedAndWrittenOneColumnAtATime)
 {
     ASSERT_TRUE(copy().locate(QStringLiteral("Sk"), 2));
-    // The name is written through the letter map; the copy keeps it as typed.
+    // The name is written through the letter map, and the copy shows it as
+    // the table keeps it.
     EXPECT_TRUE(rules.editCell(QStringLiteral("Nsk"), QStringLiteral("Власні надходження і гранти")));
     auto rows = folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 2"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(QStringLiteral("NSK")).toString(), MapUkrLettersSimple(QStringLiteral("Власні надходження і гранти")));
-    EXPECT_EQ(copy().fieldValue(QStringLiteral("Nsk")).toString(), QStringLiteral("Власні надходження і гранти"));
+    EXPECT_EQ(copy().fieldValue(QStringLiteral("Nsk")).toString(), rows[0].value(QStringLiteral("NSK")).toString());
 
     // Failed checks: the value is not taken.
     struct Case {

@@ -93,7 +93,8 @@ TEST(ItemDialogs, ChangeStartsFromTheCurrentRow)
             click(dialog, "btClose");
         });
         QTest::keyClick(window->grid()->view(), Qt::Key_Return, Qt::ControlModifier);
-        EXPECT_EQ(window->rows().fieldValue(QStringLiteral("Namek")).toString(), QStringLiteral("Лікарні загального профілю"));
+        EXPECT_EQ(window->rows().fieldValue(QStringLiteral("Namek")).toString(),
+                  MapUkrLettersSimple(QStringLiteral("Лікарні загального профілю")));
         w->close();
     });
     ShowKfkDictionary();

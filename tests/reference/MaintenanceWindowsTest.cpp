@@ -47,7 +47,11 @@ void typeIntoCell(QTableView* view, int row, int column, const QString& text)
     auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
     ASSERT_NE(editor, nullptr);
     editor->clear();
-    QTest::keyClicks(editor, text);
+    // Key by key, each with its text: QTest::keyClicks knows only Latin-1.
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     QTest::keyClick(editor, Qt::Key_Return);
 }
 
@@ -288,4 +292,62 @@ TEST(DictionaryWindow, CellPickersAndListsThatIgnoreADoubleClick)
     EXPECT_NE(window.result(), QDialog::Accepted);
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A name typed into the payee grid is kept as the table stores it and shown
+// so at once; one the table cannot keep whole is refused, named by the
+// grid's caption, and neither the table nor the grid changes.
+TEST(PayeesWindow, ANameIsShownAsStoredOrRefusedUnderItsCaption)
+{
+    reftest::app();
+    ReferenceFolder folder;
+    RecordingSink sink;
+    struct Case {
+        QString typed;
+        const char* shown;    // the grid and the table afterwards; nullptr: refused, as before
+        const char* refusal;  // the message shown
+    };
+    const Case cases[] = {
+        {QStringLiteral("ТОВ «Дар’я» – м’ясо"), "ТОВ \"Дар'я\" - м'ясо", nullptr},
+        {QString(36, QChar(0x0416)) + QStringLiteral("…Я"), nullptr,
+         "Запис не збережено:\nТекст у полі «Назва одержувача» задовгий: вміщується не більше 38 знаків. "
+         "Знак «…» зберігається як три крапки."},
+        {QStringLiteral("Кав’ярня ☕"), nullptr,
+         "Запис не збережено:\nСимвол «☕» не можна зберегти в полі «Назва одержувача». Замініть його іншим."},
+    };
+    reftest::onNextModal([&](QWidget* w) {
+        auto* window = qobject_cast<TfrmDictionary*>(w);
+        ASSERT_NE(window, nullptr);
+        QTableView* view = window->grid()->view();
+        MemTable& payees = window->rows();
+        ASSERT_GT(payees.rowCount(), 0);
+        const QString account = payees.value(0, QStringLiteral("Scep")).toString().trimmed();
+        const auto storedName = [&] {
+            return folder.rows(QStringLiteral("Otrim.dbf"), QStringLiteral("WHERE SCEP = '%1'").arg(account))
+                .value(0)
+                .value(QStringLiteral("POLUT"))
+                .toString();
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString());
+            sink.shown.clear();
+            const QString before = payees.value(0, QStringLiteral("Polut")).toString();
+            typeIntoCell(view, 0, 4, c.typed);
+            if (c.shown) {
+                EXPECT_TRUE(sink.shown.empty());
+                EXPECT_EQ(payees.value(0, QStringLiteral("Polut")).toString(), QString::fromUtf8(c.shown));
+                EXPECT_EQ(view->model()->index(0, 4).data().toString(), QString::fromUtf8(c.shown));
+                EXPECT_EQ(storedName(), QString::fromUtf8(c.shown));
+                continue;
+            }
+            // Expected, not asserted: the window must still be closed below.
+            EXPECT_EQ(sink.shown.size(), 1u);
+            if (!sink.shown.empty())
+                EXPECT_EQ(sink.shown[0].text, QString::fromUtf8(c.refusal));
+            EXPECT_EQ(payees.value(0, QStringLiteral("Polut")).toString(), before);
+            EXPECT_EQ(storedName(), before);
+        }
+        window->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    ShowPayeeDictionary();
 }

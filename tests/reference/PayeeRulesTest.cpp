@@ -122,7 +122,7 @@ TEST_F(Payees, ANameIsStoredAsTypedOrRefused)
     EXPECT_FALSE(rules.confirm());
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
-    EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("Поле POLUT: символ «☕» (U+2615)")))
+    EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("Символ «☕» не можна зберегти в полі «POLUT»")))
         << sink.shown[0].text.toStdString();
     EXPECT_EQ(rules.rowState(), rowstate::New);
     EXPECT_EQ(testsupport::readFile(folder.ndi(QStringLiteral("Otrim.dbf"))), before);
@@ -228,7 +228,7 @@ TEST(PayeeBook, WorksOnTheDataModuleItIsGiven)
                 QStringLiteral("ТОВ Інший")));
     EXPECT_EQ(other.dxMemR_OTR.rowCount(), listed + 1);
     EXPECT_EQ(payeebook::PayeeName(ReferenceSourcesOf(other), payeebook::FindPayee(ReferenceSourcesOf(other), iban,
-              code)), QStringLiteral("ТОВ Інший"));
+              code)), MapUkrLettersSimple(QStringLiteral("ТОВ Інший")));  // as Otrim.dbf keeps it
     EXPECT_EQ(dm().dxMemR_OTR.rowCount(), 0);
     ASSERT_TRUE(LoadPayees(ReferenceSourcesOf(dm())));
     EXPECT_GE(payeebook::FindPayee(ReferenceSourcesOf(dm()), iban, code), 0);  // stored in Otrim.dbf

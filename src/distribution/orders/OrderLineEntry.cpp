@@ -298,6 +298,13 @@ QStringList OrderLineEntry::checkLines()
     return messages;
 }
 
+FieldLabels OrderLineEntry::labels() const
+{
+    FieldLabels labels = DistributionEntry::labels();
+    labels.add(QStringLiteral("POLUT"), QStringLiteral("Назва ГРК"));
+    return labels;
+}
+
 void OrderLineEntry::writeLine(MemTable& lines) const
 {
     const DistribEntryFields& f = m_fields;

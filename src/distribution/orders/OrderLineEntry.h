@@ -41,6 +41,7 @@ public:
 protected:
     QStringList checkLines() override;
     void writeLine(MemTable& lines) const override;
+    FieldLabels labels() const override;
 
 private:
     // The recipients (distinct КПОЛ rows) or one recipient's accounts into

@@ -5,6 +5,7 @@
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/StoredText.h"
 #include "core/TextRoutines.h"
 #include "core/ValueTexts.h"
 #include "datamodule/NameLookups.h"
@@ -418,7 +419,9 @@ void PaymentOrderEntry::writeOneSlot(MemTable& buffer, const QVariant& kekv, Mon
 
 QString PaymentOrderEntry::storedPayeeName() const
 {
-    return m_fields.bName.trimmed().left(38);
+    // A longer name can be typed; the order keeps the first 38 characters
+    // of what the table stores for it.
+    return StoredTextCut(m_fields.bName.trimmed(), 38);
 }
 
 // ---- Save -----------------------------------------------------------------------
@@ -460,7 +463,15 @@ bool PaymentOrderEntry::store(OrderSaveResult& result)
             writeColumns(buffer);
         },
         [this] { return m_documents.savePaymentOrder(m_orders, m_previousNumber); },
-        QStringLiteral("Документ за №%1 не записано:").arg(f.number.trimmed()));
+        QStringLiteral("Документ за №%1 не записано:").arg(f.number.trimmed()), QStringLiteral("OP"),
+        {{QStringLiteral("ND"), QStringLiteral("№ докум.")},
+         {QStringLiteral("NAMER"), QStringLiteral("Назва платника")},
+         {QStringLiteral("KOKPOR"), QStringLiteral("Код платника")},
+         {QStringLiteral("NLSK"), QStringLiteral("Рахунок одержувача")},
+         {QStringLiteral("KOKPO"), QStringLiteral("Код одержувача")},
+         {QStringLiteral("POLUT"), QStringLiteral("Назва одержувача")},
+         {QStringLiteral("NAZB"), QStringLiteral("Назва банку одержувача")},
+         {QStringLiteral("NAZ"), QStringLiteral("Призначення платежу")}});
     if (!saved)
         return false;
     result.stored = true;

@@ -28,8 +28,15 @@ TfrmDictionary::TfrmDictionary(const DictionaryDescription& description, Diction
     MemTable& copy = rows();
     if (!description.sortField.isEmpty() && copy.fieldIndex(description.sortField) >= 0)
         copy.sort(description.sortField);
-    if (description.grid)
-        m_rules = std::make_unique<GridDictionaryRules>(*description.grid, copy, ReferenceSourcesOf(dm()));
+    if (description.grid) {
+        // A value the table refuses is told by the column's caption here.
+        FieldLabels labels;
+        for (const DictionaryColumn& c : description.columns) {
+            if (!c.field.isEmpty())
+                labels.add(c.field, c.caption);
+        }
+        m_rules = std::make_unique<GridDictionaryRules>(*description.grid, copy, ReferenceSourcesOf(dm()), labels);
+    }
 
     const bool editing = mode == DictionaryMode::Maintenance && m_rules;
     QList<MemTableModel::Column> columns;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class MemTable;
+
+// Text as the program's tables keep it. The working tables and the
+// dictionaries carry the DOS code page's mark (CodePageStamp.h), which keeps
+// « » ’ – … as " ' - ... and І, і as the Latin I, i (codepage::nearest): a
+// window that shows what it saved shows that, as it would after a reload.
+
+// The stored form of a text.
+QString StoredText(const QString& text);
+// The stored form cut to a field of `width` characters, for the features
+// that store the start of a longer text: cut after the mapping, so that an
+// ellipsis counts as the three points it is stored as and what is kept
+// always fits.
+QString StoredTextCut(const QString& text, int width);
+// The text columns of the buffer's row in their stored form.
+void ShowStoredTexts(MemTable& buffer, int row);

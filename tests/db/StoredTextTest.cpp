@@ -1,0 +1,192 @@
+// Text through the statements: stored as typed, as its nearest form, or
+// refused whole with the field named (never cut, never a "?" for what
+// cannot be kept), and a condition's text compared as the table stores it
+// on every road a statement takes.
+#include "DbTestTables.h"
+
+#include "db/DataError.h"
+#include "db/FieldLabels.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "db/SqlStatement.h"
+#include "support/TestSupport.h"
+
+#include <optional>
+
+using namespace dbtest;
+
+namespace {
+
+class StoredText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        makeTable(dir.path(), QStringLiteral("Names.dbf"), {c("NAZ", 20), n("K", 2)},
+                  {{QStringLiteral("\"Дар\""), 1}, {QStringLiteral("Інший"), 2}, {QStringLiteral("Дар'я - м'ясо"), 3}});
+        makeTable(dir.path(), QStringLiteral("Join.dbf"), {c("NAZ", 20), n("V", 3)}, {{QStringLiteral("«Дар»"), 7}});
+        makeTable(dir.path(), QStringLiteral("Narrow.dbf"), {c("NAME", 12), n("K", 2)}, {{QStringLiteral("Було"), 1}});
+        makeTable(dir.path(), QStringLiteral("Wide.dbf"), {c("NAME", 20), n("K", 2)},
+                  {{QStringLiteral("АБВГДЕЖЗИЙКЛМ"), 1}});
+    }
+
+    QStringList narrowNames()
+    {
+        DbfFile f = DbfFile::open(dir.file(QStringLiteral("Narrow.dbf")));
+        QStringList names;
+        QByteArray record(f.recordLength(), ' ');
+        for (std::int64_t r = 0; r < f.recordCount(); ++r) {
+            f.readRecord(r, record.data());
+            names << dbfvalue::readText(f.fields()[0], record.constData(), f.codec());
+        }
+        return names;
+    }
+
+    testsupport::TempFolder dir;
+};
+
+QString broken()
+{
+    QString text = QStringLiteral("ТОВ A");
+    text += QChar(char16_t(0xD800));  // what a cut leaves of an emoji
+    return text + QStringLiteral("B");
+}
+
+}  // namespace
+
+TEST_F(StoredText, AValueThatCannotBeKeptWholeIsRefusedWithItsFieldAndNothingWritten)
+{
+    using R = FieldRefusal::Reason;
+    struct Case {
+        const char* sql;
+        QVariant value;          // bound to :v
+        std::optional<R> reason; // nothing: stored
+        const char* stored;      // as the file then reads (the first new row)
+    };
+    const QString esc = QStringLiteral("A") + QChar(0x1B) + QStringLiteral("B");
+    const QString nul = QStringLiteral("A") + QChar(0) + QStringLiteral("B");
+    const Case cases[] = {
+        {"INSERT INTO \"Narrow.dbf\" (NAME) VALUES ('АБВГДЕЖЗИЙ…')", {}, R::TooLong, nullptr},
+        {"INSERT INTO \"Narrow.dbf\" (NAME) VALUES ('АБВГДЕЖЗИЙКЛМ')", {}, R::TooLong, nullptr},
+        {"UPDATE \"Narrow.dbf\" SET NAME = :v", QStringLiteral("АБВГДЕЖЗИЙКЛМ"), R::TooLong, nullptr},
+        {"INSERT INTO \"Narrow.dbf\" (NAME) VALUES (:v)", broken(), R::Broken, nullptr},
+        {"INSERT INTO \"Narrow.dbf\" (NAME) VALUES (:v)", esc, R::Control, nullptr},
+        {"INSERT INTO \"Narrow.dbf\" (NAME) VALUES (:v)", nul, R::Control, nullptr},
+        {"INSERT INTO \"Narrow.dbf\" (NAME) VALUES ('Кава ☕')", {}, R::Character, nullptr},
+        // A copy from a wider field, read without the engine and with it.
+        {"INSERT INTO \"Narrow.dbf\" (NAME, K) SELECT NAME, K FROM \"Wide.dbf\"", {}, R::TooLong, nullptr},
+        {"INSERT INTO \"Narrow.dbf\" (NAME) SELECT NAME || '' FROM \"Wide.dbf\"", {}, R::TooLong, nullptr},
+        // What fits goes in: the three points fill the field exactly.
+        {"INSERT INTO \"Narrow.dbf\" (NAME) VALUES ('АБВГДЕЖЗИ…')", {}, std::nullopt, "АБВГДЕЖЗИ..."},
+        {"INSERT INTO \"Narrow.dbf\" (NAME) VALUES (:v)", QStringLiteral("АБВГДЕЖЗИЙКЛ   "), std::nullopt,
+         "АБВГДЕЖЗИЙКЛ"},
+        {"INSERT INTO \"Narrow.dbf\" (NAME) VALUES (:v)", QStringLiteral("A\tB"), std::nullopt, "A\tB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        SetUp();
+        SqlConnection conn(dir.path());
+        const QVariantMap values = c.value.isValid() ? QVariantMap{{QStringLiteral("v"), c.value}} : QVariantMap();
+        if (!c.reason) {
+            conn.execute(QString::fromUtf8(c.sql), values);
+            EXPECT_EQ(narrowNames(), (QStringList{QStringLiteral("Було"), QString::fromUtf8(c.stored)}));
+            continue;
+        }
+        try {
+            conn.execute(QString::fromUtf8(c.sql), values);
+            ADD_FAILURE() << "stored: " << narrowNames().join(u'|').toStdString();
+        } catch (const DataError& e) {
+            ASSERT_NE(e.refusal(), nullptr) << e.message().toStdString();
+            EXPECT_EQ(e.refusal()->field, QStringLiteral("NAME"));
+            EXPECT_EQ(e.refusal()->reason, *c.reason);
+            // No window: the file and the column, as the statement names them.
+            EXPECT_TRUE(e.message().contains(QLatin1String("Narrow.dbf"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("«NAME»"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(narrowNames(), QStringList{QStringLiteral("Було")});
+    }
+}
+
+// A window that saves names the field by its caption, and leaves out the
+// file, the code point and the code page.
+TEST_F(StoredText, ARefusalNamesTheFieldByTheCaptionOfTheWindowThatSaves)
+{
+    SqlConnection conn(dir.path());
+    const FieldLabels labels{{QStringLiteral("NAME"), QStringLiteral("Назва одержувача")}};
+    const auto failure = [&](const QString& value) {
+        try {
+            conn.execute(QStringLiteral("INSERT INTO \"Narrow.dbf\" (NAME) VALUES (:v)"), {{QStringLiteral("v"), value}});
+        } catch (const DataError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    {
+        const FieldLabelScope captions(labels);
+        EXPECT_EQ(failure(QStringLiteral("Кава ☕")),
+                  QStringLiteral("Символ «☕» не можна зберегти в полі «Назва одержувача». Замініть його іншим."));
+        EXPECT_EQ(failure(QStringLiteral("АБВГДЕЖЗИЙ…")),
+                  QStringLiteral("Текст у полі «Назва одержувача» задовгий: вміщується не більше 12 знаків. "
+                                 "Знак «…» зберігається як три крапки."));
+        EXPECT_EQ(failure(broken()), QStringLiteral("Пошкоджений (розрізаний навпіл) символ не можна зберегти в полі "
+                                                    "«Назва одержувача». Замініть його іншим."));
+    }
+    EXPECT_EQ(failure(QStringLiteral("Кава ☕")),
+              QStringLiteral("Помилка запиту (Narrow.dbf): Файл Narrow.dbf: Символ «☕» не можна зберегти в полі "
+                             "«NAME». Замініть його іншим."));
+    EXPECT_EQ(narrowNames(), QStringList{QStringLiteral("Було")});
+}
+
+// A condition's text finds what the table stored for it: « » “ ” as ", the
+// Ukrainian І as the Latin I that cp866 tables hold, on every road.
+TEST_F(StoredText, AConditionFindsWhatWasStoredForItsText)
+{
+    struct Case {
+        const char* sql;
+        QVariant value;  // bound to :v
+        const char* first;  // the first column of the first row
+    };
+    const QString dar = QStringLiteral("«Дар»");
+    const Case cases[] = {
+        {"SELECT K FROM \"Names.dbf\" WHERE NAZ = '«Дар»'", {}, "1"},
+        {"SELECT K FROM \"Names.dbf\" WHERE NAZ = :v", dar, "1"},
+        {"SELECT K FROM \"Names.dbf\" WHERE NAZ = 'Інший'", {}, "2"},
+        {"SELECT K FROM \"Names.dbf\" WHERE NAZ = 'Дар’я – м’ясо'", {}, "3"},
+        {"SELECT K FROM \"Names.dbf\" WHERE '“Дар”' = NAZ", {}, "1"},
+        {"SELECT COUNT(*) FROM \"Names.dbf\" WHERE NAZ = '«Дар»'", {}, "1"},
+        {"SELECT COUNT(*) FROM \"Names.dbf\" WHERE NAZ = :v", dar, "1"},
+        {"SELECT NAZ, COUNT(*) FROM \"Names.dbf\" WHERE NAZ = '«Дар»' GROUP BY NAZ", {}, "\"Дар\""},
+        {"SELECT K FROM \"Names.dbf\" WHERE NAZ = '„Дар“' ORDER BY NAZ", {}, "1"},
+        {"SELECT K FROM \"Names.dbf\" WHERE trim(NAZ) = '«Дар»'", {}, "1"},
+        {"SELECT K FROM \"Names.dbf\" WHERE alltrim(NAZ) = :v", dar, "1"},
+        {"SELECT a.K FROM \"Names.dbf\" a JOIN \"Join.dbf\" b ON a.NAZ = b.NAZ WHERE b.NAZ = '«Дар»'", {}, "1"},
+        {"SELECT K FROM \"Names.dbf\" WHERE NAZ IN ('x', '«Дар»')", {}, "1"},
+        {"SELECT K FROM \"Names.dbf\" WHERE NAZ LIKE '«Да%'", {}, "1"},
+        {"SELECT K FROM \"Names.dbf\" WHERE NAZ LIKE :v", QStringLiteral("«Да%"), "1"},
+        {"SELECT K FROM \"Names.dbf\" WHERE NAZ BETWEEN '«Дар»' AND '«Дар»'", {}, "1"},
+    };
+    SqlConnection conn(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString sql = QString::fromUtf8(c.sql);
+        // As a query, which reads a plain statement without the engine...
+        SqlQuery query(conn, sql);
+        if (c.value.isValid())
+            query.setParameter(QStringLiteral("v"), c.value);
+        query.open();
+        ASSERT_GT(query.rows().rowCount(), 0);
+        EXPECT_EQ(query.rows().value(0, 0).toString(), QString::fromUtf8(c.first));
+        // ... and through the engine.
+        SqlStatement statement(conn, sql);
+        if (c.value.isValid())
+            statement.bind(QStringLiteral("v"), c.value);
+        ASSERT_TRUE(statement.step());
+        EXPECT_EQ(statement.value(0).toString(), QString::fromUtf8(c.first));
+        statement.reset();
+    }
+    // The writes find their rows the same way.
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"Names.dbf\" SET K = 5 WHERE NAZ = '«Дар»'")), 1);
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"Names.dbf\" SET K = 6 WHERE NAZ = :v"), {{QStringLiteral("v"), dar}}),
+              1);
+    EXPECT_EQ(conn.execute(QStringLiteral("DELETE FROM \"Names.dbf\" WHERE NAZ = :v"), {{QStringLiteral("v"), dar}}), 1);
+    EXPECT_EQ(conn.execute(QStringLiteral("DELETE FROM \"Names.dbf\" WHERE NAZ = 'Інший'")), 1);
+}
