@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <cstring>
 #include <stdexcept>
 
 // What part of a damaged file a failure found wrong, for callers that
@@ -25,9 +24,8 @@ private:
     DbfDamage m_damage;
 };
 
-// The system's text for an errno value, for the messages of failed file
-// operations.
-inline QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
+// Why a file operation failed, for the user's messages: the system's
+// number (errno) in Ukrainian words; where the program knows no words for
+// it, "системна помилка N" with the system's own text after it. The one
+// place that names causes: every layer above says them through here.
+QString systemError(int err);
