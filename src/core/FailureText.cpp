@@ -42,8 +42,12 @@ FailureKind KindOfFailure(const std::exception& error)
 {
     if (dynamic_cast<const std::bad_alloc*>(&error))
         return FailureKind::Memory;
-    if ((dynamic_cast<const DbfError*>(&error) && !dynamic_cast<const DataError*>(&error))
-        || dynamic_cast<const FolderError*>(&error))
+    // A damaged table is what the action read being wrong, as a failed
+    // statement is; a table the system would not give is the file's.
+    if (const auto* dbf = dynamic_cast<const DbfError*>(&error))
+        return dynamic_cast<const DataError*>(&error) || dbf->damage() != DbfDamage::None ? FailureKind::Data
+                                                                                          : FailureKind::File;
+    if (dynamic_cast<const FolderError*>(&error))
         return FailureKind::File;
     return FailureKind::Data;
 }

@@ -21,8 +21,9 @@
 // - a file the action could not open, read or write (DbfError, FolderError):
 //   the file's own message, which names the file and why;
 // - anything else went wrong with the data the action read (a statement
-//   that failed, a value that makes no sense): the action's own words for
-//   that where it has them, else the error's own text.
+//   that failed, a damaged table, a value that makes no sense): the
+//   action's own words for that where it has them, else the error's own
+//   text.
 enum class FailureKind { Memory, File, Data };
 FailureKind KindOfFailure(const std::exception& error);
 
