@@ -2,17 +2,13 @@
 
 #include "change_reports/prints/ChangeReportFrame.h"
 #include "core/FailureText.h"
-#include "core/Messages.h"
-#include "core/Progress.h"
 #include "core/WorkTables.h"
-#include "db/DataError.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "estimates/prints/EstimatePrints.h"
 
 #include <exception>
-#include <new>
 
 using rollup::Certificate;
 
@@ -37,19 +33,10 @@ BuildOutcome Guarded(const std::function<BuildOutcome()>& build)
 {
     try {
         return build();
-    } catch (const DataError&) {
-        ProgressHide();
-        ShowMessage(ChangeReportFailureText());
-    } catch (const DbfError& e) {
-        // A template missing, or a reference copy that could not be written:
-        // the message names the file.
-        ProgressHide();
-        ShowError(e.message());
-    } catch (const std::bad_alloc& e) {
-        ShowFailure(e);  // memory, not the data, ran short
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(ChangeReportFailureText());
+    } catch (const std::exception& e) {
+        // A template missing, or a reference copy that could not be written,
+        // names the file; memory that ran short is told as such.
+        ShowFailure(e, ActionFailure{ChangeReportFailureText(), MessageKind::Information});
     }
     return BuildOutcome::Failed;
 }

@@ -1,7 +1,7 @@
 #include "core/FailureText.h"
 
-#include "core/Messages.h"
 #include "core/Progress.h"
+#include "core/TextRoutines.h"
 #include "db/DataError.h"
 #include "dbf/DbfError.h"
 
@@ -19,37 +19,77 @@ QString actionName(QString line)
     return line;
 }
 
-QString outOfMemoryText(const std::bad_alloc& error, const QString& command)
+QString outOfMemoryText(const std::bad_alloc& error, const ActionFailure& how)
 {
-    const QString action = actionName(ProgressAction().isEmpty() ? command : ProgressAction());
+    const QString action = actionName(ProgressAction().isEmpty() ? how.action : ProgressAction());
     QString text = action.isEmpty() ? QStringLiteral("Недостатньо пам'яті: дію не виконано.")
                                     : QStringLiteral("Недостатньо пам'яті: дію «%1» не виконано.").arg(action);
-    if (const auto* statement = dynamic_cast<const StatementOutOfMemory*>(&error)) {
-        const QStringList& tables = statement->tables();
-        if (tables.size() == 1)
-            text += QStringLiteral("\nНе вдалося обробити таблицю %1.").arg(tables.front());
-        else if (!tables.isEmpty())
-            text += QStringLiteral("\nНе вдалося обробити таблиці %1.").arg(tables.join(QStringLiteral(", ")));
+    QStringList tables = how.tables;
+    if (tables.isEmpty()) {
+        if (const auto* statement = dynamic_cast<const StatementOutOfMemory*>(&error))
+            tables = statement->tables();
     }
+    if (tables.size() == 1)
+        text += QStringLiteral("\nНе вдалося обробити таблицю %1.").arg(tables.front());
+    else if (!tables.isEmpty())
+        text += QStringLiteral("\nНе вдалося обробити таблиці %1.").arg(tables.join(QStringLiteral(", ")));
     return text;
 }
 
 }  // namespace
 
-QString FailureText(const std::exception& error, const QString& action)
+FailureKind KindOfFailure(const std::exception& error)
 {
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return FailureKind::Memory;
+    // A damaged table is what the action read being wrong, as a failed
+    // statement is; a table the system would not give is the file's.
     if (const auto* dbf = dynamic_cast<const DbfError*>(&error))
-        return dbf->message();
-    if (const auto* memory = dynamic_cast<const std::bad_alloc*>(&error))
-        return outOfMemoryText(*memory, action);
+        return dynamic_cast<const DataError*>(&error) || dbf->damage() != DbfDamage::None ? FailureKind::Data
+                                                                                          : FailureKind::File;
+    if (dynamic_cast<const FolderError*>(&error))
+        return FailureKind::File;
+    return FailureKind::Data;
+}
+
+QString FailureText(const std::exception& error, const ActionFailure& how)
+{
+    switch (KindOfFailure(error)) {
+    case FailureKind::Memory:
+        return outOfMemoryText(static_cast<const std::bad_alloc&>(error), how);
+    case FailureKind::File:
+        if (const auto* folder = dynamic_cast<const FolderError*>(&error))
+            return folder->message();
+        return static_cast<const DbfError&>(error).message();
+    case FailureKind::Data:
+        break;
+    }
+    if (!how.dataText.isEmpty())
+        return how.dataText;
+    if (const auto* data = dynamic_cast<const DbfError*>(&error))
+        return data->message();
     // Every error of the program carries its message as UTF-8.
     return QString::fromUtf8(error.what());
 }
 
-void ShowFailure(const std::exception& error, const QString& action)
+QString FailureText(const std::exception& error, const QString& action)
 {
-    const QString text = FailureText(error, action);
+    return FailureText(error, ActionFailure{{}, MessageKind::Error, action});
+}
+
+void ShowFailure(const std::exception& error, const ActionFailure& how)
+{
+    const QString text = FailureText(error, how);
     ProgressHide();
     GaugeHide();
-    ShowError(text);
+    const MessageKind box = KindOfFailure(error) == FailureKind::Data ? how.dataBox : MessageKind::Error;
+    if (box == MessageKind::Information)
+        ShowMessage(text);
+    else
+        ShowError(text);
+}
+
+void ShowFailure(const std::exception& error, const QString& action)
+{
+    ShowFailure(error, ActionFailure{{}, MessageKind::Error, action});
 }

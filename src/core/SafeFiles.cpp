@@ -21,28 +21,7 @@ namespace safefiles {
 
 QString causeOf(int err)
 {
-    switch (err) {
-    case ENOENT:
-        return QStringLiteral("немає такої папки");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("немає права на запис");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("на диску немає місця");
-    case EROFS:
-        return QStringLiteral("носій лише для читання");
-    case EISDIR:
-        return QStringLiteral("на місці файлу папка");
-    case ENOTDIR:
-        return QStringLiteral("на місці папки файл");
-    case ENAMETOOLONG:
-        return QStringLiteral("задовге ім'я");
-    case EIO:
-        return QStringLiteral("помилка носія");
-    default:
-        return QStringLiteral("системна помилка %1").arg(err);
-    }
+    return systemError(err);
 }
 
 namespace {

@@ -21,7 +21,7 @@ class TableLock;
 namespace safefiles {
 
 // Why a file could not be written, for the user: the system's number
-// (errno) in words.
+// (errno) in words, as the table layer names it (systemError).
 QString causeOf(int err);
 
 // Copies `source` over `target` (created or replaced as a whole).

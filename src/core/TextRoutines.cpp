@@ -1,12 +1,18 @@
 #include "core/TextRoutines.h"
 
+#include "core/SafeFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+
+#include <sys/stat.h>
 
 QVariant NullDefault(const QVariant& value, const QVariant& defaultValue)
 {
@@ -195,14 +201,44 @@ QString AmountInWords(Money amount)
     return words;
 }
 
+namespace {
+
+// Makes the folder with every missing parent; 0, or the system's number of
+// the first step that failed (ENOTDIR where a file stands in the way).
+int makePath(const QString& path)
+{
+    const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+    qsizetype next = absolute.startsWith(QLatin1Char('/')) ? 1 : 0;
+    while (next <= absolute.size()) {
+        qsizetype end = absolute.indexOf(QLatin1Char('/'), next);
+        if (end < 0)
+            end = absolute.size();
+        const QString step = absolute.left(end);
+        next = end + 1;
+        if (step.isEmpty())
+            continue;
+        const QFileInfo info(step);
+        if (info.isDir())
+            continue;
+        if (info.exists())
+            return ENOTDIR;
+        if (::mkdir(QFile::encodeName(step).constData(), 0777) != 0 && !QFileInfo(step).isDir())
+            return errno;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void EnsureDirectory(const QString& path, bool mayCreate)
 {
     if (QFileInfo(path).isDir())
         return;
     if (!mayCreate)
         throw FolderError(FolderError::Kind::Missing, QStringLiteral("Відсутній каталог: ") + path);
-    if (!QDir().mkpath(path) || !QFileInfo(path).isDir())
-        throw FolderError(FolderError::Kind::CannotCreate, QStringLiteral("Помилка утворення каталогу: ") + path);
+    if (const int err = makePath(path))
+        throw FolderError(FolderError::Kind::CannotCreate, QStringLiteral("Помилка утворення каталогу: %1 (%2)")
+                                                               .arg(path, safefiles::causeOf(err)));
 }
 
 QString AppFolder()

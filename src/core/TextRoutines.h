@@ -65,7 +65,8 @@ private:
 
 // Returns when the folder exists. Otherwise raises "Відсутній каталог: ..."
 // unless creating is allowed; then creates it with every missing parent and
-// raises "Помилка утворення каталогу: ..." when that fails.
+// raises "Помилка утворення каталогу: ..." when that fails, with the cause
+// (a file where a folder goes, no room, no right) in brackets after it.
 void EnsureDirectory(const QString& path, bool mayCreate);
 // The folder of the program file with a trailing separator, found once.
 QString AppFolder();

@@ -61,6 +61,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -622,8 +623,15 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int a
         c->end = 0;
         return SQLITE_OK;
     }
-    if (idxNum > 0)
-        return sortRows(c, used, std::move(keys), codec);
+    if (idxNum > 0) {
+        // Rows too many to sort in memory end the statement as the engine's
+        // own lack of memory does, never unwinding through the engine.
+        try {
+            return sortRows(c, used, std::move(keys), codec);
+        } catch (const std::bad_alloc&) {
+            return SQLITE_NOMEM;
+        }
+    }
     try {
         if (!pinned && lookUp(c))
             return SQLITE_OK;

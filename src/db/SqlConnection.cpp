@@ -1,5 +1,6 @@
 #include "db/SqlConnection.h"
 
+#include "db/DataError.h"
 #include "db/DbfModule.h"
 #include "db/FieldLabels.h"
 #include "db/MemTableModule.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -283,6 +285,9 @@ bool SqlConnection::Private::readPlain(const plainselect::Statement& statement,
     } catch (const DbfError&) {
         plainTables.erase(table);  // a file gone or renamed is looked for again
         return false;  // the engine reports it as it reports every statement's failure
+    } catch (const std::bad_alloc&) {
+        // The rows could not be held: the user reads the table they came from.
+        throw StatementOutOfMemory({statement.table});
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -41,9 +40,8 @@ private:
     std::optional<FieldRefusal> m_refusal;
 };
 
-// The system's text for an errno value, for the messages of failed file
-// operations.
-inline QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
+// Why a file operation failed, for the user's messages: the system's
+// number (errno) in Ukrainian words; where the program knows no words for
+// it, "системна помилка N" with the system's own text after it. The one
+// place that names causes: every layer above says them through here.
+QString systemError(int err);

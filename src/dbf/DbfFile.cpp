@@ -183,10 +183,12 @@ DbfFile DbfFile::create(const QString& path, const DbfFieldDefs& defs, std::uint
     // leaves a half-written table under the real name.
     const QString temp = path + QStringLiteral(".new");
     QFile out(temp);
+    // QFile leaves the system's number of a failure in errno; its own text
+    // is the system's English one.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(path, out.errorString()));
+        throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(path, systemError(errno)));
     if (out.write(bytes) != bytes.size() || !out.flush()) {
-        const QString why = out.errorString();
+        const QString why = systemError(errno);
         out.close();
         QFile::remove(temp);
         throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(path, why));

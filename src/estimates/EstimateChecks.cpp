@@ -230,8 +230,9 @@ void CheckEstimateAgainstPlan(const EstimateYearScope& scope, const QString& vid
             FillSpecialFundCheckTable(scope);
             protocols.specialFundSchedule();
         });
-    } catch (const std::exception&) {
-        ShowError(EstimateLoadFailureText());
+    } catch (const std::exception& e) {
+        // The progress window is down by now: the check names itself.
+        ShowFailure(e, ActionFailure{EstimateLoadFailureText(), MessageKind::Error, PlanCheckCaption(fund)});
     }
 }
 
@@ -252,6 +253,6 @@ void CheckEstimateAgainstSchedule(const EstimateYearScope& scope, const QString&
             protocols.scheduleDeviation();
         });
     } catch (const std::exception& e) {
-        ShowError(FailureText(e));
+        ShowFailure(e, ScheduleCheckCaption());
     }
 }

@@ -1,6 +1,7 @@
 #include "estimates/EstimateRegister.h"
 
 #include "core/DataAccess.h"
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
@@ -110,8 +111,10 @@ bool EstimateRegister::load()
         return false;
     }
     close();
+    const QString schedule = YearTableName(YearTableFamily::Schedule, *m_kind, today());
+    // The year table being read, which a failure for lack of memory names.
+    QString reading = schedule;
     try {
-        const QString schedule = YearTableName(YearTableFamily::Schedule, *m_kind, today());
         const bool hasSchedule = tablefiles::find(m_folder, schedule).has_value();
         if (hasSchedule) {
             ProgressShow(QStringLiteral("Завантажується річний розпис та поміс. план ..."));
@@ -123,13 +126,13 @@ bool EstimateRegister::load()
             ProgressAdd(line);
         else
             ProgressShow(line);
-        SqlQuery query(m_sources.database, EstimateBufferSelect(yearTableName()));
+        reading = yearTableName();
+        SqlQuery query(m_sources.database, EstimateBufferSelect(reading));
         const bool loaded = LoadQueryToMemNoParams(query, dxMemZvdb_gg);
         ProgressHide();
         return loaded;
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{LoadFailureText(), MessageKind::Information, {}, {reading}});
         return false;
     }
 }

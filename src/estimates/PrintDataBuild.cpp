@@ -1,30 +1,16 @@
 #include "estimates/PrintDataBuild.h"
 
-#include "core/Messages.h"
-#include "core/Progress.h"
+#include "core/FailureText.h"
 #include "core/WorkTables.h"
-#include "dbf/DbfError.h"
 #include "estimates/EstimateMessages.h"
 
 #include <exception>
 
 namespace printdata {
-namespace {
-
-// A template that could not be copied, with the message that names it.
-struct TemplateFailure {
-    QString message;
-};
-
-}  // namespace
 
 void Rebuild(const QString& folder, const QString& templateName, const QString& workName)
 {
-    try {
-        CopyTableFromTemplate(folder, templateName, workName);
-    } catch (const DbfError& e) {
-        throw TemplateFailure{e.message()};
-    }
+    CopyTableFromTemplate(folder, templateName, workName);
 }
 
 bool Build(const std::function<void()>& build)
@@ -32,12 +18,8 @@ bool Build(const std::function<void()>& build)
     try {
         build();
         return true;
-    } catch (const TemplateFailure& failure) {
-        ProgressHide();
-        ShowError(failure.message);
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(EstimateLoadFailureText());
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{EstimateLoadFailureText(), MessageKind::Information});
     }
     return false;
 }

@@ -7,10 +7,12 @@
 // The frame every builder of the estimates register's print work tables runs
 // in: work tables made anew from their empty templates, and one way a
 // failure ends a build. A template that cannot be copied is shown, naming
-// it; any other failure (a missing year table, a failed statement) shows
-// "Неможливо загрузити файл" with " помилкова структура або невірні дані!"
-// on a second line. Either way the progress window is hidden and the build
-// reports false, so that nothing is printed from a table it did not finish.
+// it; memory that ran out says so, with the work and its tables
+// (FailureText); any other failure (a missing year table, a failed
+// statement) shows "Неможливо загрузити файл" with " помилкова структура
+// або невірні дані!" on a second line. Either way the progress window is
+// hidden and the build reports false, so that nothing is printed from a
+// table it did not finish.
 namespace printdata {
 
 // Copies the template over the work table in `folder`; a failure is shown

@@ -1,5 +1,6 @@
 #include "estimates/RefinedEstimateBuild.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
 #include "core/StagedTable.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 
+#include <new>
 #include <vector>
 
 
@@ -76,6 +78,17 @@ QString anySumBelowZero()
     for (const QString& sum : sumColumns())
         tests << sum + QStringLiteral(" < 0");
     return tests.join(QStringLiteral(" OR "));
+}
+
+// The year tables the build reads, as the user knows them.
+QStringList yearTablesRead(const EstimateYearScope& scope)
+{
+    QStringList tables{scope.tableName(YearTableFamily::Estimate)};
+    for (const YearTableFamily family : {YearTableFamily::Change, YearTableFamily::ManagerChange}) {
+        if (scope.hasTable(family))
+            tables << scope.tableName(family);
+    }
+    return tables;
 }
 
 // Fills the three staged tables; true when the refined estimate has a row
@@ -150,6 +163,11 @@ bool BuildRefinedEstimate(const EstimateYearScope& scope)
     } catch (const DbfError& e) {
         ProgressHide();
         ShowMessage(ProgressCancelled() ? QStringLiteral("Формування уточненого кошторису перервано!") : e.message());
+        return false;
+    } catch (const std::bad_alloc& e) {
+        // The statement that ran out names the build's staged copies; the
+        // user knows the year tables it read and the one it makes.
+        ShowFailure(e, ActionFailure{{}, MessageKind::Error, {}, yearTablesRead(scope) << refinedName});
         return false;
     }
     ProgressHide();

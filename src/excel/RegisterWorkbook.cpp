@@ -3,6 +3,7 @@
 #include "excel/MemTableRows.h"
 #include "excel/TExcelReport.h"
 
+#include "core/FailureText.h"
 #include "core/TextRoutines.h"
 
 #include <QDate>
@@ -26,7 +27,7 @@ RegisterWorkbookResult FillRegisterWorkbook(QObject* owner, const QString& templ
             report.Execute();
         }
     } catch (const std::exception& e) {
-        result.error = QString::fromUtf8(e.what());
+        result.error = FailureText(e);
     }
     report.Options = 0;
     report.Finish(false);

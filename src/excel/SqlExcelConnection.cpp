@@ -2,6 +2,7 @@
 
 #include "excel/MemTableRows.h"
 
+#include "core/FailureText.h"
 #include "core/ProgramValues.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
@@ -23,11 +24,6 @@ private:
     std::unique_ptr<SqlQuery> m_query;
     MemTableRows m_rows;
 };
-
-QString dataErrorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 }  // namespace
 
@@ -66,7 +62,7 @@ void SqlExcelConnection::open(const QString& connectionString, bool)
             m_connection->open(m_own ? folderOf(connectionString) : m_connection->folder());
         }
     } catch (const std::exception& e) {
-        throw ExcelQueryError(dataErrorText(e));
+        throw ExcelQueryError(FailureText(e));
     }
 }
 
@@ -85,6 +81,6 @@ std::unique_ptr<ExcelRowSource> SqlExcelConnection::runQuery(const QString& sql,
         query->open();
         return std::make_unique<QueryRows>(std::move(query));
     } catch (const std::exception& e) {
-        throw ExcelQueryError(dataErrorText(e));
+        throw ExcelQueryError(FailureText(e));
     }
 }

@@ -5,6 +5,7 @@
 #include "excel/xlsx/XlsxError.h"
 #include "excel/xlsx/XlsxWorkbook.h"
 
+#include "core/FailureText.h"
 #include "core/TextRoutines.h"
 
 #include <QDateTime>
@@ -21,11 +22,6 @@ namespace {
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kBlankSheetName = QStringLiteral("Аркуш");
 constexpr qsizetype kMaxCellText = 32767;
-
-QString errorText(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 // Days since 30 December 1899, the day count of spreadsheet dates.
 double serialDate(const QDate& d)
@@ -156,7 +152,7 @@ void TExcelReport::Execute()
             runOnce();
         } catch (const SilentAbort&) {
         } catch (const std::exception& e) {
-            Notify(WarnKindError, 0, wmnrAbortExit, m_operation, errorText(e));
+            Notify(WarnKindError, 0, wmnrAbortExit, m_operation, FailureText(e));
         }
     } catch (...) {
         // The raise mode raises the last report again; a run never raises.
@@ -312,7 +308,7 @@ void TExcelReport::prepareConnection()
                     m_ownConnection = createExcelConnection();
                     m_connection = m_ownConnection.get();
                 } catch (const ExcelQueryError& e) {
-                    reportFinal(WarnKindError, m_operation, errorText(e));
+                    reportFinal(WarnKindError, m_operation, FailureText(e));
                 }
             }
         }
@@ -324,7 +320,7 @@ void TExcelReport::prepareConnection()
         try {
             m_connection->open(m_connStr, promptLogin);
         } catch (const std::exception& e) {
-            reportFinal(WarnKindError, m_operation, errorText(e));
+            reportFinal(WarnKindError, m_operation, FailureText(e));
         }
     }
     if (!m_dataSet && !m_kitQuery) {
@@ -353,7 +349,7 @@ void TExcelReport::deleteMetaRange()
     } catch (const SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
-        reportQuestion(WarnKindWarning, m_operation, errorText(e));
+        reportQuestion(WarnKindWarning, m_operation, FailureText(e));
     }
 }
 
@@ -368,7 +364,7 @@ bool TExcelReport::openRows()
     try {
         m_kitRows = m_connection->runQuery(m_queryText, kConnectionTimeout);
     } catch (const std::exception& e) {
-        reportFinal(WarnKindError, m_operation, errorText(e));
+        reportFinal(WarnKindError, m_operation, FailureText(e));
     }
     return m_kitRows != nullptr;
 }
@@ -413,7 +409,7 @@ void TExcelReport::writeBlock(int n, int f, int& r, int& c)
     } catch (const SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
-        reportQuestion(WarnKindWarning, m_operation, errorText(e));
+        reportQuestion(WarnKindWarning, m_operation, FailureText(e));
     }
 }
 
@@ -537,7 +533,7 @@ void TExcelReport::writeRows(int n, int r, int c)
     } catch (const std::exception& e) {
         // A refusal inside this step ends up here too and is reported once
         // more before the run ends.
-        reportFinal(WarnKindError, m_operation, errorText(e));
+        reportFinal(WarnKindError, m_operation, FailureText(e));
     }
 }
 
@@ -570,7 +566,7 @@ void TExcelReport::setVariables()
         } catch (const SilentAbort&) {
             throw;
         } catch (const std::exception& e) {
-            reportQuestion(WarnKindWarning, m_operation, QStringLiteral("Назва:") + name + QStringLiteral(" : ") + errorText(e));
+            reportQuestion(WarnKindWarning, m_operation, QStringLiteral("Назва:") + name + QStringLiteral(" : ") + FailureText(e));
         }
     }
     // The page header and footer take the values of the two page variables.
@@ -590,7 +586,7 @@ void TExcelReport::setVariables()
             } catch (const SilentAbort&) {
                 throw;
             } catch (const std::exception& e) {
-                reportQuestion(WarnKindWarning, m_operation, QStringLiteral("Назва: ") + name + QStringLiteral(" : ") + errorText(e));
+                reportQuestion(WarnKindWarning, m_operation, QStringLiteral("Назва: ") + name + QStringLiteral(" : ") + FailureText(e));
             }
         }
     }
@@ -647,7 +643,7 @@ void TExcelReport::Finish(bool forced)
 {
     const auto report = [this](const QString& operation, const std::exception& e) {
         try {
-            Notify(WarnKindError, 0, wmnrAbortExit, operation, errorText(e));
+            Notify(WarnKindError, 0, wmnrAbortExit, operation, FailureText(e));
         } catch (...) {
         }
     };

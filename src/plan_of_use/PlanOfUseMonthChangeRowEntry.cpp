@@ -3,6 +3,8 @@
 #include "db/MemTable.h"
 #include "plan_of_use/PlanRowRegister.h"
 
+#include <new>
+
 PlanOfUseMonthChangeRowEntry::PlanOfUseMonthChangeRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg,
                                                            MemTable& buffer)
     : PlanMonthEntry(sources, reg, buffer),
@@ -27,13 +29,16 @@ void PlanOfUseMonthChangeRowEntry::open(EditMode mode)
         return;
     }
     // A stored row that cannot be shown whole is shown as far as it could be
-    // read; the save checks the row again.
+    // read; the save checks the row again. Memory that ran out ends the
+    // opening (the command's guard tells it).
     try {
         const int row = m_buffer.currentRow();
         m_codes.startStored(m_buffer, row);
         m_document.takeStored(m_buffer, row);
         takeStoredMonths(row);
         m_document.runTotals(table, m_buffer.value(row, u"KVK"), sk());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
     }
 }

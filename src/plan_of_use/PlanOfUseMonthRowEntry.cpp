@@ -4,6 +4,8 @@
 #include "plan_of_use/PlanRowCheck.h"
 #include "plan_of_use/PlanRowRegister.h"
 
+#include <new>
+
 PlanOfUseMonthRowEntry::PlanOfUseMonthRowEntry(const PlanOfUseSources& sources, PlanRowRegister& reg,
                                                MemTable& buffer)
     : PlanMonthEntry(sources, reg, buffer),
@@ -22,13 +24,16 @@ void PlanOfUseMonthRowEntry::open(EditMode mode)
         return;
     }
     // A stored row that cannot be shown whole is shown as far as it could be
-    // read; the save checks the row again.
+    // read; the save checks the row again. Memory that ran out ends the
+    // opening (the command's guard tells it).
     try {
         const int row = m_buffer.currentRow();
         m_codes.startStored(m_buffer, row);
         takeStoredMonths(row);
         for (Total t : {ByKvk, ByKpk, ByKpol})
             runTotal(t);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
     }
 }

@@ -2,24 +2,18 @@
 
 #include "core/FailureText.h"
 #include "core/Messages.h"
-#include "core/Progress.h"
 
 #include <exception>
-#include <new>
 
 bool GuardedPrint(const std::function<void()>& print, const QString& failureText)
 {
     try {
         print();
         return true;
-    } catch (const std::bad_alloc& e) {
-        // Not the entry's message about its data: the data are sound, the
-        // memory was short, and the user is told which work and tables.
-        ShowFailure(e);
-        return false;
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(failureText);
+    } catch (const std::exception& e) {
+        // The entry's message is about its data: memory that was short, or
+        // a file that could not be read, is told as such.
+        ShowFailure(e, ActionFailure{failureText, MessageKind::Information});
         return false;
     }
 }

@@ -4,10 +4,11 @@
 
 #include <functional>
 
-// What every print entry does with a failure: the print runs, and anything it
-// throws (a file that cannot be read, a layout that does not make sense)
-// ends it with the entry's own message in a plain box; the progress window
-// does not stay; memory that ran out is told as such (FailureText). True
+// What every print entry does with a failure: the print runs, and a failure
+// of its data (a statement that failed, a layout that does not make sense)
+// ends it with the entry's own message in a plain box; a file that cannot
+// be opened or read is named with its own message, and memory that ran out
+// is told as such (FailureText). The progress window does not stay. True
 // when the print ran to its end.
 bool GuardedPrint(const std::function<void()>& print, const QString& failureText);
 

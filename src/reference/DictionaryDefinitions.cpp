@@ -22,6 +22,7 @@ const QString kProgrammeExists = QStringLiteral("Програму раніше �
 const QString kProgrammeAdded = QStringLiteral("Програму внесено в довідник!");
 const QString kProgrammeChanged = QStringLiteral("Зміни в дані про програму внесено!");
 const QString kNoProgrammeName = QStringLiteral("Не задано коротку назву програми !");
+const QString kBankExists = QStringLiteral("Банк раніше вже внесено в довідник !");
 
 }  // namespace
 
@@ -189,7 +190,7 @@ const ItemDialogDefinition& BankDialog()
         QStringLiteral("MfoS"),
         QStringLiteral("INSERT INTO \"Bnk.dbf\" (Mfo, Naz, Ncks)\nVALUES (:Mfo, :Naz, :Ncks)"),
         QString(),
-        QStringLiteral("Банк раніше вже внесено в довідник !"),
+        kBankExists,
         QStringLiteral("Банк внесено в довідник!"),
         QString(),
     };
@@ -233,6 +234,7 @@ const GridDictionaryDefinition& BanksGrid()
                      {QStringLiteral("Ncks"), TextCheck(QStringLiteral("Не вказано Ncks !")), false}};
         s.updateLines = {QStringLiteral("UPDATE \"Bnk.dbf\""), QString(), QStringLiteral("SET"), QString(), QString(),
                          QStringLiteral("WHERE Mfo=:MfoS")};
+        s.duplicateMessage = kBankExists;
         return s;
     }();
     return definition;

@@ -172,6 +172,37 @@ void GridDictionaryRules::updateField(const QString& field, const QVariant& valu
     }
 }
 
+QStringList GridDictionaryRules::duplicateKey() const
+{
+    return m_definition.duplicateKey.isEmpty() ? QStringList{m_definition.keyField} : m_definition.duplicateKey;
+}
+
+QString GridDictionaryRules::keyTaken(const QString& field, const QVariant& typed) const
+{
+    if (!m_definition.recordField.isEmpty() || !m_definition.findsDuplicates || m_copy.currentRow() < 0)
+        return {};
+    QStringList keys = duplicateKey();
+    QVariantList values;
+    bool changesKey = false;
+    for (const QString& key : keys) {
+        const QVariant own = m_copy.fieldValue(key);
+        if (key.compare(field, Qt::CaseInsensitive) != 0) {
+            values << own;
+            continue;
+        }
+        values << typed;
+        changesKey = typed != MemTable::convert(m_copy.field(m_copy.fieldIndex(key)), own);
+    }
+    // The row keeps its own key: no other row is touched.
+    if (!changesKey)
+        return {};
+    if (hasState()) {
+        keys << m_definition.stateField;
+        values << rowstate::Stored;
+    }
+    return m_copy.find(keys, values) >= 0 ? m_definition.duplicateMessage : QString();
+}
+
 std::optional<GridDictionaryRules::Cell> GridDictionaryRules::currentCell(const QString& field)
 {
     const GridColumnRule* rule = column(field);
@@ -208,7 +239,9 @@ bool GridDictionaryRules::editCell(const QString& field, const QVariant& value)
         m_copy.setValue(row, f, typed);
         return true;
     }
-    const QString problem = checkField(rule->field, adjusted);
+    QString problem = checkField(rule->field, adjusted);
+    if (problem.isEmpty())
+        problem = keyTaken(rule->field, typed);
     if (!problem.isEmpty()) {
         ShowError(problem);
         return false;
@@ -259,8 +292,7 @@ bool GridDictionaryRules::storeNewRow(bool reportChecks, bool byOk)
         return false;
     }
     if (m_definition.findsDuplicates) {
-        QStringList keys =
-            m_definition.duplicateKey.isEmpty() ? QStringList{m_definition.keyField} : m_definition.duplicateKey;
+        QStringList keys = duplicateKey();
         QVariantList values;
         for (const QString& k : keys)
             values << m_copy.fieldValue(k);

@@ -93,7 +93,9 @@ struct GridDictionaryDefinition {
     // then a test of its own where a dictionary needs one.
     QList<QPair<QString, ValueCheck>> recordChecks;
     std::function<QString(const ReferenceSources& data, const MemTable& copy)> recordCheck;
-    // The columns a new row may not share with a stored row; empty: the key.
+    // The columns a new row may not share with a stored row (nor a stored
+    // row, by a change, where rows are found by their key alone); empty: the
+    // key.
     QStringList duplicateKey;
     // Initial values of a row appended for typing (the state becomes 50),
     // and those computed at the time (a next number); the second may throw
@@ -158,8 +160,16 @@ public:
 
     // A value confirmed in a cell of the current row. For a stored row it is
     // checked and written at once; new and deleted rows take it in the copy
-    // only. False, with the message shown, when the value is not taken.
+    // only. False, with the message shown, when the value is not taken: a
+    // failed check, or a key another stored row holds (keyTaken).
     bool editCell(const QString& field, const QVariant& value);
+    // Where the table's rows are found by their key alone (no record
+    // number), a stored row may not take the key of another stored row: the
+    // two could no longer be told apart, and a later change of one would
+    // change both. The duplicate message when the current row's key, with
+    // `typed` in `field`, is held by another stored row; empty otherwise
+    // (also when the row keeps its own key).
+    QString keyTaken(const QString& field, const QVariant& typed) const;
     // Writes one column of the current row when it is stored; the column
     // must be one of the grid's. Throws DataError.
     void updateField(const QString& field, const QVariant& value);
@@ -186,6 +196,8 @@ public:
 
 private:
     bool hasState() const { return !m_definition.stateField.isEmpty(); }
+    // The columns a row may not share with a stored row.
+    QStringList duplicateKey() const;
     void bindRow(class SqlQuery& query, const QVariantMap& overrides) const;
     // A statement narrowed to the current row's record where the copy knows it.
     QString forRecord(const QString& sql) const;

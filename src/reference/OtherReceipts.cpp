@@ -10,6 +10,8 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 
+#include <new>
+
 namespace {
 
 const QString kOp = QStringLiteral("OP");
@@ -56,6 +58,8 @@ void RefreshCodeNameCopies(const QString& databaseFolder)
     for (const ReferenceCopy copy : {ReferenceCopy::RevenueCodes, ReferenceCopy::FinancingCodes}) {
         try {
             RefreshReferenceCopy(databaseFolder, copy);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // The names read from the old copy, or none: the items still show.
         }

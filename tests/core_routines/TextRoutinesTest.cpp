@@ -155,13 +155,26 @@ TEST(TextRoutines, Folders)
     EXPECT_TRUE(QFileInfo(nested).isDir());
     EXPECT_NO_THROW(EnsureDirectory(nested, false));
 
+    // A folder that cannot be made says why, in the user's words.
     testsupport::writeFile(dir.file(QStringLiteral("file")), "x");
-    try {
-        EnsureDirectory(dir.file(QStringLiteral("file/sub")), true);
-        FAIL() << "a folder under a file was created";
-    } catch (const FolderError& e) {
-        EXPECT_EQ(e.kind(), FolderError::Kind::CannotCreate);
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Помилка утворення каталогу: ")));
+    struct Case {
+        QString path;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {dir.file(QStringLiteral("file")), "на місці папки файл"},      // a file where the folder goes
+        {dir.file(QStringLiteral("file/sub")), "на місці папки файл"},  // a file where a parent goes
+        {dir.file(QString(300, QLatin1Char('d'))), "задовге ім'я"},
+    };
+    for (const Case& c : cases) {
+        try {
+            EnsureDirectory(c.path, true);
+            ADD_FAILURE() << "a folder was made at " << c.path.toStdString();
+        } catch (const FolderError& e) {
+            EXPECT_EQ(e.kind(), FolderError::Kind::CannotCreate);
+            EXPECT_EQ(e.message(), QStringLiteral("Помилка утворення каталогу: %1 (%2)")
+                                       .arg(c.path, QString::fromUtf8(c.cause)));
+        }
     }
 
     const QString app = AppFolder();

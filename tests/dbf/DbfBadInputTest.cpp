@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <future>
 
@@ -276,4 +278,38 @@ TEST(DbfBadInput, AValueOfNoReadableKindIsRefusedWithItsRecordAndFieldAnEmptyOne
         }
     }
     EXPECT_THROW(read.checkRecords(), DbfError);
+}
+
+// A table the system refuses is named with the cause in the user's words
+// (a file where a folder goes, a folder missing), never the
+// system's English; a cause the program has no words for keeps the system's
+// number and its own text after it.
+TEST(DbfBadInput, TheSystemsRefusalIsNamedInTheUsersWords)
+{
+    TempFolder dir;
+    testsupport::writeFile(dir.file(QStringLiteral("file")), "x");
+    struct Case {
+        QString path;
+        std::function<void(const QString&)> run;
+        const char* expected;
+    };
+    const auto open = [](const QString& path) { DbfFile::open(path, DbfFile::Access::ReadWrite); };
+    const auto create = [](const QString& path) { DbfFile::create(path, paymentLikeFields(), 0x65); };
+    const Case cases[] = {
+        {dir.file(QStringLiteral("file/t.dbf")), open, "Файл %1: не вдалося відкрити (на місці папки файл)"},
+        {dir.file(QStringLiteral("none/t.dbf")), create, "Файл %1: не вдалося створити (немає такої папки)"},
+        {dir.file(QStringLiteral("file/t.dbf")), create, "Файл %1: не вдалося створити (на місці папки файл)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            c.run(c.path);
+            ADD_FAILURE() << "the table was reached";
+        } catch (const DbfError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.expected).arg(c.path));
+        }
+    }
+    EXPECT_EQ(systemError(EACCES), QStringLiteral("немає права на запис"));
+    EXPECT_EQ(systemError(EDOM), QStringLiteral("системна помилка %1: ").arg(EDOM)
+                                     + QString::fromLocal8Bit(std::strerror(EDOM)));
 }

@@ -240,20 +240,21 @@ TEST_F(EstimateChecks, FailuresOfThePlanChecksAreReportedAsUnreadableData)
         printed.expectWindowOf(PlanCheckCaption(PlanFund::Special));
     }
     {
-        SCOPED_TRACE("no template");
-        QFile::remove(demo.file(QStringLiteral("ZZdbch.Dbf")));
-        RecordedProtocols printed;
-        CheckEstimateAgainstPlan(scope(), stateBudget, PlanFund::General, printed.protocols());
-        EXPECT_TRUE(printed.calls.isEmpty());
-        EXPECT_EQ(messages.takeTexts(), QStringList{failure});
-        printed.expectWindowOf(PlanCheckCaption(PlanFund::General));
-    }
-    {
         SCOPED_TRACE("no year table");
         RecordedProtocols printed;
         CheckEstimateAgainstPlan(scope(ScheduleKind::LoansGiven), stateBudget, PlanFund::General, printed.protocols());
         EXPECT_TRUE(printed.calls.isEmpty());
         EXPECT_EQ(messages.takeTexts(), QStringList{failure});
+    }
+    {
+        // A file missing is named, not told as data that cannot be read.
+        SCOPED_TRACE("no template");
+        QFile::remove(demo.file(QStringLiteral("ZZdbch.Dbf")));
+        RecordedProtocols printed;
+        CheckEstimateAgainstPlan(scope(), stateBudget, PlanFund::General, printed.protocols());
+        EXPECT_TRUE(printed.calls.isEmpty());
+        EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл ZZdbch.Dbf не знайдено!")});
+        printed.expectWindowOf(PlanCheckCaption(PlanFund::General));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "demodb/DemoDatabase.h"
 #include "estimates/ui/TfrmR_Kosht.h"
 #include "support/DemoFolder.h"
+#include "support/MemoryLimit.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -177,6 +178,28 @@ TEST_F(EstimateRegisterTest, LoadRefusesNoKindAndReportsAMissingTable)
                                                           "Перевірте його існування в папці ...\\NDI")});
     EXPECT_EQ(rows().rowCount(), 0);
     EXPECT_FALSE(progress.visible);
+}
+
+// A year table larger than the memory the program may take: the load says
+// memory ran out, which work and which table, not that the file is damaged.
+TEST_F(EstimateRegisterTest, ALoadOutOfMemoryNamesItsWorkAndTable)
+{
+    ASSERT_TRUE(QFile::remove(file(QStringLiteral("Rvdb_25.dbf"))));
+    const QString table = file(QStringLiteral("Zvdb_25.dbf"));
+    ASSERT_TRUE(QFile::remove(table));
+    ASSERT_TRUE(QFile::copy(file(QStringLiteral("Zzdb.Dbf")), table));
+    testsupport::DeclareEmptyRecords(table, 16'000'000);
+    estimates.setKindText(QStringLiteral("1 - асигнування"));
+    sink.shown.clear();
+    {
+        const testsupport::AddressSpaceLimit limit(rlim_t(128) << 20);
+        ASSERT_TRUE(limit.set());
+        EXPECT_FALSE(estimates.load());
+    }
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Недостатньо пам'яті: дію «Завантажується річний кошторис та поміс. "
+                                                 "план» не виконано.\nНе вдалося обробити таблицю Zvdb_25.dbf."));
 }
 
 TEST_F(EstimateRegisterTest, EachDialogGetsItsListOfEconomicCodes)

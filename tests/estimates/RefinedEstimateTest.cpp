@@ -8,12 +8,16 @@
 #include "datamodule/Tdm.h"
 #include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
+#include "core/FailureText.h"
 #include "support/DemoFolder.h"
 #include "support/LockHolder.h"
+#include "support/MemoryLimit.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -326,6 +330,35 @@ TEST_F(RefinedEstimateTest, AStoppedBuildLeavesTheLastTablesAsTheyWere)
     // Not stopped, the next build takes the new rows.
     buildAllocations();
     EXPECT_EQ(rowsOf(kRefined, {QStringLiteral("SUTVG")}).size(), 61);
+}
+
+// A build whose roll-up the memory cannot hold says so, naming the work and
+// the year tables the user knows (the estimate it read, the refined table
+// it makes), never the build's own staged copies; the last tables stay.
+TEST_F(RefinedEstimateTest, ABuildOutOfMemoryNamesTheYearTables)
+{
+    const std::map<QString, QByteArray> before = buildAndKeepTables();
+    // Rows enough, each of its own key, for a roll-up far above the limit.
+    for (int doubled = 0; doubled < 17; ++doubled)
+        dm().ADOConnection2.execute(QStringLiteral("INSERT INTO \"Zvdb_25.dbf\" SELECT * FROM \"Zvdb_25.dbf\""));
+    dm().ADOConnection2.execute(QStringLiteral("UPDATE \"Zvdb_25.dbf\" SET KPOL = rowid"));
+    sink.takeTexts();
+    refined.setKindText(QStringLiteral("1 - асигнування"));
+    {
+        const testsupport::AddressSpaceLimit limit(rlim_t(16) << 20);
+        ASSERT_TRUE(limit.set());
+        // As the command's guard would, should the build not tell it itself.
+        try {
+            EXPECT_FALSE(refined.build());
+        } catch (const std::bad_alloc& e) {
+            ShowFailure(e);
+        }
+    }
+    const QStringList texts = sink.takeTexts();
+    ASSERT_EQ(texts.size(), 1) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts[0], QStringLiteral("Недостатньо пам'яті: дію «Формування уточненого кошторису» не виконано.\n"
+                                       "Не вдалося обробити таблиці Zvdb_25.dbf, Zminv_25.dbf, UZvdb_25.dbf."));
+    expectTablesAsBefore(before);
 }
 
 TEST_F(RefinedEstimateTest, AKindIsNeededAndAnEstimateToBuildFrom)

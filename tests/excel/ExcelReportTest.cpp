@@ -430,20 +430,51 @@ TEST_F(ExcelReportTest, DoNotDisturbLogsTheRestAndShowsTheLogWhenTheRunEnds)
     EXPECT_EQ(cellOf(book, 0, "C5")["v"].toInt(), 2);
 }
 
+// A workbook that cannot be written is reported with the cause in the
+// user's words, never the zip library's English.
 TEST_F(ExcelReportTest, AWorkbookThatCannotBeWrittenIsReported)
 {
-    const ExcelRowTable rows = sampleRows(1);
-    TExcelReport report(std::make_shared<TWarnManagerNotif>());
     const QString blocked = folder.file(QStringLiteral("file-not-folder"));
     testsupport::writeFile(blocked, "x");
-    report.setOutputFolder(blocked + QStringLiteral("/sub"));
-    report.SetTemplateFile(makeTemplate(blockTemplate()));
+    struct Case {
+        QString outputFolder;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {blocked + QStringLiteral("/sub"), "на місці папки файл"},
+        {folder.file(QStringLiteral("no/such/folder")), "немає такої папки"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        ui.questions.clear();
+        const ExcelRowTable rows = sampleRows(1);
+        TExcelReport report(std::make_shared<TWarnManagerNotif>());
+        report.setOutputFolder(c.outputFolder);
+        report.SetTemplateFile(makeTemplate(blockTemplate()));
+        report.SetDataSet(&rows);
+        report.Execute();
+        EXPECT_TRUE(report.savedWorkbooks().isEmpty());
+        EXPECT_TRUE(ui.opened.isEmpty());
+        ASSERT_EQ(ui.questions.size(), 1u);
+        EXPECT_EQ(ui.questions[0].kind, WarnKindError);
+        const QString& text = ui.questions[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Закриття Excel\r\nНе вдалося записати книгу ") + c.outputFolder))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(".xlsx: ") + QString::fromUtf8(c.cause))) << text.toStdString();
+    }
+}
+
+// A template that is no workbook says so in the user's words.
+TEST_F(ExcelReportTest, ATemplateThatIsNoWorkbookIsNamed)
+{
+    const QString notZip = folder.file(QStringLiteral("Shablon.xlt"));
+    testsupport::writeFile(notZip, "not a workbook");
+    TExcelReport report(std::make_shared<TWarnManagerNotif>());
+    report.SetTemplateFile(notZip);
+    const ExcelRowTable rows = sampleRows(1);
     report.SetDataSet(&rows);
     report.Execute();
-    EXPECT_TRUE(report.savedWorkbooks().isEmpty());
-    EXPECT_TRUE(ui.opened.isEmpty());
-    ASSERT_EQ(ui.questions.size(), 1u);
-    EXPECT_EQ(ui.questions[0].kind, WarnKindError);
-    EXPECT_TRUE(ui.questions[0].text.startsWith(QStringLiteral("Закриття Excel\r\nНе вдалося записати книгу ")))
+    ASSERT_FALSE(ui.questions.empty());
+    EXPECT_TRUE(ui.questions[0].text.contains(QStringLiteral("Файл %1 не є книгою Excel: файл не є архівом ZIP").arg(notZip)))
         << ui.questions[0].text.toStdString();
 }

@@ -304,13 +304,36 @@ TEST_F(DemoDatabase, EconomicCodesAreTheChosenSubsetWithTheirGroups)
     EXPECT_EQ(codes, sorted);
 }
 
-TEST_F(DemoDatabase, RefusesAMissingArgument)
+// The usage is asked for or given for a wrong call; nothing is written
+// then, least of all a folder named after an option.
+TEST(DemoDatabaseTool, AnswersOptionsWithItsUsageAndWritesNothing)
 {
-    QProcess process;
-    process.start(testsupport::binDir() + QStringLiteral("/torvenix-demodb"), {});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_NE(process.exitCode(), 0);
-    EXPECT_TRUE(process.readAllStandardError().contains("Usage"));
+    struct Case {
+        QStringList args;
+        bool succeeds;      // exit code 0
+        bool usageOnStdout; // else on stderr
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{QStringLiteral("--help")}, true, true},
+        {{QStringLiteral("-h")}, true, true},
+        {{QStringLiteral("-x")}, false, false},
+        {{QStringLiteral("--folder")}, false, false},
+        {{QStringLiteral("one"), QStringLiteral("two")}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        TempFolder cwd;
+        QProcess process;
+        process.setWorkingDirectory(cwd.path());
+        process.start(testsupport::binDir() + QStringLiteral("/torvenix-demodb"), c.args);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode() == 0, c.succeeds) << process.exitCode();
+        const QByteArray out = process.readAllStandardOutput();
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_TRUE((c.usageOnStdout ? out : err).contains("Usage: torvenix-demodb FOLDER")) << out.data() << err.data();
+        EXPECT_TRUE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    }
 }
 
 }  // namespace

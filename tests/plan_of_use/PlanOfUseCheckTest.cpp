@@ -149,8 +149,8 @@ TEST_F(PlanOfUseCheckTest, AnEmptyPlanOrAMissingTemplate)
     ASSERT_TRUE(QFile::remove(*tablefiles::find(demo.path(), QStringLiteral("ZZpvCh.dbf"))));
     add(2111, 10, 1.0, 0.0);
     check();
-    EXPECT_EQ(messages.takeTexts(),
-              QStringList{QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!")});
+    // The missing template is named.
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Файл ZZpvCh.dbf не знайдено!")});
     EXPECT_TRUE(presenter.documents.empty());
 }
 

@@ -227,7 +227,7 @@ TEST_F(RegisterPrintTest, LegalCommitmentRegisterFromAnExchangeFile)
     testsupport::RecordingSink sink;
     PrintExchangeLegalCommitmentRegister(QStringLiteral("Fu1.dbf"), folder.path());
     ASSERT_EQ(sink.shown.size(), 1u) << "a missing file is reported";
-    EXPECT_EQ(sink.shown.front().text, QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутній драйвер"));
+    EXPECT_EQ(sink.shown.front().text, QStringLiteral("Файл Fu1.dbf не знайдено!"));  // named, not told as bad data
 
     QString error;
     ASSERT_TRUE(CreateDbfTable(QStringLiteral("Fu1.dbf"), fields, 2, false, &error)) << error.toStdString();

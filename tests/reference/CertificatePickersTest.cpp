@@ -289,7 +289,7 @@ TEST(SelectKpol, OnlyOkChooses)
                       QStringLiteral("Формування індивідуального кошторису із зведеного"));
             auto* ok = testsupport::child<QPushButton>(*w, "btnOk");
             auto* close = testsupport::child<QPushButton>(*w, "btnClose");
-            EXPECT_LT(close->x(), ok->x()) << "\"Закрити\" stands first";
+            EXPECT_LT(ok->x(), close->x()) << "\"OK\" stands first, as in every picker";
             EXPECT_EQ(ok->toolTip(), QStringLiteral("Вибір розпорядника коштів "));
             selectRow(w, 1);
             c.answer(w);

@@ -4,7 +4,9 @@
 
 #include "core/LetterMaps.h"
 #include "datamodule/Tdm.h"
+#include "db/MemTable.h"
 #include "db/DataError.h"
+#include "reference/BudgetRules.h"
 #include "reference/DictionaryDefinitions.h"
 
 #include <gtest/gtest.h>
@@ -162,18 +164,18 @@ TEST_F(FundCodes, CellsOfStoredRowsAreCheckedAndWrittenOneColumnAtATime)
     }
     EXPECT_EQ(copy().fieldValue(QStringLiteral("Sk")).toInt(), 2);
 
-    // A code another stored row has is written without objection.
+    // A code no other stored row has is written.
     sink.shown.clear();
-    EXPECT_TRUE(rules.editCell(QStringLiteral("Sk"), 7));
+    EXPECT_TRUE(rules.editCell(QStringLiteral("Sk"), 9));
     EXPECT_TRUE(sink.shown.empty());
-    EXPECT_EQ(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 7")).size(), 2);
+    EXPECT_EQ(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 9")).size(), 1);
     EXPECT_TRUE(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 2")).isEmpty());
 
     // A code too wide for the table's column is refused with the reason.
     EXPECT_FALSE(rules.editCell(QStringLiteral("Sk"), 12));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Запис не збережено:")));
-    EXPECT_EQ(copy().fieldValue(QStringLiteral("Sk")).toInt(), 7);
+    EXPECT_EQ(copy().fieldValue(QStringLiteral("Sk")).toInt(), 9);
 }
 
 TEST_F(FundCodes, AnUpdateNamesOnlyTheGridsColumns)
@@ -213,7 +215,7 @@ TEST_F(FundCodes, DeleteAnsweredNoLeavesTheRow)
     EXPECT_EQ(folder.rows(QStringLiteral("Rsk.dbf"), QStringLiteral("WHERE Sk = 1")).size(), 1);
 }
 
-TEST(Banks, CellsOfAnyRowAreWrittenAsTypedWithoutADuplicateTest)
+TEST(Banks, CellsOfAnyRowAreWrittenAsTyped)
 {
     ReferenceFolder folder;
     RecordingSink sink;
@@ -243,15 +245,82 @@ TEST(Banks, CellsOfAnyRowAreWrittenAsTypedWithoutADuplicateTest)
         EXPECT_EQ(sink.shown[0].text, QString::fromUtf8(c.message));
     }
 
-    // Another bank's code is taken: both rows now carry it.
+    // A code no other bank has is taken.
     sink.shown.clear();
-    EXPECT_TRUE(rules.editCell(QStringLiteral("Mfo"), QStringLiteral("339500")));
+    EXPECT_TRUE(rules.editCell(QStringLiteral("Mfo"), QStringLiteral("339501")));
     EXPECT_TRUE(sink.shown.empty());
-    EXPECT_EQ(folder.rows(QStringLiteral("Bnk.dbf"), QStringLiteral("WHERE MFO = 339500")).size(), 2);
-    EXPECT_EQ(copy.fieldValue(QStringLiteral("Mfo")).toLongLong(), 339500);
+    EXPECT_EQ(folder.rows(QStringLiteral("Bnk.dbf"), QStringLiteral("WHERE MFO = 339501")).size(), 1);
+    EXPECT_EQ(copy.fieldValue(QStringLiteral("Mfo")).toLongLong(), 339501);
 
     // No row states: no rows are added or deleted in the grid.
     EXPECT_FALSE(rules.add());
     EXPECT_FALSE(rules.remove());
     EXPECT_TRUE(rules.confirm());
+}
+
+// Where a dictionary's table finds its rows by their key alone, a stored row
+// may not take the key another stored row holds: the change is refused with
+// the dictionary's message for a duplicate, the row and the table stay as
+// they were, and a later change of either row changes that row only. A row
+// that keeps its own key is no duplicate of itself.
+TEST(KeyedDictionaries, AStoredRowTakesNoKeyAnotherStoredRowHolds)
+{
+    struct Step {
+        const char* field;
+        QVariant value;
+    };
+    struct Case {
+        const char* dictionary;
+        const GridDictionaryDefinition& (*definition)();
+        MemTable& (*copy)();
+        const char* file;
+        QStringList locate;       // the key fields of the row changed
+        QVariantList at;          // and their values
+        QList<Step> before;       // changes that hold no other row's key
+        Step taken;               // a key part that makes another row's key
+        const char* message;
+        const char* renamed;      // a column the rename after changes
+    };
+    const Case cases[] = {
+        {"funds", FundCodesGrid, [] () -> MemTable& { return dm().dxMemR_SK; }, "Rsk.dbf", {"Sk"}, {2},
+         {}, {"Sk", 7}, "Фонд раніше вже внесено в довідник !", "Nsk"},
+        {"banks", BanksGrid, [] () -> MemTable& { return dm().dxMemR_ZPB; }, "Bnk.dbf", {"Mfo"}, {322313},
+         {}, {"Mfo", QStringLiteral("339500")}, "Банк раніше вже внесено в довідник !",
+         "Naz"},
+        {"budgets", BudgetsGrid, [] () -> MemTable& { return dm().dxMemR_ZPBudg; }, "Budget.dbf", {"Code"},
+         {QStringLiteral("1052100000")}, {{"Kvk", 6}, {"Kpol", 20451}}, {"Code", QStringLiteral("1051000000")},
+         "Бюджет раніше вже внесено в довідник !", "Name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dictionary);
+        ReferenceFolder folder;
+        RecordingSink sink;
+        MemTable& copy = c.copy();
+        GridDictionaryRules rules(c.definition(), copy, ReferenceSourcesOf(dm()));
+        ASSERT_TRUE(copy.locate(c.locate, c.at));
+        for (const Step& step : c.before)
+            ASSERT_TRUE(rules.editCell(QString::fromLatin1(step.field), step.value)) << step.field;
+        ASSERT_TRUE(sink.shown.empty()) << sink.shown[0].text.toStdString();
+        const QList<QVariantMap> stored = folder.rows(QString::fromLatin1(c.file));
+        const QVariant own = copy.fieldValue(QString::fromLatin1(c.taken.field));
+
+        EXPECT_FALSE(rules.editCell(QString::fromLatin1(c.taken.field), c.taken.value));
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(copy.fieldValue(QString::fromLatin1(c.taken.field)), own);
+        EXPECT_EQ(folder.rows(QString::fromLatin1(c.file)), stored);
+
+        // A rename of the row reaches no other row.
+        sink.shown.clear();
+        EXPECT_TRUE(rules.editCell(QString::fromLatin1(c.renamed), QStringLiteral("Перейменовано")));
+        QList<QVariantMap> renamed = folder.rows(QString::fromLatin1(c.file));
+        int changed = 0;
+        for (qsizetype i = 0; i < renamed.size() && i < stored.size(); ++i)
+            changed += renamed[i] != stored[i];
+        EXPECT_EQ(changed, 1);
+
+        // Its own key again is no duplicate.
+        EXPECT_TRUE(rules.editCell(QString::fromLatin1(c.taken.field), own));
+        EXPECT_TRUE(sink.shown.empty());
+    }
 }

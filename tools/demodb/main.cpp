@@ -14,11 +14,20 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "Usage: torvenix-demodb FOLDER\n"
-                             "Writes the table templates, the document tables, a demo reference set,\n"
-                             "DA2Zur.INI and a demo estimate with its changes of this year into FOLDER (created when\n"
-                             "missing).\n");
+    const char* usage = "Usage: torvenix-demodb FOLDER\n"
+                        "Writes the table templates, the document tables, a demo reference set,\n"
+                        "DA2Zur.INI and a demo estimate with its changes of this year into FOLDER (created when\n"
+                        "missing).\n";
+    if (args.size() == 2 && (args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h"))) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // An argument that starts with "-" is an option mistyped, never a folder
+    // to fill with tables (a folder of that name is given as ./-name).
+    if (args.size() != 2 || args.at(1).startsWith(QLatin1Char('-'))) {
+        if (args.size() == 2)
+            std::fprintf(stderr, "torvenix-demodb: unknown option %s\n", qUtf8Printable(args.at(1)));
+        std::fputs(usage, stderr);
         return 2;
     }
     try {

@@ -60,8 +60,6 @@ bool rebuilt(const RebuildStep& step)
     try {
         rebuildTable(step);
         return true;
-    } catch (const DbfError& e) {
-        ShowError(e.message());
     } catch (const std::exception& e) {
         ShowError(FailureText(e));
     }

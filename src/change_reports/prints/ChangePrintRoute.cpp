@@ -1,5 +1,6 @@
 #include "change_reports/prints/ChangePrintRoute.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
 
@@ -23,9 +24,8 @@ void RunChangePrint(const ChangePrintRequest& request, const ChangePrintRoads& r
     int institutions = 0;
     try {
         institutions = roads.institutionCount(*kind);
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(ChangeReportFailureText());
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{ChangeReportFailureText(), MessageKind::Information});
         return;
     }
     if (institutions > 1) {

@@ -7,6 +7,7 @@
 #include "commitments/ui/TfrmCommitFin.h"
 #include "commitments/ui/TfrmCommitUr.h"
 #include "commitments/ui/TfrmR_ZalDoc.h"
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "datamodule/Tdm.h"
 #include "db/SqlQuery.h"
@@ -65,8 +66,8 @@ void printWorkTable(const QString& workTable, const QDate& endDate)
         Form form(rows, endDate, [](int kekv) { return EconomicCodeName(dm().dxMemR_ZPK, kekv); });
         PresentReport(form.render());
         query.close();
-    } catch (const std::exception&) {
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{LoadFailureText(), MessageKind::Information});
     }
 }
 

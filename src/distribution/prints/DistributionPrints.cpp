@@ -76,7 +76,7 @@ void printChosenFile(const PrintFileChooser& choose, const QString& filter, Show
 
 QString PrintedFileFailure()
 {
-    return QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!");
+    return LoadFailureText(LoadFailure::Data);
 }
 
 void PrintLocalDistribution(const DistributionPrintSources& sources, const PrintFileChooser& choose)

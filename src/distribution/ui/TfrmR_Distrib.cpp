@@ -2,6 +2,7 @@
 
 #include "ui_TfrmR_Distrib.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/Money.h"
 #include "core/ProgramValues.h"
@@ -408,8 +409,8 @@ void TfrmR_Distrib::acPrintDistrExecute()
     try {
         PrintDistribution(DataModuleDistributionPrintSources(), Program().VidB,
                           m_register.kind() == DistributionKind::Transfer, PrintFileDialog(this));
-    } catch (const std::exception&) {
-        ShowMessage(PrintedFileFailure());
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{PrintedFileFailure(), MessageKind::Information});
     }
 }
 

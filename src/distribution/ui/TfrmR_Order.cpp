@@ -2,6 +2,7 @@
 
 #include "ui_TfrmR_Order.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/Money.h"
 #include "core/ProgramValues.h"
@@ -32,6 +33,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <new>
 
 TfrmR_Order* frmR_Order = nullptr;
 
@@ -325,9 +327,12 @@ void TfrmR_Order::acInsertExecute()
     takeHeaderField();
     if (!m_register.prepareNewLine())
         return;
-    // A form that cannot be made opens nothing; the register stays as it was.
+    // A form that cannot be made for its data opens nothing; the register
+    // stays as it was. Memory that ran out is told by the command's guard.
     try {
         OpenOrderLineForm(m_register.dxMemR_OR, EditMode::Add);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
     }
     ui->cxGrid1->focusCurrentRow();
@@ -353,8 +358,8 @@ void TfrmR_Order::acPrintDistrExecute()
     ui->cxGrid1->finishEditing();
     try {
         PrintOrder(PrintFileDialog(this));
-    } catch (const std::exception&) {
-        ShowMessage(PrintedFileFailure());
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{PrintedFileFailure(), MessageKind::Information});
     }
 }
 

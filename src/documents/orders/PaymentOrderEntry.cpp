@@ -18,6 +18,8 @@
 #include "reference/PayeeBook.h"
 #include "reference/ReferenceSources.h"
 
+#include <new>
+
 namespace {
 
 // Whether the typed name differs from the book's other than in how the book
@@ -77,11 +79,14 @@ void PaymentOrderEntry::open(EditMode mode)
         // The order is found under this number when it is saved, whatever
         // number the user gives it.
         m_previousNumber = m_orders.fieldValue(u"ND").toString();
-        // A row that cannot be read whole opens with what was filled.
+        // A row that cannot be read whole opens with what was filled;
+        // memory that ran out ends the opening (the command's guard tells it).
         try {
             fillCommonFromRow(m_orders);
             fillFromRow(m_orders);
             m_documents.setLastPurposeText(m_fields.notes);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
         }
     }

@@ -1,5 +1,6 @@
 #include "estimates/prints/EstimatePrintActions.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
 #include "db/MemTable.h"
@@ -26,9 +27,8 @@ std::optional<int> institutions(const EstimatePrintData& data)
 {
     try {
         return data.InstitutionCount();
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(EstimateLoadFailureText());
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{EstimateLoadFailureText(), MessageKind::Information});
         return std::nullopt;
     }
 }

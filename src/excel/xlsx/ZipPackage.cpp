@@ -1,5 +1,6 @@
 #include "excel/xlsx/ZipPackage.h"
 
+#include "dbf/DbfError.h"
 #include "excel/xlsx/XlsxError.h"
 
 #include <QFile>
@@ -7,19 +8,93 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 
 namespace {
 
-// The text of an error code zip_open returned.
-QString openErrorText(int error)
+// Why libzip failed, in the user's words: the system's cause where the
+// system refused (a file that could not be opened, read, written or
+// renamed), else what is wrong with the archive; the library's own English
+// text only for a failure the program has no words for.
+QString zipCause(zip_error_t* error)
+{
+    if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        return systemError(zip_error_code_system(error));
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("файл не є архівом ZIP");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_EOF:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("архів пошкоджено");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("архів з кількох томів не читається");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("невідомий спосіб стиснення");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("архів зашифровано");
+    case ZIP_ER_MEMORY:
+        return systemError(ENOMEM);
+    case ZIP_ER_NOENT:
+        return QStringLiteral("файл не знайдено");
+    case ZIP_ER_EXISTS:
+        return systemError(EEXIST);
+    case ZIP_ER_RDONLY:
+        return QStringLiteral("архів лише для читання");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("файл не відкривається");
+    case ZIP_ER_TMPOPEN:
+        return QStringLiteral("не вдалося створити тимчасовий файл");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return QStringLiteral("помилка читання");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+        return QStringLiteral("помилка запису");
+    case ZIP_ER_RENAME:
+        return QStringLiteral("не вдалося перейменувати тимчасовий файл");
+    case ZIP_ER_REMOVE:
+        return QStringLiteral("не вдалося видалити файл");
+    default:
+        return QStringLiteral("помилка архіву %1: %2")
+            .arg(zip_error_code_zip(error))
+            .arg(QString::fromUtf8(zip_error_strerror(error)));
+    }
+}
+
+// The cause of an error code zip_open returned.
+QString openCause(int code)
 {
     zip_error_t ze;
-    zip_error_init_with_code(&ze, error);
-    const QString text = QString::fromUtf8(zip_error_strerror(&ze));
+    zip_error_init_with_code(&ze, code);
+    const QString text = zipCause(&ze);
     zip_error_fini(&ze);
     return text;
+}
+
+// Opens the archive through a file source, so that a failure keeps the
+// system's number (zip_open hands over only libzip's own code); nullptr
+// with `cause` set on a failure.
+zip_t* openArchive(const QString& path, int flags, QString& cause)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, &error);
+    zip_t* za = source ? zip_open_from_source(source, flags, &error) : nullptr;
+    if (za == nullptr) {
+        if (source)
+            zip_source_free(source);
+        cause = zipCause(&error);
+    }
+    zip_error_fini(&error);
+    return za;
 }
 
 // Hands a part writer's pieces to libzip as it reads.
@@ -108,10 +183,10 @@ zip_source_t* pieceSource(const ZipPartWriter* writer, zip_error_t* error)
 
 ZipPackage ZipPackage::read(const QString& path)
 {
-    int error = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    QString cause;
+    zip_t* za = openArchive(path, ZIP_RDONLY, cause);
     if (za == nullptr)
-        throw XlsxError(QStringLiteral("Файл %1 не є книгою Excel: %2").arg(path, openErrorText(error)));
+        throw XlsxError(QStringLiteral("Файл %1 не є книгою Excel: %2").arg(path, cause));
     ZipPackage package;
     const zip_int64_t count = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -124,7 +199,7 @@ ZipPackage ZipPackage::read(const QString& path)
             continue;  // a folder entry
         zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
         if (zf == nullptr) {
-            const QString text = QString::fromUtf8(zip_strerror(za));
+            const QString text = zipCause(zip_get_error(za));
             zip_discard(za);
             throw XlsxError(QStringLiteral("Файл %1: не вдалося прочитати %2: %3")
                                 .arg(path, QString::fromStdString(name), text));
@@ -198,15 +273,15 @@ void ZipPackage::removePart(const std::string& name)
 
 void ZipPackage::write(const QString& path, int compressionLevel) const
 {
-    int error = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    QString cause;
+    zip_t* za = openArchive(path, ZIP_CREATE | ZIP_TRUNCATE, cause);
     const auto fail = [&](const QString& why) {
         if (za)
             zip_discard(za);
         throw XlsxError(QStringLiteral("Не вдалося записати книгу %1: %2").arg(path, why));
     };
     if (za == nullptr)
-        fail(openErrorText(error));
+        fail(cause);
     for (const Part& p : m_parts) {
         // The buffers and the writers stay alive until zip_close has written them.
         zip_error_t error;
@@ -214,7 +289,7 @@ void ZipPackage::write(const QString& path, int compressionLevel) const
         zip_source_t* src = p.writer ? pieceSource(p.writer.get(), &error)
                                      : zip_source_buffer_create(p.bytes.data(), p.bytes.size(), 0, &error);
         if (src == nullptr) {
-            const QString why = QString::fromUtf8(zip_error_strerror(&error));
+            const QString why = zipCause(&error);
             zip_error_fini(&error);
             fail(why);
         }
@@ -222,10 +297,10 @@ void ZipPackage::write(const QString& path, int compressionLevel) const
         const zip_int64_t index = zip_file_add(za, p.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(src);
-            fail(QString::fromUtf8(zip_strerror(za)));
+            fail(zipCause(zip_get_error(za)));
         }
         zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(compressionLevel));
     }
     if (zip_close(za) != 0)
-        fail(QString::fromUtf8(zip_strerror(za)));
+        fail(zipCause(zip_get_error(za)));
 }

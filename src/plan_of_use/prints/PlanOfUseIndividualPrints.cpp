@@ -3,6 +3,7 @@
 #include "change_reports/prints/CertificateTitle.h"
 #include "change_reports/prints/ChangeReportFrame.h"
 #include "core/LetterMaps.h"
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
@@ -120,9 +121,8 @@ bool oneInstitution(PlanOfUseIndividualBuilder& builder, const QString& tooMany)
     int count = 0;
     try {
         count = builder.InstitutionCount();
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(EstimateLoadFailureText());
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{EstimateLoadFailureText(), MessageKind::Information});
         return false;
     }
     if (count > 1) {

@@ -1,5 +1,6 @@
 #include "plan_of_use/prints/PlanOfUseSummaryPrints.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
@@ -107,9 +108,8 @@ void printEveryKekvb(PlanOfUseSummaryBuilder& builder, int sk, BuildOutcome (Pla
     QList<int> codes;
     try {
         codes = builder.KekvbCodes(sk);
-    } catch (const std::exception&) {
-        ProgressHide();
-        ShowMessage(EstimateLoadFailureText());
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{EstimateLoadFailureText(), MessageKind::Information});
         return;
     }
     for (const int kekvb : codes) {

@@ -1,6 +1,7 @@
 #include "print/payments/CommitmentRegisterPrints.h"
 
 #include "core/AccountChecks.h"
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
@@ -169,8 +170,8 @@ void printCommitmentRegister(const QString& fileName, const QString& folder, con
             return;
         Form form(rows, names);
         PresentReport(form.render());
-    } catch (const std::exception&) {
-        ShowError(LoadFailureText(LoadFailure::Driver));
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{LoadFailureText(LoadFailure::Driver)});
     }
 }
 

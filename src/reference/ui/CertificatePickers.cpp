@@ -78,7 +78,6 @@ const RowListDescription& fundManagers()
                      {QStringLiteral("Vor"), QStringLiteral("Код УОР")}};
         d.doubleClick = DoubleClick::Nothing;
         d.enterConfirms = false;
-        d.closeFirst = true;
         d.okHint = QStringLiteral("Вибір розпорядника коштів ");
         d.closeHint = QStringLiteral("Закрити");
         return d;

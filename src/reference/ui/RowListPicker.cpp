@@ -53,10 +53,6 @@ RowListPicker::RowListPicker(const RowListDescription& description, MemTable& ro
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
 
-    if (description.closeFirst) {
-        ui->buttons->removeWidget(ui->btnClose);
-        ui->buttons->insertWidget(ui->buttons->indexOf(ui->btnOk), ui->btnClose);
-    }
     for (auto [button, hint] : {std::pair{ui->btnOk, description.okHint}, std::pair{ui->btnClose, description.closeHint}}) {
         button->setToolTip(hint);
         button->setStatusTip(hint);

@@ -29,8 +29,6 @@ struct RowListDescription {
     DoubleClick doubleClick = DoubleClick::Confirms;
     // Enter in the grid moves the focus on and, when set, confirms.
     bool enterConfirms = true;
-    // "Закрити" stands before "OK".
-    bool closeFirst = false;
     QString okHint;
     QString closeHint;
 };
