@@ -42,14 +42,23 @@ private:
 
 void DbfFile::lock()
 {
-    if (m_lockDepth == 0)
-        LockTableFile(m_fd, m_path);
+    if (m_lockDepth == 0) {
+        // An action of this process that holds the table (TableLock) holds
+        // the lock for this write as well.
+        m_actionHold = TableLock::heldFor(m_fd);
+        if (!m_actionHold)
+            LockTableFile(m_fd, m_path);
+    }
     ++m_lockDepth;
 }
 
 void DbfFile::unlock()
 {
-    if (--m_lockDepth == 0)
+    if (--m_lockDepth > 0)
+        return;
+    if (m_actionHold)
+        m_actionHold.reset();
+    else
         ::flock(m_fd, LOCK_UN);
 }
 
@@ -80,6 +89,7 @@ DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
         m_journal = std::move(other.m_journal);
         m_fd = other.m_fd;
         m_lockDepth = other.m_lockDepth;
+        m_actionHold = std::move(other.m_actionHold);
         m_access = other.m_access;
         m_durable = other.m_durable;
         m_header = std::move(other.m_header);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -181,7 +182,9 @@ public:
     // between (and is lost). Nested holds of one handle share the lock.
     // Another holder is waited for; one that keeps it for half a minute
     // (SetLockWait) makes lock() throw DbfError naming the file, and
-    // nothing is written.
+    // nothing is written. Under an action of this process that holds the
+    // table (TableLock::heldFor) the lock is the action's, kept until
+    // unlock() even when the action ends first.
     void lock();
     void unlock();
     bool isLocked() const { return m_lockDepth > 0; }
@@ -209,6 +212,7 @@ private:
     QString m_journal;
     int m_fd = -1;
     int m_lockDepth = 0;
+    std::shared_ptr<const void> m_actionHold;  // the lock held through an action's TableLock
     Access m_access = Access::ReadOnly;
     bool m_durable = true;
     DbfHeader m_header;

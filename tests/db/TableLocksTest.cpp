@@ -8,6 +8,7 @@
 #include "db/DataError.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "dbf/TableLock.h"
 #include "support/LockHolder.h"
 #include "support/TestSupport.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 using namespace dbtest;
 
@@ -139,4 +141,33 @@ TEST(TableLocks, AStatementThatFindsItsTableLockedIsRefusedAndWritesNothing)
     conn.execute(QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 10 WHERE GRP = 'A'"));
     EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT DISTINCT GEN FROM \"Rows.dbf\" WHERE GRP = 'A'")),
               QStringLiteral("11"));
+}
+
+// An action of this program that holds a table (TableLock) lets the
+// program's own statements write it, in a transaction too, rather than
+// have them wait for it and so for themselves; another program waits until
+// the action and the last such statement are done.
+TEST(TableLocks, OwnStatementsWriteUnderTheProgramsHoldAndOthersStillWait)
+{
+    testsupport::TempFolder dir;
+    makeRows(dir.path());
+    const QString other = QStringLiteral("UPDATE \"Rows.dbf\" SET ND = ND + 100 WHERE KEY = 0");
+    const testsupport::LockWait wait(std::chrono::milliseconds(200));
+    SqlConnection conn(dir.path());
+    std::optional<TableLock> held(std::in_place, dir.file(QStringLiteral("Rows.dbf")));
+
+    conn.execute(QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 1 WHERE GRP = 'A'"));
+    EXPECT_TRUE(runElsewhere(dir.path(), other).contains(kBusy));
+    conn.execute(QStringLiteral("BEGIN"));
+    conn.execute(QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 1 WHERE GRP = 'A'"));
+    held.reset();
+    // The transaction keeps the lock the action left it.
+    EXPECT_TRUE(runElsewhere(dir.path(), other).contains(kBusy));
+    conn.execute(QStringLiteral("COMMIT"));
+
+    const QString said = runElsewhere(dir.path(), other);
+    EXPECT_TRUE(said.contains(QLatin1String("done"))) << said.toStdString();
+    EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT DISTINCT GEN FROM \"Rows.dbf\" WHERE GRP = 'A'")),
+              QStringLiteral("2"));
+    EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT ND FROM \"Rows.dbf\" WHERE KEY = 0")), QStringLiteral("100"));
 }
