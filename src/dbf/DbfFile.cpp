@@ -525,9 +525,24 @@ void DbfFile::stampDate()
     }
 }
 
+void DbfFile::refreshToWrite()
+{
+    // A statement whose writer died goes back now, before this write,
+    // rather than later over it; other handles' appends are seen.
+    refresh();
+    // A file that lost the table's name while this handle kept it open (a
+    // pack or a template copy put a new one in its place, perhaps while
+    // this write waited for the lock) is no longer read by anyone: what
+    // went into it would be lost.
+    if (replacedOnDisk())
+        throw DbfError(QStringLiteral("Файл %1 змінено іншою програмою під час запису; зміни не збережено").arg(m_path));
+}
+
 void DbfFile::writeRecord(std::int64_t index, const char* record)
 {
     requireWritable();
+    Lock lock(*this);
+    refreshToWrite();
     checkIndex(index);
     pwriteAll(record, std::size_t(m_header.recordLength),
               m_header.headerLength + index * std::int64_t(m_header.recordLength),
@@ -544,7 +559,7 @@ std::int64_t DbfFile::appendRecords(const char* records, std::int64_t count)
 {
     requireWritable();
     Lock lock(*this);
-    refresh();  // another handle may have appended since we last looked
+    refreshToWrite();
     return appendLocked(records, count);
 }
 
@@ -727,6 +742,8 @@ void DbfFile::discardAfterEnd()
 void DbfFile::setDeleted(std::int64_t index, bool deleted)
 {
     requireWritable();
+    Lock lock(*this);
+    refreshToWrite();
     checkIndex(index);
     const char mark = deleted ? '*' : ' ';
     pwriteAll(&mark, 1, m_header.headerLength + index * std::int64_t(m_header.recordLength),
@@ -736,6 +753,8 @@ void DbfFile::setDeleted(std::int64_t index, bool deleted)
 void DbfFile::setCodePageMark(std::uint8_t mark)
 {
     requireWritable();
+    Lock lock(*this);
+    refreshToWrite();
     const char byte = char(mark);
     pwriteAll(&byte, 1, kDbfCodePageByte, QStringLiteral("помилка запису заголовка"));
     m_header.codePageMark = mark;

@@ -139,6 +139,11 @@ public:
     std::int64_t recordsRead() const { return m_recordsRead; }
     // And how many of them had their values checked.
     std::int64_t recordsChecked() const { return m_recordsChecked; }
+    // Writes of a record in place, appends, deletion marks and the code-page
+    // mark take the table's lock for their own length (lock()): another
+    // writer's statement is never written over nor put back over them. A
+    // file replaced on disk since it was opened is refused (DbfError), as
+    // nobody would read what went into it. Throw DbfError.
     void writeRecord(std::int64_t index, const char* record);
     std::int64_t appendRecord(const char* record);
     // Appends many records with one header update; returns the first new index.
@@ -194,6 +199,9 @@ private:
 
     // Puts back the statement of a writer that died; true when there was one.
     bool settleJournal();
+    // Under the lock, before a write outside writeChanges(): the file as it
+    // is now, refused (DbfError) when it no longer bears the table's name.
+    void refreshToWrite();
     std::optional<State> stampWrite();
     std::int64_t appendLocked(const char* records, std::int64_t count, std::int64_t inPlace = 0);
     void stampDate();

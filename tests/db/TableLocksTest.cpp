@@ -8,6 +8,8 @@
 #include "db/DataError.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfTable.h"
 #include "dbf/TableLock.h"
 #include "support/LockHolder.h"
 #include "support/TestSupport.h"
@@ -17,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <optional>
 
 using namespace dbtest;
@@ -141,6 +145,103 @@ TEST(TableLocks, AStatementThatFindsItsTableLockedIsRefusedAndWritesNothing)
     conn.execute(QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 10 WHERE GRP = 'A'"));
     EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT DISTINCT GEN FROM \"Rows.dbf\" WHERE GRP = 'A'")),
               QStringLiteral("11"));
+}
+
+namespace {
+
+// The writes of a table opened directly, each changing row 0 (group C,
+// which the other program's statement leaves alone) or the file's header.
+struct DirectWrite {
+    const char* what;
+    std::function<void(DbfTable&)> write;
+};
+
+QByteArray renamedRow(const DbfFile& f)
+{
+    QByteArray record(f.recordLength(), '\0');
+    f.readRecord(0, record.data());
+    dbfvalue::writeValue(f.fields()[std::size_t(f.fieldIndex(u"NAZ"))], record.data(), QStringLiteral("written"),
+                         f.codec());
+    return record;
+}
+
+const DirectWrite kDirectWrites[] = {
+    {"a record written in place", [](DbfTable& t) { t.file().writeRecord(0, renamedRow(t.file()).constData()); }},
+    {"a record appended", [](DbfTable& t) { t.file().appendRecord(renamedRow(t.file()).constData()); }},
+    {"a deletion mark", [](DbfTable& t) { t.file().setDeleted(0, true); }},
+    {"the code-page mark", [](DbfTable& t) { t.file().setCodePageMark(codepage::kMarkCp1251); }},
+    {"a record edited and posted",
+     [](DbfTable& t) {
+         t.edit();
+         t.setValue(QStringLiteral("NAZ"), QStringLiteral("written"));
+         t.post();
+     }},
+};
+
+}  // namespace
+
+// A table opened directly writes a record, a mark or its header only under
+// the table's lock: while another program's transaction keeps it, each
+// write waits and is refused with the program's message, the table left
+// byte for byte; once that transaction is committed, the write goes in and
+// the other program's rows stay as it wrote them.
+TEST(TableLocks, DirectWritesWaitForAnotherProgramsLockAndKeepItsChange)
+{
+    for (const DirectWrite& w : kDirectWrites) {
+        SCOPED_TRACE(w.what);
+        testsupport::TempFolder dir;
+        makeRows(dir.path());
+        const QString path = dir.file(QStringLiteral("Rows.dbf"));
+        DbfTable table;
+        table.open(path);
+        testsupport::LockHolder other(dir.path(),
+                                      QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 1 WHERE GRP = 'A'"));
+        ASSERT_TRUE(other.holding());
+        const QByteArray bytes = testsupport::readFile(path);
+        {
+            const testsupport::LockWait wait(std::chrono::milliseconds(200));
+            try {
+                w.write(table);
+                ADD_FAILURE() << "written while another program held the lock";
+            } catch (const DbfError& e) {
+                EXPECT_TRUE(e.message().contains(kBusy) && e.message().contains(path)) << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(testsupport::readFile(path), bytes);
+
+        ASSERT_TRUE(other.release()) << other.said().toStdString();
+        const QByteArray committed = testsupport::readFile(path);
+        w.write(table);
+        EXPECT_NE(testsupport::readFile(path), committed);
+        EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT DISTINCT GEN FROM \"Rows.dbf\" WHERE GRP = 'A'")),
+                  QStringLiteral("1"));
+    }
+}
+
+// A table replaced on disk since it was opened (a pack, a template copy by
+// another program) is no longer the table: a direct write into the old
+// file would be lost, so it is refused, and the new table is left as it is.
+TEST(TableLocks, DirectWritesIntoAFileReplacedSinceItWasOpenedAreRefused)
+{
+    for (const DirectWrite& w : kDirectWrites) {
+        SCOPED_TRACE(w.what);
+        testsupport::TempFolder dir;
+        makeRows(dir.path());
+        const QString path = dir.file(QStringLiteral("Rows.dbf"));
+        DbfTable table;
+        table.open(path);
+        ASSERT_EQ(std::rename(QFile::encodeName(dir.file(QStringLiteral("More.dbf"))).constData(),
+                              QFile::encodeName(path).constData()),
+                  0);
+        const QByteArray bytes = testsupport::readFile(path);
+        try {
+            w.write(table);
+            ADD_FAILURE() << "written into the file that was replaced";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("змінено іншою програмою"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(testsupport::readFile(path), bytes);
+    }
 }
 
 // An action of this program that holds a table (TableLock) lets the
