@@ -160,9 +160,14 @@ void writeDurableCopy(const QString& source, const QString& copy)
     writeCopy(source, copy, true);
 }
 
+QString stagedPathOf(const QString& target)
+{
+    return target + QStringLiteral(".new");
+}
+
 void copyScratchFile(const QString& source, const QString& target)
 {
-    const QString staged = target + QStringLiteral(".new");
+    const QString staged = stagedPathOf(target);
     writeCopy(source, staged, false);
     // One rename, so that a connection that has the old table open reads
     // the new one; the folder is not synced.
@@ -187,7 +192,7 @@ void syncFile(const QString& path)
 
 void copyFile(const QString& source, const QString& target)
 {
-    const QString staged = target + QStringLiteral(".new");
+    const QString staged = stagedPathOf(target);
     writeDurableCopy(source, staged);
     moveInPlace(staged, target);
 }

@@ -24,6 +24,12 @@ namespace safefiles {
 // (errno) in words.
 QString causeOf(int err);
 
+// Where a new file for `target` is written before it takes the target's
+// place: beside it, under its name with ".new" added, so that actions on
+// different tables never share it. Whoever writes there for a table holds
+// the table's lock (TableLock), so two actions on one table take turns.
+QString stagedPathOf(const QString& target);
+
 // Copies `source` over `target` (created or replaced as a whole).
 void copyFile(const QString& source, const QString& target);
 
