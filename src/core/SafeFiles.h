@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TableLock;
 
 // File operations that never leave a table or an exchange file missing or
@@ -53,6 +55,16 @@ void moveInPlace(const QString& replacement, const QString& target);
 // `replacement` must be whole and durable already, and made while the lock
 // was held, so that it holds every change of another writer.
 void replaceKeepingBackup(const TableLock& table, const QString& replacement, const QString& backup);
+
+// Makes the table `target`, which did not exist, unless another file takes
+// its name first: `make` writes a whole and durable table at the path it
+// is given, beside the target under a name of this call alone, and that
+// table then takes the target's name only while the name is free. Of two
+// programs that make one missing table at once, the second thus removes
+// its own and both use the first's, with whatever was written into it
+// meanwhile. True when this call's table took the name. Throws what `make`
+// throws, or DbfError naming the target; nothing of the call is left.
+bool createExclusively(const QString& target, const std::function<void(const QString& staged)>& make);
 
 // Waits until the file's contents are on the disk.
 void syncFile(const QString& path);

@@ -188,7 +188,9 @@ DbfFile DbfFile::create(const QString& path, const DbfFieldDefs& defs, std::uint
     bytes.append(kDbfEndOfFile);
 
     // Written beside the target and renamed over it, so that a failure never
-    // leaves a half-written table under the real name.
+    // leaves a half-written table under the real name. A table that is
+    // there keeps its lock meanwhile: another writer's statement ends first.
+    const TableLock lock(path);
     const QString temp = path + QStringLiteral(".new");
     QFile out(temp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -63,7 +63,8 @@ public:
     // `real` is resolved only when empty or when `path` now names another
     // file than it was resolved for, and is left up to date.
     static DbfFile open(const QString& path, Access access, RealPath& real);
-    // Creates (replacing) an empty table and opens it for writing.
+    // Creates (replacing, under its lock: TableLock) an empty table and opens
+    // it for writing.
     static DbfFile create(const QString& path, const DbfFieldDefs& defs, std::uint8_t codePageMark);
 
     bool isOpen() const { return m_fd >= 0; }

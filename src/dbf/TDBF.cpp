@@ -3,6 +3,7 @@
 #include "dbf/DbfError.h"
 #include "dbf/DbfJournal.h"
 #include "dbf/FileDescriptor.h"
+#include "dbf/TableLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +98,15 @@ void TDBF::CreateTable()
     // put in the table's place: a failure or a crash at any moment leaves the
     // old file (if any) as it was, never a header alone under the table's name,
     // which a later run would take for a table that exists.
+    // A table that is there is replaced under its lock: another writer's
+    // statement ends first.
+    const TableLock lock = [this] {
+        try {
+            return TableLock(m_tableName);
+        } catch (const DbfError& e) {
+            throw ED(e.message());
+        }
+    }();
     const QString staged = m_tableName + QStringLiteral(".new");
     const QByteArray stagedName = QFile::encodeName(staged);
     FileDescriptor out(::open(stagedName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
