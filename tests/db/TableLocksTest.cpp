@@ -178,6 +178,29 @@ const DirectWrite kDirectWrites[] = {
      }},
 };
 
+// Rows.dbf (and More.dbf) in a folder of their own, Rows.dbf opened directly.
+struct OpenedRows {
+    OpenedRows() : path(dir.file(QStringLiteral("Rows.dbf")))
+    {
+        makeRows(dir.path());
+        table.open(path);
+    }
+    testsupport::TempFolder dir;
+    QString path;
+    DbfTable table;
+};
+
+// What the write was refused with; empty when it went in.
+QString refusalOf(const DirectWrite& w, DbfTable& table)
+{
+    try {
+        w.write(table);
+        return {};
+    } catch (const DbfError& e) {
+        return e.message();
+    }
+}
+
 }  // namespace
 
 // A table opened directly writes a record, a mark or its header only under
@@ -189,31 +212,23 @@ TEST(TableLocks, DirectWritesWaitForAnotherProgramsLockAndKeepItsChange)
 {
     for (const DirectWrite& w : kDirectWrites) {
         SCOPED_TRACE(w.what);
-        testsupport::TempFolder dir;
-        makeRows(dir.path());
-        const QString path = dir.file(QStringLiteral("Rows.dbf"));
-        DbfTable table;
-        table.open(path);
-        testsupport::LockHolder other(dir.path(),
+        OpenedRows rows;
+        testsupport::LockHolder other(rows.dir.path(),
                                       QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 1 WHERE GRP = 'A'"));
         ASSERT_TRUE(other.holding());
-        const QByteArray bytes = testsupport::readFile(path);
+        const QByteArray bytes = testsupport::readFile(rows.path);
         {
             const testsupport::LockWait wait(std::chrono::milliseconds(200));
-            try {
-                w.write(table);
-                ADD_FAILURE() << "written while another program held the lock";
-            } catch (const DbfError& e) {
-                EXPECT_TRUE(e.message().contains(kBusy) && e.message().contains(path)) << e.message().toStdString();
-            }
+            const QString refusal = refusalOf(w, rows.table);
+            EXPECT_TRUE(refusal.contains(kBusy) && refusal.contains(rows.path)) << refusal.toStdString();
         }
-        EXPECT_EQ(testsupport::readFile(path), bytes);
+        EXPECT_EQ(testsupport::readFile(rows.path), bytes);
 
         ASSERT_TRUE(other.release()) << other.said().toStdString();
-        const QByteArray committed = testsupport::readFile(path);
-        w.write(table);
-        EXPECT_NE(testsupport::readFile(path), committed);
-        EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT DISTINCT GEN FROM \"Rows.dbf\" WHERE GRP = 'A'")),
+        const QByteArray committed = testsupport::readFile(rows.path);
+        w.write(rows.table);
+        EXPECT_NE(testsupport::readFile(rows.path), committed);
+        EXPECT_EQ(valuesOf(rows.dir.path(), QStringLiteral("SELECT DISTINCT GEN FROM \"Rows.dbf\" WHERE GRP = 'A'")),
                   QStringLiteral("1"));
     }
 }
@@ -225,22 +240,14 @@ TEST(TableLocks, DirectWritesIntoAFileReplacedSinceItWasOpenedAreRefused)
 {
     for (const DirectWrite& w : kDirectWrites) {
         SCOPED_TRACE(w.what);
-        testsupport::TempFolder dir;
-        makeRows(dir.path());
-        const QString path = dir.file(QStringLiteral("Rows.dbf"));
-        DbfTable table;
-        table.open(path);
-        ASSERT_EQ(std::rename(QFile::encodeName(dir.file(QStringLiteral("More.dbf"))).constData(),
-                              QFile::encodeName(path).constData()),
+        OpenedRows rows;
+        ASSERT_EQ(std::rename(QFile::encodeName(rows.dir.file(QStringLiteral("More.dbf"))).constData(),
+                              QFile::encodeName(rows.path).constData()),
                   0);
-        const QByteArray bytes = testsupport::readFile(path);
-        try {
-            w.write(table);
-            ADD_FAILURE() << "written into the file that was replaced";
-        } catch (const DbfError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("змінено іншою програмою"))) << e.message().toStdString();
-        }
-        EXPECT_EQ(testsupport::readFile(path), bytes);
+        const QByteArray bytes = testsupport::readFile(rows.path);
+        const QString refusal = refusalOf(w, rows.table);
+        EXPECT_TRUE(refusal.contains(QStringLiteral("змінено іншою програмою"))) << refusal.toStdString();
+        EXPECT_EQ(testsupport::readFile(rows.path), bytes);
     }
 }
 
