@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -99,14 +101,16 @@ void TDBF::CreateTable()
     // old file (if any) as it was, never a header alone under the table's name,
     // which a later run would take for a table that exists.
     // A table that is there is replaced under its lock: another writer's
-    // statement ends first.
-    const TableLock lock = [this] {
+    // statement ends first. Anything else under the name is left to the
+    // rename, which fails and names its step.
+    std::optional<TableLock> lock;
+    if (QFileInfo(m_tableName).isFile()) {
         try {
-            return TableLock(m_tableName);
+            lock.emplace(m_tableName);
         } catch (const DbfError& e) {
             throw ED(e.message());
         }
-    }();
+    }
     const QString staged = m_tableName + QStringLiteral(".new");
     const QByteArray stagedName = QFile::encodeName(staged);
     FileDescriptor out(::open(stagedName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
