@@ -101,7 +101,7 @@ QString markedCondition(ChangeFamily family, const MemTable& certificates, const
     return QStringLiteral(" AND (") + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-// The staging copy of a change table during an import, beside it.
+// A change row goes in by its KPOL, KPK, KFK, KEKV, UOR, SK, NOM and NR.
 YearTableImport changeImport()
 {
     YearTableImport import;
@@ -109,7 +109,6 @@ YearTableImport changeImport()
     import.key = {QStringLiteral("KPOL"), QStringLiteral("KPK"), QStringLiteral("KFK"), QStringLiteral("KEKV"), QStringLiteral("UOR"), QStringLiteral("SK"), QStringLiteral("NOM"), QStringLiteral("NR")};
     import.sums = import.columns.mid(import.columns.indexOf(QStringLiteral("SUTVG")));
     import.skipsDeletedRows = true;
-    import.stagingCopy = QStringLiteral("ZmImpTmp.Dbf");
     return import;
 }
 

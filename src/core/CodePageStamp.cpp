@@ -8,6 +8,7 @@
 #include "dbf/DbfJournal.h"
 #include "dbf/FileDescriptor.h"
 #include "dbf/TableFiles.h"
+#include "dbf/TableLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -225,10 +226,14 @@ StampOutcome SetCodePageMark(const QString& path, std::uint8_t mark)
     } catch (const DbfError&) {
         return StampOutcome::Failed;
     }
-    const auto current = std::uint8_t(prefix[kDbfCodePageByte]);
 
+    // The write waits for the table's lock and keeps it to the end: another
+    // program's statement ends first and none comes between. The header is
+    // looked at again under it.
     int writable = -1;
+    std::optional<TableLock> lock;
     try {
+        lock.emplace(path);
         writable = OpenRegularFile(path, O_RDWR).release();
     } catch (const DbfError&) {
         return StampOutcome::Failed;
@@ -240,6 +245,11 @@ StampOutcome SetCodePageMark(const QString& path, std::uint8_t mark)
     // respected even where the privileges would allow writing it.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return StampOutcome::Failed;
+    if (!ReadAt(fd.get(), prefix, sizeof prefix, 0))
+        return StampOutcome::Failed;
+    const auto current = std::uint8_t(prefix[kDbfCodePageByte]);
+    if (current == mark)
+        return StampOutcome::Unchanged;
 
     TextCodec from {};
     TextCodec to {};

@@ -5,8 +5,10 @@
 #include "dbf/FileDescriptor.h"
 #include "dbf/TableLock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <mutex>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,9 +142,14 @@ void writeDurableCopy(const QString& source, const QString& copy)
     writeCopy(source, copy, true);
 }
 
+QString stagedPathOf(const QString& target)
+{
+    return target + QStringLiteral(".new");
+}
+
 void copyScratchFile(const QString& source, const QString& target)
 {
-    const QString staged = target + QStringLiteral(".new");
+    const QString staged = stagedPathOf(target);
     writeCopy(source, staged, false);
     // One rename, so that a connection that has the old table open reads
     // the new one; the folder is not synced.
@@ -166,9 +174,55 @@ void syncFile(const QString& path)
 
 void copyFile(const QString& source, const QString& target)
 {
-    const QString staged = target + QStringLiteral(".new");
+    const QString staged = stagedPathOf(target);
     writeDurableCopy(source, staged);
     moveInPlace(staged, target);
+}
+
+namespace {
+
+// Gives `staged` the name `target` unless a file has that name: 0 when it
+// did, else why not (EEXIST: the name was taken).
+int renameWithoutReplacing(const QString& staged, const QString& target)
+{
+    const QByteArray from = native(staged);
+    const QByteArray to = native(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // A file system that renames only over whatever is there: a second name
+    // is never given over an existing one either.
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    ::unlink(from.constData());
+    return 0;
+}
+
+}  // namespace
+
+bool createExclusively(const QString& target, const std::function<void(const QString& staged)>& make)
+{
+    const QFileInfo info(target);
+    // "~" and a random number before the target's own name: a name no other
+    // program making the table picks, and none of the program's tables bears.
+    const QString mark = QString::number(QRandomGenerator::system()->generate64(), 16);
+    const QString staged = info.dir().filePath(QStringLiteral("~%1.%2").arg(mark, info.fileName()));
+    try {
+        make(staged);
+    } catch (...) {
+        removeQuietly(staged);
+        throw;
+    }
+    const int err = renameWithoutReplacing(staged, target);
+    if (err == 0) {
+        SyncFolderOf(target);
+        return true;
+    }
+    removeQuietly(staged);
+    if (err == EEXIST)
+        return false;
+    throw DbfError(QStringLiteral("Файл %1: не вдалося створити (%2)").arg(target, causeOf(err)));
 }
 
 void moveInPlace(const QString& replacement, const QString& target)

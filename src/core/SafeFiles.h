@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TableLock;
 
 // File operations that never leave a table or an exchange file missing or
@@ -23,6 +25,12 @@ namespace safefiles {
 // Why a file could not be written, for the user: the system's number
 // (errno) in words, as the table layer names it (systemError).
 QString causeOf(int err);
+
+// Where a new file for `target` is written before it takes the target's
+// place: beside it, under its name with ".new" added, so that actions on
+// different tables never share it. Whoever writes there for a table holds
+// the table's lock (TableLock), so two actions on one table take turns.
+QString stagedPathOf(const QString& target);
 
 // Copies `source` over `target` (created or replaced as a whole).
 void copyFile(const QString& source, const QString& target);
@@ -47,6 +55,16 @@ void moveInPlace(const QString& replacement, const QString& target);
 // `replacement` must be whole and durable already, and made while the lock
 // was held, so that it holds every change of another writer.
 void replaceKeepingBackup(const TableLock& table, const QString& replacement, const QString& backup);
+
+// Makes the table `target`, which did not exist, unless another file takes
+// its name first: `make` writes a whole and durable table at the path it
+// is given, beside the target under a name of this call alone, and that
+// table then takes the target's name only while the name is free. Of two
+// programs that make one missing table at once, the second thus removes
+// its own and both use the first's, with whatever was written into it
+// meanwhile. True when this call's table took the name. Throws what `make`
+// throws, or DbfError naming the target; nothing of the call is left.
+bool createExclusively(const QString& target, const std::function<void(const QString& staged)>& make);
 
 // Waits until the file's contents are on the disk.
 void syncFile(const QString& path);

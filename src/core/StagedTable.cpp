@@ -11,8 +11,8 @@ StagedTable::StagedTable(const QString& folder, const QString& target)
     : m_folder(folder),
       m_target(tablefiles::path(folder, target)),
       m_lock(m_target),
-      m_stagedName(QFileInfo(m_target).fileName() + QStringLiteral(".new")),
-      m_staged(tablefiles::path(folder, m_stagedName))
+      m_stagedName(QFileInfo(safefiles::stagedPathOf(m_target)).fileName()),
+      m_staged(safefiles::stagedPathOf(m_target))
 {
 }
 

@@ -7,6 +7,7 @@
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "dbf/TableFiles.h"
+#include "dbf/TableLock.h"
 #include "layouts/TableLayouts.h"
 
 #include <QFileInfo>
@@ -23,6 +24,9 @@ void CopyTableFromTemplate(const QString& folder, const QString& templateName, c
     if (!source)
         throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(templateName));
     const QString target = tablefiles::path(folder, tableName);
+    // Another program's statement still writing the old table finishes
+    // first; its next one finds the new table.
+    const TableLock lock(target);
     if (IsWorkTable(QFileInfo(target).fileName()))
         safefiles::copyScratchFile(*source, target);
     else
@@ -92,5 +96,7 @@ void RefreshReferenceCopy(const QString& folder, ReferenceCopy dictionary)
     // within one step the same time. Copying it again costs little.
     if (copy && QFileInfo(*copy).lastModified() > QFileInfo(*reference).lastModified())
         return;
-    safefiles::copyFile(*reference, copy.value_or(tablefiles::path(folder, fileName)));
+    const QString target = copy.value_or(tablefiles::path(folder, fileName));
+    const TableLock lock(target);
+    safefiles::copyFile(*reference, target);
 }

@@ -20,7 +20,9 @@ bool IsWorkTable(const QString& fileName);
 // folder (names found without regard to letter case). The new file replaces
 // the old one whole (safefiles::copyFile; safefiles::copyScratchFile for a
 // work table), so a connection that had the old table open reads the new
-// one. Throws DbfError naming the file.
+// one. The old table's lock is held meanwhile (TableLock): another
+// program's statement that writes it is waited for. Throws DbfError naming
+// the file, TableBusy when that program keeps the lock.
 void CopyTableFromTemplate(const QString& folder, const QString& templateName, const QString& tableName);
 
 // The same, with a failure shown and given as false: the command must stop
@@ -48,5 +50,6 @@ QString ReferenceCopyName(ReferenceCopy copy);
 // folder's copy when the reference one was changed later (or at the time
 // the copy has), or when there is no copy yet; the copy is replaced whole. Nothing happens when the
 // reference folder lacks the table (a statement over the copy reports it).
-// Throws DbfError naming the file when the copy cannot be written.
+// The copy's lock is held meanwhile. Throws DbfError naming the file when
+// the copy cannot be written, TableBusy when another program keeps it.
 void RefreshReferenceCopy(const QString& folder, ReferenceCopy dictionary);

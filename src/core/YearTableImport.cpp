@@ -8,7 +8,6 @@
 #include "db/SqlText.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfTable.h"
-#include "dbf/TableFiles.h"
 #include "dbf/TableLock.h"
 
 #include <QFileInfo>
@@ -172,7 +171,7 @@ void ImportIntoYearTable(const YearTableImport& import, const MemTable& file, co
     // goes into the table that took its place.
     const TableLock table(tablePath);
     safefiles::copyFile(tablePath, backupPath);
-    const QString stagingPath = tablefiles::path(QFileInfo(tablePath).absolutePath(), import.stagingCopy);
+    const QString stagingPath = safefiles::stagedPathOf(tablePath);
     try {
         safefiles::writeDurableCopy(tablePath, stagingPath);
         applyToCopy(import, file, stagingPath);

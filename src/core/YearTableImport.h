@@ -7,7 +7,8 @@ class MemTable;
 
 // The one way an exchange file's rows go into a year table (the estimate
 // and the change tables): worked out in file order, applied to a copy made
-// beside the table, and only when every row is in does one rename put the
+// beside the table (safefiles::stagedPathOf, so that imports into other
+// tables never share it), and only when every row is in does one rename put the
 // copy in the table's place, the table as it was becoming the backup. A file
 // that fails half way leaves the table byte for byte as it was. The copy
 // keeps every record of the table where it was, deletion-marked ones
@@ -33,8 +34,6 @@ struct YearTableImport {
     // Whether file rows with KVK 0 (being deleted where they came from) are
     // left out.
     bool skipsDeletedRows = false;
-    // The copy beside the table while the rows go in.
-    QString stagingCopy;
 };
 
 // Reads every row of the exchange file at `path` into `rows`, where the file

@@ -27,14 +27,23 @@
 
 void DbfFile::lock()
 {
-    if (m_lockDepth == 0)
-        LockTableFile(m_fd, m_path);
+    if (m_lockDepth == 0) {
+        // An action of this process that holds the table (TableLock) holds
+        // the lock for this write as well.
+        m_actionHold = TableLock::heldFor(m_fd);
+        if (!m_actionHold)
+            LockTableFile(m_fd, m_path);
+    }
     ++m_lockDepth;
 }
 
 void DbfFile::unlock()
 {
-    if (--m_lockDepth == 0)
+    if (--m_lockDepth > 0)
+        return;
+    if (m_actionHold)
+        m_actionHold.reset();
+    else
         ::flock(m_fd, LOCK_UN);
 }
 
@@ -65,6 +74,7 @@ DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
         m_journal = std::move(other.m_journal);
         m_fd = other.m_fd;
         m_lockDepth = other.m_lockDepth;
+        m_actionHold = std::move(other.m_actionHold);
         m_access = other.m_access;
         m_durable = other.m_durable;
         m_header = std::move(other.m_header);
@@ -180,7 +190,9 @@ DbfFile DbfFile::create(const QString& path, const DbfFieldDefs& defs, std::uint
     bytes.append(kDbfEndOfFile);
 
     // Written beside the target and renamed over it, so that a failure never
-    // leaves a half-written table under the real name.
+    // leaves a half-written table under the real name. A table that is
+    // there keeps its lock meanwhile: another writer's statement ends first.
+    const TableLock lock(path);
     const QString temp = path + QStringLiteral(".new");
     QFile out(temp);
     // QFile leaves the system's number of a failure in errno; its own text
@@ -573,9 +585,24 @@ void DbfFile::stampDate()
     }
 }
 
+void DbfFile::refreshToWrite()
+{
+    // A statement whose writer died goes back now, before this write,
+    // rather than later over it; other handles' appends are seen.
+    refresh();
+    // A file that lost the table's name while this handle kept it open (a
+    // pack or a template copy put a new one in its place, perhaps while
+    // this write waited for the lock) is no longer read by anyone: what
+    // went into it would be lost.
+    if (replacedOnDisk())
+        throw DbfError(QStringLiteral("Файл %1 змінено іншою програмою під час запису; зміни не збережено").arg(m_path));
+}
+
 void DbfFile::writeRecord(std::int64_t index, const char* record)
 {
     requireWritable();
+    Lock lock(*this);
+    refreshToWrite();
     checkIndex(index);
     pwriteAll(record, std::size_t(m_header.recordLength),
               m_header.headerLength + index * std::int64_t(m_header.recordLength),
@@ -592,7 +619,7 @@ std::int64_t DbfFile::appendRecords(const char* records, std::int64_t count)
 {
     requireWritable();
     Lock lock(*this);
-    refresh();  // another handle may have appended since we last looked
+    refreshToWrite();
     return appendLocked(records, count);
 }
 
@@ -660,6 +687,8 @@ void DbfFile::discardAfterEnd()
 void DbfFile::setDeleted(std::int64_t index, bool deleted)
 {
     requireWritable();
+    Lock lock(*this);
+    refreshToWrite();
     checkIndex(index);
     const char mark = deleted ? '*' : ' ';
     pwriteAll(&mark, 1, m_header.headerLength + index * std::int64_t(m_header.recordLength),
@@ -669,6 +698,8 @@ void DbfFile::setDeleted(std::int64_t index, bool deleted)
 void DbfFile::setCodePageMark(std::uint8_t mark)
 {
     requireWritable();
+    Lock lock(*this);
+    refreshToWrite();
     const char byte = char(mark);
     pwriteAll(&byte, 1, kDbfCodePageByte, QStringLiteral("помилка запису заголовка"));
     m_header.codePageMark = mark;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -69,7 +70,8 @@ public:
     // `real` is resolved only when empty or when `path` now names another
     // file than it was resolved for, and is left up to date.
     static DbfFile open(const QString& path, Access access, RealPath& real);
-    // Creates (replacing) an empty table and opens it for writing.
+    // Creates (replacing, under its lock: TableLock) an empty table and opens
+    // it for writing.
     static DbfFile create(const QString& path, const DbfFieldDefs& defs, std::uint8_t codePageMark);
 
     bool isOpen() const { return m_fd >= 0; }
@@ -154,6 +156,11 @@ public:
     std::int64_t recordsRead() const { return m_recordsRead; }
     // And how many of them had their values checked.
     std::int64_t recordsChecked() const { return m_recordsChecked; }
+    // Writes of a record in place, appends, deletion marks and the code-page
+    // mark take the table's lock for their own length (lock()): another
+    // writer's statement is never written over nor put back over them. A
+    // file replaced on disk since it was opened is refused (DbfError), as
+    // nobody would read what went into it. Throw DbfError.
     void writeRecord(std::int64_t index, const char* record);
     std::int64_t appendRecord(const char* record);
     // Appends many records with one header update; returns the first new index.
@@ -210,7 +217,9 @@ public:
     // between (and is lost). Nested holds of one handle share the lock.
     // Another holder is waited for; one that keeps it for half a minute
     // (SetLockWait) makes lock() throw DbfError naming the file, and
-    // nothing is written.
+    // nothing is written. Under an action of this process that holds the
+    // table (TableLock::heldFor) the lock is the action's, kept until
+    // unlock() even when the action ends first.
     void lock();
     void unlock();
     bool isLocked() const { return m_lockDepth > 0; }
@@ -257,6 +266,9 @@ private:
     // Cuts the file back to the records its header counts, when the lock is
     // free (DbfFile::open).
     void cutPastCount();
+    // Under the lock, before a write outside writeChanges(): the file as it
+    // is now, refused (DbfError) when it no longer bears the table's name.
+    void refreshToWrite();
     std::optional<State> stampWrite();
     std::int64_t appendLocked(const char* records, std::int64_t count, std::int64_t inPlace = 0);
     void stampDate();
@@ -275,6 +287,7 @@ private:
     QString m_journal;
     int m_fd = -1;
     int m_lockDepth = 0;
+    std::shared_ptr<const void> m_actionHold;  // the lock held through an action's TableLock
     Access m_access = Access::ReadOnly;
     bool m_durable = true;
     DbfHeader m_header;

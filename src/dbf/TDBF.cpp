@@ -3,9 +3,12 @@
 #include "dbf/DbfError.h"
 #include "dbf/DbfJournal.h"
 #include "dbf/FileDescriptor.h"
+#include "dbf/TableLock.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -97,6 +100,17 @@ void TDBF::CreateTable()
     // put in the table's place: a failure or a crash at any moment leaves the
     // old file (if any) as it was, never a header alone under the table's name,
     // which a later run would take for a table that exists.
+    // A table that is there is replaced under its lock: another writer's
+    // statement ends first. Anything else under the name is left to the
+    // rename, which fails and names its step.
+    std::optional<TableLock> lock;
+    if (QFileInfo(m_tableName).isFile()) {
+        try {
+            lock.emplace(m_tableName);
+        } catch (const DbfError& e) {
+            throw ED(e.message());
+        }
+    }
     const QString staged = m_tableName + QStringLiteral(".new");
     const QByteArray stagedName = QFile::encodeName(staged);
     FileDescriptor out(::open(stagedName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));

@@ -93,6 +93,16 @@ TableLock::TableLock(const QString& path) : m_path(path)
     }
 }
 
+std::shared_ptr<const void> TableLock::heldFor(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return nullptr;
+    const std::lock_guard guard(Hold::mutex);
+    const auto it = Hold::held().find(keyOf(st));
+    return it == Hold::held().end() ? nullptr : it->second.lock();
+}
+
 TableLock::~TableLock() = default;
 TableLock::TableLock(TableLock&&) noexcept = default;
 TableLock& TableLock::operator=(TableLock&&) noexcept = default;

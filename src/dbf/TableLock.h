@@ -36,8 +36,10 @@ void LockTableFile(int fd, const QString& path);
 //
 // Holds of one process on one file share its lock, so that an action may
 // call another that takes it too. A statement of this process that writes
-// the table meanwhile waits for it as for any other writer: the action
-// writes only files of its own until it puts one in the table's place.
+// the table meanwhile writes under the action's hold (heldFor), as a part
+// of the action: waiting for it would be waiting for itself, since the lock
+// belongs to the descriptor the action took it on. Another program's
+// statement still waits until the action and such a statement are done.
 class TableLock {
 public:
     // Throws TableBusy, or DbfError naming the file when it cannot be opened.
@@ -49,6 +51,11 @@ public:
     TableLock& operator=(const TableLock&) = delete;
 
     const QString& path() const { return m_path; }
+
+    // The hold an action of this process keeps on the file open at `fd`,
+    // or null when there is none. Whoever keeps what this returns keeps the
+    // lock held with it, past the end of the action's own TableLock.
+    static std::shared_ptr<const void> heldFor(int fd);
 
 private:
     struct Hold;

@@ -283,6 +283,10 @@ bool DistributionRegister::numberLeft()
         return false;
     }
     try {
+        // One hold of Vdd.dbf from the archive step to the renumbering: a
+        // line another program adds meanwhile waits, and then carries the
+        // new number; none is renumbered without having been archived.
+        const TableLock current = DistributionTables::LockCurrent(m_sources.database);
         archiveStep(m_rememberedNumber);
         if (contains(DistributionTables::ArchivedDocuments(m_sources.database), m_number)) {
             ShowError(QStringLiteral("Розподіл за № %1 існує в архівній базі розподілів! Введіть інший номер розподілу.").arg(m_number));

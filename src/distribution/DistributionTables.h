@@ -47,11 +47,13 @@ QList<TNumDate> ArchivedDocuments(SqlConnection& database);
 void ArchiveCurrent(SqlConnection& database);
 
 // The lock of Vdd.dbf (TableLock), for a register that archives the
-// document and then replaces it: held from before the archive step to after
-// the replacement, a line another program adds meanwhile goes into the
-// archive with its document or waits and goes into the new one, never into
-// a file gone from the folder. The replacements below take it themselves as
-// well. Throws TableBusy when another writer keeps it.
+// document and then replaces or renumbers it: held from before the archive
+// step to after the replacement or the renumbering, a line another program
+// adds meanwhile goes into the archive with its document or waits and goes
+// into the new one, never into a file gone from the folder nor under a
+// number the archive does not have it with. The replacements below take it
+// themselves as well; the statements of this program write under it.
+// Throws TableBusy when another writer keeps it.
 TableLock LockCurrent(SqlConnection& database);
 
 // Vdd.dbf replaced by a copy of the empty template, written beside it and

@@ -12,8 +12,7 @@
 namespace {
 
 // An estimate row goes in by its KPOL, KPK, KFK, KEKV, UOR and SK; a file may
-// lack S203 (not for a row it adds) and S204. The staging copy bears the name
-// the database service gives the copies of estimate tables too.
+// lack S203 (not for a row it adds) and S204.
 YearTableImport estimateImport()
 {
     YearTableImport import;
@@ -24,7 +23,6 @@ YearTableImport estimateImport()
     import.sums = import.columns.mid(import.columns.indexOf(QStringLiteral("SUTVG")));
     import.optional = {QStringLiteral("S203"), QStringLiteral("S204")};
     import.neededToAdd = {QStringLiteral("S203")};
-    import.stagingCopy = QStringLiteral("ZdbTmp.Dbf");
     return import;
 }
 

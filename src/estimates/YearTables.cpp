@@ -1,9 +1,11 @@
 #include "estimates/YearTables.h"
 
-#include "core/WorkTables.h"
+#include "core/SafeFiles.h"
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
 #include "layouts/TableLayouts.h"
+
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -130,10 +132,15 @@ bool CreateMissingYearTable(const QString& folder, const QString& fileName)
     if (!layout || layout->role != layouts::Role::YearTable)
         return false;
     try {
-        if (layout->copiedFrom.isEmpty())
-            layouts::createEmptyTable(*layout, folder, fileName);
-        else
-            CopyTableFromTemplate(folder, layout->copiedFrom, fileName);
+        std::optional<QString> templatePath;
+        if (!layout->copiedFrom.isEmpty() && !(templatePath = tablefiles::find(folder, layout->copiedFrom)))
+            return false;
+        safefiles::createExclusively(tablefiles::path(folder, fileName), [&](const QString& staged) {
+            if (templatePath)
+                safefiles::writeDurableCopy(*templatePath, staged);
+            else
+                layouts::createEmptyTable(*layout, folder, QFileInfo(staged).fileName());
+        });
     } catch (const DbfError&) {
         return false;
     }

@@ -102,7 +102,9 @@ QString YearTableName(YearTableFamily family, ScheduleKind kind, const QDate& da
 // layout names, from the same folder, or, for a table made from a field list,
 // an empty table of its layout. An existing table (names compared without
 // regard to case) is never touched, and a schedule, which comes from outside,
-// is never made. Nothing is shown: a table still missing afterwards (no
-// template, a failed copy) is reported by whatever reads it. True when the
-// table exists afterwards.
+// is never made. Two programs that create the table at once make it once
+// (safefiles::createExclusively): the second uses the first's, with what was
+// written into it meanwhile. Nothing is shown: a table still missing
+// afterwards (no template, a failed copy) is reported by whatever reads it.
+// True when the table exists afterwards.
 bool CreateMissingYearTable(const QString& folder, const QString& fileName);

@@ -2,6 +2,7 @@
 
 #include "dbf/TableFiles.h"
 #include "dbf/TDBF.h"
+#include "core/SafeFiles.h"
 #include "core/StoredRows.h"
 #include "estimates/YearTables.h"
 
@@ -88,15 +89,19 @@ bool CreateYearTable(const PlanTable& table, const QString& folder, const QDate&
     const QString name = YearTableName(table, today);
     if (tablefiles::find(folder, name))
         return false;
-    TDBF dbf;
-    dbf.setTableName(QDir(folder).filePath(name));
-    for (const DbfFieldDef& f : table.layout->fields)
-        dbf.AddFieldDefs(f.name, tdbfType(f.type), f.decimals, f.length);
-    dbf.CreateTable();
-    dbf.SetCodePage(TDBF::cpWindows);
-    if (dbf.Active())
-        dbf.Close();
-    return true;
+    // Made beside its place and put there only while the name is free: of
+    // two programs opening the register at once, the second uses the
+    // first's table.
+    return safefiles::createExclusively(QDir(folder).filePath(name), [&](const QString& staged) {
+        TDBF dbf;
+        dbf.setTableName(staged);
+        for (const DbfFieldDef& f : table.layout->fields)
+            dbf.AddFieldDefs(f.name, tdbfType(f.type), f.decimals, f.length);
+        dbf.CreateTable();
+        dbf.SetCodePage(TDBF::cpWindows);
+        if (dbf.Active())
+            dbf.Close();
+    });
 }
 
 QStringList TableColumns(const PlanTable& table)

@@ -33,8 +33,9 @@ QString YearTableName(const PlanTable& table, const QDate& today);
 
 // Creates the year table of `today` in `folder` from the layout's field list
 // with TDBF (empty, with TDBF's code-page mark) when no file of that name
-// lies there in any letter case; an existing file is never touched. True
-// when a table was created. Throws ED (TDBF's messages) or DbfError.
+// lies there in any letter case; an existing file is never touched, nor one
+// another program creates meanwhile (safefiles::createExclusively). True
+// when this call created the table. Throws ED (TDBF's messages) or DbfError.
 bool CreateYearTable(const PlanTable& table, const QString& folder, const QDate& today);
 
 // Every column of the table, in the record's order.

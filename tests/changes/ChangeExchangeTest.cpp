@@ -323,7 +323,7 @@ TEST_F(ChangeExchangeTest, AFileThatCannotGoInWholeLeavesTheYearTableByteForByte
         QFile::remove(file);
     }
     EXPECT_EQ(testsupport::readFile(demo.file(QStringLiteral("Zzminr.Dbf"))), templateBefore);
-    EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("ZmImpTmp.Dbf"))));
+    EXPECT_FALSE(QFile::exists(demo.file(table + QStringLiteral(".new"))));
 
     // A file whose marked certificates hold nothing to take.
     const QString dead = exchangeFile(QStringLiteral("dead.dbf"), {{{"KVK", 0}}});

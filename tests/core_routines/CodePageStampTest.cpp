@@ -1,4 +1,5 @@
 #include "support/InterruptedStatement.h"
+#include "support/LockHolder.h"
 #include "support/TestSupport.h"
 
 #include "core/CodePageStamp.h"
@@ -13,6 +14,8 @@
 #include <QMap>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -242,6 +245,42 @@ TEST(CodePageStamp, AStatementItsWriterLeftUnfinishedGoesBackBeforeTheMarkIsSet)
     EXPECT_EQ(std::uint8_t(after.at(29)), 0x65);
     after[29] = before.at(29);
     EXPECT_EQ(after, before);     // the rows as they were before the statement
+}
+
+// A table that needs a new mark while another program's transaction keeps
+// it locked is stamped only once that program is done: the stamp waits as a
+// statement does and fails after the wait, the table left byte for byte,
+// and later marks (or recodes) the table with the other program's row in it.
+TEST(CodePageStamp, ATableAnotherProgramKeepsLockedIsStampedOnceItIsDone)
+{
+    struct Case {
+        const char* what;
+        std::uint8_t mark;
+        StampOutcome outcome;
+    };
+    const Case cases[] = {
+        {"a mark alone", 0x03, StampOutcome::Marked},
+        {"a mark that recodes the rows", codepage::kMarkCp1251, StampOutcome::Recoded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const QString pm = dir.file(QStringLiteral("PM.dbf"));
+        makeTable(pm, c.mark, 2);
+        testsupport::LockHolder other(dir.path(), QStringLiteral("INSERT INTO \"PM.dbf\" (KEKV) VALUES (2300)"));
+        ASSERT_TRUE(other.holding());
+        const QByteArray bytes = testsupport::readFile(pm);
+        {
+            const testsupport::LockWait wait(std::chrono::milliseconds(200));
+            EXPECT_EQ(SetCodePageMark(pm, codepage::kMarkCp866), StampOutcome::Failed);
+        }
+        EXPECT_EQ(testsupport::readFile(pm), bytes);
+
+        ASSERT_TRUE(other.release()) << other.said().toStdString();
+        EXPECT_EQ(SetCodePageMark(pm, codepage::kMarkCp866), c.outcome);
+        EXPECT_EQ(markOf(pm), codepage::kMarkCp866);
+        EXPECT_EQ(DbfFile::open(pm).recordCount(), 3);
+    }
 }
 
 // A file that needs a new mark but whose header does not parse is read and

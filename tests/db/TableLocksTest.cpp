@@ -8,6 +8,9 @@
 #include "db/DataError.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfTable.h"
+#include "dbf/TableLock.h"
 #include "support/LockHolder.h"
 #include "support/TestSupport.h"
 
@@ -16,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
 
 using namespace dbtest;
 
@@ -139,4 +145,137 @@ TEST(TableLocks, AStatementThatFindsItsTableLockedIsRefusedAndWritesNothing)
     conn.execute(QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 10 WHERE GRP = 'A'"));
     EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT DISTINCT GEN FROM \"Rows.dbf\" WHERE GRP = 'A'")),
               QStringLiteral("11"));
+}
+
+namespace {
+
+// The writes of a table opened directly, each changing row 0 (group C,
+// which the other program's statement leaves alone) or the file's header.
+struct DirectWrite {
+    const char* what;
+    std::function<void(DbfTable&)> write;
+};
+
+QByteArray renamedRow(const DbfFile& f)
+{
+    QByteArray record(f.recordLength(), '\0');
+    f.readRecord(0, record.data());
+    dbfvalue::writeValue(f.fields()[std::size_t(f.fieldIndex(u"NAZ"))], record.data(), QStringLiteral("written"),
+                         f.codec());
+    return record;
+}
+
+const DirectWrite kDirectWrites[] = {
+    {"a record written in place", [](DbfTable& t) { t.file().writeRecord(0, renamedRow(t.file()).constData()); }},
+    {"a record appended", [](DbfTable& t) { t.file().appendRecord(renamedRow(t.file()).constData()); }},
+    {"a deletion mark", [](DbfTable& t) { t.file().setDeleted(0, true); }},
+    {"the code-page mark", [](DbfTable& t) { t.file().setCodePageMark(codepage::kMarkCp1251); }},
+    {"a record edited and posted",
+     [](DbfTable& t) {
+         t.edit();
+         t.setValue(QStringLiteral("NAZ"), QStringLiteral("written"));
+         t.post();
+     }},
+};
+
+// Rows.dbf (and More.dbf) in a folder of their own, Rows.dbf opened directly.
+struct OpenedRows {
+    OpenedRows() : path(dir.file(QStringLiteral("Rows.dbf")))
+    {
+        makeRows(dir.path());
+        table.open(path);
+    }
+    testsupport::TempFolder dir;
+    QString path;
+    DbfTable table;
+};
+
+// What the write was refused with; empty when it went in.
+QString refusalOf(const DirectWrite& w, DbfTable& table)
+{
+    try {
+        w.write(table);
+        return {};
+    } catch (const DbfError& e) {
+        return e.message();
+    }
+}
+
+}  // namespace
+
+// A table opened directly writes a record, a mark or its header only under
+// the table's lock: while another program's transaction keeps it, each
+// write waits and is refused with the program's message, the table left
+// byte for byte; once that transaction is committed, the write goes in and
+// the other program's rows stay as it wrote them.
+TEST(TableLocks, DirectWritesWaitForAnotherProgramsLockAndKeepItsChange)
+{
+    for (const DirectWrite& w : kDirectWrites) {
+        SCOPED_TRACE(w.what);
+        OpenedRows rows;
+        testsupport::LockHolder other(rows.dir.path(),
+                                      QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 1 WHERE GRP = 'A'"));
+        ASSERT_TRUE(other.holding());
+        const QByteArray bytes = testsupport::readFile(rows.path);
+        {
+            const testsupport::LockWait wait(std::chrono::milliseconds(200));
+            const QString refusal = refusalOf(w, rows.table);
+            EXPECT_TRUE(refusal.contains(kBusy) && refusal.contains(rows.path)) << refusal.toStdString();
+        }
+        EXPECT_EQ(testsupport::readFile(rows.path), bytes);
+
+        ASSERT_TRUE(other.release()) << other.said().toStdString();
+        const QByteArray committed = testsupport::readFile(rows.path);
+        w.write(rows.table);
+        EXPECT_NE(testsupport::readFile(rows.path), committed);
+        EXPECT_EQ(valuesOf(rows.dir.path(), QStringLiteral("SELECT DISTINCT GEN FROM \"Rows.dbf\" WHERE GRP = 'A'")),
+                  QStringLiteral("1"));
+    }
+}
+
+// A table replaced on disk since it was opened (a pack, a template copy by
+// another program) is no longer the table: a direct write into the old
+// file would be lost, so it is refused, and the new table is left as it is.
+TEST(TableLocks, DirectWritesIntoAFileReplacedSinceItWasOpenedAreRefused)
+{
+    for (const DirectWrite& w : kDirectWrites) {
+        SCOPED_TRACE(w.what);
+        OpenedRows rows;
+        ASSERT_EQ(std::rename(QFile::encodeName(rows.dir.file(QStringLiteral("More.dbf"))).constData(),
+                              QFile::encodeName(rows.path).constData()),
+                  0);
+        const QByteArray bytes = testsupport::readFile(rows.path);
+        const QString refusal = refusalOf(w, rows.table);
+        EXPECT_TRUE(refusal.contains(QStringLiteral("змінено іншою програмою"))) << refusal.toStdString();
+        EXPECT_EQ(testsupport::readFile(rows.path), bytes);
+    }
+}
+
+// An action of this program that holds a table (TableLock) lets the
+// program's own statements write it, in a transaction too, rather than
+// have them wait for it and so for themselves; another program waits until
+// the action and the last such statement are done.
+TEST(TableLocks, OwnStatementsWriteUnderTheProgramsHoldAndOthersStillWait)
+{
+    testsupport::TempFolder dir;
+    makeRows(dir.path());
+    const QString other = QStringLiteral("UPDATE \"Rows.dbf\" SET ND = ND + 100 WHERE KEY = 0");
+    const testsupport::LockWait wait(std::chrono::milliseconds(200));
+    SqlConnection conn(dir.path());
+    std::optional<TableLock> held(std::in_place, dir.file(QStringLiteral("Rows.dbf")));
+
+    conn.execute(QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 1 WHERE GRP = 'A'"));
+    EXPECT_TRUE(runElsewhere(dir.path(), other).contains(kBusy));
+    conn.execute(QStringLiteral("BEGIN"));
+    conn.execute(QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 1 WHERE GRP = 'A'"));
+    held.reset();
+    // The transaction keeps the lock the action left it.
+    EXPECT_TRUE(runElsewhere(dir.path(), other).contains(kBusy));
+    conn.execute(QStringLiteral("COMMIT"));
+
+    const QString said = runElsewhere(dir.path(), other);
+    EXPECT_TRUE(said.contains(QLatin1String("done"))) << said.toStdString();
+    EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT DISTINCT GEN FROM \"Rows.dbf\" WHERE GRP = 'A'")),
+              QStringLiteral("2"));
+    EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT ND FROM \"Rows.dbf\" WHERE KEY = 0")), QStringLiteral("100"));
 }

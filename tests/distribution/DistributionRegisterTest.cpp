@@ -386,6 +386,40 @@ TEST_F(DistributionRegisterTest, AnotherProgramsLockOnTheCurrentDocumentIsWaited
     }
 }
 
+// Renumbering archives the document and renumbers its lines under one
+// hold of Vdd.dbf. While another program keeps the table locked (a line of
+// the document being added) it waits as a statement would and refuses,
+// saying why, with nothing archived and nothing renumbered. Once that line
+// is in, it is archived under the old number and renumbered with the rest;
+// the register's own statements write under its hold rather than wait for
+// it.
+TEST_F(DistributionRegisterTest, RenumberingWaitsForAnotherProgramsLockAndTakesItsLineAlong)
+{
+    addLine(kArh, {{QStringLiteral("NRGL"), 1}});
+    addLine(kVdd);
+    reg.open(today);
+    const QByteArray before = testsupport::readFile(demo.file(kVdd));
+    testsupport::LockHolder other(demo.path(),
+                                  QStringLiteral("INSERT INTO \"Vdd.dbf\" (NRGL, KVKD, KEKV) VALUES (3, 0, 2800)"));
+    ASSERT_TRUE(other.holding());
+    const testsupport::LockWait wait(std::chrono::milliseconds(200));
+    reg.setNumber(7);
+    EXPECT_FALSE(reg.numberLeft());
+    EXPECT_TRUE(testsupport::RefusedAsBusy(sink.takeTexts(), QStringLiteral("Номер розподілу не змінено:\n"), kVdd));
+    EXPECT_EQ(reg.number(), 3);
+    EXPECT_EQ(testsupport::readFile(demo.file(kVdd)), before);
+    EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}), QStringList{QStringLiteral(" 1")});
+
+    ASSERT_TRUE(other.release()) << other.said().toStdString();
+    reg.setNumber(7);
+    EXPECT_TRUE(reg.numberLeft()) << sink.texts().join(u'|').toStdString();
+    EXPECT_EQ(records(kArh, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}),
+              QStringList({QStringLiteral(" 1|2610"), QStringLiteral(" 3|2610"), QStringLiteral(" 3|2800")}));
+    EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}),
+              QStringList({QStringLiteral(" 7|2610"), QStringLiteral(" 7|2800")}));
+    EXPECT_TRUE(sink.texts().isEmpty());
+}
+
 TEST_F(DistributionRegisterTest, RedatingMovesTheOrdinaryLinesOfTheDocument)
 {
     addLine(kVdd);

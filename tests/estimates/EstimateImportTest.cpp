@@ -101,6 +101,11 @@ TEST_F(EstimateImport, MatchedRowsTakeTheFilesSumsAndKeepTheirOwnCodes)
     addEstimateRow(table, stored(2240), {{"SUTVG", 100}, {"SUTVSG", 5}, {"S203", 3}});
     addEstimateRow(table, stored(5000, 11), {{"SUTVR", 100}, {"SUTV12", 100}});
     const QByteArray before = testsupport::readFile(demo.file(table));
+    // Another program's copy of another estimate table, being packed
+    // meanwhile under the name its pack has always given it: the import
+    // stages its own copy under a name of its table.
+    const QByteArray othersCopy("the copy another program is packing");
+    testsupport::writeFile(demo.file(QStringLiteral("ZdbTmp.Dbf")), othersCopy);
     const QString file = exchangeFile(QStringLiteral("Zvdb_25_001234.dbf"),
                                       {sent(2240, {{"SUTVG", 150.5}, {"S204", 2}}),
                                        sent(5000, {{"SUTVR", 150}, {"SUTV12", 150.5}}, 11)});
@@ -112,7 +117,8 @@ TEST_F(EstimateImport, MatchedRowsTakeTheFilesSumsAndKeepTheirOwnCodes)
                            "9900000000 3 230 1 5000 11 G0 SG0 S203=0 S204=0 M12=15050"}));
     // The table as it was is kept beside it.
     EXPECT_EQ(testsupport::readFile(demo.file(QStringLiteral("Zvdb_25.bak"))), before);
-    EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("ZdbTmp.Dbf"))));
+    EXPECT_FALSE(QFile::exists(demo.file(table + QStringLiteral(".new"))));
+    EXPECT_EQ(testsupport::readFile(demo.file(QStringLiteral("ZdbTmp.Dbf"))), othersCopy);
 }
 
 TEST_F(EstimateImport, NewRowsAreAddedWholeAndLaterRowsOfTheirKeyOverwriteThem)
@@ -170,7 +176,7 @@ TEST_F(EstimateImport, AFileThatCannotGoInWholeLeavesTheTableAsItWas)
             EXPECT_EQ(messages.takeTexts(), QStringList{failure});
             EXPECT_EQ(testsupport::readFile(demo.file(table)), before) << "byte for byte as before";
         }
-        EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("ZdbTmp.Dbf"))));
+        EXPECT_FALSE(QFile::exists(demo.file(table + QStringLiteral(".new"))));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,33 @@ TEST_F(ServiceFolder, PackYearTablesOfTheCurrentYear)
         EXPECT_TRUE(QFile::exists(file(QString::fromLatin1(name) + ".Bak"))) << name;
     }
     EXPECT_EQ(recordCount(file("Zvdb_24.dbf")), 9);  // another year's table is left alone
+}
+
+// Each table is packed through a copy named after it, so that packs of
+// other tables, imports and work tables, in this program or another one at
+// the same time, never write into it nor it into theirs: names other
+// tables' packs, the change import and the balance windows use stay as
+// those left them.
+TEST_F(ServiceFolder, EachPackWritesItsCopyUnderItsTablesName)
+{
+    for (const char* name : {"Zvdb_25.dbf", "Zkdb_25.dbf", "Zminv_25.dbf", "PM.dbf", "URZB.dbf", "FINZB.dbf"})
+        writeRows(QString::fromLatin1(name), 9, 5);
+    const char* const othersFiles[] = {"ZdbTmp.Dbf", "ZminTmp.Dbf", "UrzbTmp.Dbf", "FinzbTmp.Dbf", "PmTmp.Dbf"};
+    std::map<QString, QByteArray> before;
+    for (const char* name : othersFiles) {
+        const QString path = tablefiles::path(demo.path(), QString::fromLatin1(name));
+        before[path] = "another program's " + QByteArray(name);
+        testsupport::writeFile(path, before[path]);
+    }
+
+    EXPECT_TRUE(service().packYearTables(QStringLiteral("звед.")));
+    EXPECT_TRUE(service().packDocuments());
+
+    for (const auto& [path, bytes] : before)
+        EXPECT_EQ(readFile(path), bytes) << path.toStdString();
+    for (const char* name : {"Zvdb_25.dbf", "Zkdb_25.dbf", "Zminv_25.dbf", "PM.dbf", "URZB.dbf", "FINZB.dbf"})
+        EXPECT_EQ(recordCount(file(name)), 5) << name;
+    EXPECT_TRUE(QDir(demo.path()).entryList({"*.new"}, QDir::Files).isEmpty());
 }
 
 TEST_F(ServiceFolder, ArchiveDocumentsCopiesTheSixTablesAndReportsEveryFailure)

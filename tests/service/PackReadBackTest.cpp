@@ -130,7 +130,7 @@ TEST(PackReadBack, ACopyThatDiffersFromWhatWasReadNeverTakesTheTablesPlace)
         const QByteArray live = servicetest::liveRecordsOf(pm);
         service::DatabaseService service(demo.path(), QDate(2025, 3, 10), &folder.holders);
 
-        g_spoiledFile = QStringLiteral("PmTmp.Dbf");
+        g_spoiledFile = QStringLiteral("PM.dbf.new");
         g_soundWritesLeft = c.soundWrites;
         EXPECT_FALSE(service.packDocuments());
         ASSERT_TRUE(g_spoiledFile.isEmpty()) << "the copy was not written through pwritev";
@@ -144,7 +144,7 @@ TEST(PackReadBack, ACopyThatDiffersFromWhatWasReadNeverTakesTheTablesPlace)
         EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
         EXPECT_EQ(testsupport::readFile(pm), before);
         EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.Bak"))));
-        EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PmTmp.Dbf"))));
+        EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.dbf.new"))));
         EXPECT_EQ(servicetest::recordCount(demo.file(QStringLiteral("URZB.dbf"))), 4);
 
         // On a sound disk the same pack goes through.
@@ -174,7 +174,7 @@ TEST(PackReadBack, ACopyWhoseHeaderDiffersFromWhatWasWrittenNeverTakesTheTablesP
         const QString& pm = folder.pm;
         service::DatabaseService service(demo.path(), QDate(2025, 3, 10), &folder.holders);
 
-        g_spoiledHeaderFile = QStringLiteral("PmTmp.Dbf");
+        g_spoiledHeaderFile = QStringLiteral("PM.dbf.new");
         g_spoiledHeaderByte = c.byte;
         EXPECT_FALSE(service.packDocuments());
         ASSERT_TRUE(g_spoiledHeaderFile.isEmpty()) << "the copy's header was not written at its start";
@@ -182,6 +182,6 @@ TEST(PackReadBack, ACopyWhoseHeaderDiffersFromWhatWasWrittenNeverTakesTheTablesP
         EXPECT_EQ(folder.sink.texts(), QStringList{QStringLiteral("Файл %1: %2").arg(pm, QString::fromUtf8(c.message))});
         EXPECT_EQ(testsupport::readFile(pm), folder.before);
         EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.Bak"))));
-        EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PmTmp.Dbf"))));
+        EXPECT_FALSE(QFile::exists(demo.file(QStringLiteral("PM.dbf.new"))));
     }
 }

@@ -148,7 +148,6 @@ TEST_F(PackFolder, NetworkRowsInState3GoWithTheDeletedOnes)
     RebuildStep step;
     step.folder = dir.path();
     step.table = QStringLiteral("Fpo.dbf");
-    step.emptyCopy = QStringLiteral("FpoTmp.Dbf");
     step.backup = QStringLiteral("Fpo.Bak");
     step.templateName = QStringLiteral("Zfpo.Dbf");
     step.dropField = QStringLiteral("IPS");
@@ -174,7 +173,6 @@ TEST_F(PackFolder, WithoutATemplateTheTableIsRebuiltFromItsOwnStructureOrAFieldL
     RebuildStep own;
     own.folder = dir.path();
     own.table = QStringLiteral("AccDisKr.dbf");
-    own.emptyCopy = QStringLiteral("AccDkTmp.Dbf");
     own.backup = QStringLiteral("AccDisKr.Bak");
     const QByteArray live = liveRecordsOf(file("AccDisKr.dbf"));
     EXPECT_TRUE(rebuildTable(own).copiedAsStored);
@@ -184,7 +182,6 @@ TEST_F(PackFolder, WithoutATemplateTheTableIsRebuiltFromItsOwnStructureOrAFieldL
     RebuildStep listed;
     listed.folder = dir.path();
     listed.table = QStringLiteral("Order.dbf");
-    listed.emptyCopy = QStringLiteral("OrderTmp.Dbf");
     listed.backup = QStringLiteral("Order.Bak");
     listed.fields = layouts::findLayout(u"OrderTmp.Dbf")->fields;
     const QByteArray orders = liveRecordsOf(file("Order.dbf"));
@@ -210,7 +207,7 @@ TEST_F(PackFolder, TableNamesMatchWithoutRegardToCase)
 // the next pack writes over them and goes through.
 TEST_F(PackFolder, LeftoversOfAKilledPackAreWrittenOver)
 {
-    for (const char* leftover : {"PmTmp.Dbf", "PM.Bak.new"}) {
+    for (const char* leftover : {"PM.dbf.new", "PM.Bak.new"}) {
         SCOPED_TRACE(leftover);
         writeTable(file("PM.dbf"), QStringLiteral("PM.dbf"), 30, [](std::int64_t i) { return i % 3 == 0; });
         const QByteArray old = readFile(file("PM.dbf"));
@@ -240,9 +237,9 @@ TEST_F(PackFolder, AFailedStepLeavesTheTableAsItWas)
         {"damaged template", [&] { QFile(file("Zplat1.Dbf")).resize(100); }, "Zplat1.Dbf пошкоджено"},
         {"copy cannot be written",
          [&] {
-             QDir().mkpath(file("PmTmp.Dbf/x"));
+             QDir().mkpath(file("PM.dbf.new/x"));
          },
-         "PmTmp.Dbf"},
+         "PM.dbf.new"},
         {"backup cannot be named",
          [&] {
              QDir().mkpath(file("PM.Bak.new/x"));
@@ -267,8 +264,8 @@ TEST_F(PackFolder, AFailedStepLeavesTheTableAsItWas)
         }
         EXPECT_EQ(readFile(file("PM.dbf")), old);
         EXPECT_FALSE(QFile::exists(file("PM.Bak")));
-        EXPECT_FALSE(QFileInfo(file("PmTmp.Dbf")).isFile());
-        QDir(file("PmTmp.Dbf")).removeRecursively();
+        EXPECT_FALSE(QFileInfo(file("PM.dbf.new")).isFile());
+        QDir(file("PM.dbf.new")).removeRecursively();
         QDir(file("PM.Bak.new")).removeRecursively();
     }
     // A table that is not there is an error too.

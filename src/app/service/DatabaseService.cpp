@@ -71,18 +71,17 @@ bool rebuilt(const RebuildStep& step)
 struct DocumentStep {
     const char* line;
     const char* table;
-    const char* emptyCopy;
     const char* templateName;  // or, when empty, the field list of the layout below
     const char* fieldsLayout;
     const char* backup;
 };
 
 const DocumentStep kDocumentSteps[] = {
-    {"Виконується стиснення бази розпоряджень!", "Order.dbf", "OrderTmp.Dbf", "", "OrderTmp.Dbf", "Order.Bak"},
-    {"Виконується стиснення бази розподілів!", "Vdd.dbf", "VddTmp.Dbf", "Zvdd.Dbf", "", "Vdd.Bak"},
-    {"Виконується стиснення бази юридичних зобов\"язань!", "URZB.dbf", "URZBTmp.dbf", "Zurzb.Dbf", "", "URZB.Bak"},
-    {"Виконується стиснення бази фінанс. зобов\"язань!", "FINZB.dbf", "FINZBTmp.dbf", "", "FINZB.dbf", "FINZB.Bak"},
-    {"Виконується стиснення бази платіжних документів!", "PM.dbf", "PmTmp.Dbf", "Zplat1.Dbf", "", "PM.Bak"},
+    {"Виконується стиснення бази розпоряджень!", "Order.dbf", "", "OrderTmp.Dbf", "Order.Bak"},
+    {"Виконується стиснення бази розподілів!", "Vdd.dbf", "Zvdd.Dbf", "", "Vdd.Bak"},
+    {"Виконується стиснення бази юридичних зобов\"язань!", "URZB.dbf", "Zurzb.Dbf", "", "URZB.Bak"},
+    {"Виконується стиснення бази фінанс. зобов\"язань!", "FINZB.dbf", "", "FINZB.dbf", "FINZB.Bak"},
+    {"Виконується стиснення бази платіжних документів!", "PM.dbf", "Zplat1.Dbf", "", "PM.Bak"},
 };
 
 RebuildStep rebuildStepOf(const DocumentStep& s, const QString& folder)
@@ -90,7 +89,6 @@ RebuildStep rebuildStepOf(const DocumentStep& s, const QString& folder)
     RebuildStep step;
     step.folder = folder;
     step.table = QString::fromUtf8(s.table);
-    step.emptyCopy = QString::fromUtf8(s.emptyCopy);
     step.backup = QString::fromUtf8(s.backup);
     step.templateName = QString::fromUtf8(s.templateName);
     if (step.templateName.isEmpty())
@@ -107,55 +105,46 @@ struct ReferenceStep {
     const char* laterLine;     // the line when an earlier step ran, if it differs
     const char* table;
     bool tableInNdi;
-    const char* emptyCopy;     // made from the condition template; empty: from the table itself
+    // The copy is made from the condition template, or else from the table
+    // itself (the recipient accounts have no template of their own).
+    bool fromTemplate;
     const char* dropField;     // rows with 3 in this field go as well
 };
 
 const ReferenceStep kReferenceSteps[] = {
-    {"ZAccount.dbf", true, "Виконується стиснення довідника рахунків(видат.)!", nullptr, "Accounts.dbf", true,
-     "AccouTmp.Dbf", nullptr},
+    {"ZAccount.dbf", true, "Виконується стиснення довідника рахунків(видат.)!", nullptr, "Accounts.dbf", true, true,
+     nullptr},
     {"ZAccount.dbf", true, "Виконується стиснення довідника рахунків(розп.)!",
-     "Виконується стиснення довідника рахунків (розп.)!", "AccDistr.dbf", true, "AccDiTmp.Dbf", nullptr},
-    {"ZAccDist.dbf", true, "Виконується стиснення довідника рахунків(розп.)!", nullptr, "AccDisKr.dbf", true, "",
+     "Виконується стиснення довідника рахунків (розп.)!", "AccDistr.dbf", true, true, nullptr},
+    {"ZAccDist.dbf", true, "Виконується стиснення довідника рахунків(розп.)!", nullptr, "AccDisKr.dbf", true, false,
      nullptr},
-    {"Zfpo.dbf", false, "Виконується стиснення довідника мережі(файл Fpo.dbf)!", nullptr, "Fpo.dbf", false,
-     "FpoTmp.Dbf", "IPS"},
-    {"ZOtrim.dbf", true, "Виконується стиснення довідника отримувачів!", nullptr, "Otrim.dbf", true, "OtrimTmp.Dbf",
-     nullptr},
-    {"ZRsk.dbf", true, "Виконується стиснення довідника фондів!", nullptr, "Rsk.dbf", true, "RskTmp.Dbf", nullptr},
-    {"ZBudget.dbf", true, "Виконується стиснення довідника бюджетів!", nullptr, "Budget.dbf", true, "BudgTmp.Dbf",
-     nullptr},
-    {"ZBnp.dbf", true, "Виконується стиснення довідника призн. платежу!", nullptr, "Bnp.dbf", true, "BnpTmp.Dbf",
-     nullptr},
+    {"Zfpo.dbf", false, "Виконується стиснення довідника мережі(файл Fpo.dbf)!", nullptr, "Fpo.dbf", false, true,
+     "IPS"},
+    {"ZOtrim.dbf", true, "Виконується стиснення довідника отримувачів!", nullptr, "Otrim.dbf", true, true, nullptr},
+    {"ZRsk.dbf", true, "Виконується стиснення довідника фондів!", nullptr, "Rsk.dbf", true, true, nullptr},
+    {"ZBudget.dbf", true, "Виконується стиснення довідника бюджетів!", nullptr, "Budget.dbf", true, true, nullptr},
+    {"ZBnp.dbf", true, "Виконується стиснення довідника призн. платежу!", nullptr, "Bnp.dbf", true, true, nullptr},
 };
-
-// The dictionary of recipient accounts has no template of its own: it is
-// rebuilt from its own structure into this copy.
-const char* const kAccDisKrCopy = "AccDkTmp.Dbf";
 
 // ---- Pack of the year tables ------------------------------------------------
 
 struct YearStep {
     const char* line;
     QStringList prefixes;
-    const char* emptyCopy;
     const char* templateName;
     bool individualOnly;  // only for the individual estimate
 };
 
 const YearStep kYearSteps[] = {
-    {"Виконується стиснення бази річного кошторису та помісячного плану!", {"Zvdb_", "Zkdb_", "Zpdb_"},
-     "ZdbTmp.Dbf", "Zzdb.Dbf", false},
-    {"Виконується стиснення бази змін зведеного кошторису та помісячного плану за довідками Мінфіну!",
-     {"Zminv_", "Zmink_", "Zminp_"}, "ZminTmp.Dbf", "Zmin1.Dbf", false},
-    {"Виконується стиснення бази змін зведеного кошторису та помісячного плану за довідками ГРК!",
-     {"Zmglv_", "Zmglk_", "Zmglp_"}, "ZminTmp.Dbf", "Zmin1.Dbf", false},
-    {"Виконується стиснення бази інших надходжень ( інші доходи, фінансування )!", {"Zvdbf_"}, "ZdbfTmp.Dbf",
-     "Zzdbf.Dbf", true},
-    {"Виконується стиснення бази планів використання бюджетних коштів!", {"Pvdb_"}, "PvdbTmp.Dbf", "Zzpvdb1.Dbf",
+    {"Виконується стиснення бази річного кошторису та помісячного плану!", {"Zvdb_", "Zkdb_", "Zpdb_"}, "Zzdb.Dbf",
      false},
-    {"Виконується стиснення бази змін до планів використання бюджетних коштів!", {"ZmPv_"}, "ZmPvTmp.Dbf",
-     "Zzmpv.Dbf", false},
+    {"Виконується стиснення бази змін зведеного кошторису та помісячного плану за довідками Мінфіну!",
+     {"Zminv_", "Zmink_", "Zminp_"}, "Zmin1.Dbf", false},
+    {"Виконується стиснення бази змін зведеного кошторису та помісячного плану за довідками ГРК!",
+     {"Zmglv_", "Zmglk_", "Zmglp_"}, "Zmin1.Dbf", false},
+    {"Виконується стиснення бази інших надходжень ( інші доходи, фінансування )!", {"Zvdbf_"}, "Zzdbf.Dbf", true},
+    {"Виконується стиснення бази планів використання бюджетних коштів!", {"Pvdb_"}, "Zzpvdb1.Dbf", false},
+    {"Виконується стиснення бази змін до планів використання бюджетних коштів!", {"ZmPv_"}, "Zzmpv.Dbf", false},
 };
 
 // ---- Archives -----------------------------------------------------------------
@@ -302,12 +291,9 @@ bool DatabaseService::packReferences()
             step.folder = s.tableInNdi ? ndi : m_folder;
             step.table = QString::fromUtf8(s.table);
             step.backup = QFileInfo(step.table).completeBaseName() + QStringLiteral(".Bak");
-            if (*s.emptyCopy) {
-                step.emptyCopy = QString::fromUtf8(s.emptyCopy);
+            if (s.fromTemplate) {
                 step.templateName = QString::fromUtf8(s.condition);
                 step.templateFolder = conditionFolder;
-            } else {
-                step.emptyCopy = QString::fromUtf8(kAccDisKrCopy);
             }
             if (s.dropField) {
                 step.dropField = QString::fromUtf8(s.dropField);
@@ -339,7 +325,6 @@ bool DatabaseService::packYearTables(const QString& vrosp)
                 step.table = prefix + yy + QStringLiteral(".dbf");
                 if (!tablefiles::find(m_folder, step.table))
                     continue;
-                step.emptyCopy = QString::fromUtf8(s.emptyCopy);
                 step.backup = prefix + yy + QStringLiteral(".Bak");
                 step.templateName = QString::fromUtf8(s.templateName);
                 allDone = rebuilt(step) && allDone;

@@ -103,11 +103,11 @@ struct EmptyCopy {
     DbfHeader parsed;
 };
 
-EmptyCopy emptyCopyHeader(const RebuildStep& step, const QString& tablePath)
+EmptyCopy emptyCopyHeader(const RebuildStep& step, const QString& tablePath, const QString& copyPath)
 {
     EmptyCopy copy;
     // What a damaged header is told by: the file it came from.
-    QString source = step.emptyCopy;
+    QString source = copyPath;
     if (!step.templateName.isEmpty()) {
         const QString folder = step.templateFolder.isEmpty() ? step.folder : step.templateFolder;
         const auto path = tablefiles::find(folder, step.templateName);
@@ -408,7 +408,9 @@ RebuildResult rebuildTable(const RebuildStep& step)
     if (!found)
         throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(step.table));
     const QString tablePath = *found;
-    const QString copyPath = tablefiles::path(step.folder, step.emptyCopy);
+    // The copy is named after its table: packs of other tables, by this
+    // program or another, never write into it.
+    const QString copyPath = safefiles::stagedPathOf(tablePath);
     const QString backupPath = tablefiles::path(step.folder, step.backup);
 
     // The table's lock is held from before its state is taken to after the
@@ -428,7 +430,7 @@ RebuildResult rebuildTable(const RebuildStep& step)
         table.setChecksValues(false);
         result.rowsBefore = table.recordCount();
         const RowFilter filter(step, table);
-        EmptyCopy empty = emptyCopyHeader(step, tablePath);
+        EmptyCopy empty = emptyCopyHeader(step, tablePath, copyPath);
         result.copiedAsStored = sameRecords(empty.parsed, table.header());
         if (result.copiedAsStored) {
             // The bytes are the table's, so they keep the table's code page.

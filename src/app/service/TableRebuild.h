@@ -8,9 +8,9 @@
 
 // Rebuilds a dBase table without its deleted rows (packing):
 //
-//   1. an empty copy is made beside the table, from the table's empty
-//      template file or from a field list (or, with neither, from the
-//      table's own structure);
+//   1. an empty copy is made beside the table, under its name with ".new"
+//      added, from the table's empty template file or from a field list
+//      (or, with neither, from the table's own structure);
 //   2. every live row of the table goes into it, in order; when the copy has
 //      the table's very fields the records are copied as they stand, byte for
 //      byte, otherwise one INSERT ... SELECT * fills the copy through a
@@ -34,7 +34,6 @@ namespace service {
 struct RebuildStep {
     QString folder;        // where the table, its copy and its backup lie
     QString table;         // "PM.dbf", found without regard to letter case
-    QString emptyCopy;     // "PmTmp.Dbf"
     QString backup;        // "PM.Bak"
     // The empty copy is a copy of this template (in `templateFolder`, or in
     // `folder` when that is empty) ...

@@ -1,0 +1,176 @@
+// Tables replaced or made whole from a template or a field list: a replace
+// keeps to the old table's lock as a statement does, and a table two
+// programs make at once is made once.
+#include "support/LockHolder.h"
+#include "support/TestSupport.h"
+
+#include "core/SafeFiles.h"
+#include "core/WorkTables.h"
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfFile.h"
+#include "dbf/TDBF.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+using testsupport::readFile;
+using testsupport::TempFolder;
+
+namespace {
+
+const DbfFieldDefs kFields = {{QStringLiteral("KEKV"), DbfType::Numeric, 4, 0}};
+
+// An empty table of one field.
+void makeEmpty(const QString& path)
+{
+    DbfFile::create(path, kFields, 0x65).close();
+}
+
+QStringList kekvOf(const QString& folder, const QString& table)
+{
+    SqlConnection connection(folder);
+    SqlQuery query(connection, QStringLiteral("SELECT KEKV FROM \"%1\"").arg(table));
+    query.open();
+    QStringList values;
+    for (int r = 0; r < query.rows().rowCount(); ++r)
+        values << query.rows().value(r, 0).toString();
+    return values;
+}
+
+// The files of the folder beside the ones named.
+QStringList othersThan(const QString& folder, const QStringList& known)
+{
+    QStringList others = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : known)
+        others.removeAll(name);
+    return others;
+}
+
+}  // namespace
+
+// A table replaced whole (a work table from its template, a reference
+// copy, a table created anew) while another program's transaction keeps it
+// locked waits as a statement does and is refused after the wait, the
+// table left byte for byte; once that program is done, it is replaced.
+TEST(TableReplacements, AReplaceWaitsForAnotherProgramsLockOnTheTable)
+{
+    struct Case {
+        const char* what;
+        const char* table;  // in the folder; "NDI/…" for the reference folder
+        std::function<void(const TempFolder&)> replace;
+    };
+    const Case cases[] = {
+        {"a work table from its template", "ZmChRTmp.Dbf",
+         [](const TempFolder& dir) {
+             CopyTableFromTemplate(dir.path(), QStringLiteral("Tpl.dbf"), QStringLiteral("ZmChRTmp.Dbf"));
+         }},
+        {"a table from its template", "Rows.dbf",
+         [](const TempFolder& dir) {
+             CopyTableFromTemplate(dir.path(), QStringLiteral("Tpl.dbf"), QStringLiteral("Rows.dbf"));
+         }},
+        {"the copy of a reference table", "Klstt.Dbf",
+         [](const TempFolder& dir) {
+             makeEmpty(dir.file(QStringLiteral("NDI/Klstt.Dbf")));
+             RefreshReferenceCopy(dir.path(), ReferenceCopy::EconomicCodes);
+         }},
+        {"a table created anew", "Rows.dbf",
+         [](const TempFolder& dir) { makeEmpty(dir.file(QStringLiteral("Rows.dbf"))); }},
+        {"a table created anew by TDBF", "Rows.dbf",
+         [](const TempFolder& dir) {
+             TDBF dbf;
+             dbf.setTableName(dir.file(QStringLiteral("Rows.dbf")));
+             dbf.AddFieldDefs(QStringLiteral("KEKV"), TDBF::ftN, 0, 4);
+             try {
+                 dbf.CreateTable();
+             } catch (const ED& e) {
+                 throw DbfError(e.message());
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        QDir(dir.path()).mkdir(QStringLiteral("NDI"));
+        const QString table = QString::fromLatin1(c.table);
+        const QString path = dir.file(table);
+        makeEmpty(dir.file(QStringLiteral("Tpl.dbf")));
+        makeEmpty(path);
+        testsupport::LockHolder other(dir.path(), QStringLiteral("INSERT INTO \"%1\" (KEKV) VALUES (2240)").arg(table));
+        ASSERT_TRUE(other.holding());
+        const QByteArray bytes = readFile(path);
+        {
+            const testsupport::LockWait wait(std::chrono::milliseconds(200));
+            try {
+                c.replace(dir);
+                ADD_FAILURE() << "replaced while another program held the lock";
+            } catch (const DbfError& e) {
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(testsupport::kTableBusy))
+                            && e.message().contains(table))
+                    << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(readFile(path), bytes);
+
+        ASSERT_TRUE(other.release()) << other.said().toStdString();
+        EXPECT_EQ(kekvOf(dir.path(), table), QStringList{QStringLiteral("2240")});
+        c.replace(dir);
+        EXPECT_TRUE(kekvOf(dir.path(), table).isEmpty());
+    }
+}
+
+// A missing table is made beside its place and takes its name only while
+// the name is free. When another program makes the same table meanwhile
+// and writes a row into it, that program's table stays, with its row, and
+// this one's is removed; nothing is left of a make that fails either.
+TEST(TableReplacements, AMissingTableIsMadeOnceWhenTwoProgramsMakeIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const TempFolder&, const QString& staged)> meanwhile;
+        bool made;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"the name stays free", [](const TempFolder&, const QString&) {}, true, {}},
+        {"another program makes the table and writes a row",
+         [](const TempFolder& dir, const QString&) {
+             makeEmpty(dir.file(QStringLiteral("Zvdb_25.dbf")));
+             testsupport::LockHolder other(dir.path(),
+                                           QStringLiteral("INSERT INTO \"Zvdb_25.dbf\" (KEKV) VALUES (2240)"));
+             ASSERT_TRUE(other.release()) << other.said().toStdString();
+         },
+         false, {QStringLiteral("2240")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        makeEmpty(dir.file(QStringLiteral("Tpl.dbf")));
+        const QString target = dir.file(QStringLiteral("Zvdb_25.dbf"));
+        const bool made = safefiles::createExclusively(target, [&](const QString& staged) {
+            EXPECT_NE(staged, target);
+            safefiles::writeDurableCopy(dir.file(QStringLiteral("Tpl.dbf")), staged);
+            c.meanwhile(dir, staged);
+        });
+        EXPECT_EQ(made, c.made);
+        EXPECT_EQ(kekvOf(dir.path(), QStringLiteral("Zvdb_25.dbf")), c.rows);
+        EXPECT_EQ(othersThan(dir.path(), {QStringLiteral("Tpl.dbf"), QStringLiteral("Zvdb_25.dbf")}), QStringList());
+    }
+
+    TempFolder dir;
+    const QString target = dir.file(QStringLiteral("Zvdb_25.dbf"));
+    EXPECT_THROW(safefiles::createExclusively(target,
+                                              [](const QString& staged) {
+                                                  makeEmpty(staged);
+                                                  throw std::runtime_error("the make fails");
+                                              }),
+                 std::runtime_error);
+    EXPECT_EQ(othersThan(dir.path(), {}), QStringList());
+}
