@@ -56,7 +56,7 @@ QString payerAccount(int k)
 
 void fillOrder(std::int64_t row, FilledRecord& record)
 {
-    static const char16_t* const payees[] = {u"ТОВ \"Постачальник медичного обладнання", u"ПП Іваненко Олена Миколаївна",
+    static const char16_t* const payees[] = {u"ТОВ \"Постачальник медобладнання\"", u"ПП Іваненко Олена Миколаївна",
                                              u"КП \"Міськтеплоенерго\"", u"ФОП Гнатюк Ігор Степанович",
                                              u"АТ \"Укртелеком\"", u"ДП \"Їжа для шкіл\""};
     static const char16_t* const banks[] = {u"Державна казначейська служба України", u"АТ КБ \"ПриватБанк\"",

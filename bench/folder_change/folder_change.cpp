@@ -119,7 +119,7 @@ void writeFolder(const QString& folder)
     appendRows(ndiFile(folder, QStringLiteral("Bnk.dbf")), kBanks, [](std::int64_t row, FilledRecord& record) {
         const int r = int(row);
         record.set("MFO", 300000 + r);
-        record.set("NAZ", QStringLiteral("АТ \"Банк %1\" відділення в місті Київ").arg(r));
+        record.set("NAZ", QStringLiteral("АТ \"Банк %1\" відділення у Києві").arg(r));
         record.set("NCKS", QString::number(1000 + r % 9000));
     });
     appendRows(ndiFile(folder, QStringLiteral("Otrim.dbf")), kPayees, [](std::int64_t row, FilledRecord& record) {
@@ -127,7 +127,7 @@ void writeFolder(const QString& folder)
         record.set("MFOP", 300000 + r % kBanks);
         record.set("SCEP", QStringLiteral("UA%1").arg(r, 27, 10, QLatin1Char('0')));
         record.set("KOKPO", QString::number(10000000 + r));
-        const QString name = QStringLiteral("ТОВ \"Постачальник медичного обладнання %1\"").arg(r);
+        const QString name = QStringLiteral("ТОВ \"Медпостачальник %1\"").arg(r);
         record.set("POLUT", name);
         record.set("NAME", name);
     });

@@ -66,7 +66,9 @@ TableLock::TableLock(const QString& path) : m_path(path)
     const QByteArray name = QFile::encodeName(path);
     while (true) {
         struct stat named {};
-        if (::stat(name.constData(), &named) != 0 && errno == ENOENT)
+        // No table there (or no folder for it): nothing to hold, and the
+        // action that makes it names the cause itself.
+        if (::stat(name.constData(), &named) != 0 && (errno == ENOENT || errno == ENOTDIR))
             return;
         struct stat st {};
         FileDescriptor fd = OpenRegularFile(path, O_RDONLY, &st);
