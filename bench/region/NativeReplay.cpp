@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 
 #include <chrono>
+#include <cstring>
 #include <numeric>
 
 #include <sys/stat.h>
@@ -45,6 +46,12 @@ int StatementTrace::traced(unsigned kind, void* self, void* statement, void* det
     auto* trace = static_cast<StatementTrace*>(self);
     auto* stmt = static_cast<sqlite3_stmt*>(statement);
     if (kind == SQLITE_TRACE_ROW) {
+        // The engine reads its schema anew after a table is declared or
+        // dropped, through statements whose end is never traced: their rows
+        // would be taken for those of the next statement at their address.
+        const char* own = sqlite3_sql(stmt);
+        if (!own || std::strstr(own, "sqlite_master"))
+            return 0;
         const auto start = std::chrono::steady_clock::now();
         trace->m_running[statement].addRow(stmt);
         trace->m_untimed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
