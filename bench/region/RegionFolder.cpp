@@ -97,10 +97,11 @@ QString districtName(int vor)
     return QStringLiteral("Районне управління Орвенти № %1").arg(vor);
 }
 
+// A kind leaves room in NPO (38 characters) for a number of five digits.
 QString institutionName(std::int64_t i)
 {
     static const char16_t* const kinds[] = {u"Центральна районна лікарня", u"Амбулаторія загальної практики",
-                                            u"Центр первинної медичної допомоги", u"Стоматологічна поліклініка",
+                                            u"Центр первинної допомоги", u"Стоматологічна поліклініка",
                                             u"Лікарня планового лікування", u"Пологовий будинок"};
     return QStringLiteral("%1 № %2").arg(QString::fromUtf16(kinds[i % 6])).arg(i + 1);
 }
