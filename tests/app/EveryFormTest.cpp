@@ -1,9 +1,10 @@
 // Every window the program builds from its layouts (src/forms), opened as
-// the program opens it on a 1024 x 768 screen, at its own size: its frame
-// lies within the screen, and every code field shows the longest code of its
-// kind whole (a programme code of seven digits, an IBAN of 29 characters,
-// ...), so that the code a user typed is the code she sees. The list names
-// every window; a layout of src/forms without a window in it fails the test.
+// the program opens it on a 1024 x 768 screen, at its own size: it lies
+// within the screen with room for the frame a desktop draws round it, and
+// every code field shows the longest code of its kind whole (a programme
+// code of seven digits, an IBAN of 29 characters, ...), so that the code a
+// user typed is the code she sees. The list names every window; a layout of
+// src/forms without a window in it fails the test.
 #include "support/DemoAccounts.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/WidgetSupport.h"
@@ -19,6 +20,7 @@
 #include "commitments/ui/CommitmentWindows.h"
 #include "core/ProgramValues.h"
 #include "core/ui/ProgressWindows.h"
+#include "core/ui/ScreenFit.h"
 #include "core/ui/SumEdit.h"
 #include "core/Progress.h"
 #include "datamodule/Tdm.h"
@@ -127,6 +129,11 @@ void checkWindow(QWidget* window, const QString& name)
     const QRect frame = window->frameGeometry();
     EXPECT_TRUE(screen.contains(frame)) << name.toStdString() << " opened " << frame.width() << "x" << frame.height()
                                         << " at " << frame.x() << "," << frame.y();
+    // The offscreen screen draws no frame; a desktop's takes room of its own.
+    const QSize framed = frame.size().grownBy(kTypicalFrame);
+    EXPECT_TRUE(framed.width() <= screen.width() && framed.height() <= screen.height())
+        << name.toStdString() << " opened " << frame.width() << "x" << frame.height() << ", framed "
+        << framed.width() << "x" << framed.height();
     QStringList fields;
     for (const QLineEdit* field : window->findChildren<QLineEdit*>()) {
         if (!field->isVisibleTo(window) || qobject_cast<const SumEdit*>(field) || field->window() != window)

@@ -163,7 +163,7 @@ TEST(WidenToContents, AWindowTakesItsContentsWidthWithinTheScreen)
         dialog.resize(100, 60);
         const int asked = dialog.sizeHint().width();
         const int room = ScreenRoom(&dialog).width();
-        ASSERT_EQ(room, 1024);
+        ASSERT_EQ(room, 1024 - kTypicalFrame.left() - kTypicalFrame.right());
         WidenToContents(&dialog);
         EXPECT_EQ(dialog.width(), std::min(asked, room)) << wanted;
     }

@@ -18,7 +18,7 @@ QScreen* screenOf(const QWidget* window)
 
 // What the desktop adds round a window (title bar, borders): the window's
 // own frame where the platform tells it before the window is first shown,
-// else that of a window already shown; nothing while none is known.
+// else that of a window already shown, else the typical frame.
 QSize frameExtent(const QWidget* window)
 {
     const auto extent = [](int left, int top, int right, int bottom) {
@@ -40,7 +40,7 @@ QSize frameExtent(const QWidget* window)
         if (!other.isNull())
             return other;
     }
-    return QSize(0, 0);
+    return extent(kTypicalFrame.left(), kTypicalFrame.top(), kTypicalFrame.right(), kTypicalFrame.bottom());
 }
 
 class ShownWindows : public QObject {

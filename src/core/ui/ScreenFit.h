@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QSize>
 
 class QWidget;
@@ -10,6 +11,12 @@ class QWidget;
 // that its close button and the end of its tool bar stay in reach. What a
 // window cannot give up (the minimum its layout needs) it keeps; the
 // windows are laid out so that this fits a 1024 x 768 screen.
+
+// The frame taken for a window while the desktop has told of none (a
+// window about to be shown for the first time, with no other shown to go
+// by): the borders and title bar of the usual desktops, so that a window
+// cut to the screen keeps its title bar and borders on it too.
+inline constexpr QMargins kTypicalFrame(4, 26, 4, 4);
 
 // The size a top-level window may take on the screen it opens on.
 QSize ScreenRoom(const QWidget* window);
