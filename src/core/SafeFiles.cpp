@@ -10,12 +10,16 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,30 +75,82 @@ bool copyContents(int in, int out)
     }
 }
 
-// Files being deleted in the background; whatever is left at exit is waited for.
+// Set in a process forked from one whose removals thread runs: the thread
+// stayed behind, and its lock may have been held at the fork.
+std::atomic<bool> forkedFromRemovals{false};
+
+void markForked()
+{
+    forkedFromRemovals = true;
+}
+
+// Files being deleted in the background, one after another by a thread that
+// is started with the first of them and kept for the ones that follow: a
+// thread started for each would cost a pack of a small table more than the
+// rest of its work outside the disk's. Whatever is left at exit is waited for.
+// A forked process deletes its files at once instead.
 class Removals {
 public:
-    ~Removals() { wait(); }
+    ~Removals()
+    {
+        if (forkedFromRemovals)
+            return;
+        std::unique_lock lock(m_mutex);
+        m_stopping = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_running; });
+    }
     void start(const QString& path)
     {
-        const QByteArray name = native(path);
+        QByteArray name = native(path);
+        if (forkedFromRemovals) {
+            ::unlink(name.constData());
+            return;
+        }
         const std::lock_guard lock(m_mutex);
-        m_threads.emplace_back([name] { ::unlink(name.constData()); });
+        m_waiting.push_back(std::move(name));
+        if (!m_running) {
+            m_running = true;
+            ::pthread_atfork(nullptr, nullptr, &markForked);
+            std::thread([this] { run(); }).detach();
+        }
+        m_changed.notify_all();
     }
     void wait()
     {
-        std::vector<std::thread> threads;
-        {
-            const std::lock_guard lock(m_mutex);
-            threads.swap(m_threads);
-        }
-        for (std::thread& t : threads)
-            t.join();
+        if (forkedFromRemovals)
+            return;
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_waiting.empty() && !m_removing; });
     }
 
 private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_waiting.empty() || m_stopping; });
+            if (m_waiting.empty())
+                break;
+            const QByteArray name = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            m_removing = true;
+            lock.unlock();
+            ::unlink(name.constData());
+            lock.lock();
+            m_removing = false;
+            m_changed.notify_all();
+        }
+        m_running = false;
+        m_changed.notify_all();
+    }
+
     std::mutex m_mutex;
-    std::vector<std::thread> m_threads;
+    std::condition_variable m_changed;
+    std::deque<QByteArray> m_waiting;
+    bool m_removing = false;
+    bool m_running = false;  // the thread is started once, at the first removal
+    bool m_stopping = false;
 };
 
 Removals& removals()

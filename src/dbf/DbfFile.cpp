@@ -8,7 +8,6 @@
 #include "dbf/TableLock.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -16,8 +15,6 @@
 #include <cstring>
 #include <ctime>
 #include <random>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -136,21 +133,6 @@ DbfFile::State stateOf(const struct stat& st)
             fileTime(st.st_ctim)};
 }
 
-// The real path of the open file, links resolved: what the system tells of
-// the descriptor, in one call; the path's own resolution where it tells
-// nothing usable (no /proc, a file removed since).
-QString realPathOf(int fd, const QString& path)
-{
-    char link[4096];
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = ::readlink(self.c_str(), link, sizeof link);
-    constexpr std::string_view kRemoved = " (deleted)";
-    if (n > 0 && n < ssize_t(sizeof link) && link[0] == '/'
-        && !std::string_view(link, std::size_t(n)).ends_with(kRemoved))
-        return QFile::decodeName(QByteArray(link, n));
-    return QFileInfo(path).canonicalFilePath();
-}
-
 }  // namespace
 
 DbfFile DbfFile::open(const QString& path, Access access)
@@ -169,7 +151,7 @@ DbfFile DbfFile::open(const QString& path, Access access, RealPath& real)
     // The journal lies beside the real file: a file replaced under the name
     // (a pack, a reference update) or a link pointed elsewhere is resolved anew.
     if (real.path.isEmpty() || real.device != std::uint64_t(st.st_dev) || real.inode != std::uint64_t(st.st_ino)) {
-        const QString resolved = realPathOf(f.m_fd, path);
+        const QString resolved = RealPathOf(f.m_fd, path);
         real = {resolved.isEmpty() ? path : resolved, std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
     }
     f.m_journal = dbfjournal::pathOfReal(real.path);

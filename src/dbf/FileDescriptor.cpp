@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
@@ -39,6 +41,18 @@ namespace {
 }
 
 }  // namespace
+
+QString RealPathOf(int fd, const QString& path)
+{
+    char link[4096];
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(self.c_str(), link, sizeof link);
+    constexpr std::string_view kRemoved = " (deleted)";
+    if (n > 0 && n < ssize_t(sizeof link) && link[0] == '/'
+        && !std::string_view(link, std::size_t(n)).ends_with(kRemoved))
+        return QFile::decodeName(QByteArray(link, n));
+    return QFileInfo(path).canonicalFilePath();
+}
 
 FileDescriptor OpenRegularFile(const QString& path, int flags, struct stat* status)
 {

@@ -42,6 +42,12 @@ private:
 // file's status goes to `status` when given.
 FileDescriptor OpenRegularFile(const QString& path, int flags, struct stat* status = nullptr);
 
+// The real path of the file open at `fd` as `path`, links resolved: what
+// the system tells of the descriptor, in one call, where a resolution of the
+// path takes a call for each folder on the way; the path's own resolution
+// where the system tells nothing usable (no /proc, a file removed since).
+QString RealPathOf(int fd, const QString& path);
+
 // Takes the exclusive advisory lock (flock) of an open file, waiting while
 // another holder has it, for half a minute at most (SetLockWait): false when
 // that holder kept it all the while. A file system that keeps no such locks

@@ -85,7 +85,9 @@ TableLock::TableLock(const QString& path) : m_path(path)
         // table's place): the lock to hold is the new file's.
         if (::stat(name.constData(), &named) != 0 || keyOf(named) != key)
             continue;
-        const QString journal = dbfjournal::pathOf(path);
+        // The journal lies beside the real file, which the name was just seen to be.
+        const QString real = RealPathOf(fd.get(), path);
+        const QString journal = dbfjournal::pathOfReal(real.isEmpty() ? path : real);
         if (dbfjournal::exists(journal))
             dbfjournal::rollBack(fd.get(), path, journal);
         m_hold = std::make_shared<Hold>(std::move(fd), key);

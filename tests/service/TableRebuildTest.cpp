@@ -1,4 +1,5 @@
 #include "ServiceTables.h"
+#include "support/ForkedChild.h"
 #include "support/TestSupport.h"
 
 #include "app/service/DatabaseService.h"
@@ -301,4 +302,29 @@ TEST(SafeFiles, AFailedRenameLeavesTheTargetAndNoStrayFile)
 
     EXPECT_EQ(readFile(target + QStringLiteral("/inside.txt")), QByteArray("kept"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+// An old backup is deleted in the background by a thread the process keeps
+// for such removals; a forked copy of the process, which has no such thread,
+// deletes its own at once rather than waiting for it for ever.
+TEST(SafeFiles, BackgroundRemovalsAreDoneInTheProcessAndInAForkedCopyOfIt)
+{
+    TempFolder dir;
+    const QString first = dir.file("first.Bak");
+    const QString second = dir.file("second.Bak");
+    testsupport::writeFile(first, "old");
+    testsupport::writeFile(second, "older");
+
+    safefiles::removeInBackground(first);
+    safefiles::waitForRemovals();
+    EXPECT_FALSE(QFile::exists(first));
+
+    const testsupport::ForkedEnd end = testsupport::RunForked([&] {
+        safefiles::removeInBackground(second);
+        safefiles::waitForRemovals();
+        return QFile::exists(second) ? QStringLiteral("the file is still there") : QString();
+    });
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.said, QString());
+    EXPECT_FALSE(QFile::exists(second));
 }
