@@ -1,19 +1,18 @@
 // The pack of a 200,000-row payment orders table with half its rows deleted
 // (the new file written, read back and checked, made durable, and put in
-// the table's place), beside a durable write of the same output: the packed
-// table as the peer makes it from the table's bytes (PackedByPeer.h)
-// written to a new file and synced, as the pack syncs its copy. The
-// program's packed table is set beside the peer's, every value of every row
-// in its order; a difference fails the benchmark.
+// the table's place), beside the same work done by a peer: the table's
+// bytes read, its live rows packed as the peer packs them (PackedByPeer.h),
+// written to a new file and synced, renamed over its target and the folder
+// synced, as a safe replace does. The program's packed table is set beside
+// the peer's, every value of every row in its order; a difference fails the
+// benchmark.
 // Every pair starts from the same table with nothing waiting for the disk.
 // Timed at an institution's sizes too (2,000 and 20,000 orders: pack.2k,
-// pack.20k), where the peer's write also takes the file's place as a safe
-// replace does (renamed over it, the folder synced). Goal: the pack takes at
-// most 1.2 times its peer. Both sides wait for the disk, whose delays a
-// busy host spreads over a pair's few milliseconds, so that single pairs
-// range from a third to twice the median: 31 pairs are timed by default
-// (the whole benchmark still takes well under a minute), and the median of
-// so many stays put.
+// pack.20k). Goal: the pack takes at most 1.2 times its peer. Both sides
+// wait for the disk, whose delays a busy host spreads over a pair's few
+// milliseconds, so that single pairs range from a third to twice the
+// median: 31 pairs are timed by default (the whole benchmark still takes
+// well under a minute), and the median of so many stays put.
 // Usage: bench_pack [rows] [--reps N] [--goal pack=RATIO]
 #include "Bench.h"
 #include "PackedByPeer.h"
@@ -60,36 +59,25 @@ void copyDurably(const QString& from, const QString& to)
     ::close(out);
 }
 
-// What the peer does: the bytes written to a new file, synced, closed.
-void writeDurably(const QByteArray& bytes, const QString& path)
+// What the peer does: the table read and its live rows written to a new
+// file, synced, and put in the target's place as a safe replace puts it,
+// renamed over it and the folder synced.
+void packDurably(const QString& table, const QString& path, const QString& target)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    for (qint64 done = 0; done < bytes.size();) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done), done);
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// What the peer does at an institution's sizes, where the syncs are most of
-// the time: the durable write put in the file's place as a safe replace
-// puts it, renamed over it and the folder synced.
-void replaceDurably(const QByteArray& bytes, const QString& path, const QString& target)
-{
-    writeDurably(bytes, path);
+    const int in = ::open(QFile::encodeName(table).constData(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    packByPeer(in, out);
+    ::fsync(out);
+    ::close(out);
+    ::close(in);
     ::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData());
     const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
     ::fsync(folder);
     ::close(folder);
 }
 
-enum class Peer { Write, Replace };
-
 // Times the pack of a table of `rows` orders as the measure `id`.
-void measurePack(bench::Session& session, const QString& id, std::int64_t rows, double goal, Peer peer)
+void measurePack(bench::Session& session, const QString& id, std::int64_t rows, double goal)
 {
     QTemporaryDir tmp;
     const QString folder = tmp.path();
@@ -101,14 +89,8 @@ void measurePack(bench::Session& session, const QString& id, std::int64_t rows, 
     writeTable(pristine, rows);
 
     try {
-        // The output the peer writes: the table packed from its bytes.
-        QFile source(pristine);
-        source.open(QIODevice::ReadOnly);
-        const QByteArray output = packedByPeer(source.readAll());
-        source.close();
         const service::RebuildStep step = service::DocumentPackStep(folder, QStringLiteral("PM.dbf"));
-        std::printf("%lld rows, %.1f MB; packed %.1f MB\n", static_cast<long long>(rows),
-                    double(QFileInfo(pristine).size()) / 1e6, double(output.size()) / 1e6);
+        std::printf("%lld rows, %.1f MB\n", static_cast<long long>(rows), double(QFileInfo(pristine).size()) / 1e6);
 
         std::vector<double> removal;
         session.measure(
@@ -124,12 +106,7 @@ void measurePack(bench::Session& session, const QString& id, std::int64_t rows, 
                 return timing;
             },
             [&] {
-                return bench::timed([&] {
-                    if (peer == Peer::Replace)
-                        replaceDurably(output, peerFile, peerTarget);
-                    else
-                        writeDurably(output, peerFile);
-                });
+                return bench::timed([&] { packDurably(pristine, peerFile, peerTarget); });
             },
             {[&] {
                  // The same table each time, nothing left for the disk to do.
@@ -138,12 +115,12 @@ void measurePack(bench::Session& session, const QString& id, std::int64_t rows, 
                  copyDurably(pristine, table);
                  ::sync();
              },
-             [&] { bench::evictFromCache({table}); }});
+             [&] { bench::evictFromCache({table, pristine}); }});
         std::printf("the old backup deleted in the background: %.1f ms after the pack returned\n",
                     bench::median(removal) * 1e3);
         // The last pair's packed tables, every row of each.
         const QString difference = bench::decodedRows(table).difference(
-            bench::decodedRows(peer == Peer::Replace ? peerTarget : peerFile), bench::ResultRows::Order::Kept);
+            bench::decodedRows(peerTarget), bench::ResultRows::Order::Kept);
         if (!difference.isEmpty())
             session.fail(QStringLiteral("%1: the program's pack and the peer's differ, %2").arg(id, difference));
     } catch (const DbfError& e) {
@@ -159,8 +136,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     bench::Session session(argc, argv, QStringLiteral("pack: a table without its deleted rows"), 31);
     // An institution's tables of a year and of ten, then the given size.
-    measurePack(session, QStringLiteral("pack.2k"), 2000, 1.2, Peer::Replace);
-    measurePack(session, QStringLiteral("pack.20k"), 20000, 1.2, Peer::Replace);
-    measurePack(session, QStringLiteral("pack"), session.count(200000), 1.2, Peer::Write);
+    measurePack(session, QStringLiteral("pack.2k"), 2000, 1.2);
+    measurePack(session, QStringLiteral("pack.20k"), 20000, 1.2);
+    measurePack(session, QStringLiteral("pack"), session.count(200000), 1.2);
     return session.finish();
 }

@@ -304,10 +304,12 @@ std::optional<QStringList> packComparison(Change change, const QString& folder)
             record.markDeleted();
     });
     const QString peer = folder + QStringLiteral("/peer.dbf");
-    QFile out(peer);
-    out.open(QIODevice::WriteOnly);
-    out.write(packedByPeer(bytesOf(table)));
-    out.close();
+    {
+        QFile in(table), out(peer);
+        in.open(QIODevice::ReadOnly);
+        out.open(QIODevice::WriteOnly);
+        packByPeer(in.handle(), out.handle());
+    }
     service::rebuildTable(service::DocumentPackStep(folder, QStringLiteral("PM.dbf")));
     if (!changeFile(table, change))
         return std::nullopt;
