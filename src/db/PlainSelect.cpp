@@ -3,6 +3,7 @@
 #include "db/DataError.h"
 #include "db/DbfLookup.h"
 #include "db/DbfModule.h"
+#include "db/LargeRoom.h"
 #include "db/MemTable.h"
 #include "db/SqlFunctions.h"
 #include "db/SqlStatement.h"
@@ -540,7 +541,7 @@ public:
     {
         m_block = {};
         const bool kept = roomKept && m_bytes.size() <= RecordRoom::kMostKeptBytes;
-        if (!kept && m_bytes.size() > 2 * m_kept * m_stride + 4096)
+        if (!kept && m_bytes.size() > largeRoom(2 * m_kept * m_stride + 4096))
             resize(m_kept * m_stride);
         return std::move(m_bytes);
     }
@@ -554,8 +555,9 @@ private:
     }
     void resize(std::size_t bytes)
     {
-        bytes = std::max<std::size_t>(1, bytes);
-        LargeBytes grown(bytes);
+        // Room for a register's month of a year table is written at once
+        // in a fresh process: in large pages.
+        LargeBytes grown(largeRoom(std::max<std::size_t>(1, bytes)));
         if (m_bytes)
             std::memcpy(grown.get(), m_bytes.get(), m_kept * m_stride);
         m_bytes = std::move(grown);
