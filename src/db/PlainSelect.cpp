@@ -541,7 +541,7 @@ public:
     {
         m_block = {};
         const bool kept = roomKept && m_bytes.size() <= RecordRoom::kMostKeptBytes;
-        if (!kept && m_bytes.size() > largeRoom(2 * m_kept * m_stride + 4096))
+        if (!kept && m_bytes.size() > 2 * m_kept * m_stride + 4096)
             resize(m_kept * m_stride);
         return std::move(m_bytes);
     }
@@ -555,9 +555,8 @@ private:
     }
     void resize(std::size_t bytes)
     {
-        // Room for a register's month of a year table is written at once
-        // in a fresh process: in large pages.
-        LargeBytes grown(largeRoom(std::max<std::size_t>(1, bytes)));
+        bytes = std::max<std::size_t>(1, bytes);
+        LargeBytes grown(bytes);
         if (m_bytes)
             std::memcpy(grown.get(), m_bytes.get(), m_kept * m_stride);
         m_bytes = std::move(grown);
@@ -860,7 +859,12 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     const std::size_t most = fewCandidates            ? std::min(passing.size(), enough)
                              : statement.tests.empty() ? std::size_t(count)
                                                        : std::size_t(std::min(count, perBlock));
-    RecordStore store(length, stride, most * stride, room && most > 0 ? room->take(most * stride) : RecordRoom::Block());
+    // The records a look-up singles out (a register's month of a year
+    // table) are written at once, at a fresh program's first load too: in
+    // large pages when they are many. A room read whole grows in the heap's
+    // pages, which a process reading again and again has at hand.
+    const std::size_t capacity = fewCandidates ? largeRoom(most * stride) : most * stride;
+    RecordStore store(length, stride, capacity, room && most > 0 ? room->take(capacity) : RecordRoom::Block());
     for (std::size_t i = 0; i < passing.size() && store.kept() < enough; ++i) {
         if (i % 1024 == 0 && !statementpulse::beat())
             throw DataError(QStringLiteral("interrupted"));

@@ -97,6 +97,18 @@ void expectSameRows(const MemTable& plain, const MemTable& engine, const QString
     EXPECT_EQ(plain.currentRow(), engine.currentRow());
 }
 
+// The statement's rows for the key `:a`, read plainly and by the engine.
+void expectKeysRowsLikeTheEngine(SqlConnection& conn, const QString& sql, const QString& key, const QString& what)
+{
+    SqlQuery plain(conn, sql);
+    SqlQuery engine(conn, throughTheEngine(sql));
+    plain.setParameter(QStringLiteral("a"), key);
+    engine.setParameter(QStringLiteral("a"), key);
+    plain.open();
+    engine.open();
+    expectSameRows(plain.rows(), engine.rows(), what + u' ' + key);
+}
+
 int declaredTables(SqlConnection& conn)
 {
     SqlQuery q(conn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
@@ -538,13 +550,7 @@ TEST_F(PlainSelect, AStatementThatMakesALookUpGivesTheScansRows)
         for (const QString& key : {QStringLiteral("A1"), QStringLiteral("K5"), QStringLiteral("none")}) {
             const QString sql = QString::fromUtf8(text);
             SqlConnection conn(dir.path());
-            SqlQuery plain(conn, sql);
-            SqlQuery engine(conn, throughTheEngine(sql));
-            plain.setParameter(QStringLiteral("a"), key);
-            engine.setParameter(QStringLiteral("a"), key);
-            plain.open();
-            engine.open();
-            expectSameRows(plain.rows(), engine.rows(), sql + u' ' + key);
+            expectKeysRowsLikeTheEngine(conn, sql, key, sql);
         }
     }
 }
@@ -578,15 +584,8 @@ TEST_F(PlainSelect, ALookUpReadInSeveralBlocksGivesTheScansRows)
     };
     SqlConnection conn(dir.path());
     const auto expectTheEnginesRows = [&](const QString& what) {
-        for (const QString& key : {QStringLiteral("A1"), QStringLiteral("K5"), QStringLiteral("none")}) {
-            SqlQuery plain(conn, sql);
-            SqlQuery engine(conn, throughTheEngine(sql));
-            plain.setParameter(QStringLiteral("a"), key);
-            engine.setParameter(QStringLiteral("a"), key);
-            plain.open();
-            engine.open();
-            expectSameRows(plain.rows(), engine.rows(), what + u' ' + key);
-        }
+        for (const QString& key : {QStringLiteral("A1"), QStringLiteral("K5"), QStringLiteral("none")})
+            expectKeysRowsLikeTheEngine(conn, sql, key, what);
     };
     expectTheEnginesRows(QStringLiteral("as written"));
     rewrite(2 * edge + 1, "A1  ", " 5");
