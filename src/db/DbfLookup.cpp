@@ -1,5 +1,6 @@
 #include "db/DbfLookup.h"
 
+#include "db/LargeRoom.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfRecord.h"
 #include "dbf/Decimal.h"
@@ -85,13 +86,23 @@ void prefault(const void* room, std::size_t bytes)
 #endif
 }
 
+// Room for `n` values in the array, in large pages when they are many
+// (largeRoom), its pages asked for at once.
+template <class Array>
+void reserveLarge(Array& array, std::size_t n)
+{
+    constexpr std::size_t size = sizeof(typename Array::value_type);
+    array.reserve(largeRoom(n * size) / size);
+    prefault(array.data(), n * size);
+}
+
 // Puts the keys in their order and the positions with them, equal keys
 // keeping the order they came in (their positions', the file's): three
 // passes of eleven bits each, which for a table's many records take a
-// fraction of a comparison sort's time. The room it sorts through is
-// written before it is read and not cleared first: fresh memory costs most
-// at its first touch.
-void sortByKey(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& positions)
+// fraction of a comparison sort's time. The room it sorts through is of
+// the arrays' own kind, in large pages for many records.
+template <class Keys, class Positions>
+void sortByKey(Keys& keys, Positions& positions)
 {
     constexpr int kBits = 11;
     constexpr std::size_t kBuckets = std::size_t(1) << kBits;
@@ -104,12 +115,16 @@ void sortByKey(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& pos
         for (int pass = 0; pass < kPasses; ++pass)
             ++counts[std::size_t(pass) * kBuckets + ((key >> (pass * kBits)) & (kBuckets - 1))];
     }
-    std::unique_ptr<std::uint32_t[]> keyRoom(new std::uint32_t[n]);
-    std::unique_ptr<std::uint32_t[]> positionRoom(new std::uint32_t[n]);
+    Keys keyRoom;
+    Positions positionRoom;
+    reserveLarge(keyRoom, n);
+    reserveLarge(positionRoom, n);
+    keyRoom.resize(n);
+    positionRoom.resize(n);
     std::uint32_t* keysFrom = keys.data();
-    std::uint32_t* keysTo = keyRoom.get();
+    std::uint32_t* keysTo = keyRoom.data();
     std::uint32_t* positionsFrom = positions.data();
-    std::uint32_t* positionsTo = positionRoom.get();
+    std::uint32_t* positionsTo = positionRoom.data();
     for (int pass = 0; pass < kPasses; ++pass) {
         std::uint32_t* count = counts.data() + std::size_t(pass) * kBuckets;
         if (count[(keysFrom[0] >> (pass * kBits)) & (kBuckets - 1)] == n)
@@ -175,8 +190,7 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
             }
         }
     }
-    lookup->m_held.reserve(std::size_t(count) * lookup->m_heldLength);
-    prefault(lookup->m_held.data(), lookup->m_held.capacity());
+    reserveLarge(lookup->m_held, std::size_t(count) * lookup->m_heldLength);
     const DbfField& f = lookup->m_field;
     // While the key field is held by number, a live record is only marked:
     // the records are keyed at the end, each value hashed once, and put in
@@ -185,8 +199,8 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
     std::size_t layout = lookup->m_heldLength;
     std::vector<std::uint64_t> live(keyAt ? std::size_t((count + 63) / 64) : 0, 0);
     if (!keyAt) {
-        lookup->m_keys.reserve(std::size_t(count));
-        lookup->m_positions.reserve(std::size_t(count));
+        reserveLarge(lookup->m_keys, std::size_t(count));
+        reserveLarge(lookup->m_positions, std::size_t(count));
     }
     // A field whose values outnumbered the numbers changes the places.
     const auto keyMarked = [&] {
@@ -197,10 +211,11 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
         if (!keyAt)
             lookup->keyMarked(live);
     };
-    const std::int64_t chunk = std::max<std::int64_t>(1, std::int64_t((256 * 1024) / length));
-    std::vector<char> block;
-    block.reserve(std::size_t(std::min(chunk, count)) * length);
-    prefault(block.data(), block.capacity());
+    // Blocks that take a large page: its room is cleared at once, and the
+    // file is read in fewer calls.
+    const std::int64_t chunk = std::int64_t((kWorthALargePage + length - 1) / length);
+    Array<char> block;
+    reserveLarge(block, std::size_t(std::min(chunk, count)) * length);
     for (std::int64_t first = 0; first < count; first += chunk) {
         const std::int64_t n = std::min(chunk, count - first);
         block.resize(std::size_t(n) * length);
@@ -291,8 +306,7 @@ void DbfLookup::keyByNumbers(const std::vector<std::uint64_t>& live, std::size_t
     forEachLive([&](std::uint32_t, std::uint32_t group) { ++next[group + 1]; });
     for (std::size_t g = 1; g < next.size(); ++g)
         next[g] += next[g - 1];
-    m_positions.reserve(next.back());
-    prefault(m_positions.data(), m_positions.capacity() * sizeof(std::uint32_t));
+    reserveLarge(m_positions, next.back());
     m_positions.resize(next.back());
     forEachLive([&](std::uint32_t position, std::uint32_t group) { m_positions[next[group]++] = position; });
     // Each group's records now end where the next group's begin.
@@ -305,6 +319,7 @@ void DbfLookup::keyEveryPosition()
 {
     if (m_groupKeys.empty())
         return;
+    reserveLarge(m_keys, m_positions.size());
     m_keys.resize(m_positions.size());
     std::uint32_t from = 0;
     for (std::size_t g = 0; g < m_groupKeys.size(); ++g) {
@@ -361,7 +376,9 @@ void DbfLookup::holdBytesOf(std::size_t coded)
     HeldField& bytes = m_heldFields[coded];
     const std::size_t places = m_held.size() / m_heldLength;
     const std::size_t length = m_heldLength - sizeof(std::uint16_t) + bytes.length;
-    std::vector<char> held(places * length);
+    Array<char> held;
+    reserveLarge(held, places * length);
+    held.resize(places * length);
     for (std::size_t place = 0; place < places; ++place) {
         const char* from = m_held.data() + place * m_heldLength;
         char* to = held.data() + place * length;
@@ -439,10 +456,10 @@ void DbfLookup::takeWritten(const std::vector<Written>& written)
         }
     }
     sortByKey(addedKeys, addedPositions);
-    std::vector<std::uint32_t> keys;
-    std::vector<std::uint32_t> positions;
-    keys.reserve(m_keys.size() + addedKeys.size());
-    positions.reserve(m_keys.size() + addedKeys.size());
+    Array<std::uint32_t> keys;
+    Array<std::uint32_t> positions;
+    reserveLarge(keys, m_keys.size() + addedKeys.size());
+    reserveLarge(positions, m_keys.size() + addedKeys.size());
     std::size_t next = 0;
     const auto takeAddedBefore = [&](std::uint32_t key, std::uint32_t position) {
         for (; next < addedKeys.size()

@@ -2,6 +2,7 @@
 
 #include "db/ValueNumbers.h"
 #include "dbf/DbfField.h"
+#include "dbf/LargeBlocks.h"
 
 #include <cstdint>
 #include <functional>
@@ -82,6 +83,11 @@ public:
     void takeWritten(const std::vector<Written>& written);
 
 private:
+    // The look-up's arrays, made at a fresh program's first load: the
+    // larger ones take large pages (largeRoom).
+    template <class T>
+    using Array = std::vector<T, LargeBlockAllocator<T>>;
+
     // Puts the record's bytes, or those of the held fields, in its place;
     // `records` held so far with it.
     void hold(std::int64_t number, const char* record, std::int64_t records);
@@ -128,9 +134,9 @@ private:
     // a record's place.
     std::vector<HeldField> m_heldFields;
     std::size_t m_heldLength = 0;  // of a record's place: its length, or its held fields'
-    std::vector<char> m_held;      // every record's place, by its number
-    std::vector<std::uint32_t> m_keys;     // narrowed, sorted
-    std::vector<std::uint32_t> m_positions;  // the record of each key, in step with m_keys
+    Array<char> m_held;                // every record's place, by its number
+    Array<std::uint32_t> m_keys;       // narrowed, sorted
+    Array<std::uint32_t> m_positions;  // the record of each key, in step with m_keys
     // Or, for a look-up keyed by the numbers of its values, each key once
     // (sorted) and where its records end in m_positions; m_keys is then
     // empty until records written are taken in.

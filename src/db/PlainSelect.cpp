@@ -3,6 +3,7 @@
 #include "db/DataError.h"
 #include "db/DbfLookup.h"
 #include "db/DbfModule.h"
+#include "db/LargeRoom.h"
 #include "db/MemTable.h"
 #include "db/SqlFunctions.h"
 #include "db/SqlStatement.h"
@@ -858,7 +859,12 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     const std::size_t most = fewCandidates            ? std::min(passing.size(), enough)
                              : statement.tests.empty() ? std::size_t(count)
                                                        : std::size_t(std::min(count, perBlock));
-    RecordStore store(length, stride, most * stride, room && most > 0 ? room->take(most * stride) : RecordRoom::Block());
+    // The records a look-up singles out (a register's month of a year
+    // table) are written at once, at a fresh program's first load too: in
+    // large pages when they are many. A room read whole grows in the heap's
+    // pages, which a process reading again and again has at hand.
+    const std::size_t capacity = fewCandidates ? largeRoom(most * stride) : most * stride;
+    RecordStore store(length, stride, capacity, room && most > 0 ? room->take(capacity) : RecordRoom::Block());
     for (std::size_t i = 0; i < passing.size() && store.kept() < enough; ++i) {
         if (i % 1024 == 0 && !statementpulse::beat())
             throw DataError(QStringLiteral("interrupted"));

@@ -4,13 +4,18 @@
 #include "DbTestTables.h"
 #include "core/Money.h"
 
+#include "db/LargeRoom.h"
 #include "db/MemTable.h"
 #include "db/PlainSelect.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
+#include "dbf/DbfFile.h"
 #include "support/TestSupport.h"
 
 #include <QThread>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +95,18 @@ void expectSameRows(const MemTable& plain, const MemTable& engine, const QString
     for (int r = 0; r < plain.rowCount() && wholeRows; ++r)
         EXPECT_EQ(plain.row(r), engine.row(r)) << "row " << r;
     EXPECT_EQ(plain.currentRow(), engine.currentRow());
+}
+
+// The statement's rows for the key `:a`, read plainly and by the engine.
+void expectKeysRowsLikeTheEngine(SqlConnection& conn, const QString& sql, const QString& key, const QString& what)
+{
+    SqlQuery plain(conn, sql);
+    SqlQuery engine(conn, throughTheEngine(sql));
+    plain.setParameter(QStringLiteral("a"), key);
+    engine.setParameter(QStringLiteral("a"), key);
+    plain.open();
+    engine.open();
+    expectSameRows(plain.rows(), engine.rows(), what + u' ' + key);
 }
 
 int declaredTables(SqlConnection& conn)
@@ -533,13 +550,59 @@ TEST_F(PlainSelect, AStatementThatMakesALookUpGivesTheScansRows)
         for (const QString& key : {QStringLiteral("A1"), QStringLiteral("K5"), QStringLiteral("none")}) {
             const QString sql = QString::fromUtf8(text);
             SqlConnection conn(dir.path());
-            SqlQuery plain(conn, sql);
-            SqlQuery engine(conn, throughTheEngine(sql));
-            plain.setParameter(QStringLiteral("a"), key);
-            engine.setParameter(QStringLiteral("a"), key);
+            expectKeysRowsLikeTheEngine(conn, sql, key, sql);
+        }
+    }
+}
+
+// A look-up made over a table its making reads in several blocks gives the
+// scan's rows: deleted records on either side of a block's edge are no
+// rows, a record another handle rewrites between two loads is seen at the
+// next, and a value spoilt in the last block is refused as the scan refuses
+// it, at the first load of a connection and at a load after it.
+TEST_F(PlainSelect, ALookUpReadInSeveralBlocksGivesTheScansRows)
+{
+    const auto length = std::size_t(1 + 4 + 2 + 100);
+    const auto edge = int((kWorthALargePage + length - 1) / length);  // the records of a block, at least
+    Rows rows;
+    for (int i = 0; i < 3 * edge; ++i)
+        rows.push_back({i % 3 == 0 ? QStringLiteral("A1") : QStringLiteral("K%1").arg(i % 11), i % 7, QString::number(i)});
+    for (const int at : {edge - 1, edge, 2 * edge})
+        rows[std::size_t(at)] = {QStringLiteral("*deleted*"), QStringLiteral("A1"), 6, QStringLiteral("dead")};
+    makeTable(dir.path(), QStringLiteral("B.dbf"), {c("ACC", 4), n("K", 2), c("ID", 100)}, rows);
+    QThread::msleep(2100);  // settled: what the connection keeps of the file holds over statements
+
+    const QString sql = QStringLiteral("SELECT ID, K, rowid AS RECNO FROM \"B.dbf\" WHERE ACC = :a AND K >= 4");
+    const auto rewrite = [&](int record, const char* account, const char* k) {
+        DbfFile other = DbfFile::open(dir.file(QStringLiteral("B.dbf")), DbfFile::Access::ReadWrite);
+        ASSERT_EQ(std::size_t(other.recordLength()), length);
+        QByteArray bytes(other.recordLength(), ' ');
+        other.readRecordsUnchecked(record, 1, bytes.data());
+        std::memcpy(bytes.data() + other.fields()[0].offset, account, 4);
+        std::memcpy(bytes.data() + other.fields()[1].offset, k, 2);
+        other.writeRecord(record, bytes.constData());
+    };
+    SqlConnection conn(dir.path());
+    const auto expectTheEnginesRows = [&](const QString& what) {
+        for (const QString& key : {QStringLiteral("A1"), QStringLiteral("K5"), QStringLiteral("none")})
+            expectKeysRowsLikeTheEngine(conn, sql, key, what);
+    };
+    expectTheEnginesRows(QStringLiteral("as written"));
+    rewrite(2 * edge + 1, "A1  ", " 5");
+    rewrite(edge + 3, "K5  ", " 6");
+    expectTheEnginesRows(QStringLiteral("after another handle's rewrites"));
+
+    rewrite(3 * edge - 2, "K7  ", "x1");
+    for (const bool fresh : {false, true}) {
+        SqlConnection again(dir.path());
+        SqlQuery plain(fresh ? again : conn, sql);
+        plain.setParameter(QStringLiteral("a"), QStringLiteral("A1"));
+        try {
             plain.open();
-            engine.open();
-            expectSameRows(plain.rows(), engine.rows(), sql + u' ' + key);
+            ADD_FAILURE() << "read the spoilt record, fresh " << fresh;
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("запис №%1, поле K: «x1» не є числом").arg(3 * edge - 1)))
+                << e.message().toStdString();
         }
     }
 }
