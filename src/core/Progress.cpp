@@ -1,7 +1,6 @@
 #include "core/Progress.h"
 
-#include "core/Messages.h"
-#include "db/DataError.h"
+#include "core/FailureText.h"
 #include "db/StatementPulse.h"
 
 namespace {
@@ -102,10 +101,8 @@ bool LoadUnderProgress(const QString& line, const std::function<void()>& load)
     ProgressShow(line);
     try {
         load();
-    } catch (const DbfError& e) {
-        ProgressHide();
-        ShowQueryFailure();
-        ShowError(e.message());
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
         return false;
     }
     ProgressHide();
