@@ -3,6 +3,7 @@
 // program keeps are said in their own words, and only a failure of the data
 // is told as a file that could not be loaded. The message comes once the
 // progress window is down.
+#include "support/MessagesOverProgress.h"
 #include "support/TestSupport.h"
 
 #include "core/FailureText.h"
@@ -16,21 +17,6 @@
 #include <new>
 
 namespace {
-
-// Records each message with whether the progress window was still up.
-class MessagesAfterProgress : public testsupport::RecordingSink {
-public:
-    explicit MessagesAfterProgress(const testsupport::RecordingProgress& progress) : m_progress(progress) {}
-    void show(MessageKind kind, const QString& text, const QString& caption) override
-    {
-        progressUp.push_back(m_progress.visible);
-        RecordingSink::show(kind, text, caption);
-    }
-    std::vector<bool> progressUp;
-
-private:
-    const testsupport::RecordingProgress& m_progress;
-};
 
 const QString kLoadText = QStringLiteral("Неможливо загрузити файл \nпомилкова структура");
 
@@ -70,7 +56,7 @@ TEST(QueryFailure, EachKindOfFailureIsToldInItsOwnWordsAfterTheProgressWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::RecordingProgress progress;
-        MessagesAfterProgress messages(progress);
+        testsupport::MessagesOverProgress messages(progress);
         EXPECT_FALSE(LoadUnderProgress(QStringLiteral("Завантажуються платіжні документи ..."), c.fail));
         ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(messages.shown[0].text, c.text);
