@@ -16,6 +16,7 @@
 #include "core/ProgramValues.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/MemGrid.h"
+#include "core/ui/RegisterWindow.h"
 #include "core/ui/ScreenFit.h"
 #include "distribution/ui/TfrmR_Distrib.h"
 #include "distribution/ui/TfrmR_Order.h"
@@ -34,6 +35,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -166,6 +168,45 @@ TEST(WidenToContents, AWindowTakesItsContentsWidthWithinTheScreen)
         ASSERT_EQ(room, 1024);
         WidenToContents(&dialog);
         EXPECT_EQ(dialog.width(), std::min(asked, room)) << wanted;
+    }
+}
+
+// A register opens centred over the window it was opened from, wherever
+// that stands, its frame kept within the screen: the place is the
+// program's own, asked of the desktop before the window is shown.
+TEST(RegisterPlace, ARegisterOpensCentredOverItsOwnerWithinTheScreen)
+{
+    class Register : public RegisterWindow {
+    public:
+        explicit Register(QWidget* owner) : RegisterWindow(owner) {}
+    };
+    struct Case {
+        QRect owner;
+        QSize size;
+        QPoint at;  // where the register's frame opens
+    };
+    const Case cases[] = {
+        {{100, 80, 600, 400}, {300, 200}, {250, 180}},   // over the owner's middle
+        {{0, 0, 200, 150}, {500, 300}, {0, 0}},          // held at the screen's top left
+        {{800, 600, 224, 168}, {500, 300}, {524, 468}},  // held at its bottom right
+        {{100, 80, 600, 400}, {1024, 768}, {0, 0}},      // as large as the screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.owner.x() << "," << c.owner.y() << " " << c.size.width());
+        QWidget owner;
+        owner.setGeometry(c.owner);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        Register window(&owner);
+        window.resize(c.size);
+        bool shown = false;
+        testsupport::onNextModal([&](QWidget* opened) {
+            shown = true;
+            EXPECT_EQ(opened->frameGeometry(), QRect(c.at, c.size));
+            opened->close();
+        });
+        window.exec();
+        EXPECT_TRUE(shown);
     }
 }
 

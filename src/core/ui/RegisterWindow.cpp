@@ -28,6 +28,7 @@ void RegisterWindow::firstShow()
 {
     // A wide screen shows every button of the tool bar in one row.
     WidenToContents(this);
+    CentreOverOwner(this);
     FormShow();
 }
 

@@ -20,8 +20,9 @@ class QMenu;
 // hint bar at the foot, Enter moving on from the parameter fields, the grids'
 // look (row images of deleted and marked rows, lines between rows, the popup
 // menu) with columns fitted whenever rows are loaded or added, the work done
-// when the window is first shown, and a size that fits the screen. Built on
-// the entry dialogs' frame for the fields checked when they are left.
+// when the window is first shown, and a size that fits the screen, the
+// window opening centred over the one it was opened from. Built on the
+// entry dialogs' frame for the fields checked when they are left.
 class RegisterWindow : public EntryDialog {
     Q_OBJECT
 public:
