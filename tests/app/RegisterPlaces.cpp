@@ -45,8 +45,8 @@ int main(int argc, char* argv[])
         // tells itself from one centred on the main window.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         window.move(screen.topLeft() + QPoint(screen.width() / 8, screen.height() / 10));
-        // The commands are the active main window's, as when the user
-        // chooses them.
+        // The first command is the active main window's, as when the user
+        // chooses it.
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window))
             return 1;
@@ -63,11 +63,9 @@ int main(int argc, char* argv[])
                 print(command, opened->frameGeometry());
                 opened->close();
             });
-            // The user chooses each command from the main window, active
-            // again once the register before has closed.
-            window.activateWindow();
-            if (!QTest::qWaitForWindowActive(&window))
-                return 1;
+            // Each command runs as soon as the register before has closed,
+            // before the desktop gave the activation back to the main
+            // window: no window of the program counts as active meanwhile.
             window.findChild<QAction*>(QLatin1String(command))->trigger();
             if (!shown)
                 result = 1;

@@ -16,6 +16,7 @@
 #include "core/ProgramValues.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/MemGrid.h"
+#include "core/ui/ProgressWindows.h"
 #include "core/ui/RegisterWindow.h"
 #include "core/ui/ScreenFit.h"
 #include "distribution/ui/TfrmR_Distrib.h"
@@ -30,6 +31,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionViewItem>
@@ -171,15 +174,17 @@ TEST(WidenToContents, AWindowTakesItsContentsWidthWithinTheScreen)
     }
 }
 
+// A register with nothing of its own: the frame every register shares.
+class Register : public RegisterWindow {
+public:
+    explicit Register(QWidget* opener) : RegisterWindow(opener) {}
+};
+
 // A register opens centred over the window it was opened from, wherever
 // that stands, its frame kept within the screen: the place is the
 // program's own, asked of the desktop before the window is shown.
 TEST(RegisterPlace, ARegisterOpensCentredOverItsOwnerWithinTheScreen)
 {
-    class Register : public RegisterWindow {
-    public:
-        explicit Register(QWidget* owner) : RegisterWindow(owner) {}
-    };
     struct Case {
         QRect owner;
         QSize size;
@@ -207,6 +212,61 @@ TEST(RegisterPlace, ARegisterOpensCentredOverItsOwnerWithinTheScreen)
         });
         window.exec();
         EXPECT_TRUE(shown);
+    }
+}
+
+// The main window's commands open their registers over the window that
+// counts as active the moment the command runs. After a load under the
+// progress window none does for a while, and after a question the closed
+// box may still do: the register belongs to the main window all the same,
+// away from the screen's middle as that stands, and opens centred over it.
+TEST(RegisterPlace, ARegisterOfTheMainWindowOpensOverItWhateverCountsAsActive)
+{
+    class SmallRegister : public Register {
+    public:
+        explicit SmallRegister(QWidget* opener) : Register(opener) { resize(200, 120); }
+    };
+    QMainWindow main;
+    main.setGeometry(40, 30, 240, 160);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ProgressWindows progressWindows;
+    const struct Case {
+        const char* what;
+        std::function<void()> before;
+    } cases[] = {
+        {"nothing before", [] {}},
+        {"a load under the progress window",
+         [&] {
+             setProgressSink(&progressWindows);
+             ProgressShow(QStringLiteral("Завантаження даних ..."));
+             ProgressHide();
+             setProgressSink(nullptr);
+         }},
+        {"a question", [&] {
+             QMessageBox box(QMessageBox::Question, QString(), QStringLiteral("Продовжити?"),
+                             QMessageBox::Yes | QMessageBox::No, &main);
+             testsupport::onNextModal([](QWidget* opened) { static_cast<QDialog*>(opened)->accept(); });
+             box.exec();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        c.before();
+        const QWidget* owner = nullptr;
+        QRect frame;
+        testsupport::onNextModal([&](QWidget* opened) {
+            owner = opened->parentWidget();
+            frame = opened->frameGeometry();
+            opened->close();
+        });
+        SmallRegister* instance = nullptr;
+        ShowRegisterWindow(instance, QApplication::activeWindow());
+        EXPECT_EQ(owner, &main);
+        // Its frame's middle on the main window's, (159, 109).
+        EXPECT_EQ(frame, QRect(60, 50, 200, 120));
     }
 }
 

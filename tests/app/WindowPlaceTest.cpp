@@ -84,7 +84,9 @@ TEST(MainWindowPlace, OpensWhereItWasClosedOverThreeStarts)
 // The registers opened from the main window's commands on a large screen,
 // with the main window away from the screen's middle: each opens centred
 // over the main window, as the dialogs do, not where the desktop puts new
-// windows (its top left corner).
+// windows (its top left corner) nor in the screen's middle, also when its
+// command runs before the desktop gave the activation back to the main
+// window after the register before closed.
 TEST(RegisterPlace, RegistersOpenCentredOverTheMainWindow)
 {
     if (!desktopInstalled())
