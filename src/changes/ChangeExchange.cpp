@@ -2,6 +2,7 @@
 
 #include "core/DataAccess.h"
 #include "core/ExchangeFileWriter.h"
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/RegisterMarks.h"
 #include "core/RowState.h"
@@ -13,7 +14,6 @@
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
-#include "dbf/TableLock.h"
 #include "estimates/EstimateExport.h"
 #include "estimates/EstimateMessages.h"
 #include "estimates/EstimateSettings.h"
@@ -232,7 +232,7 @@ bool ImportChangeFile(ChangeFamily family, const EstimateYearScope& scope, const
         MemTable file;
         ReadExchangeFile(path, file);
         if (!HasImportColumns(import, file))
-            throw DbfError(QStringLiteral("%1: не файл змін кошторису").arg(path));
+            throw DbfError(QStringLiteral("%1: не файл змін кошторису").arg(path), DbfDamage::Header);
         // The file's certificates, listed by local SQL over its rows.
         SqlConnection local;
         local.setAlias(QStringLiteral("tbFile"), file);
@@ -247,11 +247,8 @@ bool ImportChangeFile(ChangeFamily family, const EstimateYearScope& scope, const
             return false;
         }
         ImportIntoYearTable(import, buffer, *tablePath, tablefiles::path(scope.folder(), tableStem(family, scope) + QStringLiteral(".bak")));
-    } catch (const TableBusy& e) {
-        ShowError(EstimateLoadFailureText() + QStringLiteral("\n\n") + e.message());
-        return false;
-    } catch (const DbfError&) {
-        ShowError(EstimateLoadFailureText());
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{EstimateLoadFailureText()});
         return false;
     }
     ShowMessage(QStringLiteral("Дані з магнітного носія дописано в БД змін кошторису !"));

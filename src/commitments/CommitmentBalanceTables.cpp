@@ -1,10 +1,10 @@
 #include "commitments/CommitmentBalanceTables.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/WorkTables.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
-#include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"
 
 namespace {
@@ -106,8 +106,8 @@ bool CommitmentBalances::build(Tab tab, const QString& account, const QString& k
                            : QStringLiteral("Відсутні фінансові зобов\"яання по рахунку "))
                     + account + QStringLiteral(" КЕКВ ") + kekv.trimmed());
         return false;
-    } catch (const DbfError&) {
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
         return false;
     }
     return !rows(tab).isEmpty();

@@ -2,11 +2,11 @@
 
 #include "commitments/CommitmentRegister.h"
 #include "core/AccountChecks.h"
+#include "core/FailureText.h"
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
 #include "datamodule/NameLookups.h"
-#include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"
 #include "documents/DocumentSources.h"
 #include "reference/PayeeBook.h"
@@ -65,8 +65,8 @@ bool FinCommitmentEntry::open(EditMode mode)
     if (m_adding) {
         try {
             fillNew();
-        } catch (const DbfError&) {
-            ShowQueryFailure();
+        } catch (const std::exception& e) {
+            ShowQueryFailure(e);
             return false;
         }
     } else {
@@ -96,8 +96,8 @@ void FinCommitmentEntry::fillFromRow()
         m_register.sources().banks.locate(u"Mfo", value("MFOK"));
     try {
         f.balance = FinCommitmentBalance(m_register.sources().database, f.aAccount, f.kekv.toInt(), text("NDOCF"), text("NLSK"));
-    } catch (const DbfError&) {
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
     }
 
     f.dateDocF = value("DATEDOCF").toDate();
@@ -172,8 +172,8 @@ void FinCommitmentEntry::lookUpLegalCommitment()
             return;
         }
         m_fields.nprz = CodeText(*position);
-    } catch (const DbfError&) {
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
     }
 }
 
@@ -205,8 +205,8 @@ FocusRequest<FinField> FinCommitmentEntry::amountLeft()
     Money balance;
     try {
         balance = LegalCommitmentBalance(m_register.sources().database, account, f.kekv.toInt(), f.nDoc.trimmed());
-    } catch (const DbfError&) {
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
         return std::nullopt;
     }
     if (balance + m_previousSum - f.amount + Money::fromKopecks(1) <= Money()) {
@@ -407,8 +407,8 @@ void FinCommitmentEntry::pickLegalCommitment(const LegalPicker& picker)
                 }
             }
         }
-    } catch (const DbfError&) {
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
     }
     if (IsBlank(f.nDoc))
         f.nDoc = previous;
@@ -447,7 +447,7 @@ void FinCommitmentEntry::pickAccountLegalCommitment(const LegalPicker& picker)
         f.bName = row.polut;
         f.kekv = QString::number(row.kekv);
         takeLegalCommitment(row, Money::fromVariant(m_legalList.fieldValue(u"ZS")), Money::fromVariant(m_legalList.fieldValue(u"ZSO")));
-    } catch (const DbfError&) {
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
     }
 }

@@ -4,11 +4,11 @@
 #include "commitments/FinCommitmentEntry.h"
 #include "core/AccountChecks.h"
 #include "core/BufferRowSave.h"
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
 #include "db/SqlQuery.h"
-#include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"
 #include "documents/DocumentSources.h"
 
@@ -70,8 +70,8 @@ bool FinCommitmentEntry::balanceCheckPassed()
     Money balance;
     try {
         balance = LegalCommitmentBalance(m_register.sources().database, account, f.kekv.trimmed().toInt(), f.nDoc.trimmed());
-    } catch (const DbfError&) {
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
         return false;
     }
     // When changing, the commitment's own stored sum is still available.
@@ -127,8 +127,8 @@ SaveResult<FinField> FinCommitmentEntry::save()
         bool duplicate = false;
         try {
             duplicate = isDuplicate(flags);
-        } catch (const DbfError&) {
-            ShowQueryFailure();
+        } catch (const std::exception& e) {
+            ShowQueryFailure(e);
             return {};
         }
         if (duplicate) {

@@ -2,10 +2,10 @@
 
 #include "commitments/CommitmentRegister.h"
 #include "core/BufferRowSave.h"
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/TextRoutines.h"
 #include "db/SqlQuery.h"
-#include "dbf/DbfError.h"
 #include "documents/CommitmentSums.h"
 #include "documents/DocumentSources.h"
 
@@ -25,8 +25,8 @@ bool LegalCommitmentEntry::open(EditMode mode)
     }
     try {
         fillNew();
-    } catch (const DbfError&) {
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
         return false;
     }
     return true;
@@ -39,8 +39,8 @@ void LegalCommitmentEntry::fillFromRow()
     FillHeadFromRow(m_register.sources(), f, row);
     try {
         f.balance = LegalCommitmentBalance(m_register.sources().database, f.aAccount, f.kekv.toInt(), f.nDoc);
-    } catch (const DbfError&) {
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
     }
     f.datePoch = row.fieldValue(u"DATEPOCH").toDate();
     f.dateTerm = row.fieldValue(u"DATETERM").toDate();

@@ -64,9 +64,10 @@ QString FailureText(const std::exception& error, const ActionFailure& how)
     case FailureKind::Data:
         break;
     }
-    if (!how.dataText.isEmpty())
+    const auto* data = dynamic_cast<const DbfError*>(&error);
+    if (!how.dataText.isEmpty() && !(data && data->refusal()))
         return how.dataText;
-    if (const auto* data = dynamic_cast<const DbfError*>(&error))
+    if (data)
         return data->message();
     // Every error of the program carries its message as UTF-8.
     return QString::fromUtf8(error.what());
@@ -92,4 +93,9 @@ void ShowFailure(const std::exception& error, const ActionFailure& how)
 void ShowFailure(const std::exception& error, const QString& action)
 {
     ShowFailure(error, ActionFailure{{}, MessageKind::Error, action});
+}
+
+void ShowQueryFailure(const std::exception& error)
+{
+    ShowFailure(error, ActionFailure{LoadFailureText(), MessageKind::Information});
 }

@@ -23,7 +23,8 @@
 // - anything else went wrong with the data the action read (a statement
 //   that failed, a damaged table, a value that makes no sense): the
 //   action's own words for that where it has them, else the error's own
-//   text.
+//   text; a value a field refused is always told in its own words, which
+//   name the field and the value, never as a table that could not be read.
 enum class FailureKind { Memory, File, Data };
 FailureKind KindOfFailure(const std::exception& error);
 
@@ -49,3 +50,8 @@ QString FailureText(const std::exception& error, const QString& action = {});
 // while its window still names it.
 void ShowFailure(const std::exception& error, const ActionFailure& how);
 void ShowFailure(const std::exception& error, const QString& action = {});
+
+// A load or look-up of a register or a dialog that failed, told as above
+// with the load's words (LoadFailureText) for a failure of its data, in a
+// plain box.
+void ShowQueryFailure(const std::exception& error);

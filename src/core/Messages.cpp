@@ -72,8 +72,3 @@ QString LoadFailureText(LoadFailure kind)
     }
     return QStringLiteral("Неможливо загрузити файл \nпомилкова структура");
 }
-
-void ShowQueryFailure()
-{
-    ShowMessage(LoadFailureText());
-}

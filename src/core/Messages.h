@@ -40,6 +40,3 @@ enum class LoadFailure {
     Data,       // "... або невірні дані!": prints, checks, imports and exports
 };
 QString LoadFailureText(LoadFailure kind = LoadFailure::Structure);
-// A load of a register or a dialog's query that failed: LoadFailureText()
-// in a plain box.
-void ShowQueryFailure();

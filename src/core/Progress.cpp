@@ -1,7 +1,6 @@
 #include "core/Progress.h"
 
-#include "core/Messages.h"
-#include "db/DataError.h"
+#include "core/FailureText.h"
 #include "db/StatementPulse.h"
 
 namespace {
@@ -102,10 +101,15 @@ bool LoadUnderProgress(const QString& line, const std::function<void()>& load)
     ProgressShow(line);
     try {
         load();
-    } catch (const DbfError& e) {
-        ProgressHide();
-        ShowQueryFailure();
-        ShowError(e.message());
+    } catch (const std::exception& e) {
+        // A failure of the data is told by the load's words and then, as an
+        // error raised again, in its own; memory, a file and a refused value
+        // are told in their own words once.
+        const QString own = FailureText(e);
+        const bool toldOnce = own == FailureText(e, ActionFailure{LoadFailureText()});
+        ShowQueryFailure(e);
+        if (!toldOnce)
+            ShowError(own);
         return false;
     }
     ProgressHide();

@@ -43,6 +43,6 @@ void GaugeHide();
 QString ProgressAction();
 
 // A register's load under the list window, opened with `line`: true when
-// `load` ran through. A DbfError it throws hides the window and is shown
-// after the load failure's own message (ShowQueryFailure); false then.
+// `load` ran through. A failure it throws is shown once the window is down,
+// as every load's failure is (ShowQueryFailure); false then.
 bool LoadUnderProgress(const QString& line, const std::function<void()>& load);

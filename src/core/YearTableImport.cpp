@@ -79,7 +79,8 @@ struct ImportPlan {
     std::vector<NewRow> added;
 
     // Throws DbfError when a row would be added from a file without a column
-    // an added row needs.
+    // an added row needs: the file's structure is wrong, as a damaged
+    // header's is, which is no failure of the disk.
     ImportPlan(const YearTableImport& import, const KeyReader& keys, const MemTable& file,
                const std::set<RowKey>& stored)
     {
@@ -99,7 +100,7 @@ struct ImportPlan {
             }
             for (const QString& needed : import.neededToAdd)
                 if (file.fieldIndex(needed) < 0)
-                    throw DbfError(QStringLiteral("У файлі немає поля %1").arg(needed));
+                    throw DbfError(QStringLiteral("У файлі немає поля %1").arg(needed), DbfDamage::Header);
             added.push_back({row, row});
             if (live)
                 addedLive[key] = added.size() - 1;

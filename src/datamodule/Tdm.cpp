@@ -194,9 +194,9 @@ bool Tdm::LoadNetworkUnits(const QVariant& department, bool report)
         dxMemR_FPO.takeFrom(qrSelFpo.rows());
         qrSelFpo.close();
         return true;
-    } catch (const DbfError&) {
+    } catch (...) {
         qrSelFpo.close();
-        return false;
+        throw;
     }
 }
 

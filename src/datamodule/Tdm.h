@@ -64,8 +64,8 @@ public:
     void LoadOwnAccounts(int fund);
     // Replaces dxMemR_FPO with the network units of the regional department
     // (qrSelFpo) and leaves it on its first row; a missing table is
-    // reported (unless `report` is off, for callers with a message of their
-    // own) and the list keeps its rows.
+    // reported and the list keeps its rows. With `report` off, for callers
+    // with a message of their own, the failure is thrown to them instead.
     bool LoadNetworkUnits(const QVariant& department, bool report = true);
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/AccountChecks.h"
 #include "core/BufferRowSave.h"
+#include "core/FailureText.h"
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
@@ -257,8 +258,11 @@ std::optional<DistribField> DistributionEntry::managerUorLeft()
         return refused;
     if (IsDistrictLevel(Program().cxRiv))
         sources().loadDistricts(CodeValue(m_fields.uor));
-    if (!sources().loadNetworkUnits(m_fields.uor, false))
-        ShowQueryFailure();
+    try {
+        sources().loadNetworkUnits(m_fields.uor, false);
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
+    }
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "distribution/DistributionRegister.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/RegisterMarks.h"
@@ -212,11 +213,8 @@ bool DistributionRegister::loadFromArchive(int item)
         const TableLock current = DistributionTables::LockCurrent(m_sources.database);
         archiveStep(m_number);
         DistributionTables::ReplaceCurrentWithArchived(m_sources.database, number);
-    } catch (const TableBusy& e) {
-        ShowError(LoadFailureText() + QStringLiteral("\n\n") + e.message());
-        return false;
-    } catch (const DbfError&) {
-        ShowError(LoadFailureText());
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{LoadFailureText()});
         return false;
     }
     return loadCurrent(false, QDate());
@@ -243,11 +241,8 @@ bool DistributionRegister::startNew(const QDate& today)
         archiveStep(m_number);
         next = largestNumber(DistributionTables::ArchivedDocuments(m_sources.database)) + 1;
         DistributionTables::ReplaceCurrentWithTemplate(m_sources.database);
-    } catch (const TableBusy& e) {
-        ShowError(LoadFailureText() + QStringLiteral("\n\n") + e.message());
-        return false;
-    } catch (const DbfError&) {
-        ShowError(LoadFailureText());
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{LoadFailureText()});
         return false;
     }
     m_number = next;

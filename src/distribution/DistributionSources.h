@@ -53,7 +53,7 @@ struct DistributionSources {
     const MemTable& revenueCodes;      // tbKKDAll
 
     // The data module's own reloads: the network units of a department
-    // (LoadNetworkUnits, its failure shown unless `report` is off), the
+    // (LoadNetworkUnits, its failure shown, or thrown when `report` is off), the
     // districts of a region (LoadDistricts) and every source account
     // (LoadSourceAccounts), each false when its table could not be read;
     // and the chosen budget's network code (CurrentNetworkCode).

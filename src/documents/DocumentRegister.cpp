@@ -1,6 +1,7 @@
 #include "documents/DocumentRegister.h"
 
 #include "core/AccountChecks.h"
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
@@ -268,9 +269,8 @@ bool DocumentRegister::load()
         load(m_qrSelR_ZP, dxMemR_ZP);
         ProgressHide();
         return true;
-    } catch (const DbfError&) {
-        ProgressHide();
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
         return false;
     }
 }

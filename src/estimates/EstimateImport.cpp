@@ -1,11 +1,11 @@
 #include "estimates/EstimateImport.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/YearTableImport.h"
 #include "db/MemTable.h"
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
-#include "dbf/TableLock.h"
 #include "estimates/EstimateMessages.h"
 #include "estimates/EstimateRows.h"
 
@@ -48,17 +48,14 @@ bool ImportEstimateFile(const EstimateYearScope& scope, const QString& path)
         ReadExchangeFile(path, file);
         const YearTableImport import = estimateImport();
         if (!HasImportColumns(import, file))
-            throw DbfError(QStringLiteral("%1: не файл кошторису").arg(path));
+            throw DbfError(QStringLiteral("%1: не файл кошторису").arg(path), DbfDamage::Header);
         if (file.isEmpty()) {
             ShowMessage(QStringLiteral("Дані на магнітному носії відсутні !"));
             return false;
         }
         ImportIntoYearTable(import, file, *tablePath, tablefiles::path(scope.folder(), backup));
-    } catch (const TableBusy& e) {
-        ShowError(EstimateLoadFailureText() + QStringLiteral("\n\n") + e.message());
-        return false;
-    } catch (const DbfError&) {
-        ShowError(EstimateLoadFailureText());
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{EstimateLoadFailureText()});
         return false;
     }
     ShowMessage(QStringLiteral("Дані з магнітного носія дописано в БД кошторису !"));

@@ -24,7 +24,9 @@ QString EstimateImportFilter(ScheduleKind kind);
 // Imports the file at `path` into the year table of the scope; an empty
 // path (the dialog cancelled) does nothing. Tells the user the outcome: "Дані
 // з магнітного носія дописано в БД кошторису !", "Дані на магнітному носії
-// відсутні !" for a file without rows, or the load-failure message (with,
-// when another program keeps the year table locked, why). True
-// when rows were written: the register then loads its rows again.
+// відсутні !" for a file without rows, the load-failure message for a file
+// of wrong structure or values, else the failure as every guard tells it
+// (FailureText: a table another program keeps locked, a full disk, a value
+// a field of the year table refused). True when rows were written: the
+// register then loads its rows again.
 bool ImportEstimateFile(const EstimateYearScope& scope, const QString& path);

@@ -1,8 +1,8 @@
 #include "estimates/RefinedEstimateRegister.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "db/SqlQuery.h"
-#include "dbf/DbfError.h"
 #include "estimates/RefinedEstimateBuild.h"
 
 
@@ -70,8 +70,8 @@ bool RefinedEstimateRegister::load()
         dxMemZvdb_gg.takeFrom(query.rows());
         dxMemZvdb_gg.setCurrentRow(0);
         return true;
-    } catch (const DbfError&) {
-        ShowMessage(QStringLiteral("Неможливо загрузити файл \nпомилкова структура"));
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
         return false;
     }
 }

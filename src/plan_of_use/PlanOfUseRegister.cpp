@@ -1,5 +1,6 @@
 #include "plan_of_use/PlanOfUseRegister.h"
 
+#include "core/FailureText.h"
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
@@ -7,6 +8,7 @@
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "dbf/DbfError.h"
 #include "estimates/YearTables.h"
 #include "plan_of_use/EconomicCodeLists.h"
 
@@ -30,7 +32,11 @@ PlanOfUseRegister::PlanOfUseRegister(const PlanOfUseSources& sources, MemTable& 
 
 void PlanOfUseRegister::open()
 {
-    prepareBuffer();
+    // A table that cannot be read is told when a row is first added.
+    try {
+        prepareBuffer();
+    } catch (const DbfError&) {
+    }
     LoadKekvList(m_sources, KekvList::Kekvb);
 }
 
@@ -40,7 +46,7 @@ void PlanOfUseRegister::close()
     LoadKekvList(m_sources, KekvList::All);
 }
 
-bool PlanOfUseRegister::prepareBuffer()
+void PlanOfUseRegister::prepareBuffer()
 {
     try {
         SqlQuery query(m_sources.database, QStringLiteral("SELECT ") + BufferSelectList(m_table)
@@ -48,10 +54,9 @@ bool PlanOfUseRegister::prepareBuffer()
                                                + QStringLiteral(" LIMIT 0"));
         query.open();
         m_buffer.copyFrom(query.rows());
-        return true;
-    } catch (const DbfError&) {
+    } catch (...) {
         m_buffer.setFields({});
-        return false;
+        throw;
     }
 }
 
@@ -133,9 +138,13 @@ PlanRowForm PlanOfUseRegister::addForm(PlanRowForm::Kind kind)
         ShowMessage(kNoKekvb);
         return {};
     }
-    if (m_buffer.fieldCount() == 0 && !prepareBuffer()) {
-        ShowQueryFailure();
-        return {};
+    if (m_buffer.fieldCount() == 0) {
+        try {
+            prepareBuffer();
+        } catch (const std::exception& e) {
+            ShowQueryFailure(e);
+            return {};
+        }
     }
     LoadKekvList(m_sources, kind == PlanRowForm::Annual ? KekvList::Annual : KekvList::Monthly);
     return {kind, EditMode::Add};

@@ -97,7 +97,9 @@ protected:
     MemTable& m_buffer;
 
 private:
-    bool prepareBuffer();
+    // The buffer takes the table's fields; a table that cannot be read
+    // leaves it without fields and throws.
+    void prepareBuffer();
     PlanRowForm addForm(PlanRowForm::Kind kind);
     QString statementTable() const { return QuotedFileName(m_fileName); }
     // The year table's rows, named by their record plus the key columns.

@@ -1,5 +1,6 @@
 #include "reference/ReferenceUpdate.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/Progress.h"
 #include "core/SafeFiles.h"
@@ -138,9 +139,8 @@ bool ReferenceUpdate::open()
         m_rows.copyFrom(file);
         m_rows.first();
         m_columns = ReferenceFileColumns(names);
-    } catch (const DbfError&) {
-        ProgressHide();
-        ShowError(QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутні дрйвера"));
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{QStringLiteral("Неможливо загрузити файл\n помилкова структура або відсутні дрйвера")});
         return false;
     }
     ProgressHide();

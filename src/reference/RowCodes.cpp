@@ -1,6 +1,7 @@
 #include "reference/RowCodes.h"
 
 #include "core/DataAccess.h"
+#include "core/FailureText.h"
 #include "core/LetterMaps.h"
 #include "core/ValueTexts.h"
 #include "db/MemTable.h"
@@ -91,9 +92,9 @@ bool RowCodes::reloadNetwork()
         query.close();
         m_sources.network.first();
         return true;
-    } catch (const DbfError&) {
+    } catch (const std::exception& e) {
         query.close();
-        ShowQueryFailure();
+        ShowQueryFailure(e);
         return false;
     }
 }

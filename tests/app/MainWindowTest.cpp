@@ -1,4 +1,5 @@
 #include "support/DemoFolder.h"
+#include "support/MessagesOverProgress.h"
 #include "support/WidgetSupport.h"
 
 #include "app/CommandGuard.h"
@@ -191,20 +192,7 @@ TEST(TfrmMainForm, ASecondCopyIsRefusedWithNothingOverTheBoxAndNoFolderShown)
     ASSERT_EQ(QString::fromUtf8(first.readLine()).trimmed(), QStringLiteral("opened"));
 
     testsupport::RecordingProgress progress;
-    // Whether the progress window was up when each box showed.
-    class BoxOverProgress : public RecordingSink {
-    public:
-        explicit BoxOverProgress(const testsupport::RecordingProgress& progress) : m_progress(progress) {}
-        void show(MessageKind kind, const QString& text, const QString& caption) override
-        {
-            progressUp.push_back(m_progress.visible);
-            RecordingSink::show(kind, text, caption);
-        }
-        std::vector<bool> progressUp;
-
-    private:
-        const testsupport::RecordingProgress& m_progress;
-    } sink(progress);
+    testsupport::MessagesOverProgress sink(progress);
     {
         TfrmMainForm window(demo.path());
         window.show();

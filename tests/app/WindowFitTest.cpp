@@ -16,6 +16,8 @@
 #include "core/ProgramValues.h"
 #include "core/ui/CommandBar.h"
 #include "core/ui/MemGrid.h"
+#include "core/ui/ProgressWindows.h"
+#include "core/ui/RegisterWindow.h"
 #include "core/ui/ScreenFit.h"
 #include "distribution/ui/TfrmR_Distrib.h"
 #include "distribution/ui/TfrmR_Order.h"
@@ -29,11 +31,14 @@
 #include <QDialog>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -166,6 +171,102 @@ TEST(WidenToContents, AWindowTakesItsContentsWidthWithinTheScreen)
         ASSERT_EQ(room, 1024 - kTypicalFrame.left() - kTypicalFrame.right());
         WidenToContents(&dialog);
         EXPECT_EQ(dialog.width(), std::min(asked, room)) << wanted;
+    }
+}
+
+// A register with nothing of its own: the frame every register shares.
+class Register : public RegisterWindow {
+public:
+    explicit Register(QWidget* opener) : RegisterWindow(opener) {}
+};
+
+// A register opens centred over the window it was opened from, wherever
+// that stands, its frame kept within the screen: the place is the
+// program's own, asked of the desktop before the window is shown.
+TEST(RegisterPlace, ARegisterOpensCentredOverItsOwnerWithinTheScreen)
+{
+    struct Case {
+        QRect owner;
+        QSize size;
+        QPoint at;  // where the register's frame opens
+    };
+    const Case cases[] = {
+        {{100, 80, 600, 400}, {300, 200}, {250, 180}},   // over the owner's middle
+        {{0, 0, 200, 150}, {500, 300}, {0, 0}},          // held at the screen's top left
+        {{800, 600, 224, 168}, {500, 300}, {524, 468}},  // held at its bottom right
+        {{100, 80, 600, 400}, {1024, 768}, {0, 0}},      // as large as the screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.owner.x() << "," << c.owner.y() << " " << c.size.width());
+        QWidget owner;
+        owner.setGeometry(c.owner);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        Register window(&owner);
+        window.resize(c.size);
+        bool shown = false;
+        testsupport::onNextModal([&](QWidget* opened) {
+            shown = true;
+            EXPECT_EQ(opened->frameGeometry(), QRect(c.at, c.size));
+            opened->close();
+        });
+        window.exec();
+        EXPECT_TRUE(shown);
+    }
+}
+
+// The main window's commands open their registers over the window that
+// counts as active the moment the command runs. After a load under the
+// progress window none does for a while, and after a question the closed
+// box may still do: the register belongs to the main window all the same,
+// away from the screen's middle as that stands, and opens centred over it.
+TEST(RegisterPlace, ARegisterOfTheMainWindowOpensOverItWhateverCountsAsActive)
+{
+    class SmallRegister : public Register {
+    public:
+        explicit SmallRegister(QWidget* opener) : Register(opener) { resize(200, 120); }
+    };
+    QMainWindow main;
+    main.setGeometry(40, 30, 240, 160);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ProgressWindows progressWindows;
+    const struct Case {
+        const char* what;
+        std::function<void()> before;
+    } cases[] = {
+        {"nothing before", [] {}},
+        {"a load under the progress window",
+         [&] {
+             setProgressSink(&progressWindows);
+             ProgressShow(QStringLiteral("Завантаження даних ..."));
+             ProgressHide();
+             setProgressSink(nullptr);
+         }},
+        {"a question", [&] {
+             QMessageBox box(QMessageBox::Question, QString(), QStringLiteral("Продовжити?"),
+                             QMessageBox::Yes | QMessageBox::No, &main);
+             testsupport::onNextModal([](QWidget* opened) { static_cast<QDialog*>(opened)->accept(); });
+             box.exec();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        c.before();
+        const QWidget* owner = nullptr;
+        QRect frame;
+        testsupport::onNextModal([&](QWidget* opened) {
+            owner = opened->parentWidget();
+            frame = opened->frameGeometry();
+            opened->close();
+        });
+        SmallRegister* instance = nullptr;
+        ShowRegisterWindow(instance, QApplication::activeWindow());
+        EXPECT_EQ(owner, &main);
+        // Its frame's middle on the main window's, (159, 109).
+        EXPECT_EQ(frame, QRect(60, 50, 200, 120));
     }
 }
 

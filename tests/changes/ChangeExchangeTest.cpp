@@ -336,8 +336,9 @@ TEST_F(ChangeExchangeTest, AFileThatCannotGoInWholeLeavesTheYearTableByteForByte
 
 // Another program that keeps the year table locked (a transaction that
 // wrote it, not yet committed) makes the import wait as a statement would
-// and refuse, saying why, the table as it was. Once that program's row is
-// in, the import keeps it.
+// and refuse, saying why in the file's own words (no file that could not be
+// loaded), the table as it was. Once that program's row is in, the import
+// keeps it.
 TEST_F(ChangeExchangeTest, AnotherProgramsLockIsWaitedForAndItsRowKept)
 {
     const QString table = QStringLiteral("Zminv_25.dbf");
@@ -352,8 +353,7 @@ TEST_F(ChangeExchangeTest, AnotherProgramsLockIsWaitedForAndItsRowKept)
         EXPECT_FALSE(ImportChangeFile(ChangeFamily::Ministry, scope(), file, certificates(ChangeFamily::Ministry),
                                       marking({{"12", {}}})));
     }
-    EXPECT_TRUE(testsupport::RefusedAsBusy(
-        sink.takeTexts(), QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!"), table));
+    EXPECT_TRUE(testsupport::RefusedAsBusy(sink.takeTexts(), QStringLiteral("Файл "), table));
     EXPECT_EQ(testsupport::readFile(demo.file(table)), before);
 
     ASSERT_TRUE(other.release()) << other.said().toStdString();

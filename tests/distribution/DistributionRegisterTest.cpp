@@ -186,11 +186,12 @@ TEST_F(DistributionRegisterTest, TheCurrentDistributionIsReplacedOnlyOnceItIsArc
     EXPECT_EQ(reg.number(), 3);
     EXPECT_EQ(lines.rowCount(), 2);
 
-    // Without the template it is archived, and still not replaced.
+    // Without the template it is archived, and still not replaced; the
+    // missing file is named.
     emptyTable(kArh);
     ASSERT_TRUE(QFile::remove(demo.file(QStringLiteral("Zvdd.Dbf"))));
     EXPECT_FALSE(reg.startNew(today));
-    EXPECT_EQ(sink.takeTexts(), QStringList(failed));
+    EXPECT_EQ(sink.takeTexts(), QStringList(QStringLiteral("Файл Zvdd.Dbf не знайдено!")));
     EXPECT_EQ(records(kVdd, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}), current);
     EXPECT_EQ(records(kArh, {QStringLiteral("NRGL"), QStringLiteral("KEKV")}), current);
     EXPECT_EQ(reg.number(), 3);
@@ -345,8 +346,8 @@ TEST_F(DistributionRegisterTest, RestoringAnArchivedDocumentBringsBackOnlyItsOrd
 
 // Another program that keeps Vdd.dbf locked (a line of the current document
 // being added) makes loading from the archive and a new document wait as a
-// statement would and refuse, saying why, the document as it was and
-// nothing archived. Once that program's line is in, the current document
+// statement would and refuse, saying why in the file's own words (no table
+// that could not be read), the document as it was and nothing archived. Once that program's line is in, the current document
 // goes into the archive with it before it is replaced.
 TEST_F(DistributionRegisterTest, AnotherProgramsLockOnTheCurrentDocumentIsWaitedForAndItsLineArchived)
 {
@@ -374,8 +375,7 @@ TEST_F(DistributionRegisterTest, AnotherProgramsLockOnTheCurrentDocumentIsWaited
             const testsupport::LockWait wait(std::chrono::milliseconds(200));
             EXPECT_FALSE(c.run());
         }
-        EXPECT_TRUE(testsupport::RefusedAsBusy(sink.takeTexts(),
-                                               QStringLiteral("Неможливо загрузити файл \nпомилкова структура"), kVdd));
+        EXPECT_TRUE(testsupport::RefusedAsBusy(sink.takeTexts(), QStringLiteral("Файл "), kVdd));
         EXPECT_EQ(testsupport::readFile(demo.file(kVdd)), before);
         EXPECT_EQ(records(kArh, {QStringLiteral("NRGL")}), QStringList{QStringLiteral(" 1")});
 

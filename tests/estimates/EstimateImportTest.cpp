@@ -152,6 +152,7 @@ TEST_F(EstimateImport, AFileThatCannotGoInWholeLeavesTheTableAsItWas)
         QStringList without;
         bool imports;
         bool widerKpol = false;
+        const char* refusal = nullptr;  // told instead of the load failure
     };
     Codes tooWide = stored(2240);
     tooWide.kpol = 12345678;  // does not fit KPOL
@@ -159,8 +160,9 @@ TEST_F(EstimateImport, AFileThatCannotGoInWholeLeavesTheTableAsItWas)
         // Without S203 only rows that exist can go in: the first is
         // overwritten in the copy, the second would be new.
         {"a new row without S203", {sent(2240, {{"SUTVG", 1}}), sent(2210, {{"SUTVG", 2}})}, noS203, false},
+        // The year table's field refuses the value, in its own words.
         {"a value that does not fit", {sent(2250, {{"SUTVG", 3}}), estimateRow(tooWide, {{"SUTVG", 4}})}, {}, false,
-         true},
+         true, "Поле KPOL: значення 12345678 не вміщується в поле N 6.0"},
         {"no key field", {sent(2240, {{"SUTVG", 5}})}, {QStringLiteral("UOR")}, false},
         {"every row exists, no S203", {sent(2240, {{"SUTVG", 6}}), sent(2250, {{"SUTVG", 7}})}, noS203, true},
     };
@@ -173,7 +175,7 @@ TEST_F(EstimateImport, AFileThatCannotGoInWholeLeavesTheTableAsItWas)
             EXPECT_EQ(messages.takeTexts(), QStringList{"Дані з магнітного носія дописано в БД кошторису !"});
             EXPECT_EQ(tableText(rowsOf(table)).join(u'|').count(QStringLiteral("G600 ")), 1);
         } else {
-            EXPECT_EQ(messages.takeTexts(), QStringList{failure});
+            EXPECT_EQ(messages.takeTexts(), QStringList{c.refusal ? QString::fromUtf8(c.refusal) : failure});
             EXPECT_EQ(testsupport::readFile(demo.file(table)), before) << "byte for byte as before";
         }
         EXPECT_FALSE(QFile::exists(demo.file(table + QStringLiteral(".new"))));
@@ -242,8 +244,9 @@ TEST_F(EstimateImport, AnEmptyFileOrACancelledDialogWritesNothing)
 
 // Another program that keeps the year table locked (a transaction that
 // wrote it, not yet committed) makes the import wait as a statement would
-// and refuse, saying why, the table as it was. Once that program's row is
-// in, the import keeps it.
+// and refuse, saying why in the file's own words (no file that could not be
+// loaded), the table as it was. Once that program's row is in, the import
+// keeps it.
 TEST_F(EstimateImport, AnotherProgramsLockIsWaitedForAndItsRowKept)
 {
     addEstimateRow(table, stored(2240), {{"SUTVG", 100}});
@@ -256,8 +259,7 @@ TEST_F(EstimateImport, AnotherProgramsLockIsWaitedForAndItsRowKept)
         const testsupport::LockWait wait(std::chrono::milliseconds(200));
         EXPECT_FALSE(ImportEstimateFile(scope(), file));
     }
-    EXPECT_TRUE(testsupport::RefusedAsBusy(
-        messages.takeTexts(), QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!"), table));
+    EXPECT_TRUE(testsupport::RefusedAsBusy(messages.takeTexts(), QStringLiteral("Файл "), table));
     EXPECT_EQ(testsupport::readFile(demo.file(table)), before);
 
     ASSERT_TRUE(other.release()) << other.said().toStdString();

@@ -8,6 +8,10 @@
 #include "core/ProgramValues.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
+#include "dbf/TableLock.h"
+
+#include <functional>
+#include <new>
 
 namespace {
 
@@ -156,6 +160,36 @@ TEST_F(DocumentSearchTest, BadInputIsReported)
         QString status;
         EXPECT_FALSE(m_search.search(DocumentPage::Legal, c.period, march, filters, status));
         EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.message)});
+    }
+}
+
+// The fund's accounts that cannot be loaded: memory, a file the system
+// refused and a table another program keeps are told in their own words,
+// only a table of a wrong structure as the load's failure.
+TEST_F(DocumentSearchTest, EachKindOfFailureOfTheAccountsIsToldInItsOwnWords)
+{
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+        const char* text;
+    } cases[] = {
+        {"memory", [] { throw std::bad_alloc(); }, "Недостатньо пам'яті: дію не виконано."},
+        {"a file the system refused", [] { throw DbfError(QStringLiteral("Файл Accounts.dbf: на диску немає місця")); },
+         "Файл Accounts.dbf: на диску немає місця"},
+        {"a table another program keeps", [] { throw TableBusy(QStringLiteral("/db/Accounts.dbf")); },
+         "Файл /db/Accounts.dbf зайнято іншою програмою; спробуйте ще раз пізніше"},
+        {"a damaged table", [] { throw DbfError(QStringLiteral("Файл Accounts.dbf пошкоджено"), DbfDamage::Header); },
+         "Неможливо загрузити файл \nпомилкова структура"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExchangeSources sources = ExchangeDataModuleSources();
+        sources.loadOwnAccounts = [&](int) { c.fail(); };
+        DocumentSearch search(sources);
+        // An emptied fund field loads the accounts of no fund.
+        EXPECT_EQ(search.fundLeft(QString()), QStringLiteral("0"));
+        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.text)});
+        sink.shown.clear();
     }
 }
 

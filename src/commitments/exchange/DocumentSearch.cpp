@@ -1,10 +1,13 @@
 #include "commitments/exchange/DocumentSearch.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -90,7 +93,7 @@ QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filt
     p.insert(QStringLiteral("finDA"), dates.end);
     const QString fund = filters.fund.trimmed();
     if (fund.isEmpty() || !fund.at(0).isDigit())
-        throw DbfError(QStringLiteral("Не задано фонд"));
+        throw std::invalid_argument(QStringLiteral("Не задано фонд").toStdString());
     p.insert(QStringLiteral("cbSK"), fund.at(0).digitValue());
     p.insert(QStringLiteral("aAccount"), filters.account.trimmed());
     p.insert(QStringLiteral("bAccount"), filters.payeeAccount.trimmed());
@@ -102,7 +105,7 @@ QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filt
     if (!filters.sum.trimmed().isEmpty()) {
         const auto sum = Money::parse(filters.sum);
         if (!sum)
-            throw DbfError(QStringLiteral("Сума \"%1\" не є числом").arg(filters.sum));
+            throw std::invalid_argument(QStringLiteral("Сума \"%1\" не є числом").arg(filters.sum).toStdString());
         p.insert(QStringLiteral("Sum"), sum->toDouble());
     }
     return p;
@@ -139,8 +142,8 @@ bool DocumentSearch::loadAccounts(int fund)
     try {
         m_sources.loadOwnAccounts(fund);
         return true;
-    } catch (const DbfError&) {
-        ShowError(LoadFailureText());
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{LoadFailureText()});
         return false;
     }
 }
@@ -202,9 +205,9 @@ bool DocumentSearch::search(DocumentPage kind, std::optional<PeriodKind> period,
         MemTable& buffer = m_buffers.of(kind);
         buffer.copyFrom(list.rows());
         buffer.first();
-    } catch (const DbfError&) {
-        ProgressHide();
-        ShowError(LoadFailureText());
+    } catch (const std::exception& e) {
+        // The message comes once the progress window is down.
+        ShowFailure(e, ActionFailure{LoadFailureText()});
         return false;
     }
     ProgressHide();

@@ -39,8 +39,9 @@ struct SearchFilters {
 // always, each further line with its condition when its field is filled and
 // empty otherwise. Every value travels as a parameter.
 QString SearchSql(DocumentPage kind, bool count, const SearchFilters& filters);
-// The parameters of both statements; throws DbfError for a sum that is not
-// a number or a fund field that does not begin with a digit.
+// The parameters of both statements; throws std::invalid_argument for a sum
+// that is not a number or a fund field that does not begin with a digit (a
+// failure of the search's data, never of a file).
 QVariantMap SearchParameters(const PeriodDates& dates, const SearchFilters& filters);
 
 

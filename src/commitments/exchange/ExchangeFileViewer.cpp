@@ -2,6 +2,7 @@
 
 #include "core/DataAccess.h"
 #include "core/ExchangeDestination.h"
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/RowState.h"
 #include "db/SqlConnection.h"
@@ -25,11 +26,6 @@ const char* const kDeleteQuestions[] = {
     " з бази фінансових зобов\"язань?",
     " з бази платіжних документів?",
 };
-
-void reportOpenFailure()
-{
-    ShowError(LoadFailureText(LoadFailure::Driver));
-}
 
 // The key the row is checked by besides its record, so that a file replaced
 // since it was read keeps its rows. IS lets an empty date match itself.
@@ -78,8 +74,8 @@ bool ExchangeFileViewer::open(DocumentPage kind, const QString& path)
         SqlQuery query(*p.connection, QStringLiteral("SELECT rowid AS %1, *\nFROM\n%2")
                                           .arg(QLatin1String(kRecordColumn), sqltext::quoteName(p.fileName)));
         LoadQueryToMemNoParams(query, read);
-    } catch (const DbfError&) {
-        reportOpenFailure();
+    } catch (const std::exception& e) {
+        ShowFailure(e, ActionFailure{LoadFailureText(LoadFailure::Driver)});
         return false;
     }
 

@@ -67,7 +67,7 @@ void printWorkTable(const QString& workTable, const QDate& endDate)
         PresentReport(form.render());
         query.close();
     } catch (const std::exception& e) {
-        ShowFailure(e, ActionFailure{LoadFailureText(), MessageKind::Information});
+        ShowQueryFailure(e);
     }
 }
 

@@ -1,15 +1,11 @@
 #include "core/ui/QtMessageSink.h"
 
+#include "core/ui/WindowOwner.h"
+
 #include <QAbstractButton>
-#include <QApplication>
 #include <QMessageBox>
 
 namespace {
-
-QWidget* owner()
-{
-    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-}
 
 // A carriage return in a message's text is a line break of the box.
 QString boxText(QString text)
@@ -26,7 +22,7 @@ void QtMessageSink::show(MessageKind kind, const QString& text, const QString& c
     const QMessageBox::Icon icon = kind == MessageKind::Error     ? QMessageBox::Critical
                                    : kind == MessageKind::Warning ? QMessageBox::Warning
                                                                   : QMessageBox::Information;
-    QMessageBox box(icon, caption, boxText(text), QMessageBox::Ok, owner());
+    QMessageBox box(icon, caption, boxText(text), QMessageBox::Ok, OwnerWindow());
     box.exec();
 }
 
@@ -35,7 +31,7 @@ Answer QtMessageSink::ask(const QString& text, const QString& caption, bool with
     QMessageBox box(QMessageBox::Question, caption, boxText(text),
                     withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
                                : QMessageBox::Yes | QMessageBox::No,
-                    owner());
+                    OwnerWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Так"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Ні"));
     if (withCancel)

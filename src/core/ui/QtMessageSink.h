@@ -5,7 +5,7 @@
 class QWidget;
 
 // Shows the program's messages and questions in real message boxes, over the
-// active window.
+// window the user works in (OwnerWindow).
 class QtMessageSink : public MessageSink {
 public:
     void show(MessageKind kind, const QString& text, const QString& caption) override;

@@ -7,13 +7,14 @@
 #include "core/ui/RegisterWindowParts.h"
 #include "core/ui/RowStateIcons.h"
 #include "core/ui/ScreenFit.h"
+#include "core/ui/WindowOwner.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QMenu>
 #include <QTableView>
 
-RegisterWindow::RegisterWindow(QWidget* parent) : EntryDialog(parent)
+RegisterWindow::RegisterWindow(QWidget* parent) : EntryDialog(OwnerWindow(parent))
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     OnFirstShow(this, [this] { firstShow(); });
@@ -28,6 +29,7 @@ void RegisterWindow::firstShow()
 {
     // A wide screen shows every button of the tool bar in one row.
     WidenToContents(this);
+    CentreOverOwner(this);
     FormShow();
 }
 

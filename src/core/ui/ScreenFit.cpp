@@ -95,6 +95,25 @@ void FitToScreen(QWidget* window)
         window->move(within);
 }
 
+void CentreOverOwner(QWidget* window)
+{
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const QScreen* screen = screenOf(window);
+    if (!owner || !screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const QSize outer = window->size() + frameExtent(window);
+    const QPoint centre = owner->frameGeometry().center();
+    // The first place from which the frame reaches as far over the owner's
+    // centre on one side as on the other, kept within [first, first + room).
+    const auto place = [](int centre, int size, int first, int room) {
+        return qMax(first, qMin(centre - (size - 1) / 2, first + room - size));
+    };
+    // A top-level window's position is that of its frame.
+    window->move(place(centre.x(), outer.width(), free.left(), free.width()),
+                 place(centre.y(), outer.height(), free.top(), free.height()));
+}
+
 void WidenToContents(QWidget* window)
 {
     const int wanted = qMin(window->sizeHint().width(), ScreenRoom(window).width());

@@ -28,6 +28,14 @@ void FitToScreen(QWidget* window);
 // a grid's columns), as far as ScreenRoom allows; a wider window is left so.
 void WidenToContents(QWidget* window);
 
+// Places `window`, sized and about to be shown, centred over the window
+// that owns it (its parent's window), its frame within the free area of the
+// screen as far as its size allows: the registers open over the main
+// window wherever that stands, as the dialogs do. The place is asked of the
+// desktop as the program's own, so that the window manager keeps it instead
+// of placing the window where it puts new windows.
+void CentreOverOwner(QWidget* window);
+
 // From now on every window and dialog of the application is fitted as it
 // is shown.
 void FitWindowsToScreen();

@@ -1,5 +1,6 @@
 #include "documents/orders/ExpenditureOrderEntry.h"
 
+#include "core/FailureText.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/TextRoutines.h"
@@ -191,8 +192,8 @@ void ExpenditureOrderEntry::pickCommitment(const CommitmentPicker& picker)
     }
     try {
         LoadFinCommitmentChoices(documents().sources().database, m_choices, f.aAccount, commitmentPayee());
-    } catch (const DbfError&) {
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
         return;
     }
     if (m_choices.isEmpty()) {
@@ -207,8 +208,8 @@ void ExpenditureOrderEntry::pickCommitment(const CommitmentPicker& picker)
         return;
     try {
         takeCommitment();
-    } catch (const DbfError&) {
-        ShowQueryFailure();
+    } catch (const std::exception& e) {
+        ShowQueryFailure(e);
     }
 }
 
