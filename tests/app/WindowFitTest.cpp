@@ -182,19 +182,22 @@ public:
 
 // A register opens centred over the window it was opened from, wherever
 // that stands, its frame kept within the screen: the place is the
-// program's own, asked of the desktop before the window is shown.
+// program's own, asked of the desktop before the window is shown. Offscreen
+// no window has a frame, so the register is placed and sized with the
+// typical frame (kTypicalFrame) around it: its window stands 4 px left of
+// and 15 px above a frameless one's place.
 TEST(RegisterPlace, ARegisterOpensCentredOverItsOwnerWithinTheScreen)
 {
     struct Case {
         QRect owner;
         QSize size;
-        QPoint at;  // where the register's frame opens
+        QRect opened;  // the register's window as it opens
     };
     const Case cases[] = {
-        {{100, 80, 600, 400}, {300, 200}, {250, 180}},   // over the owner's middle
-        {{0, 0, 200, 150}, {500, 300}, {0, 0}},          // held at the screen's top left
-        {{800, 600, 224, 168}, {500, 300}, {524, 468}},  // held at its bottom right
-        {{100, 80, 600, 400}, {1024, 768}, {0, 0}},      // as large as the screen
+        {{100, 80, 600, 400}, {300, 200}, {246, 165, 300, 200}},  // over the owner's middle
+        {{0, 0, 200, 150}, {500, 300}, {0, 0, 500, 300}},         // held at the screen's top left
+        {{800, 600, 224, 168}, {500, 300}, {516, 438, 500, 300}},  // held at its bottom right
+        {{100, 80, 600, 400}, {1024, 768}, {0, 0, 1016, 738}},      // the screen less a frame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.owner.x() << "," << c.owner.y() << " " << c.size.width());
@@ -207,7 +210,7 @@ TEST(RegisterPlace, ARegisterOpensCentredOverItsOwnerWithinTheScreen)
         bool shown = false;
         testsupport::onNextModal([&](QWidget* opened) {
             shown = true;
-            EXPECT_EQ(opened->frameGeometry(), QRect(c.at, c.size));
+            EXPECT_EQ(opened->frameGeometry(), c.opened);
             opened->close();
         });
         window.exec();
@@ -265,8 +268,9 @@ TEST(RegisterPlace, ARegisterOfTheMainWindowOpensOverItWhateverCountsAsActive)
         SmallRegister* instance = nullptr;
         ShowRegisterWindow(instance, QApplication::activeWindow());
         EXPECT_EQ(owner, &main);
-        // Its frame's middle on the main window's, (159, 109).
-        EXPECT_EQ(frame, QRect(60, 50, 200, 120));
+        // Its frame, the typical one around it, centred on the main
+        // window's middle (159, 109).
+        EXPECT_EQ(frame, QRect(56, 35, 200, 120));
     }
 }
 
