@@ -27,7 +27,10 @@ ValueSums decodeEveryField(const QString& path)
         for (std::size_t column = 0; column < decoder->columns().size(); ++column) {
             const QVariant v = decoder->value(column, record);
             const void* data = v.constData();
-            switch (v.typeId()) {
+            // The type as the variant holds it, without the library's call
+            // that typeId() makes: the peer's loop pays no call to learn a
+            // field's kind either.
+            switch (v.data_ptr().type().id()) {
             case QMetaType::QString:
                 sums.text += static_cast<const QString*>(data)->size();
                 break;
