@@ -133,6 +133,20 @@ DbfFile::State stateOf(const struct stat& st)
             fileTime(st.st_ctim)};
 }
 
+// The coarsest step file systems keep times in is two seconds (FAT). The
+// system stamps a write with a clock that lags the one read here by up to a
+// tick of its timer: a write that follows a look at once may be stamped a
+// tick back, within the step a state just that old lies in.
+constexpr std::int64_t kCoarsestStep = std::int64_t(2) * 1000000000;
+constexpr std::int64_t kTick = std::int64_t(50) * 1000000;
+
+std::int64_t realTimeNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
 }  // namespace
 
 DbfFile DbfFile::open(const QString& path, Access access)
@@ -346,22 +360,52 @@ std::optional<DbfFile::State> DbfFile::state() const
     return stateOf(st);
 }
 
+std::optional<DbfFile::State> DbfFile::stateAt(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return stateOf(st);
+}
+
 bool DbfFile::isSettled(const State& state)
 {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return isSettledAt(state, nanoseconds(now));
+    return isSettledAt(state, realTimeNow());
 }
 
 bool DbfFile::isSettledAt(const State& state, std::int64_t now)
 {
-    // The coarsest step file systems keep times in is two seconds (FAT).
-    // The system stamps a write with a clock that lags the one read here
-    // by up to a tick of its timer: a write that follows a look at once may
-    // be stamped a tick back, within the step a state just that old lies in.
-    constexpr std::int64_t kCoarsestStep = std::int64_t(2) * 1000000000;
-    constexpr std::int64_t kTick = std::int64_t(50) * 1000000;
     return std::max(state.modified, state.changed) <= now - kCoarsestStep - kTick;
+}
+
+std::optional<DbfFile::State> DbfFile::stateAnyWriteMoves(const QString& path, TimesOfTheFile times)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    for (;;) {
+        if (::stat(name.constData(), &st) != 0)
+            return std::nullopt;
+        // A write stamps the present step: once the last one lies a step
+        // and a tick back, the next one leaves another time. The status
+        // change time need not lie back: a write moves both.
+        const std::int64_t settledBy = fileTime(st.st_mtim) + kCoarsestStep + kTick;
+        const std::int64_t now = realTimeNow();
+        if (settledBy < now)
+            return stateOf(st);
+        if (times == TimesOfTheFile::MayBePutBack) {
+            const timespec back[2] = {{0, UTIME_OMIT}, timeOf(now - kCoarsestStep - kTick - 1)};
+            if (::utimensat(AT_FDCWD, name.constData(), back, 0) == 0)
+                continue;
+        }
+        // A file another user owns keeps its times: the write's step is
+        // waited out instead.
+        const std::int64_t wait = settledBy - now + 1;
+        // A time ahead of this clock (another machine's) is no step to wait out.
+        if (wait > kCoarsestStep + 2 * kTick)
+            return stateOf(st);
+        const timespec pause = timeOf(wait);
+        ::nanosleep(&pause, nullptr);
+    }
 }
 
 void DbfFile::setTimeStep(std::int64_t step, std::int64_t phase)

@@ -119,6 +119,18 @@ public:
     static bool isSettled(const State& state);
     // The same at `now`, nanoseconds of the real-time clock.
     static bool isSettledAt(const State& state, std::int64_t now);
+    // The state of the file at `path`, as state() tells it.
+    static std::optional<State> stateAt(const QString& path);
+    // The state of the file at `path` taken so that any later write, by
+    // anyone, moves it: a write within the step of the file's last one may
+    // leave its times as they were, so a time that recent is put back to
+    // one already settled (the contents untouched), or with `LeftAlone`,
+    // or where the system does not let it be set (a file another user
+    // owns), waited out (two seconds at most). Nothing when the system
+    // cannot tell the file's state.
+    enum class TimesOfTheFile { MayBePutBack, LeftAlone };
+    static std::optional<State> stateAnyWriteMoves(const QString& path,
+                                                   TimesOfTheFile times = TimesOfTheFile::MayBePutBack);
     // Tells the times of every file as a file system that keeps them in
     // steps of `step` nanoseconds would (whole seconds on ext4 with small
     // inodes, two on FAT), its steps beginning at `phase` and each `step`

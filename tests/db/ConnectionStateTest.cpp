@@ -730,4 +730,60 @@ TEST(ConnectionState, AChangeWithinTheSecondOfAFileSystemOfWholeSecondsIsSeen)
     expectChangesInPlaceSeen(folder, 0);
 }
 
+// Another program that takes no lock writes a byte of the table's fourth
+// record in place: the size stays, only the times may tell.
+void writeInPlaceUnlocked(const QString& path)
+{
+    const DbfHeader header = DbfFile::open(path).header();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(header.headerLength + 3 * std::int64_t(header.recordLength) + 1));
+    ASSERT_EQ(file.write("Z", 1), 1);
+}
+
+// Whether a write made right after the state was taken, within the step
+// the table was written in, moved the state: as a pack asks at its end
+// whether another program wrote while it copied.
+bool aWriteRightAfterTheStateMovesIt(const QString& folder, std::int64_t step, DbfFile::TimesOfTheFile times)
+{
+    makeAccounts(folder, QStringLiteral("T.dbf"));
+    const QString path = folder + QStringLiteral("/T.dbf");
+    std::optional<TimeStep> coarse;
+    if (step > 0) {
+        const std::optional<DbfFile::State> exact = DbfFile::stateAt(path);
+        constexpr std::int64_t kLeft = 400000000;  // of the step, for the state and the write
+        coarse.emplace(step, std::max(exact->modified, exact->changed) - (step - kLeft));
+    }
+    const std::optional<DbfFile::State> before = DbfFile::stateAnyWriteMoves(path, times);
+    EXPECT_TRUE(before);
+    writeInPlaceUnlocked(path);
+    return DbfFile::stateAt(path) != before;
+}
+
+TEST(ConnectionState, AWriteRightAfterAStateAnyWriteMovesIsSeenWhateverStepsTheTimesTake)
+{
+    constexpr std::int64_t s = 1000000000;
+    const struct {
+        const char* what;
+        std::int64_t step;
+        DbfFile::TimesOfTheFile times;
+    } cases[] = {
+        {"the system's own times", 0, DbfFile::TimesOfTheFile::MayBePutBack},
+        {"whole seconds", s, DbfFile::TimesOfTheFile::MayBePutBack},
+        {"two seconds, as FAT", 2 * s, DbfFile::TimesOfTheFile::MayBePutBack},
+        {"whole seconds, the file's times left alone", s, DbfFile::TimesOfTheFile::LeftAlone},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempFolder dir;
+        EXPECT_TRUE(aWriteRightAfterTheStateMovesIt(dir.path(), c.step, c.times)) << c.what;
+    }
+    testsupport::TempFolder dir;
+    const QString folder = dir.file(QStringLiteral("whole-seconds"));
+    const testsupport::PrivateMount mounted(testsupport::PrivateMount::Kind::WholeSecondTimes, folder, dir.path());
+    if (!mounted.why.isEmpty())
+        GTEST_SKIP() << "No file system of whole seconds of the test's own: " << mounted.why.toStdString();
+    EXPECT_TRUE(aWriteRightAfterTheStateMovesIt(folder, 0, DbfFile::TimesOfTheFile::MayBePutBack))
+        << "on a file system of whole seconds";
+}
+
 }  // namespace

@@ -34,27 +34,22 @@ namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t(4) << 20;
 
-// What tells that a file changed: its identity, size and modification time.
+// What tells that the table changed (DbfFile::State: its identity, size and
+// times), and the permissions its packed copy takes over.
 struct FileState {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified {};
+    DbfFile::State state;
     mode_t permissions = 0644;
-
-    bool operator==(const FileState& o) const
-    {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
-               && modified.tv_nsec == o.modified.tv_nsec;
-    }
 };
 
-FileState stateOf(const QString& path)
+// The table's state as the pack begins, taken so that any later write moves
+// it: the pack's end compares it with the state then.
+FileState stateAtStart(const QString& path)
 {
+    const std::optional<DbfFile::State> state = DbfFile::stateAnyWriteMoves(path);
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (!state || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         throw DbfError(QStringLiteral("Файл %1 не знайдено!").arg(path));
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, mode_t(st.st_mode & 07777)};
+    return {*state, mode_t(st.st_mode & 07777)};
 }
 
 bool sameRecords(const DbfHeader& a, const DbfHeader& b)
@@ -421,7 +416,7 @@ RebuildResult rebuildTable(const RebuildStep& step)
     // a program that keeps to no lock is seen at the end rather than copied
     // from a header read before it.
     const TableLock lock(tablePath);
-    const FileState before = stateOf(tablePath);
+    const FileState before = stateAtStart(tablePath);
     RebuildResult result;
     try {
         DbfFile table = DbfFile::open(tablePath);
@@ -446,7 +441,7 @@ RebuildResult rebuildTable(const RebuildStep& step)
             checkCount(copyPath, tablePath, kept);
             result.rowsKept = kept;
         }
-        if (!(stateOf(tablePath) == before)) {
+        if (DbfFile::stateAt(tablePath) != before.state) {
             throw DbfError(QStringLiteral("Файл %1 змінився під час стиснення; таблицю залишено без змін")
                                .arg(tablePath));
         }
