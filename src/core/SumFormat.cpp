@@ -6,9 +6,14 @@
 
 #include <limits>
 
+bool SumsWithKopecks(const QString& sumK)
+{
+    return sumK.trimmed() == QStringLiteral("коп.");
+}
+
 bool SumsWithKopecks()
 {
-    return Program().SumK == QStringLiteral("коп.");
+    return SumsWithKopecks(Program().SumK);
 }
 
 QString SumText(Money amount, bool withKopecks)

@@ -12,7 +12,12 @@
 // ("1 234.56", ",0.00;-,0.00"), thousands grouped by a blank and a leading
 // minus for a negative sum.
 
-// True when SumK is "коп.": sums are typed and shown with kopecks.
+// True when SumK is "коп." (blanks around it aside, as a settings file
+// edited by hand may hold it): sums are typed and shown with kopecks. Every
+// window and print asks this one rule, so that none of them shows kopecks
+// that another does not take.
+bool SumsWithKopecks(const QString& sumK);
+// The same for the program's setting.
 bool SumsWithKopecks();
 
 // The sum with two decimals, or rounded half away from zero to whole

@@ -1,6 +1,7 @@
 #include "estimates/EstimateGrid.h"
 
 #include "core/ProgramValues.h"
+#include "core/SumFormat.h"
 #include "estimates/EstimateSettings.h"
 #include "print/DisplayMask.h"
 

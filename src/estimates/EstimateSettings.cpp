@@ -5,11 +5,6 @@ bool IsIndividualEstimate(const QString& vrosp)
     return vrosp.trimmed() == kIndividualEstimate;
 }
 
-bool SumsWithKopecks(const QString& sumK)
-{
-    return sumK.trimmed() == kSumsKopecks;
-}
-
 EstimateSettingsView EstimateSettingsOpened(const EstimateSettingsValues& values)
 {
     EstimateSettingsView view;

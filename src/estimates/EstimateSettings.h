@@ -17,8 +17,6 @@ inline constexpr QStringView kIndividualEstimate = u"інд.";
 
 // Whether the estimates are individual ones (Vrosp "інд.").
 bool IsIndividualEstimate(const QString& vrosp);
-// Whether sums are entered and shown with kopecks (SumK "коп.").
-bool SumsWithKopecks(const QString& sumK);
 
 // The settings the dialog shows and changes, under their keys in the settings file.
 struct EstimateSettingsValues {

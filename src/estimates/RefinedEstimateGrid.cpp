@@ -1,6 +1,7 @@
 #include "estimates/RefinedEstimateGrid.h"
 
 #include "core/ProgramValues.h"
+#include "core/SumFormat.h"
 #include "estimates/EstimateGrid.h"
 #include "estimates/EstimateSettings.h"
 #include "estimates/RefinedEstimateBuild.h"

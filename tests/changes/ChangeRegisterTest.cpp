@@ -369,8 +369,11 @@ TEST_F(ChangeRegisterTest, SumsShowAsTheSettingAsks)
         qint64 kopecks;
         const char* footer;
     };
+    // A setting written by hand with a blank after it counts as the prints
+    // count it.
     const Case cases[] = {{"коп.", 123450, "1 234.50"}, {"коп.", 100000, "1 000"},
-                          {"грн.", 123450, "1 235"},    {"грн.", 100000, "1 000"}};
+                          {"грн.", 123450, "1 235"},    {"грн.", 100000, "1 000"},
+                          {"коп. ", 123450, "1 234.50"}};
     for (const Case& c : cases) {
         Program().SumK = QString::fromUtf8(c.sumK);
         EXPECT_EQ(ChangeRegister::footerText(Money::fromKopecks(c.kopecks)), QString::fromUtf8(c.footer)) << c.sumK;

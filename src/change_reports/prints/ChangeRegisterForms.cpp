@@ -2,6 +2,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
+#include "core/SumFormat.h"
 #include "estimates/prints/EstimatePrintRules.h"
 #include "estimates/prints/SummaryPrints.h"
 #include "print/DisplayMask.h"
@@ -159,7 +160,7 @@ IndividualChangeForm::IndividualChangeForm(IndividualChangeDesign design, const 
     // One institution's forms name its main fund manager without the
     // budget's own manager name.
     m_sources.budgetManager.clear();
-    m_kopecks = CountsKopecks(Program().SumK);
+    m_kopecks = SumsWithKopecks(Program().SumK);
     // The design mask of the amount cells is whole hryvnias.
     if (m_kopecks) {
         QStringList cells;

@@ -4,6 +4,7 @@
 #include "change_reports/prints/ChangeReportFrame.h"
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
+#include "core/SumFormat.h"
 #include "estimates/prints/EstimatePrintRules.h"
 #include "print/DisplayMask.h"
 
@@ -43,7 +44,7 @@ TfrmR_ikoshtZmPr2::TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSou
     : EstimatePrintForm(QStringLiteral("TfrmR_ikoshtZmPr2"), rows), m_sources(std::move(sources)),
       m_basis(std::move(basis))
 {
-    m_kopecks = CountsKopecks(Program().SumK);
+    m_kopecks = SumsWithKopecks(Program().SumK);
     if (m_kopecks) {
         m_report.layout().setMask(QStringLiteral("QRBand3"),
                                   {QStringLiteral("qrSutvgr"), QStringLiteral("qrSutvsgr"), QStringLiteral("qrSutvtgr")},
@@ -107,7 +108,7 @@ const QStringList kReceiptCells{QStringLiteral("qrSutvsr"), QStringLiteral("qrS1
 TfrmR_ikoshtZMzsfPr2::TfrmR_ikoshtZMzsfPr2(const ReportDataSet& rows, EstimatePrintSources sources)
     : EstimatePrintForm(QStringLiteral("TfrmR_ikoshtZMzsfPr2"), rows), m_sources(std::move(sources))
 {
-    m_kopecks = CountsKopecks(Program().SumK);
+    m_kopecks = SumsWithKopecks(Program().SumK);
     if (m_kopecks) {
         m_report.layout().setMask(QStringLiteral("QRBand3"),
                                   kReceiptCells + QStringList{QStringLiteral("qrSutvsgr"), QStringLiteral("qrSutvir")},

@@ -5,6 +5,7 @@
 #include "change_reports/prints/ChangeReportFrame.h"
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
+#include "core/SumFormat.h"
 #include "estimates/prints/EstimatePrintRules.h"
 #include "print/DisplayMask.h"
 
@@ -52,7 +53,7 @@ const AmountColumns kSpecialFund{QStringLiteral("Sutvf"), QStringLiteral("Sutvfr
 // counts them; returns whether it does.
 bool maskKopecks(ReportLayout& layout, const AmountColumns& columns)
 {
-    const bool kopecks = CountsKopecks(Program().SumK);
+    const bool kopecks = SumsWithKopecks(Program().SumK);
     if (!kopecks)
         return false;
     for (const QString& field : columns.all()) {

@@ -74,11 +74,6 @@ Money AmountOf(const QVariant& value)
     return Money::fromKopecks(displaymask::toUnits(value, 2).value_or(0));
 }
 
-bool CountsKopecks(const QString& sumK)
-{
-    return sumK.trimmed() == QStringLiteral("коп.");
-}
-
 bool IsRollUpRow(const QVariant& uorr)
 {
     return uorr.toLongLong() == -2;

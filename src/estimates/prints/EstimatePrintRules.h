@@ -42,8 +42,6 @@ QString FooterTotalText(std::int64_t units, AmountStyle style, bool kopecks);
 // A sum of a work table, exact to the kopeck; null counts as 0.
 Money AmountOf(const QVariant& value);
 
-// True for "коп.".
-bool CountsKopecks(const QString& sumK);
 
 // Roll-up rows (the main fund manager's totals and subtotals) carry Uorr -2.
 bool IsRollUpRow(const QVariant& uorr);

@@ -2,6 +2,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
+#include "core/SumFormat.h"
 
 using namespace estimateprint;
 
@@ -32,7 +33,7 @@ IndividualPrintForm::IndividualPrintForm(IndividualPrintDesign design, const Rep
     : EstimatePrintForm(design.formName, rows), m_design(std::move(design)), m_sources(std::move(sources)),
       m_approved(ApprovedSum(rows, m_design.approvedFields))
 {
-    m_kopecks = CountsKopecks(Program().SumK);
+    m_kopecks = SumsWithKopecks(Program().SumK);
     // The design mask of the amount cells is whole hryvnias.
     if (m_kopecks) {
         QStringList cells;

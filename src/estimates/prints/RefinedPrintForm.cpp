@@ -2,6 +2,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
+#include "core/SumFormat.h"
 #include "estimates/prints/RefinedPrintRules.h"
 
 using namespace estimateprint;
@@ -41,7 +42,7 @@ RefinedPrintForm::RefinedPrintForm(RefinedPrintDesign design, const ReportDataSe
 {
     const ProgramValues& program = Program();
     m_vidB = program.VidB;
-    m_kopecks = CountsKopecks(program.SumK);
+    m_kopecks = SumsWithKopecks(program.SumK);
     m_regional = program.cxRiv.trimmed() == QStringLiteral("1");
 
     for (const RefinedAmount& amount : m_design.amounts)

@@ -2,6 +2,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/ProgramValues.h"
+#include "core/SumFormat.h"
 #include "estimates/prints/EstimatePrintRules.h"
 
 #include <QDate>
@@ -70,7 +71,7 @@ StatementPrintForm::StatementPrintForm(const QString& formName, const ReportData
     : EstimatePrintForm(formName, rows), m_sources(std::move(sources)), m_heights(std::move(heights))
 {
     const ProgramValues& program = Program();
-    m_kopecks = CountsKopecks(program.SumK);
+    m_kopecks = SumsWithKopecks(program.SumK);
     m_vidB = program.VidB;
     m_report.setBeforePrint(kSummary, [](BandContext& band) {
         WriteInstitutionSignatures(band);

@@ -3,6 +3,7 @@
 #include "core/LetterMaps.h"
 #include "core/Money.h"
 #include "core/ProgramValues.h"
+#include "core/SumFormat.h"
 
 #include <QDate>
 
@@ -33,7 +34,7 @@ SummaryPrintForm::SummaryPrintForm(SummaryPrintDesign design, const ReportDataSe
 {
     const ProgramValues& program = Program();
     m_vidB = program.VidB;
-    m_kopecks = CountsKopecks(program.SumK);
+    m_kopecks = SumsWithKopecks(program.SumK);
     m_regional = program.cxRiv.trimmed() == QStringLiteral("1");
     m_localBudget = program.BudgetKind == QStringLiteral("МБ");
 

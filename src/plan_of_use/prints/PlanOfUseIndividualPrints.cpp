@@ -7,6 +7,7 @@
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
 #include "core/Progress.h"
+#include "core/SumFormat.h"
 #include "core/TextRoutines.h"
 #include "estimates/EstimateSettings.h"
 #include "estimates/prints/EstimatePrintRules.h"
@@ -232,7 +233,7 @@ AnnualPlanOfUseForm::AnnualPlanOfUseForm(const QString& formName, bool notice, c
                                          EstimatePrintSources sources, NoticeBasis basis)
     : EstimatePrintForm(formName, rows), m_notice(notice), m_sources(std::move(sources)), m_basis(std::move(basis))
 {
-    m_kopecks = CountsKopecks(Program().SumK);
+    m_kopecks = SumsWithKopecks(Program().SumK);
     if (m_kopecks) {
         m_report.layout().setMask(kDetail, {QStringLiteral("qrSutvgr"), QStringLiteral("qrSutvsgr"), QStringLiteral("qrSutvtgr")},
                                   kGroupedKopecks);
@@ -301,7 +302,7 @@ MonthlyPlanOfUseForm::MonthlyPlanOfUseForm(const QString& formName, bool notice,
                                            EstimatePrintSources sources, NoticeBasis basis)
     : EstimatePrintForm(formName, rows), m_notice(notice), m_sources(std::move(sources)), m_basis(std::move(basis))
 {
-    m_kopecks = CountsKopecks(Program().SumK);
+    m_kopecks = SumsWithKopecks(Program().SumK);
     for (const QString& field : monthlyFields()) {
         m_report.sumField(field, field);
         if (m_kopecks) {
