@@ -1,16 +1,16 @@
 #include "core/StoredText.h"
 
+#include "core/TextRoutines.h"
 #include "db/MemTable.h"
-#include "dbf/CodePage.h"
 
 QString StoredText(const QString& text)
 {
     return codepage::nearest(TextCodec::Cp866, text);
 }
 
-QString StoredTextCut(const QString& text, int width)
+QString StoredTextCut(const QString& text, int width, TextCodec codec)
 {
-    return StoredText(text).left(width);
+    return LeftWhole(codepage::nearest(codec, text), width);
 }
 
 void ShowStoredTexts(MemTable& buffer, int row)
