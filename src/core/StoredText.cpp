@@ -8,6 +8,11 @@ QString StoredText(const QString& text)
     return codepage::nearest(TextCodec::Cp866, text);
 }
 
+int StoredLength(const QString& text)
+{
+    return int(StoredText(text).size());
+}
+
 QString StoredTextCut(const QString& text, int width, TextCodec codec)
 {
     return LeftWhole(codepage::nearest(codec, text), width);

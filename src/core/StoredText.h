@@ -13,6 +13,11 @@ class MemTable;
 
 // The stored form of a text.
 QString StoredText(const QString& text);
+// The characters the stored form takes, one byte each: what a check of a
+// field's width measures, so that a text it lets pass fits the field (an
+// ellipsis counted as its three points, a letter given as its base and a
+// combining mark as the one letter).
+int StoredLength(const QString& text);
 // The stored form cut to a field of `width` characters, for the features
 // that store the start of a longer text: cut after the mapping, so that an
 // ellipsis counts as the three points it is stored as and what is kept
