@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/StoredText.h"
 #include "core/TextRoutines.h"
 #include "core/ValueTexts.h"
 #include "db/MemTable.h"
@@ -26,7 +27,7 @@ std::optional<RowField> CertificateNumberLeft(QString& number, const std::functi
         return RowField::Number;
     }
     std::optional<RowField> refused;
-    if (number.size() > 10) {
+    if (StoredLength(number) > 10) {
         ShowError(kLongNumber);
         refused = RowField::Number;
     }
@@ -53,7 +54,7 @@ QStringList CertificateLines(QString& number, const QDate& date)
     number = number.trimmed();
     if (number.isEmpty())
         lines << QStringLiteral("\n") + kNoNumber;
-    else if (number.size() > 10)
+    else if (StoredLength(number) > 10)
         lines << QStringLiteral("\n") + kLongNumber;
     if (!date.isValid())
         lines << QStringLiteral("\n") + kNoDate;

@@ -5,6 +5,7 @@
 #include "core/FailureText.h"
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
+#include "core/StoredText.h"
 #include "core/TextRoutines.h"
 #include "datamodule/NameLookups.h"
 #include "documents/CommitmentSums.h"
@@ -149,7 +150,7 @@ FocusRequest<FinField> FinCommitmentEntry::nDocLeft()
     if (f.nDoc.isEmpty()) {
         ShowError(QStringLiteral("Не задано номер документу зобов\"язання !"));
         focus = FinField::nDoc;
-    } else if (f.nDoc.size() > 16) {
+    } else if (StoredLength(f.nDoc) > 16) {
         ShowError(QStringLiteral("Довжина номера зобов\"язання не може перевищувати 16 символів."));
         focus = FinField::nDoc;
     }
@@ -185,7 +186,7 @@ FocusRequest<FinField> FinCommitmentEntry::nDocFLeft()
         ShowError(QStringLiteral("Не задано номер документу фінансового зобов\"язання !"));
         return FinField::nDocF;
     }
-    if (f.nDocF.size() > 16) {
+    if (StoredLength(f.nDocF) > 16) {
         ShowError(QStringLiteral("Довжина номера фінансового зобов\"язання не може перевищувати 16 символів."));
         return FinField::nDocF;
     }

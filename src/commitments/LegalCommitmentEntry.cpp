@@ -4,6 +4,7 @@
 #include "core/BufferRowSave.h"
 #include "core/FailureText.h"
 #include "core/Messages.h"
+#include "core/StoredText.h"
 #include "core/TextRoutines.h"
 #include "db/SqlQuery.h"
 #include "documents/CommitmentSums.h"
@@ -74,7 +75,7 @@ FocusRequest<LegalField> LegalCommitmentEntry::nDocLeft()
         ShowError(QStringLiteral("Не задано номер документу !"));
         return LegalField::nDoc;
     }
-    if (f.nDoc.size() > 16) {
+    if (StoredLength(f.nDoc) > 16) {
         ShowError(QStringLiteral("Довжина номера зобов\"язання не може перевищувати 16 символів."));
         return LegalField::nDoc;
     }

@@ -6,6 +6,7 @@
 #include "core/RegisterMarks.h"
 #include "core/RowState.h"
 #include "core/SafeFiles.h"
+#include "core/StoredText.h"
 #include "core/TextRoutines.h"
 #include "core/WorkTables.h"
 #include "db/MemTable.h"
@@ -66,7 +67,7 @@ QVariant declaredCut(const layouts::TableLayout& layout, const QString& column, 
 {
     for (const layouts::ValueCut& cut : layout.cuts) {
         if (cut.field.compare(column, Qt::CaseInsensitive) == 0 && value.typeId() == QMetaType::QString)
-            return codepage::nearest(codec, value.toString()).left(cut.length);
+            return StoredTextCut(value.toString(), cut.length, codec);
     }
     return value;
 }

@@ -114,6 +114,11 @@ bool IniFile::save(QString* error) const
             *error = QStringLiteral("файл лише для читання");
         return false;
     }
+    if (const QString refusal = unstorableText(); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
     QSaveFile file(m_path);
     const QByteArray bytes = toBytes();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -133,6 +138,18 @@ void IniFile::parse(const QByteArray& bytes)
     m_lines = text.split(QLatin1Char('\n'));
     if (!m_lines.isEmpty() && m_lines.back().isEmpty())
         m_lines.removeLast();  // the line end of the last line
+}
+
+QString IniFile::unstorableText() const
+{
+    for (const QString& line : m_lines) {
+        char32_t refused = 0;
+        codepage::encode(TextCodec::Cp1251, line, &refused);
+        if (refused != 0)
+            return QStringLiteral("Символ «%1» не можна зберегти у файлі налаштувань. Замініть його іншим.")
+                .arg(QString::fromUcs4(&refused, 1));
+    }
+    return {};
 }
 
 QByteArray IniFile::toBytes() const

@@ -12,7 +12,9 @@
 // case; the first of duplicate sections or keys counts. A value is read
 // without the blanks around it and without one enclosing pair of quotes ("
 // or '); writing protects a value that would lose either, so whatever is
-// written reads back the same. Lines end in CR LF.
+// written reads back the same. A character the code page lacks is written as
+// its nearest form (codepage::encode); one with none is never written as a
+// question mark: the file is not saved. Lines end in CR LF.
 class IniFile {
 public:
     explicit IniFile(QString path = QString());
@@ -24,8 +26,12 @@ public:
     bool load(QString* error = nullptr);
     // Writes the file beside its old self and renames it over, so a failed
     // write never leaves a half-written file. A file marked read-only is
-    // refused. False, with the reason in `error`, on failure.
+    // refused, and so is a text with a character code page 1251 cannot hold
+    // (unstorableText). False, with the reason in `error`, on failure.
     bool save(QString* error = nullptr) const;
+    // The message for the first character of the file's text that code page
+    // 1251 cannot hold, or an empty text when it holds them all.
+    QString unstorableText() const;
 
     // The file's text as bytes, and back (tests and the two calls above).
     void parse(const QByteArray& bytes);

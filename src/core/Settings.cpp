@@ -28,21 +28,28 @@ QString loadedSettingsPath()
     return Program().IniFileName.isEmpty() ? settingsPath() : Program().IniFileName;
 }
 
-// Reads the file afresh, lets `fill` set its keys and writes it back.
-bool writeSettings(const std::function<void(IniFile&)>& fill)
+// Reads the file afresh, lets `fill` set its keys and writes it back; a
+// character the file cannot hold is told in `refusal`.
+bool writeSettings(const std::function<void(IniFile&)>& fill, QString* refusal = nullptr)
 {
     IniFile ini(loadedSettingsPath());
     if (!ini.load())
         return false;
     fill(ini);
+    if (refusal)
+        *refusal = ini.unstorableText();
     return ini.save();
 }
 
 bool writeProgramSettings(const std::function<void(IniFile&)>& fill)
 {
-    if (writeSettings(fill))
+    QString refusal;
+    if (writeSettings(fill, &refusal))
         return true;
-    ShowError(QStringLiteral("Помилка запису параметрів налаштування в файл DA2zur.ini!"));
+    QString message = QStringLiteral("Помилка запису параметрів налаштування в файл DA2zur.ini!");
+    if (!refusal.isEmpty())
+        message += QLatin1Char('\n') + refusal;
+    ShowError(message);
     return false;
 }
 

@@ -28,7 +28,8 @@ QString VidbOfBudgetText(const QString& budgetText);
 
 // Each writer below stores program-wide values into IniFileName and shows
 // "Помилка запису параметрів налаштування в файл DA2zur.ini!" when the file
-// cannot be written; the values in memory stay as they are.
+// cannot be written, with a line on a character it cannot hold when that is
+// why; the values in memory stay as they are.
 
 // The settings dialog: NameR, EDRPOU, MFOI, MFOCA, NameCA, EdrpouCA, MFOA,
 // NameA, EdrpouK, NameK, Ker, PKer, Buh, Vik, PBuh, cxSrk, cxRiv, cxObl,

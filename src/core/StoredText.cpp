@@ -1,16 +1,21 @@
 #include "core/StoredText.h"
 
+#include "core/TextRoutines.h"
 #include "db/MemTable.h"
-#include "dbf/CodePage.h"
 
 QString StoredText(const QString& text)
 {
     return codepage::nearest(TextCodec::Cp866, text);
 }
 
-QString StoredTextCut(const QString& text, int width)
+int StoredLength(const QString& text)
 {
-    return StoredText(text).left(width);
+    return int(StoredText(text).size());
+}
+
+QString StoredTextCut(const QString& text, int width, TextCodec codec)
+{
+    return LeftWhole(codepage::nearest(codec, text), width);
 }
 
 void ShowStoredTexts(MemTable& buffer, int row)

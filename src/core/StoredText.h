@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbf/CodePage.h"
+
 #include <QString>
 
 class MemTable;
@@ -11,10 +13,17 @@ class MemTable;
 
 // The stored form of a text.
 QString StoredText(const QString& text);
+// The characters the stored form takes, one byte each: what a check of a
+// field's width measures, so that a text it lets pass fits the field (an
+// ellipsis counted as its three points, a letter given as its base and a
+// combining mark as the one letter).
+int StoredLength(const QString& text);
 // The stored form cut to a field of `width` characters, for the features
 // that store the start of a longer text: cut after the mapping, so that an
 // ellipsis counts as the three points it is stored as and what is kept
-// always fits.
-QString StoredTextCut(const QString& text, int width);
+// always fits. A character of two halves (an emoji) that the cut would part
+// goes whole with the rest, never half of it kept. `codec` is the page of a
+// file that is not a working table (an exchange file).
+QString StoredTextCut(const QString& text, int width, TextCodec codec = TextCodec::Cp866);
 // The text columns of the buffer's row in their stored form.
 void ShowStoredTexts(MemTable& buffer, int row);

@@ -47,6 +47,13 @@ QString PadLeft(const QString& text, int length, QChar fill)
     return text.size() >= length ? text : QString(length - text.size(), fill) + text;
 }
 
+QString LeftWhole(const QString& text, int length)
+{
+    if (text.size() <= length)
+        return text;
+    return text.left(length > 0 && text.at(length - 1).isHighSurrogate() ? length - 1 : length);
+}
+
 QString StripLeadingChar(const QString& text, QChar ch)
 {
     qsizetype i = 0;

@@ -25,6 +25,9 @@ QString WithoutTrailingBlanks(QString text);
 // The character put in front until the text has the length; a longer text
 // is returned unchanged.
 QString PadLeft(const QString& text, int length, QChar fill);
+// The first `length` characters of the text; a character of two halves (an
+// emoji) that the cut would part is left out whole, never half of it kept.
+QString LeftWhole(const QString& text, int length);
 // The text without the leading run of the character.
 QString StripLeadingChar(const QString& text, QChar ch);
 // True when the text equals one of the list's entries 0 to highIndex.

@@ -373,7 +373,24 @@ unsigned char fromUnicode(TextCodec codec, char16_t ch)
     return code <= 0xFF ? static_cast<unsigned char>(code) : '?';
 }
 
-std::size_t encode(TextCodec codec, QStringView text, char* out, std::size_t capacity, char32_t* refused)
+namespace {
+
+// A letter handed over as its base and a combining mark (й as и and the
+// breve, ї as і and the diaeresis, as some systems and documents give it)
+// is the one letter the code page holds: the canonical composition joins
+// them. Only a text with a mark the page lacks needs it; any other text is
+// mapped as it stands.
+bool isComposable(char32_t refused)
+{
+    return refused != 0 && refused <= 0xFFFF && QChar::isMark(char16_t(refused));
+}
+
+QString composed(QStringView text)
+{
+    return text.toString().normalized(QString::NormalizationForm_C);
+}
+
+std::size_t encodeAsGiven(TextCodec codec, QStringView text, char* out, std::size_t capacity, char32_t* refused)
 {
     const ReverseTable& table = reverseTable(codec);
     if (refused)
@@ -418,21 +435,51 @@ std::size_t encode(TextCodec codec, QStringView text, char* out, std::size_t cap
     return n;
 }
 
-QString nearest(TextCodec codec, QStringView text)
+// The nearest form of the text as it stands; `composable` says whether it
+// holds a mark the page lacks.
+QString nearestAsGiven(TextCodec codec, QStringView text, bool& composable)
 {
     const ReverseTable& table = reverseTable(codec);
     const char16_t* chars = fullTable(codec);
     QString out;
     out.reserve(text.size());
+    composable = false;
     for (const QChar c : text) {
         const std::uint16_t code = table.codes[c.unicode()];
-        if (code <= 0xFF)
+        if (code <= 0xFF) {
             out += QChar(chars[code]);
-        else if (code == kStoredAsThreePoints)
+        } else if (code == kStoredAsThreePoints) {
             out += QLatin1String("...");
-        else
+        } else {
+            composable = composable || c.isMark();
             out += c;  // refused where it is written, and equal to nothing stored
+        }
     }
+    return out;
+}
+
+}  // namespace
+
+std::size_t encode(TextCodec codec, QStringView text, char* out, std::size_t capacity, char32_t* refused)
+{
+    char32_t first = 0;
+    const std::size_t n = encodeAsGiven(codec, text, out, capacity, &first);
+    if (isComposable(first)) {
+        const QString joined = composed(text);
+        if (joined != text)
+            return encodeAsGiven(codec, joined, out, capacity, refused);
+    }
+    if (refused)
+        *refused = first;
+    return n;
+}
+
+QString nearest(TextCodec codec, QStringView text)
+{
+    bool composable = false;
+    QString out = nearestAsGiven(codec, text, composable);
+    if (composable)
+        out = nearestAsGiven(codec, composed(text), composable);
     return out;
 }
 

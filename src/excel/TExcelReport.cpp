@@ -464,10 +464,7 @@ void TExcelReport::writeCellValue(XlsxCell& cell, const QVariant& v)
     // Text is written as text, never as a formula, whatever it begins with.
     // A cell holds at most 32767 characters; the cut never splits a letter
     // (cutting the UTF-8 bytes would leave a broken one and an unreadable file).
-    QString text = v.toString();
-    if (text.size() > kMaxCellText)
-        text.truncate(text.at(kMaxCellText - 1).isHighSurrogate() ? kMaxCellText - 1 : kMaxCellText);
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = LeftWhole(v.toString(), kMaxCellText).toUtf8();
     if (utf8.isEmpty()) {
         cell.clearContent();
         return;

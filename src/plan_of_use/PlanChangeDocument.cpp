@@ -48,7 +48,7 @@ std::optional<PlanField> PlanChangeDocument::numberLeft(const QString& tableName
         return PlanField::Number;
     }
     std::optional<PlanField> refused;
-    if (m_number.size() > kNumberWidth) {
+    if (StoredLength(m_number) > kNumberWidth) {
         ShowError(m_texts.numberTooLong);
         refused = PlanField::Number;
     }
@@ -75,7 +75,7 @@ std::optional<PlanField> PlanChangeDocument::checkAtSave()
         ShowError(m_texts.noNumber);
         return PlanField::Number;
     }
-    if (m_number.size() > kNumberWidth) {
+    if (StoredLength(m_number) > kNumberWidth) {
         ShowError(m_texts.numberTooLong);
         return PlanField::Number;
     }

@@ -80,6 +80,9 @@ TEST_F(LegalCommitment, FieldAndSaveChecks)
     EXPECT_EQ(entry.nDocLeft(), std::nullopt);
     f.nDoc = QStringLiteral("12345678901234567");
     EXPECT_EQ(entry.nDocLeft(), LegalField::nDoc);
+    // The number is measured as the table stores it: an ellipsis is three points.
+    f.nDoc = QStringLiteral("12345678901234…");
+    EXPECT_EQ(entry.nDocLeft(), LegalField::nDoc);
     f.amount = Money();
     EXPECT_EQ(entry.amountLeft(), LegalField::Amount);
     f.amount = hryvnias("10.00");
@@ -89,6 +92,7 @@ TEST_F(LegalCommitment, FieldAndSaveChecks)
     EXPECT_EQ(entry.kekvLeft(), LegalField::Kekv);
     EXPECT_EQ(takeMessages(),
               (QStringList{QStringLiteral("Довжина номера зобов\"язання не може перевищувати 16 символів."),
+                           QStringLiteral("Довжина номера зобов\"язання не може перевищувати 16 символів."),
                            QStringLiteral("Відсутня сума!"),
                            QStringLiteral("Сума попередньої оплати не може перевищувати суму зобов\"язання!"),
                            QStringLiteral("Невірний код КЕКВ")}));

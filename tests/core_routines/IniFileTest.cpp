@@ -109,6 +109,32 @@ TEST(IniFile, ValuesSurviveARoundTrip)
     EXPECT_EQ(back.readString(kSection, QStringLiteral("Two"), QString()), QStringLiteral("a b c"));
 }
 
+// The file is in code page 1251: a sign it lacks is written as its nearest
+// form, a letter given as its base and a combining mark as the letter, and
+// a character with no form in it stops the save instead of becoming "?".
+TEST(IniFile, TextTheCodePageCannotHoldIsNeverWrittenAsAQuestionMark)
+{
+    TempFolder dir;
+    const QString path = dir.file(QStringLiteral("DA2Zur.INI"));
+    testsupport::writeFile(path, "[DBConnection]\r\nNameR=old\r\n");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    ini.writeString(kSection, QStringLiteral("NameR"),
+                    QStringLiteral("ТОВ «Дарʼя», Київ").normalized(QString::NormalizationForm_D));
+    EXPECT_EQ(ini.unstorableText(), QString());
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(testsupport::readFile(path), cp1251(QStringLiteral("[DBConnection]\r\nNameR=ТОВ «Дар'я», Київ\r\n")));
+
+    const QByteArray before = testsupport::readFile(path);
+    ini.writeString(kSection, QStringLiteral("NameR"), QStringLiteral("Сонечко ☀"));
+    const QString refusal = QStringLiteral("Символ «☀» не можна зберегти у файлі налаштувань. Замініть його іншим.");
+    EXPECT_EQ(ini.unstorableText(), refusal);
+    QString why;
+    EXPECT_FALSE(ini.save(&why));
+    EXPECT_EQ(why, refusal);
+    EXPECT_EQ(testsupport::readFile(path), before);
+}
+
 TEST(IniFile, ReadingConventions)
 {
     IniFile ini;

@@ -194,6 +194,23 @@ TEST(Settings, FailedWriteIsReportedAndKeepsTheFile)
     EXPECT_EQ(Program().SumK, QStringLiteral("коп."));  // memory keeps what was chosen
 }
 
+// A name with a character the file's code page cannot hold is not written
+// as "?": the file stays as it was and the message says which character.
+TEST(Settings, ACharacterTheFileCannotHoldIsToldAndKeepsTheFile)
+{
+    SettingsFolder folder;
+    testsupport::writeFile(folder.ini(), "[DBConnection]\r\nNameR=x\r\n");
+    LoadSettings();
+    testsupport::RecordingSink sink;
+    Program().NameR = QStringLiteral("Сонечко ☀");
+    EXPECT_FALSE(SaveSettingsDialogValues());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Помилка запису параметрів налаштування в файл DA2zur.ini!\n"
+                                                 "Символ «☀» не можна зберегти у файлі налаштувань. Замініть його іншим."));
+    EXPECT_EQ(testsupport::readFile(folder.ini()), QByteArray("[DBConnection]\r\nNameR=x\r\n"));
+    EXPECT_EQ(Program().NameR, QStringLiteral("Сонечко ☀"));
+}
+
 TEST(Settings, WindowPlacementHasASectionOfItsOwn)
 {
     SettingsFolder folder;

@@ -41,6 +41,8 @@ TEST(TextEncoding, StoredAsTypedMappedOrRefused)
     const auto with = [](const char* before, char16_t ch, const char* after) {
         return QString::fromUtf8(before) + QChar(ch) + QString::fromUtf8(after);
     };
+    // The same text with its letters given as base and combining mark.
+    const auto decomposed = [](const QString& composed) { return composed.normalized(QString::NormalizationForm_D); };
     const R kept = R::TooLong;  // unused for what is stored
     const Case cases[] = {
         // cp866 lacks the typographic signs: each takes its plain form.
@@ -58,6 +60,12 @@ TEST(TextEncoding, StoredAsTypedMappedOrRefused)
         {TextCodec::Cp1251, text("„Лан“ — Ґанок, 5 €"), "„Лан“ — Ґанок, 5 €", kept, 0},
         {TextCodec::Cp1251, text("Дарʼя"), "Дар'я", kept, 0},
         {TextCodec::Cp1251, text("Рамка ╬"), nullptr, R::Character, 0x256C},
+        // Й and ї given as и, і and a combining mark are the letters both
+        // pages hold; a mark that makes no letter of theirs is refused.
+        {TextCodec::Cp866, decomposed(text("Київ, Йосип")), "Київ, Йосип", kept, 0},
+        {TextCodec::Cp1251, decomposed(text("Київ, Йосип")), "Київ, Йосип", kept, 0},
+        {TextCodec::Cp866, decomposed(QString(40, QChar(0x0439))), "йййййййййййййййййййййййййййййййййййййййй", kept, 0},
+        {TextCodec::Cp866, text("Ж\xcc\x81"), nullptr, R::Character, 0x0301},
         // Half of an emoji cut in two, in either page.
         {TextCodec::Cp866, with("ТОВ A", 0xD800, "B"), nullptr, R::Broken, 0xD800},
         {TextCodec::Cp1251, with("ТОВ A", 0xDC00, ""), nullptr, R::Broken, 0xDC00},
@@ -127,4 +135,10 @@ TEST(TextEncoding, TheNearestFormIsWhatATableReadsBack)
     EXPECT_EQ(codepage::nearest(TextCodec::Cp866, typed), QStringLiteral("\"Дар'я\" - ") + irpin + QStringLiteral("... ☕"));
     EXPECT_EQ(codepage::nearest(TextCodec::Cp1251, typed), typed);
     EXPECT_EQ(codepage::nearest(TextCodec::Cp1251, QStringLiteral("Дарʼя")), QStringLiteral("Дар'я"));
+    // A letter given as its base and a combining mark is the letter stored.
+    const QString kyiv = QStringLiteral("Київ, Йосип");
+    const QString decomposed = kyiv.normalized(QString::NormalizationForm_D);
+    ASSERT_NE(decomposed, kyiv);
+    EXPECT_EQ(codepage::nearest(TextCodec::Cp866, decomposed), kyiv);
+    EXPECT_EQ(codepage::nearest(TextCodec::Cp1251, decomposed), kyiv);
 }

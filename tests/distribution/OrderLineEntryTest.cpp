@@ -174,6 +174,16 @@ TEST_F(OrderLineEntryTest, TheSaveCheckGathersItsMessagesInOrder)
                                          "Значення поля \"Примітка\" довше за 160 симв.!")});
     EXPECT_EQ(lines.rowCount(), 0);
 
+    // Measured as the columns store them: an ellipsis takes three points.
+    fillLine(entry);
+    f.polut = QString(37, u'н') + QStringLiteral("…");
+    f.naz = QString(159, u'п') + QStringLiteral("…");
+    EXPECT_FALSE(entry.save().saved);
+    EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Виявлено помилки:\n\n"
+                                                           "Значення поля \"Назва ГРК\" довше за 38 симв.!\n"
+                                                           "Значення поля \"Примітка\" довше за 160 симв.!")});
+    EXPECT_EQ(lines.rowCount(), 0);
+
     // At the network level 1 a line needs neither a bank nor an account; a
     // negative sum goes, a zero one does not.
     Program().cxRiv = QStringLiteral("1");

@@ -275,7 +275,9 @@ TEST_F(OrderKinds, OtherClientsOrderStoresItsTotalUnderCodeZero)
 
 // A longer payee name can be typed; the order keeps the first 38
 // characters of what the table stores for it, an ellipsis counted as its
-// three points, so the save never fails on the name's length.
+// three points, a letter pasted as its base and a combining mark as the
+// one letter, so the save never fails on the name's length; an emoji the
+// cut would part goes whole with the rest of the name.
 TEST_F(OrderKinds, AnOrderKeepsTheStartOfALongPayeeNameAsStored)
 {
     const QString zh(36, QChar(0x0416));
@@ -287,6 +289,8 @@ TEST_F(OrderKinds, AnOrderKeepsTheStartOfALongPayeeNameAsStored)
         {zh + QStringLiteral("Ж…"), zh + QStringLiteral("Ж.")},
         {zh + QStringLiteral("…Я"), zh + QStringLiteral("..")},
         {zh + QStringLiteral("«Я»"), zh + QStringLiteral("\"Я")},
+        {zh + QStringLiteral("Ж😀"), zh + QStringLiteral("Ж")},
+        {zh + QStringLiteral("йї").normalized(QString::NormalizationForm_D), zh + QStringLiteral("йї")},
     };
     QStringList stored;
     for (const Case& c : cases) {

@@ -97,6 +97,13 @@ TEST(PurposeLine, LeavingTheFieldJoinsLinesAndLimitsTheLength)
     EXPECT_FALSE(PurposeLengthError(QString(160, QLatin1Char('x'))));
     EXPECT_EQ(PurposeLengthError(QString(161, QLatin1Char('x'))),
               QStringLiteral("Ви ввели призначення платежу довжиною 161 символів! Допустима довжина - 160 символів."));
+    // Measured as the table stores it: an ellipsis takes its three points, a
+    // letter pasted as its base and a combining mark is one letter.
+    EXPECT_EQ(PurposeLengthError(QString(159, QLatin1Char('x')) + QStringLiteral("…")),
+              QStringLiteral("Ви ввели призначення платежу довжиною 162 символів! Допустима довжина - 160 символів."));
+    EXPECT_FALSE(PurposeLengthError(QString(157, QLatin1Char('x')) + QStringLiteral("…")));
+    EXPECT_FALSE(PurposeLengthError(QString(80, QChar(0x0439)).normalized(QString::NormalizationForm_D)
+                                    + QString(80, QLatin1Char('x'))));
 }
 
 }  // namespace

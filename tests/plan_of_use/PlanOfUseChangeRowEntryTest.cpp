@@ -254,10 +254,13 @@ TEST_F(ChangeRowTest, TheMonthlyFormSpeaksOfTheMonthlyPlan)
         {" ", QDate(2026, 3, 1), "Не задано номер довідки про зміни помісячного плану використання !"},
         {"12345678901", QDate(2026, 3, 1),
          "Довжина номера довідки про зміни помісячного плану використання не може перевищувати 10 символів."},
+        // Nine characters, eleven as stored: never cut short to fit.
+        {"12345678…", QDate(2026, 3, 1),
+         "Довжина номера довідки про зміни помісячного плану використання не може перевищувати 10 символів."},
         {"17", QDate(), "Не вказано дату довідки про зміни помісячного плану використання!"},
     };
     for (const Case& c : cases) {
-        entry.document().setNumber(QString::fromLatin1(c.number));
+        entry.document().setNumber(QString::fromUtf8(c.number));
         entry.document().setDate(c.date);
         EXPECT_FALSE(entry.save().saved);
         EXPECT_EQ(sink.takeTexts(), QStringList{QString::fromUtf8(c.message)});

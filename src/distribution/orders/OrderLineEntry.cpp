@@ -4,6 +4,7 @@
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
 #include "core/ProgramValues.h"
+#include "core/StoredText.h"
 #include "core/TextRoutines.h"
 #include "core/ValueTexts.h"
 #include "db/MemTable.h"
@@ -292,7 +293,7 @@ QStringList OrderLineEntry::checkLines()
     if (vidB == u"ТКВМБ" && f.kfk.size() > 4)
         messages << tooLong(QStringLiteral("ТПКВКМБ"), 4);
     for (const Width& w : kWidths) {
-        if ((f.*(w.field)).size() > w.width)
+        if (StoredLength(f.*(w.field)) > w.width)
             messages << tooLong(QString::fromUtf8(w.caption), w.width);
     }
     return messages;

@@ -2,6 +2,7 @@
 
 #include "core/LetterMaps.h"
 #include "core/Messages.h"
+#include "core/StoredText.h"
 #include "core/TextRoutines.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
@@ -96,9 +97,10 @@ QString JoinedPurpose(const QString& text)
 
 std::optional<QString> PurposeLengthError(const QString& text)
 {
-    if (text.size() <= kMaxPurposeLength)
+    const int length = StoredLength(text);
+    if (length <= kMaxPurposeLength)
         return std::nullopt;
-    return QStringLiteral("Ви ввели призначення платежу довжиною ") + QString::number(text.size())
+    return QStringLiteral("Ви ввели призначення платежу довжиною ") + QString::number(length)
            + QStringLiteral(" символів! Допустима довжина - 160 символів.");
 }
 

@@ -50,7 +50,8 @@ QString PurposeTaxNote(Money total);
 // The purpose as the field keeps it when it is left: trimmed, with its line
 // breaks removed (the lines joined without a blank).
 QString JoinedPurpose(const QString& text);
-// The refusal of a purpose longer than 160 characters, or nothing.
+// The refusal of a purpose whose stored form is longer than 160 characters
+// (an ellipsis counts as its three points), or nothing.
 std::optional<QString> PurposeLengthError(const QString& text);
 
 // Puts a purpose into the purpose book after the user's consent: the next
