@@ -58,8 +58,9 @@ void decodeToUtf8(TextCodec codec, const char* data, std::size_t length, std::st
 // as ", apostrophes (’, ‘, ʼ) as ', dashes (–, —, the minus) as -, the
 // ellipsis as three points "..." and, in cp866, the Ukrainian І, і as the
 // Latin I, i (as the tables have always held them) and Ґ, ґ as Г, г. cp1251
-// holds most of these itself, and they stay as typed there. A character with
-// no near equivalent is refused.
+// holds most of these itself, and they stay as typed there. A letter given
+// as its base and a combining mark (и and the breve for й) is the one letter.
+// A character with no near equivalent is refused.
 
 // One character's single byte; '?' for one that is refused or takes more
 // than one byte (the ellipsis).
