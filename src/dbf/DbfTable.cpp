@@ -83,6 +83,8 @@ void DbfTable::edit()
 {
     if (m_eof)
         throw DbfError(QStringLiteral("Файл %1: немає поточного запису").arg(m_path));
+    if (m_state == State::Browse)
+        m_read = m_record;
     m_state = State::Edit;
 }
 
@@ -98,13 +100,39 @@ void DbfTable::setValue(const QString& field, const QVariant& v)
     setValue(requireField(field), v);
 }
 
+void DbfTable::requireRecordAsRead()
+{
+    m_file->refresh();
+    QByteArray now(m_read.size(), Qt::Uninitialized);
+    if (m_index < m_file->recordCount() && now.size() == m_file->recordLength()) {
+        m_file->readRecord(m_index, now.data());
+        if (now == m_read)
+            return;
+    }
+    throw DbfError(QStringLiteral("Файл %1: запис №%2 змінено іншою програмою після читання; зміни не збережено")
+                       .arg(m_path)
+                       .arg(m_index + 1));
+}
+
 void DbfTable::post()
 {
     if (m_state == State::Insert) {
         m_index = m_file->appendRecord(m_record.constData());
         m_eof = false;
     } else if (m_state == State::Edit) {
-        m_file->writeRecord(m_index, m_record.constData());
+        // Under the table's lock the record must still be the one read:
+        // another program may have changed it since, or packed the table so
+        // that its place holds another record, and writing the buffer would
+        // put this record's old values over that change or that record.
+        m_file->lock();
+        try {
+            requireRecordAsRead();
+            m_file->writeRecord(m_index, m_record.constData());
+        } catch (...) {
+            m_file->unlock();
+            throw;
+        }
+        m_file->unlock();
     }
     m_state = State::Browse;
 }

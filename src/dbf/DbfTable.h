@@ -45,15 +45,21 @@ public:
     void edit();     // the current record becomes the buffer
     void setValue(int field, const QVariant& value);
     void setValue(const QString& field, const QVariant& value);
-    void post();     // writes the buffer; throws DbfError
+    // Writes the buffer; throws DbfError. An edited record is written only
+    // while the file still holds it as it was read: one that another program
+    // changed since, or moved by a pack, is refused.
+    void post();
 
 private:
     bool seekLive(std::int64_t from);
     int requireField(const QString& name) const;
+    // Throws DbfError when the current record is no longer as read.
+    void requireRecordAsRead();
 
     QString m_path;
     std::unique_ptr<DbfFile> m_file;
     QByteArray m_record;
+    QByteArray m_read;  // the record being edited, as it was read
     std::int64_t m_index = -1;
     bool m_eof = true;
     State m_state = State::Inactive;

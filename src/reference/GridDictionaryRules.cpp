@@ -7,6 +7,7 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
+#include "reference/DictionaryRowGone.h"
 #include "reference/ReferenceSources.h"
 
 namespace {
@@ -19,6 +20,14 @@ bool isEmptyValue(const QVariant& value)
 QString writeFailed(const DbfError& e)
 {
     return QStringLiteral("Запис не збережено:\n") + e.message();
+}
+
+// A write of a stored row of the copy: one that reaches no row of the table
+// is refused, as the copy would show what the table does not hold.
+void writeRow(SqlQuery& query)
+{
+    if (query.execute() == 0)
+        throw DictionaryRowGone();
 }
 
 }  // namespace
@@ -168,7 +177,7 @@ void GridDictionaryRules::updateField(const QString& field, const QVariant& valu
         QVariantMap values = keys;
         values.insert(target, typed);
         bindRow(query, values);
-        query.execute();
+        writeRow(query);
     }
 }
 
@@ -380,7 +389,7 @@ bool GridDictionaryRules::remove()
     try {
         SqlQuery state(m_connection, forRecord(m_definition.stateSql));
         bindRow(state, {{m_definition.stateField, rowstate::Deleted}});
-        state.execute();
+        writeRow(state);
         SqlQuery deletion(m_connection, forRecord(m_definition.deleteSql));
         bindRow(deletion, {});
         deletion.execute();

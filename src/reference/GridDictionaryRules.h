@@ -161,7 +161,8 @@ public:
     // A value confirmed in a cell of the current row. For a stored row it is
     // checked and written at once; new and deleted rows take it in the copy
     // only. False, with the message shown, when the value is not taken: a
-    // failed check, or a key another stored row holds (keyTaken).
+    // failed check, a key another stored row holds (keyTaken), or a row the
+    // table no longer holds as the copy does (DictionaryRowGone).
     bool editCell(const QString& field, const QVariant& value);
     // Where the table's rows are found by their key alone (no record
     // number), a stored row may not take the key of another stored row: the
@@ -171,7 +172,8 @@ public:
     // (also when the row keeps its own key).
     QString keyTaken(const QString& field, const QVariant& typed) const;
     // Writes one column of the current row when it is stored; the column
-    // must be one of the grid's. Throws DataError.
+    // must be one of the grid's. Throws DataError, RowNotFound when no row
+    // of the table answers (DictionaryRowGone).
     void updateField(const QString& field, const QVariant& value);
     // A value chosen by the picker button of a cell, on any row: the copy
     // takes it whatever follows; the cell check runs (its failure is shown,
@@ -191,7 +193,8 @@ public:
     // lets it close (true).
     bool confirm();
     // Delete: for a stored current row, on Yes to the question, the state 3
-    // in the table, the deletion mark, and the state 3 in the copy.
+    // in the table, the deletion mark, and the state 3 in the copy; a row
+    // the table no longer holds is refused with DictionaryRowGone's message.
     bool remove();
 
 private:

@@ -8,6 +8,7 @@
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "reference/DictionaryRowGone.h"
 
 #include <limits>
 
@@ -84,7 +85,8 @@ bool ItemDialogRules::runStatement(const QString& sql, const ItemValues& values,
         }
         if (storedKey.isValid())
             query.setParameter(m_definition.keyParamS, storedKey);
-        query.execute();
+        if (query.execute() == 0)
+            throw DictionaryRowGone();
         return true;
     } catch (const DbfError& e) {
         ShowError(QStringLiteral("Запис не збережено:\n") + e.message());

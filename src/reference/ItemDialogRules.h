@@ -25,8 +25,10 @@ class SqlConnection;
 //   4. the copy's row (appended or the current one) gets the typed values
 //      and stays current, so that a picker open underneath returns it.
 //
-// Every failure is told: a code that is no whole number and a write that
-// fails show why the row was not stored, and the copy is left as it was.
+// Every failure is told: a code that is no whole number, a write that fails
+// and a change whose row another program deleted or renumbered meanwhile
+// (DictionaryRowGone) show why the row was not stored, and the copy is left
+// as it was.
 
 // One field of the dialog, in tab order.
 struct ItemField {

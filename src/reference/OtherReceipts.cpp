@@ -50,6 +50,14 @@ std::optional<Money> amountOf(const QVariant& value)
     return Money::parse(text);
 }
 
+// A stored item that no write finds under its code any more: another program
+// changed or deleted it after the window loaded it.
+QString itemGoneText(qlonglong code)
+{
+    return QStringLiteral("Запис з кодом %1 не знайдено в базі; його змінено або вилучено. "
+                          "Відкрийте вікно ще раз.")
+        .arg(code);
+}
 
 }  // namespace
 
@@ -370,9 +378,7 @@ bool OtherReceiptsEditor::UpdateStoredOtherReceipt(int row, const QVariantMap& c
                                            + QStringLiteral("\nWHERE ") + where,
                                        parameters)
             == 0) {
-            ShowError(QStringLiteral("Запис з кодом %1 не знайдено в базі; його змінено або вилучено. "
-                                     "Відкрийте вікно ще раз.")
-                          .arg(oldCode));
+            ShowError(itemGoneText(oldCode));
             return false;
         }
     } catch (const DbfError& e) {
@@ -413,16 +419,22 @@ void OtherReceiptsEditor::deleteCurrent()
         return;
     if (state(row) == int(RowState::Stored)) {
         QVariantMap parameters;
-        const QString where = itemCondition(parameters, m_rows.value(row, kKr).toLongLong());
+        const qlonglong code = m_rows.value(row, kKr).toLongLong();
+        const QString where = itemCondition(parameters, code);
         SqlConnection& db = m_sources.database;
         // The mark and the deletion in one write: the table never keeps a
         // KVK 0 item that is not deleted, nor loses one still shown as live.
         try {
             db.execute(QStringLiteral("BEGIN"));
             try {
-                db.execute(QStringLiteral("UPDATE %1 SET KVK = 0\nWHERE ").arg(QuotedFileName(m_table.fileName)) + where
-                               + QStringLiteral(" AND KVK <> 0"),
-                           parameters);
+                if (db.execute(QStringLiteral("UPDATE %1 SET KVK = 0\nWHERE ").arg(QuotedFileName(m_table.fileName))
+                                   + where + QStringLiteral(" AND KVK <> 0"),
+                               parameters)
+                    == 0) {
+                    db.execute(QStringLiteral("ROLLBACK"));
+                    ShowError(itemGoneText(code));
+                    return;
+                }
                 db.execute(QStringLiteral("DELETE FROM %1\nWHERE ").arg(QuotedFileName(m_table.fileName)) + where,
                            parameters);
                 db.execute(QStringLiteral("COMMIT"));

@@ -84,8 +84,9 @@ public:
     // refusal ends here, false); then a new row is appended and made current.
     bool add();
     // "Вилучити запис" (Ctrl+Del): the current row after the user's consent;
-    // a stored one leaves the table in one write (a failure is shown and the
-    // row keeps its state).
+    // a stored one leaves the table in one write (a failure, or an item the
+    // table no longer holds under its code, is shown and the row keeps its
+    // state).
     void deleteCurrent();
 
     // "OK" / "Зберегти": a new current row is written and the dialog stays

@@ -4,10 +4,13 @@
 #include "core/XBaseRoutines.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"
+#include "dbf/DbfRecord.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using testsupport::TempFolder;
 
@@ -48,4 +51,66 @@ TEST(XBaseRoutines, CreateFromFieldListOpenCopyAndReportMissing)
               QStringLiteral("Файл ACCOUNTS.DBF не знайдено!\nПеревірте його існування в папці ...\\NDI"));
     DbfTable closed;
     EXPECT_THROW(CopyFieldValues(closed, dst, QStringLiteral("NAME"), true), DbfError);
+}
+
+TEST(XBaseRoutines, ACopyOverTheCurrentRecordRefusesOneAnotherProgramChangedSinceTheRead)
+{
+    // Another program writes the target's first record between its read and
+    // the copy: changes it, or packs the table so that its place holds the
+    // next record. The copy is refused and that program's record stays; a
+    // record nobody touched takes the copy.
+    struct Case {
+        const char* name;
+        std::function<void(DbfFile& other)> write;  // nothing: nobody writes
+    };
+    const auto named = [](DbfFile& file, std::int64_t index, const char* name) {
+        QByteArray record(file.recordLength(), ' ');
+        file.readRecord(index, record.data());
+        const DbfField& field = file.fields()[std::size_t(file.fieldIndex(u"NAME"))];
+        dbfvalue::writeValue(field, record.data(), QString::fromUtf8(name), file.codec());
+        file.writeRecord(index, record.constData());
+    };
+    const Case cases[] = {
+        {"untouched", {}},
+        {"changed", [&](DbfFile& other) { named(other, 0, "Чужий запис"); }},
+        {"packed", [](DbfFile& other) {
+             QByteArray second(other.recordLength(), ' ');
+             other.readRecord(1, second.data());
+             other.writeRecord(0, second.constData());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        QDir(dir.path()).mkdir(QStringLiteral("NDI"));
+        Program().DbDir = dir.path() + QLatin1Char('/');
+        ASSERT_TRUE(CreateDbTable(QStringLiteral("src.dbf"), QStringLiteral("NAME;C;20;0;"), 1));
+        ASSERT_TRUE(CreateDbTable(QStringLiteral("dst.dbf"), QStringLiteral("NAME;C;20;0;"), 1));
+        DbfTable src;
+        ASSERT_TRUE(OpenDbXBaseTable(src, QStringLiteral("src.dbf")));
+        src.append();
+        src.setValue(QStringLiteral("NAME"), QStringLiteral("Новий"));
+        src.post();
+        DbfTable dst;
+        ASSERT_TRUE(OpenDbXBaseTable(dst, QStringLiteral("dst.dbf")));
+        for (const char* name : {"Перший", "Другий"}) {
+            dst.append();
+            dst.setValue(QStringLiteral("NAME"), QString::fromUtf8(name));
+            dst.post();
+        }
+        ASSERT_TRUE(dst.first());
+        QString kept = QStringLiteral("Новий");
+        if (c.write) {
+            DbfFile other = DbfFile::open(dir.file(QStringLiteral("dst.dbf")), DbfFile::Access::ReadWrite);
+            c.write(other);
+            QByteArray first(other.recordLength(), ' ');
+            other.readRecord(0, first.data());
+            kept = dbfvalue::readValue(other.fields()[0], first.constData(), other.codec()).toString().trimmed();
+            EXPECT_THROW(CopyFieldValues(src, dst, QStringLiteral("NAME"), false), DbfError);
+        } else {
+            CopyFieldValues(src, dst, QStringLiteral("NAME"), false);
+        }
+        ASSERT_TRUE(dst.first());
+        EXPECT_EQ(dst.value(QStringLiteral("NAME")).toString().trimmed(), kept);
+    }
 }

@@ -4,6 +4,8 @@
 
 #include "core/LetterMaps.h"
 #include "datamodule/Tdm.h"
+#include "db/SqlConnection.h"
+#include "dbf/TableFiles.h"
 #include "reference/DictionaryDefinitions.h"
 
 #include <QFile>
@@ -127,6 +129,41 @@ TEST(DialogDictionaries, AddChangeAndDuplicatesReachTheTables)
         EXPECT_EQ(sink.shown[0].text, definition.duplicateMessage);
         EXPECT_EQ(rowsWithKey(folder, d, newCode).size(), 1);
         EXPECT_EQ(copy.fieldValue(definition.keyField).toString(), newCode);
+    }
+}
+
+TEST(DialogDictionaries, AChangeOfARowAnotherProgramTookAwayIsRefused)
+{
+    // Another program deletes the row, or gives it another code, while the
+    // dialog has it: the change reaches no row, says so, and the copy keeps
+    // the row as it showed it.
+    const char* writes[] = {"DELETE FROM \"%1\" WHERE %2 = %3", "UPDATE \"%1\" SET %2 = %2 + 7 WHERE %2 = %3"};
+    for (const Dictionary& d : dictionaries()) {
+        if (d.changed.isEmpty())
+            continue;
+        for (const char* write : writes) {
+            SCOPED_TRACE(std::string(d.name) + ": " + write);
+            ReferenceFolder folder;
+            RecordingSink sink;
+            const ItemDialogDefinition& definition = d.definition();
+            MemTable& copy = d.copy();
+            ItemDialogRules rules(definition, copy, dm().ADOConnection1);
+            ASSERT_TRUE(rules.save(d.added, EditMode::Add));
+            const QString code = d.added.value(definition.codeField);
+            SqlConnection other(tablefiles::subfolder(folder.path(), QStringLiteral("NDI")));
+            other.execute(QString::fromLatin1(write).arg(QLatin1String(d.file), QLatin1String(d.keyColumn), code));
+            const QList<QVariantMap> before = folder.rows(QString::fromLatin1(d.file));
+
+            sink.shown.clear();
+            EXPECT_FALSE(rules.save(d.changed, EditMode::Change));
+            ASSERT_EQ(sink.shown.size(), 1u);
+            EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+            EXPECT_EQ(sink.shown[0].text,
+                      QStringLiteral("Запис не збережено:\nЗапис не знайдено в довіднику: його змінено або вилучено "
+                                     "іншою програмою після завантаження.\nЗакрийте довідник і відкрийте його знову."));
+            EXPECT_EQ(folder.rows(QString::fromLatin1(d.file)), before);
+            EXPECT_EQ(copy.fieldValue(definition.keyField).toString(), code);
+        }
     }
 }
 

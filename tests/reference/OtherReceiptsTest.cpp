@@ -1,12 +1,14 @@
 // The other receipts of an annual row itemised by revenue and financing
 // codes, as the dialogs of estimate rows and of change rows share them, over
 // the demo database: items written at once, their checks, the largest item
-// against the row's other receipts, and deletion.
+// against the row's other receipts, and deletion, also of an item another
+// program changed meanwhile.
 #include "reference/OtherReceipts.h"
 
 #include "core/ProgramValues.h"
 #include "core/RowState.h"
 #include "datamodule/Tdm.h"
+#include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "estimates/YearTables.h"
 #include "support/DemoFolder.h"
@@ -240,6 +242,25 @@ TEST_F(OtherReceiptsTest, ANewItemDeletedIsOnlyMarkedAndAFailedDeletionKeepsTheI
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Запис не вилучено з бази:\n"))) << shown[0].toStdString();
     EXPECT_EQ(state(editor, 1), int(RowState::Stored));
     EXPECT_EQ(editor.rows().value(1, u"Kvk").toInt(), 230);
+}
+
+TEST_F(OtherReceiptsTest, AnItemAnotherProgramGaveAnotherCodeIsNotShownAsDeleted)
+{
+    OtherReceiptsEditor editor(sources(), changes(), key);
+    editor.open();
+    addItem(editor, "25010100", {{"Sutvf1", "100"}});
+    editor.save(hryvnias("100"));
+    // Another program changes the item's code after the window loaded it:
+    // the deletion reaches no item, says so, and the item stays live in the
+    // table and in the window.
+    SqlConnection(demo.path()).execute(QStringLiteral("UPDATE \"Zmnvf_25.dbf\" SET KFD = 25010300 WHERE KFD = 25010100"));
+    sink.shown.clear();
+    sink.answers = {Answer::Yes};
+    editor.deleteCurrent();
+    EXPECT_EQ(sink.takeTexts(),
+              QStringList{"Запис з кодом 25010100 не знайдено в базі; його змінено або вилучено. Відкрийте вікно ще раз."});
+    EXPECT_EQ(state(editor, 0), int(RowState::Stored));
+    EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"KFD", "KVK"}), QStringList{"KFD=25010300|KVK=230"});
 }
 
 TEST_F(OtherReceiptsTest, TheEstimatesItemsHaveOneAmountAndNoCertificate)
