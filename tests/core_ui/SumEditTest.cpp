@@ -47,6 +47,10 @@ TEST(SumEdit, TypingReplacesTheSumAndIsSignalled)
     QTest::keyClicks(&edit, QStringLiteral("1200"));
     EXPECT_EQ(edit.value(), Money::fromKopecks(120000));
     EXPECT_EQ(signalled, Money::fromKopecks(120000));
+    // Kopecks typed into whole hryvnias are left out, not made hryvnias.
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("12.34"));
+    EXPECT_EQ(edit.value(), Money::fromKopecks(1200));
 
     // Text put in by other code counts as typed.
     edit.setText(QStringLiteral("7,5"));
@@ -73,6 +77,9 @@ TEST(SumEdit, AColumnWidthRefusesTheDigitThatWouldNotFit)
         {15, 2, true, false, "999999999999.99", "999999999999.99"},
         {15, 2, true, false, "9999999999999,99", "999999999999,99"},
         {15, 2, false, false, "-99999999999", "-99999999999"},
+        {15, 2, false, false, "12.34", "12."},  // whole hryvnias: the kopecks are not taken, nor run on
+        {15, 2, false, false, "1 500,50", "1 500,"},
+        {0, 0, false, false, "12.34", "12."},
         {15, 2, false, false, "-999999999999", "-99999999999"},
         {13, 2, true, false, "9999999999.99", "9999999999.99"},   // the months of a plan of use
         {13, 2, true, false, "99999999999.99", "9999999999.99"},

@@ -16,8 +16,10 @@ QRegularExpression sumPattern(bool withKopecks, bool inThousands)
 {
     if (inThousands)
         return QRegularExpression(QStringLiteral("-?[\\d \\x{00A0}]{0,13}([.,]\\d{0,3})?"));
+    // In whole hryvnias the point may be typed, the kopecks after it not:
+    // "12.34" keeps 12, where a refused point ran the digits on into 1234.
     return QRegularExpression(withKopecks ? QStringLiteral("-?[\\d \\x{00A0}]{0,16}([.,]\\d{0,2})?")
-                                          : QStringLiteral("-?[\\d \\x{00A0}]{0,16}"));
+                                          : QStringLiteral("-?[\\d \\x{00A0}]{0,16}[.,]?"));
 }
 
 }  // namespace
