@@ -235,13 +235,10 @@ public:
     void lock();
     void unlock();
     bool isLocked() const { return m_lockDepth > 0; }
-
-private:
-    // Holds the table's exclusive advisory lock: for the length of an
-    // append, so that two handles never write the same record slot, and
-    // from a statement's journal to its removal, so that nobody takes a
-    // live writer's journal for a dead one's. Nested holds of one handle
-    // share the lock.
+    // Holds the lock for its own length: for an append, so that two handles
+    // never write the same record slot; from a statement's journal to its
+    // removal, so that nobody takes a live writer's journal for a dead
+    // one's; around a record's read-back and rewrite.
     class Lock {
     public:
         explicit Lock(DbfFile& file) : m_file(file) { m_file.lock(); }
@@ -253,6 +250,7 @@ private:
         DbfFile& m_file;
     };
 
+private:
     // A statement's changes as they go to the file, planned under the
     // table's lock: the neighbouring records it rewrites in place, as they
     // are and as they become, and the new records it counts.

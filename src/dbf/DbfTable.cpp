@@ -124,15 +124,9 @@ void DbfTable::post()
         // another program may have changed it since, or packed the table so
         // that its place holds another record, and writing the buffer would
         // put this record's old values over that change or that record.
-        m_file->lock();
-        try {
-            requireRecordAsRead();
-            m_file->writeRecord(m_index, m_record.constData());
-        } catch (...) {
-            m_file->unlock();
-            throw;
-        }
-        m_file->unlock();
+        const DbfFile::Lock held(*m_file);
+        requireRecordAsRead();
+        m_file->writeRecord(m_index, m_record.constData());
     }
     m_state = State::Browse;
 }
