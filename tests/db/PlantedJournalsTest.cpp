@@ -271,12 +271,14 @@ TEST(PlantedJournals, EveryWayOfOpeningRefusesTheTableAndTouchesNothing)
             } catch (const std::exception& e) {
                 said = QString::fromUtf8(e.what());
             }
-            if (way.handedIn)
+            if (way.handedIn) {
                 EXPECT_TRUE(said.contains(kUnfinished)) << said.toStdString();
-            else if (std::string(way.name) != "TXBase")  // its one message names no file
+            } else if (std::string(way.name) != "TXBase") {  // its one message names no file
                 EXPECT_TRUE(said.contains(p.table())) << said.toStdString();
-            if (!way.handedIn && QString::fromLatin1(way.name).startsWith(QLatin1String("DbfFile")))
+            }
+            if (!way.handedIn && QString::fromLatin1(way.name).startsWith(QLatin1String("DbfFile"))) {
                 EXPECT_TRUE(said.contains(kRefusal)) << said.toStdString();
+            }
             EXPECT_EQ(FolderContents(p.root()), planted);
         }
     }

@@ -183,8 +183,9 @@ TEST(ReadsChangeNothing, RecordsPastTheCountStayAsTheyAreOnEveryWayOfReading)
             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), past, 0), 0);
             const Times before = timesOf(path);
             const qlonglong counted = road.read(path);
-            if (counted >= 0)
+            if (counted >= 0) {
                 EXPECT_EQ(counted, tail.counted);
+            }
             EXPECT_EQ(readFile(path), left);
             EXPECT_TRUE(timesOf(path) == before);
         }

@@ -188,8 +188,9 @@ TEST_F(EveryHandedInFile, IsLeftAsItWasFoundAndRefusedWithAnotherProgramsJournal
             const QString said = road.read(file());
             EXPECT_EQ(said.contains(kUnfinished), state.journal) << said.toStdString();
             EXPECT_EQ(FolderContents(m_dir.path(), FolderTimes::Compared), found);
-            if (state.journal)
+            if (state.journal) {
                 EXPECT_EQ(readFile(demo.ndi(QStringLiteral("Bnk.dbf"))), ndiBanks);
+            }
             sink.takeTexts();
         }
     }

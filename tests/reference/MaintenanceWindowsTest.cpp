@@ -419,8 +419,9 @@ TEST(PayeesWindow, ANameIsShownAsStoredOrRefusedUnderItsCaption)
             }
             // Expected, not asserted: the window must still be closed below.
             EXPECT_EQ(sink.shown.size(), 1u);
-            if (!sink.shown.empty())
+            if (!sink.shown.empty()) {
                 EXPECT_EQ(sink.shown[0].text, QString::fromUtf8(c.refusal));
+            }
             EXPECT_EQ(payees.value(0, QStringLiteral("Polut")).toString(), before);
             EXPECT_EQ(storedName(), before);
         }

@@ -150,8 +150,9 @@ public:
         EXPECT_EQ(readFile(victim()), QByteArray("outside, not the program's")) << "the file outside was written";
         EXPECT_EQ(readFile(db("URZB.dbf")), liveTable) << "the other live table was written";
         EXPECT_FALSE(QFileInfo::exists(nowhere())) << "a file was made where the link leads";
-        if (m_kind == Kind::Folder)
+        if (m_kind == Kind::Folder) {
             EXPECT_EQ(readFile(m_path + QStringLiteral("/inside")), QByteArray("kept"));
+        }
     }
 
     QByteArray liveTable;
@@ -332,8 +333,9 @@ TEST(PlantedNames, AServiceFolderThatIsALinkIsRefused)
             SCOPED_TRACE(std::string(c.folder) + (dangling ? ", a link that leads nowhere" : ", a link to a folder"));
             Scene scene;
             const QString elsewhere = scene.root(QStringLiteral("outside/elsewhere"));
-            if (!dangling)
+            if (!dangling) {
                 ASSERT_TRUE(QDir().mkdir(elsewhere));
+            }
             const QString at = scene.db(QString::fromLatin1(c.folder));
             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(at).constData()), 0);
 
