@@ -198,7 +198,9 @@ template <bool kLowWhole, bool kHighWhole, typename Stretch>
 // (dayOfDigits): eight blanks or eight zeros (the empty date), or eight
 // digits that name a day of the calendar. The digits are taken in pairs
 // (century, year, month, day), each pair in a lane of sixteen bits, and the
-// lanes of each date are judged side by side. The constants are made once,
+// lanes of each date are judged side by side: the month's days looked up
+// from the month, the leap year told in the year's lane, both moved up to
+// the day's lane, where the day is judged. The constants are made once,
 // before the records of a block are judged.
 class DaysInFours {
 public:
@@ -208,11 +210,14 @@ public:
           m_digit(_mm256_set1_epi8('0')),
           m_nine(_mm256_set1_epi8(9)),
           m_tens(_mm256_set1_epi16(0x010A)),
-          m_one(_mm256_set1_epi16(1)),
           m_three(_mm256_set1_epi16(3)),
           m_two(_mm256_set1_epi16(2)),
-          m_twelve(_mm256_set1_epi16(12)),
-          m_thirty(_mm256_set1_epi16(30))
+          m_fifteen(_mm256_set1_epi8(15)),
+          // The days of each month by its number, none for 0 and 13 to 15
+          // (a month past 15 is looked up as 15); February's leap day is
+          // added apart.
+          m_monthDays(_mm256_setr_epi8(0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0, 0, 31, 28, 31, 30,
+                                       31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0))
     {
     }
 
@@ -223,43 +228,39 @@ public:
                                             std::int64_t(fieldbytes::word(record + at[1])),
                                             std::int64_t(fieldbytes::word(record + at[0])));
         const __m256i zero = _mm256_setzero_si256();
-        const __m256i all = _mm256_cmpeq_epi64(zero, zero);
         const __m256i empty = _mm256_or_si256(_mm256_cmpeq_epi64(v, m_blanks), _mm256_cmpeq_epi64(v, m_zeros));
         const __m256i t = _mm256_sub_epi8(v, m_digit);
-        const __m256i digits = _mm256_cmpeq_epi64(_mm256_cmpeq_epi8(_mm256_min_epu8(t, m_nine), t), all);
+        const __m256i digits = _mm256_cmpeq_epi8(_mm256_min_epu8(t, m_nine), t);
         // Each pair's value, the first digit times ten: the century, the
         // year of it, the month and the day, in the lanes of sixteen bits
-        // from the lowest. The day's lane is where they are judged: the
-        // others are moved up to it.
-        const __m256i day = _mm256_maddubs_epi16(t, m_tens);
-        const __m256i month = _mm256_slli_epi64(day, 16);
-        const __m256i year = _mm256_slli_epi64(day, 32);
-        const __m256i century = _mm256_slli_epi64(day, 48);
-        // Thirty days, or thirty-one: January, March, May, July, August,
-        // October and December, as month ^ (month >> 3) tells by its lowest
-        // bit; February's 28, or 29 in a leap year (the year divisible by 4,
-        // and its century too when the year of it is 00): two days less, or
-        // one.
-        const __m256i longMonth = _mm256_and_si256(_mm256_xor_si256(month, _mm256_srli_epi16(month, 3)), m_one);
-        const __m256i leap =
-            _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_and_si256(year, m_three), zero),
-                             _mm256_or_si256(_mm256_xor_si256(_mm256_cmpeq_epi16(year, zero), all),
-                                             _mm256_cmpeq_epi16(_mm256_and_si256(century, m_three), zero)));
-        const __m256i february = _mm256_cmpeq_epi16(month, m_two);
-        const __m256i days = _mm256_sub_epi16(_mm256_add_epi16(m_thirty, longMonth),
-                                              _mm256_and_si256(february, _mm256_add_epi16(m_two, leap)));
-        const __m256i wrong = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpgt_epi16(m_one, day), _mm256_cmpgt_epi16(day, days)),
-            _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi16(m_one, month), _mm256_cmpgt_epi16(month, m_twelve)),
-                            _mm256_cmpeq_epi16(_mm256_or_si256(year, century), zero)));
-        const __m256i readable = _mm256_or_si256(empty, _mm256_andnot_si256(wrong, digits));
-        // The day's lane of each date: its bytes 6 and 7.
+        // from the lowest.
+        const __m256i pairs = _mm256_maddubs_epi16(t, m_tens);
+        const __m256i none = _mm256_cmpeq_epi16(pairs, zero);
+        const __m256i fourth = _mm256_cmpeq_epi16(_mm256_and_si256(pairs, m_three), zero);
+        // In the year's lane: a leap year is divisible by 4, and its century
+        // too when the year of it is 00 (as 100 is divisible by 4, the last
+        // two digits decide); the year 0000 is none.
+        const __m256i leap = _mm256_andnot_si256(_mm256_andnot_si256(_mm256_slli_epi64(fourth, 16), none), fourth);
+        const __m256i noYear = _mm256_and_si256(none, _mm256_slli_epi64(none, 16));
+        // In the day's lane: the month, its days, one more for February of
+        // a leap year.
+        const __m256i month = _mm256_slli_epi64(pairs, 16);
+        const __m256i days =
+            _mm256_sub_epi16(_mm256_shuffle_epi8(m_monthDays, _mm256_min_epu8(month, m_fifteen)),
+                             _mm256_and_si256(_mm256_cmpeq_epi16(month, m_two), _mm256_slli_epi64(leap, 32)));
+        const __m256i wrong =
+            _mm256_or_si256(_mm256_or_si256(none, _mm256_cmpgt_epi16(pairs, days)), _mm256_slli_epi64(noYear, 32));
+        // A date is readable when empty, or when all its bytes are digits
+        // and its day's lane (bytes 6 and 7) is not wrong.
         constexpr unsigned kDayLanes = 0xC0C0C0C0u;
-        return (unsigned(_mm256_movemask_epi8(readable)) & kDayLanes) == kDayLanes;
+        const unsigned emptyBytes = unsigned(_mm256_movemask_epi8(empty));
+        const unsigned digitBytes = unsigned(_mm256_movemask_epi8(digits));
+        const unsigned wrongBytes = unsigned(_mm256_movemask_epi8(wrong)) & kDayLanes;
+        return (~emptyBytes & (~digitBytes | wrongBytes)) == 0;
     }
 
 private:
-    __m256i m_blanks, m_zeros, m_digit, m_nine, m_tens, m_one, m_three, m_two, m_twelve, m_thirty;
+    __m256i m_blanks, m_zeros, m_digit, m_nine, m_tens, m_three, m_two, m_fifteen, m_monthDays;
 };
 
 // All sixty-four at once. The bytes of the pieces that hold no number are
@@ -287,8 +288,9 @@ template <typename Stretch>
 // is more than a minus. The point is a point, or a blank after a blank (the
 // whole part empty); each decimal is a digit after a non-blank, or a blank
 // after a blank: so the decimals are all there after a point, or the field
-// is blank.
-template <typename Stretch>
+// is blank. Without kDecimals the stretch holds no point nor decimal, and
+// they are not looked at.
+template <bool kDecimals = true, typename Stretch>
 [[gnu::always_inline]] inline std::uint64_t misshapen(const Stretch& s, const StretchMarks& marks)
 {
     const std::uint64_t d = marks.digits;
@@ -297,10 +299,14 @@ template <typename Stretch>
     const std::uint64_t othersBefore = others << 1;
     const std::uint64_t lead = others & ~(othersBefore & ~s.first);
     const std::uint64_t leadMinus = lead & marks.minuses;
+    const std::uint64_t wholePart =
+        (othersBefore & s.wholeButFirst & ~others) | (others & ~d & ~leadMinus) | (leadMinus & s.lastWhole);
+    if constexpr (!kDecimals)
+        return wholePart;
     const std::uint64_t blankBefore = b << 1;
     const std::uint64_t blankAfterBlank = b & blankBefore;
-    return (othersBefore & s.wholeButFirst & ~others) | (others & ~d & ~leadMinus) | (leadMinus & s.lastWhole)
-           | (s.points & ~(marks.points | blankAfterBlank)) | (s.fractions & ~((d & ~blankBefore) | blankAfterBlank));
+    return wholePart | (s.points & ~(marks.points | blankAfterBlank))
+           | (s.fractions & ~((d & ~blankBefore) | blankAfterBlank));
 }
 #endif
 
@@ -455,6 +461,16 @@ RecordShapes::RecordShapes(const DbfFields& fields, int recordLength, Path path,
                                            : Taking::Sixteen;
 }
 
+namespace {
+
+template <typename Number>
+int bytesOf(const Number& f)
+{
+    return std::popcount(f.whole) + (f.decimals > 0 ? f.decimals + 1 : 0);
+}
+
+}  // namespace
+
 void RecordShapes::placeInStretches(int recordLength)
 {
     std::vector<Number> numbers = m_narrowNumbers;
@@ -462,14 +478,53 @@ void RecordShapes::placeInStretches(int recordLength)
     std::sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) { return a.offset < b.offset; });
     constexpr int kPiece = kStretchPiece;
     constexpr int kPieces = 64 / kPiece;
-    int used = kPieces;  // the pieces of the last stretch that hold numbers
-    int end = 0;         // of the last number placed, in the last stretch's sixty-four bytes
-    for (const Number& f : numbers) {
-        if (f.countsDigits) {
-            m_countedNumbers.push_back(f);
+    // Numbers that fill most of sixty-four bytes of the record that follow
+    // one another (the sums and codes of a payment side by side) make a
+    // stretch of those bytes, taken in two loads; the rest are gathered
+    // piece by piece into stretches of their own below.
+    constexpr int kDenseBytes = 48;
+    std::vector<Stretch> dense;
+    std::vector<Number> scattered;
+    for (std::size_t i = 0; i < numbers.size();) {
+        if (numbers[i].countsDigits) {
+            m_countedNumbers.push_back(numbers[i++]);
             continue;
         }
-        const int length = std::popcount(f.whole) + (f.decimals > 0 ? f.decimals + 1 : 0);
+        const int from = numbers[i].offset;
+        std::size_t next = i;
+        int bytes = 0;
+        for (int end = from; next < numbers.size() && from + 64 <= recordLength; ++next) {
+            const Number& f = numbers[next];
+            if (f.countsDigits || f.offset < end || f.offset + bytesOf(f) > from + 64)
+                break;
+            end = f.offset + bytesOf(f);
+            bytes += bytesOf(f);
+        }
+        if (bytes < kDenseBytes) {
+            scattered.push_back(numbers[i++]);
+            continue;
+        }
+        Stretch s;
+        for (int k = 0; k < kPieces; ++k)
+            s.pieces[std::size_t(k)] = std::uint16_t(from + kPiece * k);
+        s.used = 0xff;
+        for (; i < next; ++i) {
+            const Number& f = numbers[i];
+            const int at = f.offset - from;
+            s.whole |= std::uint64_t(f.whole) << at;
+            s.wholeButFirst |= std::uint64_t(f.whole & ~std::uint32_t(1)) << at;
+            s.first |= std::uint64_t(1) << at;
+            s.points |= std::uint64_t(f.point) << at;
+            s.fractions |= std::uint64_t(f.fraction) << at;
+            if (f.decimals == 0)
+                s.lastWhole |= std::uint64_t(1) << (at + bytesOf(f) - 1);
+        }
+        dense.push_back(s);
+    }
+    int used = kPieces;  // the pieces of the last stretch that hold numbers
+    int end = 0;         // of the last number placed, in the last stretch's sixty-four bytes
+    for (const Number& f : scattered) {
+        const int length = bytesOf(f);
         // Where in the stretch the number's first byte comes: in the last
         // piece, with pieces that follow it in the record added as far as
         // the number reaches; else in pieces of its own, from its first byte
@@ -513,6 +568,7 @@ void RecordShapes::placeInStretches(int recordLength)
         s.used = std::uint8_t((1u << used) - 1);
         end = at + length;
     }
+    m_stretches.insert(m_stretches.end(), dense.begin(), dense.end());
     for (Stretch& s : m_stretches) {
         // The pieces left over repeat one that is used: every piece lies in
         // the record, and no mark of theirs is looked at.
@@ -616,6 +672,13 @@ template <bool kDaysJudged, class Vouched>
     return count;
 }
 
+std::int64_t RecordShapes::restReadableRun(const char* records, std::int64_t count, std::size_t length) const
+{
+    if (m_countedNumbers.empty() && m_otherDates.empty() && m_logicals.empty())
+        return count;
+    return readableRunOf<true>(records, count, length, [](const char*) { return true; });
+}
+
 #if defined(__x86_64__)
 // The wider paths judge a span of a block (inSpans) a part at a time, each
 // over every record of it: the dates, each stretch, then the rest. A part's constants then stay in
@@ -640,13 +703,14 @@ template <bool kDaysJudged, class Vouched>
 
 // The records, up to `count`, up to the first the stretch refuses: one it
 // does not vouch for that is not readable field by field either.
-template <bool kLowWhole, bool kHighWhole>
+template <bool kLowWhole, bool kHighWhole, bool kDecimals>
 [[gnu::target("avx2,bmi"), gnu::always_inline]] inline std::int64_t
 RecordShapes::stretchRun(const Stretch& s, const char* records, std::int64_t count, std::size_t length) const
 {
     for (std::int64_t r = 0; r < count; ++r) {
         const char* record = records + std::size_t(r) * length;
-        if (misshapen(s, marksByThirtyTwo<kLowWhole, kHighWhole>(record, s)) != 0 && !numbersReadable(record))
+        if (misshapen<kDecimals>(s, marksByThirtyTwo<kLowWhole, kHighWhole>(record, s)) != 0
+            && !numbersReadable(record))
             return r;
     }
     return count;
@@ -670,7 +734,7 @@ RecordShapes::stretchRun(const Stretch& s, const char* records, std::int64_t cou
             }
         }
     }
-    return readableRunOf<true>(records, count, length, [](const char*) { return true; });
+    return restReadableRun(records, count, length);
 }
 
 [[gnu::target("avx2,bmi")]] std::int64_t RecordShapes::readableRunThirtyTwo(const char* records, std::int64_t count,
@@ -679,23 +743,36 @@ RecordShapes::stretchRun(const Stretch& s, const char* records, std::int64_t cou
     count = daysReadableRun(records, count, length);
     for (const Stretch& s : m_stretches) {
         // A half whose pieces follow one another in the record is taken
-        // whole, in one load: a loop for each way of taking the halves.
-        switch (wholeHalves(s)) {
+        // whole, in one load, and a stretch of whole numbers alone is judged
+        // without its points: a loop for each way.
+        switch (wholeHalves(s) | (s.points != 0 ? 4u : 0u)) {
         case 0:
-            count = stretchRun<false, false>(s, records, count, length);
+            count = stretchRun<false, false, false>(s, records, count, length);
             break;
         case 1:
-            count = stretchRun<true, false>(s, records, count, length);
+            count = stretchRun<true, false, false>(s, records, count, length);
             break;
         case 2:
-            count = stretchRun<false, true>(s, records, count, length);
+            count = stretchRun<false, true, false>(s, records, count, length);
+            break;
+        case 3:
+            count = stretchRun<true, true, false>(s, records, count, length);
+            break;
+        case 4:
+            count = stretchRun<false, false, true>(s, records, count, length);
+            break;
+        case 5:
+            count = stretchRun<true, false, true>(s, records, count, length);
+            break;
+        case 6:
+            count = stretchRun<false, true, true>(s, records, count, length);
             break;
         default:
-            count = stretchRun<true, true>(s, records, count, length);
+            count = stretchRun<true, true, true>(s, records, count, length);
             break;
         }
     }
-    return readableRunOf<true>(records, count, length, [](const char*) { return true; });
+    return restReadableRun(records, count, length);
 }
 #endif
 #endif

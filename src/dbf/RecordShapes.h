@@ -132,9 +132,13 @@ private:
     std::int64_t readableRunSixtyFour(const char* records, std::int64_t count, std::size_t length) const;
     // How many of the records, up to the first that is not, have every date
     // of m_days readable, judged in fours.
+    // How many of the records, their stretches and dates judged, have the
+    // rest readable too: the numbers of many digits, dates of another
+    // length, the logicals. Most layouts have none, and pass no record again.
+    std::int64_t restReadableRun(const char* records, std::int64_t count, std::size_t length) const;
     std::int64_t daysReadableRun(const char* records, std::int64_t count, std::size_t length) const;
     std::int64_t readableRunThirtyTwo(const char* records, std::int64_t count, std::size_t length) const;
-    template <bool kLowWhole, bool kHighWhole>
+    template <bool kLowWhole, bool kHighWhole, bool kDecimals>
     std::int64_t stretchRun(const Stretch& s, const char* records, std::int64_t count, std::size_t length) const;
     template <bool kDaysJudged, class Vouched>
     std::int64_t readableRunOf(const char* records, std::int64_t count, std::size_t length, Vouched vouched) const;

@@ -78,6 +78,21 @@ const DbfFields kApart = fieldsOf({{QStringLiteral("A"), DbfType::Numeric, 3, 0}
                                    {QStringLiteral("B"), DbfType::Numeric, 6, 2},
                                    {QStringLiteral("U"), DbfType::Character, 30, 0}});
 
+// A payment's sums and codes side by side, more than sixty-four bytes of
+// them, among numbers scattered over the record: stretches of the record's
+// own bytes beside stretches gathered piece by piece.
+const DbfFields kSums =
+    fieldsOf({{QStringLiteral("OP"), DbfType::Numeric, 1, 0},   {QStringLiteral("ND"), DbfType::Character, 10, 0},
+              {QStringLiteral("MFOP"), DbfType::Numeric, 9, 0}, {QStringLiteral("T"), DbfType::Character, 30, 0},
+              {QStringLiteral("KVK"), DbfType::Numeric, 3, 0},  {QStringLiteral("KPK"), DbfType::Numeric, 7, 0},
+              {QStringLiteral("KPOL"), DbfType::Numeric, 6, 0}, {QStringLiteral("S"), DbfType::Numeric, 17, 2},
+              {QStringLiteral("KFK"), DbfType::Numeric, 6, 0},  {QStringLiteral("KEKV"), DbfType::Numeric, 4, 0},
+              {QStringLiteral("S1"), DbfType::Numeric, 17, 2},  {QStringLiteral("KEKV1"), DbfType::Numeric, 4, 0},
+              {QStringLiteral("S2"), DbfType::Numeric, 17, 2},  {QStringLiteral("KEKV2"), DbfType::Numeric, 4, 0},
+              {QStringLiteral("S3"), DbfType::Numeric, 17, 2},  {QStringLiteral("U"), DbfType::Character, 20, 0},
+              {QStringLiteral("MFO"), DbfType::Numeric, 9, 0},  {QStringLiteral("V"), DbfType::Character, 40, 0},
+              {QStringLiteral("VZK"), DbfType::Numeric, 2, 0},  {QStringLiteral("SK"), DbfType::Numeric, 1, 0}});
+
 QByteArray recordOf(const QList<QByteArray>& values, const DbfFields& fields = kFields)
 {
     QByteArray record(" ");
@@ -224,7 +239,7 @@ TEST_P(RecordShapesOnEveryPath, RecordsAsTheyAreWrittenAreVouchedFor)
 // gives the answer of the numbers judged field by field.
 TEST_P(RecordShapesOnEveryPath, ARecordVouchedForHoldsOnlyReadableValues)
 {
-    for (const DbfFields& fields : {kFields, kPacked, kApart}) {
+    for (const DbfFields& fields : {kFields, kPacked, kApart, kSums}) {
         std::uint32_t seed = 20240305;
         const auto next = [&seed] {
             seed = seed * 1664525u + 1013904223u;
@@ -284,7 +299,7 @@ TEST(RecordShapesMarks, TheInstructionsMarkEveryByteAsTheirModelDoes)
         }
         SCOPED_TRACE(nameOf(way));
         int vouched = 0;
-        for (const DbfFields& fields : {kFields, kPacked, kApart}) {
+        for (const DbfFields& fields : {kFields, kPacked, kApart, kSums}) {
             const int length = lengthOf(fields);
             const RecordShapes taken(fields, length, way.path, Marks::Instructions);
             const RecordShapes modelled(fields, length, way.path, Marks::Model);
@@ -372,6 +387,22 @@ TEST_P(RecordShapesOnEveryPath, ADateIsVouchedForAsTheReaderReadsIt)
             record.replace(date.offset, 8, c.bytes);
             SCOPED_TRACE(QByteArray(date.name.toLatin1() + ": \"" + c.bytes + '"').toStdString());
             EXPECT_EQ(taken.readable(record.constData()), c.readable);
+        }
+    }
+    // Every month and day of two digits each, in years leap and not, the
+    // year 0000 among them (with its month and day 0000 the empty date), in
+    // each of the dates judged side by side.
+    for (const char* year : {"0000", "0004", "1900", "2000", "2023", "2024", "9999"}) {
+        for (int monthDay = 0; monthDay < 10000; ++monthDay) {
+            const QByteArray bytes = year + QByteArray::number(monthDay).rightJustified(4, '0');
+            int day = 0;
+            const bool readable = fieldbytes::readDay(bytes.constData(), 8, day) || bytes == "00000000";
+            for (const char* name : {"D1", "D4"}) {
+                const DbfField& date = dates[std::size_t(findField(dates, QString::fromLatin1(name)))];
+                QByteArray record = recordOf(dates);
+                record.replace(date.offset, 8, bytes);
+                ASSERT_EQ(taken.readable(record.constData()), readable) << name << ": " << bytes.toStdString();
+            }
         }
     }
 }
@@ -469,7 +500,7 @@ TEST_P(RecordShapesOnEveryPath, ARunOfRecordsEndsAtTheFirstNotVouchedFor)
         {QByteArray(700, '.') + 'x' + QByteArray(299, '.'), 700},
         {QByteArray(999, '.') + 'x', 999},
     };
-    for (const DbfFields& fields : {kFields, kPacked, kApart}) {
+    for (const DbfFields& fields : {kFields, kPacked, kApart, kSums}) {
         const int length = lengthOf(fields);
         const auto number = std::find_if(fields.begin(), fields.end(), [](const DbfField& f) { return f.isNumeric(); });
         QByteArray spoilt = recordOf(fields);
