@@ -235,6 +235,9 @@ std::shared_ptr<DbfLookup> DbfLookup::build(const DbfFile& file, int field, std:
             }
         }
     }
+    // The block's large page goes back before the keys take one: the
+    // system hands the page just freed out again, already in memory.
+    Array<char>().swap(block);
     if (keyAt)
         lookup->keyByNumbers(live, *keyAt);
     else
@@ -359,15 +362,15 @@ void DbfLookup::copyHeldFields(std::uint32_t position, char* record) const
     }
 }
 
-std::optional<std::uint16_t> DbfLookup::numberOf(HeldField& field, const char* bytes, std::int64_t records)
+int DbfLookup::numberOf(HeldField& field, const char* bytes, std::int64_t records)
 {
-    if (const auto number = field.values.find(bytes))
+    if (const int number = field.values.find(bytes); number != ValueNumbers::kNotMet)
         return number;
     // Values nearly every record has one of its own (a document's number)
     // are held as bytes: a number of them takes more room than it saves.
     const std::size_t met = field.values.size();
     if (met >= ValueNumbers::kMostValues || (met >= kFewValues && std::int64_t(met) * 8 > records))
-        return std::nullopt;
+        return ValueNumbers::kNotMet;
     return field.values.add(bytes);
 }
 
@@ -412,20 +415,22 @@ void DbfLookup::hold(std::int64_t number, const char* record, std::int64_t recor
     for (std::size_t i = 0; i < m_heldFields.size(); ++i) {
         HeldField& field = m_heldFields[i];
         const char* bytes = record + field.offset;
-        std::optional<std::uint16_t> coded;
+        int coded = ValueNumbers::kNotMet;
         if (field.coded) {
             coded = numberOf(field, bytes, records);
-            if (!coded) {
+            if (coded == ValueNumbers::kNotMet) {
                 // The places before this one move; this one's fields so far with them.
                 const std::size_t within = at - std::size_t(number) * m_heldLength;
                 holdBytesOf(i);
                 at = std::size_t(number) * m_heldLength + within;
             }
         }
-        if (coded)
-            std::memcpy(m_held.data() + at, &*coded, sizeof *coded);
-        else
+        if (coded != ValueNumbers::kNotMet) {
+            const auto held = std::uint16_t(coded);
+            std::memcpy(m_held.data() + at, &held, sizeof held);
+        } else {
             std::memcpy(m_held.data() + at, bytes, field.length);
+        }
         at += field.heldLength();
     }
 }

@@ -109,9 +109,10 @@ private:
         std::size_t heldLength() const { return coded ? sizeof(std::uint16_t) : length; }
     };
     // The number the field's bytes are held by, a new one for bytes not met
-    // before; none when the numbers no longer pay, `records` held so far.
+    // before; ValueNumbers::kNotMet when the numbers no longer pay,
+    // `records` held so far.
     static constexpr std::size_t kFewValues = 1024;
-    static std::optional<std::uint16_t> numberOf(HeldField& field, const char* bytes, std::int64_t records);
+    static int numberOf(HeldField& field, const char* bytes, std::int64_t records);
     // Holds the bytes of the coded field themselves from now on, in every
     // place.
     void holdBytesOf(std::size_t field);

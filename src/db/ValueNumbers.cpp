@@ -44,17 +44,17 @@ std::uint64_t wordAt(const char* p)
     return differ == 0;
 }
 
-std::optional<std::uint16_t> ValueNumbers::find(const char* bytes) const
+int ValueNumbers::find(const char* bytes) const
 {
     if (m_slots.empty())
-        return std::nullopt;
+        return kNotMet;
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = std::size_t(hashOf(bytes) >> m_shift);; at = (at + 1) & mask) {
         const std::uint32_t slot = m_slots[at];
         if (slot == 0)
-            return std::nullopt;
+            return kNotMet;
         if (same(value(std::uint16_t(slot - 1)), bytes))
-            return std::uint16_t(slot - 1);
+            return int(slot - 1);
     }
 }
 

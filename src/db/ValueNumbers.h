@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 // The values one fixed-length field has taken, each numbered in the order
@@ -21,8 +20,11 @@ public:
     // The bytes of the value numbered `number`, `length()` of them.
     const char* value(std::uint16_t number) const { return m_bytes.data() + std::size_t(number) * m_length; }
 
-    // The number of the value whose bytes are `bytes`; none for one not met.
-    std::optional<std::uint16_t> find(const char* bytes) const;
+    // The number of the value whose bytes are `bytes`; kNotMet for one not
+    // met. (A plain number: an optional one is put together in memory and
+    // read back whole, which stalls the caller on every record of a build.)
+    static constexpr int kNotMet = -1;
+    int find(const char* bytes) const;
     // Numbers a value not met before; at most kMostValues are numbered.
     std::uint16_t add(const char* bytes);
     void clear();

@@ -24,17 +24,17 @@ TEST(ValueNumbers, EachValueKeepsItsNumber)
             ValueNumbers numbers(length);
             const int count = length == 3 ? 5000 : 3000;
             for (int n = 0; n < count; ++n) {
-                ASSERT_FALSE(numbers.find(valueOf(n).data()).has_value()) << n;
+                ASSERT_EQ(numbers.find(valueOf(n).data()), ValueNumbers::kNotMet) << n;
                 ASSERT_EQ(numbers.add(valueOf(n).data()), n);
             }
             ASSERT_EQ(numbers.size(), std::size_t(count));
             for (int n = 0; n < count; ++n) {
-                ASSERT_EQ(numbers.find(valueOf(n).data()), std::optional<std::uint16_t>(n)) << n;
+                ASSERT_EQ(numbers.find(valueOf(n).data()), n) << n;
                 ASSERT_EQ(std::string(numbers.value(std::uint16_t(n)), length), valueOf(n));
             }
-            EXPECT_FALSE(numbers.find(valueOf(count).data()).has_value());
+            EXPECT_EQ(numbers.find(valueOf(count).data()), ValueNumbers::kNotMet);
             numbers.clear();
-            EXPECT_FALSE(numbers.find(valueOf(0).data()).has_value());
+            EXPECT_EQ(numbers.find(valueOf(0).data()), ValueNumbers::kNotMet);
             EXPECT_EQ(numbers.add(valueOf(7).data()), 0);
         }
     }
