@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -741,37 +742,18 @@ RecordShapes::stretchRun(const Stretch& s, const char* records, std::int64_t cou
                                                                             std::size_t length) const
 {
     count = daysReadableRun(records, count, length);
-    for (const Stretch& s : m_stretches) {
-        // A half whose pieces follow one another in the record is taken
-        // whole, in one load, and a stretch of whole numbers alone is judged
-        // without its points: a loop for each way.
-        switch (wholeHalves(s) | (s.points != 0 ? 4u : 0u)) {
-        case 0:
-            count = stretchRun<false, false, false>(s, records, count, length);
-            break;
-        case 1:
-            count = stretchRun<true, false, false>(s, records, count, length);
-            break;
-        case 2:
-            count = stretchRun<false, true, false>(s, records, count, length);
-            break;
-        case 3:
-            count = stretchRun<true, true, false>(s, records, count, length);
-            break;
-        case 4:
-            count = stretchRun<false, false, true>(s, records, count, length);
-            break;
-        case 5:
-            count = stretchRun<true, false, true>(s, records, count, length);
-            break;
-        case 6:
-            count = stretchRun<false, true, true>(s, records, count, length);
-            break;
-        default:
-            count = stretchRun<true, true, true>(s, records, count, length);
-            break;
-        }
+    // A half whose pieces follow one another in the record is taken whole,
+    // in one load, and a stretch of whole numbers alone is judged without
+    // its points: a loop for each way, chosen by the stretch.
+    using Run = std::int64_t (RecordShapes::*)(const Stretch&, const char*, std::int64_t, std::size_t) const;
+    static constexpr auto kRuns = []<std::size_t... way>(std::index_sequence<way...>)
+    {
+        return std::array<Run, sizeof...(way)>{
+            &RecordShapes::stretchRun<(way & 1) != 0, (way & 2) != 0, (way & 4) != 0>...};
     }
+    (std::make_index_sequence<8>());
+    for (const Stretch& s : m_stretches)
+        count = (this->*kRuns[wholeHalves(s) | (s.points != 0 ? 4u : 0u)])(s, records, count, length);
     return restReadableRun(records, count, length);
 }
 #endif

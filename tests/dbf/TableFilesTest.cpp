@@ -73,8 +73,9 @@ TEST(TableFiles, ANameNeverLeadsOutOfItsFolder)
     TempFolder dir;
     for (const char* name : {"..", " .. ", "../x", "a/../../b", "\\..\\x", "a\\..\\..\\etc", ".", "./x"}) {
         EXPECT_THROW(tablefiles::subfolder(dir.path(), QString::fromLatin1(name)), DbfError) << name;
-        if (QByteArray(name).contains('/') || QByteArray(name).contains('\\'))
+        if (QByteArray(name).contains('/') || QByteArray(name).contains('\\')) {
             EXPECT_THROW(tablefiles::path(dir.path(), QString::fromLatin1(name)), DbfError) << name;
+        }
     }
     EXPECT_EQ(tablefiles::subfolder(dir.path(), QStringLiteral("/etc")), dir.file(QStringLiteral("etc")));
     EXPECT_EQ(tablefiles::subfolder(dir.path(), QStringLiteral("35413002201011")),

@@ -147,8 +147,9 @@ TEST(TextEncoding, StoredAsTypedMappedOrRefused)
             EXPECT_EQ(e.refusal()->reason, c.reason);
             EXPECT_EQ(e.refusal()->character, c.refused);
             EXPECT_EQ(e.message(), e.refusal()->text(QStringLiteral("NAME")));
-            if (c.message)
+            if (c.message) {
                 EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+            }
             // An export holds every value against its column before it writes.
             EXPECT_EQ(dbfvalue::misfit(field, c.typed, c.codec), e.message());
         }
