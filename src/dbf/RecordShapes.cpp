@@ -470,6 +470,19 @@ int bytesOf(const Number& f)
     return std::popcount(f.whole) + (f.decimals > 0 ? f.decimals + 1 : 0);
 }
 
+// Marks the number in the stretch's masks, its first byte `at` bytes in.
+template <typename Stretch, typename Number>
+void markIn(Stretch& s, const Number& f, int at)
+{
+    s.whole |= std::uint64_t(f.whole) << at;
+    s.wholeButFirst |= std::uint64_t(f.whole & ~std::uint32_t(1)) << at;
+    s.first |= std::uint64_t(1) << at;
+    s.points |= std::uint64_t(f.point) << at;
+    s.fractions |= std::uint64_t(f.fraction) << at;
+    if (f.decimals == 0)
+        s.lastWhole |= std::uint64_t(1) << (at + bytesOf(f) - 1);
+}
+
 }  // namespace
 
 void RecordShapes::placeInStretches(int recordLength)
@@ -509,17 +522,8 @@ void RecordShapes::placeInStretches(int recordLength)
         for (int k = 0; k < kPieces; ++k)
             s.pieces[std::size_t(k)] = std::uint16_t(from + kPiece * k);
         s.used = 0xff;
-        for (; i < next; ++i) {
-            const Number& f = numbers[i];
-            const int at = f.offset - from;
-            s.whole |= std::uint64_t(f.whole) << at;
-            s.wholeButFirst |= std::uint64_t(f.whole & ~std::uint32_t(1)) << at;
-            s.first |= std::uint64_t(1) << at;
-            s.points |= std::uint64_t(f.point) << at;
-            s.fractions |= std::uint64_t(f.fraction) << at;
-            if (f.decimals == 0)
-                s.lastWhole |= std::uint64_t(1) << (at + bytesOf(f) - 1);
-        }
+        for (; i < next; ++i)
+            markIn(s, numbers[i], numbers[i].offset - from);
         dense.push_back(s);
     }
     int used = kPieces;  // the pieces of the last stretch that hold numbers
@@ -559,13 +563,7 @@ void RecordShapes::placeInStretches(int recordLength)
             used += pieces;
         }
         Stretch& s = m_stretches.back();
-        s.whole |= std::uint64_t(f.whole) << at;
-        s.wholeButFirst |= std::uint64_t(f.whole & ~std::uint32_t(1)) << at;
-        s.first |= std::uint64_t(1) << at;
-        s.points |= std::uint64_t(f.point) << at;
-        s.fractions |= std::uint64_t(f.fraction) << at;
-        if (f.decimals == 0)
-            s.lastWhole |= std::uint64_t(1) << (at + length - 1);
+        markIn(s, f, at);
         s.used = std::uint8_t((1u << used) - 1);
         end = at + length;
     }
