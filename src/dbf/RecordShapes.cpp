@@ -701,10 +701,11 @@ std::int64_t RecordShapes::restReadableRun(const char* records, std::int64_t cou
 }
 
 // The records, up to `count`, up to the first the stretch refuses: one it
-// does not vouch for that is not readable field by field either.
+// does not vouch for that is not readable field by field either. Each way
+// is a function of its own, chosen through a table.
 template <bool kLowWhole, bool kHighWhole, bool kDecimals>
-[[gnu::target("avx2,bmi"), gnu::always_inline]] inline std::int64_t
-RecordShapes::stretchRun(const Stretch& s, const char* records, std::int64_t count, std::size_t length) const
+[[gnu::target("avx2,bmi")]] std::int64_t RecordShapes::stretchRun(const Stretch& s, const char* records,
+                                                                  std::int64_t count, std::size_t length) const
 {
     for (std::int64_t r = 0; r < count; ++r) {
         const char* record = records + std::size_t(r) * length;
