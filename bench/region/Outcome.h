@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bench.h"
 #include "ResultRows.h"
 
 #include <QElapsedTimer>
@@ -25,14 +26,19 @@ struct Outcome {
     std::map<QString, ResultRows> tables;  // the tables written, as they stand after
     std::vector<QStringList> pages;        // the texts of every printed page
 
-    // Ends the run's time before what the run takes of its own result.
+    // Ends the run's time before what the run takes of its own result, and
+    // notes the peak of its memory then: the copy of the result taken for
+    // the comparison is the benchmark's, not the action's.
     void stopClock()
     {
-        if (stoppedAt < 0)
+        if (stoppedAt < 0) {
             stoppedAt = clock.nsecsElapsed();
+            peakKb = residentKb("VmHWM:");
+        }
     }
     QElapsedTimer clock;
     qint64 stoppedAt = -1;
+    qint64 peakKb = -1;
 };
 
 // Where the program's result and its peer's differ, the place named; empty

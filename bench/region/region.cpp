@@ -41,9 +41,10 @@
 //     whose work is a sort of every record it reads (the refined estimate's
 //     roll-up; the distribution print, whose lines are all put in the order
 //     of their codes and printed in it), at most 12.5 times;
-//   - the peak memory at 10× (the resident growth while the action runs,
-//     with what the allocator kept from earlier runs handed back first)
-//     beside the size of the files the action reads. Goal: at most 3 times;
+//   - the peak memory at 10× (the resident growth while the action runs, up
+//     to its clock's stop, with what the allocator kept from earlier runs
+//     handed back first) beside the size of the files the action reads.
+//     Goal: at most 3 times;
 //   - the copies of rows into a work table, INSERT ... SELECT into a .dbf,
 //     beside the same statement into a native table. Goal: at most 2 times.
 // The folders are written once into bench-cache/ beside the build's bin/
@@ -437,7 +438,7 @@ int main(int argc, char* argv[])
                     run.calls = bench::systemCalls() - callsBefore;
                 run.seconds = double(result.stoppedAt) / 1e9 - (preview.untimed() - untimedBefore)
                               - (trace ? trace->untimed() : 0.0);
-                run.megabytes = double(std::max<qint64>(0, residentKb("VmHWM:") - before)) / 1e3;
+                run.megabytes = double(std::max<qint64>(0, result.peakKb - before)) / 1e3;
                 if (outcome) {
                     outcome->traced = trace->statements();
                     outcome->statements = trace->results();
