@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace plainselect {
 namespace {
@@ -509,14 +510,28 @@ int testCost(const BoundTest& bound)
 // when that one holds `capacity`.
 class RecordStore {
 public:
-    RecordStore(std::size_t length, std::size_t stride, std::size_t capacity, RecordRoom::Block kept)
+    // `most`: the bytes every record kept would take. When that is more
+    // than a room kept for later reads holds, it is asked for at once: a
+    // scan that keeps most of a large table then writes each record once,
+    // where room grown twice over and over copies the records kept so far
+    // into pages written for the first time at every step. Pages never
+    // written take no memory; an address space that cannot take it all
+    // grows the room as records come.
+    RecordStore(std::size_t length, std::size_t stride, std::size_t capacity, RecordRoom::Block kept, std::size_t most)
         : m_length(length), m_stride(stride)
     {
         if (kept && kept.size() >= capacity) {
             m_bytes = std::move(kept);
-        } else {
-            reserve(std::max<std::size_t>(1, capacity));
+            return;
         }
+        if (most > std::max(capacity, RecordRoom::kMostKeptBytes)) {
+            try {
+                m_bytes = LargeBytes(most);
+                return;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        reserve(std::max<std::size_t>(1, capacity));
     }
 
     // Room to read `count` more records into: after the kept ones, where a
@@ -877,7 +892,10 @@ bool run(const Statement& statement, const DbfFile& file, const Parameters& para
     // large pages when they are many. A room read whole grows in the heap's
     // pages, which a process reading again and again has at hand.
     const std::size_t capacity = fewCandidates ? largeRoom(most * stride) : most * stride;
-    RecordStore store(length, stride, capacity, room && most > 0 ? room->take(capacity) : RecordRoom::Block());
+    // A scan keeps at most every record, or as many as the limit lets it.
+    const std::size_t mostKept = fewCandidates ? most : std::min(std::size_t(count), enough);
+    RecordStore store(length, stride, capacity, room && most > 0 ? room->take(capacity) : RecordRoom::Block(),
+                      mostKept * stride);
     for (std::size_t i = 0; i < passing.size() && store.kept() < enough; ++i) {
         if (i % 1024 == 0 && !statementpulse::beat())
             throw DataError(QStringLiteral("interrupted"));

@@ -618,6 +618,23 @@ TEST_F(PlainSelect, ALookUpReadInSeveralBlocksGivesTheScansRows)
     }
 }
 
+// A scan of a table larger than any room kept for later reads takes room for
+// every record at once: what it keeps, most of the records or a few, all or
+// up to a limit, is what the engine gives.
+TEST_F(PlainSelect, AScanOfATableLargerThanAKeptRoomGivesTheEnginesRows)
+{
+    const int records = int(plainselect::RecordRoom::kMostKeptBytes / 1000) + 500;
+    Rows rows;
+    for (int i = 0; i < records; ++i)
+        rows.push_back({QStringLiteral("K%1").arg(i % 5), i % 7, QString::number(i), QString(), QString::number(-i)});
+    rows[7] = {QStringLiteral("*deleted*"), QStringLiteral("K2"), 3, QStringLiteral("dead")};
+    makeTable(dir.path(), QStringLiteral("L.dbf"),
+              {c("ACC", 4), n("K", 2), c("ID", 250), c("T1", 250), c("T2", 250), c("T3", 250)}, rows);
+    for (const char* sql : {"SELECT ID, K, rowid AS RECNO FROM \"L.dbf\" WHERE K <> 6",
+                            "SELECT * FROM \"L.dbf\" WHERE K = 3", "SELECT ID FROM \"L.dbf\" WHERE K >= 1 LIMIT 40"})
+        expectLikeTheEngine(dir.path(), {sql}, true);
+}
+
 // A connection reads a plain load's records into the room an earlier load
 // handed back, once the rows that held it are gone. Rows still held (a
 // register's table that copied them, undecoded) keep their records as
