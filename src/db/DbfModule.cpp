@@ -638,6 +638,12 @@ int dbfFilter(sqlite3_vtab_cursor* cursor, int idxNum, const char* idxStr, int a
             while (s.endsWith(QLatin1Char(' ')))
                 s.chop(1);
             const QByteArray bytes = codepage::encode(codec, s);
+            // A value the page holds in no bytes of its own (a cp1251 table's
+            // soft hyphen or unassigned 0x98, read from another table or
+            // from this one) is left to SQLite: its nearest form would turn
+            // away the very record it was read from.
+            if (codepage::decode(codec, bytes.constData(), std::size_t(bytes.size())) != s)
+                continue;
             test.kind = ScanTest::Text;
             test.bytes.assign(bytes.constData(), std::size_t(bytes.size()));
         } else if (f.type == DbfType::Date) {

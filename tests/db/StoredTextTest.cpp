@@ -374,3 +374,39 @@ TEST_F(StoredText, ACopiedTextThatIsRefusedNamesTheTableAndRecordItCameFrom)
         EXPECT_EQ(narrowNames(), QStringList{QStringLiteral("Було")});
     }
 }
+
+// Another program's cp1251 table may hold bytes that read as characters no
+// text of ours is stored with: the soft hyphen, which a typed text leaves
+// out, and the unassigned 0x98. A text read from such a record still equals
+// itself wherever the statement compares it with the column again: in a
+// join, a sub-query, and a look-up asked once per row.
+TEST_F(StoredText, ATextReadFromATableEqualsItselfWhateverBytesItsPageReadsItFrom)
+{
+    makeTable(dir.path(), QStringLiteral("Raw.dbf"), {c("NAZ", 12), n("K", 2)},
+              {{QStringLiteral("Передача"), 1}, {QStringLiteral("AB"), 2}, {QStringLiteral("Інше"), 3}},
+              codepage::kMarkCp1251);
+    {
+        DbfFile f = DbfFile::open(dir.file(QStringLiteral("Raw.dbf")), DbfFile::Access::ReadWrite);
+        QByteArray record(f.recordLength(), ' ');
+        const auto plant = [&](std::int64_t row, const QByteArray& text) {
+            f.readRecord(row, record.data());
+            record.replace(f.fields()[0].offset, text.size(), text);
+            f.writeRecord(row, record.constData());
+        };
+        plant(0, QByteArray("\xcf\xe5\xf0\xe5\xad\xe4\xe0\xf7\xe0"));  // "Пере", the soft hyphen, "дача"
+        plant(1, QByteArray("A\x98" "B "));
+    }
+    const char* statements[] = {
+        "SELECT COUNT(*) FROM \"Raw.dbf\" a JOIN \"Raw.dbf\" b ON a.NAZ = b.NAZ",
+        "SELECT COUNT(*) FROM \"Raw.dbf\" a WHERE a.NAZ = (SELECT b.NAZ FROM \"Raw.dbf\" b WHERE b.K = a.K)",
+        "SELECT SUM((SELECT COUNT(*) FROM \"Raw.dbf\" b WHERE b.NAZ = a.NAZ)) FROM \"Raw.dbf\" a",
+        "SELECT COUNT(*) FROM \"Raw.dbf\" a WHERE EXISTS (SELECT 1 FROM \"Raw.dbf\" b WHERE b.NAZ = a.NAZ)",
+    };
+    SqlConnection conn(dir.path());
+    for (const char* sql : statements) {
+        SCOPED_TRACE(sql);
+        SqlQuery query(conn, QString::fromUtf8(sql));
+        query.open();
+        EXPECT_EQ(query.rows().value(0, 0).toInt(), 3);
+    }
+}
