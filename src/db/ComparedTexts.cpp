@@ -139,6 +139,16 @@ private:
     void readFrom(std::size_t from, int scope);
     std::size_t readTable(std::size_t i, int scope);
     std::size_t closing(std::size_t open) const;
+    // The tables the statement's WITH makes, each by the parenthesis that
+    // holds its query; one given a list of its columns' names is left out.
+    void readWith();
+    // The columns of the result of the SELECT at `select`.
+    std::vector<OutputColumn> outputColumns(std::size_t select) const;
+    // The SELECTs of the query in the parentheses that open at `open`.
+    std::vector<int> queriesIn(std::size_t open) const;
+    // The columns a text before "[NOT] IN (SELECT ..." at `at` is compared
+    // with: those of the sub-query's first column.
+    std::optional<std::vector<ColumnMention>> inSubQuery(std::size_t at) const;
     // The expression that ends just before `end` / begins at `begin`, as
     // [first, last): empty when none.
     std::size_t expressionStart(std::size_t end) const;
@@ -155,6 +165,18 @@ private:
     std::vector<int> m_depth;       // the parentheses open around each
     std::vector<int> m_scope;       // the query each lies in
     std::vector<bool> m_tableName;  // the name or alias of a table, not a column
+    std::vector<int> m_opened;      // the query a SELECT opens, -1 for any other token
+    struct SubQuery {
+        int scope;
+        std::size_t table;
+        std::size_t open;  // its opening parenthesis
+    };
+    std::vector<SubQuery> m_subQueries;  // the sub-queries among the tables
+    struct WithTable {
+        QString name;
+        std::size_t open;
+    };
+    std::vector<WithTable> m_with;
     ComparedTexts m_out;
 };
 
@@ -174,8 +196,10 @@ std::size_t Reader::readTable(std::size_t i, int scope)
 {
     std::size_t next = i;
     QString table;
+    std::optional<std::size_t> subQuery;
     if (symbol(i, "(")) {
         next = closing(i) + 1;  // a sub-query: its own tables are read at its SELECT
+        subQuery = i;
     } else if (isName(i) && !wordOf(i, kAfterTables) && !wordOf(i, kJoinWords) && !word(i, "JOIN")) {
         std::size_t last = i;
         if (symbol(i + 1, ".") && isName(i + 2))
@@ -197,8 +221,104 @@ std::size_t Reader::readTable(std::size_t i, int scope)
         alias = name(next);
         ++next;
     }
-    m_out.scopes[std::size_t(scope)].tables.push_back({table, alias});
+    auto& tables = m_out.scopes[std::size_t(scope)].tables;
+    tables.push_back({table, alias, {}});
+    if (subQuery)
+        m_subQueries.push_back({scope, tables.size() - 1, *subQuery});
     return next;
+}
+
+void Reader::readWith()
+{
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (!word(i, "WITH"))
+            continue;
+        std::size_t j = word(i + 1, "RECURSIVE") ? i + 2 : i + 1;
+        // name [(columns)] AS [[NOT] MATERIALIZED] (query) [, ...]
+        while (isName(j)) {
+            const QString name = this->name(j);
+            const bool named = symbol(j + 1, "(");
+            std::size_t k = named ? closing(j + 1) + 1 : j + 1;
+            if (!word(k, "AS"))
+                break;
+            ++k;
+            if (word(k, "NOT"))
+                ++k;
+            if (word(k, "MATERIALIZED"))
+                ++k;
+            if (!symbol(k, "("))
+                break;
+            if (!named)
+                m_with.push_back({name, k});
+            j = closing(k) + 1;
+            if (!symbol(j, ","))
+                break;
+            ++j;
+        }
+    }
+}
+
+std::vector<int> Reader::queriesIn(std::size_t open) const
+{
+    std::vector<int> queries;
+    const std::size_t close = closing(open);
+    for (std::size_t j = open + 1; j < close; ++j) {
+        if (m_depth[j] == m_depth[open] + 1 && m_opened[j] >= 0)
+            queries.push_back(m_opened[j]);
+    }
+    return queries;
+}
+
+std::vector<OutputColumn> Reader::outputColumns(std::size_t select) const
+{
+    std::vector<OutputColumn> out;
+    const int depth = m_depth[select];
+    std::size_t first = select + 1;
+    if (word(first, "DISTINCT") || word(first, "ALL"))
+        ++first;
+    // Each column up to a comma, FROM, or the end of the query.
+    for (std::size_t j = first;; ++j) {
+        const bool ends = j >= size() || m_depth[j] < depth || symbol(j, ";")
+                          || (m_depth[j] == depth && (word(j, "FROM") || wordOf(j, kAfterTables)));
+        if (!ends && !(m_depth[j] == depth && symbol(j, ",")))
+            continue;
+        std::size_t last = j;
+        OutputColumn column;
+        if (last == first + 1 && symbol(first, "*")) {
+            column.all = true;
+        } else if (last == first + 3 && isName(first) && symbol(first + 1, ".") && symbol(first + 2, "*")) {
+            column.all = true;
+            column.allOf = name(first);
+        } else if (last > first) {
+            // "expression AS name", "expression name", or a column alone.
+            if (last >= first + 2 && isName(last - 1) && !wordOf(last - 1, kKeywords)
+                && (word(last - 2, "AS") || !(m_t[last - 2]->kind == Token::Symbol && !symbol(last - 2, ")")))) {
+                column.name = name(last - 1);
+                last -= word(last - 2, "AS") ? 2 : 1;
+            } else if (last == first + 1 && isName(first)) {
+                column.name = name(first);
+            } else if (last == first + 3 && isName(first) && symbol(first + 1, ".") && isName(first + 2)) {
+                column.name = name(first + 2);
+            }
+            column.mentions = mentions(first, last);
+        }
+        out.push_back(std::move(column));
+        if (ends)
+            return out;
+        first = j + 1;
+    }
+}
+
+std::optional<std::vector<ColumnMention>> Reader::inSubQuery(std::size_t at) const
+{
+    if (word(at, "NOT"))
+        ++at;
+    if (!word(at, "IN") || !symbol(at + 1, "(") || !word(at + 2, "SELECT"))
+        return std::nullopt;
+    const std::vector<OutputColumn>& columns = m_out.scopes[std::size_t(m_opened[at + 2])].columns;
+    if (columns.empty() || columns.front().all)
+        return std::vector<ColumnMention>();
+    return columns.front().mentions;
 }
 
 void Reader::readFrom(std::size_t from, int scope)
@@ -234,6 +354,7 @@ void Reader::readScopes()
     m_depth.assign(n, 0);
     m_scope.assign(n, -1);
     m_tableName.assign(n, false);
+    m_opened.assign(n, -1);
     int depth = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (symbol(i, ")"))
@@ -250,7 +371,7 @@ void Reader::readScopes()
     const auto openScope = [&](int at) {
         while (!open.empty() && open.back().depth >= at)
             open.pop_back();
-        m_out.scopes.push_back({{}, open.empty() ? -1 : open.back().scope});
+        m_out.scopes.push_back({{}, open.empty() ? -1 : open.back().scope, {}});
         open.push_back({int(m_out.scopes.size()) - 1, at});
         return open.back().scope;
     };
@@ -258,7 +379,7 @@ void Reader::readScopes()
         while (!open.empty() && open.back().depth > m_depth[i])
             open.pop_back();
         if (word(i, "SELECT")) {
-            openScope(m_depth[i]);
+            m_opened[i] = openScope(m_depth[i]);
         } else if (m_depth[i] == 0 && open.empty() && word(i, "UPDATE")) {
             // The table it changes; "UPDATE OR REPLACE t".
             const int scope = openScope(0);
@@ -272,6 +393,22 @@ void Reader::readScopes()
         m_scope[i] = open.empty() ? -1 : open.back().scope;
         if (word(i, "FROM") && !open.empty() && open.back().depth == m_depth[i] && !word(i - 1, "DELETE"))
             readFrom(i, open.back().scope);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m_opened[i] >= 0)
+            m_out.scopes[std::size_t(m_opened[i])].columns = outputColumns(i);
+    }
+    for (const SubQuery& q : m_subQueries)
+        m_out.scopes[std::size_t(q.scope)].tables[q.table].queries = queriesIn(q.open);
+    readWith();
+    for (QueryScope& scope : m_out.scopes) {
+        for (NamedTable& table : scope.tables) {
+            for (const WithTable& with : m_with) {
+                if (table.queries.empty() && !table.name.isEmpty()
+                    && table.name.compare(with.name, Qt::CaseInsensitive) == 0)
+                    table.queries = queriesIn(with.open);
+            }
+        }
     }
 }
 
@@ -411,6 +548,8 @@ ComparedTexts Reader::read()
             columns = rightFrom(k);
         } else if (comparing(i + 1)) {
             columns = rightFrom(i + 2);
+        } else if (const auto column = inSubQuery(i + 1)) {
+            columns = column;
         } else if (word(before, "WHEN")) {
             columns = std::vector<ColumnMention>();  // a searched CASE's value: compared with nothing named
         }

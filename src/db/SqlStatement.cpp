@@ -58,10 +58,12 @@ std::optional<TextCodec> codecOf(TextPage page)
 // The page each compared text of a statement meets: that of the table
 // whose column it is compared with, the column found by its table's name
 // or alias, or by its name among the tables of its query and then of the
-// queries around it. A text whose columns cannot be told (a sub-query's
-// in the FROM, none at all, columns of two pages) goes by the statement's
-// tables: cp866 when it names a table of that page, else cp1251 when it
-// names a file, else as given.
+// queries around it; a column of a sub-query in the FROM or of a table of
+// the WITH by the columns its result's column is made of. A text whose
+// columns cannot be told (none at all, columns of two pages, a sub-query's
+// column made of nothing named) goes by the statement's tables: cp866 when
+// it names a table of that page, else cp1251 when it names a file, else as
+// given.
 class TextPages {
 public:
     // `tablePage`: the page of a table the statement names, nothing for a
@@ -108,16 +110,85 @@ private:
                    && QStringView(table.name).chopped(dbf.size()).compare(qualifier, Qt::CaseInsensitive) == 0);
     }
 
-    std::optional<TextPage> ofColumn(const sqltext::ColumnMention& column) const
+    // A sub-query's columns come from queries that may hold sub-queries in
+    // turn; a table of the WITH that names itself stops there.
+    static constexpr int kDeepest = 16;
+
+    // The one page of all the columns, nothing when they have none or two.
+    std::optional<TextPage> ofColumns(const std::vector<sqltext::ColumnMention>& columns, int depth) const
+    {
+        std::optional<TextPage> found;
+        for (const sqltext::ColumnMention& column : columns) {
+            const std::optional<TextPage> page = ofColumn(column, depth);
+            if (!page || (found && *found != *page))
+                return std::nullopt;
+            found = page;
+        }
+        return found;
+    }
+
+    // Where a column of the result of a sub-query (its SELECTs) comes from:
+    // the result's column of that name, by its place in each SELECT of a
+    // compound one; or, through a "*", the column of the SELECT's tables.
+    static std::optional<int> placeOf(const std::vector<sqltext::OutputColumn>& columns, const QString& name)
+    {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (!columns[i].all && columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return int(i);
+        }
+        return std::nullopt;
+    }
+
+    static bool anyAll(const std::vector<sqltext::OutputColumn>& columns)
+    {
+        return std::any_of(columns.begin(), columns.end(), [](const auto& c) { return c.all; });
+    }
+
+    std::optional<TextPage> ofResult(const std::vector<int>& queries, const QString& name, int depth) const
+    {
+        if (depth > kDeepest)
+            return std::nullopt;
+        const sqltext::QueryScope& first = m_scopes[std::size_t(queries.front())];
+        const std::optional<int> place = placeOf(first.columns, name);
+        if (!place) {
+            // Only "*" of the one SELECT's tables can give it.
+            if (queries.size() != 1 || first.columns.size() != 1 || !first.columns.front().all)
+                return std::nullopt;
+            return ofColumn({first.columns.front().allOf, name, queries.front()}, depth + 1);
+        }
+        std::optional<TextPage> found;
+        for (const int query : queries) {
+            const auto& columns = m_scopes[std::size_t(query)].columns;
+            if (queries.size() > 1 && (anyAll(columns) || columns.size() != first.columns.size()))
+                return std::nullopt;
+            const std::optional<TextPage> page = ofColumns(columns[std::size_t(*place)].mentions, depth + 1);
+            if (!page || (found && *found != *page))
+                return std::nullopt;
+            found = page;
+        }
+        return found;
+    }
+
+    // Whether the table has a column of that name.
+    bool holds(const sqltext::NamedTable& table, const QString& column) const
+    {
+        if (table.queries.empty())
+            return m_hasField(table.name, column);
+        const auto& columns = m_scopes[std::size_t(table.queries.front())].columns;
+        return placeOf(columns, column) || anyAll(columns);
+    }
+
+    std::optional<TextPage> ofColumn(const sqltext::ColumnMention& column, int depth = 0) const
     {
         for (int s = column.scope; s >= 0 && s < int(m_scopes.size()); s = m_scopes[std::size_t(s)].parent) {
             std::optional<TextPage> found;
             bool matched = false;
             for (const sqltext::NamedTable& table : m_scopes[std::size_t(s)].tables) {
-                if (column.table.isEmpty() ? !m_hasField(table.name, column.column) : !names(table, column.table))
+                if (column.table.isEmpty() ? !holds(table, column.column) : !names(table, column.table))
                     continue;
                 matched = true;
-                const std::optional<TextPage> page = m_tablePage(table.name);
+                const std::optional<TextPage> page =
+                    table.queries.empty() ? m_tablePage(table.name) : ofResult(table.queries, column.column, depth);
                 if (!page || (found && *found != *page))
                     return std::nullopt;
                 found = page;

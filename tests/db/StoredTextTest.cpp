@@ -270,6 +270,29 @@ TEST_F(StoredText, EachConditionIsComparedAsTheTableOfItsColumnStoresIt)
         // tables, the cp866 one whichever is named last.
         {"SELECT COUNT(*) FROM (SELECT NAZ, K FROM \"Dos.dbf\") s, \"Win.dbf\" w WHERE s.K = w.K AND s.NAZ = '%1'",
          nullptr, 1},
+        // ... and one whose columns come from a table goes by that table.
+        {"SELECT COUNT(*) FROM (SELECT NAZ, K FROM \"Win.dbf\") s, \"Dos.dbf\" d WHERE s.K = d.K AND s.NAZ = '%1'",
+         nullptr, 1},
+        {"SELECT COUNT(*) FROM \"Dos.dbf\" d, (SELECT K, NAZ AS N FROM \"Win.dbf\") s WHERE s.K = d.K AND s.N = '%1'",
+         nullptr, 1},
+        {"SELECT COUNT(*) FROM \"Dos.dbf\" d, (SELECT * FROM \"Win.dbf\") s WHERE s.K = d.K AND s.NAZ = '%1'", nullptr,
+         1},
+        {"SELECT COUNT(*) FROM (SELECT * FROM (SELECT NAZ AS NW, K AS KW FROM \"Win.dbf\")), \"Dos.dbf\" d "
+         "WHERE KW = d.K AND NW = '%1'",
+         nullptr, 1},
+        {"SELECT COUNT(*) FROM (SELECT NAZ, K FROM \"Win.dbf\" UNION ALL SELECT NAZ, K FROM \"Win.dbf\") s, "
+         "\"Dos.dbf\" d WHERE s.K = d.K AND s.NAZ = :NAZ",
+         "NAZ", 2},
+        {"WITH s AS (SELECT NAZ, K FROM \"Win.dbf\") SELECT COUNT(*) FROM s, \"Dos.dbf\" d "
+         "WHERE s.K = d.K AND s.NAZ = '%1'",
+         nullptr, 1},
+        {"SELECT COUNT(*) FROM \"Dos.dbf\" d, (SELECT K, NAZ AS N FROM \"Win.dbf\") s WHERE s.K = d.K AND d.NAZ = '%1'",
+         nullptr, 1},
+        // A text before IN a sub-query meets the sub-query's column.
+        {"SELECT COUNT(*) FROM \"Win.dbf\" WHERE K = 1 AND '%1' IN (SELECT NAZ FROM \"Dos.dbf\")", nullptr, 1},
+        {"SELECT COUNT(*) FROM \"Win.dbf\" WHERE K = 1 AND '%1' NOT IN (SELECT NAZ FROM \"Dos.dbf\")", nullptr, 0},
+        {"SELECT COUNT(*) FROM \"Dos.dbf\" WHERE K = 1 AND :NAZ IN (SELECT DISTINCT NAZ FROM \"Win.dbf\")", "NAZ", 1},
+        {"SELECT COUNT(*) FROM \"Win.dbf\" WHERE K = 1 AND :NAZ IN (SELECT trim(NAZ) FROM \"Dos.dbf\")", "NAZ", 1},
         {"SELECT COUNT(*) FROM \"Dos.dbf\" WHERE NAZ = :NAZ", "NAZ", 1},
         {"SELECT COUNT(*) FROM \"Dos.dbf\" WHERE NAZ = :NAZ", "naz", 1},
         {"SELECT COUNT(*) FROM \"Win.dbf\" w JOIN \"Dos.dbf\" d ON d.K = w.K WHERE d.NAZ = :NAZ AND w.NAZ = :NAZ",
@@ -394,7 +417,7 @@ TEST_F(StoredText, ATextReadFromATableEqualsItselfWhateverBytesItsPageReadsItFro
             f.writeRecord(row, record.constData());
         };
         plant(0, QByteArray("\xcf\xe5\xf0\xe5\xad\xe4\xe0\xf7\xe0"));  // "Пере", the soft hyphen, "дача"
-        plant(1, QByteArray("A\x98" "B "));
+        plant(1, QByteArray("A\x98") + "B");                           // "A", the unassigned byte, "B"
     }
     const char* statements[] = {
         "SELECT COUNT(*) FROM \"Raw.dbf\" a JOIN \"Raw.dbf\" b ON a.NAZ = b.NAZ",
