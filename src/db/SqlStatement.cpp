@@ -169,13 +169,26 @@ private:
         return found;
     }
 
-    // Whether the table has a column of that name.
-    bool holds(const sqltext::NamedTable& table, const QString& column) const
+    // Whether the table has a column of that name: a sub-query's result
+    // by its name, or through a "*" as a table of the sub-query's has it.
+    bool holds(const sqltext::NamedTable& table, const QString& column, int depth) const
     {
         if (table.queries.empty())
             return m_hasField(table.name, column);
-        const auto& columns = m_scopes[std::size_t(table.queries.front())].columns;
-        return placeOf(columns, column) || anyAll(columns);
+        if (depth > kDeepest)
+            return false;
+        const sqltext::QueryScope& query = m_scopes[std::size_t(table.queries.front())];
+        if (placeOf(query.columns, column))
+            return true;
+        for (const sqltext::OutputColumn& all : query.columns) {
+            if (!all.all)
+                continue;
+            for (const sqltext::NamedTable& inner : query.tables) {
+                if ((all.allOf.isEmpty() || names(inner, all.allOf)) && holds(inner, column, depth + 1))
+                    return true;
+            }
+        }
+        return false;
     }
 
     std::optional<TextPage> ofColumn(const sqltext::ColumnMention& column, int depth = 0) const
@@ -184,7 +197,7 @@ private:
             std::optional<TextPage> found;
             bool matched = false;
             for (const sqltext::NamedTable& table : m_scopes[std::size_t(s)].tables) {
-                if (column.table.isEmpty() ? !holds(table, column.column) : !names(table, column.table))
+                if (column.table.isEmpty() ? !holds(table, column.column, depth) : !names(table, column.table))
                     continue;
                 matched = true;
                 const std::optional<TextPage> page =

@@ -280,6 +280,9 @@ TEST_F(StoredText, EachConditionIsComparedAsTheTableOfItsColumnStoresIt)
         {"SELECT COUNT(*) FROM (SELECT * FROM (SELECT NAZ AS NW, K AS KW FROM \"Win.dbf\")), \"Dos.dbf\" d "
          "WHERE KW = d.K AND NW = '%1'",
          nullptr, 1},
+        {"SELECT COUNT(*) FROM (SELECT * FROM \"Dos.dbf\") s, (SELECT NAZ AS WN, K AS WK FROM \"Win.dbf\") "
+         "WHERE s.K = WK AND WN = '%1'",
+         nullptr, 1},
         {"SELECT COUNT(*) FROM (SELECT NAZ, K FROM \"Win.dbf\" UNION ALL SELECT NAZ, K FROM \"Win.dbf\") s, "
          "\"Dos.dbf\" d WHERE s.K = d.K AND s.NAZ = :NAZ",
          "NAZ", 2},
