@@ -124,6 +124,21 @@ std::optional<QString> find(const QString& folder, const QString& name)
     return found.exists && !found.folder ? std::optional<QString>(found.path) : std::nullopt;
 }
 
+void requireFoundAsChosen(const QString& path)
+{
+    const QFileInfo chosen(path);
+    const std::optional<QString> found = find(chosen.absolutePath(), chosen.fileName());
+    if (found && QFileInfo(*found).fileName() == chosen.fileName())
+        return;
+    const QString shown = QDir::toNativeSeparators(chosen.absoluteFilePath());
+    if (found)
+        throw DbfError(QStringLiteral("Файл %1 не відкрито: під його іменем програма читає інший файл, %2")
+                           .arg(shown, QDir::toNativeSeparators(*found)));
+    throw DbfError(QStringLiteral("Файл %1 не відкрито: під його іменем програма не знаходить таблиці (ім'я таблиці "
+                                  "закінчується на .dbf і не має пропусків на початку чи в кінці)")
+                       .arg(shown));
+}
+
 std::optional<QString> cpgOf(const QString& tablePath)
 {
     const QFileInfo table(tablePath);

@@ -33,6 +33,12 @@ QString path(const QString& folder, const QString& name);
 // are refused as by find().
 QString subfolder(const QString& folder, const QString& name);
 
+// A file the user chose is read as a table of its folder, by its file name:
+// throws DbfError naming it when that name finds another file there (a name
+// without an extension means the ".dbf" file, spaces at its ends count as
+// none) or finds nothing, so that what is read is the file chosen.
+void requireFoundAsChosen(const QString& path);
+
 // True when `name` is a plain file name (no folder part, no "..").
 bool isPlainFileName(const QString& name);
 
