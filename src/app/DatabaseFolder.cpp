@@ -141,9 +141,15 @@ bool DatabaseFolder::change(const QString& text)
     const QString folder = normalized(text);
     const ProgramValues before = Program();
     WritableProgram().DbDir = folder + QLatin1Char('/');
-    LoadSettings();
-
-    std::optional<QString> problem = obstacle(folder);
+    // A name the folder holds twice in different letter case (its settings,
+    // NDI) refuses it as the failures below do, and the values go back.
+    std::optional<QString> problem;
+    try {
+        LoadSettings();
+        problem = obstacle(folder);
+    } catch (const std::exception& e) {
+        problem = FailureText(e);
+    }
     FolderLock lock;
     if (!problem) {
         lock = FolderLock(folder);

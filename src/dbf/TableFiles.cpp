@@ -59,28 +59,40 @@ Entry lookAt(const QString& path)
 }
 
 // The entry of `dir` named `entry` in any letter case. The directory is
-// read as it stands (no sorting, no look at each entry): of two names that
-// differ only in case, the first in name order is taken.
+// read whole every time, also when an entry of that very spelling exists:
+// the program spells a table's name differently in different places, and
+// were two entries to differ only in case, one place would read the one and
+// another write the other. Such a pair is refused, naming both, as a
+// case-blind file system would never hold it.
 std::optional<Entry> matchEntry(const QString& dir, const QString& entry)
 {
-    Entry exact = lookAt(dir + QLatin1Char('/') + entry);
-    if (exact.exists)
-        return exact;
     DIR* listing = ::opendir(QFile::encodeName(dir).constData());
-    if (!listing)
-        return std::nullopt;
-    std::optional<QString> found;
+    if (!listing) {
+        // A folder that may be passed but not listed: only the name as spelt.
+        Entry exact = lookAt(dir + QLatin1Char('/') + entry);
+        return exact.exists ? std::optional<Entry>(exact) : std::nullopt;
+    }
+    QStringList found;
     while (const dirent* e = ::readdir(listing)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
         const QString n = QFile::decodeName(e->d_name);
-        if (n.compare(entry, Qt::CaseInsensitive) == 0 && (!found || n < *found))
-            found = n;
+        if (n.compare(entry, Qt::CaseInsensitive) == 0)
+            found << n;
     }
     ::closedir(listing);
-    if (!found)
+    if (found.size() > 1) {
+        found.sort();
+        throw DbfError(QStringLiteral("У папці %1 є %2, чиї імена різняться лише великими й малими літерами; "
+                                      "невідомо, котре з них «%3». Залиште одне з них; нічого не прочитано й "
+                                      "не записано")
+                           .arg(QDir::toNativeSeparators(dir),
+                                QStringLiteral("«") + found.join(QStringLiteral("» і «")) + QStringLiteral("»"),
+                                entry));
+    }
+    if (found.isEmpty())
         return std::nullopt;
-    return lookAt(dir + QLatin1Char('/') + *found);
+    return lookAt(dir + QLatin1Char('/') + found.first());
 }
 
 }  // namespace
@@ -110,6 +122,21 @@ std::optional<QString> find(const QString& folder, const QString& name)
     // name is then refused by the open, with a message naming it, rather
     // than taken for a missing table and made anew over it.
     return found.exists && !found.folder ? std::optional<QString>(found.path) : std::nullopt;
+}
+
+void requireFoundAsChosen(const QString& path)
+{
+    const QFileInfo chosen(path);
+    const std::optional<QString> found = find(chosen.absolutePath(), chosen.fileName());
+    if (found && QFileInfo(*found).fileName() == chosen.fileName())
+        return;
+    const QString shown = QDir::toNativeSeparators(chosen.absoluteFilePath());
+    if (found)
+        throw DbfError(QStringLiteral("Файл %1 не відкрито: під його іменем програма читає інший файл, %2")
+                           .arg(shown, QDir::toNativeSeparators(*found)));
+    throw DbfError(QStringLiteral("Файл %1 не відкрито: під його іменем програма не знаходить таблиці (ім'я таблиці "
+                                  "закінчується на .dbf і не має пропусків на початку чи в кінці)")
+                       .arg(shown));
 }
 
 std::optional<QString> cpgOf(const QString& tablePath)

@@ -122,6 +122,15 @@ bool ReferenceUpdate::open()
     const QString chosen = m_chooser.chooseFile(QDir::homePath());
     if (chosen.isEmpty())
         return false;
+    // What is shown is what the check reads and the copy takes: the chosen
+    // file, not another that its name finds beside it. A file refused so is
+    // not taken for the one to save.
+    try {
+        tablefiles::requireFoundAsChosen(chosen);
+    } catch (const DbfError& e) {
+        ShowError(e.message());
+        return false;
+    }
     const QFileInfo info(chosen);
     m_fileName = info.fileName();
     m_folder = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));

@@ -214,6 +214,19 @@ TEST(DatabaseFolder, FailedChangeLeavesTheProgramOnThePreviousFolder)
                            "[DBConnection]\r\nNameR=Other\r\nBUDG=9900000000\r\n");
     QFile::copy(demo.file(QStringLiteral("PM.dbf")), QDir(badBudget).filePath(QStringLiteral("PM.dbf")));
     setMark(QDir(badBudget).filePath(QStringLiteral("PM.dbf")), 0x57);
+    // Folders holding their reference folder, or their settings, twice under
+    // names that differ only in letter case.
+    const QString twoNdi = other.file(QStringLiteral("twoNdi"));
+    const QString twoSettings = other.file(QStringLiteral("twoSettings"));
+    for (const QString& sub : {QStringLiteral("NDI"), QStringLiteral("ndi")})
+        ASSERT_TRUE(QDir().mkpath(QDir(twoNdi).filePath(sub)));
+    ASSERT_TRUE(QDir().mkpath(QDir(twoSettings).filePath(QStringLiteral("NDI"))));
+    for (const QString& ini : {QStringLiteral("DA2Zur.INI"), QStringLiteral("da2zur.ini")})
+        testsupport::writeFile(QDir(twoSettings).filePath(ini), "[DBConnection]\r\nNameR=Other\r\n");
+    for (const QString& folder : {twoNdi, twoSettings}) {
+        QFile::copy(demo.file(QStringLiteral("PM.dbf")), QDir(folder).filePath(QStringLiteral("PM.dbf")));
+        setMark(QDir(folder).filePath(QStringLiteral("PM.dbf")), 0x57);
+    }
 
     struct Case {
         QString folder;
@@ -224,6 +237,8 @@ TEST(DatabaseFolder, FailedChangeLeavesTheProgramOnThePreviousFolder)
         {noNdi, QStringLiteral("немає папки довідників NDI")},
         {badBudget, QStringLiteral("BUDG=\"9900000000\"")},
         {QStringLiteral("   "), QStringLiteral("Не вказано каталог")},
+        {twoNdi, QStringLiteral("«NDI» і «ndi»")},
+        {twoSettings, QStringLiteral("«DA2Zur.INI» і «da2zur.ini»")},
     };
     for (const Case& c : cases) {
         RecordingSink sink;
@@ -245,6 +260,8 @@ TEST(DatabaseFolder, FailedChangeLeavesTheProgramOnThePreviousFolder)
     // Nothing was stamped in the folders that did not open.
     EXPECT_EQ(markOf(QDir(noNdi).filePath(QStringLiteral("PM.dbf"))), 0x57);
     EXPECT_EQ(markOf(QDir(badBudget).filePath(QStringLiteral("PM.dbf"))), 0x57);
+    EXPECT_EQ(markOf(QDir(twoNdi).filePath(QStringLiteral("PM.dbf"))), 0x57);
+    EXPECT_EQ(markOf(QDir(twoSettings).filePath(QStringLiteral("PM.dbf"))), 0x57);
 }
 
 TEST(DatabaseFolder, FailedFirstChangeLeavesNothingConnected)

@@ -242,6 +242,33 @@ TEST(CodePageStamp, AnUnmarkedTableIsRecodedFromThePageItsCpgOrItsTextTells)
     }
 }
 
+// Two ".cpg" files beside an unmarked table, whose names differ only in
+// letter case, may name two pages: the table is reported and left as it is
+// with both of them, and the folder's other tables are stamped.
+TEST(CodePageStamp, AnUnmarkedTableWithTwoCpgFilesIsReportedAndTheOthersStamped)
+{
+    TempFolder dir;
+    const QString twin = dir.file(QStringLiteral("Twin.dbf"));
+    const QString other = dir.file(QStringLiteral("Other.dbf"));
+    makeTable(twin, 0x00, 2, TextCodec::Cp1251);
+    makeTable(other, 0x03, 1);
+    testsupport::writeFile(dir.file(QStringLiteral("Twin.cpg")), "1251");
+    testsupport::writeFile(dir.file(QStringLiteral("TWIN.CPG")), "866");
+    const QByteArray before = testsupport::readFile(twin);
+
+    testsupport::RecordingSink sink;
+    const StampReport report = StampCodePages(dir.path());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_TRUE(sink.shown[0].text.contains(twin)) << sink.shown[0].text.toStdString();
+    EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("різняться лише великими й малими літерами")))
+        << sink.shown[0].text.toStdString();
+    EXPECT_EQ(report.failed, QStringList{twin});
+    EXPECT_EQ(testsupport::readFile(twin), before);
+    EXPECT_EQ(testsupport::readFile(dir.file(QStringLiteral("Twin.cpg"))), QByteArray("1251"));
+    EXPECT_EQ(testsupport::readFile(dir.file(QStringLiteral("TWIN.CPG"))), QByteArray("866"));
+    EXPECT_EQ(markOf(other), 0x65);
+}
+
 TEST(CodePageStamp, ATableThatCannotBeWrittenIsReportedAndTheOthersStamped)
 {
     TempFolder dir;

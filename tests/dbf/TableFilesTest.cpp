@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -80,4 +82,52 @@ TEST(TableFiles, ANameNeverLeadsOutOfItsFolder)
     EXPECT_EQ(tablefiles::subfolder(dir.path(), QStringLiteral("/etc")), dir.file(QStringLiteral("etc")));
     EXPECT_EQ(tablefiles::subfolder(dir.path(), QStringLiteral("35413002201011")),
               dir.file(QStringLiteral("35413002201011")));
+}
+
+// Two entries of a folder whose names differ only in letter case: the
+// program spells one table's name differently in different places, so
+// whichever spelling is asked for, the pair is refused with both names
+// rather than one of them read and the other written.
+TEST(TableFiles, TwoNamesDifferingOnlyInCaseAreRefusedWhateverTheSpelling)
+{
+    TempFolder dir;
+    const QDir root(dir.path());
+    for (const char* name : {"NDI", "ndi", "Arch", "Arch/Old", "Arch/OLD"})
+        ASSERT_TRUE(root.mkdir(QString::fromLatin1(name))) << name;
+    for (const char* name : {"PM.dbf", "pm.dbf", "Bnk.dbf", "Bnk.cpg", "BNK.CPG", "Arch/Urzb.dbf"})
+        testsupport::writeFile(dir.file(QString::fromLatin1(name)), "x");
+
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> resolve;
+        const char* first;  // the two names the message tells
+        const char* second;
+    };
+    const auto find = [&](const QString& name) { tablefiles::find(dir.path(), name); };
+    const auto path = [&](const QString& name) { tablefiles::path(dir.path(), name); };
+    const auto subfolder = [&](const QString& name) { tablefiles::subfolder(dir.path(), name); };
+    const Case cases[] = {
+        {"PM.dbf", find, "PM.dbf", "pm.dbf"},
+        {"pm.dbf", find, "PM.dbf", "pm.dbf"},
+        {"Pm.Dbf", find, "PM.dbf", "pm.dbf"},
+        {"pm", path, "PM.dbf", "pm.dbf"},
+        {"\\ndi\\Klstt.dbf", find, "NDI", "ndi"},
+        {"NDI\\New.dbf", path, "NDI", "ndi"},
+        {"NDI", subfolder, "NDI", "ndi"},
+        {"Arch\\old\\Urzb.dbf", find, "OLD", "Old"},
+        {"Bnk.dbf", [&](const QString& name) { tablefiles::cpgOf(dir.file(name)); }, "BNK.CPG", "Bnk.cpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.resolve(QString::fromLatin1(c.name));
+            ADD_FAILURE() << "resolved";
+        } catch (const DbfError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("«%1» і «%2»").arg(QLatin1String(c.first), QLatin1String(c.second))))
+                << e.message().toStdString();
+        }
+    }
+    // A name with no twin is found as before, in the same folders.
+    EXPECT_EQ(tablefiles::find(dir.path(), QStringLiteral("BNK")), dir.file(QStringLiteral("Bnk.dbf")));
+    EXPECT_EQ(tablefiles::find(dir.path(), QStringLiteral("arch\\URZB")), dir.file(QStringLiteral("Arch/Urzb.dbf")));
 }

@@ -195,3 +195,60 @@ TEST_F(EveryHandedInFile, IsLeftAsItWasFoundAndRefusedWithAnotherProgramsJournal
         }
     }
 }
+
+// A chosen file whose name finds another file of its folder when read as a
+// table (a name without ".dbf" means the ".dbf" file, spaces at its ends
+// count as none): the reference update and an import refuse it, naming
+// both, rather than show, check or import the other file while the chosen
+// one is what a save copies.
+TEST_F(EveryHandedInFile, AChosenFileWhoseNameFindsAnotherIsRefusedOnEveryRoad)
+{
+    const QString ndiBanksPath = demo.ndi(QStringLiteral("Bnk.dbf"));
+    const QString ndi = QFileInfo(ndiBanksPath).path();
+    struct Road {
+        const char* name;
+        std::function<QString(const QString& path)> read;  // what it said
+    };
+    const Road roads[] = {
+        {"the reference update",
+         [&](const QString& path) {
+             FixedChoice choice(path);
+             ReferenceUpdate update(choice);
+             EXPECT_FALSE(update.open());
+             EXPECT_FALSE(update.hasFile());
+             sink.answers = {Answer::Yes};
+             EXPECT_FALSE(update.save(ndi));
+             return sink.takeTexts().join(QLatin1Char('|'));
+         }},
+        {"an estimate import",
+         [&](const QString& path) {
+             EXPECT_FALSE(
+                 ImportEstimateFile({dm().ADOConnection2, ScheduleKind::Allocations, QDate::currentDate()}, path));
+             return sink.takeTexts().join(QLatin1Char('|'));
+         }},
+    };
+    const std::map<QString, QByteArray> database = [&] {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(demo.path()).entryList(QDir::Files))
+            files[name] = readFile(QDir(demo.path()).filePath(name));
+        return files;
+    }();
+    const QByteArray ndiBanks = readFile(ndiBanksPath);
+    for (const char* name : {"Bnk", "Bnk.dbf ", " Bnk.dbf", "BNK"}) {
+        const QString chosen = medium() + QLatin1Char('/') + QString::fromLatin1(name);
+        DbfFile own = DbfFile::create(chosen, {{QStringLiteral("MFO"), DbfType::Numeric, 6, 0}}, 0x65);
+        own.appendRecord(" 555555");
+        own.close();
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(name) + ", " + road.name);
+            const QString said = road.read(chosen);
+            EXPECT_TRUE(said.contains(QStringLiteral("Файл %1 не відкрито: під його іменем програма читає інший файл, %2")
+                                          .arg(chosen, file())))
+                << said.toStdString();
+        }
+        QFile::remove(chosen);
+    }
+    EXPECT_EQ(readFile(ndiBanksPath), ndiBanks);
+    for (const auto& [name, bytes] : database)
+        EXPECT_EQ(readFile(QDir(demo.path()).filePath(name)), bytes) << name.toStdString();
+}

@@ -139,10 +139,10 @@ std::optional<TextCodec> pageOfUnmarkedText(const QString& path, TextCodec wante
 // program now writes it. True when there is none.
 bool cpgNamesPage(const QString& path, TextCodec page)
 {
-    const std::optional<QString> cpg = tablefiles::cpgOf(path);
-    if (!cpg)
-        return true;
     try {
+        const std::optional<QString> cpg = tablefiles::cpgOf(path);
+        if (!cpg)
+            return true;
         safefiles::writeWholeFile(*cpg,
                                   page == TextCodec::Cp866 ? QByteArrayLiteral("866") : QByteArrayLiteral("1251"));
     } catch (const DbfError&) {
@@ -153,11 +153,16 @@ bool cpgNamesPage(const QString& path, TextCodec page)
 
 // The ".cpg" beside another program's table is rewritten with its new mark:
 // only where it is a plain file of one name, or a link planted there would
-// have the page's name written wherever it leads.
+// have the page's name written wherever it leads; two of them, whose names
+// differ only in case, leave no telling which one names the page.
 bool cpgIsItsOwn(const QString& path)
 {
-    const std::optional<QString> cpg = tablefiles::cpgOf(path);
-    return !cpg || ForeignEntryAt(*cpg).isEmpty();
+    try {
+        const std::optional<QString> cpg = tablefiles::cpgOf(path);
+        return !cpg || ForeignEntryAt(*cpg).isEmpty();
+    } catch (const DbfError&) {
+        return false;
+    }
 }
 
 bool writeMark(int fd, std::uint8_t mark)
@@ -245,7 +250,8 @@ QString whyNotStamped(StampOutcome outcome, bool inNdi)
     if (outcome == StampOutcome::Linked)
         return QStringLiteral("це посилання на інший файл або друге ім'я файлу; його залишено як є");
     if (outcome == StampOutcome::CpgForeign)
-        return QStringLiteral("файл .cpg поруч - посилання, друге ім'я іншого файлу або не звичайний файл; "
+        return QStringLiteral("файл .cpg поруч - посилання, друге ім'я іншого файлу або не звичайний файл, або "
+                              "таких файлів два з іменами, що різняться лише великими й малими літерами; "
                               "таблицю й файл .cpg залишено як є");
     if (outcome == StampOutcome::Damaged)
         return QStringLiteral("заголовок файлу пошкоджено; файл не змінено");

@@ -8,6 +8,7 @@
 #include "db/SqlText.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfTable.h"
+#include "dbf/TableFiles.h"
 #include "dbf/TableLock.h"
 
 #include <QFileInfo>
@@ -150,6 +151,7 @@ void applyToCopy(const YearTableImport& import, const MemTable& file, const QStr
 void ReadExchangeFile(const QString& path, MemTable& rows)
 {
     const QFileInfo info(path);
+    tablefiles::requireFoundAsChosen(path);
     SqlConnection media(info.absolutePath(), DbfFile::Ownership::Foreign);
     SqlQuery read(media, QStringLiteral("SELECT *\nFROM\n") + sqltext::quoteName(info.fileName()));
     read.open();
