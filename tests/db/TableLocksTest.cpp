@@ -293,6 +293,51 @@ TEST(TableLocks, DirectWritesIntoAFileReplacedSinceItWasOpenedAreRefused)
     }
 }
 
+// Another program that changes a table's layout where it lies (a field
+// added, each record longer) leaves a record the program laid out by the
+// header it read no place: its direct write is refused, and the table stays
+// as the other program left it.
+TEST(TableLocks, DirectWritesOfRecordsLaidOutBeforeTheLayoutChangedInPlaceAreRefused)
+{
+    testsupport::TempFolder wider;
+    Rows rows;
+    for (int key = 0; key < 12; ++key)
+        rows.push_back({QStringLiteral("A"), key, 0, key, QStringLiteral("row %1").arg(key), QStringLiteral("added")});
+    makeTable(wider.path(), QStringLiteral("Rows.dbf"),
+              {c("GRP", 1), n("KEY", 4), n("GEN", 10), n("ND", 10), c("NAZ", 250), c("ADDED", 20)}, rows);
+    const QByteArray relaid = testsupport::readFile(wider.file(QStringLiteral("Rows.dbf")));
+    // Each given the record it writes, made (or the edit begun) before
+    // the other program changed the layout.
+    const struct {
+        const char* what;
+        std::function<void(DbfTable&, const QByteArray& record)> write;
+    } writes[] = {
+        {"a record written in place",
+         [](DbfTable& t, const QByteArray& record) { t.file().writeRecord(0, record.constData()); }},
+        {"a record appended", [](DbfTable& t, const QByteArray& record) { t.file().appendRecord(record.constData()); }},
+        {"a record edited and posted",
+         [](DbfTable& t, const QByteArray&) {
+             t.setValue(QStringLiteral("NAZ"), QStringLiteral("written"));
+             t.post();
+         }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        OpenedRows opened;
+        const QByteArray record = renamedRow(opened.table.file());
+        opened.table.edit();
+        testsupport::writeFile(opened.path, relaid);
+        QString refusal;
+        try {
+            w.write(opened.table, record);
+        } catch (const DbfError& e) {
+            refusal = e.message();
+        }
+        EXPECT_TRUE(refusal.contains(QStringLiteral("змінено іншою програмою"))) << refusal.toStdString();
+        EXPECT_EQ(testsupport::readFile(opened.path), relaid);
+    }
+}
+
 // An action of this program that holds a table (TableLock) lets the
 // program's own statements write it, in a transaction too, rather than
 // have them wait for it and so for themselves; another program waits until
