@@ -11,7 +11,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +103,7 @@ bool DbfFileHandle::unlock()
     if (m_actionHold)
         m_actionHold.reset();
     else
-        ::flock(m_fd, LOCK_UN);
+        UnlockExclusive(m_fd);
     return true;
 }
 

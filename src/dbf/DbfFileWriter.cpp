@@ -27,6 +27,35 @@ void DbfChanges::clear()
     writtenFrom = 0;
 }
 
+namespace {
+
+DbfError changedMeanwhile(const DbfFileHandle& file)
+{
+    return DbfError(
+        QStringLiteral("Файл %1 змінено іншою програмою під час запису; зміни не збережено").arg(file.path()));
+}
+
+// Where a table's records lie and how long each is: what records laid out
+// by the header read before need of the file still. The header is read
+// again whole exactly when these two change (DbfFileReader::rereadCount).
+struct Layout {
+    explicit Layout(const DbfHeader& header) : headerLength(header.headerLength), recordLength(header.recordLength) {}
+    bool operator==(const Layout&) const = default;
+    int headerLength;
+    int recordLength;
+};
+
+// Records laid out by the header read before (`read`) have no place in a
+// table whose layout another program changed where it lies since: they
+// would land across its fields.
+void requireLayout(const DbfFileHandle& file, const DbfHeader& now, const Layout& read)
+{
+    if (Layout(now) != read)
+        throw changedMeanwhile(file);
+}
+
+}  // namespace
+
 class DbfFileWriter::Hold {
 public:
     Hold(DbfFileWriter& writer, DbfFileHandle& file) : m_writer(writer), m_file(file) { m_file.lock(); }
@@ -109,15 +138,16 @@ void DbfFileWriter::refreshToWrite(DbfFileHandle& file, DbfFileReader& records)
     // this write waited for the lock) is no longer read by anyone: what
     // went into it would be lost.
     if (file.replacedOnDisk(records.stateAtHeader()))
-        throw DbfError(
-            QStringLiteral("Файл %1 змінено іншою програмою під час запису; зміни не збережено").arg(file.path()));
+        throw changedMeanwhile(file);
 }
 
 void DbfFileWriter::writeRecord(DbfFileHandle& file, DbfFileReader& records, std::int64_t index, const char* record)
 {
     file.requireWritable();
     const Hold hold(*this, file);
+    const Layout read(records.header());
     refreshToWrite(file, records);
+    requireLayout(file, records.header(), read);
     records.checkIndex(file, index);
     const DbfHeader& header = records.header();
     file.writeAt(record, std::size_t(header.recordLength),
@@ -130,7 +160,9 @@ std::int64_t DbfFileWriter::appendRecords(DbfFileHandle& file, DbfFileReader& re
 {
     file.requireWritable();
     const Hold hold(*this, file);
+    const Layout read(records.header());
     refreshToWrite(file, records);
+    requireLayout(file, records.header(), read);
     return appendLocked(file, records, data, count);
 }
 
@@ -179,10 +211,11 @@ void DbfFileWriter::writeAfterEnd(DbfFileHandle& file, DbfFileReader& records, s
     if (m_durable && !m_journalHeld) {
         // The size to cut back to is the count's as it stands under the
         // lock: records another writer counted meanwhile are never cut.
+        const Layout read(records.header());
         refresh(file, records);
+        requireLayout(file, records.header(), read);
         if (index != records.header().recordCount)
-            throw DbfError(
-                QStringLiteral("Файл %1 змінено іншою програмою під час запису; зміни не збережено").arg(file.path()));
+            throw changedMeanwhile(file);
         dbfjournal::write(m_journal, file.path(), oldImage(file, records, {}, true));
         m_journalHeld = true;
     }
@@ -234,12 +267,16 @@ void DbfFileWriter::setCodePageMark(DbfFileHandle& file, DbfFileReader& records,
 
 DbfFileWriter::Planned DbfFileWriter::plan(DbfFileHandle& file, DbfFileReader& records, const DbfChanges& changes)
 {
-    refresh(file, records);  // a dead writer's statement goes back first; others' appends are seen
+    // A dead writer's statement goes back first; others' appends are seen.
+    // The staged records are laid out by the header the statement read: a
+    // layout another program changed since leaves them no place.
+    const Layout read(records.header());
+    refresh(file, records);
+    requireLayout(file, records.header(), read);
     if (changes.writtenAfterEnd > 0 && records.header().recordCount != changes.writtenFrom) {
         // The records placed after the end no longer follow the counted
         // ones: another writer appended without the lock.
-        throw DbfError(
-            QStringLiteral("Файл %1 змінено іншою програмою під час запису; зміни не збережено").arg(file.path()));
+        throw changedMeanwhile(file);
     }
 
     std::vector<std::int64_t> touched;

@@ -14,7 +14,6 @@
 #include <random>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -730,8 +729,7 @@ bool settleCommit(const Commit& commit, const std::vector<LockedTable>& locked)
         const QString table = tableOf(journal);
         const FileDescriptor fd(::open(native(table).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st {};
-        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)
-            || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !TryLockExclusive(fd.get()))
             continue;
         try {
             std::optional<Parsed> parsed;

@@ -19,12 +19,12 @@
 // such a journal ever cuts a table: records past the header's count that no
 // journal of the program accounts for are left as they are, as every reader
 // ignores them.
-// A writer that takes no lock (flock) is not seen: reads leave what it
+// A writer that takes no lock (neither flock nor a record lock) is not seen: reads leave what it
 // appends, but rows it appended while a statement of the program's kept the
 // journal go with that statement when it is put back, and the header goes
 // back to the count the statement found.
 //
-// A writer holds the table's lock (flock on the table file) from the
+// A writer holds the table's lock (LockExclusive on the table file) from the
 // journal's creation to its removal; whoever takes the lock and still finds a
 // journal knows its writer is gone. A journal is applied only to the table it
 // was written for: the same field descriptors and at least the records it

@@ -161,17 +161,70 @@ void SetLockWaitNotice(LockWaitNotice notice)
     lockWaitNotice = notice;
 }
 
+namespace {
+
+// The record lock over the whole file, taken for the open file description
+// as flock's lock is: the lock other programs on the system take (Samba for
+// the Windows programs it serves, Wine, LibreOffice, sqlite-style tools),
+// which never meets a flock. A write lock where the file is open for
+// writing; a read lock where it is open only for reading, which keeps
+// another's write lock out as well. False while another holds a lock that
+// stands in the way; a file system that keeps no record locks has nothing
+// to wait for, and counts as taken.
+bool takeRecordLock(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    struct flock whole {};
+    whole.l_type = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? F_WRLCK : F_RDLCK;
+    whole.l_whence = SEEK_SET;
+    whole.l_start = 0;
+    whole.l_len = 0;
+    while (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+        if (errno == EINTR)
+            continue;
+        return errno != EAGAIN && errno != EACCES;
+    }
+    return true;
+}
+
+void dropRecordLock(int fd)
+{
+    struct flock whole {};
+    whole.l_type = F_UNLCK;
+    whole.l_whence = SEEK_SET;
+    (void)::fcntl(fd, F_OFD_SETLK, &whole);
+}
+
+}  // namespace
+
+bool TryLockExclusive(int fd)
+{
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0 && errno == EWOULDBLOCK)
+        return false;
+    if (takeRecordLock(fd))
+        return true;
+    if (rc == 0)
+        ::flock(fd, LOCK_UN);
+    errno = EWOULDBLOCK;
+    return false;
+}
+
+void UnlockExclusive(int fd)
+{
+    dropRecordLock(fd);
+    ::flock(fd, LOCK_UN);
+}
+
 bool LockExclusive(int fd)
 {
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + milliseconds(lockWait.load());
     auto pause = milliseconds(1);
     bool waiting = false;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return true;
+    while (!TryLockExclusive(fd)) {
         if (!waiting) {
             waiting = true;
             if (const LockWaitNotice notice = lockWaitNotice.load())

@@ -49,11 +49,20 @@ FileDescriptor OpenRegularFile(const QString& path, int flags, struct stat* stat
 // where the system tells nothing usable (no /proc, a file removed since).
 QString RealPathOf(int fd, const QString& path);
 
-// Takes the exclusive advisory lock (flock) of an open file, waiting while
-// another holder has it, for half a minute at most (SetLockWait): false when
-// that holder kept it all the while. A file system that keeps no such locks
-// has nothing to wait for, and counts as taken.
+// Takes the exclusive lock of an open file, waiting while another holder
+// has it, for half a minute at most (SetLockWait): false when that holder
+// kept it all the while. The lock is two, taken together or not at all: the
+// advisory lock (flock) the program's own writers keep to, and a record
+// lock over the whole file (fcntl, held by the open file as flock's is),
+// which other programs on the system take and which never meets a flock.
+// A file system that keeps no such locks has nothing to wait for, and
+// counts as taken.
 bool LockExclusive(int fd);
+// One try at it, without waiting: false (errno EWOULDBLOCK) while another
+// holds either lock, and then neither is held.
+bool TryLockExclusive(int fd);
+// Lets go of both, before the file is closed (closing it lets go of them too).
+void UnlockExclusive(int fd);
 // How long LockExclusive waits for another holder, from now on, in this
 // process: a test that holds a table's lock on purpose need not wait the
 // half minute out.

@@ -11,7 +11,6 @@
 #include <optional>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -163,7 +162,7 @@ void TDBF::Open()
         + QStringLiteral(" невозможно открыть в монопольном\nрежиме, т.к. он уже используется другой программой");
     if (m_exclusive) {
         m_lockFd = ::open(QFile::encodeName(m_tableName).constData(), O_RDWR | O_CLOEXEC);
-        if (m_lockFd < 0 || ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+        if (m_lockFd < 0 || !TryLockExclusive(m_lockFd)) {
             releaseLock();
             throw ED(busy);
         }

@@ -7,7 +7,8 @@
 #include <memory>
 
 // The lock every writer of a table keeps to: the table file's exclusive
-// advisory lock (flock), which a statement holds while it writes
+// lock (LockExclusive: flock, and a record lock over the whole file that
+// other programs' record locks meet), which a statement holds while it writes
 // (DbfFile::lock) and an action that replaces, rewrites or packs the whole
 // file holds from before it reads the table to after its new file took the
 // table's name (TableLock). So no other writer's change falls between the

@@ -10,6 +10,7 @@
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfTable.h"
+#include "dbf/FileDescriptor.h"
 #include "dbf/TableLock.h"
 #include "support/LockHolder.h"
 #include "support/TestSupport.h"
@@ -21,8 +22,13 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
 
 using namespace dbtest;
 
@@ -287,6 +293,51 @@ TEST(TableLocks, DirectWritesIntoAFileReplacedSinceItWasOpenedAreRefused)
     }
 }
 
+// Another program that changes a table's layout where it lies (a field
+// added, each record longer) leaves a record the program laid out by the
+// header it read no place: its direct write is refused, and the table stays
+// as the other program left it.
+TEST(TableLocks, DirectWritesOfRecordsLaidOutBeforeTheLayoutChangedInPlaceAreRefused)
+{
+    testsupport::TempFolder wider;
+    Rows rows;
+    for (int key = 0; key < 12; ++key)
+        rows.push_back({QStringLiteral("A"), key, 0, key, QStringLiteral("row %1").arg(key), QStringLiteral("added")});
+    makeTable(wider.path(), QStringLiteral("Rows.dbf"),
+              {c("GRP", 1), n("KEY", 4), n("GEN", 10), n("ND", 10), c("NAZ", 250), c("ADDED", 20)}, rows);
+    const QByteArray relaid = testsupport::readFile(wider.file(QStringLiteral("Rows.dbf")));
+    // Each given the record it writes, made (or the edit begun) before
+    // the other program changed the layout.
+    const struct {
+        const char* what;
+        std::function<void(DbfTable&, const QByteArray& record)> write;
+    } writes[] = {
+        {"a record written in place",
+         [](DbfTable& t, const QByteArray& record) { t.file().writeRecord(0, record.constData()); }},
+        {"a record appended", [](DbfTable& t, const QByteArray& record) { t.file().appendRecord(record.constData()); }},
+        {"a record edited and posted",
+         [](DbfTable& t, const QByteArray&) {
+             t.setValue(QStringLiteral("NAZ"), QStringLiteral("written"));
+             t.post();
+         }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        OpenedRows opened;
+        const QByteArray record = renamedRow(opened.table.file());
+        opened.table.edit();
+        testsupport::writeFile(opened.path, relaid);
+        QString refusal;
+        try {
+            w.write(opened.table, record);
+        } catch (const DbfError& e) {
+            refusal = e.message();
+        }
+        EXPECT_TRUE(refusal.contains(QStringLiteral("змінено іншою програмою"))) << refusal.toStdString();
+        EXPECT_EQ(testsupport::readFile(opened.path), relaid);
+    }
+}
+
 // An action of this program that holds a table (TableLock) lets the
 // program's own statements write it, in a transaction too, rather than
 // have them wait for it and so for themselves; another program waits until
@@ -314,4 +365,146 @@ TEST(TableLocks, OwnStatementsWriteUnderTheProgramsHoldAndOthersStillWait)
     EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT DISTINCT GEN FROM \"Rows.dbf\" WHERE GRP = 'A'")),
               QStringLiteral("2"));
     EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT ND FROM \"Rows.dbf\" WHERE KEY = 0")), QStringLiteral("100"));
+}
+
+namespace {
+
+// Another program's record lock over the whole of a table, held until what
+// hold() returns goes; null when it could not be taken.
+using HeldLock = std::shared_ptr<void>;
+struct OtherRecordLock {
+    const char* what;
+    std::function<HeldLock(const QString& table)> hold;
+};
+
+const OtherRecordLock kOtherRecordLocks[] = {
+    {"another process's record lock (fcntl)",
+     [](const QString& table) -> HeldLock {
+         auto holder = std::make_shared<testsupport::RecordLockHolder>(table);
+         return holder->holding() ? holder : nullptr;
+     }},
+    {"another open file's record lock (OFD)",
+     [](const QString& table) -> HeldLock {
+         auto fd = std::make_shared<FileDescriptor>(::open(QFile::encodeName(table).constData(), O_RDWR | O_CLOEXEC));
+         struct flock whole {};
+         whole.l_type = F_WRLCK;
+         whole.l_whence = SEEK_SET;
+         return fd->get() >= 0 && ::fcntl(fd->get(), F_OFD_SETLK, &whole) == 0 ? fd : nullptr;
+     }},
+};
+
+// Every way the program writes Rows.dbf: directly, by a statement, and
+// under an action's hold of the whole file.
+struct AnyWrite {
+    std::string what;
+    std::function<void(OpenedRows&)> write;
+};
+
+std::vector<AnyWrite> anyWrites()
+{
+    std::vector<AnyWrite> writes;
+    for (const DirectWrite& w : kDirectWrites)
+        writes.push_back({w.what, [&w](OpenedRows& rows) { w.write(rows.table); }});
+    writes.push_back({"a statement", [](OpenedRows& rows) {
+                          SqlConnection conn(rows.dir.path());
+                          conn.execute(QStringLiteral("UPDATE \"Rows.dbf\" SET NAZ = 'written' WHERE KEY = 0"));
+                      }});
+    writes.push_back({"a record written under an action's hold", [](OpenedRows& rows) {
+                          const TableLock held(rows.path);
+                          rows.table.file().writeRecord(0, renamedRow(rows.table.file()).constData());
+                      }});
+    return writes;
+}
+
+}  // namespace
+
+// Other programs on the system (Samba serving Windows programs, Wine,
+// LibreOffice) lock a table by a record lock, which never meets a flock:
+// while one holds it, every write of the program waits and is refused with
+// the program's message, the table left byte for byte; once it lets go, the
+// write goes in.
+TEST(TableLocks, WritesWaitForAnotherProgramsRecordLock)
+{
+    for (const OtherRecordLock& lock : kOtherRecordLocks) {
+        for (const AnyWrite& w : anyWrites()) {
+            SCOPED_TRACE(std::string(lock.what) + ", " + w.what);
+            OpenedRows rows;
+            HeldLock other = lock.hold(rows.path);
+            ASSERT_TRUE(other);
+            const QByteArray bytes = testsupport::readFile(rows.path);
+            {
+                const testsupport::LockWait wait(std::chrono::milliseconds(200));
+                QString refusal;
+                try {
+                    w.write(rows);
+                } catch (const DbfError& e) {
+                    refusal = e.message();
+                }
+                EXPECT_TRUE(refusal.contains(kBusy) && refusal.contains(QLatin1String("Rows.dbf")))
+                    << refusal.toStdString();
+            }
+            EXPECT_EQ(testsupport::readFile(rows.path), bytes);
+
+            other.reset();
+            w.write(rows);
+            EXPECT_NE(testsupport::readFile(rows.path), bytes);
+        }
+    }
+}
+
+// While the program holds a table's lock, to write it or for an action on
+// the whole file, another program that asks for a record lock on it is
+// refused; once the program lets go, it gets it.
+TEST(TableLocks, AnotherProgramsRecordLockWaitsWhileTheProgramHoldsTheTable)
+{
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<void>(OpenedRows&)> hold;
+    } holds[] = {
+        {"a direct write's lock",
+         [](OpenedRows& rows) -> std::shared_ptr<void> { return std::make_shared<DbfFile::Lock>(rows.table.file()); }},
+        {"an action's hold",
+         [](OpenedRows& rows) -> std::shared_ptr<void> { return std::make_shared<TableLock>(rows.path); }},
+        {"an open transaction that wrote the table",
+         [](OpenedRows& rows) -> std::shared_ptr<void> {
+             auto conn = std::make_shared<SqlConnection>(rows.dir.path());
+             conn->execute(QStringLiteral("BEGIN"));
+             conn->execute(QStringLiteral("UPDATE \"Rows.dbf\" SET GEN = GEN + 1 WHERE GRP = 'A'"));
+             return std::shared_ptr<void>(conn.get(), [conn](void*) { conn->execute(QStringLiteral("COMMIT")); });
+         }},
+    };
+    for (const auto& h : holds) {
+        SCOPED_TRACE(h.what);
+        OpenedRows rows;
+        std::shared_ptr<void> held = h.hold(rows);
+        EXPECT_FALSE(testsupport::RecordLockFreeElsewhere(rows.path));
+        held.reset();
+        EXPECT_TRUE(testsupport::RecordLockFreeElsewhere(rows.path));
+    }
+}
+
+// The program appends while another program is halfway through an append
+// of its own under its record lock: the program's append waits for it and
+// lands after the other's record, which stays; both are counted.
+TEST(TableLocks, AnAppendWaitsForAnotherProgramsAppendUnderItsRecordLock)
+{
+    testsupport::TempFolder dir;
+    makeTable(dir.path(), QStringLiteral("Rows.dbf"), {c("NAME", 12)}, {{QStringLiteral("first")}});
+    const QString path = dir.file(QStringLiteral("Rows.dbf"));
+    DbfFile table = DbfFile::open(path, DbfFile::Access::ReadWrite);
+    QByteArray mine = dbfvalue::blankRecord(table.fields(), table.recordLength());
+    dbfvalue::writeValue(table.fields()[0], mine.data(), QStringLiteral("mine"), table.codec());
+
+    testsupport::HalfwayAppend other(path, QStringLiteral("theirs"));
+    ASSERT_TRUE(other.halfway());
+    {
+        const testsupport::LockWaitSeen waiting;
+        std::thread append([&] { table.appendRecord(mine.constData()); });
+        // The other program ends its append only once the program's waits.
+        EXPECT_TRUE(waiting.wait()) << "the append did not wait for the other program's record lock";
+        EXPECT_TRUE(other.finish());
+        append.join();
+    }
+    EXPECT_EQ(valuesOf(dir.path(), QStringLiteral("SELECT NAME FROM \"Rows.dbf\"")),
+              QStringLiteral("first theirs mine"));
 }

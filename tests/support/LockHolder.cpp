@@ -37,6 +37,114 @@ bool LockHolder::release()
     return m_said.contains(QLatin1String("done"));
 }
 
+namespace {
+
+// Holds the whole file's record lock (lockf is fcntl's F_SETLKW) until a
+// line comes on its input.
+const char* const kHoldRecordLock = R"(
+import fcntl, sys
+f = open(sys.argv[1], 'r+b')
+fcntl.lockf(f, fcntl.LOCK_EX)
+print('holding', flush=True)
+sys.stdin.readline()
+)";
+
+const char* const kTryRecordLock = R"(
+import fcntl, sys
+f = open(sys.argv[1], 'r+b')
+try:
+    fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    print('free')
+except OSError:
+    print('held')
+)";
+
+}  // namespace
+
+RecordLockHolder::RecordLockHolder(const QString& table)
+{
+    m_process.start(QStringLiteral(TORVENIX_PYTHON), {QStringLiteral("-c"), QString::fromUtf8(kHoldRecordLock), table});
+    QString said;
+    while (!said.contains(QLatin1String("holding")) && m_process.waitForReadyRead(30000))
+        said += QString::fromUtf8(m_process.readAllStandardOutput());
+    m_holding = said.contains(QLatin1String("holding"));
+    if (!m_holding)
+        ADD_FAILURE() << "the other program does not hold the record lock: " << said.toStdString()
+                      << QString::fromUtf8(m_process.readAllStandardError()).toStdString();
+}
+
+RecordLockHolder::~RecordLockHolder()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        release();
+}
+
+void RecordLockHolder::release()
+{
+    m_process.write("\n");
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(30000))
+        m_process.kill();
+    m_holding = false;
+}
+
+namespace {
+
+// Appends one record as a careful dBase writer does, under its record lock:
+// the count read, the record and the end-of-file byte written after the
+// counted ones, and, once a line comes on its input, the count raised.
+const char* const kHalfwayAppend = R"(
+import fcntl, os, struct, sys
+fd = os.open(sys.argv[1], os.O_RDWR)
+fcntl.lockf(fd, fcntl.LOCK_EX)
+count, header, length = struct.unpack('<IHH', os.pread(fd, 8, 4))
+os.pwrite(fd, sys.argv[2].encode().rjust(len(sys.argv[2]) + 1).ljust(length) + b'\x1a', header + count * length)
+print('halfway', flush=True)
+sys.stdin.readline()
+os.pwrite(fd, struct.pack('<I', count + 1), 4)
+fcntl.lockf(fd, fcntl.LOCK_UN)
+)";
+
+}  // namespace
+
+HalfwayAppend::HalfwayAppend(const QString& table, const QString& text)
+{
+    m_process.start(QStringLiteral(TORVENIX_PYTHON),
+                    {QStringLiteral("-c"), QString::fromUtf8(kHalfwayAppend), table, text});
+    while (!m_process.canReadLine() && m_process.waitForReadyRead(30000)) {
+    }
+    m_halfway = m_process.readLine().trimmed() == "halfway";
+    if (!m_halfway)
+        ADD_FAILURE() << "the other program is not halfway through its append: "
+                      << QString::fromUtf8(m_process.readAllStandardError()).toStdString();
+}
+
+HalfwayAppend::~HalfwayAppend()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        finish();
+}
+
+bool HalfwayAppend::finish()
+{
+    m_process.write("\n");
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(30000)) {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+        return false;
+    }
+    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+bool RecordLockFreeElsewhere(const QString& table)
+{
+    const ProcessResult r = runPython(QString::fromUtf8(kTryRecordLock), {table});
+    if (r.exitCode != 0)
+        ADD_FAILURE() << "the other program could not ask for the record lock: " << r.err.toStdString();
+    return r.out.trimmed() == QLatin1String("free");
+}
+
 ::testing::AssertionResult RefusedAsBusy(const QStringList& shown, const QString& beginning, const QString& table)
 {
     if (shown.size() != 1)

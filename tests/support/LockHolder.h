@@ -37,6 +37,54 @@ private:
     bool m_holding = false;
 };
 
+// Another program that keeps a record lock (fcntl) over the whole of a
+// table, as Samba for the Windows programs it serves, Wine or LibreOffice
+// take it, and no flock: a python3 process that holds it until release()
+// or its end.
+class RecordLockHolder {
+public:
+    // Returns once the other program holds the lock; a failure to get there
+    // is the test's (ADD_FAILURE) and holding() is false.
+    explicit RecordLockHolder(const QString& table);
+    ~RecordLockHolder();
+    RecordLockHolder(const RecordLockHolder&) = delete;
+    RecordLockHolder& operator=(const RecordLockHolder&) = delete;
+
+    bool holding() const { return m_holding; }
+    // Lets the lock go and waits for the program's end.
+    void release();
+
+private:
+    QProcess m_process;
+    bool m_holding = false;
+};
+
+// Another program halfway through an append to a table under its record
+// lock (fcntl), as a careful dBase writer makes one: a python3 process that
+// has read the count and written its record, whose first text field holds
+// `text`, with the end-of-file byte after the counted ones, and raises the
+// count and lets the lock go only at finish().
+class HalfwayAppend {
+public:
+    HalfwayAppend(const QString& table, const QString& text);
+    ~HalfwayAppend();
+    HalfwayAppend(const HalfwayAppend&) = delete;
+    HalfwayAppend& operator=(const HalfwayAppend&) = delete;
+
+    // Whether it got halfway (a failure to get there is the test's).
+    bool halfway() const { return m_halfway; }
+    // Lets it end its append; true when it did.
+    bool finish();
+
+private:
+    QProcess m_process;
+    bool m_halfway = false;
+};
+
+// Whether another program could take a record lock (fcntl, for writing)
+// over the whole of `table` now, asked of a python3 process.
+bool RecordLockFreeElsewhere(const QString& table);
+
 // How long this process waits for a table's lock, for the object's
 // lifetime: a moment instead of half a minute, for a test that holds a lock
 // on purpose.
