@@ -252,11 +252,13 @@ public:
     // are rebuilt anyway may turn it off.
     void setDurable(bool durable) { m_writer.setDurable(durable); }
 
-    // The table's exclusive advisory lock (flock), held by one writer at a
-    // time: an append or a statement's journal takes it for its own length,
-    // and a statement that rewrites records holds it from before it reads
-    // them to after it wrote them, so that no other writer's change falls
-    // between (and is lost). Nested holds of one handle share the lock.
+    // The table's exclusive lock (LockExclusive: flock, and a record lock
+    // over the whole file that other programs' record locks meet), held by
+    // one writer at a time: an append or a statement's journal takes it for
+    // its own length, and a statement that rewrites records holds it from
+    // before it reads them to after it wrote them, so that no other writer's
+    // change falls between (and is lost). Nested holds of one handle share
+    // the lock.
     // Another holder is waited for; one that keeps it for half a minute
     // (SetLockWait) makes lock() throw DbfError naming the file, and
     // nothing is written. Under an action of this process that holds the

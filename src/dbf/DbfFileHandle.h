@@ -2,8 +2,8 @@
 
 // The open descriptor of a table file and what belongs to the handle, not
 // to the table's contents: the path it was opened by, how and whose file it
-// is, and the table's lock as this handle holds it (flock, or an action's
-// TableLock). DbfFile reads and writes through it.
+// is, and the table's lock as this handle holds it (LockExclusive, or an
+// action's TableLock). DbfFile reads and writes through it.
 
 #include "dbf/DbfFileState.h"
 

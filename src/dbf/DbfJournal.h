@@ -19,10 +19,10 @@
 // such a journal ever cuts a table: records past the header's count that no
 // journal of the program accounts for are left as they are, as every reader
 // ignores them.
-// A writer that takes no lock (neither flock nor a record lock) is not seen: reads leave what it
-// appends, but rows it appended while a statement of the program's kept the
-// journal go with that statement when it is put back, and the header goes
-// back to the count the statement found.
+// A writer that takes no lock (neither flock nor a record lock) is not seen:
+// reads leave what it appends, but rows it appended while a statement of the
+// program's kept the journal go with that statement when it is put back, and
+// the header goes back to the count the statement found.
 //
 // A writer holds the table's lock (LockExclusive on the table file) from the
 // journal's creation to its removal; whoever takes the lock and still finds a
