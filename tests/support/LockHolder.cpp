@@ -9,32 +9,57 @@
 
 namespace testsupport {
 
-LockHolder::LockHolder(const QString& folder, const QString& statement)
+WaitingChild::WaitingChild(const QString& program, const QStringList& arguments)
 {
-    m_process.start(binDir() + QStringLiteral("/db_statement_child"), {folder, QStringLiteral("hold"), statement});
-    while (!m_said.contains(QLatin1String("holding")) && !m_said.contains(QLatin1String("error"))
+    m_process.start(program, arguments);
+}
+
+WaitingChild::~WaitingChild()
+{
+    if (running())
+        letGo();
+}
+
+bool WaitingChild::reaches(const QString& word, const QString& refusal)
+{
+    while (!m_said.contains(word) && (refusal.isEmpty() || !m_said.contains(refusal))
            && m_process.waitForReadyRead(30000))
         m_said += QString::fromUtf8(m_process.readAllStandardOutput());
-    m_holding = m_said.contains(QLatin1String("holding"));
+    return m_said.contains(word);
+}
+
+bool WaitingChild::letGo()
+{
+    m_process.write("\n");
+    m_process.closeWriteChannel();
+    const bool ended = m_process.waitForFinished(30000);
+    if (!ended) {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+    m_said += QString::fromUtf8(m_process.readAllStandardOutput());
+    return ended;
+}
+
+LockHolder::LockHolder(const QString& folder, const QString& statement)
+    : m_child(binDir() + QStringLiteral("/db_statement_child"), {folder, QStringLiteral("hold"), statement})
+{
+    m_holding = m_child.reaches(QStringLiteral("holding"), QStringLiteral("error"));
     if (!m_holding)
-        ADD_FAILURE() << "the other program does not hold the lock: " << m_said.toStdString();
+        ADD_FAILURE() << "the other program does not hold the lock: " << m_child.said().toStdString();
 }
 
 LockHolder::~LockHolder()
 {
-    if (m_process.state() != QProcess::NotRunning)
+    if (m_child.running())
         release();
 }
 
 bool LockHolder::release()
 {
-    m_process.write("\n");
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(30000))
-        m_process.kill();
-    m_said += QString::fromUtf8(m_process.readAllStandardOutput());
+    m_child.letGo();
     m_holding = false;
-    return m_said.contains(QLatin1String("done"));
+    return m_child.said().contains(QLatin1String("done"));
 }
 
 namespace {
@@ -62,29 +87,23 @@ except OSError:
 }  // namespace
 
 RecordLockHolder::RecordLockHolder(const QString& table)
+    : m_child(QStringLiteral(TORVENIX_PYTHON), {QStringLiteral("-c"), QString::fromUtf8(kHoldRecordLock), table})
 {
-    m_process.start(QStringLiteral(TORVENIX_PYTHON), {QStringLiteral("-c"), QString::fromUtf8(kHoldRecordLock), table});
-    QString said;
-    while (!said.contains(QLatin1String("holding")) && m_process.waitForReadyRead(30000))
-        said += QString::fromUtf8(m_process.readAllStandardOutput());
-    m_holding = said.contains(QLatin1String("holding"));
+    m_holding = m_child.reaches(QStringLiteral("holding"));
     if (!m_holding)
-        ADD_FAILURE() << "the other program does not hold the record lock: " << said.toStdString()
-                      << QString::fromUtf8(m_process.readAllStandardError()).toStdString();
+        ADD_FAILURE() << "the other program does not hold the record lock: " << m_child.said().toStdString()
+                      << m_child.errors().toStdString();
 }
 
 RecordLockHolder::~RecordLockHolder()
 {
-    if (m_process.state() != QProcess::NotRunning)
+    if (m_child.running())
         release();
 }
 
 void RecordLockHolder::release()
 {
-    m_process.write("\n");
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(30000))
-        m_process.kill();
+    m_child.letGo();
     m_holding = false;
 }
 
@@ -108,33 +127,22 @@ fcntl.lockf(fd, fcntl.LOCK_UN)
 }  // namespace
 
 HalfwayAppend::HalfwayAppend(const QString& table, const QString& text)
+    : m_child(QStringLiteral(TORVENIX_PYTHON), {QStringLiteral("-c"), QString::fromUtf8(kHalfwayAppend), table, text})
 {
-    m_process.start(QStringLiteral(TORVENIX_PYTHON),
-                    {QStringLiteral("-c"), QString::fromUtf8(kHalfwayAppend), table, text});
-    while (!m_process.canReadLine() && m_process.waitForReadyRead(30000)) {
-    }
-    m_halfway = m_process.readLine().trimmed() == "halfway";
+    m_halfway = m_child.reaches(QStringLiteral("halfway"));
     if (!m_halfway)
-        ADD_FAILURE() << "the other program is not halfway through its append: "
-                      << QString::fromUtf8(m_process.readAllStandardError()).toStdString();
+        ADD_FAILURE() << "the other program is not halfway through its append: " << m_child.errors().toStdString();
 }
 
 HalfwayAppend::~HalfwayAppend()
 {
-    if (m_process.state() != QProcess::NotRunning)
+    if (m_child.running())
         finish();
 }
 
 bool HalfwayAppend::finish()
 {
-    m_process.write("\n");
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(30000)) {
-        m_process.kill();
-        m_process.waitForFinished(30000);
-        return false;
-    }
-    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    return m_child.letGo() && m_child.endedWell();
 }
 
 bool RecordLockFreeElsewhere(const QString& table)

@@ -15,6 +15,33 @@
 // depends on it.
 namespace testsupport {
 
+// A child process that says a word once it stands where a test wants it,
+// then waits for a line on its input before it goes on to its end: the
+// other program of the helpers below.
+class WaitingChild {
+public:
+    WaitingChild(const QString& program, const QStringList& arguments);
+    ~WaitingChild();
+    WaitingChild(const WaitingChild&) = delete;
+    WaitingChild& operator=(const WaitingChild&) = delete;
+
+    // Reads what it says until `word` or `refusal` (when given) comes, or
+    // it ends; true when `word` came.
+    bool reaches(const QString& word, const QString& refusal = {});
+    // Lets it go on and waits for its end; false when it did not end in
+    // time, and it is killed.
+    bool letGo();
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    bool endedWell() const { return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0; }
+    // What it said so far, on its output and on its errors.
+    const QString& said() const { return m_said; }
+    QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
+
+private:
+    QProcess m_process;
+    QString m_said;
+};
+
 class LockHolder {
 public:
     // Returns once the other program holds the lock; a failure to get
@@ -29,11 +56,10 @@ public:
     // it said its statement was committed.
     bool release();
     // What the program said so far.
-    const QString& said() const { return m_said; }
+    const QString& said() const { return m_child.said(); }
 
 private:
-    QProcess m_process;
-    QString m_said;
+    WaitingChild m_child;
     bool m_holding = false;
 };
 
@@ -55,7 +81,7 @@ public:
     void release();
 
 private:
-    QProcess m_process;
+    WaitingChild m_child;
     bool m_holding = false;
 };
 
@@ -77,7 +103,7 @@ public:
     bool finish();
 
 private:
-    QProcess m_process;
+    WaitingChild m_child;
     bool m_halfway = false;
 };
 
