@@ -222,8 +222,15 @@ TEST_F(EveryHandedInFile, AChosenFileWhoseNameFindsAnotherIsRefusedOnEveryRoad)
          }},
         {"an estimate import",
          [&](const QString& path) {
-             EXPECT_FALSE(
-                 ImportEstimateFile({dm().ADOConnection2, ScheduleKind::Allocations, QDate::currentDate()}, path));
+             EXPECT_FALSE(ImportEstimateFile({dm().ADOConnection2, ScheduleKind::Allocations, QDate::currentDate()},
+                                             path));
+             return sink.takeTexts().join(QLatin1Char('|'));
+         }},
+        {"the exchange file viewer",
+         [&](const QString& path) {
+             ExchangeFileViewer viewer(CommitmentRegisterNames{});
+             EXPECT_FALSE(viewer.open(DocumentPage::Legal, path));
+             EXPECT_FALSE(viewer.canDelete(DocumentPage::Legal));
              return sink.takeTexts().join(QLatin1Char('|'));
          }},
     };
@@ -242,8 +249,9 @@ TEST_F(EveryHandedInFile, AChosenFileWhoseNameFindsAnotherIsRefusedOnEveryRoad)
         for (const Road& road : roads) {
             SCOPED_TRACE(std::string(name) + ", " + road.name);
             const QString said = road.read(chosen);
-            EXPECT_TRUE(said.contains(QStringLiteral("Файл %1 не відкрито: під його іменем програма читає інший файл, %2")
-                                          .arg(chosen, file())))
+            EXPECT_TRUE(
+                said.contains(QStringLiteral("Файл %1 не відкрито: під його іменем програма читає інший файл, %2")
+                                  .arg(chosen, file())))
                 << said.toStdString();
         }
         QFile::remove(chosen);

@@ -8,6 +8,7 @@
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
 #include "db/SqlText.h"
+#include "dbf/TableFiles.h"
 #include "print/payments/CommitmentRegisterPrints.h"
 #include "print/payments/PaymentOrderPrint.h"
 #include "print/payments/PaymentRegisterPrint.h"
@@ -70,6 +71,9 @@ bool ExchangeFileViewer::open(DocumentPage kind, const QString& path)
 
     MemTable read;
     try {
+        // What is shown, and deleted in, is the file chosen, not another
+        // that its name finds beside it.
+        tablefiles::requireFoundAsChosen(path);
         // Another program's file: no open puts back or cuts anything of it.
         p.connection = std::make_unique<SqlConnection>(info.absolutePath(), DbfFile::Ownership::Foreign);
         SqlQuery query(*p.connection, QStringLiteral("SELECT rowid AS %1, *\nFROM\n%2")
