@@ -49,12 +49,6 @@ LockHolder::LockHolder(const QString& folder, const QString& statement)
         ADD_FAILURE() << "the other program does not hold the lock: " << m_child.said().toStdString();
 }
 
-LockHolder::~LockHolder()
-{
-    if (m_child.running())
-        release();
-}
-
 bool LockHolder::release()
 {
     m_child.letGo();
@@ -95,12 +89,6 @@ RecordLockHolder::RecordLockHolder(const QString& table)
                       << m_child.errors().toStdString();
 }
 
-RecordLockHolder::~RecordLockHolder()
-{
-    if (m_child.running())
-        release();
-}
-
 void RecordLockHolder::release()
 {
     m_child.letGo();
@@ -132,12 +120,6 @@ HalfwayAppend::HalfwayAppend(const QString& table, const QString& text)
     m_halfway = m_child.reaches(QStringLiteral("halfway"));
     if (!m_halfway)
         ADD_FAILURE() << "the other program is not halfway through its append: " << m_child.errors().toStdString();
-}
-
-HalfwayAppend::~HalfwayAppend()
-{
-    if (m_child.running())
-        finish();
 }
 
 bool HalfwayAppend::finish()

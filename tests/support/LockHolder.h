@@ -17,7 +17,7 @@ namespace testsupport {
 
 // A child process that says a word once it stands where a test wants it,
 // then waits for a line on its input before it goes on to its end: the
-// other program of the helpers below.
+// other program of the helpers below, let go at the latest when it goes.
 class WaitingChild {
 public:
     WaitingChild(const QString& program, const QStringList& arguments);
@@ -47,7 +47,6 @@ public:
     // Returns once the other program holds the lock; a failure to get
     // there is the test's (ADD_FAILURE) and holding() is false.
     LockHolder(const QString& folder, const QString& statement);
-    ~LockHolder();
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;
 
@@ -72,7 +71,6 @@ public:
     // Returns once the other program holds the lock; a failure to get there
     // is the test's (ADD_FAILURE) and holding() is false.
     explicit RecordLockHolder(const QString& table);
-    ~RecordLockHolder();
     RecordLockHolder(const RecordLockHolder&) = delete;
     RecordLockHolder& operator=(const RecordLockHolder&) = delete;
 
@@ -93,7 +91,6 @@ private:
 class HalfwayAppend {
 public:
     HalfwayAppend(const QString& table, const QString& text);
-    ~HalfwayAppend();
     HalfwayAppend(const HalfwayAppend&) = delete;
     HalfwayAppend& operator=(const HalfwayAppend&) = delete;
 
