@@ -430,6 +430,7 @@ void MemTable::setFields(const MemFields& fields)
     m_fields = fields;
     m_filter = {};
     m_rows.clear();
+    m_asStored.clear();
     dropRecords();
     viewEveryRow(0);
 }
@@ -439,6 +440,7 @@ void MemTable::clear()
     emit aboutToReset();
     m_state = State::Browse;
     m_rows.clear();
+    m_asStored.clear();
     dropRecords();
     viewEveryRow(0);
 }
@@ -451,12 +453,15 @@ void MemTable::copyFrom(const MemTable& other)
     std::vector<MemRow> rows;
     MemRecordPointers records;
     std::size_t undecoded = 0;
+    std::map<int, MemRow> asStored;
     const bool anyDecoded = !other.m_rows.empty();  // else every row is still a record
     if (anyDecoded)
         rows.reserve(other.m_view.size());
     if (!other.m_records.empty())
         records.reserve(other.m_view.size());
     for (int stored : other.m_view) {
+        if (const auto kept = other.m_asStored.find(stored); kept != other.m_asStored.end())
+            asStored.emplace(int(std::max(rows.size(), records.size())), kept->second);
         if (anyDecoded)
             rows.push_back(other.m_rows[std::size_t(stored)]);
         if (!other.m_records.empty()) {
@@ -470,6 +475,7 @@ void MemTable::copyFrom(const MemTable& other)
     m_decoder.reset();
     m_rows = std::move(rows);
     m_records = std::move(records);
+    m_asStored = std::move(asStored);
     m_undecoded = undecoded;
     if (m_undecoded == 0)
         dropRecords();
@@ -489,6 +495,7 @@ void MemTable::takeFrom(MemTable& other)
     m_fields = other.m_fields;
     m_filter = {};
     m_rows = std::move(other.m_rows);
+    m_asStored = std::move(other.m_asStored);
     m_records = std::move(other.m_records);
     m_undecoded = other.m_undecoded;
     m_source = std::move(other.m_source);
@@ -497,6 +504,7 @@ void MemTable::takeFrom(MemTable& other)
     other.m_state = State::Browse;
     other.m_buffer.clear();
     other.m_rows.clear();
+    other.m_asStored.clear();
     other.m_view.clear();
     other.dropRecords();
     other.m_current = -1;
@@ -517,6 +525,7 @@ void MemTable::assign(const MemFields& fields, std::vector<MemRow> rows)
     m_fields = fields;
     m_filter = {};
     m_rows = std::move(rows);
+    m_asStored.clear();
     dropRecords();
     for (MemRow& r : m_rows) {
         r.resize(fieldCount());
@@ -536,6 +545,7 @@ void MemTable::assignRecords(const MemFields& fields, std::shared_ptr<const MemR
     m_fields = fields;
     m_filter = {};
     m_rows.clear();  // a slot per row only once one is decoded
+    m_asStored.clear();
     m_records = std::move(records);
     m_undecoded = m_records.size();
     m_source = std::move(source);
@@ -572,9 +582,38 @@ void MemTable::setValue(int row, int field, const QVariant& value)
     if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
         throw std::out_of_range("MemTable::setValue");
     const int stored = m_view[std::size_t(row)];
-    storedRow(stored);  // the other values are decoded before one changes
+    keepBeforeChange(stored);
     m_rows[std::size_t(stored)][field] = convert(m_fields[field], value);
     emit rowChanged(row);
+}
+
+void MemTable::keepBeforeChange(int stored)
+{
+    const MemRow& before = storedRow(stored);  // the other values are decoded before one changes
+    m_asStored.try_emplace(stored, before);
+}
+
+QVariant MemTable::valueAsStored(int row, int field) const
+{
+    if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
+        return {};
+    const int stored = m_view[std::size_t(row)];
+    if (const auto kept = m_asStored.find(stored); kept != m_asStored.end())
+        return kept->second.value(field);
+    return storedValue(stored, field);
+}
+
+void MemTable::keepAsStored(int row, const QHash<int, QVariant>& stored)
+{
+    if (row < 0 || row >= rowCount())
+        throw std::out_of_range("MemTable::keepAsStored");
+    const int at = m_view[std::size_t(row)];
+    keepBeforeChange(at);
+    MemRow& kept = m_asStored[at];
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < fieldCount())
+            kept[it.key()] = convert(m_fields[it.key()], it.value());
+    }
 }
 
 void MemTable::removeRow(int row)
@@ -585,6 +624,12 @@ void MemTable::removeRow(int row)
     emit aboutToRemoveRow(row);
     if (!m_rows.empty())
         m_rows.erase(m_rows.begin() + stored);
+    std::map<int, MemRow> asStored;
+    for (auto& [at, values] : m_asStored) {
+        if (at != stored)
+            asStored.emplace(at > stored ? at - 1 : at, std::move(values));
+    }
+    m_asStored = std::move(asStored);
     if (!m_records.empty()) {
         if (m_records[std::size_t(stored)])
             --m_undecoded;
@@ -615,6 +660,10 @@ void MemTable::insertStored(int storedIndex, MemRow values, bool makeCurrent)
 {
     ensureRows();
     m_rows.insert(m_rows.begin() + storedIndex, std::move(values));
+    std::map<int, MemRow> asStored;
+    for (auto& [at, kept] : m_asStored)
+        asStored.emplace(at >= storedIndex ? at + 1 : at, std::move(kept));
+    m_asStored = std::move(asStored);
     if (!m_records.empty())
         m_records.insert(m_records.begin() + storedIndex, nullptr);
     for (int& s : m_view) {
@@ -774,7 +823,7 @@ void MemTable::post()
     }
     const int row = m_current;
     const int stored = m_view[std::size_t(row)];
-    storedRow(stored);  // the record gives way to the edited values
+    keepBeforeChange(stored);  // the record gives way to the edited values
     m_rows[std::size_t(stored)] = std::move(values);
     emit rowChanged(row);
     if (m_filter && !m_filter(m_rows[std::size_t(stored)])) {
@@ -915,15 +964,19 @@ void MemTable::sort(const QList<SortKey>& keys)
     sorted.reserve(m_rows.size());
     sortedRecords.reserve(m_records.size());
     int newCurrentStored = -1;
+    std::map<int, MemRow> asStored;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (order[i] == currentStored)
             newCurrentStored = int(i);
+        if (const auto kept = m_asStored.find(order[i]); kept != m_asStored.end())
+            asStored.emplace(int(i), std::move(kept->second));
         if (!m_rows.empty())
             sorted.push_back(std::move(m_rows[std::size_t(order[i])]));
         if (!m_records.empty())
             sortedRecords.push_back(m_records[std::size_t(order[i])]);
     }
     m_rows = std::move(sorted);
+    m_asStored = std::move(asStored);
     if (!m_records.empty())
         m_records = std::move(sortedRecords);
     rebuildView();

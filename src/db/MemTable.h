@@ -6,6 +6,7 @@
 #include "dbf/LargeBlocks.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -168,6 +170,16 @@ public:
     void setValue(int row, int field, const QVariant& value);
     void removeRow(int row);
 
+    // The value the row's table held when the row was loaded or last
+    // written (keepAsStored): a row's values are kept aside at its first
+    // change since, so that a write can tell a value another program stored
+    // meanwhile from the one it was loaded with. A row not changed since
+    // gives its value now.
+    QVariant valueAsStored(int row, int field) const;
+    // The row's table now holds `stored` (values by field index) and, in
+    // the fields not named, what it held before.
+    void keepAsStored(int row, const QHash<int, QVariant>& stored);
+
     // The current row: -1 when there are no rows.
     int currentRow() const { return m_current; }
     void setCurrentRow(int row);
@@ -241,6 +253,8 @@ private:
     void startAtFirstRow();
     void moveTo(int row);
     void insertStored(int storedIndex, MemRow values, bool makeCurrent);
+    // The stored row's values kept aside before its first change.
+    void keepBeforeChange(int stored);
     void requireBrowse(const char* what) const;
     // Rows kept as records: a stored row's value, and the row decoded.
     QVariant storedValue(int stored, int field) const;
@@ -260,6 +274,7 @@ private:
     mutable std::shared_ptr<const MemRecordSource> m_source;
     mutable std::unique_ptr<MemRecordDecoder> m_decoder;  // of m_source, made when first needed
     std::vector<int, LargeBlockAllocator<int>> m_view;    // stored indexes of the visible rows
+    std::map<int, MemRow> m_asStored;                     // by stored index: the rows changed since stored
     RowFilter m_filter;
     int m_current = -1;
     bool m_eof = true;

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -154,6 +155,69 @@ TEST(MemTable, TakeFromMovesTheVisibleRows)
     EXPECT_EQ(target.rowCount(), 0);
     target.clearFilter();
     EXPECT_EQ(target.rowCount(), 0);
+}
+
+// A row keeps the values its table held, whatever the table does with its
+// rows after the first change: each step below moves row "2" or its
+// neighbours, and the row still gives the sum it was stored with.
+TEST(MemTable, AChangedRowKeepsItsValuesAsStoredWhereverItMoves)
+{
+    const int sum = 2;
+    struct Step {
+        const char* name;
+        std::function<void(MemTable&)> apply;
+    };
+    const Step steps[] = {
+        {"sorted", [](MemTable& t) { t.sort(QStringLiteral("ND"), false); }},
+        {"a row before it removed", [](MemTable& t) { t.removeRow(t.find({QStringLiteral("ND")}, {"1"})); }},
+        {"a row inserted before it",
+         [](MemTable& t) {
+             t.setCurrentRow(0);
+             t.insert();
+             t.setFieldValue(u"ND", QStringLiteral("0"));
+             t.post();
+         }},
+        {"appended after it", [](MemTable& t) { t.appendRow({QStringLiteral("9")}); }},
+        {"filtered", [](MemTable& t) { t.setFilter([](const MemRow& r) { return r.value(0).toString() != "0"; }); }},
+        {"copied",
+         [](MemTable& t) {
+             MemTable copy;
+             copy.copyFrom(t);
+             t.takeFrom(copy);
+         }},
+    };
+    MemTable t;
+    fill(t);
+    const int two = t.find({QStringLiteral("ND")}, {"2"});
+    t.setValue(two, sum, 5.0);
+    t.setCurrentRow(two);
+    t.edit();
+    t.setFieldValue(sum, 6.0);
+    t.post();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply(t);
+        const int row = t.find({QStringLiteral("ND")}, {"2"});
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(t.value(row, sum).toDouble(), 6.0);
+        EXPECT_EQ(t.valueAsStored(row, sum).toDouble(), 0.2);
+        for (int r = 0; r < t.rowCount(); ++r) {
+            if (r != row)
+                EXPECT_EQ(t.valueAsStored(r, sum), t.value(r, sum)) << "row " << r;
+        }
+    }
+
+    // Written: the table's own form of the sum, the others as they were.
+    const int row = t.find({QStringLiteral("ND")}, {"2"});
+    t.keepAsStored(row, {{sum, 6.0}});
+    EXPECT_EQ(t.valueAsStored(row, sum).toDouble(), 6.0);
+    EXPECT_EQ(t.valueAsStored(row, 4).toString(), QStringLiteral("Гарбуз"));
+    t.setValue(row, 4, QStringLiteral("Кабачок"));
+    EXPECT_EQ(t.valueAsStored(row, 4).toString(), QStringLiteral("Гарбуз"));
+
+    // A new load keeps nothing of the old rows.
+    fill(t);
+    EXPECT_EQ(t.valueAsStored(1, sum).toDouble(), 0.2);
 }
 
 // Records of two text columns (a short code and a long name, each as wide as

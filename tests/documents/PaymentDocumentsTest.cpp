@@ -11,6 +11,8 @@
 #include "documents/PaymentDocuments.h"
 #include "documents/ui/DocumentDataModuleSources.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kOrders = QStringLiteral("PM.dbf");
@@ -214,6 +216,81 @@ TEST_F(PaymentDocumentsTest, FailedWritesAreShownAndTheRowKeepsItsState)
     EXPECT_TRUE(sink.shown[0].text.startsWith(QStringLiteral("Документ за №8, рахунок ") + generalAccount()
                                               + QStringLiteral(" не знайдено в базі платіжних документів.")));
     EXPECT_EQ(zp.fieldValue(u"OP").toInt(), 1);
+}
+
+// Another program changes a loaded order while its dialog is open: a value
+// the change would write over is not lost, and the save is refused as for a
+// row changed since the load; what it did not touch, or stored as the
+// dialog does, lets the change go in.
+TEST_F(PaymentDocumentsTest, AChangeDoesNotWriteOverWhatAnotherProgramStoredSinceTheLoad)
+{
+    struct Case {
+        const char* name;
+        const char* elsewhere;  // the other program's statement
+        QVariantMap typed;      // what the dialog changes
+        bool saved;
+        const char* record;  // S|NREE|NAZ of the live order after
+    };
+    const Case cases[] = {
+        {"a sum changed elsewhere, the purpose typed",
+         "UPDATE \"PM.dbf\" SET S = 999",
+         {{QStringLiteral("NAZ"), QStringLiteral("Нове")}},
+         false,
+         " 999.0||"},
+        {"the same sum stored elsewhere as typed",
+         "UPDATE \"PM.dbf\" SET S = 999",
+         {{QStringLiteral("S"), 999.0}},
+         true,
+         " 999.0||"},
+        {"a column the change does not write",
+         "UPDATE \"PM.dbf\" SET NREE = 7",
+         {{QStringLiteral("NAZ"), QStringLiteral("Нове")}},
+         true,
+         " 100.0|7|Нове"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm().ADOConnection2.execute(QStringLiteral("DELETE FROM \"PM.dbf\""));
+        addOrder(QStringLiteral("5"), QDate(2024, 6, 1), 6);
+        loadYear(2024);
+        MemTable& zp = documents.bufferOf(DocumentTable::PaymentOrders);
+        ASSERT_EQ(zp.rowCount(), 1);
+        previousNumber = zp.fieldValue(u"ND").toString();
+        dm().ADOConnection2.execute(QString::fromUtf8(c.elsewhere));
+        writeRow(zp, c.typed, false);
+        sink.shown.clear();
+        EXPECT_EQ(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber), c.saved);
+        const QStringList records =
+            recordsOf(kOrders, {QStringLiteral("S"), QStringLiteral("NREE"), QStringLiteral("NAZ")});
+        EXPECT_EQ(records.filter(QRegularExpression(QStringLiteral("^ "))), QStringList{QString::fromUtf8(c.record)});
+        if (c.saved)
+            continue;
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("Його змінено або вилучено після завантаження")))
+            << sink.shown[0].text.toStdString();
+    }
+}
+
+// Saved once, an order keeps the values its table holds for the next
+// change to compare with: texts with their letters mapped, sums to the
+// places of their field.
+TEST_F(PaymentDocumentsTest, ASecondChangeComparesWithWhatTheFirstStored)
+{
+    MemTable& zp = documents.bufferOf(DocumentTable::PaymentOrders);
+    writeRow(zp, order(QStringLiteral("41"), QDate(2024, 3, 5)), true);
+    ASSERT_TRUE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
+    previousNumber = zp.fieldValue(u"ND").toString();
+    writeRow(zp, {{QStringLiteral("S"), 12.345}, {QStringLiteral("S1"), 12.345}}, false);
+    ASSERT_TRUE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
+    for (const char* purpose : {"Перша зміна", "Друга зміна"}) {
+        SCOPED_TRACE(purpose);
+        writeRow(zp, {{QStringLiteral("NAZ"), QString::fromUtf8(purpose)}}, false);
+        ASSERT_TRUE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber))
+            << sink.texts().join('|').toStdString();
+    }
+    EXPECT_EQ(recordsOf(kOrders, {QStringLiteral("S"), QStringLiteral("POLUT"), QStringLiteral("NAZ")}),
+              QStringList{QStringLiteral(" 12.35|") + MapUkrLettersSimple(QStringLiteral("Обласна клінічна лікарня"))
+                          + QStringLiteral("|") + MapUkrLettersSimple(QStringLiteral("Друга зміна"))});
 }
 
 TEST_F(PaymentDocumentsTest, CommitmentsAreNumberedInTheirRegister)

@@ -15,6 +15,11 @@ QString keyParameter(const QString& field)
     return QStringLiteral("key_") + field;
 }
 
+QString storedParameter(const QString& field)
+{
+    return QStringLiteral("was_") + field;
+}
+
 }  // namespace
 
 StoredRows::StoredRows(SqlConnection& connection, QString tableFile, QStringList keyFields)
@@ -72,6 +77,49 @@ QString StoredRows::condition(const MemTable& buffer, int row, const QVariantMap
     return terms.join(QStringLiteral(" AND "));
 }
 
+QString StoredRows::unchangedSinceStored(const MemTable& buffer, int row, const QVariantMap& values,
+                                         QVariantMap& parameters) const
+{
+    QStringList terms;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QString& column = it.key();
+        const int field = buffer.fieldIndex(column);
+        if (field < 0 || m_keyFields.contains(column, Qt::CaseInsensitive))
+            continue;  // not loaded, or found by the key condition
+        const QVariant was = buffer.valueAsStored(row, field);
+        if (was.isNull() || !was.isValid()) {
+            terms << QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 IS :%1)").arg(column);
+            continue;
+        }
+        terms << QStringLiteral("(%1 IS :%2 OR %1 IS :%1)").arg(column, storedParameter(column));
+        parameters.insert(storedParameter(column), was);
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+void StoredRows::keepWritten(MemTable& buffer, int row, const QVariantMap& values) const
+{
+    QStringList columns;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (buffer.fieldIndex(it.key()) >= 0)
+            columns << it.key();
+    }
+    const QVariant record = buffer.value(row, recordField());
+    if (columns.isEmpty() || record.isNull())
+        return;
+    SqlQuery written(m_connection, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+                                       + QStringLiteral(" FROM ") + quotedTable()
+                                       + QStringLiteral("\nWHERE rowid = :record"));
+    written.setParameter(QStringLiteral("record"), record);
+    written.open();
+    if (written.isEmpty())
+        return;
+    QHash<int, QVariant> stored;
+    for (const QString& column : columns)
+        stored.insert(buffer.fieldIndex(column), written.value(column));
+    buffer.keepAsStored(row, stored);
+}
+
 void StoredRows::insert(MemTable& buffer, int row, const QVariantMap& values) const
 {
     QStringList columns;
@@ -88,6 +136,7 @@ void StoredRows::insert(MemTable& buffer, int row, const QVariantMap& values) co
     if (field >= 0)
         buffer.setValue(row, field, m_connection.lastInsertedRecord());
     keepLoadedKey(buffer, row, values);
+    keepWritten(buffer, row, values);
 }
 
 void StoredRows::keepLoadedKey(MemTable& buffer, int row, const QVariantMap& values) const
@@ -107,13 +156,16 @@ bool StoredRows::update(MemTable& buffer, int row, const QVariantMap& values, co
     QStringList sets;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         sets << it.key() + QStringLiteral(" = :") + it.key();
-    const QString where = condition(buffer, row, previousKey, parameters);
+    QString where = condition(buffer, row, previousKey, parameters);
+    if (const QString unchanged = unchangedSinceStored(buffer, row, values, parameters); !unchanged.isEmpty())
+        where += QStringLiteral(" AND ") + unchanged;
     if (m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ")
                                  + sets.join(QStringLiteral(", ")) + QStringLiteral("\nWHERE ") + where,
                              parameters)
         == 0)
         return false;
     keepLoadedKey(buffer, row, values);
+    keepWritten(buffer, row, values);
     return true;
 }
 

@@ -53,8 +53,10 @@ public:
     // Sets the columns of `values` in the table row that the buffer row names.
     // `previousKey` gives, by field, the key values the row was stored under
     // where the buffer already holds new ones (a renumbered order, a
-    // commitment moved to another date). False when no row answers; throws
-    // DataError when the statement fails.
+    // commitment moved to another date). A column the buffer loaded must
+    // still hold the value it was loaded (or last written) with, or the
+    // value now written: another program's value is not written over. False
+    // when no row answers; throws DataError when the statement fails.
     bool update(MemTable& buffer, int row, const QVariantMap& values, const QVariantMap& previousKey = {}) const;
 
     // Deletes the table row that the buffer row names in one write: its state
@@ -68,6 +70,14 @@ public:
 
 private:
     QString condition(const MemTable& buffer, int row, const QVariantMap& previousKey, QVariantMap& parameters) const;
+    // Each column of `values` the buffer loaded holds, in the table, its
+    // value as stored or the value written now.
+    QString unchangedSinceStored(const MemTable& buffer, int row, const QVariantMap& values,
+                                 QVariantMap& parameters) const;
+    // The buffer row keeps the written columns as the table now holds them
+    // (its own forms of texts, numbers and codes), for the next write to
+    // compare with.
+    void keepWritten(MemTable& buffer, int row, const QVariantMap& values) const;
     // The loaded key columns of the buffer row take the key values that
     // `values` stores.
     void keepLoadedKey(MemTable& buffer, int row, const QVariantMap& values) const;
