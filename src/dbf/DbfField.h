@@ -23,6 +23,7 @@ struct DbfField {
     int offset = 0;  // position in the record; the deletion flag is byte 0
 
     bool isNumeric() const { return type == DbfType::Numeric || type == DbfType::Float; }
+    bool operator==(const DbfField&) const = default;
 };
 
 using DbfFields = std::vector<DbfField>;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -35,22 +36,40 @@ DbfError changedMeanwhile(const DbfFileHandle& file)
         QStringLiteral("Файл %1 змінено іншою програмою під час запису; зміни не збережено").arg(file.path()));
 }
 
-// Where a table's records lie and how long each is: what records laid out
-// by the header read before need of the file still. The header is read
-// again whole exactly when these two change (DbfFileReader::rereadCount).
+// Where a table's records lie, how long each is and which field each byte
+// belongs to: what records laid out by the header read before need of the
+// file still.
 struct Layout {
-    explicit Layout(const DbfHeader& header) : headerLength(header.headerLength), recordLength(header.recordLength) {}
+    explicit Layout(const DbfHeader& header)
+        : headerLength(header.headerLength), recordLength(header.recordLength), fields(header.fields)
+    {
+    }
     bool operator==(const Layout&) const = default;
     int headerLength;
     int recordLength;
+    DbfFields fields;
 };
+
+// The fields the header on disk describes. The reader reads the header
+// again whole only when its lengths change (DbfFileReader::rereadCount);
+// another program can lay a table out anew at the same lengths (two fields
+// of one length swapped, a field retyped or renamed).
+DbfFields fieldsOnDisk(const DbfFileHandle& file, const DbfHeader& now)
+{
+    std::vector<char> bytes(std::size_t(now.headerLength));
+    if (::pread(file.fd(), bytes.data(), bytes.size(), 0) != ssize_t(bytes.size()))
+        file.fail(QStringLiteral("не вдалося прочитати заголовок"));
+    return DbfHeader::parse(bytes.data(), std::int64_t(bytes.size()),
+                            std::max(now.dataEnd(), std::int64_t(bytes.size())), file.path())
+        .fields;
+}
 
 // Records laid out by the header read before (`read`) have no place in a
 // table whose layout another program changed where it lies since: they
 // would land across its fields.
 void requireLayout(const DbfFileHandle& file, const DbfHeader& now, const Layout& read)
 {
-    if (Layout(now) != read)
+    if (Layout(now) != read || fieldsOnDisk(file, now) != read.fields)
         throw changedMeanwhile(file);
 }
 

@@ -294,18 +294,22 @@ TEST(TableLocks, DirectWritesIntoAFileReplacedSinceItWasOpenedAreRefused)
 }
 
 // Another program that changes a table's layout where it lies (a field
-// added, each record longer) leaves a record the program laid out by the
-// header it read no place: its direct write is refused, and the table stays
-// as the other program left it.
+// added, each record longer; or two fields of one length swapped, every
+// length and every byte of the records as they were) leaves a record the
+// program laid out by the header it read no place: its direct write is
+// refused, and the table stays as the other program left it.
 TEST(TableLocks, DirectWritesOfRecordsLaidOutBeforeTheLayoutChangedInPlaceAreRefused)
 {
-    testsupport::TempFolder wider;
-    Rows rows;
-    for (int key = 0; key < 12; ++key)
-        rows.push_back({QStringLiteral("A"), key, 0, key, QStringLiteral("row %1").arg(key), QStringLiteral("added")});
-    makeTable(wider.path(), QStringLiteral("Rows.dbf"),
-              {c("GRP", 1), n("KEY", 4), n("GEN", 10), n("ND", 10), c("NAZ", 250), c("ADDED", 20)}, rows);
-    const QByteArray relaid = testsupport::readFile(wider.file(QStringLiteral("Rows.dbf")));
+    const struct {
+        const char* what;
+        DbfFieldDefs fields;
+        bool swapped;  // GEN and ND change places, values and all
+    } layouts[] = {
+        {"a field added", {c("GRP", 1), n("KEY", 4), n("GEN", 10), n("ND", 10), c("NAZ", 250), c("ADDED", 20)}, false},
+        {"two fields of one length swapped",
+         {c("GRP", 1), n("KEY", 4), n("ND", 10), n("GEN", 10), c("NAZ", 250)},
+         true},
+    };
     // Each given the record it writes, made (or the edit begun) before
     // the other program changed the layout.
     const struct {
@@ -318,23 +322,40 @@ TEST(TableLocks, DirectWritesOfRecordsLaidOutBeforeTheLayoutChangedInPlaceAreRef
         {"a record edited and posted",
          [](DbfTable& t, const QByteArray&) {
              t.setValue(QStringLiteral("NAZ"), QStringLiteral("written"));
+             t.setValue(QStringLiteral("ND"), 99);
              t.post();
          }},
     };
-    for (const auto& w : writes) {
-        SCOPED_TRACE(w.what);
-        OpenedRows opened;
-        const QByteArray record = renamedRow(opened.table.file());
-        opened.table.edit();
-        testsupport::writeFile(opened.path, relaid);
-        QString refusal;
-        try {
-            w.write(opened.table, record);
-        } catch (const DbfError& e) {
-            refusal = e.message();
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        testsupport::TempFolder relaidFolder;
+        Rows rows;
+        for (int key = 0; key < 12; ++key) {
+            std::vector<QVariant> row{QString(QLatin1Char(key % 3 == 1 ? 'A' : 'C')), key, layout.swapped ? key : 0,
+                                      layout.swapped ? 0 : key, QStringLiteral("row %1").arg(key)};
+            if (!layout.swapped)
+                row.push_back(QStringLiteral("added"));
+            rows.push_back(row);
         }
-        EXPECT_TRUE(refusal.contains(QStringLiteral("змінено іншою програмою"))) << refusal.toStdString();
-        EXPECT_EQ(testsupport::readFile(opened.path), relaid);
+        makeTable(relaidFolder.path(), QStringLiteral("Rows.dbf"), layout.fields, rows);
+        const QByteArray relaid = testsupport::readFile(relaidFolder.file(QStringLiteral("Rows.dbf")));
+        for (const auto& w : writes) {
+            SCOPED_TRACE(w.what);
+            OpenedRows opened;
+            QByteArray record = renamedRow(opened.table.file());
+            const DbfFile& file = opened.table.file();
+            dbfvalue::writeValue(file.fields()[std::size_t(file.fieldIndex(u"ND"))], record.data(), 99, file.codec());
+            opened.table.edit();
+            testsupport::writeFile(opened.path, relaid);
+            QString refusal;
+            try {
+                w.write(opened.table, record);
+            } catch (const DbfError& e) {
+                refusal = e.message();
+            }
+            EXPECT_TRUE(refusal.contains(QStringLiteral("змінено іншою програмою"))) << refusal.toStdString();
+            EXPECT_EQ(testsupport::readFile(opened.path), relaid);
+        }
     }
 }
 
