@@ -12,7 +12,7 @@ build_pkgs=(cmake ninja-build g++ pkg-config ccache
 # e2fsprogs makes the file system of whole-second times the tests mount where allowed;
 # clang-format checks the layout of the changed sources (scripts/check-format.sh).
 test_pkgs=(python3 python3-dbf python3-stdnum python3-num2words python3-openpyxl
-           poppler-utils xvfb xauth openbox libxlsxwriter-dev libreoffice-calc-nogui e2fsprogs mount
+           poppler-utils xvfb xauth openbox x11-utils libxlsxwriter-dev libreoffice-calc-nogui e2fsprogs mount
            libshp-dev clang-format)
 # The fuzz targets are built with clang's libFuzzer and sanitizers.
 fuzz_pkgs=(clang)

@@ -69,8 +69,9 @@ void startSecondCopy(QProcess& copy, const QString& folder)
     ASSERT_TRUE(copy.waitForStarted(10000));
 }
 
-// What the second copy said on stdout ("opened", "refused") within ten
-// seconds, and what it was told.
+// What the second copy said on stdout ("opened", "refused") within a
+// minute, and what it was told: a loaded machine may take seconds to start
+// it and open a folder.
 struct CopyOutcome {
     QString said;
     QString told;
@@ -79,7 +80,7 @@ struct CopyOutcome {
 CopyOutcome outcomeOf(QProcess& copy)
 {
     CopyOutcome outcome;
-    for (int waited = 0; waited < 100 && !copy.canReadLine(); ++waited) {
+    for (int waited = 0; waited < 600 && !copy.canReadLine(); ++waited) {
         if (!copy.waitForReadyRead(100) && copy.state() == QProcess::NotRunning)
             break;
     }
@@ -379,7 +380,7 @@ TEST(DatabaseFolder, APipeNamedLikeATableIsReportedAndTheFolderChangeGoesOn)
     // Named like a year table, the orders and the current distribution, and
     // like a reference table in NDI. Opened for reading, a pipe would hold
     // the program until something wrote into it: the second copy is given
-    // ten seconds, and a pipe it waits on is fed so that it ends anyway.
+    // a minute, and a pipe it waits on is fed so that it ends anyway.
     const char* names[] = {"Zvdb_25.dbf", "Order.dbf", "Vdd.dbf", "NDI/Rsk.dbf"};
     for (const char* name : names) {
         SCOPED_TRACE(name);

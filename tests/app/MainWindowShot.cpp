@@ -46,7 +46,6 @@ int main(int argc, char* argv[])
         TfrmMainForm window(folder);
         window.show();
         check(QTest::qWaitForWindowExposed(&window), QStringLiteral("the window is shown"));
-        QTest::qWait(300);
 
         const auto* edDir = window.findChild<QLineEdit*>(QStringLiteral("edDir"));
         const auto* budget = window.findChild<QLineEdit*>(QStringLiteral("cxBudget"));
@@ -63,19 +62,26 @@ int main(int argc, char* argv[])
         check(properties.contains(QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Облік Велмарі\"")),
               QStringLiteral("the caption: ") + properties);
 
-        // The screen's own pixels, not the widget painting itself.
-        const QRect frame = window.frameGeometry().adjusted(-8, -8, 8, 8);
-        const QImage shot =
-            window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-        check(!shot.isNull() && shot.save(args.at(2), "PNG"), QStringLiteral("the screenshot is saved"));
-        // The fields' text is on the screen: the pixels under them vary.
+        // The screen's own pixels, not the widget painting itself, taken
+        // again until the window's painting has reached the screen (or a
+        // minute has gone).
         const QRect field = budget ? QRect(budget->mapTo(&window, QPoint(0, 0)), budget->size()) : QRect();
+        QImage shot;
         int dark = 0;
-        const QPoint origin = window.geometry().topLeft() - frame.topLeft();
-        for (int y = field.top(); y <= field.bottom(); ++y)
-            for (int x = field.left(); x <= field.right(); ++x)
-                if (qGray(shot.pixel(origin + QPoint(x, y))) < 96)
-                    ++dark;
+        const auto takeShot = [&] {
+            const QRect frame = window.frameGeometry().adjusted(-8, -8, 8, 8);
+            shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+            // The fields' text is on the screen: the pixels under them vary.
+            dark = 0;
+            const QPoint origin = window.geometry().topLeft() - frame.topLeft();
+            for (int y = field.top(); y <= field.bottom(); ++y)
+                for (int x = field.left(); x <= field.right(); ++x)
+                    if (shot.valid(origin + QPoint(x, y)) && qGray(shot.pixel(origin + QPoint(x, y))) < 96)
+                        ++dark;
+            return dark > 50;
+        };
+        (void)QTest::qWaitFor(takeShot, 60000);
+        check(!shot.isNull() && shot.save(args.at(2), "PNG"), QStringLiteral("the screenshot is saved"));
         check(dark > 50, QStringLiteral("text in the budget field's pixels"));
 
         // The settings dialog beside it, for the eye only.

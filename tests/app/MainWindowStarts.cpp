@@ -12,6 +12,25 @@
 
 #include <cstdio>
 
+namespace {
+
+// Whether the window manager framed the window and gave it the activation,
+// waited for up to a minute: it places and frames a window before it maps
+// it, and activates it once mapped. A frame of the window's own size, or
+// one that does not enclose it yet (the frame window as it is made, before
+// it is sized), is no frame.
+bool framedAndActive(const QWidget& window)
+{
+    return QTest::qWaitFor(
+        [&window] {
+            const QRect frame = window.frameGeometry();
+            return window.isActiveWindow() && frame != window.geometry() && frame.contains(window.geometry());
+        },
+        60000);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -26,10 +45,11 @@ int main(int argc, char* argv[])
     for (int start = 0; start < args.at(2).toInt(); ++start) {
         TfrmMainForm window(args.at(1));
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        // The window manager frames and places the window before it maps
+        // it, and activates it once mapped: by then the frame is where it
+        // stays.
+        if (!QTest::qWaitForWindowExposed(&window) || !framedAndActive(window))
             return 1;
-        // The window manager frames and places the window meanwhile.
-        QTest::qWait(500);
         const QRect frame = window.frameGeometry();
         std::printf("%d,%d %dx%d\n", frame.x(), frame.y(), frame.width(), frame.height());
         std::fflush(stdout);

@@ -70,7 +70,8 @@ TEST(TfrmNastr, UnknownBankCodeIsRefusedOnLeavingTheField)
     QTest::keyClicks(mfo, QStringLiteral("99x9999"));  // the letter is refused
     EXPECT_EQ(mfo->text(), QStringLiteral("999999"));
     QTest::keyClick(mfo, Qt::Key_Tab);
-    QTest::qWait(20);
+    // The field is checked once the move has finished.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.shown.empty(); }));
     ASSERT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(sink.shown[0].text, QStringLiteral("Невірний код МФО!"));
     EXPECT_EQ(name->text(), nameBefore);
@@ -80,7 +81,7 @@ TEST(TfrmNastr, UnknownBankCodeIsRefusedOnLeavingTheField)
     mfo->selectAll();
     QTest::keyClicks(mfo, QStringLiteral("563317"));
     QTest::keyClick(mfo, Qt::Key_Return);  // Enter moves on, as Tab does
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() != nameBefore; }));
     EXPECT_EQ(sink.shown.size(), 1u);
     EXPECT_EQ(name->text(), QStringLiteral("Орвента України (доходи)"));
     dialog.reject();
@@ -113,7 +114,7 @@ TEST(TfrmNastr, ALevelEmptiedAndClosedIsRefusedAndTheFileKeepsItsValue)
         riv->lineEdit()->selectAll();
         QTest::keyClick(riv->lineEdit(), Qt::Key_Delete);
         close();
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.shown.empty(); }));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(sink.takeTexts(), QStringList{QStringLiteral("Відсутній рівень розподілу !")});
         EXPECT_TRUE(riv->lineEdit()->hasFocus());
@@ -122,7 +123,7 @@ TEST(TfrmNastr, ALevelEmptiedAndClosedIsRefusedAndTheFileKeepsItsValue)
     // A level chosen again closes the dialog and is stored.
     riv->setCurrentIndex(0);  // "1 - респ"
     QTest::mouseClick(child<QPushButton>(dialog, "btOK"), Qt::LeftButton);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(sink.takeTexts().isEmpty());
     EXPECT_EQ(Program().cxRiv, QStringLiteral("1"));

@@ -14,31 +14,37 @@
 
 namespace {
 
-// Whether Xvfb and openbox are there to run a program under.
+// Whether Xvfb and openbox are there to run a program under, and xprop to
+// tell when openbox has taken the screen.
 bool desktopInstalled()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()
            && !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-           && !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty();
+           && !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty();
 }
 
 // Runs a program of the build's folder with `args` on an X server of
 // `screen` ("1024x768") under openbox, which frames and places its windows
-// as a desktop does; what it printed, once it ended with 0.
+// as a desktop does; what it printed, once it ended with 0. The program
+// starts once openbox names itself on the screen's root window: from then
+// on every window mapped is openbox's to frame and place.
 QString runUnderOpenbox(const QString& screen, const QString& program, const QStringList& args)
 {
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     run.setProcessEnvironment(env);
-    run.start(
-        QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
-        QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 %1x24").arg(screen),
-                    QStringLiteral("sh"), QStringLiteral("-c"),
-                    QStringLiteral("\"$0\" --sm-disable & wm=$!; sleep 1; \"$@\"; status=$?; kill $wm; exit $status"),
-                    QStandardPaths::findExecutable(QStringLiteral("openbox")),
-                    testsupport::binDir() + QLatin1Char('/') + program}
-            + args);
+    run.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
+              QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 %1x24").arg(screen),
+                          QStringLiteral("sh"), QStringLiteral("-c"),
+                          QStringLiteral("\"$0\" --sm-disable & wm=$!; "
+                                         "until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do "
+                                         "kill -0 $wm || exit 3; sleep 0.1; done; "
+                                         "\"$@\"; status=$?; kill $wm; exit $status"),
+                          QStandardPaths::findExecutable(QStringLiteral("openbox")),
+                          testsupport::binDir() + QLatin1Char('/') + program}
+                  + args);
     EXPECT_TRUE(run.waitForFinished(180000));
     const QString out = QString::fromUtf8(run.readAllStandardOutput());
     EXPECT_EQ(run.exitCode(), 0) << out.toStdString() << run.readAllStandardError().toStdString();
@@ -53,7 +59,7 @@ QString runUnderOpenbox(const QString& screen, const QString& program, const QSt
 TEST(MainWindowPlace, OpensWhereItWasClosedOverThreeStarts)
 {
     if (!desktopInstalled())
-        GTEST_SKIP() << "Xvfb or openbox is not installed (Debian packages xvfb, openbox)";
+        GTEST_SKIP() << "Xvfb, openbox or xprop is not installed (Debian packages xvfb, openbox, x11-utils)";
 
     testsupport::TempFolder demo;
     writeDemoDatabase(demo.path());
@@ -91,7 +97,7 @@ TEST(MainWindowPlace, OpensWhereItWasClosedOverThreeStarts)
 TEST(RegisterPlace, RegistersOpenCentredOverTheMainWindow)
 {
     if (!desktopInstalled())
-        GTEST_SKIP() << "Xvfb or openbox is not installed (Debian packages xvfb, openbox)";
+        GTEST_SKIP() << "Xvfb, openbox or xprop is not installed (Debian packages xvfb, openbox, x11-utils)";
 
     testsupport::TempFolder demo;
     writeDemoDatabase(demo.path());

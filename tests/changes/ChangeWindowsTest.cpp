@@ -206,12 +206,19 @@ TEST_F(ChangeWindowsTest, TheMainFundManagerRegisterHasOneTabAndAddsOnlyThroughI
     auto* add = child<QToolButton>(window, "bAdd");
     ASSERT_NE(add->menu(), nullptr);
     EXPECT_EQ(add->popupMode(), QToolButton::MenuButtonPopup);
-    QTimer::singleShot(200, [] {
-        if (QWidget* w = QApplication::activeModalWidget(); w && w->objectName() != QLatin1String("TfrmR_KoshtZmGl"))
+    // A dialog the click opens, at once or from what the click left queued,
+    // is seen (and closed) by the watch on every pass of the event loop.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget(); w && w->objectName() != QLatin1String("TfrmR_KoshtZmGl")) {
             ADD_FAILURE() << "a dialog opened: " << w->objectName().toStdString();
+            w->close();
+        }
     });
+    watch.start(0);
     add->click();
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    watch.stop();
 
     auto* prints = child<QMenu>(window, "PopupMenu2");
     WritableProgram().Vrosp = QStringLiteral("звед.");

@@ -12,12 +12,12 @@
 #include "db/SqlQuery.h"
 #include "support/PrivateMounts.h"
 #include "support/QueryRows.h"
+#include "support/SettledFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -56,10 +56,11 @@ QString throughTheEngine(const QString& sql)
 }
 
 // A file written in the last moments is trusted for one statement only
-// (DbfFile::isSettled): a test of what is kept waits until it settled.
-void letSettle()
+// (DbfFile::isSettled): a test of what is kept waits until the files of
+// its folder settled.
+void letSettle(const QString& folder)
 {
-    QThread::msleep(2100);
+    EXPECT_TRUE(testsupport::WaitUntilSettled(folder)) << folder.toStdString();
 }
 
 // Twenty accounts over 2000 rows, a number that is the row's own.
@@ -153,7 +154,7 @@ TEST(ConnectionState, AnUnreadableValueIsRefusedOnEveryReading)
         std::memcpy(record.data() + f.fields()[1].offset, "  1x00", 6);
         f.writeRecord(1500, record.constData());
     }
-    letSettle();
+    letSettle(dir.path());
     const QString sum = QStringLiteral("SELECT sum(K) FROM \"T.dbf\" WHERE K >= 0");
     const QString count = QStringLiteral("SELECT count(*) FROM \"T.dbf\" WHERE ACC = 'A7'");
     const QString plain = QStringLiteral("SELECT * FROM \"T.dbf\"");
@@ -243,7 +244,7 @@ TEST(ConnectionState, AnOwnWriteCountsAsCheckedOnlyAfterItsCheck)
 {
     testsupport::TempFolder dir;
     makeAccounts(dir.path(), QStringLiteral("T.dbf"));
-    letSettle();
+    letSettle(dir.path());
     DbfFile file = DbfFile::open(dir.file(QStringLiteral("T.dbf")), DbfFile::Access::ReadWrite);
     const auto length = std::size_t(file.recordLength());
     const std::int64_t count = file.recordCount();
@@ -282,7 +283,7 @@ TEST(ConnectionState, AKeptLookUpAnswersOnlyTheConditionsItHolds)
         rows.push_back({QStringLiteral("n%1").arg(i % 10), QStringLiteral("c%1").arg(i % 300), i % 4,
                         QString::number(i)});
     makeTable(dir.path(), QStringLiteral("T.dbf"), {c("NAZ", 4), c("CODE", 5), n("K", 2), c("ID", 5)}, rows);
-    letSettle();
+    letSettle(dir.path());
     // The rows of a condition, as the table was written.
     const auto idsWhere = [&](auto holds) {
         QStringList ids;
@@ -351,7 +352,7 @@ TEST(ConnectionState, ALookUpHoldingValuesByNumberFindsTheScansRows)
     for (int i = 0; i < kMany; ++i)
         many.push_back({QStringLiteral("W%1").arg(i, 5, 10, QLatin1Char('0')), start.addDays(i), QString::number(i)});
     makeTable(dir.path(), QStringLiteral("M.dbf"), {c("ACC", 8), d("DA"), c("ID", 6)}, many);
-    letSettle();
+    letSettle(dir.path());
 
     QStringList a1FromTheSixthDay;  // of each thirty
     for (int i = 1; i < 400; i += 4) {
@@ -396,7 +397,7 @@ TEST(ConnectionState, AReloadAfterTheConnectionsOwnWriteAnswersFromWhatItKept)
 {
     testsupport::TempFolder dir;
     makeAccounts(dir.path(), QStringLiteral("R.dbf"));
-    letSettle();
+    letSettle(dir.path());
     const QString load = QStringLiteral("SELECT ID, K, rowid AS RECNO FROM \"R.dbf\" WHERE ACC = :a AND K >= :k");
     const QVariantMap parameters{{"a", "A7"}, {"k", 0}};
     SqlConnection conn(dir.path());
@@ -564,7 +565,7 @@ TEST(ConnectionState, ASpoiltValueIsRefusedAfterAnInsertBesideCheckedRecords)
             folders.push_back(folder);
         }
     }
-    letSettle();
+    letSettle(dir.path());
     std::size_t next = 0;
     for (const std::int64_t record : spoilt) {
         for (const QStringList& statements : sequences) {

@@ -11,9 +11,9 @@
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 #include "dbf/DbfFile.h"
+#include "support/SettledFiles.h"
 #include "support/TestSupport.h"
 
-#include <QThread>
 
 #include <cstring>
 
@@ -476,7 +476,8 @@ TEST_F(PlainSelect, ALoadAskedAgainGivesTheScansRowsAndSeesEveryChange)
     }
     rows.push_back({QStringLiteral("*deleted*"), QStringLiteral("A1"), 1, QDate(2024, 1, 3), QStringLiteral("dead")});
     makeTable(dir.path(), QStringLiteral("R.dbf"), {c("ACC", 6), n("K", 2), d("DA"), c("ID", 5)}, rows);
-    QThread::msleep(2100);  // a file written in the last moments is trusted for one statement only
+    // A file written in the last moments is trusted for one statement only.
+    ASSERT_TRUE(testsupport::WaitUntilSettled(dir.file(QStringLiteral("R.dbf"))));
 
     const char* const statements[] = {
         "SELECT *, rowid AS RECNO FROM \"R.dbf\" WHERE DA BETWEEN :st AND :fin AND ACC = :a AND K >= 2",
@@ -581,7 +582,8 @@ TEST_F(PlainSelect, ALookUpReadInSeveralBlocksGivesTheScansRows)
     for (const int at : {edge - 1, edge, 2 * edge})
         rows[std::size_t(at)] = {QStringLiteral("*deleted*"), QStringLiteral("A1"), 6, QStringLiteral("dead")};
     makeTable(dir.path(), QStringLiteral("B.dbf"), {c("ACC", 4), n("K", 2), c("ID", 100)}, rows);
-    QThread::msleep(2100);  // settled: what the connection keeps of the file holds over statements
+    // Settled: what the connection keeps of the file holds over statements.
+    ASSERT_TRUE(testsupport::WaitUntilSettled(dir.file(QStringLiteral("B.dbf"))));
 
     const QString sql = QStringLiteral("SELECT ID, K, rowid AS RECNO FROM \"B.dbf\" WHERE ACC = :a AND K >= 4");
     const auto rewrite = [&](int record, const char* account, const char* k) {

@@ -10,12 +10,12 @@
 #include "dbf/DbfRecord.h"
 #include "dbf/DbfTable.h"
 #include "support/QueryRows.h"
+#include "support/SettledFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 
 using namespace dbtest;
 
@@ -712,7 +712,7 @@ TEST_F(SqlSemantics, ALookUpOutlivesItsStatementWhileTheFileStaysAsItWas)
         rows.push_back({QStringLiteral("A%1").arg(i % 20), i});
     makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ACC", 6), n("K", 5)}, rows);
     // A file written in the last moments is trusted for one statement only.
-    QThread::msleep(2100);
+    ASSERT_TRUE(testsupport::WaitUntilSettled(dir.file(QStringLiteral("T.dbf"))));
     DbfTable table;
     table.open(dir.file(QStringLiteral("T.dbf")));
     SqlConnection local;
@@ -750,7 +750,8 @@ TEST_F(SqlSemantics, ValuesCheckedOnceStayCheckedWhileTheFileStaysAsItWas)
     for (int i = 0; i < 2000; ++i)
         rows.push_back({QStringLiteral("A%1").arg(i % 20), i});
     makeTable(dir.path(), QStringLiteral("T.dbf"), {c("ACC", 6), n("K", 5)}, rows);
-    QThread::msleep(2100);  // settled: see ALookUpOutlivesItsStatementWhileTheFileStaysAsItWas
+    // Settled: see ALookUpOutlivesItsStatementWhileTheFileStaysAsItWas.
+    ASSERT_TRUE(testsupport::WaitUntilSettled(dir.file(QStringLiteral("T.dbf"))));
     DbfTable table;
     table.open(dir.file(QStringLiteral("T.dbf")));
     SqlConnection local;

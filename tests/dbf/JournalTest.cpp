@@ -9,6 +9,7 @@
 #include "DbfTestTables.h"
 #include "support/ForkedChild.h"
 #include "support/InterruptedStatement.h"
+#include "support/LockHolder.h"
 #include "support/TestSupport.h"
 
 #include "dbf/DbfError.h"
@@ -21,7 +22,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
 #include <atomic>
 #include <functional>
@@ -237,11 +237,14 @@ TEST_F(Journal, ALiveWritersJournalIsLeftAloneUntilItsStatementEnds)
     const QByteArray written = readFile(path);
 
     std::atomic<bool> opened = false;
+    const testsupport::LockWaitSeen waiting;
     std::thread reader([&] {
         const DbfFile f = DbfFile::open(path);
         opened = true;
     });
-    QThread::msleep(100);
+    // However slow the machine, the reader is seen waiting for the writer's
+    // lock, not merely not yet started.
+    EXPECT_TRUE(waiting.wait());
     EXPECT_FALSE(opened);  // it waits for the writer instead of undoing its rows
     EXPECT_EQ(readFile(path), written);
 

@@ -79,8 +79,8 @@ TEST(SaveDialogLanguage, TheListOfFilesNamesTypesAndDatesInUkrainian)
         auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         QAbstractItemModel* model = list ? list->model() : nullptr;
         // The folder is read in the background.
-        for (int i = 0; i < 100 && model && model->rowCount(list->rootIndex()) < 2; ++i)
-            QTest::qWait(20);
+        if (model)
+            (void)QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) >= 2; }, 60000);
         for (int r = 0; model && r < model->rowCount(list->rootIndex()); ++r) {
             QStringList cells;
             for (int c = 0; c < 4; ++c)
@@ -101,8 +101,7 @@ TEST(SaveDialogLanguage, TheListOfFilesNamesTypesAndDatesInUkrainian)
             }
             return cut;
         };
-        for (int i = 0; i < 50 && !cutCells().isEmpty(); ++i)
-            QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return cutCells().isEmpty(); }, 60000);
         cut = cutCells();
         dialog->reject();
     });

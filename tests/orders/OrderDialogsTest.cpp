@@ -5,6 +5,7 @@
 // register.
 #include "OrdersFixture.h"
 #include "support/ExchangeSupport.h"
+#include "support/SettledFiles.h"
 #include "support/WidgetSupport.h"
 
 #include "core/values/LetterMaps.h"
@@ -468,7 +469,7 @@ TEST_F(OrderDialogs, AnOrderSavedFromTheRegisterIsFoundByTheSearch)
     addFinCommitment(QStringLiteral("Ф-1"), 2240, 5000.00);
     // What was written a moment ago is read afresh by every statement; a
     // table written some seconds before is what the program keeps.
-    const auto settle = [] { QTest::qWait(2100); };
+    const auto settle = [this] { EXPECT_TRUE(testsupport::WaitUntilSettled(demo.path())); };
     settle();
 
     TfrmR_Docum form;

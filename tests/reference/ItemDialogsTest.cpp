@@ -162,7 +162,7 @@ TEST(ItemDialogs, TheLocalProgrammeDialogComposesTheCodeOfATypicalProgramme)
         Q_EMIT typical->buttonClicked();
         EXPECT_EQ(typical->text(), QStringLiteral("0160"));
         dialog->activateWindow();  // the window manager's part when the picker closes
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
         EXPECT_EQ(QApplication::focusWidget(), typical);
 
         typical->setText(QStringLiteral("1010"));

@@ -28,7 +28,7 @@ TEST(PickerScreenshot, EconomicCodes)
     QSize size;
     reftest::onNextModal([&](QWidget* window) {
         window->resize(640, 460);
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([window] { return window->size() == QSize(640, 460); }));
         const QPixmap picture = window->grab();
         size = picture.size();
         EXPECT_TRUE(picture.save(path));

@@ -20,7 +20,7 @@ void onNextModal(std::function<void(QWidget*)> act)
 {
     QWidget* before = QApplication::activeModalWidget();
     auto* timer = new QTimer;
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(60000);
     QObject::connect(timer, &QTimer::timeout, [timer, before, act, deadline] {
         QWidget* window = QApplication::activeModalWidget();
         if (deadline.hasExpired()) {

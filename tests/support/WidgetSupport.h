@@ -16,7 +16,8 @@ QApplication& app();
 
 // Runs `act` on the next modal window that opens after this call, once it is
 // shown and active; the code that opens it runs meanwhile. A window that
-// never opens fails the test after a few seconds.
+// never opens fails the test after a minute: the code may load for a while
+// first on a slow machine, running the event loop under a progress window.
 void onNextModal(std::function<void(QWidget* window)> act);
 
 // The child of a window by its object name; a missing one fails the test.
