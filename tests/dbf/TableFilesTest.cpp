@@ -123,7 +123,8 @@ TEST(TableFiles, TwoNamesDifferingOnlyInCaseAreRefusedWhateverTheSpelling)
             c.resolve(QString::fromLatin1(c.name));
             ADD_FAILURE() << "resolved";
         } catch (const DbfError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("«%1» і «%2»").arg(QLatin1String(c.first), QLatin1String(c.second))))
+            EXPECT_TRUE(e.message().contains(
+                QStringLiteral("«%1» і «%2»").arg(QLatin1String(c.first), QLatin1String(c.second))))
                 << e.message().toStdString();
         }
     }
