@@ -593,6 +593,14 @@ void MemTable::keepBeforeChange(int stored)
     m_asStored.try_emplace(stored, before);
 }
 
+void MemTable::moveAsStored(int from, int by)
+{
+    std::map<int, MemRow> moved;
+    for (auto& [at, values] : m_asStored)
+        moved.emplace(at >= from ? at + by : at, std::move(values));
+    m_asStored = std::move(moved);
+}
+
 QVariant MemTable::valueAsStored(int row, int field) const
 {
     if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
@@ -624,12 +632,8 @@ void MemTable::removeRow(int row)
     emit aboutToRemoveRow(row);
     if (!m_rows.empty())
         m_rows.erase(m_rows.begin() + stored);
-    std::map<int, MemRow> asStored;
-    for (auto& [at, values] : m_asStored) {
-        if (at != stored)
-            asStored.emplace(at > stored ? at - 1 : at, std::move(values));
-    }
-    m_asStored = std::move(asStored);
+    m_asStored.erase(stored);
+    moveAsStored(stored + 1, -1);
     if (!m_records.empty()) {
         if (m_records[std::size_t(stored)])
             --m_undecoded;
@@ -660,10 +664,7 @@ void MemTable::insertStored(int storedIndex, MemRow values, bool makeCurrent)
 {
     ensureRows();
     m_rows.insert(m_rows.begin() + storedIndex, std::move(values));
-    std::map<int, MemRow> asStored;
-    for (auto& [at, kept] : m_asStored)
-        asStored.emplace(at >= storedIndex ? at + 1 : at, std::move(kept));
-    m_asStored = std::move(asStored);
+    moveAsStored(storedIndex, 1);
     if (!m_records.empty())
         m_records.insert(m_records.begin() + storedIndex, nullptr);
     for (int& s : m_view) {

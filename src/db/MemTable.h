@@ -255,6 +255,9 @@ private:
     void insertStored(int storedIndex, MemRow values, bool makeCurrent);
     // The stored row's values kept aside before its first change.
     void keepBeforeChange(int stored);
+    // The rows kept aside from stored index `from` on move `by` places, as
+    // a row inserted or removed before them moves them.
+    void moveAsStored(int from, int by);
     void requireBrowse(const char* what) const;
     // Rows kept as records: a stored row's value, and the row decoded.
     QVariant storedValue(int stored, int field) const;
