@@ -671,6 +671,15 @@ TEST_F(DistributionRegisterTest, ASavedLineIsStoredWithMarkZeroAndCanBeCorrected
         lines.setValue(0, lines.fieldIndex(u"KVKD"), 0);
         DistributionLines::BuildDistributionUpdateSql(dm().ADOConnection2, lines, 0, {{QStringLiteral("S2"), 70.0}});
         EXPECT_EQ(records(kVdd, {QStringLiteral("S2")}), QStringList(QStringLiteral(" 70.0")));
+
+        // And deleted at once: the columns the form left empty are compared
+        // as the table stored them. The last case's line stays for below.
+        if (&c == &cases[std::size(cases) - 1])
+            continue;
+        sink.answers = {Answer::Yes};
+        opened.deleteCurrent();
+        EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join('|').toStdString();
+        EXPECT_EQ(records(kVdd, {QStringLiteral("KVKD")}), QStringList(QStringLiteral("*3")));
     }
 
     // A write that fails is shown and the row stays as the form left it.

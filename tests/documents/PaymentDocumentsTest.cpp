@@ -271,6 +271,61 @@ TEST_F(PaymentDocumentsTest, AChangeDoesNotWriteOverWhatAnotherProgramStoredSinc
     }
 }
 
+// A deletion takes the order as the user saw it: one that another program
+// has changed since the load stays, and the register says so.
+TEST_F(PaymentDocumentsTest, ADeletionLeavesAnOrderAnotherProgramChangedSinceTheLoad)
+{
+    struct Case {
+        const char* name;
+        const char* elsewhere;  // the other program's statement, if any
+        bool deleted;
+        const char* record;  // deletion mark, S and OP of the order after
+    };
+    const Case cases[] = {
+        {"untouched", "", true, "*100.0|3"},
+        {"a sum changed elsewhere", "UPDATE \"PM.dbf\" SET S = 999", false, " 999.0|1"},
+        {"a blank column given a value", "UPDATE \"PM.dbf\" SET NAZB = 'Інший банк'", false, " 100.0|1"},
+        {"a value stored again as it was", "UPDATE \"PM.dbf\" SET S = S", true, "*100.0|3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm().ADOConnection2.execute(QStringLiteral("DELETE FROM \"PM.dbf\""));
+        addOrder(QStringLiteral("5"), QDate(2024, 6, 1), 6, {{QStringLiteral("OP"), 1}});
+        loadYear(2024);
+        MemTable& zp = documents.bufferOf(DocumentTable::PaymentOrders);
+        ASSERT_EQ(zp.rowCount(), 1);
+        if (*c.elsewhere)
+            dm().ADOConnection2.execute(QString::fromUtf8(c.elsewhere));
+        if (c.deleted) {
+            DeleteDocumentRow(DocumentTable::PaymentOrders, dm().ADOConnection2, zp, 0);
+        } else {
+            EXPECT_THROW(DeleteDocumentRow(DocumentTable::PaymentOrders, dm().ADOConnection2, zp, 0), RowNotFound);
+            EXPECT_EQ(zp.value(0, u"OP").toInt(), 1);
+        }
+        // The earlier cases' orders stand before it, deleted.
+        EXPECT_EQ(recordsOf(kOrders, {QStringLiteral("S"), QStringLiteral("OP")}).last(), QString::fromUtf8(c.record));
+    }
+}
+
+// The register's own writes are what a deletion compares with: a row added
+// (its blank columns as the table stores them) or changed, then deleted.
+TEST_F(PaymentDocumentsTest, ARowTheRegisterWroteIsDeletedWithoutReloading)
+{
+    MemTable& zp = documents.bufferOf(DocumentTable::PaymentOrders);
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "added, changed" : "added");
+        writeRow(zp, order(QString::fromLatin1(changed ? "42" : "41"), QDate(2024, 3, 5)), true);
+        ASSERT_TRUE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
+        if (changed) {
+            previousNumber = zp.fieldValue(u"ND").toString();
+            writeRow(zp, {{QStringLiteral("S"), 12.345}, {QStringLiteral("NAZ"), QStringLiteral("Зміна")}}, false);
+            ASSERT_TRUE(PaymentDocuments::savePaymentOrder(dm().ADOConnection2, zp, previousNumber));
+        }
+        EXPECT_NO_THROW(DeleteDocumentRow(DocumentTable::PaymentOrders, dm().ADOConnection2, zp, zp.currentRow()));
+    }
+    EXPECT_EQ(recordsOf(kOrders, {QStringLiteral("OP")}), (QStringList{QStringLiteral("*3"), QStringLiteral("*3")}));
+}
+
 // Saved once, an order keeps the values its table holds for the next
 // change to compare with: texts with their letters mapped, sums to the
 // places of their field.

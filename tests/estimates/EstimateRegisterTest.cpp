@@ -335,6 +335,13 @@ TEST_F(EstimateRegisterTest, AnAddStoresTheThirtySixColumnsAndTheNewRecord)
     edit(rows().currentRow(), {{QStringLiteral("SUTVG"), 9.0}});
     ASSERT_TRUE(estimates.saveRow(rows(), EditMode::Change, key));
     EXPECT_EQ(stored({QStringLiteral("SUTVG")}).value(6), QStringLiteral(" 9.0"));
+
+    // And deleted: the row's columns no dialog writes are compared as the
+    // table stored them.
+    sink.answers = {Answer::Yes};
+    estimates.deleteCurrent();
+    EXPECT_TRUE(sink.texts().isEmpty()) << sink.texts().join('|').toStdString();
+    EXPECT_EQ(stored({QStringLiteral("KVK")}).value(6), QStringLiteral("*0"));
 }
 
 TEST_F(EstimateRegisterTest, AFailedSaveIsShownAndStoresNothing)

@@ -77,12 +77,11 @@ QString StoredRows::condition(const MemTable& buffer, int row, const QVariantMap
     return terms.join(QStringLiteral(" AND "));
 }
 
-QString StoredRows::unchangedSinceStored(const MemTable& buffer, int row, const QVariantMap& values,
+QString StoredRows::unchangedSinceStored(const MemTable& buffer, int row, const QStringList& columns,
                                          QVariantMap& parameters) const
 {
     QStringList terms;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const QString& column = it.key();
+    for (const QString& column : columns) {
         const int field = buffer.fieldIndex(column);
         if (field < 0 || m_keyFields.contains(column, Qt::CaseInsensitive))
             continue;  // not loaded, or found by the key condition
@@ -97,26 +96,35 @@ QString StoredRows::unchangedSinceStored(const MemTable& buffer, int row, const 
     return terms.join(QStringLiteral(" AND "));
 }
 
-void StoredRows::keepWritten(MemTable& buffer, int row, const QVariantMap& values) const
+QStringList StoredRows::storedColumns(const MemTable& buffer, int row) const
 {
+    SqlQuery stored(m_connection,
+                    QStringLiteral("SELECT * FROM ") + quotedTable() + QStringLiteral("\nWHERE rowid = :record"));
+    stored.setParameter(QStringLiteral("record"), buffer.value(row, recordField()));
+    stored.open();
     QStringList columns;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (buffer.fieldIndex(it.key()) >= 0)
-            columns << it.key();
-    }
+    for (const MemField& field : stored.rows().fields())
+        columns << field.name;
+    return columns;
+}
+
+void StoredRows::keepWritten(MemTable& buffer, int row, const QStringList& written) const
+{
     const QVariant record = buffer.value(row, recordField());
-    if (columns.isEmpty() || record.isNull())
+    if (record.isNull())
         return;
-    SqlQuery written(m_connection, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
-                                       + QStringLiteral(" FROM ") + quotedTable()
-                                       + QStringLiteral("\nWHERE rowid = :record"));
-    written.setParameter(QStringLiteral("record"), record);
-    written.open();
-    if (written.isEmpty())
+    const QString columns = written.isEmpty() ? QStringLiteral("*") : written.join(QStringLiteral(", "));
+    SqlQuery read(m_connection, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + quotedTable()
+                                    + QStringLiteral("\nWHERE rowid = :record"));
+    read.setParameter(QStringLiteral("record"), record);
+    read.open();
+    if (read.isEmpty())
         return;
     QHash<int, QVariant> stored;
-    for (const QString& column : columns)
-        stored.insert(buffer.fieldIndex(column), written.value(column));
+    for (int column = 0; column < read.rows().fieldCount(); ++column) {
+        if (const int field = buffer.fieldIndex(read.rows().fieldName(column)); field >= 0)
+            stored.insert(field, read.rows().value(0, column));
+    }
     buffer.keepAsStored(row, stored);
 }
 
@@ -136,7 +144,9 @@ void StoredRows::insert(MemTable& buffer, int row, const QVariantMap& values) co
     if (field >= 0)
         buffer.setValue(row, field, m_connection.lastInsertedRecord());
     keepLoadedKey(buffer, row, values);
-    keepWritten(buffer, row, values);
+    // The columns the statement did not name hold the table's empty values
+    // now, which the buffer row may show otherwise (null for a blank sum).
+    keepWritten(buffer, row, {});
 }
 
 void StoredRows::keepLoadedKey(MemTable& buffer, int row, const QVariantMap& values) const
@@ -157,7 +167,7 @@ bool StoredRows::update(MemTable& buffer, int row, const QVariantMap& values, co
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         sets << it.key() + QStringLiteral(" = :") + it.key();
     QString where = condition(buffer, row, previousKey, parameters);
-    if (const QString unchanged = unchangedSinceStored(buffer, row, values, parameters); !unchanged.isEmpty())
+    if (const QString unchanged = unchangedSinceStored(buffer, row, values.keys(), parameters); !unchanged.isEmpty())
         where += QStringLiteral(" AND ") + unchanged;
     if (m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ")
                                  + sets.join(QStringLiteral(", ")) + QStringLiteral("\nWHERE ") + where,
@@ -165,7 +175,7 @@ bool StoredRows::update(MemTable& buffer, int row, const QVariantMap& values, co
         == 0)
         return false;
     keepLoadedKey(buffer, row, values);
-    keepWritten(buffer, row, values);
+    keepWritten(buffer, row, values.keys());
     return true;
 }
 
@@ -174,14 +184,29 @@ bool StoredRows::remove(MemTable& buffer, int row, const QString& stateField, co
     QVariantMap parameters;
     const QString where = condition(buffer, row, {}, parameters);
     QVariantMap withState = parameters;
-    withState.insert(QStringLiteral("state"), deletedValue);
+    // Longer than any field's name, so no column's value is bound over it.
+    const QString state = QStringLiteral("deleted_state");
+    withState.insert(state, deletedValue);
+    // The row goes only as the user saw it: each column holds its value as
+    // loaded, or as the buffer shows it now (written since by another of
+    // the register's commands); another program's value makes the row
+    // answer to nothing.
+    const QStringList columns = storedColumns(buffer, row);
+    for (const QString& column : columns) {
+        if (const int field = buffer.fieldIndex(column); field >= 0)
+            withState.insert(column, buffer.value(row, field));
+    }
+    QString unchanged = unchangedSinceStored(buffer, row, columns, withState);
+    if (!unchanged.isEmpty())
+        unchanged.prepend(QStringLiteral(" AND "));
     // Both statements change the one record, which the table then writes
     // once when the transaction ends: the state never stands in the file
-    // without the mark, nor the mark without the state.
+    // without the mark, nor the mark without the state. The first holds the
+    // table to the end, so the second finds the row by its record and key.
     m_connection.execute(QStringLiteral("BEGIN"));
     try {
         if (m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ") + stateField
-                                     + QStringLiteral(" = :state\nWHERE ") + where,
+                                     + QStringLiteral(" = :") + state + QStringLiteral("\nWHERE ") + where + unchanged,
                                  withState)
             == 0) {
             m_connection.execute(QStringLiteral("ROLLBACK"));

@@ -63,21 +63,25 @@ public:
     // column takes `deletedValue` (RowState::Deleted; 0 in the KVK of the
     // estimate and change tables) and the row the deletion mark together, so
     // that a failure leaves neither; then the buffer row's state takes it too.
-    // False, with nothing changed, when no row answers; throws DataError when
-    // the write fails.
+    // Every column the buffer loaded must still hold its value as loaded
+    // (or last written) or as the buffer row shows it. False, with nothing
+    // changed, when no row answers; throws DataError when the write fails.
     bool remove(MemTable& buffer, int row, const QString& stateField = QStringLiteral("OP"),
                 const QVariant& deletedValue = OpValue(RowState::Deleted)) const;
 
 private:
     QString condition(const MemTable& buffer, int row, const QVariantMap& previousKey, QVariantMap& parameters) const;
-    // Each column of `values` the buffer loaded holds, in the table, its
-    // value as stored or the value written now.
-    QString unchangedSinceStored(const MemTable& buffer, int row, const QVariantMap& values,
+    // Each of `columns` the buffer loaded holds, in the table, its value as
+    // stored or the value `parameters` binds under the column's own name
+    // (the value written now, or shown now).
+    QString unchangedSinceStored(const MemTable& buffer, int row, const QStringList& columns,
                                  QVariantMap& parameters) const;
-    // The buffer row keeps the written columns as the table now holds them
-    // (its own forms of texts, numbers and codes), for the next write to
-    // compare with.
-    void keepWritten(MemTable& buffer, int row, const QVariantMap& values) const;
+    // The table's columns, read with the row the buffer row names.
+    QStringList storedColumns(const MemTable& buffer, int row) const;
+    // The buffer row keeps the written columns (every column: none named)
+    // as the table now holds them (its own forms of texts, numbers and
+    // codes), for the next write to compare with.
+    void keepWritten(MemTable& buffer, int row, const QStringList& written) const;
     // The loaded key columns of the buffer row take the key values that
     // `values` stores.
     void keepLoadedKey(MemTable& buffer, int row, const QVariantMap& values) const;
