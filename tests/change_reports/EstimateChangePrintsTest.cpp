@@ -61,7 +61,6 @@ protected:
     }
 
     EstimateChangeBuilder builder{dm().ADOConnection2};
-    const QString today = DateText(QDate::currentDate());
 };
 
 TEST_F(EstimateChangePrints, SummaryRegisterAndItsSpecialFundPart)
@@ -77,9 +76,11 @@ TEST_F(EstimateChangePrints, SummaryRegisterAndItsSpecialFundPart)
                                   "Формування даних для реєстру змін зведення показників спеціального фонду ...")});
 
     const QString text = capturedText(QStringLiteral("summary-estimate-changes"));
+    const QDate day = printedOn(text, DateText);
     for (const QString& expected :
-         {QStringLiteral("\"ЗАТВЕРДЖУЮ\""), QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + today + QStringLiteral("р."),
-          QStringLiteral("розподілу показників зведених кошторисів на %1 рік").arg(QDate::currentDate().year()),
+         {QStringLiteral("\"ЗАТВЕРДЖУЮ\""),
+          QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + DateText(day) + QStringLiteral("р."),
+          QStringLiteral("розподілу показників зведених кошторисів на %1 рік").arg(day.year()),
           QStringLiteral("( згідно з довідкою МФУ № 15 від 05 березня 2024р.)"),
           QStringLiteral("230 Міністерство охорони здоров'я України"),
           QStringLiteral("2300000 3 000.50 150 3 150.50"),  // the department's roll-up
@@ -99,7 +100,7 @@ TEST_F(EstimateChangePrints, SummaryRegisterAndItsSpecialFundPart)
 
     const QString special = capturedText(QStringLiteral("summary-special-fund-changes"), 1);
     for (const QString& expected :
-         {QStringLiteral("зведення показників спеціального фонду на %1 рік").arg(QDate::currentDate().year()),
+         {QStringLiteral("зведення показників спеціального фонду на %1 рік").arg(printedYear(special)),
           QStringLiteral("( згідно з довідкою МФУ № 15 від 05 березня 2024р.)"),  // squeezed: two blanks
           QStringLiteral("2240 3 2301040 250 200 200 50"), QStringLiteral("2210 3 2302010 -100 -100 -100"),
           QStringLiteral("(104512) 250 200 200 0 0 0 0 0 0 0 0 50"), QStringLiteral("Стор. 1")}) {
@@ -230,14 +231,15 @@ TEST_F(EstimateChangePrints, TheMinistryRegistersPrintMenuPrintsTheAnnualRegiste
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     ASSERT_EQ(presenter.documents.size(), 2u);
     // The Ministry's own table and certificate line, not the main fund manager's.
-    expectAll(capturedText(QStringLiteral("ministry-menu-summary-estimate-changes")),
-              {QStringLiteral("розподілу показників зведених кошторисів на %1 рік").arg(QDate::currentDate().year()),
-               QStringLiteral("( згідно з довідкою МФУ № 15 від 05 березня 2024р.)"),
-               QStringLiteral("2301040 2210 1 500.50 1 500.50"),
-               QStringLiteral("Разом по органу Орвенти (10 00) 3 300.50 150 3 450.50"),
-               QStringLiteral("Разом по органу Орвенти (10 01) -300 0 -300")});
-    expectAll(capturedText(QStringLiteral("ministry-menu-summary-special-fund-changes"), 1),
-              {QStringLiteral("зведення показників спеціального фонду на %1 рік").arg(QDate::currentDate().year()),
+    const QString summary = capturedText(QStringLiteral("ministry-menu-summary-estimate-changes"));
+    expectAll(summary, {QStringLiteral("розподілу показників зведених кошторисів на %1 рік").arg(printedYear(summary)),
+                        QStringLiteral("( згідно з довідкою МФУ № 15 від 05 березня 2024р.)"),
+                        QStringLiteral("2301040 2210 1 500.50 1 500.50"),
+                        QStringLiteral("Разом по органу Орвенти (10 00) 3 300.50 150 3 450.50"),
+                        QStringLiteral("Разом по органу Орвенти (10 01) -300 0 -300")});
+    const QString special = capturedText(QStringLiteral("ministry-menu-summary-special-fund-changes"), 1);
+    expectAll(special,
+              {QStringLiteral("зведення показників спеціального фонду на %1 рік").arg(printedYear(special)),
                QStringLiteral("2240 3 2301040 250 200 200 50"), QStringLiteral("2210 3 2302010 -100 -100 -100")});
     window.close();
 }
@@ -257,7 +259,7 @@ TEST_F(EstimateChangePrints, OneInstitutionsRegisterIsDatedByItsCertificate)
     const QString text = capturedText(QStringLiteral("individual-estimate-changes"));
     for (const QString& expected :
          {QStringLiteral("РЕЄСТР ЗМІН № 7 від 05 березня 2024р."),
-          QStringLiteral("кошторису на %1 рік").arg(QDate::currentDate().year()),
+          QStringLiteral("кошторису на %1 рік").arg(printedYear(text)),
           QStringLiteral("довідка № 15 від 05 березня 2024р."),
           QStringLiteral("104512 Обласний центр медичної статистики"),
           QStringLiteral("10 00 ГУ Орвенти у Київській області"), QStringLiteral("2300000 1 500.50 250 1 750.50"),

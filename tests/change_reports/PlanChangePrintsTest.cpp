@@ -63,8 +63,6 @@ protected:
     }
 
     PlanChangeBuilder builder{dm().ADOConnection2};
-    const QString today = DateText(QDate::currentDate());
-    const QString year = QString::number(QDate::currentDate().year());
 };
 
 TEST_F(PlanChangePrints, SummaryRegisterOfAStateBudget)
@@ -81,11 +79,13 @@ TEST_F(PlanChangePrints, SummaryRegisterOfAStateBudget)
                            QStringLiteral("Формування звіту про зміни розподілу показників звед. поміс. плану ...")}));
 
     const QString text = capturedText(QStringLiteral("summary-plan-changes"));
+    const QDate day = printedOn(text, DateText);
     expectAll(text,
-              {QStringLiteral("\"ЗАТВЕРДЖУЮ\""), QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + today + QStringLiteral("р."),
+              {QStringLiteral("\"ЗАТВЕРДЖУЮ\""),
+               QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + DateText(day) + QStringLiteral("р."),
                QStringLiteral("розподілу показників зведених планів асигнувань загального фонду державного бюджету\n"),
                QStringLiteral("(за винятком надання кредитів з державного бюджету)\n"),
-               QStringLiteral("на ") + year + QStringLiteral(" рік\n"),
+               QStringLiteral("на %1 рік\n").arg(day.year()),
                QStringLiteral("( згідно з довідкою МФУ № 15 від 05 березня 2024р.)"),
                QStringLiteral("230 Міністерство охорони здоров'я України"),
                // Roll-up lines print their zeros; no amount is grouped.
@@ -294,13 +294,14 @@ TEST_F(PlanChangePrints, OneInstitutionsRegisterOfALocalSpecialFund)
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     const QString text = capturedText(QStringLiteral("individual-plan-changes-local"));
+    const QDate day = printedOn(text, DateText);
     expectAll(text,
               {QStringLiteral("місцевий"), QStringLiteral("Бюджет Фастівської міської територіальної громади"),
-               QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + today + QStringLiteral("р.\n"),
+               QStringLiteral("РЕЄСТР ЗМІН № 7 від ") + DateText(day) + QStringLiteral("р.\n"),
                QStringLiteral("плану спеціального фонду місцевих бюджетів\n"),
                QStringLiteral("(за винятком власних надходжень бюджетних установ та відповідних видатків)\n"),
-               QStringLiteral("на ") + year + QStringLiteral(" рік\n"),
-               QStringLiteral("довідка № 15 від 05 березня 2024р."), QStringLiteral("31208"), QStringLiteral("10 01"),
+               QStringLiteral("на %1 рік\n").arg(day.year()), QStringLiteral("довідка № 15 від 05 березня 2024р."),
+               QStringLiteral("31208"), QStringLiteral("10 01"),
                // The group's year is 0: empty on a roll-up row too.
                QStringLiteral("010000 100.50 -100.50\n"), QStringLiteral("010160 2111 100.50 100.50\n"),
                QStringLiteral("010160 2240 -100.50 -100.50\n"), QStringLiteral("Стор. 1")});

@@ -10,6 +10,7 @@
 #include "datamodule/Tdm.h"
 #include "reference/ui/RowCodesDialog.h"
 #include "support/ExchangeSupport.h"
+#include "support/Today.h"
 
 namespace {
 
@@ -122,13 +123,15 @@ TEST_F(CertificateEntryTest, TheOpeningPresetsTheCertificateStoredLastAndItsTota
     addCertificateRow(
         annualTable(),
         {{"NMIN", QStringLiteral("12")}, {"DTSP", QDate(2025, 7, 1)}, {"KEKV", 2240}, {"SK", 10}, {"SUTVG", 10.0}});
+    // The fixture's own day is fixed; the entry date is the clock's.
+    const testsupport::Today clockDay;
     AnnualCertificateEntry entry(codes(), dm().ADOConnection2, ministry, annualRows());
     entry.open(EditMode::Add);
     EXPECT_EQ(entry.caption(), QStringLiteral("Довідка про зміни річного розпису асигнувань"));
     EXPECT_EQ(entry.sk(), 10);
     EXPECT_EQ(entry.certificate().nmin, QStringLiteral("12"));
     EXPECT_EQ(entry.certificate().dtsp, QDate(2025, 7, 1));
-    EXPECT_EQ(entry.certificate().datvv, QDate::currentDate());
+    EXPECT_TRUE(clockDay.is(entry.certificate().datvv));
     EXPECT_EQ(entry.fields().kvk, QStringLiteral("230"));
     EXPECT_EQ(entry.fields().budget, QStringLiteral("9900000000"));
 

@@ -5,6 +5,7 @@
 #include "OrdersFixture.h"
 
 #include "core/values/LetterMaps.h"
+#include "support/Today.h"
 #include "core/settings/ProgramValues.h"
 #include "core/writer/ProgramValuesWriter.h"
 #include "datamodule/Tdm.h"
@@ -66,12 +67,13 @@ protected:
 
 TEST_F(OrderLineEntryTest, OpensWithTheOrderTheBudgetsManagerAndTheExpenditureBank)
 {
+    const testsupport::Today today;
     OrderLineEntry entry(orders, lines, pickers());
     entry.open();
     const DistribEntryFields& f = entry.fields();
     EXPECT_EQ(f.nrgl, QStringLiteral("1"));
     EXPECT_EQ(f.dagl, QDate(2009, 3, 5));
-    EXPECT_EQ(f.operDate, QDate::currentDate());
+    EXPECT_TRUE(today.is(f.operDate));
     EXPECT_EQ(f.account, sourceAccount());
     EXPECT_EQ(f.kvk, QStringLiteral("6"));
     // The budget's own name of its manager.

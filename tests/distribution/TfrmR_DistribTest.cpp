@@ -5,6 +5,7 @@
 #include "DistributionFixture.h"
 #include "PrintTestSupport.h"
 #include "WindowDriving.h"
+#include "support/Today.h"
 #include "support/WidgetSupport.h"
 
 #include "app/MainDispatch.h"
@@ -160,9 +161,10 @@ TEST_F(TfrmR_DistribTest, NewMarkDeleteAndACellCorrection)
 
     // A new document: №3 goes to the archive, the next number is 4, the
     // account and the kind open for input.
+    const testsupport::Today today;
     child<QToolButton>("bNew")->click();
     EXPECT_EQ(child<QSpinBox>("BaseNum")->value(), 4);
-    EXPECT_EQ(child<QDateEdit>("cxDagl")->date(), QDate::currentDate());
+    EXPECT_TRUE(today.is(child<QDateEdit>("cxDagl")->date()));
     EXPECT_TRUE(child<ButtonEdit>("cxAccount")->isEnabled());
     EXPECT_TRUE(child<QGroupBox>("cxDk")->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), child<ButtonEdit>("cxAccount"));

@@ -5,6 +5,7 @@
 // the help and the entries from the main window.
 #include "PrintedFilesFixture.h"
 #include "WindowDriving.h"
+#include "support/Today.h"
 #include "support/WidgetSupport.h"
 
 #include "app/MainDispatch.h"
@@ -280,9 +281,11 @@ TEST_F(TfrmR_OrderTest, ANewOrderTakesItsLinesFromTheLineForm)
     addLine({{QStringLiteral("NRGL"), QStringLiteral("5")}});
     addLine({{QStringLiteral("KEKV"), 2120}});  // the last line is in order 3
     open();
+    const testsupport::Today today;
     child<QToolButton>("bNew")->click();
     EXPECT_EQ(number()->currentText(), QStringLiteral("6"));
-    EXPECT_EQ(date()->date(), QDate::currentDate());
+    const QDate orderDay = date()->date();
+    EXPECT_TRUE(today.is(orderDay));
     EXPECT_NE(focused(*form, "cxAccount"), nullptr);
     EXPECT_EQ(view()->model()->rowCount(), 0);
 
@@ -386,7 +389,7 @@ TEST_F(TfrmR_OrderTest, ANewOrderTakesItsLinesFromTheLineForm)
     // The line marked and written into the order file of the day.
     QTest::keyClick(view(), Qt::Key_A, Qt::ControlModifier);
     testsupport::TempFolder media;
-    const QString name = OrderFileName(QDate::currentDate());
+    const QString name = OrderFileName(orderDay);
     bool asked = false;
     onNextFileDialog(QStringLiteral("Зберегти документи в файлі DBF "), asked, [&](QFileDialog& dialog) {
         dialog.selectFile(media.file(name));

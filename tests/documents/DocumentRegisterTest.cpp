@@ -6,6 +6,7 @@
 #include "core/tables/XBaseRoutines.h"
 #include "datamodule/Tdm.h"
 #include "documents/DocumentRegister.h"
+#include "support/Today.h"
 #include "documents/OrderNumbering.h"
 #include "documents/ui/DocumentDataModuleSources.h"
 
@@ -50,8 +51,10 @@ protected:
         ASSERT_GE(buffer.currentRow(), 0) << number.toStdString();
     }
 
+    // Read before the register opens on the clock's day.
+    const testsupport::Today days;
     DocumentRegister documents{DocumentDataModuleSources()};
-    const QDate today = QDate::currentDate();
+    const QDate today = days.before();
     const int year = today.year();
 };
 
@@ -70,7 +73,8 @@ TEST_F(DocumentRegisterTest, YearLoadFillsTheThreeTabs)
     dm().ADOConnection2.execute(QStringLiteral("DELETE FROM \"PM.dbf\" WHERE ND = '         4'"));
 
     const PeriodView view = documents.period().setKind(PeriodKind::Year);
-    EXPECT_EQ(view.choices.at(view.chosen), QString::number(year));
+    const QString chosen = view.choices.at(view.chosen);
+    EXPECT_EQ(chosen, days.expected(chosen, [](const QDate& day) { return QString::number(day.year()); }));
     ASSERT_TRUE(documents.load());
     EXPECT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), 1);
     EXPECT_EQ(documents.bufferOf(DocumentTable::FinCommitments).rowCount(), 1);

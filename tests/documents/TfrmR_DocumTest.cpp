@@ -2,6 +2,7 @@
 // tabs with their menus, marks, deletion and the print of the current order.
 #include "DocumentsFixture.h"
 #include "commitments/ui/CommitmentWindows.h"
+#include "support/Today.h"
 #include "support/WidgetSupport.h"
 
 #include "core/ui/ButtonEdit.h"
@@ -60,8 +61,10 @@ protected:
         trigger("acExec");
     }
 
+    // Read before the window opens on the clock's day.
+    const testsupport::Today days;
     TfrmR_Docum form{nullptr, CommitmentWindowsOfRegister()};
-    const QDate today = QDate::currentDate();
+    const QDate today = days.before();
 };
 
 TEST_F(RegisterWindowTest, OpensOnADayOfTheFirstFund)
@@ -71,7 +74,7 @@ TEST_F(RegisterWindowTest, OpensOnADayOfTheFirstFund)
     EXPECT_TRUE(child<QDateEdit>("stDa")->isVisible());
     EXPECT_FALSE(child<QComboBox>("cbSel")->isVisible());
     EXPECT_FALSE(child<QDateEdit>("FinDA")->isVisible());
-    EXPECT_EQ(child<QDateEdit>("stDa")->date(), today);
+    EXPECT_TRUE(days.is(child<QDateEdit>("stDa")->date()));
     EXPECT_EQ(child<ButtonEdit>("cbSK")->text(), QStringLiteral("1-Загальний фонд"));
     EXPECT_EQ(child<QTabWidget>("cxGrid1")->currentIndex(), 0);
     EXPECT_EQ(child<QTabWidget>("cxGrid1")->tabText(0), QStringLiteral("Юридичні зобов\"язання"));
@@ -100,7 +103,8 @@ TEST_F(RegisterWindowTest, OpensOnADayOfTheFirstFund)
     // A month shows its list with today's month chosen.
     child<QComboBox>("cbPeriod")->setCurrentIndex(1);
     EXPECT_TRUE(child<QComboBox>("cbSel")->isVisible());
-    EXPECT_EQ(child<QComboBox>("cbSel")->currentIndex(), today.month() - 1);
+    const int month = child<QComboBox>("cbSel")->currentIndex();
+    EXPECT_EQ(month, days.expected(month, [](const QDate& day) { return day.month() - 1; }));
     child<QComboBox>("cbPeriod")->setCurrentIndex(4);
     EXPECT_TRUE(child<QDateEdit>("FinDA")->isVisible());
 }

@@ -98,6 +98,16 @@ void EstimatePrintsTest::expectAll(const QString& text, const QStringList& parts
         EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
 }
 
+QDate EstimatePrintsTest::printedOn(const QString& text, const std::function<QString(const QDate&)>& stamp) const
+{
+    return today.matching([&](const QDate& day) { return text.contains(stamp(day)); });
+}
+
+int EstimatePrintsTest::printedYear(const QString& text) const
+{
+    return printedOn(text, [](const QDate& day) { return QStringLiteral("на %1 рік").arg(day.year()); }).year();
+}
+
 bool EstimatePrintsTest::pdfTools()
 {
     return printtest::havePdfTools();

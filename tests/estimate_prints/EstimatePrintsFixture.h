@@ -4,10 +4,14 @@
 
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
+#include "support/Today.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <functional>
 
 // The demo database opened as the program opens it (a state budget, KVK 230,
 // the network of Fpo.dbf and the departments of NDI), with the work tables of
@@ -46,11 +50,18 @@ protected:
     static bool pdfTools();
     // Fails for each part the text lacks, showing the text.
     static void expectAll(const QString& text, const QStringList& parts);
+    // The day a print's text was made on, among the test's days: the one
+    // whose `stamp` the text shows.
+    QDate printedOn(const QString& text, const std::function<QString(const QDate&)>& stamp) const;
+    // The year of a print's titles ("на 2026 рік"): of the day it was printed on.
+    int printedYear(const QString& text) const;
 
     // The program on a local budget of the demo set: its budget row chosen,
     // the classification kind set and the local departmental codes open.
     void useLocalBudget(const QString& code, const QString& vidB);
 
+    // Read before anything is printed.
+    const testsupport::Today today;
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink messages;
     printtest::CapturingPresenter presenter;

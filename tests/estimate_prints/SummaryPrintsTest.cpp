@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kYear = QStringLiteral("на %1 рік").arg(QDate::currentDate().year());
 const QString kFailure = QStringLiteral("Неможливо загрузити файл\n помилкова структура або невірні дані!");
 
 #define REQUIRE_PDF_TOOLS() \
@@ -78,7 +77,7 @@ TEST_F(SummaryEstimate, InstitutionsAndTheirDistrictEachGetTheirTotals)
                                  "Стор. 1"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }
-    EXPECT_TRUE(text.contains(kYear));
+    EXPECT_TRUE(text.contains(QStringLiteral("на %1 рік").arg(printedYear(text)))) << text.toStdString();
     // Network level 2: no regional heading or total.
     EXPECT_EQ(Occurrences(text, QStringLiteral("Разом по органу Орвенти")), 2);
     EXPECT_EQ(Occurrences(text, QStringLiteral("(код терит.)")), 2);
@@ -247,7 +246,9 @@ TEST_F(SummaryPlan, LoanPlanTitleAndRegionalCodes)
         QStringLiteral("Розподіл показників зведених планів надання кредитів із загального фонду державного бюджету");
     const qsizetype at = text.indexOf(title);
     ASSERT_GE(at, 0) << text.toStdString();
-    EXPECT_TRUE(text.mid(at + title.size(), 40).trimmed().startsWith(kYear)) << "the year is the second title line";
+    EXPECT_TRUE(
+        text.mid(at + title.size(), 40).trimmed().startsWith(QStringLiteral("на %1 рік").arg(printedYear(text))))
+        << "the year is the second title line";
     // Whole hryvnias in the cells; the totals show their kopecks.
     for (const char* expected :
          {"2300000 121 100 0 0 0 0 0 0 0 0 0 0 21\n", " 05 5\n", " 05 5 03\n", "3 2301070 4110 121 100 21\n",

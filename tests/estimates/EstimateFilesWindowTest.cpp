@@ -11,6 +11,7 @@
 #include "core/ui/MemGrid.h"
 #include "core/writer/ProgramValuesWriter.h"
 #include "demodb/DemoDatabase.h"
+#include "support/Today.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
 #include "support/WidgetSupport.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,9 +100,10 @@ TEST_F(EstimateFilesWindowTest, TheChecksPrintTheirProtocolsForTheChosenKind)
 
 TEST_F(EstimateFilesWindowTest, TheEstimateLeavesAndComesBackThroughTheDialogs)
 {
+    const testsupport::Today today;
     WritableProgram().Vrosp = QStringLiteral("звед.");
     run("acExec");
-    const QString suffix = YearSuffix(QDate::currentDate());
+    const QString suffix = YearSuffix(today.before());
     const QString name = QStringLiteral("Zvdb_%1.dbf").arg(suffix);
     testsupport::TempFolder media;
 
@@ -117,7 +120,11 @@ TEST_F(EstimateFilesWindowTest, TheEstimateLeavesAndComesBackThroughTheDialogs)
     });
     run("acSaveZvdb");
     EXPECT_EQ(title, QStringLiteral("Запис кошторису на змінний магнітний носій "));
-    EXPECT_TRUE(proposed.endsWith(QLatin1Char('/') + name)) << proposed.toStdString();
+    // The file is proposed under the year it is written in.
+    const QString proposedName = QFileInfo(proposed).fileName();
+    EXPECT_EQ(proposedName, today.expected(proposedName, [](const QDate& day) {
+        return QStringLiteral("Zvdb_%1.dbf").arg(YearSuffix(day));
+    })) << proposed.toStdString();
     EXPECT_EQ(messages.questions.size(), 1);
     EXPECT_EQ(messages.takeTexts(),
               QStringList{QStringLiteral("Файл річного кошторису та помісячного плану %1 зформовано!")
@@ -142,6 +149,7 @@ TEST_F(EstimateFilesWindowTest, TheEstimateLeavesAndComesBackThroughTheDialogs)
 
 TEST_F(EstimateFilesWindowTest, TheIndividualFileOfTheManagerChosenInItsPicker)
 {
+    const testsupport::Today today;
     run("acExec");
     QString caption;
     onNextModal([&](QWidget* w) {
@@ -154,10 +162,17 @@ TEST_F(EstimateFilesWindowTest, TheIndividualFileOfTheManagerChosenInItsPicker)
     });
     run("acPartAll");
     EXPECT_EQ(caption, QStringLiteral("Вибір розпорядника коштів "));
-    const QString temp = demo.file(QStringLiteral("TEMP/Zvdb_%1_104513.dbf").arg(YearSuffix(QDate::currentDate())));
-    EXPECT_EQ(messages.takeTexts(),
-              QStringList{
-                  QStringLiteral("Індивідуальний кошторис %1 зформовано!").arg(QDir::toNativeSeparators(temp))});
+    // The file is named by the year it is made in.
+    const auto tempOf = [this](const QDate& day) {
+        return demo.file(QStringLiteral("TEMP/Zvdb_%1_104513.dbf").arg(YearSuffix(day)));
+    };
+    const auto shownFor = [](const QString& temp) {
+        return QStringList{
+            QStringLiteral("Індивідуальний кошторис %1 зформовано!").arg(QDir::toNativeSeparators(temp))};
+    };
+    const QStringList shown = messages.takeTexts();
+    const QString temp = tempOf(today.matching([&](const QDate& day) { return shown == shownFor(tempOf(day)); }));
+    EXPECT_EQ(shown, shownFor(temp));
     EXPECT_TRUE(QFile::exists(temp));
 }
 

@@ -3,6 +3,7 @@
 
 #include "dbf/DbfFile.h"
 #include "layouts/TableLayouts.h"
+#include "support/Today.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -96,9 +97,14 @@ TEST(YearTables, ANameIsBuiltFromTheDatePassedIn)
 {
     EXPECT_EQ(YearSuffix(k2009), QStringLiteral("09"));
     EXPECT_EQ(YearSuffix(k2025), QStringLiteral("25"));
-    EXPECT_EQ(YearSuffix(), YearSuffix(QDate::currentDate()));
-    EXPECT_EQ(YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations),
-              QStringLiteral("Zvdb_") + YearSuffix() + QStringLiteral(".dbf"));
+    // Without a date, the year of today.
+    const testsupport::Today today;
+    const QString suffix = YearSuffix();
+    EXPECT_EQ(suffix, today.expected(suffix, [](const QDate& day) { return YearSuffix(day); }));
+    const QString name = YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations);
+    EXPECT_EQ(name, today.expected(name, [](const QDate& day) {
+        return QStringLiteral("Zvdb_") + YearSuffix(day) + QStringLiteral(".dbf");
+    }));
 }
 
 class MissingTables : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "excel/TExcelReport.h"
 
+#include "support/Today.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,7 @@ void expectFilled(const QJsonObject& book, int n)
 TEST_F(ExcelReportTest, FillsTheBlockMovesTheRowsBelowAndSetsTheNames)
 {
     const ExcelRowTable rows = sampleRows(5);
+    const testsupport::Today today;
     const QString saved = fill(makeTemplate(blockTemplate()), &rows);
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_TRUE(saved.endsWith(QStringLiteral(".xlsx")));
@@ -142,7 +144,10 @@ TEST_F(ExcelReportTest, FillsTheBlockMovesTheRowsBelowAndSetsTheNames)
     EXPECT_EQ(nameText(book, "Data", 0), QStringLiteral("'Аркуш1'!$A$4:$D$8"));
     EXPECT_FALSE(hasName(book, "NN", 0));
     EXPECT_EQ(nameText(book, "PRINTER", -1).left(22), QStringLiteral("\"Eксель_Імпорт (RaZur)"));
-    EXPECT_TRUE(nameText(book, "PRINT_DATE", -1).contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+    const QString printDate = nameText(book, "PRINT_DATE", -1);
+    const auto dateText = [](const QDate& day) { return day.toString(QStringLiteral("dd.MM.yyyy")); };
+    const QDate printedOn = today.matching([&](const QDate& day) { return printDate.contains(dateText(day)); });
+    EXPECT_TRUE(printDate.contains(dateText(printedOn))) << printDate.toStdString();
     EXPECT_EQ(nameText(book, "REP_CREATOR", -1), QLatin1Char('"') + CurrentUserName() + QLatin1Char('"'));
     EXPECT_EQ(nameText(book, "EXCEL_VER", -1), QLatin1Char('"') + TExcelReport::kitVersion() + QLatin1Char('"'));
     // The file is a workbook now, not a template, and carries no stale chain.

@@ -4,6 +4,7 @@
 
 #include "core/values/TextRoutines.h"
 #include "db/MemTable.h"
+#include "support/Today.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,7 @@ TEST_F(RegisterWorkbookTest, ThreeSheetsFromTheRegistersMemoryTables)
     fillTable(zu, legalFields(), 7);
     fillTable(zf, financialFields(), 0);
     fillTable(zp, orderFields(), 40);
+    const testsupport::Today today;
     const QStringList saved = Excel_Export_3(nullptr, zu, zf, zp, folder.path());
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(ui.opened, saved);
@@ -202,8 +204,10 @@ TEST_F(RegisterWorkbookTest, ThreeSheetsFromTheRegistersMemoryTables)
     EXPECT_EQ(sheets.at(2).toObject()["title"].toString(), QStringLiteral("Платіжні доручення"));
     for (int s = 0; s < 3; ++s) {
         // The service row went; the title, the date and the captions moved up.
-        EXPECT_EQ(cellOf(book, s, "A2")["v"].toString(),
-                  QStringLiteral("Дата формування: ") + DateInWords(QDate::currentDate()));
+        const QString dated = cellOf(book, s, "A2")["v"].toString();
+        EXPECT_EQ(dated, today.expected(dated, [](const QDate& day) {
+            return QStringLiteral("Дата формування: ") + DateInWords(day);
+        }));
         EXPECT_EQ(cellOf(book, s, "A4")["v"].toString(), QStringLiteral("№ з/п"));
         for (const char* gone : {"Meta_Delete", "Meta_AutoNum"})
             EXPECT_FALSE(hasName(book, gone, s)) << gone;

@@ -14,8 +14,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -164,6 +167,67 @@ TEST(KitWindows, TheDesktopsProgramOpensAWorkbook)
             c.applications);
         EXPECT_EQ(command, c.command);
     }
+}
+
+// A program of the test's own in `bin`: a shell script.
+void writeScript(const QString& bin, const QString& name, const QByteArray& body)
+{
+    const QString path = bin + QLatin1Char('/') + name;
+    testsupport::writeFile(path, "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+}
+
+// The environment variable set for the object's lifetime.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+TEST(KitWindows, ASlowDesktopStillOpensWithItsOwnChoice)
+{
+    app();
+    TempFolder home;
+    const QString bin = home.file(QStringLiteral("bin"));
+    const QString applications = home.file(QStringLiteral("data/applications"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(applications));
+    // The desktop's choice comes slowly, as on a loaded desktop; whichever
+    // program is started leaves the file it was given under its own name.
+    writeScript(bin, QStringLiteral("xdg-mime"), "sleep 6\necho calc.desktop\n");
+    for (const char* program : {"xdg-open", "calc"})
+        writeScript(bin, QString::fromLatin1(program),
+                    QByteArray("printf '%s' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.opened\"\n"));
+    testsupport::writeFile(applications + QStringLiteral("/calc.desktop"),
+                           "[Desktop Entry]\nType=Application\nExec=calc %f\n"
+                           "MimeType=application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\n");
+    const ScopedVariable path("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
+    const ScopedVariable dataHome("XDG_DATA_HOME", QFile::encodeName(home.file(QStringLiteral("data"))));
+    const ScopedVariable dataDirs("XDG_DATA_DIRS", QFile::encodeName(home.file(QStringLiteral("none"))));
+
+    const QString book = home.file(QStringLiteral("Urzb.xlsx"));
+    DesktopWorkbookOpener opener;
+    ASSERT_TRUE(opener.open(book));
+    const QString byDesktop = bin + QStringLiteral("/xdg-open.opened");
+    const QString byFirstInstalled = bin + QStringLiteral("/calc.opened");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(byDesktop) || QFile::exists(byFirstInstalled); }, 60000));
+    EXPECT_EQ(QFile::decodeName(testsupport::readFile(byDesktop)), book);
+    EXPECT_FALSE(QFile::exists(byFirstInstalled));
 }
 
 }  // namespace

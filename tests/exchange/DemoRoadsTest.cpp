@@ -38,6 +38,7 @@
 #include "documents/orders/ExpenditureOrderEntry.h"
 #include "documents/ui/DocumentDataModuleSources.h"
 #include "print/payments/PaymentOrderPrint.h"
+#include "support/Today.h"
 #include "support/DemoAccounts.h"
 #include "distribution/orders/OrderLineEntry.h"
 #include "distribution/orders/OrderRegister.h"
@@ -181,16 +182,22 @@ protected:
         c.bName = QStringLiteral("ТОВ \"Світло-Постач\"");
         ASSERT_FALSE(fin.nameLeft()) << told().toStdString();
         ASSERT_TRUE(fin.save().saved) << told().toStdString();
-        const QString added =
-            QStringLiteral("Додано запис за №1 від %1.").arg(today.toString(QStringLiteral("dd.MM.yyyy")));
-        EXPECT_EQ(told(), added + u'|' + added);
+        const QString shown = told();
+        EXPECT_EQ(shown, days.expected(shown, [](const QDate& day) {
+            const QString added =
+                QStringLiteral("Додано запис за №1 від %1.").arg(day.toString(QStringLiteral("dd.MM.yyyy")));
+            return added + u'|' + added;
+        }));
     }
 
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink sink;
     printtest::CapturingPresenter presenter;
     testsupport::TempFolder media;
-    const QDate today = QDate::currentDate();
+    // The day the registers are opened on; the program dates what it adds
+    // by the clock, which may have turned meanwhile.
+    const testsupport::Today days;
+    const QDate today = days.before();
 };
 
 // The orders register serves local budgets: on each of the demo's, a new
@@ -390,8 +397,10 @@ TEST_F(DemoRoads, ThePaymentOrders)
     ASSERT_FALSE(entry.nDocLeft()) << told().toStdString();
     f.notes = QStringLiteral("2301010 2240 оплата послуг згідно з договором Д-1");
     ASSERT_TRUE(entry.save().stored) << told().toStdString();
-    EXPECT_EQ(told(),
-              QStringLiteral("Додано документ за №1 від %1.").arg(today.toString(QStringLiteral("dd.MM.yyyy"))));
+    const QString shown = told();
+    EXPECT_EQ(shown, days.expected(shown, [](const QDate& day) {
+        return QStringLiteral("Додано документ за №1 від %1.").arg(day.toString(QStringLiteral("dd.MM.yyyy")));
+    }));
 
     ASSERT_TRUE(documents.load()) << told().toStdString();
     documents.setActiveTab(DocumentTable::PaymentOrders);

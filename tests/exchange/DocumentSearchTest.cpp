@@ -266,7 +266,9 @@ TEST_F(DocumentSearchTest, EveryDocumentOfTheDemoAccountsIsFoundByNumberMonthAnd
         const char* account;
         double sum;
     };
-    const int year = QDate::currentDate().year();
+    // One reading of the clock: the documents and the months looked in are of one year.
+    const QDate today = QDate::currentDate();
+    const int year = today.year();
     const Document documents[] = {
         {DocumentPage::Payment, "41", QDate(year, 12, 3), 1, "UA036140530343122301010000012", 700.00},
         {DocumentPage::Payment, "42", QDate(year, 12, 28), 2, "UA676140530355222301010000013", 12.50},
@@ -306,7 +308,7 @@ TEST_F(DocumentSearchTest, EveryDocumentOfTheDemoAccountsIsFoundByNumberMonthAnd
     for (const Document& d : documents) {
         const QString number = QString::fromUtf8(d.number);
         SCOPED_TRACE(d.number);
-        const PeriodDates month = PeriodOfChoice(PeriodKind::Month, d.day.month() - 1, {}, QDate::currentDate());
+        const PeriodDates month = PeriodOfChoice(PeriodKind::Month, d.day.month() - 1, {}, today);
         SearchFilters filters;
         filters.fund = QString::number(d.fund);
         // By its month and fund.

@@ -17,6 +17,7 @@
 #include "core/ui/MemGrid.h"
 #include "datamodule/Tdm.h"
 #include "db/MemTable.h"
+#include "support/Today.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -77,11 +78,12 @@ TEST_F(ExchangeWindowsTest, ExportLoadsMarksAndWritesTheVisiblePage)
     insertRow(QStringLiteral("PM.dbf"), {{"OP", 3}, {"ND", "         4"}, {"DA", kDay}, {"NLSA", kPayer}, {"S", 1.0}});
     ChosenFolder chooser(media.path());
     {
+        const testsupport::Today today;
         TfrmExpR_Docum window(nullptr, &chooser);
         window.show();
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Експорт документів"));
         EXPECT_EQ(window.activeKind(), DocumentPage::Legal);
-        EXPECT_EQ(window.findChild<QDateEdit*>(QStringLiteral("stDa"))->date(), QDate::currentDate());
+        EXPECT_TRUE(today.is(window.findChild<QDateEdit*>(QStringLiteral("stDa"))->date()));
         // The legal page's captions over its two groups of columns.
         const QList<MemGrid::Band> bands = window.findChild<MemGrid*>(QStringLiteral("grLegal"))->bands();
         ASSERT_EQ(bands.size(), 2);
@@ -191,6 +193,7 @@ TEST_F(ExchangeWindowsTest, SearchShowsCountSumAndCards)
     dm().dxMemR_SK.copyFrom(dm().qrSelRSK.rows());
     dm().dxMemR_SK.locate(u"SK", 1);
 
+    const testsupport::Today today;
     TfrmFndR_Docum window;
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Пошук документів"));
@@ -222,7 +225,8 @@ TEST_F(ExchangeWindowsTest, SearchShowsCountSumAndCards)
     Q_EMIT period->activated(3);
     auto* years = window.findChild<QComboBox*>(QStringLiteral("cbSel"));
     EXPECT_EQ(years->itemText(0), QStringLiteral("2024"));
-    EXPECT_EQ(years->currentText(), QString::number(QDate::currentDate().year()));
+    const QString year = years->currentText();
+    EXPECT_EQ(year, today.expected(year, [](const QDate& day) { return QString::number(day.year()); }));
 }
 
 // A card is as wide as its longest line where the window has room, so the

@@ -11,6 +11,7 @@
 #include "dbf/DbfTable.h"
 #include "dbf/TableFiles.h"
 #include "support/TestSupport.h"
+#include "support/Today.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -53,12 +54,25 @@ protected:
     static void SetUpTestSuite()
     {
         s_folder = new TempFolder;
+        s_today = new testsupport::Today;
         runDemodb(s_folder->path());
     }
     static void TearDownTestSuite()
     {
+        delete s_today;
+        s_today = nullptr;
         delete s_folder;
         s_folder = nullptr;
+    }
+
+    // The day the tool wrote the database on, which names its year tables:
+    // of the days around its run, the one whose estimate table it made.
+    static QDate writtenOn()
+    {
+        return s_today->matching([](const QDate& day) {
+            return tablefiles::find(folder(), YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations, day))
+                .has_value();
+        });
     }
 
     static QString folder() { return s_folder->path(); }
@@ -72,6 +86,7 @@ protected:
     }
 
     static inline TempFolder* s_folder = nullptr;
+    static inline testsupport::Today* s_today = nullptr;
 };
 
 // Prints {relative path: ["NAME T(len,dec)", ...]} for every table it finds.
@@ -117,7 +132,7 @@ TEST_F(DemoDatabase, WritesEveryInstalledTableWithItsLayout)
     for (const auto family :
          {YearTableFamily::Estimate, YearTableFamily::Schedule, YearTableFamily::AnnualCertificate,
           YearTableFamily::MonthlyCertificate, YearTableFamily::Change, YearTableFamily::ManagerChange})
-        expected << YearTableName(family, ScheduleKind::Allocations);
+        expected << YearTableName(family, ScheduleKind::Allocations, writtenOn());
     expected.sort();
     EXPECT_EQ(tableFiles(folder()).join(QLatin1Char('\n')).toStdString(),
               expected.join(QLatin1Char('\n')).toStdString());
@@ -382,7 +397,8 @@ TEST_F(DemoDatabase, TheEstimateOfTheYearAgreesWithTheReferenceSetAndItsOwnSums)
     const QSet<qlonglong> economic = codes(ndi(), "Klstt.dbf", "KEKV");
     auto money = [](const DbfTable& t, const QString& field) { return Money::fromDouble(t.value(field).toDouble()); };
 
-    const QByteArray estimate = YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations).toLatin1();
+    const QByteArray estimate =
+        YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations, writtenOn()).toLatin1();
     DbfTable rows = openTable(folder(), estimate.constData());
     int annual = 0, monthly = 0;
     for (bool ok = rows.first(); ok; ok = rows.next()) {
@@ -413,7 +429,7 @@ TEST_F(DemoDatabase, TheChangesOfTheYearAgreeWithTheirCertificatesAndTheirOwnSum
         return Money::fromDouble(t.value(QLatin1String(field)).toDouble());
     };
     auto table = [this](YearTableFamily family) {
-        const QByteArray name = YearTableName(family, ScheduleKind::Allocations).toLatin1();
+        const QByteArray name = YearTableName(family, ScheduleKind::Allocations, writtenOn()).toLatin1();
         return openTable(folder(), name.constData());
     };
     // Sums by certificate, codes and row code: of the certificates in
@@ -443,7 +459,7 @@ TEST_F(DemoDatabase, TheChangesOfTheYearAgreeWithTheirCertificatesAndTheirOwnSum
             for (int m = 1; m <= 12; ++m)
                 months += money(rows, QStringLiteral("SUTV%1").arg(m).toLatin1().constData());
             EXPECT_EQ(money(rows, "SUTVR"), months);
-            EXPECT_EQ(rows.value(QStringLiteral("DAT")).toDate().year(), QDate::currentDate().year());
+            EXPECT_EQ(rows.value(QStringLiteral("DAT")).toDate().year(), writtenOn().year());
             if (family == YearTableFamily::Change) {
                 const bool annual = rows.value(QStringLiteral("SK")).toInt() == 10;
                 changes[key(rows, "NOM") + QStringLiteral("/G")] += money(rows, annual ? "SUTVG" : "SUTVR");

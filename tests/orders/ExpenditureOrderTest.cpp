@@ -48,7 +48,7 @@ TEST_F(ExpenditureOrder, TheRoadOfOneOrder)
     PaymentOrderFields& f = entry.fields();
     EXPECT_TRUE(entry.adding());
     EXPECT_EQ(f.number, QStringLiteral("1"));
-    EXPECT_EQ(f.baseDate, QDate::currentDate());
+    EXPECT_TRUE(today.is(f.baseDate));
     EXPECT_EQ(f.aAccount, account());
     EXPECT_EQ(f.aMfo, QStringLiteral("614053"));
     EXPECT_EQ(f.apMFO, Program().NameA);
@@ -72,7 +72,8 @@ TEST_F(ExpenditureOrder, TheRoadOfOneOrder)
     EXPECT_TRUE(result.stored);
     EXPECT_FALSE(result.closes);
     EXPECT_EQ(result.focus, OrderField::BaseDate);
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+    const QStringList added = takeMessages();
+    EXPECT_EQ(added, firstAdded(added));
     EXPECT_TRUE(sink.questions.isEmpty());
 
     const QStringList stored =
@@ -81,35 +82,37 @@ TEST_F(ExpenditureOrder, TheRoadOfOneOrder)
                 "RRAX",  "KPOL", "KVK",  "KPK",     "KFK",   "MFOP",     "NLSA", "MFO",  "NLSK",  "KOKPO",
                 "POLUT", "NAZ",  "NDOC", "DATEDOC", "NDOCU", "DATEDOCU", "PRM2", "NREE"});
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0], QStringList({"OP=0",
-                                      "ND=         1",
-                                      "DA=" + today(),
-                                      "VZK=6",
-                                      "SK=1",
-                                      "S=600.00",
-                                      "S1=600.00",
-                                      "KEKV=2240",
-                                      "KEKV1=0",
-                                      "S2=0.00",
-                                      "RRAX=000000104512",
-                                      "KPOL=104512",
-                                      "KVK=230",
-                                      "KPK=2301010",
-                                      "KFK=0",
-                                      "MFOP=614053",
-                                      "NLSA=" + account(),
-                                      "MFO=322313",
-                                      "NLSK=" + payeeAccount(),
-                                      "KOKPO=" + payeeCode(),
-                                      "POLUT=" + MapUkrLettersSimple(QStringLiteral("ТОВ \"Світло-Постач\"")),
-                                      "NAZ=2301010;2240;;в т.ч.ПДВ-100,00оплата",
-                                      "NDOC=Ф-1",
-                                      "DATEDOC=" + today(),
-                                      "NDOCU=Д-Ф-1",
-                                      "DATEDOCU=" + QDate::currentDate().addDays(-10).toString(Qt::ISODate),
-                                      "PRM2=0",
-                                      "NREE=0"})
-                             .join(QLatin1Char('|')));
+    EXPECT_EQ(stored[0], today.expected(stored[0], [&](const QDate& day) {
+        return QStringList({"OP=0",
+                            "ND=         1",
+                            "DA=" + day.toString(Qt::ISODate),
+                            "VZK=6",
+                            "SK=1",
+                            "S=600.00",
+                            "S1=600.00",
+                            "KEKV=2240",
+                            "KEKV1=0",
+                            "S2=0.00",
+                            "RRAX=000000104512",
+                            "KPOL=104512",
+                            "KVK=230",
+                            "KPK=2301010",
+                            "KFK=0",
+                            "MFOP=614053",
+                            "NLSA=" + account(),
+                            "MFO=322313",
+                            "NLSK=" + payeeAccount(),
+                            "KOKPO=" + payeeCode(),
+                            "POLUT=" + MapUkrLettersSimple(QStringLiteral("ТОВ \"Світло-Постач\"")),
+                            "NAZ=2301010;2240;;в т.ч.ПДВ-100,00оплата",
+                            "NDOC=Ф-1",
+                            "DATEDOC=" + day.toString(Qt::ISODate),
+                            "NDOCU=Д-Ф-1",
+                            "DATEDOCU=" + today.before().addDays(-10).toString(Qt::ISODate),
+                            "PRM2=0",
+                            "NREE=0"})
+            .join(QLatin1Char('|'));
+    }));
 
     // Ready for the next order: number 2, the payee, purpose and sums
     // cleared, the dates, payer and codes kept, no legal commitment.
@@ -118,7 +121,7 @@ TEST_F(ExpenditureOrder, TheRoadOfOneOrder)
     EXPECT_TRUE(f.kekv[0].isEmpty() && f.nDoc.isEmpty());
     EXPECT_EQ(f.amount, Money());
     EXPECT_EQ(f.kpk, QStringLiteral("2301010"));
-    EXPECT_EQ(f.baseDate, QDate::currentDate());
+    EXPECT_TRUE(today.is(f.baseDate));
     EXPECT_TRUE(entry.legalCommitmentNumber().isEmpty());
     ASSERT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
     EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).value(0, u"OP").toInt(), 0);
@@ -482,10 +485,10 @@ TEST_F(ExpenditureOrder, AnOrderWithoutCommitmentCarriesNoLegalCommitmentOfAnoth
     EXPECT_FALSE(entry.legalCommitmentDate().isValid());
     typeOrder(entry, QStringLiteral("2620"), "20.00", QString(), QStringLiteral("2301010;2620"));
     ASSERT_TRUE(entry.save().stored);
-    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "NDOC", "NDOCU", "DATEDOCU"}),
-              (QStringList{"ND=         1|NDOC=Ф-1|NDOCU=Д-Ф-1|DATEDOCU="
-                               + QDate::currentDate().addDays(-10).toString(Qt::ISODate),
-                           "ND=         2|NDOC=|NDOCU=|DATEDOCU=", "ND=         3|NDOC=|NDOCU=|DATEDOCU="}));
+    EXPECT_EQ(
+        rowsOf(QStringLiteral("PM.dbf"), {"ND", "NDOC", "NDOCU", "DATEDOCU"}),
+        (QStringList{"ND=         1|NDOC=Ф-1|NDOCU=Д-Ф-1|DATEDOCU=" + today.before().addDays(-10).toString(Qt::ISODate),
+                     "ND=         2|NDOC=|NDOCU=|DATEDOCU=", "ND=         3|NDOC=|NDOCU=|DATEDOCU="}));
 }
 
 TEST_F(ExpenditureOrder, AFailedWriteIsReportedAndKeepsTheDialogAsItWas)

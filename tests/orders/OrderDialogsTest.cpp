@@ -148,7 +148,8 @@ TEST_F(OrderDialogs, ExpenditureOrderTypedSavedAndPictured)
     EXPECT_GT(colours.size(), 8);
 
     press(window, "bSave");
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+    const QStringList added = takeMessages();
+    EXPECT_EQ(added, firstAdded(added));
     EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "VZK", "S", "S1", "RRAX", "NAZ"}),
               QStringList{"ND=         1|VZK=6|S=600.00|S1=600.00|RRAX=000000104512|"
                           "NAZ=2301010;2240;;в т.ч.ПДВ-100,00оплата"});
@@ -212,7 +213,8 @@ TEST_F(OrderDialogs, TransferOrderTypedAndSaved)
     press(window, "sbCreate1");
     child(window, "bSave")->setFocus();
     QTest::keyClick(child(window, "bSave"), Qt::Key_Enter);  // the keypad's
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+    const QStringList added = takeMessages();
+    EXPECT_EQ(added, firstAdded(added));
     EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"VZK", "S", "KEKV", "KFK", "NDOC", "NAZ"}),
               QStringList{"VZK=5|S=1200.00|KEKV=2620|KFK=763|NDOC=|NAZ=2301010;2620;;в т.ч.ПДВ-200,00"});
     EXPECT_EQ(child<QSpinBox>(window, "cxBaseNum")->value(), 2);
@@ -240,7 +242,8 @@ TEST_F(OrderDialogs, CashOrderTypedAndSaved)
     type(window, "nDoc", QStringLiteral("К-1"));
     type(window, "Notes", QStringLiteral("2240 видача готівки"));
     press(window, "bSave");
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+    const QStringList added = takeMessages();
+    EXPECT_EQ(added, firstAdded(added));
     EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"VZK", "S", "NLSK", "KOKPO", "NDOC", "NDOCU"}),
               QStringList{QStringLiteral("VZK=7|S=300.50|NLSK=%1|KOKPO=%2|NDOC=К-1|NDOCU=Д-К-1")
                               .arg(cashAccount, Program().EdrpouK)});
@@ -404,8 +407,8 @@ TEST_F(OrderDialogs, TheWidestSumSurvivesASaveAndASecondOneToTheKopeck)
         type(window, "Notes", QStringLiteral("Повернення"));
         EXPECT_EQ(text(window, "Amount"), QStringLiteral("99 999 999 999 999.99"));
         press(window, "bSave");
-        EXPECT_EQ(takeMessages(),
-                  QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+        const QStringList added = takeMessages();
+        EXPECT_EQ(added, firstAdded(added));
     }
     const QString pm = demo.file(QStringLiteral("PM.dbf"));
     EXPECT_EQ(testsupport::DbfColumn(pm, QStringLiteral("S")), QStringList{widest});
@@ -491,8 +494,14 @@ TEST_F(OrderDialogs, AnOrderSavedFromTheRegisterIsFoundByTheSearch)
         child<QAbstractButton>(*dialog, "bCancel")->click();
     });
     form.findChild<QAction*>(QStringLiteral("acInsertItem"))->trigger();
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(today("dd.MM.yyyy"))});
+    const QStringList added = takeMessages();
+    EXPECT_EQ(added, firstAdded(added));
     ASSERT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "S", "SK"}), QStringList{"ND=         1|S=1200.50|SK=1"});
+    // Looked for in the month of the day it was saved on.
+    const QStringList saved = rowsOf(QStringLiteral("PM.dbf"), {"DA"});
+    const QDate day =
+        today.matching([&saved](const QDate& d) { return saved == QStringList{"DA=" + d.toString(Qt::ISODate)}; });
+    ASSERT_EQ(saved, QStringList{"DA=" + day.toString(Qt::ISODate)});
     form.close();
     settle();
 
@@ -502,8 +511,8 @@ TEST_F(OrderDialogs, AnOrderSavedFromTheRegisterIsFoundByTheSearch)
     period->setCurrentIndex(int(PeriodKind::Month));
     Q_EMIT period->activated(int(PeriodKind::Month));
     auto* month = search.findChild<QComboBox*>(QStringLiteral("cbSel"));
-    month->setCurrentIndex(QDate::currentDate().month() - 1);
-    Q_EMIT month->activated(QDate::currentDate().month() - 1);
+    month->setCurrentIndex(day.month() - 1);
+    Q_EMIT month->activated(day.month() - 1);
     auto* fund = search.findChild<ButtonEdit*>(QStringLiteral("cbSK"));
     fund->setText(QStringLiteral("1"));
     Q_EMIT fund->editingLeft();

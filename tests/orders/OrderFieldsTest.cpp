@@ -205,7 +205,7 @@ TEST_F(Opened, TheCommitmentListFillsTheOrder)
 {
     addFinCommitment(QStringLiteral("Ф-1"), 2240, 1000.00);
     addFinCommitment(QStringLiteral("Ф-2"), 2210, 300.00,
-                     {{"DATEDOCF", QDate::currentDate().addDays(-1)},
+                     {{"DATEDOCF", today.before().addDays(-1)},
                       {"KPK", 2301040},
                       {"KVK", 230},
                       {"KPOL", 104513},
@@ -220,9 +220,9 @@ TEST_F(Opened, TheCommitmentListFillsTheOrder)
               {"S3", 40.0},
               {"NDOC", "Ф-2"},
               {"NLSK", payeeAccount()},
-              {"DATEDOC", QDate::currentDate().addDays(-1)},
+              {"DATEDOC", today.before().addDays(-1)},
               {"NDOCU", "Д-Ф-2"},
-              {"DATEDOCU", QDate::currentDate().addDays(-10)}});
+              {"DATEDOCU", today.before().addDays(-10)}});
 
     QStringList offered;
     auto choose = [&offered](int row) {
@@ -250,13 +250,13 @@ TEST_F(Opened, TheCommitmentListFillsTheOrder)
     EXPECT_EQ(f.bAccount, payeeAccount());
     EXPECT_EQ(f.bCode, payeeCode());
     EXPECT_EQ(f.nDoc, QStringLiteral("Ф-2"));
-    EXPECT_EQ(f.dateDoc, QDate::currentDate().addDays(-1));
+    EXPECT_EQ(f.dateDoc, today.before().addDays(-1));
     EXPECT_EQ(f.kekv[0], QStringLiteral("2210"));
     EXPECT_EQ(f.sums[0], hryvnias("200.00"));
     // The other sums shown stay counted in the total.
     EXPECT_EQ(f.amount, hryvnias("205.00"));
     EXPECT_EQ(entry.legalCommitmentNumber(), QStringLiteral("Д-Ф-2"));
-    EXPECT_EQ(entry.legalCommitmentDate(), QDate::currentDate().addDays(-10));
+    EXPECT_EQ(entry.legalCommitmentDate(), today.before().addDays(-10));
     EXPECT_EQ(f.bMFO, QStringLiteral("339500"));
     EXPECT_EQ(f.bpMFO, QStringLiteral("АТ \"Степовий кредит\""));
     EXPECT_EQ(f.bName, MapUkrLettersSimple(QStringLiteral("ПП \"Канцтовари Поділля\"")));
@@ -362,14 +362,14 @@ TEST_F(OrderFields, OpeningTakesThePeriodsDayAndThePayerBankOfTheAccount)
         ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(EditMode::Add);
         EXPECT_EQ(entry.fields().baseDate, day);
-        EXPECT_EQ(entry.fields().operDate, QDate::currentDate());
+        EXPECT_TRUE(today.is(entry.fields().operDate));
         EXPECT_EQ(entry.fields().aMfo, Program().MFOA);
     }
     documents.period().setKind(PeriodKind::Month, day);
     documents.setAccount(iban("563317", "0343122301010000012"));
     ExpenditureOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(EditMode::Add);
-    EXPECT_EQ(entry.fields().baseDate, QDate::currentDate());
+    EXPECT_TRUE(today.is(entry.fields().baseDate));
     EXPECT_EQ(entry.fields().aMfo, Program().MFOCA);
     EXPECT_EQ(entry.fields().apMFO, Program().NameCA);
     // Activation takes the settings again.

@@ -54,10 +54,13 @@ TEST_F(OrderKinds, TransferStoresOneCodeAndNoCommitment)
         }
         const QString where = QStringLiteral("NLSA = '%1'").arg(c.account);
         const QStringList fields{"ND", "VZK", "S", "KEKV", "S1", "KEKV1", "S2", "NDOC", "NDOCU", "DATEDOC", "DATEDOCU"};
-        EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), fields, where),
-                  QStringList{QStringLiteral("ND=         1|VZK=5|S=1200.00|KEKV=2620|S1=1200.00|KEKV1=0|S2=0.00|NDOC=|"
-                                             "NDOCU=|DATEDOC=%1|DATEDOCU=%1")
-                                  .arg(today())});
+        const QStringList stored = rowsOf(QStringLiteral("PM.dbf"), fields, where);
+        EXPECT_EQ(stored, today.expected(stored, [](const QDate& day) {
+            return QStringList{
+                QStringLiteral("ND=         1|VZK=5|S=1200.00|KEKV=2620|S1=1200.00|KEKV1=0|S2=0.00|NDOC=|"
+                               "NDOCU=|DATEDOC=%1|DATEDOCU=%1")
+                    .arg(day.toString(Qt::ISODate))};
+        }));
 
         TransferOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
         entry.open(EditMode::Change);
@@ -250,13 +253,15 @@ TEST_F(CashOrder, AChangedCashOrderKeepsItsPassThroughText)
     CashOrderEntry entry(documents, documents.bufferOf(DocumentTable::PaymentOrders));
     entry.open(EditMode::Change);
     // The legal commitment is the order's own; a null date becomes today.
-    EXPECT_EQ(entry.legalCommitmentDate(), QDate::currentDate());
+    EXPECT_TRUE(today.is(entry.legalCommitmentDate()));
     entry.fields().sums[0] = hryvnias("500.00");
     entry.sumLeft(0);
     EXPECT_TRUE(entry.save().closes);
-    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "S", "PRM1", "DATEDOCU"}),
-              QStringList{QStringLiteral("ND=         4|S=500.00|PRM1=%1|DATEDOCU=%2")
-                              .arg(MapUkrLettersSimple(QStringLiteral("Фастів")), today())});
+    const QStringList stored = rowsOf(QStringLiteral("PM.dbf"), {"ND", "S", "PRM1", "DATEDOCU"});
+    EXPECT_EQ(stored, today.expected(stored, [](const QDate& day) {
+        return QStringList{QStringLiteral("ND=         4|S=500.00|PRM1=%1|DATEDOCU=%2")
+                               .arg(MapUkrLettersSimple(QStringLiteral("Фастів")), day.toString(Qt::ISODate))};
+    }));
 }
 
 // ---- Other clients' accounts -------------------------------------------------------
@@ -276,14 +281,17 @@ TEST_F(OrderKinds, OtherClientsOrderStoresItsTotalUnderCodeZero)
     EXPECT_EQ(f.notes, QStringLiteral("Повернення коштів За %1,ПДВ-41.67грн.").arg(Program().NameR));
     f.prepayment = true;
     ASSERT_TRUE(entry.save().stored) << takeMessages().join(u'\n').toStdString();
-    EXPECT_EQ(rowsOf(QStringLiteral("PM.dbf"), {"ND", "VZK", "S", "KEKV", "S1", "KEKV1", "S2", "KPOL", "RRAX", "KVK",
-                                                "KPK", "KFK", "NDOC", "NDOCU", "DATEDOC", "DATEDOCU", "POLUT", "PRM2"}),
-              QStringList{
-                  QStringLiteral("ND=         1|VZK=2|S=250.00|KEKV=0|S1=250.00|KEKV1=0|S2=0.00|KPOL=0|RRAX=|"
-                                 "KVK=0|KPK=0|KFK=0|NDOC=|NDOCU=|DATEDOC=%1|DATEDOCU=%1|POLUT=%2|PRM2=1")
-                      .arg(today(),
-                           MapUkrLettersSimple(
-                               QStringLiteral("Товариство з обмеженою відповідальністю \"Світло-Постач\"").left(38)))});
+    const QStringList stored =
+        rowsOf(QStringLiteral("PM.dbf"), {"ND", "VZK", "S", "KEKV", "S1", "KEKV1", "S2", "KPOL", "RRAX", "KVK", "KPK",
+                                          "KFK", "NDOC", "NDOCU", "DATEDOC", "DATEDOCU", "POLUT", "PRM2"});
+    EXPECT_EQ(stored, today.expected(stored, [](const QDate& day) {
+        return QStringList{
+            QStringLiteral("ND=         1|VZK=2|S=250.00|KEKV=0|S1=250.00|KEKV1=0|S2=0.00|KPOL=0|RRAX=|"
+                           "KVK=0|KPK=0|KFK=0|NDOC=|NDOCU=|DATEDOC=%1|DATEDOCU=%1|POLUT=%2|PRM2=1")
+                .arg(day.toString(Qt::ISODate),
+                     MapUkrLettersSimple(
+                         QStringLiteral("Товариство з обмеженою відповідальністю \"Світло-Постач\"").left(38)))};
+    }));
     EXPECT_TRUE(f.amount.isZero() && f.notes.isEmpty() && !f.prepayment);
 }
 

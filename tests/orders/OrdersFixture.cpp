@@ -25,11 +25,6 @@ void OrdersTest::typePayee(PaymentOrderEntry& entry)
     EXPECT_FALSE(entry.codeLeft());
 }
 
-QString OrdersTest::today(const char* format)
-{
-    return QDate::currentDate().toString(QLatin1String(format));
-}
-
 void OrdersTest::addRow(const QString& fileName, const QVariantMap& values)
 {
     testsupport::addRow(fileName, values);
@@ -39,15 +34,15 @@ void OrdersTest::addFinCommitment(const QString& ndocF, int kekv, double sum, co
 {
     QVariantMap values{{QStringLiteral("OP"), 0},
                        {QStringLiteral("NP"), 1},
-                       {QStringLiteral("DATER"), QDate::currentDate()},
+                       {QStringLiteral("DATER"), today.before()},
                        {QStringLiteral("RRAX"), account()},
                        {QStringLiteral("KPK"), 2301010},
                        {QStringLiteral("KVK"), 230},
                        {QStringLiteral("KPOL"), 104512},
                        {QStringLiteral("KEKV"), kekv},
-                       {QStringLiteral("DATEDOC"), QDate::currentDate().addDays(-10)},
+                       {QStringLiteral("DATEDOC"), today.before().addDays(-10)},
                        {QStringLiteral("NDOC"), QStringLiteral("Д-") + ndocF},
-                       {QStringLiteral("DATEDOCF"), QDate::currentDate().addDays(-5)},
+                       {QStringLiteral("DATEDOCF"), today.before().addDays(-5)},
                        {QStringLiteral("NDOCF"), ndocF},
                        {QStringLiteral("S"), sum},
                        {QStringLiteral("EDRPOUK"), payeeCode()},
@@ -63,7 +58,7 @@ void OrdersTest::addFinCommitment(const QString& ndocF, int kekv, double sum, co
 
 void OrdersTest::addOrder(const QString& number, int kind, const QVariantMap& more)
 {
-    testsupport::addDemoOrder(number, QDate::currentDate(), kind, more);
+    testsupport::addDemoOrder(number, today.before(), kind, more);
 }
 
 QStringList OrdersTest::rowsOf(const QString& fileName, const QStringList& fields, const QString& where, bool reference)
@@ -91,6 +86,13 @@ QStringList OrdersTest::rowsOf(const QString& fileName, const QStringList& field
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+QStringList OrdersTest::firstAdded(const QStringList& shown) const
+{
+    return today.expected(shown, [](const QDate& day) {
+        return QStringList{QStringLiteral("Додано документ за №1 від %1.").arg(day.toString(u"dd.MM.yyyy"))};
+    });
 }
 
 QStringList OrdersTest::takeMessages()

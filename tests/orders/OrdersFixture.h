@@ -4,6 +4,7 @@
 #include "support/DemoAccounts.h"
 #include "support/OpenedDemoFolder.h"
 #include "support/TestSupport.h"
+#include "support/Today.h"
 
 #include "documents/DocumentRegister.h"
 #include "documents/orders/PaymentOrderEntry.h"
@@ -48,12 +49,15 @@ protected:
                        bool reference = false);
     // The texts of the messages shown so far, then forgotten.
     QStringList takeMessages();
+    // The message on the first document added, of the day on which `shown`
+    // was shown (either day when the run crosses midnight).
+    QStringList firstAdded(const QStringList& shown) const;
     // A new order of the kind as the register proposes it: EditMode 1 and
     // the register's new order number.
     void prepareNew(DocumentKind kind);
 
-    static QString today(const char* format = "yyyy-MM-dd");
-
+    // Read before the folder opens: the stored rows are of its first day.
+    const testsupport::Today today;
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink sink;
     DocumentRegister documents{DocumentDataModuleSources()};

@@ -105,7 +105,7 @@ TEST_F(PlanOfUseSummaryPrints, TheAnnualPlanOfAStateBudgetPrintsEachKekvbInCodeO
     const QString text = capturedText(QStringLiteral("summary-annual-plan-of-use-2282"), 1);
     expectAll(text, {QStringLiteral("\"ЗАТВЕРДЖУЮ\""),
                      QStringLiteral("Розподіл показників зведених планів використання бюджетних коштів"),
-                     QStringLiteral("на %1 рік").arg(QDate::currentDate().year()),
+                     QStringLiteral("на %1 рік").arg(printedYear(text)),
                      QStringLiteral("230 Міністерство охорони здоров'я України"),
                      QStringLiteral("(найменування головного розпорядника (розпорядника нижчого рівня))"),
                      QStringLiteral("Код економічної класифікації видатків бюджету 2282"),

@@ -2,6 +2,7 @@
 // saving, clearing and closing, with the tables read back.
 #include "PlanOfUseFixture.h"
 
+#include "support/Today.h"
 #include "support/WidgetSupport.h"
 
 #include "change_reports/ui/TfrmR_iPlanPidstava.h"
@@ -71,13 +72,16 @@ protected:
 
 TEST_F(PlanOfUseWindows, OpeningTheRegisterMakesTheYearTable)
 {
-    const QString file = demo.file(YearTableName(PlanOfUseTable(), QDate::currentDate()));
-    QFile::remove(file);
+    // The table of the year the register opens in.
+    const testsupport::Today clockDay;
+    const auto fileOf = [this](const QDate& day) { return demo.file(YearTableName(PlanOfUseTable(), day)); };
+    QFile::remove(fileOf(clockDay.before()));
     QString title;
     qint64 size = -1;
     whenShown([&](QWidget* window) {
         title = window->windowTitle();
-        size = QFileInfo(file).size();
+        size =
+            QFileInfo(fileOf(clockDay.matching([&](const QDate& day) { return QFile::exists(fileOf(day)); }))).size();
         window->close();
     });
     ShowPlanOfUseRegister();
@@ -342,14 +346,17 @@ namespace {
 
 TEST_F(PlanOfUseChangeWindows, OpeningTheChangeRegisterMakesItsTable)
 {
-    const QString file = demo.file(YearTableName(PlanOfUseChangeTable(), QDate::currentDate()));
-    QFile::remove(file);
+    // The table of the year the register opens in.
+    const testsupport::Today clockDay;
+    const auto fileOf = [this](const QDate& day) { return demo.file(YearTableName(PlanOfUseChangeTable(), day)); };
+    QFile::remove(fileOf(clockDay.before()));
     QString title;
     QStringList numbers;
     qint64 size = -1;
     whenShown([&](QWidget* window) {
         title = window->windowTitle();
-        size = QFileInfo(file).size();
+        size =
+            QFileInfo(fileOf(clockDay.matching([&](const QDate& day) { return QFile::exists(fileOf(day)); }))).size();
         auto* nom = child<QComboBox>(*window, "cxNom");
         for (int i = 0; i < nom->count(); ++i)
             numbers << nom->itemText(i);

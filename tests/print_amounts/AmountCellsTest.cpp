@@ -34,6 +34,7 @@
 #include "print/payments/CommitmentRegisterPrints.h"
 #include "print/payments/PaymentOrderPrint.h"
 #include "print/payments/PaymentRegisterPrint.h"
+#include "support/Today.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -217,15 +218,20 @@ public:
     std::vector<Band> bands;
 
 private:
-    // Today's date and year, which some titles print, stand as words.
-    static QString normalized(QString text)
+    // Today's date and year, which some titles print, stand as words: of
+    // either day when the run crosses midnight.
+    QString normalized(QString text) const
     {
-        const QDate today = QDate::currentDate();
-        text.replace(estimateprint::DayMonthYear(today), QStringLiteral("<сьогодні>"));
-        text.replace(today.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("<сьогодні>"));
-        text.replace(QStringLiteral("на %1 рік").arg(today.year()), QStringLiteral("на <рік> рік"));
+        for (const QDate& today : m_today.days()) {
+            text.replace(estimateprint::DayMonthYear(today), QStringLiteral("<сьогодні>"));
+            text.replace(today.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("<сьогодні>"));
+            text.replace(QStringLiteral("на %1 рік").arg(today.year()), QStringLiteral("на <рік> рік"));
+        }
         return text;
     }
+
+    // Read before the print.
+    const testsupport::Today m_today;
 };
 
 QString shown(const QString& text)

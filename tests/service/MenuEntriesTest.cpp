@@ -1,4 +1,5 @@
 #include "ServiceTables.h"
+#include "support/Today.h"
 #include "support/OpenedDemoFolder.h"
 
 #include "app/MainDispatch.h"
@@ -63,11 +64,14 @@ TEST(ServiceMenuEntries, PackAndArchiveFromTheMenusOnAFolderTheProgramOpened)
     const QString yy = QStringLiteral("%1").arg(QDate::currentDate().year() % 100, 2, 10, QLatin1Char('0'));
     writeTable(demo.file("Zvdb_" + yy + ".dbf"), QStringLiteral("Zvdb_gg.dbf"), 6,
                [](std::int64_t i) { return i < 2; });
+    const testsupport::Today today;
     mainEntry(MainCommand::PackYearTables)(main);
     mainEntry(MainCommand::ArchiveYearTables)(main);
     EXPECT_EQ(recordCount(demo.file("Zvdb_" + yy + ".dbf")), 4);
-    const QString weekday = QString::number(QDate::currentDate().dayOfWeek() % 7 + 1);
-    EXPECT_EQ(recordCount(demo.file(weekday + "/Zvdb_" + yy + ".dbf")), 4);
+    const auto archived = [&](const QDate& day) {
+        return demo.file(QString::number(day.dayOfWeek() % 7 + 1) + "/Zvdb_" + yy + ".dbf");
+    };
+    EXPECT_EQ(recordCount(archived(today.matching([&](const QDate& day) { return QFile::exists(archived(day)); }))), 4);
 
     mainEntry(MainCommand::ArchiveDocuments)(main);
     EXPECT_EQ(recordCount(demo.file("ARCHIVE/PM.dbf")), 15);

@@ -10,6 +10,11 @@ namespace {
 
 const QString kWorkbookType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
+// How long the desktop's answer is waited for. The query is quick, but on a
+// loaded desktop it may take many seconds, and a late answer taken for "no
+// choice" would start another program than the user's.
+constexpr int kHandlerQueryMs = 60000;
+
 // The desktop's program for workbooks, as xdg-mime names it ("libreoffice-calc.desktop").
 QString desktopHandler(const QString& mimeType)
 {
@@ -18,7 +23,7 @@ QString desktopHandler(const QString& mimeType)
         return {};
     QProcess query;
     query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+    if (!query.waitForFinished(kHandlerQueryMs) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
         return {};
     return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
 }
