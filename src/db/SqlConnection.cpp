@@ -2,6 +2,7 @@
 
 #include "db/DataError.h"
 #include "db/DbfModule.h"
+#include "db/ExpressionOrder.h"
 #include "db/MemTableModule.h"
 #include "db/PlainCopy.h"
 #include "db/PlainGroup.h"
@@ -388,7 +389,10 @@ sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables,
     for (int attempt = 0; attempt < 200; ++attempt) {
         tables.clear();
         written.clear();
-        const QByteArray utf8 = sqltext::toEngine(text);
+        // Text computed in the statement is ordered as the tables' columns
+        // are; the statement keeps its text as written (a plain copy reads it).
+        const QByteArray utf8 =
+            sqltext::toEngine(sqltext::withTextOrder(text, QLatin1String(sqlfunctions::kTextCollation)));
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         collecting = &tables;

@@ -1,6 +1,8 @@
-// Ukrainian text computed in a statement is folded as the tables' text
-// columns hold it, over tables of either code page and by whichever road
-// the statement takes.
+// Ukrainian text computed in a statement (folded, trimmed, joined, chosen by
+// a CASE) is folded, ordered and compared as the tables' text columns are,
+// over tables of either code page and by whichever road the statement
+// takes; numbers, dates and a collation the statement names keep their own
+// order.
 #include "DbTestTables.h"
 
 #include "db/SqlConnection.h"
@@ -92,6 +94,80 @@ TEST_F(TextExpressions, UpperAndLowerFoldEveryLetterOfBothPages)
                 EXPECT_EQ(values, table == kTables[0] ? c.dos : c.win);
         }
     }
+}
+
+TEST_F(TextExpressions, ComputedTextIsOrderedAndComparedByTheAlphabet)
+{
+    // андрій Борис Гнат ґудзик Єва Ігор їжак Яків
+    const std::vector<QString> alphabet = keys({4, 7, 8, 1, 5, 3, 6, 2});
+    const std::vector<QString> backwards(alphabet.rbegin(), alphabet.rend());
+    struct Case {
+        const char* sql;
+        std::vector<QString> keys;
+    };
+    const Case cases[] = {
+        {"SELECT K FROM %1 ORDER BY NAZ", alphabet},
+        {"SELECT K FROM %1 ORDER BY trim(NAZ)", alphabet},
+        {"SELECT K FROM %1 ORDER BY NAZ || ''", alphabet},
+        {"SELECT K FROM %1 ORDER BY upper(NAZ)", alphabet},
+        {"SELECT K FROM %1 ORDER BY lower(NAZ) DESC", backwards},
+        {"SELECT K FROM %1 ORDER BY CASE WHEN K > 0 THEN NAZ END", alphabet},
+        {"SELECT K, alltrim(NAZ) AS T FROM %1 ORDER BY T", alphabet},
+        {"SELECT K, alltrim(NAZ) T FROM %1 ORDER BY t ASC, K", alphabet},
+        {"SELECT K, trim(NAZ) FROM %1 ORDER BY 2", alphabet},
+        {"SELECT min(K) FROM %1 GROUP BY upper(NAZ)", alphabet},
+        {"SELECT K FROM (SELECT K, row_number() OVER (ORDER BY NAZ || '') AS R FROM %1) ORDER BY R", alphabet},
+        {"SELECT K FROM %1 WHERE NAZ = (SELECT max(NAZ || '') FROM %1)", keys({2})},
+        {"SELECT K FROM %1 WHERE upper(NAZ) = (SELECT min(upper(NAZ)) FROM %1)", keys({4})},
+        {"SELECT K FROM %1 WHERE trim(NAZ) < 'Д' ORDER BY NAZ", keys({4, 7, 8, 1})},
+        {"SELECT K FROM %1 WHERE upper(NAZ) >= 'Ж' ORDER BY NAZ", keys({3, 6, 2})},
+        {"SELECT K FROM %1 WHERE trim(NAZ) BETWEEN 'В' AND 'Ж' ORDER BY NAZ", keys({8, 1, 5})},
+        {"SELECT K FROM %1 WHERE (CASE WHEN K > 0 THEN NAZ END) > 'Ж' ORDER BY K", keys({2, 3, 6})},
+        // Computed columns of a table in the FROM or the WITH.
+        {"SELECT K FROM (SELECT K, trim(NAZ) AS T FROM %1) ORDER BY T", alphabet},
+        {"WITH w(k, t) AS (SELECT K, NAZ || '' FROM %1) SELECT k FROM w ORDER BY t", alphabet},
+        {"SELECT K FROM (SELECT K, upper(NAZ) U FROM %1) WHERE U > 'Ж' ORDER BY K", keys({2, 3, 6})},
+        // Two pages in one statement.
+        {"SELECT K, trim(NAZ) AS T FROM %1 WHERE K < 5 UNION ALL SELECT K, trim(NAZ) FROM Dos.dbf WHERE K >= 5 "
+         "ORDER BY T",
+         alphabet},
+        {"SELECT K, NAZ || '' FROM %1 WHERE K < 5 UNION SELECT K, NAZ || '' FROM Dos.dbf WHERE K >= 5 ORDER BY NAZ || "
+         "''",
+         alphabet},
+        {"SELECT a.K FROM %1 a JOIN Dos.dbf b ON a.K = b.K ORDER BY a.NAZ || b.NAZ", alphabet},
+        // Numbers and dates keep their order.
+        {"SELECT K FROM %1 ORDER BY K + 0 DESC", keys({8, 7, 6, 5, 4, 3, 2, 1})},
+        {"SELECT K FROM %1 ORDER BY str(K, 3)", keys({1, 2, 3, 4, 5, 6, 7, 8})},
+        {"SELECT K FROM %1 ORDER BY DA || ''", keys({6, 4, 8, 2, 7, 3, 1, 5})},
+        {"SELECT K FROM %1 WHERE DA || '' > '2024-01-09' ORDER BY DA", keys({3, 1, 5})},
+        {"SELECT K FROM %1 WHERE K * 2 < 7 ORDER BY K", keys({1, 2, 3})},
+        // A collation the statement names keeps its meaning: bytes.
+        {"SELECT K FROM %1 WHERE K IN (2, 4, 5, 7) ORDER BY trim(NAZ) COLLATE BINARY", keys({5, 7, 2, 4})},
+        {"SELECT K FROM %1 WHERE K IN (2, 4, 5, 7) ORDER BY upper(NAZ) COLLATE NOCASE", keys({5, 4, 7, 2})},
+        {"SELECT K FROM %1 WHERE K IN (2, 4, 5, 7) AND trim(NAZ) COLLATE BINARY < 'Б'", keys({5})},
+    };
+    for (const Case& c : cases) {
+        for (const QString& table : kTables) {
+            const QString sql = QString::fromUtf8(c.sql).arg(table);
+            SCOPED_TRACE(sql.toStdString());
+            for (const auto& values : bothRoads(sql))
+                EXPECT_EQ(values, c.keys);
+        }
+    }
+}
+
+TEST_F(TextExpressions, ResultColumnsKeepTheNamesTheStatementGivesThem)
+{
+    SqlConnection connection(dir.path());
+    SqlQuery query(connection, QStringLiteral("SELECT max(NAZ || ''), upper(NAZ)  <  'Ж', (SELECT min(trim(NAZ)) FROM "
+                                              "Win.dbf) AS M, K FROM Win.dbf GROUP BY K ORDER BY trim(NAZ)"));
+    query.open();
+    QStringList names;
+    for (int f = 0; f < query.rows().fieldCount(); ++f)
+        names.push_back(query.rows().field(f).name);
+    EXPECT_EQ(names, QStringList({QStringLiteral("max(NAZ || '')"), QStringLiteral("upper(NAZ)  <  'Ж'"),
+                                  QStringLiteral("M"), QStringLiteral("K")}));
+    EXPECT_EQ(query.rows().value(0, 2).toString(), QStringLiteral("андрій"));
 }
 
 }  // namespace
