@@ -1,7 +1,9 @@
 #include "db/SqlConnection.h"
 
 #include "db/DataError.h"
+#include "db/ComparedTexts.h"
 #include "db/DbfModule.h"
+#include "db/ExpressionOrder.h"
 #include "db/MemTableModule.h"
 #include "db/PlainCopy.h"
 #include "db/PlainGroup.h"
@@ -165,6 +167,22 @@ DataError SqlConnection::Private::failure(const DbfError& e, const QStringList& 
     if (e.damage() != DbfDamage::None && !e.refusal())
         return DataError(e.message(), e.damage());
     return error(e.message(), tables, e.refusal());
+}
+
+QStringList SqlConnection::Private::tablesNamedIn(const QString& text) const
+{
+    QStringList names;
+    for (const sqltext::QueryScope& scope : sqltext::comparedTexts(text).scopes) {
+        for (const sqltext::NamedTable& table : scope.tables) {
+            const QString key = table.name.toLower();
+            if (!table.queries.empty() || table.name.isEmpty() || names.contains(table.name, Qt::CaseInsensitive))
+                continue;
+            if (attached.count(key) || aliases.count(key)
+                || (!folder.isEmpty() && tablefiles::find(folder, table.name)))
+                names.push_back(table.name);
+        }
+    }
+    return names;
 }
 
 void SqlConnection::Private::declare(const QString& name, Attached& entry)
@@ -388,7 +406,10 @@ sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables,
     for (int attempt = 0; attempt < 200; ++attempt) {
         tables.clear();
         written.clear();
-        const QByteArray utf8 = sqltext::toEngine(text);
+        // Text computed in the statement is ordered as the tables' columns
+        // are; the statement keeps its text as written (a plain copy reads it).
+        const QByteArray utf8 =
+            sqltext::toEngine(sqltext::withTextOrder(text, QLatin1String(sqlfunctions::kTextCollation)));
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         collecting = &tables;
@@ -401,7 +422,8 @@ sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables,
             const QString rest = QString::fromUtf8(tail, int(utf8.constData() + utf8.size() - tail));
             if (!onlyBlankAfter(rest)) {
                 sqlite3_finalize(stmt);
-                throw error(QStringLiteral("у тексті більше одного оператора"), tables);
+                throw error(QStringLiteral("у тексті більше одного оператора"),
+                            tables.isEmpty() ? tablesNamedIn(text) : tables);
             }
             sql = text;
             return stmt;
@@ -443,7 +465,9 @@ sqlite3_stmt* SqlConnection::Private::prepare(QString& sql, QStringList& tables,
                 continue;
             }
         }
-        throw error(message, known);
+        // The engine names the tables as it finds them: a text it refused
+        // before, or a table it held already, is named by the text.
+        throw error(message, known.isEmpty() ? tablesNamedIn(text) : known);
     }
     throw error(QStringLiteral("забагато таблиць"), known);
 }

@@ -108,6 +108,11 @@ struct SqlConnection::Private {
     // damaged file alone (never by the statement's other tables, a staged
     // copy among them), anything else as error() tells it.
     DataError failure(const DbfError& e, const QStringList& tables) const;
+    // The tables a statement's text names that the connection can read (held
+    // already, given under an alias, or a file of the folder), in the order
+    // of the text: what a statement the engine refused before it looked at
+    // its tables is named by.
+    QStringList tablesNamedIn(const QString& text) const;
 
     // Reads a plain statement's table of the folder straight into `rows`;
     // false when the engine must run it (an alias or a table of the engine,

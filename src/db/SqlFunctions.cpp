@@ -2,10 +2,12 @@
 
 #include "db/DecimalSum.h"
 #include "db/MemTable.h"
+#include "db/SqlText.h"
 #include "dbf/Decimal.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -50,6 +52,39 @@ void trimFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
     while (!s.empty() && s.back() == ' ')
         s.remove_suffix(1);
     resultText(ctx, s);
+}
+
+// upper() and lower() of every letter the tables' pages hold, Cyrillic
+// included, where the engine's own folds ASCII alone. Text of ASCII alone is
+// folded in place, without a round trip through UTF-16.
+void foldCase(sqlite3_context* ctx, sqlite3_value* value, bool upper)
+{
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const std::string_view s = textOf(value);
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string folded(s);
+        for (char& c : folded) {
+            if (upper && c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+            else if (!upper && c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        return resultText(ctx, folded);
+    }
+    const QString text = sqltext::fromEngine(s.data(), qsizetype(s.size()));
+    const QByteArray folded = sqltext::toEngine(upper ? text.toUpper() : text.toLower());
+    resultText(ctx, std::string_view(folded.constData(), std::size_t(folded.size())));
+}
+
+void upperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    foldCase(ctx, argv[0], true);
+}
+
+void lowerFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    foldCase(ctx, argv[0], false);
 }
 
 // The number as text with `decimals` decimals, rounded half away from zero.
@@ -155,8 +190,9 @@ bool registerAll(sqlite3* db)
         void (*call)(sqlite3_context*, int, sqlite3_value**);
     };
     const Function functions[] = {
-        {"alltrim", 1, alltrimFunc}, {"trim", 1, trimFunc}, {"str", 1, strFunc}, {"str", 2, strFunc},
-        {"str", 3, strFunc},         {"int", 1, intFunc},   {"mod", 2, modFunc}, {"nvl", 2, nvlFunc},
+        {"alltrim", 1, alltrimFunc}, {"trim", 1, trimFunc},   {"str", 1, strFunc}, {"str", 2, strFunc},
+        {"str", 3, strFunc},         {"int", 1, intFunc},     {"mod", 2, modFunc}, {"nvl", 2, nvlFunc},
+        {"upper", 1, upperFunc},     {"lower", 1, lowerFunc},
     };
     if (sqlite3_create_collation(db, kTextCollation, SQLITE_UTF8, nullptr, compareText) != SQLITE_OK
         || !decimalsum::registerSum(db))

@@ -12,6 +12,9 @@ struct sqlite3;
 //                   blanks (leading blanks count), ordered by textorder
 //   alltrim(s)      s without leading and trailing blanks
 //   trim(s)         s without trailing blanks (rtrim and ltrim as SQLite's)
+//   upper(s)        s with every letter a capital, Cyrillic ones too (the
+//                   engine's own folds ASCII alone)
+//   lower(s)        s with every letter a small one, the same way
 //   str(n[,w[,d]])  n rounded to d decimals (0), right-aligned in w (10)
 //                   characters; fewer decimals when it does not fit, w
 //                   asterisks when the whole part does not fit
