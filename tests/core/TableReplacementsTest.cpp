@@ -81,7 +81,11 @@ TEST(TableReplacements, AReplaceWaitsForAnotherProgramsLockOnTheTable)
          }},
         {"the copy of a reference table", "Klstt.Dbf",
          [](const TempFolder& dir) {
-             makeEmpty(dir.file(QStringLiteral("NDI/Klstt.Dbf")));
+             // A reference the copy does not hold (a wider code): a copy
+             // that holds its reference is never written, so never waits.
+             DbfFile::create(dir.file(QStringLiteral("NDI/Klstt.Dbf")),
+                             {{QStringLiteral("KEKV"), DbfType::Numeric, 6, 0}}, 0x65)
+                 .close();
              RefreshReferenceCopy(dir.path(), ReferenceCopy::EconomicCodes);
          }},
         {"a table created anew", "Rows.dbf",

@@ -13,12 +13,50 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 void refuseLinkAt(const QString& target)
 {
     if (const QString foreign = ForeignEntryAt(target, SecondNames::Passed); !foreign.isEmpty())
         throw DbfError(foreign);
+}
+
+// Whether the file at `copy` holds the very bytes of the one at `source`.
+// The dictionaries compared so are small: reading both costs less than the
+// durable copy it spares. A copy that cannot be read (gone meanwhile)
+// differs; the copy made instead reports what is wrong.
+bool holdsSameBytes(const QString& source, const QString& copy)
+{
+    struct stat sourceStatus {};
+    const FileDescriptor in = OpenRegularFile(source, O_RDONLY, &sourceStatus);
+    struct stat copyStatus {};
+    std::optional<FileDescriptor> out;
+    try {
+        out.emplace(OpenRegularFile(copy, O_RDONLY, &copyStatus));
+    } catch (const DbfError&) {
+        return false;
+    }
+    if (sourceStatus.st_size != copyStatus.st_size)
+        return false;
+    constexpr std::int64_t kChunk = std::int64_t(1) << 16;
+    std::vector<char> wanted(kChunk);
+    std::vector<char> held(kChunk);
+    for (std::int64_t at = 0; at < sourceStatus.st_size; at += kChunk) {
+        const auto size = std::size_t(std::min(kChunk, std::int64_t(sourceStatus.st_size) - at));
+        if (!ReadAt(in.get(), wanted.data(), size, at) || !ReadAt(out->get(), held.data(), size, at)
+            || std::memcmp(wanted.data(), held.data(), size) != 0)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -105,13 +143,18 @@ void RefreshReferenceCopy(const QString& folder, ReferenceCopy dictionary)
     if (!reference)
         return;
     const std::optional<QString> copy = tablefiles::find(folder, fileName);
-    // A copy of the reference's own time may be the older: a file system
-    // that keeps times in whole seconds (or two, FAT) gives every write
-    // within one step the same time. Copying it again costs little.
-    if (copy && QFileInfo(*copy).lastModified() > QFileInfo(*reference).lastModified())
-        return;
     const QString target = copy.value_or(tablefiles::path(folder, fileName));
+    // A link or the like at the copy's name is refused before what it leads
+    // to is read or its lock opened (the rest under the lock: copyFile).
     refuseLinkAt(target);
+    // The times tell nothing here: a table put into NDI by a copy that keeps
+    // its publisher's time (an unpacked archive, a restored backup, a copy
+    // over the network) is older than the copy it must replace, and a file
+    // system that keeps times in whole seconds (or two, FAT) gives two
+    // writes within one step the same time. A copy that holds the
+    // reference's bytes is left as it is: no write, no wait for its lock.
+    if (copy && holdsSameBytes(*reference, *copy))
+        return;
     const TableLock lock(target);
     safefiles::copyFile(*reference, target);
 }

@@ -9,7 +9,7 @@ class SqlConnection;
 // from their templates: an empty template of the folder is copied over the
 // table before every build, so nothing of an earlier build is left in it.
 // Copies of reference tables that statements of the database folder join
-// are kept as fresh as the reference folder's own.
+// are kept holding what the reference folder's own hold.
 
 // Whether a table is a work table (by its file name): made anew from its
 // template before every use, so that it needs to outlive no crash. Its
@@ -49,9 +49,13 @@ inline constexpr ReferenceCopy kReferenceCopies[] = {ReferenceCopy::EconomicCode
 QString ReferenceCopyName(ReferenceCopy copy);
 
 // Copies the reference folder's table (NDI under `folder`) over the database
-// folder's copy when the reference one was changed later (or at the time
-// the copy has), or when there is no copy yet; the copy is replaced whole. Nothing happens when the
-// reference folder lacks the table (a statement over the copy reports it).
-// The copy's lock is held meanwhile. Throws DbfError naming the file when
-// the copy cannot be written, TableBusy when another program keeps it.
+// folder's copy whenever the copy does not hold the reference's bytes, or
+// there is no copy yet, whatever the files' times say; the copy is replaced
+// whole. A copy that holds them is left as it is: not written, its lock not
+// waited for. Nothing happens when the reference folder lacks the table (a
+// statement over the copy reports it). A link or anything but a regular
+// file at the copy's name is refused (DbfError naming it) and left as it
+// is. The copy's lock is held while it is written. Throws DbfError naming
+// the file when the copy cannot be written, TableBusy when another program
+// keeps it.
 void RefreshReferenceCopy(const QString& folder, ReferenceCopy dictionary);
