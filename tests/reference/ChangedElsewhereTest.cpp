@@ -6,6 +6,7 @@
 // change go in.
 #include "DictionaryTestData.h"
 
+#include "core/tables/DataAccess.h"
 #include "datamodule/Tdm.h"
 #include "db/SqlConnection.h"
 #include "dbf/TableFiles.h"
@@ -13,6 +14,7 @@
 #include "reference/BudgetRules.h"
 #include "reference/DictionaryDefinitions.h"
 #include "reference/GridDictionaryRules.h"
+#include "reference/ItemDialogRules.h"
 #include "reference/PayeeBook.h"
 #include "reference/PayeeRules.h"
 #include "reference/PurposeRules.h"
@@ -48,6 +50,24 @@ struct Book {
     std::function<bool(MemTable& copy, const QString& typed)> change;
 };
 
+// The item dialog's "OK" in the change mode: every field as the dialog
+// fills it from the copy's row of the key, the short name typed anew.
+std::function<bool(MemTable&, const QString&)> dialogChange(const ItemDialogDefinition& (*definition)(),
+                                                            const char* key, int code, const ItemValues& fixed = {})
+{
+    return [=](MemTable& copy, const QString& typed) {
+        if (!copy.locate(QString::fromLatin1(key), code)) {
+            ADD_FAILURE() << "no item " << code;
+            return false;
+        }
+        ItemDialogRules rules(definition(), copy, dm().ADOConnection1);
+        ItemValues values = rules.currentValues();
+        values.insert(fixed);
+        values.insert(QStringLiteral("Namek"), typed);
+        return rules.save(values, EditMode::Change);
+    };
+}
+
 // A value confirmed in a grid cell of the copy's row at `at`.
 std::function<bool(MemTable&, const QString&)> cellChange(const GridDictionaryDefinition& (*definition)(),
                                                           const QString& key, const QVariant& at, const QString& field)
@@ -76,6 +96,43 @@ std::vector<Book> books()
     const QString payeeCode = edrpouOf(QStringLiteral("3204871"));
     const QString account = ibanOf(QLatin1String(kExpenditureBank), QStringLiteral("0343122301010000012"));
     return {
+        {"functional codes",
+         QStringLiteral("Klvid.dbf"),
+         QStringLiteral("KFK = 70101"),
+         {QStringLiteral("NAMEK")},
+         QStringLiteral("NAMEP"),
+         []() -> MemTable& { return dm().dxMemR_ZPF; },
+         dialogChange(FunctionalCodeDialog, "Kfk", 70101)},
+        {"state programmes",
+         QStringLiteral("Pklvid.dbf"),
+         QStringLiteral("KPK = 2301040"),
+         {QStringLiteral("NAMEK")},
+         QStringLiteral("NAMEP"),
+         []() -> MemTable& { return dm().dxMemR_ZPP; },
+         dialogChange(StateProgrammeDialog, "Kpk", 2301040)},
+        {"local programmes",
+         QStringLiteral("PklvidMb.dbf"),
+         QStringLiteral("KPK = 611010"),
+         {QStringLiteral("NAMEK")},
+         QStringLiteral("NAMEP"),
+         []() -> MemTable& { return dm().dxMemR_ZppMb; },
+         dialogChange(LocalProgrammeDialog, "Kpk", 611010,
+                      {{QStringLiteral("cxVv"), QStringLiteral("1")},
+                       {QStringLiteral("cxTKpk"), QStringLiteral("1010")}})},
+        {"economic codes",
+         QStringLiteral("Klstt.dbf"),
+         QStringLiteral("KEKV = 2210"),
+         {QStringLiteral("NAMEK")},
+         QStringLiteral("NA"),
+         []() -> MemTable& { return dm().dxMemR_ZPK; },
+         dialogChange(EconomicCodeDialog, "Kekv", 2210)},
+        {"local departments",
+         QStringLiteral("Kvk_mb.dbf"),
+         QStringLiteral("KVK = 6"),
+         {QStringLiteral("NAMEK")},
+         QStringLiteral("NAMEP"),
+         []() -> MemTable& { return dm().dxMemKvkMB; },
+         dialogChange(LocalDepartmentDialog, "Kvk", 6)},
         {"funds",
          QStringLiteral("Rsk.dbf"),
          QStringLiteral("SK = 2"),
@@ -150,6 +207,11 @@ TEST(ReferenceBooks, AChangeDoesNotWriteOverWhatAnotherProgramStoredSinceTheLoad
         OpenedDemoFolder folder;
         RecordingSink sink;
         const ReferenceSources data = ReferenceSourcesOf(dm());
+        // The copies as the dictionaries' windows load them.
+        Tdm& d = dm();
+        for (auto [query, copy] : {std::pair{&d.qrSelKFK, &d.dxMemR_ZPF}, std::pair{&d.qrSelKpkMb, &d.dxMemR_ZppMb},
+                                   std::pair{&d.qrSelKEKV, &d.dxMemR_ZPK}, std::pair{&d.qrSelKVK_MB, &d.dxMemKvkMB}})
+            ASSERT_TRUE(LoadQueryToMemNoParams(*query, *copy));
         ASSERT_TRUE(payeebook::LoadPayees(data, payeebook::PayeeRows::WholeBook, false));
         ASSERT_TRUE(LoadPurposes(data));
         ASSERT_TRUE(LoadAccountsByMasks(data));
