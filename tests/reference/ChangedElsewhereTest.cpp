@@ -93,6 +93,7 @@ QStringList copyRows(const MemTable& copy)
 
 std::vector<Book> books()
 {
+    const QString payeeAccount = classicAccount(QStringLiteral("322313"), QStringLiteral("26000233566001"));
     const QString payeeCode = edrpouOf(QStringLiteral("3204871"));
     const QString account = ibanOf(QLatin1String(kExpenditureBank), QStringLiteral("0343122301010000012"));
     return {
@@ -176,6 +177,17 @@ std::vector<Book> books()
          QStringLiteral("NAME"),
          []() -> MemTable& { return dm().dxMemR_OTR; },
          cellChange(PayeesGrid, QStringLiteral("Kokpo"), payeeCode, QStringLiteral("Polut"))},
+        {"payee book of the dialogs",
+         QStringLiteral("Otrim.dbf"),
+         QStringLiteral("KOKPO = '%1'").arg(payeeCode),
+         {QStringLiteral("POLUT"), QStringLiteral("NAME")},
+         QStringLiteral("NAME"),
+         []() -> MemTable& { return dm().dxMemR_OTR; },
+         [=](MemTable&, const QString& typed) {
+             const ReferenceSources data = ReferenceSourcesOf(dm());
+             return payeebook::RenamePayee(data, payeebook::FindPayee(data, payeeAccount, payeeCode), typed, typed,
+                                           false);
+         }},
     };
 }
 
