@@ -2,6 +2,7 @@
 
 #include "core/values/LetterMaps.h"
 #include "core/messages/Messages.h"
+#include "core/registers/StoredRows.h"
 #include "core/tables/StoredText.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
@@ -173,15 +174,32 @@ void GridDictionaryRules::updateField(const QString& field, const QVariant& valu
         for (const auto& [param, keyField] : m_definition.keyParams)
             keys.insert(param, m_copy.fieldValue(keyField));
     }
+    // The column and those that keep the same value, in one statement: the
+    // row never holds the value in some of them only.
+    QStringList sets;
+    QVariantMap written;
     for (const QString& target : QStringList{rule->field} + rule->alsoWrites) {
-        QStringList lines = m_definition.updateLines;
-        lines[3] = target + QStringLiteral("=:") + target;
-        SqlQuery query(m_connection, forRecord(lines.join(QLatin1Char('\n'))));
-        QVariantMap values = keys;
-        values.insert(target, typed);
-        bindRow(query, values);
-        writeRow(query);
+        sets << target + QStringLiteral("=:") + target;
+        written.insert(target, typed);
     }
+    QStringList lines = m_definition.updateLines;
+    lines[3] = sets.join(QStringLiteral(", "));
+    // Each column must still hold what the copy was loaded with (or the
+    // value written now): a value another program stored since is not
+    // written over, and the row counts as changed since the load.
+    QVariantMap values = keys;
+    const QString unchanged =
+        StoredRows::unchangedSinceStored(m_copy, m_copy.currentRow(), written.keys(), {m_definition.keyField}, values);
+    SqlQuery query(m_connection, forRecord(lines.join(QLatin1Char('\n')))
+                                     + (unchanged.isEmpty() ? QString() : QStringLiteral("\nAND ") + unchanged));
+    values.insert(written);
+    bindRow(query, values);
+    writeRow(query);
+}
+
+void GridDictionaryRules::keepWritten(const GridColumnRule& rule, int row) const
+{
+    StoredRows::keepShownAsStored(m_copy, row, QStringList{rule.field} + rule.alsoWrites);
 }
 
 QStringList GridDictionaryRules::duplicateKey() const
@@ -266,6 +284,7 @@ bool GridDictionaryRules::editCell(const QString& field, const QVariant& value)
             m_copy.setValue(row, o, MemTable::convert(m_copy.field(o), typed));
     }
     MapRowTextsToStoredForm(m_copy, row, tablePage());
+    keepWritten(*rule, row);
     written();
     return true;
 }
@@ -288,6 +307,7 @@ bool GridDictionaryRules::takePicked(const QString& field, const QVariant& value
     if (!writeStoredCell(*rule, typed))
         return false;
     MapRowTextsToStoredForm(m_copy, row, tablePage());
+    keepWritten(*rule, row);
     written();
     return true;
 }
@@ -342,6 +362,8 @@ bool GridDictionaryRules::storeNewRow(bool reportChecks, bool byOk)
     }
     m_copy.setValue(row, m_copy.fieldIndex(m_definition.stateField), rowstate::Stored);
     MapRowTextsToStoredForm(m_copy, row, tablePage());
+    // Stored now as it shows: what was typed before does not count as loaded.
+    StoredRows::keepShownAsStored(m_copy, row);
     written();
     ShowMessage(byOk && !m_definition.okAddedMessage.isEmpty() ? m_definition.okAddedMessage
                                                                : m_definition.addedMessage);

@@ -227,6 +227,9 @@ private:
     // Writes the value of a stored row's cell (through the letter map where
     // the column asks for it); a failure is shown and gives false.
     bool writeStoredCell(const GridColumnRule& rule, const QVariant& typed);
+    // The row's columns the cell wrote count, as the copy now shows them,
+    // as what the table holds: the next write of them compares with these.
+    void keepWritten(const GridColumnRule& rule, int row) const;
 
     const GridDictionaryDefinition& m_definition;
     MemTable& m_copy;

@@ -4,6 +4,7 @@
 #include "core/values/LetterMaps.h"
 #include "core/tables/MemTableModel.h"
 #include "core/messages/Messages.h"
+#include "core/registers/StoredRows.h"
 #include "core/tables/StoredText.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
@@ -62,7 +63,8 @@ bool ItemDialogRules::isDuplicate(qint64 code) const
     return m_copy.fieldIndex(m_definition.keyField) >= 0 && m_copy.find({m_definition.keyField}, {code}) >= 0;
 }
 
-bool ItemDialogRules::runStatement(const QString& sql, const ItemValues& values, qint64 code, const QVariant& storedKey)
+bool ItemDialogRules::runStatement(const QString& sql, const ItemValues& values, qint64 code, const QVariant& storedKey,
+                                   bool unchangedSinceLoad)
 {
     // A value the table refuses is told by the label of its field.
     FieldLabels labels;
@@ -72,17 +74,35 @@ bool ItemDialogRules::runStatement(const QString& sql, const ItemValues& values,
                 labels.add(column, f.label);
         }
     }
+    QVariantMap written;
+    for (const ItemField& f : m_definition.fields) {
+        if (f.param.isEmpty())
+            continue;
+        if (f.name == m_definition.codeField)
+            written.insert(f.param, code);
+        else
+            written.insert(f.param, f.mapLetters ? MapUkrLettersSimple(values.value(f.name)) : values.value(f.name));
+    }
+    // A change writes every field of the dialog: each must still hold what
+    // the copy was loaded with (or the value written now), so that what
+    // another program stored since in a field the user left alone is not
+    // written over with the dialog's old value.
+    QVariantMap loaded;
+    QString statement = sql;
+    if (unchangedSinceLoad) {
+        const QString unchanged = StoredRows::unchangedSinceStored(m_copy, m_copy.currentRow(), written.keys(),
+                                                                   {m_definition.keyField}, loaded);
+        if (!unchanged.isEmpty())
+            statement += QStringLiteral("\nAND ") + unchanged;
+    }
     try {
-        SqlQuery query(m_connection, sql);
-        for (const ItemField& f : m_definition.fields) {
-            if (f.param.isEmpty() || !query.hasParameter(f.param))
-                continue;
-            if (f.name == m_definition.codeField)
-                query.setParameter(f.param, code);
-            else
-                query.setParameter(f.param,
-                                   f.mapLetters ? MapUkrLettersSimple(values.value(f.name)) : values.value(f.name));
+        SqlQuery query(m_connection, statement);
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            if (query.hasParameter(it.key()))
+                query.setParameter(it.key(), it.value());
         }
+        for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
+            query.setParameter(it.key(), it.value());
         if (storedKey.isValid())
             query.setParameter(m_definition.keyParamS, storedKey);
         if (query.execute() == 0)
@@ -97,6 +117,7 @@ bool ItemDialogRules::runStatement(const QString& sql, const ItemValues& values,
 void ItemDialogRules::putIntoCopy(const ItemValues& values, qint64 code)
 {
     const TextCodec page = WrittenTablePage(m_connection, m_definition.insertSql);
+    QStringList written;
     for (const ItemField& f : m_definition.fields) {
         if (f.memField.isEmpty() || m_copy.fieldIndex(f.memField) < 0)
             continue;
@@ -104,8 +125,11 @@ void ItemDialogRules::putIntoCopy(const ItemValues& values, qint64 code)
             m_copy.setFieldValue(f.memField, code);
         else
             m_copy.setFieldValue(f.memField, StoredText(values.value(f.name), page));
+        written << f.memField;
     }
     m_copy.post();
+    // What the table now holds, for the next change to compare with.
+    StoredRows::keepShownAsStored(m_copy, m_copy.currentRow(), written);
 }
 
 bool ItemDialogRules::save(const ItemValues& values, EditMode editMode)
@@ -134,7 +158,7 @@ bool ItemDialogRules::save(const ItemValues& values, EditMode editMode)
             ShowError(m_definition.duplicateMessage);
             return false;
         }
-        if (!runStatement(m_definition.updateSql, values, code, storedKey))
+        if (!runStatement(m_definition.updateSql, values, code, storedKey, true))
             return false;
         ShowMessage(m_definition.changedMessage);
         m_copy.edit();
@@ -143,7 +167,7 @@ bool ItemDialogRules::save(const ItemValues& values, EditMode editMode)
             ShowError(m_definition.duplicateMessage);
             return false;
         }
-        if (!runStatement(m_definition.insertSql, values, code, {}))
+        if (!runStatement(m_definition.insertSql, values, code, {}, false))
             return false;
         ShowMessage(m_definition.addedMessage);
         if (m_copy.fieldCount() == 0)

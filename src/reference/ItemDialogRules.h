@@ -26,9 +26,9 @@ class SqlConnection;
 //      and stays current, so that a picker open underneath returns it.
 //
 // Every failure is told: a code that is no whole number, a write that fails
-// and a change whose row another program deleted or renumbered meanwhile
-// (DictionaryRowGone) show why the row was not stored, and the copy is left
-// as it was.
+// and a change whose row another program deleted, renumbered or changed in
+// a field the dialog writes meanwhile (DictionaryRowGone) show why the row
+// was not stored, and the copy is left as it was.
 
 // One field of the dialog, in tab order.
 struct ItemField {
@@ -88,7 +88,12 @@ public:
 
 private:
     bool isDuplicate(qint64 code) const;
-    bool runStatement(const QString& sql, const ItemValues& values, qint64 code, const QVariant& storedKey);
+    // Runs the insert or the update with the dialog's values; with
+    // `unchangedSinceLoad` the current row of the copy must still stand in
+    // the table as loaded in every field written, or the row counts as gone
+    // (DictionaryRowGone).
+    bool runStatement(const QString& sql, const ItemValues& values, qint64 code, const QVariant& storedKey,
+                      bool unchangedSinceLoad);
     void putIntoCopy(const ItemValues& values, qint64 code);
 
     const ItemDialogDefinition& m_definition;

@@ -4,6 +4,7 @@
 #include "core/messages/Messages.h"
 #include "core/settings/ProgramValues.h"
 #include "core/registers/RowState.h"
+#include "core/registers/StoredRows.h"
 #include "core/settings/SumFormat.h"
 #include "core/values/ValueTexts.h"
 #include "core/tables/WorkTables.h"
@@ -362,6 +363,8 @@ bool OtherReceiptsEditor::writeNewRow(int row)
     }
     m_rows.setValue(row, m_rows.fieldIndex(kOp), qlonglong(RowState::Stored));
     m_rows.setValue(row, m_rows.fieldIndex(kKvk), m_key.kvk);
+    // Stored now as it shows: what was typed before does not count as loaded.
+    StoredRows::keepShownAsStored(m_rows, row);
     ShowMessage(m_table.changeRows
                     ? QStringLiteral("Запис внесено в базу змін інших надходжень ( доходи, фінансування )!")
                     : QStringLiteral("Запис внесено в базу інших надходжень ( інші доходи, фінансування )!"));
@@ -374,13 +377,18 @@ bool OtherReceiptsEditor::UpdateStoredOtherReceipt(int row, const QVariantMap& c
 {
     if (state(row) != int(RowState::Stored))
         return true;
-    QVariantMap parameters;
+    QVariantMap parameters = columns;
     QStringList sets;
-    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
-        sets << it.key() + QStringLiteral(" = :set") + it.key();
-        parameters.insert(QStringLiteral("set") + it.key(), it.value());
-    }
-    const QString where = itemCondition(parameters, oldCode) + QStringLiteral(" AND KVK <> 0");
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+        sets << it.key() + QStringLiteral(" = :") + it.key();
+    QString where = itemCondition(parameters, oldCode) + QStringLiteral(" AND KVK <> 0");
+    // Each column written must still hold what the window loaded (or the
+    // value written now): a month or an annual sum another program stored
+    // since is not written over, and the item counts as changed.
+    if (const QString unchanged =
+            StoredRows::unchangedSinceStored(m_rows, row, columns.keys(), {codeColumn()}, parameters);
+        !unchanged.isEmpty())
+        where += QStringLiteral(" AND ") + unchanged;
     try {
         if (m_sources.database.execute(QStringLiteral("UPDATE ") + QuotedFileName(m_table.fileName)
                                            + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
@@ -394,6 +402,13 @@ bool OtherReceiptsEditor::UpdateStoredOtherReceipt(int row, const QVariantMap& c
         ShowError(writeFailedText() + e.message());
         return false;
     }
+    // The next write of these columns compares with what they hold now.
+    QHash<int, QVariant> written;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        if (const int field = m_rows.fieldIndex(it.key()); field >= 0)
+            written.insert(field, it.value());
+    }
+    m_rows.keepAsStored(row, written);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "db/SqlQuery.h"
 #include "dbf/DbfError.h"
 #include "dbf/TableFiles.h"
+#include "reference/DictionaryRowGone.h"
 #include "reference/GridDictionaryRules.h"
 #include "reference/ReferenceSources.h"
 
@@ -175,16 +176,26 @@ bool UpdatePayee(const ReferenceSources& data, int row, const QString& kokpo, co
                  const QString& shownName, bool memoryNameToo)
 {
     MemTable& payees = data.payees;
+    const QVariantMap names{{QStringLiteral("POLUT"), storedName}, {QStringLiteral("NAME"), storedName}};
     try {
         data.reference.execute(QStringLiteral("SET NULL OFF"));
-        SqlQuery& update = data.payeeUpdate;
+        // Both names must still stand as the book was loaded with them (or
+        // as written now): a name another program stored since is not
+        // written over, and the payee counts as changed since the load.
+        QVariantMap loaded;
+        const QString unchanged = StoredRows::unchangedSinceStored(payees, row, names.keys(), {}, loaded);
+        SqlQuery update(data.reference, data.payeeUpdate.sql()
+                                            + (unchanged.isEmpty() ? QString() : QStringLiteral("\nAND ") + unchanged));
         update.setParameter(QStringLiteral("MFOP"), payees.value(row, u"Mfop").toLongLong());
         update.setParameter(QStringLiteral("SCEP"), textOf(data, row, u"Scep"));
         update.setParameter(QStringLiteral("KOKPO"), textOf(data, row, u"Kokpo"));
         update.setParameter(QStringLiteral("NEWKOKPO"), kokpo);
-        update.setParameter(QStringLiteral("POLUT"), storedName);
-        update.setParameter(QStringLiteral("NAME"), storedName);
-        update.execute();
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            update.setParameter(it.key(), it.value());
+        for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
+            update.setParameter(it.key(), it.value());
+        if (update.execute() == 0)
+            throw DictionaryRowGone();
     } catch (const DbfError& e) {
         ShowError(DictionaryWriteFailure(kPayees, e, QString(), payeeNameLabels()));
         return false;
@@ -194,6 +205,14 @@ bool UpdatePayee(const ReferenceSources& data, int row, const QString& kokpo, co
     payees.setValue(row, payees.fieldIndex(u"Polut"), StoredText(shownName, page));
     if (memoryNameToo && payees.fieldIndex(u"Name") >= 0)
         payees.setValue(row, payees.fieldIndex(u"Name"), StoredText(shownName, page));
+    // The book now holds the stored name in both columns, whatever the copy
+    // shows: the next rename compares with that.
+    QHash<int, QVariant> written;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (const int field = payees.fieldIndex(it.key()); field >= 0)
+            written.insert(field, StoredText(it.value().toString(), page));
+    }
+    payees.keepAsStored(row, written);
     return true;
 }
 

@@ -267,6 +267,61 @@ TEST_F(OtherReceiptsTest, AnItemAnotherProgramGaveAnotherCodeIsNotShownAsDeleted
               QStringList{"KFD=25010300|KVK=230"});
 }
 
+// Another program changes a stored item after the window loaded it: a month
+// typed in the window does not write its annual sum, or the month, over
+// what the other stored, and is refused as for an item changed since; a
+// month the other stored just as typed lets it go in, and so does the next
+// month of the same window.
+TEST_F(OtherReceiptsTest, AMonthDoesNotWriteOverWhatAnotherProgramStoredSinceTheLoad)
+{
+    struct Case {
+        const char* name;
+        const char* elsewhere;  // the other program's SET
+        bool saved;
+        const char* stored;  // the months and the sum after month 3 is typed as 5
+    };
+    const Case cases[] = {
+        {"another month and the sum", "SUTVF2 = 70, SUTVF = 170", false,
+         "SUTVF1=100.00|SUTVF2=70.00|SUTVF3=0.00|SUTVF=170.00"},
+        {"the same month", "SUTVF3 = 9, SUTVF = 129", false, "SUTVF1=100.00|SUTVF2=20.00|SUTVF3=9.00|SUTVF=129.00"},
+        {"the month as typed", "SUTVF3 = 5, SUTVF = 125", true, "SUTVF1=100.00|SUTVF2=20.00|SUTVF3=5.00|SUTVF=125.00"},
+    };
+    const QStringList months{"SUTVF1", "SUTVF2", "SUTVF3", "SUTVF"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SqlConnection(demo.path()).execute(QStringLiteral("DELETE FROM \"Zmnvf_25.dbf\""));
+        {
+            // The item stored, then changed in the window that stored it.
+            OtherReceiptsEditor first(sources(), changes(), key);
+            first.open();
+            addItem(first, "25010100", {{"Sutvf1", "100"}});
+            first.save(hryvnias("100"));
+            ASSERT_TRUE(first.editCell(0, QStringLiteral("Sutvf2"), QStringLiteral("20")));
+        }
+        OtherReceiptsEditor editor(sources(), changes(), key);
+        editor.open();
+        ASSERT_EQ(editor.rows().rowCount(), 1);
+        SqlConnection(demo.path())
+            .execute(QStringLiteral("UPDATE \"Zmnvf_25.dbf\" SET ") + QString::fromLatin1(c.elsewhere));
+        sink.shown.clear();
+
+        EXPECT_EQ(editor.editCell(0, QStringLiteral("Sutvf3"), QStringLiteral("5")), c.saved);
+        EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), months),
+                  QStringList{QString::fromUtf8(c.stored)});
+        if (!c.saved) {
+            EXPECT_EQ(sink.takeTexts(), QStringList{"Запис з кодом 25010100 не знайдено в базі; його змінено або "
+                                                    "вилучено. Відкрийте вікно ще раз."});
+            EXPECT_EQ(editor.rows().value(0, u"Sutvf3").toDouble(), 0.0);
+            EXPECT_EQ(editor.rows().value(0, u"SUTVF").toDouble(), 120.0);
+            continue;
+        }
+        EXPECT_TRUE(sink.shown.empty());
+        EXPECT_TRUE(editor.editCell(0, QStringLiteral("Sutvf4"), QStringLiteral("1")));
+        EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), {"SUTVF4", "SUTVF"}),
+                  QStringList{"SUTVF4=1.00|SUTVF=126.00"});
+    }
+}
+
 TEST_F(OtherReceiptsTest, TheEstimatesItemsHaveOneAmountAndNoCertificate)
 {
     const OtherReceiptsTable table{YearTableName(YearTableFamily::OtherReceipts, ScheduleKind::Allocations, kToday),

@@ -36,7 +36,12 @@ ReferenceFolder::ReferenceFolder()
 
 QList<QVariantMap> ReferenceFolder::rows(const QString& file, const QString& condition) const
 {
-    SqlConnection connection(tablefiles::subfolder(path(), QStringLiteral("NDI")));
+    return ndiRows(path(), file, condition);
+}
+
+QList<QVariantMap> ndiRows(const QString& folder, const QString& file, const QString& condition)
+{
+    SqlConnection connection(tablefiles::subfolder(folder, QStringLiteral("NDI")));
     SqlQuery query(connection, QStringLiteral("SELECT * FROM \"%1\" %2").arg(file, condition));
     query.open();
     QList<QVariantMap> out;

@@ -18,6 +18,11 @@ public:
     QList<QVariantMap> rows(const QString& file, const QString& condition = QString()) const;
 };
 
+// The rows of a table of the NDI subfolder of `folder` as a connection of
+// its own reads them now (records with the deletion mark are not rows);
+// keys in upper case. `condition` follows the table ("WHERE KFK = 70101").
+QList<QVariantMap> ndiRows(const QString& folder, const QString& file, const QString& condition = QString());
+
 // One record of a table file as it lies on disk, deleted ones included.
 struct FileRecord {
     bool deleted = false;

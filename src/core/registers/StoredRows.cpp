@@ -78,15 +78,16 @@ QString StoredRows::condition(const MemTable& buffer, int row, const QVariantMap
 }
 
 QString StoredRows::unchangedSinceStored(const MemTable& buffer, int row, const QStringList& columns,
-                                         QVariantMap& parameters) const
+                                         const QStringList& keyFields, QVariantMap& parameters)
 {
     QStringList terms;
     for (const QString& column : columns) {
         const int field = buffer.fieldIndex(column);
-        if (field < 0 || m_keyFields.contains(column, Qt::CaseInsensitive))
+        if (field < 0 || keyFields.contains(column, Qt::CaseInsensitive))
             continue;  // not loaded, or found by the key condition
         const QVariant was = buffer.valueAsStored(row, field);
-        if (was.isNull() || !was.isValid()) {
+        // Loaded empty, the column may read as null or as an empty text.
+        if (was.isNull() || !was.isValid() || (was.typeId() == QMetaType::QString && was.toString().isEmpty())) {
             terms << QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 IS :%1)").arg(column);
             continue;
         }
@@ -94,6 +95,24 @@ QString StoredRows::unchangedSinceStored(const MemTable& buffer, int row, const 
         parameters.insert(storedParameter(column), was);
     }
     return terms.join(QStringLiteral(" AND "));
+}
+
+void StoredRows::keepShownAsStored(MemTable& buffer, int row, const QStringList& columns)
+{
+    QHash<int, QVariant> shown;
+    for (const QString& column : columns) {
+        if (const int field = buffer.fieldIndex(column); field >= 0)
+            shown.insert(field, buffer.value(row, field));
+    }
+    buffer.keepAsStored(row, shown);
+}
+
+void StoredRows::keepShownAsStored(MemTable& buffer, int row)
+{
+    QStringList columns;
+    for (int field = 0; field < buffer.fieldCount(); ++field)
+        columns << buffer.fieldName(field);
+    keepShownAsStored(buffer, row, columns);
 }
 
 QStringList StoredRows::storedColumns(const MemTable& buffer, int row) const
@@ -167,7 +186,8 @@ bool StoredRows::update(MemTable& buffer, int row, const QVariantMap& values, co
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         sets << it.key() + QStringLiteral(" = :") + it.key();
     QString where = condition(buffer, row, previousKey, parameters);
-    if (const QString unchanged = unchangedSinceStored(buffer, row, values.keys(), parameters); !unchanged.isEmpty())
+    if (const QString unchanged = unchangedSinceStored(buffer, row, values.keys(), m_keyFields, parameters);
+        !unchanged.isEmpty())
         where += QStringLiteral(" AND ") + unchanged;
     if (m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ")
                                  + sets.join(QStringLiteral(", ")) + QStringLiteral("\nWHERE ") + where,
@@ -196,7 +216,7 @@ bool StoredRows::remove(MemTable& buffer, int row, const QString& stateField, co
         if (const int field = buffer.fieldIndex(column); field >= 0)
             withState.insert(column, buffer.value(row, field));
     }
-    QString unchanged = unchangedSinceStored(buffer, row, columns, withState);
+    QString unchanged = unchangedSinceStored(buffer, row, columns, m_keyFields, withState);
     if (!unchanged.isEmpty())
         unchanged.prepend(QStringLiteral(" AND "));
     // Both statements change the one record, which the table then writes

@@ -43,6 +43,23 @@ public:
     QString bufferColumnsWithKey() const;
     static QString loadedKeyField(const QString& keyField);
 
+    // The condition of a statement that writes `columns` (each bound as the
+    // parameter of its column's name) into the table row the buffer row
+    // stands for: each column the buffer loaded, but the `keyFields` a key
+    // condition finds the row by, still holds the value the row was loaded
+    // or last written with (MemTable::valueAsStored), or the value bound
+    // under its name (written now, or shown now), so that another program's
+    // value is not written over. The loaded values go into `parameters`;
+    // empty when no column is compared.
+    static QString unchangedSinceStored(const MemTable& buffer, int row, const QStringList& columns,
+                                        const QStringList& keyFields, QVariantMap& parameters);
+    // The buffer row keeps `columns` as it shows them now as the values its
+    // table holds: for a table whose rows have no record to read a write
+    // back by, once the row shows the table's forms of what was written.
+    static void keepShownAsStored(MemTable& buffer, int row, const QStringList& columns);
+    // The same for every column: a row just inserted as it shows.
+    static void keepShownAsStored(MemTable& buffer, int row);
+
     // The table's file name quoted for a statement: "\"PM.dbf\"".
     QString quotedTable() const;
 
@@ -71,11 +88,6 @@ public:
 
 private:
     QString condition(const MemTable& buffer, int row, const QVariantMap& previousKey, QVariantMap& parameters) const;
-    // Each of `columns` the buffer loaded holds, in the table, its value as
-    // stored or the value `parameters` binds under the column's own name
-    // (the value written now, or shown now).
-    QString unchangedSinceStored(const MemTable& buffer, int row, const QStringList& columns,
-                                 QVariantMap& parameters) const;
     // The table's columns, read with the row the buffer row names.
     QStringList storedColumns(const MemTable& buffer, int row) const;
     // The buffer row keeps the written columns (every column: none named)

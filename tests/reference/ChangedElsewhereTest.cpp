@@ -1,0 +1,262 @@
+// Another program (or this one on a second workstation over the shared
+// folder) changes an item of a reference book after the window loaded it:
+// the window's change of the item writes nothing over what the other
+// stored, refuses as for an item changed since the load, and keeps what it
+// shows; a value the other stored just as the window writes it lets the
+// change go in.
+#include "DictionaryTestData.h"
+
+#include "core/tables/DataAccess.h"
+#include "datamodule/Tdm.h"
+#include "db/SqlConnection.h"
+#include "dbf/TableFiles.h"
+#include "reference/AccountRules.h"
+#include "reference/BudgetRules.h"
+#include "reference/DictionaryDefinitions.h"
+#include "reference/GridDictionaryRules.h"
+#include "reference/ItemDialogRules.h"
+#include "reference/PayeeBook.h"
+#include "reference/PayeeRules.h"
+#include "reference/PurposeRules.h"
+#include "reference/ui/ReferenceDataModuleSources.h"
+#include "support/OpenedDemoFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
+
+using namespace dictest;
+using testsupport::OpenedDemoFolder;
+using testsupport::RecordingSink;
+
+namespace {
+
+const QString kTyped = QStringLiteral("Нова назва");
+
+const QString kGone = QStringLiteral("Запис не знайдено в довіднику: його змінено або вилучено іншою програмою "
+                                     "після завантаження.\nЗакрийте довідник і відкрийте його знову.");
+
+// One item of a book and the user's change of it through the routine its
+// window calls: the columns `typed` take the text typed, the other columns
+// the change writes keep what the window loaded.
+struct Book {
+    const char* name;
+    QString file;
+    QString item;       // the condition that finds the item in the table
+    QStringList typed;  // the table's columns the change sets to the text typed
+    QString other;      // another column the change writes, as loaded
+    MemTable& (*copy)();
+    std::function<bool(MemTable& copy, const QString& typed)> change;
+};
+
+// The item dialog's "OK" in the change mode: every field as the dialog
+// fills it from the copy's row of the key, the short name typed anew.
+std::function<bool(MemTable&, const QString&)> dialogChange(const ItemDialogDefinition& (*definition)(),
+                                                            const char* key, int code, const ItemValues& fixed = {})
+{
+    return [=](MemTable& copy, const QString& typed) {
+        if (!copy.locate(QString::fromLatin1(key), code)) {
+            ADD_FAILURE() << "no item " << code;
+            return false;
+        }
+        ItemDialogRules rules(definition(), copy, dm().ADOConnection1);
+        ItemValues values = rules.currentValues();
+        values.insert(fixed);
+        values.insert(QStringLiteral("Namek"), typed);
+        return rules.save(values, EditMode::Change);
+    };
+}
+
+// A value confirmed in a grid cell of the copy's row at `at`.
+std::function<bool(MemTable&, const QString&)> cellChange(const GridDictionaryDefinition& (*definition)(),
+                                                          const QString& key, const QVariant& at, const QString& field)
+{
+    return [=](MemTable& copy, const QString& typed) {
+        if (!copy.locate(key, at)) {
+            ADD_FAILURE() << "no item " << at.toString().toStdString();
+            return false;
+        }
+        GridDictionaryRules rules(definition(), copy, ReferenceSourcesOf(dm()));
+        return rules.editCell(field, typed);
+    };
+}
+
+// The copy's rows as the test compares them.
+QStringList copyRows(const MemTable& copy)
+{
+    QStringList fields;
+    for (int f = 0; f < copy.fieldCount(); ++f)
+        fields << copy.fieldName(f);
+    return testsupport::rowTexts(copy, fields);
+}
+
+std::vector<Book> books()
+{
+    const QString payeeAccount = classicAccount(QStringLiteral("322313"), QStringLiteral("26000233566001"));
+    const QString payeeCode = edrpouOf(QStringLiteral("3204871"));
+    const QString account = ibanOf(QLatin1String(kExpenditureBank), QStringLiteral("0343122301010000012"));
+    return {
+        {"functional codes",
+         QStringLiteral("Klvid.dbf"),
+         QStringLiteral("KFK = 70101"),
+         {QStringLiteral("NAMEK")},
+         QStringLiteral("NAMEP"),
+         []() -> MemTable& { return dm().dxMemR_ZPF; },
+         dialogChange(FunctionalCodeDialog, "Kfk", 70101)},
+        {"state programmes",
+         QStringLiteral("Pklvid.dbf"),
+         QStringLiteral("KPK = 2301040"),
+         {QStringLiteral("NAMEK")},
+         QStringLiteral("NAMEP"),
+         []() -> MemTable& { return dm().dxMemR_ZPP; },
+         dialogChange(StateProgrammeDialog, "Kpk", 2301040)},
+        {"local programmes",
+         QStringLiteral("PklvidMb.dbf"),
+         QStringLiteral("KPK = 611010"),
+         {QStringLiteral("NAMEK")},
+         QStringLiteral("NAMEP"),
+         []() -> MemTable& { return dm().dxMemR_ZppMb; },
+         dialogChange(LocalProgrammeDialog, "Kpk", 611010,
+                      {{QStringLiteral("cxVv"), QStringLiteral("1")},
+                       {QStringLiteral("cxTKpk"), QStringLiteral("1010")}})},
+        {"economic codes",
+         QStringLiteral("Klstt.dbf"),
+         QStringLiteral("KEKV = 2210"),
+         {QStringLiteral("NAMEK")},
+         QStringLiteral("NA"),
+         []() -> MemTable& { return dm().dxMemR_ZPK; },
+         dialogChange(EconomicCodeDialog, "Kekv", 2210)},
+        {"local departments",
+         QStringLiteral("Kvk_mb.dbf"),
+         QStringLiteral("KVK = 6"),
+         {QStringLiteral("NAMEK")},
+         QStringLiteral("NAMEP"),
+         []() -> MemTable& { return dm().dxMemKvkMB; },
+         dialogChange(LocalDepartmentDialog, "Kvk", 6)},
+        {"funds",
+         QStringLiteral("Rsk.dbf"),
+         QStringLiteral("SK = 2"),
+         {QStringLiteral("NSK")},
+         QStringLiteral("NSK"),
+         []() -> MemTable& { return dm().dxMemR_SK; },
+         cellChange(FundCodesGrid, QStringLiteral("Sk"), 2, QStringLiteral("Nsk"))},
+        {"banks",
+         QStringLiteral("Bnk.dbf"),
+         QStringLiteral("MFO = 322313"),
+         {QStringLiteral("NAZ")},
+         QStringLiteral("NAZ"),
+         []() -> MemTable& { return dm().dxMemR_ZPB; },
+         cellChange(BanksGrid, QStringLiteral("Mfo"), 322313, QStringLiteral("Naz"))},
+        {"budgets",
+         QStringLiteral("Budget.dbf"),
+         QStringLiteral("CODE = '1052100000'"),
+         {QStringLiteral("NAME")},
+         QStringLiteral("NAME"),
+         []() -> MemTable& { return dm().dxMemR_ZPBudg; },
+         cellChange(BudgetsGrid, QStringLiteral("Code"), QStringLiteral("1052100000"), QStringLiteral("Name"))},
+        {"accounts",
+         QStringLiteral("Accounts.dbf"),
+         QStringLiteral("ACCOUNT = '%1'").arg(account),
+         {QStringLiteral("NAZ")},
+         QStringLiteral("NAZ"),
+         []() -> MemTable& { return dm().dxMemR_ACC; },
+         cellChange(AccountsGrid, QStringLiteral("Account"), account, QStringLiteral("Naz"))},
+        {"purposes",
+         QStringLiteral("Bnp.dbf"),
+         QStringLiteral("NOM = 2"),
+         {QStringLiteral("NAP")},
+         QStringLiteral("NAP"),
+         []() -> MemTable& { return dm().dxMemR_BNP; },
+         cellChange(PurposesGrid, QStringLiteral("Nom"), 2, QStringLiteral("Nap"))},
+        // The payee's name is kept twice; a change of it writes both.
+        {"payees",
+         QStringLiteral("Otrim.dbf"),
+         QStringLiteral("KOKPO = '%1'").arg(payeeCode),
+         {QStringLiteral("POLUT"), QStringLiteral("NAME")},
+         QStringLiteral("NAME"),
+         []() -> MemTable& { return dm().dxMemR_OTR; },
+         cellChange(PayeesGrid, QStringLiteral("Kokpo"), payeeCode, QStringLiteral("Polut"))},
+        {"payee book of the dialogs",
+         QStringLiteral("Otrim.dbf"),
+         QStringLiteral("KOKPO = '%1'").arg(payeeCode),
+         {QStringLiteral("POLUT"), QStringLiteral("NAME")},
+         QStringLiteral("NAME"),
+         []() -> MemTable& { return dm().dxMemR_OTR; },
+         [=](MemTable&, const QString& typed) {
+             const ReferenceSources data = ReferenceSourcesOf(dm());
+             return payeebook::RenamePayee(data, payeebook::FindPayee(data, payeeAccount, payeeCode), typed, typed,
+                                           false);
+         }},
+    };
+}
+
+}  // namespace
+
+TEST(ReferenceBooks, AChangeDoesNotWriteOverWhatAnotherProgramStoredSinceTheLoad)
+{
+    struct Case {
+        std::string name;
+        Book book;
+        QString elsewhere;  // what the other program sets in the item
+        bool saved;
+    };
+    std::vector<Case> cases;
+    for (const Book& book : books()) {
+        cases.push_back({std::string(book.name) + ": " + book.other.toStdString() + " changed elsewhere", book,
+                         QStringLiteral("%1 = 'Інша назва'").arg(book.other), false});
+        cases.push_back({std::string(book.name) + ": the typed name stored elsewhere", book,
+                         QStringLiteral("%1 = '%2'").arg(book.typed.first(), kTyped), true});
+    }
+    // The bank's mask is not written by a change of its name.
+    for (const Book& book : books()) {
+        if (std::string_view(book.name) == "banks")
+            cases.push_back({"banks: the mask changed elsewhere", book, QStringLiteral("NCKS = '9999'"), true});
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedDemoFolder folder;
+        RecordingSink sink;
+        const ReferenceSources data = ReferenceSourcesOf(dm());
+        // The copies as the dictionaries' windows load them.
+        Tdm& d = dm();
+        for (auto [query, copy] : {std::pair{&d.qrSelKFK, &d.dxMemR_ZPF}, std::pair{&d.qrSelKpkMb, &d.dxMemR_ZppMb},
+                                   std::pair{&d.qrSelKEKV, &d.dxMemR_ZPK}, std::pair{&d.qrSelKVK_MB, &d.dxMemKvkMB}})
+            ASSERT_TRUE(LoadQueryToMemNoParams(*query, *copy));
+        ASSERT_TRUE(payeebook::LoadPayees(data, payeebook::PayeeRows::WholeBook, false));
+        ASSERT_TRUE(LoadPurposes(data));
+        ASSERT_TRUE(LoadAccountsByMasks(data));
+        const QString where = QStringLiteral("WHERE ") + c.book.item;
+        ASSERT_EQ(reftest::ndiRows(folder.path(), c.book.file, where).size(), 1);
+        SqlConnection other(tablefiles::subfolder(folder.path(), QStringLiteral("NDI")));
+        ASSERT_EQ(
+            other.execute(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(c.book.file, c.elsewhere, c.book.item)),
+            1);
+        const QVariantMap elsewhere = reftest::ndiRows(folder.path(), c.book.file, where).value(0);
+        const QStringList shown = copyRows(c.book.copy());
+
+        EXPECT_EQ(c.book.change(c.book.copy(), kTyped), c.saved);
+        const QList<QVariantMap> after = reftest::ndiRows(folder.path(), c.book.file, where);
+        ASSERT_EQ(after.size(), 1);
+        if (!c.saved) {
+            EXPECT_EQ(after[0], elsewhere);
+            const QStringList shownTexts = sink.texts();
+            EXPECT_EQ(shownTexts.size(), 1);
+            EXPECT_TRUE(shownTexts.value(0).contains(kGone)) << shownTexts.join('|').toStdString();
+            EXPECT_EQ(copyRows(c.book.copy()), shown);
+            continue;
+        }
+        for (const RecordingSink::Shown& s : sink.shown)
+            EXPECT_NE(s.kind, MessageKind::Error) << s.text.toStdString();
+        for (auto it = elsewhere.cbegin(); it != elsewhere.cend(); ++it) {
+            const QVariant expected = c.book.typed.contains(it.key()) ? QVariant(kTyped) : it.value();
+            EXPECT_EQ(after[0].value(it.key()).toString(), expected.toString()) << it.key().toStdString();
+        }
+        // The window's next change of the item compares with what it wrote.
+        EXPECT_TRUE(c.book.change(c.book.copy(), QStringLiteral("Друга назва")))
+            << sink.texts().join('|').toStdString();
+        EXPECT_EQ(reftest::ndiRows(folder.path(), c.book.file, where).value(0).value(c.book.typed.first()).toString(),
+                  QStringLiteral("Друга назва"));
+    }
+}
