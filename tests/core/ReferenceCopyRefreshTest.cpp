@@ -103,8 +103,8 @@ TEST(ReferenceCopyRefresh, TheCopyHoldsTheReferencesBytesWhateverTheTimesSay)
         {"the copy a refresh made", [](const Scene& s) { s.refresh(); }, Outcome::Kept},
         {"a link at the copy's name to a newer file of the reference's bytes",
          [](const Scene& s) { s.linkCopy("reference", 1); }, Outcome::Refused},
-        {"a link at the copy's name to an older file of other bytes",
-         [](const Scene& s) { s.linkCopy("copy", -5); }, Outcome::Refused},
+        {"a link at the copy's name to an older file of other bytes", [](const Scene& s) { s.linkCopy("copy", -5); },
+         Outcome::Refused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
