@@ -1,6 +1,7 @@
 #include "db/ComparedTexts.h"
 
-#include <cstring>
+#include "db/SqlTokens.h"
+
 #include <optional>
 
 namespace sqltext {
@@ -74,58 +75,18 @@ constexpr const char* kAfterTables[] = {
 // Words that join two tables of a list, besides JOIN itself.
 constexpr const char* kJoinWords[] = {"LEFT", "RIGHT", "FULL", "INNER", "OUTER", "CROSS", "NATURAL"};
 
-template <std::size_t N>
-bool isOneOf(QStringView word, const char* const (&words)[N])
-{
-    for (const char* w : words) {
-        if (word.compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-class Reader {
+class Reader : private SqlTokens {
 public:
-    explicit Reader(const QString& text) : m_text(text)
-    {
-        m_all = tokenize(text);
-        for (const Token& t : m_all) {
-            if (t.kind != Token::Space && t.kind != Token::Comment)
-                m_t.push_back(&t);
-        }
-    }
+    explicit Reader(const QString& text) : SqlTokens(text) {}
 
     ComparedTexts read();
 
 private:
-    std::size_t size() const { return m_t.size(); }
-    QStringView textOf(std::size_t i) const { return QStringView(m_text).mid(m_t[i]->begin, m_t[i]->length); }
-    bool symbol(std::size_t i, const char* symbols) const
-    {
-        if (i >= size() || m_t[i]->kind != Token::Symbol)
-            return false;
-        const char c = m_text[m_t[i]->begin].toLatin1();
-        return c != 0 && std::strchr(symbols, c) != nullptr;
-    }
-    bool word(std::size_t i, const char* w) const
-    {
-        return i < size() && m_t[i]->kind == Token::Word
-               && textOf(i).compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0;
-    }
-    template <std::size_t N>
-    bool wordOf(std::size_t i, const char* const (&words)[N]) const
-    {
-        return i < size() && m_t[i]->kind == Token::Word && isOneOf(textOf(i), words);
-    }
-    bool isName(std::size_t i) const
-    {
-        return i < size() && (m_t[i]->kind == Token::Word || m_t[i]->kind == Token::QuotedName);
-    }
     // A name without its quotes, inner quotes undoubled.
     QString name(std::size_t i) const
     {
         const QStringView t = textOf(i);
-        if (m_t[i]->kind != Token::QuotedName || t.size() < 2)
+        if (at(i).kind != Token::QuotedName || t.size() < 2)
             return t.toString();
         const QChar close = t.front() == QLatin1Char('[') ? QLatin1Char(']') : t.front();
         QString inner = t.mid(1, t.back() == close ? t.size() - 2 : t.size() - 1).toString();
@@ -159,9 +120,6 @@ private:
     // The operand of the simple CASE whose WHEN stands at `when`, if it has one.
     std::optional<std::vector<ColumnMention>> caseOperand(std::size_t when) const;
 
-    const QString& m_text;
-    std::vector<Token> m_all;
-    std::vector<const Token*> m_t;  // the tokens that are neither blank nor comment
     std::vector<int> m_depth;       // the parentheses open around each
     std::vector<int> m_scope;       // the query each lies in
     std::vector<bool> m_tableName;  // the name or alias of a table, not a column
@@ -292,7 +250,7 @@ std::vector<OutputColumn> Reader::outputColumns(std::size_t select) const
         } else if (last > first) {
             // "expression AS name", "expression name", or a column alone.
             if (last >= first + 2 && isName(last - 1) && !wordOf(last - 1, kKeywords)
-                && (word(last - 2, "AS") || !(m_t[last - 2]->kind == Token::Symbol && !symbol(last - 2, ")")))) {
+                && (word(last - 2, "AS") || !(at(last - 2).kind == Token::Symbol && !symbol(last - 2, ")")))) {
                 column.name = name(last - 1);
                 last -= word(last - 2, "AS") ? 2 : 1;
             } else if (last == first + 1 && isName(first)) {
@@ -456,7 +414,7 @@ std::vector<ColumnMention> Reader::mentions(std::size_t first, std::size_t last)
     for (std::size_t j = first; j < last; ++j) {
         if (m_tableName[j] || !isName(j) || symbol(j - 1, "."))
             continue;
-        const bool bare = m_t[j]->kind == Token::Word;
+        const bool bare = at(j).kind == Token::Word;
         if (bare && (symbol(j + 1, "(") || wordOf(j, kKeywords) || word(j - 1, "AS")))
             continue;  // a function, a word of the dialect, a type
         if (symbol(j + 1, ".") && isName(j + 2))
@@ -507,7 +465,7 @@ ComparedTexts Reader::read()
     // The depth of an UPDATE's SET list while it runs: its "=" assigns.
     std::optional<std::size_t> assigning;
     for (std::size_t i = 0; i < size(); ++i) {
-        const Token& t = *m_t[i];
+        const Token& t = at(i);
         if (word(i, "SET"))
             assigning = inList.size();
         else if (assigning == inList.size() && (word(i, "WHERE") || word(i, "FROM")))

@@ -1,6 +1,6 @@
 #include "db/ExpressionOrder.h"
 
-#include "db/SqlText.h"
+#include "db/SqlTokens.h"
 
 #include <QRegularExpression>
 
@@ -38,13 +38,6 @@ constexpr const char* kNoAliasAfter[] = {
     "IN",  "IS",  "LIKE",    "MATCH", "NOT",     "OR",       "REGEXP", "THEN",   "WHEN",
 };
 
-template <std::size_t N>
-bool isOneOf(QStringView word, const char* const (&words)[N])
-{
-    return std::any_of(std::begin(words), std::end(words),
-                       [&](const char* w) { return word.compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0; });
-}
-
 // A column of a query's result: its alias (or its column's name) and
 // whether it is a column alone.
 struct ResultColumn {
@@ -76,17 +69,9 @@ struct Insertion {
     bool operator==(const Insertion& o) const { return at == o.at && alias == o.alias; }
 };
 
-class Rewriter {
+class Rewriter : private SqlTokens {
 public:
-    explicit Rewriter(const QString& text) : m_text(text)
-    {
-        m_all = tokenize(text);
-        for (const Token& t : m_all) {
-            if (t.kind != Token::Space && t.kind != Token::Comment)
-                m_t.push_back(&t);
-        }
-        pairUp();
-    }
+    explicit Rewriter(const QString& text) : SqlTokens(text) { pairUp(); }
 
     // What goes into the text, in the order of the places it goes to.
     std::vector<Insertion> insertions()
@@ -161,13 +146,13 @@ public:
             const Item& item = listed.item;
             if (item.named)
                 continue;
-            const qsizetype from = m_t[item.begin]->begin;
+            const qsizetype from = at(item.begin).begin;
             const qsizetype to = endOf(item.end - 1);
             const bool changed = std::any_of(m_insertions.begin(), m_insertions.end(), [&](const Insertion& in) {
                 return !in.alias && in.at > from && in.at <= to;
             });
             if (changed)
-                m_insertions.push_back({to, true, QStringLiteral(" AS ") + quoteName(m_text.mid(from, to - from))});
+                m_insertions.push_back({to, true, QStringLiteral(" AS ") + quoteName(text().mid(from, to - from))});
         }
         std::sort(m_insertions.begin(), m_insertions.end());
         m_insertions.erase(std::unique(m_insertions.begin(), m_insertions.end()), m_insertions.end());
@@ -175,35 +160,13 @@ public:
     }
 
 private:
-    std::size_t size() const { return m_t.size(); }
-    QStringView textOf(std::size_t i) const { return QStringView(m_text).mid(m_t[i]->begin, m_t[i]->length); }
-    bool symbol(std::size_t i, char c) const
-    {
-        return i < size() && m_t[i]->kind == Token::Symbol && m_text[m_t[i]->begin] == QLatin1Char(c);
-    }
-    bool word(std::size_t i, const char* w) const
-    {
-        return i < size() && m_t[i]->kind == Token::Word
-               && textOf(i).compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0;
-    }
-    template <std::size_t N>
-    bool wordOf(std::size_t i, const char* const (&words)[N]) const
-    {
-        return i < size() && m_t[i]->kind == Token::Word && isOneOf(textOf(i), words);
-    }
-    bool isName(std::size_t i) const
-    {
-        return i < size() && (m_t[i]->kind == Token::Word || m_t[i]->kind == Token::QuotedName);
-    }
     QString nameOf(std::size_t i) const
     {
         const QStringView t = textOf(i);
-        if (m_t[i]->kind == Token::QuotedName && t.size() >= 2)
+        if (at(i).kind == Token::QuotedName && t.size() >= 2)
             return t.mid(1, t.size() - 2).toString().toLower();
         return t.toString().toLower();
     }
-    // The place right after a token.
-    qsizetype endOf(std::size_t i) const { return m_t[i]->begin + m_t[i]->length; }
 
     // Each parenthesis with the one that closes it, each CASE with its END.
     void pairUp()
@@ -358,7 +321,7 @@ private:
     bool aliasedWithoutAs(std::size_t b, std::size_t e) const
     {
         return e - b >= 2 && isName(e - 1) && !wordOf(e - 2, kNoAliasAfter)
-               && (m_t[e - 2]->kind != Token::Symbol || symbol(e - 2, ')'));
+               && (at(e - 2).kind != Token::Symbol || symbol(e - 2, ')'));
     }
 
     // The columns of the result a SELECT's list (from `from`) gives.
@@ -377,7 +340,7 @@ private:
     // column alone, or a result column (by alias or place) that is one.
     bool keepsOrder(std::size_t b, std::size_t e, const Result& result) const
     {
-        if (e - b == 1 && m_t[b]->kind == Token::Number) {
+        if (e - b == 1 && at(b).kind == Token::Number) {
             bool number = false;
             const int place = textOf(b).toInt(&number);
             if (!number || result.all || place < 1 || place > int(result.columns.size()))
@@ -446,7 +409,7 @@ private:
         if (!symbol(i, '<') && !symbol(i, '>'))
             return false;
         const auto joined = [&](std::size_t k, char c) {
-            return symbol(k, c) && m_t[k]->begin == m_t[k - 1]->begin + m_t[k - 1]->length;
+            return symbol(k, c) && at(k).begin == at(k - 1).begin + at(k - 1).length;
         };
         if (i > 0 && (joined(i, '<') || joined(i, '>')) && (symbol(i - 1, '<') || symbol(i - 1, '>')))
             return false;  // the second half of <>, << or >>
@@ -461,7 +424,7 @@ private:
     {
         const std::size_t leftBegin = beginBefore(op);
         std::size_t right = op + 1;
-        if (symbol(right, '=') && m_t[right]->begin == m_t[op]->begin + 1)
+        if (symbol(right, '=') && at(right).begin == at(op).begin + 1)
             ++right;
         const std::size_t rightEnd = endFrom(right, kAfter, true);
         if (leftBegin == op || rightEnd == right || columnAlone(leftBegin, op) || columnAlone(right, rightEnd)
@@ -492,9 +455,6 @@ private:
 
     static constexpr std::size_t kNone = std::size_t(-1);
 
-    const QString& m_text;
-    std::vector<Token> m_all;
-    std::vector<const Token*> m_t;  // without blanks and comments
     std::vector<std::size_t> m_partner;
     std::vector<Insertion> m_insertions;
 };
