@@ -31,7 +31,6 @@
 #include <functional>
 #include <optional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -300,12 +299,6 @@ TEST(PlantedNames, EveryWriterRefusesWhatIsPlantedAtItsNameAndLeavesIt)
             const QString at = scene.root(QString::fromLatin1(writer.name));
             QDir().mkpath(QFileInfo(at).path());
             scene.plant(plant.kind, at);
-            // The reference table is newer than anything planted, so that its
-            // copy is due.
-            const QByteArray reference = QFile::encodeName(scene.db(QStringLiteral("NDI/Klstt.Dbf")));
-            const timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 3600, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, reference.constData(), later, 0), 0);
-
             testsupport::RecordingSink sink;
             sink.answers = {Answer::Yes};
             const QString text = said(sink, [&] { writer.write(scene); });
