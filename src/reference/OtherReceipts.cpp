@@ -403,12 +403,7 @@ bool OtherReceiptsEditor::UpdateStoredOtherReceipt(int row, const QVariantMap& c
         return false;
     }
     // The next write of these columns compares with what they hold now.
-    QHash<int, QVariant> written;
-    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
-        if (const int field = m_rows.fieldIndex(it.key()); field >= 0)
-            written.insert(field, it.value());
-    }
-    m_rows.keepAsStored(row, written);
+    StoredRows::keepAsStored(m_rows, row, columns);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/messages/FieldLabels.h"
 #include "core/values/LetterMaps.h"
 #include "core/messages/Messages.h"
+#include "core/registers/StoredRows.h"
 #include "core/tables/StoredText.h"
 #include "core/tables/WorkTables.h"
 #include "core/tables/XBaseRoutines.h"
@@ -207,12 +208,10 @@ bool UpdatePayee(const ReferenceSources& data, int row, const QString& kokpo, co
         payees.setValue(row, payees.fieldIndex(u"Name"), StoredText(shownName, page));
     // The book now holds the stored name in both columns, whatever the copy
     // shows: the next rename compares with that.
-    QHash<int, QVariant> written;
-    for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        if (const int field = payees.fieldIndex(it.key()); field >= 0)
-            written.insert(field, StoredText(it.value().toString(), page));
-    }
-    payees.keepAsStored(row, written);
+    QVariantMap written;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        written.insert(it.key(), StoredText(it.value().toString(), page));
+    StoredRows::keepAsStored(payees, row, written);
     return true;
 }
 

@@ -97,14 +97,24 @@ QString StoredRows::unchangedSinceStored(const MemTable& buffer, int row, const 
     return terms.join(QStringLiteral(" AND "));
 }
 
+void StoredRows::keepAsStored(MemTable& buffer, int row, const QVariantMap& byColumn)
+{
+    QHash<int, QVariant> stored;
+    for (auto it = byColumn.cbegin(); it != byColumn.cend(); ++it) {
+        if (const int field = buffer.fieldIndex(it.key()); field >= 0)
+            stored.insert(field, it.value());
+    }
+    buffer.keepAsStored(row, stored);
+}
+
 void StoredRows::keepShownAsStored(MemTable& buffer, int row, const QStringList& columns)
 {
-    QHash<int, QVariant> shown;
+    QVariantMap shown;
     for (const QString& column : columns) {
         if (const int field = buffer.fieldIndex(column); field >= 0)
-            shown.insert(field, buffer.value(row, field));
+            shown.insert(column, buffer.value(row, field));
     }
-    buffer.keepAsStored(row, shown);
+    keepAsStored(buffer, row, shown);
 }
 
 void StoredRows::keepShownAsStored(MemTable& buffer, int row)
@@ -115,12 +125,19 @@ void StoredRows::keepShownAsStored(MemTable& buffer, int row)
     keepShownAsStored(buffer, row, columns);
 }
 
+void StoredRows::readRecord(SqlQuery& read, const QVariant& record, const QStringList& columns) const
+{
+    read.setSql(QStringLiteral("SELECT ")
+                + (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")))
+                + QStringLiteral(" FROM ") + quotedTable() + QStringLiteral("\nWHERE rowid = :record"));
+    read.setParameter(QStringLiteral("record"), record);
+    read.open();
+}
+
 QStringList StoredRows::storedColumns(const MemTable& buffer, int row) const
 {
-    SqlQuery stored(m_connection,
-                    QStringLiteral("SELECT * FROM ") + quotedTable() + QStringLiteral("\nWHERE rowid = :record"));
-    stored.setParameter(QStringLiteral("record"), buffer.value(row, recordField()));
-    stored.open();
+    SqlQuery stored(m_connection);
+    readRecord(stored, buffer.value(row, recordField()), {});
     QStringList columns;
     for (const MemField& field : stored.rows().fields())
         columns << field.name;
@@ -132,19 +149,14 @@ void StoredRows::keepWritten(MemTable& buffer, int row, const QStringList& writt
     const QVariant record = buffer.value(row, recordField());
     if (record.isNull())
         return;
-    const QString columns = written.isEmpty() ? QStringLiteral("*") : written.join(QStringLiteral(", "));
-    SqlQuery read(m_connection, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + quotedTable()
-                                    + QStringLiteral("\nWHERE rowid = :record"));
-    read.setParameter(QStringLiteral("record"), record);
-    read.open();
+    SqlQuery read(m_connection);
+    readRecord(read, record, written);
     if (read.isEmpty())
         return;
-    QHash<int, QVariant> stored;
-    for (int column = 0; column < read.rows().fieldCount(); ++column) {
-        if (const int field = buffer.fieldIndex(read.rows().fieldName(column)); field >= 0)
-            stored.insert(field, read.rows().value(0, column));
-    }
-    buffer.keepAsStored(row, stored);
+    QVariantMap stored;
+    for (int column = 0; column < read.rows().fieldCount(); ++column)
+        stored.insert(read.rows().fieldName(column), read.rows().value(0, column));
+    keepAsStored(buffer, row, stored);
 }
 
 void StoredRows::insert(MemTable& buffer, int row, const QVariantMap& values) const

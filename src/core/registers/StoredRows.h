@@ -10,6 +10,7 @@
 
 class MemTable;
 class SqlConnection;
+class SqlQuery;
 
 // How a register's buffer rows name the table rows they stand for: by the
 // record (the row's place in the table, loaded into the buffer's column
@@ -53,6 +54,9 @@ public:
     // empty when no column is compared.
     static QString unchangedSinceStored(const MemTable& buffer, int row, const QStringList& columns,
                                         const QStringList& keyFields, QVariantMap& parameters);
+    // The buffer row keeps `byColumn` (values by column; a column it lacks is
+    // left out) as the values its table holds.
+    static void keepAsStored(MemTable& buffer, int row, const QVariantMap& byColumn);
     // The buffer row keeps `columns` as it shows them now as the values its
     // table holds: for a table whose rows have no record to read a write
     // back by, once the row shows the table's forms of what was written.
@@ -88,6 +92,9 @@ public:
 
 private:
     QString condition(const MemTable& buffer, int row, const QVariantMap& previousKey, QVariantMap& parameters) const;
+    // Opens `read` on the table row of `record`: its `columns` (every
+    // column: none named).
+    void readRecord(SqlQuery& read, const QVariant& record, const QStringList& columns) const;
     // The table's columns, read with the row the buffer row names.
     QStringList storedColumns(const MemTable& buffer, int row) const;
     // The buffer row keeps the written columns (every column: none named)
