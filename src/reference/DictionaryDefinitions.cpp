@@ -1,9 +1,10 @@
 #include "reference/DictionaryDefinitions.h"
 
 #include "core/messages/Messages.h"
+#include "core/registers/StoredRows.h"
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
-#include "db/SqlQuery.h"
+#include "reference/DictionaryRowGone.h"
 
 namespace {
 
@@ -265,9 +266,18 @@ bool DeleteLocalProgramme(MemTable& copy, SqlConnection& connection)
     if (kpk == 0)
         return false;
     try {
-        SqlQuery deletion(connection, QStringLiteral("DELETE FROM \"PklvidMb.dbf\"\n WHERE KPK=:KPK"));
-        deletion.setParameter(QStringLiteral("KPK"), kpk);
-        deletion.execute();
+        // The row goes only as the user saw it: a name another program
+        // stored since, or a row it deleted or renumbered, answers to
+        // nothing, and the copy keeps the row.
+        QVariantMap parameters{{QStringLiteral("KPK"), kpk}};
+        const QString unchanged =
+            StoredRows::rowUnchangedSinceStored(connection, QStringLiteral("PklvidMb.dbf"), copy, copy.currentRow(),
+                                                {QStringLiteral("Kpk")}, parameters);
+        if (connection.execute(QStringLiteral("DELETE FROM \"PklvidMb.dbf\"\n WHERE KPK=:KPK")
+                                   + (unchanged.isEmpty() ? QString() : QStringLiteral("\nAND ") + unchanged),
+                               parameters)
+            == 0)
+            throw DictionaryRowGone();
     } catch (const DbfError& e) {
         ShowError(QStringLiteral("Запис не вилучено:\n") + e.message());
         return false;

@@ -21,5 +21,8 @@ const GridDictionaryDefinition& BanksGrid();      // Bnk.dbf: changes only, no r
 
 // The deletion of a local programme (maintenance only): the current row of
 // the copy leaves the copy and the table at once, without a question; a row
-// whose code is 0 or empty is left alone. False when nothing was deleted.
+// whose code is 0 or empty is left alone. A row the table no longer holds
+// as the copy loaded it (changed, renumbered or deleted by another program)
+// is refused with DictionaryRowGone's message and stays in the copy. False
+// when nothing was deleted.
 bool DeleteLocalProgramme(MemTable& copy, SqlConnection& connection);

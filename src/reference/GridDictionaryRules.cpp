@@ -7,6 +7,7 @@
 #include "db/MemTable.h"
 #include "db/SqlConnection.h"
 #include "db/SqlQuery.h"
+#include "db/SqlText.h"
 #include "dbf/DbfError.h"
 #include "reference/DictionaryRowGone.h"
 #include "reference/ReferenceSources.h"
@@ -417,12 +418,32 @@ bool GridDictionaryRules::remove()
     if (!AskYesNo(m_definition.deleteQuestion, QStringLiteral("Увага")))
         return false;
     try {
-        SqlQuery state(m_connection, forRecord(m_definition.stateSql));
-        bindRow(state, {{m_definition.stateField, rowstate::Deleted}});
-        writeRow(state);
-        SqlQuery deletion(m_connection, forRecord(m_definition.deleteSql));
-        bindRow(deletion, {});
-        deletion.execute();
+        // The row goes only as the user saw it: each column the copy loaded
+        // still holds its value as loaded (or last written), or as the copy
+        // shows it; a value another program stored since makes the row
+        // answer to nothing, and the deletion is refused as for a row gone.
+        // The state is the deletion's own write, so it is not compared.
+        QVariantMap unchanged;
+        QString condition =
+            StoredRows::rowUnchangedSinceStored(m_connection, sqltext::writtenTable(m_definition.deleteSql), m_copy,
+                                                m_copy.currentRow(), {m_definition.keyField, m_definition.stateField},
+                                                unchanged);
+        if (!condition.isEmpty())
+            condition.prepend(QStringLiteral("\nAND "));
+        // The state and the deletion mark in one write: the state 3 never
+        // stands in the table without the mark, and a refusal of either
+        // statement leaves the row as it was.
+        StoredRows::inOneWrite(m_connection, [&] {
+            SqlQuery state(m_connection, forRecord(m_definition.stateSql) + condition);
+            QVariantMap deleted = unchanged;
+            deleted.insert(m_definition.stateField, rowstate::Deleted);
+            bindRow(state, deleted);
+            writeRow(state);
+            SqlQuery deletion(m_connection, forRecord(m_definition.deleteSql) + condition);
+            bindRow(deletion, unchanged);
+            writeRow(deletion);
+            return true;
+        });
     } catch (const DbfError& e) {
         ShowError(DictionaryWriteFailure(m_definition.name, e, QStringLiteral("Запис не вилучено:\n")));
         return false;

@@ -203,8 +203,11 @@ public:
     // lets it close (true).
     bool confirm();
     // Delete: for a stored current row, on Yes to the question, the state 3
-    // in the table, the deletion mark, and the state 3 in the copy; a row
-    // the table no longer holds is refused with DictionaryRowGone's message.
+    // in the table and the deletion mark in one write, and the state 3 in
+    // the copy; a row the table no longer holds as the copy loaded it or
+    // shows it (a column another program changed since) is refused with
+    // DictionaryRowGone's message, and neither the table nor the copy
+    // changes.
     bool remove();
 
 private:

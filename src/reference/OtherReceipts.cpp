@@ -442,29 +442,28 @@ void OtherReceiptsEditor::deleteCurrent()
         const qlonglong code = m_rows.value(row, kKr).toLongLong();
         const QString where = itemCondition(parameters, code);
         SqlConnection& db = m_sources.database;
-        // The mark and the deletion in one write: the table never keeps a
-        // KVK 0 item that is not deleted, nor loses one still shown as live.
+        const QString table = QuotedFileName(m_table.fileName);
         try {
-            db.execute(QStringLiteral("BEGIN"));
-            try {
-                if (db.execute(QStringLiteral("UPDATE %1 SET KVK = 0\nWHERE ").arg(QuotedFileName(m_table.fileName))
-                                   + where + QStringLiteral(" AND KVK <> 0"),
-                               parameters)
-                    == 0) {
-                    db.execute(QStringLiteral("ROLLBACK"));
-                    ShowError(itemGoneText(code));
-                    return;
-                }
-                db.execute(QStringLiteral("DELETE FROM %1\nWHERE ").arg(QuotedFileName(m_table.fileName)) + where,
-                           parameters);
-                db.execute(QStringLiteral("COMMIT"));
-            } catch (...) {
-                try {
-                    db.execute(QStringLiteral("ROLLBACK"));
-                } catch (const DbfError&) {
-                    // The failing statement ended the transaction already.
-                }
-                throw;
+            // The item goes only as the window shows it: an amount or a
+            // month another program stored since makes it answer to nothing.
+            QVariantMap unchanged = parameters;
+            QString condition = StoredRows::rowUnchangedSinceStored(db, m_table.fileName, m_rows, row, {}, unchanged);
+            if (!condition.isEmpty())
+                condition.prepend(QStringLiteral(" AND "));
+            // The mark and the deletion in one write: the table never keeps a
+            // KVK 0 item that is not deleted, nor loses one still shown as live.
+            const bool deleted = StoredRows::inOneWrite(db, [&] {
+                if (db.execute(QStringLiteral("UPDATE %1 SET KVK = 0\nWHERE ").arg(table) + where
+                                   + QStringLiteral(" AND KVK <> 0") + condition,
+                               unchanged)
+                    == 0)
+                    return false;
+                db.execute(QStringLiteral("DELETE FROM %1\nWHERE ").arg(table) + where, parameters);
+                return true;
+            });
+            if (!deleted) {
+                ShowError(itemGoneText(code));
+                return;
             }
         } catch (const DbfError& e) {
             ShowError(QStringLiteral("Запис не вилучено з бази:\n") + e.message());

@@ -85,8 +85,9 @@ public:
     bool add();
     // "Вилучити запис" (Ctrl+Del): the current row after the user's consent;
     // a stored one leaves the table in one write (a failure, or an item the
-    // table no longer holds under its code, is shown and the row keeps its
-    // state).
+    // table no longer holds under its code as the window shows it, its
+    // amounts changed by another program since, is shown and the row keeps
+    // its state).
     void deleteCurrent();
 
     // "OK" / "Зберегти": a new current row is written and the dialog stays

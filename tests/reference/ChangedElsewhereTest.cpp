@@ -3,7 +3,8 @@
 // the window's change of the item writes nothing over what the other
 // stored, refuses as for an item changed since the load, and keeps what it
 // shows; a value the other stored just as the window writes it lets the
-// change go in.
+// change go in. A deletion of such an item is refused the same way, so that
+// no row goes with a value the user never saw.
 #include "DictionaryTestData.h"
 
 #include "core/tables/DataAccess.h"
@@ -18,6 +19,8 @@
 #include "reference/PayeeBook.h"
 #include "reference/PayeeRules.h"
 #include "reference/PurposeRules.h"
+#include "reference/RecipientAccountRules.h"
+#include "reference/SourceAccountRules.h"
 #include "reference/ui/ReferenceDataModuleSources.h"
 #include "support/OpenedDemoFolder.h"
 
@@ -191,7 +194,162 @@ std::vector<Book> books()
     };
 }
 
+// One item of a book with a deletion, the window's deletion of it and its
+// change of the item's name, each through the routine the window calls.
+struct Deletion {
+    const char* name;
+    QString file;
+    QString item;       // the condition that finds the item in the table
+    QString nameField;  // the table's column of the item's name
+    QString otherSet;   // a change elsewhere of another column the copy loaded; empty: none
+    MemTable& (*copy)();
+    std::function<bool(MemTable& copy)> remove;
+    std::function<bool(MemTable& copy, const QString& typed)> change;
+};
+
+// The grid's deletion of the copy's row at `at`, the question answered by
+// the test.
+std::function<bool(MemTable&)> gridDelete(const GridDictionaryDefinition& (*definition)(), const QString& key,
+                                          const QVariant& at)
+{
+    return [=](MemTable& copy) {
+        if (!copy.locate(key, at)) {
+            ADD_FAILURE() << "no item " << at.toString().toStdString();
+            return false;
+        }
+        return GridDictionaryRules(definition(), copy, ReferenceSourcesOf(dm())).remove();
+    };
+}
+
+std::vector<Deletion> deletions()
+{
+    const QString payeeCode = edrpouOf(QStringLiteral("3204871"));
+    const QString account = ibanOf(QLatin1String(kExpenditureBank), QStringLiteral("0343122301010000012"));
+    const QString source = classicAccount(QLatin1String(kRevenueBank), QStringLiteral("35110230107041"));
+    const QString recipient = classicAccount(QLatin1String(kExpenditureBank), QStringLiteral("35120230107014"));
+    const QString accountKey = QStringLiteral("Account");
+    return {
+        {"local programmes", QStringLiteral("PklvidMb.dbf"), QStringLiteral("KPK = 611010"), QStringLiteral("NAMEK"),
+         QStringLiteral("NAMEP = 'Інша назва'"), []() -> MemTable& { return dm().dxMemR_ZppMb; },
+         [](MemTable& copy) {
+             if (!copy.locate(QStringLiteral("Kpk"), 611010)) {
+                 ADD_FAILURE() << "no item 611010";
+                 return false;
+             }
+             return DeleteLocalProgramme(copy, dm().ADOConnection1);
+         },
+         dialogChange(LocalProgrammeDialog, "Kpk", 611010,
+                      {{QStringLiteral("cxVv"), QStringLiteral("1")},
+                       {QStringLiteral("cxTKpk"), QStringLiteral("1010")}})},
+        {"funds", QStringLiteral("Rsk.dbf"), QStringLiteral("SK = 2"), QStringLiteral("NSK"), QString(),
+         []() -> MemTable& { return dm().dxMemR_SK; }, gridDelete(FundCodesGrid, QStringLiteral("Sk"), 2),
+         cellChange(FundCodesGrid, QStringLiteral("Sk"), 2, QStringLiteral("Nsk"))},
+        {"budgets", QStringLiteral("Budget.dbf"), QStringLiteral("CODE = '1052100000'"), QStringLiteral("NAME"),
+         QStringLiteral("NAVK = 'Інша назва'"), []() -> MemTable& { return dm().dxMemR_ZPBudg; },
+         gridDelete(BudgetsGrid, QStringLiteral("Code"), QStringLiteral("1052100000")),
+         cellChange(BudgetsGrid, QStringLiteral("Code"), QStringLiteral("1052100000"), QStringLiteral("Name"))},
+        {"accounts", QStringLiteral("Accounts.dbf"), QStringLiteral("ACCOUNT = '%1'").arg(account),
+         QStringLiteral("NAZ"), QStringLiteral("KPK = 2301040"), []() -> MemTable& { return dm().dxMemR_ACC; },
+         gridDelete(AccountsGrid, accountKey, account),
+         cellChange(AccountsGrid, accountKey, account, QStringLiteral("Naz"))},
+        {"source accounts", QStringLiteral("AccDistr.dbf"), QStringLiteral("ACCOUNT = '%1'").arg(source),
+         QStringLiteral("NAZ"), QStringLiteral("KPK = 2301040"), []() -> MemTable& { return dm().dxMemAccD; },
+         gridDelete(SourceAccountsGrid, accountKey, source),
+         cellChange(SourceAccountsGrid, accountKey, source, QStringLiteral("Naz"))},
+        {"recipient accounts", QStringLiteral("AccDisKr.dbf"), QStringLiteral("ACCOUNT = '%1'").arg(recipient),
+         QStringLiteral("NAZ"), QStringLiteral("KPOL = 104513"), []() -> MemTable& { return dm().dxMemAccKr; },
+         gridDelete(RecipientAccountsGrid, accountKey, recipient),
+         cellChange(RecipientAccountsGrid, accountKey, recipient, QStringLiteral("Naz"))},
+        {"purposes", QStringLiteral("Bnp.dbf"), QStringLiteral("NOM = 2"), QStringLiteral("NAP"), QString(),
+         []() -> MemTable& { return dm().dxMemR_BNP; }, gridDelete(PurposesGrid, QStringLiteral("Nom"), 2),
+         cellChange(PurposesGrid, QStringLiteral("Nom"), 2, QStringLiteral("Nap"))},
+        // The payee's name is kept twice; the grid shows the first.
+        {"payees", QStringLiteral("Otrim.dbf"), QStringLiteral("KOKPO = '%1'").arg(payeeCode), QStringLiteral("POLUT"),
+         QStringLiteral("NAME = 'Інша назва'"), []() -> MemTable& { return dm().dxMemR_OTR; },
+         gridDelete(PayeesGrid, QStringLiteral("Kokpo"), payeeCode),
+         cellChange(PayeesGrid, QStringLiteral("Kokpo"), payeeCode, QStringLiteral("Polut"))},
+    };
+}
+
+// The copies as the dictionaries' windows load them.
+void loadCopies()
+{
+    const ReferenceSources data = ReferenceSourcesOf(dm());
+    Tdm& d = dm();
+    for (auto [query, copy] : {std::pair{&d.qrSelKFK, &d.dxMemR_ZPF}, std::pair{&d.qrSelKpkMb, &d.dxMemR_ZppMb},
+                               std::pair{&d.qrSelKEKV, &d.dxMemR_ZPK}, std::pair{&d.qrSelKVK_MB, &d.dxMemKvkMB}})
+        ASSERT_TRUE(LoadQueryToMemNoParams(*query, *copy));
+    ASSERT_TRUE(payeebook::LoadPayees(data, payeebook::PayeeRows::WholeBook, false));
+    ASSERT_TRUE(LoadPurposes(data));
+    ASSERT_TRUE(LoadAccountsByMasks(data));
+}
+
 }  // namespace
+
+TEST(ReferenceBooks, ADeletionDoesNotRemoveARowAnotherProgramChangedSinceTheLoad)
+{
+    struct Case {
+        std::string name;
+        Deletion book;
+        QString elsewhere;  // the other program's statement, or none
+        bool changedHere;   // the window changed the item's name and saved it first
+        bool deleted;
+    };
+    std::vector<Case> cases;
+    for (const Deletion& book : deletions()) {
+        const auto set = [&book](const QString& assignment) {
+            return QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3").arg(book.file, assignment, book.item);
+        };
+        const std::string name = book.name;
+        cases.push_back({name + ": untouched", book, QString(), false, true});
+        cases.push_back({name + ": the name changed elsewhere", book,
+                         set(book.nameField + QStringLiteral(" = 'Інша назва'")), false, false});
+        if (!book.otherSet.isEmpty())
+            cases.push_back({name + ": another column changed elsewhere", book, set(book.otherSet), false, false});
+        cases.push_back({name + ": the name written back elsewhere as loaded", book,
+                         set(book.nameField + QStringLiteral(" = ") + book.nameField), false, true});
+        cases.push_back({name + ": deleted elsewhere", book,
+                         QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(book.file, book.item), false, false});
+        cases.push_back({name + ": the name changed in the window", book, QString(), true, true});
+        cases.push_back({name + ": changed in the window, then elsewhere", book,
+                         set(book.nameField + QStringLiteral(" = 'Інша назва'")), true, false});
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedDemoFolder folder;
+        RecordingSink sink;
+        ASSERT_NO_FATAL_FAILURE(loadCopies());
+        ASSERT_TRUE(LoadSourceAccounts(ReferenceSourcesOf(dm())));
+        ASSERT_TRUE(LoadRecipientAccounts(ReferenceSourcesOf(dm())));
+        const QString where = QStringLiteral("WHERE ") + c.book.item;
+        ASSERT_EQ(reftest::ndiRows(folder.path(), c.book.file, where).size(), 1);
+        if (c.changedHere) {
+            ASSERT_TRUE(c.book.change(c.book.copy(), kTyped)) << sink.texts().join('|').toStdString();
+        }
+        if (!c.elsewhere.isEmpty()) {
+            SqlConnection other(tablefiles::subfolder(folder.path(), QStringLiteral("NDI")));
+            ASSERT_EQ(other.execute(c.elsewhere), 1);
+        }
+        const QList<QVariantMap> elsewhere = reftest::ndiRows(folder.path(), c.book.file, where);
+        const QStringList shown = copyRows(c.book.copy());
+        sink.shown.clear();
+        sink.answers = {Answer::Yes};
+
+        EXPECT_EQ(c.book.remove(c.book.copy()), c.deleted);
+        const QList<QVariantMap> after = reftest::ndiRows(folder.path(), c.book.file, where);
+        if (c.deleted) {
+            EXPECT_TRUE(after.isEmpty());
+            EXPECT_TRUE(sink.shown.empty()) << sink.texts().join('|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(after, elsewhere);
+        const QStringList shownTexts = sink.texts();
+        EXPECT_EQ(shownTexts.size(), 1);
+        EXPECT_TRUE(shownTexts.value(0).contains(kGone)) << shownTexts.join('|').toStdString();
+        EXPECT_EQ(copyRows(c.book.copy()), shown);
+    }
+}
 
 TEST(ReferenceBooks, AChangeDoesNotWriteOverWhatAnotherProgramStoredSinceTheLoad)
 {
@@ -218,15 +376,7 @@ TEST(ReferenceBooks, AChangeDoesNotWriteOverWhatAnotherProgramStoredSinceTheLoad
         SCOPED_TRACE(c.name);
         OpenedDemoFolder folder;
         RecordingSink sink;
-        const ReferenceSources data = ReferenceSourcesOf(dm());
-        // The copies as the dictionaries' windows load them.
-        Tdm& d = dm();
-        for (auto [query, copy] : {std::pair{&d.qrSelKFK, &d.dxMemR_ZPF}, std::pair{&d.qrSelKpkMb, &d.dxMemR_ZppMb},
-                                   std::pair{&d.qrSelKEKV, &d.dxMemR_ZPK}, std::pair{&d.qrSelKVK_MB, &d.dxMemKvkMB}})
-            ASSERT_TRUE(LoadQueryToMemNoParams(*query, *copy));
-        ASSERT_TRUE(payeebook::LoadPayees(data, payeebook::PayeeRows::WholeBook, false));
-        ASSERT_TRUE(LoadPurposes(data));
-        ASSERT_TRUE(LoadAccountsByMasks(data));
+        ASSERT_NO_FATAL_FAILURE(loadCopies());
         const QString where = QStringLiteral("WHERE ") + c.book.item;
         ASSERT_EQ(reftest::ndiRows(folder.path(), c.book.file, where).size(), 1);
         SqlConnection other(tablefiles::subfolder(folder.path(), QStringLiteral("NDI")));

@@ -322,6 +322,67 @@ TEST_F(OtherReceiptsTest, AMonthDoesNotWriteOverWhatAnotherProgramStoredSinceThe
     }
 }
 
+// Another program changes a stored item after the window loaded it: the
+// window's deletion leaves it in the table, refuses as for an item changed
+// since, and keeps it live; an item nobody touched goes, and so does one
+// whose sum the other wrote back as loaded, or one the window itself
+// changed last.
+TEST_F(OtherReceiptsTest, ADeletionDoesNotRemoveAnItemAnotherProgramChangedSinceTheLoad)
+{
+    struct Case {
+        const char* name;
+        const char* elsewhere;  // the other program's SET; none: untouched
+        bool changedHere;       // month 3 typed as 5 in the window first
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"untouched", nullptr, false, true},
+        {"a month and the sum changed elsewhere", "SUTVF2 = 70, SUTVF = 170", false, false},
+        {"the department changed elsewhere", "KVK = 231", false, false},
+        {"the sum written back as loaded", "SUTVF = SUTVF", false, true},
+        {"a month changed in the window", nullptr, true, true},
+        {"changed in the window, then elsewhere", "SUTVF3 = 9, SUTVF = 129", true, false},
+    };
+    const QStringList columns{"KFD", "KVK", "SUTVF1", "SUTVF2", "SUTVF3", "SUTVF"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SqlConnection(demo.path()).execute(QStringLiteral("DELETE FROM \"Zmnvf_25.dbf\""));
+        {
+            OtherReceiptsEditor first(sources(), changes(), key);
+            first.open();
+            addItem(first, "25010100", {{"Sutvf1", "100"}, {"Sutvf2", "20"}});
+            first.save(hryvnias("120"));
+        }
+        OtherReceiptsEditor editor(sources(), changes(), key);
+        editor.open();
+        ASSERT_EQ(editor.rows().rowCount(), 1);
+        if (c.changedHere) {
+            ASSERT_TRUE(editor.editCell(0, QStringLiteral("Sutvf3"), QStringLiteral("5")));
+        }
+        if (c.elsewhere)
+            SqlConnection(demo.path())
+                .execute(QStringLiteral("UPDATE \"Zmnvf_25.dbf\" SET ") + QString::fromLatin1(c.elsewhere));
+        const QStringList stored = testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), columns);
+        ASSERT_EQ(stored.size(), 1);
+        sink.shown.clear();
+        sink.answers = {Answer::Yes};
+
+        editor.deleteCurrent();
+        if (c.deleted) {
+            EXPECT_TRUE(sink.shown.empty()) << sink.texts().join('|').toStdString();
+            EXPECT_TRUE(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), columns).isEmpty());
+            EXPECT_EQ(state(editor, 0), int(RowState::Deleted));
+            continue;
+        }
+        EXPECT_EQ(sink.takeTexts(),
+                  QStringList{
+                      "Запис з кодом 25010100 не знайдено в базі; його змінено або вилучено. Відкрийте вікно ще раз."});
+        EXPECT_EQ(testsupport::tableRows(QStringLiteral("Zmnvf_25.dbf"), columns), stored);
+        EXPECT_EQ(state(editor, 0), int(RowState::Stored));
+        EXPECT_EQ(editor.rows().value(0, u"Kvk").toInt(), 230);
+    }
+}
+
 TEST_F(OtherReceiptsTest, TheEstimatesItemsHaveOneAmountAndNoCertificate)
 {
     const OtherReceiptsTable table{YearTableName(YearTableFamily::OtherReceipts, ScheduleKind::Allocations, kToday),

@@ -97,6 +97,43 @@ QString StoredRows::unchangedSinceStored(const MemTable& buffer, int row, const 
     return terms.join(QStringLiteral(" AND "));
 }
 
+QString StoredRows::rowUnchangedSinceStored(SqlConnection& connection, const QString& tableFile, const MemTable& buffer,
+                                            int row, const QStringList& skipped, QVariantMap& parameters)
+{
+    SqlQuery layout(connection,
+                    QStringLiteral("SELECT * FROM ") + QuotedFileName(tableFile) + QStringLiteral(" LIMIT 0"));
+    layout.open();
+    QStringList columns;
+    for (const MemField& column : layout.rows().fields()) {
+        const int field = buffer.fieldIndex(column.name);
+        if (field < 0 || skipped.contains(column.name, Qt::CaseInsensitive))
+            continue;
+        columns << column.name;
+        parameters.insert(column.name, buffer.value(row, field));
+    }
+    return unchangedSinceStored(buffer, row, columns, {}, parameters);
+}
+
+bool StoredRows::inOneWrite(SqlConnection& connection, const std::function<bool()>& writes)
+{
+    connection.execute(QStringLiteral("BEGIN"));
+    try {
+        if (!writes()) {
+            connection.execute(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        connection.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            connection.execute(QStringLiteral("ROLLBACK"));
+        } catch (const DbfError&) {
+            // The failed statement ended the transaction already.
+        }
+        throw;
+    }
+    return true;
+}
+
 void StoredRows::keepAsStored(MemTable& buffer, int row, const QVariantMap& byColumn)
 {
     QHash<int, QVariant> stored;
@@ -132,16 +169,6 @@ void StoredRows::readRecord(SqlQuery& read, const QVariant& record, const QStrin
                 + QStringLiteral(" FROM ") + quotedTable() + QStringLiteral("\nWHERE rowid = :record"));
     read.setParameter(QStringLiteral("record"), record);
     read.open();
-}
-
-QStringList StoredRows::storedColumns(const MemTable& buffer, int row) const
-{
-    SqlQuery stored(m_connection);
-    readRecord(stored, buffer.value(row, recordField()), {});
-    QStringList columns;
-    for (const MemField& field : stored.rows().fields())
-        columns << field.name;
-    return columns;
 }
 
 void StoredRows::keepWritten(MemTable& buffer, int row, const QStringList& written) const
@@ -223,38 +250,25 @@ bool StoredRows::remove(MemTable& buffer, int row, const QString& stateField, co
     // loaded, or as the buffer shows it now (written since by another of
     // the register's commands); another program's value makes the row
     // answer to nothing.
-    const QStringList columns = storedColumns(buffer, row);
-    for (const QString& column : columns) {
-        if (const int field = buffer.fieldIndex(column); field >= 0)
-            withState.insert(column, buffer.value(row, field));
-    }
-    QString unchanged = unchangedSinceStored(buffer, row, columns, m_keyFields, withState);
+    QString unchanged = rowUnchangedSinceStored(m_connection, m_table, buffer, row, m_keyFields, withState);
     if (!unchanged.isEmpty())
         unchanged.prepend(QStringLiteral(" AND "));
     // Both statements change the one record, which the table then writes
-    // once when the transaction ends: the state never stands in the file
-    // without the mark, nor the mark without the state. The first holds the
-    // table to the end, so the second finds the row by its record and key.
-    m_connection.execute(QStringLiteral("BEGIN"));
-    try {
-        if (m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ") + stateField
-                                     + QStringLiteral(" = :") + state + QStringLiteral("\nWHERE ") + where + unchanged,
-                                 withState)
-            == 0) {
-            m_connection.execute(QStringLiteral("ROLLBACK"));
-            return false;
-        }
-        m_connection.execute(QStringLiteral("DELETE FROM ") + quotedTable() + QStringLiteral("\nWHERE ") + where,
-                             parameters);
-        m_connection.execute(QStringLiteral("COMMIT"));
-    } catch (...) {
-        try {
-            m_connection.execute(QStringLiteral("ROLLBACK"));
-        } catch (const DataError&) {
-            // The failed statement ended the transaction already.
-        }
-        throw;
-    }
+    // once when the write ends: the state never stands in the file without
+    // the mark, nor the mark without the state. The first holds the table
+    // to the end, so the second finds the row by its record and key.
+    if (!inOneWrite(m_connection, [&] {
+            if (m_connection.execute(QStringLiteral("UPDATE ") + quotedTable() + QStringLiteral(" SET ") + stateField
+                                         + QStringLiteral(" = :") + state + QStringLiteral("\nWHERE ") + where
+                                         + unchanged,
+                                     withState)
+                == 0)
+                return false;
+            m_connection.execute(QStringLiteral("DELETE FROM ") + quotedTable() + QStringLiteral("\nWHERE ") + where,
+                                 parameters);
+            return true;
+        }))
+        return false;
     buffer.setValue(row, buffer.fieldIndex(stateField), deletedValue);
     return true;
 }

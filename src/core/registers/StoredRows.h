@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
+
 class MemTable;
 class SqlConnection;
 class SqlQuery;
@@ -54,6 +56,22 @@ public:
     // empty when no column is compared.
     static QString unchangedSinceStored(const MemTable& buffer, int row, const QStringList& columns,
                                         const QStringList& keyFields, QVariantMap& parameters);
+    // The same over the whole row, for a deletion: each column of
+    // `tableFile` the buffer loaded, but the `skipped` ones (the key the
+    // statement finds the row by, a state the deletion writes itself),
+    // still holds its value as loaded (or last written) or as the buffer
+    // row shows it now, so that a row another program changed since does
+    // not go with a value the user never saw. The shown values go into
+    // `parameters` under the columns' names, beside the loaded ones; empty
+    // when no column is compared. Throws DataError when the table cannot
+    // be read.
+    static QString rowUnchangedSinceStored(SqlConnection& connection, const QString& tableFile, const MemTable& buffer,
+                                           int row, const QStringList& skipped, QVariantMap& parameters);
+    // Runs `writes` as one write of the connection's tables: kept when it
+    // gives true, taken back when it gives false or throws (the exception
+    // passes on). Every table a statement writes stays held to the end, so
+    // a row a first statement found is the row the next one finds.
+    static bool inOneWrite(SqlConnection& connection, const std::function<bool()>& writes);
     // The buffer row keeps `byColumn` (values by column; a column it lacks is
     // left out) as the values its table holds.
     static void keepAsStored(MemTable& buffer, int row, const QVariantMap& byColumn);
@@ -95,8 +113,6 @@ private:
     // Opens `read` on the table row of `record`: its `columns` (every
     // column: none named).
     void readRecord(SqlQuery& read, const QVariant& record, const QStringList& columns) const;
-    // The table's columns, read with the row the buffer row names.
-    QStringList storedColumns(const MemTable& buffer, int row) const;
     // The buffer row keeps the written columns (every column: none named)
     // as the table now holds them (its own forms of texts, numbers and
     // codes), for the next write to compare with.
