@@ -168,15 +168,15 @@ TEST_F(CrossPageComparison, TheCp866TableIsStillSearchedByTheValueItMeets)
 TEST_F(CrossPageComparison, ACompoundKeepsItsColumnsNameAndEachRowsText)
 {
     SqlConnection conn(dir.path());
-    SqlQuery query(conn, QStringLiteral("SELECT NAZ FROM \"Win.dbf\" WHERE K <> 3 UNION "
-                                        "SELECT NAZ FROM \"Dos.dbf\" WHERE K IN (1, 3) ORDER BY NAZ"));
+    SqlQuery query(conn, QStringLiteral("SELECT NAZ FROM \"Win.dbf\" UNION "
+                                        "SELECT NAZ FROM \"Dos.dbf\" WHERE K IN (1, 4) ORDER BY NAZ"));
     query.open();
     EXPECT_EQ(query.rows().fields().at(0).name, QStringLiteral("NAZ"));
-    // Ordered as cp866 tables keep the texts (" before the letters); the
-    // name both tables hold comes once, as one of them holds it.
+    // Ordered as cp866 tables keep the texts (« as ", before the letters);
+    // the name both tables hold comes once, as one of them holds it.
     const QString rows = firstColumn(query.rows());
-    EXPECT_TRUE(rows == QStringLiteral("\"Дар\",ҐАНОК,ІВАН,Олена")
-                || rows == QStringLiteral("\"Дар\",ҐАНОК,IВАН,Олена"))
+    EXPECT_TRUE(rows == QStringLiteral("«Дар»,ҐАНОК,ІВАН,Олена,Петро")
+                || rows == QStringLiteral("«Дар»,ҐАНОК,IВАН,Олена,Петро"))
         << rows.toStdString();
 }
 
