@@ -181,21 +181,35 @@ TEST_F(CrossPageComparison, ACompoundKeepsItsColumnsNameAndEachRowsText)
 }
 
 // The writes find their rows the same way; a value assigned from a table
-// of the other page is written as its target keeps it.
+// of the other page is no comparison, and is written as its target keeps
+// it: the cp1251 table keeps the Ґ it is given.
 TEST_F(CrossPageComparison, WritesFindTheirRowsAcrossPages)
 {
     SqlConnection conn(dir.path());
     EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"Win.dbf\" SET K = K + 10 WHERE EXISTS "
                                           "(SELECT 1 FROM \"Dos.dbf\" d WHERE d.NAZ = \"Win.dbf\".NAZ)")),
               3);
+    // "«Дар»" of Dos.dbf becomes the "ҐАНОК" of Win.dbf.
     EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"Dos.dbf\" SET NAZ = (SELECT w.NAZ FROM \"Win.dbf\" w "
                                           "WHERE w.K = 12) WHERE NAZ IN (SELECT NAZ FROM \"Win.dbf\" WHERE K = 13)")),
               1);
-    EXPECT_EQ(conn.execute(QStringLiteral("DELETE FROM \"Dos.dbf\" WHERE NAZ IN (SELECT NAZ FROM \"Win.dbf\")")), 3);
-    SqlQuery left(conn, QStringLiteral("SELECT K FROM \"Dos.dbf\" ORDER BY K"));
-    left.open();
-    EXPECT_EQ(firstColumn(left.rows()), QStringLiteral("4"));
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"Win.dbf\" SET NAZ = (SELECT d.NAZ FROM \"Dos.dbf\" d "
+                                          "WHERE d.K = 4) WHERE K = 5")),
+              1);
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"Win.dbf\" SET NAZ = (SELECT w.NAZ FROM \"Win.dbf\" w "
+                                          "WHERE w.K = 12 AND w.NAZ IN (SELECT NAZ FROM \"Dos.dbf\")) WHERE K = 11")),
+              1);
+    DbfFile win = DbfFile::open(dir.file(QStringLiteral("Win.dbf")));
+    EXPECT_EQ(rawField(win, 0, QStringLiteral("NAZ")).trimmed(),
+              codepage::encode(TextCodec::Cp1251, QStringLiteral("ҐАНОК")));
+    EXPECT_EQ(rawField(win, 3, QStringLiteral("NAZ")).trimmed(),
+              codepage::encode(TextCodec::Cp1251, QStringLiteral("Петро")));
     DbfFile dos = DbfFile::open(dir.file(QStringLiteral("Dos.dbf")));
     EXPECT_EQ(rawField(dos, 2, QStringLiteral("NAZ")).trimmed(),
               codepage::encode(TextCodec::Cp866, QStringLiteral("ГАНОК")));
+    // Dos.dbf holds ІВАН, ГАНОК twice and Петро; Win.dbf ҐАНОК twice, «Дар» and Петро.
+    EXPECT_EQ(conn.execute(QStringLiteral("DELETE FROM \"Dos.dbf\" WHERE NAZ IN (SELECT NAZ FROM \"Win.dbf\")")), 3);
+    SqlQuery left(conn, QStringLiteral("SELECT K FROM \"Dos.dbf\" ORDER BY K"));
+    left.open();
+    EXPECT_EQ(firstColumn(left.rows()), QStringLiteral("1"));
 }
