@@ -485,6 +485,13 @@ Operand Reader::operand(std::size_t first, std::size_t last) const
     Operand out;
     if (last <= first || last > size())
         return out;
+    if (symbol(first, "(") && closing(first) == last - 1) {
+        // A row value "(a, b)" is compared by its members: none to wrap.
+        for (std::size_t j = first + 1; j + 1 < last; ++j) {
+            if (m_depth[j] == m_depth[first] + 1 && symbol(j, ","))
+                return out;
+        }
+    }
     out.begin = at(first).begin;
     out.end = endOf(last - 1);
     if (symbol(first, "(") && word(first + 1, "SELECT") && closing(first) == last - 1) {
