@@ -2,6 +2,8 @@
 
 #include "db/SqlTokens.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 
 namespace sqltext {
@@ -67,6 +69,10 @@ constexpr const char* kBounds[] = {
     "SET",       "THEN",    "UNION", "USING", "VALUES", "WHEN",   "WHERE", "DISTINCT", "ALL",
 };
 
+// Words that end an expression looking on, besides the bounds: what may
+// follow a column of a SELECT's list or a term of ORDER BY.
+constexpr const char* kAfterOperand[] = {"AS", "ASC", "DESC", "COLLATE"};
+
 // Words that end the list of a query's tables.
 constexpr const char* kAfterTables[] = {
     "WHERE", "GROUP", "HAVING", "ORDER", "LIMIT", "UNION", "EXCEPT", "INTERSECT", "WINDOW", "RETURNING", "SET",
@@ -119,6 +125,14 @@ private:
     std::vector<ColumnMention> rightFrom(std::size_t begin) const { return mentions(begin, expressionEnd(begin)); }
     // The operand of the simple CASE whose WHEN stands at `when`, if it has one.
     std::optional<std::vector<ColumnMention>> caseOperand(std::size_t when) const;
+    // The expression of the tokens [first, last) as a comparison's operand.
+    Operand operand(std::size_t first, std::size_t last) const;
+    // Whether the tokens [first, last) are a column alone: a name, or names
+    // joined by dots.
+    bool columnAlone(std::size_t first, std::size_t last) const;
+    // The comparisons of expressions with each other, and the compound queries.
+    void readComparisons();
+    void readCompounds();
 
     std::vector<int> m_depth;       // the parentheses open around each
     std::vector<int> m_scope;       // the query each lies in
@@ -249,9 +263,10 @@ std::vector<OutputColumn> Reader::outputColumns(std::size_t select) const
             column.allOf = name(first);
         } else if (last > first) {
             // "expression AS name", "expression name", or a column alone.
-            if (last >= first + 2 && isName(last - 1) && !wordOf(last - 1, kKeywords)
+            if (last >= first + 2 && isName(last - 1) && !wordOf(last - 1, kKeywords) && !word(last - 2, "COLLATE")
                 && (word(last - 2, "AS") || !(at(last - 2).kind == Token::Symbol && !symbol(last - 2, ")")))) {
                 column.name = name(last - 1);
+                column.aliased = true;
                 last -= word(last - 2, "AS") ? 2 : 1;
             } else if (last == first + 1 && isName(first)) {
                 column.name = name(first);
@@ -259,6 +274,11 @@ std::vector<OutputColumn> Reader::outputColumns(std::size_t select) const
                 column.name = name(first + 2);
             }
             column.mentions = mentions(first, last);
+            const Operand expression = operand(first, last);
+            column.begin = expression.begin;
+            column.end = expression.end;
+            column.alone = expression.alone;
+            column.collated = expression.collated;
         }
         out.push_back(std::move(column));
         if (ends)
@@ -401,7 +421,7 @@ std::size_t Reader::expressionEnd(std::size_t begin) const
             if (level == 0)
                 break;
             --level;
-        } else if (level == 0 && isBound(j)) {
+        } else if (level == 0 && (isBound(j) || wordOf(j, kAfterOperand))) {
             break;
         }
     }
@@ -449,9 +469,149 @@ std::optional<std::vector<ColumnMention>> Reader::caseOperand(std::size_t when) 
     return std::nullopt;
 }
 
+bool Reader::columnAlone(std::size_t first, std::size_t last) const
+{
+    if (last <= first || (last - first) % 2 == 0)
+        return false;
+    for (std::size_t j = first; j < last; j += 2) {
+        if (!isName(j) || m_tableName[j] || (j + 1 < last && !symbol(j + 1, ".")))
+            return false;
+    }
+    return true;
+}
+
+Operand Reader::operand(std::size_t first, std::size_t last) const
+{
+    Operand out;
+    if (last <= first || last > size())
+        return out;
+    if (symbol(first, "(") && closing(first) == last - 1) {
+        // A row value "(a, b)" is compared by its members: none to wrap.
+        for (std::size_t j = first + 1; j + 1 < last; ++j) {
+            if (m_depth[j] == m_depth[first] + 1 && symbol(j, ","))
+                return out;
+        }
+    }
+    out.begin = at(first).begin;
+    out.end = endOf(last - 1);
+    if (symbol(first, "(") && word(first + 1, "SELECT") && closing(first) == last - 1) {
+        // A sub-query's value: its first column, of each SELECT of a compound.
+        for (const int query : queriesIn(first)) {
+            const std::vector<OutputColumn>& columns = m_out.scopes[std::size_t(query)].columns;
+            if (!columns.empty())
+                out.columns.insert(out.columns.end(), columns.front().mentions.begin(), columns.front().mentions.end());
+        }
+    } else {
+        out.columns = mentions(first, last);
+    }
+    out.alone = columnAlone(first, last);
+    out.collated = word(last, "COLLATE");
+    for (std::size_t j = first; j < last && !out.collated; ++j)
+        out.collated = word(j, "COLLATE");
+    return out;
+}
+
+void Reader::readComparisons()
+{
+    const auto withoutNot = [&](std::size_t at) { return at > 0 && word(at - 1, "NOT") ? at - 1 : at; };
+    const auto before = [&](std::size_t end) { return operand(expressionStart(end), end); };
+    const auto after = [&](std::size_t begin) { return operand(begin, expressionEnd(begin)); };
+    // The depth of an UPDATE's SET list while it runs (-1 when none): its
+    // "=" assigns.
+    int assigning = -1;
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (word(i, "SET"))
+            assigning = m_depth[i];
+        else if (assigning == m_depth[i] && (word(i, "WHERE") || word(i, "FROM")))
+            assigning = -1;
+        Comparison comparison;
+        if (symbol(i, "=<>!") && !(i > 0 && symbol(i - 1, "=<>!"))) {
+            QString op;
+            std::size_t k = i;
+            for (; symbol(k, "=<>!"); ++k)
+                op += textOf(k);
+            // Shifts, and the "=" of a SET that assigns.
+            if (op == QLatin1String("<<") || op == QLatin1String(">>")
+                || (op == QLatin1String("=") && assigning == m_depth[i]))
+                continue;
+            comparison.operands = {before(i), after(k)};
+        } else if (word(i, "LIKE") || word(i, "GLOB")) {
+            comparison.operands = {before(withoutNot(i)), after(i + 1)};
+        } else if (word(i, "IS")) {
+            std::size_t k = word(i + 1, "NOT") ? i + 2 : i + 1;
+            if (word(k, "DISTINCT") && word(k + 1, "FROM"))
+                k += 2;
+            comparison.operands = {before(i), after(k)};
+        } else if (word(i, "BETWEEN")) {
+            const std::size_t lowEnd = expressionEnd(i + 1);
+            if (!word(lowEnd, "AND"))
+                continue;
+            comparison.operands = {before(withoutNot(i)), operand(i + 1, lowEnd), after(lowEnd + 1)};
+        } else if (word(i, "IN") && symbol(i + 1, "(")) {
+            comparison.operands = {before(withoutNot(i))};
+            if (word(i + 2, "SELECT")) {
+                for (const int query : queriesIn(i + 1)) {
+                    const std::vector<OutputColumn>& columns = m_out.scopes[std::size_t(query)].columns;
+                    if (columns.empty() || columns.front().all)
+                        continue;
+                    // Compared under the collation of what stands before IN.
+                    const OutputColumn& first = columns.front();
+                    comparison.operands.push_back({first.begin, first.end, first.mentions, false, first.collated});
+                }
+            } else {
+                const std::size_t close = closing(i + 1);
+                for (std::size_t j = i + 2; j < close;) {
+                    const std::size_t end = expressionEnd(j);
+                    comparison.operands.push_back(operand(j, end));
+                    j = end + 1;
+                }
+            }
+        } else {
+            continue;
+        }
+        const bool whole = std::all_of(comparison.operands.begin(), comparison.operands.end(),
+                                       [](const Operand& o) { return o.begin < o.end; });
+        if (whole && comparison.operands.size() >= 2)
+            m_out.comparisons.push_back(std::move(comparison));
+    }
+}
+
+void Reader::readCompounds()
+{
+    // The SELECTs of each parenthesis (by its place; past the end for the
+    // text itself), each run joined by UNION, INTERSECT or EXCEPT one query.
+    std::map<std::size_t, std::vector<int>> running;
+    std::vector<std::size_t> open;
+    const auto done = [&](std::vector<int>& arms) {
+        if (arms.size() >= 2)
+            m_out.compounds.push_back(arms);
+        arms.clear();
+    };
+    for (std::size_t i = 0; i < size(); ++i) {
+        if (symbol(i, "(")) {
+            open.push_back(i);
+        } else if (symbol(i, ")") && !open.empty()) {
+            done(running[open.back()]);
+            open.pop_back();
+        } else if (m_opened[i] >= 0) {
+            std::vector<int>& arms = running[open.empty() ? size() : open.back()];
+            const bool joined = i > 0
+                                && (word(i - 1, "UNION") || word(i - 1, "INTERSECT") || word(i - 1, "EXCEPT")
+                                    || (word(i - 1, "ALL") && i > 1 && word(i - 2, "UNION")));
+            if (!joined)
+                done(arms);
+            arms.push_back(m_opened[i]);
+        }
+    }
+    for (auto& [at, arms] : running)
+        done(arms);
+}
+
 ComparedTexts Reader::read()
 {
     readScopes();
+    readComparisons();
+    readCompounds();
     const auto comparing = [&](std::size_t i) { return word(i, "LIKE") || word(i, "GLOB"); };
     // The operator's first symbol before `at` ("<>", ">=", "!=" are two).
     const auto operatorStart = [&](std::size_t at) {

@@ -13,7 +13,9 @@
 // compared with, each placed in the query it lies in. A caller that knows the tables' fields then tells
 // whose column each is, and so the code page the text is to be compared
 // in: one statement may join tables of two pages. An UPDATE's assignments
-// and the values an INSERT writes are no comparisons.
+// and the values an INSERT writes are no comparisons. The expressions
+// compared with each other, and the SELECTs of each compound query, are
+// found too: where columns of the two pages meet.
 namespace sqltext {
 
 // A column as the text names it: "b.NAZ" (table "b") or "NAZ".
@@ -43,6 +45,13 @@ struct OutputColumn {
     std::vector<ColumnMention> mentions;
     bool all = false;
     QString allOf;
+    // Where its expression stands in the text (its alias left out), whether
+    // it is a column alone, given an alias, or given a COLLATE.
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    bool alone = false;
+    bool aliased = false;
+    bool collated = false;
 };
 
 // One query: a SELECT, a sub-query, or the UPDATE or DELETE itself. A
@@ -62,9 +71,31 @@ struct ComparedText {
     std::vector<ColumnMention> columns;
 };
 
+// An expression a comparison sets against others, where it stands in the
+// text, with its columns (those of a function's arguments too).
+struct Operand {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    std::vector<ColumnMention> columns;
+    bool alone = false;     // a column alone, which carries its table's collation
+    bool collated = false;  // a COLLATE is written in it or after it
+};
+
+// The expressions one comparison sets against each other: the two sides of
+// =, <>, <, >, IS, LIKE, GLOB; the three of BETWEEN ... AND; what stands
+// before IN and each value of its list, or the first column of each SELECT
+// of its sub-query.
+struct Comparison {
+    std::vector<Operand> operands;
+};
+
 struct ComparedTexts {
     std::vector<QueryScope> scopes;
     std::vector<ComparedText> texts;  // in the order of the text
+    std::vector<Comparison> comparisons;
+    // The SELECTs of each compound query (UNION [ALL], INTERSECT, EXCEPT),
+    // by their scopes, the first first.
+    std::vector<std::vector<int>> compounds;
 };
 
 ComparedTexts comparedTexts(const QString& text);

@@ -39,7 +39,7 @@ constexpr const char* kNoAliasAfter[] = {
 };
 
 // A column of a query's result: its alias (or its column's name) and
-// whether it is a column alone.
+// whether it has an order of its own: a column alone, or a COLLATE.
 struct ResultColumn {
     QString name;
     bool column = false;
@@ -331,7 +331,9 @@ private:
         const std::vector<Item> items = itemsOf(from, &result.all);
         for (const Item& item : items) {
             const std::size_t nameAt = item.named ? (word(item.end, "AS") ? item.end + 1 : item.end) : item.end - 1;
-            result.columns.push_back({item.named || item.alone ? nameOf(nameAt) : QString(), item.alone});
+            // One with a COLLATE written in it is ordered by that collation.
+            result.columns.push_back({item.named || item.alone ? nameOf(nameAt) : QString(),
+                                      item.alone || collated(item.begin, item.end)});
         }
         return result;
     }

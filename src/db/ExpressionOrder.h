@@ -17,7 +17,8 @@ namespace sqltext {
 // collates as its columns' expressions are). A column alone keeps its own collation (the tables'
 // text columns already have it; a table the statement made has what it was
 // made with), and so does a term of ORDER BY or GROUP BY that names a
-// result column (by its alias or place) that is a column alone; an
+// result column (by its alias or place) that is a column alone or has a
+// COLLATE written in it; an
 // expression with a COLLATE written in it keeps that one. Numbers are
 // ordered as numbers whatever the collation; dates, as 'yyyy-mm-dd' text,
 // keep their order in the text order. A result column without an alias

@@ -3,6 +3,8 @@
 #include "db/DecimalSum.h"
 #include "db/MemTable.h"
 #include "db/SqlText.h"
+#include "db/TextOrder.h"
+#include "dbf/CodePage.h"
 #include "dbf/Decimal.h"
 
 #include <sqlite3.h>
@@ -19,6 +21,26 @@ int compareText(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
     return textorder::compareUtf8(std::string_view(static_cast<const char*>(a), std::size_t(lengthA)),
                                   std::string_view(static_cast<const char*>(b), std::size_t(lengthB)));
+}
+
+bool isAscii(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text as a cp866 table keeps it; ASCII stays as it is there.
+QString dosForm(std::string_view s)
+{
+    return codepage::nearest(TextCodec::Cp866, sqltext::fromEngine(s.data(), qsizetype(s.size())));
+}
+
+int compareDosForms(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    const std::string_view x(static_cast<const char*>(a), std::size_t(lengthA));
+    const std::string_view y(static_cast<const char*>(b), std::size_t(lengthB));
+    if (isAscii(x) && isAscii(y))
+        return textorder::compareUtf8(x, y);
+    return textorder::compare(dosForm(x), dosForm(y));
 }
 
 std::string_view textOf(sqlite3_value* v)
@@ -62,7 +84,7 @@ void foldCase(sqlite3_context* ctx, sqlite3_value* value, bool upper)
     if (sqlite3_value_type(value) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
     const std::string_view s = textOf(value);
-    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (isAscii(s)) {
         std::string folded(s);
         for (char& c : folded) {
             if (upper && c >= 'a' && c <= 'z')
@@ -75,6 +97,18 @@ void foldCase(sqlite3_context* ctx, sqlite3_value* value, bool upper)
     const QString text = sqltext::fromEngine(s.data(), qsizetype(s.size()));
     const QByteArray folded = sqltext::toEngine(upper ? text.toUpper() : text.toLower());
     resultText(ctx, std::string_view(folded.constData(), std::size_t(folded.size())));
+}
+
+// Text as a cp866 table keeps it; any other value as it is.
+void cp866Func(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_value(ctx, argv[0]);
+    const std::string_view s = textOf(argv[0]);
+    if (isAscii(s))
+        return sqlite3_result_value(ctx, argv[0]);
+    const QByteArray form = sqltext::toEngine(dosForm(s));
+    resultText(ctx, std::string_view(form.constData(), std::size_t(form.size())));
 }
 
 void upperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -190,11 +224,20 @@ bool registerAll(sqlite3* db)
         void (*call)(sqlite3_context*, int, sqlite3_value**);
     };
     const Function functions[] = {
-        {"alltrim", 1, alltrimFunc}, {"trim", 1, trimFunc},   {"str", 1, strFunc}, {"str", 2, strFunc},
-        {"str", 3, strFunc},         {"int", 1, intFunc},     {"mod", 2, modFunc}, {"nvl", 2, nvlFunc},
-        {"upper", 1, upperFunc},     {"lower", 1, lowerFunc},
+        {"alltrim", 1, alltrimFunc},
+        {"trim", 1, trimFunc},
+        {"str", 1, strFunc},
+        {"str", 2, strFunc},
+        {"str", 3, strFunc},
+        {"int", 1, intFunc},
+        {"mod", 2, modFunc},
+        {"nvl", 2, nvlFunc},
+        {"upper", 1, upperFunc},
+        {"lower", 1, lowerFunc},
+        {kDosFormFunction, 1, cp866Func},
     };
     if (sqlite3_create_collation(db, kTextCollation, SQLITE_UTF8, nullptr, compareText) != SQLITE_OK
+        || sqlite3_create_collation(db, kDosFormCollation, SQLITE_UTF8, nullptr, compareDosForms) != SQLITE_OK
         || !decimalsum::registerSum(db))
         return false;
     for (const Function& f : functions) {

@@ -10,6 +10,11 @@ struct sqlite3;
 //
 //   DBFTEXT         collation of every text column: equal without trailing
 //                   blanks (leading blanks count), ordered by textorder
+//   DBFTEXT866      DBFTEXT of the two texts as a cp866 table keeps them
+//                   (codepage::nearest): "ІВАН" equals "IВАН", "«Дар»"
+//                   equals "\"Дар\"", each text keeping its own letters
+//   cp866(s)        s as a cp866 table keeps it; a value that is no text
+//                   as it is
 //   alltrim(s)      s without leading and trailing blanks
 //   trim(s)         s without trailing blanks (rtrim and ltrim as SQLite's)
 //   upper(s)        s with every letter a capital, Cyrillic ones too (the
@@ -28,6 +33,9 @@ struct sqlite3;
 namespace sqlfunctions {
 
 inline constexpr const char* kTextCollation = "DBFTEXT";
+// Where texts of the tables of both code pages meet (SqlStatement).
+inline constexpr const char* kDosFormCollation = "DBFTEXT866";
+inline constexpr const char* kDosFormFunction = "cp866";
 
 // Registers everything on a connection; false when SQLite refuses.
 bool registerAll(sqlite3* db);

@@ -3,6 +3,7 @@
 #include "db/DataError.h"
 #include "db/ComparedTexts.h"
 #include "db/SqlConnectionPrivate.h"
+#include "db/SqlFunctions.h"
 #include "db/SqlText.h"
 #include "db/ValueKind.h"
 #include "dbf/ExactNumber.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <utility>
 
 SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql) : m_connection(connection), m_sql(sql)
@@ -26,6 +29,8 @@ SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql) : m_co
     const QString unmapped = m_sql;
     if (m_stmt)
         mapConditionTexts();
+    if (m_stmt)
+        compareAcrossPages();
     if (m_stmt && !connection.d->folder.isEmpty()
         && unmapped.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive))
         m_copy = plainselect::parseCopy(unmapped);
@@ -68,13 +73,15 @@ class TextPages {
 public:
     // `tablePage`: the page of a table the statement names, nothing for a
     // name that is none (or a file that cannot be read: the statement's
-    // first step reports it); `hasField`: whether that table has a column.
+    // first step reports it); `fieldOf`: whether that table has a column,
+    // and whether it holds text (a memory table's column may).
     using TablePage = std::function<std::optional<TextPage>(const QString& table)>;
-    using HasField = std::function<bool(const QString& table, const QString& column)>;
+    enum class Field { None, Text, Other };
+    using FieldOf = std::function<Field(const QString& table, const QString& column)>;
 
-    TextPages(TablePage tablePage, HasField hasField, const QStringList& tables,
+    TextPages(TablePage tablePage, FieldOf fieldOf, const QStringList& tables,
               const std::vector<sqltext::QueryScope>& scopes)
-        : m_tablePage(std::move(tablePage)), m_hasField(std::move(hasField)), m_scopes(scopes)
+        : m_tablePage(std::move(tablePage)), m_fieldOf(std::move(fieldOf)), m_scopes(scopes)
     {
         for (const QString& name : tables) {
             const std::optional<TextPage> page = m_tablePage(name);
@@ -89,7 +96,7 @@ public:
     {
         std::optional<TextPage> found;
         for (const sqltext::ColumnMention& column : text.columns) {
-            const std::optional<TextPage> page = ofColumn(column);
+            const std::optional<TextPage> page = single(pagesOfColumn(column));
             if (!page)
                 continue;
             if (found && *found != *page)
@@ -99,7 +106,50 @@ public:
         return found ? *found : m_fallback;
     }
 
+    // The pages the texts of an expression of these columns may come from
+    // (a column of a compound sub-query's result from each of its SELECTs;
+    // a column of numbers or dates from none), and Untold where a column's
+    // cannot be told.
+    enum Pages : unsigned { None = 0, Dos = 1, Windows = 2, Given = 4, Untold = 8 };
+    unsigned pagesOf(const std::vector<sqltext::ColumnMention>& columns) const
+    {
+        unsigned pages = None;
+        for (const sqltext::ColumnMention& column : columns)
+            pages |= pagesOfColumn(column);
+        return pages;
+    }
+
 private:
+    static unsigned bitOf(const std::optional<TextPage>& page)
+    {
+        if (!page)
+            return Untold;
+        switch (*page) {
+        case TextPage::Cp866:
+            return Dos;
+        case TextPage::Cp1251:
+            return Windows;
+        case TextPage::AsGiven:
+            break;
+        }
+        return Given;
+    }
+
+    // The one page of these, nothing for none or more.
+    static std::optional<TextPage> single(unsigned pages)
+    {
+        switch (pages) {
+        case Dos:
+            return TextPage::Cp866;
+        case Windows:
+            return TextPage::Cp1251;
+        case Given:
+            return TextPage::AsGiven;
+        default:
+            return std::nullopt;
+        }
+    }
+
     static bool names(const sqltext::NamedTable& table, const QString& qualifier)
     {
         if (!table.alias.isEmpty())
@@ -114,17 +164,15 @@ private:
     // turn; a table of the WITH that names itself stops there.
     static constexpr int kDeepest = 16;
 
-    // The one page of all the columns, nothing when they have none or two.
-    std::optional<TextPage> ofColumns(const std::vector<sqltext::ColumnMention>& columns, int depth) const
+    // The pages of all the columns; Untold when there are none.
+    unsigned pagesOfColumns(const std::vector<sqltext::ColumnMention>& columns, int depth) const
     {
-        std::optional<TextPage> found;
-        for (const sqltext::ColumnMention& column : columns) {
-            const std::optional<TextPage> page = ofColumn(column, depth);
-            if (!page || (found && *found != *page))
-                return std::nullopt;
-            found = page;
-        }
-        return found;
+        if (columns.empty())
+            return Untold;
+        unsigned pages = None;
+        for (const sqltext::ColumnMention& column : columns)
+            pages |= pagesOfColumn(column, depth);
+        return pages;
     }
 
     // Where a column of the result of a sub-query (its SELECTs) comes from:
@@ -144,29 +192,26 @@ private:
         return std::any_of(columns.begin(), columns.end(), [](const auto& c) { return c.all; });
     }
 
-    std::optional<TextPage> ofResult(const std::vector<int>& queries, const QString& name, int depth) const
+    unsigned pagesOfResult(const std::vector<int>& queries, const QString& name, int depth) const
     {
         if (depth > kDeepest)
-            return std::nullopt;
+            return Untold;
         const sqltext::QueryScope& first = m_scopes[std::size_t(queries.front())];
         const std::optional<int> place = placeOf(first.columns, name);
         if (!place) {
             // Only "*" of the one SELECT's tables can give it.
             if (queries.size() != 1 || first.columns.size() != 1 || !first.columns.front().all)
-                return std::nullopt;
-            return ofColumn({first.columns.front().allOf, name, queries.front()}, depth + 1);
+                return Untold;
+            return pagesOfColumn({first.columns.front().allOf, name, queries.front()}, depth + 1);
         }
-        std::optional<TextPage> found;
+        unsigned pages = None;
         for (const int query : queries) {
             const auto& columns = m_scopes[std::size_t(query)].columns;
             if (queries.size() > 1 && (anyAll(columns) || columns.size() != first.columns.size()))
-                return std::nullopt;
-            const std::optional<TextPage> page = ofColumns(columns[std::size_t(*place)].mentions, depth + 1);
-            if (!page || (found && *found != *page))
-                return std::nullopt;
-            found = page;
+                return Untold;
+            pages |= pagesOfColumns(columns[std::size_t(*place)].mentions, depth + 1);
         }
-        return found;
+        return pages;
     }
 
     // Whether the table has a column of that name: a sub-query's result
@@ -174,7 +219,7 @@ private:
     bool holds(const sqltext::NamedTable& table, const QString& column, int depth) const
     {
         if (table.queries.empty())
-            return m_hasField(table.name, column);
+            return m_fieldOf(table.name, column) != Field::None;
         if (depth > kDeepest)
             return false;
         const sqltext::QueryScope& query = m_scopes[std::size_t(table.queries.front())];
@@ -191,29 +236,28 @@ private:
         return false;
     }
 
-    std::optional<TextPage> ofColumn(const sqltext::ColumnMention& column, int depth = 0) const
+    unsigned pagesOfColumn(const sqltext::ColumnMention& column, int depth = 0) const
     {
         for (int s = column.scope; s >= 0 && s < int(m_scopes.size()); s = m_scopes[std::size_t(s)].parent) {
-            std::optional<TextPage> found;
+            unsigned pages = None;
             bool matched = false;
             for (const sqltext::NamedTable& table : m_scopes[std::size_t(s)].tables) {
                 if (column.table.isEmpty() ? !holds(table, column.column, depth) : !names(table, column.table))
                     continue;
                 matched = true;
-                const std::optional<TextPage> page =
-                    table.queries.empty() ? m_tablePage(table.name) : ofResult(table.queries, column.column, depth);
-                if (!page || (found && *found != *page))
-                    return std::nullopt;
-                found = page;
+                if (!table.queries.empty())
+                    pages |= pagesOfResult(table.queries, column.column, depth);
+                else if (m_fieldOf(table.name, column.column) != Field::Other)
+                    pages |= bitOf(m_tablePage(table.name));
             }
             if (matched)
-                return found;
+                return pages;
         }
-        return std::nullopt;
+        return Untold;
     }
 
     TablePage m_tablePage;
-    HasField m_hasField;
+    FieldOf m_fieldOf;
     const std::vector<sqltext::QueryScope>& m_scopes;
     TextPage m_fallback = TextPage::AsGiven;
 };
@@ -225,36 +269,50 @@ QString pageParameterName(const QString& name, TextPage page)
     return name + (page == TextPage::Cp866 ? QStringLiteral("__cp866") : QStringLiteral("__cp1251"));
 }
 
+// The page of each table a statement names, as its connection (the inside
+// of SqlConnection) has it.
+std::optional<TextPage> tablePageOf(const auto& d, const QString& name)
+{
+    const auto it = d.attached.find(name.toLower());
+    if (it == d.attached.end())
+        return std::nullopt;
+    if (!it->second.dbf)
+        return TextPage::AsGiven;
+    try {
+        return pageOf(it->second.dbf->file().codec());
+    } catch (const DbfError&) {
+        return std::nullopt;
+    }
+}
+
+TextPages textPagesOf(const auto& d, const QStringList& tables, const std::vector<sqltext::QueryScope>& scopes)
+{
+    const auto tablePage = [&d](const QString& name) { return tablePageOf(d, name); };
+    const auto fieldOf = [&d](const QString& name, const QString& column) {
+        using Field = TextPages::Field;
+        const auto it = d.attached.find(name.toLower());
+        if (it == d.attached.end())
+            return Field::None;
+        const auto named = [&](const auto& field) { return field.name.compare(column, Qt::CaseInsensitive) == 0; };
+        const auto& table = it->second;
+        const auto dbf = std::find_if(table.dbfLayout.begin(), table.dbfLayout.end(), named);
+        if (dbf != table.dbfLayout.end())
+            return dbf->type == DbfType::Character || dbf->type == DbfType::Memo ? Field::Text : Field::Other;
+        const auto memory = std::find_if(table.memoryLayout.begin(), table.memoryLayout.end(), named);
+        if (memory != table.memoryLayout.end())
+            return memory->type == MemFieldType::Text || memory->type == MemFieldType::Variant ? Field::Text
+                                                                                               : Field::Other;
+        return Field::None;
+    };
+    return TextPages(tablePage, fieldOf, tables, scopes);
+}
+
 }  // namespace
 
 void SqlStatement::mapConditionTexts()
 {
-    const auto attached = [this](const QString& name) -> const SqlConnection::Private::Attached* {
-        const auto it = m_connection.d->attached.find(name.toLower());
-        return it == m_connection.d->attached.end() ? nullptr : &it->second;
-    };
-    const auto tablePage = [&](const QString& name) -> std::optional<TextPage> {
-        const SqlConnection::Private::Attached* table = attached(name);
-        if (!table)
-            return std::nullopt;
-        if (!table->dbf)
-            return TextPage::AsGiven;
-        try {
-            return pageOf(table->dbf->file().codec());
-        } catch (const DbfError&) {
-            return std::nullopt;
-        }
-    };
-    const auto hasField = [&](const QString& name, const QString& column) {
-        const SqlConnection::Private::Attached* table = attached(name);
-        if (!table)
-            return false;
-        const auto named = [&](const auto& field) { return field.name.compare(column, Qt::CaseInsensitive) == 0; };
-        return std::any_of(table->dbfLayout.begin(), table->dbfLayout.end(), named)
-               || std::any_of(table->memoryLayout.begin(), table->memoryLayout.end(), named);
-    };
     const sqltext::ComparedTexts compared = sqltext::comparedTexts(m_sql);
-    const TextPages pages(tablePage, hasField, m_tables, compared.scopes);
+    const TextPages pages = textPagesOf(*m_connection.d, m_tables, compared.scopes);
     std::vector<sqltext::Replacement> replacements;
     std::map<qsizetype, TextPage> comparedParameters;  // by the place of the occurrence
     for (const sqltext::ComparedText& text : compared.texts) {
@@ -307,6 +365,102 @@ void SqlStatement::mapConditionTexts()
     }
     if (replacements.empty())
         return;
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_sql = sqltext::withReplaced(m_sql, std::move(replacements));
+    m_stmt = m_connection.d->prepare(m_sql, m_tables, m_written);
+}
+
+void SqlStatement::compareAcrossPages()
+{
+    // Most statements read tables of one page: they go as written.
+    bool dos = false;
+    bool windows = false;
+    for (const QString& name : m_tables) {
+        const std::optional<TextPage> page = tablePageOf(*m_connection.d, name);
+        dos = dos || page == TextPage::Cp866;
+        windows = windows || page == TextPage::Cp1251;
+    }
+    if (!dos || !windows)
+        return;
+    const sqltext::ComparedTexts compared = sqltext::comparedTexts(m_sql);
+    const TextPages pages = textPagesOf(*m_connection.d, m_tables, compared.scopes);
+    // What goes in at each place of the text, in this order: the ends of
+    // the expressions wrapped, a collation, an alias, the starts.
+    struct Insertion {
+        QString closes;
+        QString collation;
+        QString alias;
+        QString opens;
+    };
+    std::map<qsizetype, Insertion> insertions;
+    const QString function = QLatin1String(sqlfunctions::kDosFormFunction) + QLatin1Char('(');
+    std::set<std::pair<qsizetype, qsizetype>> wrapped;
+    for (const sqltext::Comparison& comparison : compared.comparisons) {
+        std::vector<unsigned> of;
+        for (const sqltext::Operand& operand : comparison.operands)
+            of.push_back(pages.pagesOf(operand.columns));
+        bool meet = false;
+        for (std::size_t i = 0; i < of.size(); ++i) {
+            for (std::size_t j = 0; j < of.size(); ++j)
+                meet = meet || (i != j && (of[i] & TextPages::Dos) && (of[j] & TextPages::Windows));
+        }
+        if (!meet)
+            continue;
+        // The side the cp1251 tables give is compared as the cp866 side
+        // stores its text; the cp866 column stays bare, so that its table
+        // is still searched by it. A column alone keeps its collation.
+        for (std::size_t i = 0; i < of.size(); ++i) {
+            const sqltext::Operand& operand = comparison.operands[i];
+            if (!(of[i] & TextPages::Windows) || !wrapped.insert({operand.begin, operand.end}).second)
+                continue;
+            insertions[operand.begin].opens += function;
+            insertions[operand.end].closes += QLatin1Char(')');
+            if (operand.alone && !operand.collated)
+                insertions[operand.end].collation =
+                    QStringLiteral(" COLLATE ") + QLatin1String(sqlfunctions::kTextCollation);
+        }
+    }
+    // A compound query whose column holds texts of both pages compares
+    // them (UNION, INTERSECT, EXCEPT; DISTINCT, GROUP BY and joins over it
+    // as a sub-query) as cp866 tables store them, while each row keeps its
+    // text: the engine takes the column's collation from its first SELECT.
+    for (const std::vector<int>& arms : compared.compounds) {
+        const std::vector<sqltext::OutputColumn>& first = compared.scopes[std::size_t(arms.front())].columns;
+        for (std::size_t c = 0; c < first.size(); ++c) {
+            unsigned held = TextPages::None;
+            for (const int arm : arms) {
+                const std::vector<sqltext::OutputColumn>& columns = compared.scopes[std::size_t(arm)].columns;
+                if (columns.size() != first.size() || columns[c].all) {
+                    held = TextPages::Untold;
+                    break;
+                }
+                held |= pages.pagesOf(columns[c].mentions);
+            }
+            if ((held & TextPages::Dos) && (held & TextPages::Windows) && !first[c].collated)
+                insertions[first[c].end].collation =
+                    QStringLiteral(" COLLATE ") + QLatin1String(sqlfunctions::kDosFormCollation);
+        }
+    }
+    if (insertions.empty())
+        return;
+    // A result column changed keeps the name the engine gives it as written.
+    for (const sqltext::QueryScope& scope : compared.scopes) {
+        for (const sqltext::OutputColumn& column : scope.columns) {
+            if (column.all || column.aliased || column.begin == column.end)
+                continue;
+            const auto in = insertions.lower_bound(column.begin);
+            if (in == insertions.end() || in->first > column.end)
+                continue;
+            const QString name = column.alone && !column.name.isEmpty()
+                                     ? column.name
+                                     : m_sql.mid(column.begin, column.end - column.begin);
+            insertions[column.end].alias = QStringLiteral(" AS ") + sqltext::quoteName(name);
+        }
+    }
+    std::vector<sqltext::Replacement> replacements;
+    for (const auto& [at, in] : insertions)
+        replacements.push_back({{sqltext::Token::Space, at, 0}, in.closes + in.collation + in.alias + in.opens});
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
     m_sql = sqltext::withReplaced(m_sql, std::move(replacements));

@@ -93,6 +93,10 @@ private:
     // column it is compared with stores it (preparing it again when one
     // changes), and notes how the parameters' bound texts go the same way.
     void mapConditionTexts();
+    // Where texts of tables of the two code pages meet (a join, IN a
+    // sub-query, a compound query), compares them as the cp866 tables store
+    // them (preparing it again); a statement of one page goes as written.
+    void compareAcrossPages();
 
     SqlConnection& m_connection;
     sqlite3_stmt* m_stmt = nullptr;

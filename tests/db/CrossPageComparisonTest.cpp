@@ -1,0 +1,215 @@
+// A column of a cp866 table meets a column of a cp1251 table in one
+// statement: the letters are compared, not the two pages' forms of them.
+// The cp866 tables hold І, і as the Latin I, i, Ґ, ґ as Г, г and « » as ",
+// where the cp1251 ones keep them as typed; a join, IN a sub-query, EXISTS,
+// a compound query and DISTINCT or GROUP BY over one find the same rows
+// whichever page a table is in, and each row keeps its own text.
+#include "DbTestTables.h"
+
+#include "db/SqlConnection.h"
+#include "db/SqlQuery.h"
+#include "db/SqlStatement.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace dbtest;
+
+namespace {
+
+class CrossPageComparison : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Three names both tables hold (as each page keeps them), one of each alone.
+        makeTable(dir.path(), QStringLiteral("Dos.dbf"), {c("NAZ", 20), n("K", 2)},
+                  {{QStringLiteral("ІВАН"), 1},
+                   {QStringLiteral("ҐАНОК"), 2},
+                   {QStringLiteral("«Дар»"), 3},
+                   {QStringLiteral("Петро"), 4}});
+        makeTable(dir.path(), QStringLiteral("Win.dbf"), {c("NAZ", 20), n("K", 2)},
+                  {{QStringLiteral("ІВАН"), 1},
+                   {QStringLiteral("ҐАНОК"), 2},
+                   {QStringLiteral("«Дар»"), 3},
+                   {QStringLiteral("Олена"), 5}},
+                  codepage::kMarkCp1251);
+    }
+
+    testsupport::TempFolder dir;
+};
+
+// The first column of every row, joined by ','.
+QString firstColumn(const MemTable& rows)
+{
+    QStringList values;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        values << rows.value(r, 0).toString();
+    return values.join(u',');
+}
+
+QString firstColumn(SqlStatement& statement)
+{
+    QStringList values;
+    while (statement.step())
+        values << statement.value(0).toString();
+    return values.join(u',');
+}
+
+}  // namespace
+
+TEST_F(CrossPageComparison, ColumnsOfBothPagesCompareTheirLetters)
+{
+    struct Case {
+        const char* sql;
+        const char* rows;  // the first column of each row
+    };
+    const Case cases[] = {
+        // Joins, either table first, either side of the comparison.
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.NAZ = w.NAZ ORDER BY 1", "1,2,3"},
+        {"SELECT d.K FROM \"Win.dbf\" w JOIN \"Dos.dbf\" d ON w.NAZ = d.NAZ ORDER BY 1", "1,2,3"},
+        {"SELECT w.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE d.NAZ = w.NAZ AND d.K = w.K ORDER BY 1", "1,2,3"},
+        {"SELECT d.K FROM \"Dos.dbf\" d LEFT JOIN \"Win.dbf\" w ON w.NAZ = d.NAZ WHERE w.K IS NULL", "4"},
+        {"SELECT d.K FROM \"Dos.dbf\" d, \"Win.dbf\" w WHERE d.K = w.K AND d.NAZ <> w.NAZ", ""},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON trim(d.NAZ) = w.NAZ ORDER BY 1", "1,2,3"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.NAZ = trim(w.NAZ) ORDER BY 1", "1,2,3"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.NAZ IN ('x', w.NAZ) ORDER BY 1", "1,2,3"},
+        {"SELECT d.K FROM \"Dos.dbf\" d JOIN \"Win.dbf\" w ON d.K = w.K AND w.NAZ BETWEEN d.NAZ AND d.NAZ "
+         "ORDER BY 1",
+         "1,2,3"},
+        // IN a sub-query of the other page, and EXISTS.
+        {"SELECT K FROM \"Dos.dbf\" WHERE NAZ IN (SELECT NAZ FROM \"Win.dbf\") ORDER BY 1", "1,2,3"},
+        {"SELECT K FROM \"Win.dbf\" WHERE NAZ IN (SELECT NAZ FROM \"Dos.dbf\") ORDER BY 1", "1,2,3"},
+        {"SELECT K FROM \"Win.dbf\" WHERE NAZ NOT IN (SELECT NAZ FROM \"Dos.dbf\")", "5"},
+        {"SELECT K FROM \"Dos.dbf\" WHERE NAZ IN (SELECT NAZ FROM \"Win.dbf\" UNION SELECT 'x') ORDER BY 1", "1,2,3"},
+        {"SELECT K FROM \"Dos.dbf\" d WHERE EXISTS (SELECT 1 FROM \"Win.dbf\" w WHERE w.NAZ = d.NAZ) ORDER BY 1",
+         "1,2,3"},
+        {"SELECT K FROM \"Win.dbf\" w WHERE NOT EXISTS (SELECT 1 FROM \"Dos.dbf\" d WHERE d.NAZ = w.NAZ)", "5"},
+        {"WITH s AS (SELECT NAZ FROM \"Win.dbf\") SELECT d.K FROM \"Dos.dbf\" d JOIN s ON s.NAZ = d.NAZ ORDER BY 1",
+         "1,2,3"},
+        // Compound queries: each row keeps the text its table holds.
+        {"SELECT COUNT(*) FROM (SELECT NAZ FROM \"Dos.dbf\" UNION SELECT NAZ FROM \"Win.dbf\")", "5"},
+        {"SELECT COUNT(*) FROM (SELECT NAZ FROM \"Win.dbf\" INTERSECT SELECT NAZ FROM \"Dos.dbf\")", "3"},
+        {"SELECT NAZ FROM \"Win.dbf\" EXCEPT SELECT NAZ FROM \"Dos.dbf\"", "Олена"},
+        {"SELECT NAZ FROM \"Dos.dbf\" EXCEPT SELECT NAZ FROM \"Win.dbf\"", "Петро"},
+        {"SELECT NAZ FROM \"Win.dbf\" WHERE K = 2 EXCEPT SELECT NAZ FROM \"Dos.dbf\" WHERE K = 4", "ҐАНОК"},
+        {"SELECT trim(NAZ) FROM \"Win.dbf\" EXCEPT SELECT NAZ FROM \"Dos.dbf\"", "Олена"},
+        // DISTINCT, GROUP BY and a join over rows of both pages.
+        {"SELECT COUNT(DISTINCT NAZ) FROM (SELECT NAZ FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\")", "5"},
+        {"SELECT COUNT(*) FROM (SELECT DISTINCT NAZ FROM (SELECT NAZ FROM \"Win.dbf\" UNION ALL "
+         "SELECT NAZ FROM \"Dos.dbf\"))",
+         "5"},
+        {"SELECT COUNT(*) FROM (SELECT NAZ FROM (SELECT NAZ FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\") "
+         "GROUP BY NAZ)",
+         "5"},
+        {"SELECT COUNT(*) FROM (SELECT NAZ FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\") s "
+         "JOIN \"Dos.dbf\" d ON d.NAZ = s.NAZ",
+         "7"},
+        {"SELECT COUNT(*) FROM (SELECT NAZ FROM \"Dos.dbf\" UNION ALL SELECT NAZ FROM \"Win.dbf\") s "
+         "WHERE s.NAZ = 'ІВАН'",
+         "2"},
+    };
+    SqlConnection conn(dir.path());
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        SCOPED_TRACE(sql.toStdString());
+        SqlQuery query(conn, sql);
+        query.open();
+        EXPECT_EQ(firstColumn(query.rows()), QString::fromUtf8(c.rows));
+        SqlStatement statement(conn, sql);
+        EXPECT_EQ(firstColumn(statement), QString::fromUtf8(c.rows)) << statement.preparedSql().toStdString();
+    }
+}
+
+
+// The cp866 side stays a column alone, so its table is still searched by
+// the value the other side gives (its look-up, db/DbfLookup.h) instead of
+// being read whole for every row; a statement of one page goes as written.
+TEST_F(CrossPageComparison, TheCp866TableIsStillSearchedByTheValueItMeets)
+{
+    makeTable(dir.path(), QStringLiteral("Dos2.dbf"), {c("NAZ", 20), n("K", 2)}, {{QStringLiteral("ІВАН"), 7}});
+    struct Case {
+        const char* sql;
+        const char* searched;  // the alias of the table searched by NAZ
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"SELECT d.K FROM \"Win.dbf\" w JOIN \"Dos.dbf\" d ON d.NAZ = w.NAZ ORDER BY 1", "d", "1,2,3"},
+        {"SELECT d.K FROM \"Win.dbf\" w JOIN \"Dos.dbf\" d ON w.NAZ = d.NAZ ORDER BY 1", "d", "1,2,3"},
+        {"SELECT K FROM \"Win.dbf\" w WHERE EXISTS (SELECT 1 FROM \"Dos.dbf\" d WHERE w.NAZ = d.NAZ) ORDER BY 1", "d",
+         "1,2,3"},
+        {"SELECT e.K FROM \"Dos.dbf\" d JOIN \"Dos2.dbf\" e ON e.NAZ = d.NAZ", "d", "7"},
+    };
+    SqlConnection conn(dir.path());
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        SCOPED_TRACE(sql.toStdString());
+        SqlStatement statement(conn, sql);
+        EXPECT_EQ(firstColumn(statement), QString::fromUtf8(c.rows));
+        SqlStatement plan(conn, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QStringList steps;
+        while (plan.step())
+            steps << plan.value(3).toString();
+        // "SCAN d VIRTUAL TABLE INDEX 0:0 2 ": field 0 (NAZ) tested for
+        // equality, after the keys of an order the scan gives.
+        const QString table = QStringLiteral("SCAN %1 VIRTUAL TABLE INDEX ").arg(QLatin1String(c.searched));
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [&](const QString& step) {
+            return step.startsWith(table)
+                   && (step.endsWith(QLatin1String(":0 2 ")) || step.endsWith(QLatin1String("; 0 2 ")));
+        })) << steps.join(u'/').toStdString();
+    }
+    const QString onePage = QStringLiteral("SELECT e.K FROM \"Dos.dbf\" d JOIN \"Dos2.dbf\" e ON e.NAZ = d.NAZ");
+    EXPECT_EQ(SqlStatement(conn, onePage).preparedSql(), onePage);
+}
+
+// A compound query's column keeps its name, and each of its rows the text
+// its own table holds: the cp1251 row's Ґ and « » stay as typed.
+TEST_F(CrossPageComparison, ACompoundKeepsItsColumnsNameAndEachRowsText)
+{
+    SqlConnection conn(dir.path());
+    SqlQuery query(conn, QStringLiteral("SELECT NAZ FROM \"Win.dbf\" UNION "
+                                        "SELECT NAZ FROM \"Dos.dbf\" WHERE K IN (1, 4) ORDER BY NAZ"));
+    query.open();
+    EXPECT_EQ(query.rows().fields().at(0).name, QStringLiteral("NAZ"));
+    // Ordered as cp866 tables keep the texts (« as ", before the letters);
+    // the name both tables hold comes once, as one of them holds it.
+    const QString rows = firstColumn(query.rows());
+    EXPECT_TRUE(rows == QStringLiteral("«Дар»,ҐАНОК,ІВАН,Олена,Петро")
+                || rows == QStringLiteral("«Дар»,ҐАНОК,IВАН,Олена,Петро"))
+        << rows.toStdString();
+}
+
+// The writes find their rows the same way; a value assigned from a table
+// of the other page is no comparison, and is written as its target keeps
+// it: the cp1251 table keeps the Ґ it is given.
+TEST_F(CrossPageComparison, WritesFindTheirRowsAcrossPages)
+{
+    SqlConnection conn(dir.path());
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"Win.dbf\" SET K = K + 10 WHERE EXISTS "
+                                          "(SELECT 1 FROM \"Dos.dbf\" d WHERE d.NAZ = \"Win.dbf\".NAZ)")),
+              3);
+    // "«Дар»" of Dos.dbf becomes the "ҐАНОК" of Win.dbf.
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"Dos.dbf\" SET NAZ = (SELECT w.NAZ FROM \"Win.dbf\" w "
+                                          "WHERE w.K = 12) WHERE NAZ IN (SELECT NAZ FROM \"Win.dbf\" WHERE K = 13)")),
+              1);
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"Win.dbf\" SET NAZ = (SELECT d.NAZ FROM \"Dos.dbf\" d "
+                                          "WHERE d.K = 4) WHERE K = 5")),
+              1);
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE \"Win.dbf\" SET NAZ = (SELECT w.NAZ FROM \"Win.dbf\" w "
+                                          "WHERE w.K = 12 AND w.NAZ IN (SELECT NAZ FROM \"Dos.dbf\")) WHERE K = 11")),
+              1);
+    DbfFile win = DbfFile::open(dir.file(QStringLiteral("Win.dbf")));
+    EXPECT_EQ(rawField(win, 0, QStringLiteral("NAZ")).trimmed(),
+              codepage::encode(TextCodec::Cp1251, QStringLiteral("ҐАНОК")));
+    EXPECT_EQ(rawField(win, 3, QStringLiteral("NAZ")).trimmed(),
+              codepage::encode(TextCodec::Cp1251, QStringLiteral("Петро")));
+    DbfFile dos = DbfFile::open(dir.file(QStringLiteral("Dos.dbf")));
+    EXPECT_EQ(rawField(dos, 2, QStringLiteral("NAZ")).trimmed(),
+              codepage::encode(TextCodec::Cp866, QStringLiteral("ГАНОК")));
+    // Dos.dbf holds ІВАН, ГАНОК twice and Петро; Win.dbf ҐАНОК twice, «Дар» and Петро.
+    EXPECT_EQ(conn.execute(QStringLiteral("DELETE FROM \"Dos.dbf\" WHERE NAZ IN (SELECT NAZ FROM \"Win.dbf\")")), 3);
+    SqlQuery left(conn, QStringLiteral("SELECT K FROM \"Dos.dbf\" ORDER BY K"));
+    left.open();
+    EXPECT_EQ(firstColumn(left.rows()), QStringLiteral("1"));
+}
