@@ -1,6 +1,9 @@
 #include "print/ReportDocument.h"
 
-#include <QFile>
+#include "core/files/SafeFiles.h"
+#include "dbf/DbfError.h"
+
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPageSize>
@@ -391,26 +394,32 @@ void ReportDocument::paint(QPagedPaintDevice& device) const
 
 bool ReportDocument::writePdf(const QString& path, QString* error) const
 {
+    // Drawn in memory and written beside the chosen name, then renamed over
+    // it: an earlier print someone has open stays whole, and a link, a pipe
+    // or a file marked read-only at the name is refused as it stands.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
     {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = QStringLiteral("Не вдалося записати файл %1: %2").arg(path, probe.errorString());
-            return false;
+        QPdfWriter writer(&bytes);
+        writer.setTitle(caption);
+        writer.setCreator(QStringLiteral("TORVENIX"));
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                         pages.empty() ? QPageLayout::Portrait : pages.front().orientation,
+                                         QMarginsF(0, 0, 0, 0)));
+        if (pages.empty()) {
+            // A PDF needs a page; an empty print gives one blank page.
+            QPainter painter(&writer);
+        } else {
+            paint(writer);
         }
     }
-    QPdfWriter writer(path);
-    writer.setTitle(caption);
-    writer.setCreator(QStringLiteral("TORVENIX"));
-    writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     pages.empty() ? QPageLayout::Portrait : pages.front().orientation,
-                                     QMarginsF(0, 0, 0, 0)));
-    if (pages.empty()) {
-        // A PDF needs a page; an empty print gives one blank page.
-        QPainter painter(&writer);
-        return true;
+    try {
+        safefiles::writeWholeFile(path, bytes.data());
+    } catch (const DbfError& e) {
+        if (error)
+            *error = e.message();
+        return false;
     }
-    paint(writer);
     return true;
 }

@@ -300,7 +300,14 @@ void writeWholeFile(const QString& target, const QByteArray& bytes)
 {
     RequireOwnName(target);
     struct stat st {};
-    const bool existed = ::stat(native(target).constData(), &st) == 0;
+    const QByteArray name = native(target);
+    const bool existed = ::stat(name.constData(), &st) == 0;
+    // A rename in a folder open to writing would replace a file nobody may
+    // write all the same. The permission bits themselves count, so that a
+    // file marked read-only is respected even where the privileges would
+    // allow writing it.
+    if (existed && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0))
+        throw DbfError(QStringLiteral("Файл %1 лише для читання; його залишено як є").arg(target));
     const QString staged = ownStagePathOf(target);
     FileDescriptor out = CreateOwnFile(staged, O_WRONLY, existed ? (st.st_mode & 0777) : 0666);
     // The old file's permissions whole: the creation mask took bits away.

@@ -63,9 +63,10 @@ void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Own
 // "vdd_104512.dbf.<16 hex digits>.new".
 bool IsStagedCopy(const QString& fileName);
 
-// Writes `bytes` as the whole new contents of `target` (a settings file),
-// under a name of this call alone, durable, and renamed over it; the file
-// keeps its permissions.
+// Writes `bytes` as the whole new contents of `target` (a settings file, a
+// PDF), under a name of this call alone, durable, and renamed over it; the
+// file keeps its permissions. A file marked read-only, or one the user may
+// not write, is refused and left as it is.
 void writeWholeFile(const QString& target, const QByteArray& bytes);
 
 // As copyFile, without waiting for the disk: for a work table, which is made
