@@ -6,8 +6,11 @@
 #include "support/FolderContents.h"
 #include "support/TestSupport.h"
 
+#include "print/ui/ReportPreview.h"
+
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -40,6 +43,23 @@ ReportDocument onePage()
     return doc;
 }
 
+// The two roads of a print into a PDF file: the preview's "Save PDF", and
+// a printer the print dialog set to print into a file.
+const struct Road {
+    const char* what;
+    std::function<bool(const ReportDocument&, const QString& pdf, QString* error)> write;
+} kRoads[] = {
+    {"saved as PDF",
+     [](const ReportDocument& doc, const QString& pdf, QString* error) { return doc.writePdf(pdf, error); }},
+    {"printed into a file",
+     [](const ReportDocument& doc, const QString& pdf, QString* error) {
+         QPrinter printer(QPrinter::HighResolution);
+         printer.setOutputFormat(QPrinter::PdfFormat);
+         printer.setOutputFileName(pdf);
+         return PrintOnPrinter(doc, printer, error);
+     }},
+};
+
 TEST(PdfFile, WhatStandsAtTheChosenNameIsRefusedAndStaysAsFound)
 {
     printtest::ensureApp();
@@ -67,39 +87,41 @@ TEST(PdfFile, WhatStandsAtTheChosenNameIsRefusedAndStaysAsFound)
              ASSERT_EQ(::chmod(native(pdf).constData(), 0444), 0);
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const QString out = dir.filePath(QStringLiteral("out"));
-        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
-        ASSERT_TRUE(QDir().mkpath(out) && QDir().mkpath(elsewhere));
-        const QString theirs = QDir(elsewhere).filePath(QStringLiteral("theirs"));
-        testsupport::writeFile(theirs, "another's file");
-        const QString pdf = QDir(out).filePath(QStringLiteral("print.pdf"));
-        c.plant(pdf, theirs);
-        // A reader waits at a pipe, so that a write into it would not hold
-        // the test but land there.
-        struct stat planted {};
-        ::lstat(native(pdf).constData(), &planted);
-        const int reader =
-            S_ISFIFO(planted.st_mode) ? ::open(native(pdf).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-        const auto found = FolderContents(dir.path(), FolderTimes::Compared);
+    for (const Road& road : kRoads) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(road.what);
+            SCOPED_TRACE(c.what);
+            QTemporaryDir dir;
+            const QString out = dir.filePath(QStringLiteral("out"));
+            const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+            ASSERT_TRUE(QDir().mkpath(out) && QDir().mkpath(elsewhere));
+            const QString theirs = QDir(elsewhere).filePath(QStringLiteral("theirs"));
+            testsupport::writeFile(theirs, "another's file");
+            const QString pdf = QDir(out).filePath(QStringLiteral("print.pdf"));
+            c.plant(pdf, theirs);
+            // A reader waits at a pipe, so that a write into it would not hold
+            // the test but land there.
+            struct stat planted {};
+            ::lstat(native(pdf).constData(), &planted);
+            const int reader =
+                S_ISFIFO(planted.st_mode) ? ::open(native(pdf).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+            const auto found = FolderContents(dir.path(), FolderTimes::Compared);
 
-        QString error;
-        EXPECT_FALSE(onePage().writePdf(pdf, &error));
-        EXPECT_TRUE(error.contains(pdf)) << error.toStdString();
-        EXPECT_EQ(FolderContents(dir.path(), FolderTimes::Compared), found);
-        if (reader >= 0) {
-            char byte = 0;
-            EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into what stands there";
-            ::close(reader);
+            QString error;
+            EXPECT_FALSE(road.write(onePage(), pdf, &error));
+            EXPECT_TRUE(error.contains(pdf)) << error.toStdString();
+            EXPECT_EQ(FolderContents(dir.path(), FolderTimes::Compared), found);
+            if (reader >= 0) {
+                char byte = 0;
+                EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing went into what stands there";
+                ::close(reader);
+            }
         }
     }
 }
 
-TEST(PdfFile, AnEarlierPrintIsReplacedWholeAndKeepsItsPermissions)
+void replacesAnEarlierPrint(const Road& road)
 {
-    printtest::ensureApp();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
     testsupport::writeFile(pdf, "an earlier print");
@@ -109,7 +131,7 @@ TEST(PdfFile, AnEarlierPrintIsReplacedWholeAndKeepsItsPermissions)
     ASSERT_GE(viewer, 0);
 
     QString error;
-    ASSERT_TRUE(onePage().writePdf(pdf, &error)) << error.toStdString();
+    ASSERT_TRUE(road.write(onePage(), pdf, &error)) << error.toStdString();
 
     EXPECT_TRUE(testsupport::readFile(pdf).startsWith("%PDF-"));
     struct stat st {};
@@ -122,6 +144,15 @@ TEST(PdfFile, AnEarlierPrintIsReplacedWholeAndKeepsItsPermissions)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("print.pdf")})
         << "nothing is left beside it";
+}
+
+TEST(PdfFile, AnEarlierPrintIsReplacedWholeAndKeepsItsPermissions)
+{
+    printtest::ensureApp();
+    for (const Road& road : kRoads) {
+        SCOPED_TRACE(road.what);
+        replacesAnEarlierPrint(road);
+    }
 }
 
 }  // namespace
