@@ -296,18 +296,24 @@ bool IsStagedCopy(const QString& fileName)
     return copied.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive);
 }
 
+bool mayWriteOver(const QString& path)
+{
+    const QByteArray name = native(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return true;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(name.constData(), W_OK) == 0;
+}
+
 void writeWholeFile(const QString& target, const QByteArray& bytes)
 {
     RequireOwnName(target);
-    struct stat st {};
-    const QByteArray name = native(target);
-    const bool existed = ::stat(name.constData(), &st) == 0;
     // A rename in a folder open to writing would replace a file nobody may
-    // write all the same. The permission bits themselves count, so that a
-    // file marked read-only is respected even where the privileges would
-    // allow writing it.
-    if (existed && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0))
+    // write all the same.
+    if (!mayWriteOver(target))
         throw DbfError(QStringLiteral("Файл %1 лише для читання; його залишено як є").arg(target));
+    struct stat st {};
+    const bool existed = ::stat(native(target).constData(), &st) == 0;
     const QString staged = ownStagePathOf(target);
     FileDescriptor out = CreateOwnFile(staged, O_WRONLY, existed ? (st.st_mode & 0777) : 0666);
     // The old file's permissions whole: the creation mask took bits away.

@@ -69,6 +69,12 @@ bool IsStagedCopy(const QString& fileName);
 // not write, is refused and left as it is.
 void writeWholeFile(const QString& target, const QByteArray& bytes);
 
+// Whether the file at `path` may be written over: it is writable by the
+// user and not marked read-only (no write permission bit at all, which is
+// respected even where the privileges would allow writing it). True when
+// nothing stands there.
+bool mayWriteOver(const QString& path);
+
 // As copyFile, without waiting for the disk: for a work table, which is made
 // anew before every use, so that no crash needs to find it whole.
 void copyScratchFile(const QString& source, const QString& target);
