@@ -3,7 +3,7 @@
 #include "core/files/SafeFiles.h"
 #include "dbf/DbfError.h"
 
-#include <QBuffer>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPageSize>
@@ -394,28 +394,32 @@ void ReportDocument::paint(QPagedPaintDevice& device) const
 
 bool ReportDocument::writePdf(const QString& path, QString* error) const
 {
-    // Drawn in memory and written beside the chosen name, then renamed over
-    // it: an earlier print someone has open stays whole, and a link, a pipe
-    // or a file marked read-only at the name is refused as it stands.
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&bytes);
-        writer.setTitle(caption);
-        writer.setCreator(QStringLiteral("TORVENIX"));
-        writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                         pages.empty() ? QPageLayout::Portrait : pages.front().orientation,
-                                         QMarginsF(0, 0, 0, 0)));
-        if (pages.empty()) {
-            // A PDF needs a page; an empty print gives one blank page.
-            QPainter painter(&writer);
-        } else {
-            paint(writer);
+    // Written beside the chosen name and renamed over it: an earlier print
+    // someone has open stays whole, and a link, a pipe or a file marked
+    // read-only at the name is refused as it stands.
+    const auto write = [this](int fd) {
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            return false;
+        {
+            QPdfWriter writer(&out);
+            writer.setTitle(caption);
+            writer.setCreator(QStringLiteral("TORVENIX"));
+            writer.setResolution(600);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                             pages.empty() ? QPageLayout::Portrait : pages.front().orientation,
+                                             QMarginsF(0, 0, 0, 0)));
+            if (pages.empty()) {
+                // A PDF needs a page; an empty print gives one blank page.
+                QPainter painter(&writer);
+            } else {
+                paint(writer);
+            }
         }
-    }
+        return out.flush() && out.error() == QFileDevice::NoError;
+    };
     try {
-        safefiles::writeWholeFile(path, bytes.data());
+        safefiles::writeWholeFile(path, write);
     } catch (const DbfError& e) {
         if (error)
             *error = e.message();

@@ -305,7 +305,7 @@ bool mayWriteOver(const QString& path)
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(name.constData(), W_OK) == 0;
 }
 
-void writeWholeFile(const QString& target, const QByteArray& bytes)
+void writeWholeFile(const QString& target, const std::function<bool(int fd)>& write)
 {
     RequireOwnName(target);
     // A rename in a folder open to writing would replace a file nobody may
@@ -319,13 +319,24 @@ void writeWholeFile(const QString& target, const QByteArray& bytes)
     // The old file's permissions whole: the creation mask took bits away.
     if (existed)
         ::fchmod(out.get(), st.st_mode & 07777);
-    if (!WriteAt(out.get(), bytes.constData(), std::size_t(bytes.size()), 0) || ::fsync(out.get()) != 0
-        || !out.close()) {
+    bool written = false;
+    try {
+        written = write(out.get());
+    } catch (...) {
+        removeQuietly(staged);
+        throw;
+    }
+    if (!written || ::fsync(out.get()) != 0 || !out.close()) {
         const int err = errno;
         removeQuietly(staged);
         throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(target, causeOf(err)));
     }
     moveInPlace(staged, target);
+}
+
+void writeWholeFile(const QString& target, const QByteArray& bytes)
+{
+    writeWholeFile(target, [&](int fd) { return WriteAt(fd, bytes.constData(), std::size_t(bytes.size()), 0); });
 }
 
 namespace {

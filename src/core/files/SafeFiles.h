@@ -68,6 +68,10 @@ bool IsStagedCopy(const QString& fileName);
 // file keeps its permissions. A file marked read-only, or one the user may
 // not write, is refused and left as it is.
 void writeWholeFile(const QString& target, const QByteArray& bytes);
+// The same with the contents written by `write` into the new file, open for
+// writing at its start (a PDF of thousands of pages, never held in memory
+// whole); `write` says false, errno set, when it could not write them.
+void writeWholeFile(const QString& target, const std::function<bool(int fd)>& write);
 
 // Whether the file at `path` may be written over: it is writable by the
 // user and not marked read-only (no write permission bit at all, which is
