@@ -17,6 +17,9 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace excelnames;
 
 namespace {
@@ -41,14 +44,25 @@ void setSharedString(XlsxCell& cell, int index)
     cell.setInteger(XlsxCell::Type::Shared, index);
 }
 
+// Whether `folder` is still one only this user may enter: a folder itself,
+// no link, of this user, closed to everyone else.
+bool isPrivateFolder(const QString& folder)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+           && (st.st_mode & 077) == 0;
+}
+
 // Where a workbook goes that has no documents folder to go to: a folder of
 // the temporary ones that only its user may enter, made once a run (and
-// again when it was removed meanwhile). In the shared temporary folder
-// itself every user of the machine could read the institution's sums.
+// again when it is no longer such a folder: the temporary ones are cleared
+// away now and then, and another user may take the freed name with a link
+// or a folder of theirs). In the shared temporary folder itself every user
+// of the machine could read the institution's sums.
 QString privateWorkbookFolder()
 {
     static QString folder;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    if (folder.isEmpty() || !isPrivateFolder(folder)) {
         QTemporaryDir made(QDir(QDir::tempPath()).filePath(QStringLiteral("Torvenix-XXXXXX")));
         if (!made.isValid())
             throw XlsxError(QStringLiteral("Не вдалося створити папку для книги в %1: %2")

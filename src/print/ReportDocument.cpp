@@ -1,5 +1,8 @@
 #include "print/ReportDocument.h"
 
+#include "core/files/SafeFiles.h"
+#include "dbf/DbfError.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -391,26 +394,36 @@ void ReportDocument::paint(QPagedPaintDevice& device) const
 
 bool ReportDocument::writePdf(const QString& path, QString* error) const
 {
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = QStringLiteral("Не вдалося записати файл %1: %2").arg(path, probe.errorString());
+    // Written beside the chosen name and renamed over it: an earlier print
+    // someone has open stays whole, and a link, a pipe or a file marked
+    // read-only at the name is refused as it stands.
+    const auto write = [this](int fd) {
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
             return false;
+        {
+            QPdfWriter writer(&out);
+            writer.setTitle(caption);
+            writer.setCreator(QStringLiteral("TORVENIX"));
+            writer.setResolution(600);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                             pages.empty() ? QPageLayout::Portrait : pages.front().orientation,
+                                             QMarginsF(0, 0, 0, 0)));
+            if (pages.empty()) {
+                // A PDF needs a page; an empty print gives one blank page.
+                QPainter painter(&writer);
+            } else {
+                paint(writer);
+            }
         }
+        return out.flush() && out.error() == QFileDevice::NoError;
+    };
+    try {
+        safefiles::writeWholeFile(path, write);
+    } catch (const DbfError& e) {
+        if (error)
+            *error = e.message();
+        return false;
     }
-    QPdfWriter writer(path);
-    writer.setTitle(caption);
-    writer.setCreator(QStringLiteral("TORVENIX"));
-    writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     pages.empty() ? QPageLayout::Portrait : pages.front().orientation,
-                                     QMarginsF(0, 0, 0, 0)));
-    if (pages.empty()) {
-        // A PDF needs a page; an empty print gives one blank page.
-        QPainter painter(&writer);
-        return true;
-    }
-    paint(writer);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "dbf/DbfTable.h"
 #include "layouts/TableLayouts.h"
 #include "support/ExchangeSupport.h"
+#include "support/FolderContents.h"
 #include "support/PrivateMounts.h"
 #include "support/TestSupport.h"
 
@@ -207,6 +208,31 @@ TEST_F(ExchangeFileWriterTest, AReadOnlyDestinationIsRefusedAndTheLinesKeepTheir
         EXPECT_TRUE(QDir(accountFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
         lines.clear();
     }
+}
+
+// A file marked read-only at the chosen name (one handed over already, kept
+// from change) stays as it was found, with its times and mode, whatever the
+// program's privileges; the lines keep their marks.
+TEST_F(ExchangeFileWriterTest, AReadOnlyFileAtTheChosenNameIsRefusedAndStaysAsFound)
+{
+    const QString account = QStringLiteral("35413002201011");
+    const QString accountFolder = media.file(account);
+    ASSERT_TRUE(QDir().mkpath(accountFolder));
+    const QString handedOver = QDir(accountFolder).filePath(QStringLiteral("vdd_123.dbf"));
+    testsupport::writeFile(handedOver, "a file handed over");
+    ASSERT_TRUE(QFile::setPermissions(handedOver, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const auto found = testsupport::FolderContents(media.path(), testsupport::FolderTimes::Compared);
+
+    distributionLines({4, 0, 4});
+    Folder chooser(media.path());
+    EXPECT_EQ(WriteExchangeFile(distribution(account), database, chooser).status, ExchangeWriteStatus::Failed);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].kind, MessageKind::Error);
+    EXPECT_TRUE(sink.shown[0].text.contains(handedOver)) << sink.shown[0].text.toStdString();
+    EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("лише для читання"))) << sink.shown[0].text.toStdString();
+    EXPECT_EQ(lines.value(0, 0).toInt(), 4);
+    EXPECT_EQ(lines.value(2, 0).toInt(), 4);
+    EXPECT_EQ(testsupport::FolderContents(media.path(), testsupport::FolderTimes::Compared), found);
 }
 
 // Every file of the database folder and of its NDI folder with its bytes,

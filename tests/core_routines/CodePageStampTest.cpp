@@ -1,5 +1,6 @@
 #include "support/InterruptedStatement.h"
 #include "support/LockHolder.h"
+#include "support/FolderContents.h"
 #include "support/TestSupport.h"
 
 #include "core/tables/CodePageStamp.h"
@@ -267,6 +268,28 @@ TEST(CodePageStamp, AnUnmarkedTableWithTwoCpgFilesIsReportedAndTheOthersStamped)
     EXPECT_EQ(testsupport::readFile(dir.file(QStringLiteral("Twin.cpg"))), QByteArray("1251"));
     EXPECT_EQ(testsupport::readFile(dir.file(QStringLiteral("TWIN.CPG"))), QByteArray("866"));
     EXPECT_EQ(markOf(other), 0x65);
+}
+
+// A ".cpg" marked read-only beside an unmarked table cannot be made to name
+// the new page: the table is reported and left as it is with it, rather
+// than recoded under a ".cpg" that names the old page.
+TEST(CodePageStamp, AnUnmarkedTableWhoseCpgIsReadOnlyIsReportedAndLeftAsFound)
+{
+    TempFolder dir;
+    const QString table = dir.file(QStringLiteral("Gdal.dbf"));
+    const QString cpg = dir.file(QStringLiteral("Gdal.cpg"));
+    makeTable(table, 0x00, 2, TextCodec::Cp1251);
+    testsupport::writeFile(cpg, "1251");
+    QFile::setPermissions(cpg, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const auto found = testsupport::FolderContents(dir.path(), testsupport::FolderTimes::Compared);
+
+    testsupport::RecordingSink sink;
+    const StampReport report = StampCodePages(dir.path());
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_TRUE(sink.shown[0].text.contains(table)) << sink.shown[0].text.toStdString();
+    EXPECT_TRUE(sink.shown[0].text.contains(QStringLiteral("лише для читання"))) << sink.shown[0].text.toStdString();
+    EXPECT_EQ(report.failed, QStringList{table});
+    EXPECT_EQ(testsupport::FolderContents(dir.path(), testsupport::FolderTimes::Compared), found);
 }
 
 TEST(CodePageStamp, ATableThatCannotBeWrittenIsReportedAndTheOthersStamped)

@@ -19,6 +19,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,28 +189,56 @@ TEST_F(TemplateParts, ANeededPartExpandingPastItsLimitIsRefused)
     EXPECT_TRUE(ui.questions[0].text.contains(message)) << ui.questions[0].text.toStdString();
 }
 
+// A home without a documents folder and a temporary folder of the test's
+// own, as long as it lives: the workbooks go into a folder made there.
+class NoDocumentsFolder {
+public:
+    explicit NoDocumentsFolder(const QString& root)
+        : m_home(root + QStringLiteral("/home")),
+          m_temp(root + QStringLiteral("/tmp")),
+          m_oldHome(qgetenv("HOME")),
+          m_oldTemp(qgetenv("TMPDIR")),
+          m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
+    {
+        QDir().mkpath(m_home);
+        QDir().mkpath(m_temp);
+        qputenv("HOME", QFile::encodeName(m_home));
+        qputenv("TMPDIR", QFile::encodeName(m_temp));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home + QStringLiteral("/.config")));
+    }
+    ~NoDocumentsFolder()
+    {
+        qputenv("HOME", m_oldHome);
+        qputenv("TMPDIR", m_oldTemp);
+        if (m_oldConfig.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+    const QString& temp() const { return m_temp; }
+
+private:
+    QString m_home;
+    QString m_temp;
+    QByteArray m_oldHome;
+    QByteArray m_oldTemp;
+    QByteArray m_oldConfig;
+};
+
 // Without a documents folder the workbook goes into a folder of the
 // temporary ones that only its user may enter, readable by that user alone;
 // never into the shared temporary folder, readable by every user.
 TEST_F(TemplateParts, WithoutADocumentsFolderTheWorkbookIsForItsUserAlone)
 {
-    const QString home = folder.file(QStringLiteral("home"));
-    const QString temp = folder.file(QStringLiteral("tmp"));
-    QDir().mkpath(home);
-    QDir().mkpath(temp);
-    const QByteArray oldHome = qgetenv("HOME"), oldTemp = qgetenv("TMPDIR"), oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("TMPDIR", QFile::encodeName(temp));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
     const QString templatePath = folder.file(QStringLiteral("Shablon.xltx"));
     kittest::writeTemplate(templatePath, simpleTemplate());
-    const QString saved = fill(templatePath, QString());
-    qputenv("HOME", oldHome);
-    qputenv("TMPDIR", oldTemp);
-    if (oldConfig.isEmpty())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", oldConfig);
+    QString saved;
+    QString temp;
+    {
+        const NoDocumentsFolder noDocuments(folder.path());
+        temp = noDocuments.temp();
+        saved = fill(templatePath, QString());
+    }
 
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_EQ(ui.opened, QStringList{saved});
@@ -222,4 +252,50 @@ TEST_F(TemplateParts, WithoutADocumentsFolderTheWorkbookIsForItsUserAlone)
     EXPECT_EQ(folderStat.st_uid, ::getuid());
     EXPECT_EQ(fileStat.st_mode & 0777, 0600u);
     EXPECT_EQ(cellOf(kittest::readWorkbook(saved), 0, "B2")["v"].toString(), QStringLiteral("Сім"));
+}
+
+// The user's own folder among the temporary ones may be cleared away while
+// the program runs, and its name taken by another: a link to a folder of
+// theirs, or a folder anyone may enter. The next workbook goes into a
+// folder made anew, and nothing is written into theirs.
+TEST_F(TemplateParts, AWorkbookFolderTakenMeanwhileIsMadeAnew)
+{
+    const QString templatePath = folder.file(QStringLiteral("Shablon.xltx"));
+    kittest::writeTemplate(templatePath, simpleTemplate());
+    const NoDocumentsFolder noDocuments(folder.path());
+    const QString theirs = folder.file(QStringLiteral("theirs"));
+    const struct Case {
+        const char* what;
+        std::function<void(const QString& taken)> take;
+    } cases[] = {
+        {"a link to another's folder", [&](const QString& taken) { ASSERT_TRUE(QFile::link(theirs, taken)); }},
+        {"a folder anyone may enter",
+         [&](const QString& taken) {
+             ASSERT_TRUE(QDir().mkdir(taken));
+             ASSERT_EQ(::chmod(QFile::encodeName(taken).constData(), 0777), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(theirs));
+        const QString first = fill(templatePath, QString());
+        ASSERT_FALSE(first.isEmpty());
+        const QString taken = QFileInfo(first).absolutePath();
+        ASSERT_TRUE(QDir(taken).removeRecursively());
+        c.take(taken);
+
+        const QString next = fill(templatePath, QString());
+        ASSERT_FALSE(next.isEmpty());
+        EXPECT_TRUE(QDir(theirs).isEmpty()) << "nothing went through the link";
+        EXPECT_TRUE(QDir(taken).isEmpty()) << "nothing went into the folder that took the name";
+        const QString savedIn = QFileInfo(next).absolutePath();
+        struct stat folderStat {};
+        ASSERT_EQ(::lstat(QFile::encodeName(savedIn).constData(), &folderStat), 0);
+        EXPECT_TRUE(S_ISDIR(folderStat.st_mode));
+        EXPECT_EQ(folderStat.st_mode & 0777, 0700u) << savedIn.toStdString();
+        EXPECT_EQ(cellOf(kittest::readWorkbook(next), 0, "B2")["v"].toString(), QStringLiteral("Сім"));
+        QFile::remove(taken);
+        QDir(taken).removeRecursively();
+        QDir(theirs).removeRecursively();
+    }
 }

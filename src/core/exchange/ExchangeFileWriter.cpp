@@ -259,6 +259,12 @@ ExchangeWriteResult WriteExchangeFile(const ExchangeFileDescription& file, SqlCo
                           QStringLiteral("папка %1 лише для читання.").arg(QDir::toNativeSeparators(locked)));
         return result;
     }
+    // A file marked read-only at the name (one handed over already) would
+    // be replaced by the rename all the same: it is left as it is.
+    if (!safefiles::mayWriteOver(target)) {
+        reportCopyFailure(file, target, QStringLiteral("файл лише для читання."));
+        return result;
+    }
     try {
         EnsureDirectory(destination, true);
     } catch (const FolderError& e) {

@@ -22,7 +22,8 @@ struct TableLayout;
 // over it (safefiles::copyFileUnlocked), so a failed copy never leaves half
 // a file under the exchange name; nothing else in that folder is touched. A
 // place that is a table of the database folder is refused, and so is a
-// link or anything but a regular file of one name at the chosen name.
+// link or anything but a regular file of one name at the chosen name, or a
+// file there marked read-only.
 // Every outcome is told to the user.
 //
 //     ExchangeFileDescription file;

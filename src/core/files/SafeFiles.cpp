@@ -296,9 +296,22 @@ bool IsStagedCopy(const QString& fileName)
     return copied.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive);
 }
 
-void writeWholeFile(const QString& target, const QByteArray& bytes)
+bool mayWriteOver(const QString& path)
+{
+    const QByteArray name = native(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return true;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(name.constData(), W_OK) == 0;
+}
+
+void writeWholeFile(const QString& target, const std::function<bool(int fd)>& write)
 {
     RequireOwnName(target);
+    // A rename in a folder open to writing would replace a file nobody may
+    // write all the same.
+    if (!mayWriteOver(target))
+        throw DbfError(QStringLiteral("Файл %1 лише для читання; його залишено як є").arg(target));
     struct stat st {};
     const bool existed = ::stat(native(target).constData(), &st) == 0;
     const QString staged = ownStagePathOf(target);
@@ -306,13 +319,24 @@ void writeWholeFile(const QString& target, const QByteArray& bytes)
     // The old file's permissions whole: the creation mask took bits away.
     if (existed)
         ::fchmod(out.get(), st.st_mode & 07777);
-    if (!WriteAt(out.get(), bytes.constData(), std::size_t(bytes.size()), 0) || ::fsync(out.get()) != 0
-        || !out.close()) {
+    bool written = false;
+    try {
+        written = write(out.get());
+    } catch (...) {
+        removeQuietly(staged);
+        throw;
+    }
+    if (!written || ::fsync(out.get()) != 0 || !out.close()) {
         const int err = errno;
         removeQuietly(staged);
         throw DbfError(QStringLiteral("Файл %1: помилка запису (%2)").arg(target, causeOf(err)));
     }
     moveInPlace(staged, target);
+}
+
+void writeWholeFile(const QString& target, const QByteArray& bytes)
+{
+    writeWholeFile(target, [&](int fd) { return WriteAt(fd, bytes.constData(), std::size_t(bytes.size()), 0); });
 }
 
 namespace {

@@ -63,10 +63,21 @@ void copyFileUnlocked(const QString& source, const QString& target, DbfFile::Own
 // "vdd_104512.dbf.<16 hex digits>.new".
 bool IsStagedCopy(const QString& fileName);
 
-// Writes `bytes` as the whole new contents of `target` (a settings file),
-// under a name of this call alone, durable, and renamed over it; the file
-// keeps its permissions.
+// Writes `bytes` as the whole new contents of `target` (a settings file, a
+// PDF), under a name of this call alone, durable, and renamed over it; the
+// file keeps its permissions. A file marked read-only, or one the user may
+// not write, is refused and left as it is.
 void writeWholeFile(const QString& target, const QByteArray& bytes);
+// The same with the contents written by `write` into the new file, open for
+// writing at its start (a PDF of thousands of pages, never held in memory
+// whole); `write` says false, errno set, when it could not write them.
+void writeWholeFile(const QString& target, const std::function<bool(int fd)>& write);
+
+// Whether the file at `path` may be written over: it is writable by the
+// user and not marked read-only (no write permission bit at all, which is
+// respected even where the privileges would allow writing it). True when
+// nothing stands there.
+bool mayWriteOver(const QString& path);
 
 // As copyFile, without waiting for the disk: for a work table, which is made
 // anew before every use, so that no crash needs to find it whole.

@@ -7,7 +7,6 @@
 #include "dbf/FileDescriptor.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -114,22 +113,14 @@ bool IniFile::save(QString* error) const
             *error = refusal;
         return false;
     }
-    const QFileInfo info(m_path);
-    // The permission bits themselves, so that a file marked read-only is
-    // respected even where the privileges would allow writing it.
-    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (info.exists() && (!info.isWritable() || !(info.permissions() & anyWrite))) {
-        if (error)
-            *error = QStringLiteral("файл лише для читання");
-        return false;
-    }
     if (const QString refusal = unstorableText(); !refusal.isEmpty()) {
         if (error)
             *error = refusal;
         return false;
     }
     // Written beside the file under a name of its own and renamed over it:
-    // never through a link at the file's name, which is refused as it is.
+    // never through a link at the file's name, nor over a file marked
+    // read-only, which are refused as they are.
     try {
         safefiles::writeWholeFile(m_path, toBytes());
     } catch (const DbfError& e) {

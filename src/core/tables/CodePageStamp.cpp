@@ -153,13 +153,15 @@ bool cpgNamesPage(const QString& path, TextCodec page)
 
 // The ".cpg" beside another program's table is rewritten with its new mark:
 // only where it is a plain file of one name, or a link planted there would
-// have the page's name written wherever it leads; two of them, whose names
-// differ only in case, leave no telling which one names the page.
+// have the page's name written wherever it leads, and one that may be
+// written, or the table would be recoded under a ".cpg" naming the old page;
+// two of them, whose names differ only in case, leave no telling which one
+// names the page.
 bool cpgIsItsOwn(const QString& path)
 {
     try {
         const std::optional<QString> cpg = tablefiles::cpgOf(path);
-        return !cpg || ForeignEntryAt(*cpg).isEmpty();
+        return !cpg || (ForeignEntryAt(*cpg).isEmpty() && safefiles::mayWriteOver(*cpg));
     } catch (const DbfError&) {
         return false;
     }
@@ -250,7 +252,8 @@ QString whyNotStamped(StampOutcome outcome, bool inNdi)
     if (outcome == StampOutcome::Linked)
         return QStringLiteral("це посилання на інший файл або друге ім'я файлу; його залишено як є");
     if (outcome == StampOutcome::CpgForeign)
-        return QStringLiteral("файл .cpg поруч - посилання, друге ім'я іншого файлу або не звичайний файл, або "
+        return QStringLiteral("файл .cpg поруч - посилання, друге ім'я іншого файлу, не звичайний файл або файл "
+                              "лише для читання, або "
                               "таких файлів два з іменами, що різняться лише великими й малими літерами; "
                               "таблицю й файл .cpg залишено як є");
     if (outcome == StampOutcome::Damaged)

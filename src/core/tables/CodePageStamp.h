@@ -34,7 +34,7 @@ enum class StampOutcome {
     Untold,      // another program's table whose text's page nobody can tell: nothing written
     NotAFile,    // a pipe, a device or the like under a table's name: not opened
     Linked,      // needs a new mark but is a link or a second name of a file: nothing written
-    CpgForeign,  // its ".cpg" would be rewritten but is no plain file of its own: nothing written
+    CpgForeign,  // its ".cpg" would be rewritten but is no plain file of its own, or read-only: nothing written
     Failed,      // could not be opened, written or recoded: left as it was
 };
 

@@ -39,11 +39,25 @@ void printOnPrinter(const ReportDocument& document, QWidget* parent)
     printer.setDocName(document.caption);
     printer.setFromTo(1, document.pageCount());
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() == QDialog::Accepted)
-        document.paint(printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QString error;
+    if (!PrintOnPrinter(document, printer, &error))
+        ShowError(error);
 }
 
 }  // namespace
+
+bool PrintOnPrinter(const ReportDocument& document, QPrinter& printer, QString* error)
+{
+    // A printer the dialog set to print into a file would open that file
+    // itself, through whatever stands at its name: the file is written as
+    // "Save PDF" writes it.
+    if (!printer.outputFileName().isEmpty())
+        return document.writePdf(printer.outputFileName(), error);
+    document.paint(printer);
+    return true;
+}
 
 void ShowReportPreview(const ReportDocument& document, QWidget* parent)
 {
