@@ -65,7 +65,10 @@ class EstimateWindowTest : public ::testing::Test {
 protected:
     EstimateWindowTest()
     {
-        writeDemoEstimates(demo.path(), QDate::currentDate());
+        writeDemoEstimates(demo.path(), day);
+        // The register works on the day the demo's year tables were written
+        // for: the clock may turn to another year during the test.
+        window.estimates().setToday(day);
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -101,6 +104,7 @@ protected:
         ASSERT_EQ(gridModel("gridZ")->rowCount(), 6);
     }
 
+    const QDate day = QDate::currentDate();
     QApplication& application = testsupport::app();
     testsupport::DemoFolder demo;
     testsupport::RecordingSink sink;
