@@ -589,7 +589,7 @@ TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
     const PlanOfUseSources sources = DataModuleSources();
     {
         MemTable rows;
-        TfrmR_PlanV window(sources, rows);
+        TfrmR_PlanV window(sources, rows, day());
         window.show();
         QApplication::processEvents();
         auto* menu = window.findChild<QMenu*>(QStringLiteral("PopupMenu2"));
@@ -615,7 +615,7 @@ TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
     addChange({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 6}, {"SUTV2", 6}});
     presenter.documents.clear();
     MemTable changeRows;
-    TfrmR_PlanvZm window(sources, changeRows, AskBasisText);
+    TfrmR_PlanvZm window(sources, changeRows, AskBasisText, day());
     window.show();
     QApplication::processEvents();
     auto* menu = window.findChild<QMenu*>(QStringLiteral("PopupMenu2"));

@@ -389,7 +389,7 @@ TEST_F(PlanOfUseSummaryPrints, TheRegistersPrintMenuRunsTheSummaryPrints)
     AddRowOfEachPrint(table());
     const PlanOfUseSources sources = DataModuleSources();
     MemTable rows;
-    TfrmR_PlanV window(sources, rows);
+    TfrmR_PlanV window(sources, rows, today.before());
     window.show();
     window.activateWindow();
     QApplication::processEvents();
