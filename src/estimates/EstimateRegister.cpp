@@ -113,7 +113,11 @@ bool EstimateRegister::load()
         return false;
     }
     close();
-    const QString schedule = YearTableName(YearTableFamily::Schedule, *m_kind, today());
+    // One day names both tables: a load as the year turns shows the schedule
+    // and the estimate of one year, never last year's schedule beside this
+    // year's rows.
+    const QDate day = today();
+    const QString schedule = YearTableName(YearTableFamily::Schedule, *m_kind, day);
     // The year table being read, which a failure for lack of memory names.
     QString reading = schedule;
     try {
@@ -128,7 +132,7 @@ bool EstimateRegister::load()
             ProgressAdd(line);
         else
             ProgressShow(line);
-        reading = yearTableName();
+        reading = YearTableName(YearTableFamily::Estimate, *m_kind, day);
         SqlQuery query(m_sources.database, EstimateBufferSelect(reading));
         const bool loaded = LoadQueryToMemNoParams(query, dxMemZvdb_gg);
         ProgressHide();

@@ -313,7 +313,7 @@ TEST_F(ChangeCertificateBuilders, TheMainFundManagersCertificatesReadItsOwnTable
                                        {"SK", 10},
                                        {"SUTVG", 8}});
     addChange({.kpk = 2301040, .kekv = 2111, .sums = {{"SUTVG", 4}}});
-    ChangeCertificateBuilder manager(dm().ADOConnection2, SourceRegister::MainManager);
+    ChangeCertificateBuilder manager(dm().ADOConnection2, SourceRegister::MainManager, today.before());
     EXPECT_EQ(manager.basisMode(), kMainManagerBasisMode);
     EXPECT_EQ(builder.basisMode(), kMinistryBasisMode);
     ASSERT_EQ(manager.acFormKoshtZmI2(Program().VidB, pickOf(QStringLiteral("Г-3")), snapshotOf(kCertificate)),

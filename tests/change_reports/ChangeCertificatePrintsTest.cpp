@@ -49,7 +49,7 @@ protected:
         addOtherReceipt({.nom = nom, .kfb = 602100, .sutvf = 40});
     }
 
-    ChangeCertificateBuilder builder{dm().ADOConnection2, changereport::SourceRegister::Ministry};
+    ChangeCertificateBuilder builder{dm().ADOConnection2, changereport::SourceRegister::Ministry, today.before()};
     QList<int> asked;
     QList<EditMode> askedModes;
     QString storedBasis;  // the basis the dialog keeps for the run

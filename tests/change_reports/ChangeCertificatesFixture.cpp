@@ -40,7 +40,7 @@ ChangeCertificatesTest::ChangeCertificatesTest()
 
 void ChangeCertificatesTest::addOtherReceipt(const OtherReceipt& r)
 {
-    const QString table = changebuild::OtherReceiptsTableName(source, QDate::currentDate());
+    const QString table = changebuild::OtherReceiptsTableName(source, today.before());
     CreateMissingYearTable(demo.path(), table);
     QVariantMap values{{"BUDGET", QStringLiteral("9900000000")},
                        {"SRK", 3},

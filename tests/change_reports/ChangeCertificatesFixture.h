@@ -50,7 +50,7 @@ protected:
     // name repaired as the print repairs it).
     static QStringList specialFundPlanRows();
 
-    ChangeCertificateBuilder builder{dm().ADOConnection2, changereport::SourceRegister::Ministry};
+    ChangeCertificateBuilder builder{dm().ADOConnection2, changereport::SourceRegister::Ministry, today.before()};
     QList<CertificatePair> printed;
     QList<QStringList> snapshots;
 };

@@ -17,7 +17,7 @@ ChangeReportsTest::ChangeReportsTest()
 
 QString ChangeReportsTest::changeTable(ScheduleKind kind) const
 {
-    return changebuild::ChangeTableName(source, kind, QDate::currentDate());
+    return changebuild::ChangeTableName(source, kind, today.before());
 }
 
 void ChangeReportsTest::addChange(const Change& c, ScheduleKind kind)

@@ -39,8 +39,9 @@ public:
 protected:
     ChangeReportsTest();
 
-    // The year table of change rows of a kind (this year's) of the register
-    // `source`, created empty.
+    // The year table of change rows of a kind of the register `source`, of
+    // the year of the fixture's day (which the tests' builders are given
+    // too: the clock may turn to another year during a test), created empty.
     QString changeTable(ScheduleKind kind = ScheduleKind::Allocations) const;
     void addChange(const Change& change, ScheduleKind kind = ScheduleKind::Allocations);
 

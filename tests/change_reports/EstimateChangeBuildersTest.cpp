@@ -39,7 +39,7 @@ protected:
                    .sums = general(50)});
     }
 
-    EstimateChangeBuilder builder{dm().ADOConnection2};
+    EstimateChangeBuilder builder{dm().ADOConnection2, today.before()};
 };
 
 TEST_F(EstimateChangeBuilders, StateCertificateRollsUpItsDepartmentGroupsProgrammesAndCodeLines)
@@ -178,14 +178,14 @@ TEST_F(EstimateChangeBuilders, AProgrammeCodeWithALeadingZeroStaysInItsOwnDepart
                                 "6110000/0/0 uor=-2 kpol=0 srk=1: 100 100",  // department 61's executor
                                 "611000/0/0 uor=-2 kpol=0 srk=1: 10 10",     // 0611, not 6111010
                                 "612000/0/0 uor=-2 kpol=0 srk=1: 1 1", "6111000/0/0 uor=-2 kpol=0 srk=1: 100 100"};
-    EstimateChangeBuilder ministry{dm().ADOConnection2};
+    EstimateChangeBuilder ministry{dm().ADOConnection2, today.before()};
     ASSERT_EQ(ministry.acFormKoshtZmFV2(ScheduleKind::Allocations, QStringLiteral("ПКВМБ"), pick(QStringLiteral("21"))),
               BuildOutcome::Built);
     EXPECT_EQ(workRows().mid(0, 5), groups);
     ASSERT_EQ(ministry.acFormKoshtZmFV2Sf(QStringLiteral("ПКВМБ")), BuildOutcome::Built);
     EXPECT_EQ(workRows().mid(0, 5), groups);
 
-    EstimateChangeBuilder manager{dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager};
+    EstimateChangeBuilder manager{dm().ADOConnection2, today.before(), changereport::SourceRegister::MainManager};
     ASSERT_EQ(manager.acFormKoshtZmFV2(ScheduleKind::Allocations, QStringLiteral("ПКВМБ"), pick(QStringLiteral("21"))),
               BuildOutcome::Built);
     ASSERT_EQ(manager.acFormKoshtZmFV2Sf(QStringLiteral("ПКВМБ")), BuildOutcome::Built);

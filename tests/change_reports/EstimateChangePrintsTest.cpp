@@ -60,7 +60,7 @@ protected:
         addChange({.kpol = 104514, .vor = 1, .kpk = 2302010, .kekv = 2210, .sums = {{"SUTVG", -300}}});
     }
 
-    EstimateChangeBuilder builder{dm().ADOConnection2};
+    EstimateChangeBuilder builder{dm().ADOConnection2, today.before()};
 };
 
 TEST_F(EstimateChangePrints, SummaryRegisterAndItsSpecialFundPart)
@@ -208,7 +208,7 @@ TEST_F(EstimateChangePrints, TheMinistryRegistersPrintMenuPrintsTheAnnualRegiste
     addCertificate();
     WritableProgram().SumK = QStringLiteral("коп.");
     WritableProgram().Vrosp = QStringLiteral("звед.");
-    TfrmR_KoshtZm window(AskBasisText, QDate::currentDate());
+    TfrmR_KoshtZm window(AskBasisText, today.before());
     window.show();
     auto* menu = window.findChild<QMenu*>(QStringLiteral("PopupMenu2"));
     ASSERT_NE(menu, nullptr);
@@ -325,7 +325,7 @@ TEST_F(EstimateChangePrints, TheMainFundManagersRegisterBuildsFromItsOwnTable)
                                 {"KEKV", 2240},
                                 {"SK", 10},
                                 {"SUTVG", 700.0}});
-    EstimateChangeBuilder manager(dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager);
+    EstimateChangeBuilder manager(dm().ADOConnection2, today.before(), changereport::SourceRegister::MainManager);
     ChangePrintRequest summary = request("звед.");
     summary.source = SourceRegister::MainManager;
     PrintAnnualEstimateChanges(manager, summary);

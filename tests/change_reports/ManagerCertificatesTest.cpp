@@ -270,9 +270,9 @@ TEST_F(ManagerCertificates, EachRegisterKeepsTheCodeRowsOfItsOwnRule)
     for (const Case& c : cases) {
         source = c.source;
         CreateMissingYearTable(demo.path(), changeTable());
-        CreateMissingYearTable(demo.path(), changebuild::OtherReceiptsTableName(source, QDate::currentDate()));
+        CreateMissingYearTable(demo.path(), changebuild::OtherReceiptsTableName(source, today.before()));
         add();
-        ChangeCertificateBuilder builder(dm().ADOConnection2, c.source);
+        ChangeCertificateBuilder builder(dm().ADOConnection2, c.source, today.before());
         calls.clear();
         tables.clear();
         PrintEstimateChangeCertificates(builder, certificateRequest(pickOf(kNom)));
@@ -334,7 +334,7 @@ TEST_F(ManagerCertificates, TheListNamesAnInstitutionByItsDepartmentalCodeToo)
         CreateMissingYearTable(demo.path(), changeTable());
         addRow(2111, 10, {{"SUTVG", 10}});
         shownLists.clear();
-        ChangeCertificateBuilder builder(dm().ADOConnection2, c.source);
+        ChangeCertificateBuilder builder(dm().ADOConnection2, c.source, today.before());
         EXPECT_EQ(builder.acFormKoshtZmI2(Program().VidB, cancel(), snapshotOf(QStringLiteral("ZmnriTmp.dbf"))),
                   BuildOutcome::Cancelled);
         EXPECT_EQ(shownLists.value(0), QStringList{QString::number(c.lines)}) << int(c.source);

@@ -11,7 +11,7 @@ ManagerPrintsTest::ManagerPrintsTest()
 {
     source = SourceRegister::MainManager;
     EXPECT_TRUE(CreateMissingYearTable(demo.path(), changeTable()));
-    EXPECT_TRUE(CreateMissingYearTable(demo.path(), changebuild::OtherReceiptsTableName(source, QDate::currentDate())));
+    EXPECT_TRUE(CreateMissingYearTable(demo.path(), changebuild::OtherReceiptsTableName(source, today.before())));
 }
 
 ChangePrintEntries ManagerPrintsTest::recorder()

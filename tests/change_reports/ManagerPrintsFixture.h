@@ -33,9 +33,10 @@ protected:
                                        const QString& kindText = QStringLiteral("1 - асигнування"));
     CertificatePrintRequest certificateRequest(const CertificateChoice& choose);
 
-    EstimateChangeBuilder annual{dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager};
-    PlanChangeBuilder monthly{dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager};
-    ChangeCertificateBuilder certificates{dm().ADOConnection2, changereport::SourceRegister::MainManager};
+    EstimateChangeBuilder annual{dm().ADOConnection2, today.before(), changereport::SourceRegister::MainManager};
+    PlanChangeBuilder monthly{dm().ADOConnection2, today.before(), changereport::SourceRegister::MainManager};
+    ChangeCertificateBuilder certificates{dm().ADOConnection2, changereport::SourceRegister::MainManager,
+                                          today.before()};
     // The register's builders and handlers by its own names.
     ManagerChangePrints manager{annual, certificates};
     QStringList calls;

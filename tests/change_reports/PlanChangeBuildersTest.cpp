@@ -56,7 +56,7 @@ protected:
                    .sums = months(50, 5)});
     }
 
-    PlanChangeBuilder builder{dm().ADOConnection2};
+    PlanChangeBuilder builder{dm().ADOConnection2, today.before()};
 };
 
 TEST_F(PlanChangeBuilders, StateCertificateRollsUpItsDepartmentGroupsProgrammesAndCodes)
@@ -158,7 +158,7 @@ TEST_F(PlanChangeBuilders, LocalBudgetsRollUpByTheirOwnClassification)
                .kekv = 2210,
                .sk = 11,
                .sums = months(100, 100)});
-    PlanChangeBuilder manager{dm().ADOConnection2, QDate::currentDate(), changereport::SourceRegister::MainManager};
+    PlanChangeBuilder manager{dm().ADOConnection2, today.before(), changereport::SourceRegister::MainManager};
     ASSERT_EQ(manager.acFormPlanZmZf(ScheduleKind::Allocations, QStringLiteral("ПКВМБ"), pick(QStringLiteral("21"))),
               BuildOutcome::Built);
     EXPECT_EQ(planWorkRows().mid(0, 5),

@@ -62,7 +62,7 @@ protected:
             {.kpol = 104514, .vor = 1, .kpk = 2302010, .kekv = 2110, .sk = 11, .sums = months(-300, {{3, -300}})});
     }
 
-    PlanChangeBuilder builder{dm().ADOConnection2};
+    PlanChangeBuilder builder{dm().ADOConnection2, today.before()};
 };
 
 TEST_F(PlanChangePrints, SummaryRegisterOfAStateBudget)
@@ -372,7 +372,7 @@ TEST_F(PlanChangePrints, TheMinistryRegistersPrintMenuPrintsTheMonthlyRegister)
         }
         return nullptr;
     };
-    TfrmR_KoshtZm window(AskBasisText, QDate::currentDate());
+    TfrmR_KoshtZm window(AskBasisText, today.before());
     window.show();
     QAction* item = itemOf(window);
     ASSERT_NE(item, nullptr);

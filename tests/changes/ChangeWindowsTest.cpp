@@ -87,11 +87,11 @@ class ChangeWindowsTest : public ::testing::Test {
 protected:
     ChangeWindowsTest()
     {
-        writeDemoChanges(demo.path(), QDate::currentDate());
+        writeDemoChanges(demo.path(), day);
         sink.shown.clear();
     }
 
-    QString table(YearTableFamily family) const { return YearTableName(family, ScheduleKind::Allocations); }
+    QString table(YearTableFamily family) const { return YearTableName(family, ScheduleKind::Allocations, day); }
     // The toolbar's visible buttons by their captions.
     static QStringList visibleButtons(QWidget& window)
     {
@@ -128,13 +128,16 @@ protected:
     }
 
     QApplication& application = testsupport::app();
+    // The day of the demo's year tables, which the windows are given: the
+    // clock may turn to another year during the test.
+    const QDate day = QDate::currentDate();
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink sink;
 };
 
 TEST_F(ChangeWindowsTest, TheMinistryRegisterShowsTheButtonsOfEachTab)
 {
-    TfrmR_KoshtZm window(AskBasisText);
+    TfrmR_KoshtZm window(AskBasisText, day);
     open(window);
     EXPECT_EQ(window.objectName(), QStringLiteral("TfrmR_KoshtZm"));
     auto* kind = child<QComboBox>(window, "cxNrgl");
@@ -172,7 +175,7 @@ TEST_F(ChangeWindowsTest, TheMinistryRegisterShowsTheButtonsOfEachTab)
     EXPECT_FALSE(kind->hasFocus());
     kind->setCurrentIndex(2);
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Довідки про зміни помісячного розпису повернення кредитів"));
-    EXPECT_TRUE(tablefiles::find(demo.path(), YearTableName(YearTableFamily::Change, ScheduleKind::LoansRepaid)));
+    EXPECT_TRUE(tablefiles::find(demo.path(), YearTableName(YearTableFamily::Change, ScheduleKind::LoansRepaid, day)));
     EXPECT_EQ(certificates->count(), 1);
 
     // The print menu's certificate items wait for an individual estimate.
@@ -194,7 +197,7 @@ TEST_F(ChangeWindowsTest, TheMinistryRegisterShowsTheButtonsOfEachTab)
 
 TEST_F(ChangeWindowsTest, TheMainFundManagerRegisterHasOneTabAndAddsOnlyThroughItsMenu)
 {
-    TfrmR_KoshtZmGl window(AskBasisText);
+    TfrmR_KoshtZmGl window(AskBasisText, day);
     open(window);
     auto* tabs = child<QTabWidget>(window, "cxGrid1");
     ASSERT_EQ(tabs->count(), 1);
@@ -241,7 +244,7 @@ TEST_F(ChangeWindowsTest, TheMainFundManagerRegisterHasOneTabAndAddsOnlyThroughI
 
 TEST_F(ChangeWindowsTest, AnAnnualChangeRowTypedAndSavedWithF4)
 {
-    TfrmR_KoshtZm window(AskBasisText);
+    TfrmR_KoshtZm window(AskBasisText, day);
     open(window);
     child<QAction>(window, "acExec")->trigger();
     const int before = window.changes().dxMemZminv_gg.rowCount();
@@ -284,7 +287,7 @@ TEST_F(ChangeWindowsTest, AnAnnualChangeRowTypedAndSavedWithF4)
 
 TEST_F(ChangeWindowsTest, AMonthlyRowOfTheSpecialFundAndAChangeOfItsCertificate)
 {
-    TfrmR_KoshtZmGl window(AskBasisText);
+    TfrmR_KoshtZmGl window(AskBasisText, day);
     open(window);
     onNextModal([this](QWidget* dialog) {
         EXPECT_EQ(dialog->objectName(), QStringLiteral("TfrmPlanZmf"));
@@ -330,7 +333,7 @@ TEST_F(ChangeWindowsTest, AMonthlyRowOfTheSpecialFundAndAChangeOfItsCertificate)
 
 TEST_F(ChangeWindowsTest, ADeletionOnAReadOnlyTableShowsTheErrorAndTheRowKeepsItsCode)
 {
-    TfrmR_KoshtZm window(AskBasisText);
+    TfrmR_KoshtZm window(AskBasisText, day);
     open(window);
     child<QAction>(window, "acExec")->trigger();
     auto* tabs = child<QTabWidget>(window, "cxGrid1");
@@ -355,7 +358,7 @@ TEST_F(ChangeWindowsTest, ADeletionOnAReadOnlyTableShowsTheErrorAndTheRowKeepsIt
 // with no КВК yet, as a new row of the buffer is.
 TEST_F(ChangeWindowsTest, OnlyARowWhoseCodeIsZeroShowsTheDeletedImage)
 {
-    TfrmR_KoshtZm window(AskBasisText);
+    TfrmR_KoshtZm window(AskBasisText, day);
     open(window);
     child<QAction>(window, "acExec")->trigger();
     child<QTabWidget>(window, "cxGrid1")->setCurrentIndex(2);
@@ -378,7 +381,7 @@ TEST_F(ChangeWindowsTest, OnlyARowWhoseCodeIsZeroShowsTheDeletedImage)
 TEST_F(ChangeWindowsTest, TheOtherReceiptsOfARowRaiseItsOtherReceiptsAndSpecialFund)
 {
     WritableProgram().Vrosp = QStringLiteral("інд.");
-    TfrmR_KoshtZm window(AskBasisText);
+    TfrmR_KoshtZm window(AskBasisText, day);
     open(window);
     child<QAction>(window, "acExec")->trigger();
     onNextModal([this](QWidget* dialog) {
@@ -422,7 +425,8 @@ TEST_F(ChangeWindowsTest, TheOtherReceiptsOfARowRaiseItsOtherReceiptsAndSpecialF
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::keyClick(&window, Qt::Key_Insert);
-    EXPECT_EQ(testsupport::tableRows(YearTableName(YearTableFamily::ChangeOtherReceipts, ScheduleKind::Allocations),
+    EXPECT_EQ(testsupport::tableRows(YearTableName(YearTableFamily::ChangeOtherReceipts, ScheduleKind::Allocations,
+                                                   day),
                                      {"NOM", "KEKV", "KFD", "SUTVF3", "SUTVF"}),
               QStringList{"NOM=12|KEKV=2240|KFD=25010100|SUTVF3=200.00|SUTVF=200.00"});
 }
@@ -445,7 +449,7 @@ TEST_F(ChangeWindowsTest, TheWorkbookHoldsTheChangeRowsOnOneSheet)
 {
     if (!testsupport::pythonHas(QStringLiteral("openpyxl")))
         GTEST_SKIP() << "python3-openpyxl is not installed";
-    TfrmR_KoshtZm window(AskBasisText);
+    TfrmR_KoshtZm window(AskBasisText, day);
     open(window);
     child<QAction>(window, "acExec")->trigger();
     kittest::RecordingKitUi kit;
@@ -465,7 +469,7 @@ TEST_F(ChangeWindowsTest, TheWorkbookHoldsTheChangeRowsOnOneSheet)
 // its budget, and the dialog stays for the next row.
 TEST_F(ChangeWindowsTest, AnAnnualCertificateRowTypedInThousandsAndSavedWithF4)
 {
-    TfrmR_KoshtZm window(AskBasisText);
+    TfrmR_KoshtZm window(AskBasisText, day);
     open(window);
     child<QTabWidget>(window, "cxGrid1")->setCurrentIndex(0);
     onNextModal([this](QWidget* dialog) {
@@ -517,10 +521,10 @@ TEST_F(ChangeWindowsTest, TheSpecialFundOfAMonthlyCertificateOfLoansGivenHasItsO
     // The demo's economic classification has no code of lending.
     dm().ADOConnection1.execute(QStringLiteral("INSERT INTO \"Klstt.dbf\" (KEKV, NAMEK, NA) VALUES (:k, :n, :n)"),
                                 {{"k", 4110}, {"n", QStringLiteral("Internal lending")}});
-    TfrmR_KoshtZm window(AskBasisText);
+    TfrmR_KoshtZm window(AskBasisText, day);
     open(window);
     child<QComboBox>(window, "cxNrgl")->setCurrentIndex(1);  // "2 - надання кредитів"
-    const QString certificates = YearTableName(YearTableFamily::MonthlyCertificate, ScheduleKind::LoansGiven);
+    const QString certificates = YearTableName(YearTableFamily::MonthlyCertificate, ScheduleKind::LoansGiven, day);
     const QVariantMap row{{"BUDGET", QStringLiteral("9900000000")},
                           {"NMIN", QStringLiteral("40")},
                           {"DTSP", QDate(2025, 2, 3)},
@@ -574,7 +578,7 @@ TEST_F(ChangeWindowsTest, TheChangeFilesLeaveAndComeBackThroughTheDialogs)
     WritableProgram().Vrosp = QStringLiteral("звед.");
     const QString name = table(YearTableFamily::Change);
     testsupport::TempFolder media;
-    TfrmR_KoshtZm window(AskBasisText);
+    TfrmR_KoshtZm window(AskBasisText, day);
     open(window);
     child<QAction>(window, "acExec")->trigger();
 
@@ -609,7 +613,7 @@ TEST_F(ChangeWindowsTest, TheChangeFilesLeaveAndComeBackThroughTheDialogs)
     EXPECT_EQ(testsupport::tableRows(name, {"NOM", "KPOL", "KEKV", "SK", "SUTVG"}), before);
     window.close();
 
-    TfrmR_KoshtZmGl managers(AskBasisText);
+    TfrmR_KoshtZmGl managers(AskBasisText, day);
     open(managers);
     child<QAction>(managers, "acExec")->trigger();
     QString kpol;

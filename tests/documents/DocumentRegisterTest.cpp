@@ -60,21 +60,24 @@ protected:
 
 TEST_F(DocumentRegisterTest, YearLoadFillsTheThreeTabs)
 {
-    const QDate inYear(year, 3, 14);
-    addCommitment(kLegal, inYear, 1);
-    addCommitment(kLegal, inYear, 2, {{QStringLiteral("SK"), 2}});  // another fund
-    addCommitment(kLegal, QDate(year - 1, 12, 31), 3);              // another year
-    addCommitment(kFin, inYear, 1);
-    addCommitment(kFin, inYear, 2, {{QStringLiteral("RRAX"), transferAccount()}});  // another account
-    addOrder(QStringLiteral("1"), inYear, 6);
-    addOrder(QStringLiteral("2"), QDate(year, 12, 31), 7);
-    addOrder(QStringLiteral("3"), QDate(year + 1, 1, 1), 6);
-    addOrder(QStringLiteral("4"), inYear, 6);
-    dm().ADOConnection2.execute(QStringLiteral("DELETE FROM \"PM.dbf\" WHERE ND = '         4'"));
-
+    // The rows are dated in the year the register chose: the clock may turn
+    // to another year between the fixture and the choice.
     const PeriodView view = documents.period().setKind(PeriodKind::Year);
     const QString chosen = view.choices.at(view.chosen);
     EXPECT_EQ(chosen, days.expected(chosen, [](const QDate& day) { return QString::number(day.year()); }));
+    const int chosenYear = documents.period().start().year();
+    const QDate inYear(chosenYear, 3, 14);
+    addCommitment(kLegal, inYear, 1);
+    addCommitment(kLegal, inYear, 2, {{QStringLiteral("SK"), 2}});  // another fund
+    addCommitment(kLegal, QDate(chosenYear - 1, 12, 31), 3);        // another year
+    addCommitment(kFin, inYear, 1);
+    addCommitment(kFin, inYear, 2, {{QStringLiteral("RRAX"), transferAccount()}});  // another account
+    addOrder(QStringLiteral("1"), inYear, 6);
+    addOrder(QStringLiteral("2"), QDate(chosenYear, 12, 31), 7);
+    addOrder(QStringLiteral("3"), QDate(chosenYear + 1, 1, 1), 6);
+    addOrder(QStringLiteral("4"), inYear, 6);
+    dm().ADOConnection2.execute(QStringLiteral("DELETE FROM \"PM.dbf\" WHERE ND = '         4'"));
+
     ASSERT_TRUE(documents.load());
     EXPECT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), 1);
     EXPECT_EQ(documents.bufferOf(DocumentTable::FinCommitments).rowCount(), 1);
@@ -84,10 +87,10 @@ TEST_F(DocumentRegisterTest, YearLoadFillsTheThreeTabs)
 
     // A day loads its own rows, whatever the end date showed.
     documents.period().setKind(PeriodKind::Day);
-    documents.period().setStart(QDate(year, 12, 31));
-    documents.period().setEnd(QDate(year + 5, 1, 1));
+    documents.period().setStart(QDate(chosenYear, 12, 31));
+    documents.period().setEnd(QDate(chosenYear + 5, 1, 1));
     ASSERT_TRUE(documents.load());
-    EXPECT_EQ(documents.period().end(), QDate(year, 12, 31));
+    EXPECT_EQ(documents.period().end(), QDate(chosenYear, 12, 31));
     EXPECT_EQ(documents.bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
     EXPECT_EQ(documents.bufferOf(DocumentTable::LegalCommitments).rowCount(), 0);
 }

@@ -51,10 +51,17 @@ protected:
     }
     void trigger(const char* action) { child<QAction>(action)->trigger(); }
 
-    // "Рік", the demo's general account typed in, "Завантажити".
-    void loadYear()
+    // "Рік": the day of the rows the year then loads, of the year the window
+    // chose (the clock may turn to another year after the fixture's day).
+    QDate chooseYear()
     {
         child<QComboBox>("cbPeriod")->setCurrentIndex(3);
+        const int year = child<QComboBox>("cbSel")->currentText().toInt();
+        return days.matching([year](const QDate& day) { return day.year() == year; });
+    }
+    // The demo's general account typed in, "Завантажити".
+    void loadChosen()
+    {
         auto* account = child<ButtonEdit>("aAccount");
         account->setFocus();
         QTest::keyClicks(account, generalAccount());
@@ -64,7 +71,6 @@ protected:
     // Read before the window opens on the clock's day.
     const testsupport::Today days;
     TfrmR_Docum form{nullptr, CommitmentWindowsOfRegister()};
-    const QDate today = days.before();
 };
 
 TEST_F(RegisterWindowTest, OpensOnADayOfTheFirstFund)
@@ -137,14 +143,15 @@ TEST_F(RegisterWindowTest, TabsSwitchTheAddButtonAndPrint)
 
 TEST_F(RegisterWindowTest, ScriptedLoadMarkDeleteReload)
 {
+    const QDate day = chooseYear();
     for (int n = 1; n <= 4; ++n)
-        addOrder(QString::number(n), today, 6);
-    addOrder(QStringLiteral("2"), QDate(today.year() - 1, 5, 5), 6);
-    addRow(QStringLiteral("URZB.dbf"), {{QStringLiteral("DATER"), today},
+        addOrder(QString::number(n), day, 6);
+    addOrder(QStringLiteral("2"), QDate(day.year() - 1, 5, 5), 6);
+    addRow(QStringLiteral("URZB.dbf"), {{QStringLiteral("DATER"), day},
                                         {QStringLiteral("RRAX"), generalAccount()},
                                         {QStringLiteral("SK"), 1},
                                         {QStringLiteral("NP"), 1}});
-    loadYear();
+    loadChosen();
     EXPECT_TRUE(sink.shown.empty());
     EXPECT_EQ(child<MemGrid>("gridZU")->model()->rowCount(), 1);
     EXPECT_EQ(child<MemGrid>("gridZF")->model()->rowCount(), 0);
@@ -178,20 +185,20 @@ TEST_F(RegisterWindowTest, ScriptedLoadMarkDeleteReload)
     ASSERT_EQ(view->model()->rowCount(), 2);
     EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("         2"));
     EXPECT_EQ(recordsOf(QStringLiteral("PM.dbf"), {QStringLiteral("OP"), QStringLiteral("ND"), QStringLiteral("DA")}),
-              (QStringList{QStringLiteral("*3|         1|") + today.toString(Qt::ISODate),
-                           QStringLiteral(" 0|         2|") + today.toString(Qt::ISODate),
-                           QStringLiteral("*3|         3|") + today.toString(Qt::ISODate),
-                           QStringLiteral(" 0|         4|") + today.toString(Qt::ISODate),
-                           QStringLiteral(" 0|         2|") + QDate(today.year() - 1, 5, 5).toString(Qt::ISODate)}));
+              (QStringList{QStringLiteral("*3|         1|") + day.toString(Qt::ISODate),
+                           QStringLiteral(" 0|         2|") + day.toString(Qt::ISODate),
+                           QStringLiteral("*3|         3|") + day.toString(Qt::ISODate),
+                           QStringLiteral(" 0|         4|") + day.toString(Qt::ISODate),
+                           QStringLiteral(" 0|         2|") + QDate(day.year() - 1, 5, 5).toString(Qt::ISODate)}));
 }
 
 TEST_F(RegisterWindowTest, PrintKeyPrintsTheCurrentOrderOnEveryTab)
 {
-    addOrder(QStringLiteral("7"), today, 6);
     Presenter presenter;
     trigger("acPrintPd");
     EXPECT_EQ(presenter.shown, 0);  // nothing loaded
-    loadYear();
+    addOrder(QStringLiteral("7"), chooseYear(), 6);
+    loadChosen();
     ASSERT_EQ(child<QTabWidget>("cxGrid1")->currentIndex(), 0);
     QTest::keyClick(child<MemGrid>("gridZU")->view(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(presenter.shown, 1);
@@ -219,12 +226,13 @@ TEST_F(RegisterWindowTest, HelpOfTheActiveTab)
 // <build>/screenshots/documents.
 TEST_F(RegisterWindowTest, WindowPicture)
 {
+    const QDate day = chooseYear();
     for (int n = 1; n <= 4; ++n)
-        addOrder(QString::number(n), today, 6,
+        addOrder(QString::number(n), day, 6,
                  {{QStringLiteral("POLUT"), QStringLiteral("ТОВ \"Світло-Постач\"")},
                   {QStringLiteral("NAZ"),
                    QStringLiteral("Оплата за електричну енергію згідно з рахунком № %1").arg(n)}});
-    loadYear();
+    loadChosen();
     child<QTabWidget>("cxGrid1")->setCurrentIndex(2);
     child<MemGrid>("gridZP")->view()->setCurrentIndex(child<MemGrid>("gridZP")->view()->model()->index(1, 1));
     trigger("acEnable");
@@ -243,8 +251,8 @@ TEST_F(RegisterWindowTest, WindowPicture)
 
 TEST_F(RegisterWindowTest, ClosingEmptiesTheBuffers)
 {
-    addOrder(QStringLiteral("7"), today, 6);
-    loadYear();
+    addOrder(QStringLiteral("7"), chooseYear(), 6);
+    loadChosen();
     ASSERT_EQ(form.documents().bufferOf(DocumentTable::PaymentOrders).rowCount(), 1);
     trigger("acExit");
     EXPECT_FALSE(form.isVisible());

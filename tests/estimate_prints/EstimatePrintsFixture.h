@@ -60,7 +60,8 @@ protected:
     // the classification kind set and the local departmental codes open.
     void useLocalBudget(const QString& code, const QString& vidB);
 
-    // Read before anything is printed.
+    // Read before anything is printed: before() is also the day whose year
+    // tables the fixtures write and the builders of the tests read.
     const testsupport::Today today;
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink messages;

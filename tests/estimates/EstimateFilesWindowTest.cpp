@@ -47,7 +47,10 @@ class EstimateFilesWindowTest : public ::testing::Test {
 protected:
     EstimateFilesWindowTest()
     {
-        writeDemoEstimates(demo.path(), QDate::currentDate());
+        writeDemoEstimates(demo.path(), today.before());
+        // The register works on the day the demo's year tables were written
+        // for: the clock may turn to another year during the test.
+        window.estimates().setToday(today.before());
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -64,6 +67,8 @@ protected:
         return captions;
     }
 
+    // Read before the demo is written.
+    const testsupport::Today today;
     QApplication& application = testsupport::app();
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink messages;
@@ -100,7 +105,6 @@ TEST_F(EstimateFilesWindowTest, TheChecksPrintTheirProtocolsForTheChosenKind)
 
 TEST_F(EstimateFilesWindowTest, TheEstimateLeavesAndComesBackThroughTheDialogs)
 {
-    const testsupport::Today today;
     WritableProgram().Vrosp = QStringLiteral("звед.");
     run("acExec");
     const QString suffix = YearSuffix(today.before());
@@ -149,7 +153,6 @@ TEST_F(EstimateFilesWindowTest, TheEstimateLeavesAndComesBackThroughTheDialogs)
 
 TEST_F(EstimateFilesWindowTest, TheIndividualFileOfTheManagerChosenInItsPicker)
 {
-    const testsupport::Today today;
     run("acExec");
     QString caption;
     onNextModal([&](QWidget* w) {

@@ -36,7 +36,10 @@ class EstimatePrintsWindowTest : public ::testing::Test {
 protected:
     EstimatePrintsWindowTest()
     {
-        writeDemoEstimates(demo.path(), QDate::currentDate());
+        writeDemoEstimates(demo.path(), day);
+        // The register works on the day the demo's year tables were written
+        // for: the clock may turn to another year during the test.
+        window.estimates().setToday(day);
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -89,10 +92,10 @@ protected:
     void keepOneInstitution()
     {
         dm().ADOConnection2.execute(QStringLiteral("DELETE FROM \"%1\" WHERE Kpol = 104513")
-                                        .arg(YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations,
-                                                           QDate::currentDate())));
+                                        .arg(YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations, day)));
     }
 
+    const QDate day = QDate::currentDate();
     QApplication& application = testsupport::app();
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink messages;

@@ -257,8 +257,12 @@ TEST_F(EstimateRowWindows, TheMonthlyFormTakesTheFundAndTheMonths)
 
 TEST_F(EstimateRowWindows, TheRegistersCommandsOpenTheFormOfTheRow)
 {
-    writeDemoEstimates(demo.path(), QDate::currentDate());
+    // The register works on the day the demo's year tables were written
+    // for: the clock may turn to another year during the test.
+    const QDate day = QDate::currentDate();
+    writeDemoEstimates(demo.path(), day);
     TfrmR_Kosht window;
+    window.estimates().setToday(day);
     window.show();
     if (!focusable(window))
         GTEST_SKIP() << "the platform gives the window no focus";

@@ -65,7 +65,10 @@ class EstimateWindowTest : public ::testing::Test {
 protected:
     EstimateWindowTest()
     {
-        writeDemoEstimates(demo.path(), QDate::currentDate());
+        writeDemoEstimates(demo.path(), day);
+        // The register works on the day the demo's year tables were written
+        // for: the clock may turn to another year during the test.
+        window.estimates().setToday(day);
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -101,6 +104,7 @@ protected:
         ASSERT_EQ(gridModel("gridZ")->rowCount(), 6);
     }
 
+    const QDate day = QDate::currentDate();
     QApplication& application = testsupport::app();
     testsupport::DemoFolder demo;
     testsupport::RecordingSink sink;
@@ -146,7 +150,7 @@ TEST_F(EstimateWindowTest, OpensOnAllocationsWithTheEstimateTabAndItsButtons)
     EXPECT_FALSE(kind->hasFocus());
     kind->setCurrentIndex(1);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Розпис надання кредитів(перегляд)"));
-    EXPECT_TRUE(tablefiles::find(demo.path(), YearTableName(YearTableFamily::Estimate, ScheduleKind::LoansGiven)));
+    EXPECT_TRUE(tablefiles::find(demo.path(), YearTableName(YearTableFamily::Estimate, ScheduleKind::LoansGiven, day)));
 }
 
 TEST_F(EstimateWindowTest, LoadShowsBothGridsWithWholeSumsAndTheFootersBySumK)
@@ -195,7 +199,7 @@ TEST_F(EstimateWindowTest, CtrlDelDeletesTheCurrentRowWhichKeepsItsPlaceWithTheD
     EXPECT_EQ(grid->view()->model()->rowCount(), 6);
     EXPECT_FALSE(grid->view()->model()->data(mark, Qt::DecorationRole).value<QIcon>().isNull());
     const QStringList stored =
-        testsupport::recordsOf(demo.path(), YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations),
+        testsupport::recordsOf(demo.path(), YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations, day),
                                {QStringLiteral("KVK")});
     EXPECT_EQ(stored.value(3), QStringLiteral("*0"));
 }

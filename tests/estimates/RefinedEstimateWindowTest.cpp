@@ -49,8 +49,11 @@ class RefinedEstimateWindowTest : public ::testing::Test {
 protected:
     RefinedEstimateWindowTest()
     {
-        writeDemoEstimates(demo.path(), QDate::currentDate());
-        writeDemoChanges(demo.path(), QDate::currentDate());
+        writeDemoEstimates(demo.path(), day);
+        writeDemoChanges(demo.path(), day);
+        // The register works on the day the demo's year tables were written
+        // for: the clock may turn to another year during the test.
+        window.refined().setToday(day);
         WritableProgram().Vrosp = QStringLiteral("звед.");
         window.show();
         window.activateWindow();
@@ -63,7 +66,7 @@ protected:
     MemTableModel* grid() { return child<MemGrid>(window, "grid")->model(); }
     QString yearName(YearTableFamily family, ScheduleKind k = ScheduleKind::Allocations)
     {
-        return YearTableName(family, k, QDate::currentDate());
+        return YearTableName(family, k, day);
     }
     QString successText(const QString& refined) const
     {
@@ -84,6 +87,7 @@ protected:
         return -1;
     }
 
+    const QDate day = QDate::currentDate();
     QApplication& application = testsupport::app();
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink sink;
@@ -173,7 +177,7 @@ TEST_F(RefinedEstimateWindowTest, BuildThenLoadShowsTheEstimateWithItsChanges)
     ASSERT_GE(wages, 0);
     EXPECT_EQ(grid()->index(wages, sutvg).data().toString(), QStringLiteral("1 250 000"));
     EXPECT_EQ(grid()->index(wages, dagl).data().toString(),
-              QDate(QDate::currentDate().year(), 3, 14).toString(QStringLiteral("dd.MM.yyyy")));
+              QDate(day.year(), 3, 14).toString(QStringLiteral("dd.MM.yyyy")));
     // Cells in whole hryvnias, S203 plain, footers with kopecks under "коп.".
     EXPECT_EQ(grid()->footerText(sutvg), QStringLiteral("1 676 500.50"));
     // The footer's sums with their kopecks stand whole on their one line:

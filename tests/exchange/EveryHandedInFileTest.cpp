@@ -75,7 +75,7 @@ protected:
         }
         writeFile(home() + QStringLiteral("/notes.txt"), "the user's notes");
         // The year table an import goes into.
-        writeDemoEstimates(demo.path(), QDate::currentDate());
+        writeDemoEstimates(demo.path(), day);
     }
 
     QString medium() const { return m_dir.file(QStringLiteral("medium")); }
@@ -83,6 +83,9 @@ protected:
     QString file() const { return medium() + QStringLiteral("/Bnk.dbf"); }
     QString journal() const { return file() + QStringLiteral("-journal"); }
 
+    // The day of the year table the imports are given: the clock may turn to
+    // another year during the test.
+    const QDate day = QDate::currentDate();
     testsupport::OpenedDemoFolder demo;
     testsupport::RecordingSink sink;
     TempFolder m_dir;
@@ -169,7 +172,7 @@ TEST_F(EveryHandedInFile, IsLeftAsItWasFoundAndRefusedWithAnotherProgramsJournal
          }},
         {"an estimate import",
          [&](const QString& path) {
-             ImportEstimateFile({dm().ADOConnection2, ScheduleKind::Allocations, QDate::currentDate()}, path);
+             ImportEstimateFile({dm().ADOConnection2, ScheduleKind::Allocations, day}, path);
              return sink.takeTexts().join(QLatin1Char('|'));
          }},
     };
@@ -222,8 +225,7 @@ TEST_F(EveryHandedInFile, AChosenFileWhoseNameFindsAnotherIsRefusedOnEveryRoad)
          }},
         {"an estimate import",
          [&](const QString& path) {
-             EXPECT_FALSE(ImportEstimateFile({dm().ADOConnection2, ScheduleKind::Allocations, QDate::currentDate()},
-                                             path));
+             EXPECT_FALSE(ImportEstimateFile({dm().ADOConnection2, ScheduleKind::Allocations, day}, path));
              return sink.takeTexts().join(QLatin1Char('|'));
          }},
         {"the exchange file viewer",

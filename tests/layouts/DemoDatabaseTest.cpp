@@ -178,10 +178,20 @@ TEST_F(DemoDatabase, SameBytesOnEveryRunApartFromHeaderDates)
 {
     TempFolder second;
     runDemodb(second.path());
-    const QStringList files = tableFiles(folder());
+    // A run in another year names and dates its year tables by that year:
+    // when the year turned after the suite's run, this run is compared with
+    // one more run of its own year (the clock cannot turn twice in a test).
+    QString first = folder();
+    TempFolder sameYear;
+    const QString estimate = YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations, writtenOn());
+    if (!tablefiles::find(second.path(), estimate).has_value()) {
+        runDemodb(sameYear.path());
+        first = sameYear.path();
+    }
+    const QStringList files = tableFiles(first);
     ASSERT_EQ(tableFiles(second.path()), files);
     for (const QString& relative : files + QStringList{QStringLiteral("DA2Zur.INI")}) {
-        QByteArray a = testsupport::readFile(QDir(folder()).filePath(relative));
+        QByteArray a = testsupport::readFile(QDir(first).filePath(relative));
         QByteArray b = testsupport::readFile(QDir(second.path()).filePath(relative));
         ASSERT_EQ(a.size(), b.size()) << relative.toStdString();
         if (relative.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) {

@@ -112,23 +112,25 @@ class PlanOfUseIndividualPrints : public EstimatePrintsTest {
 protected:
     PlanOfUseIndividualPrints()
     {
-        CreateYearTable(PlanOfUseTable(), demo.path(), today());
-        CreateYearTable(PlanOfUseChangeTable(), demo.path(), today());
+        CreateYearTable(PlanOfUseTable(), demo.path(), day());
+        CreateYearTable(PlanOfUseChangeTable(), demo.path(), day());
         WritableProgram().Vrosp = QStringLiteral("інд.");
         WritableProgram().SumK = QStringLiteral("грн.");
         WritableProgram().BasisText.clear();
     }
     ~PlanOfUseIndividualPrints() override { WritableProgram().BasisText.clear(); }
 
-    static QDate today() { return QDate::currentDate(); }
+    // The day of the year tables, which the builders are given too: the
+    // clock may turn to another year during a test.
+    QDate day() const { return today.before(); }
     // What the register windows hand the prints.
     static PlanOfUsePrintSources prints() { return DataModulePlanPrintSources(); }
-    static QString plan() { return YearTableName(PlanOfUseTable(), today()); }
-    static QString changes() { return YearTableName(PlanOfUseChangeTable(), today()); }
+    QString plan() const { return YearTableName(PlanOfUseTable(), day()); }
+    QString changes() const { return YearTableName(PlanOfUseChangeTable(), day()); }
 
-    static void add(const QVariantMap& values) { testsupport::addRow(plan(), UnitPlanRow(values)); }
+    void add(const QVariantMap& values) const { testsupport::addRow(plan(), UnitPlanRow(values)); }
     // A change row of document "7" of 5 March.
-    static void addChange(const QVariantMap& values)
+    void addChange(const QVariantMap& values) const
     {
         QVariantMap row = UnitPlanRow({{"NOM", QStringLiteral("7")}, {"DAT", QDate(2026, 3, 5)}});
         row.insert(values);
@@ -161,7 +163,7 @@ protected:
 
     PlanOfUseIndividualBuilder builder() const
     {
-        return PlanOfUseIndividualBuilder(dm().ADOConnection2, plan(), today(), Program().VidB);
+        return PlanOfUseIndividualBuilder(dm().ADOConnection2, plan(), day(), Program().VidB);
     }
     PlanOfUseNoticeBuilder noticeBuilder() const
     {
@@ -304,7 +306,7 @@ TEST_F(PlanOfUseIndividualPrints, ALoansPlanRaisesOnlyTheExpenditureTotal)
     REQUIRE_PDF_TOOLS();
     WritableProgram().SumK = QStringLiteral("коп.");
     add({{"KEKV", 2111}, {"SK", 10}, {"SUTVG", 1000.25}});
-    const QString loans = layouts::findLayout(u"Pkdb_gg.dbf")->fileNameFor(YearSuffix(today()));
+    const QString loans = layouts::findLayout(u"Pkdb_gg.dbf")->fileNameFor(YearSuffix(day()));
     layouts::createEmptyTable(*layouts::findLayout(u"Pkdb_gg.dbf"), demo.path(), loans);
     testsupport::addRow(loans, UnitPlanRow({{"KEKV", 4112}, {"SK", 20}, {"SUTVG", 300}}));
     PlanOfUseIndividualBuilder b = builder();
@@ -587,7 +589,7 @@ TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
     const PlanOfUseSources sources = DataModuleSources();
     {
         MemTable rows;
-        TfrmR_PlanV window(sources, rows);
+        TfrmR_PlanV window(sources, rows, day());
         window.show();
         QApplication::processEvents();
         auto* menu = window.findChild<QMenu*>(QStringLiteral("PopupMenu2"));
@@ -613,7 +615,7 @@ TEST_F(PlanOfUseIndividualPrints, TheRegistersMenusRunTheFormsOfOneInstitution)
     addChange({{"KEKV", 2110}, {"SK", 11}, {"SUTVR", 6}, {"SUTV2", 6}});
     presenter.documents.clear();
     MemTable changeRows;
-    TfrmR_PlanvZm window(sources, changeRows, AskBasisText);
+    TfrmR_PlanvZm window(sources, changeRows, AskBasisText, day());
     window.show();
     QApplication::processEvents();
     auto* menu = window.findChild<QMenu*>(QStringLiteral("PopupMenu2"));

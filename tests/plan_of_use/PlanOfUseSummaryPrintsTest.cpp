@@ -34,9 +34,10 @@ namespace {
 
 class PlanOfUseSummaryPrints : public EstimatePrintsTest {
 protected:
-    PlanOfUseSummaryPrints() { CreateYearTable(PlanOfUseTable(), demo.path(), QDate::currentDate()); }
+    PlanOfUseSummaryPrints() { CreateYearTable(PlanOfUseTable(), demo.path(), today.before()); }
 
-    QString table() const { return YearTableName(PlanOfUseTable(), QDate::currentDate()); }
+    // This year's table: of the fixture's day, whatever day the clock turns to.
+    QString table() const { return YearTableName(PlanOfUseTable(), today.before()); }
 
     void add(const QVariantMap& values) { testsupport::addRow(table(), UnitPlanRow(values)); }
     // What the register window hands the prints.
@@ -388,7 +389,7 @@ TEST_F(PlanOfUseSummaryPrints, TheRegistersPrintMenuRunsTheSummaryPrints)
     AddRowOfEachPrint(table());
     const PlanOfUseSources sources = DataModuleSources();
     MemTable rows;
-    TfrmR_PlanV window(sources, rows);
+    TfrmR_PlanV window(sources, rows, today.before());
     window.show();
     window.activateWindow();
     QApplication::processEvents();

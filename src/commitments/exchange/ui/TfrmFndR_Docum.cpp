@@ -102,8 +102,10 @@ void TfrmFndR_Docum::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    m_years = m_search.yearChoices(QDate::currentDate());
+    // One reading of the clock: the year list must reach the year of the
+    // dates it opens on, also when the window opens as the year turns.
     const QDate today = QDate::currentDate();
+    m_years = m_search.yearChoices(today);
     ui->stDa->setDate(today);
     ui->FinDA->setDate(today);
     ui->cbSK->setText(m_search.openingFund());
