@@ -143,6 +143,11 @@ OtherReceiptsTable OtherReceiptsChangeTable(EditMode editMode, const QDate& toda
     return {YearTableName(ChangeReceiptsFamily(family), ScheduleKind::Allocations, today), true};
 }
 
+OtherReceiptsTable AnnualChangeEntry::otherReceiptsTable() const
+{
+    return OtherReceiptsChangeTable(mode(), m_store.today());
+}
+
 std::optional<OtherReceiptsKey> AnnualChangeEntry::otherReceiptsKey()
 {
     const RowCodeFields& f = fields();

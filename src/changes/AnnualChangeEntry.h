@@ -17,7 +17,7 @@
 // allocations.
 // The other receipts table of change rows of the register of an EditMode
 // (Zmnvf_ for 1 and 0, Zmnvg_ for 11 and 12) and of the year of `today`.
-OtherReceiptsTable OtherReceiptsChangeTable(EditMode editMode, const QDate& today = QDate::currentDate());
+OtherReceiptsTable OtherReceiptsChangeTable(EditMode editMode, const QDate& today);
 
 class AnnualChangeEntry : public ChangeEntry {
 public:
@@ -51,6 +51,9 @@ public:
     // copies of the code tables are refreshed; nothing (after the message)
     // while the codes or the certificate number are empty.
     std::optional<OtherReceiptsKey> otherReceiptsKey();
+    // The table of those items: of the register's mode and of the year the
+    // register took, where its change rows lie.
+    OtherReceiptsTable otherReceiptsTable() const;
     // The dialog raised the other receipts to its largest item: the field
     // and the special fund follow.
     void otherReceiptsRaised(Money amount);

@@ -137,6 +137,7 @@ public:
     std::optional<ScheduleKind> scheduleKind() const override { return m_kind; }
     QString yearTableName() const override;
     QString databaseFolder() const override;
+    QDate today() const override { return m_today; }
     bool saveRow(MemTable& rows, EditMode editMode, const ChangeRowKey& oldKey) override;
 
     // ---- CertificateStore -----------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "changes/ChangeTables.h"
 #include "core/registers/EditMode.h"
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -28,6 +29,10 @@ public:
     // The folder of the year tables, where the dialogs refresh the copies of
     // the code tables their other receipts name.
     virtual QString databaseFolder() const = 0;
+    // The day the register took its year from: every year table a dialog
+    // opened from it names is of that year, even after midnight of New
+    // Year's Eve has passed.
+    virtual QDate today() const = 0;
 
     // The save of the row dialogs (the action acSaveD): writes the current row of `rows` (dxMemZminv_gg) into
     // the year table. Before the call the dialog has written every field of

@@ -577,13 +577,17 @@ TEST_F(ChangeEntryTest, TheOtherReceiptsNeedTheRowsCodesAndRaiseTheSpecialFundWi
     EXPECT_EQ(entry.amounts().sutvi, hryvnias("200"));
     EXPECT_EQ(entry.amounts().sutvsg, hryvnias("300"));
 
-    // The items lie in the table of the register the dialog was opened from.
+    // The items lie in the table of the register the dialog was opened from,
+    // of the year that register took (the fixture's 2025, not the clock's).
     for (const auto& [mode, name] :
          {std::pair{EditMode::Add, "Zmnvf_25.dbf"}, std::pair{EditMode::Change, "Zmnvf_25.dbf"},
           std::pair{EditMode::MainManagerAdd, "Zmnvg_25.dbf"},
           std::pair{EditMode::MainManagerChange, "Zmnvg_25.dbf"}}) {
-        EXPECT_EQ(OtherReceiptsChangeTable(mode, today()).fileName, QLatin1String(name)) << int(mode);
-        EXPECT_TRUE(OtherReceiptsChangeTable(mode, today()).changeRows);
+        ChangeRegister& reg = registerOf(mode);
+        AnnualChangeEntry opened(codes(), dm().ADOConnection2, reg, reg.dxMemZminv_gg);
+        opened.open(mode);
+        EXPECT_EQ(opened.otherReceiptsTable().fileName, QLatin1String(name)) << int(mode);
+        EXPECT_TRUE(opened.otherReceiptsTable().changeRows);
     }
 }
 

@@ -180,7 +180,7 @@ void TfrmKoshtZmf::SpeedButton1Click()
         return;
     try {
         if (const std::optional<Money> raised =
-                OpenOtherReceiptsChangeForm(m_entry.mode(), *key, m_entry.amounts().sutvi))
+                ShowOtherReceiptsDialog(m_entry.otherReceiptsTable(), *key, m_entry.amounts().sutvi))
             m_entry.otherReceiptsRaised(*raised);
     } catch (const DbfError& e) {
         ShowError(e.message());
@@ -252,9 +252,4 @@ void OpenChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, EditMode edit
 void OpenPlanChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, EditMode editMode)
 {
     ShowRowForm<TfrmPlanZmf>(store, rowBuffer, editMode);
-}
-
-std::optional<Money> OpenOtherReceiptsChangeForm(EditMode editMode, const OtherReceiptsKey& key, Money otherReceipts)
-{
-    return ShowOtherReceiptsDialog(OtherReceiptsChangeTable(editMode), key, otherReceipts);
 }

@@ -96,10 +96,3 @@ private:
 // cannot be read is shown and the dialog does not open.
 void OpenChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, EditMode editMode);
 void OpenPlanChangeRowForm(ChangeRowStore& store, MemTable& rowBuffer, EditMode editMode);
-
-// The other receipts of the change row `key` (TfrmSutvfZm) in the table of
-// the register of `editMode` (Zmnvf_ for 1 and 0, Zmnvg_ for 11 and 12),
-// shown modally. Returns the row's other
-// receipts when the dialog raised them. Throws DataError when the table or
-// a code table cannot be read.
-std::optional<Money> OpenOtherReceiptsChangeForm(EditMode editMode, const OtherReceiptsKey& key, Money otherReceipts);
