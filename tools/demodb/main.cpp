@@ -31,9 +31,12 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
+        // One reading of the day: a run across New Year's midnight still
+        // writes the estimates and the changes of one year.
+        const QDate today = QDate::currentDate();
         QStringList written = writeDemoDatabase(args.at(1));
-        written << writeDemoEstimates(args.at(1), QDate::currentDate());
-        written << writeDemoChanges(args.at(1), QDate::currentDate());
+        written << writeDemoEstimates(args.at(1), today);
+        written << writeDemoChanges(args.at(1), today);
         std::printf("torvenix-demodb: %lld tables written into %s\n", static_cast<long long>(written.size()),
                     qUtf8Printable(args.at(1)));
         return 0;
