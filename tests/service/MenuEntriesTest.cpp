@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -60,18 +61,27 @@ TEST(ServiceMenuEntries, PackAndArchiveFromTheMenusOnAFolderTheProgramOpened)
     d.qrSelBudg.open();
     EXPECT_GT(d.qrSelBudg.rows().rowCount(), 0);
 
-    // The year tables of this year, into the folder of today's weekday.
-    const QString yy = QStringLiteral("%1").arg(QDate::currentDate().year() % 100, 2, 10, QLatin1Char('0'));
-    writeTable(demo.file("Zvdb_" + yy + ".dbf"), QStringLiteral("Zvdb_gg.dbf"), 6,
-               [](std::int64_t i) { return i < 2; });
+    // The year tables of this year, into the folder of today's weekday. Each
+    // entry names them by the day it reads: next year's table stands ready
+    // too, so that a run across New Year's midnight finds the one it names.
     const testsupport::Today today;
+    const auto yearTable = [&](const QDate& day) {
+        return demo.file(QStringLiteral("Zvdb_%1.dbf").arg(day.year() % 100, 2, 10, QLatin1Char('0')));
+    };
+    for (const QDate& day : {today.before(), today.before().addYears(1)})
+        writeTable(yearTable(day), QStringLiteral("Zvdb_gg.dbf"), 6, [](std::int64_t i) { return i < 2; });
     mainEntry(MainCommand::PackYearTables)(main);
     mainEntry(MainCommand::ArchiveYearTables)(main);
-    EXPECT_EQ(recordCount(demo.file("Zvdb_" + yy + ".dbf")), 4);
+    const QDate packedOn = today.matching([&](const QDate& day) { return recordCount(yearTable(day)) == 4; });
+    EXPECT_EQ(recordCount(yearTable(packedOn)), 4);
     const auto archived = [&](const QDate& day) {
-        return demo.file(QString::number(day.dayOfWeek() % 7 + 1) + "/Zvdb_" + yy + ".dbf");
+        return demo.file(QString::number(day.dayOfWeek() % 7 + 1) + QLatin1Char('/')
+                         + QFileInfo(yearTable(day)).fileName());
     };
-    EXPECT_EQ(recordCount(archived(today.matching([&](const QDate& day) { return QFile::exists(archived(day)); }))), 4);
+    // The archive copies the table of its own day as it stands: the packed
+    // one, unless the year turned between the two entries.
+    const QDate archivedOn = today.matching([&](const QDate& day) { return QFile::exists(archived(day)); });
+    EXPECT_EQ(recordCount(archived(archivedOn)), archivedOn == packedOn ? 4 : 6);
 
     mainEntry(MainCommand::ArchiveDocuments)(main);
     EXPECT_EQ(recordCount(demo.file("ARCHIVE/PM.dbf")), 15);
