@@ -30,8 +30,9 @@ class SqlConnection;
 class IndividualPrintData {
 public:
     // `vidB`: the classification kind, which names the programme in the
-    // progress line ("ТКВМБ" by its function code).
-    IndividualPrintData(SqlConnection& database, const QString& vidB, QDate today = QDate::currentDate());
+    // progress line ("ТКВМБ" by its function code); `today`: the register's
+    // day, whose year tables are read.
+    IndividualPrintData(SqlConnection& database, const QString& vidB, QDate today);
 
     // acFormKoshtI2: ZdbriTmp.dbf for the programme (kpk, kfk) of the
     // institution kpol.

@@ -36,7 +36,7 @@ protected:
                     askedModes << editMode;
                     return storedBasis;
                 },
-                ChangePrintEntries::over(EstimatePrintInputsOf(dm()))};
+                ChangePrintEntries::over(EstimatePrintInputsOf(dm()), today.before())};
     }
 
     void addFeesCertificate(const char* nom = "15")
@@ -277,14 +277,14 @@ TEST_F(ChangeCertificatePrints, EmptyWorkTablesSayWhichPair)
     testsupport::addRow(
         QStringLiteral("ZmmsiTmp.dbf"),
         {{"KPOLR", 104512}, {"KPKR", 2301040}, {"KODR", 2112}, {"SUTVFR", 6}, {"NKODR", QStringLiteral("порожньо")}});
-    PrintSpecialFundPlanChangeCertificate(EstimatePrintInputsOf(dm()), 2301040, 0, {});
-    PrintEstimateChangeCertificate(EstimatePrintInputsOf(dm()), 2301040, 0, {});
-    PrintSpecialFundChangeSummary(EstimatePrintInputsOf(dm()));
+    PrintSpecialFundPlanChangeCertificate(EstimatePrintInputsOf(dm()), today.before(), 2301040, 0, {});
+    PrintEstimateChangeCertificate(EstimatePrintInputsOf(dm()), today.before(), 2301040, 0, {});
+    PrintSpecialFundChangeSummary(EstimatePrintInputsOf(dm()), today.before());
     // The plan certificate names its rows from the database folder's copy of
     // the economic codes: without it the print fails.
-    PrintPlanChangeCertificate(EstimatePrintInputsOf(dm()), 0, 10160, {});
+    PrintPlanChangeCertificate(EstimatePrintInputsOf(dm()), today.before(), 0, 10160, {});
     RefreshReferenceCopy(demo.path(), ReferenceCopy::EconomicCodes);
-    PrintPlanChangeCertificate(EstimatePrintInputsOf(dm()), 0, 10160, {});
+    PrintPlanChangeCertificate(EstimatePrintInputsOf(dm()), today.before(), 0, 10160, {});
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.texts(),
               (QStringList{QStringLiteral("По КПК: 2301040; КФК: 0 інформація відсутня !"),

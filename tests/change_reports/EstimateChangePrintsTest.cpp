@@ -43,7 +43,7 @@ protected:
                 p.BudgetKind,
                 pick(nom),
                 SourceRegister::Ministry,
-                ChangePrintEntries::over(EstimatePrintInputsOf(dm()))};
+                ChangePrintEntries::over(EstimatePrintInputsOf(dm()), today.before())};
     }
 
     void addCertificate()
@@ -116,12 +116,12 @@ TEST_F(EstimateChangePrints, SpecialFundCertificateLineHasTwoBlanksBeforeTheMini
     ASSERT_EQ(builder.acFormKoshtZmFV2(ScheduleKind::Allocations, Program().VidB, pick(QStringLiteral("15"))),
               BuildOutcome::Built);
     ASSERT_EQ(builder.acFormKoshtZmFV2Sf(Program().VidB), BuildOutcome::Built);
-    PrintSummarySpecialFundChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry);
+    PrintSummarySpecialFundChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry, today.before());
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(presenter.documents[0].pageTexts(0).contains(
         QStringLiteral("( згідно з довідкою  МФУ № 15 від 05 березня 2024р.)")));
     // From the main fund manager's register the line names no ministry.
-    PrintSummarySpecialFundChanges(EstimatePrintInputsOf(dm()), SourceRegister::MainManager);
+    PrintSummarySpecialFundChanges(EstimatePrintInputsOf(dm()), SourceRegister::MainManager, today.before());
     EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(
         QStringLiteral("( згідно з довідкою № 15 від 05 березня 2024р.)")));
 }
@@ -190,7 +190,7 @@ TEST_F(EstimateChangePrints, ARowBeingDeletedNeitherPrintsNorCounts)
     const char* const kinds[] = {"ДБ", "ПКВМБ", "ТКВМБ"};
     for (const char* vidB : kinds) {
         WritableProgram().VidB = QString::fromUtf8(vidB);
-        PrintSummaryEstimateChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry);
+        PrintSummaryEstimateChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry, today.before());
     }
     ASSERT_EQ(presenter.documents.size(), std::size(kinds));
     for (int document = 0; document < int(std::size(kinds)); ++document) {
@@ -378,8 +378,8 @@ TEST_F(EstimateChangePrints, AnUnreadableWorkTableShowsTheFailure)
 {
     QFile::remove(demo.file(QStringLiteral("ZminrTmp.dbf")));
     ProgressShow(QStringLiteral("..."));
-    PrintSummaryEstimateChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry);
-    PrintEstimateChanges(EstimatePrintInputsOf(dm()));
+    PrintSummaryEstimateChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry, today.before());
+    PrintEstimateChanges(EstimatePrintInputsOf(dm()), today.before());
     EXPECT_EQ(messages.takeTexts(), QStringList(2, kFailure));
     EXPECT_FALSE(progress.visible);
     EXPECT_TRUE(presenter.documents.empty());

@@ -49,7 +49,7 @@ protected:
                 p.BudgetKind,
                 pick(nom),
                 SourceRegister::Ministry,
-                ChangePrintEntries::over(EstimatePrintInputsOf(dm()))};
+                ChangePrintEntries::over(EstimatePrintInputsOf(dm()), today.before())};
     }
 
     // Certificate 15 of department 230: three institutions of two districts.
@@ -144,7 +144,7 @@ TEST_F(PlanChangePrints, ARowBeingDeletedNeitherPrintsNorCounts)
     const char* const kinds[] = {"ДБ", "ПКВМБ", "ТКВМБ"};
     for (const char* vidB : kinds) {
         WritableProgram().VidB = QString::fromUtf8(vidB);
-        PrintSummaryPlanChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry);
+        PrintSummaryPlanChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry, today.before());
     }
     ASSERT_EQ(presenter.documents.size(), std::size(kinds));
     for (int document = 0; document < int(std::size(kinds)); ++document) {
@@ -211,7 +211,7 @@ TEST_F(PlanChangePrints, ALongManagerNameMakesItsLabelTwentyThreeUnitsHigh)
     auto captionTop = [this](int length) {
         WritableProgram().NameR = QStringLiteral("Установа").leftJustified(length, QLatin1Char('.'));
         presenter.documents.clear();
-        PrintSummaryPlanChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry);
+        PrintSummaryPlanChanges(EstimatePrintInputsOf(dm()), SourceRegister::Ministry, today.before());
         if (presenter.documents.size() != 1u)
             return -1.0;
         for (const PageItem& item : presenter.documents[0].pageItems(0)) {
@@ -263,7 +263,7 @@ TEST_F(PlanChangePrints, LocalBudgetsPrintTheBudgetBlockAndTheirTotalAsTheManage
 
     // From the main fund manager's register a state budget's line names no ministry.
     WritableProgram().VidB = QStringLiteral("ДБ");
-    PrintSummaryPlanChanges(EstimatePrintInputsOf(dm()), SourceRegister::MainManager);
+    PrintSummaryPlanChanges(EstimatePrintInputsOf(dm()), SourceRegister::MainManager, today.before());
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(presenter.documents[1].pageTexts(0).contains(
         QStringLiteral("( згідно з довідкою № 15 від 05 березня 2024р.)")));
@@ -308,7 +308,7 @@ TEST_F(PlanChangePrints, OneInstitutionsRegisterOfALocalSpecialFund)
 
     // With the network level "1" the territory is the regional code alone.
     WritableProgram().cxRiv = QStringLiteral("1");
-    PrintPlanChanges(EstimatePrintInputsOf(dm()));
+    PrintPlanChanges(EstimatePrintInputsOf(dm()), today.before());
     ASSERT_EQ(presenter.documents.size(), 2u);
     const QStringList texts = presenter.documents[1].pageTexts(0);
     EXPECT_TRUE(texts.contains(QStringLiteral("10")));

@@ -47,7 +47,7 @@ TEST_F(IndividualEstimate, LocalBudgetIsApprovedInTheSumOfAllItsRows)
     addEstimateLine(lyceum(612010, 921, 0), {{"SUTVGR", 300.0}});
     addEstimateLine(lyceum(612010, 921, 2210), {{"SUTVGR", 300.0}});
     RecordingProgress progress;
-    PrintIndividualEstimate(EstimatePrintInputsOf(dm()));
+    PrintIndividualEstimate(EstimatePrintInputsOf(dm()), today.before());
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(progress.lines,
               QStringList{QStringLiteral("Формування звіту про розподіл показників річного кошторису ...")});
@@ -88,7 +88,7 @@ TEST_F(IndividualEstimate, StateBudgetWithKopecks)
     WritableProgram().SumK = QStringLiteral("коп.");
     addEstimateLine(row(104512, 10, 0, 2301040, 763, 0), {{"SUTVGR", 1500.0}, {"SUTVSGR", 0.0}});
     addEstimateLine(row(104512, 10, 0, 2301040, 763, 2210), {{"SUTVGR", 1500.0}, {"SUTVSGR", 0.0}});
-    PrintIndividualEstimate(EstimatePrintInputsOf(dm()));
+    PrintIndividualEstimate(EstimatePrintInputsOf(dm()), today.before());
     const QString text = capturedText(QStringLiteral("individual-estimate-state"));
     for (const char* expected :
          {"2301040 1 500.00 1 500.00\n", "2301040 2210 1 500.00 1 500.00\n",
@@ -102,7 +102,7 @@ TEST_F(IndividualEstimate, StateBudgetWithKopecks)
 
 TEST_F(IndividualEstimate, EmptyOrMissingWorkTable)
 {
-    PrintIndividualEstimate(EstimatePrintInputsOf(dm()));
+    PrintIndividualEstimate(EstimatePrintInputsOf(dm()), today.before());
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Інформація відсутня !")});
 }
@@ -119,8 +119,8 @@ TEST_F(IndividualEstimate, TheSpecialFundByReceiptFollowsTheEstimate)
     addEstimateLine(
         row(104512, 10, 0, 2301040, 0, 2210),
         {{"SUTVSGR", 3000.5}, {"SUTVSR", 1500.0}, {"S101R", 1500.0}, {"SUTVDR", 1500.5}, {"S202R", 1500.5}});
-    PrintIndividualEstimate(EstimatePrintInputsOf(dm()));
-    PrintIndividualEstimateSpecialFund(EstimatePrintInputsOf(dm()));
+    PrintIndividualEstimate(EstimatePrintInputsOf(dm()), today.before());
+    PrintIndividualEstimateSpecialFund(EstimatePrintInputsOf(dm()), today.before());
     ASSERT_EQ(presenter.documents.size(), 2u);
     const QString text = capturedText(QStringLiteral("individual-special-fund"), 1);
     const QString approved = AmountInWords(Money::fromKopecks(300050)) + QStringLiteral(" 3 000.50 грн.");
@@ -145,7 +145,7 @@ TEST_F(IndividualEstimate, TheSpecialFundByReceiptFollowsTheEstimate)
     layouts::createEmptyTable(*layouts::findLayout(QStringLiteral("ZdbrTmp.dbf")), demo.path(),
                               QStringLiteral("ZdbrTmp.dbf"));
     addEstimateLine(row(104512, 10, 0, 2301040, 0, 2210), {{"SUTVGR", 5.0}});
-    PrintIndividualEstimateSpecialFund(EstimatePrintInputsOf(dm()));
+    PrintIndividualEstimateSpecialFund(EstimatePrintInputsOf(dm()), today.before());
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_TRUE(messages.takeTexts().isEmpty());
 }
@@ -157,7 +157,7 @@ TEST_F(IndividualEstimate, AFunctionCodeOfTheSpecialFundPrintsAsItStands)
     Line line = row(31208, 10, 1, 0, 10116, 2210);
     line.kvk = 1;
     addEstimateLine(line, {{"SUTVSGR", 40.0}, {"SUTVSR", 40.0}, {"S101R", 40.0}});
-    PrintIndividualEstimateSpecialFund(EstimatePrintInputsOf(dm()));
+    PrintIndividualEstimateSpecialFund(EstimatePrintInputsOf(dm()), today.before());
     const QString text = capturedText(QStringLiteral("individual-special-fund-local"));
     for (const char* expected : {"місцевий", "Бюджет Фастівської міської територіальної громади",
                                  "10116 2210 40 40 40\n", "01 Фастівська міська рада"})
@@ -194,7 +194,7 @@ TEST_F(IndividualPlan, TheHeadingFollowsTheRowCodeOfTheFirstLine)
     addPlanLine(row(104512, 10, 0, 2301040, 0, 0, 12), {{"SUTVRR", 1200.0}, {"SUTV1R", 100.0}, {"SUTV12R", 1100.0}});
     addPlanLine(row(104512, 10, 0, 2301040, 0, 2110, 12), {{"SUTVRR", 1200.0}, {"SUTV1R", 100.0}, {"SUTV12R", 1100.0}});
     RecordingProgress progress;
-    PrintIndividualPlan(EstimatePrintInputsOf(dm()));
+    PrintIndividualPlan(EstimatePrintInputsOf(dm()), today.before());
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(progress.lines,
               QStringList{QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ...")});
@@ -224,7 +224,7 @@ TEST_F(IndividualPlan, ALocalPlanIsApprovedInTheSumOfAllItsGroups)
         line.kvk = 1;
         addPlanLine(line, {{"SUTVRR", sum}, {"SUTV1R", sum}});
     }
-    PrintIndividualPlan(EstimatePrintInputsOf(dm()));
+    PrintIndividualPlan(EstimatePrintInputsOf(dm()), today.before());
     const QString text = capturedText(QStringLiteral("individual-plan-local"));
     const QString approved = AmountInWords(Money::fromKopecks(12050)) + QStringLiteral(" 120.50 грн.");
     EXPECT_TRUE(text.contains(approved)) << approved.toStdString() << "\n" << text.toStdString();
@@ -236,7 +236,7 @@ TEST_F(IndividualPlan, ALocalPlanIsApprovedInTheSumOfAllItsGroups)
 
 TEST_F(IndividualPlan, NothingToPrintIsSaid)
 {
-    PrintIndividualPlan(EstimatePrintInputsOf(dm()));
+    PrintIndividualPlan(EstimatePrintInputsOf(dm()), today.before());
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Інформація відсутня !")});
 }

@@ -50,9 +50,9 @@ protected:
         testsupport::addRow(m_table, values);
     }
 
-    IndividualPrintData data() { return IndividualPrintData(dm().ADOConnection2, Program().VidB); }
+    IndividualPrintData data() { return IndividualPrintData(dm().ADOConnection2, Program().VidB, today.before()); }
 
-    QString m_table = YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations);
+    QString m_table = YearTableName(YearTableFamily::Estimate, ScheduleKind::Allocations, today.before());
 };
 
 TEST_F(StatementPrints, TheEstimateAndItsSpecialFundSummary)
@@ -72,8 +72,8 @@ TEST_F(StatementPrints, TheEstimateAndItsSpecialFundSummary)
                        {"SUTVG", 75.0}};
     testsupport::addRow(repaidTable, repaid);
     ASSERT_TRUE(data().acFormKoshtI2(2301040, 0, 104512));
-    PrintIndividualEstimate2(EstimatePrintInputsOf(dm()), 2301040, 0);
-    PrintIndividualEstimateSpecialFund2(EstimatePrintInputsOf(dm()));
+    PrintIndividualEstimate2(EstimatePrintInputsOf(dm()), today.before(), 2301040, 0);
+    PrintIndividualEstimateSpecialFund2(EstimatePrintInputsOf(dm()), today.before());
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
 
@@ -123,9 +123,9 @@ TEST_F(StatementPrints, TheEstimateAndItsSpecialFundSummary)
 
 TEST_F(StatementPrints, AProgrammeWithoutLinesIsNamed)
 {
-    PrintIndividualEstimate2(EstimatePrintInputsOf(dm()), 2301040, 0);
-    PrintIndividualEstimateSpecialFund2(EstimatePrintInputsOf(dm()));
-    PrintIndividualPlan2(EstimatePrintInputsOf(dm()), 2301070, 0);
+    PrintIndividualEstimate2(EstimatePrintInputsOf(dm()), today.before(), 2301040, 0);
+    PrintIndividualEstimateSpecialFund2(EstimatePrintInputsOf(dm()), today.before());
+    PrintIndividualPlan2(EstimatePrintInputsOf(dm()), today.before(), 2301070, 0);
     EXPECT_TRUE(presenter.documents.empty());
     EXPECT_EQ(messages.takeTexts(), (QStringList{"По КПК: 2301040; КФК: 0 інформація відсутня !",
                                                  "По КПК: 2301070; КФК: 0 інформація відсутня !"}));
@@ -141,7 +141,7 @@ TEST_F(StatementPrints, ThePlanByGroupWithItsTotal)
     addRow(2120, 12, {{"SUTVR", 7.0}});
     ASSERT_TRUE(data().acFormPlanI2(11, 2301040, 0, 104512));
     RecordingProgress progress;
-    PrintIndividualPlan2(EstimatePrintInputsOf(dm()), 2301040, 0);
+    PrintIndividualPlan2(EstimatePrintInputsOf(dm()), today.before(), 2301040, 0);
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(progress.lines, QStringList{QStringLiteral(
                                   "Формування даних для індивідуального плану асигнувань загального фонду ...")});
@@ -164,7 +164,7 @@ TEST_F(StatementPrints, ThePlanByGroupWithItsTotal)
     // The special-fund plan: the second heading and "код" for the code column.
     presenter.documents.clear();
     ASSERT_TRUE(data().acFormPlanI2(12, 2301040, 0, 104512));
-    PrintIndividualPlan2(EstimatePrintInputsOf(dm()), 2301040, 0);
+    PrintIndividualPlan2(EstimatePrintInputsOf(dm()), today.before(), 2301040, 0);
     const QString special = capturedText(QStringLiteral("statement-plan-special"));
     EXPECT_TRUE(special.contains(QStringLiteral("ПЛАН\n СПЕЦІАЛЬНОГО ФОНДУ БЮДЖЕТУ(ЗА ВИНЯТКОМ ВЛАСНИХ НАДХОДЖЕНЬ")))
         << special.toStdString();
@@ -189,7 +189,7 @@ TEST_F(StatementPrints, ALocalBudgetNamesItsProgrammeOnTheLocalLine)
                        {"SUTVG", 10.0}};
     testsupport::addRow(m_table, values);
     ASSERT_TRUE(data().acFormKoshtI2(0, 10116, 31208));
-    PrintIndividualEstimate2(EstimatePrintInputsOf(dm()), 0, 10116);
+    PrintIndividualEstimate2(EstimatePrintInputsOf(dm()), today.before(), 0, 10116);
     const QString text = capturedText(QStringLiteral("statement-estimate-local"));
     for (const char* expected : {"Вид бюджету місцевий", "01 Фастівська міська рада", "010116 "})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();

@@ -46,7 +46,7 @@ TEST_F(SummaryEstimate, InstitutionsAndTheirDistrictEachGetTheirTotals)
     REQUIRE_PDF_TOOLS();
     addNetwork();
     RecordingProgress progress;
-    PrintSummaryEstimate(EstimatePrintInputsOf(dm()));
+    PrintSummaryEstimate(EstimatePrintInputsOf(dm()), today.before());
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(progress.lines,
               QStringList{QStringLiteral("Формування звіту про розподіл показників звед. річного кошторису ...")});
@@ -90,7 +90,7 @@ TEST_F(SummaryEstimate, RegionalHeadingsAndTotalsAtNetworkLevelOne)
     REQUIRE_PDF_TOOLS();
     addNetwork();
     WritableProgram().cxRiv = QStringLiteral("1");
-    PrintSummaryEstimate(EstimatePrintInputsOf(dm()));
+    PrintSummaryEstimate(EstimatePrintInputsOf(dm()), today.before());
     const QString text = capturedText(QStringLiteral("summary-estimate-regional"));
     EXPECT_TRUE(text.contains(QStringLiteral("10 10 ГУ Орвенти у Київській області"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Разом по органу Орвенти (10) 1 300 50 1 350"))) << text.toStdString();
@@ -105,7 +105,7 @@ TEST_F(SummaryEstimate, KopecksShowDecimalsAndZeroTotalsPrintZero)
     addEstimateLine(rollUp(2300000, 0), {{"SUTVGR", 1234.5}, {"SUTVSGR", 0.0}});
     addEstimateLine(row(104512, 10, 0, 2301040, 763, 2210), {{"SUTVGR", 1234.5}, {"SUTVSGR", 0.0}});
     addEstimateLine(row(104513, 10, 0, 2301070, 733, 2210), {{"SUTVGR", 0.0}, {"SUTVSGR", 0.0}});
-    PrintSummaryEstimate(EstimatePrintInputsOf(dm()));
+    PrintSummaryEstimate(EstimatePrintInputsOf(dm()), today.before());
     const QString text = capturedText(QStringLiteral("summary-estimate-kopecks"));
     for (const char* expected :
          {"2300000 1 234.50 0 1 234.50", "3 2301040 2210 1 234.50 1 234.50\n", "(104512) 1 234.50 0 1 234.50",
@@ -127,7 +127,7 @@ TEST_F(SummaryEstimate, LocalBudgetsPrintTheRowsTheirClassificationShows)
     addEstimateLine(local(rollUp(610000, 0)), {{"SUTVGR", 900.0}});
     addEstimateLine(local(rollUp(611010, 910)), {{"SUTVGR", 900.0}});
     addEstimateLine(local(row(204520, 10, 1, 611010, 910, 2210)), {{"SUTVGR", 900.0}});
-    PrintSummaryEstimate(EstimatePrintInputsOf(dm()));
+    PrintSummaryEstimate(EstimatePrintInputsOf(dm()), today.before());
     QString text = capturedText(QStringLiteral("summary-estimate-pkvmb"));
     EXPECT_FALSE(text.contains(QStringLiteral("\n 0000 ")) || text.contains(QStringLiteral("0600000")))
         << text.toStdString();
@@ -146,7 +146,7 @@ TEST_F(SummaryEstimate, LocalBudgetsPrintTheRowsTheirClassificationShows)
     addEstimateLine(local(rollUp(0, 10000)), {{"SUTVGR", 700.0}});
     addEstimateLine(local(rollUp(10116, 10116)), {{"SUTVGR", 700.0}});
     addEstimateLine(local(row(204520, 10, 1, 10116, 10116, 2210)), {{"SUTVGR", 700.0}});
-    PrintSummaryEstimate(EstimatePrintInputsOf(dm()));
+    PrintSummaryEstimate(EstimatePrintInputsOf(dm()), today.before());
     text = capturedText(QStringLiteral("summary-estimate-tkvmb"));
     // The caption wraps in its cell; its amounts follow it.
     const QString drawn = presenter.documents.back().pageTexts(0).join(QLatin1Char('|'));
@@ -159,17 +159,17 @@ TEST_F(SummaryEstimate, LocalBudgetsPrintTheRowsTheirClassificationShows)
 TEST_F(SummaryEstimate, TotalsComeFromEachRendering)
 {
     addNetwork();
-    PrintSummaryEstimate(EstimatePrintInputsOf(dm()));
-    PrintSummaryEstimate(EstimatePrintInputsOf(dm()));
+    PrintSummaryEstimate(EstimatePrintInputsOf(dm()), today.before());
+    PrintSummaryEstimate(EstimatePrintInputsOf(dm()), today.before());
     ASSERT_EQ(presenter.documents.size(), 2u);
     EXPECT_EQ(presenter.documents[0].pageTexts(0), presenter.documents[1].pageTexts(0));
 }
 
 TEST_F(SummaryEstimate, EmptyOrUnreadableWorkTables)
 {
-    PrintSummaryEstimate(EstimatePrintInputsOf(dm()));
-    PrintSummarySpecialFundEstimate(EstimatePrintInputsOf(dm()));
-    PrintSummaryPlan(EstimatePrintInputsOf(dm()));
+    PrintSummaryEstimate(EstimatePrintInputsOf(dm()), today.before());
+    PrintSummarySpecialFundEstimate(EstimatePrintInputsOf(dm()), today.before());
+    PrintSummaryPlan(EstimatePrintInputsOf(dm()), today.before());
     EXPECT_TRUE(presenter.documents.empty());
     // The special-fund breakdown says nothing about an empty table.
     EXPECT_EQ(messages.takeTexts(),
@@ -177,10 +177,10 @@ TEST_F(SummaryEstimate, EmptyOrUnreadableWorkTables)
 
     RecordingProgress progress;
     ASSERT_TRUE(QFile::remove(*tablefiles::find(demo.path(), QStringLiteral("ZdbrTmp.dbf"))));
-    PrintSummaryEstimate(EstimatePrintInputsOf(dm()));
+    PrintSummaryEstimate(EstimatePrintInputsOf(dm()), today.before());
     EXPECT_EQ(messages.takeTexts(), QStringList{kFailure});
     EXPECT_FALSE(progress.visible) << "the progress window does not stay after a failure";
-    PrintSummarySpecialFundEstimate(EstimatePrintInputsOf(dm()));
+    PrintSummarySpecialFundEstimate(EstimatePrintInputsOf(dm()), today.before());
     EXPECT_EQ(messages.takeTexts(), QStringList{kFailure});
     EXPECT_TRUE(presenter.documents.empty());
 }
@@ -199,7 +199,7 @@ TEST_F(SpecialFund, OnlyRowsWithASpecialFundInEconomicCodeOrder)
     addEstimateLine(row(104513, 10, 0, 2301070, 733, 2240),
                     {{"SUTVGR", 0.0}, {"SUTVSGR", 10.0}, {"SUTVSR", 10.0}, {"S102R", 10.0}});
     addEstimateLine(row(104513, 10, 0, 2301040, 763, 2210), {{"SUTVSGR", 10.5}, {"SUTVSR", 10.5}, {"S101R", 10.5}});
-    PrintSummarySpecialFundEstimate(EstimatePrintInputsOf(dm()));
+    PrintSummarySpecialFundEstimate(EstimatePrintInputsOf(dm()), today.before());
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_TRUE(messages.texts().isEmpty());
     const QString text = capturedText(QStringLiteral("summary-special-fund"));
@@ -237,7 +237,7 @@ TEST_F(SummaryPlan, LoanPlanTitleAndRegionalCodes)
     RecordingProgress progress;
     addPlanLine(rollUp(2300000, 0, 0, 22), months(120.5, {{1, 100.0}, {12, 20.5}}));
     addPlanLine(row(104514, 5, 3, 2301070, 733, 4110, 22), months(120.5, {{1, 100.0}, {12, 20.5}}));
-    PrintSummaryPlan(EstimatePrintInputsOf(dm()));
+    PrintSummaryPlan(EstimatePrintInputsOf(dm()), today.before());
     ASSERT_EQ(presenter.documents.size(), 1u);
     EXPECT_EQ(progress.lines,
               QStringList{QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ...")});
@@ -263,7 +263,7 @@ TEST_F(SummaryPlan, RowsWithAZeroYearTotalAddNothing)
     REQUIRE_PDF_TOOLS();
     addPlanLine(row(104512, 10, 0, 2301040, 763, 2210, 11), months(300.0, {{1, 300.0}}));
     addPlanLine(row(104512, 10, 0, 2301040, 763, 2240, 11), months(0.0, {{2, 55.0}, {3, -55.0}}));
-    PrintSummaryPlan(EstimatePrintInputsOf(dm()));
+    PrintSummaryPlan(EstimatePrintInputsOf(dm()), today.before());
     QString text = capturedText(QStringLiteral("summary-plan-state"));
     EXPECT_TRUE(text.contains(
         QStringLiteral("Розподіл показників зведених планів асигнувань загального фонду державного бюджету")));
@@ -277,7 +277,7 @@ TEST_F(SummaryPlan, RowsWithAZeroYearTotalAddNothing)
     layouts::createEmptyTable(*layouts::findLayout(u"ZdbmTmp.dbf"), demo.path(), QStringLiteral("ZdbmTmp.dbf"));
     addPlanLine(row(31208, 10, 1, 10116, 10116, 2210, 11), months(300.0, {{1, 300.0}}));
     addPlanLine(row(31208, 10, 1, 10116, 10116, 2240, 11), months(0.0, {{2, 55.0}, {3, -55.0}}));
-    PrintSummaryPlan(EstimatePrintInputsOf(dm()));
+    PrintSummaryPlan(EstimatePrintInputsOf(dm()), today.before());
     text = capturedText(QStringLiteral("summary-plan-tkvmb"));
     EXPECT_TRUE(text.contains(
         QStringLiteral("Розподіл показників зведених планів асигнувань загального фонду місцевих бюджетів")));

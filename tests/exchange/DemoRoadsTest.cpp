@@ -491,7 +491,7 @@ TEST_F(DemoRoads, ThePlanOfUse)
 
     PlanOfUseSummaryBuilder builder(dm().ADOConnection2, YearTableName(PlanOfUseTable(), today), Program().BudgetKind,
                                     Program().VidB);
-    printAnnualSummary(DataModulePlanPrintSources(), builder);
+    printAnnualSummary(DataModulePlanPrintSources(today), builder);
     ASSERT_EQ(presenter.documents.size(), 1u) << told().toStdString();
     EXPECT_TRUE(
         presenter.documents[0].pageTexts(0).join(u' ').contains(QRegularExpression(QStringLiteral("33\\D?000"))));
@@ -516,7 +516,7 @@ TEST_F(DemoRoads, TheChangesByCertificatesOfTheMinistry)
     PrintAnnualEstimateChanges(builder,
                                {p.Vrosp, QStringLiteral("1 - асигнування"), p.VidB, p.BudgetKind,
                                 certificateNumbered(QStringLiteral("31")), changereport::SourceRegister::Ministry,
-                                ChangePrintEntries::over(EstimatePrintInputsOf(dm()))});
+                                ChangePrintEntries::over(EstimatePrintInputsOf(dm()), today)});
     ASSERT_GE(presenter.documents.size(), 1u) << told().toStdString();
     EXPECT_TRUE(
         presenter.documents[0].pageTexts(0).join(u' ').contains(QRegularExpression(QStringLiteral("44\\D?000"))));
@@ -539,7 +539,7 @@ TEST_F(DemoRoads, TheChangesByCertificatesOfTheMainManager)
     const ProgramValues& p = Program();
     prints.printAnnualEstimateChanges(
         {p.Vrosp, QStringLiteral("1 - асигнування"), p.VidB, p.BudgetKind, certificateNumbered(QStringLiteral("Г-4")),
-         changereport::SourceRegister::MainManager, ChangePrintEntries::over(EstimatePrintInputsOf(dm()))});
+         changereport::SourceRegister::MainManager, ChangePrintEntries::over(EstimatePrintInputsOf(dm()), today)});
     ASSERT_GE(presenter.documents.size(), 1u) << told().toStdString();
     EXPECT_TRUE(
         presenter.documents[0].pageTexts(0).join(u' ').contains(QRegularExpression(QStringLiteral("55\\D?000"))))

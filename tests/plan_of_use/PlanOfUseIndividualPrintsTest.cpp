@@ -124,7 +124,7 @@ protected:
     // clock may turn to another year during a test.
     QDate day() const { return today.before(); }
     // What the register windows hand the prints.
-    static PlanOfUsePrintSources prints() { return DataModulePlanPrintSources(); }
+    PlanOfUsePrintSources prints() const { return DataModulePlanPrintSources(day()); }
     QString plan() const { return YearTableName(PlanOfUseTable(), day()); }
     QString changes() const { return YearTableName(PlanOfUseChangeTable(), day()); }
 

@@ -41,7 +41,7 @@ protected:
 
     void add(const QVariantMap& values) { testsupport::addRow(table(), UnitPlanRow(values)); }
     // What the register window hands the prints.
-    static PlanOfUsePrintSources prints() { return DataModulePlanPrintSources(); }
+    PlanOfUsePrintSources prints() const { return DataModulePlanPrintSources(today.before()); }
 
     PlanOfUseSummaryBuilder builder() const
     {

@@ -49,9 +49,8 @@ using PairPrint = std::function<void(const CertificatePair& pair)>;
 
 class ChangeCertificateBuilder {
 public:
-    // `today` names the year tables (the year of the system date).
-    ChangeCertificateBuilder(SqlConnection& connection, changereport::SourceRegister source,
-                             QDate today = QDate::currentDate());
+    // `today` is the register's day: it names the year tables.
+    ChangeCertificateBuilder(SqlConnection& connection, changereport::SourceRegister source, QDate today);
 
     // The EditMode of the basis dialog and of the prints of this register's
     // certificates: 1 the Ministry of Finance's, 11 the main fund manager's.

@@ -28,12 +28,12 @@ class SqlConnection;
 
 class EstimateChangeBuilder {
 public:
-    // `today` names the year tables (the year of the system date); `source`
-    // is the register whose change tables are read: by certificates of the
+    // `today` is the register's day: it names the year tables; `source` is
+    // the register whose change tables are read: by certificates of the
     // Ministry of Finance, or of the main fund manager, whose registers are
     // built by the same rules but for the code groups of the special-fund
     // register of a local budget kept by programme.
-    EstimateChangeBuilder(SqlConnection& connection, QDate today = QDate::currentDate(),
+    EstimateChangeBuilder(SqlConnection& connection, QDate today,
                           changereport::SourceRegister source = changereport::SourceRegister::Ministry);
 
     // The summary builder: every live change row of the year of the kind

@@ -31,10 +31,10 @@ inline constexpr const char* kPlanChangeWorkTable = "ZminmTmp.dbf";
 
 class PlanChangeBuilder {
 public:
-    // `today` names the year tables (the year of the system date); `source`
-    // is the register whose change tables are read.
-    explicit PlanChangeBuilder(SqlConnection& connection, QDate today = QDate::currentDate(),
-                               changereport::SourceRegister source = changereport::SourceRegister::Ministry);
+    // `today` is the register's day: it names the year tables; `source` is
+    // the register whose change tables are read.
+    PlanChangeBuilder(SqlConnection& connection, QDate today,
+                      changereport::SourceRegister source = changereport::SourceRegister::Ministry);
 
     // The summary register; code groups by `vidB` ("ДБ", "ПКВМБ", "ТКВМБ").
     BuildOutcome acFormPlanZmZf(ScheduleKind kind, const QString& vidB, const CertificateChoice& choose);

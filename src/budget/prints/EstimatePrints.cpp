@@ -28,80 +28,80 @@ QString noProgrammeLines(qint64 kpk, qint64 kfk)
 
 }  // namespace
 
-void PrintSummaryEstimate(const EstimatePrintInputs& d)
+void PrintSummaryEstimate(const EstimatePrintInputs& d, const QDate& day)
 {
-    GuardedDataPrint([&d] {
+    GuardedDataPrint([&d, &day] {
         preview<TfrmR_koshtPr>(d, SummaryEstimateQuery(),
                                QStringLiteral("Формування звіту про розподіл показників звед. річного кошторису ..."),
-                               WhenEmpty::Tell, d.names());
+                               WhenEmpty::Tell, d.names(), day);
     });
 }
 
-void PrintSummarySpecialFundEstimate(const EstimatePrintInputs& d)
+void PrintSummarySpecialFundEstimate(const EstimatePrintInputs& d, const QDate& day)
 {
-    GuardedDataPrint([&d] {
-        preview<TfrmR_koshtzsfPr>(d, SummarySpecialFundQuery(), QString(), WhenEmpty::Silent, d.names());
+    GuardedDataPrint([&d, &day] {
+        preview<TfrmR_koshtzsfPr>(d, SummarySpecialFundQuery(), QString(), WhenEmpty::Silent, d.names(), day);
     });
 }
 
-void PrintSummaryPlan(const EstimatePrintInputs& d)
+void PrintSummaryPlan(const EstimatePrintInputs& d, const QDate& day)
 {
-    GuardedDataPrint([&d] {
+    GuardedDataPrint([&d, &day] {
         preview<TfrmR_planPr>(d, SummaryPlanQuery(),
                               QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."),
-                              WhenEmpty::Tell, d.names());
+                              WhenEmpty::Tell, d.names(), day);
     });
 }
 
-void PrintIndividualEstimate(const EstimatePrintInputs& d)
+void PrintIndividualEstimate(const EstimatePrintInputs& d, const QDate& day)
 {
-    GuardedDataPrint([&d] {
+    GuardedDataPrint([&d, &day] {
         preview<TfrmR_ikoshtPr>(d, IndividualEstimateQuery(),
                                 QStringLiteral("Формування звіту про розподіл показників річного кошторису ..."),
-                                WhenEmpty::Tell, d.names());
+                                WhenEmpty::Tell, d.names(), day);
     });
 }
 
-void PrintIndividualEstimateSpecialFund(const EstimatePrintInputs& d)
+void PrintIndividualEstimateSpecialFund(const EstimatePrintInputs& d, const QDate& day)
 {
-    GuardedDataPrint([&d] {
-        preview<TfrmR_ikoshtzsfPr>(d, IndividualSpecialFundQuery(), QString(), WhenEmpty::Silent, d.names());
+    GuardedDataPrint([&d, &day] {
+        preview<TfrmR_ikoshtzsfPr>(d, IndividualSpecialFundQuery(), QString(), WhenEmpty::Silent, d.names(), day);
     });
 }
 
-void PrintIndividualPlan(const EstimatePrintInputs& d)
+void PrintIndividualPlan(const EstimatePrintInputs& d, const QDate& day)
 {
-    GuardedDataPrint([&d] {
+    GuardedDataPrint([&d, &day] {
         preview<TfrmR_iplanPr>(d, IndividualPlanQuery(),
                                QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."),
-                               WhenEmpty::Tell, d.names());
+                               WhenEmpty::Tell, d.names(), day);
     });
 }
 
-void PrintIndividualEstimate2(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk)
+void PrintIndividualEstimate2(const EstimatePrintInputs& d, const QDate& day, qint64 kpk, qint64 kfk)
 {
     GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_ikoshtPr2>(
             d.database, StatementEstimateQuery(),
             QStringLiteral("Формування звіту про розподіл показників річного індивідуального кошторису ..."),
-            noProgrammeLines(kpk, kfk), d.names());
+            noProgrammeLines(kpk, kfk), d.names(), day);
     });
 }
 
-void PrintIndividualEstimateSpecialFund2(const EstimatePrintInputs& d)
+void PrintIndividualEstimateSpecialFund2(const EstimatePrintInputs& d, const QDate& day)
 {
-    GuardedDataPrint([&d] {
-        preview<TfrmR_ikoshtzsfPr2>(d, StatementSpecialFundQuery(), QString(), WhenEmpty::Silent, d.names());
+    GuardedDataPrint([&d, &day] {
+        preview<TfrmR_ikoshtzsfPr2>(d, StatementSpecialFundQuery(), QString(), WhenEmpty::Silent, d.names(), day);
     });
 }
 
-void PrintIndividualPlan2(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk)
+void PrintIndividualPlan2(const EstimatePrintInputs& d, const QDate& day, qint64 kpk, qint64 kfk)
 {
     GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_iplanPr2>(
             d.database, StatementPlanQuery(),
             QStringLiteral("Формування даних для індивідуального плану асигнувань загального фонду ..."),
-            noProgrammeLines(kpk, kfk), d.names());
+            noProgrammeLines(kpk, kfk), d.names(), day);
     });
 }
 

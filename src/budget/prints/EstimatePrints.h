@@ -4,6 +4,7 @@
 // data, shared with the checks and the import.
 #include "budget/EstimateMessages.h"
 
+#include <QDate>
 #include <QString>
 
 struct EstimatePrintInputs;
@@ -32,20 +33,29 @@ struct EstimatePrintInputs;
 // " помилкова структура або невірні дані!" on a second line, except in the
 // special-fund schedule protocol, which passes it on to its caller.
 
-void PrintSummaryEstimate(const EstimatePrintInputs& d);                // TfrmR_koshtPr over ZdbrTmp.dbf
-void PrintSummarySpecialFundEstimate(const EstimatePrintInputs& d);     // TfrmR_koshtzsfPr over ZdbrTmp.dbf
-void PrintSummaryPlan(const EstimatePrintInputs& d);                    // TfrmR_planPr over ZdbmTmp.dbf
-void PrintIndividualEstimate(const EstimatePrintInputs& d);             // TfrmR_ikoshtPr over ZdbrTmp.dbf
-void PrintIndividualEstimateSpecialFund(const EstimatePrintInputs& d);  // TfrmR_ikoshtzsfPr over ZdbrTmp.dbf
-void PrintIndividualPlan(const EstimatePrintInputs& d);                 // TfrmR_iplanPr over ZdbmTmp.dbf
+//
+// `day` is the day the register built its work table for (the register's
+// own day): the titles name its year, so a window opened before New Year's
+// midnight and printed after it heads its rows with their own year.
+
+void PrintSummaryEstimate(const EstimatePrintInputs& d, const QDate& day);  // TfrmR_koshtPr over ZdbrTmp.dbf
+void PrintSummarySpecialFundEstimate(const EstimatePrintInputs& d,
+                                     const QDate& day);                        // TfrmR_koshtzsfPr over ZdbrTmp.dbf
+void PrintSummaryPlan(const EstimatePrintInputs& d, const QDate& day);         // TfrmR_planPr over ZdbmTmp.dbf
+void PrintIndividualEstimate(const EstimatePrintInputs& d, const QDate& day);  // TfrmR_ikoshtPr over ZdbrTmp.dbf
+void PrintIndividualEstimateSpecialFund(const EstimatePrintInputs& d,
+                                        const QDate& day);                 // TfrmR_ikoshtzsfPr over ZdbrTmp.dbf
+void PrintIndividualPlan(const EstimatePrintInputs& d, const QDate& day);  // TfrmR_iplanPr over ZdbmTmp.dbf
 
 // The second form of one institution's prints, a programme at a time; the
 // codes name the programme when it has no lines ("По КПК: ...; КФК: ...
 // інформація відсутня !"); the special-fund summary then shows nothing.
-void PrintIndividualEstimate2(const EstimatePrintInputs& d, qint64 kpk,
-                              qint64 kfk);                               // TfrmR_ikoshtPr2 over ZdbriTmp.dbf
-void PrintIndividualEstimateSpecialFund2(const EstimatePrintInputs& d);  // TfrmR_ikoshtzsfPr2 over ZdbriTmp.dbf
-void PrintIndividualPlan2(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk);  // TfrmR_iplanPr2 over ZdbmiTmp.dbf
+void PrintIndividualEstimate2(const EstimatePrintInputs& d, const QDate& day, qint64 kpk,
+                              qint64 kfk);  // TfrmR_ikoshtPr2 over ZdbriTmp.dbf
+void PrintIndividualEstimateSpecialFund2(const EstimatePrintInputs& d,
+                                         const QDate& day);  // TfrmR_ikoshtzsfPr2 over ZdbriTmp.dbf
+void PrintIndividualPlan2(const EstimatePrintInputs& d, const QDate& day, qint64 kpk,
+                          qint64 kfk);  // TfrmR_iplanPr2 over ZdbmiTmp.dbf
 
 // The fund: "Z" general, "S" special.
 void PrintPlanDeviationProtocol(const EstimatePrintInputs& d,

@@ -29,10 +29,11 @@ Money ApprovedSum(const ReportDataSet& rows, const QStringList& fields)
 }
 
 IndividualPrintForm::IndividualPrintForm(IndividualPrintDesign design, const ReportDataSet& rows,
-                                         EstimatePrintSources sources)
+                                         EstimatePrintSources sources, const QDate& day)
     : EstimatePrintForm(design.formName, rows),
       m_design(std::move(design)),
       m_sources(std::move(sources)),
+      m_day(day),
       m_approved(ApprovedSum(rows, m_design.approvedFields))
 {
     m_kopecks = SumsWithKopecks(Program().SumK);
@@ -61,7 +62,7 @@ bool IndividualPrintForm::beforeTitle(BandContext& band)
     WriteBudgetKindBlock(band, m_sources.budgetName);
     band.element(QStringLiteral("qrApproved")).text = m_design.approvalText(m_approved);
     WriteApprover(band);
-    WriteTitleLines(band, m_design.titleLines(band));
+    WriteTitleLines(band, m_design.titleLines(band, m_day));
     const QVariant kvk = band.value(QStringLiteral("kvkr"));
     band.element(QStringLiteral("qrKvk")).text = KvkText(kvk, program.VidB);
     band.element(QStringLiteral("qrNameVk")).text =

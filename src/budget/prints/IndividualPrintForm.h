@@ -5,6 +5,7 @@
 #include "budget/prints/EstimatePrintSources.h"
 #include "core/values/Money.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -37,13 +38,16 @@ struct IndividualPrintDesign {
     QStringList approvedFields;
     // The approved sum in words and figures ("... грн.").
     std::function<QString(Money)> approvalText;
-    // The title lines (labels qrTitle1, qrTitle2, ...) for the first row.
-    std::function<QStringList(const BandContext&)> titleLines;
+    // The title lines (labels qrTitle1, qrTitle2, ...) for the first row and
+    // the day the rows were built for, whose year they name.
+    std::function<QStringList(const BandContext&, const QDate& day)> titleLines;
 };
 
 class IndividualPrintForm : public EstimatePrintForm {
 public:
-    IndividualPrintForm(IndividualPrintDesign design, const ReportDataSet& rows, EstimatePrintSources sources);
+    // `day` is the day the register built the rows for: it dates the title.
+    IndividualPrintForm(IndividualPrintDesign design, const ReportDataSet& rows, EstimatePrintSources sources,
+                        const QDate& day);
 
 private:
     bool beforeTitle(BandContext& band);
@@ -51,6 +55,7 @@ private:
 
     IndividualPrintDesign m_design;
     EstimatePrintSources m_sources;
+    QDate m_day;
     Money m_approved;
     bool m_kopecks = false;
 };

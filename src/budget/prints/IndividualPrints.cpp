@@ -12,11 +12,6 @@ using estimateprint::YearLine;
 
 namespace {
 
-int currentYear()
-{
-    return QDate::currentDate().year();
-}
-
 IndividualAmount byField(const QString& field)
 {
     return {QStringLiteral("qr") + field, {field}};
@@ -47,7 +42,9 @@ IndividualPrintDesign IndividualEstimateDesign()
     d.approvalText = [](Money sum) {
         return AmountInWords(sum) + QStringLiteral("  ") + sum.toString() + QStringLiteral(" грн.");
     };
-    d.titleLines = [](const BandContext&) { return QStringList{QStringLiteral("Кошторис"), YearLine(currentYear())}; };
+    d.titleLines = [](const BandContext&, const QDate& day) {
+        return QStringList{QStringLiteral("Кошторис"), YearLine(day.year())};
+    };
     return d;
 }
 
@@ -62,8 +59,8 @@ IndividualPrintDesign IndividualSpecialFundDesign()
     d.functionCodePadded = false;
     d.approvedFields = {QStringLiteral("Sutvsgr")};
     d.approvalText = breakdownApproval(QStringLiteral("  "));
-    d.titleLines = [](const BandContext&) {
-        return QStringList{QStringLiteral("Зведення показників спеціального фонду "), YearLine(currentYear())};
+    d.titleLines = [](const BandContext&, const QDate& day) {
+        return QStringList{QStringLiteral("Зведення показників спеціального фонду "), YearLine(day.year())};
     };
     return d;
 }
@@ -96,9 +93,9 @@ IndividualPrintDesign IndividualPlanDesign()
         d.amounts.push_back(byField(QStringLiteral("Sutv%1r").arg(month)));
     d.approvedFields = {QStringLiteral("Sutvrr")};
     d.approvalText = breakdownApproval(QStringLiteral("   "));
-    d.titleLines = [](const BandContext& band) {
+    d.titleLines = [](const BandContext& band, const QDate& day) {
         return IndividualPlanTitleLines(int(band.value(QStringLiteral("Skr")).toLongLong()), Program().BudgetKind,
-                                        currentYear());
+                                        day.year());
     };
     return d;
 }

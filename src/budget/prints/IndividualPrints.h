@@ -2,6 +2,7 @@
 
 #include "budget/prints/IndividualPrintForm.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -22,24 +23,24 @@ QStringList IndividualPlanTitleLines(int skr, const QString& budgetKind, int yea
 
 class TfrmR_ikoshtPr : public IndividualPrintForm {
 public:
-    TfrmR_ikoshtPr(const ReportDataSet& rows, EstimatePrintSources sources)
-        : IndividualPrintForm(IndividualEstimateDesign(), rows, std::move(sources))
+    TfrmR_ikoshtPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+        : IndividualPrintForm(IndividualEstimateDesign(), rows, std::move(sources), day)
     {
     }
 };
 
 class TfrmR_ikoshtzsfPr : public IndividualPrintForm {
 public:
-    TfrmR_ikoshtzsfPr(const ReportDataSet& rows, EstimatePrintSources sources)
-        : IndividualPrintForm(IndividualSpecialFundDesign(), rows, std::move(sources))
+    TfrmR_ikoshtzsfPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+        : IndividualPrintForm(IndividualSpecialFundDesign(), rows, std::move(sources), day)
     {
     }
 };
 
 class TfrmR_iplanPr : public IndividualPrintForm {
 public:
-    TfrmR_iplanPr(const ReportDataSet& rows, EstimatePrintSources sources)
-        : IndividualPrintForm(IndividualPlanDesign(), rows, std::move(sources))
+    TfrmR_iplanPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+        : IndividualPrintForm(IndividualPlanDesign(), rows, std::move(sources), day)
     {
     }
 };

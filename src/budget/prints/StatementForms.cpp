@@ -26,9 +26,9 @@ bool isStateBudget(const QString& vidB)
     return vidB == QStringLiteral("ДБ");
 }
 
-QString yearText()
+QString yearText(const QDate& day)
 {
-    return QStringLiteral(" на %1 рік").arg(QDate::currentDate().year());
+    return QStringLiteral(" на %1 рік").arg(day.year());
 }
 
 // Lines of `lineHeight` per started `perLine` characters, at least one and
@@ -67,8 +67,8 @@ const char* const kReceiptAmounts[] = {"Sutvsr", "S101r", "S102r", "S103r", "S10
 // ---- The shared title --------------------------------------------------------------
 
 StatementPrintForm::StatementPrintForm(const QString& formName, const ReportDataSet& rows, EstimatePrintSources sources,
-                                       StatementNameHeights heights)
-    : EstimatePrintForm(formName, rows), m_sources(std::move(sources)), m_heights(std::move(heights))
+                                       const QDate& day, StatementNameHeights heights)
+    : EstimatePrintForm(formName, rows), m_sources(std::move(sources)), m_day(day), m_heights(std::move(heights))
 {
     const ProgramValues& program = Program();
     m_kopecks = SumsWithKopecks(program.SumK);
@@ -127,8 +127,8 @@ void StatementPrintForm::writeFonts(BandContext& band, FontColumn name, FontColu
 
 // ---- The statement of the estimate ---------------------------------------------------
 
-TfrmR_ikoshtPr2::TfrmR_ikoshtPr2(const ReportDataSet& rows, EstimatePrintSources sources)
-    : StatementPrintForm(QStringLiteral("TfrmR_ikoshtPr2"), rows, std::move(sources),
+TfrmR_ikoshtPr2::TfrmR_ikoshtPr2(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+    : StatementPrintForm(QStringLiteral("TfrmR_ikoshtPr2"), rows, std::move(sources), day,
                          {[](const QString& name) { return name.size() < 116 ? 12.0 : 36.0; },
                           [](const QString& name) {
                               return name.size() < 116 ? 12.0 : name.size() < 231 ? 24.0 : 36.0;
@@ -145,7 +145,7 @@ bool TfrmR_ikoshtPr2::beforeTitle(BandContext& band)
     band.element(QStringLiteral("qrApproved")).text =
         EstimateApprovalText(amountOf(band, "Sutvgr") + amountOf(band, "Sutvsgr"));
     WriteApprover(band);
-    band.element(QStringLiteral("qrTitle")).text = QStringLiteral("Кошторис") + yearText();
+    band.element(QStringLiteral("qrTitle")).text = QStringLiteral("Кошторис") + yearText(m_day);
     writeTitle(band);
     return true;
 }
@@ -167,8 +167,8 @@ bool TfrmR_ikoshtPr2::beforeRow(BandContext& band)
 
 // ---- The special-fund summary -------------------------------------------------------
 
-TfrmR_ikoshtzsfPr2::TfrmR_ikoshtzsfPr2(const ReportDataSet& rows, EstimatePrintSources sources)
-    : StatementPrintForm(QStringLiteral("TfrmR_ikoshtzsfPr2"), rows, std::move(sources),
+TfrmR_ikoshtzsfPr2::TfrmR_ikoshtzsfPr2(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+    : StatementPrintForm(QStringLiteral("TfrmR_ikoshtzsfPr2"), rows, std::move(sources), day,
                          {[](const QString& name) { return name.size() > 95 ? 36.0 : 18.0; },
                           [](const QString& name) { return name.size() > 100 ? 34.0 : 17.0; },
                           linesOf(17, 110, Program().VidB)})
@@ -180,7 +180,7 @@ TfrmR_ikoshtzsfPr2::TfrmR_ikoshtzsfPr2(const ReportDataSet& rows, EstimatePrintS
 bool TfrmR_ikoshtzsfPr2::beforeTitle(BandContext& band)
 {
     band.element(QStringLiteral("qrTitle")).text =
-        QStringLiteral("Зведення показників спеціального фонду кошторису") + yearText();
+        QStringLiteral("Зведення показників спеціального фонду кошторису") + yearText(m_day);
     writeTitle(band);
     // The state budget's title draws no rules under the local programme.
     if (isStateBudget(m_vidB)) {
@@ -210,8 +210,8 @@ bool TfrmR_ikoshtzsfPr2::beforeRow(BandContext& band)
 
 // ---- The monthly plan ---------------------------------------------------------------
 
-TfrmR_iplanPr2::TfrmR_iplanPr2(const ReportDataSet& rows, EstimatePrintSources sources)
-    : StatementPrintForm(QStringLiteral("TfrmR_iplanPr2"), rows, std::move(sources),
+TfrmR_iplanPr2::TfrmR_iplanPr2(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+    : StatementPrintForm(QStringLiteral("TfrmR_iplanPr2"), rows, std::move(sources), day,
                          {{},
                           [](const QString& name) { return name.size() >= 96 ? 34.0 : 17.0; },
                           [vidB = Program().VidB](const QString& name) {
@@ -238,10 +238,10 @@ bool TfrmR_iplanPr2::beforeTitle(BandContext& band)
     ElementState& heading = band.element(QStringLiteral("qrTitle"));
     heading.text = general ? QStringLiteral("ПЛАН АСИГНУВАНЬ (ЗА ВИНЯТКОМ НАДАННЯ КРЕДИТІВ З БЮДЖЕТУ) ЗАГАЛЬНОГО ФОНДУ "
                                             "БЮДЖЕТУ")
-                                 + yearText()
+                                 + yearText(m_day)
                            : QStringLiteral("ПЛАН\nСПЕЦІАЛЬНОГО ФОНДУ БЮДЖЕТУ(ЗА ВИНЯТКОМ ВЛАСНИХ НАДХОДЖЕНЬ "
                                             "БЮДЖЕТНИХ УСТАНОВ ТА ВІДПОВІДНИХ ВИДАТКІВ)")
-                                 + yearText();
+                                 + yearText(m_day);
     heading.font.setPointSize(general ? 11 : 10);
     writeTitle(band);
     return true;

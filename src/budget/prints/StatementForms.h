@@ -4,6 +4,7 @@
 #include "budget/prints/EstimatePrintSources.h"
 #include "budget/prints/StatementRules.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -27,8 +28,9 @@ struct StatementNameHeights {
 
 class StatementPrintForm : public EstimatePrintForm {
 protected:
+    // `day` is the day the register built the rows for: the titles name its year.
     StatementPrintForm(const QString& formName, const ReportDataSet& rows, EstimatePrintSources sources,
-                       StatementNameHeights heights);
+                       const QDate& day, StatementNameHeights heights);
 
     // The title from the institution down, for the first line.
     void writeTitle(BandContext& band);
@@ -37,6 +39,7 @@ protected:
     void writeFonts(BandContext& band, statementprint::FontColumn name, statementprint::FontColumn code);
 
     EstimatePrintSources m_sources;
+    QDate m_day;
     StatementNameHeights m_heights;
     bool m_kopecks = false;
     QString m_vidB;
@@ -49,7 +52,7 @@ private:
 // The statement of the annual estimate, approved in the receipts' total.
 class TfrmR_ikoshtPr2 : public StatementPrintForm {
 public:
-    TfrmR_ikoshtPr2(const ReportDataSet& rows, EstimatePrintSources sources);
+    TfrmR_ikoshtPr2(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day);
 
 private:
     bool beforeTitle(BandContext& band);
@@ -59,7 +62,7 @@ private:
 // The special-fund indicators of the statement by receipt.
 class TfrmR_ikoshtzsfPr2 : public StatementPrintForm {
 public:
-    TfrmR_ikoshtzsfPr2(const ReportDataSet& rows, EstimatePrintSources sources);
+    TfrmR_ikoshtzsfPr2(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day);
 
 private:
     bool beforeTitle(BandContext& band);
@@ -70,7 +73,7 @@ private:
 // total of every column under each institution's lines.
 class TfrmR_iplanPr2 : public StatementPrintForm {
 public:
-    TfrmR_iplanPr2(const ReportDataSet& rows, EstimatePrintSources sources);
+    TfrmR_iplanPr2(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day);
 
 private:
     bool beforeTitle(BandContext& band);

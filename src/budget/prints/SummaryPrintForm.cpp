@@ -29,8 +29,9 @@ QString text(const BandContext& band, const char* field)
 
 }  // namespace
 
-SummaryPrintForm::SummaryPrintForm(SummaryPrintDesign design, const ReportDataSet& rows, EstimatePrintSources sources)
-    : EstimatePrintForm(design.formName, rows), m_design(std::move(design)), m_sources(std::move(sources))
+SummaryPrintForm::SummaryPrintForm(SummaryPrintDesign design, const ReportDataSet& rows, EstimatePrintSources sources,
+                                   const QDate& day)
+    : EstimatePrintForm(design.formName, rows), m_design(std::move(design)), m_sources(std::move(sources)), m_day(day)
 {
     const ProgramValues& program = Program();
     m_vidB = program.VidB;
@@ -112,7 +113,7 @@ bool SummaryPrintForm::beforeTitle(BandContext& band)
     const ProgramValues& program = Program();
     m_managerLineKvk = 0;
     WriteApprover(band);
-    WriteTitleLines(band, m_design.titleLines(band));
+    WriteTitleLines(band, m_design.titleLines(band, m_day));
     const QVariant kvk = band.value(QStringLiteral("kvkr"));
     band.element(QStringLiteral("qrKvk")).text = KvkText(kvk, m_vidB);
     ElementState& name = band.element(QStringLiteral("qrNameVk"));

@@ -4,6 +4,7 @@
 #include "budget/prints/EstimatePrintRules.h"
 #include "budget/prints/EstimatePrintSources.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -75,8 +76,9 @@ struct SummaryPrintDesign {
     // The detail's economic code column shows the code's name (Nkekvr, cell
     // qrNkekvr) instead of the code (qrKekvr).
     bool economicCodeName = false;
-    // The title lines (labels qrTitle1, qrTitle2, ...) for the first row.
-    std::function<QStringList(const BandContext&)> titleLines;
+    // The title lines (labels qrTitle1, qrTitle2, ...) for the first row and
+    // the day the rows were built for, whose year they name.
+    std::function<QStringList(const BandContext&, const QDate& day)> titleLines;
     // What a print adds to its title band beyond the approval block, the
     // title lines and the manager's line (the budget block of a register).
     std::function<void(BandContext&)> decorateTitle;
@@ -84,7 +86,10 @@ struct SummaryPrintDesign {
 
 class SummaryPrintForm : public EstimatePrintForm {
 public:
-    SummaryPrintForm(SummaryPrintDesign design, const ReportDataSet& rows, EstimatePrintSources sources);
+    // `day` is the day the register built the rows for: it dates the title,
+    // whatever the clock says when the print is made.
+    SummaryPrintForm(SummaryPrintDesign design, const ReportDataSet& rows, EstimatePrintSources sources,
+                     const QDate& day);
 
 private:
     QString amountText(int row, const SummaryAmount& amount) const;
@@ -105,6 +110,7 @@ private:
 
     SummaryPrintDesign m_design;
     EstimatePrintSources m_sources;
+    QDate m_day;
     QString m_vidB;
     bool m_kopecks = false;
     bool m_regional = false;

@@ -9,11 +9,6 @@ using estimateprint::YearLine;
 
 namespace {
 
-int currentYear()
-{
-    return QDate::currentDate().year();
-}
-
 // A column named after its field: cell "qr<field>", totals "Nr<field>",
 // "Nu<field>" and "Nu<field>_".
 SummaryAmount byField(const QString& field)
@@ -51,8 +46,8 @@ SummaryPrintDesign SummaryEstimateDesign()
     };
     d.nameOneLine = 85;
     d.nameTwoLines = 170;
-    d.titleLines = [](const BandContext&) {
-        return QStringList{QStringLiteral("Розподіл показників зведених кошторисів"), YearLine(currentYear())};
+    d.titleLines = [](const BandContext&, const QDate& day) {
+        return QStringList{QStringLiteral("Розподіл показників зведених кошторисів"), YearLine(day.year())};
     };
     return d;
 }
@@ -69,8 +64,8 @@ SummaryPrintDesign SummarySpecialFundDesign()
     d.nameTwoLines = 230;
     d.regionOrganCodePadded = true;
     d.institutionHeadingPadded = true;
-    d.titleLines = [](const BandContext&) {
-        return QStringList{QStringLiteral("Зведення показників спеціального фонду "), YearLine(currentYear())};
+    d.titleLines = [](const BandContext&, const QDate& day) {
+        return QStringList{QStringLiteral("Зведення показників спеціального фонду "), YearLine(day.year())};
     };
     return d;
 }
@@ -98,9 +93,8 @@ SummaryPrintDesign SummaryPlanDesign()
     d.nameTwoLines = 230;
     d.institutionHeadingPadded = true;
     d.regionTotalPadded = false;
-    d.titleLines = [](const BandContext& band) {
-        return SummaryPlanTitleLines(int(band.value(QStringLiteral("Skr")).toLongLong()), Program().VidB,
-                                     currentYear());
+    d.titleLines = [](const BandContext& band, const QDate& day) {
+        return SummaryPlanTitleLines(int(band.value(QStringLiteral("Skr")).toLongLong()), Program().VidB, day.year());
     };
     return d;
 }

@@ -2,6 +2,7 @@
 
 #include "budget/prints/SummaryPrintForm.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,8 @@
 // the summary annual estimate (TfrmR_koshtPr, ZdbrTmp.dbf), its special-fund
 // breakdown by receipt (TfrmR_koshtzsfPr, the same table's rows with a
 // special fund) and the summary monthly plan of one row code (TfrmR_planPr,
-// ZdbmTmp.dbf). Each is a SummaryPrintForm with its own columns and titles.
+// ZdbmTmp.dbf). Each is a SummaryPrintForm with its own columns and titles,
+// titled with the year of the day the register built the tables for.
 
 SummaryPrintDesign SummaryEstimateDesign();
 SummaryPrintDesign SummarySpecialFundDesign();
@@ -21,24 +23,24 @@ QStringList SummaryPlanTitleLines(int skr, const QString& vidB, int year);
 
 class TfrmR_koshtPr : public SummaryPrintForm {
 public:
-    TfrmR_koshtPr(const ReportDataSet& rows, EstimatePrintSources sources)
-        : SummaryPrintForm(SummaryEstimateDesign(), rows, std::move(sources))
+    TfrmR_koshtPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+        : SummaryPrintForm(SummaryEstimateDesign(), rows, std::move(sources), day)
     {
     }
 };
 
 class TfrmR_koshtzsfPr : public SummaryPrintForm {
 public:
-    TfrmR_koshtzsfPr(const ReportDataSet& rows, EstimatePrintSources sources)
-        : SummaryPrintForm(SummarySpecialFundDesign(), rows, std::move(sources))
+    TfrmR_koshtzsfPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+        : SummaryPrintForm(SummarySpecialFundDesign(), rows, std::move(sources), day)
     {
     }
 };
 
 class TfrmR_planPr : public SummaryPrintForm {
 public:
-    TfrmR_planPr(const ReportDataSet& rows, EstimatePrintSources sources)
-        : SummaryPrintForm(SummaryPlanDesign(), rows, std::move(sources))
+    TfrmR_planPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+        : SummaryPrintForm(SummaryPlanDesign(), rows, std::move(sources), day)
     {
     }
 };

@@ -449,14 +449,14 @@ ChangePrintRequest ChangeRegisterWindow::changePrintRequest() const
             p.BudgetKind,
             SelectCertificate,
             printSource(m_family),
-            ChangePrintEntries::over(EstimatePrintInputsOf(dm()))};
+            ChangePrintEntries::over(EstimatePrintInputsOf(dm()), m_register.today())};
 }
 
 CertificatePrintRequest ChangeRegisterWindow::certificatePrintRequest() const
 {
     const ProgramValues& p = Program();
     return {p.Vrosp, p.VidB, SelectCertificateByKpol, m_askBasis,
-            ChangePrintEntries::over(EstimatePrintInputsOf(dm()))};
+            ChangePrintEntries::over(EstimatePrintInputsOf(dm()), m_register.today())};
 }
 
 void ChangeRegisterWindow::acPrintKoshtZmFExecute()

@@ -105,14 +105,14 @@ void PrintAnnualEstimate(const EstimatePrintRequest& request)
     EstimatePrintData data(request.scope);
     if (!IsIndividualEstimate(request.vrosp)) {
         if (data.acFormKoshtV2(request.vidB)) {
-            PrintSummaryEstimate(request.data);
-            PrintSummarySpecialFundEstimate(request.data);
+            PrintSummaryEstimate(request.data, request.scope.today);
+            PrintSummarySpecialFundEstimate(request.data, request.scope.today);
         }
         return;
     }
     if (oneInstitution(data) && data.acFormKoshtI(request.budgetKind)) {
-        PrintIndividualEstimate(request.data);
-        PrintIndividualEstimateSpecialFund(request.data);
+        PrintIndividualEstimate(request.data, request.scope.today);
+        PrintIndividualEstimateSpecialFund(request.data, request.scope.today);
     }
 }
 
@@ -124,11 +124,11 @@ void PrintMonthlyPlan(const EstimatePrintRequest& request, const QString& fund)
     EstimatePrintData data(request.scope);
     if (!IsIndividualEstimate(request.vrosp)) {
         if (data.acFormPlan(*planFund, request.vidB))
-            PrintSummaryPlan(request.data);
+            PrintSummaryPlan(request.data, request.scope.today);
         return;
     }
     if (oneInstitution(data) && data.acFormPlanI(*planFund, request.budgetKind))
-        PrintIndividualPlan(request.data);
+        PrintIndividualPlan(request.data, request.scope.today);
 }
 
 void PrintIndividualAnnualEstimates(const EstimatePrintRequest& request, const FundManagerPicker& selectKpol)
@@ -143,8 +143,8 @@ void PrintIndividualAnnualEstimates(const EstimatePrintRequest& request, const F
         for (const auto& [kpk, kfk] : programmes->codes) {
             if (!data.acFormKoshtI2(kpk, kfk, programmes->kpol))
                 return;
-            PrintIndividualEstimate2(request.data, kpk, kfk);
-            PrintIndividualEstimateSpecialFund2(request.data);
+            PrintIndividualEstimate2(request.data, request.scope.today, kpk, kfk);
+            PrintIndividualEstimateSpecialFund2(request.data, request.scope.today);
         }
     });
 }
@@ -161,7 +161,7 @@ void PrintIndividualMonthlyPlans(const EstimatePrintRequest& request, int sk, co
         for (const auto& [kpk, kfk] : programmes->codes) {
             if (!data.acFormPlanI2(sk, kpk, kfk, programmes->kpol))
                 return;
-            PrintIndividualPlan2(request.data, kpk, kfk);
+            PrintIndividualPlan2(request.data, request.scope.today, kpk, kfk);
         }
     });
 }

@@ -60,12 +60,12 @@ void writeName(BandContext& band, qint64 code, TextStyle& style)
 }
 
 // The head shared by the four forms: the institution and its codes, the
-// year, the KEKVB and the town.
-CertificateTitle writeHead(BandContext& band, const EstimatePrintSources& sources)
+// year of `day`, the KEKVB and the town.
+CertificateTitle writeHead(BandContext& band, const EstimatePrintSources& sources, const QDate& day)
 {
     const CertificateTitle title = CertificateTitleOf(band, sources, false);
     WriteCertificateTitle(band, title);
-    band.element(QStringLiteral("qrYear")).text = YearLine(QDate::currentDate().year());
+    band.element(QStringLiteral("qrYear")).text = YearLine(day.year());
     band.element(QStringLiteral("qrKekvb")).text = QString::number(band.value(QStringLiteral("Kekvbr")).toLongLong());
     return title;
 }
@@ -238,8 +238,12 @@ int ProgrammeNameHeight(const QString& name, const QString& vidB)
 // The annual form and its notice
 
 AnnualPlanOfUseForm::AnnualPlanOfUseForm(const QString& formName, bool notice, const ReportDataSet& rows,
-                                         EstimatePrintSources sources, NoticeBasis basis)
-    : EstimatePrintForm(formName, rows), m_notice(notice), m_sources(std::move(sources)), m_basis(std::move(basis))
+                                         EstimatePrintSources sources, const QDate& day, NoticeBasis basis)
+    : EstimatePrintForm(formName, rows),
+      m_notice(notice),
+      m_sources(std::move(sources)),
+      m_day(day),
+      m_basis(std::move(basis))
 {
     m_kopecks = SumsWithKopecks(Program().SumK);
     if (m_kopecks) {
@@ -264,7 +268,7 @@ AnnualPlanOfUseForm::AnnualPlanOfUseForm(const QString& formName, bool notice, c
 bool AnnualPlanOfUseForm::beforeTitle(BandContext& band)
 {
     const ProgramValues& program = Program();
-    writeHead(band, m_sources);
+    writeHead(band, m_sources, m_day);
     band.element(QStringLiteral("qrPKeru")).text = PostText(program.PKeru);
     band.element(QStringLiteral("qrKeru")).text = program.Keru.trimmed();
     WriteApprover(band);  // the agreeing manager
@@ -309,8 +313,12 @@ bool AnnualPlanOfUseForm::beforeRow(BandContext& band)
 // The monthly form and its notice
 
 MonthlyPlanOfUseForm::MonthlyPlanOfUseForm(const QString& formName, bool notice, const ReportDataSet& rows,
-                                           EstimatePrintSources sources, NoticeBasis basis)
-    : EstimatePrintForm(formName, rows), m_notice(notice), m_sources(std::move(sources)), m_basis(std::move(basis))
+                                           EstimatePrintSources sources, const QDate& day, NoticeBasis basis)
+    : EstimatePrintForm(formName, rows),
+      m_notice(notice),
+      m_sources(std::move(sources)),
+      m_day(day),
+      m_basis(std::move(basis))
 {
     m_kopecks = SumsWithKopecks(Program().SumK);
     QStringList cells;
@@ -335,7 +343,7 @@ MonthlyPlanOfUseForm::MonthlyPlanOfUseForm(const QString& formName, bool notice,
 bool MonthlyPlanOfUseForm::beforeTitle(BandContext& band)
 {
     const ProgramValues& program = Program();
-    writeHead(band, m_sources);
+    writeHead(band, m_sources, m_day);
     WriteApprover(band);
     if (m_notice) {
         band.element(QStringLiteral("qrFund")).text = band.value(QStringLiteral("Skr")).toLongLong() == 11
@@ -407,7 +415,7 @@ void printPairForm(const PlanOfUsePrintSources& d, const QString& query, const Q
                    qint64 kfk, const FormArguments&... arguments)
 {
     GuardedDataPrint([&] {
-        PreviewPrintOrTell<Form>(d.database, query, progress, emptyMessage(kpk, kfk), d.names, arguments...);
+        PreviewPrintOrTell<Form>(d.database, query, progress, emptyMessage(kpk, kfk), d.names, d.day, arguments...);
     });
 }
 

@@ -77,10 +77,12 @@ struct NoticeBasis {
     EditMode editMode = EditMode::Change;
 };
 
+// `day` of the forms: the day the register built the rows for, whose year
+// the head names.
 class AnnualPlanOfUseForm : public EstimatePrintForm {
 public:
     AnnualPlanOfUseForm(const QString& formName, bool notice, const ReportDataSet& rows, EstimatePrintSources sources,
-                        NoticeBasis basis = {});
+                        const QDate& day, NoticeBasis basis = {});
 
 private:
     bool beforeTitle(BandContext& band);
@@ -88,6 +90,7 @@ private:
 
     bool m_notice = false;
     EstimatePrintSources m_sources;
+    QDate m_day;
     NoticeBasis m_basis;
     bool m_kopecks = false;
     Money m_approved;
@@ -97,7 +100,7 @@ private:
 class MonthlyPlanOfUseForm : public EstimatePrintForm {
 public:
     MonthlyPlanOfUseForm(const QString& formName, bool notice, const ReportDataSet& rows, EstimatePrintSources sources,
-                         NoticeBasis basis = {});
+                         const QDate& day, NoticeBasis basis = {});
 
 private:
     bool beforeTitle(BandContext& band);
@@ -106,6 +109,7 @@ private:
 
     bool m_notice = false;
     EstimatePrintSources m_sources;
+    QDate m_day;
     NoticeBasis m_basis;
     bool m_kopecks = false;
     Money m_approved;
@@ -113,29 +117,31 @@ private:
 
 class TfrmR_iPlanVrPr : public AnnualPlanOfUseForm {
 public:
-    TfrmR_iPlanVrPr(const ReportDataSet& rows, EstimatePrintSources sources)
-        : AnnualPlanOfUseForm(QStringLiteral("TfrmR_iPlanVrPr"), false, rows, std::move(sources))
+    TfrmR_iPlanVrPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+        : AnnualPlanOfUseForm(QStringLiteral("TfrmR_iPlanVrPr"), false, rows, std::move(sources), day)
     {
     }
 };
 class TfrmR_iPlanVrZmPr : public AnnualPlanOfUseForm {
 public:
-    TfrmR_iPlanVrZmPr(const ReportDataSet& rows, EstimatePrintSources sources, NoticeBasis basis)
-        : AnnualPlanOfUseForm(QStringLiteral("TfrmR_iPlanVrZmPr"), true, rows, std::move(sources), std::move(basis))
+    TfrmR_iPlanVrZmPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day, NoticeBasis basis)
+        : AnnualPlanOfUseForm(QStringLiteral("TfrmR_iPlanVrZmPr"), true, rows, std::move(sources), day,
+                              std::move(basis))
     {
     }
 };
 class TfrmR_iPlanVmPr : public MonthlyPlanOfUseForm {
 public:
-    TfrmR_iPlanVmPr(const ReportDataSet& rows, EstimatePrintSources sources)
-        : MonthlyPlanOfUseForm(QStringLiteral("TfrmR_iPlanVmPr"), false, rows, std::move(sources))
+    TfrmR_iPlanVmPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+        : MonthlyPlanOfUseForm(QStringLiteral("TfrmR_iPlanVmPr"), false, rows, std::move(sources), day)
     {
     }
 };
 class TfrmR_iPlanVmZmPr : public MonthlyPlanOfUseForm {
 public:
-    TfrmR_iPlanVmZmPr(const ReportDataSet& rows, EstimatePrintSources sources, NoticeBasis basis)
-        : MonthlyPlanOfUseForm(QStringLiteral("TfrmR_iPlanVmZmPr"), true, rows, std::move(sources), std::move(basis))
+    TfrmR_iPlanVmZmPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day, NoticeBasis basis)
+        : MonthlyPlanOfUseForm(QStringLiteral("TfrmR_iPlanVmZmPr"), true, rows, std::move(sources), day,
+                               std::move(basis))
     {
     }
 };

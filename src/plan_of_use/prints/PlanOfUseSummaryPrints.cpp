@@ -28,9 +28,9 @@ bool localBudget()
     return Program().BudgetKind == QStringLiteral("МБ");
 }
 
-std::function<QStringList(const BandContext&)> titleLines(const QString& title)
+std::function<QStringList(const BandContext&, const QDate&)> titleLines(const QString& title)
 {
-    return [title](const BandContext&) { return QStringList{title, YearLine(QDate::currentDate().year())}; };
+    return [title](const BandContext&, const QDate& day) { return QStringList{title, YearLine(day.year())}; };
 }
 
 void writeKekvb(BandContext& band)
@@ -122,13 +122,13 @@ void printEveryKekvb(PlanOfUseSummaryBuilder& builder, int sk, BuildOutcome (Pla
 
 }  // namespace
 
-TfrmR_PlanVrPr::TfrmR_PlanVrPr(const ReportDataSet& rows, EstimatePrintSources sources)
-    : SummaryPrintForm(annualDesign(sources), rows, sources)
+TfrmR_PlanVrPr::TfrmR_PlanVrPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+    : SummaryPrintForm(annualDesign(sources), rows, sources, day)
 {
 }
 
-TfrmR_planVmPr::TfrmR_planVmPr(const ReportDataSet& rows, EstimatePrintSources sources)
-    : SummaryPrintForm(monthlyDesign(), rows, std::move(sources))
+TfrmR_planVmPr::TfrmR_planVmPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+    : SummaryPrintForm(monthlyDesign(), rows, std::move(sources), day)
 {
 }
 
@@ -154,7 +154,7 @@ void PrintSummaryAnnualPlanOfUse(const PlanOfUsePrintSources& d, int kekvb)
                 d.database, SummaryAnnualPlanOfUseQuery(),
                 QStringLiteral(
                     "Формування звіту про розподіл показників зведених планів використання бюджетних коштів ..."),
-                QStringLiteral("По КЕКВ: %1 інформація відсутня !").arg(kekvb), d.names);
+                QStringLiteral("По КЕКВ: %1 інформація відсутня !").arg(kekvb), d.names, d.day);
         },
         EstimateLoadFailureText());
 }
@@ -166,7 +166,7 @@ void PrintSummaryMonthlyPlanOfUse(const PlanOfUsePrintSources& d)
             PreviewPrint<TfrmR_planVmPr>(
                 d.database, SummaryMonthlyPlanOfUseQuery(),
                 QStringLiteral("Формування звіту про розподіл показників звед. поміс. плану ..."), WhenEmpty::Tell,
-                d.names);
+                d.names, d.day);
         },
         EstimateLoadFailureText());
 }

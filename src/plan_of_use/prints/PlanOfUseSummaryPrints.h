@@ -4,6 +4,7 @@
 #include "plan_of_use/PlanOfUseSummaryBuilders.h"
 #include "plan_of_use/prints/PlanOfUsePrintSources.h"
 
+#include <QDate>
 #include <QString>
 
 // The summary prints of the plan of use: for each economic code under which
@@ -21,14 +22,15 @@
 // the command; an empty print table is told, any failure of a print shows
 // "Неможливо загрузити файл" and " помилкова структура або невірні дані!".
 
+// `day`: the day the register built the rows for, whose year the title names.
 class TfrmR_PlanVrPr : public SummaryPrintForm {
 public:
-    TfrmR_PlanVrPr(const ReportDataSet& rows, EstimatePrintSources sources);
+    TfrmR_PlanVrPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day);
 };
 
 class TfrmR_planVmPr : public SummaryPrintForm {
 public:
-    TfrmR_planVmPr(const ReportDataSet& rows, EstimatePrintSources sources);
+    TfrmR_planVmPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day);
 };
 
 // The statements that read the print tables, with N_kpol, N_uor and Nkekvr;

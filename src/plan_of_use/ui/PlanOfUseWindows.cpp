@@ -19,9 +19,9 @@ PlanOfUseSources DataModuleSources()
     return {RowCodeDataModuleSources(), d.ADOConnection2, d.qrSelKEKVpv, d.qrSelKekvAPv, d.qrSelKekvShPv, d.qrSelKEKV};
 }
 
-PlanOfUsePrintSources DataModulePlanPrintSources()
+PlanOfUsePrintSources DataModulePlanPrintSources(const QDate& day)
 {
-    return {dm().ADOConnection2, DataModulePrintSources(dm())};
+    return {dm().ADOConnection2, DataModulePrintSources(dm()), day};
 }
 
 namespace {

@@ -12,8 +12,8 @@
 // The data module's members that PlanOfUseSources names.
 PlanOfUseSources DataModuleSources();
 // The data module's connection and names as the prints read them, as they
-// stand when a print starts (the chosen budget).
-PlanOfUsePrintSources DataModulePlanPrintSources();
+// stand when a print starts (the chosen budget), and the register's day.
+PlanOfUsePrintSources DataModulePlanPrintSources(const QDate& day);
 
 // Creates the year table Pvdb_<yy>.dbf of the database folder when it is
 // missing (a failure is shown and no window opens), then shows the register

@@ -53,7 +53,7 @@ TfrmR_PlanV::TfrmR_PlanV(const PlanOfUseSources& sources, MemTable& buffer, cons
     for (int item = 0; item < int(std::size(summaries)); ++item) {
         enablePrintItem(item, [this, command = summaries[item]] {
             PlanOfUseSummaryBuilder builder = summaryBuilder();
-            command(DataModulePlanPrintSources(), builder);
+            command(DataModulePlanPrintSources(m_today), builder);
         });
     }
     using IndividualCommand = void (*)(const PlanOfUsePrintSources&, PlanOfUseIndividualBuilder&, const QString&);
@@ -62,7 +62,7 @@ TfrmR_PlanV::TfrmR_PlanV(const PlanOfUseSources& sources, MemTable& buffer, cons
     for (int item = 0; item < int(std::size(individuals)); ++item) {
         enablePrintItem(int(std::size(summaries)) + item, [this, command = individuals[item]] {
             PlanOfUseIndividualBuilder builder(m_sources.database, m_register.yearTableName(), m_today, Program().VidB);
-            command(DataModulePlanPrintSources(), builder, Program().Vrosp);
+            command(DataModulePlanPrintSources(m_today), builder, Program().Vrosp);
         });
     }
     frmR_PlanV = this;

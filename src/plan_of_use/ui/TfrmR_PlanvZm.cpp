@@ -68,7 +68,7 @@ TfrmR_PlanvZm::TfrmR_PlanvZm(const PlanOfUseSources& sources, MemTable& buffer, 
         enablePrintItem(item, [this, command = notices[item]] {
             const ProgramValues& program = Program();
             PlanOfUseNoticeBuilder builder(m_sources.database, m_register.yearTableName(), program.VidB);
-            command(DataModulePlanPrintSources(), builder,
+            command(DataModulePlanPrintSources(m_today), builder,
                     {program.Vrosp, SelectCertificateByKpol, m_askBasis, program.BasisText});
         });
     }

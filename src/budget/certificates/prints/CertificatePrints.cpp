@@ -69,40 +69,42 @@ QString SpecialFundPlanCertificateQuery()
 
 using namespace changereport;
 
-void PrintEstimateChangeCertificate(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
+void PrintEstimateChangeCertificate(const EstimatePrintInputs& d, const QDate& day, qint64 kpk, qint64 kfk,
+                                    const CertificateBasis& basis)
 {
     GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_ikoshtZmPr2>(
             d.database, EstimateCertificateQuery(),
             QStringLiteral("Формування даних для довідки про зміни індивідуального кошторису ..."),
-            emptyPairMessage(kpk, kfk), d.names(), basis);
+            emptyPairMessage(kpk, kfk), d.names(), basis, day);
     });
 }
 
-void PrintSpecialFundChangeSummary(const EstimatePrintInputs& d)
+void PrintSpecialFundChangeSummary(const EstimatePrintInputs& d, const QDate& day)
 {
-    GuardedDataPrint([&d] {
-        PreviewPrintOrTell<TfrmR_ikoshtZMzsfPr2>(d.database, SpecialFundSummaryQuery(), QString(), QString(),
-                                                 d.names());
+    GuardedDataPrint([&d, &day] {
+        PreviewPrintOrTell<TfrmR_ikoshtZMzsfPr2>(d.database, SpecialFundSummaryQuery(), QString(), QString(), d.names(),
+                                                 day);
     });
 }
 
-void PrintPlanChangeCertificate(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk, const CertificateBasis& basis)
+void PrintPlanChangeCertificate(const EstimatePrintInputs& d, const QDate& day, qint64 kpk, qint64 kfk,
+                                const CertificateBasis& basis)
 {
     GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_iplanZmPr2>(
             d.database, PlanCertificateQuery(),
             QStringLiteral("Формування даних для довідки про зміни індивідуального плану асигнувань загального фонду "
                            "бюджету ..."),
-            emptyPairMessage(kpk, kfk), d.names(), basis);
+            emptyPairMessage(kpk, kfk), d.names(), basis, day);
     });
 }
 
-void PrintSpecialFundPlanChangeCertificate(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk,
+void PrintSpecialFundPlanChangeCertificate(const EstimatePrintInputs& d, const QDate& day, qint64 kpk, qint64 kfk,
                                            const CertificateBasis& basis)
 {
     GuardedDataPrint([&] {
         PreviewPrintOrTell<TfrmR_iplanZmPr2S>(d.database, SpecialFundPlanCertificateQuery(), QString(),
-                                              emptyPairMessage(kpk, kfk), d.names(), basis);
+                                              emptyPairMessage(kpk, kfk), d.names(), basis, day);
     });
 }

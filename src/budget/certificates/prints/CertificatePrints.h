@@ -2,6 +2,7 @@
 
 #include "budget/certificates/BasisText.h"
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -24,12 +25,16 @@ struct EstimatePrintInputs;
 // "Довідка про зміни до плану асигнувань ЗФ"   ZminmTmp.dbf    PrintPlanChangeCertificate
 // "Довідка про зміни до плану СФ"              ZmmsiTmp.dbf    PrintSpecialFundPlanChangeCertificate
 
-void PrintEstimateChangeCertificate(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk,
-                                    const CertificateBasis& basis);  // TfrmR_ikoshtZmPr2
-void PrintSpecialFundChangeSummary(const EstimatePrintInputs& d);    // TfrmR_ikoshtZMzsfPr2
-void PrintPlanChangeCertificate(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk,
+//
+// `day` is the day the register built the work table for: the titles name
+// its year.
+
+void PrintEstimateChangeCertificate(const EstimatePrintInputs& d, const QDate& day, qint64 kpk, qint64 kfk,
+                                    const CertificateBasis& basis);                  // TfrmR_ikoshtZmPr2
+void PrintSpecialFundChangeSummary(const EstimatePrintInputs& d, const QDate& day);  // TfrmR_ikoshtZMzsfPr2
+void PrintPlanChangeCertificate(const EstimatePrintInputs& d, const QDate& day, qint64 kpk, qint64 kfk,
                                 const CertificateBasis& basis);  // TfrmR_iplanZmPr2
-void PrintSpecialFundPlanChangeCertificate(const EstimatePrintInputs& d, qint64 kpk, qint64 kfk,
+void PrintSpecialFundPlanChangeCertificate(const EstimatePrintInputs& d, const QDate& day, qint64 kpk, qint64 kfk,
                                            const CertificateBasis& basis);  // TfrmR_iplanZmPr2S
 
 namespace changereport {

@@ -5,7 +5,6 @@
 #include "core/values/LetterMaps.h"
 #include "core/settings/ProgramValues.h"
 
-#include <QDate>
 
 using namespace estimateprint;
 
@@ -51,12 +50,12 @@ void WriteCertificateTitle(BandContext& band, const CertificateTitle& title)
 }
 
 CertificateTitle WriteApprovedCertificateHead(BandContext& band, const EstimatePrintSources& sources,
-                                              bool zeroCodesEmpty)
+                                              bool zeroCodesEmpty, const QDate& day)
 {
     const CertificateTitle title = CertificateTitleOf(band, sources, zeroCodesEmpty);
     WriteCertificateTitle(band, title);
     WriteApprover(band);
-    band.element(QStringLiteral("qrYear")).text = YearLine(QDate::currentDate().year());
+    band.element(QStringLiteral("qrYear")).text = YearLine(day.year());
     return title;
 }
 

@@ -3,6 +3,7 @@
 #include "budget/prints/EstimatePrintSources.h"
 #include "print/Report.h"
 
+#include <QDate>
 #include <QString>
 
 // The head of the change certificates of one institution, read from the
@@ -36,9 +37,9 @@ void WriteCertificateTitle(BandContext& band, const CertificateTitle& title);
 
 // The head of a certificate signed for approval: the title above, the
 // approval block (the head's post qrPKer and name qrKer) and the year line
-// (qrYear).
+// (qrYear) of `day`, the day the register built the rows for.
 CertificateTitle WriteApprovedCertificateHead(BandContext& band, const EstimatePrintSources& sources,
-                                              bool zeroCodesEmpty);
+                                              bool zeroCodesEmpty, const QDate& day);
 
 // The fields of one title line fitted to a height: they keep their top, and
 // what stands below them (the line under them first) moves down as far as

@@ -5,6 +5,7 @@
 #include "budget/certificates/prints/PlanChangePrints.h"
 #include "budget/prints/EstimatePrintSources.h"
 
+#include <QDate>
 #include <QtGlobal>
 
 #include <functional>
@@ -20,8 +21,9 @@ struct ChangePrintEntries {
     using CertificateEntry = std::function<void(qint64 kpk, qint64 kfk, const CertificateBasis& basis)>;
 
     // The program's print entries, reading the connection and the names
-    // of `d`.
-    static ChangePrintEntries over(const EstimatePrintInputs& d);
+    // of `d`, titled for `day`, the day the register built its work tables
+    // for.
+    static ChangePrintEntries over(const EstimatePrintInputs& d, const QDate& day);
 
     // The registers of changes (ZminrTmp.dbf, ZminmTmp.dbf).
     SummaryEntry summaryEstimateChanges;
@@ -39,25 +41,27 @@ struct ChangePrintEntries {
     CertificateEntry specialFundPlanChangeCertificate;
 };
 
-inline ChangePrintEntries ChangePrintEntries::over(const EstimatePrintInputs& d)
+inline ChangePrintEntries ChangePrintEntries::over(const EstimatePrintInputs& d, const QDate& day)
 {
     using changereport::SourceRegister;
     ChangePrintEntries entries;
-    entries.summaryEstimateChanges = [d](SourceRegister source) { PrintSummaryEstimateChanges(d, source); };
-    entries.summarySpecialFundChanges = [d](SourceRegister source) { PrintSummarySpecialFundChanges(d, source); };
-    entries.summaryPlanChanges = [d](SourceRegister source) { PrintSummaryPlanChanges(d, source); };
-    entries.estimateChanges = [d] { PrintEstimateChanges(d); };
-    entries.specialFundChanges = [d] { PrintSpecialFundChanges(d); };
-    entries.planChanges = [d] { PrintPlanChanges(d); };
-    entries.estimateChangeCertificate = [d](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
-        PrintEstimateChangeCertificate(d, kpk, kfk, basis);
+    entries.summaryEstimateChanges = [d, day](SourceRegister source) { PrintSummaryEstimateChanges(d, source, day); };
+    entries.summarySpecialFundChanges = [d, day](SourceRegister source) {
+        PrintSummarySpecialFundChanges(d, source, day);
     };
-    entries.specialFundChangeSummary = [d] { PrintSpecialFundChangeSummary(d); };
-    entries.planChangeCertificate = [d](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
-        PrintPlanChangeCertificate(d, kpk, kfk, basis);
+    entries.summaryPlanChanges = [d, day](SourceRegister source) { PrintSummaryPlanChanges(d, source, day); };
+    entries.estimateChanges = [d, day] { PrintEstimateChanges(d, day); };
+    entries.specialFundChanges = [d, day] { PrintSpecialFundChanges(d, day); };
+    entries.planChanges = [d, day] { PrintPlanChanges(d, day); };
+    entries.estimateChangeCertificate = [d, day](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
+        PrintEstimateChangeCertificate(d, day, kpk, kfk, basis);
     };
-    entries.specialFundPlanChangeCertificate = [d](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
-        PrintSpecialFundPlanChangeCertificate(d, kpk, kfk, basis);
+    entries.specialFundChangeSummary = [d, day] { PrintSpecialFundChangeSummary(d, day); };
+    entries.planChangeCertificate = [d, day](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
+        PrintPlanChangeCertificate(d, day, kpk, kfk, basis);
+    };
+    entries.specialFundPlanChangeCertificate = [d, day](qint64 kpk, qint64 kfk, const CertificateBasis& basis) {
+        PrintSpecialFundPlanChangeCertificate(d, day, kpk, kfk, basis);
     };
     return entries;
 }

@@ -14,33 +14,34 @@ const QString kSummaryLine = QStringLiteral("Формування звіту п�
 
 }  // namespace
 
-void PrintSummaryEstimateChanges(const EstimatePrintInputs& d, SourceRegister source)
+void PrintSummaryEstimateChanges(const EstimatePrintInputs& d, SourceRegister source, const QDate& day)
 {
-    GuardedDataPrint([&d, source] {
+    GuardedDataPrint([&d, source, &day] {
         PreviewPrint<TfrmR_koshtZmPr>(d.database, SummaryEstimateChangesQuery(), kSummaryLine, WhenEmpty::Tell,
-                                      d.names(), source);
+                                      d.names(), source, day);
     });
 }
 
-void PrintSummarySpecialFundChanges(const EstimatePrintInputs& d, SourceRegister source)
+void PrintSummarySpecialFundChanges(const EstimatePrintInputs& d, SourceRegister source, const QDate& day)
 {
-    GuardedDataPrint([&d, source] {
+    GuardedDataPrint([&d, source, &day] {
         PreviewPrint<TfrmR_koshtZmZsfPr>(d.database, SummarySpecialFundChangesQuery(), QString(), WhenEmpty::Silent,
-                                         d.names(), source);
+                                         d.names(), source, day);
     });
 }
 
-void PrintEstimateChanges(const EstimatePrintInputs& d)
+void PrintEstimateChanges(const EstimatePrintInputs& d, const QDate& day)
 {
-    GuardedDataPrint([&d] {
-        PreviewPrint<TfrmR_ikoshtZmPr>(d.database, EstimateChangesQuery(), kSummaryLine, WhenEmpty::Tell, d.names());
+    GuardedDataPrint([&d, &day] {
+        PreviewPrint<TfrmR_ikoshtZmPr>(d.database, EstimateChangesQuery(), kSummaryLine, WhenEmpty::Tell, d.names(),
+                                       day);
     });
 }
 
-void PrintSpecialFundChanges(const EstimatePrintInputs& d)
+void PrintSpecialFundChanges(const EstimatePrintInputs& d, const QDate& day)
 {
-    GuardedDataPrint([&d] {
+    GuardedDataPrint([&d, &day] {
         PreviewPrint<TfrmR_ikoshtZmZsfPr>(d.database, SpecialFundChangesQuery(), QString(), WhenEmpty::Silent,
-                                          d.names());
+                                          d.names(), day);
     });
 }

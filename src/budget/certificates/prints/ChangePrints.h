@@ -2,6 +2,8 @@
 
 #include "budget/certificates/prints/ChangeReportFrame.h"
 
+#include <QDate>
+
 struct EstimatePrintInputs;
 
 // The print entries of the registers of changes to the annual estimate. Both
@@ -20,9 +22,11 @@ struct EstimatePrintInputs;
 
 // The summary entries are told their source register (the main fund
 // manager's or the Ministry of Finance's), which their certificate line
-// follows.
-void PrintSummaryEstimateChanges(const EstimatePrintInputs& d, changereport::SourceRegister source);  // TfrmR_koshtZmPr
-void PrintSummarySpecialFundChanges(const EstimatePrintInputs& d,
-                                    changereport::SourceRegister source);  // TfrmR_koshtZmZsfPr
-void PrintEstimateChanges(const EstimatePrintInputs& d);                   // TfrmR_ikoshtZmPr
-void PrintSpecialFundChanges(const EstimatePrintInputs& d);                // TfrmR_ikoshtZmZsfPr
+// follows. `day` is the day the register built the work table for: the
+// register line is dated with it and the titles name its year.
+void PrintSummaryEstimateChanges(const EstimatePrintInputs& d, changereport::SourceRegister source,
+                                 const QDate& day);  // TfrmR_koshtZmPr
+void PrintSummarySpecialFundChanges(const EstimatePrintInputs& d, changereport::SourceRegister source,
+                                    const QDate& day);                         // TfrmR_koshtZmZsfPr
+void PrintEstimateChanges(const EstimatePrintInputs& d, const QDate& day);     // TfrmR_ikoshtZmPr
+void PrintSpecialFundChanges(const EstimatePrintInputs& d, const QDate& day);  // TfrmR_ikoshtZmZsfPr

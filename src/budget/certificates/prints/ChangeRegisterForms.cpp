@@ -47,15 +47,14 @@ std::function<void(BandContext&)> budgetBlock(QString budgetName)
 }
 
 // The title's one line between the register line and the certificate line.
-std::function<QStringList(const BandContext&)> subjectAndYear(const QString& subject)
+ChangeSubjectLines subjectAndYear(const QString& subject)
 {
-    return [subject](const BandContext&) { return QStringList{subject + YearLine(QDate::currentDate().year())}; };
+    return [subject](const BandContext&, const QDate& day) { return QStringList{subject + YearLine(day.year())}; };
 }
 
 }  // namespace
 
-SummaryPrintDesign ChangeRegisterDesign(const QString& formName,
-                                        const std::function<QStringList(const BandContext&)>& subjectLines,
+SummaryPrintDesign ChangeRegisterDesign(const QString& formName, const ChangeSubjectLines& subjectLines,
                                         SourceRegister source, bool specialFund, const EstimatePrintSources& sources)
 {
     SummaryPrintDesign d;
@@ -65,7 +64,7 @@ SummaryPrintDesign ChangeRegisterDesign(const QString& formName,
     d.institutionHeadingPadded = true;
     d.regionOrganCodePadded = !specialFund;
     d.regionTotalPadded = !specialFund;
-    d.titleLines = [subjectLines, source, specialFund](const BandContext& band) {
+    d.titleLines = [subjectLines, source, specialFund](const BandContext& band, const QDate& day) {
         const QDate dat = DateOf(band.value(QStringLiteral("Dat")));
         const QString nom = band.value(QStringLiteral("Nom")).toString();
         QString certificate;
@@ -73,7 +72,7 @@ SummaryPrintDesign ChangeRegisterDesign(const QString& formName,
             certificate = SpecialFundCertificateLine(source, nom, dat);
         else if (isState(Program().VidB))
             certificate = SummaryCertificateLine(source, nom, dat);
-        return QStringList{RegisterLine(band.value(QStringLiteral("Nr")), QDate::currentDate())} + subjectLines(band)
+        return QStringList{RegisterLine(band.value(QStringLiteral("Nr")), day)} + subjectLines(band, day)
                + QStringList{certificate};
     };
     d.decorateTitle = budgetBlock(sources.budgetName);
@@ -120,13 +119,15 @@ SummaryPrintDesign summarySpecialFundChangeDesign(SourceRegister source, const E
 
 }  // namespace
 
-TfrmR_koshtZmPr::TfrmR_koshtZmPr(const ReportDataSet& rows, EstimatePrintSources sources, SourceRegister source)
-    : SummaryPrintForm(summaryEstimateChangeDesign(source, sources), rows, sources)
+TfrmR_koshtZmPr::TfrmR_koshtZmPr(const ReportDataSet& rows, EstimatePrintSources sources, SourceRegister source,
+                                 const QDate& day)
+    : SummaryPrintForm(summaryEstimateChangeDesign(source, sources), rows, sources, day)
 {
 }
 
-TfrmR_koshtZmZsfPr::TfrmR_koshtZmZsfPr(const ReportDataSet& rows, EstimatePrintSources sources, SourceRegister source)
-    : SummaryPrintForm(summarySpecialFundChangeDesign(source, sources), rows, sources)
+TfrmR_koshtZmZsfPr::TfrmR_koshtZmZsfPr(const ReportDataSet& rows, EstimatePrintSources sources, SourceRegister source,
+                                       const QDate& day)
+    : SummaryPrintForm(summarySpecialFundChangeDesign(source, sources), rows, sources, day)
 {
 }
 
@@ -160,8 +161,8 @@ IndividualChangeDesign IndividualSpecialFundChangeDesign()
 }
 
 IndividualChangeForm::IndividualChangeForm(IndividualChangeDesign design, const ReportDataSet& rows,
-                                           EstimatePrintSources sources)
-    : EstimatePrintForm(design.formName, rows), m_design(std::move(design)), m_sources(std::move(sources))
+                                           EstimatePrintSources sources, const QDate& day)
+    : EstimatePrintForm(design.formName, rows), m_design(std::move(design)), m_sources(std::move(sources)), m_day(day)
 {
     // One institution's forms name its main fund manager without the
     // budget's own manager name.
@@ -197,9 +198,8 @@ bool IndividualChangeForm::beforeTitle(BandContext& band)
     WriteApprover(band);
     const QDate dat = DateOf(band.value(QStringLiteral("Dat")));
     const QStringList lines =
-        QStringList{
-            RegisterLine(band.value(QStringLiteral("Nr")), m_design.registerDatedToday ? QDate::currentDate() : dat)}
-        + m_design.subjectLines(band)
+        QStringList{RegisterLine(band.value(QStringLiteral("Nr")), m_design.registerDatedToday ? m_day : dat)}
+        + m_design.subjectLines(band, m_day)
         + QStringList{IndividualCertificateLine(band.value(QStringLiteral("Nom")).toString(), dat)};
     for (int i = 0; i < lines.size(); ++i)
         band.element(QStringLiteral("qrTitle%1").arg(i + 1)).text = lines.at(i);

@@ -5,6 +5,7 @@
 #include "budget/prints/EstimatePrintSources.h"
 #include "budget/prints/SummaryPrintForm.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -26,32 +27,39 @@
 // departmental code 0 neither counts nor prints in them. The individual forms
 // take their dates and codes from the first row.
 
+// The title lines between the register line and the certificate line, for
+// the first row and the day the register built the rows for.
+using ChangeSubjectLines = std::function<QStringList(const BandContext&, const QDate& day)>;
+
 // The summary form of a register of changes: the estimates' summary form
-// with the register's title lines (the register line dated today,
-// `subjectLines`, the certificate line of the summary or of the special-fund
-// register) and the budget block of a local budget; a row of departmental
-// code 0 neither counts nor prints.
-SummaryPrintDesign ChangeRegisterDesign(const QString& formName,
-                                        const std::function<QStringList(const BandContext&)>& subjectLines,
+// with the register's title lines (the register line dated with the day the
+// register built the rows for, `subjectLines`, the certificate line of the
+// summary or of the special-fund register) and the budget block of a local
+// budget; a row of departmental code 0 neither counts nor prints.
+SummaryPrintDesign ChangeRegisterDesign(const QString& formName, const ChangeSubjectLines& subjectLines,
                                         changereport::SourceRegister source, bool specialFund,
                                         const EstimatePrintSources& sources);
 
+// `day` of the forms below: the day the register built the rows for.
 class TfrmR_koshtZmPr : public SummaryPrintForm {
 public:
-    TfrmR_koshtZmPr(const ReportDataSet& rows, EstimatePrintSources sources, changereport::SourceRegister source);
+    TfrmR_koshtZmPr(const ReportDataSet& rows, EstimatePrintSources sources, changereport::SourceRegister source,
+                    const QDate& day);
 };
 
 class TfrmR_koshtZmZsfPr : public SummaryPrintForm {
 public:
-    TfrmR_koshtZmZsfPr(const ReportDataSet& rows, EstimatePrintSources sources, changereport::SourceRegister source);
+    TfrmR_koshtZmZsfPr(const ReportDataSet& rows, EstimatePrintSources sources, changereport::SourceRegister source,
+                       const QDate& day);
 };
 
 // The columns and wording that tell the two individual forms apart.
 struct IndividualChangeDesign {
     QString formName;
     // The title lines between the register line and the certificate line.
-    std::function<QStringList(const BandContext&)> subjectLines;
-    // The register line carries the day of printing, else the row's date.
+    ChangeSubjectLines subjectLines;
+    // The register line carries the day the register built the rows for,
+    // else the row's date.
     bool registerDatedToday = false;
     QString territoryLabel;  // the title label of the territory code
     // The amount cells: each the sum of its fields.
@@ -61,7 +69,8 @@ struct IndividualChangeDesign {
 
 class IndividualChangeForm : public EstimatePrintForm {
 public:
-    IndividualChangeForm(IndividualChangeDesign design, const ReportDataSet& rows, EstimatePrintSources sources);
+    IndividualChangeForm(IndividualChangeDesign design, const ReportDataSet& rows, EstimatePrintSources sources,
+                         const QDate& day);
 
 private:
     bool beforeTitle(BandContext& band);
@@ -69,6 +78,7 @@ private:
 
     IndividualChangeDesign m_design;
     EstimatePrintSources m_sources;
+    QDate m_day;
     bool m_kopecks = false;
 };
 
@@ -77,16 +87,16 @@ IndividualChangeDesign IndividualSpecialFundChangeDesign();
 
 class TfrmR_ikoshtZmPr : public IndividualChangeForm {
 public:
-    TfrmR_ikoshtZmPr(const ReportDataSet& rows, EstimatePrintSources sources)
-        : IndividualChangeForm(IndividualEstimateChangeDesign(), rows, std::move(sources))
+    TfrmR_ikoshtZmPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+        : IndividualChangeForm(IndividualEstimateChangeDesign(), rows, std::move(sources), day)
     {
     }
 };
 
 class TfrmR_ikoshtZmZsfPr : public IndividualChangeForm {
 public:
-    TfrmR_ikoshtZmZsfPr(const ReportDataSet& rows, EstimatePrintSources sources)
-        : IndividualChangeForm(IndividualSpecialFundChangeDesign(), rows, std::move(sources))
+    TfrmR_ikoshtZmZsfPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+        : IndividualChangeForm(IndividualSpecialFundChangeDesign(), rows, std::move(sources), day)
     {
     }
 };

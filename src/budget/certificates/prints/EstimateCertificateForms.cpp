@@ -40,10 +40,12 @@ bool isStateBudget()
 // ---------------------------------------------------------------------------
 // The certificate
 
-TfrmR_ikoshtZmPr2::TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis)
+TfrmR_ikoshtZmPr2::TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis,
+                                     const QDate& day)
     : EstimatePrintForm(QStringLiteral("TfrmR_ikoshtZmPr2"), rows),
       m_sources(std::move(sources)),
-      m_basis(std::move(basis))
+      m_basis(std::move(basis)),
+      m_day(day)
 {
     m_kopecks = SumsWithKopecks(Program().SumK);
     if (m_kopecks) {
@@ -62,7 +64,7 @@ TfrmR_ikoshtZmPr2::TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSou
 
 bool TfrmR_ikoshtZmPr2::beforeTitle(BandContext& band)
 {
-    const CertificateTitle title = WriteApprovedCertificateHead(band, m_sources, false);
+    const CertificateTitle title = WriteApprovedCertificateHead(band, m_sources, false, m_day);
     ElementState& basis = band.element(QStringLiteral("qrBasis"));
     basis.text =
         EstimateCertificateBasisLine(m_basis.text, m_basis.editMode, band.value(QStringLiteral("Nomr")).toString(),
@@ -110,8 +112,8 @@ const QStringList kReceiptCells{QStringLiteral("qrSutvsr"), QStringLiteral("qrS1
 
 }  // namespace
 
-TfrmR_ikoshtZMzsfPr2::TfrmR_ikoshtZMzsfPr2(const ReportDataSet& rows, EstimatePrintSources sources)
-    : EstimatePrintForm(QStringLiteral("TfrmR_ikoshtZMzsfPr2"), rows), m_sources(std::move(sources))
+TfrmR_ikoshtZMzsfPr2::TfrmR_ikoshtZMzsfPr2(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+    : EstimatePrintForm(QStringLiteral("TfrmR_ikoshtZMzsfPr2"), rows), m_sources(std::move(sources)), m_day(day)
 {
     m_kopecks = SumsWithKopecks(Program().SumK);
     if (m_kopecks) {
@@ -133,7 +135,7 @@ bool TfrmR_ikoshtZMzsfPr2::beforeTitle(BandContext& band)
     const CertificateTitle title = CertificateTitleOf(band, m_sources, false);
     WriteCertificateTitle(band, title);
     ElementState& heading = band.element(QStringLiteral("qrTitle"));
-    heading.text += QStringLiteral(" на ") + QString::number(QDate::currentDate().year()) + QStringLiteral(" рік");
+    heading.text += QStringLiteral(" на ") + QString::number(m_day.year()) + QStringLiteral(" рік");
     band.element(QStringLiteral("qrNReg")).text = program.NReg.trimmed();
 
     // Each name ends one unit above its line: the institution in one or two

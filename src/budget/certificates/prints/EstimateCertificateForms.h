@@ -5,6 +5,8 @@
 #include "budget/prints/EstimatePrintForm.h"
 #include "budget/prints/EstimatePrintSources.h"
 
+#include <QDate>
+
 // The two sheets of the estimate change certificate of one institution and
 // one pair of codes, over ZmnriTmp.dbf in the order the builder wrote it:
 //   - TfrmR_ikoshtZmPr2 (portrait): "ДОВІДКА про зміни до кошторису", the
@@ -19,7 +21,9 @@
 
 class TfrmR_ikoshtZmPr2 : public EstimatePrintForm {
 public:
-    TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis);
+    // `day`: the day the register built the rows for, the year of the title.
+    TfrmR_ikoshtZmPr2(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis,
+                      const QDate& day);
 
 private:
     bool beforeTitle(BandContext& band);
@@ -27,13 +31,14 @@ private:
 
     EstimatePrintSources m_sources;
     CertificateBasis m_basis;
+    QDate m_day;
     bool m_kopecks = false;
     changereport::TextStyle m_nameStyle;  // as the design sets the name column
 };
 
 class TfrmR_ikoshtZMzsfPr2 : public EstimatePrintForm {
 public:
-    TfrmR_ikoshtZMzsfPr2(const ReportDataSet& rows, EstimatePrintSources sources);
+    TfrmR_ikoshtZMzsfPr2(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day);
 
 private:
     bool beforeTitle(BandContext& band);
@@ -43,6 +48,7 @@ private:
     QString getKKKName(const BandContext& band) const;
 
     EstimatePrintSources m_sources;
+    QDate m_day;
     bool m_kopecks = false;
     changereport::TextStyle m_nameStyle;
     changereport::TextStyle m_codeStyle;

@@ -97,11 +97,12 @@ void fitAmountFonts(ReportLayout& layout, const ReportDataSet& rows, const Amoun
 
 // The head of a plan certificate: the institution and its codes, the basis
 // line with the number and date of the first row, the programme's name
-// fitted above its line; returns what it wrote.
+// fitted above its line, the year of `day`; returns what it wrote.
 CertificateTitle writePlanCertificateHead(BandContext& band, const EstimatePrintSources& sources,
-                                          const CertificateBasis& basisAsked, const QString& nom, const QString& dat)
+                                          const CertificateBasis& basisAsked, const QString& nom, const QString& dat,
+                                          const QDate& day)
 {
-    const CertificateTitle title = WriteApprovedCertificateHead(band, sources, true);
+    const CertificateTitle title = WriteApprovedCertificateHead(band, sources, true, day);
     ElementState& basis = band.element(QStringLiteral("qrBasis"));
     basis.text = PlanCertificateBasisLine(basisAsked.text, basisAsked.editMode, band.value(nom).toString(),
                                           DateOf(band.value(dat)), basis.text);
@@ -112,10 +113,12 @@ CertificateTitle writePlanCertificateHead(BandContext& band, const EstimatePrint
 
 }  // namespace
 
-TfrmR_iplanZmPr2::TfrmR_iplanZmPr2(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis)
+TfrmR_iplanZmPr2::TfrmR_iplanZmPr2(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis,
+                                   const QDate& day)
     : EstimatePrintForm(QStringLiteral("TfrmR_iplanZmPr2"), rows),
       m_sources(std::move(sources)),
-      m_basis(std::move(basis))
+      m_basis(std::move(basis)),
+      m_day(day)
 {
     for (const QString& field : kGeneralFund.all())
         m_report.sumField(field, field);
@@ -129,7 +132,7 @@ TfrmR_iplanZmPr2::TfrmR_iplanZmPr2(const ReportDataSet& rows, EstimatePrintSourc
 bool TfrmR_iplanZmPr2::beforeTitle(BandContext& band)
 {
     const CertificateTitle title =
-        writePlanCertificateHead(band, m_sources, m_basis, QStringLiteral("Nom"), QStringLiteral("Dat"));
+        writePlanCertificateHead(band, m_sources, m_basis, QStringLiteral("Nom"), QStringLiteral("Dat"), m_day);
     FitDown(band, {QStringLiteral("qrKvk"), QStringLiteral("qrNameVk")},
             LinesHeight(int(title.department.size()), {80, 160}, 18));
     return true;
@@ -160,15 +163,17 @@ bool TfrmR_iplanZmPr2::beforeSummary(BandContext& band)
     return true;
 }
 
-TfrmR_iplanZmPr2S::TfrmR_iplanZmPr2S(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis)
+TfrmR_iplanZmPr2S::TfrmR_iplanZmPr2S(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis,
+                                     const QDate& day)
     : EstimatePrintForm(QStringLiteral("TfrmR_iplanZmPr2S"), rows),
       m_sources(std::move(sources)),
-      m_basis(std::move(basis))
+      m_basis(std::move(basis)),
+      m_day(day)
 {
     m_kopecks = maskKopecks(m_report.layout(), kSpecialFund);
     fitAmountFonts(m_report.layout(), rows, kSpecialFund);
     m_report.setBeforePrint(QStringLiteral("QRBand1"), [this](BandContext& b) {
-        writePlanCertificateHead(b, m_sources, m_basis, QStringLiteral("Nomr"), QStringLiteral("Datr"));
+        writePlanCertificateHead(b, m_sources, m_basis, QStringLiteral("Nomr"), QStringLiteral("Datr"), m_day);
         return true;
     });
     m_report.setBeforePrint(kDetail, [this](BandContext& b) { return beforeRow(b); });

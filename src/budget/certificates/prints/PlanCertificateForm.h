@@ -4,6 +4,8 @@
 #include "budget/prints/EstimatePrintForm.h"
 #include "budget/prints/EstimatePrintSources.h"
 
+#include <QDate>
+
 // The general-fund plan change certificate of one institution and one pair
 // of codes (TfrmR_iplanZmPr2, landscape) over ZminmTmp.dbf as the builder
 // wrote it: "ДОВІДКА про зміни до плану асигнувань (за винятком надання
@@ -14,7 +16,8 @@
 // fitted to the names it prints.
 class TfrmR_iplanZmPr2 : public EstimatePrintForm {
 public:
-    TfrmR_iplanZmPr2(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis);
+    // `day`: the day the register built the rows for, the year of the title.
+    TfrmR_iplanZmPr2(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis, const QDate& day);
 
 private:
     bool beforeTitle(BandContext& band);
@@ -23,6 +26,7 @@ private:
 
     EstimatePrintSources m_sources;
     CertificateBasis m_basis;
+    QDate m_day;
     bool m_kopecks = false;
 };
 
@@ -36,12 +40,14 @@ private:
 // Long amounts shrink their columns' font; the programme's name is fitted.
 class TfrmR_iplanZmPr2S : public EstimatePrintForm {
 public:
-    TfrmR_iplanZmPr2S(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis);
+    TfrmR_iplanZmPr2S(const ReportDataSet& rows, EstimatePrintSources sources, CertificateBasis basis,
+                      const QDate& day);
 
 private:
     bool beforeRow(BandContext& band);
 
     EstimatePrintSources m_sources;
     CertificateBasis m_basis;
+    QDate m_day;
     bool m_kopecks = false;
 };

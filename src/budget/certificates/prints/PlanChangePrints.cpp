@@ -14,21 +14,22 @@ const QString kProgressLine = QStringLiteral("Формування звіту п
 
 }  // namespace
 
-void PrintSummaryPlanChanges(const EstimatePrintInputs& d, SourceRegister source)
+void PrintSummaryPlanChanges(const EstimatePrintInputs& d, SourceRegister source, const QDate& day)
 {
     GuardedPrint(
-        [&d, source] {
+        [&d, source, &day] {
             PreviewPrint<TfrmR_PlanZmPr>(d.database, SummaryPlanChangesQuery(), kProgressLine, WhenEmpty::Tell,
-                                         d.names(), source);
+                                         d.names(), source, day);
         },
         ChangeReportFailureText());
 }
 
-void PrintPlanChanges(const EstimatePrintInputs& d)
+void PrintPlanChanges(const EstimatePrintInputs& d, const QDate& day)
 {
     GuardedPrint(
-        [&d] {
-            PreviewPrint<TfrmR_iPlanZmPr>(d.database, PlanChangesQuery(), kProgressLine, WhenEmpty::Tell, d.names());
+        [&d, &day] {
+            PreviewPrint<TfrmR_iPlanZmPr>(d.database, PlanChangesQuery(), kProgressLine, WhenEmpty::Tell, d.names(),
+                                          day);
         },
         ChangeReportFailureText());
 }

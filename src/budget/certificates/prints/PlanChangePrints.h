@@ -2,6 +2,8 @@
 
 #include "budget/certificates/prints/ChangeReportFrame.h"
 
+#include <QDate>
+
 struct EstimatePrintInputs;
 
 // The print entries of the registers of changes to the monthly plans. Both
@@ -18,6 +20,9 @@ struct EstimatePrintInputs;
 // Vrosp "інд." (one institution)             PrintPlanChanges
 
 // The summary entry is told its source register (the main fund manager's or
-// the Ministry of Finance's), which its certificate line follows.
-void PrintSummaryPlanChanges(const EstimatePrintInputs& d, changereport::SourceRegister source);  // TfrmR_PlanZmPr
-void PrintPlanChanges(const EstimatePrintInputs& d);                                              // TfrmR_iPlanZmPr
+// the Ministry of Finance's), which its certificate line follows. `day` is
+// the day the register built the work table for: the register line is dated
+// with it and the titles name its year.
+void PrintSummaryPlanChanges(const EstimatePrintInputs& d, changereport::SourceRegister source,
+                             const QDate& day);                         // TfrmR_PlanZmPr
+void PrintPlanChanges(const EstimatePrintInputs& d, const QDate& day);  // TfrmR_iPlanZmPr

@@ -82,9 +82,8 @@ SummaryPrintDesign summaryPlanChangeDesign(changereport::SourceRegister source, 
 {
     SummaryPrintDesign d = ChangeRegisterDesign(
         QStringLiteral("TfrmR_PlanZmPr"),
-        [](const BandContext& band) {
-            return SummaryPlanChangeTitleLines(rowCode(band), Program().VidB == QStringLiteral("ДБ"),
-                                               QDate::currentDate().year());
+        [](const BandContext& band, const QDate& day) {
+            return SummaryPlanChangeTitleLines(rowCode(band), Program().VidB == QStringLiteral("ДБ"), day.year());
         },
         source, false, sources);
     d.style = AmountStyle::Ungrouped;
@@ -101,9 +100,8 @@ IndividualChangeDesign individualPlanChangeDesign()
 {
     IndividualChangeDesign d;
     d.formName = QStringLiteral("TfrmR_iPlanZmPr");
-    d.subjectLines = [](const BandContext& band) {
-        return IndividualPlanChangeTitleLines(rowCode(band), Program().BudgetKind == QStringLiteral("ДБ"),
-                                              QDate::currentDate().year());
+    d.subjectLines = [](const BandContext& band, const QDate& day) {
+        return IndividualPlanChangeTitleLines(rowCode(band), Program().BudgetKind == QStringLiteral("ДБ"), day.year());
     };
     d.registerDatedToday = true;
     d.territoryLabel = QStringLiteral("QRExpr29");
@@ -117,12 +115,12 @@ IndividualChangeDesign individualPlanChangeDesign()
 }  // namespace
 
 TfrmR_PlanZmPr::TfrmR_PlanZmPr(const ReportDataSet& rows, EstimatePrintSources sources,
-                               changereport::SourceRegister source)
-    : SummaryPrintForm(summaryPlanChangeDesign(source, sources), rows, sources)
+                               changereport::SourceRegister source, const QDate& day)
+    : SummaryPrintForm(summaryPlanChangeDesign(source, sources), rows, sources, day)
 {
 }
 
-TfrmR_iPlanZmPr::TfrmR_iPlanZmPr(const ReportDataSet& rows, EstimatePrintSources sources)
-    : IndividualChangeForm(individualPlanChangeDesign(), rows, std::move(sources))
+TfrmR_iPlanZmPr::TfrmR_iPlanZmPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day)
+    : IndividualChangeForm(individualPlanChangeDesign(), rows, std::move(sources), day)
 {
 }

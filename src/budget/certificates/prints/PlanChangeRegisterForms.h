@@ -2,6 +2,7 @@
 
 #include "budget/certificates/prints/ChangeRegisterForms.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -24,10 +25,12 @@ QStringList IndividualPlanChangeTitleLines(int skr, bool state, int year);
 
 class TfrmR_PlanZmPr : public SummaryPrintForm {
 public:
-    TfrmR_PlanZmPr(const ReportDataSet& rows, EstimatePrintSources sources, changereport::SourceRegister source);
+    // `day`: the day the register built the rows for.
+    TfrmR_PlanZmPr(const ReportDataSet& rows, EstimatePrintSources sources, changereport::SourceRegister source,
+                   const QDate& day);
 };
 
 class TfrmR_iPlanZmPr : public IndividualChangeForm {
 public:
-    TfrmR_iPlanZmPr(const ReportDataSet& rows, EstimatePrintSources sources);
+    TfrmR_iPlanZmPr(const ReportDataSet& rows, EstimatePrintSources sources, const QDate& day);
 };
