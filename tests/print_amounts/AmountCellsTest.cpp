@@ -218,8 +218,8 @@ public:
     std::vector<Band> bands;
 
 private:
-    // Today's date and year, which some titles print, stand as words: of
-    // either day when the run crosses midnight.
+    // Today's date and year, which some prints stamp (the day of printing in
+    // a footer), stand as words: of either day when the run crosses midnight.
     QString normalized(QString text) const
     {
         for (const QDate& today : m_today.days()) {
