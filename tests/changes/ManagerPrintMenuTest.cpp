@@ -124,6 +124,20 @@ TEST_F(ManagerPrintMenu, TheRegistersOfChangesOfASummaryEstimate)
         << documentText(0).toStdString();
     EXPECT_TRUE(documentText(0).contains(QStringLiteral("8 000"))) << documentText(0).toStdString();
     EXPECT_TRUE(documentText(1).contains(QStringLiteral("600"))) << documentText(1).toStdString();
+    // Both are dated with the window's day and name its year, whatever the
+    // clock says.
+    const struct {
+        std::size_t document;
+        const char* heading;
+    } headings[] = {{0, "від 10 червня 2025р."},
+                    {0, "розподілу показників зведених кошторисів на 2025 рік"},
+                    {1, "від 10 червня 2025р."},
+                    {1, "зведення показників спеціального фонду на 2025 рік"}};
+    for (const auto& h : headings) {
+        EXPECT_TRUE(documentText(h.document).contains(QString::fromUtf8(h.heading)))
+            << h.heading << "\n"
+            << documentText(h.document).toStdString();
+    }
 
     // The monthly plan: the list offers each fund of the certificate.
     presenter.documents.clear();
