@@ -96,8 +96,8 @@ private:
 // comparison is handed to the cp866() function, and a compound query's
 // column of both, or an expression the query groups, sorts or picks by,
 // is given the collation DBFTEXT866; each row keeps its own text. A join
-// by a shared column of both is refused (`refused` tells why). A text whose
-// statement's texts all come from one page, as written.
+// by a shared column of both is refused (`refused` tells why). A statement
+// where no such texts meet comes back as written.
 struct CrossPageText {
     QString sql;
     QString refused;
